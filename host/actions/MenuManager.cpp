@@ -17,16 +17,22 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <list>
 #include <sstream>
+#include <unordered_map>
 
 namespace {
+
+struct Node;
+// A list: removing an item from the front of a long menu moves no other item.
+using NodeList = std::list<Node>;
 
 struct Node {
     PMString fName;  // a menu's level as given; empty for an item (its text is its action's name)
     PMReal fPosition;
     ActionID fAction;
     bool fDynamic = false;
-    std::vector<Node> fChildren;
+    NodeList fChildren;
     bool fSeparator = false;  // placed by a path ending in "-"
 
     bool IsMenu() const { return fAction == kInvalidActionID && !fSeparator; }
@@ -38,6 +44,20 @@ std::u16string LevelKey(const PMString& level)
     std::u16string key = level.Units();
     std::erase(key, u'&');
     return key;
+}
+
+// LevelKey(a) == LevelKey(b), without making either.
+bool SameLevel(const PMString& a, const PMString& b)
+{
+    const std::u16string& x = a.Units();
+    const std::u16string& y = b.Units();
+    size_t i = 0, j = 0;
+    for (;;) {
+        while (i < x.size() && x[i] == u'&') ++i;
+        while (j < y.size() && y[j] == u'&') ++j;
+        if (i == x.size() || j == y.size()) return i == x.size() && j == y.size();
+        if (x[i++] != y[j++]) return false;
+    }
 }
 
 std::vector<PMString> SplitPath(const PMString& path)
@@ -80,10 +100,24 @@ std::string PositionText(const PMReal& position)
     return text;
 }
 
-void SortByPosition(std::vector<Node>& nodes)
+bool PositionBefore(const Node& a, const Node& b)
 {
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [](const Node& a, const Node& b) { return ToDouble(a.fPosition) < ToDouble(b.fPosition); });
+    return ToDouble(a.fPosition) < ToDouble(b.fPosition);
+}
+
+void SortByPosition(NodeList& nodes)
+{
+    nodes.sort(PositionBefore);
+}
+
+// Into nodes kept in position order, after those at the same position: where a stable sort
+// of the nodes with it appended puts it, without sorting them again.
+NodeList::iterator InsertByPosition(NodeList& nodes, Node node)
+{
+    // Looked for from the end: menus are mostly filled in position order.
+    auto at = nodes.end();
+    while (at != nodes.begin() && PositionBefore(node, *std::prev(at))) --at;
+    return nodes.insert(at, std::move(node));
 }
 
 void RecordMenu(const std::string& action, const PMString& text, const std::string& detail)
@@ -149,45 +183,57 @@ public:
             // A separator of the menu the path names without its last level.
             levels.pop_back();
             if (levels.empty()) return;
-            std::vector<Node>& items = MakeMenu(levels).fChildren;
-            if (action != kInvalidActionID)
-                std::erase_if(items, [action](const Node& n) { return n.fAction == action; });
-            items.push_back({PMString(), position, action, false, {}, true});
-            SortByPosition(items);
+            Node& menu = MakeMenu(levels);
+            if (action != kInvalidActionID) RemoveFromMenu(action, &menu);
+            const auto item = InsertByPosition(menu.fChildren, {PMString(), position, action, false, {}, true});
+            if (action != kInvalidActionID) fPlaces[action.Get()].push_back({&menu, item});
             return;
         }
         if (action == kInvalidActionID) {
             // The last level is the submenu being placed.
             const PMString name = levels.back();
             levels.pop_back();
-            std::vector<Node>& siblings = levels.empty() ? fRoots : MakeMenu(levels).fChildren;
+            NodeList& siblings = levels.empty() ? fRoots : MakeMenu(levels).fChildren;
             Node& menu = FindOrAddMenu(siblings, name);
             menu.fPosition = position;
             SortByPosition(siblings);
             return;
         }
-        std::vector<Node>& items = MakeMenu(levels).fChildren;
-        std::erase_if(items, [action](const Node& n) { return n.fAction == action; });
-        items.push_back({PMString(), position, action, dynamic != 0, {}});
-        SortByPosition(items);
+        Node& menu = MakeMenu(levels);
+        RemoveFromMenu(action, &menu);
+        fPlaces[action.Get()].push_back(
+            {&menu, InsertByPosition(menu.fChildren, {PMString(), position, action, dynamic != 0, {}})});
     }
 
-    void RemoveMenuItem(ActionID action) override { RemoveFrom(fRoots, action); }
+    // The action's items are taken from where they are: dynamic menus remove every ID of
+    // their range at each rebuild, and a walk of every menu for each was most of the time a
+    // popup took to show.
+    void RemoveMenuItem(ActionID action) override
+    {
+        if (action == kInvalidActionID) return;
+        const auto found = fPlaces.find(action.Get());
+        if (found == fPlaces.end()) return;
+        for (const ItemAt& place : found->second) place.fMenu->fChildren.erase(place.fItem);
+        fPlaces.erase(found);
+    }
 
     void RemoveMenu(const PMString& menuPath, bool16 removeMenu) override
     {
         std::vector<PMString> levels = SplitPath(menuPath);
         if (levels.empty()) return;
+        Node* menu = Find(levels);
+        if (!menu) return;
+        Forget(*menu);
         if (!removeMenu) {
-            if (Node* menu = Find(levels)) menu->fChildren.clear();
+            menu->fChildren.clear();
             return;
         }
         const PMString name = levels.back();
         levels.pop_back();
         Node* holder = levels.empty() ? nullptr : Find(levels);
-        std::vector<Node>* siblings = levels.empty() ? &fRoots : holder ? &holder->fChildren : nullptr;
+        NodeList* siblings = levels.empty() ? &fRoots : holder ? &holder->fChildren : nullptr;
         if (!siblings) return;
-        std::erase_if(*siblings, [&](const Node& n) { return n.IsMenu() && LevelKey(n.fName) == LevelKey(name); });
+        std::erase_if(*siblings, [&](const Node& n) { return n.IsMenu() && SameLevel(n.fName, name); });
     }
 
     bool16 HasMenu(const PMString& menuPath) const override
@@ -395,11 +441,32 @@ private:
             CollectActions(node, out);
         }
     }
-    static void RemoveFrom(std::vector<Node>& nodes, ActionID action)
+    // The item of `action` in `menu`, when it has one, goes (a new one takes its place).
+    void RemoveFromMenu(ActionID action, Node* menu)
     {
-        if (action == kInvalidActionID) return;
-        std::erase_if(nodes, [action](const Node& n) { return !n.IsMenu() && n.fAction == action; });
-        for (Node& node : nodes) RemoveFrom(node.fChildren, action);
+        const auto found = fPlaces.find(action.Get());
+        if (found == fPlaces.end()) return;
+        std::erase_if(found->second, [menu](const ItemAt& place) {
+            if (place.fMenu != menu) return false;
+            menu->fChildren.erase(place.fItem);
+            return true;
+        });
+        if (found->second.empty()) fPlaces.erase(found);
+    }
+    // The items of `menu` and of the menus in it are about to go.
+    void Forget(const Node& menu)
+    {
+        for (const Node& item : menu.fChildren) {
+            if (item.IsMenu()) {
+                Forget(item);
+                continue;
+            }
+            if (item.fAction == kInvalidActionID) continue;
+            const auto found = fPlaces.find(item.fAction.Get());
+            if (found == fPlaces.end()) continue;
+            std::erase_if(found->second, [&](const ItemAt& place) { return place.fMenu == &menu; });
+            if (found->second.empty()) fPlaces.erase(found);
+        }
     }
     static PMString JoinPath(const std::vector<PMString>& levels)
     {
@@ -410,19 +477,15 @@ private:
         }
         return path;
     }
-    static Node& FindOrAddMenu(std::vector<Node>& siblings, const PMString& name)
+    static Node& FindOrAddMenu(NodeList& siblings, const PMString& name)
     {
         for (Node& node : siblings)
-            if (node.IsMenu() && LevelKey(node.fName) == LevelKey(name)) return node;
-        siblings.push_back({name, 0, kInvalidActionID, false, {}});
-        SortByPosition(siblings);
-        for (Node& node : siblings)
-            if (node.IsMenu() && LevelKey(node.fName) == LevelKey(name)) return node;
-        return siblings.back();
+            if (node.IsMenu() && SameLevel(node.fName, name)) return node;
+        return *InsertByPosition(siblings, {name, 0, kInvalidActionID, false, {}});
     }
     Node& MakeMenu(const std::vector<PMString>& levels)
     {
-        std::vector<Node>* siblings = &fRoots;
+        NodeList* siblings = &fRoots;
         Node* menu = nullptr;
         for (const PMString& level : levels) {
             menu = &FindOrAddMenu(*siblings, level);
@@ -432,19 +495,26 @@ private:
     }
     Node* Find(const std::vector<PMString>& levels)
     {
-        std::vector<Node>* siblings = &fRoots;
+        NodeList* siblings = &fRoots;
         Node* menu = nullptr;
         for (const PMString& level : levels) {
             menu = nullptr;
             for (Node& node : *siblings)
-                if (node.IsMenu() && LevelKey(node.fName) == LevelKey(level)) menu = &node;
+                if (node.IsMenu() && SameLevel(node.fName, level)) menu = &node;
             if (!menu) return nullptr;
             siblings = &menu->fChildren;
         }
         return menu;
     }
 
-    std::vector<Node> fRoots;
+    NodeList fRoots;
+    // Where each action's items are: the menu and the item in it, one for each menu that holds
+    // one (a list keeps both where they are while others come and go).
+    struct ItemAt {
+        Node* fMenu;
+        NodeList::iterator fItem;
+    };
+    std::unordered_map<uint32, std::vector<ItemAt>> fPlaces;
 };
 
 }  // namespace

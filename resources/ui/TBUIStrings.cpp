@@ -273,7 +273,7 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBDecryptionCompleteStringKey", "Decryption Complete"},
             {"0x53500kTBDecryptionFailedStringKey", "Decryption Failed"},
             {"0x53500kTBConfirmDeleteAssetKey", "Delete the asset files of the selected records?"},
-            {"0x53500kTBAssetsNotDeletedStringKey", "These asset files could not be deleted and keep their records' flags:"},
+            {"0x53500kTBAssetsNotDeletedStringKey", "These asset files could not be deleted and keep their flags:"},
             // Field definition files.
             {"0x53500kTBLoadFieldDefinitionDlogKey", "Load Field Definitions"},
             {"0x53500kTBSaveFieldDefinitionDlogKey", "Save Field Definitions"},

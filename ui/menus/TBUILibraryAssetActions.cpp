@@ -2,6 +2,7 @@
 
 #include "TBUIActionComponent.h"
 
+#include "ITBDSVCache.h"
 #include "ITBDSVUtils.h"
 #include "ITBFileUtils.h"
 #include "ITBLibraryUtils.h"
@@ -11,6 +12,7 @@
 #include "ITBRecord.h"
 #include "ITBTableController.h"
 #include "ITBUtils.h"
+#include "TBGroupRow.h"
 #include "TBRefCountedList.h"
 #include "TBTableRow.h"
 #include "base/FileUtils.h"
@@ -27,7 +29,9 @@
 #include "user/SDKFileSaveChooser.h"
 
 #include <filesystem>
+#include <set>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -35,6 +39,39 @@ PMString LibraryAssetActionsLiteral(const char* text) { return PMString(text, PM
 
 // Process-wide: set when the plug-in loads, cleared by the first file chosen for a library.
 bool gLibraryAssetActionsFirstLibrary = true;
+
+// The group rows of a panel table are its twistable rows; they are read through their
+// shared class and its virtual members, never linked here.
+void LibraryAssetActionsAddGroup(TBTableRow* row, std::vector<TBGroupRow*>& out, std::set<const TBTableRow*>& seen)
+{
+    if (!row || row->GetRowType() != TBTableRow::kTwistableRow || !seen.insert(row).second) return;
+    auto* group = static_cast<TBGroupRow*>(row);
+    out.push_back(group);
+    for (TBTableRow* child : static_cast<const TBGroupRow*>(group)->GetChildren())
+        LibraryAssetActionsAddGroup(child, out, seen);
+}
+
+// The selected group rows with every group below them, each once, in row order.
+std::vector<TBGroupRow*> LibraryAssetActionsSelectedGroups(ITBTableController* table)
+{
+    std::vector<TBGroupRow*> groups;
+    std::set<const TBTableRow*> seen;
+    for (int32 i = 0; i < table->GetNumberOfRows(); ++i)
+        if (TBTableRow* row = table->GetRow(i); row && row->IsSelected()) LibraryAssetActionsAddGroup(row, groups, seen);
+    return groups;
+}
+
+// Deletes `file` when it is there. False only when it was there and still is.
+bool LibraryAssetActionsRemove(const IDFile& file, bool& removed)
+{
+    removed = false;
+    std::error_code status;
+    if (!std::filesystem::exists(file.GetPath(), status)) return true;
+    if (!std::filesystem::remove(file.GetPath(), status) || std::filesystem::exists(file.GetPath(), status))
+        return false;
+    removed = true;
+    return true;
+}
 
 }  // namespace
 
@@ -139,24 +176,42 @@ void TBUILibraryAssetActions::DeleteSelectedAssets(const TBUIActionComponent& co
     table->GetSelectedRows(rows, nullptr, nullptr, -1);
     bool deleted = false;
     PMString failures;
+    auto noteFailure = [&failures](const IDFile& file) {
+        failures.Append(LibraryAssetActionsLiteral("\r"));
+        failures.Append(LibraryAssetActionsLiteral(file.GetPathString().c_str()));
+    };
     for (int32 i = 0; i < rows.Length(); ++i) {
         ITBRecord* record = rows.GetAt(i)->GetRowRecord();
         if (!record) continue;
         IDFile file;
         PMString error;
         if (project->GetRecordsAssetFile(record, file, error) != 0) continue;
-        std::error_code status;
-        if (!std::filesystem::exists(file.GetPath(), status)) continue;
+        bool removed = false;
         // Only an asset that is gone loses its flag; one that stays is named to the user.
-        if (!std::filesystem::remove(file.GetPath(), status) || std::filesystem::exists(file.GetPath(), status)) {
-            failures.Append(LibraryAssetActionsLiteral("\r"));
-            failures.Append(LibraryAssetActionsLiteral(file.GetPathString().c_str()));
+        if (!LibraryAssetActionsRemove(file, removed)) {
+            noteFailure(file);
             continue;
         }
+        if (!removed) continue;
         deleted = true;
         record->SetHasGeometry(0);
         utils->RedrawDSVs(4);
     }
+    // Taken after the records: their redraws may have rebuilt the rows.
+    bool groupDeleted = false;
+    for (TBGroupRow* group : LibraryAssetActionsSelectedGroups(table)) {
+        IDFile file;
+        bool removed = false;
+        // A group's flag tells that its file is there: it goes with the file, or stays with
+        // a file that could not be deleted.
+        if (group->GetGeometryFile(project, file, 0) == 1 && !LibraryAssetActionsRemove(file, removed)) {
+            noteFailure(file);
+            continue;
+        }
+        groupDeleted = groupDeleted || removed;
+        group->SetHasGeometry(0);
+    }
+    deleted = deleted || groupDeleted;
     if (deleted) {
         PMString message;
         if (project->Save(1, message, 0) != 0) CAlert::ErrorAlert(message);
@@ -167,6 +222,10 @@ void TBUILibraryAssetActions::DeleteSelectedAssets(const TBUIActionComponent& co
         message.Append(failures);
         message.SetTranslatable(kFalse);
         CAlert::ErrorAlert(message);
+    }
+    if (InterfacePtr<ITBDSVCache> cache(view, IID_ITBDSVCACHE); groupDeleted && cache) {
+        view->Cache();
+        view->Draw();
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main menu's actions on the files a data source keeps beside its documents: its
 // configuration's encryption, its SuppressedUI.xml's encryption, its assets synchronised, and
-// the asset files of the records selected in its panel deleted; and a new object library
+// the asset files of the records and groups selected in its panel deleted; and a new object library
 // made, opened and marked as the system's catalogue library.
 
 #include "base/PMString.h"

@@ -143,6 +143,52 @@ TEST_F(MenuManagerTest, AnUnnamedDynamicItemOnlyAsksForTheRebuild)
     EXPECT_EQ(RecentRebuilds(), 1);
 }
 
+// Removing an action's items finds them wherever they were put: under a path spelt with or
+// without "&", in a menu removed and made again, as a separator; items at one position keep
+// the order they came in, and one added again goes after the others.
+TEST_F(MenuManagerTest, AnActionsItemsGoFromEveryMenuTheyWerePutInAndEqualPositionsKeepTheirOrder)
+{
+    const PMString window("Main:&Window");
+    fMenus->AddMenuItem(kAppleAction, window, 10);
+    fMenus->AddMenuItem(kAppleAction, PMString("Main:Window:Sub"), 5);
+    fMenus->AddMenuItem(kAppleAction, PMString("Context"), 5);
+    fMenus->AddMenuItem(kZebraAction, PMString("Context"), 5);
+    fMenus->AddMenuItem(kLockedAction, PMString("Context"), 5);
+    fMenus->AddMenuItem(kAppleAction, PMString("Context"), 5);
+    fMenus->AddMenuItem(kCheckedAction, PMString("Context:-"), 7);
+    EXPECT_EQ(fMenus->GetMenuActions(PMString("Context")),
+              (std::vector<ActionID>{kZebraAction, kLockedAction, kAppleAction, kCheckedAction}));
+
+    fMenus->RemoveMenu(window, kTrue);
+    fMenus->AddMenuItem(kZebraAction, PMString("Main:Window"), 20);
+    fMenus->AddMenuItem(kAppleAction, PMString("Main:Window:Other"), 1);
+    ASSERT_EQ(fMenus->FindItemPlaces(kAppleAction).size(), 2u);
+
+    fMenus->RemoveMenuItem(kAppleAction);
+    fMenus->RemoveMenuItem(kCheckedAction);
+    EXPECT_TRUE(fMenus->FindItemPlaces(kAppleAction).empty());
+    EXPECT_EQ(fMenus->GetMenuActions(PMString("Context")), (std::vector<ActionID>{kZebraAction, kLockedAction}))
+        << "the separator of an action goes with it";
+    EXPECT_EQ(fMenus->GetMenuActions(window), std::vector<ActionID>{kZebraAction});
+    fMenus->AddMenuItem(kAppleAction, PMString("Context"), 1);
+    EXPECT_EQ(fMenus->GetMenuActions(PMString("Context")),
+              (std::vector<ActionID>{kAppleAction, kZebraAction, kLockedAction}));
+    fMenus->RemoveMenuItem(kAppleAction);
+    EXPECT_EQ(fMenus->GetMenuActions(PMString("Context")), (std::vector<ActionID>{kZebraAction, kLockedAction}));
+
+    // Put in again after its menu was emptied or made again, an item moves and is not doubled.
+    fMenus->RemoveMenu(PMString("Context"));
+    fMenus->AddMenuItem(kZebraAction, PMString("Context"), 3);
+    fMenus->AddMenuItem(kLockedAction, PMString("Context"), 4);
+    fMenus->AddMenuItem(kZebraAction, PMString("Context"), 5);
+    EXPECT_EQ(fMenus->GetMenuActions(PMString("Context")), (std::vector<ActionID>{kLockedAction, kZebraAction}));
+    fMenus->RemoveMenu(PMString("Main:Window"), kTrue);
+    fMenus->AddMenuItem(kZebraAction, window, 1);
+    fMenus->AddMenuItem(kZebraAction, PMString("Main:Window"), 2);
+    EXPECT_EQ(fMenus->GetMenuActions(window), std::vector<ActionID>{kZebraAction});
+    EXPECT_EQ(fMenus->FindItemPlaces(kZebraAction).size(), 2u) << "Context and Window";
+}
+
 TEST_F(MenuManagerTest, AContextMenuRunsTheChosenItemWithItsPointAndWidget)
 {
     const PMString menu("TestContextMenu");

@@ -6,6 +6,7 @@
 
 #include "FileSource.h"
 #include "ITBDSV.h"
+#include "ITBDSVGroupOptions.h"
 #include "ITBDSVUtils.h"
 #include "ITBField.h"
 #include "ITBProject.h"
@@ -84,6 +85,23 @@ protected:
         ASSERT_TRUE(table);
         table->SelectRow(-1, kFalse);
         for (int32 row : rows) table->SelectRow(row, kTrue);
+    }
+
+    // The view grouped by `fields`, outermost first, and its rows rebuilt.
+    static void GroupBy(const UIDRef& view, std::initializer_list<const char*> fields)
+    {
+        InterfacePtr<ITBDSVGroupOptions> groups(view, IID_ITBDSVGROUPOPTIONS);
+        InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+        ASSERT_TRUE(groups && utils);
+        K2Vector<ITBDSVGroupOptions::GroupCriteria> criteria;
+        for (const char* field : fields) {
+            ITBDSVGroupOptions::GroupCriteria criterion;
+            criterion.fField = PMString(field);
+            criterion.fDisplay = PMString(field);
+            criteria.push_back(criterion);
+        }
+        groups->SetCriteriaList(criteria);
+        utils->ApplySort();
     }
 
     // A front document of one story, "x " a line, and in each line a field placed after it:

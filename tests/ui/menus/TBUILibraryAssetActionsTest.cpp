@@ -3,8 +3,11 @@
 // the selected records' asset files deleted, a file that stays keeping its flag and named; and
 // a new library made from the main menu.
 
+#include "ITBDSVCache.h"
 #include "ITBLibraryUtils.h"
+#include "ITBProjectManager.h"
 #include "MenuActionsFixture.h"
+#include "TBGroupRow.h"
 #include "TBUILibraryAssetActions.h"
 
 #include "base/FileUtils.h"
@@ -147,6 +150,130 @@ TEST_F(TBUILibraryAssetActionsTest, ANewLibraryIsFirstProposedOnTheDesktopThenMa
     HeadlessUser::Get().QueueChooserCancel();
     Perform(0x8cc4e);
     EXPECT_EQ(lastChooser().find("Desktop"), std::string::npos) << lastChooser();
+}
+
+}  // namespace
+
+namespace {
+
+// The selected groups of a grouped panel lose their geometry files with their records'
+// assets: a selected group takes the groups below it along, a group not selected keeps its
+// file, a file that cannot go keeps its group's flag and is named, and the project is saved.
+class TBUILibraryAssetGroupsTest : public MenuActionsTest {
+protected:
+    IControlView* OpenGroupedCatalogue()
+    {
+        IControlView* table = OpenCatalogue("SKU,Name,Price,Category\nTB-100,Oak Desk Lamp,49.90,Living\n"
+                                            "TB-200,Linen Cushion,24.50,Living\nTB-300,Steel Pan,19.00,Kitchen\n");
+        if (!table) return nullptr;
+        GroupBy(fView, {"Category", "Name"});
+        return table;
+    }
+    ITBTableController* Controller()
+    {
+        InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+        InterfacePtr<ITBTableController> table(utils ? utils->QueryTableController() : nullptr);
+        return table.get();
+    }
+    // The group of `value` among the table's rows and the groups inside them, collapsed too.
+    static TBGroupRow* GroupIn(TBTableRow* row, const char* value)
+    {
+        if (!row || row->GetRowType() != TBTableRow::kTwistableRow) return nullptr;
+        auto* group = static_cast<TBGroupRow*>(row);
+        if (group->GetGroupValue() == PMString(value)) return group;
+        for (TBTableRow* child : static_cast<const TBGroupRow*>(group)->GetChildren())
+            if (TBGroupRow* found = GroupIn(child, value)) return found;
+        return nullptr;
+    }
+    TBGroupRow* Group(const char* value)
+    {
+        ITBTableController* table = Controller();
+        for (int32 i = 0; table && i < table->GetNumberOfRows(); ++i)
+            if (TBGroupRow* found = GroupIn(table->GetRow(i), value)) return found;
+        return nullptr;
+    }
+    // The group's geometry file made, its flag set: the file's path.
+    std::filesystem::path GiveGeometry(const char* value)
+    {
+        TBGroupRow* group = Group(value);
+        EXPECT_TRUE(group) << value;
+        if (!group) return {};
+        InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+        IDFile file;
+        EXPECT_EQ(group->GetGeometryFile(project, file, 1), 1) << value;
+        std::ofstream(file.GetPath()) << "geometry";
+        group->SetHasGeometry(1);
+        return file.GetPath();
+    }
+};
+
+TEST_F(TBUILibraryAssetGroupsTest, SelectedGroupsLoseTheirFilesWithTheGroupsBelowAndAFileThatStaysIsNamed)
+{
+    ASSERT_TRUE(OpenGroupedCatalogue());
+    ITBTableController* table = Controller();
+    ASSERT_TRUE(table);
+    // Living stays collapsed: its inner groups are no rows of the table, and go with it.
+    ASSERT_TRUE(Group("Living") && Group("Oak Desk Lamp") && Group("Kitchen"));
+    const auto living = GiveGeometry("Living");
+    const auto lamp = GiveGeometry("Oak Desk Lamp");
+    const auto cushion = GiveGeometry("Linen Cushion");
+    const auto kitchen = GiveGeometry("Kitchen");
+    // A folder that is not empty stands where the cushion group's file belongs: it cannot go.
+    std::filesystem::remove(cushion);
+    std::filesystem::create_directories(cushion / "held");
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    ITBRecord* lampRecord = records->GetByUniqueIdentifier(PMString("TB-100"));
+    IDFile recordAsset;
+    PMString error;
+    ASSERT_EQ(project->GetRecordsAssetFile(lampRecord, recordAsset, error), 0);
+    std::filesystem::create_directories(recordAsset.GetPath().parent_path());
+    std::ofstream(recordAsset.GetPath()) << "asset";
+    lampRecord->SetHasGeometry(1);
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    IDFile saved;
+    manager->GetPathToFile(PMString("Catalogue"), ITBProjectManager::eSnapshotFile, nullptr, &saved);
+    std::filesystem::remove(saved.GetPath());
+
+    table->SelectRow(-1, kFalse);
+    Group("Living")->SetSelected(1);
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    Perform(0x8cc43, fTable);
+    EXPECT_FALSE(std::filesystem::exists(living));
+    EXPECT_FALSE(std::filesystem::exists(lamp)) << "a group below a selected one goes with it";
+    EXPECT_TRUE(std::filesystem::exists(kitchen)) << "not selected";
+    EXPECT_TRUE(std::filesystem::exists(recordAsset.GetPath())) << "its record row was not selected";
+    EXPECT_TRUE(std::filesystem::exists(saved.GetPath())) << "saved";
+    ASSERT_TRUE(Group("Living") && Group("Oak Desk Lamp") && Group("Linen Cushion") && Group("Kitchen"));
+    EXPECT_EQ(Group("Living")->HasGeometry(), 0);
+    EXPECT_EQ(Group("Oak Desk Lamp")->HasGeometry(), 0);
+    EXPECT_EQ(Group("Linen Cushion")->HasGeometry(), 1) << "its file stayed";
+    EXPECT_EQ(Group("Kitchen")->HasGeometry(), 1);
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 2u) << "the question, then the error";
+    EXPECT_NE(alerts[1].find(cushion.string()), std::string::npos) << alerts[1];
+    EXPECT_EQ(alerts[1].find(living.string()), std::string::npos) << alerts[1];
+    InterfacePtr<ITBDSVCache> cache(fView, IID_ITBDSVCACHE);
+    ASSERT_TRUE(cache);
+    EXPECT_FALSE(cache->IsEmpty()) << "the rows cached again";
+}
+
+TEST_F(TBUILibraryAssetGroupsTest, SelectedGroupsWithoutFilesChangeNothingAndSaveNothing)
+{
+    ASSERT_TRUE(OpenGroupedCatalogue());
+    ASSERT_TRUE(Group("Kitchen"));
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    IDFile saved;
+    manager->GetPathToFile(PMString("Catalogue"), ITBProjectManager::eSnapshotFile, nullptr, &saved);
+    std::filesystem::remove(saved.GetPath());
+    Controller()->SelectRow(-1, kFalse);
+    Group("Kitchen")->SetSelected(1);
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    Perform(0x8cc43, fTable);
+    EXPECT_FALSE(std::filesystem::exists(saved.GetPath())) << "nothing deleted, nothing saved";
+    EXPECT_EQ(Alerts().size(), 1u) << "the question only";
 }
 
 }  // namespace

@@ -429,16 +429,7 @@ protected:
         IControlView* table = OpenCatalogue("SKU,Name,Price,Category\nTB-100,Oak Desk Lamp,49.90,Living\n"
                                             "TB-200,Linen Cushion,24.50,Living\nTB-300,Steel Pan,19.00,Kitchen\n");
         if (!table) return nullptr;
-        InterfacePtr<ITBDSVGroupOptions> groups(fView, IID_ITBDSVGROUPOPTIONS);
-        K2Vector<ITBDSVGroupOptions::GroupCriteria> criteria;
-        for (const char* field : fields) {
-            ITBDSVGroupOptions::GroupCriteria criterion;
-            criterion.fField = PMString(field);
-            criterion.fDisplay = PMString(field);
-            criteria.push_back(criterion);
-        }
-        groups->SetCriteriaList(criteria);
-        InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS)->ApplySort();
+        GroupBy(fView, fields);
         return table;
     }
     // The group rows of the table, "value" or "value*" when selected, in row order.
