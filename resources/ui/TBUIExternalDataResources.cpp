@@ -6,6 +6,7 @@
 #include "TBUIID.h"
 #include "TBUILayoutWidgets.h"
 #include "TBUIResources.h"
+#include "drawing/DrawingIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "session/SessionIDs.h"
 #include "ui/UIIDs.h"
@@ -16,11 +17,15 @@ std::vector<ClassDeclaration> TBUIExternalDataClasses()
         {kTBUICombinedDataSourcesTableWidgetBoss,
          kTBUIDialogTableWidgetBoss,
          {{IID_ITBUITABLERENDERER, kTBUIExternalDataPanelTableRowRendererImpl},
-          {IID_ITIP, kTBUIExternalDataPanelToolTipImpl}}},
+          {IID_ITIP, kTBUIExternalDataPanelToolTipImpl},
+          {IID_IEVENTHANDLER, kTBUIExternalDataPanelTableEventHanderImpl},
+          {IID_IDRAGDROPSOURCE, kTBUIExternalDataDragSourceImpl},
+          {IID_ITBUIDRAGSTARTER, kDragEventHandlerImpl}}},
         {kTBUICombinedRelationshipsTableWidgetBoss,
          kTBUIDialogTableWidgetBoss,
          {{IID_ITBUITABLERENDERER, kTBUIRelationshipPanelTableRowRendererImpl},
-          {IID_IEVENTHANDLER, kTBUIRelationshipPanelTableEventHanderImpl}}},
+          {IID_IEVENTHANDLER, kTBUIRelationshipPanelTableEventHanderImpl},
+          {IID_IDRAGDROPTARGET, kTBUIExternalDataDropTargetImpl}}},
         {kTBUIJoinConditionsTableWidgetBoss,
          kTBUIDialogTableWidgetBoss,
          {{IID_ITBUITABLERENDERER, kTBUIExternalDataLinksPanelTableRowRendererImpl},

@@ -450,6 +450,14 @@ const StringTable& TBUIEnglishStrings()
              "Joining by conditions needs at least one comparison."},
             {"0x53500kTBJoinWithoutConditionsTextKey", "Join without conditions"},
             {"0x53500kTBJoinByConditionsTextKey", "Join by conditions"},
+            {"0x53500kTBCombinedDataSourceDeleteSingleExternalDataSourceStringKey",
+             "Remove the selected data source and every relationship that joins it?"},
+            {"0x53500kTBCombinedDataSourceDeleteMultipleExternalDataSourcesStringKey",
+             "Remove the selected data sources and every relationship that joins them?"},
+            {"0x53500kTBCombinedDataSourceDeleteSingleRelationshipConfirmStringKey",
+             "Remove the selected relationship and every relationship joined below it?"},
+            {"0x53500kTBCombinedDataSourceDeleteMultipleRelationshipConfirmStringKey",
+             "Remove the selected relationships and every relationship joined below them?"},
         },
     };
     return table;

@@ -36,13 +36,6 @@ PMString ExtDlgUntranslated(const PMString& text)
 
 constexpr int32 kExtDlgUnjoinedParentID = -2;
 
-constexpr WidgetID kExtDlgEditingButtons[] = {kTBUIAddButtonWidgetID,
-                                              kTBUIEditButtonWidgetID,
-                                              kTBUIDeleteButtonWidgetID,
-                                              kTBUIAddRelationshipButtonWidgetID,
-                                              kTBUIEditRelationshipButtonWidgetID,
-                                              kTBUIDeleteRelationshipButtonWidgetID};
-
 }  // namespace
 
 std::vector<PMString>& TBUIExternalDataDialog::PendingDeletions()
@@ -81,9 +74,6 @@ void TBUIExternalDataDialog::InitializeDialogFields(IActiveContext*)
     InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
     InterfacePtr<ITBProject> project(QueryProject());
     if (!utils || !project) return;
-    // Adding, editing and deleting members and relationships come with the editing dialogs;
-    // until then their buttons say so by being off.
-    for (const WidgetID& button : kExtDlgEditingButtons) utils->EnableWidget(button, kFalse);
     utils->SetText(kTBUICombinedDataSourceNameWidgetID, ExtDlgUntranslated(project->GetProjectName()), kTrue);
     InterfacePtr<ITBExternalDataManager> manager(project, IID_ITBEXTERNALDATAMANAGER);
     if (!manager) return;

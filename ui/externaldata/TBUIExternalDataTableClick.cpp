@@ -16,13 +16,20 @@
 
 bool16 TBUIExternalDataTableClick::Handle(IPMUnknown* handler, IEvent* event, bool16 isDouble) const
 {
+    if (Select(handler, event).fHandled) Tell(handler, isDouble);
+    return kTrue;
+}
+
+TBUIExternalDataTableClick::Outcome TBUIExternalDataTableClick::Select(IPMUnknown* handler, IEvent* event) const
+{
+    Outcome outcome;
     InterfacePtr<IControlView> view(handler, IID_ICONTROLVIEW);
     InterfacePtr<ITBTableController> model(handler, IID_ITBTABLECONTROLLER);
     InterfacePtr<ITBUITableController> controller(handler, IID_ITBUITABLECONTROLLER);
-    if (!view || !model || !controller || !event || model->GetCellHeight() <= 0) return kTrue;
+    if (!view || !model || !controller || !event || model->GetCellHeight() <= 0) return outcome;
     const int32 y = static_cast<int32>(std::trunc(ToDouble(controller->GetEventLocation(view, event).Y())));
     const int32 header = model->GetHeaderHeight();
-    if (y < header + fLowestY) return kTrue;
+    if (y < header + fLowestY) return outcome;
     const int32 index = (y - header) / model->GetCellHeight() + model->GetViewTopRow();
     TBTableRow* clicked = model->GetRow(index);
 
@@ -49,16 +56,22 @@ bool16 TBUIExternalDataTableClick::Handle(IPMUnknown* handler, IEvent* event, bo
         bool16 patient = kFalse;
         const bool keep = fKeepSelectionForDrag && clicked && clicked->IsSelected() &&
                           IsUserStartingDrag(event, patient);
+        outcome.fDragStarted = keep;
         if (!keep) {
             for (int32 i = 0; TBTableRow* each = model->GetRow(i); ++i) each->SetSelected(kFalse);
             if (clicked) clicked->SetSelected(kTrue);
         }
     }
     controller->ForceRedraw(nullptr, kTrue);
+    outcome.fHandled = true;
+    outcome.fRow = clicked;
+    return outcome;
+}
 
+void TBUIExternalDataTableClick::Tell(IPMUnknown* handler, bool16 isDouble)
+{
     InterfacePtr<ISubject> subject(handler, IID_ISUBJECT);
     if (subject)
         subject->Change(isDouble ? kTBUIExternalDataTableDoubleClickMessage : kTBUIExternalDataTableClickMessage,
                         IID_ITBUITABLECLICK, handler);
-    return kTrue;
 }

@@ -7,6 +7,7 @@
 
 class IEvent;
 class IPMUnknown;
+class TBTableRow;
 
 struct TBUIExternalDataTableClick {
     // Presses above this y of the table view, counted from the header's bottom edge, change
@@ -15,6 +16,20 @@ struct TBUIExternalDataTableClick {
     // A plain press on a selected row that starts a drag keeps the selection.
     bool fKeepSelectionForDrag = false;
 
+    // What a press did to the selection.
+    struct Outcome {
+        // False when the press changed nothing and is told to nobody.
+        bool fHandled = false;
+        // The row under the pointer, nil below the last row.
+        TBTableRow* fRow = nullptr;
+        // A plain press on a selected row that starts a drag (the selection kept).
+        bool fDragStarted = false;
+    };
+
     // `handler` is the event handler on the table's boss. Always kTrue.
     bool16 Handle(IPMUnknown* handler, IEvent* event, bool16 isDouble) const;
+    // The selection of a press, the table redrawn; telling the dialog is left to the caller.
+    Outcome Select(IPMUnknown* handler, IEvent* event) const;
+    // The click (or, with `isDouble`, the double click) told on the table's subject.
+    static void Tell(IPMUnknown* handler, bool16 isDouble);
 };

@@ -899,6 +899,10 @@ constexpr WidgetID kTBUIConditionOperatorWidgetID{0x146cd6};
 constexpr WidgetID kTBUIConditionRightKindWidgetID{0x146cd7};
 constexpr WidgetID kTBUIConditionRightFieldWidgetID{0x146cd8};
 constexpr WidgetID kTBUIConditionValueWidgetID{0x146cd9};
+// The data sources table's mouse and drags: its event handler and its drag source.
+constexpr ImplementationID kTBUIExternalDataPanelTableEventHanderImpl{0x146ccf};
+constexpr ImplementationID kTBUIExternalDataDragSourceImpl{0x146cd7};
+constexpr ImplementationID kTBUIExternalDataDropTargetImpl{0x146cd6};  // the relationships table's
 // The on-page adornments: field markers over text, and the page items' frame tags and rule labels.
 constexpr ImplementationID kTBUIFieldMarkerAdornmentImpl{0x8cc32};
 constexpr ClassID kTBUIFieldMarkerAdornmentBoss{0x146e80};                  // number of our choosing
