@@ -34,6 +34,7 @@
 #include "ui/IDialog.h"
 #include "ui/IWidgetParent.h"
 #include "ui/ScriptedDialogUser.h"
+#include "user/ModifierKeys.h"
 #include "user/PointerStep.h"
 
 #include <algorithm>
@@ -617,4 +618,64 @@ TEST_F(TBUIExternalDataDialogTest, AMembersNewFieldPrefixFollowsIntoTheCondition
     Show(project, kTrue);
     EXPECT_EQ(left, "header\nSpecs Specs. 0\n");
     EXPECT_EQ(DumpExternalData(project), renamed);
+}
+
+TEST_F(TBUIExternalDataDialogTest, RemovingRelationshipsTakesTheirSubtreesOnceAndButtonsFollowTheSelections)
+{
+    const UIDRef project = NewCombined({{10, -1, "Catalogue"}, {20, 10, "Specs"}, {30, 20, "Specs"},
+                                        {40, 10, "Catalogue"}, {50, 99, "Specs"}});
+    ASSERT_NO_FATAL_FAILURE(SaveAs(project, "Shop"));
+    const std::string before = DumpExternalData(project);
+    std::string states, left, opened;
+    HeadlessUser::Get().QueueDialogCallback(524, [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+        auto note = [&] {
+            for (const WidgetID& id : {kTBUIEditButtonWidgetID, kTBUIDeleteButtonWidgetID,
+                                       kTBUIAddRelationshipButtonWidgetID, kTBUIEditRelationshipButtonWidgetID,
+                                       kTBUIDeleteRelationshipButtonWidgetID})
+                states += utils->IsWidgetEnabled(id) ? "1" : "0";
+            states += " ";
+        };
+        // A double click on the header row opens nothing; on a member its edit dialog.
+        DialogStep twice;
+        twice.fKind = DialogStep::Kind::kPointer;
+        twice.fWidget = kTBUICombinedDataSourcesTableWidgetID;
+        twice.fPointer.fKind = PointerStep::Kind::kDoubleClick;
+        twice.fPointer.fWhere = PMPoint(50, 5);
+        ExtDlgDo(panel, twice);
+        note();
+        HeadlessUser::Get().QueueDialogCallback(526, [&](IPMUnknown* edit) {
+            InterfacePtr<ITBUIUtils> widgets(edit, IID_ITBUIUTILS);
+            opened = widgets->GetSelectedString(kTBUIExternalDataSourceWidgetID).GetUTF8String() +
+                     (widgets->IsWidgetEnabled(kTBUIExternalDataSourceWidgetID) ? " on" : " off");
+            ExtDlgDo(edit, ExtDlgButton(DialogStep::Kind::kCancel));
+        });
+        twice.fPointer.fWhere = PMPoint(50, 45);
+        ExtDlgDo(panel, twice);
+        note();
+
+        // The orphan (row 0), the middle Specs and its own child: each subtree once.
+        ExtDlgClickRow(panel, kTBUICombinedRelationshipsTableWidgetID, 2);
+        note();
+        DialogStep shift;
+        shift.fKind = DialogStep::Kind::kPointer;
+        shift.fWidget = kTBUICombinedRelationshipsTableWidgetID;
+        shift.fPointer.fKind = PointerStep::Kind::kClick;
+        shift.fPointer.fModifiers = ModifierKeys::kShift;
+        for (const int32 row : {3, 0}) {
+            shift.fPointer.fWhere = PMPoint(50, row * 20 + 5);
+            ExtDlgDo(panel, shift);
+        }
+        note();
+        HeadlessUser::Get().QueueAlertAnswer(1);
+        ExtDlgPress(panel, kTBUIDeleteRelationshipButtonWidgetID);
+        note();
+        left = DumpRelationships(panel);
+        ExtDlgDo(panel, ExtDlgButton(DialogStep::Kind::kCancel));
+    });
+    Show(project, kTrue);
+    EXPECT_EQ(opened, "Specs off") << "edit mode";
+    EXPECT_EQ(states, "11100 11100 11111 11101 11100 ");
+    EXPECT_EQ(left, "Catalogue\n  Catalogue\n");
+    EXPECT_EQ(DumpExternalData(project), before) << "Cancel: the model as it was";
 }
