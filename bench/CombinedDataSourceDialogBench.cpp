@@ -5,7 +5,12 @@
 //    and links read, each validated) and confirmed (written back and saved);
 //  - BM_CombinedDialogBaseline: what the dialog cannot do without: the external data written
 //    to XML and read back, and the configuration of both members looked up.
-// Target: the dialog within 2x of the baseline, and flat (within 1.2x) from 10,000 to
+//  - BM_ConditionDialogOpen: the condition edit dialog (530) opened on a comparison between the
+//    two members (their fields collected and sorted for both field pop-ups) and cancelled;
+//  - BM_ConditionDialogWithoutMembers: the same dialog with no member: its widgets alone;
+//  - BM_ConditionDialogBaseline: the members' field lists read through
+//    QueryProjectConfigurationByName.
+// Target: each dialog within 2x of its baseline, and flat (within 1.2x) from 10,000 to
 // 1,000,000 records: validating reads the members' configurations, never their records.
 
 #include "BenchKeptHost.h"
@@ -13,15 +18,22 @@
 #include "ITBClassFactory.h"
 #include "ITBCommands.h"
 #include "ITBExternalDataManager.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "ITBUIDialog.h"
 #include "ITBUIDialogs.h"
+#include "ITBUIUtils.h"
 #include "ITBXMLClassMapper.h"
 #include "ITBXMLParser.h"
 #include "ProductFile.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
+#include "TBUIExternalDataDialogData.h"
+#include "TBUIID.h"
+#include "TBUIRelationshipCondition.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/ICommand.h"
@@ -32,6 +44,7 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "testing/HeadlessHost.h"
+#include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IWidgetParent.h"
 #include "user/HeadlessUser.h"
@@ -112,6 +125,51 @@ public:
             if (!configuration) return false;
         }
         return true;
+    }
+
+    // The condition edit dialog opened on Specs.SKU = Products.SKU and cancelled; false when
+    // it showed no fields. Without members: what opening the dialog costs by itself.
+    bool OpenConditionDialog(bool withMembers = true)
+    {
+        IDialog* dialog = Utils<ITBUIDialogs>()->CreateDialog(kTBUIExternalDataLinkEditDialogRsrcID);
+        InterfacePtr<ITBUIDialog> values(dialog ? dialog->GetDialogPanel() : nullptr, IID_ITBUIDIALOG);
+        if (!values) return false;
+        using Members = TBUIExternalDataDialogData::ExternalDataSourceList;
+        auto members = std::make_shared<Members>();
+        for (const char* name : {"Specs", "Products"})
+            if (withMembers) members->push_back({PMString(name), PMString(name) + PMString("."), PMString(name) + PMString(".")});
+        auto node = std::make_shared<TBUIRelationshipCondition>();
+        node->SetNodeType(TBUIRelationshipCondition::kComparison);
+        node->SetLeftField(PMString("Specs.SKU"));
+        node->SetRightKind(1);
+        node->SetRightSide(PMString("Products.SKU"));
+        values->SetSharedValue("hierarchy", members);
+        values->SetSharedValue("condition", node);
+        int32 offered = 0;
+        HeadlessUser::Get().QueueDialogCallback(530, [&offered](IPMUnknown* panel) {
+            InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+            offered = utils ? utils->GetListLength(kTBUIConditionRightFieldWidgetID) : 0;
+            InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
+            InterfacePtr<IDialog> open(static_cast<IDialog*>(parent->QueryParentFor(IID_IDIALOG)));
+            open->CancelDialog();
+        });
+        dialog->Open();
+        dialog->WaitForDialog();
+        HeadlessUser::Get().ClearRecord();
+        return (offered > 0) == withMembers;
+    }
+    bool ReadFieldLists()
+    {
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        int32 names = 0;
+        for (const char* name : kCombinedBenchMembers) {
+            InterfacePtr<ITBProject> configuration(manager->QueryProjectConfigurationByName(PMString(name)));
+            InterfacePtr<ITBFieldDefinitionList> fields(configuration, IID_ITBFIELDDEFINITIONLIST);
+            if (!fields) return false;
+            for (int32 i = 0; i < fields->Length(); ++i)
+                if (fields->GetByIndex(i) && !fields->GetByIndex(i)->GetName().IsEmpty()) ++names;
+        }
+        return names > 0;
     }
 
     std::string fError;
@@ -222,11 +280,49 @@ void BM_CombinedDialogBaseline(benchmark::State& state)
             return;
         }
 }
-// One size after the other: each size's host is made once for both.
+void BM_ConditionDialogOpen(benchmark::State& state)
+{
+    CombinedDialogBenchHost* host = CombinedDialogBenchHost::For(state.range(0), state);
+    if (!host) return;
+    for (auto _ : state)
+        if (!host->OpenConditionDialog()) {
+            state.SkipWithError("the condition dialog offered no fields");
+            return;
+        }
+}
+
+void BM_ConditionDialogWithoutMembers(benchmark::State& state)
+{
+    CombinedDialogBenchHost* host = CombinedDialogBenchHost::For(state.range(0), state);
+    if (!host) return;
+    for (auto _ : state)
+        if (!host->OpenConditionDialog(false)) {
+            state.SkipWithError("the condition dialog offered fields of no member");
+            return;
+        }
+}
+
+void BM_ConditionDialogBaseline(benchmark::State& state)
+{
+    CombinedDialogBenchHost* host = CombinedDialogBenchHost::For(state.range(0), state);
+    if (!host) return;
+    for (auto _ : state)
+        if (!host->ReadFieldLists()) {
+            state.SkipWithError("no field lists");
+            return;
+        }
+}
+
+// One size after the other: each size's host is made once for all.
 BENCHMARK(BM_CombinedDialogEdit)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CombinedDialogBaseline)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConditionDialogOpen)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConditionDialogWithoutMembers)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConditionDialogBaseline)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CombinedDialogEdit)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CombinedDialogBaseline)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConditionDialogOpen)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConditionDialogBaseline)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
