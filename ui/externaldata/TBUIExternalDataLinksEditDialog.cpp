@@ -98,25 +98,37 @@ TBUIExternalDataLinksEditDialog::Row* TBUIExternalDataLinksEditDialog::FindRowBy
 TBUIExternalDataLinksEditDialog::Row* TBUIExternalDataLinksEditDialog::GetNthChildRow(int32 parentID, int32 n) const
 {
     InterfacePtr<ITBTableController> model(QueryConditionsTableModel());
-    if (parentID == 0 || !model) return nullptr;
-    for (int32 i = 0; i < model->GetNumberOfRows(); ++i)
-        if (auto* row = dynamic_cast<Row*>(model->GetRow(i)); row && row->fParentID == parentID && --n == 0) return row;
+    Row* parent = FindRowByConditionID(parentID);
+    if (parentID == 0 || !model || !parent) return nullptr;
+    // Rows are in tree order: a node's children lie in the rows after it that are deeper.
+    for (int32 i = RowIndex(model, parent) + 1; i < model->GetNumberOfRows(); ++i) {
+        auto* row = dynamic_cast<Row*>(model->GetRow(i));
+        if (!row || row->fLevel <= parent->fLevel) break;
+        if (row->fParentID == parentID && --n == 0) return row;
+    }
     return nullptr;
 }
 
 int32 TBUIExternalDataLinksEditDialog::CountChildRows(int32 parentID, bool recursive) const
 {
     InterfacePtr<ITBTableController> model(QueryConditionsTableModel());
-    if (parentID == 0 || !model) return 0;
+    Row* parent = FindRowByConditionID(parentID);
+    if (parentID == 0 || !model || !parent) return 0;
     int32 count = 0;
-    for (int32 i = 0; i < model->GetNumberOfRows(); ++i) {
+    for (int32 i = RowIndex(model, parent) + 1; i < model->GetNumberOfRows(); ++i) {
         auto* row = dynamic_cast<Row*>(model->GetRow(i));
-        if (!row || row->fParentID != parentID) continue;
-        ++count;
-        // A row that is its own parent would never end the count.
-        if (recursive && row->fConditionID != parentID) count += CountChildRows(row->fConditionID, true);
+        if (!row || row->fLevel <= parent->fLevel) break;
+        if (recursive || row->fParentID == parentID) ++count;
     }
     return count;
+}
+
+int32 TBUIExternalDataLinksEditDialog::RowIndex(ITBTableController* model, const Row* row)
+{
+    // Row numbers follow every change of the rows; the model is asked only when one does not.
+    const int32 numbered = row->fRowNumber - 1;
+    if (numbered >= 0 && numbered < model->GetNumberOfRows() && model->GetRow(numbered) == row) return numbered;
+    return model->IndexOfRow(row);
 }
 
 void TBUIExternalDataLinksEditDialog::SelectOnlyRow(Row* row)
@@ -480,12 +492,15 @@ bool TBUIExternalDataLinksEditDialog::DeleteConditionRow(Row* row)
 
 void TBUIExternalDataLinksEditDialog::DeleteChildRows(Row* row)
 {
-    if (!row || row->fConditionID == 0) return;
-    while (Row* child = GetNthChildRow(row->fConditionID, 1)) {
-        if (child == row) break;
-        DeleteChildRows(child);
-        if (!RemoveConditionRow(child, false)) break;
-    }
+    InterfacePtr<ITBTableController> model(QueryConditionsTableModel());
+    if (!model || !row || row->fConditionID == 0) return;
+    const int32 index = RowIndex(model, row);
+    if (index < 0) return;
+    // The descendants are the deeper rows that follow it; taken from the last, so that no
+    // row moves, and their counts go with them.
+    const int32 descendants = CountChildRows(row->fConditionID, true);
+    for (int32 i = index + descendants; i > index; --i) model->Delete(i);
+    row->fChildCount = 0;
 }
 
 bool TBUIExternalDataLinksEditDialog::RemoveConditionRow(Row* row, bool refresh)
@@ -493,7 +508,7 @@ bool TBUIExternalDataLinksEditDialog::RemoveConditionRow(Row* row, bool refresh)
     InterfacePtr<ITBTableController> model(QueryConditionsTableModel());
     if (!model || !row) return false;
     const int32 parentID = row->fParentID;
-    const int32 index = model->IndexOfRow(row);
+    const int32 index = RowIndex(model, row);
     if (index < 0) return false;
     model->Delete(index);
     if (parentID > 0)

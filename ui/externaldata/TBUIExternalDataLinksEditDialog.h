@@ -67,6 +67,7 @@ private:
     Row* FindRowByConditionID(int32 id) const;
     Row* GetNthChildRow(int32 parentID, int32 n) const;
     int32 CountChildRows(int32 parentID, bool recursive) const;
+    static int32 RowIndex(ITBTableController* model, const Row* row);
     static std::unique_ptr<Node> ConditionFromRow(const Row& row);
     static void CopyConditionToRow(const Node& node, Row& row);
     void BuildConditionTree();
