@@ -5,7 +5,12 @@
 //    and links read, each validated) and confirmed (written back and saved);
 //  - BM_CombinedDialogBaseline: what the dialog cannot do without: the external data written
 //    to XML and read back, and the configuration of both members looked up.
-// Target: the dialog within 2x of the baseline, and flat (within 1.2x) from 10,000 to
+//  - BM_ConditionDialogOpen: the condition edit dialog (530) opened on a comparison between the
+//    two members (their fields collected and sorted for both field pop-ups) and cancelled;
+//  - BM_ConditionDialogWithoutMembers: the same dialog with no member: its widgets alone;
+//  - BM_ConditionDialogBaseline: the members' field lists read through
+//    QueryProjectConfigurationByName.
+// Target: each dialog within 2x of its baseline, and flat (within 1.2x) from 10,000 to
 // 1,000,000 records: validating reads the members' configurations, never their records.
 
 #include "BenchKeptHost.h"
@@ -13,15 +18,23 @@
 #include "ITBClassFactory.h"
 #include "ITBCommands.h"
 #include "ITBExternalDataManager.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "ITBTableController.h"
+#include "ITBUIDialog.h"
 #include "ITBUIDialogs.h"
+#include "ITBUIUtils.h"
 #include "ITBXMLClassMapper.h"
 #include "ITBXMLParser.h"
 #include "ProductFile.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
+#include "TBUIExternalDataDialogData.h"
+#include "TBUIID.h"
+#include "TBUIRelationshipCondition.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/ICommand.h"
@@ -32,12 +45,17 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "testing/HeadlessHost.h"
+#include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IWidgetParent.h"
+#include "ui/ScriptedDialogUser.h"
+#include "user/DialogScript.h"
+#include "user/PointerStep.h"
 #include "user/HeadlessUser.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -112,6 +130,120 @@ public:
             if (!configuration) return false;
         }
         return true;
+    }
+
+    // The condition edit dialog opened on Specs.SKU = Products.SKU and cancelled; false when
+    // it showed no fields. Without members: what opening the dialog costs by itself.
+    bool OpenConditionDialog(bool withMembers = true)
+    {
+        IDialog* dialog = Utils<ITBUIDialogs>()->CreateDialog(kTBUIExternalDataLinkEditDialogRsrcID);
+        InterfacePtr<ITBUIDialog> values(dialog ? dialog->GetDialogPanel() : nullptr, IID_ITBUIDIALOG);
+        if (!values) return false;
+        using Members = TBUIExternalDataDialogData::ExternalDataSourceList;
+        auto members = std::make_shared<Members>();
+        for (const char* name : {"Specs", "Products"})
+            if (withMembers) members->push_back({PMString(name), PMString(name) + PMString("."), PMString(name) + PMString(".")});
+        auto node = std::make_shared<TBUIRelationshipCondition>();
+        node->SetNodeType(TBUIRelationshipCondition::kComparison);
+        node->SetLeftField(PMString("Specs.SKU"));
+        node->SetRightKind(1);
+        node->SetRightSide(PMString("Products.SKU"));
+        values->SetSharedValue("hierarchy", members);
+        values->SetSharedValue("condition", node);
+        int32 offered = 0;
+        HeadlessUser::Get().QueueDialogCallback(530, [&offered](IPMUnknown* panel) {
+            InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+            offered = utils ? utils->GetListLength(kTBUIConditionRightFieldWidgetID) : 0;
+            InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
+            InterfacePtr<IDialog> open(static_cast<IDialog*>(parent->QueryParentFor(IID_IDIALOG)));
+            open->CancelDialog();
+        });
+        dialog->Open();
+        dialog->WaitForDialog();
+        HeadlessUser::Get().ClearRecord();
+        return (offered > 0) == withMembers;
+    }
+    // The join conditions dialog (528) on a root of `nodes` - 1 comparisons: opened (rows
+    // loaded), 100 comparisons added to the root, the root deleted, cancelled. The phases' times
+    // in microseconds; false when a phase did not do what it should.
+    bool RunJoinConditionsDialog(int32 nodes, double& load, double& add, double& remove)
+    {
+        using Clock = std::chrono::steady_clock;
+        IDialog* dialog = Utils<ITBUIDialogs>()->CreateDialog(kTBUIExternalDataLinksEditDialogRsrcID);
+        InterfacePtr<ITBUIDialog> values(dialog ? dialog->GetDialogPanel() : nullptr, IID_ITBUIDIALOG);
+        if (!values) return false;
+        using Members = TBUIExternalDataDialogData::ExternalDataSourceList;
+        auto members = std::make_shared<Members>();
+        for (const char* name : {"Specs", "Products"})
+            members->push_back({PMString(name), PMString(name) + PMString("."), PMString(name) + PMString(".")});
+        auto root = std::make_shared<TBUIRelationshipCondition>();
+        root->SetNodeType(TBUIRelationshipCondition::kAndGroup);
+        for (int32 i = 1; i < nodes; ++i) {
+            auto* node = new TBUIRelationshipCondition();
+            node->SetNodeType(TBUIRelationshipCondition::kComparison);
+            node->SetLeftField(PMString("Specs.SKU"));
+            node->SetRightKind(1);
+            node->SetRightSide(PMString("Products.SKU"));
+            root->AddChild(node);
+        }
+        values->SetStringValue("selectedDS", PMString("Specs"));
+        values->SetSharedValue("allDS", std::make_shared<Members>(*members));
+        values->SetSharedValue("hierarchy", members);
+        values->SetSharedValue("condition", root);
+        bool done = false;
+        const Clock::time_point opened = Clock::now();
+        HeadlessUser::Get().QueueDialogCallback(528, [&](IPMUnknown* panel) {
+            const Clock::time_point shown = Clock::now();
+            load = std::chrono::duration<double, std::micro>(shown - opened).count();
+            InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
+            InterfacePtr<IDialog> open(static_cast<IDialog*>(parent->QueryParentFor(IID_IDIALOG)));
+            InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+            InterfacePtr<IControlView> table(utils->QueryWidget(kTBUIJoinConditionsTableWidgetID));
+            InterfacePtr<ITBTableController> model(table, IID_ITBTABLECONTROLLER);
+            DialogStep click;
+            click.fKind = DialogStep::Kind::kPointer;
+            click.fWidget = kTBUIJoinConditionsTableWidgetID;
+            click.fPointer.fKind = PointerStep::Kind::kClick;
+            click.fPointer.fWhere = PMPoint(50, 5);
+            ScriptedDialogUser::PerformStep(open, click);
+            DialogStep press;
+            press.fKind = DialogStep::Kind::kClick;
+            press.fWidget = kTBUIAddButtonWidgetID;
+            DialogStep ok;
+            ok.fKind = DialogStep::Kind::kOK;
+            const Clock::time_point adding = Clock::now();
+            for (int32 i = 0; i < 100; ++i) {
+                HeadlessUser::Get().QueueDialogScript(530, {ok});
+                ScriptedDialogUser::PerformStep(open, press);
+            }
+            const Clock::time_point added = Clock::now();
+            add = std::chrono::duration<double, std::micro>(added - adding).count();
+            const bool grew = model && model->GetNumberOfRows() == nodes + 100;
+            HeadlessUser::Get().QueueAlertAnswer(1);
+            press.fWidget = kTBUIDeleteButtonWidgetID;
+            ScriptedDialogUser::PerformStep(open, press);
+            remove = std::chrono::duration<double, std::micro>(Clock::now() - added).count();
+            done = grew && model->GetNumberOfRows() == 0;
+            open->CancelDialog();
+        });
+        dialog->Open();
+        dialog->WaitForDialog();
+        HeadlessUser::Get().ClearRecord();
+        return done;
+    }
+
+    bool ReadFieldLists()
+    {
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        int32 names = 0;
+        for (const char* name : kCombinedBenchMembers) {
+            InterfacePtr<ITBProject> configuration(manager->QueryProjectConfigurationByName(PMString(name)));
+            InterfacePtr<ITBFieldDefinitionList> fields(configuration, IID_ITBFIELDDEFINITIONLIST);
+            if (!fields) return false;
+            for (int32 i = 0; i < fields->Length(); ++i)
+                if (fields->GetByIndex(i) && !fields->GetByIndex(i)->GetName().IsEmpty()) ++names;
+        }
+        return names > 0;
     }
 
     std::string fError;
@@ -222,11 +354,73 @@ void BM_CombinedDialogBaseline(benchmark::State& state)
             return;
         }
 }
-// One size after the other: each size's host is made once for both.
+void BM_ConditionDialogOpen(benchmark::State& state)
+{
+    CombinedDialogBenchHost* host = CombinedDialogBenchHost::For(state.range(0), state);
+    if (!host) return;
+    for (auto _ : state)
+        if (!host->OpenConditionDialog()) {
+            state.SkipWithError("the condition dialog offered no fields");
+            return;
+        }
+}
+
+void BM_ConditionDialogWithoutMembers(benchmark::State& state)
+{
+    CombinedDialogBenchHost* host = CombinedDialogBenchHost::For(state.range(0), state);
+    if (!host) return;
+    for (auto _ : state)
+        if (!host->OpenConditionDialog(false)) {
+            state.SkipWithError("the condition dialog offered fields of no member");
+            return;
+        }
+}
+
+// Per node: loading the rows, 100 additions and the root's deletion each divided by the node
+// count; flat (within 1.2x) from 100 to 1,000 nodes when no step walks the table per node.
+void BM_JoinConditionsDialog(benchmark::State& state)
+{
+    CombinedDialogBenchHost* host = CombinedDialogBenchHost::For(10000, state);
+    if (!host) return;
+    const int32 nodes = static_cast<int32>(state.range(0));
+    double load = 0, add = 0, remove = 0, loads = 0, adds = 0, removes = 0;
+    for (auto _ : state) {
+        if (!host->RunJoinConditionsDialog(nodes, load, add, remove)) {
+            state.SkipWithError("the join conditions dialog did not add and delete its rows");
+            return;
+        }
+        loads += load;
+        adds += add;
+        removes += remove;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["load_us_per_node"] = loads / runs / nodes;
+    state.counters["add100_us_per_node"] = adds / runs / nodes;
+    state.counters["delete_us_per_node"] = removes / runs / nodes;
+}
+
+void BM_ConditionDialogBaseline(benchmark::State& state)
+{
+    CombinedDialogBenchHost* host = CombinedDialogBenchHost::For(state.range(0), state);
+    if (!host) return;
+    for (auto _ : state)
+        if (!host->ReadFieldLists()) {
+            state.SkipWithError("no field lists");
+            return;
+        }
+}
+
+// One size after the other: each size's host is made once for all.
 BENCHMARK(BM_CombinedDialogEdit)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CombinedDialogBaseline)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConditionDialogOpen)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConditionDialogWithoutMembers)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConditionDialogBaseline)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JoinConditionsDialog)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CombinedDialogEdit)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CombinedDialogBaseline)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConditionDialogOpen)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConditionDialogBaseline)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -23,12 +23,15 @@ std::vector<ClassDeclaration> TBUIExternalDataDialogClasses()
 
 std::vector<ViewResource> TBUIExternalDataDialogViews()
 {
-    // The editing buttons start off: they have nothing to act on until the user selects.
+    // The editing buttons start off: they have nothing to act on until the user selects. Adding
+    // a member needs no selection.
     auto button = [](WidgetID id, double left, double top, const char* title) {
         ViewWidget widget = LayoutUntranslatedWidget(kButtonWidgetBoss, id.Get(), left, top, left + 90, top + 20, title);
         widget.fEnabled = false;
         return widget;
     };
+    ViewWidget addMember = button(kTBUIAddButtonWidgetID, 10, 268, "Add...");
+    addMember.fEnabled = true;
     ViewWidget dialog = LayoutUntranslatedWidget(kTBUIExternalDataDialogBoss, 0xa4300 + 524, 0, 0, 620, 560,
                                                  "Combined Data Source");
     dialog.fChildren = {
@@ -40,7 +43,7 @@ std::vector<ViewResource> TBUIExternalDataDialogViews()
         LayoutWidget(kTBUICombinedDataSourcesTableWidgetBoss, kTBUICombinedDataSourcesTableWidgetID.Get(), 10, 100, 584,
                      260),
         LayoutWidget(kVScrollBarWidgetBoss, kTBUICombinedDataSourcesScrollBarWidgetID.Get(), 584, 100, 600, 260),
-        button(kTBUIAddButtonWidgetID, 10, 268, "Add..."),
+        addMember,
         button(kTBUIEditButtonWidgetID, 110, 268, "Edit..."),
         button(kTBUIDeleteButtonWidgetID, 210, 268, "Delete"),
         LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0, 10, 300, 300, 320, "Relationships:"),

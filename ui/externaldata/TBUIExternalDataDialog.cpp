@@ -7,6 +7,7 @@
 #include "ITBUITableController.h"
 #include "ITBUIUtils.h"
 #include "TBUIExternalDataPanelTableRow.h"
+#include "TBUIExternalDataTables.h"
 #include "TBUIID.h"
 #include "TBUIRelationshipTableRow.h"
 #include "commands/ErrorUtils.h"
@@ -26,51 +27,6 @@ REGISTER_IMPLEMENTATION(TBUIExternalDataDialog, kTBUIExternalDataDialogImpl)
 
 namespace {
 
-struct ExtDlgTable {
-    InterfacePtr<ITBTableController> fModel;
-    InterfacePtr<ITBUITableController> fController;
-    explicit operator bool() const { return fModel && fController; }
-};
-
-ExtDlgTable ExtDlgFindTable(ITBUIUtils* utils, const WidgetID& id)
-{
-    ExtDlgTable table;
-    InterfacePtr<IControlView> view(utils->QueryWidget(id));
-    if (!view) return table;
-    table.fModel = InterfacePtr<ITBTableController>(view, IID_ITBTABLECONTROLLER);
-    table.fController = InterfacePtr<ITBUITableController>(view, IID_ITBUITABLECONTROLLER);
-    return table;
-}
-
-// The set-up both tables share, up to their columns: no rows, nothing selected, scrolled to
-// the start, framed on all four sides.
-void ExtDlgPrepareTable(ITBUIUtils* utils, const ExtDlgTable& table, const WidgetID& tableID, const WidgetID& barID,
-                        int32 columns)
-{
-    table.fModel->SetClassIDs(static_cast<int32>(tableID.Get()), 0, static_cast<int32>(barID.Get()));
-    InterfacePtr<IControlView> bar(utils->QueryWidget(WidgetID(table.fModel->GetControlViewClassID())));
-    InterfacePtr<ICounterControlData> counter(bar, IID_ICOUNTERCONTROLDATA);
-    if (counter) {
-        counter->SetValue(0, kTrue, kTrue);
-        counter->SetLimits(counter->GetMinimum(), 0, kTrue);
-    }
-    table.fModel->Create(columns, 0);
-    table.fModel->SelectColumn(-1, kFalse);
-    table.fModel->SelectRow(-1, kFalse);
-    table.fModel->SetStatusFlag(0);
-    table.fModel->SetSelectionMode(1);
-    table.fModel->SetVScrollPosition(0);
-    table.fModel->SetHScrollPosition(0);
-    table.fModel->SetFlagValue(15);
-    table.fModel->SetHeaderHeight(0);
-}
-
-void ExtDlgRedraw(const ExtDlgTable& table)
-{
-    table.fController->UpdateScrollBars();
-    table.fController->ForceRedraw(nullptr, kTrue);
-}
-
 PMString ExtDlgUntranslated(const PMString& text)
 {
     PMString copy(text);
@@ -79,13 +35,6 @@ PMString ExtDlgUntranslated(const PMString& text)
 }
 
 constexpr int32 kExtDlgUnjoinedParentID = -2;
-
-constexpr WidgetID kExtDlgEditingButtons[] = {kTBUIAddButtonWidgetID,
-                                              kTBUIEditButtonWidgetID,
-                                              kTBUIDeleteButtonWidgetID,
-                                              kTBUIAddRelationshipButtonWidgetID,
-                                              kTBUIEditRelationshipButtonWidgetID,
-                                              kTBUIDeleteRelationshipButtonWidgetID};
 
 }  // namespace
 
@@ -125,9 +74,6 @@ void TBUIExternalDataDialog::InitializeDialogFields(IActiveContext*)
     InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
     InterfacePtr<ITBProject> project(QueryProject());
     if (!utils || !project) return;
-    // Adding, editing and deleting members and relationships come with the editing dialogs;
-    // until then their buttons say so by being off.
-    for (const WidgetID& button : kExtDlgEditingButtons) utils->EnableWidget(button, kFalse);
     utils->SetText(kTBUICombinedDataSourceNameWidgetID, ExtDlgUntranslated(project->GetProjectName()), kTrue);
     InterfacePtr<ITBExternalDataManager> manager(project, IID_ITBEXTERNALDATAMANAGER);
     if (!manager) return;

@@ -13,6 +13,9 @@
 
 class ITBProject;
 class ITBUIUtils;
+class TBTableRow;
+class TBUIExternalDataPanelTableRow;
+class TBUIRelationshipTableRow;
 
 class TBUIExternalDataDialog : public TBUIDialog {
 public:
@@ -20,6 +23,9 @@ public:
 
     void InitializeDialogFields(IActiveContext* context) override;
     WidgetID ValidateDialogFields(IActiveContext* context) override;
+    void AutoAttach() override;
+    void AutoDetach() override;
+    void Update(MessageID change, ISubject* subject, PMIID protocol, void* changedBy) override;
 
     // The member data sources the user deleted since the dialog last filled its tables; the
     // next confirmation removes them from the external data. One list for every instance:
@@ -50,4 +56,26 @@ private:
     WidgetID SaveConfiguration(ITBProject* project, ITBExternalDataManager* manager, const PMString& name);
     static Snapshot TakeSnapshot(const ITBExternalDataManager* manager);
     static void Restore(ITBExternalDataManager* manager, const Snapshot& snapshot);
+
+    // Editing the members and the relationships (TBUIExternalDataDialogEditing.cpp).
+    void UpdateButtonStates();
+    bool OpenDataSourceEditDialog(int32 mode, PMString& name, PMString& keyPrefix, PMString& fieldPrefix,
+                                  bool16& autoSync);
+    void AddDataSource();
+    void EditDataSource();
+    void DeleteDataSources();
+    void RemoveRelationshipsOf(const PMString& name);
+    bool RemoveRelationship(TBUIRelationshipTableRow* row);
+    bool RemoveSubtree(TBUIRelationshipTableRow* row);
+    void DeleteRelationships();
+    bool AddRelationship(TBUIRelationshipTableRow* parent, TBUIExternalDataPanelTableRow* dataSourceRow);
+    void EditSelectedRelationship();
+    bool EditRelationship(TBUIRelationshipTableRow* row);
+    void RefreshPrefixes(TBUIRelationshipTableRow* row);
+    TBUIExternalDataPanelTableRow* FindDataSourceRow(const PMString& name) const;
+    TBUIRelationshipTableRow* FindRelationshipRow(int32 rowID) const;
+    // The one selected row of the table, nil with none or several.
+    TBTableRow* GetSelectedRow(const WidgetID& table) const;
+    // The conditions of every relationship that name a field by `from` name it by `to`.
+    void RenameFieldPrefix(const PMString& from, const PMString& to);
 };

@@ -1,19 +1,12 @@
 #include "TBUIRelationshipPanelTableEventHander.h"
 
-#include "ITBTableController.h"
 #include "ITBUITableController.h"
-#include "TBRefCountedList.h"
-#include "TBTableRow.h"
+#include "TBUIExternalDataTableClick.h"
 #include "TBUIID.h"
 #include "TBUITableCellEventHandler.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
-#include "session/ISubject.h"
-#include "ui/IControlView.h"
 #include "ui/IEvent.h"
-#include "user/ModifierKeys.h"
-
-#include <cmath>
 
 REGISTER_IMPLEMENTATION(TBUIRelationshipPanelTableEventHander, kTBUIRelationshipPanelTableEventHanderImpl)
 
@@ -44,44 +37,5 @@ bool16 TBUIRelationshipPanelTableEventHander::MouseWheel(IEvent* event)
 
 bool16 TBUIRelationshipPanelTableEventHander::HandleClick(IEvent* event, bool16 isDouble)
 {
-    InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
-    InterfacePtr<ITBTableController> model(this, IID_ITBTABLECONTROLLER);
-    InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
-    if (!view || !model || !controller || !event || model->GetCellHeight() <= 0) return kTrue;
-    const int32 y = static_cast<int32>(std::trunc(ToDouble(controller->GetEventLocation(view, event).Y())));
-    const int32 header = model->GetHeaderHeight();
-    if (y <= header - 20) return kTrue;
-    const int32 index = (y - header) / model->GetCellHeight() + model->GetViewTopRow();
-    TBTableRow* clicked = model->GetRow(index);
-
-    if (IsOptionAltKeyPressed()) {
-        TBRefCountedList<TBTableRow> selected;
-        int32 first = -1;
-        int32 last = -1;
-        model->GetSelectedRows(selected, &first, &last, -1);
-        int32 from = first;
-        int32 to = last;
-        if (index > last) {
-            from = last;
-            to = index;
-        } else if (index < first) {
-            from = index;
-            to = first;
-        }
-        // With nothing selected the range starts at -1: from the first row on.
-        for (int32 i = from < 0 ? 0 : from; i <= to; ++i)
-            if (model->GetRow(i)) model->SelectRow(i, kTrue);
-    } else if (IsShiftKeyPressed()) {
-        if (clicked) clicked->SetSelected(clicked->IsSelected() ? kFalse : kTrue);
-    } else {
-        for (int32 i = 0; TBTableRow* each = model->GetRow(i); ++i) each->SetSelected(kFalse);
-        if (clicked) clicked->SetSelected(kTrue);
-    }
-    controller->ForceRedraw(nullptr, kTrue);
-
-    InterfacePtr<ISubject> subject(this, IID_ISUBJECT);
-    if (subject)
-        subject->Change(isDouble ? kTBUIExternalDataTableDoubleClickMessage : kTBUIExternalDataTableClickMessage,
-                        IID_ITBUITABLECLICK, this);
-    return kTrue;
+    return TBUIExternalDataTableClick{-19, false}.Handle(this, event, isDouble);
 }

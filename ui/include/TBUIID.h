@@ -872,6 +872,37 @@ constexpr WidgetID kTBUIExternalDataSourceWidgetID{0x146cd5};
 constexpr WidgetID kTBUIExternalDataKeyPrefixWidgetID{0x146cd6};
 constexpr WidgetID kTBUIExternalDataFieldPrefixWidgetID{0x146cd7};
 constexpr WidgetID kTBUIExternalDataAutoSyncWidgetID{0x146cd9};
+// The join conditions dialog (528) and the condition edit dialog (530) of a relationship: their
+// objects, bosses (numbers of our choosing), the conditions table's renderer, event handler
+// and boss (number of our choosing), and their widgets.
+constexpr ImplementationID kTBUIExternalDataLinksPanelTableRowRendererImpl{0x146cdc};
+constexpr ImplementationID kTBUIExternalDataLinksPanelTableEventHanderImpl{0x146cdb};
+constexpr ClassID kTBUIJoinConditionsTableWidgetBoss{0x146ea3};  // number of our choosing
+constexpr ImplementationID kTBUIExternalDataLinksEditDialogImpl{0x146cda};
+constexpr ClassID kTBUIExternalDataLinksEditDialogBoss{0x146ea4};  // number of our choosing
+constexpr RsrcID kTBUIExternalDataLinksEditDialogRsrcID{528};
+constexpr WidgetID kTBUIJoinDataSourceWidgetID{0xa427d};
+constexpr WidgetID kTBUIJoinConditionsModeWidgetID{0xa427e};
+constexpr WidgetID kTBUIJoinTypeWidgetID{0xa427f};
+constexpr WidgetID kTBUIJoinConditionsTableWidgetID{0xa42b1};
+constexpr WidgetID kTBUIJoinConditionsScrollBarWidgetID{0xa42b2};
+constexpr WidgetID kTBUIAddGroupButtonWidgetID{0x8ccb0};
+constexpr ImplementationID kTBUIExternalDataLinkEditDialogImpl{0x146cdd};
+constexpr ClassID kTBUIExternalDataLinkEditDialogBoss{0x146ea5};  // number of our choosing
+constexpr RsrcID kTBUIExternalDataLinkEditDialogRsrcID{530};
+constexpr WidgetID kTBUIConditionLogicGroupWidgetID{0x8cc87};
+constexpr WidgetID kTBUIConditionAndWidgetID{0xa42bb};
+constexpr WidgetID kTBUIConditionOrWidgetID{0xa42bc};
+constexpr WidgetID kTBUIConditionComparisonGroupWidgetID{0x8ccd6};
+constexpr WidgetID kTBUIConditionLeftFieldWidgetID{0x146cd5};
+constexpr WidgetID kTBUIConditionOperatorWidgetID{0x146cd6};
+constexpr WidgetID kTBUIConditionRightKindWidgetID{0x146cd7};
+constexpr WidgetID kTBUIConditionRightFieldWidgetID{0x146cd8};
+constexpr WidgetID kTBUIConditionValueWidgetID{0x146cd9};
+// The data sources table's mouse and drags: its event handler and its drag source.
+constexpr ImplementationID kTBUIExternalDataPanelTableEventHanderImpl{0x146ccf};
+constexpr ImplementationID kTBUIExternalDataDragSourceImpl{0x146cd7};
+constexpr ImplementationID kTBUIExternalDataDropTargetImpl{0x146cd6};  // the relationships table's
 // The on-page adornments: field markers over text, and the page items' frame tags and rule labels.
 constexpr ImplementationID kTBUIFieldMarkerAdornmentImpl{0x8cc32};
 constexpr ClassID kTBUIFieldMarkerAdornmentBoss{0x146e80};                  // number of our choosing

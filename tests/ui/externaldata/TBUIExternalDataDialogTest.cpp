@@ -33,6 +33,9 @@
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IWidgetParent.h"
+#include "ui/ScriptedDialogUser.h"
+#include "user/ModifierKeys.h"
+#include "user/PointerStep.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -278,7 +281,7 @@ TEST_F(TBUIExternalDataDialogTest, EditShowsEveryStoredLinkAndOKKeepsTheTreeAndT
     EXPECT_EQ(orphanIcons, std::vector<std::string>{"icon 0x8cc00 20142"}) << "the orphan is marked";
     EXPECT_EQ(rootIcons, std::vector<std::string>{"icon 0x8cc00 20136"}) << "the root has children";
     EXPECT_EQ(members, "header\nCatalogue Catalogue. 0\nSpecs Specs. 0\n");
-    EXPECT_EQ(boxes, "Shop off\ndatasource off\n000000");
+    EXPECT_EQ(boxes, "Shop off\ndatasource off\n100000") << "adding a member needs no selection";
 
     // Every link is back, each under the same parent, siblings in their order, conditions kept.
     EXPECT_EQ(DumpExternalData(project),
@@ -498,4 +501,181 @@ TEST_F(TBUIExternalDataDialogTest, TheInformationDialogsEditSavesTheRenumberedTr
     joined.erase(std::remove(joined.begin(), joined.end(), '\r'), joined.end());
     EXPECT_EQ(rows, joined);
     EXPECT_EQ(records->Length(), 3);
+}
+
+namespace {
+
+// A step of the user in the dialog whose panel is `panel`.
+bool ExtDlgDo(IPMUnknown* panel, DialogStep step)
+{
+    InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
+    InterfacePtr<IDialog> dialog(parent ? static_cast<IDialog*>(parent->QueryParentFor(IID_IDIALOG)) : nullptr);
+    return dialog && ScriptedDialogUser::PerformStep(dialog, step) != kFalse;
+}
+bool ExtDlgPress(IPMUnknown* panel, const WidgetID& button)
+{
+    DialogStep step;
+    step.fKind = DialogStep::Kind::kClick;
+    step.fWidget = button;
+    return ExtDlgDo(panel, step);
+}
+// A click on the row at `index` of a dialog's table (rows 20 high).
+void ExtDlgClickRow(IPMUnknown* panel, const WidgetID& table, int32 index)
+{
+    DialogStep step;
+    step.fKind = DialogStep::Kind::kPointer;
+    step.fWidget = table;
+    step.fPointer.fKind = PointerStep::Kind::kClick;
+    step.fPointer.fWhere = PMPoint(50, index * 20 + 5);
+    ExtDlgDo(panel, step);
+}
+void ExtDlgChoose(IPMUnknown* panel, const WidgetID& widget, const char* text)
+{
+    DialogStep step;
+    step.fKind = DialogStep::Kind::kChoose;
+    step.fWidget = widget;
+    step.fText = PMString(text);
+    ExtDlgDo(panel, step);
+}
+
+}  // namespace
+
+TEST_F(TBUIExternalDataDialogTest, ACombinedSourceIsBuiltByJoiningMembersWithTheirConditionsAndWrittenOnOK)
+{
+    // A new combined data source: it is saved under the proposed name on OK.
+    const UIDRef project = NewCombined({});
+    std::string shown, buttons;
+    HeadlessUser::Get().QueueDialogCallback(524, [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+        ExtDlgClickRow(panel, kTBUICombinedDataSourcesTableWidgetID, 1);
+        buttons += utils->IsWidgetEnabled(kTBUIAddRelationshipButtonWidgetID) ? "join on," : "join off,";
+        // Catalogue at the top, joined without conditions.
+        HeadlessUser::Get().QueueDialogScript(528, {ExtDlgButton(DialogStep::Kind::kOK)});
+        ExtDlgPress(panel, kTBUIAddRelationshipButtonWidgetID);
+        // Specs below it, by Specs.SKU is Catalogue.SKU under an and root.
+        ExtDlgClickRow(panel, kTBUICombinedDataSourcesTableWidgetID, 2);
+        ExtDlgClickRow(panel, kTBUICombinedRelationshipsTableWidgetID, 0);
+        HeadlessUser::Get().QueueDialogCallback(528, [](IPMUnknown* links) {
+            HeadlessUser::Get().QueueDialogScript(530, {ExtDlgButton(DialogStep::Kind::kOK)});
+            DialogStep mode;
+            mode.fKind = DialogStep::Kind::kChooseIndex;
+            mode.fWidget = kTBUIJoinConditionsModeWidgetID;
+            mode.fIndex = 1;
+            ExtDlgDo(links, mode);
+            HeadlessUser::Get().QueueDialogCallback(530, [](IPMUnknown* condition) {
+                ExtDlgChoose(condition, kTBUIConditionLeftFieldWidgetID, "Specs.SKU");
+                ExtDlgChoose(condition, kTBUIConditionRightFieldWidgetID, "Catalogue.SKU");
+                ExtDlgDo(condition, ExtDlgButton(DialogStep::Kind::kOK));
+            });
+            ExtDlgPress(links, kTBUIAddButtonWidgetID);
+            ExtDlgDo(links, ExtDlgButton(DialogStep::Kind::kOK));
+        });
+        ExtDlgPress(panel, kTBUIAddRelationshipButtonWidgetID);
+        shown = DumpRelationships(panel);
+        buttons += utils->IsWidgetEnabled(kTBUIEditRelationshipButtonWidgetID) ? "edit on" : "edit off";
+        ExtDlgDo(panel, ExtDlgButton(DialogStep::Kind::kOK));
+    });
+    EXPECT_EQ(Show(project, kFalse), 1) << HeadlessUser::Get().Dump();
+    EXPECT_EQ(shown, "Catalogue\n  Specs\n");
+    EXPECT_EQ(buttons, "join on,edit on");
+    EXPECT_EQ(DumpExternalData(project),
+              "field datasource\n"
+              "member Catalogue Catalogue. Catalogue. 0\n"
+              "member Specs Specs. Specs. 0\n"
+              "link Catalogue#0 under root join 0 conditions\n"
+              "link Specs#1 under Catalogue#0 join 0 conditions Specs.SKU=Catalogue.SKU\n");
+}
+
+TEST_F(TBUIExternalDataDialogTest, AMembersNewFieldPrefixFollowsIntoTheConditionsAndDeletingItTakesItsRelationships)
+{
+    const UIDRef project = NewCombined({{10, -1, "Catalogue"}, {20, 10, "Specs"}});
+    ASSERT_NO_FATAL_FAILURE(SaveAs(project, "Shop"));
+    HeadlessUser::Get().QueueDialogCallback(524, [&](IPMUnknown* panel) {
+        ExtDlgClickRow(panel, kTBUICombinedDataSourcesTableWidgetID, 2);
+        HeadlessUser::Get().QueueDialogScript(
+            526, {ExtDlgSet(kTBUIExternalDataFieldPrefixWidgetID, "Sp"), ExtDlgButton(DialogStep::Kind::kOK)});
+        ExtDlgPress(panel, kTBUIEditButtonWidgetID);
+        ExtDlgDo(panel, ExtDlgButton(DialogStep::Kind::kOK));
+    });
+    EXPECT_EQ(Show(project, kTrue), 1) << HeadlessUser::Get().Dump();
+    const std::string renamed = DumpExternalData(project);
+    EXPECT_EQ(renamed,
+              "field datasource\n"
+              "member Catalogue Catalogue. Catalogue. 0\n"
+              "member Specs Specs. Sp. 0\n"
+              "link Catalogue#0 under root join 0 conditions\n"
+              "link Specs#1 under Catalogue#0 join 0 conditions Sp.SKU=Catalogue.SKU\n");
+
+    // Deleting Catalogue takes the root and the Specs joined below it; Cancel keeps the model.
+    std::string left;
+    HeadlessUser::Get().QueueDialogCallback(524, [&](IPMUnknown* panel) {
+        ExtDlgClickRow(panel, kTBUICombinedDataSourcesTableWidgetID, 1);
+        HeadlessUser::Get().QueueAlertAnswer(1);
+        ExtDlgPress(panel, kTBUIDeleteButtonWidgetID);
+        left = DumpRelationships(panel) + DumpMembers(panel);
+        ExtDlgDo(panel, ExtDlgButton(DialogStep::Kind::kCancel));
+    });
+    Show(project, kTrue);
+    EXPECT_EQ(left, "header\nSpecs Specs. 0\n");
+    EXPECT_EQ(DumpExternalData(project), renamed);
+}
+
+TEST_F(TBUIExternalDataDialogTest, RemovingRelationshipsTakesTheirSubtreesOnceAndButtonsFollowTheSelections)
+{
+    const UIDRef project = NewCombined({{10, -1, "Catalogue"}, {20, 10, "Specs"}, {30, 20, "Specs"},
+                                        {40, 10, "Catalogue"}, {50, 99, "Specs"}});
+    ASSERT_NO_FATAL_FAILURE(SaveAs(project, "Shop"));
+    const std::string before = DumpExternalData(project);
+    std::string states, left, opened;
+    HeadlessUser::Get().QueueDialogCallback(524, [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+        auto note = [&] {
+            for (const WidgetID& id : {kTBUIEditButtonWidgetID, kTBUIDeleteButtonWidgetID,
+                                       kTBUIAddRelationshipButtonWidgetID, kTBUIEditRelationshipButtonWidgetID,
+                                       kTBUIDeleteRelationshipButtonWidgetID})
+                states += utils->IsWidgetEnabled(id) ? "1" : "0";
+            states += " ";
+        };
+        // A double click on the header row opens nothing; on a member its edit dialog.
+        DialogStep twice;
+        twice.fKind = DialogStep::Kind::kPointer;
+        twice.fWidget = kTBUICombinedDataSourcesTableWidgetID;
+        twice.fPointer.fKind = PointerStep::Kind::kDoubleClick;
+        twice.fPointer.fWhere = PMPoint(50, 5);
+        ExtDlgDo(panel, twice);
+        note();
+        HeadlessUser::Get().QueueDialogCallback(526, [&](IPMUnknown* edit) {
+            InterfacePtr<ITBUIUtils> widgets(edit, IID_ITBUIUTILS);
+            opened = widgets->GetSelectedString(kTBUIExternalDataSourceWidgetID).GetUTF8String() +
+                     (widgets->IsWidgetEnabled(kTBUIExternalDataSourceWidgetID) ? " on" : " off");
+            ExtDlgDo(edit, ExtDlgButton(DialogStep::Kind::kCancel));
+        });
+        twice.fPointer.fWhere = PMPoint(50, 45);
+        ExtDlgDo(panel, twice);
+        note();
+
+        // The orphan (row 0), the middle Specs and its own child: each subtree once.
+        ExtDlgClickRow(panel, kTBUICombinedRelationshipsTableWidgetID, 2);
+        note();
+        DialogStep shift;
+        shift.fKind = DialogStep::Kind::kPointer;
+        shift.fWidget = kTBUICombinedRelationshipsTableWidgetID;
+        shift.fPointer.fKind = PointerStep::Kind::kClick;
+        shift.fPointer.fModifiers = ModifierKeys::kShift;
+        for (const int32 row : {3, 0}) {
+            shift.fPointer.fWhere = PMPoint(50, row * 20 + 5);
+            ExtDlgDo(panel, shift);
+        }
+        note();
+        HeadlessUser::Get().QueueAlertAnswer(1);
+        ExtDlgPress(panel, kTBUIDeleteRelationshipButtonWidgetID);
+        note();
+        left = DumpRelationships(panel);
+        ExtDlgDo(panel, ExtDlgButton(DialogStep::Kind::kCancel));
+    });
+    Show(project, kTrue);
+    EXPECT_EQ(opened, "Specs off") << "edit mode";
+    EXPECT_EQ(states, "11100 11100 11111 11101 11100 ");
+    EXPECT_EQ(left, "Catalogue\n  Catalogue\n");
+    EXPECT_EQ(DumpExternalData(project), before) << "Cancel: the model as it was";
 }
