@@ -427,6 +427,20 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBAdoptFieldsMenuName", "Adopt Fields"},
             {"0x53500kTBLibraryMarkMenuKey", "Catalogue Library"},
             {"0x53500kTBLibraryLockedStringKey", "The library is locked: its catalogue library mark was not changed."},
+            // The search and replace fields dialog.
+            {"0x53500kTBSearchReplaceSearchForLabelKey", "Search for:"},
+            {"0x53500kTBSearchReplaceReplaceWithLabelKey", "Replace with:"},
+            {"0x53500kTBSearchReplaceScopeLabelKey", "Fields:"},
+            {"0x53500kTBSearchReplaceChooseFieldKey", "Choose a field or group"},
+            {"0x53500kTBSearchReplaceButtonKey", "Replace"},
+            {"0x53500kTBAdoptAllFields", "All fields"},
+            {"0x53500kTBAdoptFieldsOnCurrentLayerKey", "Fields on the current layer"},
+            {"0x53500kTBSearchReplaceSelectSearchForErrorKey", "Choose the field or group to search for."},
+            {"0x53500kTBSearchReplaceSelectReplaceWithErrorKey", "Choose the field or group to replace with."},
+            {"0x53500kTBSearchReplaceSelectDifferentFieldsErrorKey",
+             "Choose a different field or group to replace with."},
+            {"0x53500kTBSearchReplaceGroupsNotPairedErrorKey",
+             "The fields of the two groups do not correspond: nothing was replaced. Choose other groups."},
         },
     };
     return table;

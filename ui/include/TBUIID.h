@@ -906,3 +906,11 @@ constexpr ImplementationID kTBUILibPanelActionComponentImpl{0x8cc12};
 constexpr ClassID kTBUILibPanelActionComponentBoss{0x146f31};
 constexpr ActionID kTBUILibPanelMarkAction{0x8cc21};
 constexpr const char* kTBUILibraryPanelMenuPath = "LibraryPanelPopup";
+// The search and replace fields dialog (resource 310; its boss of our choosing).
+constexpr ImplementationID kTBUISearchReplaceDialogControllerImpl{0x8ccc1};
+constexpr ImplementationID kTBUISearchReplaceDialogObserverImpl{0x146ce5};
+constexpr ClassID kTBUISearchReplaceDialogBoss{0x146eb4};
+constexpr WidgetID kTBUISearchReplaceSearchForWidgetID{0x8ccd2};
+constexpr WidgetID kTBUISearchReplaceReplaceWithWidgetID{0x8ccd3};
+constexpr WidgetID kTBUISearchReplaceScopeWidgetID{0xa42db};
+constexpr WidgetID kTBUISearchReplaceOKButtonWidgetID{0xa42d8};
