@@ -176,6 +176,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIExternalDataDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUITinyInformationDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUISearchReplaceDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUIHTTPAuthenticationDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIExternalDataViews()) views.push_back(std::move(dialog));
     return views;
 }

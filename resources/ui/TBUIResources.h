@@ -68,6 +68,8 @@ std::vector<ViewResource> TBUITinyInformationDialogViews();
 // The search and replace fields dialog.
 std::vector<ClassDeclaration> TBUISearchReplaceDialogClasses();
 std::vector<ViewResource> TBUISearchReplaceDialogViews();
+// The HTTP authentication dialog's view (its class is with the tool dialogs').
+std::vector<ViewResource> TBUIHTTPAuthenticationDialogViews();
 // The general dialogs the dialog service opens by resource: classes and views.
 std::vector<ClassDeclaration> TBUIGeneralDialogsClasses();
 std::vector<ViewResource> TBUIGeneralDialogsViews();

@@ -441,6 +441,15 @@ const StringTable& TBUIEnglishStrings()
              "Choose a different field or group to replace with."},
             {"0x53500kTBSearchReplaceGroupsNotPairedErrorKey",
              "The fields of the two groups do not correspond: nothing was replaced. Choose other groups."},
+            // The HTTP authentication dialog.
+            {"0x53500kTBHTTPAuthenticationDialogTitleKey", "Connection Settings"},
+            {"0x53500kTBUseHTTPAuthenticationKey", "The server asks for a user name and password"},
+            {"0x53500kTBUseProxyKey", "Connect through a proxy"},
+            {"0x53500kTBUserNameStringKey", "User name:"},
+            {"0x53500kTBPasswordStringKey", "Password:"},
+            {"0x53500kTBAddressStringKey", "Address:"},
+            {"0x53500kTBFieldCannotBeEmptyStringKey", "The ~1 cannot be empty."},
+            {"0x53500kTBUserNameHasColonStringKey", "A user name cannot contain a colon (\":\")."},
         },
     };
     return table;

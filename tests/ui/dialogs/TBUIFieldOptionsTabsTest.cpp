@@ -369,14 +369,21 @@ TEST_F(TBUIFieldOptionsTabsTest, ChoosersFillTheTabAndRevealTellsOfAVanishedFold
     EXPECT_NE(Field("Image")->GetPictureOptions().GetImagePath().GetUTF8String().find("Images"), std::string::npos);
 }
 
-// The HTTP settings dialog is not there yet: its button says so and changes nothing, and the
-// credentials the field holds go through OK whole, a ":" in the password included.
-TEST_F(TBUIFieldOptionsTabsTest, CredentialsSurviveTheTabAndTheHTTPButtonChangesNothing)
+// The connection settings button opens the HTTP authentication dialog on the field's
+// credentials: Cancel changes nothing, and the credentials go through OK whole, a ":" in the
+// password included; OK in the dialog stores what it shows.
+TEST_F(TBUIFieldOptionsTabsTest, CredentialsSurviveTheTabAndTheHTTPButtonEditsThem)
 {
     TBURLConnectionSettings settings;
     settings.fUseHTTPAuthentication = kTrue;
     settings.fHTTPUserNamePassword = PMString("user:pa:ss");
     SetPicture("Image", [&](TBPictureOptions& o) { o.SetConnectionSettings(settings); });
+    std::string shown;
+    HeadlessUser::Get().QueueDialogCallback(440, [&shown](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+        shown = utils->GetText(WidgetID(0x146cb3)).GetUTF8String() + " " +
+                utils->GetText(WidgetID(0x146cb5)).GetUTF8String();
+    });
     ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID,
                    [](ITBUIUtils* tab, IPMUnknown*) {
                        tab->SelectIndex(WidgetID(0xe5428), 1, kTrue, kTrue);
@@ -384,9 +391,8 @@ TEST_F(TBUIFieldOptionsTabsTest, CredentialsSurviveTheTabAndTheHTTPButtonChanges
                        tab->SetText(WidgetID(0x146c2e), PMString("https://example.invalid/~1"), kTrue);
                    }),
               kSuccess);
-    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "ITBUIHTTPAuthenticationDialogData is not available yet");
+    EXPECT_EQ(shown, "user pa:ss");
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << HeadlessUser::Get().Dump();
     EXPECT_EQ(Field("Image")->GetPictureOptions().GetConnectionSettings(), settings);
     EXPECT_EQ(Field("Image")->GetPictureOptions().GetLocationType(), TBPictureOptions::kLocationURL);
     const std::string saved = FieldsFile();
@@ -404,6 +410,29 @@ TEST_F(TBUIFieldOptionsTabsTest, CredentialsSurviveTheTabAndTheHTTPButtonChanges
     ASSERT_TRUE(fDefinitions);
     EXPECT_EQ(Field("Image")->GetPictureOptions().GetConnectionSettings().fHTTPUserNamePassword,
               PMString("user:pa:ss"));
+}
+
+// OK in the connection settings dialog and then in the field options stores the typed login;
+// Cancel of the field options keeps the old one.
+TEST_F(TBUIFieldOptionsTabsTest, TheConnectionDialogsLoginReachesTheFieldOnlyThroughBothOKs)
+{
+    SetPicture("Image", [](TBPictureOptions&) {});
+    const TBURLConnectionSettings before = Field("Image")->GetPictureOptions().GetConnectionSettings();
+    const auto edit = [this](bool cancelOptions) {
+        DialogStep check{.fKind = DialogStep::Kind::kCheck, .fWidget = WidgetID(0x146cb6)};
+        DialogStep user{.fKind = DialogStep::Kind::kSet, .fWidget = WidgetID(0x146cb3), .fText = PMString("anna")};
+        DialogStep password{.fKind = DialogStep::Kind::kSet, .fWidget = WidgetID(0x146cb5), .fText = PMString("pa:ss")};
+        HeadlessUser::Get().QueueDialogScript(440, {check, user, password, DialogStep{.fKind = DialogStep::Kind::kOK}});
+        return Show("Image", kTBUIPicturePanelWidgetID, [](ITBUIUtils* tab, IPMUnknown*) { Press(tab, 0x146cc2); },
+                    cancelOptions);
+    };
+    edit(true);
+    EXPECT_EQ(Field("Image")->GetPictureOptions().GetConnectionSettings(), before) << HeadlessUser::Get().Dump();
+    ASSERT_EQ(edit(false), kSuccess);
+    const TBURLConnectionSettings& stored = Field("Image")->GetPictureOptions().GetConnectionSettings();
+    EXPECT_TRUE(stored.fUseHTTPAuthentication);
+    EXPECT_EQ(stored.fHTTPUserNamePassword, PMString("anna:pa:ss"));
+    EXPECT_EQ(FieldsFile().find("pa:ss"), std::string::npos) << "never in the clear";
 }
 
 // Advanced tab.
