@@ -40,6 +40,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIExternalDataDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUITinyInformationDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUISearchReplaceDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& table : TBUITextTagsDialogClasses()) classes.push_back(std::move(table));
     for (ClassDeclaration& table : TBUIExternalDataClasses()) classes.push_back(std::move(table));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.

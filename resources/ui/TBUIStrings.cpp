@@ -450,6 +450,14 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBAddressStringKey", "Address:"},
             {"0x53500kTBFieldCannotBeEmptyStringKey", "The ~1 cannot be empty."},
             {"0x53500kTBUserNameHasColonStringKey", "A user name cannot contain a colon (\":\")."},
+            // The text tags dialog's rows: what a tag does ("^1" its action, "^2" what it
+            // affects, "^3" its style sheet).
+            {"0x53500kTBTagsDialogTagInfoTextKey", "^1 ^2 style \"^3\""},
+            {"0x53500kTBTagsDialogApplyTextKey", "Applies the"},
+            {"0x53500kTBTagsDialogApplyOverridesOfTextKey", "Applies the overrides of the"},
+            {"0x53500kTBTagsDialogRemoveOverridesOfTextKey", "Removes the overrides of the"},
+            {"0x53500kTBTagsDialogCharacterTextKey", "character"},
+            {"0x53500kTBTagsDialogParagraphTextKey", "paragraph"},
         },
     };
     return table;

@@ -930,3 +930,6 @@ constexpr WidgetID kTBUIHTTPAuthAuthenticationPanelWidgetID{0x146cbe};
 constexpr WidgetID kTBUIHTTPAuthAuthenticationPanel2WidgetID{0x146cbf};
 constexpr WidgetID kTBUIHTTPAuthProxyPanelWidgetID{0x146cc0};
 constexpr WidgetID kTBUIHTTPAuthProxyPanel2WidgetID{0x146cc1};
+// The text tags dialog's list: its row renderer and its table widget's boss (of our choosing).
+constexpr ImplementationID kTBUITextTagRowRendererImpl{0x8ccfa};
+constexpr ClassID kTBUITextTagsTableWidgetBoss{0x146eb7};
