@@ -9,6 +9,7 @@
 #include "ITBUIUtils.h"
 #include "layout/IDocumentLayer.h"
 #include "layout/ILayerList.h"
+#include "testing/BookBuilder.h"
 
 namespace {
 
@@ -223,4 +224,29 @@ TEST_F(TBUISearchReplaceDialogTest, SelectionModeHasNoScopeAndReplacesOnlyTheSel
     EXPECT_EQ(StoryText(), "x why|x ex") << HeadlessUser::Get().Dump();
     EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(TBUISearchReplaceDialogTest, BookModeReplacesInTheChosenDocumentsOnlyAndShowsTheSummary)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("SKU,x,y\nTB-100,ex,why\n"));
+    BookBuilder books(fSandbox);
+    std::vector<UIDRef> stories;
+    for (int32 i = 0; i < 3; ++i) {
+        ASSERT_NO_FATAL_FAILURE(PlaceFields({{fProject, "TB-100", "x"}}));
+        stories.push_back(fStory);
+        books.Chapter("Chapter" + std::to_string(i + 1) + ".indd", fDocument, BookBuilder::kKeepOpen);
+    }
+    IBook* book = books.Build("Catalogue.indb");
+    ASSERT_TRUE(book);
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueDialogScript(
+        310, {SearchReplaceChoose(kSearchFor, "x"), SearchReplaceChoose(kReplaceWith, "y"), kReplaceButton});
+    Utils<ITBUIDialogs>()->ShowBookSearchReplaceDialog(book, fView, {0, 2});
+    std::string shown;
+    for (const UIDRef& story : stories) {
+        fStory = story;
+        shown += StoryText() + ";";
+    }
+    EXPECT_EQ(shown, "x why;x ex;x why;") << HeadlessUser::Get().Dump();
+    EXPECT_EQ(Alerts().size(), 1u) << "the summary";
 }
