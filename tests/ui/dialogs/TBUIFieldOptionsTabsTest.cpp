@@ -3,7 +3,12 @@
 // shows of a field definition, how it reacts, and what OK stores.
 
 #include "FileSource.h"
+#include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBImageURLCaching.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "LocalHTTPServer.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -433,6 +438,52 @@ TEST_F(TBUIFieldOptionsTabsTest, TheConnectionDialogsLoginReachesTheFieldOnlyThr
     EXPECT_TRUE(stored.fUseHTTPAuthentication);
     EXPECT_EQ(stored.fHTTPUserNamePassword, PMString("anna:pa:ss"));
     EXPECT_EQ(FieldsFile().find("pa:ss"), std::string::npos) << "never in the clear";
+}
+
+// A Picture URL behind Basic authentication: the fetch fails until the connection dialog
+// gives the field the login, and then brings the server's bytes with those credentials.
+TEST_F(TBUIFieldOptionsTabsTest, TheConnectionDialogsLoginLetsTheImageCacheFetchAProtectedPicture)
+{
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "picture-bytes";
+    LocalHTTPServer server(LocalHTTPServer::Bodies{{"/TB-100.png", png}});
+    server.RequireBasic("/TB-100.png", "anna", "pa:ss");
+    const std::string url = server.URL("/TB-100.png");
+    fDefinitions.reset();
+    fProject = MakeFileSource(fSandbox, "Shop", "Code,Image\nTB-100," + url + "\n");
+    ASSERT_TRUE(fProject.GetDataBase());
+    fDefinitions = InterfacePtr<ITBFieldDefinitionList>(fProject, IID_ITBFIELDDEFINITIONLIST);
+    SetPicture("Image", [](TBPictureOptions& o) { o.SetLocationType(TBPictureOptions::kLocationURL); });
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    ITBField* image = records->GetAt(0)->GetFieldByName(PMString("Image"));
+    ASSERT_TRUE(image);
+    Utils<ITBImageURLCaching> cache;
+    const std::filesystem::path cached =
+        cache->GetCachePathFromURL(project, image, PMString(url, PMString::kDontTranslateDuringCall)).GetPath();
+    const auto fetch = [&] {
+        cache->BeginSession();
+        cache->BuildListOfUniqueImageURLs(project);
+        cache->DownloadImages(kFalse);
+        cache->EndSession(kFalse, kFalse);
+    };
+    fetch();
+    EXPECT_FALSE(std::filesystem::exists(cached)) << "refused without the login";
+
+    HeadlessUser::Get().QueueDialogScript(
+        440, {DialogStep{.fKind = DialogStep::Kind::kCheck, .fWidget = WidgetID(0x146cb6)},
+              DialogStep{.fKind = DialogStep::Kind::kSet, .fWidget = WidgetID(0x146cb3), .fText = PMString("anna")},
+              DialogStep{.fKind = DialogStep::Kind::kSet, .fWidget = WidgetID(0x146cb5), .fText = PMString("pa:ss")},
+              DialogStep{.fKind = DialogStep::Kind::kOK}});
+    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID, [](ITBUIUtils* tab, IPMUnknown*) { Press(tab, 0x146cc2); }),
+              kSuccess);
+    fetch();
+    std::ifstream in(cached, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), png)
+        << HeadlessUser::Get().Dump();
+    const auto requests = server.Requests();
+    ASSERT_GE(requests.size(), 2u) << "asked once without the login, then with it";
+    EXPECT_EQ(requests.front().Header("Authorization"), "");
+    EXPECT_EQ(requests.back().Header("Authorization"), "Basic YW5uYTpwYTpzcw==");
 }
 
 // Advanced tab.
