@@ -11,5 +11,5 @@ struct TBReplaceFieldParams {
     ITBProject* fProject = nullptr;  // the data source whose fields are replaced; borrowed
     K2Vector<PMString> fFieldNames;
     K2Vector<PMString> fReplacementFieldNames;  // the n-th replaces the n-th of fFieldNames
-    bool16 fFlag = kFalse;                      // the caller's own; the suites do not read it
+    bool16 fSearchFieldNotInDataSource = kFalse;  // the searched name is placed only; the suites do not read it
 };

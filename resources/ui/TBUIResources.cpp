@@ -39,6 +39,8 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIToolDialogsClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIExternalDataDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUITinyInformationDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& dialog : TBUISearchReplaceDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& table : TBUITextTagsDialogClasses()) classes.push_back(std::move(table));
     for (ClassDeclaration& table : TBUIExternalDataClasses()) classes.push_back(std::move(table));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
@@ -174,6 +176,8 @@ std::vector<ViewResource> Views()
     for (ViewResource& panel : TBUIFormattingRulesPanelViews()) views.push_back(std::move(panel));
     for (ViewResource& dialog : TBUIExternalDataDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUITinyInformationDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUISearchReplaceDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUIHTTPAuthenticationDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIExternalDataViews()) views.push_back(std::move(dialog));
     return views;
 }

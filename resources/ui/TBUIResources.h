@@ -65,6 +65,13 @@ std::vector<ClassDeclaration> TBUIExternalDataDialogClasses();
 std::vector<ViewResource> TBUIExternalDataDialogViews();
 std::vector<ClassDeclaration> TBUITinyInformationDialogClasses();
 std::vector<ViewResource> TBUITinyInformationDialogViews();
+// The search and replace fields dialog.
+std::vector<ClassDeclaration> TBUISearchReplaceDialogClasses();
+std::vector<ViewResource> TBUISearchReplaceDialogViews();
+// The HTTP authentication dialog's view (its class is with the tool dialogs').
+std::vector<ViewResource> TBUIHTTPAuthenticationDialogViews();
+// The text tags dialog's list.
+std::vector<ClassDeclaration> TBUITextTagsDialogClasses();
 // The general dialogs the dialog service opens by resource: classes and views.
 std::vector<ClassDeclaration> TBUIGeneralDialogsClasses();
 std::vector<ViewResource> TBUIGeneralDialogsViews();

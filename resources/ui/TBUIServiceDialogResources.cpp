@@ -26,7 +26,7 @@ std::vector<ViewResource> TBUIServiceDialogViews()
 {
     std::vector<ViewResource> views;
     for (const RsrcID& resource :
-         {kTBUISearchReplaceDialogRsrcID, kTBUITextTagsDialogRsrcID,
+         {kTBUITextTagsDialogRsrcID,
           kTBUISelectedProjectInfoDialogRsrcID, kTBUIPanelMenuDialogRsrcID,
           kTBUIPanelProjectDialogRsrcID, kTBUIRuleSetDialogRsrcID,
           kTBUIFormattingRulesDialogRsrcID, kTBUILuaTableDialogRsrcID, kTBUIVersionsDialogRsrcID,

@@ -458,6 +458,37 @@ const StringTable& TBUIEnglishStrings()
              "Remove the selected relationship and every relationship joined below it?"},
             {"0x53500kTBCombinedDataSourceDeleteMultipleRelationshipConfirmStringKey",
              "Remove the selected relationships and every relationship joined below them?"},
+            // The search and replace fields dialog.
+            {"0x53500kTBSearchReplaceSearchForLabelKey", "Search for:"},
+            {"0x53500kTBSearchReplaceReplaceWithLabelKey", "Replace with:"},
+            {"0x53500kTBSearchReplaceScopeLabelKey", "Fields:"},
+            {"0x53500kTBSearchReplaceChooseFieldKey", "Choose a field or group"},
+            {"0x53500kTBSearchReplaceButtonKey", "Replace"},
+            {"0x53500kTBAdoptAllFields", "All fields"},
+            {"0x53500kTBAdoptFieldsOnCurrentLayerKey", "Fields on the current layer"},
+            {"0x53500kTBSearchReplaceSelectSearchForErrorKey", "Choose the field or group to search for."},
+            {"0x53500kTBSearchReplaceSelectReplaceWithErrorKey", "Choose the field or group to replace with."},
+            {"0x53500kTBSearchReplaceSelectDifferentFieldsErrorKey",
+             "Choose a different field or group to replace with."},
+            {"0x53500kTBSearchReplaceGroupsNotPairedErrorKey",
+             "The fields of the two groups do not correspond: nothing was replaced. Choose other groups."},
+            // The HTTP authentication dialog.
+            {"0x53500kTBHTTPAuthenticationDialogTitleKey", "Connection Settings"},
+            {"0x53500kTBUseHTTPAuthenticationKey", "The server asks for a user name and password"},
+            {"0x53500kTBUseProxyKey", "Connect through a proxy"},
+            {"0x53500kTBUserNameStringKey", "User name:"},
+            {"0x53500kTBPasswordStringKey", "Password:"},
+            {"0x53500kTBAddressStringKey", "Address:"},
+            {"0x53500kTBFieldCannotBeEmptyStringKey", "The ~1 cannot be empty."},
+            {"0x53500kTBUserNameHasColonStringKey", "A user name cannot contain a colon (\":\")."},
+            // The text tags dialog's rows: what a tag does ("^1" its action, "^2" what it
+            // affects, "^3" its style sheet).
+            {"0x53500kTBTagsDialogTagInfoTextKey", "^1 ^2 style \"^3\""},
+            {"0x53500kTBTagsDialogApplyTextKey", "Applies the"},
+            {"0x53500kTBTagsDialogApplyOverridesOfTextKey", "Applies the overrides of the"},
+            {"0x53500kTBTagsDialogRemoveOverridesOfTextKey", "Removes the overrides of the"},
+            {"0x53500kTBTagsDialogCharacterTextKey", "character"},
+            {"0x53500kTBTagsDialogParagraphTextKey", "paragraph"},
         },
     };
     return table;

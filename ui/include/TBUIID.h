@@ -835,7 +835,7 @@ constexpr ImplementationID kTBUIHollencrestImportDialogControllerImpl{0x8cc17};
 constexpr ImplementationID kTBUIHollencrestImportDialogObserverImpl{0x8cc16};
 constexpr ClassID kTBUIHollencrestImportDialogBoss{0x146f87};
 constexpr RsrcID kTBUIHollencrestImportDialogRsrcID{549};
-constexpr ClassID kTBUIHTTPAuthenticationDialogBoss{0x146f88};  // its data; its view and controller come later
+constexpr ClassID kTBUIHTTPAuthenticationDialogBoss{0x146f88};
 // The combined data source dialog (resource 524): its dialog object, its boss (number of our
 // choosing) and its widgets.
 constexpr ImplementationID kTBUIExternalDataDialogImpl{0x146ccd};
@@ -937,3 +937,30 @@ constexpr ImplementationID kTBUILibPanelActionComponentImpl{0x8cc12};
 constexpr ClassID kTBUILibPanelActionComponentBoss{0x146f31};
 constexpr ActionID kTBUILibPanelMarkAction{0x8cc21};
 constexpr const char* kTBUILibraryPanelMenuPath = "LibraryPanelPopup";
+// The search and replace fields dialog (resource 310; its boss of our choosing).
+constexpr ImplementationID kTBUISearchReplaceDialogControllerImpl{0x8ccc1};
+constexpr ImplementationID kTBUISearchReplaceDialogObserverImpl{0x146ce5};
+constexpr ClassID kTBUISearchReplaceDialogBoss{0x146eb4};
+constexpr WidgetID kTBUISearchReplaceSearchForWidgetID{0x8ccd2};
+constexpr WidgetID kTBUISearchReplaceReplaceWithWidgetID{0x8ccd3};
+constexpr WidgetID kTBUISearchReplaceScopeWidgetID{0xa42db};
+constexpr WidgetID kTBUISearchReplaceOKButtonWidgetID{0xa42d8};
+// The HTTP authentication dialog (resource 440): its controller and observer (numbers of our
+// choosing) and its widgets.
+constexpr RsrcID kTBUIHTTPAuthenticationDialogRsrcID{440};
+constexpr ImplementationID kTBUIHTTPAuthenticationDialogControllerImpl{0x146eb5};
+constexpr ImplementationID kTBUIHTTPAuthenticationDialogObserverImpl{0x146eb6};
+constexpr WidgetID kTBUIHTTPAuthUserNameWidgetID{0x146cb3};
+constexpr WidgetID kTBUIHTTPAuthPasswordWidgetID{0x146cb5};
+constexpr WidgetID kTBUIHTTPAuthUseAuthenticationWidgetID{0x146cb6};
+constexpr WidgetID kTBUIHTTPAuthProxyAddressWidgetID{0x146cb8};
+constexpr WidgetID kTBUIHTTPAuthProxyUserNameWidgetID{0x146cba};
+constexpr WidgetID kTBUIHTTPAuthProxyPasswordWidgetID{0x146cbc};
+constexpr WidgetID kTBUIHTTPAuthUseProxyWidgetID{0x146cbd};
+constexpr WidgetID kTBUIHTTPAuthAuthenticationPanelWidgetID{0x146cbe};
+constexpr WidgetID kTBUIHTTPAuthAuthenticationPanel2WidgetID{0x146cbf};
+constexpr WidgetID kTBUIHTTPAuthProxyPanelWidgetID{0x146cc0};
+constexpr WidgetID kTBUIHTTPAuthProxyPanel2WidgetID{0x146cc1};
+// The text tags dialog's list: its row renderer and its table widget's boss (of our choosing).
+constexpr ImplementationID kTBUITextTagRowRendererImpl{0x8ccfa};
+constexpr ClassID kTBUITextTagsTableWidgetBoss{0x146eb7};

@@ -3,7 +3,12 @@
 // shows of a field definition, how it reacts, and what OK stores.
 
 #include "FileSource.h"
+#include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBImageURLCaching.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "LocalHTTPServer.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -369,14 +374,21 @@ TEST_F(TBUIFieldOptionsTabsTest, ChoosersFillTheTabAndRevealTellsOfAVanishedFold
     EXPECT_NE(Field("Image")->GetPictureOptions().GetImagePath().GetUTF8String().find("Images"), std::string::npos);
 }
 
-// The HTTP settings dialog is not there yet: its button says so and changes nothing, and the
-// credentials the field holds go through OK whole, a ":" in the password included.
-TEST_F(TBUIFieldOptionsTabsTest, CredentialsSurviveTheTabAndTheHTTPButtonChangesNothing)
+// The connection settings button opens the HTTP authentication dialog on the field's
+// credentials: Cancel changes nothing, and the credentials go through OK whole, a ":" in the
+// password included; OK in the dialog stores what it shows.
+TEST_F(TBUIFieldOptionsTabsTest, CredentialsSurviveTheTabAndTheHTTPButtonEditsThem)
 {
     TBURLConnectionSettings settings;
     settings.fUseHTTPAuthentication = kTrue;
     settings.fHTTPUserNamePassword = PMString("user:pa:ss");
     SetPicture("Image", [&](TBPictureOptions& o) { o.SetConnectionSettings(settings); });
+    std::string shown;
+    HeadlessUser::Get().QueueDialogCallback(440, [&shown](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+        shown = utils->GetText(WidgetID(0x146cb3)).GetUTF8String() + " " +
+                utils->GetText(WidgetID(0x146cb5)).GetUTF8String();
+    });
     ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID,
                    [](ITBUIUtils* tab, IPMUnknown*) {
                        tab->SelectIndex(WidgetID(0xe5428), 1, kTrue, kTrue);
@@ -384,9 +396,8 @@ TEST_F(TBUIFieldOptionsTabsTest, CredentialsSurviveTheTabAndTheHTTPButtonChanges
                        tab->SetText(WidgetID(0x146c2e), PMString("https://example.invalid/~1"), kTrue);
                    }),
               kSuccess);
-    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "ITBUIHTTPAuthenticationDialogData is not available yet");
+    EXPECT_EQ(shown, "user pa:ss");
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << HeadlessUser::Get().Dump();
     EXPECT_EQ(Field("Image")->GetPictureOptions().GetConnectionSettings(), settings);
     EXPECT_EQ(Field("Image")->GetPictureOptions().GetLocationType(), TBPictureOptions::kLocationURL);
     const std::string saved = FieldsFile();
@@ -404,6 +415,75 @@ TEST_F(TBUIFieldOptionsTabsTest, CredentialsSurviveTheTabAndTheHTTPButtonChanges
     ASSERT_TRUE(fDefinitions);
     EXPECT_EQ(Field("Image")->GetPictureOptions().GetConnectionSettings().fHTTPUserNamePassword,
               PMString("user:pa:ss"));
+}
+
+// OK in the connection settings dialog and then in the field options stores the typed login;
+// Cancel of the field options keeps the old one.
+TEST_F(TBUIFieldOptionsTabsTest, TheConnectionDialogsLoginReachesTheFieldOnlyThroughBothOKs)
+{
+    SetPicture("Image", [](TBPictureOptions&) {});
+    const TBURLConnectionSettings before = Field("Image")->GetPictureOptions().GetConnectionSettings();
+    const auto edit = [this](bool cancelOptions) {
+        DialogStep check{.fKind = DialogStep::Kind::kCheck, .fWidget = WidgetID(0x146cb6)};
+        DialogStep user{.fKind = DialogStep::Kind::kSet, .fWidget = WidgetID(0x146cb3), .fText = PMString("anna")};
+        DialogStep password{.fKind = DialogStep::Kind::kSet, .fWidget = WidgetID(0x146cb5), .fText = PMString("pa:ss")};
+        HeadlessUser::Get().QueueDialogScript(440, {check, user, password, DialogStep{.fKind = DialogStep::Kind::kOK}});
+        return Show("Image", kTBUIPicturePanelWidgetID, [](ITBUIUtils* tab, IPMUnknown*) { Press(tab, 0x146cc2); },
+                    cancelOptions);
+    };
+    edit(true);
+    EXPECT_EQ(Field("Image")->GetPictureOptions().GetConnectionSettings(), before) << HeadlessUser::Get().Dump();
+    ASSERT_EQ(edit(false), kSuccess);
+    const TBURLConnectionSettings& stored = Field("Image")->GetPictureOptions().GetConnectionSettings();
+    EXPECT_TRUE(stored.fUseHTTPAuthentication);
+    EXPECT_EQ(stored.fHTTPUserNamePassword, PMString("anna:pa:ss"));
+    EXPECT_EQ(FieldsFile().find("pa:ss"), std::string::npos) << "never in the clear";
+}
+
+// A Picture URL behind Basic authentication: the fetch fails until the connection dialog
+// gives the field the login, and then brings the server's bytes with those credentials.
+TEST_F(TBUIFieldOptionsTabsTest, TheConnectionDialogsLoginLetsTheImageCacheFetchAProtectedPicture)
+{
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "picture-bytes";
+    LocalHTTPServer server(LocalHTTPServer::Bodies{{"/TB-100.png", png}});
+    server.RequireBasic("/TB-100.png", "anna", "pa:ss");
+    const std::string url = server.URL("/TB-100.png");
+    fDefinitions.reset();
+    fProject = MakeFileSource(fSandbox, "Shop", "Code,Image\nTB-100," + url + "\n");
+    ASSERT_TRUE(fProject.GetDataBase());
+    fDefinitions = InterfacePtr<ITBFieldDefinitionList>(fProject, IID_ITBFIELDDEFINITIONLIST);
+    SetPicture("Image", [](TBPictureOptions& o) { o.SetLocationType(TBPictureOptions::kLocationURL); });
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    ITBField* image = records->GetAt(0)->GetFieldByName(PMString("Image"));
+    ASSERT_TRUE(image);
+    Utils<ITBImageURLCaching> cache;
+    const std::filesystem::path cached =
+        cache->GetCachePathFromURL(project, image, PMString(url, PMString::kDontTranslateDuringCall)).GetPath();
+    const auto fetch = [&] {
+        cache->BeginSession();
+        cache->BuildListOfUniqueImageURLs(project);
+        cache->DownloadImages(kFalse);
+        cache->EndSession(kFalse, kFalse);
+    };
+    fetch();
+    EXPECT_FALSE(std::filesystem::exists(cached)) << "refused without the login";
+
+    HeadlessUser::Get().QueueDialogScript(
+        440, {DialogStep{.fKind = DialogStep::Kind::kCheck, .fWidget = WidgetID(0x146cb6)},
+              DialogStep{.fKind = DialogStep::Kind::kSet, .fWidget = WidgetID(0x146cb3), .fText = PMString("anna")},
+              DialogStep{.fKind = DialogStep::Kind::kSet, .fWidget = WidgetID(0x146cb5), .fText = PMString("pa:ss")},
+              DialogStep{.fKind = DialogStep::Kind::kOK}});
+    ASSERT_EQ(Show("Image", kTBUIPicturePanelWidgetID, [](ITBUIUtils* tab, IPMUnknown*) { Press(tab, 0x146cc2); }),
+              kSuccess);
+    fetch();
+    std::ifstream in(cached, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), png)
+        << HeadlessUser::Get().Dump();
+    const auto requests = server.Requests();
+    ASSERT_GE(requests.size(), 2u) << "asked once without the login, then with it";
+    EXPECT_EQ(requests.front().Header("Authorization"), "");
+    EXPECT_EQ(requests.back().Header("Authorization"), "Basic YW5uYTpwYTpzcw==");
 }
 
 // Advanced tab.

@@ -1,15 +1,22 @@
 #include "ITBFileUtils.h"
+#include "ITBUIDialogs.h"
+#include "ITBUIFieldFormatDlgData.h"
+#include "ITBUIHTTPAuthenticationDialogData.h"
+#include "TBPictureOptions.h"
 #include "ITBUIUtils.h"
 #include "TBUIID.h"
 #include "TBUIPicturePanel.h"
 #include "TBUIUntranslated.h"
 #include "base/FileUtils.h"
+#include "objectmodel/IBoolData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISubject.h"
 #include "ui/IBooleanControlData.h"
 #include "ui/IControlView.h"
+#include "ui/IDialog.h"
+#include "ui/IWidgetParent.h"
 #include "ui/IPanelControlData.h"
 #include "ui/IStringListControlData.h"
 #include "ui/ITriStateControlData.h"
@@ -149,9 +156,27 @@ void TBUIPicturePanelObserver::ChooseSubstituteImage(ITBUIUtils* utils)
     utils->EnableWidget(kPicObsRevealSubstitute, kTrue);
 }
 
-// The HTTP settings dialog and its data belong to the general dialogs, which do not offer
-// them yet: the user is told, and the connection settings stay as they are.
+// The connection settings dialog edits a copy: only a confirmed dialog changes the field's
+// picture options.
 void TBUIPicturePanelObserver::EditConnectionSettings()
 {
-    CAlert::InformationAlert(TBUIUntranslated(PMString("ITBUIHTTPAuthenticationDialogData is not available yet")));
+    InterfacePtr<IWidgetParent> parent(this, IID_IWIDGETPARENT);
+    InterfacePtr<ITBUIFieldFormatDlgData> data(
+        parent ? static_cast<ITBUIFieldFormatDlgData*>(parent->QueryParentFor(IID_ITBUIFIELDFORMATDLGDATA)) : nullptr);
+    Utils<ITBUIDialogs> dialogs;
+    IDialog* dialog = data && dialogs ? dialogs->CreateDialog(kTBUIHTTPAuthenticationDialogRsrcID) : nullptr;
+    IControlView* panel = dialog ? dialog->GetDialogPanel() : nullptr;
+    InterfacePtr<ITBUIHTTPAuthenticationDialogData> settings(panel, IID_ITBUIHTTPAUTHENTICATIONDIALOGDATA);
+    InterfacePtr<IBoolData> confirmed(panel, IID_IBOOLDATA);
+    if (!settings || !confirmed) {
+        if (dialog && !dialog->IsClosed()) dialog->Close();
+        return;
+    }
+    settings->SetFromConnectionSettings(data->GetPictureOptions().GetConnectionSettings());
+    dialog->Open();
+    dialog->WaitForDialog();
+    if (!confirmed->Get()) return;
+    TBPictureOptions options(data->GetPictureOptions());
+    options.SetConnectionSettings(settings->GetConnectionSettings());
+    data->SetPictureOptions(options);
 }
