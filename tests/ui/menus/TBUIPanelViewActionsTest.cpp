@@ -7,7 +7,7 @@
 #include "ITBDSV.h"
 #include "ITBTableController.h"
 #include "ITBUIUtils.h"
-#include "objectmodel/IIntData.h"
+#include "objectmodel/IBoolData.h"
 #include "objectmodel/IUIDData.h"
 #include "ui/IPanelMgr.h"
 
@@ -82,9 +82,10 @@ TEST_F(TBUIPanelViewActionsTest, TheReplaceFieldsDialogGetsModeZeroAndThePanelsV
     int32 mode = -1;
     UIDRef view;
     HeadlessUser::Get().QueueDialogCallback(310, [&](IPMUnknown* panel) {
-        InterfacePtr<IIntData> modeData(panel, IID_IINTDATA);
+        // The dialog reads its mode where the opener writes it: the boss's boolean.
+        InterfacePtr<IBoolData> modeData(panel, IID_IBOOLDATA);
         InterfacePtr<IUIDData> viewData(panel, IID_IUIDDATA);
-        if (modeData) mode = modeData->Get();
+        if (modeData) mode = modeData->Get() ? 1 : 0;
         if (viewData) view = viewData->Get();
     });
     Perform(0x8ccb7, table);
