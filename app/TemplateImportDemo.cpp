@@ -34,8 +34,10 @@ std::string TemplateFrameText(const UIDRef& story)
 {
     InterfacePtr<ITextModel> text(story, IID_ITEXTMODEL);
     if (!text) return std::string();
+    // Held here: a loop over the units of the returned string itself would outlive it.
+    const WideString whole = text->GetText(0, text->TotalLength() - 1);
     PMString shown;
-    for (char16_t unit : text->GetText(0, text->TotalLength() - 1).Units()) {
+    for (char16_t unit : whole.Units()) {
         if (unit == 0xFFFC)
             shown.Append("[snippet]");
         else

@@ -117,7 +117,8 @@ protected:
     {
         InterfacePtr<ITextModel> text(fStory, IID_ITEXTMODEL);
         std::string shown;
-        for (char16_t unit : PMString(text->GetText(0, text->TotalLength())).Units())
+        const PMString whole(text->GetText(0, text->TotalLength()));
+        for (char16_t unit : whole.Units())
             if (unit >= 0x20 && unit < 0x7f) shown += static_cast<char>(unit);
         return shown;
     }
