@@ -906,3 +906,17 @@ constexpr ImplementationID kTBUILibPanelActionComponentImpl{0x8cc12};
 constexpr ClassID kTBUILibPanelActionComponentBoss{0x146f31};
 constexpr ActionID kTBUILibPanelMarkAction{0x8cc21};
 constexpr const char* kTBUILibraryPanelMenuPath = "LibraryPanelPopup";
+
+// The rule set dialog and the rule information dialog.
+constexpr ClassID kTBUIRuleSetDialogBoss{0x146ec0};                 // number of our choosing
+constexpr ClassID kTBUIFormattingRuleInfoDialogBoss{0x146ec1};      // number of our choosing
+constexpr ClassID kTBUIRecordTraitTableWidgetBoss{0x146ec2};        // number of our choosing
+constexpr ClassID kTBUIRuleInfoRecordTableWidgetBoss{0x146ec3};     // number of our choosing
+constexpr ImplementationID kTBUIFormattingRulesRuleSetDialogControllerImpl{0x146c20};
+constexpr ImplementationID kTBUIFormattingRuleInfoDialogControllerImpl{0x146c38};
+constexpr ImplementationID kTBUIFormattingRuleRecordTraitRowRendererImpl{0x146c39};
+constexpr WidgetID kTBUIRuleSetDialogNameWidgetID{0x8cc97};
+// The formatting rules panel's menu.
+constexpr ClassID kTBUIFormattingRulesActionComponentBoss{0x146ec4};  // number of our choosing
+constexpr ImplementationID kTBUIFormattingRulesActionComponentImpl{0x146c1f};
+constexpr const char* kTBUIFormattingRulesPanelMenuPath = "TBUIFormattingRulesPanelMenu";
