@@ -1,4 +1,5 @@
-// The formatting rules panel's menu: the component that serves it, its actions and items.
+// The formatting rules panel's menu and its tables' context menu: the components that serve
+// them, their actions and items.
 
 #include "TBID.h"
 #include "TBUIID.h"
@@ -48,13 +49,23 @@ constexpr RulesMenuEntry kRulesPanelMenuEntries[] = {
     {0x146c44, "Choose File..."},
 };
 
+// The context menu of the panel's tables, in its order.
+constexpr RulesMenuEntry kRulesContextMenuEntries[] = {
+    {0x146c6e, "Edit Rule..."},          {0x146c70, "Duplicate Rule"},    {0x146c6f, "Place Rules"},
+    {0x146c6d, "Delete Rules"},          {0x146c6c, "Sort Rules by Name"}, {0x146cf5, "Select All Rules"},
+    {0x146cf4, "Export Rule Set..."},    {0x146cf7, "Delete Rule Sets"},  {0x146cf6, "Select All Rule Sets"},
+};
+
 }  // namespace
 
 std::vector<ClassDeclaration> TBUIRulesActionsClasses()
 {
     return {{kTBUIFormattingRulesActionComponentBoss,
              kInvalidClass,
-             {{IID_IACTIONCOMPONENT, kTBUIFormattingRulesActionComponentImpl}}}};
+             {{IID_IACTIONCOMPONENT, kTBUIFormattingRulesActionComponentImpl}}},
+            {kTBUIRightClickFormattingRulesMenuBoss,
+             kInvalidClass,
+             {{IID_IACTIONCOMPONENT, kTBUIRightClickFormattingRulesMenuActionComponentImpl}}}};
 }
 
 std::vector<ActionResource> TBUIRulesActionsActions()
@@ -65,6 +76,9 @@ std::vector<ActionResource> TBUIRulesActionsActions()
         actions.push_back({ActionID(entry.fAction), entry.fName, kTBUIFormattingRulesActionComponentBoss,
                            "Tabrova Zodi", 0x102, key});
     }
+    for (const RulesMenuEntry& entry : kRulesContextMenuEntries)
+        actions.push_back({ActionID(entry.fAction), entry.fName, kTBUIRightClickFormattingRulesMenuBoss,
+                           "Tabrova Zodi", 0x102, false});
     return actions;
 }
 
@@ -74,5 +88,8 @@ std::vector<MenuItemResource> TBUIRulesActionsMenuItems()
     double position = 1;
     for (const RulesMenuEntry& entry : kRulesPanelMenuEntries)
         items.push_back({ActionID(entry.fAction), kTBUIFormattingRulesPanelMenuPath, position++});
+    position = 1;
+    for (const RulesMenuEntry& entry : kRulesContextMenuEntries)
+        items.push_back({ActionID(entry.fAction), kTBUIFormattingRulesContextMenuPath, position++});
     return items;
 }

@@ -920,3 +920,7 @@ constexpr WidgetID kTBUIRuleSetDialogNameWidgetID{0x8cc97};
 constexpr ClassID kTBUIFormattingRulesActionComponentBoss{0x146ec4};  // number of our choosing
 constexpr ImplementationID kTBUIFormattingRulesActionComponentImpl{0x146c1f};
 constexpr const char* kTBUIFormattingRulesPanelMenuPath = "TBUIFormattingRulesPanelMenu";
+// The context menu of the formatting rules panel's tables.
+constexpr ClassID kTBUIRightClickFormattingRulesMenuBoss{0x146ec5};  // number of our choosing
+constexpr ImplementationID kTBUIRightClickFormattingRulesMenuActionComponentImpl{0x146c6f};
+constexpr const char* kTBUIFormattingRulesContextMenuPath = "TBUIRightClickFRPanelMenu";

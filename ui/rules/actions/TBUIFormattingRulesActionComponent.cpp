@@ -221,6 +221,11 @@ void RulesActCreateFolder(IPMUnknown* widget)
 
 }  // namespace
 
+IControlView* TBUIRulesPanelSelection::FindTable(IPMUnknown* widget, const WidgetID& id)
+{
+    return RulesActFindTable(widget, id);
+}
+
 TBUIRulesPanelSelection TBUIRulesPanelSelection::Of(IPMUnknown* widget)
 {
     TBUIRulesPanelSelection selection;

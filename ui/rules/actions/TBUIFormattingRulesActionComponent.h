@@ -7,6 +7,7 @@
 #include "base/K2Vector.h"
 #include "base/WideString.h"
 
+class IControlView;
 class IDocument;
 
 // What is selected in the panel's two tables at the moment of the call, in row order.
@@ -22,6 +23,8 @@ struct TBUIRulesPanelSelection {
 
     // From the panel `widget` (or any widget inside it); empty without its tables.
     static TBUIRulesPanelSelection Of(IPMUnknown* widget);
+    // One of the panel's tables by widget ID, found from the panel or any widget inside it.
+    static IControlView* FindTable(IPMUnknown* widget, const WidgetID& id);
 };
 
 class TBUIFormattingRulesActionComponent : public CActionComponent {

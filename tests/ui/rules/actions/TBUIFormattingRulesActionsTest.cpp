@@ -26,6 +26,7 @@
 #include "ui/IPanelMgr.h"
 #include "user/HeadlessUser.h"
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -286,4 +287,132 @@ TEST_F(TBUIFormattingRulesActionsTest, ADuplicateTakesTheFirstFreeNumber)
     EXPECT_TRUE(Questions().empty());
 }
 
+class TBUIFormattingRulesContextMenuTest : public TBUIFormattingRulesActionsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBUIFormattingRulesActionsTest::SetUp());
+        fMenu.reset(static_cast<IActionComponent*>(
+            CreateObject(kTBUIRightClickFormattingRulesMenuBoss, IID_IACTIONCOMPONENT)));
+        ASSERT_TRUE(fMenu);
+    }
+    void TearDown() override
+    {
+        fMenu.reset();
+        TBUIFormattingRulesActionsTest::TearDown();
+    }
+    IControlView* Table(const WidgetID& table) const
+    {
+        InterfacePtr<IPanelControlData> widgets(Panel(), IID_IPANELCONTROLDATA);
+        return widgets->FindWidget(table, 9999);
+    }
+    // The global point `y` below the top of the table's row area, as the menu gets it.
+    PMPoint At(const WidgetID& table, double y) const
+    {
+        IControlView* view = Table(table);
+        const PMRect box = view->GetBBox();
+        return view->WindowToGlobal(PMPoint(box.Left() + 10, box.Top() + y));
+    }
+    static constexpr uint32 kRuleItems[] = {0x146c6d, 0x146c6e, 0x146c6f, 0x146c70};
+    // The states for a click at `where`, the menu's caller the table.
+    std::map<uint32, int16> MenuStates(const WidgetID& table, const PMPoint& where) const
+    {
+        std::vector<ActionID> actions;
+        for (uint32 id : {0x146c6cu, 0x146c6du, 0x146c6eu, 0x146c6fu, 0x146c70u, 0x146cf4u, 0x146cf5u, 0x146cf6u,
+                          0x146cf7u})
+            actions.push_back(ActionID(id));
+        IActionStateList list(actions);
+        fMenu->UpdateActionStates(nullptr, &list, where, Table(table));
+        std::map<uint32, int16> states;
+        for (int32 i = 0; i < list.Length(); ++i) states[list.GetNthAction(i).Get()] = list.GetNthActionState(i);
+        return states;
+    }
+    void Choose(const WidgetID& table, uint32 action, const PMPoint& where) const
+    {
+        fMenu->DoAction(nullptr, ActionID(action), where, Table(table));
+        fHost->RunIdle();
+    }
+
+    InterfacePtr<IActionComponent> fMenu;
+};
+
+TEST_F(TBUIFormattingRulesContextMenuTest, RuleItemsNeedAClickOnASelectedRow)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    const WidgetID rules = kTBUIRulesPanelRulesTableWidgetID;
+    // Rows: Price, Price 1, Name, 20 high each.
+    SelectRules({"rule \"Price\"", "rule \"Name\""});
+    auto states = MenuStates(rules, At(rules, 30));
+    for (uint32 id : kRuleItems) EXPECT_EQ(states.at(id), 0) << "an unselected row " << std::hex << id;
+    states = MenuStates(rules, At(rules, 50));
+    EXPECT_EQ(states.at(0x146c6d), kOn);
+    EXPECT_EQ(states.at(0x146c6f), kOn);
+    EXPECT_EQ(states.at(0x146c6e), 0) << "two rules: no edit";
+    EXPECT_EQ(states.at(0x146c70), 0) << "two rules: no duplicate";
+    EXPECT_EQ(states.at(0x146cf5), kOn);
+    EXPECT_EQ(states.at(0x146cf6), 0) << "not in the rule set table";
+    EXPECT_EQ(states.at(0x146cf4), 0);
+    // The table's top edge is inside it.
+    states = MenuStates(rules, At(rules, 0));
+    EXPECT_EQ(states.at(0x146c6d), kOn) << "the edge is the first row";
+
+    SelectRules({"rule \"Price\""});
+    states = MenuStates(rules, At(rules, 10));
+    for (uint32 id : kRuleItems) EXPECT_EQ(states.at(id), kOn) << std::hex << id;
+    Choose(rules, 0x146c70, At(rules, 10));
+    EXPECT_EQ(RuleNames(), (Lines{"Price", "Price 1", "Name", "Price 2"}));
+}
+
+TEST_F(TBUIFormattingRulesContextMenuTest, SelectAllTakesEveryRowOfTheTablesKind)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    const WidgetID rules = kTBUIRulesPanelRulesTableWidgetID;
+    const WidgetID sets = kTBUIRulesPanelRuleSetTableWidgetID;
+    Expand("A");
+    Choose(rules, 0x146cf5, At(rules, 10));
+    EXPECT_EQ(Model(rules)->CountSelectedRows(), 3);
+    Choose(sets, 0x146cf6, At(sets, 10));
+    InterfacePtr<ITBTableController> setsModel(Model(sets));
+    int32 selectedSets = 0;
+    for (TBTableRow* row : setsModel->GetRows()) {
+        auto* generic = TBUIFormattingRulesGenericRow::From(row);
+        if (row->IsSelected()) {
+            EXPECT_EQ(generic->fRowKind, TBUIFormattingRulesGenericRow::kRuleSetRow) << "rules in sets stay unselected";
+            ++selectedSets;
+        }
+    }
+    EXPECT_EQ(selectedSets, 3);
+    EXPECT_EQ(MenuStates(sets, At(sets, 10)).at(0x146cf6), kOn);
+
+    // A document without rule sets: nothing to select.
+    fSets->P_RemoveRuleSets({WideString("A"), WideString("B"), WideString("C")});
+    InterfacePtr<IObserver> observer(Panel(), IID_IOBSERVER);
+    static_cast<TBUIFormattingRulesPanelObserver*>(observer.get())->RebuildTables(kFalse, kTrue, kFalse);
+    EXPECT_EQ(MenuStates(sets, At(sets, 10)).at(0x146cf6), 0);
+}
+
+TEST_F(TBUIFormattingRulesContextMenuTest, ARuleSetIsExportedWhereTheSaveDialogSays)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    const WidgetID sets = kTBUIRulesPanelRuleSetTableWidgetID;
+    SelectSets({"set \"A\"", "set \"B\""});
+    auto states = MenuStates(sets, At(sets, 10));
+    EXPECT_EQ(states.at(0x146cf4), 0) << "two sets: no export";
+    EXPECT_EQ(states.at(0x146cf7), kOn);
+    for (uint32 id : kRuleItems) EXPECT_EQ(states.at(id), 0) << std::hex << id;
+
+    SelectSets({"set \"A\""});
+    states = MenuStates(sets, At(sets, 10));
+    EXPECT_EQ(states.at(0x146cf4), kOn);
+    EXPECT_EQ(states.at(0x146cf7), kOn);
+
+    // Into a folder that is not there: the failure is said.
+    const std::filesystem::path missing = fSandbox / "nowhere";
+    HeadlessUser::Get().QueueChooserAnswer(PMString(missing.string().c_str(), PMString::kDontTranslateDuringCall));
+    Choose(sets, 0x146cf4, At(sets, 10));
+    const Lines alerts = Questions();
+    ASSERT_EQ(alerts.size(), 1u) << HeadlessUser::Get().Dump();
+    EXPECT_NE(alerts[0].find("The rule set \"A\" could not be exported"), std::string::npos) << alerts[0];
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
 }  // namespace
