@@ -16,7 +16,12 @@
 #include "base/PMString.h"
 #include "drawing/DrawingUtils.h"
 #include "drawing/ILayoutControlData.h"
+#include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
+#include "layout/IDocumentCommands.h"
+#include "database/IDataBase.h"
+#include "user/SDKFileOpenChooser.h"
+#include "base/IDFile.h"
 #include "objectmodel/Boss.h"
 #include "layout/ILayoutUIUtils.h"
 #include "objectmodel/InterfacePtr.h"
@@ -206,6 +211,43 @@ void RulesActNewScriptRule(IDocument* document)
     PMString error;
     InterfacePtr<ITBRuleData> made(rules->QueryNewScriptRule(name, error));
     RulesActShowError(!made, error);
+}
+
+// Whether a document of the front list was opened from `file`.
+bool RulesActIsOpen(const IDFile& file)
+{
+    const DocumentManager& documents = DocumentManager::Get();
+    for (int32 i = 0; i < documents.GetDocumentCount(); ++i) {
+        IDataBase* db = documents.GetNthDocument(i).GetDataBase();
+        if (db && db->HasFile() && IDFile(db->GetFile()) == file) return true;
+    }
+    return false;
+}
+
+void RulesActImportFromDocument(IDocument* document)
+{
+    InterfacePtr<ITBFormattingRulesMgr> rules(document, IID_ITBFORMATTINGRULESMGR);
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(document, IID_ITBFORMATTINGRULESETMGR);
+    Utils<IDocumentCommands> commands;
+    if (!rules || !sets || !commands) return;
+    SDKFileOpenChooser chooser;
+    chooser.AddAllFiles();
+    chooser.ShowDialog();
+    if (!chooser.IsChosen()) return;
+    const IDFile file = chooser.GetIDFile();
+    const UIDRef front = ::GetUIDRef(document);
+    const bool wasOpen = RulesActIsOpen(file);
+    UIDRef other;
+    if (commands->Open(&other, file) != kSuccess || !other.GetDataBase()) {
+        // A file that is no document is said, naming it, rather than ignored.
+        CAlert::ErrorAlert(RulesActMessage("0x53500kTBUIImportRulesDocumentNotOpenedKey", chooser.GetPath()));
+        return;
+    }
+    // Opening brings the other document to the front; the rules go into the one that was.
+    DocumentManager::Get().SetFrontDocument(front);
+    sets->ImportFormattingRules(other, kFalse);
+    if (!wasOpen && other != front) commands->Close(other);
+    DocumentManager::Get().SetFrontDocument(front);
 }
 
 void RulesActCreateFolder(IPMUnknown* widget)
@@ -502,5 +544,7 @@ void TBUIFormattingRulesActionComponent::DoAction(IActiveContext*, ActionID acti
         sToggle = sToggle ? kFalse : kTrue;
     } else if (action == kRulesActImportFolder) {
         RulesActImportFromFolder(document);
+    } else if (action == kRulesActImportDocument) {
+        RulesActImportFromDocument(document);
     }
 }

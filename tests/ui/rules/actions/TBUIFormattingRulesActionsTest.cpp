@@ -14,7 +14,10 @@
 #include "actions/IActionComponent.h"
 #include "actions/ActionsIDs.h"
 #include "actions/IActionStateList.h"
+#include "base/IDFile.h"
 #include "layout/DocumentManager.h"
+#include "layout/IDocumentCommands.h"
+#include "objectmodel/Utils.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/IApplication.h"
@@ -27,6 +30,7 @@
 #include "user/HeadlessUser.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -285,6 +289,39 @@ TEST_F(TBUIFormattingRulesActionsTest, ADuplicateTakesTheFirstFreeNumber)
     Perform(0x146c36);
     EXPECT_EQ(RuleNames(), (Lines{"Price", "Price 1", "Name", "Price 2"}));
     EXPECT_TRUE(Questions().empty());
+}
+
+TEST_F(TBUIFormattingRulesActionsTest, AnotherDocumentsRulesAreImportedAndItIsClosedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    const UIDRef other = DocumentBuilder().Pages(1).Build();
+    InterfacePtr<ITBFormattingRulesMgr> otherRules(other, IID_ITBFORMATTINGRULESMGR);
+    UIDRef made;
+    ASSERT_EQ(otherRules->P_ProcessNewRuleCmd(WideString("Offer"), &made), kSuccess);
+    otherRules.reset();
+    const std::filesystem::path file = fSandbox / "Other.indd";
+    ASSERT_EQ(Utils<IDocumentCommands>()->SaveAs(other, IDFile(file)), kSuccess);
+    ASSERT_EQ(Utils<IDocumentCommands>()->Close(other), kSuccess);
+    DocumentManager::Get().SetFrontDocument(fDocument);
+    const int32 open = DocumentManager::Get().GetDocumentCount();
+
+    HeadlessUser::Get().QueueChooserAnswer(PMString(file.string().c_str(), PMString::kDontTranslateDuringCall));
+    Perform(0x146c48);
+    EXPECT_EQ(RuleNames(), (Lines{"Price", "Price 1", "Name", "Offer"}));
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), open) << "closed again";
+    EXPECT_EQ(DocumentManager::Get().GetFrontDocument(), fDocument);
+
+    // A file that is no document: said, naming the file; nothing imported.
+    const std::filesystem::path junk = fSandbox / "Junk.indd";
+    std::ofstream(junk) << "not a document";
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueChooserAnswer(PMString(junk.string().c_str(), PMString::kDontTranslateDuringCall));
+    Perform(0x146c48);
+    ASSERT_EQ(Questions().size(), 1u) << HeadlessUser::Get().Dump();
+    EXPECT_NE(Questions()[0].find("could not be opened as a document"), std::string::npos) << Questions()[0];
+    EXPECT_NE(Questions()[0].find("Junk.indd"), std::string::npos) << Questions()[0];
+    EXPECT_EQ(RuleNames(), (Lines{"Price", "Price 1", "Name", "Offer"}));
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), open);
 }
 
 class TBUIFormattingRulesContextMenuTest : public TBUIFormattingRulesActionsTest {
