@@ -453,6 +453,7 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBUIRuleSetExportFailedKey", "The rule set \"~1\" could not be exported to \"~2\"."},
             {"0x53500kTBUIImportRulesDocumentNotOpenedKey",
              "Importing rules from another document: \"~1\" could not be opened as a document."},
+            {"0x53500kTBUIImportRulesFromLibraryNotYetKey", "Importing rules from a library is not available yet."},
             {"0x53500kTBFormattingDeleteAreYouSureKey", "Delete the rule folder \"~1\" with all its rules?"},
         },
     };

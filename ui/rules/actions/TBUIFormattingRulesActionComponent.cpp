@@ -515,6 +515,9 @@ void TBUIFormattingRulesActionComponent::DoAction(IActiveContext*, ActionID acti
         if (suite && suite->CanDetachRuleSet()) suite->DetachRuleSet();
     } else if (action == kRulesActOpenAnyFile) {
         // Offered for finding a file; nothing is done with the choice.
+        SDKFileOpenChooser chooser;
+        chooser.AddAllFiles();
+        chooser.ShowDialog();
     } else if (action == kRulesActPlace) {
         PlaceRules(document, selection.fRulesIncluded);
     } else if (action == kRulesActInspect) {
@@ -544,6 +547,9 @@ void TBUIFormattingRulesActionComponent::DoAction(IActiveContext*, ActionID acti
         sToggle = sToggle ? kFalse : kTrue;
     } else if (action == kRulesActImportFolder) {
         RulesActImportFromFolder(document);
+    } else if (action == kRulesActImportLibrary) {
+        // Said rather than doing nothing, until rules are made from a library's assets.
+        if (document) CAlert::ErrorAlert(RulesActText("0x53500kTBUIImportRulesFromLibraryNotYetKey"));
     } else if (action == kRulesActImportDocument) {
         RulesActImportFromDocument(document);
     }

@@ -291,6 +291,14 @@ TEST_F(TBUIFormattingRulesActionsTest, ADuplicateTakesTheFirstFreeNumber)
     EXPECT_TRUE(Questions().empty());
 }
 
+TEST_F(TBUIFormattingRulesActionsTest, ImportingFromALibraryIsSaidToBeMissing)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    Perform(0x146c47);
+    EXPECT_EQ(Questions(), Lines{"Importing rules from a library is not available yet."});
+    EXPECT_EQ(RuleNames(), (Lines{"Price", "Price 1", "Name"}));
+}
+
 TEST_F(TBUIFormattingRulesActionsTest, AnotherDocumentsRulesAreImportedAndItIsClosedAgain)
 {
     ASSERT_NO_FATAL_FAILURE(MakeDocument());
