@@ -28,6 +28,8 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIFieldTypeDialogsClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIServiceDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFormattingRuleDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& dialog : TBUIRulesDialogsClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& component : TBUIRulesActionsClasses()) classes.push_back(std::move(component));
     for (ClassDeclaration& menu : TBUIMenuActionClasses()) classes.push_back(std::move(menu));
     for (ClassDeclaration& tab : TBUICustomFieldClasses()) classes.push_back(std::move(tab));
     for (ClassDeclaration& tab : TBUIFieldOptionsTabsClasses()) classes.push_back(std::move(tab));
@@ -166,6 +168,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIFieldTypeDialogsViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIServiceDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFormattingRuleDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUIRulesDialogsViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIMenuActionViews()) views.push_back(std::move(dialog));
     for (ViewResource& tab : TBUICustomFieldViews()) views.push_back(std::move(tab));
     for (ViewResource& tab : TBUIFieldOptionsTabsViews()) views.push_back(std::move(tab));
@@ -188,6 +191,7 @@ std::vector<ActionResource> Actions()
     for (ActionResource& action : TBUIMenuActionActions()) actions.push_back(std::move(action));
     for (ActionResource& action : TBUICustomFieldActions()) actions.push_back(std::move(action));
     for (ActionResource& action : TBUIRecordPanelMenuActions()) actions.push_back(std::move(action));
+    for (ActionResource& action : TBUIRulesActionsActions()) actions.push_back(std::move(action));
     return actions;
 }
 
@@ -197,6 +201,7 @@ std::vector<MenuItemResource> MenuItems()
     for (MenuItemResource& item : TBUIMenuActionMenuItems()) items.push_back(std::move(item));
     for (MenuItemResource& item : TBUICustomFieldMenuItems()) items.push_back(std::move(item));
     for (MenuItemResource& item : TBUIRecordPanelMenuItems()) items.push_back(std::move(item));
+    for (MenuItemResource& item : TBUIRulesActionsMenuItems()) items.push_back(std::move(item));
     return items;
 }
 

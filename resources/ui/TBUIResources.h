@@ -60,6 +60,11 @@ std::vector<ViewResource> TBUIServiceDialogViews();
 // The formatting rule dialog, its panel list and its six panels: classes and views.
 std::vector<ClassDeclaration> TBUIFormattingRuleDialogClasses();
 std::vector<ViewResource> TBUIFormattingRuleDialogViews();
+std::vector<ClassDeclaration> TBUIRulesDialogsClasses();
+std::vector<ViewResource> TBUIRulesDialogsViews();
+std::vector<ClassDeclaration> TBUIRulesActionsClasses();
+std::vector<ActionResource> TBUIRulesActionsActions();
+std::vector<MenuItemResource> TBUIRulesActionsMenuItems();
 // The combined data source dialog and the information dialog of one data source.
 std::vector<ClassDeclaration> TBUIExternalDataDialogClasses();
 std::vector<ViewResource> TBUIExternalDataDialogViews();

@@ -931,7 +931,7 @@ int32 TBUIDialogs::ShowRuleSetDialog(const PMString& name, int32 mode)
     if (!controller || !modeData || !text) return DialogsNotMade(dialog, 2);
     modeData->Set(static_cast<bool16>(mode));
     text->Set(name);
-    dialog->Open();
+    DialogsRunModal(dialog);
     return 0;
 }
 
@@ -941,7 +941,7 @@ int32 TBUIDialogs::ShowFormattingRulesDialog()
     IControlView* panel = dialog ? dialog->GetDialogPanel() : nullptr;
     if (!panel) return DialogsNotMade(dialog, 0);
     if (!InterfacePtr<IDialogController>(panel, IID_IDIALOGCONTROLLER)) return DialogsNotMade(dialog, 2);
-    dialog->Open();
+    DialogsRunModal(dialog);
     return 0;
 }
 

@@ -964,3 +964,21 @@ constexpr WidgetID kTBUIHTTPAuthProxyPanel2WidgetID{0x146cc1};
 // The text tags dialog's list: its row renderer and its table widget's boss (of our choosing).
 constexpr ImplementationID kTBUITextTagRowRendererImpl{0x8ccfa};
 constexpr ClassID kTBUITextTagsTableWidgetBoss{0x146eb7};
+
+// The rule set dialog and the rule information dialog.
+constexpr ClassID kTBUIRuleSetDialogBoss{0x146ec0};                 // number of our choosing
+constexpr ClassID kTBUIFormattingRuleInfoDialogBoss{0x146ec1};      // number of our choosing
+constexpr ClassID kTBUIRecordTraitTableWidgetBoss{0x146ec2};        // number of our choosing
+constexpr ClassID kTBUIRuleInfoRecordTableWidgetBoss{0x146ec3};     // number of our choosing
+constexpr ImplementationID kTBUIFormattingRulesRuleSetDialogControllerImpl{0x146c20};
+constexpr ImplementationID kTBUIFormattingRuleInfoDialogControllerImpl{0x146c38};
+constexpr ImplementationID kTBUIFormattingRuleRecordTraitRowRendererImpl{0x146c39};
+constexpr WidgetID kTBUIRuleSetDialogNameWidgetID{0x8cc97};
+// The formatting rules panel's menu.
+constexpr ClassID kTBUIFormattingRulesActionComponentBoss{0x146ec4};  // number of our choosing
+constexpr ImplementationID kTBUIFormattingRulesActionComponentImpl{0x146c1f};
+constexpr const char* kTBUIFormattingRulesPanelMenuPath = "TBUIFormattingRulesPanelMenu";
+// The context menu of the formatting rules panel's tables.
+constexpr ClassID kTBUIRightClickFormattingRulesMenuBoss{0x146ec5};  // number of our choosing
+constexpr ImplementationID kTBUIRightClickFormattingRulesMenuActionComponentImpl{0x146c6f};
+constexpr const char* kTBUIFormattingRulesContextMenuPath = "TBUIRightClickFRPanelMenu";

@@ -185,8 +185,18 @@ TEST_F(TBUIServiceDialogsTest, EachDialogIsOpenedOnItsResourceWithItsRowsData)
     EXPECT_EQ(CloseOpenDialogs(), std::vector<int32>{}) << "no project: nothing";
     d->ShowDialogForSelectedProject(catalogue);
     EXPECT_EQ(d->ShowDialogForPanelProject(catalogue), 0);
+    // The rule set and rule information dialogs wait for the user.
+    std::string ruleSet;
+    OnDialog(374, [&ruleSet](IPMUnknown* panel) {
+        ruleSet = "374 " + std::to_string(InterfacePtr<IBoolData>(panel, IID_IBOOLDATA)->Get()) + " " +
+                  InterfacePtr<IStringData>(panel, IID_ISTRINGDATA)->Get().GetUTF8String();
+        ServiceDialogOf(panel)->CancelDialog();
+    });
     EXPECT_EQ(d->ShowRuleSetDialog(PMString("Prices"), 1), 0);
+    EXPECT_EQ(ruleSet, "374 1 Prices");
+    OnDialog(400, [&shown](IPMUnknown*) { ++shown; });
     EXPECT_EQ(d->ShowFormattingRulesDialog(), 0);
+    EXPECT_EQ(shown, 4);
     IDialogMgr* manager = Manager();
     std::vector<std::string> data;
     for (int32 i = 0; i < manager->CountDialogs(); ++i) {
@@ -195,12 +205,9 @@ TEST_F(TBUIServiceDialogsTest, EachDialogIsOpenedOnItsResourceWithItsRowsData)
         if (resource == 362 || resource == 368)
             data.push_back(std::to_string(resource) + " " +
                            (InterfacePtr<IUIDData>(panel, IID_IUIDDATA)->Get() == project ? "project" : "other"));
-        if (resource == 374)
-            data.push_back("374 " + std::to_string(InterfacePtr<IBoolData>(panel, IID_IBOOLDATA)->Get()) + " " +
-                           InterfacePtr<IStringData>(panel, IID_ISTRINGDATA)->Get().GetUTF8String());
     }
-    EXPECT_EQ(data, (std::vector<std::string>{"362 project", "368 project", "374 1 Prices"}));
-    EXPECT_EQ(CloseOpenDialogs(), (std::vector<int32>{362, 368, 374, 400}));
+    EXPECT_EQ(data, (std::vector<std::string>{"362 project", "368 project"}));
+    EXPECT_EQ(CloseOpenDialogs(), (std::vector<int32>{362, 368}));
     EXPECT_TRUE(Alerts().empty()) << HeadlessUser::Get().Dump();
 }
 

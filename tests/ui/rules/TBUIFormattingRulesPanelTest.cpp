@@ -472,11 +472,11 @@ TEST_F(TBUIFormattingRulesTableEventsTest, DoubleClicksAndButtonsReachThePanelsA
     HeadlessUser::Get().ClearRecord();
     Run(rules, {Step(PointerStep::Kind::kDoubleClick, 50, 30)});
     EXPECT_EQ(Heard(0), (std::vector<uint32>{0x8cc71, 0x8cc72}));
-    EXPECT_EQ(Actions(), Lines{"action 0x146c38 widget 0x146f18 not available"});
+    EXPECT_EQ(Actions(), Lines{"action 0x146c38 widget 0x146f18 performed"});
 
     HeadlessUser::Get().ClearRecord();
     Run(sets, {Step(PointerStep::Kind::kDoubleClick, 50, 10)});
-    EXPECT_EQ(Actions(), Lines{"action 0x146c41 widget 0x146f18 not available"}) << "a set is renamed";
+    EXPECT_EQ(Actions(), Lines{"action 0x146c41 widget 0x146f18 performed"}) << "a set is renamed";
     HeadlessUser::Get().ClearRecord();
     Run(sets, {Step(PointerStep::Kind::kDoubleClick, 50, 30, ModifierKeys::kOptionAlt)});
     EXPECT_EQ(Selected(sets), (std::vector<int32>{0, 1}));
@@ -484,9 +484,10 @@ TEST_F(TBUIFormattingRulesTableEventsTest, DoubleClicksAndButtonsReachThePanelsA
 
     HeadlessUser::Get().ClearRecord();
     Run(kTBUIRulesPanelDeleteWidgetID, {Step(PointerStep::Kind::kClick, 10, 10)});
-    EXPECT_EQ(Actions(), (Lines{"action 0x146c39 widget 0x146f18 not available",
-                                "action 0x146c3a widget 0x146f18 not available",
-                                "action 0x146c3b widget 0x146f18 not available"}));
+    // Two rule sets selected: only their deletion is offered.
+    EXPECT_EQ(Actions(), (Lines{"action 0x146c39 widget 0x146f18 disabled",
+                                "action 0x146c3a widget 0x146f18 performed",
+                                "action 0x146c3b widget 0x146f18 disabled"}));
 
     // A right-click opens the panel's menu where it is, the selection as it was.
     HeadlessUser::Get().ClearRecord();
