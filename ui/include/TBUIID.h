@@ -906,3 +906,8 @@ constexpr ImplementationID kTBUILibPanelActionComponentImpl{0x8cc12};
 constexpr ClassID kTBUILibPanelActionComponentBoss{0x146f31};
 constexpr ActionID kTBUILibPanelMarkAction{0x8cc21};
 constexpr const char* kTBUILibraryPanelMenuPath = "LibraryPanelPopup";
+// The table dialog (340): its controller and observer on a dialog boss of our choosing that
+// carries the working population data and the view reference.
+constexpr ClassID kTBUITableDialogBoss{0x146ee0};
+constexpr ImplementationID kTBUITableDialogControllerImpl{0x146c04};
+constexpr ImplementationID kTBUITableDialogObserverImpl{0x146c03};
