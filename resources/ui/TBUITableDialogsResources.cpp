@@ -17,6 +17,17 @@ std::vector<ClassDeclaration> TBUITableDialogsClasses()
           {IID_IOBSERVER, kTBUITableDialogObserverImpl},
           {IID_ITBTABLEPOPULATIONDATA, kTBTablePopulationDataImpl},
           {IID_ITBUIUTILS, kTBUIUtilsImpl}}},
+        // The template's dialog: the population data it edits, the mode, the source text and
+        // the view in the host's data.
+        {kTBUITableXSLDialogBoss,
+         kDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUITableXSLDialogControllerImpl},
+          {IID_IOBSERVER, kTBUITableXSLDialogObserverImpl},
+          {IID_ITBTABLEPOPULATIONDATA, kTBTablePopulationDataImpl},
+          {IID_ITBUIUTILS, kTBUIUtilsImpl}}},
+        {kTBUIXSLPreviewTableWidgetBoss,
+         kTBUIDialogTableWidgetBoss,
+         {{IID_ITBUITABLERENDERER, kTBUIXSLTableRendererImpl}, {IID_ITIP, kTBUIXSLToolTipImpl}}},
     };
 }
 
@@ -116,9 +127,30 @@ ViewWidget TableDialogView()
     return dialog;
 }
 
+ViewWidget TableXSLDialogView()
+{
+    ViewWidget dialog = LayoutWidget(kTBUITableXSLDialogBoss, 0xa4494, 0, 0, 760, 560, "XSL Table");
+    dialog.fChildren = {
+        TableDlgsLabel(10, 10, "XSL template"),
+        LayoutWidget(kEditBoxWidgetBoss, 0x146c45, 10, 30, 370, 250),
+        TableDlgsLabel(390, 10, "Source XML"),
+        LayoutWidget(kEditBoxWidgetBoss, 0x146c61, 390, 30, 750, 250),
+        LayoutWidget(kTBUIXSLPreviewTableWidgetBoss, 0x8cc02, 10, 290, 734, 500),
+        LayoutWidget(kVScrollBarWidgetBoss, 0x8cc04, 734, 290, 750, 500),
+        LayoutWidget(kHScrollBarWidgetBoss, 0x8cc05, 10, 500, 734, 516),
+        LayoutWidget(kButtonWidgetBoss, 0x146c4b, 10, 260, 150, 280, "Preview"),
+        LayoutWidget(kButtonWidgetBoss, 0x146c60, 160, 260, 320, 280, "Show Source XML"),
+        LayoutWidget(kButtonWidgetBoss, 0x146c62, 330, 260, 450, 280, "Refresh"),
+        LayoutOKCancel(false, 580, 528),
+        LayoutOKCancel(true, 670, 528),
+    };
+    return dialog;
+}
+
 }  // namespace
 
 std::vector<ViewResource> TBUITableDialogsViews()
 {
-    return {{kTBUIPanelViewSettingsDialogRsrcID, "", TableDialogView()}};
+    return {{kTBUIPanelViewSettingsDialogRsrcID, "", TableDialogView()},
+            {kTBUIXSLTableDialogRsrcID, "", TableXSLDialogView()}};
 }

@@ -580,7 +580,6 @@ constexpr PMIID IID_ITBUIDIALOG{0x146cce};
 constexpr ImplementationID kTBUIDialogImpl{0x146f6e};  // the framework's base, values only
 constexpr ImplementationID kTBUIDialogControllerImpl{0x146ce7};
 constexpr ImplementationID kTBUIDialogObserverImpl{0x146ce6};
-constexpr ClassID kTBUIXSLTablePlaceholderBoss{0x146f6c};      // number of our choosing
 constexpr RsrcID kTBUIXSLTableDialogRsrcID{404};
 constexpr RsrcID kTBUIExternalDataDialogRsrcID{524};
 // The new data source submenu of File > New: its rebuild and its items' component on one
@@ -911,3 +910,11 @@ constexpr const char* kTBUILibraryPanelMenuPath = "LibraryPanelPopup";
 constexpr ClassID kTBUITableDialogBoss{0x146ee0};
 constexpr ImplementationID kTBUITableDialogControllerImpl{0x146c04};
 constexpr ImplementationID kTBUITableDialogObserverImpl{0x146c03};
+// The XSL table dialog (404): its controller and observer, the preview table's renderer and
+// tip, on a dialog boss and a table widget boss of our choosing.
+constexpr ClassID kTBUITableXSLDialogBoss{0x146ee1};
+constexpr ClassID kTBUIXSLPreviewTableWidgetBoss{0x146ee2};
+constexpr ImplementationID kTBUITableXSLDialogControllerImpl{0x146c42};
+constexpr ImplementationID kTBUITableXSLDialogObserverImpl{0x146c43};
+constexpr ImplementationID kTBUIXSLTableRendererImpl{0x146c44};
+constexpr ImplementationID kTBUIXSLToolTipImpl{0x146c48};

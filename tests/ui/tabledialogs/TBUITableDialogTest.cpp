@@ -7,6 +7,7 @@
 #include "ITBTablePopulationData.h"
 #include "ITBUIUtils.h"
 #include "TBID.h"
+#include "TBXMLModule.h"
 #include "commands/ICommandHistory.h"
 #include "scripting/IScriptLabel.h"
 #include "base/GridArea.h"
@@ -61,6 +62,7 @@ PMString TableDlgTText(const std::string& text) { return PMString(text.c_str(), 
 
 class TBUITableDialogTest : public MenuActionsTest {
 protected:
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {TBXMLModulePlugIn()}; }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(MenuActionsTest::SetUp());
@@ -302,6 +304,34 @@ TEST_F(TBUITableDialogTest, TheXSLEditorThenCancelLeavesTheLabelAndTheSourceXMLI
     const std::string xml((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(xml.find("TB-200"), std::string::npos) << xml;
     EXPECT_EQ(std::system(("xmllint --noout '" + written.string() + "' 2>/dev/null").c_str()), 0) << xml;
+}
+
+// In population mode the template dialog edits the table dialog's copy: a preview run and
+// Cancel leave the template as it was, OK brings the typed one back into the table dialog.
+TEST_F(TBUITableDialogTest, TheTemplateDialogHandsBackItsTemplateOnOKOnly)
+{
+    SetLabel(ScriptOf([](ITBTablePopulationData* data) {
+        data->SetType(ITBTablePopulationData::kHTMLTable);
+        data->GetHTMLTableSettings().fXSL = TableDlgTText("<old/>");
+    }));
+    std::vector<std::string> shown;
+    std::string source;
+    ASSERT_TRUE(Open([&](IPMUnknown* panel, ITBUIUtils* utils) {
+        for (const char* typed : {"<cancelled/>", "<typed/>"}) {
+            const bool ok = std::string(typed) == "<typed/>";
+            HeadlessUser::Get().QueueDialogCallback(404, [&, typed, ok](IPMUnknown* xsl) {
+                source = InterfacePtr<ITBUIUtils>(xsl, IID_ITBUIUTILS)->GetText(WidgetID(0x146c61)).GetUTF8String();
+                TableDlgTStep(xsl, DialogStep::Kind::kSet, 0x146c45, typed);
+                TableDlgTStep(xsl, DialogStep::Kind::kClick, 0x146c4b);
+                TableDlgTStep(xsl, ok ? DialogStep::Kind::kOK : DialogStep::Kind::kCancel);
+            });
+            TableDlgTStep(panel, DialogStep::Kind::kClick, 0x146c4b);
+            shown.push_back(utils->GetText(WidgetID(0x146c45)).GetUTF8String());
+        }
+        TableDlgTStep(panel, DialogStep::Kind::kOK);
+    }));
+    EXPECT_EQ(shown, (std::vector<std::string>{"<old/>", "<typed/>"}));
+    EXPECT_EQ(Parsed(Label())->GetHTMLTableSettings().fXSL.GetUTF8String(), "<typed/>");
 }
 
 }  // namespace
