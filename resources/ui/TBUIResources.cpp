@@ -186,6 +186,7 @@ std::vector<ActionResource> Actions()
     for (ActionResource& action : TBUIMenuActionActions()) actions.push_back(std::move(action));
     for (ActionResource& action : TBUICustomFieldActions()) actions.push_back(std::move(action));
     for (ActionResource& action : TBUIRecordPanelMenuActions()) actions.push_back(std::move(action));
+    for (ActionResource& action : TBUITableDialogsActions()) actions.push_back(std::move(action));
     return actions;
 }
 
@@ -195,6 +196,7 @@ std::vector<MenuItemResource> MenuItems()
     for (MenuItemResource& item : TBUIMenuActionMenuItems()) items.push_back(std::move(item));
     for (MenuItemResource& item : TBUICustomFieldMenuItems()) items.push_back(std::move(item));
     for (MenuItemResource& item : TBUIRecordPanelMenuItems()) items.push_back(std::move(item));
+    for (MenuItemResource& item : TBUITableDialogsMenuItems()) items.push_back(std::move(item));
     return items;
 }
 

@@ -101,3 +101,6 @@ std::vector<ViewResource> TBUIExternalDataViews();
 // The table options dialogs: classes and views.
 std::vector<ClassDeclaration> TBUITableDialogsClasses();
 std::vector<ViewResource> TBUITableDialogsViews();
+// The XSL template box's snippet menu: its dynamic item.
+std::vector<ActionResource> TBUITableDialogsActions();
+std::vector<MenuItemResource> TBUITableDialogsMenuItems();

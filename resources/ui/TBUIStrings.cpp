@@ -427,6 +427,7 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBAdoptFieldsMenuName", "Adopt Fields"},
             {"0x53500kTBLibraryMarkMenuKey", "Catalogue Library"},
             {"0x53500kTBLibraryLockedStringKey", "The library is locked: its catalogue library mark was not changed."},
+            {"0x53500kTBUIFunctionContextMenuPath", "XSL"},
         },
     };
     return table;

@@ -4,6 +4,7 @@
 #include "TBUIID.h"
 #include "TBUILayoutWidgets.h"
 #include "TBUIResources.h"
+#include "actions/ActionsIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "ui/UIIDs.h"
 
@@ -28,6 +29,15 @@ std::vector<ClassDeclaration> TBUITableDialogsClasses()
         {kTBUIXSLPreviewTableWidgetBoss,
          kTBUIDialogTableWidgetBoss,
          {{IID_ITBUITABLERENDERER, kTBUIXSLTableRendererImpl}, {IID_ITIP, kTBUIXSLToolTipImpl}}},
+        // A click in the template box pops up the snippet menu over it.
+        {kTBUIXSLTemplateEditBoxWidgetBoss,
+         kEditBoxWidgetBoss,
+         {{IID_IEVENTHANDLER, kTBUITableXSLTemplateWidgetEventHandlerImpl}}},
+        {kTBUIFunctionMenuBoss,
+         kInvalidClass,
+         {{IID_IDYNAMICMENU, kTBUIFunctionDynamicMenuImpl},
+          {IID_IACTIONCOMPONENT, kTBUIFunctionActionComponentImpl},
+          {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
     };
 }
 
@@ -132,7 +142,7 @@ ViewWidget TableXSLDialogView()
     ViewWidget dialog = LayoutWidget(kTBUITableXSLDialogBoss, 0xa4494, 0, 0, 760, 560, "XSL Table");
     dialog.fChildren = {
         TableDlgsLabel(10, 10, "XSL template"),
-        LayoutWidget(kEditBoxWidgetBoss, 0x146c45, 10, 30, 370, 250),
+        LayoutWidget(kTBUIXSLTemplateEditBoxWidgetBoss, 0x146c45, 10, 30, 370, 250),
         TableDlgsLabel(390, 10, "Source XML"),
         LayoutWidget(kEditBoxWidgetBoss, 0x146c61, 390, 30, 750, 250),
         LayoutWidget(kTBUIXSLPreviewTableWidgetBoss, 0x8cc02, 10, 290, 734, 500),
@@ -153,4 +163,14 @@ std::vector<ViewResource> TBUITableDialogsViews()
 {
     return {{kTBUIPanelViewSettingsDialogRsrcID, "", TableDialogView()},
             {kTBUIXSLTableDialogRsrcID, "", TableXSLDialogView()}};
+}
+
+std::vector<ActionResource> TBUITableDialogsActions()
+{
+    return {{kTBUIFunctionMenuAction, "", kTBUIFunctionMenuBoss, "VADAR Other", 0x102, false}};
+}
+
+std::vector<MenuItemResource> TBUITableDialogsMenuItems()
+{
+    return {{kTBUIFunctionMenuAction, kTBUIFunctionContextMenuPath, 0, true}};
 }

@@ -918,3 +918,16 @@ constexpr ImplementationID kTBUITableXSLDialogControllerImpl{0x146c42};
 constexpr ImplementationID kTBUITableXSLDialogObserverImpl{0x146c43};
 constexpr ImplementationID kTBUIXSLTableRendererImpl{0x146c44};
 constexpr ImplementationID kTBUIXSLToolTipImpl{0x146c48};
+// The XSL template box's snippet menu: the box's event handler, the menu's rebuild and its
+// items' component (on a boss of our choosing), the unnamed dynamic item that asks for the
+// rebuild (number of our choosing), its path and its range, shared with the other menus that
+// rebuild into it.
+constexpr ClassID kTBUIXSLTemplateEditBoxWidgetBoss{0x146ee3};
+constexpr ClassID kTBUIFunctionMenuBoss{0x146ee4};
+constexpr ActionID kTBUIFunctionMenuAction{0x146ee5};
+constexpr ImplementationID kTBUITableXSLTemplateWidgetEventHandlerImpl{0x146c45};
+constexpr ImplementationID kTBUIFunctionDynamicMenuImpl{0x146c46};
+constexpr ImplementationID kTBUIFunctionActionComponentImpl{0x146c47};
+constexpr const char* kTBUIFunctionContextMenuPath = "0x53500kTBUIFunctionContextMenuPath";
+constexpr ActionID kTBUIFirstFunctionMenuAction{0xf3500};
+constexpr ActionID kTBUILastFunctionMenuAction{0xf35ff};

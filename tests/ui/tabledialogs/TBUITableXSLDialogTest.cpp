@@ -11,7 +11,12 @@
 #include "UIHostTest.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "actions/IActionManager.h"
+#include "actions/IMenuManager.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
 #include "ui/IControlView.h"
+#include "ui/IEditBoxSelection.h"
 #include "ui/IDialog.h"
 #include "ui/IPanelControlData.h"
 #include "ui/ITip.h"
@@ -19,6 +24,7 @@
 #include "ui/ScriptedDialogUser.h"
 #include "user/DialogScript.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -207,6 +213,52 @@ TEST_F(TBUITableXSLDialogTest, OKHandsBackTheTemplateStraightenedWithItsLineEnds
         XSLDlgTStep(panel, DialogStep::Kind::kCancel);
     }));
     EXPECT_EQ(kept.GetUTF8String(), "<kept/>");
+}
+
+// A click in the template box pops the snippet menu up over it: eight items, the second a
+// separator, each action registered once however often it shows; the chosen snippet takes
+// the selection's place and is selected.
+TEST_F(TBUITableXSLDialogTest, TheSnippetMenuReplacesTheSelectionWithTheChosenSnippet)
+{
+    std::vector<std::string> items;
+    std::string valueOf, stylesheet;
+    int32 start = -1, end = -1;
+    PMString xsl = XSLDlgTText("use WORD here");
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
+    InterfacePtr<IActionManager> actions(application, IID_IACTIONMANAGER);
+    EditText(kXSLDlgTSource, xsl, [&](IPMUnknown* panel, ITBUIUtils* utils) {
+        InterfacePtr<IPanelControlData> widgets(panel, IID_IPANELCONTROLDATA);
+        IControlView* box = widgets->FindWidget(WidgetID(0x146c45));
+        HeadlessUser::Get().QueueMenuChoice(PMString(""));
+        XSLDlgTStep(panel, DialogStep::Kind::kClick, 0x146c45);
+        utils->SetTextSelection(WidgetID(0x146c45), 4, 8);
+        HeadlessUser::Get().QueueMenuChoice(XSLDlgTText("xsl:value-of"));
+        XSLDlgTStep(panel, DialogStep::Kind::kClick, 0x146c45);
+        for (const IMenuManager::BuiltItem& item :
+             menus->BuildMenu(XSLDlgTText("0x53500kTBUIFunctionContextMenuPath"), PMPoint(), box))
+            items.push_back(item.fText.GetUTF8String());
+        valueOf = utils->GetText(WidgetID(0x146c45)).GetUTF8String();
+        InterfacePtr<IEditBoxSelection>(box, IID_IEDITBOXSELECTION)->GetSelection(start, end);
+
+        utils->SetText(WidgetID(0x146c45), XSLDlgTText(""), kFalse);
+        HeadlessUser::Get().QueueMenuChoice(XSLDlgTText("xsl:stylesheet"));
+        XSLDlgTStep(panel, DialogStep::Kind::kClick, 0x146c45);
+        stylesheet = utils->GetText(WidgetID(0x146c45)).GetUTF8String();
+        XSLDlgTStep(panel, DialogStep::Kind::kCancel);
+    });
+    EXPECT_EQ(items, (std::vector<std::string>{"xsl:stylesheet", "-", "xsl:value-of", "xsl:choose", "xsl:if",
+                                               "xsl:for-each", "xsl:attribute", "xsl:variable"}));
+    EXPECT_TRUE(actions->IsValidAction(ActionID(0xf3507)));
+    EXPECT_FALSE(actions->IsValidAction(ActionID(0xf3508)));
+    EXPECT_EQ(valueOf, "use <xsl:value-of select=\"\"/> here");
+    EXPECT_EQ(start, 4);
+    EXPECT_EQ(end, 4 + 25);
+    EXPECT_EQ(std::count(stylesheet.begin(), stylesheet.end(), '\n'), 12) << "13 lines";
+    // The inserted stylesheet is one xsltproc runs to a table of the records.
+    const auto rows = Reference(kXSLDlgTSource, stylesheet);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"TB-100", "", "Lamp"}));
 }
 
 }  // namespace
