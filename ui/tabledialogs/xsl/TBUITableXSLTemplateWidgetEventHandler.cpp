@@ -26,7 +26,7 @@ bool16 TBUITableXSLTemplateWidgetEventHandler::LButtonDn(IEvent* event)
         parent ? static_cast<IPanelControlData*>(parent->QueryParentFor(IID_IPANELCONTROLDATA)) : nullptr);
     InterfacePtr<IControlView> own(this, IID_ICONTROLVIEW);
     IControlView* box = panel && own ? panel->FindWidget(own->GetWidgetID()) : nullptr;
-    if (!event || !actions || !menus || !box) return CEventHandler::LButtonDn(event);
+    if (!event || !actions || !menus || !box) return CIDEditBoxEventHandler::LButtonDn(event);
     menus->PopUpMenu(PMString(kTBUIFunctionContextMenuPath, PMString::kDontTranslateDuringCall), event->GlobalWhere(),
                      box);
     return kTrue;

@@ -1,11 +1,12 @@
 #pragma once
-// The XSL template box's clicks: the snippet menu pops up over the box.
+// The XSL template box: a click pops the snippet menu up over it; the keys edit it as in any
+// edit box.
 
-#include "ui/CEventHandler.h"
+#include "ui/CIDEditBoxEventHandler.h"
 
-class TBUITableXSLTemplateWidgetEventHandler : public CEventHandler {
+class TBUITableXSLTemplateWidgetEventHandler : public CIDEditBoxEventHandler {
 public:
-    explicit TBUITableXSLTemplateWidgetEventHandler(IPMUnknown* boss) : CEventHandler(boss) {}
+    explicit TBUITableXSLTemplateWidgetEventHandler(IPMUnknown* boss) : CIDEditBoxEventHandler(boss) {}
 
     bool16 LButtonDn(IEvent* event) override;
 };
