@@ -37,6 +37,7 @@ set(TZ_LAYERS
   ui/menus 38
   ui/dialogs 39
   ui/externaldata 42
+  ui/tabledialogs 43
   ui/rules 44
   ui/versions 45
   ui/scriptdialogs 46

@@ -44,6 +44,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUISearchReplaceDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& table : TBUITextTagsDialogClasses()) classes.push_back(std::move(table));
     for (ClassDeclaration& table : TBUIExternalDataClasses()) classes.push_back(std::move(table));
+    for (ClassDeclaration& dialog : TBUITableDialogsClasses()) classes.push_back(std::move(dialog));
     std::vector<ClassDeclaration> frame = {
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
@@ -182,6 +183,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUISearchReplaceDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIHTTPAuthenticationDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIExternalDataViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUITableDialogsViews()) views.push_back(std::move(dialog));
     return views;
 }
 
@@ -192,6 +194,7 @@ std::vector<ActionResource> Actions()
     for (ActionResource& action : TBUICustomFieldActions()) actions.push_back(std::move(action));
     for (ActionResource& action : TBUIRecordPanelMenuActions()) actions.push_back(std::move(action));
     for (ActionResource& action : TBUIRulesActionsActions()) actions.push_back(std::move(action));
+    for (ActionResource& action : TBUITableDialogsActions()) actions.push_back(std::move(action));
     return actions;
 }
 
@@ -202,6 +205,7 @@ std::vector<MenuItemResource> MenuItems()
     for (MenuItemResource& item : TBUICustomFieldMenuItems()) items.push_back(std::move(item));
     for (MenuItemResource& item : TBUIRecordPanelMenuItems()) items.push_back(std::move(item));
     for (MenuItemResource& item : TBUIRulesActionsMenuItems()) items.push_back(std::move(item));
+    for (MenuItemResource& item : TBUITableDialogsMenuItems()) items.push_back(std::move(item));
     return items;
 }
 

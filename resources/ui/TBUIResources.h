@@ -110,3 +110,9 @@ std::vector<MenuItemResource> TBUIRecordPanelMenuItems();
 // The combined data source dialog's tables and the data source edit dialog: classes and views.
 std::vector<ClassDeclaration> TBUIExternalDataClasses();
 std::vector<ViewResource> TBUIExternalDataViews();
+// The table options dialogs: classes and views.
+std::vector<ClassDeclaration> TBUITableDialogsClasses();
+std::vector<ViewResource> TBUITableDialogsViews();
+// The XSL template box's snippet menu: its dynamic item.
+std::vector<ActionResource> TBUITableDialogsActions();
+std::vector<MenuItemResource> TBUITableDialogsMenuItems();

@@ -14,8 +14,6 @@ std::vector<ClassDeclaration> TBUIServiceDialogClasses()
     return {
         // The generic data of every dialog, and the book contents of the book dialogs.
         {kTBUIPlaceholderDialogBoss, kDialogBoss, {{IID_ITBUIBOOKCONTENTSDATA, kTBIntListDataImpl}}},
-        // The XSL table dialog reads the table's population data.
-        {kTBUIXSLTablePlaceholderBoss, kDialogBoss, {{IID_ITBTABLEPOPULATIONDATA, kTBTablePopulationDataImpl}}},
         {kTBUICreateMergedDocumentDialogBoss,
          kDialogBoss,
          {{IID_IDIALOGCONTROLLER, kTBUICreateMergedDocumentDialogControllerImpl}}},
@@ -30,11 +28,9 @@ std::vector<ViewResource> TBUIServiceDialogViews()
           kTBUISelectedProjectInfoDialogRsrcID, kTBUIPanelMenuDialogRsrcID,
           kTBUIPanelProjectDialogRsrcID, kTBUILuaTableDialogRsrcID, kTBUIVersionsDialogRsrcID,
           kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID,
-          kTBUIPanelViewSettingsDialogRsrcID, kTBUISelectionViewDialogRsrcID,
+          kTBUISelectionViewDialogRsrcID,
           kTBUIPluginDialog352RsrcID, kTBUIPanelProjectSettingsDialogRsrcID, kTBUIPanelViewDialogRsrcID})
         views.push_back({resource, "", LayoutPlaceholderDialog(resource, kTBUIPlaceholderDialogBoss, 0xa4300)});
-    views.push_back({kTBUIXSLTableDialogRsrcID, "",
-                     LayoutPlaceholderDialog(kTBUIXSLTableDialogRsrcID, kTBUIXSLTablePlaceholderBoss, 0xa4300)});
     views.push_back({kTBUICreateMergedDocumentDialogRsrcID, "",
                      LayoutPlaceholderDialog(kTBUICreateMergedDocumentDialogRsrcID,
                                              kTBUICreateMergedDocumentDialogBoss, 0xa4300)});

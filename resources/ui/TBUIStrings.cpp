@@ -517,6 +517,7 @@ const StringTable& TBUIEnglishStrings()
              "Importing rules from another document: \"~1\" could not be opened as a document."},
             {"0x53500kTBUIImportRulesFromLibraryNotYetKey", "Importing rules from a library is not available yet."},
             {"0x53500kTBFormattingDeleteAreYouSureKey", "Delete the rule folder \"~1\" with all its rules?"},
+            {"0x53500kTBUIFunctionContextMenuPath", "XSL"},
         },
     };
     return table;

@@ -580,7 +580,6 @@ constexpr PMIID IID_ITBUIDIALOG{0x146cce};
 constexpr ImplementationID kTBUIDialogImpl{0x146f6e};  // the framework's base, values only
 constexpr ImplementationID kTBUIDialogControllerImpl{0x146ce7};
 constexpr ImplementationID kTBUIDialogObserverImpl{0x146ce6};
-constexpr ClassID kTBUIXSLTablePlaceholderBoss{0x146f6c};      // number of our choosing
 constexpr RsrcID kTBUIXSLTableDialogRsrcID{404};
 constexpr RsrcID kTBUIExternalDataDialogRsrcID{524};
 // The new data source submenu of File > New: its rebuild and its items' component on one
@@ -982,3 +981,29 @@ constexpr const char* kTBUIFormattingRulesPanelMenuPath = "TBUIFormattingRulesPa
 constexpr ClassID kTBUIRightClickFormattingRulesMenuBoss{0x146ec5};  // number of our choosing
 constexpr ImplementationID kTBUIRightClickFormattingRulesMenuActionComponentImpl{0x146c6f};
 constexpr const char* kTBUIFormattingRulesContextMenuPath = "TBUIRightClickFRPanelMenu";
+// The table dialog (340): its controller and observer on a dialog boss of our choosing that
+// carries the working population data and the view reference.
+constexpr ClassID kTBUITableDialogBoss{0x146ee0};
+constexpr ImplementationID kTBUITableDialogControllerImpl{0x146c04};
+constexpr ImplementationID kTBUITableDialogObserverImpl{0x146c03};
+// The XSL table dialog (404): its controller and observer, the preview table's renderer and
+// tip, on a dialog boss and a table widget boss of our choosing.
+constexpr ClassID kTBUITableXSLDialogBoss{0x146ee1};
+constexpr ClassID kTBUIXSLPreviewTableWidgetBoss{0x146ee2};
+constexpr ImplementationID kTBUITableXSLDialogControllerImpl{0x146c42};
+constexpr ImplementationID kTBUITableXSLDialogObserverImpl{0x146c43};
+constexpr ImplementationID kTBUIXSLTableRendererImpl{0x146c44};
+constexpr ImplementationID kTBUIXSLToolTipImpl{0x146c48};
+// The XSL template box's snippet menu: the box's event handler, the menu's rebuild and its
+// items' component (on a boss of our choosing), the unnamed dynamic item that asks for the
+// rebuild (number of our choosing), its path and its range, shared with the other menus that
+// rebuild into it.
+constexpr ClassID kTBUIXSLTemplateEditBoxWidgetBoss{0x146ee3};
+constexpr ClassID kTBUIFunctionMenuBoss{0x146ee4};
+constexpr ActionID kTBUIFunctionMenuAction{0x146ee5};
+constexpr ImplementationID kTBUITableXSLTemplateWidgetEventHandlerImpl{0x146c45};
+constexpr ImplementationID kTBUIFunctionDynamicMenuImpl{0x146c46};
+constexpr ImplementationID kTBUIFunctionActionComponentImpl{0x146c47};
+constexpr const char* kTBUIFunctionContextMenuPath = "0x53500kTBUIFunctionContextMenuPath";
+constexpr ActionID kTBUIFirstFunctionMenuAction{0xf3500};
+constexpr ActionID kTBUILastFunctionMenuAction{0xf35ff};

@@ -39,14 +39,15 @@ IDialog* DialogActionsOpenable(int32 resource, bool needsData, IControlView*& pa
     return nullptr;
 }
 
-// Opens `resource` handed `target`; the handler goes on while the dialog stays open.
-void DialogActionsOpenOn(int32 resource, const UIDRef& target)
+// Opens `resource` handed `target`; unless `modal`, the handler goes on while the dialog stays open.
+void DialogActionsOpenOn(int32 resource, const UIDRef& target, bool modal = false)
 {
     IControlView* panel = nullptr;
     IDialog* dialog = DialogActionsOpenable(resource, true, panel);
     if (!dialog) return;
     InterfacePtr<IUIDData>(panel, IID_IUIDDATA)->Set(target);
     dialog->Open();
+    if (modal) dialog->WaitForDialog();
 }
 
 void DialogActionsSelectedProjectDialog(TBUIActionComponent& component)
@@ -109,7 +110,7 @@ bool TBUIDialogActions::Perform(TBUIActionComponent& component, ActionID action)
             DialogActionsSelectionViewDialog();
             return true;
         case 0x8ccf7:
-            DialogActionsOpenOn(kDialogActionsViewDialog, component.GetCurrentPanelDSVUIDRef());
+            DialogActionsOpenOn(kDialogActionsViewDialog, component.GetCurrentPanelDSVUIDRef(), true);
             return true;
         case 0x8ccfe: {
             IControlView* panel = nullptr;

@@ -13,6 +13,7 @@
 #include "ITBTablePopulationData.h"
 #include "ITBUIDialog.h"
 #include "ITBUIDialogs.h"
+#include "ITBUIUtils.h"
 #include "ITBUtils.h"
 #include "TBID.h"
 #include "TBUIID.h"
@@ -222,10 +223,12 @@ TEST_F(TBUIServiceDialogsTest, TheXSLAndExternalDataDialogsTakeTheirDataAndAnswe
                  table->GetHTMLTableSettings().fXSL.GetUTF8String() + " " +
                  InterfacePtr<IStringData>(panel, IID_ISTRINGDATA)->Get().GetUTF8String();
     });
-    EXPECT_FALSE(d->EditXSLText(PMString("content"), xsl)) << "the text data as it was handed";
+    // Confirmed untouched, the template still comes back: it differs from the source.
+    EXPECT_TRUE(d->EditXSLText(PMString("content"), xsl)) << "the text data as it was handed";
     EXPECT_EQ(handed, "0 <xsl/> content");
+    EXPECT_EQ(xsl, PMString("<xsl/>"));
     OnDialog(404, [](IPMUnknown* panel) {
-        InterfacePtr<IStringData>(panel, IID_ISTRINGDATA)->Set(PMString("<xsl>2</xsl>"));
+        InterfacePtr<ITBUIUtils>(panel, IID_ITBUIUTILS)->SetText(WidgetID(0x146c45), PMString("<xsl>2</xsl>"), kFalse);
     });
     EXPECT_TRUE(d->EditXSLText(PMString("content"), xsl));
     EXPECT_EQ(xsl, PMString("<xsl>2</xsl>"));
@@ -243,7 +246,7 @@ TEST_F(TBUIServiceDialogsTest, TheXSLAndExternalDataDialogsTakeTheirDataAndAnswe
         EXPECT_EQ(table->GetHTMLTableSettings().fQuery, PMString("q"));
         EXPECT_EQ(InterfacePtr<IUIDData>(panel, IID_IUIDDATA)->Get(), project);
         EXPECT_EQ(InterfacePtr<IBoolData>(panel, IID_IBOOLDATA)->Get(), kTrue);
-        table->GetHTMLTableSettings().fXSL = PMString("<edited/>");
+        InterfacePtr<ITBUIUtils>(panel, IID_ITBUIUTILS)->SetText(WidgetID(0x146c45), PMString("<edited/>"), kFalse);
     });
     EXPECT_EQ(d->EditTableXSL(ownerPanel), 0);
     EXPECT_EQ(InterfacePtr<ITBTablePopulationData>(ownerPanel, IID_ITBTABLEPOPULATIONDATA)->GetHTMLTableSettings().fXSL,

@@ -96,9 +96,15 @@ TEST_F(TBUIDialogActionsTest, ThePanelsDialogsGetItsViewOrDataSourceAndNothingWi
     IControlView* table = OpenCatalogue();
     ASSERT_TRUE(table);
 
+    std::vector<UIDRef> tableDialogs;
+    for (int i = 0; i < 2; ++i)
+        HeadlessUser::Get().QueueDialogCallback(340, [&](IPMUnknown* panel) {
+            tableDialogs.push_back(InterfacePtr<IUIDData>(panel, IID_IUIDDATA)->Get());
+        });
     Perform(0x8ccf7, table);
     Perform(0x8ccf7);
-    EXPECT_EQ(OpenDialogsOf(340), (std::vector<UIDRef>{fView, UIDRef()})) << "the main menu's has no view";
+    EXPECT_EQ(tableDialogs, (std::vector<UIDRef>{fView, UIDRef()})) << "the main menu's has no view";
+    EXPECT_TRUE(OpenDialogsOf(340).empty()) << "waited for";
 
     Perform(0x8ccfe);
     EXPECT_EQ(OpenDialogsOf(352).size(), 1u);
