@@ -44,7 +44,8 @@ std::vector<ClassDeclaration> Classes()
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
                                                     {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl},
-                                                    {IID_IDYNAMICMENU, kTBUIDynamicMenuImpl}}},
+                                                    {IID_IDYNAMICMENU, kTBUIDynamicMenuImpl},
+                                                    {IID_ITBUILUAACTIONS, kTBUILuaActionsImpl}}},
         {kTBUIStartupShutdownBoss,
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIStartupShutdownServiceProviderImpl},
