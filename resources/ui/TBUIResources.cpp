@@ -27,6 +27,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUICleansingOptionEditorClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFieldTypeDialogsClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIServiceDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& dialog : TBUILuaDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFormattingRuleDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& menu : TBUIMenuActionClasses()) classes.push_back(std::move(menu));
     for (ClassDeclaration& tab : TBUICustomFieldClasses()) classes.push_back(std::move(tab));
@@ -164,6 +165,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUICleansingOptionEditorViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFieldTypeDialogsViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIServiceDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUILuaDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFormattingRuleDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIMenuActionViews()) views.push_back(std::move(dialog));
     for (ViewResource& tab : TBUICustomFieldViews()) views.push_back(std::move(tab));

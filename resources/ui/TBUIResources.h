@@ -98,3 +98,6 @@ std::vector<MenuItemResource> TBUIRecordPanelMenuItems();
 // The combined data source dialog's tables and the data source edit dialog: classes and views.
 std::vector<ClassDeclaration> TBUIExternalDataClasses();
 std::vector<ViewResource> TBUIExternalDataViews();
+// The Lua dialog of tabular fields (435): its boss and its view.
+std::vector<ClassDeclaration> TBUILuaDialogClasses();
+std::vector<ViewResource> TBUILuaDialogViews();

@@ -763,6 +763,11 @@ constexpr PMIID IID_ITBUILUAACTIONS{0x146c3e};
 constexpr ImplementationID kTBUILuaActionsImpl{0x146caf};
 constexpr ActionID kTBUIFirstLuaActionID{0x146cc3};
 constexpr ActionID kTBUILastLuaActionID{0x146cd2};
+// The Lua dialog of tabular fields (435): its controller and observer, and its dialog's boss
+// (number of our choosing).
+constexpr ImplementationID kTBUILUADialogControllerImpl{0x146c5e};
+constexpr ImplementationID kTBUILUADialogObserverImpl{0x146c5f};
+constexpr ClassID kTBUILuaDialogBoss{0x146f00};
 // The table fields submenu of each data source panel's popup: its rebuild and its items'
 // component on one boss, its unnamed dynamic item (class and action numbers of our choosing),
 // and the range of its items, one per column of the panel's view in the view's order.

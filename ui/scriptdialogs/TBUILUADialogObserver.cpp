@@ -8,12 +8,12 @@
 #include "ITBReports.h"
 #include "ITBTableController.h"
 #include "ITBTablePopulationData.h"
+#include "ITBTableComponent.h"
 #include "ITBTabularData.h"
 #include "ITBUIFieldFormatDlgData.h"
 #include "ITBUITableController.h"
 #include "ITBUIUtils.h"
 #include "TBRefCountedPtr.h"
-#include "TBTableComponent_Tabular.h"
 #include "TBUIID.h"
 #include "TBUILUADialogController.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -114,17 +114,19 @@ void TBUILUADialogObserver::RefreshTablePreview(bool16 redrawNow)
     ITBFieldDefinition* definition = data->GetFieldDefinition() ? data->GetFieldDefinition() : placeholderDefinition.get();
 
     // A failing script must not reach the table: it is run once for its message first, and
-    // the table is filled only when it gives one.
+    // the table is filled only when it gives one. Its message is shown for the apply button
+    // only: a dialog opened on a new, empty script has nothing to report yet.
     if (definition->GetTabularSourceType() == ITBFieldDefinition::kTabularSourceLua) {
         TBRefCountedPtr<ITBTabularData> trial(factory->NewTabularData(), kTrue);
         PMString error;
         if (trial && trial->Initialize_LUA(project, record, definition, shownField, 1, error) != 0) {
             error.SetTranslatable(kFalse);
-            CAlert::ErrorAlert(error);
+            if (redrawNow) CAlert::ErrorAlert(error);
             return;
         }
     }
-    InterfacePtr<TBTableComponent_Tabular> component(TBTableComponent_Tabular::QueryNewComponent(
-        table, project, record, shownField, definition, content, 1));
+    // The table's rows hold the component; this reference is ours.
+    TBRefCountedPtr<ITBTableComponent> component(
+        factory->QueryNewTabularComponent(table, project, record, shownField, definition, content, 1), kFalse);
     if (redrawNow) ui->ForceRedraw(nullptr, kTrue);
 }

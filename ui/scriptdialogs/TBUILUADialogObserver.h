@@ -14,6 +14,7 @@ public:
     void AutoDetach() override;
     void Update(MessageID change, ISubject* subject, PMIID protocol, void* changedBy) override;
 
+    // `redrawNow` also says the user asked for it: only then is a failure shown.
     void RefreshTablePreview(bool16 redrawNow);
     void ApplyScriptFromEditor();
 };
