@@ -1,5 +1,5 @@
 // The Lua dialog of tabular fields (435): the script, its apply and documentation buttons and
-// the preview of the table it gives.
+// the preview of the table it gives; the custom reports' result table.
 
 #include "TBID.h"
 #include "TBUIID.h"
@@ -17,6 +17,10 @@ std::vector<ClassDeclaration> TBUILuaDialogClasses()
           {IID_IOBSERVER, kTBUILUADialogObserverImpl},
           {IID_ITBUIUTILS, kTBUIUtilsImpl},
           {IID_ITBTABLEPOPULATIONDATA, kTBTablePopulationDataImpl}}},
+        // The custom reports' result table: report rows as grids of cells, with their tips.
+        {kTBUICustomReportTableWidgetBoss,
+         kTBUIDialogTableWidgetBoss,
+         {{IID_ITBUITABLERENDERER, kTBReportRowRendererImpl}, {IID_ITIP, kTBUICustomReportRowToolTipImpl}}},
     };
 }
 

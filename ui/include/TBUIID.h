@@ -768,6 +768,11 @@ constexpr ActionID kTBUILastLuaActionID{0x146cd2};
 constexpr ImplementationID kTBUILUADialogControllerImpl{0x146c5e};
 constexpr ImplementationID kTBUILUADialogObserverImpl{0x146c5f};
 constexpr ClassID kTBUILuaDialogBoss{0x146f00};
+// The custom reports' result table: its rows' renderer and tip, and its widget's boss (number
+// of our choosing).
+constexpr ImplementationID kTBReportRowRendererImpl{0x146c86};
+constexpr ImplementationID kTBUICustomReportRowToolTipImpl{0x146c8c};
+constexpr ClassID kTBUICustomReportTableWidgetBoss{0x146f01};
 // The table fields submenu of each data source panel's popup: its rebuild and its items'
 // component on one boss, its unnamed dynamic item (class and action numbers of our choosing),
 // and the range of its items, one per column of the panel's view in the view's order.
