@@ -1,5 +1,5 @@
 // The Lua dialog of tabular fields (435): the script, its apply and documentation buttons and
-// the preview of the table it gives; the custom reports' result table.
+// the preview of the table it gives; the custom reports dialog (490) with its result table.
 
 #include "TBID.h"
 #include "TBUIID.h"
@@ -21,6 +21,12 @@ std::vector<ClassDeclaration> TBUILuaDialogClasses()
         {kTBUICustomReportTableWidgetBoss,
          kTBUIDialogTableWidgetBoss,
          {{IID_ITBUITABLERENDERER, kTBReportRowRendererImpl}, {IID_ITIP, kTBUICustomReportRowToolTipImpl}}},
+        // The custom reports dialog; its panel's view is in the dialog's UID data.
+        {kTBUICustomReportingDialogBoss,
+         kDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUICustomReportingDialogControllerImpl},
+          {IID_IOBSERVER, kTBUICustomReportingDialogObserverImpl},
+          {IID_ITBUIUTILS, kTBUIUtilsImpl}}},
     };
 }
 
@@ -40,5 +46,19 @@ std::vector<ViewResource> TBUILuaDialogViews()
         LayoutOKCancel(false, 460, 492),
         LayoutOKCancel(true, 550, 492),
     };
-    return {{kTBUILuaTableDialogRsrcID, "", dialog}};
+    ViewWidget reports = LayoutUntranslatedWidget(kTBUICustomReportingDialogBoss,
+                                                  0xa4300 + kTBUIPanelViewDialogRsrcID.Get(), 0, 0, 840, 600,
+                                                  "Custom Reports");
+    reports.fChildren = {
+        LayoutWidget(kMultilineEditBoxWidgetBoss, 0xa4214, 10, 10, 830, 230),
+        LayoutUntranslatedWidget(kButtonWidgetBoss, 0xa4213, 10, 240, 110, 260, "Run"),
+        LayoutWidget(kDropDownListWidgetBoss, 0xa4215, 120, 240, 420, 260),
+        LayoutUntranslatedWidget(kIconButtonWidgetBoss, 0x146cc8, 430, 240, 560, 260, "Lua Documentation"),
+        LayoutWidget(kTBUICustomReportTableWidgetBoss, 0x8cc02, 10, 270, 814, 550),
+        LayoutWidget(kVScrollBarWidgetBoss, 0x8cc04, 814, 270, 830, 550),
+        LayoutWidget(kHScrollBarWidgetBoss, 0x8cc05, 10, 550, 814, 566),
+        LayoutOKCancel(false, 660, 572),
+        LayoutOKCancel(true, 750, 572),
+    };
+    return {{kTBUILuaTableDialogRsrcID, "", dialog}, {kTBUIPanelViewDialogRsrcID, "", reports}};
 }

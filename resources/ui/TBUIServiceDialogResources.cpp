@@ -32,7 +32,7 @@ std::vector<ViewResource> TBUIServiceDialogViews()
           kTBUIFormattingRulesDialogRsrcID, kTBUIVersionsDialogRsrcID,
           kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID,
           kTBUIPanelViewSettingsDialogRsrcID, kTBUISelectionViewDialogRsrcID,
-          kTBUIPluginDialog352RsrcID, kTBUIPanelProjectSettingsDialogRsrcID, kTBUIPanelViewDialogRsrcID})
+          kTBUIPluginDialog352RsrcID, kTBUIPanelProjectSettingsDialogRsrcID})
         views.push_back({resource, "", LayoutPlaceholderDialog(resource, kTBUIPlaceholderDialogBoss, 0xa4300)});
     views.push_back({kTBUIXSLTableDialogRsrcID, "",
                      LayoutPlaceholderDialog(kTBUIXSLTableDialogRsrcID, kTBUIXSLTablePlaceholderBoss, 0xa4300)});

@@ -427,6 +427,11 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBAdoptFieldsMenuName", "Adopt Fields"},
             {"0x53500kTBLibraryMarkMenuKey", "Catalogue Library"},
             {"0x53500kTBLibraryLockedStringKey", "The library is locked: its catalogue library mark was not changed."},
+            // The custom reports dialog.
+            {"0x53500kTBCustomReportDefMenuMenuKey", "Report Definitions"},
+            {"0x53500kTBCustomReportNotUTF8Key", "This report is not UTF-8 text and was not loaded:"},
+            {"0x53500kTBCustomReportNameInvalidKey",
+             "A report name cannot begin with \".\" nor hold \"/\", \"\\\" or \":\"."},
         },
     };
     return table;

@@ -773,6 +773,11 @@ constexpr ClassID kTBUILuaDialogBoss{0x146f00};
 constexpr ImplementationID kTBReportRowRendererImpl{0x146c86};
 constexpr ImplementationID kTBUICustomReportRowToolTipImpl{0x146c8c};
 constexpr ClassID kTBUICustomReportTableWidgetBoss{0x146f01};
+// The custom reports dialog (490): its controller and observer, and its boss (number of our
+// choosing).
+constexpr ImplementationID kTBUICustomReportingDialogControllerImpl{0x146c85};
+constexpr ImplementationID kTBUICustomReportingDialogObserverImpl{0x146c84};
+constexpr ClassID kTBUICustomReportingDialogBoss{0x146f02};
 // The table fields submenu of each data source panel's popup: its rebuild and its items'
 // component on one boss, its unnamed dynamic item (class and action numbers of our choosing),
 // and the range of its items, one per column of the panel's view in the view's order.

@@ -762,3 +762,29 @@ TEST_F(TBUIFieldTypeTabDialogsTest, TheLuaDialogsAppliedScriptStaysAfterCancel)
     EXPECT_EQ(definitions->GetByName(PMString("Name"))->GetTabularLua().GetUTF8String(), "print('kept')");
     EXPECT_TRUE(TypeDlgAlerts().empty()) << HeadlessUser::Get().Dump();
 }
+
+TEST_F(TBUIFieldTypeTabDialogsTest, AnEncryptedLuaScriptIsShownDisabledAndStoredBackAsItWas)
+{
+    PMString sealed("print('secret')"), key("k3y");
+    ASSERT_TRUE(Utils<ITBUtils>()->EncryptDataInline(sealed, key));
+    fDefinition->SetType(ITBFieldDefinition::kTabular);
+    fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceLua);
+    fDefinition->SetTabularLua(sealed);
+    const auto work = [](IPMUnknown* panel, ITBUIUtils*) {
+        ASSERT_TRUE(TypeDlgChooseIndex(panel, 0x146c9b, 2));
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, 0x146c97));
+    };
+    std::string shown;
+    bool enabled = true;
+    HeadlessUser::Get().QueueDialogCallback(kTypeDlgLua, [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+        shown = utils->GetText(WidgetID(0x146c45)).GetUTF8String();
+        enabled = utils->IsWidgetEnabled(WidgetID(0x146c45)) != kFalse;
+        TypeDlgStep(panel, DialogStep::Kind::kOK);
+    });
+    ASSERT_EQ(Options("Name", work), kSuccess);
+    EXPECT_EQ(shown, sealed.GetUTF8String());
+    EXPECT_FALSE(enabled) << "an encrypted script cannot be edited";
+    InterfacePtr<ITBFieldDefinitionList> definitions(fCatalogue, IID_ITBFIELDDEFINITIONLIST);
+    EXPECT_EQ(definitions->GetByName(PMString("Name"))->GetTabularLua(), sealed);
+}
