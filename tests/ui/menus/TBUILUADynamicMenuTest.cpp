@@ -15,20 +15,7 @@ namespace {
 constexpr const char* kLUADynamicMenuTestItem =
     "function t() return 'T' end function s() end MENU.add{gettitle = 't', onselect = 's', where = 'DSV'}";
 
-class TBUILUADynamicMenuTest : public MenuActionsTest {
-protected:
-    // The data source's "Scripts" folder, made.
-    static std::filesystem::path ScriptsFolder(const char* name)
-    {
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        PMString path;
-        IDFile folder;
-        if (manager) manager->GetPathToFolder(PMString(name), ITBProjectManager::eScriptsFolder, &path, &folder);
-        std::filesystem::path scripts = folder.IsEmpty() ? path.GetUTF8String() : folder.GetPathString();
-        if (!scripts.empty()) std::filesystem::create_directories(scripts);
-        return scripts;
-    }
-};
+using TBUILUADynamicMenuTest = MenuActionsTest;
 
 TEST_F(TBUILUADynamicMenuTest, TheVersionsPanelMenuHasItsThreeItemsOnceAfterEveryRebuild)
 {

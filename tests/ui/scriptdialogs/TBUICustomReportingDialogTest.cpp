@@ -43,12 +43,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(MenuActionsTest::SetUp());
         ASSERT_TRUE(OpenCatalogue());
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        PMString path;
-        IDFile folder;
-        manager->GetPathToFolder(PMString("Catalogue"), ITBProjectManager::eScriptsFolder, &path, &folder);
-        fReports = std::filesystem::path(folder.IsEmpty() ? path.GetUTF8String() : folder.GetPathString()) /
-                   "Custom Reports";
+        fReports = ScriptsFolder("Catalogue") / "Custom Reports";
         HeadlessUser::Get().ClearRecord();
     }
 

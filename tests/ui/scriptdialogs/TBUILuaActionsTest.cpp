@@ -17,22 +17,11 @@ namespace {
 
 class TBUILuaActionsTest : public MenuActionsTest {
 protected:
-    static std::filesystem::path ProjectScripts(const char* name)
-    {
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        PMString path;
-        IDFile folder;
-        if (manager) manager->GetPathToFolder(PMString(name), ITBProjectManager::eScriptsFolder, &path, &folder);
-        std::filesystem::path scripts = folder.IsEmpty() ? path.GetUTF8String() : folder.GetPathString();
-        if (!scripts.empty()) std::filesystem::create_directories(scripts);
-        return scripts;
-    }
-
     // The catalogue's panel, its "Menu.lua" holding `script`.
     void CatalogueWithMenu(const std::string& script)
     {
         ASSERT_TRUE(OpenCatalogue());
-        const std::filesystem::path scripts = ProjectScripts("Catalogue");
+        const std::filesystem::path scripts = ScriptsFolder("Catalogue");
         ASSERT_FALSE(scripts.empty());
         std::ofstream(scripts / "Menu.lua") << script;
     }
