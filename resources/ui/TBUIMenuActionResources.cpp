@@ -129,14 +129,13 @@ std::vector<ClassDeclaration> TBUIMenuActionClasses()
           {IID_IACTIONCOMPONENT, kTBUIDynamicFmtActionComponentImpl},
           {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
         // The Lua items' rebuild with the versions panel's context menu items and the Lua
-        // menu actions, and the component of the item that stands for scripts' items.
+        // menu actions of the versions panel's items.
         {kTBUILUADynamicMenuBoss,
          kInvalidClass,
          {{IID_IDYNAMICMENU, kTBUILUADynamicMenuImpl},
           {IID_IACTIONCOMPONENT, kTBUIVersionsPanelActionComponentImpl},
           {IID_ITBUILUAACTIONS, kTBUILuaActionsImpl},
           {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
-        {kTBUILuaMenuItemsNotYetBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUILuaMenuItemsNotYetComponentImpl}}},
         {kTBUIBookPanelActionBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIBookPanelActionCompImpl}}},
         {kTBUILibPanelActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUILibPanelActionComponentImpl}}},
     };

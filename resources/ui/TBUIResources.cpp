@@ -27,6 +27,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUICleansingOptionEditorClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFieldTypeDialogsClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIServiceDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& dialog : TBUILuaDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIFormattingRuleDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIRulesDialogsClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& component : TBUIRulesActionsClasses()) classes.push_back(std::move(component));
@@ -49,7 +50,8 @@ std::vector<ClassDeclaration> Classes()
         // The main action component: the panels submenu's fixed entries.
         {kTBUIActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIActionComponentImpl},
                                                     {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl},
-                                                    {IID_IDYNAMICMENU, kTBUIDynamicMenuImpl}}},
+                                                    {IID_IDYNAMICMENU, kTBUIDynamicMenuImpl},
+                                                    {IID_ITBUILUAACTIONS, kTBUILuaActionsImpl}}},
         {kTBUIStartupShutdownBoss,
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIStartupShutdownServiceProviderImpl},
@@ -168,6 +170,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUICleansingOptionEditorViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFieldTypeDialogsViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIServiceDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUILuaDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIFormattingRuleDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIRulesDialogsViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIMenuActionViews()) views.push_back(std::move(dialog));

@@ -116,3 +116,6 @@ std::vector<ViewResource> TBUITableDialogsViews();
 // The XSL template box's snippet menu: its dynamic item.
 std::vector<ActionResource> TBUITableDialogsActions();
 std::vector<MenuItemResource> TBUITableDialogsMenuItems();
+// The Lua dialog of tabular fields (435): its boss and its view.
+std::vector<ClassDeclaration> TBUILuaDialogClasses();
+std::vector<ViewResource> TBUILuaDialogViews();

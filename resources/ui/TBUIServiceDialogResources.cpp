@@ -26,10 +26,10 @@ std::vector<ViewResource> TBUIServiceDialogViews()
     for (const RsrcID& resource :
          {kTBUITextTagsDialogRsrcID,
           kTBUISelectedProjectInfoDialogRsrcID, kTBUIPanelMenuDialogRsrcID,
-          kTBUIPanelProjectDialogRsrcID, kTBUILuaTableDialogRsrcID, kTBUIVersionsDialogRsrcID,
+          kTBUIPanelProjectDialogRsrcID, kTBUIVersionsDialogRsrcID,
           kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID,
           kTBUISelectionViewDialogRsrcID,
-          kTBUIPluginDialog352RsrcID, kTBUIPanelProjectSettingsDialogRsrcID, kTBUIPanelViewDialogRsrcID})
+          kTBUIPluginDialog352RsrcID, kTBUIPanelProjectSettingsDialogRsrcID})
         views.push_back({resource, "", LayoutPlaceholderDialog(resource, kTBUIPlaceholderDialogBoss, 0xa4300)});
     views.push_back({kTBUICreateMergedDocumentDialogRsrcID, "",
                      LayoutPlaceholderDialog(kTBUICreateMergedDocumentDialogRsrcID,

@@ -518,6 +518,11 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBUIImportRulesFromLibraryNotYetKey", "Importing rules from a library is not available yet."},
             {"0x53500kTBFormattingDeleteAreYouSureKey", "Delete the rule folder \"~1\" with all its rules?"},
             {"0x53500kTBUIFunctionContextMenuPath", "XSL"},
+            // The custom reports dialog.
+            {"0x53500kTBCustomReportDefMenuMenuKey", "Report Definitions"},
+            {"0x53500kTBCustomReportNotUTF8Key", "This report is not UTF-8 text and was not loaded:"},
+            {"0x53500kTBCustomReportNameInvalidKey",
+             "A report name cannot begin with \".\" nor hold \"/\", \"\\\" or \":\"."},
         },
     };
     return table;

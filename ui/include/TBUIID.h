@@ -755,9 +755,28 @@ constexpr ImplementationID kTBUIFormattingRulesTableEventHandlerImpl{0x146c1c};
 constexpr ImplementationID kTBUIFormattingRulesPanelControlViewImpl{0x146c19};
 constexpr ImplementationID kTBUIFormattingPreviewControlViewImpl{0x146c15};
 constexpr ClassID kTBUIFormattingPreviewWidgetBoss{0x146f1b};  // the rule dialog's preview widget (number of our choosing)
-// The Lua menu actions the panel menu's component hands its requests on to (numbers of our choosing).
+// The Lua menu actions on the objects of the action components that show Lua items (the
+// interface's number of our choosing: 0x146c0a is the table drag's), and the action IDs
+// they hand out, both included.
 constexpr PMIID IID_ITBUILUAACTIONS{0x146c3e};
-constexpr ImplementationID kTBUILuaActionsImpl{0x146ed0};
+constexpr ImplementationID kTBUILuaActionsImpl{0x146caf};
+constexpr ActionID kTBUIFirstLuaActionID{0x146cc3};
+constexpr ActionID kTBUILastLuaActionID{0x146cd2};
+// The Lua dialog of tabular fields (435): its controller and observer, and its dialog's boss
+// (number of our choosing).
+constexpr ImplementationID kTBUILUADialogControllerImpl{0x146c5e};
+constexpr ImplementationID kTBUILUADialogObserverImpl{0x146c5f};
+constexpr ClassID kTBUILuaDialogBoss{0x146f00};
+// The custom reports' result table: its rows' renderer and tip, and its widget's boss (number
+// of our choosing).
+constexpr ImplementationID kTBReportRowRendererImpl{0x146c86};
+constexpr ImplementationID kTBUICustomReportRowToolTipImpl{0x146c8c};
+constexpr ClassID kTBUICustomReportTableWidgetBoss{0x146f01};
+// The custom reports dialog (490): its controller and observer, and its boss (number of our
+// choosing).
+constexpr ImplementationID kTBUICustomReportingDialogControllerImpl{0x146c85};
+constexpr ImplementationID kTBUICustomReportingDialogObserverImpl{0x146c84};
+constexpr ClassID kTBUICustomReportingDialogBoss{0x146f02};
 // The table fields submenu of each data source panel's popup: its rebuild and its items'
 // component on one boss, its unnamed dynamic item (class and action numbers of our choosing),
 // and the range of its items, one per column of the panel's view in the view's order.
@@ -799,9 +818,6 @@ constexpr const char* kTBUIVersionsPanelMenuPath = "TBUIRightClickVersionsPanelM
 constexpr ActionID kTBUIVersionsAutoVersionAction{0x146cef};
 constexpr ActionID kTBUIVersionsRemoveOverridesAction{0x146cf0};
 constexpr ActionID kTBUIVersionsDeleteAction{0x146cf1};
-constexpr ClassID kTBUILuaMenuItemsNotYetBoss{0x146fed};
-constexpr ImplementationID kTBUILuaMenuItemsNotYetComponentImpl{0x146fee};
-constexpr ActionID kTBUILuaMenuItemsNotYetAction{0x146fef};
 // The book panel's items: their action component and its boss (class number of our choosing).
 constexpr ImplementationID kTBUIBookPanelActionCompImpl{0x8cc91};
 constexpr ClassID kTBUIBookPanelActionBoss{0x146ff0};

@@ -17,6 +17,7 @@
 #include "ITBDSV.h"
 #include "ITBDSVBossList.h"
 #include "ITBDSVUtils.h"
+#include "ITBUILuaActions.h"
 #include "ITBDataProvider.h"
 #include "ITBDebugUtils.h"
 #include "ITBDisplayTagsData.h"
@@ -390,12 +391,33 @@ void TBUIActionComponent::Dispatch(ActionID action)
     }
 }
 
-void TBUIActionComponent::ForwardLuaAction(ActionID) const
+void TBUIActionComponent::ForwardLuaAction(ActionID action) const
 {
-    // Lua menu scripts own no action IDs of this component yet: there is nothing to give them.
+    // Only a Lua item's ID can find an entry: any other is passed over without a look-up.
+    if (action.Get() < kTBUIFirstLuaActionID.Get() || action.Get() > kTBUILastLuaActionID.Get()) return;
+    InterfacePtr<ITBUILuaActions> lua(this, IID_ITBUILUAACTIONS);
+    InterfacePtr<ITBDSVUtils> utils(lua ? QueryCurrentPanelDSVUtils() : nullptr);
+    if (!utils) return;
+    InterfacePtr<ITBProject> project(utils->QueryProject());
+    InterfacePtr<ITBDSV> view(utils, IID_ITBDSV);
+    lua->PerformMenuAction(action, project, view);
 }
 
-void TBUIActionComponent::ForwardLuaActionStates(IActionStateList*) const {}
+void TBUIActionComponent::ForwardLuaActionStates(IActionStateList* states) const
+{
+    bool anyLua = false;
+    for (int32 i = 0; !anyLua && i < states->Length(); ++i) {
+        const uint32 id = states->GetNthAction(i).Get();
+        anyLua = id >= kTBUIFirstLuaActionID.Get() && id <= kTBUILastLuaActionID.Get();
+    }
+    if (!anyLua) return;
+    InterfacePtr<ITBUILuaActions> lua(this, IID_ITBUILUAACTIONS);
+    InterfacePtr<ITBDSVUtils> utils(lua ? QueryCurrentPanelDSVUtils() : nullptr);
+    if (!utils) return;
+    InterfacePtr<ITBProject> project(utils->QueryProject());
+    InterfacePtr<ITBDSV> view(utils, IID_ITBDSV);
+    lua->UpdateMenuActionStates(states, project, view);
+}
 
 void TBUIActionComponent::UpdateActionStates(IActiveContext*, IActionStateList* states, const PMPoint&,
                                              IPMUnknown* widget)

@@ -14,6 +14,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
 
@@ -32,6 +33,13 @@ constexpr LUADynamicMenuVersionsItem kLUADynamicMenuVersionsItems[] = {
     {kTBUIVersionsDeleteAction, "0x53500kTBTableColDeleteTextKey", 3},
 };
 
+// The Lua actions of the boss whose action component hands on the requests of that menu's
+// items with the panel's project and view: the items are registered for that component.
+ITBUILuaActions* LUADynamicMenuQueryLuaActions(ClassID component)
+{
+    return static_cast<ITBUILuaActions*>(CreateObject(component, IID_ITBUILUAACTIONS));
+}
+
 }  // namespace
 
 void TBUILUADynamicMenu::RebuildMenu(ActionID action, IPMUnknown* widget)
@@ -44,7 +52,9 @@ void TBUILUADynamicMenu::RebuildMenu(ActionID action, IPMUnknown* widget)
             RebuildForRightClick(widget);
             break;
         case kTBUILuaApplicationMenuAction.Get():
-            RebuildForWorkspace();
+            // No script's location is in the main menu: installing the session's items here
+            // would read the workspace's scripts, and make its "Menus" folder, whenever the
+            // main menu shows.
             break;
         case kTBUILuaVersionsPanelMenuAction.Get():
             LayOutVersionsPanelMenu();
@@ -60,8 +70,8 @@ void TBUILUADynamicMenu::RebuildForPanel(IPMUnknown* widget)
     InterfacePtr<ITBUIPanelMenuUtils> panelMenus(this, IID_ITBUIPANELMENUUTILS);
     InterfacePtr<ITBProject> project(panelMenus ? panelMenus->QueryProject(widget) : nullptr);
     InterfacePtr<ITBDSV> view(panelMenus ? panelMenus->QueryPanelDSV(widget) : nullptr);
-    InterfacePtr<ITBUILuaActions> lua(this, IID_ITBUILUAACTIONS);
-    if (project && view && lua) lua->RebuildLuaMenuItems(project, view);
+    InterfacePtr<ITBUILuaActions> lua(LUADynamicMenuQueryLuaActions(kTBUIActionComponentBoss));
+    if (project && view && lua) lua->InstallMenus(project, view);
 }
 
 void TBUILUADynamicMenu::RebuildForRightClick(IPMUnknown* widget)
@@ -73,14 +83,14 @@ void TBUILUADynamicMenu::RebuildForRightClick(IPMUnknown* widget)
     InterfacePtr<ITBDSVUtils> utils(viewRef, IID_ITBDSVUTILS);
     InterfacePtr<ITBProject> project(utils ? utils->QueryProject() : nullptr);
     InterfacePtr<ITBDSV> view(viewRef, IID_ITBDSV);
-    InterfacePtr<ITBUILuaActions> lua(this, IID_ITBUILUAACTIONS);
-    if (project && view && lua) lua->RebuildLuaMenuItems(project, view);
+    InterfacePtr<ITBUILuaActions> lua(LUADynamicMenuQueryLuaActions(kTBUIRightClickMenuActionComponentBoss));
+    if (project && view && lua) lua->InstallMenus(project, view);
 }
 
 void TBUILUADynamicMenu::RebuildForWorkspace()
 {
     InterfacePtr<ITBUILuaActions> lua(this, IID_ITBUILUAACTIONS);
-    if (lua) lua->RebuildLuaMenuItems(nullptr, nullptr);
+    if (lua) lua->InstallMenus(nullptr, nullptr);
 }
 
 void TBUILUADynamicMenu::LayOutVersionsPanelMenu()

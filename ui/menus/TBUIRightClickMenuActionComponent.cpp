@@ -353,7 +353,7 @@ void TBUIRightClickMenuActionComponent::ForwardToLua(ITBUIRightMouseMenuContext*
     InterfacePtr<ITBDSV> view(viewRef, IID_ITBDSV);
     if (!project || !view) return;
     if (perform)
-        lua->DoMenuAction(action, project, view);
+        lua->PerformMenuAction(action, project, view);
     else
-        lua->UpdateMenuStates(states, project, view);
+        lua->UpdateMenuActionStates(states, project, view);
 }

@@ -1,17 +1,20 @@
-// The Lua menu actions over the project's menu scripts: an entry is found by the action ID
-// the menu code gave it; entries without one are never reached from a menu. Building the
-// scripts' own items is not here yet: each menu that scripts add to gets one disabled item
-// saying so, so that a user sees the items are missing rather than a menu silently short.
+// The Lua menu items of the owner's (a project's) or the session's menu entries as host
+// actions and menu items. Only one set is installed at a time: installing removes every
+// item of the range first, so each menu that can show Lua items installs its own set as it
+// is rebuilt.
+//
+// The host makes a fresh object of an action component's boss for each request, so nothing
+// is removed when an instance is made: doing so would take the items away between a menu's
+// rebuild and the enabling request of the same menu.
 
 #include "ITBLuaActions.h"
-#include "ITBProject.h"
 #include "ITBUILuaActions.h"
 #include "TBUIID.h"
 #include "actions/ActionsIDs.h"
-#include "actions/CActionComponent.h"
 #include "actions/IActionManager.h"
 #include "actions/IActionStateList.h"
 #include "actions/IMenuManager.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -19,90 +22,169 @@
 #include "session/ISession.h"
 
 #include <set>
-#include <string>
 
 class TBUILuaActions : public CPMUnknown<ITBUILuaActions> {
 public:
     explicit TBUILuaActions(IPMUnknown* boss) : CPMUnknown<ITBUILuaActions>(boss) {}
+    ~TBUILuaActions() override { ReleaseOwner(); }
 
-    void UpdateMenuStates(IActionStateList* states, ITBProject* project, ITBDSV* view) override
+    void InstallMenus(IPMUnknown* owner, ITBDSV* view) override
     {
-        InterfacePtr<ITBLuaActions> lua(Loaded(project));
+        ITBDSV* usedView = view;
+        InterfacePtr<ITBLuaActions> lua(ChooseEntries(owner, usedView, true));
+        if (!lua) return;
+        // A new entry takes the lowest ID no entry of this set holds: a project opened again
+        // makes its entries anew, and the IDs of the old ones are free.
+        std::set<uint32> held;
+        const int32 count = lua->GetMenuEntryCount();
+        for (int32 i = 0; i < count; ++i)
+            if (const ITBLuaActions::MenuEntry* entry = lua->GetMenuEntry(i)) held.insert(entry->fActionID.Get());
+        for (int32 i = 0; i < count; ++i) {
+            ITBLuaActions::MenuEntry* entry = lua->GetMenuEntry(i);
+            if (!entry) continue;
+            const bool normal = entry->fType == "normal";
+            const bool separator = entry->fType == "separator";
+            if (!normal && !separator) continue;
+            if (!AssignActionID(entry, held)) break;
+            PMString path;
+            lua->GetMenuWhere(entry, path);
+            path.SetTranslatable(kFalse);
+            if (normal) {
+                PMString title;
+                lua->GetMenuName(entry, title, usedView);
+                title.SetTranslatable(kFalse);
+                if (!title.IsEmpty() && !path.IsEmpty())
+                    AddMenuAction(title, path, entry->fActionID, entry->fPosition);
+            } else if (!path.IsEmpty()) {
+                AddMenuSeparator(path, entry->fActionID, entry->fPosition);
+            }
+        }
+    }
+
+    void PerformMenuAction(ActionID action, IPMUnknown* owner, ITBDSV* view) override
+    {
+        ITBDSV* usedView = view;
+        InterfacePtr<ITBLuaActions> lua(ChooseEntries(owner, usedView, false));
+        if (ITBLuaActions::MenuEntry* entry = lua ? Find(lua, action) : nullptr) lua->DoMenuAction(entry, usedView);
+    }
+
+    void UpdateMenuActionStates(IActionStateList* states, IPMUnknown* owner, ITBDSV* view) override
+    {
+        ITBDSV* usedView = view;
+        InterfacePtr<ITBLuaActions> lua(ChooseEntries(owner, usedView, false));
         if (!lua || !states) return;
         for (int32 i = 0; i < states->Length(); ++i) {
             ITBLuaActions::MenuEntry* entry = Find(lua, states->GetNthAction(i));
             if (!entry) continue;
-            int16 enabled = states->GetNthActionState(i) & kEnabledAction ? kTrue : kFalse;
-            if (lua->DoMenuUpdate(entry, enabled, view))
-                states->SetNthActionState(i, enabled ? kEnabledAction : kDisabledAction);
+            int16 enabled = kTrue;
+            lua->DoMenuUpdate(entry, enabled, usedView);
+            states->SetNthActionState(i, enabled ? kEnabledAction : kDisabledAction);
         }
     }
 
-    void DoMenuAction(ActionID action, ITBProject* project, ITBDSV* view) override
+    void AddMenuAction(const PMString& title, const PMString& menuPath, ActionID action,
+                       const PMReal& position) override
     {
-        InterfacePtr<ITBLuaActions> lua(Loaded(project));
-        if (ITBLuaActions::MenuEntry* entry = lua ? Find(lua, action) : nullptr) lua->DoMenuAction(entry, view);
-    }
-
-    void RebuildLuaMenuItems(ITBProject* project, ITBDSV*) override
-    {
-        ISession* session = GetExecutionContextSession();
-        InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
-        InterfacePtr<IActionManager> actions(application, IID_IACTIONMANAGER);
-        InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
+        IActionManager* actions = nullptr;
+        IMenuManager* menus = nullptr;
+        InterfacePtr<IApplication> application(Managers(actions, menus));
         if (!actions || !menus) return;
-        // The menu about to show is the one that counts: the stand-in leaves every other.
-        menus->RemoveMenuItem(kTBUILuaMenuItemsNotYetAction);
-        // The workspace's own scripts are not looked at: asking for them loads them, and a load
-        // makes the workspace's "Menus" folder whenever a main menu shows.
-        InterfacePtr<ITBLuaActions> lua(project ? Loaded(project) : InterfacePtr<ITBLuaActions>());
-        if (!lua) return;
-        std::set<std::string> paths;
-        for (int32 i = 0; i < lua->GetMenuEntryCount(); ++i) {
-            PMString path;
-            if (lua->GetMenuWhere(lua->GetMenuEntry(i), path) && !path.IsEmpty()) paths.insert(path.GetUTF8String());
+        if (actions->IsValidAction(action)) {
+            actions->RemoveAction(action);
+            menus->RemoveMenuItem(action);
         }
-        if (paths.empty()) return;
-        PMString name("Lua menu items are not available yet", PMString::kDontTranslateDuringCall);
+        PMString name(title);
         name.SetTranslatable(kFalse);
-        actions->AddAction(kTBUILuaMenuItemsNotYetAction, name, kTBUILuaMenuItemsNotYetBoss,
-                           PMString("VADAR Other", PMString::kDontTranslateDuringCall), kDefaultPlugInEnabling);
-        for (const std::string& path : paths) {
-            PMString menuPath(path.c_str(), PMString::kDontTranslateDuringCall);
-            menuPath.SetTranslatable(kFalse);
-            menus->AddMenuItem(kTBUILuaMenuItemsNotYetAction, menuPath, PMReal(9999));
-        }
+        actions->AddAction(action, name, ::GetClass(this), PMString("VADAR Other", PMString::kDontTranslateDuringCall),
+                           kDefaultPlugInEnabling);
+        menus->AddMenuItem(action, menuPath, position);
+    }
+
+    void AddMenuSeparator(const PMString& menuPath, ActionID action, const PMReal& position) override
+    {
+        IActionManager* actions = nullptr;
+        IMenuManager* menus = nullptr;
+        InterfacePtr<IApplication> application(Managers(actions, menus));
+        if (!actions || !menus) return;
+        menus->RemoveMenuItem(action);
+        PMString path(menuPath);
+        path.Append(PMString(":-", PMString::kDontTranslateDuringCall));
+        path.SetTranslatable(kFalse);
+        menus->AddMenuItem(action, path, position);
     }
 
 private:
-    static InterfacePtr<ITBLuaActions> Loaded(ITBProject* project)
+    // The application, with its action and menu managers (nil where missing); the managers
+    // live as long as the application the caller holds.
+    static IApplication* Managers(IActionManager*& actions, IMenuManager*& menus)
     {
-        InterfacePtr<ITBLuaActions> lua(project, IID_ITBLUAACTIONS);
-        PMString error;
-        if (!lua || !lua->LoadActions(error)) return InterfacePtr<ITBLuaActions>();
-        return lua;
+        ISession* session = GetExecutionContextSession();
+        IApplication* application = session ? session->QueryApplication() : nullptr;
+        InterfacePtr<IActionManager> actionManager(application, IID_IACTIONMANAGER);
+        InterfacePtr<IMenuManager> menuManager(application, IID_IMENUMANAGER);
+        actions = actionManager.get();
+        menus = menuManager.get();
+        return application;
     }
+
+    void ReleaseOwner()
+    {
+        if (fLuaActionsOwner) fLuaActionsOwner->Release();
+        fLuaActionsOwner = nullptr;
+    }
+
+    // The entries a call works on: the owner's with the view, or the session's without one
+    // (no owner, or neither). `remove` clears the range first, as installing does.
+    ITBLuaActions* ChooseEntries(IPMUnknown* owner, ITBDSV*& view, bool remove)
+    {
+        ReleaseOwner();
+        if (owner) {
+            owner->AddRef();
+            fLuaActionsOwner = owner;
+        }
+        if (!fLuaActionsOwner) view = nullptr;
+        if (remove) RemoveAllMenuActions();
+        if (fLuaActionsOwner) return static_cast<ITBLuaActions*>(fLuaActionsOwner->QueryInterface(IID_ITBLUAACTIONS));
+        ISession* session = GetExecutionContextSession();
+        return session ? static_cast<ITBLuaActions*>(session->QueryInterface(IID_ITBLUAACTIONS)) : nullptr;
+    }
+
+    static void RemoveAllMenuActions()
+    {
+        IActionManager* actions = nullptr;
+        IMenuManager* menus = nullptr;
+        InterfacePtr<IApplication> application(Managers(actions, menus));
+        if (!actions || !menus) return;
+        for (uint32 id = kTBUIFirstLuaActionID.Get(); id <= kTBUILastLuaActionID.Get(); ++id) {
+            const ActionID action(id);
+            // A separator has a menu item but no action.
+            if (actions->IsValidAction(action)) actions->RemoveAction(action);
+            menus->RemoveMenuItem(action);
+        }
+    }
+
+    static bool AssignActionID(ITBLuaActions::MenuEntry* entry, std::set<uint32>& held)
+    {
+        if (!entry) return false;
+        if (entry->fActionID.Get() == 0) {
+            uint32 id = kTBUIFirstLuaActionID.Get();
+            while (id <= kTBUILastLuaActionID.Get() && held.count(id)) ++id;
+            if (id > kTBUILastLuaActionID.Get()) return false;
+            entry->fActionID = ActionID(id);
+            held.insert(id);
+        }
+        return entry->fActionID.Get() > 0;
+    }
+
     static ITBLuaActions::MenuEntry* Find(ITBLuaActions* lua, ActionID action)
     {
-        if (action.Get() == 0 || !lua->DoesMenuActionIDExist(action)) return nullptr;
+        if (action.Get() < kTBUIFirstLuaActionID.Get() || action.Get() > kTBUILastLuaActionID.Get()) return nullptr;
         for (int32 i = 0; i < lua->GetMenuEntryCount(); ++i)
             if (ITBLuaActions::MenuEntry* entry = lua->GetMenuEntry(i); entry && entry->fActionID == action) return entry;
         return nullptr;
     }
+
+    IPMUnknown* fLuaActionsOwner = nullptr;
 };
 
 REGISTER_IMPLEMENTATION(TBUILuaActions, kTBUILuaActionsImpl)
-
-// The component of the disabled item that stands for the scripts' items: nothing to do.
-class TBUILuaMenuItemsNotYetComponent : public CActionComponent {
-public:
-    explicit TBUILuaMenuItemsNotYetComponent(IPMUnknown* boss) : CActionComponent(boss) {}
-
-    void DoAction(IActiveContext*, ActionID, const PMPoint&, IPMUnknown*) override {}
-    void UpdateActionStates(IActiveContext*, IActionStateList* states, const PMPoint&, IPMUnknown*) override
-    {
-        for (int32 n = 0; states && n < states->Length(); ++n) states->SetNthActionState(n, kDisabledAction);
-    }
-};
-
-REGISTER_IMPLEMENTATION(TBUILuaMenuItemsNotYetComponent, kTBUILuaMenuItemsNotYetComponentImpl)

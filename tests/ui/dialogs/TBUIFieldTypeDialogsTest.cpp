@@ -10,6 +10,7 @@
 #include "ITBProjectManager.h"
 #include "ITBTableController.h"
 #include "ITBUIDialogs.h"
+#include "ITBUIFieldFormatDlgData.h"
 #include "ITBUIUtils.h"
 #include "ITBUtils.h"
 #include "TBUIColumnHeaderRow.h"
@@ -17,6 +18,7 @@
 #include "TBUITablularDataDialogObserver.h"
 #include "UIHostTest.h"
 #include "base/HostClock.h"
+#include "objectmodel/IPointerData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
@@ -661,4 +663,128 @@ TEST_F(TBUIFieldTypeTabDialogsTest, TheTabularEditButtonOpensTheDataSourceDialog
     EXPECT_TRUE(std::regex_search(xml, std::regex("tabulardatasource *= *\"Sizes\""))) << xml;
     EXPECT_TRUE(std::regex_search(xml, std::regex("<tabularfields>\\s*<field>Size</field>\\s*<field>Width</field>")))
         << xml;
+}
+
+// ---- The Lua dialog of tabular fields (435), opened from the field type tab.
+
+namespace {
+
+constexpr int32 kTypeDlgLua = 435;
+
+int32 TypeDlgPreviewRows(IPMUnknown* panel)
+{
+    InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+    InterfacePtr<IControlView> view(utils ? utils->QueryWidget(WidgetID(0x8cc02)) : nullptr);
+    InterfacePtr<ITBTableController> model(view, IID_ITBTABLECONTROLLER);
+    int32 rows = 0;
+    while (model && model->GetRow(rows)) ++rows;
+    return rows;
+}
+
+std::vector<std::string> TypeDlgAlerts()
+{
+    std::vector<std::string> texts;
+    for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+        texts.push_back(event.fText.GetUTF8String());
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(TBUIFieldTypeTabDialogsTest, TheLuaDialogAppliesPreviewsAndStoresTheTabularScript)
+{
+    const auto work = [](IPMUnknown* panel, ITBUIUtils*) {
+        ASSERT_TRUE(TypeDlgChooseIndex(panel, kTypeDlgType, 14));
+        ASSERT_TRUE(TypeDlgChooseIndex(panel, 0x146c9b, 2));
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, 0x146c97));
+    };
+    std::string shownFirst = "(not shown)";
+    int32 rowsApplied = -1, rowsAfterFailure = -1;
+    std::string storedOnApply;
+    std::vector<std::string> failureAlerts;
+    std::filesystem::path reference;
+    HeadlessUser::Get().QueueDialogCallback(kTypeDlgLua, [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+        ASSERT_TRUE(utils);
+        shownFirst = utils->GetText(WidgetID(0x146c45)).GetUTF8String();
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kSet, 0x146c45,
+                                "print(\u201cS\u201d, \u2018M\u2019) print('1', '2') print('3', '4')"));
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, 0x146c4b));
+        rowsApplied = TypeDlgPreviewRows(panel);
+        storedOnApply = "?";
+        if (auto* data = static_cast<ITBUIFieldFormatDlgData*>(InterfacePtr<IPointerData>(panel, IID_IPOINTERDATA)->Get()))
+            storedOnApply = data->GetFieldDefinition()->GetTabularLua().GetUTF8String();
+
+        HeadlessUser::Get().ClearRecord();
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kSet, 0x146c45, "error('broken script')"));
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, 0x146c4b));
+        failureAlerts = TypeDlgAlerts();
+        rowsAfterFailure = TypeDlgPreviewRows(panel);
+
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, 0x146c62));
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, 0x146c93));
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kSet, 0x146c45,
+                                "print(\u2018S\u2019)\u2029print('1')"));
+        TypeDlgStep(panel, DialogStep::Kind::kOK);
+    });
+    ASSERT_EQ(Options("Name", work), kSuccess);
+    EXPECT_EQ(shownFirst, "");
+    EXPECT_EQ(rowsApplied, 3) << "the printed lines";
+    EXPECT_EQ(storedOnApply, "print(\"S\", 'M') print('1', '2') print('3', '4')");
+    ASSERT_EQ(failureAlerts.size(), 1u) << HeadlessUser::Get().Dump();
+    EXPECT_NE(failureAlerts[0].find("broken script"), std::string::npos) << failureAlerts[0];
+    EXPECT_EQ(rowsAfterFailure, 3) << "the preview as it was";
+    InterfacePtr<ITBFieldDefinitionList> definitions(fCatalogue, IID_ITBFIELDDEFINITIONLIST);
+    EXPECT_EQ(definitions->GetByName(PMString("Name"))->GetTabularLua().GetUTF8String(), "print('S')\rprint('1')");
+    const std::filesystem::path reports =
+        std::filesystem::path(fSandbox) / "Documents" / "Tabrova Workspace" / "Tabrova Zodi Reports";
+    EXPECT_TRUE(std::filesystem::exists(reports / "LUADOC.HTML")) << reports;
+    EXPECT_TRUE(std::filesystem::exists(reports / "ldoc.css"));
+}
+
+TEST_F(TBUIFieldTypeTabDialogsTest, TheLuaDialogsAppliedScriptStaysAfterCancel)
+{
+    const auto work = [](IPMUnknown* panel, ITBUIUtils*) {
+        ASSERT_TRUE(TypeDlgChooseIndex(panel, kTypeDlgType, 14));
+        ASSERT_TRUE(TypeDlgChooseIndex(panel, 0x146c9b, 2));
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, 0x146c97));
+    };
+    HeadlessUser::Get().QueueDialogCallback(kTypeDlgLua, [](IPMUnknown* panel) {
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kSet, 0x146c45, "print('kept')"));
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, 0x146c4b));
+        EXPECT_EQ(TypeDlgPreviewRows(panel), 1);
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kSet, 0x146c45, "print('dropped')"));
+        TypeDlgStep(panel, DialogStep::Kind::kCancel);
+    });
+    HeadlessUser::Get().ClearRecord();
+    ASSERT_EQ(Options("Name", work), kSuccess);
+    InterfacePtr<ITBFieldDefinitionList> definitions(fCatalogue, IID_ITBFIELDDEFINITIONLIST);
+    EXPECT_EQ(definitions->GetByName(PMString("Name"))->GetTabularLua().GetUTF8String(), "print('kept')");
+    EXPECT_TRUE(TypeDlgAlerts().empty()) << HeadlessUser::Get().Dump();
+}
+
+TEST_F(TBUIFieldTypeTabDialogsTest, AnEncryptedLuaScriptIsShownDisabledAndStoredBackAsItWas)
+{
+    PMString sealed("print('secret')"), key("k3y");
+    ASSERT_TRUE(Utils<ITBUtils>()->EncryptDataInline(sealed, key));
+    fDefinition->SetType(ITBFieldDefinition::kTabular);
+    fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceLua);
+    fDefinition->SetTabularLua(sealed);
+    const auto work = [](IPMUnknown* panel, ITBUIUtils*) {
+        ASSERT_TRUE(TypeDlgChooseIndex(panel, 0x146c9b, 2));
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, 0x146c97));
+    };
+    std::string shown;
+    bool enabled = true;
+    HeadlessUser::Get().QueueDialogCallback(kTypeDlgLua, [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+        shown = utils->GetText(WidgetID(0x146c45)).GetUTF8String();
+        enabled = utils->IsWidgetEnabled(WidgetID(0x146c45)) != kFalse;
+        TypeDlgStep(panel, DialogStep::Kind::kOK);
+    });
+    ASSERT_EQ(Options("Name", work), kSuccess);
+    EXPECT_EQ(shown, sealed.GetUTF8String());
+    EXPECT_FALSE(enabled) << "an encrypted script cannot be edited";
+    InterfacePtr<ITBFieldDefinitionList> definitions(fCatalogue, IID_ITBFIELDDEFINITIONLIST);
+    EXPECT_EQ(definitions->GetByName(PMString("Name"))->GetTabularLua(), sealed);
 }

@@ -19,6 +19,7 @@
 #include "TBUIID.h"
 #include "UIHostTest.h"
 #include "base/UID.h"
+#include "ITBUIFieldFormatDlgData.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/IIntData.h"
@@ -28,6 +29,7 @@
 #include "objectmodel/IStringListData.h"
 #include "objectmodel/IUIDData.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionUtils.h"
@@ -147,13 +149,16 @@ TEST_F(TBUIServiceDialogsTest, EachDialogIsOpenedOnItsResourceWithItsRowsData)
         EXPECT_EQ(text, PMString("summer"));
     }
     {
-        int options = 0;
+        // The field options dialog's data, without a project: nothing to preview.
+        InterfacePtr<ITBUIFieldFormatDlgData> options(
+            static_cast<ITBUIFieldFormatDlgData*>(CreateObject(kTBUIFieldFormatDlgBoss, IID_ITBUIFIELDFORMATDLGDATA)));
+        ASSERT_TRUE(options);
         IPMUnknown* seen = nullptr;
         OnDialog(435, [&](IPMUnknown* panel) {
-            EXPECT_EQ(InterfacePtr<IPointerData>(panel, IID_IPOINTERDATA)->Get(), &options);
+            EXPECT_EQ(InterfacePtr<IPointerData>(panel, IID_IPOINTERDATA)->Get(), options.get());
             seen = panel;
         });
-        EXPECT_TRUE(d->ShowLuaTableDialog(&options));
+        EXPECT_TRUE(d->ShowLuaTableDialog(options.get()));
         ASSERT_TRUE(seen);
     }
     {

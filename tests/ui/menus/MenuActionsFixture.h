@@ -10,6 +10,7 @@
 #include "ITBDSVUtils.h"
 #include "ITBField.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
@@ -37,6 +38,7 @@
 #include "user/HeadlessUser.h"
 #include "user/ModifierKeys.h"
 
+#include <filesystem>
 #include <fstream>
 #include <list>
 #include <sstream>
@@ -253,6 +255,18 @@ protected:
         }
         return out.str();
     }
+    // The "Scripts" folder of the data source `name`, made.
+    static std::filesystem::path ScriptsFolder(const char* name)
+    {
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        PMString path;
+        IDFile folder;
+        if (manager) manager->GetPathToFolder(PMString(name), ITBProjectManager::eScriptsFolder, &path, &folder);
+        std::filesystem::path scripts = folder.IsEmpty() ? path.GetUTF8String() : folder.GetPathString();
+        if (!scripts.empty()) std::filesystem::create_directories(scripts);
+        return scripts;
+    }
+
     // `action` performed through the application's action manager, as a chosen menu item is.
     static void PerformThroughHost(uint32 action, IPMUnknown* widget)
     {
