@@ -4,6 +4,7 @@
 #include "TBUIID.h"
 #include "TBUIResources.h"
 #include "objectmodel/ObjectModelIDs.h"
+#include "session/SessionIDs.h"
 #include "ui/UIIDs.h"
 
 std::vector<ClassDeclaration> TBUICleansingDialogClasses()

@@ -8,6 +8,7 @@
 #include "drawing/DrawingIDs.h"
 #include "actions/ActionsIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
+#include "session/SessionIDs.h"
 #include "ui/UIIDs.h"
 
 std::vector<ClassDeclaration> TBUIGroupingDialogClasses()

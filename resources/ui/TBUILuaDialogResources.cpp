@@ -6,6 +6,7 @@
 #include "TBUILayoutWidgets.h"
 #include "TBUIResources.h"
 #include "objectmodel/ObjectModelIDs.h"
+#include "session/SessionIDs.h"
 #include "ui/UIIDs.h"
 
 std::vector<ClassDeclaration> TBUILuaDialogClasses()

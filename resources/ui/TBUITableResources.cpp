@@ -7,6 +7,7 @@
 #include "actions/ActionsIDs.h"
 #include "drawing/DrawingIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
+#include "session/SessionIDs.h"
 #include "ui/UIIDs.h"
 
 namespace {

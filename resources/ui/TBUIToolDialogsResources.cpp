@@ -8,6 +8,7 @@
 #include "TBUIResources.h"
 #include "actions/ActionsIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
+#include "session/SessionIDs.h"
 #include "ui/UIIDs.h"
 
 std::vector<ClassDeclaration> TBUIToolDialogsClasses()
