@@ -34,6 +34,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIGeneralDialogsClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& panel : TBUIRecordPanelClasses()) classes.push_back(std::move(panel));
     for (ClassDeclaration& panel : TBUIFormattingRulesPanelClasses()) classes.push_back(std::move(panel));
+    for (ClassDeclaration& panel : TBUIVersionsClasses()) classes.push_back(std::move(panel));
     for (ClassDeclaration& menu : TBUIRecordPanelMenuClasses()) classes.push_back(std::move(menu));
     for (ClassDeclaration& dialog : TBUIFactoryDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIToolDialogsClasses()) classes.push_back(std::move(dialog));
@@ -172,6 +173,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIFactoryDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIToolDialogsViews()) views.push_back(std::move(dialog));
     for (ViewResource& panel : TBUIFormattingRulesPanelViews()) views.push_back(std::move(panel));
+    for (ViewResource& panel : TBUIVersionsViews()) views.push_back(std::move(panel));
     for (ViewResource& dialog : TBUIExternalDataDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUITinyInformationDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIExternalDataViews()) views.push_back(std::move(dialog));

@@ -906,3 +906,30 @@ constexpr ImplementationID kTBUILibPanelActionComponentImpl{0x8cc12};
 constexpr ClassID kTBUILibPanelActionComponentBoss{0x146f31};
 constexpr ActionID kTBUILibPanelMarkAction{0x8cc21};
 constexpr const char* kTBUILibraryPanelMenuPath = "LibraryPanelPopup";
+// The versions panel: its palette (panel, registration and its 'VIEW', of our choosing), its
+// observer, its two tables and their widgets, its buttons, its data source list and its slot
+// scroll bar; the panel keeps the data source name to fall back to in a string data.
+constexpr ClassID kTBUIVersionsPanelBoss{0x146ef0};             // number of our choosing
+constexpr ClassID kTBUIVersionsTableWidgetBoss{0x146ef1};       // number of our choosing
+constexpr ClassID kTBUIVersionsPanelRegisterBoss{0x146ef2};     // number of our choosing
+constexpr ImplementationID kTBUIVersionsPanelObserverImpl{0x146c72};
+constexpr ImplementationID kTBUIVersionsPanelRegisterImpl{0x146ef0};          // number of our choosing
+constexpr ImplementationID kTBUIVersionsPanelRegisterProviderImpl{0x146ef1};  // number of our choosing
+constexpr PMIID IID_ITBUIVERSIONSPANELSOURCE{0x146ef0};         // IStringData (number of our choosing)
+constexpr RsrcID kTBUIVersionsPanelRsrcID{0x146ef0};            // number of our choosing
+constexpr WidgetID kTBUIVersionsPanelWidgetID{0x146ef0};        // number of our choosing
+constexpr ActionID kTBUIVersionsPanelShowAction{0x146ef0};      // the Window item (number of our choosing)
+constexpr WidgetID kTBUIVersionsTableWidgetID{0x8cc02};
+constexpr WidgetID kTBUIVersionsTableScrollBarWidgetID{0x8cc04};
+constexpr WidgetID kTBUIVersionsErrorsTableWidgetID{0xa4273};
+constexpr WidgetID kTBUIVersionsErrorsScrollBarWidgetID{0xa4274};
+constexpr WidgetID kTBUIVersionsSlotScrollBarWidgetID{0xa42a9};
+constexpr WidgetID kTBUIVersionsDataSourceWidgetID{0x8cc83};
+constexpr WidgetID kTBUIVersionsInfoButtonWidgetID{0x8cc77};
+constexpr WidgetID kTBUIVersionsFilterButtonWidgetID{0x8cc3b};
+constexpr WidgetID kTBUIVersionsRefreshButtonWidgetID{0xa427b};
+constexpr WidgetID kTBUIVersionsAutoVersionWidgetID{0xa4290};
+constexpr WidgetID kTBUIVersionsPaginateButtonWidgetID{0xa429d};
+constexpr WidgetID kTBUIVersionsMoveButtonWidgetID{0x146cde};
+constexpr WidgetID kTBUIVersionsSelectRelatedButtonWidgetID{0x146ce0};
+constexpr WidgetID kTBUIVersionsDeleteButtonWidgetID{0x146ce1};

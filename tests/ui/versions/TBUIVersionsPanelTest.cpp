@@ -1,0 +1,258 @@
+// The versions panel over real documents whose versions come from a File data source: the
+// rows of its versions table, the plate laid over both tables while the versions cannot be
+// shown, the states of its buttons and list, the slot scroll bar and what survives a rebuild.
+
+#include "FileSource.h"
+#include "ITBLayoutUtils.h"
+#include "ITBPreferenceManager.h"
+#include "ITBTableController.h"
+#include "ITBUIUtils.h"
+#include "ITBVersionData.h"
+#include "TBUIID.h"
+#include "TBUIVersionsInvalidSprite.h"
+#include "TBUIVersionsPanelObserver.h"
+#include "TBUIVersionsPanelTableRow.h"
+#include "UIHostTest.h"
+#include "layout/DocumentManager.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
+#include "testing/DocumentBuilder.h"
+#include "ui/IControlView.h"
+#include "ui/ICounterControlData.h"
+#include "ui/IPanelControlData.h"
+#include "ui/IPanelMgr.h"
+#include "session/ISubject.h"
+#include "ui/UIIDs.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+PMString VersionsTestText(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+constexpr const char* kVersionsTestCSV =
+    "SKU,Name,Version,Page,Position\n"
+    "DE-100,Lampe,DE,1,1\n"
+    "FR-100,Lampe,FR,1,1\n"
+    "DE-200,Kissen,DE,1,2\n"
+    "FR-200,Coussin,FR,1,2\n"
+    "DE-300,Becher,DE,2,1\n"
+    "FR-300,Tasse,FR,2,1\n";
+
+}  // namespace
+
+class TBUIVersionsPanelTest : public UIHostTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
+        InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+        InterfacePtr<ITBPreferenceManager> settings(workspace, IID_ITBPREFERENCEMANAGER);
+        ASSERT_TRUE(settings);
+        settings->SetKeyValue(VersionsTestText("KeyFields"), VersionsTestText("SKU"), VersionsTestText("File"),
+                              kFalse);
+    }
+
+    IPanelMgr* Panels() const
+    {
+        InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+        InterfacePtr<IPanelMgr> panels(application, IID_IPANELMGR);
+        return panels.get();
+    }
+    IControlView* Panel() const { return Panels()->GetPanelFromWidgetID(kTBUIVersionsPanelWidgetID); }
+    void Show() const { ASSERT_EQ(Panels()->ShowPanelByWidgetID(kTBUIVersionsPanelWidgetID, kFalse), kSuccess); }
+    IControlView* Widget(const WidgetID& id) const
+    {
+        InterfacePtr<IPanelControlData> widgets(Panel(), IID_IPANELCONTROLDATA);
+        return widgets ? widgets->FindWidget(id, 9999) : nullptr;
+    }
+    InterfacePtr<ITBUIUtils> Utils() const { return InterfacePtr<ITBUIUtils>(Panel(), IID_ITBUIUTILS); }
+    InterfacePtr<ITBTableController> Model(const WidgetID& table) const
+    {
+        return InterfacePtr<ITBTableController>(Widget(table), IID_ITBTABLECONTROLLER);
+    }
+    bool Enabled(const WidgetID& id) const { return Utils()->IsWidgetEnabled(id); }
+
+    // Each row of the versions table: "header N", or the name with + when shown, "active"
+    // when its layer is the active one, "*" when selected and "(common)" on the common row.
+    Lines Rows() const
+    {
+        Lines lines;
+        InterfacePtr<ITBTableController> model(Model(kTBUIVersionsTableWidgetID));
+        for (TBTableRow* tableRow : model->GetRows()) {
+            auto* row = TBUIVersionsPanelTableRow::From(tableRow);
+            if (!row) {
+                lines.push_back("?");
+                continue;
+            }
+            if (row->IsHeaderRow()) {
+                lines.push_back("header " + std::to_string(row->GetHeaderLevel()));
+                continue;
+            }
+            std::string line = row->GetName().GetUTF8String() + (row->IsVisible() ? "+" : "");
+            if (row->IsCommonLayerRow()) line += " (common)";
+            if (row->IsActiveLayerRow()) line += " active";
+            if (row->IsSelected()) line += " *";
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    // The invalid plate of a table: "none", or its status and message.
+    std::string Plate(const WidgetID& table) const
+    {
+        InterfacePtr<ITBTableController> model(Model(table));
+        for (ITBTableSprite* sprite : model->GetOverlaySprites())
+            if (auto* plate = dynamic_cast<TBUIVersionsInvalidSprite*>(sprite))
+                return std::to_string(plate->GetStatus()) + " " + plate->GetMessage().GetUTF8String();
+        return "none";
+    }
+
+    // A document in front whose versions come from the data source "Markets" (frame-based on
+    // Page and Position), refreshed.
+    UIDRef VersionedDocument(bool commonLayer = true, const std::string& csv = kVersionsTestCSV)
+    {
+        const UIDRef project = MakeFileSource(fSandbox, "Markets", csv);
+        const UIDRef document = DocumentBuilder().Pages(2).Build();
+        Front(document);
+        for (const char* layer : {"DE", "FR"})
+            ::Utils<ITBLayoutUtils>()->CreateNewLayer(document, VersionsTestText(layer), nullptr);
+        InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+        versions->SetDataSourceName(VersionsTestText("Markets"));
+        versions->SetVersionField(VersionsTestText("Version"));
+        versions->SetVersioningMethod(ITBVersionData::kFrameBased);
+        versions->SetPageField(VersionsTestText("Page"));
+        versions->SetPositionField(VersionsTestText("Position"));
+        versions->SetCommonLayerEnabled(commonLayer ? kTrue : kFalse);
+        versions->Process_RefreshInternalData();
+        fHost->RunIdle();
+        EXPECT_TRUE(project.GetDataBase());
+        return document;
+    }
+    void Front(const UIDRef& document) const
+    {
+        DocumentManager::Get().SetFrontDocument(document);
+        fHost->RunIdle();
+    }
+    static InterfacePtr<ITBVersionData> Versions(const UIDRef& document)
+    {
+        return InterfacePtr<ITBVersionData>(document, IID_ITBVERSIONDATA);
+    }
+    void Press(const WidgetID& button) const
+    {
+        InterfacePtr<ISubject> subject(Widget(button), IID_ISUBJECT);
+        ASSERT_TRUE(subject);
+        subject->Change(kPressedMessage, IID_IBOOLEANCONTROLDATA, nullptr);
+        fHost->RunIdle();
+    }
+};
+
+TEST_F(TBUIVersionsPanelTest, RowsAreHeadersThenTheCommonLayerThenTheVersionsInUse)
+{
+    const UIDRef document = VersionedDocument();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const std::string common = Versions(document)->GetCommonLayerName().GetUTF8String();
+    Lines expected{"header 0", "header 1"};
+    PMString active;
+    ::Utils<ITBLayoutUtils>()->GetActiveLayerName(document, active);
+    // The common row shows the base layer as the versions read it.
+    expected.push_back(common + (Versions(document)->IsCommonLayerVisible() ? "+" : "") + " (common)" + (active.GetUTF8String() == common ? " active" : ""));
+    for (const char* name : {"DE", "FR"})
+        expected.push_back(std::string(name) + "+" + (active.GetUTF8String() == name ? " active" : ""));
+    EXPECT_EQ(Rows(), expected);
+    // Three slots, 20 each, after the name area; the scroll bar runs over them.
+    InterfacePtr<ITBTableController> model(Model(kTBUIVersionsTableWidgetID));
+    EXPECT_EQ(model->GetColumnWidth(0), 60);
+    EXPECT_EQ(TBUIVersionsPanelObserver::GetSlotCellsWidth(), 260);
+    InterfacePtr<ICounterControlData> bar(Widget(kTBUIVersionsSlotScrollBarWidgetID), IID_ICOUNTERCONTROLDATA);
+    EXPECT_EQ(bar->GetMaximum(), 3);
+    EXPECT_EQ(Plate(kTBUIVersionsTableWidgetID), "none");
+    EXPECT_EQ(Plate(kTBUIVersionsErrorsTableWidgetID), "none");
+    EXPECT_TRUE(Enabled(kTBUIVersionsRefreshButtonWidgetID));
+    EXPECT_TRUE(Enabled(kTBUIVersionsDataSourceWidgetID));
+    EXPECT_EQ(Utils()->GetSelectedString(kTBUIVersionsDataSourceWidgetID).GetUTF8String(), "Markets");
+}
+
+TEST_F(TBUIVersionsPanelTest, CommonLayerRowOnlyWhileTheCommonLayerIsOn)
+{
+    VersionedDocument(false);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const Lines rows = Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2].substr(0, 3), "DE+");
+    EXPECT_EQ(rows[3].substr(0, 3), "FR+");
+}
+
+TEST_F(TBUIVersionsPanelTest, SelectedRowsSurviveARefreshAndHiddenLayersShowAtTheNextIdle)
+{
+    const UIDRef document = VersionedDocument();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    InterfacePtr<ITBTableController> model(Model(kTBUIVersionsTableWidgetID));
+    model->SelectRow(3, kFalse);
+    ASSERT_NO_FATAL_FAILURE(Press(kTBUIVersionsRefreshButtonWidgetID));
+    EXPECT_EQ(Rows()[3].substr(0, 3), "DE+");
+    EXPECT_NE(Rows()[3].find('*'), std::string::npos);
+    EXPECT_EQ(Rows()[4].find('*'), std::string::npos);
+
+    Versions(document)->Process_VersionVisibleState(
+        {ITBVersionData::Version(VersionsTestText("FR"), kFalse, kTrue, kFalse)});
+    fHost->RunIdle();
+    EXPECT_EQ(Rows()[4].substr(0, 3), "FR ");
+    EXPECT_NE(Rows()[3].find('*'), std::string::npos);
+}
+
+TEST_F(TBUIVersionsPanelTest, VersionsNotSetUpShowThePlateAndTurnTheButtonsOff)
+{
+    const UIDRef document = DocumentBuilder().Pages(1).Build();
+    Front(document);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(Model(kTBUIVersionsErrorsTableWidgetID)->GetRows().empty());
+    EXPECT_EQ(Plate(kTBUIVersionsTableWidgetID), "0 ");
+    EXPECT_EQ(Plate(kTBUIVersionsErrorsTableWidgetID), "0 ");
+    for (const WidgetID& off :
+         {kTBUIVersionsMoveButtonWidgetID, kTBUIVersionsSelectRelatedButtonWidgetID, kTBUIVersionsDeleteButtonWidgetID,
+          kTBUIVersionsInfoButtonWidgetID, kTBUIVersionsFilterButtonWidgetID, kTBUIVersionsRefreshButtonWidgetID,
+          kTBUIVersionsPaginateButtonWidgetID})
+        EXPECT_FALSE(Enabled(off)) << off.Get();
+    // The auto-version button keeps what it had; the list stays usable with a document.
+    EXPECT_TRUE(Enabled(kTBUIVersionsAutoVersionWidgetID));
+    EXPECT_TRUE(Enabled(kTBUIVersionsDataSourceWidgetID));
+}
+
+TEST_F(TBUIVersionsPanelTest, DataThatFailedToLoadPutsItsMessageOnThePlate)
+{
+    const UIDRef document = VersionedDocument();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    InterfacePtr<ITBVersionData> versions(Versions(document));
+    versions->SetDataSourceName(VersionsTestText("Nowhere"));
+    versions->Process_RefreshInternalData();
+    fHost->RunIdle();
+    PMString message;
+    ASSERT_TRUE(versions->GetDataError(&message));
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(Plate(kTBUIVersionsTableWidgetID), "1 " + message.GetUTF8String());
+    EXPECT_EQ(Plate(kTBUIVersionsErrorsTableWidgetID), "0 ");
+}
+
+TEST_F(TBUIVersionsPanelTest, NoSlotGivesOneWideColumnAndNoDocumentTurnsTheListOff)
+{
+    VersionedDocument(true, "SKU,Name,Version,Page,Position\n");
+    ASSERT_NO_FATAL_FAILURE(Show());
+    EXPECT_EQ(Model(kTBUIVersionsTableWidgetID)->GetColumnWidth(0), 2000);
+    InterfacePtr<ICounterControlData> bar(Widget(kTBUIVersionsSlotScrollBarWidgetID), IID_ICOUNTERCONTROLDATA);
+    EXPECT_EQ(bar->GetMaximum(), 0);
+
+    DocumentManager::Get().CloseDocument(DocumentManager::Get().GetFrontDocument());
+    fHost->RunIdle();
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_FALSE(Enabled(kTBUIVersionsDataSourceWidgetID));
+    EXPECT_EQ(bar->GetValue(), 0);
+}
