@@ -933,3 +933,6 @@ constexpr WidgetID kTBUIVersionsPaginateButtonWidgetID{0xa429d};
 constexpr WidgetID kTBUIVersionsMoveButtonWidgetID{0x146cde};
 constexpr WidgetID kTBUIVersionsSelectRelatedButtonWidgetID{0x146ce0};
 constexpr WidgetID kTBUIVersionsDeleteButtonWidgetID{0x146ce1};
+// The versions table's row renderer, and the errors table's own widget (number of our choosing).
+constexpr ImplementationID kTBUIVersionsPanelTableRowRendererImpl{0x146c73};
+constexpr ClassID kTBUIVersionsErrorsTableWidgetBoss{0x146ef3};
