@@ -25,6 +25,7 @@ std::vector<ClassDeclaration> TBUIVersionsClasses()
          {{IID_ICONTROLVIEW, kTBUITableControlViewImpl},
           {IID_ITBUITABLECONTROLLER, kTBUITableControllerImpl},
           {IID_ITBUITABLERENDERER, kTBUIVersionsPanelTableRowRendererImpl},
+          {IID_IEVENTHANDLER, kTBUIVersionsPanelTableEventHanderImpl},
           {IID_ITBTABLECONTROLLER, kTBTableControllerImpl},
           {IID_ITBTABLECONTROLLERACCESS, kTBGenericTableControllerAccessImpl}}},
         {kTBUIVersionsErrorsTableWidgetBoss,

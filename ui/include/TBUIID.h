@@ -936,3 +936,11 @@ constexpr WidgetID kTBUIVersionsDeleteButtonWidgetID{0x146ce1};
 // The versions table's row renderer, and the errors table's own widget (number of our choosing).
 constexpr ImplementationID kTBUIVersionsPanelTableRowRendererImpl{0x146c73};
 constexpr ClassID kTBUIVersionsErrorsTableWidgetBoss{0x146ef3};
+// The versions table's mouse handling and what it tells on the table's subject: a click on a
+// row (protocol 0x8cc15, change 0x8cc71, 0x8cc72 for a double click) and a new sort direction
+// (protocol 0x146c09, change 0x8cc71).
+constexpr ImplementationID kTBUIVersionsPanelTableEventHanderImpl{0x146c74};
+constexpr PMIID IID_ITBUIVERSIONSTABLECLICK{0x8cc15};
+constexpr PMIID IID_ITBUIVERSIONSSORTCHANGE{0x146c09};
+constexpr MessageID kTBUIVersionsTableClickMessage{0x8cc71};
+constexpr MessageID kTBUIVersionsTableDoubleClickMessage{0x8cc72};

@@ -149,6 +149,8 @@ void TBUIVersionsPanelObserver::AttachWidgets(bool attach)
     for (const WidgetID& table : {kTBUIVersionsTableWidgetID, kTBUIVersionsErrorsTableWidgetID}) {
         VersionsPanelAttach(this, FindWidget(table), IID_ITBTABLECONTROLLER, attach);
         VersionsPanelAttach(this, FindWidget(table), IID_ITBUITABLECLICK, attach);
+        VersionsPanelAttach(this, FindWidget(table), IID_ITBUIVERSIONSTABLECLICK, attach);
+        VersionsPanelAttach(this, FindWidget(table), IID_ITBUIVERSIONSSORTCHANGE, attach);
     }
     for (const WidgetID& button : kVersionsPanelButtons)
         VersionsPanelAttach(this, FindWidget(button), kVersionsPanelButtonProtocol, attach);
@@ -244,7 +246,13 @@ void TBUIVersionsPanelObserver::Update(MessageID message, ISubject* subject, PMI
             UpdateWidgetStates(kFalse);
         }
     } else if (protocol == IID_ITBUITABLECLICK) {
+        InvalidateTables();
+    } else if (protocol == IID_ITBUIVERSIONSTABLECLICK) {
         BuildErrorsTable();
+    } else if (protocol == IID_ITBUIVERSIONSSORTCHANGE) {
+        InterfacePtr<ITBUITableController> controller(FindWidget(kTBUIVersionsTableWidgetID),
+                                                      IID_ITBUITABLECONTROLLER);
+        if (controller) controller->ForceRedraw(nullptr, kTrue);
     }
     if (protocol != IID_ITBTABLECONTROLLER) UpdateWidgetStates(kTrue);
 }

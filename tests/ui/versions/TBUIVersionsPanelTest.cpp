@@ -12,6 +12,7 @@
 #include "TBUIVersionsInvalidSprite.h"
 #include "TBUIVersionsPanelObserver.h"
 #include "TBUIVersionsPanelTableRow.h"
+#include "TBUIVersionsPanelTableEventHander.h"
 #include "UIHostTest.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
@@ -24,7 +25,10 @@
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
 #include "session/ISubject.h"
+#include "ui/ScriptedPointerUser.h"
 #include "ui/UIIDs.h"
+#include "user/ModifierKeys.h"
+#include "commands/ICommandHistory.h"
 
 #include <string>
 #include <vector>
@@ -145,6 +149,42 @@ protected:
     {
         return InterfacePtr<ITBVersionData>(document, IID_ITBVERSIONDATA);
     }
+    void Click(double x, double y, uint32 keys = 0, bool twice = false) const
+    {
+        PointerStep step;
+        step.fKind = twice ? PointerStep::Kind::kDoubleClick : PointerStep::Kind::kClick;
+        step.fWhere = PMPoint(x, y);
+        step.fModifiers = keys;
+        ScriptedPointerUser::Run(Widget(kTBUIVersionsTableWidgetID), {step});
+        fHost->RunIdle();
+    }
+    static int32 Steps(const UIDRef& document)
+    {
+        InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+        return history->CountUndoSteps(document);
+    }
+    static void Undo(const UIDRef& document)
+    {
+        InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+        history->Undo(document);
+    }
+    // "DE+ FR" : each version with + when its layer shows.
+    static std::string Shown(const UIDRef& document)
+    {
+        std::string shown;
+        for (const char* name : {"DE", "FR"}) {
+            bool16 visible = kFalse;
+            ::Utils<ITBLayoutUtils>()->LayerVisible(document, VersionsTestText(name), visible);
+            shown += std::string(shown.empty() ? "" : " ") + name + (visible ? "+" : "");
+        }
+        return shown;
+    }
+    static std::string Joined(const K2Vector<PMString>& names)
+    {
+        std::string joined;
+        for (const PMString& name : names) joined += (joined.empty() ? "" : " ") + name.GetUTF8String();
+        return joined;
+    }
     void Press(const WidgetID& button) const
     {
         InterfacePtr<ISubject> subject(Widget(button), IID_ISUBJECT);
@@ -255,4 +295,80 @@ TEST_F(TBUIVersionsPanelTest, NoSlotGivesOneWideColumnAndNoDocumentTurnsTheListO
     EXPECT_TRUE(Rows().empty());
     EXPECT_FALSE(Enabled(kTBUIVersionsDataSourceWidgetID));
     EXPECT_EQ(bar->GetValue(), 0);
+}
+
+TEST_F(TBUIVersionsPanelTest, VisibilityClicksShowOneVersionShiftAddsAndEachIsOneUndoStep)
+{
+    const UIDRef document = VersionedDocument();
+    Versions(document)->Process_VersionVisibleState(
+        {ITBVersionData::Version(VersionsTestText("FR"), kFalse, kTrue, kFalse)});
+    ASSERT_NO_FATAL_FAILURE(Show());
+    fHost->RunIdle();
+    ASSERT_EQ(Shown(document), "DE+ FR");
+    const int32 steps = Steps(document);
+    Click(10, 90);
+    EXPECT_EQ(Shown(document), "DE FR+") << "the hidden version shown alone";
+    EXPECT_EQ(Steps(document), steps + 1);
+    Click(10, 70, ModifierKeys::kShift);
+    EXPECT_EQ(Shown(document), "DE+ FR+");
+    Click(10, 90);
+    EXPECT_EQ(Shown(document), "DE+ FR");
+    EXPECT_EQ(Steps(document), steps + 3);
+    EXPECT_EQ(Rows()[4].substr(0, 3), "FR ");
+    Undo(document);
+    fHost->RunIdle();
+    EXPECT_EQ(Shown(document), "DE+ FR+");
+}
+
+TEST_F(TBUIVersionsPanelTest, ActiveNameSlotHeaderAndSortClicksSelect)
+{
+    const UIDRef document = VersionedDocument();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    InterfacePtr<ITBVersionData> versions(Versions(document));
+    Click(30, 70);
+    PMString active;
+    ::Utils<ITBLayoutUtils>()->GetActiveLayerName(document, active);
+    EXPECT_EQ(active.GetUTF8String(), "DE");
+    EXPECT_NE(Rows()[3].find("active *"), std::string::npos);
+    EXPECT_EQ(Rows()[4].find('*'), std::string::npos);
+
+    // A slot cell: that version and slot alone.
+    Click(230, 70);
+    EXPECT_EQ(Joined(versions->GetSelectedVersions()), "DE");
+    EXPECT_EQ(Joined(versions->GetSelectedSlots()), "1::::2");
+    EXPECT_EQ(versions->GetSelectedColumn(), 6);
+    EXPECT_EQ(versions->GetSelectedVersionName().GetUTF8String(), "DE");
+    // Shift on another version's selected slot adds that version.
+    Click(230, 90, ModifierKeys::kShift);
+    EXPECT_EQ(Joined(versions->GetSelectedVersions()), "DE FR");
+    // The first header level: every slot of page 1, and every version.
+    Click(210, 10);
+    EXPECT_EQ(Joined(versions->GetSelectedSlots()), "1::::1 1::::2");
+    EXPECT_EQ(Joined(versions->GetSelectedVersions()), "DE FR " + versions->GetCommonLayerName().GetUTF8String());
+    // The name column: that version with every slot; boundaries count as the name.
+    for (const double x : {100.0, 200.0}) {
+        Click(x, 90);
+        EXPECT_EQ(Joined(versions->GetSelectedVersions()), "FR") << x;
+        EXPECT_EQ(Joined(versions->GetSelectedSlots()), "1::::1 1::::2 2::::1") << x;
+    }
+
+    // The sort marker of the last header row reverses the slots and keeps the selection.
+    const int32 direction = versions->GetSortDirection();
+    Click(190, 30);
+    EXPECT_NE(versions->GetSortDirection(), direction);
+    EXPECT_EQ(Joined(versions->GetSelectedVersions()), "FR");
+    EXPECT_NE(Rows()[4].find('*'), std::string::npos);
+}
+
+TEST_F(TBUIVersionsPanelTest, ColumnCodesSplitAtTheBoundariesAndFollowTheScroll)
+{
+    const std::vector<std::pair<int32, int32>> cases{{5, 1},  {20, 0}, {30, 2}, {40, 0}, {50, 3},
+                                                     {60, 0}, {100, 4}, {200, 0}, {201, 5}, {239, 6}};
+    for (const auto& [x, code] : cases) {
+        int32 at = x;
+        EXPECT_EQ(TBUIVersionsPanelTableEventHander::ColumnCode(at, 0), code) << x;
+    }
+    int32 scrolled = 210;
+    EXPECT_EQ(TBUIVersionsPanelTableEventHander::ColumnCode(scrolled, 2), 7);
+    EXPECT_EQ(scrolled, 250);
 }
