@@ -134,6 +134,8 @@ std::vector<AddInDeclaration> AddIns()
         {kSessionBoss, {{IID_ITBUIPANELLISTOBSERVER, kTBUIPanelDataBossListObserverImpl}}},
         // The data source panels' service.
         {kUtilsBoss, {{IID_ITBUIPANELUTILITIES, kTBUIPanelUtilitiesImpl}}},
+        // The versions feature's sprites for the data source tables.
+        {kUtilsBoss, {{IID_ITBUIVERSIONSSPRITES, kTBUIVersionsSpritesImpl}}},
         // The session's panel option, off until the main menu's toggle switches it.
         {kSessionBoss, {{IID_ITBUISESSIONPANELFLAG, kBoolDataImpl}}},
         // The last choices of the page number and page position dialogs.

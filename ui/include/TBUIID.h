@@ -944,3 +944,6 @@ constexpr PMIID IID_ITBUIVERSIONSTABLECLICK{0x8cc15};
 constexpr PMIID IID_ITBUIVERSIONSSORTCHANGE{0x146c09};
 constexpr MessageID kTBUIVersionsTableClickMessage{0x8cc71};
 constexpr MessageID kTBUIVersionsTableDoubleClickMessage{0x8cc72};
+// The versions feature's sprites for other tables, on the utility boss (numbers of our choosing).
+constexpr PMIID IID_ITBUIVERSIONSSPRITES{0x146ef4};
+constexpr ImplementationID kTBUIVersionsSpritesImpl{0x146ef4};

@@ -3,6 +3,15 @@
 // shown, the states of its buttons and list, the slot scroll bar and what survives a rebuild.
 
 #include "FileSource.h"
+#include "ITBDSVUtils.h"
+#include "ITBUITableController.h"
+#include "ITBUIVersionsSprites.h"
+#include "OpenPanel.h"
+#include "drawing/DrawingUtils.h"
+#include "drawing/IDisplayList.h"
+#include "drawing/IGraphicsPort.h"
+#include "drawing/IViewPort.h"
+#include "ui/AGMGraphicsContext.h"
 #include "ITBLayoutUtils.h"
 #include "ITBPreferenceManager.h"
 #include "ITBTableController.h"
@@ -121,9 +130,12 @@ protected:
 
     // A document in front whose versions come from the data source "Markets" (frame-based on
     // Page and Position), refreshed.
-    UIDRef VersionedDocument(bool commonLayer = true, const std::string& csv = kVersionsTestCSV)
+    UIDRef VersionedDocument(bool commonLayer = true, const std::string& csv = kVersionsTestCSV,
+                             bool withView = false)
     {
         const UIDRef project = MakeFileSource(fSandbox, "Markets", csv);
+        fProject = project;
+        if (withView) fView = MakeView(project, "Markets", true);
         const UIDRef document = DocumentBuilder().Pages(2).Build();
         Front(document);
         for (const char* layer : {"DE", "FR"})
@@ -140,6 +152,9 @@ protected:
         EXPECT_TRUE(project.GetDataBase());
         return document;
     }
+    UIDRef fProject;
+    UIDRef fView;
+
     void Front(const UIDRef& document) const
     {
         DocumentManager::Get().SetFrontDocument(document);
@@ -371,4 +386,46 @@ TEST_F(TBUIVersionsPanelTest, ColumnCodesSplitAtTheBoundariesAndFollowTheScroll)
     int32 scrolled = 210;
     EXPECT_EQ(TBUIVersionsPanelTableEventHander::ColumnCode(scrolled, 2), 7);
     EXPECT_EQ(scrolled, 250);
+}
+
+TEST_F(TBUIVersionsPanelTest, DataSourceRowsCarryTheirVersionsBarAndHiddenVersionsAreVeiled)
+{
+    const UIDRef document = VersionedDocument(true, kVersionsTestCSV, true);
+    // The palette open reads the versions' layers.
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Versions(document)->Process_VersionVisibleState(
+        {ITBVersionData::Version(VersionsTestText("FR"), kFalse, kTrue, kFalse)});
+    fHost->RunIdle();
+    ViewPanel panel;
+    ASSERT_TRUE(fView.GetDataBase());
+    IControlView* table = StartPanelTable(fView, panel);
+    ASSERT_TRUE(table);
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> model(utils->QueryTableController());
+    ASSERT_TRUE(model);
+    InterfacePtr<ITBUITableController> controller(table, IID_ITBUITABLECONTROLLER);
+    model->SetCellHeight(18);
+    model->SetHeaderHeight(0);
+    ASSERT_EQ(controller->UpdateVersionsHighlight(), kSuccess);
+    ITBTableSprite* highlighter = nullptr;
+    for (ITBTableSprite* sprite : model->GetOverlaySprites())
+        if (sprite->GetTypeMask() == ITBUIVersionsSprites::kHilighterKind) highlighter = sprite;
+    ASSERT_TRUE(highlighter);
+    InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
+    InterfacePtr<IViewPort> viewPort(port, IID_IVIEWPORT);
+    AGMGraphicsContext context(viewPort, table, nullptr);
+    highlighter->Draw(port, &context);
+    InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
+    // One bar of three lines per record row, rows 18 high; each FR row veiled.
+    std::vector<std::string> bars, veils;
+    const std::vector<std::string>& calls = list->GetCalls();
+    for (size_t i = 0; i + 1 < calls.size(); ++i) {
+        if (calls[i].rfind("M 37 ", 0) == 0) bars.push_back(calls[i] + " " + calls[i + 1]);
+        if (calls[i].rfind("fillrect 0 ", 0) == 0) veils.push_back(calls[i]);
+    }
+    ASSERT_EQ(bars.size(), 6u);
+    EXPECT_EQ(bars[0], "M 37 17 L 37 0.5");
+    EXPECT_EQ(bars[1], "M 37 35 L 37 18.5");
+    ASSERT_EQ(veils.size(), 3u);
+    for (const std::string& veil : veils) EXPECT_NE(veil.find(" 18"), std::string::npos) << veil;
 }
