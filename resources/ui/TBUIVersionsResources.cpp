@@ -26,6 +26,7 @@ std::vector<ClassDeclaration> TBUIVersionsClasses()
           {IID_ITBUITABLECONTROLLER, kTBUITableControllerImpl},
           {IID_ITBUITABLERENDERER, kTBUIVersionsPanelTableRowRendererImpl},
           {IID_IEVENTHANDLER, kTBUIVersionsPanelTableEventHanderImpl},
+          {IID_ITBUIRIGHTMOUSEMENUCONTEXT, kTBUIRightMouseMenuContextImpl},
           {IID_ITBTABLECONTROLLER, kTBTableControllerImpl},
           {IID_ITBTABLECONTROLLERACCESS, kTBGenericTableControllerAccessImpl}}},
         {kTBUIVersionsErrorsTableWidgetBoss,

@@ -3,17 +3,21 @@
 #include "ITBCommands.h"
 #include "ITBLayoutUtils.h"
 #include "ITBTableController.h"
+#include "ITBUIRightMouseMenuContext.h"
 #include "ITBUITableController.h"
 #include "ITBVersionData.h"
 #include "TBUIID.h"
 #include "TBUIVersionsPanelObserver.h"
 #include "TBUIVersionsPanelTableRow.h"
 #include "TBUIVersionsPanelTableRowRenderer.h"
+#include "actions/IMenuManager.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
 #include "session/ISubject.h"
 #include "ui/IControlView.h"
 #include "ui/IEvent.h"
@@ -268,4 +272,58 @@ void TBUIVersionsPanelTableEventHander::HandleClick(IEvent* event, bool16 double
     if (finalise) commands->ProcessCommand(finalise);
     controller->ClearImageSprites();
     controller->ForceRedraw(nullptr, kTrue);
+}
+
+bool16 TBUIVersionsPanelTableEventHander::RButtonDn(IEvent* event)
+{
+    InterfacePtr<ITBTableController> model(this, IID_ITBTABLECONTROLLER);
+    InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
+    if (controller) controller->StampActivation();
+    InterfacePtr<ITBUIRightMouseMenuContext> context(this, IID_ITBUIRIGHTMOUSEMENUCONTEXT);
+    InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+    if (!event || !model || !controller || !context || !view) return kFalse;
+    InterfacePtr<ITBVersionData> versions(TBUIVersionsPanelObserver::QueryFrontVersionData());
+    if (!versions) return kTrue;
+    context->Reset();
+    const PMPoint where = controller->GetEventLocation(view, event);
+    int32 x = VersionsClickWhole(where.X());
+    const int32 y = VersionsClickWhole(where.Y());
+    if (model->GetCellHeight() <= 0) return kTrue;
+    const int32 index = (y - model->GetHeaderHeight()) / model->GetCellHeight() + model->GetViewTopRow();
+    const int32 column = ColumnCode(x, versions->GetFirstVisibleSlot());
+    TBTableRow* row = index >= 0 ? model->GetRow(index) : nullptr;
+    if (!row || !row->IsSelected()) return kTrue;
+    const K2Vector<PMString>& slots = versions->GetSlotNames();
+    const int32 slot = column - 5;
+    if (slot >= 0 && slot < static_cast<int32>(slots.size()) && !versions->IsSlotSelected(slots[slot])) return kTrue;
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
+    if (menus)
+        menus->PopUpMenu(PMString(kTBUIVersionsPanelMenuPath, PMString::kDontTranslateDuringCall), event->GlobalWhere(),
+                         this);
+    return kTrue;
+}
+
+bool16 TBUIVersionsPanelTableEventHander::MouseWheel(IEvent* event)
+{
+    InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
+    if (!event || !controller) return kFalse;
+    PMPoint delta = event->GetWheelDelta(IEvent::kWheelLines);
+    if (delta.X() == PMReal(0) && delta.Y() == PMReal(0)) delta = event->GetWheelDelta(IEvent::kWheelPrecise);
+    const int32 dx = static_cast<int32>(delta.X().GetValue());
+    const int32 dy = static_cast<int32>(delta.Y().GetValue());
+    bool16 moved = kFalse;
+    const auto scroll = [&](int32 direction, int32 horizontal, int32 vertical) {
+        int32 h = horizontal, v = vertical;
+        if (controller->ScrollBy(direction, &h, &v, kTBUIVersionsSlotScrollBarWidgetID,
+                                 kTBUIVersionsTableScrollBarWidgetID, kTrue))
+            moved = kTrue;
+    };
+    if (dx > 0) scroll(ITBUITableController::kLeft, dx, 0);
+    if (dx < 0) scroll(ITBUITableController::kRight, -dx, 0);
+    if (dy > 0) scroll(ITBUITableController::kUp, 0, dy);
+    if (dy < 0) scroll(ITBUITableController::kDown, 0, -dy);
+    if (moved) controller->ForceRedraw(nullptr, kTrue);
+    return kTrue;
 }

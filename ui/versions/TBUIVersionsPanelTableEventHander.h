@@ -4,7 +4,8 @@
 // missing layer, the name column selects a version with every slot, a slot cell selects that
 // version and slot (Shift extends or toggles), a header cell selects the slots under it, the
 // sort marker reverses the slot order and a double-click opens the cell's frames. Each click
-// is told on the table's subject for the panel's observer; it keeps nothing between events.
+// is told on the table's subject for the panel's observer. A right click on a selected cell
+// opens the panel's context menu and the wheel scrolls. It keeps nothing between events.
 
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
@@ -21,6 +22,10 @@ public:
 
     bool16 LButtonDn(IEvent* event) override;
     bool16 ButtonDblClk(IEvent* event) override;
+    // The panel's context menu, on a selected row (and a selected slot when on a slot cell).
+    bool16 RButtonDn(IEvent* event) override;
+    // Scrolls the rows and the slot columns.
+    bool16 MouseWheel(IEvent* event) override;
 
     // The column code of x: 1 visibility, 2 active, 3 layer, 4 name, 5 + n slot n (the scroll
     // of `scroll` slots added to x), 0 on a boundary.

@@ -164,6 +164,22 @@ protected:
     {
         return InterfacePtr<ITBVersionData>(document, IID_ITBVERSIONDATA);
     }
+    void Step(PointerStep::Kind kind, double x, double y, PMPoint wheel = PMPoint()) const
+    {
+        PointerStep step;
+        step.fKind = kind;
+        step.fWhere = PMPoint(x, y);
+        step.fWheel = wheel;
+        ScriptedPointerUser::Run(Widget(kTBUIVersionsTableWidgetID), {step});
+        fHost->RunIdle();
+    }
+    static std::vector<std::string> Menus()
+    {
+        std::vector<std::string> menus;
+        for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kMenu))
+            menus.push_back(event.fText.GetUTF8String());
+        return menus;
+    }
     void Click(double x, double y, uint32 keys = 0, bool twice = false) const
     {
         PointerStep step;
@@ -428,4 +444,26 @@ TEST_F(TBUIVersionsPanelTest, DataSourceRowsCarryTheirVersionsBarAndHiddenVersio
     EXPECT_EQ(bars[1], "M 37 35 L 37 18.5");
     ASSERT_EQ(veils.size(), 3u);
     for (const std::string& veil : veils) EXPECT_NE(veil.find(" 18"), std::string::npos) << veil;
+}
+
+TEST_F(TBUIVersionsPanelTest, TheContextMenuOpensOnSelectedCellsOnlyAndTheWheelScrollsTheSlots)
+{
+    const UIDRef document = VersionedDocument();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    HeadlessUser::Get().ClearRecord();
+    Step(PointerStep::Kind::kRightClick, 230, 70);
+    EXPECT_TRUE(Menus().empty()) << "an unselected row";
+    Click(230, 70);
+    Step(PointerStep::Kind::kRightClick, 210, 70);
+    EXPECT_TRUE(Menus().empty()) << "a slot that is not selected";
+    Step(PointerStep::Kind::kRightClick, 230, 70);
+    ASSERT_FALSE(Menus().empty());
+    EXPECT_EQ(Menus().front(), "TBUIRightClickVersionsPanelMenu");
+
+    // The slot columns scroll with a sideways turn; the scroll bar tells the versions.
+    InterfacePtr<ICounterControlData> bar(Widget(kTBUIVersionsSlotScrollBarWidgetID), IID_ICOUNTERCONTROLDATA);
+    bar->SetLimits(0, 3, kFalse);
+    Step(PointerStep::Kind::kWheel, 230, 70, PMPoint(-2, 0));
+    EXPECT_EQ(bar->GetValue(), 2);
+    EXPECT_EQ(Versions(document)->GetFirstVisibleSlot(), 2);
 }
