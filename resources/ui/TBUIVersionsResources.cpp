@@ -27,6 +27,7 @@ std::vector<ClassDeclaration> TBUIVersionsClasses()
           {IID_ITBUITABLERENDERER, kTBUIVersionsPanelTableRowRendererImpl},
           {IID_IEVENTHANDLER, kTBUIVersionsPanelTableEventHanderImpl},
           {IID_ITBUIRIGHTMOUSEMENUCONTEXT, kTBUIRightMouseMenuContextImpl},
+          {IID_ITIP, kTBUIVersionsPanelToolTipImpl},
           {IID_ITBTABLECONTROLLER, kTBTableControllerImpl},
           {IID_ITBTABLECONTROLLERACCESS, kTBGenericTableControllerAccessImpl}}},
         {kTBUIVersionsErrorsTableWidgetBoss,

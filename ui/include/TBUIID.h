@@ -947,3 +947,5 @@ constexpr MessageID kTBUIVersionsTableDoubleClickMessage{0x8cc72};
 // The versions feature's sprites for other tables, on the utility boss (numbers of our choosing).
 constexpr PMIID IID_ITBUIVERSIONSSPRITES{0x146ef4};
 constexpr ImplementationID kTBUIVersionsSpritesImpl{0x146ef4};
+// The versions table's tip.
+constexpr ImplementationID kTBUIVersionsPanelToolTipImpl{0x146cb6};

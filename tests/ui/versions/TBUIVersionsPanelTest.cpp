@@ -35,6 +35,7 @@
 #include "ui/IPanelMgr.h"
 #include "session/ISubject.h"
 #include "ui/ScriptedPointerUser.h"
+#include "ui/ITip.h"
 #include "ui/UIIDs.h"
 #include "user/ModifierKeys.h"
 #include "commands/ICommandHistory.h"
@@ -466,4 +467,23 @@ TEST_F(TBUIVersionsPanelTest, TheContextMenuOpensOnSelectedCellsOnlyAndTheWheelS
     Step(PointerStep::Kind::kWheel, 230, 70, PMPoint(-2, 0));
     EXPECT_EQ(bar->GetValue(), 2);
     EXPECT_EQ(Versions(document)->GetFirstVisibleSlot(), 2);
+}
+
+TEST_F(TBUIVersionsPanelTest, TipsNameTheHeaderPartOrTheVersionAndSlotUnderThePointer)
+{
+    VersionedDocument();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    IControlView* table = Widget(kTBUIVersionsTableWidgetID);
+    InterfacePtr<ITip> tip(table, IID_ITIP);
+    ASSERT_TRUE(tip);
+    const PMPoint at = table->GetBBox().LeftTop();
+    const auto text = [&](double x, double y) {
+        return tip->GetTipText(PMPoint(at.X() + x, at.Y() + y)).GetUTF8String();
+    };
+    EXPECT_EQ(text(230, 30), "2") << "the second part of 1::::2";
+    EXPECT_EQ(text(230, 10), "1");
+    EXPECT_EQ(text(230, 70), "DE x 1::::2");
+    EXPECT_EQ(text(100, 70), "") << "no slot under the names";
+    EXPECT_EQ(text(290, 70), "") << "past the last slot";
+    EXPECT_EQ(text(230, 150), "") << "below the rows";
 }
