@@ -37,6 +37,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIGeneralDialogsClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& panel : TBUIRecordPanelClasses()) classes.push_back(std::move(panel));
     for (ClassDeclaration& panel : TBUIFormattingRulesPanelClasses()) classes.push_back(std::move(panel));
+    for (ClassDeclaration& panel : TBUIVersionsClasses()) classes.push_back(std::move(panel));
     for (ClassDeclaration& menu : TBUIRecordPanelMenuClasses()) classes.push_back(std::move(menu));
     for (ClassDeclaration& dialog : TBUIFactoryDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIToolDialogsClasses()) classes.push_back(std::move(dialog));
@@ -140,6 +141,8 @@ std::vector<AddInDeclaration> AddIns()
         {kSessionBoss, {{IID_ITBUIPANELLISTOBSERVER, kTBUIPanelDataBossListObserverImpl}}},
         // The data source panels' service.
         {kUtilsBoss, {{IID_ITBUIPANELUTILITIES, kTBUIPanelUtilitiesImpl}}},
+        // The versions feature's sprites for the data source tables.
+        {kUtilsBoss, {{IID_ITBUIVERSIONSSPRITES, kTBUIVersionsSpritesImpl}}},
         // The session's panel option, off until the main menu's toggle switches it.
         {kSessionBoss, {{IID_ITBUISESSIONPANELFLAG, kBoolDataImpl}}},
         // The last choices of the page number and page position dialogs.
@@ -181,6 +184,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIFactoryDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIToolDialogsViews()) views.push_back(std::move(dialog));
     for (ViewResource& panel : TBUIFormattingRulesPanelViews()) views.push_back(std::move(panel));
+    for (ViewResource& panel : TBUIVersionsViews()) views.push_back(std::move(panel));
     for (ViewResource& dialog : TBUIExternalDataDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUITinyInformationDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUISearchReplaceDialogViews()) views.push_back(std::move(dialog));

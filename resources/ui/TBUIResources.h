@@ -103,6 +103,9 @@ std::vector<ClassDeclaration> TBUIRecordPanelClasses();
 std::vector<ViewResource> TBUIRecordPanelViews();
 std::vector<ClassDeclaration> TBUIFormattingRulesPanelClasses();
 std::vector<ViewResource> TBUIFormattingRulesPanelViews();
+// The versions panel: its classes and its palette's view.
+std::vector<ClassDeclaration> TBUIVersionsClasses();
+std::vector<ViewResource> TBUIVersionsViews();
 // The record panel's flyout menu: its action component, actions and items.
 std::vector<ClassDeclaration> TBUIRecordPanelMenuClasses();
 std::vector<ActionResource> TBUIRecordPanelMenuActions();

@@ -1023,3 +1023,46 @@ constexpr ImplementationID kTBUIFunctionActionComponentImpl{0x146c47};
 constexpr const char* kTBUIFunctionContextMenuPath = "0x53500kTBUIFunctionContextMenuPath";
 constexpr ActionID kTBUIFirstFunctionMenuAction{0xf3500};
 constexpr ActionID kTBUILastFunctionMenuAction{0xf35ff};
+// The versions panel: its palette (panel, registration and its 'VIEW', of our choosing), its
+// observer, its two tables and their widgets, its buttons, its data source list and its slot
+// scroll bar; the panel keeps the data source name to fall back to in a string data.
+constexpr ClassID kTBUIVersionsPanelBoss{0x146ef0};             // number of our choosing
+constexpr ClassID kTBUIVersionsTableWidgetBoss{0x146ef1};       // number of our choosing
+constexpr ClassID kTBUIVersionsPanelRegisterBoss{0x146ef2};     // number of our choosing
+constexpr ImplementationID kTBUIVersionsPanelObserverImpl{0x146c72};
+constexpr ImplementationID kTBUIVersionsPanelRegisterImpl{0x146ef0};          // number of our choosing
+constexpr ImplementationID kTBUIVersionsPanelRegisterProviderImpl{0x146ef1};  // number of our choosing
+constexpr PMIID IID_ITBUIVERSIONSPANELSOURCE{0x146ef0};         // IStringData (number of our choosing)
+constexpr RsrcID kTBUIVersionsPanelRsrcID{0x146ef0};            // number of our choosing
+constexpr WidgetID kTBUIVersionsPanelWidgetID{0x146ef0};        // number of our choosing
+constexpr ActionID kTBUIVersionsPanelShowAction{0x146ef0};      // the Window item (number of our choosing)
+constexpr WidgetID kTBUIVersionsTableWidgetID{0x8cc02};
+constexpr WidgetID kTBUIVersionsTableScrollBarWidgetID{0x8cc04};
+constexpr WidgetID kTBUIVersionsErrorsTableWidgetID{0xa4273};
+constexpr WidgetID kTBUIVersionsErrorsScrollBarWidgetID{0xa4274};
+constexpr WidgetID kTBUIVersionsSlotScrollBarWidgetID{0xa42a9};
+constexpr WidgetID kTBUIVersionsDataSourceWidgetID{0x8cc83};
+constexpr WidgetID kTBUIVersionsInfoButtonWidgetID{0x8cc77};
+constexpr WidgetID kTBUIVersionsFilterButtonWidgetID{0x8cc3b};
+constexpr WidgetID kTBUIVersionsRefreshButtonWidgetID{0xa427b};
+constexpr WidgetID kTBUIVersionsAutoVersionWidgetID{0xa4290};
+constexpr WidgetID kTBUIVersionsPaginateButtonWidgetID{0xa429d};
+constexpr WidgetID kTBUIVersionsMoveButtonWidgetID{0x146cde};
+constexpr WidgetID kTBUIVersionsSelectRelatedButtonWidgetID{0x146ce0};
+constexpr WidgetID kTBUIVersionsDeleteButtonWidgetID{0x146ce1};
+// The versions table's row renderer, and the errors table's own widget (number of our choosing).
+constexpr ImplementationID kTBUIVersionsPanelTableRowRendererImpl{0x146c73};
+constexpr ClassID kTBUIVersionsErrorsTableWidgetBoss{0x146ef3};
+// The versions table's mouse handling and what it tells on the table's subject: a click on a
+// row (protocol 0x8cc15, change 0x8cc71, 0x8cc72 for a double click) and a new sort direction
+// (protocol 0x146c09, change 0x8cc71).
+constexpr ImplementationID kTBUIVersionsPanelTableEventHanderImpl{0x146c74};
+constexpr PMIID IID_ITBUIVERSIONSTABLECLICK{0x8cc15};
+constexpr PMIID IID_ITBUIVERSIONSSORTCHANGE{0x146c09};
+constexpr MessageID kTBUIVersionsTableClickMessage{0x8cc71};
+constexpr MessageID kTBUIVersionsTableDoubleClickMessage{0x8cc72};
+// The versions feature's sprites for other tables, on the utility boss (numbers of our choosing).
+constexpr PMIID IID_ITBUIVERSIONSSPRITES{0x146ef4};
+constexpr ImplementationID kTBUIVersionsSpritesImpl{0x146ef4};
+// The versions table's tip.
+constexpr ImplementationID kTBUIVersionsPanelToolTipImpl{0x146cb6};

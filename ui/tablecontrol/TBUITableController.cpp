@@ -16,6 +16,7 @@
 #include "ITBUIInterfaceColors.h"
 #include "ITBUIInterfaceFonts.h"
 #include "ITBUITableRenderer.h"
+#include "ITBUIVersionsSprites.h"
 #include "ITBVersionData.h"
 #include "TBID.h"
 #include "TBUICogSprite.h"
@@ -352,10 +353,14 @@ ErrorCode TBUITableController::UpdateVersionsHighlight()
     }
     InterfacePtr<IControlView> view(QueryOwnView());
     const PMRect box = view ? view->GetBBox() : PMRect();
-    model->SetOverlaySprite(new TBUIUnavailableSprite(TBUIUnavailableSprite::kVersionsHighlighterKind,
-                                                      "TBUIVersionsHilighterSprite",
-                                                      PMRect(0, 0, box.Width(), box.Height())),
-                            TBUIUnavailableSprite::kVersionsHighlighterKind);
+    Utils<ITBUIVersionsSprites> sprites;
+    ITBTableSprite* highlighter =
+        sprites ? sprites->NewVersionsHilighterSprite(model.get(), PMRect(0, 0, box.Width(), box.Height())) : nullptr;
+    if (!highlighter) {
+        model->RemoveSprites(TBUIUnavailableSprite::kVersionsHighlighterKind);
+        return 2;
+    }
+    model->SetOverlaySprite(highlighter, TBUIUnavailableSprite::kVersionsHighlighterKind);
     return kSuccess;
 }
 

@@ -55,6 +55,7 @@ protected:
     {
         return Panels()->GetPanelCount() - (Panels()->DoesPanelExist(kTBUIRecordPanelWidgetID) ? 1 : 0) -
                (Panels()->DoesPanelExist(kTBUIFormattingRulesPanelWidgetID) ? 1 : 0) -
+               (Panels()->DoesPanelExist(kTBUIVersionsPanelWidgetID) ? 1 : 0) -
                (Panels()->DoesPanelExist(kBookPanelWidgetID) ? 1 : 0);
     }
     static InterfacePtr<IPanelMgr> Panels()

@@ -72,6 +72,7 @@ protected:
     {
         return fPanels->GetPanelCount() - (fPanels->DoesPanelExist(kTBUIRecordPanelWidgetID) ? 1 : 0) -
                (fPanels->DoesPanelExist(kTBUIFormattingRulesPanelWidgetID) ? 1 : 0) -
+               (fPanels->DoesPanelExist(kTBUIVersionsPanelWidgetID) ? 1 : 0) -
                (fPanels->DoesPanelExist(kBookPanelWidgetID) ? 1 : 0);
     }
     void SetUp() override

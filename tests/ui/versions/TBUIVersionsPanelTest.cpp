@@ -1,0 +1,489 @@
+// The versions panel over real documents whose versions come from a File data source: the
+// rows of its versions table, the plate laid over both tables while the versions cannot be
+// shown, the states of its buttons and list, the slot scroll bar and what survives a rebuild.
+
+#include "FileSource.h"
+#include "ITBDSVUtils.h"
+#include "ITBUITableController.h"
+#include "ITBUIVersionsSprites.h"
+#include "OpenPanel.h"
+#include "drawing/DrawingUtils.h"
+#include "drawing/IDisplayList.h"
+#include "drawing/IGraphicsPort.h"
+#include "drawing/IViewPort.h"
+#include "ui/AGMGraphicsContext.h"
+#include "ITBLayoutUtils.h"
+#include "ITBPreferenceManager.h"
+#include "ITBTableController.h"
+#include "ITBUIUtils.h"
+#include "ITBVersionData.h"
+#include "TBUIID.h"
+#include "TBUIVersionsInvalidSprite.h"
+#include "TBUIVersionsPanelObserver.h"
+#include "TBUIVersionsPanelTableRow.h"
+#include "TBUIVersionsPanelTableEventHander.h"
+#include "UIHostTest.h"
+#include "layout/DocumentManager.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
+#include "testing/DocumentBuilder.h"
+#include "ui/IControlView.h"
+#include "ui/ICounterControlData.h"
+#include "ui/IPanelControlData.h"
+#include "ui/IPanelMgr.h"
+#include "session/ISubject.h"
+#include "ui/ScriptedPointerUser.h"
+#include "ui/ITip.h"
+#include "ui/UIIDs.h"
+#include "user/ModifierKeys.h"
+#include "commands/ICommandHistory.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+PMString VersionsTestText(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+constexpr const char* kVersionsTestCSV =
+    "SKU,Name,Version,Page,Position\n"
+    "DE-100,Lampe,DE,1,1\n"
+    "FR-100,Lampe,FR,1,1\n"
+    "DE-200,Kissen,DE,1,2\n"
+    "FR-200,Coussin,FR,1,2\n"
+    "DE-300,Becher,DE,2,1\n"
+    "FR-300,Tasse,FR,2,1\n";
+
+}  // namespace
+
+class TBUIVersionsPanelTest : public UIHostTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
+        InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+        InterfacePtr<ITBPreferenceManager> settings(workspace, IID_ITBPREFERENCEMANAGER);
+        ASSERT_TRUE(settings);
+        settings->SetKeyValue(VersionsTestText("KeyFields"), VersionsTestText("SKU"), VersionsTestText("File"),
+                              kFalse);
+    }
+
+    IPanelMgr* Panels() const
+    {
+        InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+        InterfacePtr<IPanelMgr> panels(application, IID_IPANELMGR);
+        return panels.get();
+    }
+    IControlView* Panel() const { return Panels()->GetPanelFromWidgetID(kTBUIVersionsPanelWidgetID); }
+    void Show() const { ASSERT_EQ(Panels()->ShowPanelByWidgetID(kTBUIVersionsPanelWidgetID, kFalse), kSuccess); }
+    IControlView* Widget(const WidgetID& id) const
+    {
+        InterfacePtr<IPanelControlData> widgets(Panel(), IID_IPANELCONTROLDATA);
+        return widgets ? widgets->FindWidget(id, 9999) : nullptr;
+    }
+    InterfacePtr<ITBUIUtils> Utils() const { return InterfacePtr<ITBUIUtils>(Panel(), IID_ITBUIUTILS); }
+    InterfacePtr<ITBTableController> Model(const WidgetID& table) const
+    {
+        return InterfacePtr<ITBTableController>(Widget(table), IID_ITBTABLECONTROLLER);
+    }
+    bool Enabled(const WidgetID& id) const { return Utils()->IsWidgetEnabled(id); }
+
+    // Each row of the versions table: "header N", or the name with + when shown, "active"
+    // when its layer is the active one, "*" when selected and "(common)" on the common row.
+    Lines Rows() const
+    {
+        Lines lines;
+        InterfacePtr<ITBTableController> model(Model(kTBUIVersionsTableWidgetID));
+        for (TBTableRow* tableRow : model->GetRows()) {
+            auto* row = TBUIVersionsPanelTableRow::From(tableRow);
+            if (!row) {
+                lines.push_back("?");
+                continue;
+            }
+            if (row->IsHeaderRow()) {
+                lines.push_back("header " + std::to_string(row->GetHeaderLevel()));
+                continue;
+            }
+            std::string line = row->GetName().GetUTF8String() + (row->IsVisible() ? "+" : "");
+            if (row->IsCommonLayerRow()) line += " (common)";
+            if (row->IsActiveLayerRow()) line += " active";
+            if (row->IsSelected()) line += " *";
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    // The invalid plate of a table: "none", or its status and message.
+    std::string Plate(const WidgetID& table) const
+    {
+        InterfacePtr<ITBTableController> model(Model(table));
+        for (ITBTableSprite* sprite : model->GetOverlaySprites())
+            if (auto* plate = dynamic_cast<TBUIVersionsInvalidSprite*>(sprite))
+                return std::to_string(plate->GetStatus()) + " " + plate->GetMessage().GetUTF8String();
+        return "none";
+    }
+
+    // A document in front whose versions come from the data source "Markets" (frame-based on
+    // Page and Position), refreshed.
+    UIDRef VersionedDocument(bool commonLayer = true, const std::string& csv = kVersionsTestCSV,
+                             bool withView = false)
+    {
+        const UIDRef project = MakeFileSource(fSandbox, "Markets", csv);
+        fProject = project;
+        if (withView) fView = MakeView(project, "Markets", true);
+        const UIDRef document = DocumentBuilder().Pages(2).Build();
+        Front(document);
+        for (const char* layer : {"DE", "FR"})
+            ::Utils<ITBLayoutUtils>()->CreateNewLayer(document, VersionsTestText(layer), nullptr);
+        InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+        versions->SetDataSourceName(VersionsTestText("Markets"));
+        versions->SetVersionField(VersionsTestText("Version"));
+        versions->SetVersioningMethod(ITBVersionData::kFrameBased);
+        versions->SetPageField(VersionsTestText("Page"));
+        versions->SetPositionField(VersionsTestText("Position"));
+        versions->SetCommonLayerEnabled(commonLayer ? kTrue : kFalse);
+        versions->Process_RefreshInternalData();
+        fHost->RunIdle();
+        EXPECT_TRUE(project.GetDataBase());
+        return document;
+    }
+    UIDRef fProject;
+    UIDRef fView;
+
+    void Front(const UIDRef& document) const
+    {
+        DocumentManager::Get().SetFrontDocument(document);
+        fHost->RunIdle();
+    }
+    static InterfacePtr<ITBVersionData> Versions(const UIDRef& document)
+    {
+        return InterfacePtr<ITBVersionData>(document, IID_ITBVERSIONDATA);
+    }
+    void Step(PointerStep::Kind kind, double x, double y, PMPoint wheel = PMPoint()) const
+    {
+        PointerStep step;
+        step.fKind = kind;
+        step.fWhere = PMPoint(x, y);
+        step.fWheel = wheel;
+        ScriptedPointerUser::Run(Widget(kTBUIVersionsTableWidgetID), {step});
+        fHost->RunIdle();
+    }
+    static std::vector<std::string> Menus()
+    {
+        std::vector<std::string> menus;
+        for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kMenu))
+            menus.push_back(event.fText.GetUTF8String());
+        return menus;
+    }
+    void Click(double x, double y, uint32 keys = 0, bool twice = false) const
+    {
+        PointerStep step;
+        step.fKind = twice ? PointerStep::Kind::kDoubleClick : PointerStep::Kind::kClick;
+        step.fWhere = PMPoint(x, y);
+        step.fModifiers = keys;
+        ScriptedPointerUser::Run(Widget(kTBUIVersionsTableWidgetID), {step});
+        fHost->RunIdle();
+    }
+    static int32 Steps(const UIDRef& document)
+    {
+        InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+        return history->CountUndoSteps(document);
+    }
+    static void Undo(const UIDRef& document)
+    {
+        InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+        history->Undo(document);
+    }
+    // "DE+ FR" : each version with + when its layer shows.
+    static std::string Shown(const UIDRef& document)
+    {
+        std::string shown;
+        for (const char* name : {"DE", "FR"}) {
+            bool16 visible = kFalse;
+            ::Utils<ITBLayoutUtils>()->LayerVisible(document, VersionsTestText(name), visible);
+            shown += std::string(shown.empty() ? "" : " ") + name + (visible ? "+" : "");
+        }
+        return shown;
+    }
+    static std::string Joined(const K2Vector<PMString>& names)
+    {
+        std::string joined;
+        for (const PMString& name : names) joined += (joined.empty() ? "" : " ") + name.GetUTF8String();
+        return joined;
+    }
+    void Press(const WidgetID& button) const
+    {
+        InterfacePtr<ISubject> subject(Widget(button), IID_ISUBJECT);
+        ASSERT_TRUE(subject);
+        subject->Change(kPressedMessage, IID_IBOOLEANCONTROLDATA, nullptr);
+        fHost->RunIdle();
+    }
+};
+
+TEST_F(TBUIVersionsPanelTest, RowsAreHeadersThenTheCommonLayerThenTheVersionsInUse)
+{
+    const UIDRef document = VersionedDocument();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const std::string common = Versions(document)->GetCommonLayerName().GetUTF8String();
+    Lines expected{"header 0", "header 1"};
+    PMString active;
+    ::Utils<ITBLayoutUtils>()->GetActiveLayerName(document, active);
+    // The common row shows the base layer as the versions read it.
+    expected.push_back(common + (Versions(document)->IsCommonLayerVisible() ? "+" : "") + " (common)" + (active.GetUTF8String() == common ? " active" : ""));
+    for (const char* name : {"DE", "FR"})
+        expected.push_back(std::string(name) + "+" + (active.GetUTF8String() == name ? " active" : ""));
+    EXPECT_EQ(Rows(), expected);
+    // Three slots, 20 each, after the name area; the scroll bar runs over them.
+    InterfacePtr<ITBTableController> model(Model(kTBUIVersionsTableWidgetID));
+    EXPECT_EQ(model->GetColumnWidth(0), 60);
+    EXPECT_EQ(TBUIVersionsPanelObserver::GetSlotCellsWidth(), 260);
+    InterfacePtr<ICounterControlData> bar(Widget(kTBUIVersionsSlotScrollBarWidgetID), IID_ICOUNTERCONTROLDATA);
+    EXPECT_EQ(bar->GetMaximum(), 3);
+    EXPECT_EQ(Plate(kTBUIVersionsTableWidgetID), "none");
+    EXPECT_EQ(Plate(kTBUIVersionsErrorsTableWidgetID), "none");
+    EXPECT_TRUE(Enabled(kTBUIVersionsRefreshButtonWidgetID));
+    EXPECT_TRUE(Enabled(kTBUIVersionsDataSourceWidgetID));
+    EXPECT_EQ(Utils()->GetSelectedString(kTBUIVersionsDataSourceWidgetID).GetUTF8String(), "Markets");
+}
+
+TEST_F(TBUIVersionsPanelTest, CommonLayerRowOnlyWhileTheCommonLayerIsOn)
+{
+    VersionedDocument(false);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const Lines rows = Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2].substr(0, 3), "DE+");
+    EXPECT_EQ(rows[3].substr(0, 3), "FR+");
+}
+
+TEST_F(TBUIVersionsPanelTest, SelectedRowsSurviveARefreshAndHiddenLayersShowAtTheNextIdle)
+{
+    const UIDRef document = VersionedDocument();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    InterfacePtr<ITBTableController> model(Model(kTBUIVersionsTableWidgetID));
+    model->SelectRow(3, kFalse);
+    ASSERT_NO_FATAL_FAILURE(Press(kTBUIVersionsRefreshButtonWidgetID));
+    EXPECT_EQ(Rows()[3].substr(0, 3), "DE+");
+    EXPECT_NE(Rows()[3].find('*'), std::string::npos);
+    EXPECT_EQ(Rows()[4].find('*'), std::string::npos);
+
+    Versions(document)->Process_VersionVisibleState(
+        {ITBVersionData::Version(VersionsTestText("FR"), kFalse, kTrue, kFalse)});
+    fHost->RunIdle();
+    EXPECT_EQ(Rows()[4].substr(0, 3), "FR ");
+    EXPECT_NE(Rows()[3].find('*'), std::string::npos);
+}
+
+TEST_F(TBUIVersionsPanelTest, VersionsNotSetUpShowThePlateAndTurnTheButtonsOff)
+{
+    const UIDRef document = DocumentBuilder().Pages(1).Build();
+    Front(document);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(Model(kTBUIVersionsErrorsTableWidgetID)->GetRows().empty());
+    EXPECT_EQ(Plate(kTBUIVersionsTableWidgetID), "0 ");
+    EXPECT_EQ(Plate(kTBUIVersionsErrorsTableWidgetID), "0 ");
+    for (const WidgetID& off :
+         {kTBUIVersionsMoveButtonWidgetID, kTBUIVersionsSelectRelatedButtonWidgetID, kTBUIVersionsDeleteButtonWidgetID,
+          kTBUIVersionsInfoButtonWidgetID, kTBUIVersionsFilterButtonWidgetID, kTBUIVersionsRefreshButtonWidgetID,
+          kTBUIVersionsPaginateButtonWidgetID})
+        EXPECT_FALSE(Enabled(off)) << off.Get();
+    // The auto-version button keeps what it had; the list stays usable with a document.
+    EXPECT_TRUE(Enabled(kTBUIVersionsAutoVersionWidgetID));
+    EXPECT_TRUE(Enabled(kTBUIVersionsDataSourceWidgetID));
+}
+
+TEST_F(TBUIVersionsPanelTest, DataThatFailedToLoadPutsItsMessageOnThePlate)
+{
+    const UIDRef document = VersionedDocument();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    InterfacePtr<ITBVersionData> versions(Versions(document));
+    versions->SetDataSourceName(VersionsTestText("Nowhere"));
+    versions->Process_RefreshInternalData();
+    fHost->RunIdle();
+    PMString message;
+    ASSERT_TRUE(versions->GetDataError(&message));
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(Plate(kTBUIVersionsTableWidgetID), "1 " + message.GetUTF8String());
+    EXPECT_EQ(Plate(kTBUIVersionsErrorsTableWidgetID), "0 ");
+}
+
+TEST_F(TBUIVersionsPanelTest, NoSlotGivesOneWideColumnAndNoDocumentTurnsTheListOff)
+{
+    VersionedDocument(true, "SKU,Name,Version,Page,Position\n");
+    ASSERT_NO_FATAL_FAILURE(Show());
+    EXPECT_EQ(Model(kTBUIVersionsTableWidgetID)->GetColumnWidth(0), 2000);
+    InterfacePtr<ICounterControlData> bar(Widget(kTBUIVersionsSlotScrollBarWidgetID), IID_ICOUNTERCONTROLDATA);
+    EXPECT_EQ(bar->GetMaximum(), 0);
+
+    DocumentManager::Get().CloseDocument(DocumentManager::Get().GetFrontDocument());
+    fHost->RunIdle();
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_FALSE(Enabled(kTBUIVersionsDataSourceWidgetID));
+    EXPECT_EQ(bar->GetValue(), 0);
+}
+
+TEST_F(TBUIVersionsPanelTest, VisibilityClicksShowOneVersionShiftAddsAndEachIsOneUndoStep)
+{
+    const UIDRef document = VersionedDocument();
+    Versions(document)->Process_VersionVisibleState(
+        {ITBVersionData::Version(VersionsTestText("FR"), kFalse, kTrue, kFalse)});
+    ASSERT_NO_FATAL_FAILURE(Show());
+    fHost->RunIdle();
+    ASSERT_EQ(Shown(document), "DE+ FR");
+    const int32 steps = Steps(document);
+    Click(10, 90);
+    EXPECT_EQ(Shown(document), "DE FR+") << "the hidden version shown alone";
+    EXPECT_EQ(Steps(document), steps + 1);
+    Click(10, 70, ModifierKeys::kShift);
+    EXPECT_EQ(Shown(document), "DE+ FR+");
+    Click(10, 90);
+    EXPECT_EQ(Shown(document), "DE+ FR");
+    EXPECT_EQ(Steps(document), steps + 3);
+    EXPECT_EQ(Rows()[4].substr(0, 3), "FR ");
+    Undo(document);
+    fHost->RunIdle();
+    EXPECT_EQ(Shown(document), "DE+ FR+");
+}
+
+TEST_F(TBUIVersionsPanelTest, ActiveNameSlotHeaderAndSortClicksSelect)
+{
+    const UIDRef document = VersionedDocument();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    InterfacePtr<ITBVersionData> versions(Versions(document));
+    Click(30, 70);
+    PMString active;
+    ::Utils<ITBLayoutUtils>()->GetActiveLayerName(document, active);
+    EXPECT_EQ(active.GetUTF8String(), "DE");
+    EXPECT_NE(Rows()[3].find("active *"), std::string::npos);
+    EXPECT_EQ(Rows()[4].find('*'), std::string::npos);
+
+    // A slot cell: that version and slot alone.
+    Click(230, 70);
+    EXPECT_EQ(Joined(versions->GetSelectedVersions()), "DE");
+    EXPECT_EQ(Joined(versions->GetSelectedSlots()), "1::::2");
+    EXPECT_EQ(versions->GetSelectedColumn(), 6);
+    EXPECT_EQ(versions->GetSelectedVersionName().GetUTF8String(), "DE");
+    // Shift on another version's selected slot adds that version.
+    Click(230, 90, ModifierKeys::kShift);
+    EXPECT_EQ(Joined(versions->GetSelectedVersions()), "DE FR");
+    // The first header level: every slot of page 1, and every version.
+    Click(210, 10);
+    EXPECT_EQ(Joined(versions->GetSelectedSlots()), "1::::1 1::::2");
+    EXPECT_EQ(Joined(versions->GetSelectedVersions()), "DE FR " + versions->GetCommonLayerName().GetUTF8String());
+    // The name column: that version with every slot; boundaries count as the name.
+    for (const double x : {100.0, 200.0}) {
+        Click(x, 90);
+        EXPECT_EQ(Joined(versions->GetSelectedVersions()), "FR") << x;
+        EXPECT_EQ(Joined(versions->GetSelectedSlots()), "1::::1 1::::2 2::::1") << x;
+    }
+
+    // The sort marker of the last header row reverses the slots and keeps the selection.
+    const int32 direction = versions->GetSortDirection();
+    Click(190, 30);
+    EXPECT_NE(versions->GetSortDirection(), direction);
+    EXPECT_EQ(Joined(versions->GetSelectedVersions()), "FR");
+    EXPECT_NE(Rows()[4].find('*'), std::string::npos);
+}
+
+TEST_F(TBUIVersionsPanelTest, ColumnCodesSplitAtTheBoundariesAndFollowTheScroll)
+{
+    const std::vector<std::pair<int32, int32>> cases{{5, 1},  {20, 0}, {30, 2}, {40, 0}, {50, 3},
+                                                     {60, 0}, {100, 4}, {200, 0}, {201, 5}, {239, 6}};
+    for (const auto& [x, code] : cases) {
+        int32 at = x;
+        EXPECT_EQ(TBUIVersionsPanelTableEventHander::ColumnCode(at, 0), code) << x;
+    }
+    int32 scrolled = 210;
+    EXPECT_EQ(TBUIVersionsPanelTableEventHander::ColumnCode(scrolled, 2), 7);
+    EXPECT_EQ(scrolled, 250);
+}
+
+TEST_F(TBUIVersionsPanelTest, DataSourceRowsCarryTheirVersionsBarAndHiddenVersionsAreVeiled)
+{
+    const UIDRef document = VersionedDocument(true, kVersionsTestCSV, true);
+    // The palette open reads the versions' layers.
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Versions(document)->Process_VersionVisibleState(
+        {ITBVersionData::Version(VersionsTestText("FR"), kFalse, kTrue, kFalse)});
+    fHost->RunIdle();
+    ViewPanel panel;
+    ASSERT_TRUE(fView.GetDataBase());
+    IControlView* table = StartPanelTable(fView, panel);
+    ASSERT_TRUE(table);
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> model(utils->QueryTableController());
+    ASSERT_TRUE(model);
+    InterfacePtr<ITBUITableController> controller(table, IID_ITBUITABLECONTROLLER);
+    model->SetCellHeight(18);
+    model->SetHeaderHeight(0);
+    ASSERT_EQ(controller->UpdateVersionsHighlight(), kSuccess);
+    ITBTableSprite* highlighter = nullptr;
+    for (ITBTableSprite* sprite : model->GetOverlaySprites())
+        if (sprite->GetTypeMask() == ITBUIVersionsSprites::kHilighterKind) highlighter = sprite;
+    ASSERT_TRUE(highlighter);
+    InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
+    InterfacePtr<IViewPort> viewPort(port, IID_IVIEWPORT);
+    AGMGraphicsContext context(viewPort, table, nullptr);
+    highlighter->Draw(port, &context);
+    InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
+    // One bar of three lines per record row, rows 18 high; each FR row veiled.
+    std::vector<std::string> bars, veils;
+    const std::vector<std::string>& calls = list->GetCalls();
+    for (size_t i = 0; i + 1 < calls.size(); ++i) {
+        if (calls[i].rfind("M 37 ", 0) == 0) bars.push_back(calls[i] + " " + calls[i + 1]);
+        if (calls[i].rfind("fillrect 0 ", 0) == 0) veils.push_back(calls[i]);
+    }
+    ASSERT_EQ(bars.size(), 6u);
+    EXPECT_EQ(bars[0], "M 37 17 L 37 0.5");
+    EXPECT_EQ(bars[1], "M 37 35 L 37 18.5");
+    ASSERT_EQ(veils.size(), 3u);
+    for (const std::string& veil : veils) EXPECT_NE(veil.find(" 18"), std::string::npos) << veil;
+}
+
+TEST_F(TBUIVersionsPanelTest, TheContextMenuOpensOnSelectedCellsOnlyAndTheWheelScrollsTheSlots)
+{
+    const UIDRef document = VersionedDocument();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    HeadlessUser::Get().ClearRecord();
+    Step(PointerStep::Kind::kRightClick, 230, 70);
+    EXPECT_TRUE(Menus().empty()) << "an unselected row";
+    Click(230, 70);
+    Step(PointerStep::Kind::kRightClick, 210, 70);
+    EXPECT_TRUE(Menus().empty()) << "a slot that is not selected";
+    Step(PointerStep::Kind::kRightClick, 230, 70);
+    ASSERT_FALSE(Menus().empty());
+    EXPECT_EQ(Menus().front(), "TBUIRightClickVersionsPanelMenu");
+
+    // The slot columns scroll with a sideways turn; the scroll bar tells the versions.
+    InterfacePtr<ICounterControlData> bar(Widget(kTBUIVersionsSlotScrollBarWidgetID), IID_ICOUNTERCONTROLDATA);
+    bar->SetLimits(0, 3, kFalse);
+    Step(PointerStep::Kind::kWheel, 230, 70, PMPoint(-2, 0));
+    EXPECT_EQ(bar->GetValue(), 2);
+    EXPECT_EQ(Versions(document)->GetFirstVisibleSlot(), 2);
+}
+
+TEST_F(TBUIVersionsPanelTest, TipsNameTheHeaderPartOrTheVersionAndSlotUnderThePointer)
+{
+    VersionedDocument();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    IControlView* table = Widget(kTBUIVersionsTableWidgetID);
+    InterfacePtr<ITip> tip(table, IID_ITIP);
+    ASSERT_TRUE(tip);
+    const PMPoint at = table->GetBBox().LeftTop();
+    const auto text = [&](double x, double y) {
+        return tip->GetTipText(PMPoint(at.X() + x, at.Y() + y)).GetUTF8String();
+    };
+    EXPECT_EQ(text(230, 30), "2") << "the second part of 1::::2";
+    EXPECT_EQ(text(230, 10), "1");
+    EXPECT_EQ(text(230, 70), "DE x 1::::2");
+    EXPECT_EQ(text(100, 70), "") << "no slot under the names";
+    EXPECT_EQ(text(290, 70), "") << "past the last slot";
+    EXPECT_EQ(text(230, 150), "") << "below the rows";
+}
