@@ -2,7 +2,7 @@
 // where/and/or words and comparisons, and the pointer over it (selection, what the dialog is
 // told, the wheel).
 
-#include "ExternalDataTableDrawing.h"
+#include "ExternalDataTableTest.h"
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
 #include "TBUIExternalDataLinksPanelTableRow.h"
@@ -58,12 +58,6 @@ TEST(TBUIJoinConditionRowTest, NewRowsAreAndGroupsWithConsecutiveNumbersUntilFil
 
 namespace {
 
-InterfaceFactory*& JoinConditionsTableTestFactories()
-{
-    static InterfaceFactory* head = nullptr;
-    return head;
-}
-
 constexpr PluginID kJoinConditionsTableTestPluginID{0x7a600};
 constexpr RsrcID kJoinConditionsTableTestRsrc{612};
 
@@ -88,14 +82,11 @@ const PlugInResources& JoinConditionsTableTestResources()
     return resources;
 }
 
-class JoinConditionsTableTestPlugIn : public PlugIn {
-public:
-    JoinConditionsTableTestPlugIn() : PlugIn(&JoinConditionsTableTestResources, &JoinConditionsTableTestFactories) {}
-};
+using JoinConditionsTableTestPlugIn = ResourcesOnlyPlugIn<&JoinConditionsTableTestResources>;
 
 }  // namespace
 
-class TBUIJoinConditionsTableTest : public UIHostTest {
+class TBUIJoinConditionsTableTest : public ExternalDataTableTest {
 protected:
     std::vector<PlugIn*> ExtraPlugIns() const override
     {
@@ -105,28 +96,8 @@ protected:
 
     void OpenTable()
     {
-        fDialog = OpenModelessDialog(kJoinConditionsTableTestPluginID, kJoinConditionsTableTestRsrc);
-        ASSERT_TRUE(fDialog);
-        InterfacePtr<IPanelControlData> panel(fDialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
-        fTable = panel->FindWidget(kTBUIJoinConditionsTableWidgetID);
-        fModel = InterfacePtr<ITBTableController>(fTable, IID_ITBTABLECONTROLLER);
-        fController = InterfacePtr<ITBUITableController>(fTable, IID_ITBUITABLECONTROLLER);
-        ASSERT_TRUE(fModel && fController);
-        fModel->Create(1, 0);
-        fModel->SetColumn(PMString(), 1000, 0);
-        fModel->SetCellHeight(20);
-        fModel->SetHeaderHeight(0);
-        fModel->SetClassIDs(0, 0, kTBUIJoinConditionsScrollBarWidgetID.Get());
-        fSubject = InterfacePtr<ISubject>(fTable, IID_ISUBJECT);
-        ASSERT_TRUE(fSubject);
-        fSubject->AttachObserver(&fLog, IID_ITBUITABLECLICK);
-    }
-    void TearDown() override
-    {
-        if (fSubject) fSubject->DetachObserver(&fLog, IID_ITBUITABLECLICK);
-        fSubject.reset();
-        if (fDialog) fDialog->Close();
-        UIHostTest::TearDown();
+        ExternalDataTableTest::OpenTable(kJoinConditionsTableTestPluginID, kJoinConditionsTableTestRsrc,
+                                         kTBUIJoinConditionsTableWidgetID, kTBUIJoinConditionsScrollBarWidgetID);
     }
 
     LinksRow* AddRow(int32 type, int32 level, const char* left = "", int32 op = 5, int32 kind = 1,
@@ -148,39 +119,10 @@ protected:
         fController->FitToFrame();
         fController->UpdateScrollBars();
     }
-    std::vector<std::string> Draw(int32 index, double x, double y) const
-    {
-        return externaldatadrawing::DrawRow(fTable, fModel, fModel->GetRow(index), PMRect(x, y, x + 300, y + 20));
-    }
     std::vector<std::string> Texts(int32 index) const
     {
         return externaldatadrawing::Matching(Draw(index, 0, 0), "text ");
     }
-    void Do(PointerStep::Kind kind, double y, uint32 modifiers = 0, PMPoint wheel = PMPoint())
-    {
-        PointerStep step;
-        step.fKind = kind;
-        step.fWhere = PMPoint(50, y);
-        step.fTo = PMPoint(50, y + 40);
-        step.fModifiers = modifiers;
-        step.fWheel = wheel;
-        step.fPrecise = true;
-        ScriptedPointerUser::Run(fTable, {step});
-    }
-    std::vector<int32> Selected() const
-    {
-        std::vector<int32> rows;
-        for (int32 i = 0; TBTableRow* row = fModel->GetRow(i); ++i)
-            if (row->IsSelected()) rows.push_back(i);
-        return rows;
-    }
-
-    IDialog* fDialog = nullptr;
-    IControlView* fTable = nullptr;
-    InterfacePtr<ITBTableController> fModel;
-    InterfacePtr<ITBUITableController> fController;
-    InterfacePtr<ISubject> fSubject;
-    TableClickLog fLog;
 };
 
 TEST_F(TBUIJoinConditionsTableTest, RowsShowGroupWordsAndComparisonsIndentedByLevel)

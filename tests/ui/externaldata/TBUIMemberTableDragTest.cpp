@@ -33,12 +33,6 @@
 
 namespace {
 
-InterfaceFactory*& MemberDragTestFactories()
-{
-    static InterfaceFactory* head = nullptr;
-    return head;
-}
-
 constexpr PluginID kMemberDragTestPluginID{0x7a700};
 constexpr RsrcID kMemberDragTestRsrc{613};
 constexpr WidgetID kMemberDragTestTableID{0x7a702};
@@ -62,10 +56,7 @@ const PlugInResources& MemberDragTestResources()
     return resources;
 }
 
-class MemberDragTestPlugIn : public PlugIn {
-public:
-    MemberDragTestPlugIn() : PlugIn(&MemberDragTestResources, &MemberDragTestFactories) {}
-};
+using MemberDragTestPlugIn = ResourcesOnlyPlugIn<&MemberDragTestResources>;
 
 }  // namespace
 

@@ -23,12 +23,6 @@
 
 namespace {
 
-InterfaceFactory*& MemberTableTestFactories()
-{
-    static InterfaceFactory* head = nullptr;
-    return head;
-}
-
 constexpr PluginID kMemberTableTestPluginID{0x79d00};
 constexpr RsrcID kMemberTableTestRsrc{610};
 constexpr WidgetID kMemberTableTestTableID{0x79d02};
@@ -52,10 +46,7 @@ const PlugInResources& MemberTableTestResources()
     return resources;
 }
 
-class MemberTableTestPlugIn : public PlugIn {
-public:
-    MemberTableTestPlugIn() : PlugIn(&MemberTableTestResources, &MemberTableTestFactories) {}
-};
+using MemberTableTestPlugIn = ResourcesOnlyPlugIn<&MemberTableTestResources>;
 
 TBUIExternalDataPanelTableRow* MemberRow(const char* name, const char* keyPrefix, const char* fieldPrefix)
 {

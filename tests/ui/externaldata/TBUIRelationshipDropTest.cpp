@@ -30,12 +30,6 @@
 
 namespace {
 
-InterfaceFactory*& RelationshipDropTestFactories()
-{
-    static InterfaceFactory* head = nullptr;
-    return head;
-}
-
 constexpr PluginID kRelationshipDropTestPluginID{0x7a800};
 constexpr RsrcID kRelationshipDropTestRsrc{614};
 constexpr WidgetID kRelationshipDropMembersID{0x7a802};
@@ -65,10 +59,7 @@ const PlugInResources& RelationshipDropTestResources()
     return resources;
 }
 
-class RelationshipDropTestPlugIn : public PlugIn {
-public:
-    RelationshipDropTestPlugIn() : PlugIn(&RelationshipDropTestResources, &RelationshipDropTestFactories) {}
-};
+using RelationshipDropTestPlugIn = ResourcesOnlyPlugIn<&RelationshipDropTestResources>;
 
 }  // namespace
 

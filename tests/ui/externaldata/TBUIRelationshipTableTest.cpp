@@ -1,7 +1,7 @@
 // The combined data source dialog's relationships table: its rows drawn as a tree of joined
 // data sources, and the pointer over it (selection, what the dialog is told, the wheel).
 
-#include "ExternalDataTableDrawing.h"
+#include "ExternalDataTableTest.h"
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
 #include "TBUIID.h"
@@ -28,12 +28,6 @@
 
 namespace {
 
-InterfaceFactory*& RelationshipTableTestFactories()
-{
-    static InterfaceFactory* head = nullptr;
-    return head;
-}
-
 constexpr PluginID kRelationshipTableTestPluginID{0x79e00};
 constexpr RsrcID kRelationshipTableTestRsrc{611};
 
@@ -58,14 +52,11 @@ const PlugInResources& RelationshipTableTestResources()
     return resources;
 }
 
-class RelationshipTableTestPlugIn : public PlugIn {
-public:
-    RelationshipTableTestPlugIn() : PlugIn(&RelationshipTableTestResources, &RelationshipTableTestFactories) {}
-};
+using RelationshipTableTestPlugIn = ResourcesOnlyPlugIn<&RelationshipTableTestResources>;
 
 }  // namespace
 
-class TBUIRelationshipTableTest : public UIHostTest {
+class TBUIRelationshipTableTest : public ExternalDataTableTest {
 protected:
     std::vector<PlugIn*> ExtraPlugIns() const override
     {
@@ -73,31 +64,10 @@ protected:
         return {&plugIn};
     }
 
-    // The dialog's table settings: no header, rows 20 high, one wide column.
     void OpenTable()
     {
-        fDialog = OpenModelessDialog(kRelationshipTableTestPluginID, kRelationshipTableTestRsrc);
-        ASSERT_TRUE(fDialog);
-        InterfacePtr<IPanelControlData> panel(fDialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
-        fTable = panel->FindWidget(kTBUICombinedRelationshipsTableWidgetID);
-        fModel = InterfacePtr<ITBTableController>(fTable, IID_ITBTABLECONTROLLER);
-        fController = InterfacePtr<ITBUITableController>(fTable, IID_ITBUITABLECONTROLLER);
-        ASSERT_TRUE(fModel && fController);
-        fModel->Create(1, 0);
-        fModel->SetColumn(PMString(), 1000, 0);
-        fModel->SetCellHeight(20);
-        fModel->SetHeaderHeight(0);
-        fModel->SetClassIDs(0, 0, kTBUICombinedRelationshipsScrollBarWidgetID.Get());
-        fSubject = InterfacePtr<ISubject>(fTable, IID_ISUBJECT);
-        ASSERT_TRUE(fSubject);
-        fSubject->AttachObserver(&fLog, IID_ITBUITABLECLICK);
-    }
-    void TearDown() override
-    {
-        if (fSubject) fSubject->DetachObserver(&fLog, IID_ITBUITABLECLICK);
-        fSubject.reset();
-        if (fDialog) fDialog->Close();
-        UIHostTest::TearDown();
+        ExternalDataTableTest::OpenTable(kRelationshipTableTestPluginID, kRelationshipTableTestRsrc,
+                                         kTBUICombinedRelationshipsTableWidgetID, kTBUICombinedRelationshipsScrollBarWidgetID);
     }
 
     TBUIRelationshipTableRow* AddRow(const char* name, int32 depth)
@@ -115,36 +85,6 @@ protected:
         fController->UpdateScrollBars();
     }
 
-    // The drawing of the row at `index` in the rectangle from (x, y), 300 wide and 20 high.
-    std::vector<std::string> Draw(int32 index, double x, double y) const
-    {
-        return externaldatadrawing::DrawRow(fTable, fModel, fModel->GetRow(index), PMRect(x, y, x + 300, y + 20));
-    }
-
-    void Do(PointerStep::Kind kind, double y, uint32 modifiers = 0, PMPoint wheel = PMPoint())
-    {
-        PointerStep step;
-        step.fKind = kind;
-        step.fWhere = PMPoint(50, y);
-        step.fModifiers = modifiers;
-        step.fWheel = wheel;
-        step.fPrecise = true;
-        ScriptedPointerUser::Run(fTable, {step});
-    }
-    std::vector<int32> Selected() const
-    {
-        std::vector<int32> rows;
-        for (int32 i = 0; TBTableRow* row = fModel->GetRow(i); ++i)
-            if (row->IsSelected()) rows.push_back(i);
-        return rows;
-    }
-
-    IDialog* fDialog = nullptr;
-    IControlView* fTable = nullptr;
-    InterfacePtr<ITBTableController> fModel;
-    InterfacePtr<ITBUITableController> fController;
-    InterfacePtr<ISubject> fSubject;
-    TableClickLog fLog;
 };
 
 TEST_F(TBUIRelationshipTableTest, RowsAreIndentedByDepthWithElbowsContinuationLinesAndIcons)
