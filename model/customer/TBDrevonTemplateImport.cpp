@@ -435,7 +435,7 @@ bool16 TBDrevonTemplateImport::GetDataSourceAndFieldNameFromXML(const PMString& 
         }
         if (!parser->GetRootNode()) throw TBError(__FILE__, __LINE__);
         TBRefCountedPtr<ITBXMLClassMapper> root(
-            Utils<ITBClassFactory>()->NewXMLClassMapper(parser->GetRootNode(), ITBXMLClassMapper::eRead), kFalse);
+            Utils<ITBClassFactory>()->NewXMLClassMapper(parser->GetRootNode(), ITBXMLClassMapper::eRead), kTrue);
         TBRefCountedPtr<ITBXMLClassMapper> templateImport(
             root->GetChildNodeMapper(Untranslatable("template-import"), kTrue), kFalse);
         templateImport->ReadWriteAttribute(Untranslatable("datasource"), dataSource, kFalse);

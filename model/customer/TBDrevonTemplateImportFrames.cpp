@@ -83,7 +83,7 @@ InterfacePtr<ITBXMLParser> DrevonParse(const PMString& xml, int32 code, const ch
 ITBXMLClassMapper* DrevonTemplateElement(ITBXMLParser* parser)
 {
     TBRefCountedPtr<ITBXMLClassMapper> root(
-        Utils<ITBClassFactory>()->NewXMLClassMapper(parser->GetRootNode(), ITBXMLClassMapper::eRead), kFalse);
+        Utils<ITBClassFactory>()->NewXMLClassMapper(parser->GetRootNode(), ITBXMLClassMapper::eRead), kTrue);
     if (!root) throw TBError(__FILE__, __LINE__);
     return root->GetChildNodeMapper(Untranslatable("template-import"), kTrue);
 }
