@@ -78,7 +78,7 @@ public:
     // Gives every story that has `oldName` applied (exact name) `newName`; 1 without a
     // story list, else the first failing command's code.
     // Exports each rule of the set that exists (ITBRuleData::Export), under a progress bar; the
-    // last export's result, 1 for an empty or unknown set or when no rule was found.
+    // first failing export's result, 1 for an empty or unknown set or when no rule was found.
     virtual ErrorCode ExportRuleSet(const WideString& set, const IDFile& folder) = 0;
     virtual ErrorCode RenameRuleSetInDocument(const WideString& oldName, const WideString& newName) const = 0;
     // Appends the names of the set's rules that fit the wrapper, best first: more applying

@@ -227,13 +227,21 @@ ErrorCode TBFormattingRuleSetMgr::ExportRuleSet(const WideString& set, const IDF
     title.Translate();
     title.Append("...");
     TaskProgressBar bar(title, static_cast<int32>(rules.size()));
-    ErrorCode result = kFailure;
+    // One rule that could not be written fails the export, wherever it stands in the set.
+    bool exported = false;
+    ErrorCode failed = kSuccess;
     for (size_t i = 0; i < rules.size(); ++i) {
         bar.SetPosition(static_cast<int32>(i));
         InterfacePtr<ITBRuleData> rule(manager->QueryRuleByName(PMString(rules[i]), nullptr, nullptr));
-        if (rule) result = rule->Export(folder);
+        if (!rule) continue;
+        const ErrorCode result = rule->Export(folder);
+        if (result == kSuccess)
+            exported = true;
+        else if (failed == kSuccess)
+            failed = result;
     }
-    return result;
+    if (failed != kSuccess) return failed;
+    return exported ? kSuccess : kFailure;
 }
 
 ErrorCode TBFormattingRuleSetMgr::RenameRuleSetInDocument(const WideString& oldName, const WideString& newName) const

@@ -158,7 +158,8 @@ TEST_F(TBFormattingRuleSetMgrTest, RenamingASetRepointsTheStoriesThatUseIt)
 }
 
 // Each rule of the set that exists becomes "<name>.idms" holding its snippet bytes; a file
-// already there is replaced, a name that would leave the folder writes nothing.
+// already there is replaced, a name that would leave the folder writes nothing, and one rule
+// that cannot be written fails the export though the others are written.
 TEST_F(TBFormattingRuleSetMgrTest, ExportingASetWritesOneSnippetFilePerRule)
 {
     namespace fs = std::filesystem;
@@ -193,6 +194,13 @@ TEST_F(TBFormattingRuleSetMgrTest, ExportingASetWritesOneSnippetFilePerRule)
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(folder)) files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 2u);
+
+    // The first rule cannot be written (a folder stands where its file is put together), the
+    // last can: the export still failed.
+    const fs::path blocked = fSandbox / "blocked";
+    fs::create_directories(blocked / "A.idms.partial");
+    EXPECT_NE(fSets->ExportRuleSet(WideString("Cards"), IDFile(blocked)), kSuccess);
+    EXPECT_TRUE(fs::exists(blocked / "B.idms"));
 }
 
 // A rule leaves one set (names letter case ignored) and stays in the document; no such set
