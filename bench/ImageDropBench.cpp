@@ -169,7 +169,8 @@ private:
     UIDRef fDocument;
 };
 
-void BM_ImageDrops(benchmark::State& state)
+// `count` pictures a fresh document, each placed by `place`; the document's making is not timed.
+void ImageDropRun(benchmark::State& state, bool (ImageDropHost::*place)(int64_t) const, const char* failure)
 {
     ImageDropHost* host = ImageDropHost::Get(state);
     if (!host) return;
@@ -179,30 +180,22 @@ void BM_ImageDrops(benchmark::State& state)
         host->NewDocument();
         state.ResumeTiming();
         for (int64_t i = 0; i < count; ++i)
-            if (!host->Drop(i)) {
-                state.SkipWithError("a drop did not go through");
+            if (!(host->*place)(i)) {
+                state.SkipWithError(failure);
                 return;
             }
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+void BM_ImageDrops(benchmark::State& state)
+{
+    ImageDropRun(state, &ImageDropHost::Drop, "a drop did not go through");
+}
+
 void BM_ImportPictureBaseline(benchmark::State& state)
 {
-    ImageDropHost* host = ImageDropHost::Get(state);
-    if (!host) return;
-    const int64_t count = state.range(0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        host->NewDocument();
-        state.ResumeTiming();
-        for (int64_t i = 0; i < count; ++i)
-            if (!host->Import(i)) {
-                state.SkipWithError("an import did not go through");
-                return;
-            }
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    ImageDropRun(state, &ImageDropHost::Import, "an import did not go through");
 }
 
 }  // namespace
