@@ -4,6 +4,7 @@
 // must stay the same from 10 to 100 pages: nothing the export does may grow with the pages
 // before it (the story is composed once, each picture decoded once).
 
+#include "BenchMain.h"
 #include "BenchSandbox.h"
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
@@ -145,10 +146,5 @@ BENCHMARK(BM_CataloguePDF)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The host quits while the host's own singletons still live.
-    CatalogueHost::Slot().reset();
-    return 0;
+    return RunBenchmarksThen(argc, argv, [] { CatalogueHost::Slot().reset(); });
 }

@@ -14,6 +14,7 @@
 // 1,000,000 records: validating reads the members' configurations, never their records.
 
 #include "BenchKeptHost.h"
+#include "BenchMain.h"
 #include "BenchSandbox.h"
 #include "ITBClassFactory.h"
 #include "ITBCommands.h"
@@ -426,10 +427,5 @@ BENCHMARK(BM_ConditionDialogBaseline)->Arg(1000000)->Unit(benchmark::kMicrosecon
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    KeptCombinedDialogHost::Slot().reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksThen(argc, argv, [] { KeptCombinedDialogHost::Slot().reset(); });
 }

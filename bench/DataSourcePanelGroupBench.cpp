@@ -11,6 +11,7 @@
 // 100 subsets (flat, within 10%, over the record counts); subsets made from Series through the
 // menu and the create-subsets dialog (time per record flat from 100,000 to 1,000,000).
 
+#include "BenchMain.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBCommands.h"
@@ -452,10 +453,5 @@ BENCHMARK(BM_CreateSubsetsFromField)->Arg(1000000)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The last host quits while the host's own singletons still live.
-    GroupHost::Slot().reset();
-    return 0;
+    return RunBenchmarksThen(argc, argv, [] { GroupHost::Slot().reset(); });
 }

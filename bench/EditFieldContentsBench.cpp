@@ -6,6 +6,7 @@
 //    reference (the counter "per_reference") flat from 1,000 to 10,000.
 
 #include "BenchKeptHost.h"
+#include "BenchMain.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBField.h"
@@ -175,10 +176,5 @@ BENCHMARK(BM_EditFieldContentsModel)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The last host quits while the host's own singletons still live.
-    KeptEditContentsHost::Slot().reset();
-    return 0;
+    return RunBenchmarksThen(argc, argv, [] { KeptEditContentsHost::Slot().reset(); });
 }

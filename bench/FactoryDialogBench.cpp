@@ -5,6 +5,7 @@
 // that fill. Targets: Preview within 1.2x of the dry run, the fill per link flat (±15%), a
 // legend click within 1.2x of a fill. The dialog stays open through each benchmark's runs.
 
+#include "BenchMain.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBProject.h"
@@ -270,10 +271,5 @@ BENCHMARK(BM_FactoryLegendClick)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(b
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    FactoryBenchHost::Slot().reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksThen(argc, argv, [] { FactoryBenchHost::Slot().reset(); });
 }

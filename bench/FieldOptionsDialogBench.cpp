@@ -13,6 +13,7 @@
 //    50,000 fields (the counter "per_field").
 
 #include "BenchKeptHost.h"
+#include "BenchMain.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBFieldDefinition.h"
@@ -327,10 +328,5 @@ BENCHMARK(BM_TabularAddAllRemove)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The last host quits while the host's own singletons still live.
-    KeptFieldHost::Slot().reset();
-    return 0;
+    return RunBenchmarksThen(argc, argv, [] { KeptFieldHost::Slot().reset(); });
 }

@@ -11,6 +11,7 @@
 //    1.1x.
 
 #include "BenchKeptHost.h"
+#include "BenchMain.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBClassFactory.h"
@@ -279,10 +280,5 @@ BENCHMARK(BM_CustomFieldThroughModel)->Arg(1000000)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The last host quits while the host's own singletons still live.
-    KeptTabsHost::Slot().reset();
-    return 0;
+    return RunBenchmarksThen(argc, argv, [] { KeptTabsHost::Slot().reset(); });
 }

@@ -7,6 +7,7 @@
 // with the workspace's document check off (/0); with it on (/1) the dialog also checks the
 // document, as the user asked, which costs about one more walk of it.
 
+#include "BenchMain.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBDSV.h"
@@ -229,10 +230,5 @@ BENCHMARK(BM_PageNumbersDialog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    PageBenchHost::Slot().reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksThen(argc, argv, [] { PageBenchHost::Slot().reset(); });
 }
