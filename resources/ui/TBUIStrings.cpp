@@ -26,7 +26,7 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBInfoDialogRecordCountStringKey", "~1 records"},
             {"0x53500kTBInfoDialogRecordAndGroupCountStringKey", "~1 records in ~2 groups"},
             {"0x53500kTBDeleteProjectWarningKey",
-             "Delete this data source with its files from the workspace? This cannot be undone."},
+             "Delete the data source \"~1\" with its files from the workspace? This cannot be undone."},
             {"0x53500kTBDeleteProjectFailedKey", "The data source could not be deleted."},
             {"0x53500kTBInfoDialogPurgeConfirmTextKey", "Remove the records marked deleted from the data source?"},
             {"0x53500kTBInfoDialogPurgePageItemsKey",

@@ -6,6 +6,7 @@
 #include "ITBUIDialogs.h"
 #include "TBUIID.h"
 #include "TBUITinyInformationDialogController.h"
+#include "TBUIUntranslated.h"
 #include "objectmodel/IUIDData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -17,6 +18,8 @@
 #include "ui/IDialogController.h"
 #include "ui/IWidgetParent.h"
 #include "user/CAlert.h"
+
+#include <string>
 
 REGISTER_IMPLEMENTATION(TBUITinyInformationDialogObserver, kTBUITinyInformationDialogObserverImpl)
 
@@ -81,11 +84,17 @@ void TBUITinyInformationDialogObserver::EditConfiguration()
 
 void TBUITinyInformationDialogObserver::ConfirmAndDeleteProject()
 {
-    if (CAlert::ModalAlert(PMString("0x53500kTBDeleteProjectWarningKey"), PMString("Yes"), PMString("No"), PMString(),
-                           1, 2) != 1)
-        return;
     InterfacePtr<ITBProject> project(QueryInformationProject());
     if (!project) return;
+    // The question names the data source that goes.
+    PMString question("0x53500kTBDeleteProjectWarningKey");
+    question.Translate();
+    std::string text = question.GetUTF8String();
+    if (const size_t at = text.find("~1"); at != std::string::npos)
+        text.replace(at, 2, project->GetProjectName().GetUTF8String());
+    if (CAlert::ModalAlert(TBUIUntranslated(PMString(text.c_str(), PMString::kDontTranslateDuringCall)),
+                           PMString("Yes"), PMString("No"), PMString(), 1, 2) != 1)
+        return;
     PMString error;
     const int32 result = project->Delete(error);
     project.reset();

@@ -100,7 +100,8 @@ TEST_F(TBUITinyInformationDialogTest, DeleteAsksFirstAndOnlyYesRemovesTheDataSou
                                                 TinyInfoClick(kTBUITinyInfoDeleteButtonWidgetID)});
     Utils<ITBUIDialogs>()->ShowSelectedProjectDialog(open());
     EXPECT_EQ(AlertTexts(), std::vector<std::string>{
-                                "Delete this data source with its files from the workspace? This cannot be undone."})
+                                "Delete the data source \"Catalogue\" with its files from the workspace? This cannot "
+                                "be undone."})
         << "the second click found the dialog closed";
     EXPECT_FALSE(Manager()->ProjectExists(PMString("Catalogue")));
     EXPECT_FALSE(std::filesystem::exists(folder));
