@@ -8,6 +8,7 @@
 #include "ITBDataProvider.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBLuaActions.h"
 #include "ITBProject.h"
 #include "ITBProjectUtils.h"
 #include "ITBUIDataProvider.h"
@@ -125,6 +126,11 @@ ErrorCode TBProjectManager::DoCommandCloseProject(const UIDRef& project, PMStrin
     if (shown && utils) utils->CloseOpenDSVs(kTrue, kFalse);
     utils.reset();
     shown.reset();
+    // A menu file's kept state may hold the data source itself (a global of the file): left,
+    // the two would keep each other alive after the close.
+    InterfacePtr<ITBLuaActions> menus(project, IID_ITBLUAACTIONS);
+    if (menus) menus->ClearMenuEntries();
+    menus.reset();
     IDataBase* db = project.GetDataBase();
     if (db && project.GetUID() != kInvalidUID) db->DeleteUID(project.GetUID());
     Remove(project);

@@ -11,6 +11,7 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Boss.h"
 #include "session/ISession.h"
 #include "user/HeadlessUser.h"
 
@@ -237,6 +238,22 @@ TEST_F(LuaActionsTest, ItemsOfAFailedFileAnswerNothingAndKeptStatesCloseOnce)
     EXPECT_EQ(actions->GetMenuEntryCount(), 0);
     actions->ClearMenuEntries();
     EXPECT_EQ(Log(), "a\nb\n");
+}
+
+// A kept state that holds its own data source (a global of the menu file) must not keep the
+// closed data source alive, nor itself with it.
+TEST_F(LuaActionsTest, ClosingTheDataSourceClosesTheStatesItsMenusKept)
+{
+    Write(fScripts / "Menu.lua", LogsOnClose("closed") + "held = DATASOURCE.get() " + kItem);
+    ASSERT_EQ(Actions()->GetMenuEntryCount(), 1);
+    EXPECT_EQ(Title(Actions(), 0), "Menu.lua");
+    EXPECT_EQ(Log(), "");
+    const UIDRef project = ::GetUIDRef(fProject);
+    fActions.reset();
+    fProject.reset();
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    manager->CloseProject(project);
+    EXPECT_EQ(Log(), "closed\n");
 }
 
 TEST_F(LuaActionsTest, AFailingFunctionGivenAsAValueIsNamedByItsRole)
