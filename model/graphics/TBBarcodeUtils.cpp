@@ -5,6 +5,7 @@
 #include "TBError.h"
 #include "TBGeneratedImages.h"
 #include "TBGraphicUtils.h"
+#include "TBUntranslatable.h"
 
 #include <dmtx.h>
 
@@ -38,17 +39,10 @@ constexpr int kBarHeight = 20;
 constexpr std::array<const char*, 11> kTypeNames = {"",     "EAN13",      "EAN8",   "EAN5",  "Code128", "I2of5",
                                                     "UPCA", "DataMatrix", "Code39", "EAN14", "GS1128"};
 
-PMString Untranslated(const char* text)
-{
-    PMString out(text, PMString::kDontTranslateDuringCall);
-    out.SetTranslatable(kFalse);
-    return out;
-}
-
 PMString TypeName(eBarcodeType type)
 {
     const auto at = static_cast<size_t>(type);
-    return Untranslated(at < kTypeNames.size() ? kTypeNames[at] : "");
+    return Untranslatable(at < kTypeNames.size() ? kTypeNames[at] : "");
 }
 
 // The type a label names; throws for a label that names none.
@@ -58,7 +52,7 @@ eBarcodeType TypeFromLabelWithThrow(const PMString& label)
     if (text.empty()) return kBarcodeNone;
     for (size_t i = 1; i < kTypeNames.size(); ++i)
         if (text == kTypeNames[i]) return static_cast<eBarcodeType>(i);
-    throw TBError(kTBBarcodeInvalidTypeError, Untranslated("Invalid barcode type"), __FILE__, __LINE__);
+    throw TBError(kTBBarcodeInvalidTypeError, Untranslatable("Invalid barcode type"), __FILE__, __LINE__);
 }
 
 void ThrowFor(TBBarcodeSymbols::Problem problem)
@@ -167,7 +161,7 @@ ErrorCode TBBarcodeUtils::ImportOrUpdateBarcode(const UIDRef& frame, eUpdateOrIm
 
         const UIDRef graphic =
             TBGeneratedImages::PlaceWithThrow(frame, mode == kUpdate, file->Get(), kTBBarcodePlaceFailedError);
-        TBGeneratedImages::SetScriptLabelWithThrow(graphic, kContentDescriptionKey, Untranslated(kBarcode));
+        TBGeneratedImages::SetScriptLabelWithThrow(graphic, kContentDescriptionKey, Untranslatable(kBarcode));
         TBGeneratedImages::SetScriptLabelWithThrow(graphic, kDataKey, data);
         TBGeneratedImages::SetScriptLabelWithThrow(graphic, kTypeKey, TypeName(type));
         TBGeneratedImages::SetScriptLabelWithThrow(graphic, kSwatchKey, GetSwatchDescriptor(swatch));
@@ -247,7 +241,7 @@ TBBarcodeSymbols::Pattern TBBarcodeUtils::PatternWithThrow(eBarcodeType type, co
             pattern = TBBarcodeSymbols::Code39(text, problem);
             break;
         default:
-            throw TBError(kTBBarcodeInvalidTypeError, Untranslated("Invalid barcode type"), __FILE__, __LINE__);
+            throw TBError(kTBBarcodeInvalidTypeError, Untranslatable("Invalid barcode type"), __FILE__, __LINE__);
     }
     ThrowFor(problem);
     return pattern;
@@ -255,8 +249,8 @@ TBBarcodeSymbols::Pattern TBBarcodeUtils::PatternWithThrow(eBarcodeType type, co
 
 std::string TBBarcodeUtils::GenerateBarcodeEPSWithThrow(eBarcodeType type, const PMString& data, const UIDRef& swatch)
 {
-    const std::string colour = swatch.GetDataBase() && swatch.GetUID().IsValid() ? StreamSwatchColourWithThrow(swatch)
-                                                                                 : std::string();
+    const std::string colour =
+        swatch.GetDataBase() && swatch.GetUID().IsValid() ? StreamSwatchColourWithThrow(swatch) : std::string();
     if (type == kBarcodeDataMatrix) return GenerateDataMatrixEPSWithThrow(data, colour);
     return EPSText(PatternWithThrow(type, data), colour);
 }
@@ -284,7 +278,8 @@ std::string TBBarcodeUtils::EPSText(const TBBarcodeSymbols::Pattern& pattern, co
         }
         size_t end = at;
         while (end < pattern.size() && pattern[end]) ++end;
-        out << at << " 0 " << at << ' ' << kBarHeight << ' ' << end << ' ' << kBarHeight << ' ' << end << " 0 r" << kEOL;
+        out << at << " 0 " << at << ' ' << kBarHeight << ' ' << end << ' ' << kBarHeight << ' ' << end << " 0 r"
+            << kEOL;
         at = end;
     }
     return out.str();

@@ -7,6 +7,7 @@
 #include "TBError.h"
 #include "TBGeneratedImages.h"
 #include "TBGraphicUtils.h"
+#include "TBUntranslatable.h"
 
 #include "base/IDFile.h"
 #include "commands/ErrorUtils.h"
@@ -27,22 +28,19 @@ constexpr const char* kBase64ContentDescriptionKey = "0x53500kTBContentDescripti
 constexpr const char* kSHA256Key = "0x53500kTBSHA256ScriptLabelKey";
 constexpr const char* kBase64Image = "base64image";
 
-PMString Untranslated(const std::string& text)
-{
-    PMString out(text.c_str(), PMString::kDontTranslateDuringCall);
-    out.SetTranslatable(kFalse);
-    return out;
-}
-
 // The alphabet, "=" padding at the end and line breaks or spaces between.
 bool IsBase64Text(const std::string& text)
 {
     size_t padding = 0;
     for (const char c : text) {
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-        if (c == '=') ++padding;
-        else if (c == ' ' || c == '\r' || c == '\n' || c == '\t') continue;
-        else if (!letter || padding > 0) return false;
+        const bool letter =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        if (c == '=')
+            ++padding;
+        else if (c == ' ' || c == '\r' || c == '\n' || c == '\t')
+            continue;
+        else if (!letter || padding > 0)
+            return false;
     }
     return padding <= 2;
 }
@@ -76,8 +74,8 @@ int32 TBBase64ImageImport::ImportOrUpdateImage(const UIDRef& frame, eUpdateOrImp
         DecodeBase64ToFileWithThrow(text, file->Get());
         const UIDRef image =
             TBGeneratedImages::PlaceWithThrow(frame, mode == kUpdate, file->Get(), kTBBase64PlaceFailedError);
-        TBGeneratedImages::SetScriptLabelWithThrow(image, kBase64ContentDescriptionKey, Untranslated(kBase64Image));
-        TBGeneratedImages::SetScriptLabelWithThrow(image, kSHA256Key, Untranslated(CalculateSHA256(content)));
+        TBGeneratedImages::SetScriptLabelWithThrow(image, kBase64ContentDescriptionKey, Untranslatable(kBase64Image));
+        TBGeneratedImages::SetScriptLabelWithThrow(image, kSHA256Key, Untranslatable(CalculateSHA256(content)));
         // Embedded, the image no longer needs the temporary file.
         TBGeneratedImages::EmbedWithThrow(image, kTBBarcodeCannotEmbedError);
         sequence.SetState(kSuccess);
@@ -103,7 +101,8 @@ int16 TBBase64ImageImport::IsInError(const UIDRef& frame, ITBField* field) const
     if (!hierarchy || hierarchy->GetChildCount() != 1 || !field) return 1;
     const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
     // An image of another origin is not this service's to judge.
-    if (TBGeneratedImages::GetScriptLabel(image, kBase64ContentDescriptionKey).GetUTF8String() != kBase64Image) return 0;
+    if (TBGeneratedImages::GetScriptLabel(image, kBase64ContentDescriptionKey).GetUTF8String() != kBase64Image)
+        return 0;
     try {
         return TBGeneratedImages::GetScriptLabel(image, kSHA256Key).GetUTF8String() ==
                        CalculateSHA256(field->GetFormattedContent())
@@ -118,7 +117,8 @@ int16 TBBase64ImageImport::IsImageFrame(const UIDRef& item) const
 {
     InterfacePtr<IGraphicFrameData> frame(item, IID_IGRAPHICFRAMEDATA);
     if (!frame || frame->GetTextContentUID() != kInvalidUID) return 0;
-    return TBGeneratedImages::GetScriptLabel(item, kBase64ContentDescriptionKey).GetUTF8String() == kBase64Image ? 1 : 0;
+    return TBGeneratedImages::GetScriptLabel(item, kBase64ContentDescriptionKey).GetUTF8String() == kBase64Image ? 1
+                                                                                                                 : 0;
 }
 
 void TBBase64ImageImport::DecodeBase64ToFileWithThrow(const std::string& text, const IDFile& file)

@@ -25,13 +25,14 @@
 #include "TBProjectProductField.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
+#include "TBUntranslatable.h"
 
 #include "base/AFile.h"
 #include "base/IDFile.h"
 #include "base/PMMatrix.h"
 #include "base/UID.h"
-#include "base/UnicodeNormalization.h"
 #include "base/URI.h"
+#include "base/UnicodeNormalization.h"
 #include "base/WideString.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -63,11 +64,6 @@
 namespace {
 
 const char* const kCustomImageLabel = "TBCustomImageData";
-
-PMString Untranslated(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 // Bounds in pasteboard coordinates; an empty rectangle for an item without geometry.
 PMRect PasteboardBounds(const UIDRef& item)
@@ -107,8 +103,8 @@ ITBField* FieldNamed(ITBRecord* record, const PMString& name)
 bool PointsFromField(ITBRecord* record, const PMString& name, bool16 horizontal, PMReal& points)
 {
     ITBField* field = FieldNamed(record, name);
-    return field && TBStringUtils::ConvertStringToPoints(field->GetFormattedContent(), points, horizontal, nullptr) ==
-                        kSuccess;
+    return field &&
+           TBStringUtils::ConvertStringToPoints(field->GetFormattedContent(), points, horizontal, nullptr) == kSuccess;
 }
 
 // A scale percentage from the record's field `name`: 100 for an empty content; false for
@@ -134,15 +130,24 @@ bool ScaleFromField(ITBRecord* record, const PMString& name, PMReal& percent)
 int32 AlignPosition(int32 align)
 {
     switch (align) {
-        case TBPictureOptions::kAlignTopLeft: return 0;
-        case TBPictureOptions::kAlignTopRight: return 2;
-        case TBPictureOptions::kAlignBottomLeft: return 6;
-        case TBPictureOptions::kAlignBottomRight: return 8;
-        case TBPictureOptions::kAlignTopCentre: return 1;
-        case TBPictureOptions::kAlignBottomCentre: return 7;
-        case TBPictureOptions::kAlignCentreLeft: return 3;
-        case TBPictureOptions::kAlignCentreRight: return 5;
-        default: return -1;
+        case TBPictureOptions::kAlignTopLeft:
+            return 0;
+        case TBPictureOptions::kAlignTopRight:
+            return 2;
+        case TBPictureOptions::kAlignBottomLeft:
+            return 6;
+        case TBPictureOptions::kAlignBottomRight:
+            return 8;
+        case TBPictureOptions::kAlignTopCentre:
+            return 1;
+        case TBPictureOptions::kAlignBottomCentre:
+            return 7;
+        case TBPictureOptions::kAlignCentreLeft:
+            return 3;
+        case TBPictureOptions::kAlignCentreRight:
+            return 5;
+        default:
+            return -1;
     }
 }
 
@@ -150,8 +155,7 @@ int32 AlignPosition(int32 align)
 InterfacePtr<IAnchoredObjectData> AnchoredDataOf(const UIDRef& frame)
 {
     InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
-    return InterfacePtr<IAnchoredObjectData>(frame.GetDataBase(),
-                                             hierarchy ? hierarchy->GetParentUID() : kInvalidUID,
+    return InterfacePtr<IAnchoredObjectData>(frame.GetDataBase(), hierarchy ? hierarchy->GetParentUID() : kInvalidUID,
                                              IID_IANCHOREDOBJECTDATA);
 }
 
@@ -166,7 +170,7 @@ PMString TabularCellCommand(const PMString& command, const PMString& cell)
         }
         return PMString(WideString(units));
     };
-    PMString result = Untranslated("TABLESTR('");
+    PMString result = Untranslatable("TABLESTR('");
     result.Append(quoted(command));
     result.Append("','");
     result.Append(quoted(cell));
@@ -179,7 +183,7 @@ void LogPictureNotFound(ITBProject* project, ITBRecord* record, ITBField* field)
 {
     InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
     if (!provider || !provider->IsLogging()) return;
-    PMString text = Untranslated("Picture not found for field ");
+    PMString text = Untranslatable("Picture not found for field ");
     text.Append(field->GetName());
     Utils<ITBClassFactory> factory;
     TBRefCountedPtr<ITBProductGroupWrapper> wrapper(factory ? factory->NewProductWrapper(project, record, 0) : nullptr,
@@ -203,7 +207,8 @@ bool16 TBImageFieldImport::IsCustomImageImport(const ITBFieldDefinition* definit
     if (!definition) return kFalse;
     const int32 location = definition->GetPictureOptions().GetLocationType();
     return location == TBPictureOptions::kLocationCustom || location == TBPictureOptions::kLocationFieldContent ||
-                   location == TBPictureOptions::kLocationURLLive || definition->GetType() == ITBFieldDefinition::kBarcode
+                   location == TBPictureOptions::kLocationURLLive ||
+                   definition->GetType() == ITBFieldDefinition::kBarcode
                ? kTrue
                : kFalse;
 }
@@ -228,8 +233,7 @@ bool16 TBImageFieldImport::GetCustomOffsetAndScaleFromFrame(const UIDRef& frame,
 
 int16 TBImageFieldImport::ImportPicture(const UIDRef& frame, ITBProject* project, ITBRecord* record, ITBField* field,
                                         IDFile* file, const PMString* content, const PMString* cellText,
-                                        ITBProductGroupWrapper* wrapper, int16 untagged,
-                                        TBFieldContentContext* context)
+                                        ITBProductGroupWrapper* wrapper, int16 untagged, TBFieldContentContext* context)
 {
     // One undo step for the user, however many commands the picture takes; inside a
     // caller's sequence it joins that one.
@@ -329,8 +333,9 @@ int16 TBImageFieldImport::ImportPicture(const UIDRef& frame, ITBProject* project
         Utils<ITBTextUtils> text;
         PMString link;
         bool16 markup = kFalse;
-        if (text) text->BuildHyperlinkComponent(sourceRecord, sourceField, definition->GetHyperlinkDestination(), link,
-                                                markup);
+        if (text)
+            text->BuildHyperlinkComponent(sourceRecord, sourceField, definition->GetHyperlinkDestination(), link,
+                                          markup);
         if (!link.IsEmpty()) TBGraphicUtils::InsertHyperlink(frame, link, nullptr);
     }
 
@@ -351,7 +356,8 @@ int16 TBImageFieldImport::ImportPicture(const UIDRef& frame, ITBProject* project
                 error = false;
             InterfacePtr<ITBSetPageItemErrorCmdData> errorData(tagging, IID_ITBSETPAGEITEMERRORCMDDATA);
             if (errorData)
-                errorData->SetError(error ? ITBPageItemData::kPageItemErrorDiffers : ITBPageItemData::kPageItemErrorMatches);
+                errorData->SetError(error ? ITBPageItemData::kPageItemErrorDiffers
+                                          : ITBPageItemData::kPageItemErrorMatches);
             field->SetDocState(error ? ITBField::kDocStateContentDiffers : ITBField::kDocStatePlaced);
             if (!command.IsEmpty() && project) project->SetTabularFieldStatus(record, field, command, error ? 1 : 0);
         }
@@ -368,7 +374,7 @@ int16 TBImageFieldImport::ImportPicture(const UIDRef& frame, ITBProject* project
     // 13. The project's script hears of every placed picture.
     if (project) {
         UIDRef item = frame;
-        project->ExecuteScriptEvent(Untranslated("PostImageImport"), record, field, &item, DocumentOf(frame), nullptr,
+        project->ExecuteScriptEvent(Untranslatable("PostImageImport"), record, field, &item, DocumentOf(frame), nullptr,
                                     nullptr);
     }
     return 1;
@@ -379,7 +385,7 @@ int16 TBImageFieldImport::ImportPicture_URI(const UIDRef& frame, ITBProject* pro
 {
     // The old picture goes inside the step: a URL that cannot be had keeps it.
     TBAbortableCmdSequenceContext sequence(1);
-    sequence.SetName(Untranslated("0x53500kTBImportGraphicKey"));
+    sequence.SetName(Untranslatable("0x53500kTBImportGraphicKey"));
     InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
     InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
     Utils<ITBURLAccess> access;
@@ -404,8 +410,8 @@ int16 TBImageFieldImport::ImportPicture_Custom(const UIDRef& frame, ITBProject* 
 {
     if (!project || !record || !field || !field->GetFieldDefinition()) return 0;
     UIDRef item = frame;
-    const TBError result =
-        project->ExecuteScriptEvent(Untranslated("CustomImageImport"), record, field, &item, nullptr, nullptr, nullptr);
+    const TBError result = project->ExecuteScriptEvent(Untranslatable("CustomImageImport"), record, field, &item,
+                                                       nullptr, nullptr, nullptr);
     PMString key;
     int16 done = 0;
     if (result.GetErrorCode() != 0) {
@@ -420,14 +426,15 @@ int16 TBImageFieldImport::ImportPicture_Custom(const UIDRef& frame, ITBProject* 
     // An error clears the key: the frame is known to hold no custom picture.
     InterfacePtr<IScript> script(frame, IID_ISCRIPT);
     Utils<ITBUtils> utils;
-    if (script && utils) utils->SetScriptLabel(script, Untranslated(kCustomImageLabel), key);
+    if (script && utils) utils->SetScriptLabel(script, Untranslatable(kCustomImageLabel), key);
     return done;
 }
 
 PMString TBImageFieldImport::GetCustomImportKey(ITBProject* project, ITBRecord* record, ITBField* field)
 {
     if (!project || !record || !field || !field->GetFieldDefinition()) return PMString();
-    const PMString path(UnicodeNormalization::ToNFC(field->GetFieldDefinition()->GetPictureOptions().GetImagePath().Units()));
+    const PMString path(
+        UnicodeNormalization::ToNFC(field->GetFieldDefinition()->GetPictureOptions().GetImagePath().Units()));
     Utils<ITBUtils> utils;
     PMString key;
     if (!utils || !utils->ExecuteCommands(project, record, path, key, nullptr)) return PMString();
@@ -437,7 +444,7 @@ PMString TBImageFieldImport::GetCustomImportKey(ITBProject* project, ITBRecord* 
 PMString TBImageFieldImport::GetCustomImportKey(const UIDRef& frame)
 {
     InterfacePtr<IScriptLabel> labels(frame, IID_ISCRIPTLABEL);
-    return labels ? labels->GetTag(Untranslated(kCustomImageLabel)) : PMString();
+    return labels ? labels->GetTag(Untranslatable(kCustomImageLabel)) : PMString();
 }
 
 int16 TBImageFieldImport::ApplyPictureOptions(ITBRecord* record, ITBField* field, const UIDRef& frame,
@@ -489,8 +496,9 @@ int16 TBImageFieldImport::ApplyPictureOptions(ITBRecord* record, ITBField* field
         if (!PointsFromField(record, options.GetInlineYOffset(), kFalse, offset)) return 0;
         if (offset != anchored->GetYOffset()) {
             InterfacePtr<IHierarchy> frameHierarchy(frame, IID_IHIERARCHY);
-            InterfacePtr<ICommand> move(CmdUtils::CreateCommand(
-                kChangeAnchoredObjectDataCmdBoss, UIDList(UIDRef(frame.GetDataBase(), frameHierarchy->GetParentUID()))));
+            InterfacePtr<ICommand> move(
+                CmdUtils::CreateCommand(kChangeAnchoredObjectDataCmdBoss,
+                                        UIDList(UIDRef(frame.GetDataBase(), frameHierarchy->GetParentUID()))));
             InterfacePtr<IAnchoredObjectData> data(move, IID_IANCHOREDOBJECTDATA);
             InterfacePtr<IIntData> mask(move, IID_IINTDATA);
             if (!data || !mask) return 0;
@@ -516,10 +524,18 @@ ErrorCode TBImageFieldImport::ProcessScaleCommand(ITBRecord* record, const TBPic
     if (!commands) return kFailure;
     ICommand* fit = nullptr;
     switch (mode) {
-        case TBPictureOptions::kScaleProportionally: fit = commands->QueryFitContentProportionallyCmd(content); break;
-        case TBPictureOptions::kScaleFill: fit = commands->QueryFitContentToFrameCmd(content); break;
-        case TBPictureOptions::kScaleFillProportionally: fit = commands->QueryFillContentProportionallyCmd(content); break;
-        case TBPictureOptions::kScaleContentAware: fit = commands->QueryContentAwareFitCmd(content); break;
+        case TBPictureOptions::kScaleProportionally:
+            fit = commands->QueryFitContentProportionallyCmd(content);
+            break;
+        case TBPictureOptions::kScaleFill:
+            fit = commands->QueryFitContentToFrameCmd(content);
+            break;
+        case TBPictureOptions::kScaleFillProportionally:
+            fit = commands->QueryFillContentProportionallyCmd(content);
+            break;
+        case TBPictureOptions::kScaleContentAware:
+            fit = commands->QueryContentAwareFitCmd(content);
+            break;
         case TBPictureOptions::kScaleFixed: {
             const PMReal factor = options.GetImageScalePercent() / 100.0;
             return ProcessClearing(QueryFixedScaleCmd(content, factor, factor));
@@ -586,9 +602,9 @@ ErrorCode TBImageFieldImport::ApplyRotationToImage(const UIDRef& frame, const PM
     if (!hierarchy || hierarchy->GetChildCount() != 1 || !facade) return kFailure;
     // The angle counts clockwise, as the rotation a user reads off the picture.
     const UIDRef child(frame.GetDataBase(), hierarchy->GetChildUID(0));
-    const ErrorCode result =
-        facade->TransformItems(UIDList(child), Transform::PasteboardCoordinates(),
-                               Transform::TransformOrigin::Relative(0.0, 0.0), Transform::TransformValue::RotateBy(-angle), 2);
+    const ErrorCode result = facade->TransformItems(UIDList(child), Transform::PasteboardCoordinates(),
+                                                    Transform::TransformOrigin::Relative(0.0, 0.0),
+                                                    Transform::TransformValue::RotateBy(-angle), 2);
     if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return result;
 }

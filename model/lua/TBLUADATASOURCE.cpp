@@ -2,7 +2,6 @@
 // options and environment.
 
 #include "ITBCommands.h"
-#include "TBLUAText.h"
 #include "ITBDataProvider.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
@@ -20,6 +19,8 @@
 #include "TBLUADataOptions.h"
 #include "TBLUAExecutionContext.h"
 #include "TBLUAGuarded.h"
+#include "TBLUAText.h"
+#include "TBUntranslatable.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/ICommand.h"
@@ -62,14 +63,6 @@ ITBProject* CheckProject(lua_State* state)
     return project;
 }
 
-PMString Untranslated(const std::string& text)
-{
-    PMString value;
-    value.SetUTF8String(text);
-    value.SetTranslatable(kFalse);
-    return value;
-}
-
 std::string Quoted(const char* format, const std::string& name)
 {
     std::vector<char> text(std::strlen(format) + name.size() + 1);
@@ -89,7 +82,7 @@ PMString TextArgument(lua_State* state, int index)
     size_t length = 0;
     lua_pushvalue(state, index);
     const char* bytes = lua_tolstring(state, -1, &length);
-    PMString text = Untranslated(std::string(bytes, length));
+    PMString text = Untranslatable(std::string(bytes, length));
     lua_pop(state, 1);
     return text;
 }
@@ -120,7 +113,7 @@ int Get(lua_State* state)
     const bool named = lua_gettop(state) >= 1;
     if (named && lua_type(state, 1) != LUA_TSTRING)
         FailArgument(1, std::string("string expected, got ") + luaL_typename(state, 1));
-    const PMString name = named ? Untranslated(lua_tostring(state, 1)) : PMString();
+    const PMString name = named ? Untranslatable(lua_tostring(state, 1)) : PMString();
     TBLUACommandProcessor* processor = TBLUACommandProcessor::Get_this(state);
     if (!processor) Fail("data source not available");
     InterfacePtr<ITBProject> project;
@@ -224,7 +217,8 @@ int GetLocation(lua_State* state)
         PMString stored;
         manager->GetPathToProjectStorage(project->GetProjectName(), stored);
         IDFile folder;
-        if (!stored.IsEmpty() && FileUtils::PMStringToIDFile(stored, folder)) path = FileUtils::SysFileToPMString(folder);
+        if (!stored.IsEmpty() && FileUtils::PMStringToIDFile(stored, folder))
+            path = FileUtils::SysFileToPMString(folder);
     }
     TBLUAText::Push(state, path);
     return 1;
@@ -238,8 +232,7 @@ int UpdateCustomField(lua_State* state)
     if (!lua_isboolean(state, 4)) FailArgument(4, "invalid boolean");
     const bool save = lua_toboolean(state, 3) != 0;
     const bool redraw = lua_toboolean(state, 4) != 0;
-    if (!DefinitionsOf(project, __LINE__)->GetByName(name))
-        Fail(Quoted("field '%s' not found", name.GetUTF8String()));
+    if (!DefinitionsOf(project, __LINE__)->GetByName(name)) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
     // The project recomputes its custom fields together; the one asked for is among them.
     project->CreateFormattedContentForCustomFields(0, 1, redraw ? 1 : 0, save ? 257 : 0);
     return 0;
@@ -276,7 +269,7 @@ PMString DataFolderOf(ITBProject* project)
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     IDFile folder;
     if (manager) manager->GetPathToFolder(project->GetProjectName(), ITBProjectManager::eDataFolder, nullptr, &folder);
-    return folder.IsEmpty() ? PMString() : Untranslated(FileUtils::SysFileToPMString(folder).GetUTF8String());
+    return folder.IsEmpty() ? PMString() : Untranslatable(FileUtils::SysFileToPMString(folder).GetUTF8String());
 }
 
 TBLUADataOptions* OptionsOf(ITBProject* project)
@@ -414,20 +407,20 @@ int Env(lua_State* state)
         gmtime_r(&when, &utc);
         char text[32];
         std::snprintf(text, sizeof text, "%d/%d/%d", utc.tm_mday, utc.tm_mon + 1, utc.tm_year + 1900);
-        value = Untranslated(text);
+        value = Untranslatable(text);
     } else if (name == "version") {
-        value = Untranslated("17.0.0");
+        value = Untranslatable("17.0.0");
     } else if (name == "buildno") {
-        value = Untranslated("20211027(24841)");
+        value = Untranslatable("20211027(24841)");
     } else if (name == "username") {
         value = needEnvironment()->GetUserName();
     } else if (name == "platform") {
-        value = Untranslated("Linux");
+        value = Untranslatable("Linux");
     } else if (name == "osversion") {
         int32 major = 0;
         int32 minor = 0;
         needEnvironment()->GetOSVersion(major, minor);
-        value = Untranslated(std::to_string(major) + "." + std::to_string(minor));
+        value = Untranslatable(std::to_string(major) + "." + std::to_string(minor));
     } else if (name == "decimalpt") {
         value = needEnvironment()->GetDecimalSeparator();
     } else if (name == "thousandssep") {
@@ -435,16 +428,16 @@ int Env(lua_State* state)
     } else if (name == "applicationname") {
         switch (needEnvironment()->GetLocaleFeatureSet()) {
             case ISessionEnvironment::kDesktopFeatureSet:
-                value = Untranslated("Tabrova host (desktop)");
+                value = Untranslatable("Tabrova host (desktop)");
                 break;
             case ISessionEnvironment::kEditorFeatureSet:
-                value = Untranslated("Tabrova host (editor)");
+                value = Untranslatable("Tabrova host (editor)");
                 break;
             case ISessionEnvironment::kServerFeatureSet:
-                value = Untranslated("Tabrova host (server)");
+                value = Untranslatable("Tabrova host (server)");
                 break;
             default:
-                value = Untranslated("Unknown");
+                value = Untranslatable("Unknown");
         }
     } else if (name == "workspacefolder") {
         InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());

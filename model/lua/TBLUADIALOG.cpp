@@ -7,6 +7,7 @@
 #include "ITBUIDialogs.h"
 #include "TBLUADIALOG.h"
 #include "TBLUAGuarded.h"
+#include "TBUntranslatable.h"
 #include "objectmodel/Utils.h"
 
 #include <lua.hpp>
@@ -112,14 +113,6 @@ TBLUADIALOG* CheckDialog(lua_State* state, int index)
     return *slot;
 }
 
-PMString Untranslated(const std::string& utf8)
-{
-    PMString text;
-    text.SetUTF8String(utf8);
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
 std::string Bytes(lua_State* state, int index)
 {
     lua_pushvalue(state, index);
@@ -167,7 +160,7 @@ void PushString(lua_State* state, const std::string& text)
 void ReadCallback(lua_State* state, int index, PendingReferences& references, PMString& script, int32& callback)
 {
     if (lua_type(state, index) == LUA_TSTRING) {
-        script = Untranslated(Bytes(state, index));
+        script = Untranslatable(Bytes(state, index));
         callback = 0;
     } else if (lua_isfunction(state, index)) {
         callback = references.Take(index);
@@ -318,7 +311,7 @@ void AddWidgetEntry(lua_State* state, int table, TBLUADIALOG* dialog)
                 FailArgument(2, "invalid option '" + align + "'");
             params.fAlignment = align == "center" ? "centre" : align;
         } else if (key == "hyperlink") {
-            params.fURL = Untranslated(TextBytes(state, value));
+            params.fURL = Untranslatable(TextBytes(state, value));
         } else if (key == "onchange" || key == "onclick") {
             ReadCallback(state, value, references, params.fCallbackScript, params.fCallback);
         } else if (key == "state") {
@@ -334,11 +327,11 @@ void AddWidgetEntry(lua_State* state, int table, TBLUADIALOG* dialog)
         } else if (key == "singleselect") {
             params.fSingleSelection = lua_toboolean(state, value) ? kTrue : kFalse;
         } else if (key == "selectedtext") {
-            params.fSelectedText = Untranslated(TextBytes(state, value));
+            params.fSelectedText = Untranslatable(TextBytes(state, value));
         } else if (key == "selectedindex") {
             params.fSelectedIndex = Integer(state, value);
         } else if (key == "content") {
-            params.fContent = Untranslated(TextBytes(state, value));
+            params.fContent = Untranslatable(TextBytes(state, value));
         } else if (key == "parentid") {
             params.fParentID = TextBytes(state, value);
         } else if (key == "menuitems") {
@@ -365,7 +358,7 @@ void AddWidgetEntry(lua_State* state, int table, TBLUADIALOG* dialog)
     if (params.fID.empty() && IsOneOf(type, {"statictext", "separator", "hyperlinktext", "cancelbutton", "okbutton",
                                              "button", "menu", "checkbox"}))
         params.fID = TBLUACommandProcessor::l_DIALOG_auto_generate_id(
-            params.fTitle.empty() ? Untranslated(type) : params.fTitle, &data);
+            params.fTitle.empty() ? Untranslatable(type) : params.fTitle, &data);
     if (params.fID.empty()) FailArgument(2, "missing 'id' field, this must be unique, example id='edit1'");
     if (data.FindControl(params.fID)) FailArgument(2, "widget with same id already exists");
     if (params.fTitle.empty() &&
@@ -454,13 +447,13 @@ void AddDefaultButtons(IGenericDlgData& data)
     if (placed) return;
     Params cancel;
     cancel.fButtonKind = D::kCancelButtonKind;
-    cancel.fTitle = Untranslated("cancel");
+    cancel.fTitle = Untranslatable("cancel");
     cancel.fID = "cancel1";
     cancel.fBounds = PMRect(0, 0, 0, 0);
     data.fControls.push_back(new D::TBUIButtonControl(cancel));
     Params ok = cancel;
     ok.fButtonKind = D::kOKButtonKind;
-    ok.fTitle = Untranslated("ok");
+    ok.fTitle = Untranslatable("ok");
     ok.fID = "ok1";
     data.fControls.push_back(new D::TBUIButtonControl(ok));
 }
@@ -540,13 +533,13 @@ int SetWidget(lua_State* state)
                 params.fState = flag;
                 params.fChangeMask |= D::kStateChange;
             } else if (key == "selectedtext") {
-                params.fText = Untranslated(TextBytes(state, value));
+                params.fText = Untranslatable(TextBytes(state, value));
                 params.fChangeMask |= D::kSelectionChange;
             } else if (key == "selectedindex") {
                 params.fSelectedIndex = Integer(state, value);
                 params.fChangeMask |= D::kSelectionChange;
             } else if (key == "content") {
-                params.fText = Untranslated(TextBytes(state, value));
+                params.fText = Untranslatable(TextBytes(state, value));
                 params.fChangeMask |= D::kContentChange;
             } else if (key == "menuitems") {
                 TBLUACommandProcessor::l_DIALOG_get_locale_string_list(state, value, value, params.fMenuItems);

@@ -3,8 +3,9 @@
 // to save. Each answers through the host's own alerts and choosers.
 
 #include "TBLUACommandProcessor.h"
-#include "TBLUAText.h"
 #include "TBLUAGuarded.h"
+#include "TBLUAText.h"
+#include "TBUntranslatable.h"
 #include "base/IDFile.h"
 #include "base/K2Vector.h"
 #include "base/PMString.h"
@@ -53,12 +54,6 @@ std::string CheckBytes(lua_State* state, int index)
 {
     if (!IsText(state, index)) FailArgument(index, "invalid string");
     return BytesAt(state, index);
-}
-
-PMString Untranslated(PMString text)
-{
-    text.SetTranslatable(kFalse);
-    return text;
 }
 
 int DialogAlert(lua_State* state)
@@ -125,7 +120,7 @@ int PushChoice(lua_State* state, bool chosen, const IDFile& file)
 
 int DialogChooseFile(lua_State* state)
 {
-    const PMString title = Untranslated(TBLUACommandProcessor::l_DIALOG_get_locale_string(state, 1, 1));
+    const PMString title = Untranslatable(TBLUACommandProcessor::l_DIALOG_get_locale_string(state, 1, 1));
     SDKFileOpenChooser chooser;
     chooser.SetTitle(title);
     chooser.ShowDialog();
@@ -134,7 +129,7 @@ int DialogChooseFile(lua_State* state)
 
 int DialogChooseFolder(lua_State* state)
 {
-    const PMString title = Untranslated(TBLUACommandProcessor::l_DIALOG_get_locale_string(state, 1, 1));
+    const PMString title = Untranslatable(TBLUACommandProcessor::l_DIALOG_get_locale_string(state, 1, 1));
     SDKFolderChooser chooser;
     chooser.SetTitle(title);
     chooser.ShowDialog();
@@ -165,7 +160,7 @@ int DialogSaveAs(lua_State* state)
             upper.SetUTF8String(Cased(extension, ::toupper));
             PMString lower;
             lower.SetUTF8String(Cased(extension, ::tolower));
-            chooser.AddFilter(0, 0, Untranslated(lower), Untranslated(upper));
+            chooser.AddFilter(0, 0, Untranslatable(lower), Untranslatable(upper));
             lua_pop(state, 1);
         }
     } else {

@@ -3,6 +3,7 @@
 
 #include "TBLUACommandProcessor.h"
 #include "TBLUAGuarded.h"
+#include "TBUntranslatable.h"
 #include "objectmodel/ObjectModel.h"
 
 #include <lua.hpp>
@@ -61,12 +62,6 @@ PMString TextAt(lua_State* state, int index)
     return text;
 }
 
-PMString Untranslated(PMString text)
-{
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
 // Keys of per-language tables are locale names; a list-style entry names no language.
 std::string LocaleKeyAt(lua_State* state, int index)
 {
@@ -91,7 +86,7 @@ void AppendTexts(lua_State* state, int table, int position, K2Vector<PMString>& 
     lua_pushnil(state);
     while (lua_next(state, table) != 0) {
         if (!IsText(state, -1)) FailArgument(position, "invalid string");
-        out.push_back(Untranslated(TextAt(state, -1)));
+        out.push_back(Untranslatable(TextAt(state, -1)));
         lua_pop(state, 1);
     }
 }
@@ -111,7 +106,7 @@ PMString TBLUACommandProcessor::l_DIALOG_get_locale_string(lua_State* state, int
 {
     const std::string locale = scriptlocale::CurrentLocaleName();
     const int value = lua_absindex(state, valueIndex);
-    if (scriptlocale::IsText(state, value)) return scriptlocale::Untranslated(scriptlocale::TextAt(state, value));
+    if (scriptlocale::IsText(state, value)) return Untranslatable(scriptlocale::TextAt(state, value));
     if (lua_type(state, value) != LUA_TTABLE) Fail("invalid argument type");
     PMString chosen;
     bool first = true;
@@ -147,7 +142,7 @@ bool16 TBLUACommandProcessor::l_DIALOG_get_locale_string_list(lua_State* state, 
                 fallbackFree = false;
             }
         } else if (scriptlocale::IsText(state, -1)) {
-            out.push_back(scriptlocale::Untranslated(scriptlocale::TextAt(state, -1)));
+            out.push_back(Untranslatable(scriptlocale::TextAt(state, -1)));
         }
         lua_pop(state, 1);
     }

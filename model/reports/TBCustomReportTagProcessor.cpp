@@ -11,6 +11,7 @@
 #include "ITBTagBoundsAttrData.h"
 #include "TBProjectRecordHelper.h"
 #include "TBTextUtils.h"
+#include "TBUntranslatable.h"
 
 #include "base/IDFile.h"
 #include "base/K2Vector.h"
@@ -48,18 +49,6 @@ InterfacePtr<ITBProjectManager> QueryProjectManager()
     InterfacePtr<IWorkspace> workspace(session->QueryWorkspace());
     if (!workspace) return InterfacePtr<ITBProjectManager>();
     return InterfacePtr<ITBProjectManager>(workspace, IID_ITBPROJECTMANAGER);
-}
-
-PMString Untranslated(const PMString& text)
-{
-    PMString out(text);
-    out.SetTranslatable(kFalse);
-    return out;
-}
-
-PMString Untranslated(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
 }
 
 // The page name of what the hierarchy holds, or empty off the pages; the page's index.
@@ -104,17 +93,17 @@ bool16 TBCustomReportTagProcessor::ProcessTag(ITextModel* story, int32 start, in
 {
     if (!story || !startMarker) return kFalse;
     if (!QueryProjectManager()) return kFalse;
-    const PMString key = Untranslated(startMarker->GetUniqueIdentifier());
-    const PMString field = Untranslated(startMarker->GetFieldName());
-    const PMString project = Untranslated(startMarker->GetProjectName());
+    const PMString key = Untranslatable(startMarker->GetUniqueIdentifier());
+    const PMString field = Untranslatable(startMarker->GetFieldName());
+    const PMString project = Untranslatable(startMarker->GetProjectName());
     const std::unique_ptr<WideString> text(length > 2 ? GetTextContent(story, start + 1, length - 2) : nullptr);
-    const PMString content = Untranslated(text ? PMString(*text) : PMString());
+    const PMString content = Untranslatable(text ? PMString(*text) : PMString());
 
     PMString notes;
     int16 outOfDate = 0;
     TBProjectRecordHelper resolved;
     if (resolved.Initialise(project, key, field, 0)) {
-        notes = Untranslated(resolved.GetField()->GetFormattedContent());
+        notes = Untranslatable(resolved.GetField()->GetFormattedContent());
         outOfDate = resolved.GetField()->GetDocState() == ITBField::kDocStateContentDiffers ? 1 : 0;
     }
     const int16 overset = IsWalkedLinkOverset(story, start, length) ? 1 : 0;
@@ -138,8 +127,8 @@ bool16 TBCustomReportTagProcessor::ProcessAdornedFrame(const UIDRef& frame, ITBP
     if (!GetFrameLink(frame, data, placed, notes, outOfDate, content)) return kFalse;
     PMString spread;
     GetSpreadString(frame, spread);
-    ReportTag(page, Untranslated(data->GetProjectName()), Untranslated(data->GetUniqueIdentifier()),
-              Untranslated(data->GetFieldName()), placed, notes, spread, 0, 0, 0, 0, outOfDate, 0, frame,
+    ReportTag(page, Untranslatable(data->GetProjectName()), Untranslatable(data->GetUniqueIdentifier()),
+              Untranslatable(data->GetFieldName()), placed, notes, spread, 0, 0, 0, 0, outOfDate, 0, frame,
               UIDRef::gNull);
     return kTrue;
 }
@@ -168,7 +157,7 @@ bool16 TBCustomReportTagProcessor::GetFrameLink(const UIDRef& frame, ITBPageItem
         outOfDate = resolved.GetField()->GetDocState() == ITBField::kDocStateContentDiffers ? 1 : 0;
     }
     if (!specified.IsEmpty() && specified != placed) {
-        notes = Untranslated("Path specified by field:'");
+        notes = Untranslatable("Path specified by field:'");
         notes.Append(specified);
         notes.Append("'. ");
     }
@@ -312,7 +301,7 @@ int32 TBCustomReportTagProcessor::GetPageString(ITextModel* story, int32 index, 
     if (!pages || !frames) return -1;
     InterfacePtr<IMultiColumnTextFrame> shown(QueryTextFrameContaining(story, index));
     if (!shown) {
-        page = Untranslated("OM");
+        page = Untranslatable("OM");
         return -1;
     }
     InterfacePtr<IHierarchy> hierarchy(shown, IID_IHIERARCHY);
@@ -328,7 +317,7 @@ int32 TBCustomReportTagProcessor::GetPageString(const UIDRef& item, PMString& pa
 
 int32 TBCustomReportTagProcessor::GetSpreadString(const UIDRef& item, PMString& spread) const
 {
-    spread = Untranslated("0");
+    spread = Untranslatable("0");
     IDataBase* db = item.GetDataBase();
     if (!db || !db->GetRootUID().IsValid()) return -1;
     InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
@@ -337,7 +326,7 @@ int32 TBCustomReportTagProcessor::GetSpreadString(const UIDRef& item, PMString& 
     const UID own = hierarchy->GetSpreadUID();
     for (int32 i = 0; i < spreads->GetSpreadCount(); ++i) {
         if (spreads->GetNthSpreadUID(i) != own) continue;
-        spread = Untranslated(std::to_string(i + 1).c_str());
+        spread = Untranslatable(std::to_string(i + 1).c_str());
         return 1;
     }
     return -1;
@@ -347,7 +336,7 @@ int32 TBCustomReportTagProcessor::GetSpreadString(ITextModel* story, int32 index
 {
     InterfacePtr<IMultiColumnTextFrame> shown(QueryTextFrameContaining(story, index));
     if (!shown) {
-        spread = Untranslated("OM");
+        spread = Untranslatable("OM");
         return -1;
     }
     return GetSpreadString(::GetUIDRef(shown), spread);
@@ -405,7 +394,7 @@ int32 TBCustomReportTagProcessor::GetWalkedPageString(ITextModel* story, int32 i
     InterfacePtr<IMultiColumnTextFrame> shown(db, frame < 0 ? kInvalidUID : frames->GetNthFrameUID(frame),
                                               IID_IMULTICOLUMNTEXTFRAME);
     if (!shown) {
-        page = Untranslated("OM");
+        page = Untranslatable("OM");
         return -1;
     }
     InterfacePtr<IHierarchy> hierarchy(shown, IID_IHIERARCHY);
@@ -448,7 +437,7 @@ void TBCustomReportTagProcessor::GetDocumentName(const UIDRef& document, PMStrin
     InterfacePtr<IDocument> named(document, IID_IDOCUMENT);
     if (!named) return;
     IDataBase* db = document.GetDataBase();
-    name = db && db->HasFile() ? Untranslated(named->GetName()) : Untranslated("Not Saved");
+    name = db && db->HasFile() ? Untranslatable(named->GetName()) : Untranslatable("Not Saved");
 }
 
 bool16 TBCustomReportTagProcessor::SetOutputFile(const IDFile& file)

@@ -14,6 +14,7 @@
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextUtils.h"
 #include "TBProjectRecordHelper.h"
+#include "TBUntranslatable.h"
 
 #include "base/GlobalTime.h"
 #include "database/IDataBase.h"
@@ -36,18 +37,6 @@ InterfacePtr<ITBProjectManager> QueryWorkspaceProjectManager()
     InterfacePtr<IWorkspace> workspace(session->QueryWorkspace());
     if (!workspace) return InterfacePtr<ITBProjectManager>();
     return InterfacePtr<ITBProjectManager>(workspace, IID_ITBPROJECTMANAGER);
-}
-
-PMString AsIs(const PMString& text)
-{
-    PMString out(text);
-    out.SetTranslatable(kFalse);
-    return out;
-}
-
-PMString AsIs(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
 }
 
 // The document at the root of the item's database: layers are the document's.
@@ -86,8 +75,8 @@ TBDocumentReportTagProcessor::TBDocumentReportTagProcessor(const UIDRef& documen
     if (!fStream.is_open()) return;
     fOutputOpen = 1;
     IDataBase* db = document.GetDataBase();
-    const PMString path =
-        db && db->HasFile() ? PMString(db->GetFile().string(), PMString::kDontTranslateDuringCall) : AsIs("Not Saved");
+    const PMString path = db && db->HasFile() ? PMString(db->GetFile().string(), PMString::kDontTranslateDuringCall)
+                                              : Untranslatable("Not Saved");
     GlobalTime now;
     now.CurrentTime();
     PMString date, time;
@@ -130,9 +119,9 @@ bool16 TBDocumentReportTagProcessor::ProcessTag(ITextModel* story, int32 start, 
 {
     if (!story || !startMarker) return kFalse;
     if (fVisibleLayersOnly && IsOnHiddenLayer(story, start, length)) return kTrue;
-    const PMString project = AsIs(startMarker->GetProjectName());
-    const PMString key = AsIs(startMarker->GetUniqueIdentifier());
-    const PMString field = AsIs(startMarker->GetFieldName());
+    const PMString project = Untranslatable(startMarker->GetProjectName());
+    const PMString key = Untranslatable(startMarker->GetUniqueIdentifier());
+    const PMString field = Untranslatable(startMarker->GetFieldName());
     // Collecting names looks nothing up.
     if (!fLog && !fOutputOpen) {
         ReportTag(PMString(), project, key, field, PMString(), PMString());
@@ -140,12 +129,12 @@ bool16 TBDocumentReportTagProcessor::ProcessTag(ITextModel* story, int32 start, 
     }
     if (!QueryWorkspaceProjectManager()) return kFalse;
     const std::unique_ptr<WideString> text(length > 2 ? GetTextContent(story, start + 1, length - 2) : nullptr);
-    const PMString content = AsIs(text ? PMString(*text) : PMString());
+    const PMString content = Untranslatable(text ? PMString(*text) : PMString());
     PMString page;
     GetPageString(story, start, page);
     PMString notes;
     TBProjectRecordHelper resolved;
-    if (resolved.Initialise(project, key, field, 0)) notes = AsIs(resolved.GetField()->GetFormattedContent());
+    if (resolved.Initialise(project, key, field, 0)) notes = Untranslatable(resolved.GetField()->GetFormattedContent());
     ReportTag(page, project, key, field, content, notes);
     return kTrue;
 }
@@ -166,8 +155,8 @@ bool16 TBDocumentReportTagProcessor::ProcessAdornedFrame(const UIDRef& frame, IT
         !upToDate)
         notes.Append("Link is out of date or unavailable. ");
     notes.SetTranslatable(kFalse);
-    ReportTag(page, AsIs(data->GetProjectName()), AsIs(data->GetUniqueIdentifier()), AsIs(data->GetFieldName()), placed,
-              notes);
+    ReportTag(page, Untranslatable(data->GetProjectName()), Untranslatable(data->GetUniqueIdentifier()),
+              Untranslatable(data->GetFieldName()), placed, notes);
     return kTrue;
 }
 

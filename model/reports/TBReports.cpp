@@ -41,13 +41,6 @@
 
 namespace {
 
-PMString AsIs(const PMString& text)
-{
-    PMString out(text);
-    out.SetTranslatable(kFalse);
-    return out;
-}
-
 bool IsReference(const UIDRef& ref)
 {
     return ref.GetDataBase() && ref.GetUID() != kInvalidUID;
@@ -58,7 +51,7 @@ bool16 WriteAndOpen(TBLogFile& log, const PMString& title, const PMString& exten
 {
     PMString name(title);
     name.Append(extension);
-    if (!log.WriteToWorkspaceReportsFolder(AsIs(name))) return kFalse;
+    if (!log.WriteToWorkspaceReportsFolder(Untranslatable(name))) return kFalse;
     if (open == 1) log.OpenFileWithApp();
     return kTrue;
 }
@@ -106,7 +99,7 @@ ErrorCode TBReports::ReportDocumentTags(const UIDRef& document, const UIDRef& pr
     PMString extension;
     GetReportFileExt(format, extension);
 
-    TBLogFile log(AsIs(name));
+    TBLogFile log(Untranslatable(name));
     log.SetOutputFormat(GetReportFileFormat(format));
     {
         TBDocumentReportTagProcessor processor(document, &log);
@@ -137,7 +130,7 @@ void TBReports::ReportDatasourceRecords(const UIDRef& projectRef, int16 open) co
     PMString folders;
     PMString title;
     manager->GetPathedProjectNameParts(project->GetProjectName(), folders, title);
-    title = AsIs(title);
+    title = Untranslatable(title);
 
     TBLogFile log(title);
     log.SetOutputFormat(GetReportFileFormat(format));
@@ -149,7 +142,8 @@ void TBReports::ReportDatasourceRecords(const UIDRef& projectRef, int16 open) co
         for (int16 f = 0;; ++f) {
             ITBField* field = record->GetFieldByIndex(f);
             if (!field) break;
-            ITBXMLNode* pair = log.AppendToEntry(AsIs(field->GetName()), AsIs(field->GetFormattedContent()));
+            ITBXMLNode* pair =
+                log.AppendToEntry(Untranslatable(field->GetName()), Untranslatable(field->GetFormattedContent()));
             AddFieldAttributes(&log, pair, field);
         }
     }
@@ -168,7 +162,7 @@ void TBReports::ReportViewRecords(const UIDRef& view, const UIDRef& project, int
     GetReportFormat(project, format);
     PMString extension;
     GetReportFileExt(format, extension);
-    const PMString title = AsIs(utils->GetName());
+    const PMString title = Untranslatable(utils->GetName());
 
     TBLogFile log(title);
     log.SetOutputFormat(GetReportFileFormat(format));
@@ -188,7 +182,7 @@ void TBReports::AddGroupOrRecord(ITBDSVFieldViewList* columns, const TBTableRow*
     if (const auto* group = dynamic_cast<const TBGroupRow*>(row)) {
         ITBXMLNode* collection = log->NewEntriesCollection(parent);
         if (!collection) return;
-        log->SetAttribute("name", AsIs(group->GetGroupValue()), collection);
+        log->SetAttribute("name", Untranslatable(group->GetGroupValue()), collection);
         for (const TBTableRow* child : group->GetChildren()) AddGroupOrRecord(columns, child, log, collection);
         return;
     }
@@ -203,7 +197,8 @@ void TBReports::AddGroupOrRecord(ITBDSVFieldViewList* columns, const TBTableRow*
         if (!column || !column->GetVisible()) continue;
         ITBField* field = record->GetFieldByName(column->GetName());
         if (!field) continue;
-        ITBXMLNode* pair = log->AppendToEntry(AsIs(field->GetName()), AsIs(field->GetFormattedContent()));
+        ITBXMLNode* pair =
+            log->AppendToEntry(Untranslatable(field->GetName()), Untranslatable(field->GetFormattedContent()));
         AddFieldAttributes(log, pair, field);
     }
 }

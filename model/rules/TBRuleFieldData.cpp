@@ -10,6 +10,7 @@
 #include "ITBXMLNode.h"
 #include "ITBXMLParser.h"
 #include "TBRefCountedPtr.h"
+#include "TBUntranslatable.h"
 
 #include "base/MemoryStream.h"
 #include "base/StreamUtil.h"
@@ -267,14 +268,6 @@ private:
     size_t fAt = 0;
 };
 
-PMString Untranslated(const std::string& utf8)
-{
-    PMString out;
-    out.SetUTF8String(utf8);
-    out.SetTranslatable(kFalse);
-    return out;
-}
-
 // The written form, read without a parser; false (nothing changed) for any other text.
 bool ReadWrittenForm(const std::string& in, TBRuleFieldData& out)
 {
@@ -294,17 +287,17 @@ bool ReadWrittenForm(const std::string& in, TBRuleFieldData& out)
             if (!reader.Take("<field name=\"") || !reader.AttributeValue(name)) return false;
             if (!reader.Take("/>\n") && !(reader.Take(">") && reader.Content(value) && reader.Take("</field>\n")))
                 return false;
-            dependencies.push_back(Untranslated(name));
-            dependencies.push_back(WithBreaks(Untranslated(value)));
+            dependencies.push_back(Untranslatable(name));
+            dependencies.push_back(WithBreaks(Untranslatable(value)));
         } while (!reader.Take("</depends>\n"));
     }
     if (!reader.Take("</tbscript>\n") || !reader.AtEnd()) return false;
     // The written form holds every part, so nothing of what `out` held stays.
     TBRuleFieldData read;
-    read.SetRuleName(Untranslated(rule));
-    read.SetCommand(WideString(Untranslated(command)));
+    read.SetRuleName(Untranslatable(rule));
+    read.SetCommand(WideString(Untranslatable(command)));
     read.SetRevision(revision);
-    read.SetSourceData(WithBreaks(Untranslated(source)));
+    read.SetSourceData(WithBreaks(Untranslatable(source)));
     for (size_t i = 0; i + 1 < dependencies.size(); i += 2) read.AddDependency(dependencies[i], dependencies[i + 1]);
     out = read;
     return true;
