@@ -64,6 +64,18 @@ int32 ProcessorGuard(PMString& error, const char* unhandled, Steps&& steps)
     return 1;
 }
 
+// The data source and record set objects a call hands the script hold their project. The
+// state lives as long as the project's provider, so what the call left behind is collected
+// before the call returns, whichever way it ends: left for a later collection, it would keep
+// the project, and so the state itself, alive once the project closes.
+struct CollectAfterCall {
+    lua_State* fState;
+    ~CollectAfterCall()
+    {
+        if (fState) lua_gc(fState, LUA_GCCOLLECT, 0);
+    }
+};
+
 bool ProcessorOptionsEqual(const ITBDataProvider::Option& a, const ITBDataProvider::Option& b)
 {
     using Option = ITBDataProvider::Option;
@@ -233,6 +245,7 @@ int32 TBLUAProcessor::CallSaveRecords(Options& options, ITBProject* project, ITB
         if (!fState) throw TBError(__FILE__, __LINE__);
         lua_settop(fState, 0);
         if (!_FunctionExists("SaveRecords", kFalse)) return 2;
+        const CollectAfterCall collect{fState};
         fCommands.SetProject(project);
         _PushOptions(fState, options);
         const int reference = luaL_ref(fState, LUA_REGISTRYINDEX);
@@ -261,6 +274,7 @@ int32 TBLUAProcessor::CallSynchronizeWithDataSource(Options& options, ITBProject
         if (!fState) throw TBError(__FILE__, __LINE__);
         lua_settop(fState, 0);
         _FunctionExists("Synchronize", kTrue);
+        const CollectAfterCall collect{fState};
         fCommands.SetProject(project);
         _PushOptions(fState, options);
         const int reference = luaL_ref(fState, LUA_REGISTRYINDEX);

@@ -180,6 +180,31 @@ end)");
     EXPECT_EQ(missing.GetUTF8String(), "Synchronize not found");
 }
 
+// The provider's state lives as long as its data source: a data source object a call made and
+// left behind would keep the two alive for good once the data source closes.
+TEST_F(TBLUAProcessorTest, TheDataSourceObjectsOfACallGoWithTheCall)
+{
+    Load(R"(
+given = setmetatable({}, {__mode = "v"})
+function Synchronize(options, ds)
+  given[#given + 1] = ds
+  if options.Mode == "boom" then error("boom") end
+  return RECORDSET.new({{name = "Code", key = "true"}}, {{"A"}})
+end
+function SaveRecords(options, ds, records) given[#given + 1] = ds given[#given + 1] = records end
+function CanResolveAssetURI(field, uri) return next(given) ~= nil end)");
+    for (const char* mode : {"go", "boom"}) {
+        Options options{Text("Mode", mode)};
+        PMString error;
+        Synchronize(options, error);
+        EXPECT_FALSE(fProcessor->CanResolveImageURI(PMString("x"), nullptr)) << mode;
+    }
+    Options options;
+    PMString error;
+    EXPECT_EQ(fProcessor->CallSaveRecords(options, fProject.get(), fRecords.get(), error), 0) << error.GetUTF8String();
+    EXPECT_FALSE(fProcessor->CanResolveImageURI(PMString("x"), nullptr));
+}
+
 TEST_F(TBLUAProcessorTest, LoadingKeepsTheLastGoodScriptAndNothingRunsBeforeOne)
 {
     // Before any script, every call fails with its internal error.
