@@ -321,6 +321,18 @@ private:
         fLastError = MenuText(name.empty() ? text : text + ", " + name);
     }
 
+    // A kept state lives as long as its data source: the data source, selection and document
+    // objects of a call, left as its globals or as garbage not yet collected, would keep the
+    // data source, and so the state itself, alive for good. Every call sets them anew.
+    static void ForgetCallObjects(lua_State* state, const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names) {
+            lua_pushnil(state);
+            lua_setglobal(state, name.c_str());
+        }
+        lua_gc(state, LUA_GCCOLLECT, 0);
+    }
+
     ITBProject* Project()
     {
         if (fRoot) return nullptr;
@@ -464,10 +476,14 @@ private:
         PMString error;
         // A runaway menu function must not hang the host: the user can stop it.
         int16 done = kFalse;
+        std::vector<std::string> objects;
+        for (const TBLUARunValues::Variable& variable : variables)
+            if (variable.fType != TBLUARunValues::kVariableText) objects.push_back(variable.fName.GetUTF8String());
         {
             TBLUACancellableRun run("0x53500kTBLUAScriptRunnerProgressKey", state);
             done = TBLUAMethodCall::RunLUAMethod(state, name, reference, variables, error, nullptr, kTrue);
         }
+        if (!fresh) ForgetCallObjects(state, objects);
         if (done) {
             for (const auto& result : variables) results.push_back(result);
             return kTrue;

@@ -256,6 +256,20 @@ TEST_F(LuaActionsTest, ClosingTheDataSourceClosesTheStatesItsMenusKept)
     EXPECT_EQ(Log(), "closed\n");
 }
 
+// Nor may the objects one call hands a kept state outlive the call: the data source would stay
+// alive as long as the state, which lives as long as the data source.
+TEST_F(LuaActionsTest, AKeptStateKeepsNoObjectOfACallPastTheCall)
+{
+    Write(fScripts / "Menu.lua",
+          "given = setmetatable({}, {__mode = 'v'}) "
+          "function t() local held = next(given) ~= nil given[#given + 1] = project "
+          "return held and 'held' or 'gone' end "
+          "MENU.add{gettitle = 't', onselect = 't', where = 'dsv'}");
+    ASSERT_EQ(Actions()->GetMenuEntryCount(), 1);
+    EXPECT_EQ(Title(Actions(), 0), "gone");
+    EXPECT_EQ(Title(Actions(), 0), "gone") << "the first call's data source object is still there";
+}
+
 TEST_F(LuaActionsTest, AFailingFunctionGivenAsAValueIsNamedByItsRole)
 {
     Write(fScripts / "Menu.lua", "MENU.add{gettitle = function() error('no title') end, onselect = 's'}");
