@@ -53,7 +53,9 @@ const char* SourcesPrintOperator(int32 code)
     return "?";
 }
 
-std::string SourcesPrintCondition(const ITBExternalDataLinkCondition& node)
+}  // namespace
+
+std::string DescribeLinkCondition(const ITBExternalDataLinkCondition& node)
 {
     if (node.GetType() == ITBExternalDataLinkCondition::eComparison) {
         int32 kind = 0;
@@ -72,11 +74,13 @@ std::string SourcesPrintCondition(const ITBExternalDataLinkCondition& node)
     bool first = true;
     for (const auto& child : node) {
         if (!child) continue;
-        text += (first ? "" : ", ") + SourcesPrintCondition(*child);
+        text += (first ? "" : ", ") + DescribeLinkCondition(*child);
         first = false;
     }
     return text + ")";
 }
+
+namespace {
 
 const char* OnOff(bool16 value) { return value ? "on" : "off"; }
 
@@ -138,7 +142,7 @@ void PrintDataSources(std::ostream& out)
             const auto condition = link->GetCondition();
             out << "    link " << link->GetLinkID() << ": parent " << link->GetParentLinkID() << ", source \""
                 << link->GetDataSourceName().GetUTF8String() << "\", join type " << link->GetJoinType()
-                << ", condition " << (condition ? SourcesPrintCondition(*condition) : std::string("none")) << "\n";
+                << ", condition " << (condition ? DescribeLinkCondition(*condition) : std::string("none")) << "\n";
         }
         SourcesPrintRows(manager, name, out);
     }
