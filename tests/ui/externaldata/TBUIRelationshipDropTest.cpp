@@ -2,6 +2,7 @@
 // drop target, which accepts only the data sources table's drags, follows the pointer (and
 // scrolls at the lower edge) and joins the one selected member below the row under it.
 
+#include "../tablecontrol/DrawLines.h"
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
 #include "TBUIExternalDataPanelTableRow.h"
@@ -21,6 +22,7 @@
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IPanelControlData.h"
+#include "ui/UIDumper.h"
 #include "ui/UIIDs.h"
 
 #include <gtest/gtest.h>
@@ -228,4 +230,39 @@ TEST_F(TBUIRelationshipDropTest, TheLowestPointsScrollARowPerMoveAndTheDropAppen
     ASSERT_EQ(Drop(), kSuccess);
     EXPECT_EQ(Names().back(), "Specs:0") << "appended at the top level";
     EXPECT_EQ(Names().size(), 9u);
+}
+
+// What the table draws while a member is dragged over it: the drop zone's outline, the row the
+// member would join darkened, at the lower edge the end bar instead; within the row nothing is
+// drawn again, and leaving takes every marker away.
+TEST_F(TBUIRelationshipDropTest, TheMarkersDrawnAreTheZoneTheJoiningRowAndAtTheLowerEdgeTheEndBar)
+{
+    Open(8);
+    const std::string zone = "rectpath 1.5 201.5 297 97";
+    const std::string row2 = "fillrect 0 241 301 20";
+    const std::string endBar = "fillrect 4 291 287 8";
+    fTarget->DoDragEnter(PMPoint());
+    int32 before = fTable->GetRedrawCount();
+    Within(2 * 20 + 5);
+    EXPECT_EQ(fTable->GetRedrawCount(), before + 1);
+    std::vector<std::string> lines = DrawLines(UIDumper::DumpWindows());
+    EXPECT_TRUE(Has(lines, zone));
+    EXPECT_TRUE(Has(lines, row2)) << "row 2 darkened";
+    EXPECT_TRUE(Has(lines, "opacity 0.5"));
+    EXPECT_FALSE(Has(lines, endBar));
+
+    before = fTable->GetRedrawCount();
+    Within(2 * 20 + 13);
+    EXPECT_EQ(fTable->GetRedrawCount(), before) << "the same row: no new marker";
+
+    Within(97);
+    EXPECT_EQ(fModel->GetViewTopRow(), 1);
+    lines = DrawLines(UIDumper::DumpWindows());
+    EXPECT_TRUE(Has(lines, endBar)) << "the end bar at the table's foot";
+    EXPECT_TRUE(Has(lines, zone));
+    EXPECT_FALSE(Has(lines, row2));
+
+    fTarget->DoDragLeave();
+    lines = DrawLines(UIDumper::DumpWindows());
+    EXPECT_FALSE(Has(lines, zone) || Has(lines, endBar) || Has(lines, "opacity 0.5"));
 }
