@@ -22,8 +22,11 @@
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IPanelControlData.h"
+#include "ui/ScriptedDialogUser.h"
 #include "ui/UIDumper.h"
 #include "ui/UIIDs.h"
+#include "user/HeadlessUser.h"
+#include "user/UserScript.h"
 
 #include <gtest/gtest.h>
 
@@ -265,4 +268,31 @@ TEST_F(TBUIRelationshipDropTest, TheMarkersDrawnAreTheZoneTheJoiningRowAndAtTheL
     fTarget->DoDragLeave();
     lines = DrawLines(UIDumper::DumpWindows());
     EXPECT_FALSE(Has(lines, zone) || Has(lines, endBar) || Has(lines, "opacity 0.5"));
+}
+
+// A dialog line's drag step from the data sources table onto the relationships table: the
+// member's press starts the table's own drag, released over R1 it joins below R1. With option
+// held the press adds the range to the selection, and two members join nowhere.
+TEST_F(TBUIRelationshipDropTest, ADialogsDragStepJoinsTheSelectedMemberWhereItIsReleased)
+{
+    Open(2);
+    HeadlessUser::Get().ClearRecord();
+    DialogStep step;
+    std::string error;
+    ASSERT_TRUE(UserScript::ParseStep("drag 0x7a802 50 25 to 0xa42ad 50 25", step, error)) << error;
+    ASSERT_TRUE(ScriptedDialogUser::PerformStep(fDialog, step)) << HeadlessUser::Get().Dump();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"R0:0", "R1:0", "Specs:1"})) << HeadlessUser::Get().Dump();
+    EXPECT_EQ(fLog.fHeard, (std::vector<uint32>{0x8cc72}));
+    const auto drags = HeadlessUser::Get().GetRecord(UserEventKind::kDrag);
+    ASSERT_FALSE(drags.empty());
+    EXPECT_EQ(drags.back().ToString(), "drag end dropped");
+
+    HeadlessUser::Get().ClearRecord();
+    ASSERT_TRUE(UserScript::ParseStep("drag 0x7a802 50 45 to 0xa42ad 50 5 alt", step, error)) << error;
+    ASSERT_TRUE(ScriptedDialogUser::PerformStep(fDialog, step));
+    EXPECT_TRUE(fMemberModel->GetRow(1)->IsSelected() && fMemberModel->GetRow(2)->IsSelected())
+        << "option adds the range up to Prices";
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kDrag).back().ToString(), "drag end not dropped")
+        << "two members: the drop refused";
+    EXPECT_EQ(Names().size(), 3u);
 }
