@@ -1,5 +1,6 @@
 #include "CombinedStock.h"
 
+#include "DataSourcesPrint.h"
 #include "ITBCommands.h"
 #include "ITBExternalDataManager.h"
 #include "ITBField.h"
@@ -14,6 +15,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "user/UserScript.h"
 
 #include <fstream>
 #include <ostream>
@@ -22,7 +24,6 @@
 namespace {
 
 const PMString kStock("Stock", PMString::kDontTranslateDuringCall);
-const PMString kCombined("CatalogueStock", PMString::kDontTranslateDuringCall);
 
 void WriteStock(const std::filesystem::path& file, const char* lamps)
 {
@@ -30,7 +31,6 @@ void WriteStock(const std::filesystem::path& file, const char* lamps)
         << "SKU,Stock\nTB-100," << lamps << "\nTB-200,0\nTB-300,7\n";
 }
 
-// A combined source has no key fields of its own: its rows are keyed by their sources.
 bool Save(UIDRef project, const PMString& name, bool16 allowNoKeys, std::ostream& out)
 {
     Utils<ITBCommands> commands;
@@ -41,31 +41,19 @@ bool Save(UIDRef project, const PMString& name, bool16 allowNoKeys, std::ostream
     return false;
 }
 
-// Every product of the catalogue, with its stock when the stock list has it.
-void Join(ITBExternalDataManager* external)
-{
-    const char* sources[][2] = {{"Catalogue", "C_"}, {"Stock", "S_"}};
-    for (const auto& named : sources) {
-        auto source = external->NewExternalDataSource();
-        source->SetName(PMString(named[0]));
-        source->SetFieldPrefix(PMString(named[1]));
-        source->SetKeyPrefix(PMString(named[0]));
-        source->SetSynchronizeAutomatically(kTrue);
-        external->AddExternalDataSource(source);
-    }
-    auto root = external->NewExternalDataLink();
-    root->SetLinkID(1);
-    root->SetParentLinkID(-1);
-    root->SetDataSourceName(PMString("Catalogue"));
-    external->AddExternalDataLink(root);
-    auto stock = external->NewExternalDataLink();
-    stock->SetLinkID(2);
-    stock->SetParentLinkID(1);
-    stock->SetDataSourceName(PMString("Stock"));
-    stock->GetCondition()->AddChildComparison(ITBExternalDataLinkCondition::kFieldWithField, PMString("S_SKU"),
-                                              ITBDSVFilter::kEquals, PMString("C_SKU"));
-    external->AddExternalDataLink(stock);
-}
+// Every product of the catalogue, with its stock when the stock list has it: what the user does
+// in the combined data source dialog and the dialogs it opens. Both members are added, the
+// catalogue dragged onto the empty relationships and the stock list onto the catalogue's row,
+// joined where its SKU is the catalogue's.
+constexpr const char* kCombinedStockDialogLines =
+    "dialog 524: set 0x8cc97 \"CatalogueStock\"; click 0x8cca7; click 0x8cca7; "
+    "drag 0xa42af 50 25 to 0xa42ad 50 5; drag 0xa42af 50 45 to 0xa42ad 50 5; ok\n"
+    "dialog 526: choose 0x146cd5 \"Catalogue\"; check 0x146cd9; ok\n"
+    "dialog 526: choose 0x146cd5 \"Stock\"; check 0x146cd9; ok\n"
+    "dialog 528: ok\n"
+    "dialog 528: choose 0xa427e #1; click 0x8cca7; ok\n"
+    "dialog 530: ok\n"
+    "dialog 530: choose 0x146cd5 \"Stock.SKU\"; choose 0x146cd6 \"is\"; choose 0x146cd8 \"Catalogue.SKU\"; ok\n";
 
 void PrintRows(ITBProject* project, std::ostream& out)
 {
@@ -76,7 +64,7 @@ void PrintRows(ITBProject* project, std::ostream& out)
             const ITBField* field = row->GetFieldByName(PMString(name));
             return field ? field->GetFormattedContent().GetUTF8String() : std::string("-");
         };
-        out << "  " << text("C_SKU") << "  " << text("C_Name") << "  stock " << text("S_Stock") << "\n";
+        out << "  " << text("Catalogue.SKU") << "  " << text("Catalogue.Name") << "  stock " << text("Stock.Stock") << "\n";
     }
 }
 
@@ -101,19 +89,27 @@ bool ShowCombinedStock(const std::filesystem::path& workspace, std::ostream& out
         return false;
     }
 
-    // Made by the project manager's command: the user-interface set-up would ask the user in the
-    // combined data source dialog.
-    UIDRef made;
-    PMString madeError;
-    if (manager->DoCommandNewProject(PMString("Combined"), made, madeError) != kSuccess) made = UIDRef();
-    InterfacePtr<ITBExternalDataManager> external(made, IID_ITBEXTERNALDATAMANAGER);
-    if (!external) {
-        out << "A combined data source could not be made.\n";
+    // Made as the user makes one from the File menu: the combined data source dialog asks for
+    // the members and their relationships and saves the new source under the name given there.
+    std::string linesError;
+    if (!UserScript::Load(kCombinedStockDialogLines, linesError)) {
+        out << "The combined data source dialog's lines are wrong: " << linesError << "\n";
         return false;
     }
-    Join(external);
-    if (!Save(made, kCombined, kTrue, out)) return false;
+    const UIDRef made = manager->CreateProject(PMString("Combined"), PMString(), PMString());
+    InterfacePtr<ITBExternalDataManager> external(made, IID_ITBEXTERNALDATAMANAGER);
+    if (!external || external->GetExternalDataLinkCount() != 2) {
+        out << "A combined data source could not be made in its dialog.\n";
+        return false;
+    }
     InterfacePtr<ITBProject> combined(made, IID_ITBPROJECT);
+    out << "Made in the combined data source dialog:";
+    for (int32 i = 0; i < external->GetExternalDataSourceCount(); ++i)
+        out << " member \"" << external->GetNthExternalDataSource(i)->GetFieldPrefix().GetUTF8String() << "\"";
+    const auto joined = external->GetNthExternalDataLink(1);
+    out << ", " << joined->GetDataSourceName().GetUTF8String() << " joined below "
+        << external->GetNthExternalDataLink(0)->GetDataSourceName().GetUTF8String() << " where "
+        << (joined->GetCondition() ? DescribeLinkCondition(*joined->GetCondition()) : std::string("nothing")) << "\n";
     out << "Combined data source \"CatalogueStock\": the catalogue's products with their stock, joined by SKU:\n";
     PrintRows(combined, out);
 

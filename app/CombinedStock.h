@@ -1,7 +1,7 @@
 #pragma once
-// A combined data source over the catalogue and a stock list, made by provider name as a
-// user makes one: each product's row with its stock joined by SKU; then the stock list
-// changes and the combined source is synchronised like any other.
+// A combined data source over the catalogue and a stock list, made in the combined data
+// source dialog as a user makes one: each product's row with its stock joined by SKU; then
+// the stock list changes and the combined source is synchronised like any other.
 
 #include <filesystem>
 #include <iosfwd>

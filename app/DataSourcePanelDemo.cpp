@@ -1,6 +1,7 @@
 #include "DataSourcePanelDemo.h"
 
 #include "CatalogueProject.h"
+#include "DataSourcesPrint.h"
 #include "HostRun.h"
 #include "LibraryPanelDemo.h"
 #include "ITBClassFactory.h"
@@ -515,6 +516,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         return false;
     }
     if (panelOptions.fRulesPanel) PrintRulesPanel(out);
+    if (panelOptions.fSources) PrintDataSources(out);
     if (panelOptions.fFront.fDocument) PrintPageItemAdornments(out);
     const std::string afterPointer = pointerSteps > 0 ? DescribePanelState(table, view->Ref()) : std::string();
     const std::string secondRows =

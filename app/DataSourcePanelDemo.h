@@ -50,6 +50,8 @@ struct PanelJobOptions {
     // fLibraryLocked) before the --user script runs, its mark printed after each panel line.
     std::filesystem::path fLibrary;
     bool fLibraryLocked = false;
+    // --sources: the workspace's data sources printed after the --user script.
+    bool fSources = false;
 };
 
 // Prints the header's titles and up to `rows` drawn rows from row `first` down, and with a

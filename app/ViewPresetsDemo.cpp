@@ -105,7 +105,7 @@ bool ShowCombinedStockReopened(std::ostream& out)
             const ITBField* field = row->GetFieldByName(PMString(name));
             return field ? field->GetFormattedContent().GetUTF8String() : std::string("-");
         };
-        out << "  row " << text("C_SKU") << "  " << text("C_Name") << "  stock " << text("S_Stock") << "\n";
+        out << "  row " << text("Catalogue.SKU") << "  " << text("Catalogue.Name") << "  stock " << text("Stock.Stock") << "\n";
     }
     out << "\n";
     return rows->Length() > 0 && sources->Length() > 0;

@@ -34,7 +34,7 @@ void PrintUsage(std::ostream& out)
            "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--data CSV] [--group FIELD]\n"
            "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
            "                        [--second plain|locked|filtered|grouped] [--print document|data|clipboard|menus]\n"
-           "                        [--record-panel] [--rules] [--book] [--library FILE [--locked]]\n"
+           "                        [--record-panel] [--rules] [--book] [--library FILE [--locked]] [--sources]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
            "                        --data shows the CSV file's records instead (first column the key),\n"
@@ -67,7 +67,9 @@ void PrintUsage(std::ostream& out)
            "                        --library shows the library FILE (made when missing) in the host's\n"
            "                        library panel (\"panel Library: flyout\" opens its menu) and prints\n"
            "                        its catalogue-library mark after each panel and menu line; --locked\n"
-           "                        shows a copy of it locked against changes\n"
+           "                        shows a copy of it locked against changes;\n"
+           "                        --sources prints after the --user lines every data source, of each\n"
+           "                        combined one its members, links with their conditions and rows\n"
            "  script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT]\n"
            "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
@@ -295,6 +297,11 @@ int main(int argc, char** argv)
         }
         if (option == "--rules" && job == "panel") {
             panel.fRulesPanel = true;
+            --k;
+            continue;
+        }
+        if (option == "--sources" && job == "panel") {
+            panel.fSources = true;
             --k;
             continue;
         }

@@ -19,6 +19,7 @@
 #include "ui/ITriStateControlData.h"
 #include "ui/IWidgetParent.h"
 #include "ui/IWindow.h"
+#include "ui/ScriptedDragUser.h"
 #include "ui/ScriptedPointerUser.h"
 #include "ui/WindowPicture.h"
 
@@ -186,6 +187,25 @@ std::string WriteScopePicture(const StepScope& scope, const DialogStep& step)
     return WindowPicture::WritePNG(root, file, error, 2, true) ? std::string() : error;
 }
 
+// A drag from `widget` onto another widget of the scope, the keys held from the press to
+// the release; what the drag did is in the drag record.
+std::string DragInScope(const StepScope& scope, IControlView* widget, const DialogStep& step)
+{
+    DialogStep onto;
+    onto.fKind = DialogStep::Kind::kClick;
+    onto.fWidget = step.fToWidget;
+    const StepTarget target = FindStepTarget(scope, onto);
+    if (!target.fWidget) return target.fRefusal;
+    // The keys come up again however the drag ends.
+    struct DragStepKeys {
+        uint32 fBefore = HeadlessUser::Get().GetModifierKeys();
+        ~DragStepKeys() { HeadlessUser::Get().SetModifierKeys(fBefore); }
+    } held;
+    HeadlessUser::Get().SetModifierKeys(held.fBefore | step.fPointer.fModifiers);
+    ScriptedDragUser::PressMoveRelease(widget, step.fPointer.fWhere, target.fWidget, step.fPointer.fTo);
+    return std::string();
+}
+
 std::string TakeStep(const StepScope& scope, IControlView* widget, const DialogStep& step)
 {
     switch (step.fKind) {
@@ -252,6 +272,8 @@ std::string TakeStep(const StepScope& scope, IControlView* widget, const DialogS
             return "a menu choice follows the step that shows the menu";
         case DialogStep::Kind::kPicture:
             return WriteScopePicture(scope, step);
+        case DialogStep::Kind::kDrag:
+            return DragInScope(scope, widget, step);
     }
     return "unknown step";
 }
@@ -261,7 +283,8 @@ void RecordStep(const DialogStep& step, const WidgetID& widget, const std::strin
     PMString text;
     if (step.fKind == DialogStep::Kind::kChooseIndex)
         text = PMString("#" + std::to_string(step.fIndex), PMString::kDontTranslateDuringCall);
-    else if (step.fKind == DialogStep::Kind::kPointer || step.fKind == DialogStep::Kind::kSelect) {
+    else if (step.fKind == DialogStep::Kind::kPointer || step.fKind == DialogStep::Kind::kSelect ||
+             step.fKind == DialogStep::Kind::kDrag) {
         // What follows the verb and the widget: the point and keys, or the characters.
         const std::string written = step.ToString();
         const size_t widget = written.find(' ');

@@ -1,5 +1,6 @@
 #include "ui/ScriptedDragUser.h"
 
+#include "MouseState.h"
 #include "UIAccess.h"
 
 #include "drawing/DrawingUtils.h"
@@ -122,32 +123,68 @@ IControlView* ScriptedDragUser::TakeReleaseTarget()
     return drag.fTarget;
 }
 
+namespace {
+
+// The press on `source` through its own event handler, the mouse moving to `to` in a few steps
+// with the button down, a drag starter the press reaches dropping onto `target`; true when one
+// did. Without a drag, the moves the press did not follow and the release go to the handler
+// as events when `release` says so.
+bool PressThroughHandler(IEventHandler* handler, IControlView* source, const PMPoint& from, IControlView* target,
+                         const PMPoint& to, bool release)
+{
+    const PMPoint start = source->ViewToGlobal(from);
+    const PMPoint end = target->ViewToGlobal(to);
+    std::vector<HeadlessUser::MouseSample> samples;
+    constexpr int kSteps = 4;
+    for (int i = 1; i <= kSteps; ++i)
+        samples.push_back(
+            {PMPoint(start.X() + (end.X() - start.X()) * i / kSteps, start.Y() + (end.Y() - start.Y()) * i / kSteps),
+             true});
+    HeadlessUser& user = HeadlessUser::Get();
+    user.DropMouseSamples();
+    user.QueueMouseSamples(samples);
+    PressDrag& drag = CurrentPressDrag();
+    drag = PressDrag{target, false};
+    // The press goes to the handler itself: the mouse is where it happens.
+    MouseState::NoteEvent(start, true);
+    HostEvent press = HostEvent::Mouse(IEvent::kLButtonDn, start, user.GetModifierKeys(), 1);
+    handler->LButtonDn(&press);
+    const bool dragged = drag.fTaken;
+    drag = PressDrag{};
+    const size_t untracked = user.CountPendingMouseSamples();
+    user.DropMouseSamples();
+    if (dragged || !release) return dragged;
+    // The press followed none or part of the way: the rest comes as the mouse's events.
+    for (size_t i = samples.size() - untracked; i < samples.size(); ++i) {
+        MouseState::NoteEvent(samples[i].fWhere, true);
+        HostEvent move = HostEvent::Mouse(IEvent::kMouseMove, samples[i].fWhere, user.GetModifierKeys(), 0);
+        handler->MouseMove(&move);
+    }
+    MouseState::NoteEvent(end, false);
+    HostEvent up = HostEvent::Mouse(IEvent::kLButtonUp, end, user.GetModifierKeys(), 1);
+    handler->LButtonUp(&up);
+    return false;
+}
+
+}  // namespace
+
 ScriptedDragUser::DragResult ScriptedDragUser::PressDragToWidget(IControlView* source, const PMPoint& from,
                                                                  IControlView* target, const PMPoint& to)
 {
     if (!IsUsable(source, "source") || !IsUsable(target, "target")) return DragResult::kNoDrag;
     InterfacePtr<IEventHandler> handler(source, IID_IEVENTHANDLER);
-    if (handler) {
-        // The mouse goes from the press to the release point in a few steps, the button down.
-        const PMPoint start = source->ViewToGlobal(from);
-        const PMPoint end = target->ViewToGlobal(to);
-        std::vector<HeadlessUser::MouseSample> samples;
-        constexpr int kSteps = 4;
-        for (int i = 1; i <= kSteps; ++i)
-            samples.push_back({PMPoint(start.X() + (end.X() - start.X()) * i / kSteps,
-                                       start.Y() + (end.Y() - start.Y()) * i / kSteps),
-                               true});
-        HeadlessUser& user = HeadlessUser::Get();
-        user.DropMouseSamples();
-        user.QueueMouseSamples(samples);
-        PressDrag& drag = CurrentPressDrag();
-        drag = PressDrag{target, false};
-        HostEvent press = HostEvent::Mouse(IEvent::kLButtonDn, start, user.GetModifierKeys(), 1);
-        handler->LButtonDn(&press);
-        const bool dragged = drag.fTaken;
-        drag = PressDrag{};
-        user.DropMouseSamples();
-        if (dragged) return DragResult::kDropped;
-    }
+    if (handler && PressThroughHandler(handler, source, from, target, to, false)) return DragResult::kDropped;
     return DragToWidget(source, from, target, to);
+}
+
+ScriptedDragUser::DragResult ScriptedDragUser::PressMoveRelease(IControlView* source, const PMPoint& from,
+                                                                IControlView* target, const PMPoint& to)
+{
+    if (!IsUsable(source, "source") || !IsUsable(target, "target")) return DragResult::kNoDrag;
+    InterfacePtr<IEventHandler> handler(source, IID_IEVENTHANDLER);
+    if (!handler) {
+        RecordUserInterface(UserEventKind::kDrag, "refused", 0, PMString(), WidgetName(source) + " takes no presses");
+        return DragResult::kNoDrag;
+    }
+    return PressThroughHandler(handler, source, from, target, to, true) ? DragResult::kDropped : DragResult::kNoDrag;
 }

@@ -1,9 +1,11 @@
 #include "user/DialogScript.h"
 
+#include "user/ModifierKeys.h"
 #include "user/UserEvent.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -53,6 +55,8 @@ const char* DialogStep::GetVerb() const
             return "menu";
         case Kind::kPicture:
             return "png";
+        case Kind::kDrag:
+            return "drag";
     }
     return "";
 }
@@ -66,6 +70,16 @@ std::string DialogStep::ToString() const
         // The pointer's own line with the widget after its verb.
         const std::string pointer = fPointer.ToString();
         return line + " " + DialogStepWidget(fWidget) + pointer.substr(std::min(pointer.size(), line.size()));
+    }
+    if (fKind == Kind::kDrag) {
+        std::ostringstream out;
+        out << line << ' ' << DialogStepWidget(fWidget) << ' ' << ToDouble(fPointer.fWhere.X()) << ' '
+            << ToDouble(fPointer.fWhere.Y()) << " to " << DialogStepWidget(fToWidget) << ' '
+            << ToDouble(fPointer.fTo.X()) << ' ' << ToDouble(fPointer.fTo.Y());
+        if (fPointer.fModifiers & ModifierKeys::kShift) out << " shift";
+        if (fPointer.fModifiers & ModifierKeys::kOptionAlt) out << " alt";
+        if (fPointer.fModifiers & ModifierKeys::kCommand) out << " cmd";
+        return out.str();
     }
     if (fWidget.IsValid()) line += " " + DialogStepWidget(fWidget);
     switch (fKind) {

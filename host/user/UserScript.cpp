@@ -474,6 +474,22 @@ bool ParseStep(const std::string& text, DialogStep& step, std::string& error)
         step.fEnd = static_cast<int32>(end);
         return true;
     }
+    // "drag W X Y to W X Y [keys]": from a widget of the dialog onto one of its widgets.
+    if (!words[0].fQuoted && words[0].fText == "drag") {
+        step = DialogStep();
+        step.fKind = DialogStep::Kind::kDrag;
+        const char* form = "a drag is \"drag W X Y to W X Y\", then perhaps \"shift\" and \"alt\"";
+        if (words.size() < 8 || !ParseScriptWidget(words[1], step.fWidget) || words[4].fQuoted ||
+            words[4].fText != "to" || !ParseScriptWidget(words[5], step.fToWidget)) {
+            error = form;
+            return false;
+        }
+        std::vector<ScriptToken> pointer{words[0], words[2], words[3], words[4]};
+        pointer.insert(pointer.end(), words.begin() + 6, words.end());
+        if (ParsePointerWords(pointer, 0, step.fPointer, error)) return true;
+        if (error.rfind("after the point", 0) != 0) error = form;
+        return false;
+    }
     // A pointer verb with a point (hover and wheel always have one) acts at that point.
     if (!words[0].fQuoted && IsDialogPointerVerb(words[0].fText) &&
         (words.size() > 2 || words[0].fText == "hover" || words[0].fText == "wheel")) {

@@ -1,13 +1,20 @@
 #include "TBFileUIDataProvider.h"
 
+#include "ITBCommands.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBRecordList.h"
 #include "TBFileDataProvider.h"
 #include "TBFileProviderID.h"
 #include "TBRecordTableBuilder.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "commands/ICommand.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "user/CAlert.h"
+#include "user/SDKFileOpenChooser.h"
 
 #include <exception>
 #include <string>
@@ -32,6 +39,17 @@ int32 RefuseNewDataSource(ITBDataProvider* provider, const PMString& error)
 
 }  // namespace
 
+bool TBFileUIDataProvider::SaveUnderChosenName(PMString& error)
+{
+    Utils<ITBCommands> commands;
+    UIDRef project = ::GetUIDRef(this);
+    InterfacePtr<ICommand> save(commands ? commands->QueryTBSaveProjectCmd(project, fChosenName, 0) : nullptr);
+    if (save && commands->ProcessCommand(save, kFalse, &error) == kSuccess) return true;
+    if (error.IsEmpty()) error = UntranslatableUI("The data source \"" + fChosenName.GetUTF8String() + "\" cannot be saved");
+    error.SetTranslatable(kFalse);
+    return false;
+}
+
 TBFileUIDataProvider::TBFileUIDataProvider(IPMUnknown* boss) : CPMUnknown<ITBUIDataProvider>(boss) {}
 
 int32 TBFileUIDataProvider::PrepareNewDataSource()
@@ -39,6 +57,16 @@ int32 TBFileUIDataProvider::PrepareNewDataSource()
     InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);
     auto* file = dynamic_cast<TBFileDataProvider*>(provider.get());
     if (!file) return 6;
+    fChosenName = PMString();
+    if (file->GetSpecifier().IsEmpty()) {
+        SDKFileOpenChooser chooser;
+        chooser.SetTitle(UntranslatableUI("Choose the delimited text file of the new data source"));
+        chooser.ShowDialog();
+        if (!chooser.IsChosen()) return 4;
+        const IDFile chosen = chooser.GetIDFile();
+        file->SetSpecifier(FileUtils::SysFileToPMString(chosen));
+        fChosenName = UntranslatableUI(chosen.GetPath().stem().string());
+    }
     PMString error;
     if (file->CheckReadable(error)) return 0;
     return RefuseNewDataSource(file, error);
@@ -63,6 +91,7 @@ int32 TBFileUIDataProvider::ConfigureNewDataSource()
         if (!builder.CanDeliver(error)) return RefuseNewDataSource(file, error);
         definitions->EmptyList();
         if (!builder.Deliver(records, definitions, error)) return RefuseNewDataSource(file, error);
+        if (!fChosenName.IsEmpty() && !SaveUnderChosenName(error)) return RefuseNewDataSource(file, error);
     } catch (const std::exception& failure) {
         error = file->GetSpecifier();
         error.Append(UntranslatableUI(std::string(": the fields cannot be made: ") + failure.what()));

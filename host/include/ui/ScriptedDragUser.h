@@ -24,7 +24,12 @@ public:
     // DragToWidget.
     static DragResult PressDragToWidget(IControlView* source, const PMPoint& from, IControlView* target,
                                         const PMPoint& to);
-    // The widget a drag starter drops onto while PressDragToWidget runs, taken by the first
+    // The press, the moves and the release on `source` through its own event handler alone:
+    // a drag starter it hands the press to drops onto `target`; a press that starts no drag
+    // gets the moves it did not follow and the release as events (kNoDrag then).
+    static DragResult PressMoveRelease(IControlView* source, const PMPoint& from, IControlView* target,
+                                       const PMPoint& to);
+    // The widget a drag starter drops onto while PressDragToWidget or PressMoveRelease runs, taken by the first
     // drag that asks (null otherwise: the widget under the release).
     static IControlView* TakeReleaseTarget();
     // `pageIndex` 0 is the first page; `onPage` in the page's coordinates.

@@ -32,6 +32,8 @@ struct DialogStep {
         kSelect,       // characters fIndex to fEnd of an edit box selected, as a drag over them
         kMenu,         // fText chosen in the menu the step before showed at a point
         kPicture,      // the picture of the window the steps act in written as a PNG file to fText
+        kDrag,         // a press at fPointer.fWhere, moves with the button down and the release at
+                       // fPointer.fTo of fToWidget, fPointer.fModifiers held throughout
     };
 
     Kind fKind = Kind::kOK;
@@ -40,6 +42,8 @@ struct DialogStep {
     int32 fIndex = 0;
     int32 fEnd = 0;
     PointerStep fPointer;
+    // The widget a drag ends on.
+    WidgetID fToWidget;
 
     // The step as a script line writes it ("set 0xa4208 \"12.5\"").
     std::string ToString() const;

@@ -25,6 +25,8 @@
 #include "ui/EventDispatcher.h"
 #include "ui/IEvent.h"
 #include "ui/ILibraryDragSupport.h"
+#include "ui/ScriptedDialogUser.h"
+#include "user/UserScript.h"
 
 #include <algorithm>
 
@@ -125,6 +127,34 @@ TEST_F(DragEventHandlerTest, AReleaseOverNothingRunsTheDragWithoutATarget)
     const std::vector<std::string> record = RecordOf(UserEventKind::kDrag);
     EXPECT_TRUE(Has(record, "drag refused nothing at (5,5) takes no drops"));
     EXPECT_EQ(record.back(), "drag end not dropped");
+}
+
+// A dialog's drag step presses on one of its widgets, moves with the button down and
+// releases on another: the widget's drag starter drops there, the keys held only meanwhile.
+TEST_F(DragEventHandlerTest, ADialogsDragStepDropsOntoTheWidgetItNames)
+{
+    HeadlessUser::Get().SetModifierKeys(0);
+    std::string error;
+    DialogStep step;
+    ASSERT_TRUE(UserScript::ParseStep("drag 0x78103 20 20 to 0x78104 10 10 shift", step, error)) << error;
+    ASSERT_TRUE(ScriptedDialogUser::PerformStep(fDialog, step)) << HeadlessUser::Get().Dump();
+    const PMPoint to = Widget(kDropTargetWidget)->ViewToGlobal(PMPoint(10, 10));
+    EXPECT_TRUE(Has(DragLog(), "target 0x78104 drop 'utxt' \"Hello\" at (" + std::to_string(int(ToDouble(to.X()))) +
+                                   "," + std::to_string(int(ToDouble(to.Y()))) + ")"));
+    EXPECT_EQ(RecordOf(UserEventKind::kDrag).back(), "drag end dropped");
+    EXPECT_NE(HeadlessUser::Get().Dump().find("drag 0x78103 \"20 20 to 0x78104 10 10 shift\""), std::string::npos)
+        << HeadlessUser::Get().Dump();
+    EXPECT_EQ(HeadlessUser::Get().GetModifierKeys(), 0u);
+
+    // Within the threshold nothing is dragged; onto a widget the dialog lacks the step is refused.
+    DragLog().clear();
+    ASSERT_TRUE(UserScript::ParseStep("drag 0x78103 20 20 to 0x78103 21 21", step, error)) << error;
+    EXPECT_TRUE(ScriptedDialogUser::PerformStep(fDialog, step));
+    EXPECT_EQ(RecordOf(UserEventKind::kDrag).back().rfind("drag none released at ", 0), 0u);
+    ASSERT_TRUE(UserScript::ParseStep("drag 0x78103 20 20 to 0x7dead 1 1", step, error)) << error;
+    EXPECT_FALSE(ScriptedDialogUser::PerformStep(fDialog, step));
+    EXPECT_NE(HeadlessUser::Get().Dump().find("no widget 0x7dead in the dialog"), std::string::npos);
+    EXPECT_TRUE(DragLog().empty());
 }
 
 TEST_F(DragEventHandlerTest, TheDragWordIsKeptUntilReplaced)

@@ -187,7 +187,8 @@ TEST_F(UserScriptTest, ABadLineNamesItselfAndQueuesNothing)
 TEST_F(UserScriptTest, DialogStepsTakePointerFormsSelectionsAndMenuChoices)
 {
     for (const char* text : {"click 0x8cc02 30 45 alt", "double-click 0x8cc02 3 4", "right-click 0x10 1 2",
-                             "hover 0x10 12 40.5", "wheel 0x8cc02 0 -2", "select 0xa4267 2 5", "menu \"Tab (^t)\""}) {
+                             "hover 0x10 12 40.5", "wheel 0x8cc02 0 -2", "select 0xa4267 2 5", "menu \"Tab (^t)\"",
+                             "drag 0xa42af 50 65.5 to 0xa42ad 20 5 shift alt", "drag 0x10 1 2 to 0x10 3 4"}) {
         DialogStep step;
         std::string error;
         ASSERT_TRUE(UserScript::ParseStep(text, step, error)) << text << ": " << error;
@@ -201,6 +202,14 @@ TEST_F(UserScriptTest, DialogStepsTakePointerFormsSelectionsAndMenuChoices)
     EXPECT_EQ(click.fPointer.fKind, PointerStep::Kind::kClick);
     EXPECT_EQ(click.fPointer.fWhere, PMPoint(30, 45));
     EXPECT_EQ(click.fPointer.fModifiers, ModifierKeys::kOptionAlt);
+    DialogStep drag;
+    ASSERT_TRUE(UserScript::ParseStep("drag 0xa42af 50 65 to 0xa42ad 20 5 shift", drag, error)) << error;
+    EXPECT_EQ(drag.fKind, DialogStep::Kind::kDrag);
+    EXPECT_EQ(drag.fWidget, WidgetID(0xa42af));
+    EXPECT_EQ(drag.fToWidget, WidgetID(0xa42ad));
+    EXPECT_EQ(drag.fPointer.fWhere, PMPoint(50, 65));
+    EXPECT_EQ(drag.fPointer.fTo, PMPoint(20, 5));
+    EXPECT_EQ(drag.fPointer.fModifiers, ModifierKeys::kShift);
     // Without a point a click stays the click on the widget's middle.
     ASSERT_TRUE(UserScript::ParseStep("click 0x8cc02", click, error));
     EXPECT_EQ(click.fKind, DialogStep::Kind::kClick);
@@ -213,6 +222,9 @@ TEST_F(UserScriptTest, DialogStepsTakePointerFormsSelectionsAndMenuChoices)
         {"dialog 499: menu \"Tab\"; ok\n", "a menu choice follows the step that shows the menu"},
         {"dialog 499: click 0x10 1 2; menu Tab\n", "a menu choice is the item's quoted text"},
         {"dialog 499: click 0x10 1 2 sideways\n", "after the point only"},
+        {"dialog 499: drag 0x10 1 2 0x11 3 4\n", "a drag is \"drag W X Y to W X Y\""},
+        {"dialog 499: drag 0x10 1 2 to 3 4\n", "a drag is"},
+        {"dialog 499: drag 0x10 1 2 to 0x11 3 4 shift shift\n", "after the point only"},
     };
     for (const auto& [line, why] : refused) {
         ASSERT_FALSE(UserScript::Load(line, error)) << line;

@@ -9,6 +9,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
+#include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
 #include "ITBTextOptions.h"
@@ -313,6 +314,42 @@ TEST_F(TBFileDataProviderTest, TheHeadlessUserInterfaceSidePreparesAndConfigures
     InterfacePtr<ITBFieldDefinitionList> freshDefinitions(fresh, IID_ITBFIELDDEFINITIONLIST);
     EXPECT_EQ(ui->LoadRecordsWithUI(fresh, freshDefinitions, ITBProject::eNormal, 0), 0);
     EXPECT_EQ(Dump(fresh, freshDefinitions), (std::vector<std::string>{"SKU Name*", "Lamp: 1|Lamp"}));
+}
+
+// Made without a file, the data source asks the user for one: a cancelled choice makes
+// nothing and says nothing; a chosen file names the data source, saved under that name.
+TEST_F(TBFileDataProviderTest, ANewDataSourceWithoutAFileAsksForOneAndIsNamedAfterIt)
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    InterfacePtr<ITBPreferenceManager> settings(
+        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    ASSERT_TRUE(preferences && settings && manager);
+    fs::create_directories(fSandbox / "Workspace");
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace")));
+    settings->SetKeyValue(PMString("KeyFields"), PMString("SKU"), PMString("File"), kFalse);
+
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueChooserCancel();
+    EXPECT_EQ(manager->CreateProject(PMString("File"), PMString(), PMString()).GetDataBase(), nullptr);
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << HeadlessUser::Get().Dump();
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kChooser).size(), 1u);
+
+    HeadlessUser::Get().QueueChooserAnswer(Write("Parts.csv", "SKU,Name\n1,Lamp\n"));
+    const UIDRef made = manager->CreateProject(PMString("File"), PMString(), PMString());
+    InterfacePtr<ITBProject> project(made, IID_ITBPROJECT);
+    ASSERT_TRUE(project) << HeadlessUser::Get().Dump();
+    EXPECT_EQ(project->GetProjectName(), PMString("Parts"));
+    EXPECT_TRUE(manager->ProjectExists(PMString("Parts")));
+    EXPECT_TRUE(fs::is_directory(fSandbox / "Workspace" / "Parts"));
+
+    // A file without the key field: the provider's alert, nothing saved.
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueChooserAnswer(Write("Loose.csv", "Code,Name\n1,Lamp\n"));
+    EXPECT_EQ(manager->CreateProject(PMString("File"), PMString(), PMString()).GetDataBase(), nullptr);
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u);
+    EXPECT_FALSE(fs::exists(fSandbox / "Workspace" / "Loose"));
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
 // Configuring reads the header line alone, wherever in the file it ends: a fault in a row

@@ -20,9 +20,12 @@
 #include "TBUIID.h"
 #include "TBUIRelationshipTableRow.h"
 #include "UIHostTest.h"
+#include "commands/CmdUtils.h"
+#include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "testing/DocumentBuilder.h"
 #include "ITBUIDialog.h"
 #include "ITBUITableRenderer.h"
 #include "drawing/DrawingUtils.h"
@@ -36,6 +39,7 @@
 #include "ui/ScriptedDialogUser.h"
 #include "user/ModifierKeys.h"
 #include "user/PointerStep.h"
+#include "user/UserScript.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -584,6 +588,38 @@ TEST_F(TBUIExternalDataDialogTest, ACombinedSourceIsBuiltByJoiningMembersWithThe
               "member Specs Specs. Specs. 0\n"
               "link Catalogue#0 under root join 0 conditions\n"
               "link Specs#1 under Catalogue#0 join 0 conditions Specs.SKU=Catalogue.SKU\n");
+}
+
+// The same source built by dialog lines as the user gives them, members dragged onto the
+// relationships, with a document in front: the document's undo steps are as they were.
+TEST_F(TBUIExternalDataDialogTest, DialogLinesDragTheMembersIntoTheTreeAndTheFrontDocumentGainsNoUndoStep)
+{
+    DocumentBuilder builder;
+    const UIDRef document = builder.Pages(1).TextFrame(0, PMRect(36, 36, 200, 100), "one").Build();
+    ASSERT_TRUE(document.GetDataBase());
+    DocumentManager::Get().SetFrontDocument(document);
+    const int32 steps = CmdUtils::GetUndoStepCount(document.GetDataBase());
+    const UIDRef project = NewCombined({});
+    std::string error;
+    ASSERT_TRUE(UserScript::Load(
+        "dialog 524: click 0x8cca7; click 0x8cca7; drag 0xa42af 50 25 to 0xa42ad 50 5; "
+        "drag 0xa42af 50 45 to 0xa42ad 50 5; ok\n"
+        "dialog 526: choose 0x146cd5 \"Catalogue\"; ok\n"
+        "dialog 526: choose 0x146cd5 \"Specs\"; ok\n"
+        "dialog 528: ok\n"
+        "dialog 528: choose 0xa427e #1; click 0x8cca7; ok\n"
+        "dialog 530: ok\n"
+        "dialog 530: choose 0x146cd5 \"Specs.SKU\"; choose 0x146cd6 \"is\"; choose 0x146cd8 \"Catalogue.SKU\"; ok\n",
+        error))
+        << error;
+    EXPECT_EQ(Show(project, kFalse), 1) << HeadlessUser::Get().Dump();
+    EXPECT_EQ(DumpExternalData(project),
+              "field datasource\n"
+              "member Catalogue Catalogue. Catalogue. 0\n"
+              "member Specs Specs. Specs. 0\n"
+              "link Catalogue#0 under root join 0 conditions\n"
+              "link Specs#1 under Catalogue#0 join 0 conditions Specs.SKU=Catalogue.SKU\n");
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(document.GetDataBase()), steps);
 }
 
 TEST_F(TBUIExternalDataDialogTest, AMembersNewFieldPrefixFollowsIntoTheConditionsAndDeletingItTakesItsRelationships)

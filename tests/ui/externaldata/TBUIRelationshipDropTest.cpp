@@ -2,6 +2,7 @@
 // drop target, which accepts only the data sources table's drags, follows the pointer (and
 // scrolls at the lower edge) and joins the one selected member below the row under it.
 
+#include "../tablecontrol/DrawLines.h"
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
 #include "TBUIExternalDataPanelTableRow.h"
@@ -21,7 +22,11 @@
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IPanelControlData.h"
+#include "ui/ScriptedDialogUser.h"
+#include "ui/UIDumper.h"
 #include "ui/UIIDs.h"
+#include "user/HeadlessUser.h"
+#include "user/UserScript.h"
 
 #include <gtest/gtest.h>
 
@@ -228,4 +233,66 @@ TEST_F(TBUIRelationshipDropTest, TheLowestPointsScrollARowPerMoveAndTheDropAppen
     ASSERT_EQ(Drop(), kSuccess);
     EXPECT_EQ(Names().back(), "Specs:0") << "appended at the top level";
     EXPECT_EQ(Names().size(), 9u);
+}
+
+// What the table draws while a member is dragged over it: the drop zone's outline, the row the
+// member would join darkened, at the lower edge the end bar instead; within the row nothing is
+// drawn again, and leaving takes every marker away.
+TEST_F(TBUIRelationshipDropTest, TheMarkersDrawnAreTheZoneTheJoiningRowAndAtTheLowerEdgeTheEndBar)
+{
+    Open(8);
+    const std::string zone = "rectpath 1.5 201.5 297 97";
+    const std::string row2 = "fillrect 0 241 301 20";
+    const std::string endBar = "fillrect 4 291 287 8";
+    fTarget->DoDragEnter(PMPoint());
+    int32 before = fTable->GetRedrawCount();
+    Within(2 * 20 + 5);
+    EXPECT_EQ(fTable->GetRedrawCount(), before + 1);
+    std::vector<std::string> lines = DrawLines(UIDumper::DumpWindows());
+    EXPECT_TRUE(Has(lines, zone));
+    EXPECT_TRUE(Has(lines, row2)) << "row 2 darkened";
+    EXPECT_TRUE(Has(lines, "opacity 0.5"));
+    EXPECT_FALSE(Has(lines, endBar));
+
+    before = fTable->GetRedrawCount();
+    Within(2 * 20 + 13);
+    EXPECT_EQ(fTable->GetRedrawCount(), before) << "the same row: no new marker";
+
+    Within(97);
+    EXPECT_EQ(fModel->GetViewTopRow(), 1);
+    lines = DrawLines(UIDumper::DumpWindows());
+    EXPECT_TRUE(Has(lines, endBar)) << "the end bar at the table's foot";
+    EXPECT_TRUE(Has(lines, zone));
+    EXPECT_FALSE(Has(lines, row2));
+
+    fTarget->DoDragLeave();
+    lines = DrawLines(UIDumper::DumpWindows());
+    EXPECT_FALSE(Has(lines, zone) || Has(lines, endBar) || Has(lines, "opacity 0.5"));
+}
+
+// A dialog line's drag step from the data sources table onto the relationships table: the
+// member's press starts the table's own drag, released over R1 it joins below R1. With option
+// held the press adds the range to the selection, and two members join nowhere.
+TEST_F(TBUIRelationshipDropTest, ADialogsDragStepJoinsTheSelectedMemberWhereItIsReleased)
+{
+    Open(2);
+    HeadlessUser::Get().ClearRecord();
+    DialogStep step;
+    std::string error;
+    ASSERT_TRUE(UserScript::ParseStep("drag 0x7a802 50 25 to 0xa42ad 50 25", step, error)) << error;
+    ASSERT_TRUE(ScriptedDialogUser::PerformStep(fDialog, step)) << HeadlessUser::Get().Dump();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"R0:0", "R1:0", "Specs:1"})) << HeadlessUser::Get().Dump();
+    EXPECT_EQ(fLog.fHeard, (std::vector<uint32>{0x8cc72}));
+    const auto drags = HeadlessUser::Get().GetRecord(UserEventKind::kDrag);
+    ASSERT_FALSE(drags.empty());
+    EXPECT_EQ(drags.back().ToString(), "drag end dropped");
+
+    HeadlessUser::Get().ClearRecord();
+    ASSERT_TRUE(UserScript::ParseStep("drag 0x7a802 50 45 to 0xa42ad 50 5 alt", step, error)) << error;
+    ASSERT_TRUE(ScriptedDialogUser::PerformStep(fDialog, step));
+    EXPECT_TRUE(fMemberModel->GetRow(1)->IsSelected() && fMemberModel->GetRow(2)->IsSelected())
+        << "option adds the range up to Prices";
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kDrag).back().ToString(), "drag end not dropped")
+        << "two members: the drop refused";
+    EXPECT_EQ(Names().size(), 3u);
 }
