@@ -297,10 +297,11 @@ public:
 
     ActionID PopUpMenu(const PMString& menuName, const PMPoint& where, IPMUnknown* widget) override
     {
-        RecordMenu("show", menuName, "at (" + PositionText(where.X()) + "," + PositionText(where.Y()) + ")");
+        // Rebuilt before it shows: what the rebuilds put in comes before the show in the record.
         ++fShowing;
         const std::vector<BuiltItem> items = BuildMenu(menuName, where, widget);
         --fShowing;
+        RecordMenu("show", menuName, "at (" + PositionText(where.X()) + "," + PositionText(where.Y()) + ")");
         if (items.empty()) {
             RecordMenu("empty", menuName, "nothing to show");
             return kInvalidActionID;
