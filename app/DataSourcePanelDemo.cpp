@@ -680,6 +680,38 @@ bool SetDrawScripts(const PanelJobOptions& panelOptions, std::ostream& out)
 
 }  // namespace
 
+namespace {
+
+// The example's stored custom reports ("Scripts/Custom Reports"), when it has any, put in the
+// catalogue's Scripts folder, where the panel's Reports submenu lists them.
+bool UseExampleCustomReports(const std::filesystem::path& example, std::ostream& out)
+{
+    const std::filesystem::path reports = example / "Scripts" / "Custom Reports";
+    std::error_code status;
+    if (!std::filesystem::is_directory(reports, status)) return true;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    PMString folderPath;
+    IDFile folder;
+    if (manager) manager->GetPathToFolder(kCatalogue, ITBProjectManager::eScriptsFolder, &folderPath, &folder);
+    const std::filesystem::path scripts =
+        folder.IsEmpty() ? std::filesystem::path(folderPath.GetUTF8String()) : folder.GetPath();
+    if (!scripts.empty()) {
+        std::filesystem::create_directories(scripts / "Custom Reports", status);
+        std::filesystem::copy(reports, scripts / "Custom Reports",
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing,
+                              status);
+    }
+    if (scripts.empty() || status) {
+        out << "The example's custom reports could not be put in the catalogue's Scripts folder.\n";
+        return false;
+    }
+    out << "The catalogue's custom reports: the example's \"Scripts/Custom Reports\".\n";
+    return true;
+}
+
+}  // namespace
+
 int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
                 const PictureOptions& pictures, const PanelJobOptions& panelOptions, std::ostream& out)
 {
@@ -712,6 +744,7 @@ int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const 
         out << "The catalogue's Picture field cannot show its pictures.\n";
         return 1;
     }
+    if (!UseExampleCustomReports(example, out)) return 1;
     PanelJobOptions kept = panelOptions;
     kept.fKeep = true;
     const bool shown = SetDrawScripts(panelOptions, out) && ShowDataSourcePanel(first, 1000, out, pictures.fPNG, kept);

@@ -13,6 +13,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
+#include "ui/IControlView.h"
 #include "user/HeadlessUser.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <list>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -130,6 +132,26 @@ void RecordMenu(const std::string& action, const PMString& text, const std::stri
     HeadlessUser::Get().Record(std::move(event));
 }
 
+void RecordRebuild(const std::string& what, const PMString& text, const std::string& detail)
+{
+    UserEvent event;
+    event.fKind = UserEventKind::kMenuRebuild;
+    event.fAction = what;
+    event.fText = text;
+    event.fDetail = detail;
+    HeadlessUser::Get().Record(std::move(event));
+}
+
+// "widget 0x..." for a widget with a control view, else "no widget".
+std::string WidgetForRecord(IPMUnknown* widget)
+{
+    InterfacePtr<IControlView> view(widget, IID_ICONTROLVIEW);
+    if (!view) return "no widget";
+    char text[32];
+    std::snprintf(text, sizeof text, "widget 0x%x", static_cast<unsigned>(view->GetWidgetID().Get()));
+    return text;
+}
+
 InterfacePtr<IActionManager> QueryActions(const IPMUnknown* boss)
 {
     return InterfacePtr<IActionManager>(boss, IID_IACTIONMANAGER);
@@ -179,6 +201,7 @@ public:
     {
         std::vector<PMString> levels = SplitPath(menuPath);
         if (levels.empty()) return;
+        if (fRebuilding > 0) RecordRebuiltItem(action, menuPath, position, levels.back() == PMString("-"));
         if (levels.back() == PMString("-")) {
             // A separator of the menu the path names without its last level.
             levels.pop_back();
@@ -274,8 +297,11 @@ public:
 
     ActionID PopUpMenu(const PMString& menuName, const PMPoint& where, IPMUnknown* widget) override
     {
-        RecordMenu("show", menuName, "at (" + PositionText(where.X()) + "," + PositionText(where.Y()) + ")");
+        // Rebuilt before it shows: what the rebuilds put in comes before the show in the record.
+        ++fShowing;
         const std::vector<BuiltItem> items = BuildMenu(menuName, where, widget);
+        --fShowing;
+        RecordMenu("show", menuName, "at (" + PositionText(where.X()) + "," + PositionText(where.Y()) + ")");
         if (items.empty()) {
             RecordMenu("empty", menuName, "nothing to show");
             return kInvalidActionID;
@@ -303,7 +329,9 @@ public:
         }
         const PMString root = levels.front();
         levels.erase(levels.begin());
+        ++fShowing;
         const std::vector<BuiltItem> items = BuildMenu(root, kNoMousePoint, nullptr);
+        --fShowing;
         return Perform(FindChoice(items, levels), itemPath, kNoMousePoint, nullptr);
     }
 
@@ -415,23 +443,58 @@ private:
 
     void RebuildDynamicItems(const std::vector<PMString>& levels, IPMUnknown* widget)
     {
-        std::vector<ActionID> dynamic;
-        if (const Node* menu = Find(levels)) CollectDynamic(*menu, dynamic);
+        std::vector<std::pair<ActionID, PMString>> dynamic;
+        if (const Node* menu = Find(levels)) CollectDynamic(*menu, JoinPath(levels), dynamic);
         auto actions = QueryActions(this);
-        for (ActionID action : dynamic) {
+        for (const auto& [action, itemMenu] : dynamic) {
             const ClassID component = actions ? actions->GetActionComponent(action) : kInvalidClass;
             InterfacePtr<IDynamicMenu> rebuilder(
                 component == kInvalidClass ? nullptr
                                            : static_cast<IDynamicMenu*>(CreateObject(component, IID_IDYNAMICMENU)));
-            if (rebuilder) rebuilder->RebuildMenu(action, widget);
+            if (!rebuilder) continue;
+            // Only a menu shown to the user goes into the record: tests and benchmarks build
+            // menus by the thousand.
+            const bool shown = fShowing > 0;
+            if (shown) {
+                RecordRebuild("menu", itemMenu, "for " + Hex(action.Get()) + " " + WidgetForRecord(widget));
+                ++fRebuilding;
+            }
+            rebuilder->RebuildMenu(action, widget);
+            if (shown) --fRebuilding;
         }
     }
 
-    static void CollectDynamic(const Node& menu, std::vector<ActionID>& out)
+    // What a rebuild puts in, as the user's record shows it: the item's title, action, path,
+    // position, enabling flags and area; a separator's path and position.
+    void RecordRebuiltItem(ActionID action, const PMString& menuPath, const PMReal& position, bool separator) const
+    {
+        const std::string place = "path " + QuoteForRecord(menuPath) + " at " + PositionText(position);
+        if (separator) {
+            RecordRebuild("separator", PMString(), (action == kInvalidActionID ? "" : Hex(action.Get()) + " ") + place);
+            return;
+        }
+        if (action == kInvalidActionID) {
+            RecordRebuild("submenu", PMString(), place);
+            return;
+        }
+        auto actions = QueryActions(this);
+        if (!actions) return;
+        const PMString title = actions->GetActionName(action);
+        if (title == PMString("-")) {
+            RecordRebuild("separator", PMString(), Hex(action.Get()) + " " + place);
+            return;
+        }
+        RecordRebuild("item", title,
+                      Hex(action.Get()) + " " + place + " enabling " + Hex(actions->GetEnablingFlags(action)) +
+                          " area " + QuoteForRecord(actions->GetActionArea(action)));
+    }
+
+    // The dynamic items under `menu` (at `path`), each with the path of the menu holding it.
+    static void CollectDynamic(const Node& menu, const PMString& path, std::vector<std::pair<ActionID, PMString>>& out)
     {
         for (const Node& node : menu.fChildren) {
-            if (node.fDynamic) out.push_back(node.fAction);
-            CollectDynamic(node, out);
+            if (node.fDynamic) out.emplace_back(node.fAction, path);
+            if (node.IsMenu()) CollectDynamic(node, path + PMString(":") + node.fName, out);
         }
     }
     static void CollectActions(const Node& menu, std::vector<ActionID>& out)
@@ -508,6 +571,8 @@ private:
     }
 
     NodeList fRoots;
+    int32 fShowing = 0;     // menus being built to show to the user
+    int32 fRebuilding = 0;  // dynamic menus of those being rebuilt: what they add goes into the record
     // Where each action's items are: the menu and the item in it, one for each menu that holds
     // one (a list keeps both where they are while others come and go).
     struct ItemAt {

@@ -58,7 +58,9 @@ void ReplaceStringParameters(PMString* text, const PMString& p1, const PMString&
 
 PMPoint PMMeasureString(IGraphicsContext*, const PMString& text, const InterfaceFontInfo& font, bool16 translate)
 {
-    const PMString shown = Shown(text, translate);
+    // Measured where it is unless it is to be translated: tables measure every cell.
+    const PMString translated = translate ? Shown(text, translate) : PMString();
+    const PMString& shown = translate ? translated : text;
     return PMPoint(Width(shown.Units(), shown.Units().size(), font), TextMetric::LineHeight(ToDouble(font.fSize)));
 }
 

@@ -175,6 +175,9 @@ std::string UserEvent::ToString() const
             return InterfaceLine("line", *this, false);
         case UserEventKind::kAction:
             return "action " + fAction + (fDetail.empty() ? "" : " " + fDetail);
+        case UserEventKind::kMenuRebuild:
+            return "rebuild " + fAction + (fText.empty() ? "" : " " + QuoteForRecord(fText)) +
+                   (fDetail.empty() ? "" : " " + fDetail);
     }
     return std::string();
 }

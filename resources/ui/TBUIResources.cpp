@@ -202,6 +202,7 @@ std::vector<ActionResource> Actions()
     for (ActionResource& action : TBUIRecordPanelMenuActions()) actions.push_back(std::move(action));
     for (ActionResource& action : TBUIRulesActionsActions()) actions.push_back(std::move(action));
     for (ActionResource& action : TBUITableDialogsActions()) actions.push_back(std::move(action));
+    for (ActionResource& action : TBUILuaDialogActions()) actions.push_back(std::move(action));
     return actions;
 }
 
@@ -213,6 +214,7 @@ std::vector<MenuItemResource> MenuItems()
     for (MenuItemResource& item : TBUIRecordPanelMenuItems()) items.push_back(std::move(item));
     for (MenuItemResource& item : TBUIRulesActionsMenuItems()) items.push_back(std::move(item));
     for (MenuItemResource& item : TBUITableDialogsMenuItems()) items.push_back(std::move(item));
+    for (MenuItemResource& item : TBUILuaDialogMenuItems()) items.push_back(std::move(item));
     return items;
 }
 

@@ -122,3 +122,6 @@ std::vector<MenuItemResource> TBUITableDialogsMenuItems();
 // The Lua dialog of tabular fields (435): its boss and its view.
 std::vector<ClassDeclaration> TBUILuaDialogClasses();
 std::vector<ViewResource> TBUILuaDialogViews();
+// The Reports submenu's and the report editor's snippet menu's dynamic items.
+std::vector<ActionResource> TBUILuaDialogActions();
+std::vector<MenuItemResource> TBUILuaDialogMenuItems();

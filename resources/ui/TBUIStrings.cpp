@@ -518,6 +518,7 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBUIImportRulesFromLibraryNotYetKey", "Importing rules from a library is not available yet."},
             {"0x53500kTBFormattingDeleteAreYouSureKey", "Delete the rule folder \"~1\" with all its rules?"},
             {"0x53500kTBUIFunctionContextMenuPath", "XSL"},
+            {"0x53500kTBUIReportLUAContextMenuPath", "Lua Snippets"},
             // The custom reports dialog.
             {"0x53500kTBCustomReportDefMenuMenuKey", "Report Definitions"},
             {"0x53500kTBCustomReportNotUTF8Key", "This report is not UTF-8 text and was not loaded:"},

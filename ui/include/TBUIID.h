@@ -777,6 +777,26 @@ constexpr ClassID kTBUICustomReportTableWidgetBoss{0x146f01};
 constexpr ImplementationID kTBUICustomReportingDialogControllerImpl{0x146c85};
 constexpr ImplementationID kTBUICustomReportingDialogObserverImpl{0x146c84};
 constexpr ClassID kTBUICustomReportingDialogBoss{0x146f02};
+// The custom reports' menus: the panel popup's Reports submenu (its separator and one item
+// per stored report, at most nine) and the report editor's snippet button and menu (the
+// snippets share the plug-in's context menu range, 0xF3500-0xF35FF), each menu's boss with its
+// unnamed dynamic item, and the button's boss (class, action and widget numbers of our choosing).
+constexpr ImplementationID kTBUICustomReportsDynamicMenuImpl{0x146c87};
+constexpr ImplementationID kTBUICustomReportsActionComponentImpl{0x146c88};
+constexpr ImplementationID kTBUIReportLUADynamicMenuImpl{0x146c89};
+constexpr ImplementationID kTBUIReportLUAActionComponentImpl{0x146c8a};
+constexpr ImplementationID kTBUITableLUAReportWidgetEventHandlerImpl{0x146c8b};
+constexpr ClassID kTBUICustomReportsMenuBoss{0x146fb0};
+constexpr ClassID kTBUIReportLUAMenuBoss{0x146fb1};
+constexpr ClassID kTBUITableLUAReportWidgetBoss{0x146fb2};
+constexpr ActionID kTBUIReportsMenuAction{0x146fb3};
+constexpr ActionID kTBUIReportLUAMenuAction{0x146fb4};
+constexpr WidgetID kTBUITableLUAReportWidgetID{0x146fb5};
+constexpr const char* kTBUIReportsMenuPath = "0x53500kTBPopupMenuNameKey:0x53500kTBReportsMenuName";
+constexpr const char* kTBUIReportLUAContextMenuPath = "0x53500kTBUIReportLUAContextMenuPath";
+constexpr ActionID kTBUIReportsSeparatorAction{0x146c96};
+constexpr ActionID kTBUIFirstReportAction{0x146c97};
+constexpr ActionID kTBUILastReportAction{0x146c9f};
 // The table fields submenu of each data source panel's popup: its rebuild and its items'
 // component on one boss, its unnamed dynamic item (class and action numbers of our choosing),
 // and the range of its items, one per column of the panel's view in the view's order.

@@ -24,6 +24,7 @@ enum class UserEventKind {
     kDrag,        // a step of a drag and drop
     kLine,        // a panel, hold or undo line of the script that ran, or was refused
     kAction,      // an action the action manager was asked to perform, with the widget and what came of it
+    kMenuRebuild, // a dynamic menu rebuilt before it shows, and each item and separator the rebuild put in
 };
 
 // Where an answer came from.
@@ -65,6 +66,9 @@ enum class UserAnswerSource {
 //   tracking:  fAction "down" or "up"; fDetail the mouse location.
 //   line:      fAction "panel", "hold", "undo" (or "refused panel", ...); fNumber the
 //              script's line; fText the panel's name; fDetail what it did, or why not.
+//   rebuild:   fAction "menu" (fText the menu's path, fDetail the dynamic item's action and
+//              the widget the menu is for), "item" (fText the title, fDetail the action, path,
+//              position, enabling flags and area) or "separator" (fDetail the path and position).
 struct UserEvent {
     UserEventKind fKind = UserEventKind::kAlert;
     std::string fAction;

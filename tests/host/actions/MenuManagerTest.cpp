@@ -266,4 +266,24 @@ TEST_F(MenuManagerTest, AnActionRunsOnlyWhenItsStateSaysItIsEnabled)
     EXPECT_EQ(fActions->GetEnablingFlags(kZebraAction), 0x102u);
 }
 
+// The user's record shows a dynamic menu's rebuild only when the menu is shown to the user:
+// the menu and the widget it is for, and each item the rebuild put in with its path, place,
+// enabling flags and area.
+TEST_F(MenuManagerTest, AShownMenusRebuildIsInTheUsersRecordWithWhatItPutIn)
+{
+    fActions->AddAction(kRecentAction, PMString(), kTestRecentComponentBoss, PMString("Test"), kAlwaysEnabled);
+    fMenus->AddMenuItem(kRecentAction, PMString("Main:&File:Open Recent"), 0, kTrue);
+    fMenus->BuildMenu(PMString("Main:&File"));
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kMenuRebuild).empty()) << "built, not shown";
+    EXPECT_EQ(fMenus->ChooseMenuItem(PMString("Main:&File:Open Recent:Recent 2")), ActionID(kFirstRecentAction.Get() + 1));
+    std::vector<std::string> lines;
+    for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kMenuRebuild))
+        lines.push_back(event.ToString());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "rebuild menu \"Main:&File:Open Recent\" for 0x77010 no widget",
+                         "rebuild item \"Recent 1\" 0x77100 path \"Main:&File:Open Recent\" at 10 enabling 0x0 area \"\"",
+                         "rebuild item \"Recent 2\" 0x77101 path \"Main:&File:Open Recent\" at 11 enabling 0x0 area \"\"",
+                     }));
+}
+
 }  // namespace

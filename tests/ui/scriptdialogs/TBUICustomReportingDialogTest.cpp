@@ -4,6 +4,7 @@
 // as it was), and running the editor's script into report rows or error rows.
 
 #include "../menus/MenuActionsFixture.h"
+#include "ITBPreferences.h"
 #include "ITBProjectManager.h"
 #include "ITBUIDialogs.h"
 #include "ITBUIUtils.h"
@@ -193,6 +194,46 @@ TEST_F(TBUICustomReportingDialogTest, RunningShowsTheRowsAlignedOrOneErrorRowPer
     EXPECT_EQ(widths[6], 1000) << "at least 1000";
     ASSERT_FALSE(errors.empty());
     for (const std::string& line : errors) EXPECT_EQ(line.front(), '!') << line;
+}
+
+TEST_F(TBUICustomReportingDialogTest, APresentedTableWithAHeadingRowShowsItsRowsTheFirstAHeading)
+{
+    std::vector<std::string> rows;
+    Show([&](IPMUnknown* panel, ITBUIUtils*) {
+        ASSERT_TRUE(ReportingStep(panel, DialogStep::Kind::kSet, kReportingEditor,
+                                  "local t = TABLE.new({{'Name', 'Price'}, {'Oak Desk Lamp', '49.90'}, {'x', '1'}}) "
+                                  "t:getcell(1, 1):setheader(true) t:getcell(1, 2):setheader(true) t:present()"));
+        ASSERT_TRUE(ReportingStep(panel, DialogStep::Kind::kClick, 0xa4213));
+        rows = Rows(panel);
+    });
+    EXPECT_EQ(rows, (std::vector<std::string>{"#Name|Price", "Oak Desk Lamp|49.90", "x|1"}));
+}
+
+TEST_F(TBUICustomReportingDialogTest, WithoutAWorkspaceFolderSavingAlertsAnErrorAndTheDialogStays)
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    ASSERT_TRUE(preferences);
+    const PMString home = preferences->GetProjectHome();
+    std::string kept;
+    bool open = false;
+    Show([&](IPMUnknown* panel, ITBUIUtils* utils) {
+        ASSERT_TRUE(ReportingStep(panel, DialogStep::Kind::kSet, kReportingEditor, "print('kept')"));
+        preferences->SetProjectHome(PMString());
+        HeadlessUser::Get().ClearRecord();
+        SaveAs(panel, utils, "Sales");
+        preferences->SetProjectHome(home);
+        kept = utils->GetText(WidgetID(kReportingEditor)).GetUTF8String();
+        InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
+        InterfacePtr<IDialog> dialog(parent ? static_cast<IDialog*>(parent->QueryParentFor(IID_IDIALOG)) : nullptr);
+        open = dialog && dialog->IsOpen();
+    });
+    int32 errors = 0;
+    for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+        errors += event.fAction == "error";
+    EXPECT_EQ(errors, 1) << HeadlessUser::Get().Dump();
+    EXPECT_EQ(kept, "print('kept')");
+    EXPECT_TRUE(open) << "the dialog stays";
+    EXPECT_FALSE(std::filesystem::exists(fReports / "Sales.lua"));
 }
 
 }  // namespace

@@ -170,4 +170,36 @@ TEST_F(TBUILuaActionsTest, AProjectClosedAndOpenedAgainShowsAllItsItemsEachTime)
     }
 }
 
+TEST_F(TBUILuaActionsTest, AnEntryWhoseTitleFailsOrIsEmptyOrWhosePlaceIsUnknownGetsNoItem)
+{
+    const struct {
+        const char* fCase;
+        const char* fEntry;
+        int32 fItems;  // of the good entry before it
+    } cases[] = {
+        {"failing title", "function broken() error('no title') end MENU.add{gettitle = 'broken', onselect = 's', "
+                          "where = 'DSV'}",
+         1},
+        {"empty title", "function empty() return '' end MENU.add{gettitle = 'empty', onselect = 's', where = 'DSV'}",
+         1},
+        // MENU.add refuses the place as the script loads: the script's entries are none.
+        {"unknown place", "MENU.add{gettitle = 't', onselect = 's', where = 'nowhere'}", 0},
+    };
+    int n = 0;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.fCase);
+        // A data source of its own for each case; the good entry first, as a script that fails
+        // on its second entry keeps its first.
+        const std::string name = "Case" + std::to_string(n++);
+        const UIDRef project = Source(name.c_str(), "SKU,Name\nA,a\n");
+        const std::filesystem::path scripts = ScriptsFolder(name.c_str());
+        std::ofstream(scripts / "Menu.lua") << Items(1) + test.fEntry + "\n";
+        IControlView* table = Panel(project, name.c_str());
+        ASSERT_TRUE(table);
+        const std::string items = LuaItems(kTBUIPanelPopupMenuName, table);
+        EXPECT_EQ(LuaItemCount(kTBUIPanelPopupMenuName), test.fItems) << items;
+        EXPECT_EQ(items, test.fItems ? "146cc3 Item\n" : "");
+    }
+}
+
 }  // namespace

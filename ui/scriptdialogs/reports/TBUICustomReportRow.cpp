@@ -1,17 +1,14 @@
 #include "TBUICustomReportRow.h"
 
-TBUICustomReportRow::~TBUICustomReportRow()
-{
-    for (Cell* cell : fCells) delete cell;
-    fCells.clear();
-}
+TBUICustomReportRow::~TBUICustomReportRow() = default;
 
-void TBUICustomReportRow::AddCell(const WideString& text, int32 width)
+void TBUICustomReportRow::AddCell(WideString text, int32 width)
 {
-    fCells.push_back(new Cell(text, width));
+    fCells.emplace_back(std::move(text), width);
 }
 
 TBUICustomReportRow::Cell* TBUICustomReportRow::GetCell(int32 index) const
 {
-    return index >= 0 && index < GetCellCount() ? fCells[static_cast<size_t>(index)] : nullptr;
+    if (index < 0 || index >= GetCellCount()) return nullptr;
+    return const_cast<Cell*>(&fCells[static_cast<size_t>(index)]);
 }

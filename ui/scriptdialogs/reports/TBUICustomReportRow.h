@@ -3,14 +3,16 @@
 // result table's single column; heading rows and the lines of an error text are marked.
 
 #include "TBTableRow.h"
-#include "base/K2Vector.h"
 #include "base/WideString.h"
+
+#include <utility>
+#include <vector>
 
 class TBUICustomReportRow : public TBTableRow {
 public:
     class Cell {
     public:
-        Cell(const WideString& text, int32 width) : fText(text), fWidth(width) {}
+        Cell(WideString text, int32 width) : fText(std::move(text)), fWidth(width) {}
         const WideString& GetText() const { return fText; }
         int32 GetWidth() const { return fWidth; }
         void SetWidth(int32 width) { fWidth = width; }
@@ -25,7 +27,10 @@ public:
     TBUICustomReportRow() = default;
     ~TBUICustomReportRow() override;
 
-    void AddCell(const WideString& text, int32 width = 0);
+    // A cell's place holds while no cell is added after it.
+
+    void AddCell(WideString text, int32 width = 0);
+    void ReserveCells(int32 count) { fCells.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
     int32 GetCellCount() const { return static_cast<int32>(fCells.size()); }
     Cell* GetCell(int32 index) const;
     void SetHeading(bool16 heading) { fHeading = heading; }
@@ -36,7 +41,8 @@ public:
     static int32 EffectiveWidth(int32 width) { return width < 1 ? 150 : width > 500 ? 500 : width; }
 
 private:
-    K2Vector<Cell*> fCells;
+    // Held by value: a report of a million cells makes no million allocations of them.
+    std::vector<Cell> fCells;
     bool16 fHeading = kFalse;
     bool16 fError = kFalse;
 };

@@ -99,9 +99,8 @@ bool ReportingIsUTF8(const std::string& bytes)
     return true;
 }
 
-int32 ReportingMeasure(const PMString& text)
+int32 ReportingMeasure(const PMString& text, const IInterfaceFonts* fonts)
 {
-    InterfacePtr<IInterfaceFonts> fonts(GetExecutionContextSession(), IID_IINTERFACEFONTS);
     if (!fonts || text.IsEmpty()) return 0;
     const PMReal width = StringUtils::PMMeasureString(nullptr, text, fonts->GetFontInfo(kInterfaceFontSmall)).X();
     return width > 0 ? static_cast<int32>(std::trunc(width.GetValue())) : 0;
@@ -381,17 +380,19 @@ void TBUICustomReportingDialogObserver::AddResultRows(ITBTableController* table,
 {
     const int32 rows = result->GetRowCount();
     const int32 columns = result->GetColCount();
+    // Looked up once: a report may have a million cells to measure.
+    InterfacePtr<IInterfaceFonts> fonts(GetExecutionContextSession(), IID_IINTERFACEFONTS);
     std::vector<TBUICustomReportRow*> kept;
+    kept.reserve(static_cast<size_t>(std::max(rows, 0)));
     for (int32 r = 0; r < rows; ++r) {
         auto* row = new TBUICustomReportRow();
+        row->ReserveCells(columns);
         for (int32 c = 0; c < columns; ++c) {
             const ITBHTMLTable::Cell& cell = result->GetCell(c, r);
             if (cell.fHeader) row->SetHeading(kTrue);
-            PMString text(cell.fText);
-            text.SetTranslatable(kFalse);
-            int32 width = ReportingMeasure(text);
+            int32 width = ReportingMeasure(cell.fText, fonts.get());
             if (width > 0) width += 25;
-            row->AddCell(WideString(text), width);
+            row->AddCell(WideString(cell.fText), width);
         }
         table->Append(row);
         kept.push_back(row);
