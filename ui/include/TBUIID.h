@@ -1066,3 +1066,8 @@ constexpr PMIID IID_ITBUIVERSIONSSPRITES{0x146ef4};
 constexpr ImplementationID kTBUIVersionsSpritesImpl{0x146ef4};
 // The versions table's tip.
 constexpr ImplementationID kTBUIVersionsPanelToolTipImpl{0x146cb6};
+// The versions set-up dialog's groups table: its rows' renderer and its mouse handling (a
+// click told as kTBUIVersionsTableClickMessage, a double click as the double-click message,
+// on IID_ITBUITABLECLICK).
+constexpr ImplementationID kTBUIVersionsGroupRowRendererImpl{0x146ce2};
+constexpr ImplementationID kTBUIVersionsGroupTableEventHanderImpl{0x146ce1};
