@@ -26,7 +26,7 @@ std::vector<ViewResource> TBUIServiceDialogViews()
     for (const RsrcID& resource :
          {kTBUITextTagsDialogRsrcID,
           kTBUISelectedProjectInfoDialogRsrcID, kTBUIPanelMenuDialogRsrcID,
-          kTBUIPanelProjectDialogRsrcID, kTBUIVersionsDialogRsrcID,
+          kTBUIPanelProjectDialogRsrcID,
           kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID,
           kTBUISelectionViewDialogRsrcID,
           kTBUIPluginDialog352RsrcID, kTBUIPanelProjectSettingsDialogRsrcID})

@@ -523,6 +523,9 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBCustomReportNotUTF8Key", "This report is not UTF-8 text and was not loaded:"},
             {"0x53500kTBCustomReportNameInvalidKey",
              "A report name cannot begin with \".\" nor hold \"/\", \"\\\" or \":\"."},
+            // The versions dialogs.
+            {"0x53500kTBUnspecifiedTextKey", "Unspecified"},
+            {"0x53500kTBUIVersionVersionTextKey", "Version"},
         },
     };
     return table;

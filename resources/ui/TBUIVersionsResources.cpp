@@ -40,8 +40,98 @@ std::vector<ClassDeclaration> TBUIVersionsClasses()
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIVersionsPanelRegisterProviderImpl},
           {IID_IPANELREGISTER, kTBUIVersionsPanelRegisterImpl}}},
+        // The versions set-up dialog: its scratch versions data (the model's implementation,
+        // attached to no document) and the custom script it edits.
+        {kTBUIVersionsDialogBoss,
+         kDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUIVersionsDialogControllerImpl},
+          {IID_IOBSERVER, kTBUIVersionsDialogObserverImpl},
+          {IID_ITBUIUTILS, kTBUIUtilsImpl},
+          {IID_ITBVERSIONDATA, kTBVersionDataImpl},
+          {IID_ISTRINGDATA, kStringDataImpl}}},
+        {kTBUIVersionsGroupTableWidgetBoss,
+         kDVControlWidgetBoss,
+         {{IID_ICONTROLVIEW, kTBUITableControlViewImpl},
+          {IID_ITBUITABLECONTROLLER, kTBUITableControllerImpl},
+          {IID_ITBUITABLERENDERER, kTBUIVersionsGroupRowRendererImpl},
+          {IID_IEVENTHANDLER, kTBUIVersionsGroupTableEventHanderImpl},
+          {IID_ITBTABLECONTROLLER, kTBTableControllerImpl},
+          {IID_ITBTABLECONTROLLERACCESS, kTBGenericTableControllerAccessImpl}}},
     };
 }
+
+namespace {
+
+ViewWidget VersionsDialogList(uint32 id, double left, double top, std::vector<std::string> items = {},
+                              double width = 220)
+{
+    ViewWidget list = LayoutWidget(kDropDownListWidgetBoss, id, left, top, left + width, top + 20);
+    list.fItems = std::move(items);
+    if (!list.fItems.empty()) list.fSelected = 0;
+    return list;
+}
+
+void VersionsDialogRow(ViewWidget& panel, double top, const char* label, ViewWidget widget, uint32 labelID = 0)
+{
+    panel.fChildren.push_back(LayoutWidget(kStaticTextWidgetBoss, labelID, 10, top, 160, top + 20, label));
+    panel.fChildren.push_back(std::move(widget));
+}
+
+ViewWidget VersionsSetUpView()
+{
+    ViewWidget dialog = LayoutWidget(kTBUIVersionsDialogBoss, 0x146ed0, 0, 0, 500, 658, "Versions Set-Up");
+    VersionsDialogRow(dialog, 10, "Method", VersionsDialogList(0xe548f, 170, 10, {"Frame-based", "Field-based"}));
+
+    ViewWidget settings = LayoutWidget(kGenericPanelWidgetBoss, 0x146c07, 0, 36, 500, 642);
+    ViewWidget field = LayoutWidget(kGroupPanelWidgetBoss, 0x146c08, 0, 0, 500, 180);
+    VersionsDialogRow(field, 10, "Version field", VersionsDialogList(0x146c95, 170, 10));
+    VersionsDialogRow(field, 40, "Base version", LayoutWidget(kEditBoxWidgetBoss, 0x8cc5e, 170, 40, 390, 60));
+    VersionsDialogRow(field, 70, "Ignored versions", LayoutWidget(kEditBoxWidgetBoss, 0xa4297, 170, 70, 390, 90));
+    VersionsDialogRow(field, 100, "Common fields", LayoutWidget(kEditBoxWidgetBoss, 0x146c96, 170, 100, 390, 120));
+    settings.fChildren.push_back(std::move(field));
+    settings.fChildren.push_back(LayoutWidget(kButtonWidgetBoss, 0xa42ab, 170, 140, 330, 160, "Custom Script..."));
+
+    ViewWidget frame = LayoutWidget(kGroupPanelWidgetBoss, 0x146c09, 0, 0, 500, 606);
+    VersionsDialogRow(frame, 10, "Version field", VersionsDialogList(0x146c99, 170, 10));
+    frame.fChildren.push_back(LayoutWidget(kCheckBoxWidgetBoss, 0x8cc9d, 10, 40, 160, 60, "Base version"));
+    frame.fChildren.push_back(LayoutWidget(kStaticTextWidgetBoss, 0xa42a1, 170, 40, 230, 60, "Name"));
+    frame.fChildren.push_back(LayoutWidget(kEditBoxWidgetBoss, 0x8cc5d, 240, 40, 460, 60));
+    VersionsDialogRow(frame, 70, "Ignored versions", LayoutWidget(kEditBoxWidgetBoss, 0xa42a4, 170, 70, 390, 90));
+    VersionsDialogRow(frame, 100, "Page field", VersionsDialogList(0x8cc9e, 170, 100));
+    VersionsDialogRow(frame, 130, "Position field", VersionsDialogList(0x8cc9f, 170, 130));
+    VersionsDialogRow(frame, 160, "Master field", VersionsDialogList(0xe549a, 170, 160));
+    VersionsDialogRow(frame, 190, "Asset field", VersionsDialogList(0x8cca0, 170, 190));
+    ViewWidget assets = LayoutWidget(kGroupPanelWidgetBoss, 0x146c00, 0, 220, 500, 250);
+    assets.fChildren = {LayoutWidget(kStaticTextWidgetBoss, 0, 10, 0, 160, 20, "Asset folder"),
+                        LayoutWidget(kEditBoxWidgetBoss, 0x8ccc6, 170, 0, 390, 20),
+                        LayoutWidget(kButtonWidgetBoss, 0x8ccc7, 400, 0, 490, 20, "Choose...")};
+    frame.fChildren.push_back(std::move(assets));
+    VersionsDialogRow(frame, 250, "Pagination", VersionsDialogList(0xa4231, 170, 250, {"Paginate", "Do not paginate"}));
+    VersionsDialogRow(frame, 280, "Frames",
+                      VersionsDialogList(0x8ccb2, 170, 280, {"Copy", "Adapt to position", "Create new"}));
+    frame.fChildren.push_back(LayoutWidget(kCheckBoxWidgetBoss, 0xe548d, 10, 310, 160, 330, "Position"));
+    frame.fChildren.push_back(LayoutWidget(kStaticTextWidgetBoss, 0xe548e, 170, 310, 190, 330, "X"));
+    frame.fChildren.push_back(VersionsDialogList(0xe5486, 195, 310, {}, 120));
+    frame.fChildren.push_back(LayoutWidget(kStaticTextWidgetBoss, 0xe5490, 325, 310, 345, 330, "Y"));
+    frame.fChildren.push_back(VersionsDialogList(0xe5492, 350, 310, {}, 120));
+    frame.fChildren.push_back(LayoutWidget(kStaticTextWidgetBoss, 0, 10, 340, 160, 360, "Groups"));
+    frame.fChildren.push_back(LayoutWidget(kTBUIVersionsGroupTableWidgetBoss, 0xa4216, 10, 364, 472, 564));
+    frame.fChildren.push_back(LayoutWidget(kVScrollBarWidgetBoss, 0x8cc04, 472, 364, 488, 564));
+    frame.fChildren.push_back(LayoutWidget(kButtonWidgetBoss, 0xa425f, 10, 574, 100, 594, "New..."));
+    frame.fChildren.push_back(LayoutWidget(kButtonWidgetBoss, 0xa425e, 110, 574, 200, 594, "Edit..."));
+    frame.fChildren.push_back(LayoutWidget(kButtonWidgetBoss, 0xa4260, 210, 574, 300, 594, "Delete"));
+    settings.fChildren.push_back(std::move(frame));
+    dialog.fChildren.push_back(std::move(settings));
+
+    ViewWidget lower = LayoutWidget(kGenericPanelWidgetBoss, 0x146c0a, 0, 633, 500, 658);
+    lower.fChildren = {LayoutWidget(kButtonWidgetBoss, 0xa4204, 10, 0, 90, 20, "Export..."),
+                       LayoutWidget(kButtonWidgetBoss, 0xa4205, 100, 0, 180, 20, "Import..."),
+                       LayoutOKCancel(false, 320, 0), LayoutOKCancel(true, 410, 0)};
+    dialog.fChildren.push_back(std::move(lower));
+    return dialog;
+}
+
+}  // namespace
 
 std::vector<ViewResource> TBUIVersionsViews()
 {
@@ -70,5 +160,5 @@ std::vector<ViewResource> TBUIVersionsViews()
                      "Related"),
         LayoutWidget(kButtonWidgetBoss, kTBUIVersionsDeleteButtonWidgetID.Get(), 256, 356, 320, 380, "Delete"),
     };
-    return {{kTBUIVersionsPanelRsrcID, "", panel}};
+    return {{kTBUIVersionsPanelRsrcID, "", panel}, {kTBUIVersionsDialogRsrcID, "", VersionsSetUpView()}};
 }

@@ -1071,3 +1071,8 @@ constexpr ImplementationID kTBUIVersionsPanelToolTipImpl{0x146cb6};
 // on IID_ITBUITABLECLICK).
 constexpr ImplementationID kTBUIVersionsGroupRowRendererImpl{0x146ce2};
 constexpr ImplementationID kTBUIVersionsGroupTableEventHanderImpl{0x146ce1};
+// The versions set-up dialog (450) and its groups table (bosses of our choosing).
+constexpr ClassID kTBUIVersionsDialogBoss{0x146ed0};
+constexpr ClassID kTBUIVersionsGroupTableWidgetBoss{0x146ed1};
+constexpr ImplementationID kTBUIVersionsDialogControllerImpl{0x146c76};
+constexpr ImplementationID kTBUIVersionsDialogObserverImpl{0x146cb5};
