@@ -6,6 +6,7 @@
 #include "TBUIID.h"
 #include "TBUILayoutWidgets.h"
 #include "TBUIResources.h"
+#include "actions/ActionsIDs.h"
 #include "drawing/DrawingIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "session/SessionIDs.h"
@@ -49,6 +50,10 @@ std::vector<ClassDeclaration> TBUIVersionsClasses()
           {IID_ITBUIUTILS, kTBUIUtilsImpl},
           {IID_ITBVERSIONDATA, kTBVersionDataImpl},
           {IID_ISTRINGDATA, kStringDataImpl}}},
+        // The versions panel's menu: its actions and the panel's Lua items.
+        {kTBUIVersionsPanelActionBoss,
+         kInvalidClass,
+         {{IID_IACTIONCOMPONENT, kTBUIVersionsPanelActionComponentImpl}, {IID_ITBUILUAACTIONS, kTBUILuaActionsImpl}}},
         {kTBUIVersionsGroupTableWidgetBoss,
          kDVControlWidgetBoss,
          {{IID_ICONTROLVIEW, kTBUITableControlViewImpl},
@@ -161,4 +166,49 @@ std::vector<ViewResource> TBUIVersionsViews()
         LayoutWidget(kButtonWidgetBoss, kTBUIVersionsDeleteButtonWidgetID.Get(), 256, 356, 320, 380, "Delete"),
     };
     return {{kTBUIVersionsPanelRsrcID, "", panel}, {kTBUIVersionsDialogRsrcID, "", VersionsSetUpView()}};
+}
+
+namespace {
+
+struct TBUIVersionsPanelMenuEntry {
+    uint32 fAction;
+    const char* fName;
+    double fPosition;
+};
+
+// The panel menu's items; the context menu's three slot items are its own.
+constexpr TBUIVersionsPanelMenuEntry kTBUIVersionsPanelMenuEntries[] = {
+    {0x146c83, "Versions Set-Up...", 10},
+    {0x146c84, "Output All Versions...", 20},
+    {0x146c86, "Output Selected Versions...", 30},
+    {0x146ce4, "Move Slot Contents...", 40},
+    {0x146cdb, "Synchronize Data Source", 100},
+    {0x146cdc, "Update Data Source from Document", 110},
+    {0x146cdd, "Update Document", 120},
+    {0x146cde, "Update Document with Selection", 130},
+    {0x146cdf, "Reset Filter", 140},
+    {0x146ce2, "Open Data Source in a New Panel", 150},
+    {0x146ce5, "Convert to Field Specifiers", 200},
+    {0x146ce8, "Adopt Fields", 210},
+    {0x146ce9, "Adopt All Fields", 220},
+    {0x146ced, "Synchronize Asset Bank", 300},
+};
+
+}  // namespace
+
+std::vector<ActionResource> TBUIVersionsPanelMenuActions()
+{
+    std::vector<ActionResource> actions;
+    for (const TBUIVersionsPanelMenuEntry& entry : kTBUIVersionsPanelMenuEntries)
+        actions.push_back({ActionID(entry.fAction), entry.fName, kTBUIVersionsPanelActionBoss, "Tabrova Zodi", 0x102,
+                           false});
+    return actions;
+}
+
+std::vector<MenuItemResource> TBUIVersionsPanelMenuItems()
+{
+    std::vector<MenuItemResource> items;
+    for (const TBUIVersionsPanelMenuEntry& entry : kTBUIVersionsPanelMenuEntries)
+        items.push_back({ActionID(entry.fAction), kTBUIVersionsPanelFlyoutMenuPath, entry.fPosition});
+    return items;
 }

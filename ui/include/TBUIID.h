@@ -1076,3 +1076,6 @@ constexpr ClassID kTBUIVersionsDialogBoss{0x146ed0};
 constexpr ClassID kTBUIVersionsGroupTableWidgetBoss{0x146ed1};
 constexpr ImplementationID kTBUIVersionsDialogControllerImpl{0x146c76};
 constexpr ImplementationID kTBUIVersionsDialogObserverImpl{0x146cb5};
+// The versions panel's menu and the boss of its actions (number of our choosing).
+constexpr ClassID kTBUIVersionsPanelActionBoss{0x146ed2};
+constexpr const char* kTBUIVersionsPanelFlyoutMenuPath = "TBUIVersionsPanelMenu";
