@@ -27,7 +27,7 @@ std::vector<ViewResource> TBUIServiceDialogViews()
          {kTBUITextTagsDialogRsrcID,
           kTBUISelectedProjectInfoDialogRsrcID, kTBUIPanelMenuDialogRsrcID,
           kTBUIPanelProjectDialogRsrcID,
-          kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID,
+          kTBUIVersionsListDialogRsrcID,
           kTBUISelectionViewDialogRsrcID,
           kTBUIPluginDialog352RsrcID, kTBUIPanelProjectSettingsDialogRsrcID})
         views.push_back({resource, "", LayoutPlaceholderDialog(resource, kTBUIPlaceholderDialogBoss, 0xa4300)});

@@ -54,6 +54,17 @@ std::vector<ClassDeclaration> TBUIVersionsClasses()
         {kTBUIVersionsPanelActionBoss,
          kInvalidClass,
          {{IID_IACTIONCOMPONENT, kTBUIVersionsPanelActionComponentImpl}, {IID_ITBUILUAACTIONS, kTBUILuaActionsImpl}}},
+        {kTBUIVersionsEditScriptDialogBoss,
+         kDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUIVersionsEditScriptDialogControllerImpl},
+          {IID_ITBUIUTILS, kTBUIUtilsImpl},
+          {IID_ISTRINGDATA, kStringDataImpl}}},
+        {kTBUIVersionsEditGroupDialogBoss,
+         kDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUIVersionsEditGroupDialogControllerImpl},
+          {IID_ITBUIUTILS, kTBUIUtilsImpl},
+          {IID_ISTRINGLISTDATA, kStringListDataImpl},
+          {IID_IINTDATA, kIntDataImpl}}},
         {kTBUIVersionsGroupTableWidgetBoss,
          kDVControlWidgetBoss,
          {{IID_ICONTROLVIEW, kTBUITableControlViewImpl},
@@ -136,6 +147,25 @@ ViewWidget VersionsSetUpView()
     return dialog;
 }
 
+ViewWidget VersionsEditScriptView()
+{
+    ViewWidget dialog = LayoutWidget(kTBUIVersionsEditScriptDialogBoss, 0x146ed3, 0, 0, 420, 300, "Custom Script");
+    dialog.fChildren = {LayoutWidget(kMultilineEditBoxWidgetBoss, 0xa429c, 10, 10, 410, 256),
+                        LayoutOKCancel(false, 240, 270), LayoutOKCancel(true, 330, 270)};
+    return dialog;
+}
+
+ViewWidget VersionsEditGroupView()
+{
+    ViewWidget dialog = LayoutWidget(kTBUIVersionsEditGroupDialogBoss, 0x146ed4, 0, 0, 400, 140, "Version Group");
+    VersionsDialogRow(dialog, 10, "Field", VersionsDialogList(0xa4219, 170, 10));
+    VersionsDialogRow(dialog, 40, "Value", LayoutWidget(kEditBoxWidgetBoss, 0xa421a, 170, 40, 390, 60));
+    VersionsDialogRow(dialog, 70, "Version", LayoutWidget(kEditBoxWidgetBoss, 0xa421b, 170, 70, 390, 90));
+    dialog.fChildren.push_back(LayoutOKCancel(false, 220, 110));
+    dialog.fChildren.push_back(LayoutOKCancel(true, 310, 110));
+    return dialog;
+}
+
 }  // namespace
 
 std::vector<ViewResource> TBUIVersionsViews()
@@ -165,7 +195,9 @@ std::vector<ViewResource> TBUIVersionsViews()
                      "Related"),
         LayoutWidget(kButtonWidgetBoss, kTBUIVersionsDeleteButtonWidgetID.Get(), 256, 356, 320, 380, "Delete"),
     };
-    return {{kTBUIVersionsPanelRsrcID, "", panel}, {kTBUIVersionsDialogRsrcID, "", VersionsSetUpView()}};
+    return {{kTBUIVersionsPanelRsrcID, "", panel}, {kTBUIVersionsDialogRsrcID, "", VersionsSetUpView()},
+            {kTBUIVersionsTextDialogRsrcID, "", VersionsEditScriptView()},
+            {kTBUIStringListDialogRsrcID, "", VersionsEditGroupView()}};
 }
 
 namespace {

@@ -1079,3 +1079,9 @@ constexpr ImplementationID kTBUIVersionsDialogObserverImpl{0x146cb5};
 // The versions panel's menu and the boss of its actions (number of our choosing).
 constexpr ClassID kTBUIVersionsPanelActionBoss{0x146ed2};
 constexpr const char* kTBUIVersionsPanelFlyoutMenuPath = "TBUIVersionsPanelMenu";
+// The versions' script (522) and group (532) dialogs (numbers of our choosing where the
+// system's are taken).
+constexpr ClassID kTBUIVersionsEditScriptDialogBoss{0x146ed3};
+constexpr ClassID kTBUIVersionsEditGroupDialogBoss{0x146ed4};
+constexpr ImplementationID kTBUIVersionsEditScriptDialogControllerImpl{0x146ed5};
+constexpr ImplementationID kTBUIVersionsEditGroupDialogControllerImpl{0x146ce4};
