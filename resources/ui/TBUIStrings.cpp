@@ -526,6 +526,9 @@ const StringTable& TBUIEnglishStrings()
             // The versions dialogs.
             {"0x53500kTBUnspecifiedTextKey", "Unspecified"},
             {"0x53500kTBUIVersionVersionTextKey", "Version"},
+            {"0x53500kTBUIVersionPrefsFieldMenuPath", "Fields"},
+            {"0x53500kTBMixedKey", "(Mixed)"},
+            {"0x53500kTBTooManyVersionFieldsKey", "Only the first five version fields can be changed here."},
         },
     };
     return table;

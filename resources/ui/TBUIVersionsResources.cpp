@@ -65,6 +65,20 @@ std::vector<ClassDeclaration> TBUIVersionsClasses()
           {IID_ITBUIUTILS, kTBUIUtilsImpl},
           {IID_ISTRINGLISTDATA, kStringListDataImpl},
           {IID_IINTDATA, kIntDataImpl}}},
+        // The set-up dialog's field menu: its button and the pop-up's parts.
+        {kTBUIVersionsPrefsFieldButtonWidgetBoss,
+         kButtonWidgetBoss,
+         {{IID_IEVENTHANDLER, kTBUIVersionsPrefsWidgetEventHandlerImpl}, {IID_ITARGETWIDGETDATA, kIntDataImpl}}},
+        {kTBUIVersionsPrefsFieldMenuBoss,
+         kInvalidClass,
+         {{IID_IDYNAMICMENU, kTBUIVersionsPrefsDynamicFieldMenuImpl},
+          {IID_IACTIONCOMPONENT, kTBUIVersionsPrefsActionComponentImpl},
+          {IID_ITBUIPANELMENUUTILS, kTBUIVersionsPrefsMenuUtilsImpl}}},
+        {kTBUIVersionsMoveDialogBoss,
+         kDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUIVersionsMoveDialogControllerImpl},
+          {IID_IOBSERVER, kTBUIVersionsMoveDialogObserverImpl},
+          {IID_ITBUIUTILS, kTBUIUtilsImpl}}},
         {kTBUIVersionsGroupTableWidgetBoss,
          kDVControlWidgetBoss,
          {{IID_ICONTROLVIEW, kTBUITableControlViewImpl},
@@ -104,6 +118,9 @@ ViewWidget VersionsSetUpView()
     VersionsDialogRow(field, 40, "Base version", LayoutWidget(kEditBoxWidgetBoss, 0x8cc5e, 170, 40, 390, 60));
     VersionsDialogRow(field, 70, "Ignored versions", LayoutWidget(kEditBoxWidgetBoss, 0xa4297, 170, 70, 390, 90));
     VersionsDialogRow(field, 100, "Common fields", LayoutWidget(kEditBoxWidgetBoss, 0x146c96, 170, 100, 390, 120));
+    ViewWidget fieldMenu = LayoutWidget(kTBUIVersionsPrefsFieldButtonWidgetBoss, 0x146ed9, 400, 100, 490, 120, "Fields");
+    fieldMenu.fTargetWidget = WidgetID(0x146c96);
+    field.fChildren.push_back(std::move(fieldMenu));
     settings.fChildren.push_back(std::move(field));
     settings.fChildren.push_back(LayoutWidget(kButtonWidgetBoss, 0xa42ab, 170, 140, 330, 160, "Custom Script..."));
 
@@ -166,6 +183,24 @@ ViewWidget VersionsEditGroupView()
     return dialog;
 }
 
+// The version and, a row each, up to five header fields of the slot.
+ViewWidget VersionsMoveView()
+{
+    ViewWidget dialog = LayoutWidget(kTBUIVersionsMoveDialogBoss, 0x146eda, 0, 0, 400, 230, "Move Slot Contents");
+    ViewWidget version = LayoutWidget(kComboBoxWidgetBoss, 0xa427e, 170, 10, 390, 30);
+    VersionsDialogRow(dialog, 10, "Version", version);
+    for (uint32 k = 0; k < 5; ++k) {
+        const double top = 40 + 30 * k;
+        ViewWidget row = LayoutWidget(kGenericPanelWidgetBoss, 0x146c07 + k, 0, top, 400, top + 20);
+        row.fChildren = {LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0xa427f + 2 * k, 10, 0, 160, 20),
+                         LayoutWidget(kComboBoxWidgetBoss, 0xa4280 + 2 * k, 170, 0, 390, 20)};
+        dialog.fChildren.push_back(std::move(row));
+    }
+    dialog.fChildren.push_back(LayoutOKCancel(false, 220, 200));
+    dialog.fChildren.push_back(LayoutOKCancel(true, 310, 200));
+    return dialog;
+}
+
 }  // namespace
 
 std::vector<ViewResource> TBUIVersionsViews()
@@ -197,7 +232,8 @@ std::vector<ViewResource> TBUIVersionsViews()
     };
     return {{kTBUIVersionsPanelRsrcID, "", panel}, {kTBUIVersionsDialogRsrcID, "", VersionsSetUpView()},
             {kTBUIVersionsTextDialogRsrcID, "", VersionsEditScriptView()},
-            {kTBUIStringListDialogRsrcID, "", VersionsEditGroupView()}};
+            {kTBUIStringListDialogRsrcID, "", VersionsEditGroupView()},
+            {kTBUIVersionsMoveDialogRsrcID, "", VersionsMoveView()}};
 }
 
 namespace {
@@ -234,6 +270,9 @@ std::vector<ActionResource> TBUIVersionsPanelMenuActions()
     for (const TBUIVersionsPanelMenuEntry& entry : kTBUIVersionsPanelMenuEntries)
         actions.push_back({ActionID(entry.fAction), entry.fName, kTBUIVersionsPanelActionBoss, "Tabrova Zodi", 0x102,
                            false});
+    // The set-up dialog's field menu asks for its rebuild through its dynamic item.
+    actions.push_back({kTBUIVersionsPrefsFieldMenuAction, "", kTBUIVersionsPrefsFieldMenuBoss, "VADAR Other", 0x102,
+                       false});
     return actions;
 }
 
@@ -242,5 +281,6 @@ std::vector<MenuItemResource> TBUIVersionsPanelMenuItems()
     std::vector<MenuItemResource> items;
     for (const TBUIVersionsPanelMenuEntry& entry : kTBUIVersionsPanelMenuEntries)
         items.push_back({ActionID(entry.fAction), kTBUIVersionsPanelFlyoutMenuPath, entry.fPosition});
+    items.push_back({kTBUIVersionsPrefsFieldMenuAction, kTBUIVersionsPrefsFieldMenuPath, 0, true});
     return items;
 }

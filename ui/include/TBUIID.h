@@ -1085,3 +1085,17 @@ constexpr ClassID kTBUIVersionsEditScriptDialogBoss{0x146ed3};
 constexpr ClassID kTBUIVersionsEditGroupDialogBoss{0x146ed4};
 constexpr ImplementationID kTBUIVersionsEditScriptDialogControllerImpl{0x146ed5};
 constexpr ImplementationID kTBUIVersionsEditGroupDialogControllerImpl{0x146ce4};
+// The versions set-up dialog's field menu: the button, the pop-up and its parts, the
+// pop-up's dynamic item (numbers of our choosing for the bosses and the item).
+constexpr ImplementationID kTBUIVersionsPrefsWidgetEventHandlerImpl{0x146cbb};
+constexpr ImplementationID kTBUIVersionsPrefsActionComponentImpl{0x146cbc};
+constexpr ImplementationID kTBUIVersionsPrefsDynamicFieldMenuImpl{0x146cbd};
+constexpr ImplementationID kTBUIVersionsPrefsMenuUtilsImpl{0x146cbe};
+constexpr ClassID kTBUIVersionsPrefsFieldButtonWidgetBoss{0x146ed6};
+constexpr ClassID kTBUIVersionsPrefsFieldMenuBoss{0x146ed7};
+constexpr ActionID kTBUIVersionsPrefsFieldMenuAction{0x146ed8};
+constexpr const char* kTBUIVersionsPrefsFieldMenuPath = "0x53500kTBUIVersionPrefsFieldMenuPath";
+// The versions move dialog (508; its boss of our choosing).
+constexpr ClassID kTBUIVersionsMoveDialogBoss{0x146eda};
+constexpr ImplementationID kTBUIVersionsMoveDialogObserverImpl{0x146cbf};
+constexpr ImplementationID kTBUIVersionsMoveDialogControllerImpl{0x146cc0};
