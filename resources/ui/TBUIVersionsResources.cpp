@@ -79,6 +79,13 @@ std::vector<ClassDeclaration> TBUIVersionsClasses()
          {{IID_IDIALOGCONTROLLER, kTBUIVersionsMoveDialogControllerImpl},
           {IID_IOBSERVER, kTBUIVersionsMoveDialogObserverImpl},
           {IID_ITBUIUTILS, kTBUIUtilsImpl}}},
+        // The output dialog's scratch versions data carries the edited settings.
+        {kTBUIOutputVersionsDialogBoss,
+         kDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUIOutputVersionsDialogControllerImpl},
+          {IID_IOBSERVER, kTBUIOutputVersionsDialogObserverImpl},
+          {IID_ITBUIUTILS, kTBUIUtilsImpl},
+          {IID_ITBVERSIONDATA, kTBVersionDataImpl}}},
         {kTBUIVersionsGroupTableWidgetBoss,
          kDVControlWidgetBoss,
          {{IID_ICONTROLVIEW, kTBUITableControlViewImpl},
@@ -201,6 +208,23 @@ ViewWidget VersionsMoveView()
     return dialog;
 }
 
+ViewWidget VersionsOutputView()
+{
+    ViewWidget dialog = LayoutWidget(kTBUIOutputVersionsDialogBoss, 0x146edb, 0, 0, 480, 200, "Output Versions");
+    VersionsDialogRow(dialog, 10, "Folder", LayoutWidget(kEditBoxWidgetBoss, 0x146ceb, 170, 10, 370, 30));
+    dialog.fChildren.push_back(LayoutWidget(kButtonWidgetBoss, 0x146cec, 380, 10, 470, 30, "Choose..."));
+    dialog.fChildren.push_back(LayoutWidget(kButtonWidgetBoss, 0x146cf0, 380, 40, 470, 60, "Reveal"));
+    VersionsDialogRow(dialog, 70, "File name", LayoutWidget(kEditBoxWidgetBoss, 0x146ced, 170, 70, 370, 90,
+                                                           "[DOCUMENT]_[VERSION].pdf"));
+    dialog.fChildren.push_back(LayoutWidget(kCheckBoxWidgetBoss, 0x146cf1, 10, 100, 160, 120, "PDF preset"));
+    dialog.fChildren.push_back(
+        VersionsDialogList(0x146cee, 170, 100, {"Document Settings", "Last Used Settings"}, 200));
+    dialog.fChildren.push_back(LayoutWidget(kCheckBoxWidgetBoss, 0x146cf2, 10, 130, 300, 150, "Open when done"));
+    dialog.fChildren.push_back(LayoutOKCancel(false, 300, 170));
+    dialog.fChildren.push_back(LayoutOKCancel(true, 390, 170));
+    return dialog;
+}
+
 }  // namespace
 
 std::vector<ViewResource> TBUIVersionsViews()
@@ -233,7 +257,8 @@ std::vector<ViewResource> TBUIVersionsViews()
     return {{kTBUIVersionsPanelRsrcID, "", panel}, {kTBUIVersionsDialogRsrcID, "", VersionsSetUpView()},
             {kTBUIVersionsTextDialogRsrcID, "", VersionsEditScriptView()},
             {kTBUIStringListDialogRsrcID, "", VersionsEditGroupView()},
-            {kTBUIVersionsMoveDialogRsrcID, "", VersionsMoveView()}};
+            {kTBUIVersionsMoveDialogRsrcID, "", VersionsMoveView()},
+            {kTBUIVersionsListDialogRsrcID, "", VersionsOutputView()}};
 }
 
 namespace {

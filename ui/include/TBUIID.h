@@ -1099,3 +1099,7 @@ constexpr const char* kTBUIVersionsPrefsFieldMenuPath = "0x53500kTBUIVersionPref
 constexpr ClassID kTBUIVersionsMoveDialogBoss{0x146eda};
 constexpr ImplementationID kTBUIVersionsMoveDialogObserverImpl{0x146cbf};
 constexpr ImplementationID kTBUIVersionsMoveDialogControllerImpl{0x146cc0};
+// The output versions dialog (455; its boss of our choosing).
+constexpr ClassID kTBUIOutputVersionsDialogBoss{0x146edb};
+constexpr ImplementationID kTBUIOutputVersionsDialogControllerImpl{0x146c77};
+constexpr ImplementationID kTBUIOutputVersionsDialogObserverImpl{0x146c78};
