@@ -14,7 +14,9 @@
 
 REGISTER_IMPLEMENTATION(TBUIVersionsDialogController, kTBUIVersionsDialogControllerImpl)
 
+namespace {
 using Settings = TBUIVersionsDialogSettings;
+}  // namespace
 
 void TBUIVersionsDialogController::InitializeDialogFields(IActiveContext* context)
 {
@@ -28,23 +30,7 @@ WidgetID TBUIVersionsDialogController::ValidateDialogFields(IActiveContext*)
     InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
     InterfacePtr<ITBVersionData> scratch(this, IID_ITBVERSIONDATA);
     if (!versions || !utils || !scratch) return kInvalidWidgetID;
-    const Settings::Widgets w = Settings::ReadWidgets(utils);
-    scratch->SetVersionField(w.fVersionField);
-    scratch->SetCommonFieldNames(w.fCommonFields);
-    scratch->SetCommonLayerName(w.fCommonLayer);
-    scratch->SetIgnoredVersions(w.fIgnored);
-    scratch->SetVersioningMethod(w.fMethod);
-    scratch->SetMorphOption(w.fMorph);
-    scratch->SetCommonLayerEnabled(w.fEnableCommonLayer);
-    scratch->SetPageField(w.fPageField);
-    scratch->SetPositionField(w.fPositionField);
-    scratch->SetMasterField(w.fMasterField);
-    scratch->SetAssetField(w.fAssetField);
-    scratch->SetAssetPath(w.fAssetPath);
-    scratch->SetPaginate(w.fPaginate);
-    scratch->SetEnablePosition(w.fEnablePosition);
-    scratch->SetPositionX(w.fPositionX);
-    scratch->SetPositionY(w.fPositionY);
+    Settings::WriteScratch(scratch, Settings::ReadWidgets(utils));
     InterfacePtr<IStringData> script(this, IID_ISTRINGDATA);
     if (!script) return kInvalidWidgetID;
     scratch->SetCustomScript(script->Get());
@@ -63,17 +49,9 @@ void TBUIVersionsDialogController::ApplyDialogFields(IActiveContext*, const Widg
     if (!versions || !utils || !scratch) return;
     const Settings::Widgets w = Settings::ReadWidgets(utils);
     scratch->ClonePreferences(versions);
-    scratch->SetVersionField(w.fVersionField);
-    scratch->SetCommonFieldNames(w.fCommonFields);
-    scratch->SetCommonLayerName(w.fCommonLayer);
-    scratch->SetIgnoredVersions(w.fIgnored);
-    scratch->SetVersioningMethod(w.fMethod);
-    scratch->SetMorphOption(w.fMorph);
-    scratch->SetCommonLayerEnabled(w.fEnableCommonLayer);
-    scratch->SetMasterField(w.fMasterField);
-    scratch->SetEnablePosition(w.fEnablePosition);
-    scratch->SetPositionX(w.fPositionX);
-    scratch->SetPositionY(w.fPositionY);
+    // The frame-based fields go in their own command below; the copy of the preferences
+    // into the document leaves them out.
+    Settings::WriteScratch(scratch, w);
     // One undo step: undoing it must not leave the settings half set.
     CmdUtils::SequenceContext sequence;
     versions->Process_SetPreferences(scratch);

@@ -143,6 +143,26 @@ PMString Settings::JoinWithCommas(const K2Vector<PMString>& names)
     return joined;
 }
 
+void Settings::WriteScratch(ITBVersionData* scratch, const Widgets& w)
+{
+    scratch->SetVersionField(w.fVersionField);
+    scratch->SetCommonFieldNames(w.fCommonFields);
+    scratch->SetCommonLayerName(w.fCommonLayer);
+    scratch->SetIgnoredVersions(w.fIgnored);
+    scratch->SetVersioningMethod(w.fMethod);
+    scratch->SetMorphOption(w.fMorph);
+    scratch->SetCommonLayerEnabled(w.fEnableCommonLayer);
+    scratch->SetPageField(w.fPageField);
+    scratch->SetPositionField(w.fPositionField);
+    scratch->SetMasterField(w.fMasterField);
+    scratch->SetAssetField(w.fAssetField);
+    scratch->SetAssetPath(w.fAssetPath);
+    scratch->SetPaginate(w.fPaginate);
+    scratch->SetEnablePosition(w.fEnablePosition);
+    scratch->SetPositionX(w.fPositionX);
+    scratch->SetPositionY(w.fPositionY);
+}
+
 Settings::Widgets Settings::ReadWidgets(ITBUIUtils* utils)
 {
     Widgets w;

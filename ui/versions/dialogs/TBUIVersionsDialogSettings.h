@@ -78,6 +78,8 @@ public:
     };
 
     static bool IsFieldBased(ITBUIUtils* utils);
+    // The edited settings into the scratch versions data.
+    static void WriteScratch(ITBVersionData* scratch, const Widgets& w);
     static Widgets ReadWidgets(ITBUIUtils* utils);
     // Texts cut at ",": parts kept untrimmed, empty ones between commas kept, an empty last
     // one dropped.
