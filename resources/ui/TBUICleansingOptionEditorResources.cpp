@@ -135,7 +135,5 @@ std::vector<ViewResource> TBUICleansingOptionEditorViews()
                              kTBUIRegex2FindWhatWidgetID, kTBUIRegex2ChangeToWidgetID),
         VersionsPlaceholderView(kTBUIVersionsChoiceDialogRsrcID, "Choose Versions",
                                 "The versions choice dialog is not available yet."),
-        VersionsPlaceholderView(kTBUIVersionsMoveDialogRsrcID, "Move Versions",
-                                "The versions move dialog is not available yet."),
     };
 }

@@ -200,6 +200,7 @@ std::vector<ActionResource> Actions()
     for (ActionResource& action : TBUIMenuActionActions()) actions.push_back(std::move(action));
     for (ActionResource& action : TBUICustomFieldActions()) actions.push_back(std::move(action));
     for (ActionResource& action : TBUIRecordPanelMenuActions()) actions.push_back(std::move(action));
+    for (ActionResource& action : TBUIVersionsPanelMenuActions()) actions.push_back(std::move(action));
     for (ActionResource& action : TBUIRulesActionsActions()) actions.push_back(std::move(action));
     for (ActionResource& action : TBUITableDialogsActions()) actions.push_back(std::move(action));
     for (ActionResource& action : TBUILuaDialogActions()) actions.push_back(std::move(action));
@@ -212,6 +213,7 @@ std::vector<MenuItemResource> MenuItems()
     for (MenuItemResource& item : TBUIMenuActionMenuItems()) items.push_back(std::move(item));
     for (MenuItemResource& item : TBUICustomFieldMenuItems()) items.push_back(std::move(item));
     for (MenuItemResource& item : TBUIRecordPanelMenuItems()) items.push_back(std::move(item));
+    for (MenuItemResource& item : TBUIVersionsPanelMenuItems()) items.push_back(std::move(item));
     for (MenuItemResource& item : TBUIRulesActionsMenuItems()) items.push_back(std::move(item));
     for (MenuItemResource& item : TBUITableDialogsMenuItems()) items.push_back(std::move(item));
     for (MenuItemResource& item : TBUILuaDialogMenuItems()) items.push_back(std::move(item));

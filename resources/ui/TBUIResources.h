@@ -106,6 +106,8 @@ std::vector<ViewResource> TBUIFormattingRulesPanelViews();
 // The versions panel: its classes and its palette's view.
 std::vector<ClassDeclaration> TBUIVersionsClasses();
 std::vector<ViewResource> TBUIVersionsViews();
+std::vector<ActionResource> TBUIVersionsPanelMenuActions();
+std::vector<MenuItemResource> TBUIVersionsPanelMenuItems();
 // The record panel's flyout menu: its action component, actions and items.
 std::vector<ClassDeclaration> TBUIRecordPanelMenuClasses();
 std::vector<ActionResource> TBUIRecordPanelMenuActions();

@@ -26,8 +26,7 @@ std::vector<ViewResource> TBUIServiceDialogViews()
     for (const RsrcID& resource :
          {kTBUITextTagsDialogRsrcID,
           kTBUISelectedProjectInfoDialogRsrcID, kTBUIPanelMenuDialogRsrcID,
-          kTBUIPanelProjectDialogRsrcID, kTBUIVersionsDialogRsrcID,
-          kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID,
+          kTBUIPanelProjectDialogRsrcID,
           kTBUISelectionViewDialogRsrcID,
           kTBUIPluginDialog352RsrcID, kTBUIPanelProjectSettingsDialogRsrcID})
         views.push_back({resource, "", LayoutPlaceholderDialog(resource, kTBUIPlaceholderDialogBoss, 0xa4300)});

@@ -524,6 +524,12 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBCustomReportNotUTF8Key", "This report is not UTF-8 text and was not loaded:"},
             {"0x53500kTBCustomReportNameInvalidKey",
              "A report name cannot begin with \".\" nor hold \"/\", \"\\\" or \":\"."},
+            // The versions dialogs.
+            {"0x53500kTBUnspecifiedTextKey", "Unspecified"},
+            {"0x53500kTBUIVersionVersionTextKey", "Version"},
+            {"0x53500kTBUIVersionPrefsFieldMenuPath", "Fields"},
+            {"0x53500kTBMixedKey", "(Mixed)"},
+            {"0x53500kTBTooManyVersionFieldsKey", "Only the first five version fields can be changed here."},
         },
     };
     return table;

@@ -1086,3 +1086,40 @@ constexpr PMIID IID_ITBUIVERSIONSSPRITES{0x146ef4};
 constexpr ImplementationID kTBUIVersionsSpritesImpl{0x146ef4};
 // The versions table's tip.
 constexpr ImplementationID kTBUIVersionsPanelToolTipImpl{0x146cb6};
+// The versions set-up dialog's groups table: its rows' renderer and its mouse handling (a
+// click told as kTBUIVersionsTableClickMessage, a double click as the double-click message,
+// on IID_ITBUITABLECLICK).
+constexpr ImplementationID kTBUIVersionsGroupRowRendererImpl{0x146ce2};
+constexpr ImplementationID kTBUIVersionsGroupTableEventHanderImpl{0x146ce1};
+// The versions set-up dialog (450) and its groups table (bosses of our choosing).
+constexpr ClassID kTBUIVersionsDialogBoss{0x146ed0};
+constexpr ClassID kTBUIVersionsGroupTableWidgetBoss{0x146ed1};
+constexpr ImplementationID kTBUIVersionsDialogControllerImpl{0x146c76};
+constexpr ImplementationID kTBUIVersionsDialogObserverImpl{0x146cb5};
+// The versions panel's menu and the boss of its actions (number of our choosing).
+constexpr ClassID kTBUIVersionsPanelActionBoss{0x146ed2};
+constexpr const char* kTBUIVersionsPanelFlyoutMenuPath = "TBUIVersionsPanelMenu";
+// The versions' script (522) and group (532) dialogs (numbers of our choosing where the
+// system's are taken).
+constexpr ClassID kTBUIVersionsEditScriptDialogBoss{0x146ed3};
+constexpr ClassID kTBUIVersionsEditGroupDialogBoss{0x146ed4};
+constexpr ImplementationID kTBUIVersionsEditScriptDialogControllerImpl{0x146ed5};
+constexpr ImplementationID kTBUIVersionsEditGroupDialogControllerImpl{0x146ce4};
+// The versions set-up dialog's field menu: the button, the pop-up and its parts, the
+// pop-up's dynamic item (numbers of our choosing for the bosses and the item).
+constexpr ImplementationID kTBUIVersionsPrefsWidgetEventHandlerImpl{0x146cbb};
+constexpr ImplementationID kTBUIVersionsPrefsActionComponentImpl{0x146cbc};
+constexpr ImplementationID kTBUIVersionsPrefsDynamicFieldMenuImpl{0x146cbd};
+constexpr ImplementationID kTBUIVersionsPrefsMenuUtilsImpl{0x146cbe};
+constexpr ClassID kTBUIVersionsPrefsFieldButtonWidgetBoss{0x146ed6};
+constexpr ClassID kTBUIVersionsPrefsFieldMenuBoss{0x146ed7};
+constexpr ActionID kTBUIVersionsPrefsFieldMenuAction{0x146ed8};
+constexpr const char* kTBUIVersionsPrefsFieldMenuPath = "0x53500kTBUIVersionPrefsFieldMenuPath";
+// The versions move dialog (508; its boss of our choosing).
+constexpr ClassID kTBUIVersionsMoveDialogBoss{0x146eda};
+constexpr ImplementationID kTBUIVersionsMoveDialogObserverImpl{0x146cbf};
+constexpr ImplementationID kTBUIVersionsMoveDialogControllerImpl{0x146cc0};
+// The output versions dialog (455; its boss of our choosing).
+constexpr ClassID kTBUIOutputVersionsDialogBoss{0x146edb};
+constexpr ImplementationID kTBUIOutputVersionsDialogControllerImpl{0x146c77};
+constexpr ImplementationID kTBUIOutputVersionsDialogObserverImpl{0x146c78};

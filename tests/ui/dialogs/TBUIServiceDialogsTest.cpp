@@ -126,12 +126,14 @@ TEST_F(TBUIServiceDialogsTest, EachDialogIsOpenedOnItsResourceWithItsRowsData)
         OnDialog(532, [](IPMUnknown* panel) {
             EXPECT_EQ(InterfacePtr<IIntData>(panel, IID_IINTDATA)->Get(), 0);
             InterfacePtr<IStringListData>(panel, IID_ISTRINGLISTDATA)->Set({PMString("c")});
+            ServiceDialogOf(panel)->CancelDialog();
         });
         EXPECT_FALSE(d->EditStringList(texts)) << "no answer: not confirmed";
         EXPECT_EQ(texts.size(), 2u);
         OnDialog(532, [](IPMUnknown* panel) {
             InterfacePtr<IStringListData>(panel, IID_ISTRINGLISTDATA)->Set({PMString("c")});
             InterfacePtr<IIntData>(panel, IID_IINTDATA)->Set(1);
+            ServiceDialogOf(panel)->CancelDialog();
         });
         EXPECT_TRUE(d->EditStringList(texts));
         EXPECT_EQ(texts, (K2Vector<PMString>{PMString("c")}));
@@ -140,10 +142,12 @@ TEST_F(TBUIServiceDialogsTest, EachDialogIsOpenedOnItsResourceWithItsRowsData)
         PMString text("Summer");
         OnDialog(522, [](IPMUnknown* panel) {
             EXPECT_EQ(InterfacePtr<IStringData>(panel, IID_ISTRINGDATA)->Get(), PMString("Summer"));
+            ServiceDialogOf(panel)->CancelDialog();
         });
         EXPECT_FALSE(d->EditVersionsText(text));
         OnDialog(522, [](IPMUnknown* panel) {
             InterfacePtr<IStringData>(panel, IID_ISTRINGDATA)->Set(PMString("summer"));
+            ServiceDialogOf(panel)->CancelDialog();
         });
         EXPECT_TRUE(d->EditVersionsText(text)) << "a change of case alone";
         EXPECT_EQ(text, PMString("summer"));

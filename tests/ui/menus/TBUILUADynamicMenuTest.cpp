@@ -1,5 +1,5 @@
 // The Lua items' rebuild of four menus and the versions panel's context menu: its three items
-// at 1, 2 and 3 however often it is rebuilt, choosing one saying it is not built yet; a
+// at 1, 2 and 3 however often it is rebuilt, choosing one without a document doing nothing; a
 // panel's popup showing the items of its own data source's menu script only; a right-click
 // menu outside any view and an unknown dynamic item leaving everything as it was.
 
@@ -19,13 +19,14 @@ using TBUILUADynamicMenuTest = MenuActionsTest;
 
 TEST_F(TBUILUADynamicMenuTest, TheVersionsPanelMenuHasItsThreeItemsOnceAfterEveryRebuild)
 {
-    const std::string items = "146cef 1 Auto Version\n146cf0 2 Remove Overrides\n146cf1 3 Delete\n";
+    // Without a document the three are off.
+    const std::string items = "146cef 1 Auto Version off\n146cf0 2 Remove Overrides off\n146cf1 3 Delete off\n";
     EXPECT_EQ(BuiltMenu(kTBUIVersionsPanelMenuPath, nullptr), items);
     EXPECT_EQ(BuiltMenu(kTBUIVersionsPanelMenuPath, nullptr), items) << "rebuilt: never doubled";
 
     HeadlessUser::Get().ClearRecord();
     PerformThroughHost(0x146cf0, nullptr);
-    EXPECT_EQ(Alerts(), std::vector<std::string>{"TBUIVersionsPanelActionComponent::DoAction is not available yet"});
+    EXPECT_TRUE(Alerts().empty()) << "no front document: nothing to remove, nothing said";
 }
 
 TEST_F(TBUILUADynamicMenuTest, APanelShowsTheItemsOfItsOwnDataSourcesMenuScriptOnly)
