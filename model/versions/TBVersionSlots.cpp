@@ -314,7 +314,8 @@ bool16 TBVersionData::GetSlotInfo(const VersionSlot& slot, TBRefCountedList<ITBR
         any = kTrue;
         const auto placed = fMembersOfRecord.find(member->fRecord);
         if (placed == fMembersOfRecord.end()) continue;
-        for (VersionedFieldFamilyMember* familyMember : placed->second) instances.Append(familyMember->fInstances);
+        for (VersionedFieldFamilyMember* familyMember : placed->second)
+            for (TBVersionedInstance* instance : familyMember->fInstances) instances.Append(instance);
     }
     return any;
 }
