@@ -1066,3 +1066,14 @@ constexpr PMIID IID_ITBUIVERSIONSSPRITES{0x146ef4};
 constexpr ImplementationID kTBUIVersionsSpritesImpl{0x146ef4};
 // The versions table's tip.
 constexpr ImplementationID kTBUIVersionsPanelToolTipImpl{0x146cb6};
+// What the versions panel's sprites and errors table tell on the table's subject: a preview's
+// frame deleted, restored or selected (protocol 0x535d6), an action of the panel done
+// (0x535d4), both as change 0x8cc07; an action button of an error row hit (0x535c7, change
+// 0x8cc71, before the row's click).
+constexpr PMIID IID_ITBUIVERSIONSPREVIEWCHANGE{0x535d6};
+constexpr PMIID IID_ITBUIVERSIONSACTIONCHANGE{0x535d4};
+constexpr MessageID kTBUIVersionsPanelChangedMessage{0x8cc07};
+constexpr PMIID IID_ITBUIVERSIONSERRORBUTTON{0x535c7};
+// The errors table's row renderer and mouse handling.
+constexpr ImplementationID kTBUIVersionsErrorsPanelTableRowRendererImpl{0x146cb2};
+constexpr ImplementationID kTBUIVersionsErrorsPanelTableEventHanderImpl{0x146cb1};

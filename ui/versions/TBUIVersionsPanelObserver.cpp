@@ -11,6 +11,7 @@
 #include "TBRefCountedList.h"
 #include "TBUIID.h"
 #include "TBUIVersionsInvalidSprite.h"
+#include "TBUIVersionsPanelImageSprite.h"
 #include "TBUIVersionsPanelTableRow.h"
 #include "commands/ICommand.h"
 #include "layout/IDocument.h"
@@ -152,6 +153,8 @@ void TBUIVersionsPanelObserver::AttachWidgets(bool attach)
         VersionsPanelAttach(this, FindWidget(table), IID_ITBUIVERSIONSTABLECLICK, attach);
         VersionsPanelAttach(this, FindWidget(table), IID_ITBUIVERSIONSSORTCHANGE, attach);
     }
+    VersionsPanelAttach(this, FindWidget(kTBUIVersionsTableWidgetID), IID_ITBUIVERSIONSPREVIEWCHANGE, attach);
+    VersionsPanelAttach(this, FindWidget(kTBUIVersionsTableWidgetID), IID_ITBUIVERSIONSACTIONCHANGE, attach);
     for (const WidgetID& button : kVersionsPanelButtons)
         VersionsPanelAttach(this, FindWidget(button), kVersionsPanelButtonProtocol, attach);
     VersionsPanelAttach(this, FindWidget(kTBUIVersionsDataSourceWidgetID), IID_ISTRINGLISTCONTROLDATA, attach);
@@ -249,6 +252,8 @@ void TBUIVersionsPanelObserver::Update(MessageID message, ISubject* subject, PMI
         InvalidateTables();
     } else if (protocol == IID_ITBUIVERSIONSTABLECLICK) {
         BuildErrorsTable();
+    } else if (protocol == IID_ITBUIVERSIONSPREVIEWCHANGE || protocol == IID_ITBUIVERSIONSACTIONCHANGE) {
+        RefreshTables();
     } else if (protocol == IID_ITBUIVERSIONSSORTCHANGE) {
         InterfacePtr<ITBUITableController> controller(FindWidget(kTBUIVersionsTableWidgetID),
                                                       IID_ITBUITABLECONTROLLER);
@@ -322,7 +327,20 @@ void TBUIVersionsPanelObserver::RefreshTables()
 {
     BuildVersionsTable();
     BuildErrorsTable();
+    UpdatePreviewSprite();
     UpdateSlotScrollBar();
+}
+
+void TBUIVersionsPanelObserver::UpdatePreviewSprite()
+{
+    InterfacePtr<ITBVersionData> versions(QueryFrontVersionData());
+    IControlView* view = FindWidget(kTBUIVersionsTableWidgetID);
+    InterfacePtr<ITBTableController> table(QueryTableModel(kTBUIVersionsTableWidgetID));
+    InterfacePtr<ITBUITableController> controller(view, IID_ITBUITABLECONTROLLER);
+    if (!versions || !view || !table || !controller) return;
+    controller->ClearImageSprites();
+    TBUIVersionsPanelImageSprite::AddFor(versions.get(), table.get(), controller.get(), view->GetFrame());
+    controller->ForceRedraw(nullptr, kTrue);
 }
 
 void TBUIVersionsPanelObserver::FullRefresh()

@@ -52,6 +52,8 @@ public:
     void OnDataSourceChosen();
     void UpdateSlotScrollBar();
     void ApplySlotScroll();
+    // The preview of the one selected version's one selected slot, when it has frames.
+    void UpdatePreviewSprite();
     // The frames of the selected cells; with `checkOnly` only whether there is one, else
     // they are deleted (false).
     bool16 CollectSlotFrames(bool16 checkOnly);

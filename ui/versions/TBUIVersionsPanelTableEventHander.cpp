@@ -7,6 +7,7 @@
 #include "ITBUITableController.h"
 #include "ITBVersionData.h"
 #include "TBUIID.h"
+#include "TBUIVersionsPanelImageSprite.h"
 #include "TBUIVersionsPanelObserver.h"
 #include "TBUIVersionsPanelTableRow.h"
 #include "TBUIVersionsPanelTableRowRenderer.h"
@@ -127,6 +128,13 @@ void TBUIVersionsPanelTableEventHander::HandleClick(IEvent* event, bool16 double
     const PMPoint where = controller->GetEventLocation(view, event);
     int32 x = VersionsClickWhole(where.X());
     const int32 y = VersionsClickWhole(where.Y());
+    // The preview lies over the rows: what it takes goes no further.
+    if (controller->HitTestImageSprites(x, y)) {
+        if (controller->ClickImageSprite(event, x, y, doubleClick)) {
+            controller->ForceRedraw(nullptr, kTrue);
+            return;
+        }
+    }
     const bool16 shift = (event->GetModifiers() & ModifierKeys::kShift) ? kTrue : kFalse;
     const int32 header = model->GetHeaderHeight();
     if (y <= header - 20 || model->GetCellHeight() <= 0) return;
@@ -271,6 +279,7 @@ void TBUIVersionsPanelTableEventHander::HandleClick(IEvent* event, bool16 double
     InterfacePtr<ICommand> finalise(commands ? commands->QueryTBFinaliseSelectionCmd(model.get()) : nullptr);
     if (finalise) commands->ProcessCommand(finalise);
     controller->ClearImageSprites();
+    TBUIVersionsPanelImageSprite::AddFor(versions.get(), model.get(), controller.get(), view->GetFrame());
     controller->ForceRedraw(nullptr, kTrue);
 }
 
