@@ -153,8 +153,12 @@ bool16 TBContainerData::DoAction(TBVersionData& data, ContainerAction* action, i
                 }
                 break;
         }
+        // The refresh writes to the document too (slot tags, banked frames): inside the
+        // sequence, so that the action stays one undo step.
+        if (refresh) data.Process_RefreshInternalData();
         // What was done before a failure shown above stays, as one step.
         sequence.SetState(0);
+        return kTrue;
     }
     if (refresh) data.Process_RefreshInternalData();
     return kTrue;

@@ -34,6 +34,8 @@ std::vector<ClassDeclaration> TBUIVersionsClasses()
          kDVControlWidgetBoss,
          {{IID_ICONTROLVIEW, kTBUITableControlViewImpl},
           {IID_ITBUITABLECONTROLLER, kTBUITableControllerImpl},
+          {IID_ITBUITABLERENDERER, kTBUIVersionsErrorsPanelTableRowRendererImpl},
+          {IID_IEVENTHANDLER, kTBUIVersionsErrorsPanelTableEventHanderImpl},
           {IID_ITBTABLECONTROLLER, kTBTableControllerImpl},
           {IID_ITBTABLECONTROLLERACCESS, kTBGenericTableControllerAccessImpl}}},
         {kTBUIVersionsPanelRegisterBoss,

@@ -10,6 +10,9 @@
 #include "TBID.h"
 #include "TBRefCountedList.h"
 #include "TBUIID.h"
+#include "ContainerData.h"
+#include "ITBUIInterfaceFonts.h"
+#include "TBUIVersionsErrorPanelTableRow.h"
 #include "TBUIVersionsInvalidSprite.h"
 #include "TBUIVersionsPanelImageSprite.h"
 #include "TBUIVersionsPanelTableRow.h"
@@ -31,12 +34,17 @@
 #include "ui/IPanelControlData.h"
 #include "ui/UIIDs.h"
 #include "user/CAlert.h"
+#include "drawing/StringUtils.h"
 
 #include <algorithm>
 
 REGISTER_IMPLEMENTATION(TBUIVersionsPanelObserver, kTBUIVersionsPanelObserverImpl)
 
 namespace {
+
+// Written by the last rebuild of any errors table, read by the errors rows' renderer.
+PMReal gVersionsPanelErrorsVersionWidth = 0;
+PMReal gVersionsPanelErrorsFrameWidth = 0;
 
 constexpr PMIID kVersionsPanelButtonProtocol = IID_IBOOLEANCONTROLDATA;
 constexpr int32 kVersionsPanelNoSlotWidth = 2000;
@@ -154,6 +162,7 @@ void TBUIVersionsPanelObserver::AttachWidgets(bool attach)
         VersionsPanelAttach(this, FindWidget(table), IID_ITBUIVERSIONSSORTCHANGE, attach);
     }
     VersionsPanelAttach(this, FindWidget(kTBUIVersionsTableWidgetID), IID_ITBUIVERSIONSPREVIEWCHANGE, attach);
+    VersionsPanelAttach(this, FindWidget(kTBUIVersionsErrorsTableWidgetID), IID_ITBUIVERSIONSERRORBUTTON, attach);
     VersionsPanelAttach(this, FindWidget(kTBUIVersionsTableWidgetID), IID_ITBUIVERSIONSACTIONCHANGE, attach);
     for (const WidgetID& button : kVersionsPanelButtons)
         VersionsPanelAttach(this, FindWidget(button), kVersionsPanelButtonProtocol, attach);
@@ -252,6 +261,8 @@ void TBUIVersionsPanelObserver::Update(MessageID message, ISubject* subject, PMI
         InvalidateTables();
     } else if (protocol == IID_ITBUIVERSIONSTABLECLICK) {
         BuildErrorsTable();
+    } else if (protocol == IID_ITBUIVERSIONSERRORBUTTON) {
+        ApplyErrorActions();
     } else if (protocol == IID_ITBUIVERSIONSPREVIEWCHANGE || protocol == IID_ITBUIVERSIONSACTIONCHANGE) {
         RefreshTables();
     } else if (protocol == IID_ITBUIVERSIONSSORTCHANGE) {
@@ -462,18 +473,86 @@ void TBUIVersionsPanelObserver::BuildVersionsTable()
     controller->Invalidate();
 }
 
+PMReal TBUIVersionsPanelObserver::GetErrorsVersionColumnWidth()
+{
+    return gVersionsPanelErrorsVersionWidth;
+}
+
+PMReal TBUIVersionsPanelObserver::GetErrorsFrameColumnWidth()
+{
+    return gVersionsPanelErrorsFrameWidth;
+}
+
+PMString TBUIVersionsPanelObserver::ErrorsFrameLabel(const ContainerData* container)
+{
+    if (!container) return PMString();
+    PMString label(container->GetFrameName());
+    if (container->GetPosition() > 1) {
+        label.Append(PMString("#", PMString::kDontTranslateDuringCall));
+        label.AppendNumber(container->GetPosition());
+    }
+    label.SetTranslatable(kFalse);
+    return label;
+}
+
 void TBUIVersionsPanelObserver::BuildErrorsTable()
 {
     InterfacePtr<ITBTableController> table(QueryTableModel(kTBUIVersionsErrorsTableWidgetID));
     InterfacePtr<ITBUITableController> controller(FindWidget(kTBUIVersionsErrorsTableWidgetID),
                                                   IID_ITBUITABLECONTROLLER);
     if (!table || !controller) return;
-    if (!IsVersionDataValid()) {
+    InterfacePtr<ITBVersionData> versions(QueryFrontVersionData());
+    if (!versions || !IsVersionDataValid()) {
         ShowInvalid(kTBUIVersionsErrorsTableWidgetID, 0, PMString());
         return;
     }
+    InterfacePtr<ITBUIInterfaceFonts> fonts(GetExecutionContextSession(), IID_ITBUIINTERFACEFONTS);
+    gVersionsPanelErrorsVersionWidth = 0;
+    gVersionsPanelErrorsFrameWidth = 0;
     SetUpTable(table.get(), kVersionsPanelNoSlotWidth);
+    const auto measure = [&fonts](const PMString& text) {
+        PMString plain(text);
+        plain.SetTranslatable(kFalse);
+        return fonts ? StringUtils::PMMeasureString(nullptr, plain, fonts->GetFont()).X() : PMReal(0);
+    };
+    K2Vector<PMString> names, slots;
+    GetSelectedCells(names, slots);
+    for (const PMString& name : names)
+        for (const PMString& slot : slots) {
+            K2Vector<ContainerData*> containers;
+            versions->GetContainersForSlot(VersionSlot(name, slot), containers, nullptr);
+            for (ContainerData* container : containers) {
+                if (!container) continue;
+                gVersionsPanelErrorsFrameWidth =
+                    std::max(gVersionsPanelErrorsFrameWidth, measure(ErrorsFrameLabel(container)));
+                gVersionsPanelErrorsVersionWidth =
+                    std::max(gVersionsPanelErrorsVersionWidth, measure(container->GetLayerName()));
+                table->Append(new TBUIVersionsErrorPanelTableRow(container, slot));
+            }
+        }
+    gVersionsPanelErrorsFrameWidth = std::min(gVersionsPanelErrorsFrameWidth, PMReal(200)) + 8;
+    gVersionsPanelErrorsVersionWidth += 8;
     controller->Invalidate();
+}
+
+void TBUIVersionsPanelObserver::ApplyErrorActions()
+{
+    InterfacePtr<ITBTableController> table(QueryTableModel(kTBUIVersionsErrorsTableWidgetID));
+    InterfacePtr<ITBVersionData> versions(QueryFrontVersionData());
+    if (!table || !versions) return;
+    // The rebuilds below replace the table's rows: the selected ones are held until done.
+    TBRefCountedList<TBTableRow> rows;
+    table->GetSelectedRows(rows, nullptr, nullptr, -1);
+    for (TBTableRow* each : rows) {
+        auto* row = TBUIVersionsErrorPanelTableRow::From(each);
+        ContainerData* container = row ? row->GetContainer() : nullptr;
+        const TBUIActionButtonVersion* button = row ? row->GetPressedButton() : nullptr;
+        if (!container || !button) continue;
+        ContainerAction* action = button->IsDefault() ? container->GetAction(0)
+                                                      : versions->GetActionByName(container, button->GetLabel());
+        versions->DoContainerAction(container, action, kTrue);
+        RefreshTables();
+    }
 }
 
 // ---- Widgets.
