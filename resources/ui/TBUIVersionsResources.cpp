@@ -38,6 +38,17 @@ std::vector<ClassDeclaration> TBUIVersionsClasses()
           {IID_IEVENTHANDLER, kTBUIVersionsErrorsPanelTableEventHanderImpl},
           {IID_ITBTABLECONTROLLER, kTBTableControllerImpl},
           {IID_ITBTABLECONTROLLERACCESS, kTBGenericTableControllerAccessImpl}}},
+        // The version selection dialog (507): the dialog's own data as the dialog service hands
+        // it over, and its table of versions.
+        {kTBUIVersionsSelectionDialogBoss,
+         kDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUIVersionsSelectionDialogControllerImpl},
+          {IID_IOBSERVER, kTBUIVersionsSelectionDialogObserverImpl},
+          {IID_ITBUIUTILS, kTBUIUtilsImpl}}},
+        {kTBUIVersionsSelectionTableWidgetBoss,
+         kTBUIDialogTableWidgetBoss,
+         {{IID_ITBUITABLERENDERER, kTBUIVersionsSelectionTableRowRendererImpl},
+          {IID_IEVENTHANDLER, kTBUIVersionsSelectionTableEventHandlerImpl}}},
         {kTBUIVersionsPanelRegisterBoss,
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIVersionsPanelRegisterProviderImpl},
@@ -72,5 +83,20 @@ std::vector<ViewResource> TBUIVersionsViews()
                      "Related"),
         LayoutWidget(kButtonWidgetBoss, kTBUIVersionsDeleteButtonWidgetID.Get(), 256, 356, 320, 380, "Delete"),
     };
-    return {{kTBUIVersionsPanelRsrcID, "", panel}};
+    ViewWidget choice = LayoutWidget(kTBUIVersionsSelectionDialogBoss, 0xa4280, 0, 0, 360, 300, "Choose Versions");
+    choice.fChildren = {
+        LayoutWidget(kTBUIVersionsSelectionTableWidgetBoss, kTBUIVersionsSelectionTableWidgetID.Get(), 10, 10, 334,
+                     210),
+        LayoutWidget(kVScrollBarWidgetBoss, 0x8cc04, 334, 10, 350, 210),
+        LayoutWidget(kRadioButtonWidgetBoss, kTBUIVersionsSelectionCopyToWidgetID.Get(), 10, 220, 170, 240,
+                     "Copy To"),
+        LayoutWidget(kRadioButtonWidgetBoss, kTBUIVersionsSelectionMoveToWidgetID.Get(), 180, 220, 340, 240,
+                     "Move To"),
+        ViewWidget{.fClass = kCancelButtonWidgetBoss,
+                   .fID = kCancelButtonWidgetID,
+                   .fFrame = {180, 266, 260, 290},
+                   .fText = "Cancel"},
+        ViewWidget{.fClass = kButtonWidgetBoss, .fID = kOKButtonWidgetID, .fFrame = {270, 266, 350, 290}, .fText = "OK"},
+    };
+    return {{kTBUIVersionsPanelRsrcID, "", panel}, {kTBUIVersionsChoiceDialogRsrcID, "", choice}};
 }

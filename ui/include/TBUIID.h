@@ -1077,3 +1077,15 @@ constexpr PMIID IID_ITBUIVERSIONSERRORBUTTON{0x535c7};
 // The errors table's row renderer and mouse handling.
 constexpr ImplementationID kTBUIVersionsErrorsPanelTableRowRendererImpl{0x146cb2};
 constexpr ImplementationID kTBUIVersionsErrorsPanelTableEventHanderImpl{0x146cb1};
+// The version selection dialog (507): its object and its table of versions (numbers of our
+// choosing), its controller, observer, the table's renderer and mouse handling, and its two
+// radio buttons.
+constexpr ClassID kTBUIVersionsSelectionDialogBoss{0x146e50};       // number of our choosing
+constexpr ClassID kTBUIVersionsSelectionTableWidgetBoss{0x146e51};  // number of our choosing
+constexpr ImplementationID kTBUIVersionsSelectionDialogObserverImpl{0x146cb7};
+constexpr ImplementationID kTBUIVersionsSelectionDialogControllerImpl{0x146cb8};
+constexpr ImplementationID kTBUIVersionsSelectionTableRowRendererImpl{0x146cb9};
+constexpr ImplementationID kTBUIVersionsSelectionTableEventHandlerImpl{0x146cba};
+constexpr WidgetID kTBUIVersionsSelectionTableWidgetID{0x8cc02};
+constexpr WidgetID kTBUIVersionsSelectionCopyToWidgetID{0xa4291};
+constexpr WidgetID kTBUIVersionsSelectionMoveToWidgetID{0xa4292};

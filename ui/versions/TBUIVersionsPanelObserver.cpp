@@ -5,6 +5,7 @@
 #include "ITBProjectManager.h"
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
+#include "ITBUIDialogs.h"
 #include "ITBUIUtils.h"
 #include "ITBVersionData.h"
 #include "TBID.h"
@@ -16,6 +17,7 @@
 #include "TBUIVersionsInvalidSprite.h"
 #include "TBUIVersionsPanelImageSprite.h"
 #include "TBUIVersionsPanelTableRow.h"
+#include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "layout/IDocument.h"
 #include "layout/ILayoutUIUtils.h"
@@ -312,6 +314,8 @@ void TBUIVersionsPanelObserver::ButtonPressed(const WidgetID& button)
         if (result != kSuccess && result != 2) CAlert::ErrorAlert(VersionsPanelPlain(error));
         RefreshInternalData(kFalse);
         RefreshTables();
+    } else if (button == kTBUIVersionsMoveButtonWidgetID) {
+        MoveSlotFrames();
     } else if (button == kTBUIVersionsDeleteButtonWidgetID) {
         RefreshInternalData(kTrue);
         CollectSlotFrames(kFalse);
@@ -557,29 +561,67 @@ void TBUIVersionsPanelObserver::ApplyErrorActions()
 
 // ---- Widgets.
 
-bool16 TBUIVersionsPanelObserver::CollectSlotFrames(bool16 checkOnly)
+UIDList TBUIVersionsPanelObserver::GetSlotFrames() const
 {
     InterfacePtr<ITBVersionData> versions(QueryFrontVersionData());
-    if (!versions) return kFalse;
-    const UIDRef document = ::GetUIDRef(versions.get());
+    const UIDRef document = versions ? ::GetUIDRef(versions.get()) : UIDRef::gNull;
     UIDList frames(document.GetDataBase());
+    if (!versions) return frames;
     K2Vector<PMString> names, slots;
     GetSelectedCells(names, slots);
     for (const PMString& name : names)
         for (const PMString& slot : slots) {
             UIDList occupying(document.GetDataBase());
             versions->GetFramesOccupyingSlot(VersionSlot(name, slot), occupying, kTrue);
-            for (int32 i = 0; i < occupying.Length(); ++i) {
-                if (frames.Location(occupying[i]) >= 0) continue;
-                if (checkOnly) return kTrue;
-                frames.Append(occupying[i]);
-            }
+            for (int32 i = 0; i < occupying.Length(); ++i)
+                if (frames.Location(occupying[i]) < 0) frames.Append(occupying[i]);
         }
-    if (checkOnly || frames.IsEmpty()) return kFalse;
+    return frames;
+}
+
+bool16 TBUIVersionsPanelObserver::CollectSlotFrames(bool16 checkOnly)
+{
+    const UIDList frames = GetSlotFrames();
+    if (checkOnly) return frames.IsEmpty() ? kFalse : kTrue;
+    if (frames.IsEmpty()) return kFalse;
     Utils<ITBCommands> commands;
     InterfacePtr<ICommand> remove(commands ? commands->QueryDeleteCmd(frames) : nullptr);
     if (remove) commands->ProcessCommand(remove);
     return kFalse;
+}
+
+void TBUIVersionsPanelObserver::MoveSlotFrames()
+{
+    InterfacePtr<ITBVersionData> versions(QueryFrontVersionData());
+    Utils<ITBUIDialogs> dialogs;
+    if (!versions || !dialogs) return;
+    const UIDList frames = GetSlotFrames();
+    if (frames.IsEmpty()) return;
+    const PMString no("false", PMString::kDontTranslateDuringCall);
+    K2Vector<PMString> pairs{versions->GetCommonLayerName(), no};
+    for (int32 i = 0; i < versions->CountActive(); ++i) {
+        pairs.push_back(versions->GetNthActive(i).fName);
+        pairs.push_back(no);
+    }
+    int32 mode = -1;
+    if (!dialogs->ChooseVersions(pairs, frames, mode) || mode == -1) return;
+    K2Vector<PMString> targets;
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+        if (pairs[i + 1].Compare(kFalse, PMString("true", PMString::kDontTranslateDuringCall)) == 0)
+            targets.push_back(pairs[i]);
+    TBRefCountedList<ContainerAction> held;
+    auto* made = new ContainerAction(mode == 1 ? ContainerAction::kMoveTo : ContainerAction::kCopyTo, targets);
+    held.Append(made);
+    {
+        // The sequence ends with the scope, also when an action throws: one undo step, never
+        // one left open.
+        const PMString name("0x53500kTBUpdateDocumentMenuNameKey");
+        CmdUtils::SequenceContext sequence(name);
+        for (int32 i = 0; i < frames.Length(); ++i)
+            if (ContainerData* container = versions->FindContainer(frames.GetRef(i)))
+                versions->DoContainerAction(container, made, i == frames.Length() - 1 ? kTrue : kFalse);
+    }
+    RefreshTables();
 }
 
 void TBUIVersionsPanelObserver::UpdateWidgetStates(bool16 keepDropDown)

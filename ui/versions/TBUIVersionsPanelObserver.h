@@ -66,9 +66,14 @@ public:
     // The pressed action button of each selected errors row carried out on its container; the
     // panel is rebuilt after each, done or not, so that a half-done action shows.
     void ApplyErrorActions();
+    // The move button: the frames of the selected cells moved or copied to the versions
+    // chosen in the version selection dialog, as one undo step.
+    void MoveSlotFrames();
     // The frames of the selected cells; with `checkOnly` only whether there is one, else
     // they are deleted (false).
     bool16 CollectSlotFrames(bool16 checkOnly);
+    // The frames of the selected cells, each once.
+    UIDList GetSlotFrames() const;
 
 protected:
     void HandleSelectionChanged(const SelectionMessage*) override;
