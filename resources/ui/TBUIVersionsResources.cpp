@@ -18,7 +18,8 @@ std::vector<ClassDeclaration> TBUIVersionsClasses()
          kPalettePanelWidgetBoss,
          {{IID_ITBUIUTILS, kTBUIUtilsImpl},
           {IID_IOBSERVER, kTBUIVersionsPanelObserverImpl},
-          {IID_ITBUIVERSIONSPANELSOURCE, kStringDataImpl}}},
+          {IID_ITBUIVERSIONSPANELSOURCE, kStringDataImpl},
+          {IID_ITBPANELUTILS, kTBVersionsPanelUtilsImpl}}},
         // The two tables of the panel: each keeps a model table controller of its own.
         {kTBUIVersionsTableWidgetBoss,
          kDVControlWidgetBoss,

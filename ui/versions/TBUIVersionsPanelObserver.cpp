@@ -5,7 +5,14 @@
 #include "ITBProjectManager.h"
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
+#include "ITBDSV.h"
+#include "ITBDSVUtils.h"
+#include "ITBPanelUtils.h"
+#include "ITBSelectionSuite.h"
 #include "ITBUIDialogs.h"
+#include "TBUIFilterDialog.h"
+#include "selection/ISelectionUtils.h"
+#include "user/ModifierKeys.h"
 #include "ITBUIUtils.h"
 #include "ITBVersionData.h"
 #include "TBID.h"
@@ -64,6 +71,12 @@ void VersionsPanelAttach(IObserver* observer, IPMUnknown* object, PMIID protocol
     const bool attached = subject->IsAttached(observer, protocol, IID_IOBSERVER);
     if (attach && !attached) subject->AttachObserver(observer, protocol, IID_IOBSERVER);
     if (!attach && attached) subject->DetachObserver(observer, protocol, IID_IOBSERVER);
+}
+
+ITBSelectionSuite* VersionsPanelQuerySelectionSuite()
+{
+    Utils<ISelectionUtils> selection;
+    return selection ? static_cast<ITBSelectionSuite*>(selection->QueryActiveSuite(IID_ITBSELECTIONSUITE)) : nullptr;
 }
 
 IDocument* VersionsPanelQueryFrontDocument()
@@ -316,6 +329,22 @@ void TBUIVersionsPanelObserver::ButtonPressed(const WidgetID& button)
         RefreshTables();
     } else if (button == kTBUIVersionsMoveButtonWidgetID) {
         MoveSlotFrames();
+    } else if (button == kTBUIVersionsSelectRelatedButtonWidgetID) {
+        RefreshInternalData(kTrue);
+        InterfacePtr<ITBSelectionSuite> suite(VersionsPanelQuerySelectionSuite());
+        if (suite && suite->CanSelectRelatedVersion()) suite->SelectRelatedVersion();
+    } else if (button == kTBUIVersionsFilterButtonWidgetID) {
+        if (IsOptionAltKeyPressed()) {
+            // With Alt the versions' records are shown unfiltered.
+            InterfacePtr<ITBPanelUtils> panel(this, IID_ITBPANELUTILS);
+            InterfacePtr<ITBDSVUtils> view(panel ? panel->QueryDSVUtils() : nullptr);
+            InterfacePtr<ITBDSV> records(view, IID_ITBDSV);
+            if (records) records->ShowAll();
+            return;
+        }
+        InterfacePtr<ITBVersionData> versions(QueryFrontVersionData());
+        InterfacePtr<IControlView> panel(this, IID_ICONTROLVIEW);
+        if (versions && panel) TBUIFilterDialog::EditVersionFilterInDialog(panel.get(), versions.get(), 1);
     } else if (button == kTBUIVersionsDeleteButtonWidgetID) {
         RefreshInternalData(kTrue);
         CollectSlotFrames(kFalse);
@@ -648,7 +677,8 @@ void TBUIVersionsPanelObserver::UpdateWidgetStates(bool16 keepDropDown)
     utils->EnableWidget(kTBUIVersionsMoveButtonWidgetID, frames);
     utils->EnableWidget(kTBUIVersionsDeleteButtonWidgetID, frames);
     InterfacePtr<ITBVersionData> versions(QueryFrontVersionData());
-    utils->EnableWidget(kTBUIVersionsSelectRelatedButtonWidgetID, kFalse);
+    InterfacePtr<ITBSelectionSuite> suite(VersionsPanelQuerySelectionSuite());
+    utils->EnableWidget(kTBUIVersionsSelectRelatedButtonWidgetID, suite && suite->CanSelectRelatedVersion());
     utils->EnableWidget(kTBUIVersionsAutoVersionWidgetID, versions && versions->CanAutoVersionSelectedSlots());
     utils->EnableWidget(kTBUIVersionsPaginateButtonWidgetID, versions && versions->CanPaginateOrMoveToPosition());
 }

@@ -265,3 +265,33 @@ TEST_F(TBUIVersionsPanelTest, TipsNameTheHeaderPartOrTheVersionAndSlotUnderThePo
     EXPECT_EQ(text(290, 70), "") << "past the last slot";
     EXPECT_EQ(text(230, 150), "") << "below the rows";
 }
+
+TEST_F(TBUIVersionsPanelTest, TheFilterButtonEditsTheVersionsFilterAndSelectRelatedNeedsASelection)
+{
+    const UIDRef document = VersionedDocument();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    EXPECT_FALSE(Enabled(kTBUIVersionsSelectRelatedButtonWidgetID)) << "nothing selected in the document";
+    ASSERT_TRUE(Enabled(kTBUIVersionsFilterButtonWidgetID));
+    int32 opened = 0;
+    HeadlessUser::Get().QueueDialogCallback(250, [&](IPMUnknown*) { ++opened; });
+    Press(kTBUIVersionsFilterButtonWidgetID);
+    EXPECT_EQ(opened, 1) << "the filter dialog over the versions' filter";
+    EXPECT_TRUE(Versions(document)->GetDSVFilter());
+}
+
+TEST_F(TBUIVersionsPanelTest, ADoubleClickOnASlotCellActivatesTheVersionAndSelectsTheCellsFrames)
+{
+    const UIDRef document = VersionedDocument();
+    PlaceMarker(document, "FR", "FR-300");
+    PlaceMarker(document, "DE", "DE-100", 1);
+    RefreshVersions(document);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    ::Utils<ITBLayoutUtils>()->SetActiveLayer(document, VersionsTestText("DE"));
+    Click(250, 90, 0, true);
+    PMString active;
+    ::Utils<ITBLayoutUtils>()->GetActiveLayerName(document, active);
+    EXPECT_EQ(active.GetUTF8String(), "FR");
+    InterfacePtr<ISelectionManager> selection(::Utils<ISelectionUtils>()->QueryActiveSelection());
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->GetSelectedItems().Length(), 1) << "FR's frame of slot 2::::1";
+}
