@@ -35,7 +35,7 @@ std::string DropOverrides(ITBVersionData& versions)
             versions.GetContainersForSlot(VersionSlot(Plain(version), Plain(slot)), containers, &overridden);
             text += std::string("\n    ") + slot + " " + version + ": " + (overridden ? "overrides" : "no overrides");
             for (ContainerData* container : containers)
-                text += ", \"" + container->fFrameName.GetUTF8String() + "\" " +
+                text += ", \"" + container->GetFrameName().GetUTF8String() + "\" " +
                         (container->IsPlaceHolder() ? "banked" : "placed");
         }
     return text;

@@ -149,9 +149,9 @@ void PrintSlotStatus(ITBVersionData* versions, std::ostream& out)
             versions->GetContainersForSlot(VersionSlot(version, slot), containers, nullptr);
             std::string actions;
             for (ContainerData* container : containers) {
-                ContainerAction* best = container->fActions.GetAt(0);
+                ContainerAction* best = container->GetAction(0);
                 actions += (actions.empty() ? "" : ", ") + std::string(container->IsPlaceHolder() ? "banked " : "") +
-                           "\"" + container->fFrameName.GetUTF8String() + "\" " +
+                           "\"" + container->GetFrameName().GetUTF8String() + "\" " +
                            (best ? versions->DescribeContainerAction(best).GetUTF8String() : std::string("as it is"));
             }
             out << "  slot " << slot.GetUTF8String() << " " << version.GetUTF8String() << ": status " << status
@@ -324,7 +324,8 @@ bool ShowVersionsFromData(const std::filesystem::path& example, const std::files
             TBRefCountedList<VersionedInstance> instances;
             versions->GetSlotInfo(VersionSlot(version, slot), records, instances);
             for (VersionedInstance* instance : instances) {
-                const VersionedFieldFamily* family = instance->fMember ? instance->fMember->fFamily : nullptr;
+                VersionedFieldFamilyMember* member = instance->GetFamilyMember();
+                const VersionedFieldFamily* family = member ? member->fFamily : nullptr;
                 if (family && std::find(families.begin(), families.end(), family) == families.end())
                     families.push_back(family);
             }
@@ -340,9 +341,9 @@ bool ShowVersionsFromData(const std::filesystem::path& example, const std::files
         }
         out << "\n";
     }
-    for (ContainerData* container : versions->GetContainers()) {
+    for (TBContainerData* container : versions->GetContainers()) {
         std::string keys;
-        for (VersionedInstance* instance : container->fInstances)
+        for (TBVersionedInstance* instance : container->fInstances)
             keys += (keys.empty() ? "" : ", ") + keyOf(instance->fMember);
         ContainerAction* best = container->fActions.GetAt(0);
         out << "  frame \"" << container->fFrameName.GetUTF8String() << "\" on "

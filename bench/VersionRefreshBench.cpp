@@ -178,10 +178,10 @@ UIDRef MarkerDocument(int markers)
     return document;
 }
 
-int32 CountInstances(const TBRefCountedList<ContainerData>& containers)
+int32 CountInstances(const TBRefCountedList<TBContainerData>& containers)
 {
     int32 count = 0;
-    for (ContainerData* container : containers) count += container->fInstances.Length();
+    for (TBContainerData* container : containers) count += container->fInstances.Length();
     return count;
 }
 

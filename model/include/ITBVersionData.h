@@ -37,6 +37,8 @@ class ITBProject;
 class ITBRecord;
 class ITextModel;
 class PlaceHolderContainerData;
+class TBContainerData;
+class TBVersionedInstance;
 class TBUIImageCache;
 class UIDList;
 class VersionedFieldFamilyMember;
@@ -214,7 +216,7 @@ public:
     virtual bool16 IsVersioned() const = 0;
     // True when the last refresh of the internal data failed; `message` (when given) says why.
     virtual bool16 GetDataError(PMString* message) const = 0;
-    virtual TBRefCountedList<ContainerData>& GetContainers() = 0;
+    virtual TBRefCountedList<TBContainerData>& GetContainers() = 0;
     virtual bool16 SynchronizeAssetBank(const PMString& name) = 0;
     virtual void CallbackFromPagination(const UIDList& placedItems, ITBProductGroupWrapper* wrapper) = 0;
     virtual bool16 ConvertPlaceHolderToReal(const UIDRef& item, PlaceHolderContainerData* placeholder,
@@ -465,7 +467,7 @@ public:
     virtual bool16 CreateTextFrameForSlot(const VersionSlot& slot) = 0;
 
     // Containers: the placed or placeholder frames of every slot and version.
-    virtual bool16 RegisterInstanceInContainer(VersionedInstance* instance) = 0;
+    virtual bool16 RegisterInstanceInContainer(TBVersionedInstance* instance) = 0;
     virtual ContainerData* FindContainer(const UIDRef& frame) = 0;
     virtual void GetContainersForSlot(const VersionSlot& slot, K2Vector<ContainerData*>& containers,
                                       bool16* hasOverride) = 0;
@@ -480,7 +482,7 @@ public:
     virtual bool16 DuplicateToVersion(const UIDRef& frame, const VersionSlot& slot, UIDRef& copy,
                                       PMString& errorText) = 0;
     virtual bool16 AddFormattingRuleInstances(const UIDRef& frame, const PMString& version,
-                                              VersionedInstance* instance) = 0;
+                                              TBVersionedInstance* instance) = 0;
     virtual VersionedFieldFamilyMember* Find(const PMString& key, const PMString& field, bool16 create) = 0;
     virtual void RefreshErrors() = 0;
     virtual bool16 _GetKeyForVersionOfRecord(ITBProject* project, ITBRecord* record, const PMString& version,

@@ -78,17 +78,22 @@ private:
 
 // ---- ContainerAction
 
-ContainerAction::ContainerAction(eAction action, const std::vector<PlaceHolderContainerData*>& placeholders)
-    : fAction(action)
+ContainerAction* NewContainerAction(ContainerAction::eAction kind,
+                                    const std::vector<PlaceHolderContainerData*>& placeholders)
 {
+    auto* action = new ContainerAction(kind);
     for (PlaceHolderContainerData* placeholder : placeholders) {
-        fTargets.push_back(placeholder->GetVersionName());
-        fReinstators.push_back(placeholder->fReinstator);
+        action->fTargets.push_back(placeholder->GetVersionName());
+        action->fReinstators.push_back(placeholder->fReinstator);
     }
+    return action;
 }
 
-PMString ContainerAction::DescribeAction() const
+PMString ContainerActionText(const ContainerAction& action)
 {
+    using enum ContainerAction::eAction;
+    const ContainerAction::eAction fAction = action.fAction;
+    const K2Vector<PMString>& fTargets = action.fTargets;
     static const char* const kTexts[] = {"0x53500kEInstanceActionDeleteKey",
                                          "0x53500kTBMoveTo",
                                          "0x53500kTBCopyTo",
@@ -111,9 +116,9 @@ PMString ContainerAction::DescribeAction() const
     return text;
 }
 
-// ---- ContainerData: identity and actions
+// ---- TBContainerData: identity and actions
 
-bool16 ContainerData::IsOverride(TBVersionData& data) const
+bool16 TBContainerData::IsOverride(TBVersionData& data) const
 {
     VersionFrameID id;
     MakeFrameID(id);
@@ -121,12 +126,12 @@ bool16 ContainerData::IsOverride(TBVersionData& data) const
     return placeholder && placeholder->IsOverride(data);
 }
 
-void ContainerData::MakeFrameID(VersionFrameID& id) const
+void TBContainerData::MakeFrameID(VersionFrameID& id) const
 {
     id = VersionFrameID(VersionSlot(fLayerName, fSlotTag), fFrameName, fPosition);
 }
 
-void ContainerData::DetermineContainerAction(TBVersionData& data)
+void TBContainerData::DetermineContainerAction(TBVersionData& data)
 {
     fActions.EmptyList();
     const auto add = [this](ContainerAction* action) { fActions.Append(action); };
@@ -180,7 +185,7 @@ void ContainerData::DetermineContainerAction(TBVersionData& data)
     }
 }
 
-bool16 ContainerData::DetermineContainerActionForPlacedContainer(TBVersionData& data)
+bool16 TBContainerData::DetermineContainerActionForPlacedContainer(TBVersionData& data)
 {
     VersionFrameID id;
     MakeFrameID(id);
@@ -193,19 +198,19 @@ bool16 ContainerData::DetermineContainerActionForPlacedContainer(TBVersionData& 
             fActions.Append(new ContainerAction(ContainerAction::kRelinkTo,
                                                 reinstator ? reinstator->fVersion : own->GetVersionName()));
         if (const auto absent = collection.GetAbsent(&name); !absent.empty())
-            fActions.Append(new ContainerAction(ContainerAction::kCopyTo, absent));
+            fActions.Append(NewContainerAction(ContainerAction::kCopyTo, absent));
         if (const auto other = collection.GetAbsentOther(name); !other.empty())
-            fActions.Append(new ContainerAction(ContainerAction::kTransformTo, other));
+            fActions.Append(NewContainerAction(ContainerAction::kTransformTo, other));
         return kTrue;
     }
     if (const auto absent = collection.GetAbsent(nullptr); !absent.empty())
-        fActions.Append(new ContainerAction(ContainerAction::kMoveTo, absent));
+        fActions.Append(NewContainerAction(ContainerAction::kMoveTo, absent));
     else
         fActions.Append(new ContainerAction(ContainerAction::kDelete));
     return kTrue;
 }
 
-void ContainerData::GetHappyTargetList(TBVersionData& data, K2Vector<PMString>& targets) const
+void TBContainerData::GetHappyTargetList(TBVersionData& data, K2Vector<PMString>& targets) const
 {
     const bool16 onlyWithContent = IsGraphicBox();
     std::vector<VersionedFieldFamily*> families;
@@ -231,7 +236,7 @@ void ContainerData::GetHappyTargetList(TBVersionData& data, K2Vector<PMString>& 
     if (commonFamilies == families.size()) targets = K2Vector<PMString>{common};
 }
 
-bool16 ContainerData::IsCommonTargetList(TBVersionData& data, const K2Vector<PMString>& targets) const
+bool16 TBContainerData::IsCommonTargetList(TBVersionData& data, const K2Vector<PMString>& targets) const
 {
     K2Vector<PMString> versions, onlyInVersions, onlyInTargets;
     data.GetVersionNames(versions, kTrue);
@@ -244,18 +249,18 @@ bool16 ContainerData::IsCommonTargetList(TBVersionData& data, const K2Vector<PMS
     return kTrue;
 }
 
-void ContainerData::RemovePlaced(TBVersionData&, K2Vector<PMString>& targets) const
+void TBContainerData::RemovePlaced(TBVersionData&, K2Vector<PMString>& targets) const
 {
     for (size_t i = targets.size(); i-- > 0;)
         if (AllMembersPlacedOn(targets[i])) targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-bool16 ContainerData::AllMembersPlacedOnCommon(TBVersionData& data) const
+bool16 TBContainerData::AllMembersPlacedOnCommon(TBVersionData& data) const
 {
     return data.IsCommonLayerEnabled() && AllMembersPlacedOn(data.GetCommonLayerName());
 }
 
-bool16 ContainerData::AllMembersPlacedOn(const PMString& layerName) const
+bool16 TBContainerData::AllMembersPlacedOn(const PMString& layerName) const
 {
     std::vector<VersionedFieldFamily*> families;
     GetFamiliesInside(families);
@@ -264,21 +269,21 @@ bool16 ContainerData::AllMembersPlacedOn(const PMString& layerName) const
     return kTrue;
 }
 
-bool16 ContainerData::IsPlacedOnAnyOf(const K2Vector<PMString>& layerNames) const
+bool16 TBContainerData::IsPlacedOnAnyOf(const K2Vector<PMString>& layerNames) const
 {
     for (const PMString& layerName : layerNames)
         if (AllMembersPlacedOn(layerName)) return kTrue;
     return kFalse;
 }
 
-bool16 ContainerData::IsPlacedOnCorrectLayer() const
+bool16 TBContainerData::IsPlacedOnCorrectLayer() const
 {
-    for (VersionedInstance* instance : fInstances)
+    for (TBVersionedInstance* instance : fInstances)
         if (!instance->fMember || instance->fLayerName != instance->fMember->fTargetVersion) return kFalse;
     return kTrue;
 }
 
-bool16 ContainerData::IsGraphicBox() const
+bool16 TBContainerData::IsGraphicBox() const
 {
     InterfacePtr<IFrameType> type(fFrame, IID_IFRAMETYPE);
     if (!type) return kFalse;
@@ -289,17 +294,17 @@ bool16 ContainerData::IsGraphicBox() const
                : kFalse;
 }
 
-bool16 ContainerData::HasMoveOrDeleteAction() const
+bool16 TBContainerData::HasMoveOrDeleteAction() const
 {
     for (ContainerAction* action : fActions)
         if (action->fAction == ContainerAction::kDelete || action->fAction == ContainerAction::kMoveTo) return kTrue;
     return kFalse;
 }
 
-void ContainerData::GetHappyTargetListForNamedContainer(TBVersionData& data, K2Vector<PMString>& real,
+void TBContainerData::GetHappyTargetListForNamedContainer(TBVersionData& data, K2Vector<PMString>& real,
                                                         K2Vector<PMString>& placeholders) const
 {
-    for (ContainerData* other : data.GetContainers()) {
+    for (TBContainerData* other : data.GetContainers()) {
         if (other->fFrameName != fFrameName) continue;
         if (other->IsPlaceHolder()) {
             const auto* placeholder = static_cast<const PlaceHolderContainerData*>(other);
@@ -310,19 +315,19 @@ void ContainerData::GetHappyTargetListForNamedContainer(TBVersionData& data, K2V
     }
 }
 
-bool16 ContainerData::AreInstancesManagedCorrectly(TBVersionData& data,
+bool16 TBContainerData::AreInstancesManagedCorrectly(TBVersionData& data,
                                                    const PlaceHolderContainerData* placeholder) const
 {
-    for (VersionedInstance* instance : fInstances) {
+    for (TBVersionedInstance* instance : fInstances) {
         const VersionRecord* record = instance->fMember ? instance->fMember->fVersionRecord : nullptr;
         if (record && !placeholder->ManagesLayer(data, record->fSlot.GetVersion())) return kFalse;
     }
     return kTrue;
 }
 
-// ---- ContainerData: errors
+// ---- TBContainerData: errors
 
-bool16 ContainerData::FlagInstancesInError(TBVersionData& data)
+bool16 TBContainerData::FlagInstancesInError(TBVersionData& data)
 {
     K2Vector<PMString> versions;
     data.GetVersionNames(versions, kTrue);
@@ -331,7 +336,7 @@ bool16 ContainerData::FlagInstancesInError(TBVersionData& data)
     const bool containerOnCommon = fLayerName == common && commonInUse;
     const bool16 graphic = IsGraphicBox();
     const bool layerIsVersion = Contains(versions, fLayerName);
-    for (VersionedInstance* instance : fInstances) {
+    for (TBVersionedInstance* instance : fInstances) {
         VersionedFieldFamilyMember* member = instance->fMember;
         if (!member) continue;
         const PMString& target = member->fTargetVersion;
@@ -356,21 +361,21 @@ bool16 ContainerData::FlagInstancesInError(TBVersionData& data)
     return kTrue;
 }
 
-void ContainerData::FlagAllInstanceAsError()
+void TBContainerData::FlagAllInstanceAsError()
 {
-    for (VersionedInstance* instance : fInstances) instance->fError = kTrue;
+    for (TBVersionedInstance* instance : fInstances) instance->fError = kTrue;
 }
 
-bool16 ContainerData::IsErrorOnAnyInstance() const
+bool16 TBContainerData::IsErrorOnAnyInstance() const
 {
-    for (VersionedInstance* instance : fInstances)
+    for (TBVersionedInstance* instance : fInstances)
         if (instance->fError) return kTrue;
     return kFalse;
 }
 
-void ContainerData::AddErrorLayers(TBVersionData& data) const
+void TBContainerData::AddErrorLayers(TBVersionData& data) const
 {
-    for (VersionedInstance* instance : fInstances) {
+    for (TBVersionedInstance* instance : fInstances) {
         if (instance->fLayerName == data.GetCommonLayerName() && data.IsCommonLayerEnabled()) continue;
         ITBVersionData::Version* entry = data.Get(instance->fLayerName);
         if (!entry) {
@@ -386,12 +391,12 @@ void ContainerData::AddErrorLayers(TBVersionData& data) const
 
 void TBVersionData::AssingActionsToAllContainers()
 {
-    for (ContainerData* container : fContainers) container->DetermineContainerAction(*this);
+    for (TBContainerData* container : fContainers) container->DetermineContainerAction(*this);
 }
 
 void TBVersionData::AddErrorLayers()
 {
-    for (ContainerData* container : fContainers) container->AddErrorLayers(*this);
+    for (TBContainerData* container : fContainers) container->AddErrorLayers(*this);
 }
 
 void TBVersionData::AddErrorVersion(const PMString& name)
@@ -401,20 +406,22 @@ void TBVersionData::AddErrorVersion(const PMString& name)
 
 PMString TBVersionData::DescribeContainerAction(ContainerAction* action)
 {
-    return action ? action->DescribeAction() : PMString();
+    return action ? ContainerActionText(*action) : PMString();
 }
 
-ContainerAction* TBVersionData::GetActionByName(ContainerData* container, const PMString& name)
+ContainerAction* TBVersionData::GetActionByName(ContainerData* given, const PMString& name)
 {
+    TBContainerData* container = Own(given);
     if (!container) return nullptr;
     const TBRefCountedList<ContainerAction> actions(container->fActions);
     for (ContainerAction* action : actions)
-        if (action->DescribeAction().Compare(kFalse, name) == 0) return action;
+        if (ContainerActionText(*action).Compare(kFalse, name) == 0) return action;
     return nullptr;
 }
 
-bool16 TBVersionData::IsErrorOnAnyInstanceOf(ContainerData* container)
+bool16 TBVersionData::IsErrorOnAnyInstanceOf(ContainerData* given)
 {
+    TBContainerData* container = Own(given);
     return container && container->IsErrorOnAnyInstance();
 }
 
@@ -426,15 +433,15 @@ int32 TBVersionData::GetSlotError2(const PMString& version, const PMString& slot
     hasCreate = kFalse;
     memberCount = 0;
     if (VersionSlotRecords* entry = FindVersionSlotRecords(slot)) memberCount = entry->fMemberCount;
-    K2Vector<ContainerData*> containers;
-    GetContainersForSlot(slot, containers, &hasOverride);
+    K2Vector<TBContainerData*> containers;
+    GetSlotContainers(slot, containers, &hasOverride);
     int32 remaining = static_cast<int32>(containers.size());
     int32 creates = 0;
     bool conflict = false, error = false, anyAction = false, found = false;
     const auto addPosition = [&positions](int32 position) {
         if (std::find(positions.begin(), positions.end(), position) == positions.end()) positions.push_back(position);
     };
-    for (ContainerData* container : containers) {
+    for (TBContainerData* container : containers) {
         if (ContainerAction* best = container->fActions.GetAt(0)) {
             anyAction = true;
             if (best->fAction == ContainerAction::kConflicted) conflict = true;
@@ -449,7 +456,7 @@ int32 TBVersionData::GetSlotError2(const PMString& version, const PMString& slot
             found = true;
             addPosition(container->fPosition - 1);
         }
-        for (VersionedInstance* instance : container->fInstances) {
+        for (TBVersionedInstance* instance : container->fInstances) {
             VersionedFieldFamily* family = instance->fMember ? instance->fMember->fFamily : nullptr;
             VersionedFieldFamilyMember* first = family ? family->fMembers.GetAt(0) : nullptr;
             if (!slotTagged && first && first->fVersionRecord && first->fVersionRecord->fSlot.GetSlot() == slotName) {
@@ -470,8 +477,9 @@ int32 TBVersionData::GetSlotError2(const PMString& version, const PMString& slot
     return found ? 1 : 0;
 }
 
-bool16 TBVersionData::DoContainerActions(ContainerData* container, int16 refresh)
+bool16 TBVersionData::DoContainerActions(ContainerData* given, int16 refresh)
 {
+    TBContainerData* container = Own(given);
     if (container && container->fActions.Length() > 0)
         return DoContainerAction(container, container->fActions.GetAt(0), 0);
     if (refresh) Process_RefreshInternalData();

@@ -45,13 +45,13 @@ void ShowError(const PMString& text)
 
 }  // namespace
 
-bool16 ContainerData::IsFrameGone() const
+bool16 TBContainerData::IsFrameGone() const
 {
     IDataBase* db = fFrame.GetDataBase();
     return !db || !db->IsValidUID(fFrame.GetUID()) ? kTrue : kFalse;
 }
 
-bool16 ContainerData::Delete(TBVersionData& data)
+bool16 TBContainerData::Delete(TBVersionData& data)
 {
     Utils<ITBCommands> commands;
     if (!commands) return kFalse;
@@ -60,7 +60,7 @@ bool16 ContainerData::Delete(TBVersionData& data)
     return commands->ProcessCommand(remove) == kSuccess ? kTrue : kFalse;
 }
 
-bool16 ContainerData::CopyToVersion(TBVersionData& data, const VersionSlot& slot)
+bool16 TBContainerData::CopyToVersion(TBVersionData& data, const VersionSlot& slot)
 {
     UIDRef copy;
     PMString errorText;
@@ -75,7 +75,7 @@ bool16 ContainerData::CopyToVersion(TBVersionData& data, const VersionSlot& slot
     return kFalse;
 }
 
-bool16 ContainerData::DoAction(TBVersionData& data, ContainerAction* action, int16 refresh)
+bool16 TBContainerData::DoAction(TBVersionData& data, ContainerAction* action, int16 refresh)
 {
     const KeepAlive self(this);
     if (action) {
@@ -153,25 +153,30 @@ bool16 ContainerData::DoAction(TBVersionData& data, ContainerAction* action, int
                 }
                 break;
         }
+        // The refresh writes to the document too (slot tags, banked frames): inside the
+        // sequence, so that the action stays one undo step.
+        if (refresh) data.Process_RefreshInternalData();
         // What was done before a failure shown above stays, as one step.
         sequence.SetState(0);
+        return kTrue;
     }
     if (refresh) data.Process_RefreshInternalData();
     return kTrue;
 }
 
-bool16 TBVersionData::DoContainerAction(ContainerData* container, ContainerAction* action, int16 refresh)
+bool16 TBVersionData::DoContainerAction(ContainerData* given, ContainerAction* action, int16 refresh)
 {
+    TBContainerData* container = Own(given);
     return container ? container->DoAction(*this, action, refresh) : kFalse;
 }
 
 ErrorCode TBVersionData::AutoPerformBestAction(const UIDRef& frame, PMString&, int16 ask)
 {
-    ContainerData* container = FindContainer(frame);
+    TBContainerData* container = FindContainer(frame);
     if (!container) return 1;
     if (container->fActions.Length() == 0) return 0;
     ContainerAction* best = container->fActions.GetAt(0);
-    if (ask && CAlert::ModalAlert(best->DescribeAction(), PMString("Yes"), PMString("No"), PMString(), 1,
+    if (ask && CAlert::ModalAlert(ContainerActionText(*best), PMString("Yes"), PMString("No"), PMString(), 1,
                                   CAlert::kQuestionIcon) != 1)
         return 0;
     DoContainerAction(container, best, kTrue);

@@ -94,9 +94,9 @@ private:
 
 }  // namespace
 
-// ---- ContainerData
+// ---- TBContainerData
 
-ContainerData::ContainerData(const UIDRef& frame, const PMString& layerName) : fFrame(frame), fLayerName(layerName)
+TBContainerData::TBContainerData(const UIDRef& frame, const PMString& layerName) : fFrame(frame), fLayerName(layerName)
 {
     InterfacePtr<ITBPaginationPageItemAttributes> attributes(frame, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
     PMString value;
@@ -111,22 +111,22 @@ ContainerData::ContainerData(const UIDRef& frame, const PMString& layerName) : f
     fFrameName.SetTranslatable(kFalse);
 }
 
-ContainerData::ContainerData(const PMString& frameName, const PMString& layerName, int32 position)
+TBContainerData::TBContainerData(const PMString& frameName, const PMString& layerName, int32 position)
     : fFrameName(frameName), fFrame(UIDRef::gNull), fLayerName(layerName), fPosition(position)
 {
     fFrameName.SetTranslatable(kFalse);
 }
 
-ContainerData::~ContainerData()
+TBContainerData::~TBContainerData()
 {
     ReleasePreview();
     fActions.EmptyList();
     fInstances.EmptyList();
 }
 
-void ContainerData::GetFamiliesInside(std::vector<VersionedFieldFamily*>& families) const
+void TBContainerData::GetFamiliesInside(std::vector<VersionedFieldFamily*>& families) const
 {
-    for (VersionedInstance* instance : fInstances) {
+    for (TBVersionedInstance* instance : fInstances) {
         VersionedFieldFamily* family = instance->fMember ? instance->fMember->fFamily : nullptr;
         if (family && std::find(families.begin(), families.end(), family) == families.end()) families.push_back(family);
     }
@@ -196,7 +196,7 @@ UIDRef TBVersionData::GetTopLevelFrameOfStory(ITextModel* story)
     return GetTopLevelItem(frames.GetRef(0));
 }
 
-ContainerData* TBVersionData::FindContainer(const UIDRef& frame)
+TBContainerData* TBVersionData::FindContainer(const UIDRef& frame)
 {
     // Indexed by frame: a walk registers every placement through here.
     const auto found = fContainerOf.find(frame.GetUID().Get());
@@ -204,20 +204,20 @@ ContainerData* TBVersionData::FindContainer(const UIDRef& frame)
     return found->second;
 }
 
-void TBVersionData::AppendContainer(ContainerData* container)
+void TBVersionData::AppendContainer(TBContainerData* container)
 {
     fContainers.Append(container);
     if (!container->IsPlaceHolder()) fContainerOf.emplace(container->fFrame.GetUID().Get(), container);
 }
 
-bool16 TBVersionData::RegisterInstanceInContainer(VersionedInstance* instance)
+bool16 TBVersionData::RegisterInstanceInContainer(TBVersionedInstance* instance)
 {
     if (!instance) return kFalse;
-    if (ContainerData* container = FindContainer(instance->fContainer)) {
+    if (TBContainerData* container = FindContainer(instance->fContainer)) {
         container->fInstances.Append(instance);
         return kTrue;
     }
-    auto* container = new ContainerData(instance->fContainer, instance->fLayerName);
+    auto* container = new TBContainerData(instance->fContainer, instance->fLayerName);
     container->fInstances.Append(instance);
     AppendContainer(container);
     return kTrue;
@@ -233,9 +233,9 @@ void TBVersionData::RegisterScriptLabelContainer(const UIDRef& frame)
     InterfacePtr<IScriptLabel> label(frame, IID_ISCRIPTLABEL);
     const PMString slotTag = label ? label->GetTag(PMString(kSlotTagLabelKey)) : PMString();
     if (slotTag.IsEmpty() || !IsFrameChildOfSpread(frame)) return;
-    ContainerData* container = FindContainer(frame);
+    TBContainerData* container = FindContainer(frame);
     if (!container) {
-        container = new ContainerData(frame, layerName);
+        container = new TBContainerData(frame, layerName);
         AppendContainer(container);
     }
     container->fSlotTag = slotTag;

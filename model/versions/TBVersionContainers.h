@@ -1,10 +1,13 @@
 #pragma once
 // The reference-counted records the versions model keeps of its loaded data: a record's slot
-// (VersionRecord), a field instance (VersionedInstance), the frames of a slot and version
-// (ContainerData) and what may be done with them (ContainerAction). Only their life and
+// (VersionRecord), a field instance (TBVersionedInstance), the frames of a slot and version
+// (TBContainerData) and what may be done with them (ContainerAction). Only their life and
 // identity are here; the data they are built from comes with the internal data refresh.
 
+#include "ContainerAction.h"
+#include "ContainerData.h"
 #include "ITBVersionData.h"
+#include "VersionedInstance.h"
 #include "TBRefCountedList.h"
 
 #include "base/BaseTypes.h"
@@ -14,22 +17,6 @@
 #include <memory>
 #include <vector>
 
-// A count of its own: a new object starts at 0 and is freed when its last reference goes.
-class TBVersionCounted {
-public:
-    virtual ~TBVersionCounted() = default;
-    void AddRef() const { ++fRefCount; }
-    void Release() const
-    {
-        if (--fRefCount == 0) delete this;
-    }
-    int32 RefCount() const { return fRefCount; }
-
-private:
-    mutable int32 fRefCount = 0;
-};
-
-class ContainerAction;
 class PlaceHolderContainerData;
 class TBVersionData;
 class VersionFrameReinstator;
@@ -39,13 +26,17 @@ class VersionedFieldFamilyMember;
 using VersionFrameReinstatorPtr = std::shared_ptr<VersionFrameReinstator>;
 
 // Where a member's field is placed: the layer it shows and the top-level frame holding it.
-class VersionedInstance : public TBVersionCounted {
+class TBVersionedInstance : public VersionedInstance {
 public:
-    VersionedInstance(const PMString& layerName, VersionedFieldFamilyMember* member)
+    TBVersionedInstance(const PMString& layerName, VersionedFieldFamilyMember* member)
         : fLayerName(layerName), fMember(member)
     {
     }
-    virtual bool16 IsPlaceHolder() const { return kFalse; }
+    bool16 IsPlaceHolder() const override { return kFalse; }
+    bool16 IsInError() const override { return fError; }
+    const PMString& GetLayerName() const override { return fLayerName; }
+    VersionedFieldFamilyMember* GetFamilyMember() const override { return fMember; }
+    PMString GetFieldName() const override;
 
     PMString fLayerName;
     VersionedFieldFamilyMember* fMember;
@@ -56,13 +47,27 @@ public:
 // A top-level frame (a direct child of a spread) and what the versions model knows of it:
 // its layer, the field instances placed in it, its slot tag and position, and the actions
 // that would bring it into line with the data, the best first.
-class ContainerData : public TBVersionCounted {
+class TBContainerData : public ContainerData {
 public:
     // Reads the frame's position (pagination attributes, 0 to 99; else 1) and names it.
-    ContainerData(const UIDRef& frame, const PMString& layerName);
-    ~ContainerData() override;
+    TBContainerData(const UIDRef& frame, const PMString& layerName);
+    ~TBContainerData() override;
 
-    virtual bool16 IsPlaceHolder() const { return kFalse; }
+    bool16 IsPlaceHolder() const override { return kFalse; }
+    const UIDRef& GetFrameRef() const override { return fFrame; }
+    const PMString& GetLayerName() const override { return fLayerName; }
+    const PMString& GetFrameName() const override { return fFrameName; }
+    int32 GetPosition() const override { return fPosition; }
+    int32 CountInstances() const override { return fInstances.Length(); }
+    VersionedInstance* GetInstance(int32 index) const override
+    {
+        return index < 0 ? nullptr : fInstances.GetAt(static_cast<uint32>(index));
+    }
+    int32 CountActions() const override { return fActions.Length(); }
+    ContainerAction* GetAction(int32 index) const override
+    {
+        return index < 0 ? nullptr : fActions.GetAt(static_cast<uint32>(index));
+    }
     // A real frame is an override when the placeholder of its identity is one.
     virtual bool16 IsOverride(TBVersionData& data) const;
     // Frame name, position, version (the layer) and slot name (the slot tag).
@@ -138,7 +143,7 @@ public:
     PMString fFrameName;
     UIDRef fFrame;
     PMString fLayerName;
-    TBRefCountedList<VersionedInstance> fInstances;
+    TBRefCountedList<TBVersionedInstance> fInstances;
     TBRefCountedList<ContainerAction> fActions;
     PMString fSlotTag;
     int32 fPosition = 1;
@@ -147,12 +152,12 @@ public:
 
 protected:
     // A placeholder's: no frame, nothing read from the layout.
-    ContainerData(const PMString& frameName, const PMString& layerName, int32 position);
+    TBContainerData(const PMString& frameName, const PMString& layerName, int32 position);
 };
 
 // A frame the bank holds for one version and slot that is not, or not yet, on that version's
 // layer.
-class PlaceHolderContainerData : public ContainerData {
+class PlaceHolderContainerData : public TBContainerData {
 public:
     PlaceHolderContainerData(const PMString& frameName, const VersionSlot& slot, int32 position);
 
@@ -187,10 +192,10 @@ public:
 
 // A field of a placeholder: where the member's field would be placed when the banked frame
 // comes back.
-class PlacedHolderVersionedInstance : public VersionedInstance {
+class PlacedHolderVersionedInstance : public TBVersionedInstance {
 public:
     PlacedHolderVersionedInstance(const PMString& version, VersionedFieldFamilyMember* member)
-        : VersionedInstance(version, member)
+        : TBVersionedInstance(version, member)
     {
     }
     bool16 IsPlaceHolder() const override { return kTrue; }
@@ -209,31 +214,10 @@ public:
     int32 fMemberIndex = -1;
 };
 
-// What may be done with a container: its kind and the versions it applies to; one built
-// from placeholders keeps each placeholder's reinstator, in target order.
-class ContainerAction : public TBVersionCounted {
-public:
-    enum eAction : int32 {
-        kDelete = 0,
-        kMoveTo = 1,
-        kCopyTo = 2,
-        kRelinkTo = 3,
-        kRelinkAndCopyTo = 4,
-        kConflicted = 5,
-        kCreate = 6,
-        kTransformTo = 7
-    };
-    ContainerAction(eAction action, const PMString& target) : fAction(action) { fTargets.push_back(target); }
-    explicit ContainerAction(eAction action) : fAction(action) {}
-    ContainerAction(eAction action, const K2Vector<PMString>& targets) : fAction(action), fTargets(targets) {}
-    ContainerAction(eAction action, const std::vector<PlaceHolderContainerData*>& placeholders);
-
-    // The kind's text (through the string tables), then the targets shown after a space,
-    // separated by ","; a relink-and-copy does not show its first target, a create none.
-    PMString DescribeAction() const;
-
-    bool16 fMade = kTrue;
-    std::vector<VersionFrameReinstatorPtr> fReinstators;
-    eAction fAction;
-    K2Vector<PMString> fTargets;
-};
+// An action onto the placeholders' versions, keeping each placeholder's reinstator in
+// target order (the caller owns the new action).
+ContainerAction* NewContainerAction(ContainerAction::eAction action,
+                                    const std::vector<PlaceHolderContainerData*>& placeholders);
+// The kind's text (through the string tables), then the targets shown after a space,
+// separated by ","; a relink-and-copy does not show its first target, a create none.
+PMString ContainerActionText(const ContainerAction& action);

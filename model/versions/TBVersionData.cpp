@@ -1352,7 +1352,7 @@ bool16 TBVersionData::GetSelectedVersionAndSlots(const UIDList& items, K2Vector<
         if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(text);
     };
     for (int32 i = 0; i < items.Length(); ++i) {
-        ContainerData* container = FindContainer(items.GetRef(i));
+        TBContainerData* container = FindContainer(items.GetRef(i));
         if (!container) continue;
         VersionFrameID id;
         container->MakeFrameID(id);
@@ -1385,8 +1385,9 @@ int32 TBVersionData::ApplyVersionToFrames(const UIDList& frames, const VersionSl
     }
     return kSuccess;
 }
-void TBVersionData::MakeContainerSelection(ContainerData* container)
+void TBVersionData::MakeContainerSelection(ContainerData* given)
 {
+    TBContainerData* container = Own(given);
     if (!container) return;
     ActivateAndShowLayer(container->fLayerName, kFalse);
     if (container->IsPlaceHolder()) {

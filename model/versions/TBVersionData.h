@@ -58,7 +58,7 @@ public:
     bool16 CanAutoVersionSelectedSlots() override;
     bool16 IsVersioned() const override;
     bool16 GetDataError(PMString* message) const override;
-    TBRefCountedList<ContainerData>& GetContainers() override { return fContainers; }
+    TBRefCountedList<TBContainerData>& GetContainers() override { return fContainers; }
     bool16 SynchronizeAssetBank(const PMString& name) override;
     void CallbackFromPagination(const UIDList& placedItems, ITBProductGroupWrapper* wrapper) override;
     bool16 ConvertPlaceHolderToReal(const UIDRef& item, PlaceHolderContainerData* placeholder, const PMString& version,
@@ -243,17 +243,21 @@ public:
     ErrorCode PaginateSlots(PMString& errorText) override;
     ErrorCode RepositionPopulatedSlots(PMString& errorText) override;
     bool16 CreateTextFrameForSlot(const VersionSlot& slot) override;
-    bool16 RegisterInstanceInContainer(VersionedInstance* instance) override;
-    ContainerData* FindContainer(const UIDRef& frame) override;
+    bool16 RegisterInstanceInContainer(TBVersionedInstance* instance) override;
+    TBContainerData* FindContainer(const UIDRef& frame) override;
     void GetContainersForSlot(const VersionSlot& slot, K2Vector<ContainerData*>& containers,
                               bool16* hasOverride) override;
+    // The same with the model's own containers.
+    void GetSlotContainers(const VersionSlot& slot, K2Vector<TBContainerData*>& containers, bool16* hasOverride);
+    // Every container handed out through the interface is one of the model's own.
+    static TBContainerData* Own(ContainerData* container) { return static_cast<TBContainerData*>(container); }
     bool16 DoContainerAction(ContainerData* container, ContainerAction* action, int16 refresh) override;
     bool16 DoContainerActions(ContainerData* container, int16 refresh) override;
     TBUIImageCache* GetContainerPreview(ContainerData* container) override;
     void MakeContainerSelection(ContainerData* container) override;
     bool16 IsErrorOnAnyInstanceOf(ContainerData* container) override;
     bool16 DuplicateToVersion(const UIDRef& frame, const VersionSlot& slot, UIDRef& copy, PMString& errorText) override;
-    bool16 AddFormattingRuleInstances(const UIDRef&, const PMString&, VersionedInstance*) override { return kFalse; }
+    bool16 AddFormattingRuleInstances(const UIDRef&, const PMString&, TBVersionedInstance*) override { return kFalse; }
     VersionedFieldFamilyMember* Find(const PMString& key, const PMString& field, bool16 create) override;
     void RefreshErrors() override;
     bool16 _GetKeyForVersionOfRecord(ITBProject* project, ITBRecord* record, const PMString& version,
@@ -351,10 +355,10 @@ public:
     UIDRef GetTopLevelFrameOfStory(ITextModel* story);
     static bool16 IsFrameChildOfSpread(const UIDRef& item);
     void RegisterScriptLabelContainer(const UIDRef& frame);
-    void AppendContainer(ContainerData* container);
+    void AppendContainer(TBContainerData* container);
     void ClearContainers();
     void ClearAllInstances();
-    void RemoveContainer(ContainerData* container);
+    void RemoveContainer(TBContainerData* container);
     // The bank's formatting-rule assets brought in line with the document's rules (one
     // command when any changed): 0; failures throw TBError, nothing kept, placement errors
     // also in `errorText`.
@@ -474,12 +478,12 @@ public:
     // A page item deleted by one command: false (the host's error reset) when it failed.
     static bool16 DeletePageItem(const UIDRef& item);
     bool16 ModifyUserAssetBank(const std::function<void(VersionFrameCollectionBank&)>& change);
-    bool16 ExecuteRemoveOverrideCmd(ContainerData* container);
+    bool16 ExecuteRemoveOverrideCmd(TBContainerData* container);
     bool16 ExecuteAddEmptyOverrideCmd(const VersionFrameID& id);
     bool16 ExecuteRemoveEmptyOverrideCmd(const VersionFrameID& id);
     bool16 IsEmptyOverride(const VersionFrameID& id) const;
     VersionFrameReinstatorPtr GetReinstator(const VersionFrameID& id) const;
-    ContainerData* FindContainerByID(const VersionFrameID& id) const;
+    TBContainerData* FindContainerByID(const VersionFrameID& id) const;
     bool16 SlotHasOverrides(const VersionSlot& slot);
     bool16 ReinstateAfterIcon(const VersionFrameID& id);
 
@@ -543,7 +547,7 @@ private:
     PMString fPanelText;
     K2Vector<PMString> fSelectedVersions;
     TBRefCountedList<ITBRecord> fRecords;
-    TBRefCountedList<ContainerData> fContainers;
+    TBRefCountedList<TBContainerData> fContainers;
     TBRefCountedList<VersionRecord> fAllVersionRecords;
     TBRefCountedList<VersionRecord> fVersionRecords;
     K2Vector<PMString> fSlotNames;
@@ -582,7 +586,7 @@ private:
     std::unordered_map<std::string, ITBRecord*> fRecordByKey;
     std::unordered_map<const ITBRecord*, std::vector<VersionedFieldFamilyMember*>> fMembersOfRecord;
     // The real containers by their frame's UID (one document: one database).
-    std::unordered_map<uint32, ContainerData*> fContainerOf;
+    std::unordered_map<uint32, TBContainerData*> fContainerOf;
     bool fFamilyErrorReported = false;
     bool fRefreshing = false;
     bool fRefusedDuringRefresh = false;

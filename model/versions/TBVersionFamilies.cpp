@@ -57,9 +57,14 @@ const PMString& VersionedFieldFamilyMember::GetOwnVersion() const
     return fVersionRecord ? fVersionRecord->fSlot.GetVersion() : none;
 }
 
-VersionedInstance* VersionedFieldFamilyMember::AppendInstanceInVersion(const PMString& layerName)
+PMString TBVersionedInstance::GetFieldName() const
 {
-    auto* instance = new VersionedInstance(layerName, this);
+    return fMember && fMember->fFamily ? fMember->fFamily->fFieldName : PMString();
+}
+
+TBVersionedInstance* VersionedFieldFamilyMember::AppendInstanceInVersion(const PMString& layerName)
+{
+    auto* instance = new TBVersionedInstance(layerName, this);
     fInstances.Append(instance);
     return instance;
 }
@@ -75,7 +80,7 @@ bool16 VersionedFieldFamilyMember::RegisterPlacedField(TBVersionData& data, cons
     else if (item)
         container = data.GetTopLevelItem(::GetUIDRef(item));
     if (!container.GetDataBase() || !TBVersionData::IsFrameChildOfSpread(container)) return kFalse;
-    auto* instance = new VersionedInstance(layerName, this);
+    auto* instance = new TBVersionedInstance(layerName, this);
     instance->fContainer = container;
     fInstances.Append(instance);
     const bool16 registered = data.RegisterInstanceInContainer(instance);
@@ -87,7 +92,7 @@ bool16 VersionedFieldFamilyMember::RegisterPlacedField(TBVersionData& data, cons
 bool16 VersionedFieldFamilyMember::HasInstanceOnCommon(const TBVersionData& data) const
 {
     if (!data.IsCommonLayerEnabled()) return kFalse;
-    for (VersionedInstance* instance : fInstances)
+    for (TBVersionedInstance* instance : fInstances)
         if (instance->fLayerName == data.GetCommonLayerName()) return kTrue;
     return kFalse;
 }
@@ -151,13 +156,13 @@ void VersionedFieldFamily::GetOptimumTargetVersionList(K2Vector<PMString>& out, 
 }
 
 void VersionedFieldFamily::CollectInstancesForRecord(const ITBRecord* record,
-                                                     TBRefCountedList<VersionedInstance>& out) const
+                                                     TBRefCountedList<TBVersionedInstance>& out) const
 {
     for (VersionedFieldFamilyMember* member : fMembers)
         if (member->GetRecord() == record) out.Append(member->fInstances);
 }
 
-int32 VersionedFieldFamily::GetAllInstances(TBRefCountedList<VersionedInstance>& out) const
+int32 VersionedFieldFamily::GetAllInstances(TBRefCountedList<TBVersionedInstance>& out) const
 {
     for (VersionedFieldFamilyMember* member : fMembers) out.Append(member->fInstances);
     return fMembers.Length();
@@ -166,7 +171,7 @@ int32 VersionedFieldFamily::GetAllInstances(TBRefCountedList<VersionedInstance>&
 bool16 VersionedFieldFamily::AnyInstancePlacedOn(const PMString& layerName) const
 {
     for (VersionedFieldFamilyMember* member : fMembers)
-        for (VersionedInstance* instance : member->fInstances)
+        for (TBVersionedInstance* instance : member->fInstances)
             if (instance->fLayerName == layerName) return kTrue;
     return kFalse;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Versioned fields: one field at one member index across the versions of a slot family
 // (VersionedFieldFamily), each version's record of it (VersionedFieldFamilyMember) and the
-// places where a member's field is placed (VersionedInstance).
+// places where a member's field is placed (TBVersionedInstance).
 
 #include "ITBVersionData.h"
 #include "TBRefCountedList.h"
@@ -24,7 +24,7 @@ public:
     // The record's key; empty without a version record.
     PMString GetKey() const;
     const PMString& GetOwnVersion() const;
-    VersionedInstance* AppendInstanceInVersion(const PMString& layerName);
+    TBVersionedInstance* AppendInstanceInVersion(const PMString& layerName);
     // Registers a placement of the member's field on that layer, in the top-level frame of the
     // story or of the tagged item: false (nothing kept) without a layer name or when that
     // frame is not a direct child of a spread.
@@ -33,7 +33,7 @@ public:
     bool16 HasInstanceOnCommon(const TBVersionData& data) const;
 
     VersionedFieldFamily* fFamily;
-    TBRefCountedList<VersionedInstance> fInstances;
+    TBRefCountedList<TBVersionedInstance> fInstances;
     VersionRecord* fVersionRecord;
     PMString fTargetVersion;
 };
@@ -46,9 +46,9 @@ public:
     VersionedFieldFamilyMember* Initialize(TBVersionData& data, const PMString& key, const PMString& fieldName,
                                            int32 memberIndex);
     void GetOptimumTargetVersionList(K2Vector<PMString>& out, bool16 onlyWithContent) const;
-    void CollectInstancesForRecord(const ITBRecord* record, TBRefCountedList<VersionedInstance>& out) const;
+    void CollectInstancesForRecord(const ITBRecord* record, TBRefCountedList<TBVersionedInstance>& out) const;
     // Appends every member's instances in member order; answers the member count.
-    int32 GetAllInstances(TBRefCountedList<VersionedInstance>& out) const;
+    int32 GetAllInstances(TBRefCountedList<TBVersionedInstance>& out) const;
     bool16 AnyInstancePlacedOn(const PMString& layerName) const;
 
     int32 fMemberIndex = 0;

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class ContainerData;
+class TBContainerData;
 class ITBProductGroupWrapper;
 class PlaceHolderContainerData;
 class TBVersionData;
@@ -43,7 +43,7 @@ public:
     // The version's variant of the container's frame, as the morph option says: a copy, a
     // copy at the target's banked point and this frame's banked size, or the target
     // placeholder reinstated. 0, else the code and `errorText`, nothing kept.
-    int32 Morph(ContainerData* container, TBVersionData& data, const PMString& version, const PMString& slotTag,
+    int32 Morph(TBContainerData* container, TBVersionData& data, const PMString& version, const PMString& slotTag,
                 PMString& errorText);
     // The placed frame restacked among the slot's placed frames as the collection stacks them.
     void ApplyZOrder(const UIDRef& placed, TBVersionData& data, const PMString& version,

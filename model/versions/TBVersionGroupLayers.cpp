@@ -10,7 +10,7 @@
 
 #include <map>
 
-bool16 ContainerData::SlotHasFieldWithValue(TBVersionData& data, const PMString& slotName, const PMString& version,
+bool16 TBContainerData::SlotHasFieldWithValue(TBVersionData& data, const PMString& slotName, const PMString& version,
                                             const PMString& fieldName, const PMString& value) const
 {
     TBRefCountedList<ITBRecord> records;
@@ -22,7 +22,7 @@ bool16 ContainerData::SlotHasFieldWithValue(TBVersionData& data, const PMString&
     return kFalse;
 }
 
-bool16 ContainerData::GetGrouping(TBVersionData& data, const PMString& fieldName, const PMString& value,
+bool16 TBContainerData::GetGrouping(TBVersionData& data, const PMString& fieldName, const PMString& value,
                                   K2Vector<PMString>& versions) const
 {
     PMString slotName = fSlotTag, version = fLayerName;
@@ -39,7 +39,7 @@ bool16 ContainerData::GetGrouping(TBVersionData& data, const PMString& fieldName
     return versions.size() > 1 ? kTrue : kFalse;
 }
 
-bool16 ContainerData::DetermineContainerAction_ForGroup(const K2Vector<PMString>& versions, const PMString& target,
+bool16 TBContainerData::DetermineContainerAction_ForGroup(const K2Vector<PMString>& versions, const PMString& target,
                                                         TBVersionData& data,
                                                         const std::vector<VersionFrameReinstatorPtr>& reinstators,
                                                         const K2Vector<PMString>& allowed,

@@ -154,7 +154,7 @@ bool16 TBVersionData::RepositionFramesBasedOnExistFramePositions(const std::vect
 {
     bool16 moved = kFalse;
     for (const VersionFramePtr& frame : frames) {
-        ContainerData* container = FindContainerByID(VersionFrameID(slot, frame->fName, frame->fPaginationPosition));
+        TBContainerData* container = FindContainerByID(VersionFrameID(slot, frame->fName, frame->fPaginationPosition));
         if (!container || dropped.Location(container->fFrame.GetUID()) >= 0) continue;
         frame->fPosition = librarydrops::DropPasteboardBounds(container->fFrame).GetPoint(PMRect::kTopLeft);
         moved = kTrue;
@@ -259,7 +259,7 @@ ErrorCode TBVersionData::HandleLibraryDrag(const UIDList& dropped, ITBProductGro
             // Every older occupant of this frame in this version gives way (an occupant that
             // does not go ends the search, which would otherwise find it again).
             UID deleted = kInvalidUID;
-            while (ContainerData* container = FindContainerByID(id)) {
+            while (TBContainerData* container = FindContainerByID(id)) {
                 if (container->fFrame.GetUID() == deleted || !DeleteDropOccupant(container->fFrame)) break;
                 deleted = container->fFrame.GetUID();
                 RefreshInternalData(kFalse, kFalse);

@@ -144,9 +144,9 @@ VersionFrameReinstatorPtr TBVersionData::GetReinstator(const VersionFrameID& id)
     return placeholder ? placeholder->fReinstator : VersionFrameReinstatorPtr();
 }
 
-ContainerData* TBVersionData::FindContainerByID(const VersionFrameID& id) const
+TBContainerData* TBVersionData::FindContainerByID(const VersionFrameID& id) const
 {
-    for (ContainerData* container : fContainers) {
+    for (TBContainerData* container : fContainers) {
         if (container->IsPlaceHolder()) continue;
         if (container->fFrameName == id.GetFrameName() && container->fLayerName == id.GetSlot().GetVersion() &&
             container->fSlotTag == id.GetSlot().GetSlot() && container->fPosition == id.GetPosition())
@@ -157,9 +157,9 @@ ContainerData* TBVersionData::FindContainerByID(const VersionFrameID& id) const
 
 bool16 TBVersionData::SlotHasOverrides(const VersionSlot& slot)
 {
-    K2Vector<ContainerData*> ignored;
+    K2Vector<TBContainerData*> ignored;
     bool16 hasOverrides = kFalse;
-    GetContainersForSlot(slot, ignored, &hasOverrides);
+    GetSlotContainers(slot, ignored, &hasOverrides);
     return hasOverrides;
 }
 
@@ -171,7 +171,7 @@ bool16 TBVersionData::SelectionHasOverrides()
     return kFalse;
 }
 
-bool16 TBVersionData::ExecuteRemoveOverrideCmd(ContainerData* container)
+bool16 TBVersionData::ExecuteRemoveOverrideCmd(TBContainerData* container)
 {
     if (!container || !container->IsOverride(*this)) return kFalse;
     VersionFrameID id;
@@ -215,7 +215,7 @@ int32 TBVersionData::RemoveOverridesFromSelection()
         RefreshInternalData(kFalse, kTrue);
         UIDList placed(::GetDataBase(this));
         for (const VersionFrameID& id : removed) {
-            ContainerData* container = FindContainerByID(id);
+            TBContainerData* container = FindContainerByID(id);
             if (container && placed.Location(container->fFrame.GetUID()) < 0) placed.Append(container->fFrame.GetUID());
         }
         if (placed.Length() == 0) return true;
@@ -252,8 +252,9 @@ bool16 TBVersionData::ReinstateAfterIcon(const VersionFrameID& id)
     return kFalse;
 }
 
-bool16 TBVersionData::HandleImagePreviewDeleteAddIcon(ContainerData* container)
+bool16 TBVersionData::HandleImagePreviewDeleteAddIcon(ContainerData* given)
 {
+    TBContainerData* container = Own(given);
     if (!container) return kFalse;
     if (container->IsPlaceHolder() && container->IsOverride(*this)) return ExecuteRemoveOverrideCmd(container);
     const auto click = [this, container]() -> bool16 {

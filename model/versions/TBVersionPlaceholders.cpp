@@ -117,7 +117,7 @@ bool16 VersionFrameReinstator::ContentMatches(const VersionFrameReinstator& othe
 // ---- PlaceHolderContainerData
 
 PlaceHolderContainerData::PlaceHolderContainerData(const PMString& frameName, const VersionSlot& slot, int32 position)
-    : ContainerData(frameName, slot.GetVersion(), position), fFrameID(slot, frameName, position)
+    : TBContainerData(frameName, slot.GetVersion(), position), fFrameID(slot, frameName, position)
 {
 }
 
@@ -211,7 +211,7 @@ void TBVersionData::CreatePlaceHolderFrameFromBankedFrame(VersionFrameCollection
 void TBVersionData::RepositionPlaceHoldersBasedOnGrouping()
 {
     std::vector<PlaceHolderContainerData*> merged;
-    for (ContainerData* container : fContainers) {
+    for (TBContainerData* container : fContainers) {
         if (!container->IsPlaceHolder()) continue;
         auto* placeholder = static_cast<PlaceHolderContainerData*>(container);
         if (AssembleGroupLayer(*placeholder)) {
@@ -224,7 +224,7 @@ void TBVersionData::RepositionPlaceHoldersBasedOnGrouping()
     for (PlaceHolderContainerData* placeholder : merged) RemoveContainer(placeholder);
 }
 
-void TBVersionData::RemoveContainer(ContainerData* container)
+void TBVersionData::RemoveContainer(TBContainerData* container)
 {
     for (int32 i = 0; i < fContainers.Length(); ++i) {
         if (fContainers.GetAt(static_cast<uint32>(i)) != container) continue;
@@ -236,7 +236,7 @@ void TBVersionData::RemoveContainer(ContainerData* container)
 
 void TBVersionData::RemovePlaceHolderFrame(const VersionFrameReinstatorPtr& reinstator)
 {
-    for (ContainerData* container : fContainers)
+    for (TBContainerData* container : fContainers)
         if (container->IsPlaceHolder() &&
             static_cast<PlaceHolderContainerData*>(container)->fReinstator == reinstator) {
             RemoveContainer(container);
@@ -274,7 +274,7 @@ bool16 TBVersionData::ConvertPlaceHolderToReal(const UIDRef& item, PlaceHolderCo
         if (result != 0) throw TBError(result, errorText, kTrue);
         return kTrue;
     }
-    auto* container = new ContainerData(item, version);
+    auto* container = new TBContainerData(item, version);
     if (placeholder) container->fFrameName = placeholder->fFrameName;
     container->fSlotTag = slotName;
     AppendContainer(container);
@@ -284,7 +284,7 @@ bool16 TBVersionData::ConvertPlaceHolderToReal(const UIDRef& item, PlaceHolderCo
 
 PlaceHolderContainerData* TBVersionData::FindPlaceHolder(const VersionFrameID& id) const
 {
-    for (ContainerData* container : fContainers)
+    for (TBContainerData* container : fContainers)
         if (container->IsPlaceHolder() && static_cast<PlaceHolderContainerData*>(container)->fFrameID == id)
             return static_cast<PlaceHolderContainerData*>(container);
     return nullptr;
@@ -292,7 +292,7 @@ PlaceHolderContainerData* TBVersionData::FindPlaceHolder(const VersionFrameID& i
 
 bool16 TBVersionData::DoesPlaceHolderExistHere(const VersionFrameID& id) const
 {
-    for (ContainerData* container : fContainers) {
+    for (TBContainerData* container : fContainers) {
         if (!container->IsPlaceHolder()) continue;
         const auto* placeholder = static_cast<PlaceHolderContainerData*>(container);
         if (placeholder->fFrameName == id.GetFrameName() &&
@@ -306,7 +306,7 @@ bool16 TBVersionData::DoesPlaceHolderExistHere(const VersionFrameID& id) const
 void TBVersionData::CollectActivePlaceholders(const PMString& name, int32 position, const PMString& slotName,
                                               std::vector<PlaceHolderContainerData*>& out) const
 {
-    for (ContainerData* container : fContainers) {
+    for (TBContainerData* container : fContainers) {
         if (!container->IsPlaceHolder()) continue;
         auto* placeholder = static_cast<PlaceHolderContainerData*>(container);
         if (placeholder->fFrameName == name && placeholder->GetSlotName() == slotName &&
@@ -317,7 +317,7 @@ void TBVersionData::CollectActivePlaceholders(const PMString& name, int32 positi
 
 bool16 TBVersionData::DoesContainerExistHere(const VersionFrameID& id) const
 {
-    for (ContainerData* container : fContainers) {
+    for (TBContainerData* container : fContainers) {
         if (container->IsPlaceHolder()) continue;
         if (container->fFrameName == id.GetFrameName() && container->fLayerName == id.GetSlot().GetVersion() &&
             container->fSlotTag == id.GetSlot().GetSlot() && container->fPosition == id.GetPosition())
@@ -328,11 +328,18 @@ bool16 TBVersionData::DoesContainerExistHere(const VersionFrameID& id) const
 
 void TBVersionData::GetContainersForSlot(const VersionSlot& slot, K2Vector<ContainerData*>& out, bool16* hasOverride)
 {
+    K2Vector<TBContainerData*> own;
+    GetSlotContainers(slot, own, hasOverride);
+    out.insert(out.end(), own.begin(), own.end());
+}
+
+void TBVersionData::GetSlotContainers(const VersionSlot& slot, K2Vector<TBContainerData*>& out, bool16* hasOverride)
+{
     if (hasOverride) *hasOverride = kFalse;
-    const auto listed = [&out](ContainerData* container) {
+    const auto listed = [&out](TBContainerData* container) {
         return std::find(out.begin(), out.end(), container) != out.end();
     };
-    for (ContainerData* container : fContainers) {
+    for (TBContainerData* container : fContainers) {
         if (container->IsPlaceHolder()) {
             auto* placeholder = static_cast<PlaceHolderContainerData*>(container);
             if (placeholder->GetVersionName() != slot.GetVersion() || placeholder->GetSlotName() != slot.GetSlot())
@@ -343,12 +350,12 @@ void TBVersionData::GetContainersForSlot(const VersionSlot& slot, K2Vector<Conta
         }
         if (container->fLayerName != slot.GetVersion()) continue;
         if (container->fInstances.Length() > 0 || container->fSlotTag.IsEmpty()) {
-            for (VersionedInstance* instance : container->fInstances) {
+            for (TBVersionedInstance* instance : container->fInstances) {
                 VersionedFieldFamily* family = instance->fMember ? instance->fMember->fFamily : nullptr;
                 VersionedFieldFamilyMember* first = family ? family->fMembers.GetAt(0) : nullptr;
                 if (!first || !first->fVersionRecord || first->fVersionRecord->fSlot.GetSlot() != slot.GetSlot())
                     continue;
-                ContainerData* found = FindContainer(instance->fContainer);
+                TBContainerData* found = FindContainer(instance->fContainer);
                 if (found && !listed(found)) out.push_back(found);
             }
         } else if (container->fSlotTag == slot.GetSlot() && !listed(container)) {

@@ -56,14 +56,14 @@ TBUIImageCache* PreviewOf(const void* bytes, size_t count, int32 size, int32 kin
 
 }  // namespace
 
-void ContainerData::ReleasePreview()
+void TBContainerData::ReleasePreview()
 {
     if (!fPreview) return;
     fPreview->Release();
     fPreview = nullptr;
 }
 
-int32 ContainerData::CreatePreview(TBVersionData& data)
+int32 TBContainerData::CreatePreview(TBVersionData& data)
 {
     ReleasePreview();
     const int32 size = PreviewSize();
@@ -89,8 +89,9 @@ int32 PlaceHolderContainerData::CreatePreview(TBVersionData&)
     return fPreview ? 0 : kNoMemory;
 }
 
-TBUIImageCache* TBVersionData::GetContainerPreview(ContainerData* container)
+TBUIImageCache* TBVersionData::GetContainerPreview(ContainerData* given)
 {
+    TBContainerData* container = Own(given);
     if (!container) return nullptr;
     if (!container->fPreview) container->CreatePreview(*this);
     return container->fPreview;

@@ -114,7 +114,7 @@ int32 VersionFrameReinstator::Reinstate(TBVersionData& data, PlaceHolderContaine
     }
 }
 
-int32 VersionFrameReinstator::Morph(ContainerData* container, TBVersionData& data, const PMString& version,
+int32 VersionFrameReinstator::Morph(TBContainerData* container, TBVersionData& data, const PMString& version,
                                     const PMString& slotTag, PMString& errorText)
 {
     const std::shared_ptr<VersionFrameReinstator> self = weak_from_this().lock();

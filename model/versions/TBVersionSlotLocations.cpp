@@ -73,7 +73,7 @@ bool LabelCentredVertically(const UIDRef& frame)
 
 void TBVersionData::CollectPlaceholders(const VersionSlot& slot, std::vector<PlaceHolderContainerData*>& out) const
 {
-    for (ContainerData* container : fContainers) {
+    for (TBContainerData* container : fContainers) {
         if (!container->IsPlaceHolder()) continue;
         auto* placeholder = static_cast<PlaceHolderContainerData*>(container);
         if (placeholder->GetVersionName() == slot.GetVersion() && placeholder->GetSlotName() == slot.GetSlot())

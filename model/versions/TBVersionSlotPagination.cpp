@@ -51,12 +51,12 @@ K2Vector<PMString> OneVersion(const PMString& name)
 void TBVersionData::GetFramesOccupyingSlot(const VersionSlot& slot, UIDList& frames, bool16 withThreads)
 {
     frames = UIDList(::GetDataBase(this));
-    K2Vector<ContainerData*> containers;
-    GetContainersForSlot(slot, containers, nullptr);
+    K2Vector<TBContainerData*> containers;
+    GetSlotContainers(slot, containers, nullptr);
     const auto add = [&frames](const UIDRef& frame) {
         if (frame.GetDataBase() && frames.Location(frame.GetUID()) < 0) frames.Append(frame.GetUID());
     };
-    for (ContainerData* container : containers) {
+    for (TBContainerData* container : containers) {
         if (container->IsPlaceHolder()) continue;
         if (!withThreads) {
             add(container->fFrame);
@@ -201,11 +201,11 @@ void TBVersionData::AutoVersionSelectedSlots(const K2Vector<PMString>& versions,
             label += ", " + std::to_string(page) + ", " + std::to_string(position);
         bar.DoTask(PaginationText(label));
         // The actions change the containers: each is held for its run.
-        K2Vector<ContainerData*> found;
-        GetContainersForSlot(*slot, found, nullptr);
-        TBRefCountedList<ContainerData> containers;
-        for (ContainerData* container : found) containers.Append(container);
-        for (ContainerData* container : containers) {
+        K2Vector<TBContainerData*> found;
+        GetSlotContainers(*slot, found, nullptr);
+        TBRefCountedList<TBContainerData> containers;
+        for (TBContainerData* container : found) containers.Append(container);
+        for (TBContainerData* container : containers) {
             TBRefCountedList<ContainerAction> actions;
             for (ContainerAction* action : container->fActions) actions.Append(action);
             for (ContainerAction* action : actions)
@@ -224,9 +224,9 @@ bool16 TBVersionData::CanAutoVersionSelectedSlots(const K2Vector<PMString>& vers
 {
     VersionSlotIterator walk(versions, fSelectedSlots);
     while (const VersionSlot* slot = walk.Next()) {
-        K2Vector<ContainerData*> containers;
-        GetContainersForSlot(*slot, containers, nullptr);
-        for (ContainerData* container : containers)
+        K2Vector<TBContainerData*> containers;
+        GetSlotContainers(*slot, containers, nullptr);
+        for (TBContainerData* container : containers)
             if (container->fActions.Length() > 0) return kTrue;
     }
     return kFalse;

@@ -273,9 +273,12 @@ void TBVersionData::SortSlots(K2Vector<PMString>& names)
 
 VersionSlotRecords* TBVersionData::FindVersionSlotRecords(const VersionSlot& slot) const
 {
-    for (VersionSlotRecords* entry : fSlotRecords)
-        if (entry->GetVersion() == slot.GetVersion() && entry->GetSlot() == slot.GetSlot()) return entry;
-    return nullptr;
+    // Through the index: the panel asks this for every visible cell at every paint. Each key
+    // has one entry, which answers only the exact names, as the list walk did.
+    const auto found = fSlotEntryIndex.find(TBVersionSlotNames::EntryKey(slot));
+    if (found == fSlotEntryIndex.end()) return nullptr;
+    VersionSlotRecords* entry = found->second;
+    return entry->GetVersion() == slot.GetVersion() && entry->GetSlot() == slot.GetSlot() ? entry : nullptr;
 }
 
 bool16 TBVersionData::IsSlotPopulated(const VersionSlot& slot)
@@ -314,7 +317,8 @@ bool16 TBVersionData::GetSlotInfo(const VersionSlot& slot, TBRefCountedList<ITBR
         any = kTrue;
         const auto placed = fMembersOfRecord.find(member->fRecord);
         if (placed == fMembersOfRecord.end()) continue;
-        for (VersionedFieldFamilyMember* familyMember : placed->second) instances.Append(familyMember->fInstances);
+        for (VersionedFieldFamilyMember* familyMember : placed->second)
+            for (TBVersionedInstance* instance : familyMember->fInstances) instances.Append(instance);
     }
     return any;
 }

@@ -106,9 +106,9 @@ void VersionFrameCollection::ApplyZOrder(const UIDRef& placed, const VersionFram
     // Placeholders stand for frames not placed: they have no page item.
     UIDList items(placed.GetDataBase());
     for (ContainerData* container : containers)
-        if (container && container->fFrame.GetDataBase() == placed.GetDataBase() &&
-            container->fFrame.GetUID().IsValid())
-            items.Append(container->fFrame.GetUID());
+        if (container && container->GetFrameRef().GetDataBase() == placed.GetDataBase() &&
+            container->GetFrameRef().GetUID().IsValid())
+            items.Append(container->GetFrameRef().GetUID());
     Restack(placed, banked, items);
 }
 

@@ -133,7 +133,5 @@ std::vector<ViewResource> TBUICleansingOptionEditorViews()
                              kTBUIRegexFindWhatWidgetID, kTBUIRegexChangeToWidgetID),
         CleansingEditorPanel(kTBUIRegex2TextPanelRsrcID, kTBUIRegex2TextPanelWidgetID, "Regular Expression 2",
                              kTBUIRegex2FindWhatWidgetID, kTBUIRegex2ChangeToWidgetID),
-        VersionsPlaceholderView(kTBUIVersionsChoiceDialogRsrcID, "Choose Versions",
-                                "The versions choice dialog is not available yet."),
     };
 }

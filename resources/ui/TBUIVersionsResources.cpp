@@ -19,7 +19,8 @@ std::vector<ClassDeclaration> TBUIVersionsClasses()
          kPalettePanelWidgetBoss,
          {{IID_ITBUIUTILS, kTBUIUtilsImpl},
           {IID_IOBSERVER, kTBUIVersionsPanelObserverImpl},
-          {IID_ITBUIVERSIONSPANELSOURCE, kStringDataImpl}}},
+          {IID_ITBUIVERSIONSPANELSOURCE, kStringDataImpl},
+          {IID_ITBPANELUTILS, kTBVersionsPanelUtilsImpl}}},
         // The two tables of the panel: each keeps a model table controller of its own.
         {kTBUIVersionsTableWidgetBoss,
          kDVControlWidgetBoss,
@@ -35,8 +36,21 @@ std::vector<ClassDeclaration> TBUIVersionsClasses()
          kDVControlWidgetBoss,
          {{IID_ICONTROLVIEW, kTBUITableControlViewImpl},
           {IID_ITBUITABLECONTROLLER, kTBUITableControllerImpl},
+          {IID_ITBUITABLERENDERER, kTBUIVersionsErrorsPanelTableRowRendererImpl},
+          {IID_IEVENTHANDLER, kTBUIVersionsErrorsPanelTableEventHanderImpl},
           {IID_ITBTABLECONTROLLER, kTBTableControllerImpl},
           {IID_ITBTABLECONTROLLERACCESS, kTBGenericTableControllerAccessImpl}}},
+        // The version selection dialog (507): the dialog's own data as the dialog service hands
+        // it over, and its table of versions.
+        {kTBUIVersionsSelectionDialogBoss,
+         kDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUIVersionsSelectionDialogControllerImpl},
+          {IID_IOBSERVER, kTBUIVersionsSelectionDialogObserverImpl},
+          {IID_ITBUIUTILS, kTBUIUtilsImpl}}},
+        {kTBUIVersionsSelectionTableWidgetBoss,
+         kTBUIDialogTableWidgetBoss,
+         {{IID_ITBUITABLERENDERER, kTBUIVersionsSelectionTableRowRendererImpl},
+          {IID_IEVENTHANDLER, kTBUIVersionsSelectionTableEventHandlerImpl}}},
         {kTBUIVersionsPanelRegisterBoss,
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIVersionsPanelRegisterProviderImpl},
@@ -254,11 +268,27 @@ std::vector<ViewResource> TBUIVersionsViews()
                      "Related"),
         LayoutWidget(kButtonWidgetBoss, kTBUIVersionsDeleteButtonWidgetID.Get(), 256, 356, 320, 380, "Delete"),
     };
+    ViewWidget choice = LayoutWidget(kTBUIVersionsSelectionDialogBoss, 0xa4280, 0, 0, 360, 300, "Choose Versions");
+    choice.fChildren = {
+        LayoutWidget(kTBUIVersionsSelectionTableWidgetBoss, kTBUIVersionsSelectionTableWidgetID.Get(), 10, 10, 334,
+                     210),
+        LayoutWidget(kVScrollBarWidgetBoss, 0x8cc04, 334, 10, 350, 210),
+        LayoutWidget(kRadioButtonWidgetBoss, kTBUIVersionsSelectionCopyToWidgetID.Get(), 10, 220, 170, 240,
+                     "Copy To"),
+        LayoutWidget(kRadioButtonWidgetBoss, kTBUIVersionsSelectionMoveToWidgetID.Get(), 180, 220, 340, 240,
+                     "Move To"),
+        ViewWidget{.fClass = kCancelButtonWidgetBoss,
+                   .fID = kCancelButtonWidgetID,
+                   .fFrame = {180, 266, 260, 290},
+                   .fText = "Cancel"},
+        ViewWidget{.fClass = kButtonWidgetBoss, .fID = kOKButtonWidgetID, .fFrame = {270, 266, 350, 290}, .fText = "OK"},
+    };
     return {{kTBUIVersionsPanelRsrcID, "", panel}, {kTBUIVersionsDialogRsrcID, "", VersionsSetUpView()},
             {kTBUIVersionsTextDialogRsrcID, "", VersionsEditScriptView()},
             {kTBUIStringListDialogRsrcID, "", VersionsEditGroupView()},
             {kTBUIVersionsMoveDialogRsrcID, "", VersionsMoveView()},
-            {kTBUIVersionsListDialogRsrcID, "", VersionsOutputView()}};
+            {kTBUIVersionsListDialogRsrcID, "", VersionsOutputView()},
+            {kTBUIVersionsChoiceDialogRsrcID, "", choice}};
 }
 
 namespace {

@@ -1123,3 +1123,26 @@ constexpr ImplementationID kTBUIVersionsMoveDialogControllerImpl{0x146cc0};
 constexpr ClassID kTBUIOutputVersionsDialogBoss{0x146edb};
 constexpr ImplementationID kTBUIOutputVersionsDialogControllerImpl{0x146c77};
 constexpr ImplementationID kTBUIOutputVersionsDialogObserverImpl{0x146c78};
+// What the versions panel's sprites and errors table tell on the table's subject: a preview's
+// frame deleted, restored or selected (protocol 0x535d6), an action of the panel done
+// (0x535d4), both as change 0x8cc07; an action button of an error row hit (0x535c7, change
+// 0x8cc71, before the row's click).
+constexpr PMIID IID_ITBUIVERSIONSPREVIEWCHANGE{0x535d6};
+constexpr PMIID IID_ITBUIVERSIONSACTIONCHANGE{0x535d4};
+constexpr MessageID kTBUIVersionsPanelChangedMessage{0x8cc07};
+constexpr PMIID IID_ITBUIVERSIONSERRORBUTTON{0x535c7};
+// The errors table's row renderer and mouse handling.
+constexpr ImplementationID kTBUIVersionsErrorsPanelTableRowRendererImpl{0x146cb2};
+constexpr ImplementationID kTBUIVersionsErrorsPanelTableEventHanderImpl{0x146cb1};
+// The version selection dialog (507): its object and its table of versions (numbers of our
+// choosing), its controller, observer, the table's renderer and mouse handling, and its two
+// radio buttons.
+constexpr ClassID kTBUIVersionsSelectionDialogBoss{0x146e50};       // number of our choosing
+constexpr ClassID kTBUIVersionsSelectionTableWidgetBoss{0x146e51};  // number of our choosing
+constexpr ImplementationID kTBUIVersionsSelectionDialogObserverImpl{0x146cb7};
+constexpr ImplementationID kTBUIVersionsSelectionDialogControllerImpl{0x146cb8};
+constexpr ImplementationID kTBUIVersionsSelectionTableRowRendererImpl{0x146cb9};
+constexpr ImplementationID kTBUIVersionsSelectionTableEventHandlerImpl{0x146cba};
+constexpr WidgetID kTBUIVersionsSelectionTableWidgetID{0x8cc02};
+constexpr WidgetID kTBUIVersionsSelectionCopyToWidgetID{0xa4291};
+constexpr WidgetID kTBUIVersionsSelectionMoveToWidgetID{0xa4292};

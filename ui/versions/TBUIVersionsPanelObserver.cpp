@@ -5,13 +5,26 @@
 #include "ITBProjectManager.h"
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
+#include "ITBDSV.h"
+#include "ITBDSVUtils.h"
+#include "ITBPanelUtils.h"
+#include "ITBSelectionSuite.h"
+#include "ITBUIDialogs.h"
+#include "TBUIFilterDialog.h"
+#include "selection/ISelectionUtils.h"
+#include "user/ModifierKeys.h"
 #include "ITBUIUtils.h"
 #include "ITBVersionData.h"
 #include "TBID.h"
 #include "TBRefCountedList.h"
 #include "TBUIID.h"
+#include "ContainerData.h"
+#include "ITBUIInterfaceFonts.h"
+#include "TBUIVersionsErrorPanelTableRow.h"
 #include "TBUIVersionsInvalidSprite.h"
+#include "TBUIVersionsPanelImageSprite.h"
 #include "TBUIVersionsPanelTableRow.h"
+#include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "layout/IDocument.h"
 #include "layout/ILayoutUIUtils.h"
@@ -30,12 +43,17 @@
 #include "ui/IPanelControlData.h"
 #include "ui/UIIDs.h"
 #include "user/CAlert.h"
+#include "drawing/StringUtils.h"
 
 #include <algorithm>
 
 REGISTER_IMPLEMENTATION(TBUIVersionsPanelObserver, kTBUIVersionsPanelObserverImpl)
 
 namespace {
+
+// Written by the last rebuild of any errors table, read by the errors rows' renderer.
+PMReal gVersionsPanelErrorsVersionWidth = 0;
+PMReal gVersionsPanelErrorsFrameWidth = 0;
 
 constexpr PMIID kVersionsPanelButtonProtocol = IID_IBOOLEANCONTROLDATA;
 constexpr int32 kVersionsPanelNoSlotWidth = 2000;
@@ -53,6 +71,12 @@ void VersionsPanelAttach(IObserver* observer, IPMUnknown* object, PMIID protocol
     const bool attached = subject->IsAttached(observer, protocol, IID_IOBSERVER);
     if (attach && !attached) subject->AttachObserver(observer, protocol, IID_IOBSERVER);
     if (!attach && attached) subject->DetachObserver(observer, protocol, IID_IOBSERVER);
+}
+
+ITBSelectionSuite* VersionsPanelQuerySelectionSuite()
+{
+    Utils<ISelectionUtils> selection;
+    return selection ? static_cast<ITBSelectionSuite*>(selection->QueryActiveSuite(IID_ITBSELECTIONSUITE)) : nullptr;
 }
 
 IDocument* VersionsPanelQueryFrontDocument()
@@ -152,6 +176,9 @@ void TBUIVersionsPanelObserver::AttachWidgets(bool attach)
         VersionsPanelAttach(this, FindWidget(table), IID_ITBUIVERSIONSTABLECLICK, attach);
         VersionsPanelAttach(this, FindWidget(table), IID_ITBUIVERSIONSSORTCHANGE, attach);
     }
+    VersionsPanelAttach(this, FindWidget(kTBUIVersionsTableWidgetID), IID_ITBUIVERSIONSPREVIEWCHANGE, attach);
+    VersionsPanelAttach(this, FindWidget(kTBUIVersionsErrorsTableWidgetID), IID_ITBUIVERSIONSERRORBUTTON, attach);
+    VersionsPanelAttach(this, FindWidget(kTBUIVersionsTableWidgetID), IID_ITBUIVERSIONSACTIONCHANGE, attach);
     for (const WidgetID& button : kVersionsPanelButtons)
         VersionsPanelAttach(this, FindWidget(button), kVersionsPanelButtonProtocol, attach);
     VersionsPanelAttach(this, FindWidget(kTBUIVersionsDataSourceWidgetID), IID_ISTRINGLISTCONTROLDATA, attach);
@@ -249,6 +276,10 @@ void TBUIVersionsPanelObserver::Update(MessageID message, ISubject* subject, PMI
         InvalidateTables();
     } else if (protocol == IID_ITBUIVERSIONSTABLECLICK) {
         BuildErrorsTable();
+    } else if (protocol == IID_ITBUIVERSIONSERRORBUTTON) {
+        ApplyErrorActions();
+    } else if (protocol == IID_ITBUIVERSIONSPREVIEWCHANGE || protocol == IID_ITBUIVERSIONSACTIONCHANGE) {
+        RefreshTables();
     } else if (protocol == IID_ITBUIVERSIONSSORTCHANGE) {
         InterfacePtr<ITBUITableController> controller(FindWidget(kTBUIVersionsTableWidgetID),
                                                       IID_ITBUITABLECONTROLLER);
@@ -296,6 +327,24 @@ void TBUIVersionsPanelObserver::ButtonPressed(const WidgetID& button)
         if (result != kSuccess && result != 2) CAlert::ErrorAlert(VersionsPanelPlain(error));
         RefreshInternalData(kFalse);
         RefreshTables();
+    } else if (button == kTBUIVersionsMoveButtonWidgetID) {
+        MoveSlotFrames();
+    } else if (button == kTBUIVersionsSelectRelatedButtonWidgetID) {
+        RefreshInternalData(kTrue);
+        InterfacePtr<ITBSelectionSuite> suite(VersionsPanelQuerySelectionSuite());
+        if (suite && suite->CanSelectRelatedVersion()) suite->SelectRelatedVersion();
+    } else if (button == kTBUIVersionsFilterButtonWidgetID) {
+        if (IsOptionAltKeyPressed()) {
+            // With Alt the versions' records are shown unfiltered.
+            InterfacePtr<ITBPanelUtils> panel(this, IID_ITBPANELUTILS);
+            InterfacePtr<ITBDSVUtils> view(panel ? panel->QueryDSVUtils() : nullptr);
+            InterfacePtr<ITBDSV> records(view, IID_ITBDSV);
+            if (records) records->ShowAll();
+            return;
+        }
+        InterfacePtr<ITBVersionData> versions(QueryFrontVersionData());
+        InterfacePtr<IControlView> panel(this, IID_ICONTROLVIEW);
+        if (versions && panel) TBUIFilterDialog::EditVersionFilterInDialog(panel.get(), versions.get(), 1);
     } else if (button == kTBUIVersionsDeleteButtonWidgetID) {
         RefreshInternalData(kTrue);
         CollectSlotFrames(kFalse);
@@ -322,7 +371,20 @@ void TBUIVersionsPanelObserver::RefreshTables()
 {
     BuildVersionsTable();
     BuildErrorsTable();
+    UpdatePreviewSprite();
     UpdateSlotScrollBar();
+}
+
+void TBUIVersionsPanelObserver::UpdatePreviewSprite()
+{
+    InterfacePtr<ITBVersionData> versions(QueryFrontVersionData());
+    IControlView* view = FindWidget(kTBUIVersionsTableWidgetID);
+    InterfacePtr<ITBTableController> table(QueryTableModel(kTBUIVersionsTableWidgetID));
+    InterfacePtr<ITBUITableController> controller(view, IID_ITBUITABLECONTROLLER);
+    if (!versions || !view || !table || !controller) return;
+    controller->ClearImageSprites();
+    TBUIVersionsPanelImageSprite::AddFor(versions.get(), table.get(), controller.get(), view->GetFrame());
+    controller->ForceRedraw(nullptr, kTrue);
 }
 
 void TBUIVersionsPanelObserver::FullRefresh()
@@ -444,45 +506,151 @@ void TBUIVersionsPanelObserver::BuildVersionsTable()
     controller->Invalidate();
 }
 
+PMReal TBUIVersionsPanelObserver::GetErrorsVersionColumnWidth()
+{
+    return gVersionsPanelErrorsVersionWidth;
+}
+
+PMReal TBUIVersionsPanelObserver::GetErrorsFrameColumnWidth()
+{
+    return gVersionsPanelErrorsFrameWidth;
+}
+
+PMString TBUIVersionsPanelObserver::ErrorsFrameLabel(const ContainerData* container)
+{
+    if (!container) return PMString();
+    PMString label(container->GetFrameName());
+    if (container->GetPosition() > 1) {
+        label.Append(PMString("#", PMString::kDontTranslateDuringCall));
+        label.AppendNumber(container->GetPosition());
+    }
+    label.SetTranslatable(kFalse);
+    return label;
+}
+
 void TBUIVersionsPanelObserver::BuildErrorsTable()
 {
     InterfacePtr<ITBTableController> table(QueryTableModel(kTBUIVersionsErrorsTableWidgetID));
     InterfacePtr<ITBUITableController> controller(FindWidget(kTBUIVersionsErrorsTableWidgetID),
                                                   IID_ITBUITABLECONTROLLER);
     if (!table || !controller) return;
-    if (!IsVersionDataValid()) {
+    InterfacePtr<ITBVersionData> versions(QueryFrontVersionData());
+    if (!versions || !IsVersionDataValid()) {
         ShowInvalid(kTBUIVersionsErrorsTableWidgetID, 0, PMString());
         return;
     }
+    InterfacePtr<ITBUIInterfaceFonts> fonts(GetExecutionContextSession(), IID_ITBUIINTERFACEFONTS);
+    gVersionsPanelErrorsVersionWidth = 0;
+    gVersionsPanelErrorsFrameWidth = 0;
     SetUpTable(table.get(), kVersionsPanelNoSlotWidth);
+    const auto measure = [&fonts](const PMString& text) {
+        PMString plain(text);
+        plain.SetTranslatable(kFalse);
+        return fonts ? StringUtils::PMMeasureString(nullptr, plain, fonts->GetFont()).X() : PMReal(0);
+    };
+    K2Vector<PMString> names, slots;
+    GetSelectedCells(names, slots);
+    for (const PMString& name : names)
+        for (const PMString& slot : slots) {
+            K2Vector<ContainerData*> containers;
+            versions->GetContainersForSlot(VersionSlot(name, slot), containers, nullptr);
+            for (ContainerData* container : containers) {
+                if (!container) continue;
+                gVersionsPanelErrorsFrameWidth =
+                    std::max(gVersionsPanelErrorsFrameWidth, measure(ErrorsFrameLabel(container)));
+                gVersionsPanelErrorsVersionWidth =
+                    std::max(gVersionsPanelErrorsVersionWidth, measure(container->GetLayerName()));
+                table->Append(new TBUIVersionsErrorPanelTableRow(container, slot));
+            }
+        }
+    gVersionsPanelErrorsFrameWidth = std::min(gVersionsPanelErrorsFrameWidth, PMReal(200)) + 8;
+    gVersionsPanelErrorsVersionWidth += 8;
     controller->Invalidate();
+}
+
+void TBUIVersionsPanelObserver::ApplyErrorActions()
+{
+    InterfacePtr<ITBTableController> table(QueryTableModel(kTBUIVersionsErrorsTableWidgetID));
+    InterfacePtr<ITBVersionData> versions(QueryFrontVersionData());
+    if (!table || !versions) return;
+    // The rebuilds below replace the table's rows: the selected ones are held until done.
+    TBRefCountedList<TBTableRow> rows;
+    table->GetSelectedRows(rows, nullptr, nullptr, -1);
+    for (TBTableRow* each : rows) {
+        auto* row = TBUIVersionsErrorPanelTableRow::From(each);
+        ContainerData* container = row ? row->GetContainer() : nullptr;
+        const TBUIActionButtonVersion* button = row ? row->GetPressedButton() : nullptr;
+        if (!container || !button) continue;
+        ContainerAction* action = button->IsDefault() ? container->GetAction(0)
+                                                      : versions->GetActionByName(container, button->GetLabel());
+        versions->DoContainerAction(container, action, kTrue);
+        RefreshTables();
+    }
 }
 
 // ---- Widgets.
 
-bool16 TBUIVersionsPanelObserver::CollectSlotFrames(bool16 checkOnly)
+UIDList TBUIVersionsPanelObserver::GetSlotFrames() const
 {
     InterfacePtr<ITBVersionData> versions(QueryFrontVersionData());
-    if (!versions) return kFalse;
-    const UIDRef document = ::GetUIDRef(versions.get());
+    const UIDRef document = versions ? ::GetUIDRef(versions.get()) : UIDRef::gNull;
     UIDList frames(document.GetDataBase());
+    if (!versions) return frames;
     K2Vector<PMString> names, slots;
     GetSelectedCells(names, slots);
     for (const PMString& name : names)
         for (const PMString& slot : slots) {
             UIDList occupying(document.GetDataBase());
             versions->GetFramesOccupyingSlot(VersionSlot(name, slot), occupying, kTrue);
-            for (int32 i = 0; i < occupying.Length(); ++i) {
-                if (frames.Location(occupying[i]) >= 0) continue;
-                if (checkOnly) return kTrue;
-                frames.Append(occupying[i]);
-            }
+            for (int32 i = 0; i < occupying.Length(); ++i)
+                if (frames.Location(occupying[i]) < 0) frames.Append(occupying[i]);
         }
-    if (checkOnly || frames.IsEmpty()) return kFalse;
+    return frames;
+}
+
+bool16 TBUIVersionsPanelObserver::CollectSlotFrames(bool16 checkOnly)
+{
+    const UIDList frames = GetSlotFrames();
+    if (checkOnly) return frames.IsEmpty() ? kFalse : kTrue;
+    if (frames.IsEmpty()) return kFalse;
     Utils<ITBCommands> commands;
     InterfacePtr<ICommand> remove(commands ? commands->QueryDeleteCmd(frames) : nullptr);
     if (remove) commands->ProcessCommand(remove);
     return kFalse;
+}
+
+void TBUIVersionsPanelObserver::MoveSlotFrames()
+{
+    InterfacePtr<ITBVersionData> versions(QueryFrontVersionData());
+    Utils<ITBUIDialogs> dialogs;
+    if (!versions || !dialogs) return;
+    const UIDList frames = GetSlotFrames();
+    if (frames.IsEmpty()) return;
+    const PMString no("false", PMString::kDontTranslateDuringCall);
+    K2Vector<PMString> pairs{versions->GetCommonLayerName(), no};
+    for (int32 i = 0; i < versions->CountActive(); ++i) {
+        pairs.push_back(versions->GetNthActive(i).fName);
+        pairs.push_back(no);
+    }
+    int32 mode = -1;
+    if (!dialogs->ChooseVersions(pairs, frames, mode) || mode == -1) return;
+    K2Vector<PMString> targets;
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+        if (pairs[i + 1].Compare(kFalse, PMString("true", PMString::kDontTranslateDuringCall)) == 0)
+            targets.push_back(pairs[i]);
+    TBRefCountedList<ContainerAction> held;
+    auto* made = new ContainerAction(mode == 1 ? ContainerAction::kMoveTo : ContainerAction::kCopyTo, targets);
+    held.Append(made);
+    {
+        // The sequence ends with the scope, also when an action throws: one undo step, never
+        // one left open.
+        const PMString name("0x53500kTBUpdateDocumentMenuNameKey");
+        CmdUtils::SequenceContext sequence(name);
+        for (int32 i = 0; i < frames.Length(); ++i)
+            if (ContainerData* container = versions->FindContainer(frames.GetRef(i)))
+                versions->DoContainerAction(container, made, i == frames.Length() - 1 ? kTrue : kFalse);
+    }
+    RefreshTables();
 }
 
 void TBUIVersionsPanelObserver::UpdateWidgetStates(bool16 keepDropDown)
@@ -509,7 +677,8 @@ void TBUIVersionsPanelObserver::UpdateWidgetStates(bool16 keepDropDown)
     utils->EnableWidget(kTBUIVersionsMoveButtonWidgetID, frames);
     utils->EnableWidget(kTBUIVersionsDeleteButtonWidgetID, frames);
     InterfacePtr<ITBVersionData> versions(QueryFrontVersionData());
-    utils->EnableWidget(kTBUIVersionsSelectRelatedButtonWidgetID, kFalse);
+    InterfacePtr<ITBSelectionSuite> suite(VersionsPanelQuerySelectionSuite());
+    utils->EnableWidget(kTBUIVersionsSelectRelatedButtonWidgetID, suite && suite->CanSelectRelatedVersion());
     utils->EnableWidget(kTBUIVersionsAutoVersionWidgetID, versions && versions->CanAutoVersionSelectedSlots());
     utils->EnableWidget(kTBUIVersionsPaginateButtonWidgetID, versions && versions->CanPaginateOrMoveToPosition());
 }

@@ -8,9 +8,11 @@
 #include "ui/ActiveSelectionObserver.h"
 
 #include "base/K2Vector.h"
+#include "base/PMReal.h"
 #include "base/PMString.h"
 #include "base/UID.h"
 
+class ContainerData;
 class IControlView;
 class ITBTableController;
 class ITBVersionData;
@@ -36,6 +38,13 @@ public:
     static bool16 IsVersionDataValid();
     // 20 per slot plus the name area when there is a slot; 0 without versions data.
     static int32 GetSlotCellsWidth();
+    // The errors table's version and frame column widths, shared by every versions panel: the
+    // widest of the listed containers' names plus 8 (frame names at most 200), as the last
+    // rebuild of an errors table measured them.
+    static PMReal GetErrorsVersionColumnWidth();
+    static PMReal GetErrorsFrameColumnWidth();
+    // A container's frame name, with "#" and its position when that is above 1.
+    static PMString ErrorsFrameLabel(const ContainerData* container);
 
     // The names of the selected version rows (in table order) and the selected slots (every
     // slot when none is selected).
@@ -52,9 +61,19 @@ public:
     void OnDataSourceChosen();
     void UpdateSlotScrollBar();
     void ApplySlotScroll();
+    // The preview of the one selected version's one selected slot, when it has frames.
+    void UpdatePreviewSprite();
+    // The pressed action button of each selected errors row carried out on its container; the
+    // panel is rebuilt after each, done or not, so that a half-done action shows.
+    void ApplyErrorActions();
+    // The move button: the frames of the selected cells moved or copied to the versions
+    // chosen in the version selection dialog, as one undo step.
+    void MoveSlotFrames();
     // The frames of the selected cells; with `checkOnly` only whether there is one, else
     // they are deleted (false).
     bool16 CollectSlotFrames(bool16 checkOnly);
+    // The frames of the selected cells, each once.
+    UIDList GetSlotFrames() const;
 
 protected:
     void HandleSelectionChanged(const SelectionMessage*) override;

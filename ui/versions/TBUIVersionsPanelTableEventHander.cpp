@@ -7,11 +7,21 @@
 #include "ITBUITableController.h"
 #include "ITBVersionData.h"
 #include "TBUIID.h"
+#include "ContainerData.h"
+#include "TBUIVersionsMoveSlotSprite.h"
+#include "TBUIVersionsPanelImageSprite.h"
 #include "TBUIVersionsPanelObserver.h"
 #include "TBUIVersionsPanelTableRow.h"
 #include "TBUIVersionsPanelTableRowRenderer.h"
 #include "actions/IMenuManager.h"
+#include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "ITBRecord.h"
+#include "TBID.h"
+#include "ui/MouseTracking.h"
+#include "ui/PendingEvents.h"
+#include "user/CAlert.h"
+#include <memory>
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -127,6 +137,13 @@ void TBUIVersionsPanelTableEventHander::HandleClick(IEvent* event, bool16 double
     const PMPoint where = controller->GetEventLocation(view, event);
     int32 x = VersionsClickWhole(where.X());
     const int32 y = VersionsClickWhole(where.Y());
+    // The preview lies over the rows: what it takes goes no further.
+    if (controller->HitTestImageSprites(x, y)) {
+        if (controller->ClickImageSprite(event, x, y, doubleClick)) {
+            controller->ForceRedraw(nullptr, kTrue);
+            return;
+        }
+    }
     const bool16 shift = (event->GetModifiers() & ModifierKeys::kShift) ? kTrue : kFalse;
     const int32 header = model->GetHeaderHeight();
     if (y <= header - 20 || model->GetCellHeight() <= 0) return;
@@ -212,6 +229,13 @@ void TBUIVersionsPanelTableEventHander::HandleClick(IEvent* event, bool16 double
                         each->SetSelected(kTrue);
                         if (!each->IsHeaderRow()) versions->SetSelectedVersions(each->GetName(), kFalse, kTrue);
                     });
+                    bool16 patient = kFalse;
+                    if (!shift && IsUserStartingDrag(event, patient)) {
+                        if (level < last)
+                            FramePreview(versions.get());
+                        else
+                            SlotDrag(versions.get(), event->GlobalWhere(), level == last ? kTrue : kFalse);
+                    }
                 }
             } else if (!inSlot) {
                 if (shift) {
@@ -252,6 +276,8 @@ void TBUIVersionsPanelTableEventHander::HandleClick(IEvent* event, bool16 double
                     versions->SelectSlot(slot);
                     VersionsClickEachRow(model.get(), [](TBUIVersionsPanelTableRow* each) { each->SetSelected(kFalse); });
                     row->SetSelected(kTrue);
+                    bool16 patient = kFalse;
+                    if (IsUserStartingDrag(event, patient)) SlotDrag(versions.get(), event->GlobalWhere(), kFalse);
                     versions->SetSelectedVersions(name, kTrue, kTrue);
                 }
                 if (doubleClick) {
@@ -271,7 +297,160 @@ void TBUIVersionsPanelTableEventHander::HandleClick(IEvent* event, bool16 double
     InterfacePtr<ICommand> finalise(commands ? commands->QueryTBFinaliseSelectionCmd(model.get()) : nullptr);
     if (finalise) commands->ProcessCommand(finalise);
     controller->ClearImageSprites();
+    TBUIVersionsPanelImageSprite::AddFor(versions.get(), model.get(), controller.get(), view->GetFrame());
     controller->ForceRedraw(nullptr, kTrue);
+}
+
+namespace {
+
+bool VersionsDragHasPagination()
+{
+    Utils<IPMUnknown> pagination(IID_ITBPAGINATIONUTILS);
+    return pagination.get() != nullptr;
+}
+
+// The slot column under a point of the table (its own coordinates, as the clicks take them)
+// and its centre x (the scroll not applied).
+bool VersionsDragSlotUnder(ITBVersionData* versions, const PMPoint& point, PMString& slot, PMReal& centre)
+{
+    const K2Vector<PMString>& slots = versions->GetSlotNames();
+    const double offset = ToDouble(point.X()) - kVersionsClickOrigin;
+    if (offset < 0) return false;
+    const int32 column = static_cast<int32>(offset / kVersionsClickPitch);
+    if (column >= static_cast<int32>(slots.size())) return false;
+    slot = slots[static_cast<size_t>(column)];
+    centre = kVersionsClickOrigin + kVersionsClickPitch * column + kVersionsClickPitch / 2;
+    return true;
+}
+
+// The row under a point of the table: its name (empty for a header row) and its centre y.
+bool VersionsDragRowUnder(ITBTableController* model, const PMPoint& point, PMString& version, PMReal& centre)
+{
+    if (model->GetCellHeight() <= 0) return false;
+    const double offset = ToDouble(point.Y()) - model->GetHeaderHeight();
+    if (offset < 0) return false;
+    const int32 visible = static_cast<int32>(offset / model->GetCellHeight());
+    auto* row = TBUIVersionsPanelTableRow::From(model->GetRow(visible + model->GetViewTopRow()));
+    if (!row) return false;
+    version = row->IsHeaderRow() ? PMString() : row->GetName();
+    centre = model->GetHeaderHeight() + visible * model->GetCellHeight() + 10;
+    return true;
+}
+
+// The temporary frames a drag shows, taken away with the sequence they were made in.
+class VersionsDragPreview {
+public:
+    VersionsDragPreview() : fSequence(CmdUtils::BeginAbortableCmdSeq()) {}
+    ~VersionsDragPreview()
+    {
+        if (fSequence) CmdUtils::AbortCommandSequence(fSequence);
+    }
+    VersionsDragPreview(const VersionsDragPreview&) = delete;
+    VersionsDragPreview& operator=(const VersionsDragPreview&) = delete;
+
+    PMString fSource;
+    PMString fHovered;
+
+private:
+    IAbortableCmdSeq* fSequence;
+};
+
+bool VersionsDragHasRecords(ITBVersionData* versions, const PMString& version, const PMString& slot)
+{
+    TBRefCountedList<ITBRecord> records;
+    TBRefCountedList<VersionedInstance> instances;
+    versions->GetSlotInfo(VersionSlot(version, slot), records, instances);
+    return records.Length() > 0;
+}
+
+}  // namespace
+
+void TBUIVersionsPanelTableEventHander::FramePreview(ITBVersionData* versions)
+{
+    if (!versions || !VersionsDragHasPagination()) return;
+    InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
+    const VersionsDragPreview preview;
+    const K2Vector<PMString> names = versions->GetSelectedVersions();
+    const K2Vector<PMString> slots = versions->GetSelectedSlots();
+    for (const PMString& name : names)
+        for (const PMString& slot : slots) versions->CreateTextFrameForSlot(VersionSlot(name, slot));
+    if (controller) controller->ForceRedraw(nullptr, kTrue);
+    // Only the mouse moves are dropped: keys and clicks typed meanwhile wait their turn.
+    while (IsMouseButtonDown()) PendingEvents::DiscardMouseMoves();
+    if (controller) controller->ForceRedraw(nullptr, kTrue);
+}
+
+void TBUIVersionsPanelTableEventHander::SlotDrag(ITBVersionData* versions, const PMPoint& globalStart,
+                                                 bool16 headerDrag)
+{
+    InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+    InterfacePtr<ITBTableController> model(this, IID_ITBTABLECONTROLLER);
+    InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
+    if (!versions || !view || !model || !controller || !VersionsDragHasPagination() || !versions->CanMoveSlots())
+        return;
+    versions->RefreshInternalData(kFalse, kTrue);
+    const PMPoint start = controller->GlobalToViewPoint(view, globalStart);
+    PMString sourceSlot, sourceVersion;
+    PMReal sourceX = 0, startY = 0;
+    if (!VersionsDragSlotUnder(versions, start, sourceSlot, sourceX) ||
+        !VersionsDragRowUnder(model, start, sourceVersion, startY))
+        return;
+    if (!headerDrag && !VersionsDragHasRecords(versions, sourceVersion, sourceSlot)) return;
+    PMString hoveredSlot = sourceSlot, hoveredVersion = sourceVersion;
+    PMReal rowY = startY;
+    std::unique_ptr<VersionsDragPreview> preview;
+    while (IsMouseButtonDown()) {
+        PendingEvents::DiscardMouseMoves();
+        const PMPoint p = controller->GlobalToViewPoint(view, GetGlobalMouseLocation());
+        model->RemoveSprites(-1);
+        PMString slot;
+        PMReal slotX = 0;
+        bool valid = VersionsDragSlotUnder(versions, p, slot, slotX);
+        if (valid) hoveredSlot = slot;
+        int16 occupied = 1;
+        if (!headerDrag) {
+            PMString version;
+            PMReal y = 0;
+            if (VersionsDragRowUnder(model, p, version, y)) {
+                hoveredVersion = version;
+                rowY = y;
+                occupied = VersionsDragHasRecords(versions, hoveredVersion, hoveredSlot) ? 1 : 0;
+            } else {
+                valid = false;
+            }
+        }
+        if (preview && (preview->fSource != sourceSlot || preview->fHovered != hoveredSlot)) preview.reset();
+        if (!preview) {
+            preview = std::make_unique<VersionsDragPreview>();
+            preview->fSource = sourceSlot;
+            preview->fHovered = hoveredSlot;
+            versions->CreateTextFrameForSlot(VersionSlot(sourceVersion, sourceSlot));
+            if (hoveredSlot != sourceSlot && !hoveredSlot.IsEmpty())
+                versions->CreateTextFrameForSlot(VersionSlot(sourceVersion, hoveredSlot));
+        }
+        if (valid && rowY == startY && hoveredVersion == sourceVersion && hoveredSlot != sourceSlot) {
+            auto* arrow = new TBUIVersionsMoveSlotSprite(model, start);
+            arrow->SetFlags(occupied, 1);
+            arrow->SetEnd(PMPoint(slotX, rowY));
+            model->AddSprite(arrow);
+        }
+        controller->ForceRedraw(nullptr, kTrue);
+    }
+    preview.reset();
+    model->RemoveSprites(-1);
+    controller->ForceRedraw(nullptr, kTrue);
+    if (hoveredVersion != sourceVersion) return;
+    PMString error;
+    bool16 moved = kTrue;
+    if (headerDrag)
+        moved = versions->MoveSlotInAllVersions(sourceSlot, hoveredSlot, error);
+    else if (hoveredSlot != sourceSlot)
+        moved = versions->MoveSlot(sourceVersion, sourceSlot, hoveredSlot, error);
+    if (!moved && !error.IsEmpty()) {
+        error.SetTranslatable(kFalse);
+        CAlert::ErrorAlert(error);
+    }
+    versions->RefreshInternalData(kFalse, kTrue);
 }
 
 bool16 TBUIVersionsPanelTableEventHander::RButtonDn(IEvent* event)

@@ -15,6 +15,7 @@
 class ITBTableController;
 class ITBVersionData;
 class TBUIVersionsPanelTableRow;
+class PMPoint;
 
 class TBUIVersionsPanelTableEventHander : public CEventHandler {
 public:
@@ -33,5 +34,12 @@ public:
 
 private:
     void HandleClick(IEvent* event, bool16 doubleClick);
+    // A slot cell dragged to another slot column of its row: the two slots exchanged in that
+    // version (in all versions from the last header row), one undo step. Needs the pagination
+    // module; an empty slot is not dragged.
+    void SlotDrag(ITBVersionData* versions, const PMPoint& globalStart, bool16 headerDrag);
+    // While the button is held on a header cell above the last level: a text frame at every
+    // selected version's selected slot, taken away again with the release.
+    void FramePreview(ITBVersionData* versions);
     static void SelectSlotGroup(ITBVersionData* versions, TBUIVersionsPanelTableRow* row, int32 slot, bool16 toggle);
 };

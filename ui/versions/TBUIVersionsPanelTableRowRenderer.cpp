@@ -94,6 +94,15 @@ void VersionsRowAddLayerButton(IGraphicsPort* port, const PMReal& cx, const PMRe
     port->setopacity(1);
 }
 
+// The row's right edge, held to the table's visible width: the row is as wide as every slot
+// column together, and the cells beyond the view would only be clipped away.
+PMReal VersionsRowVisibleRight(IPMUnknown* renderer, const PMRect& row)
+{
+    InterfacePtr<IControlView> view(renderer, IID_ICONTROLVIEW);
+    if (!view) return row.Right();
+    return std::min(row.Right(), PMReal(view->GetFrame().Width()));
+}
+
 InterfaceFontInfo VersionsRowFont(ITBUIInterfaceFonts* fonts)
 {
     return fonts->GetFont();
@@ -137,7 +146,7 @@ void TBUIVersionsPanelTableRowRenderer::DrawRow(TBTableRow* tableRow, ITBTableCo
     if (!colours || !fonts) return;
     const PMRect& r = *rowRect;
     const PMReal G = TBUIVersionsPanelObserver::kNameAreaWidth;
-    const PMReal right = r.Right(), bottom = r.Bottom();
+    const PMReal right = VersionsRowVisibleRight(this, r), bottom = r.Bottom();
     const PMReal x0 = ::ToInt32(r.Left() + 2);
     const PMReal baseline = ::ToInt32(r.Top() + ::ToInt32(r.Height()) - 6);
     const RealAGMColor background = colours->GetColor(row->IsCommonLayerRow() ? kVersionsRowHeader : kVersionsRowBase);
@@ -277,7 +286,7 @@ void TBUIVersionsPanelTableRowRenderer::DrawHeaderRow(TBUIVersionsPanelTableRow*
     InterfacePtr<ITBUIInterfaceFonts> fonts(GetExecutionContextSession(), IID_ITBUIINTERFACEFONTS);
     if (!colours || !fonts || !row) return;
     const PMReal G = TBUIVersionsPanelObserver::kNameAreaWidth;
-    const PMReal right = r.Right(), bottom = r.Bottom();
+    const PMReal right = VersionsRowVisibleRight(this, r), bottom = r.Bottom();
     const PMReal baseline = ::ToInt32(r.Top() + ::ToInt32(r.Height()) - 6);
     VersionsRowColour(port, colours->GetColor(kVersionsRowHeader));
     port->fillrect(r.Left(), r.Top(), r.Width(), r.Height());

@@ -97,7 +97,7 @@ protected:
         if (!member) return "no member";
         std::string text;
         for (VersionedFieldFamilyMember* each : member->fFamily->fMembers)
-            for (VersionedInstance* instance : each->fInstances)
+            for (TBVersionedInstance* instance : each->fInstances)
                 text += instance->fLayerName.GetUTF8String() + ":" + each->GetKey().GetUTF8String() + " ";
         return text;
     }

@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(Source());
         HeadlessUser::Get().Reset();
     }
-    ContainerData* Source() const { return fVersions->FindContainer(fSource); }
+    TBContainerData* Source() const { return Data()->FindContainer(fSource); }
     // A new action kept for the test's length.
     ContainerAction* Action(ContainerAction::eAction kind, const K2Vector<PMString>& targets)
     {
@@ -117,7 +117,7 @@ TEST_F(PerformTest, CopiesRelinksAndCreatesDoWhatTheirTargetsAllow)
     // A placeholder's create without its reinstator still commits its (empty) step.
     auto* placeholder =
         new PlaceHolderContainerData(PMString("Price"), VersionSlot(PMString("IT"), PMString("1::::1")), 1);
-    TBRefCountedList<ContainerData> keep;
+    TBRefCountedList<TBContainerData> keep;
     keep.Append(placeholder);
     steps = Steps();
     EXPECT_TRUE(placeholder->DoAction(*Data(), Action(ContainerAction::kCreate, {"IT"}), kFalse));
@@ -140,7 +140,7 @@ TEST_F(PerformTest, ACopyWhoseFirstTargetFailsIsShownAndTheOthersAreStillMade)
 
 TEST_F(PerformTest, AGoneFrameStopsTheActionWithoutAnAlert)
 {
-    ContainerData* source = Source();
+    TBContainerData* source = Source();
     InterfacePtr<ICommand> remove(PageItemCommandUtils::CreateDeleteCmd(UIDList(fSource)));
     ASSERT_EQ(CmdUtils::ProcessCommand(remove), kSuccess);
     const int32 steps = Steps();
@@ -157,7 +157,7 @@ TEST_F(PerformTest, AGoneFrameStopsTheActionWithoutAnAlert)
 
 TEST_F(PerformTest, TheBestActionRunsOnlyWhenTheUserSaysYes)
 {
-    ContainerData* source = Source();
+    TBContainerData* source = Source();
     source->fActions.EmptyList();
     source->fActions.Append(new ContainerAction(ContainerAction::kCopyTo, K2Vector<PMString>{PMString("IT")}));
     PMString message;
@@ -188,8 +188,8 @@ TEST_F(PerformTest, CopyingAThreadedFrameCopiesItsThreadWithoutAnAlert)
     InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
     auto* data = dynamic_cast<TBVersionData*>(versions.get());
     ASSERT_TRUE(data);
-    auto* container = new ContainerData(builder.GetFrame(0), PMString("DE"));
-    TBRefCountedList<ContainerData> keep;
+    auto* container = new TBContainerData(builder.GetFrame(0), PMString("DE"));
+    TBRefCountedList<TBContainerData> keep;
     keep.Append(container);
     EXPECT_TRUE(container->DoAction(*data, Action(ContainerAction::kCopyTo, {"FR"}), kFalse));
     EXPECT_EQ(Alerts(), 0u);

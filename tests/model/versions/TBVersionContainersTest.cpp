@@ -18,14 +18,14 @@ protected:
     // The best action's text of the frame's container, "" for none, "-" without a container.
     std::string Best(const UIDRef& frame)
     {
-        ContainerData* container = fVersions->FindContainer(frame);
+        TBContainerData* container = Data()->FindContainer(frame);
         if (!container) return "-";
         ContainerAction* best = container->fActions.GetAt(0);
         return best ? Text(fVersions->DescribeContainerAction(best)) : "";
     }
     bool InError(const UIDRef& frame)
     {
-        ContainerData* container = fVersions->FindContainer(frame);
+        TBContainerData* container = Data()->FindContainer(frame);
         return container && fVersions->IsErrorOnAnyInstanceOf(container);
     }
     // A second marker pair in the frame's story, after the first.
@@ -71,13 +71,13 @@ TEST_F(ContainersTest, FramesAreNamedByLabelFieldsTagOrKindAndPlacedByTheirPosit
         {graphic, "Graphic Frame [" + uid + "]"},
         {empty, "Frame [" + std::to_string(empty.GetUID().Get()) + "]"},
     };
-    for (const auto& [frame, name] : names) EXPECT_EQ(Text(ContainerData(frame, PMString("DE")).fFrameName), name);
+    for (const auto& [frame, name] : names) EXPECT_EQ(Text(TBContainerData(frame, PMString("DE")).fFrameName), name);
 
     const std::pair<const char*, int32> positions[] = {{"0", 0}, {"99", 99}, {"7", 7}, {"100", 1}, {"-1", 1}, {"x", 1}};
     for (const auto& [value, position] : positions) {
         PaginationModuleDouble::Of(empty)->SetAttribute(PMString("0x92100kTBPaginationPositionAttributeStringKey"),
                                                         PMString(value));
-        EXPECT_EQ(ContainerData(empty, PMString("DE")).fPosition, position) << value;
+        EXPECT_EQ(TBContainerData(empty, PMString("DE")).fPosition, position) << value;
     }
 }
 
@@ -115,7 +115,7 @@ TEST_F(ContainersTest, EachContainerGetsTheActionItsPlacementsCallFor)
         {common, "Move To Base"},
     };
     for (const auto& [frame, best] : cases) EXPECT_EQ(Best(frame), best) << best;
-    ContainerData* relinked = fVersions->FindContainer(relinkAndCopy);
+    TBContainerData* relinked = Data()->FindContainer(relinkAndCopy);
     EXPECT_EQ(Join(relinked->fActions.GetAt(0)->fTargets), "FR DE ");
     EXPECT_EQ(fVersions->GetActionByName(relinked, PMString("relink and copy to de")), relinked->fActions.GetAt(0));
     EXPECT_EQ(fVersions->GetActionByName(relinked, PMString("Copy To DE")), nullptr);
@@ -210,12 +210,12 @@ protected:
     std::string Placeholders()
     {
         std::string text;
-        for (ContainerData* container : fVersions->GetContainers()) {
+        for (TBContainerData* container : fVersions->GetContainers()) {
             if (!container->IsPlaceHolder()) continue;
             auto* placeholder = static_cast<PlaceHolderContainerData*>(container);
             ContainerAction* best = placeholder->fActions.GetAt(0);
             text += Text(placeholder->GetVersionName()) + ":" + Text(placeholder->fFrameName) + ">" +
-                    (best ? Text(best->DescribeAction()) : "") + (placeholder->fIsDeleted ? " deleted" : "") + " ";
+                    (best ? Text(ContainerActionText(*best)) : "") + (placeholder->fIsDeleted ? " deleted" : "") + " ";
         }
         return text;
     }
@@ -241,13 +241,13 @@ TEST_F(PlaceholdersTest, ABankedOverrideOfAnotherVersionIsAPlaceholderToCreate)
     Refresh();
     ASSERT_EQ(Error(), "");
     EXPECT_EQ(Placeholders(), "FR:Frame A>Create FR:Frame B>Create ");
-    ContainerData* real = fVersions->FindContainer(de);
+    TBContainerData* real = Data()->FindContainer(de);
     ASSERT_TRUE(real);
     EXPECT_EQ(Text(real->fSlotTag), "1::::1");
     EXPECT_EQ(Text(fVersions->DescribeContainerAction(real->fActions.GetAt(0))), "Move To FR")
         << "the version without the frame is where it goes";
-    K2Vector<ContainerData*> inSlot;
-    fVersions->GetContainersForSlot(VersionSlot(PMString("DE"), PMString("1::::1")), inSlot, nullptr);
+    K2Vector<TBContainerData*> inSlot;
+    Data()->GetSlotContainers(VersionSlot(PMString("DE"), PMString("1::::1")), inSlot, nullptr);
     EXPECT_EQ(inSlot.size(), 1u) << "a slot-tagged frame without instances is found by its tag";
     bool16 allCreate = kFalse, hasOverride = kFalse;
     EXPECT_EQ(Status("FR", &allCreate, &hasOverride), 6);
@@ -301,7 +301,7 @@ TEST_F(PlaceholdersTest, APlaceholderWithoutAPlacedItemIsReinstatedFirst)
     const UIDRef placed = PageItemOnFirstPage();
     EXPECT_TRUE(fVersions->ConvertPlaceHolderToReal(placed, placeholder, PMString("FR"), PMString("1::::1")));
     ASSERT_EQ(fVersions->GetContainers().Length(), 1);
-    ContainerData* real = fVersions->FindContainer(placed);
+    TBContainerData* real = Data()->FindContainer(placed);
     ASSERT_TRUE(real);
     EXPECT_EQ(Text(real->fFrameName) + " " + Text(real->fSlotTag), "Frame A 1::::1");
 }

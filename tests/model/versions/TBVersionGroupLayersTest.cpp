@@ -37,7 +37,7 @@ protected:
     std::string Placeholders()
     {
         std::string text;
-        for (ContainerData* container : fVersions->GetContainers()) {
+        for (TBContainerData* container : fVersions->GetContainers()) {
             if (!container->IsPlaceHolder()) continue;
             auto* placeholder = static_cast<PlaceHolderContainerData*>(container);
             text += Text(placeholder->GetVersionName()) + "(";
@@ -75,8 +75,8 @@ TEST_F(GroupLayersTest, AFrameOfOneBankedFrameShowingTheSameDataIsMovedOntoTheTa
     const std::vector<VersionFrameReinstatorPtr> same{reinstatorFor("DE", frame), reinstatorFor("FR", frame)};
     const K2Vector<PMString> versions{PMString("DE"), PMString("FR")};
     const K2Vector<PMString> allowed{PMString("de"), PMString("FR")};
-    auto* container = new ContainerData(PageItemOnFirstPage(), PMString("DE"));
-    TBRefCountedList<ContainerData> keep;
+    auto* container = new TBContainerData(PageItemOnFirstPage(), PMString("DE"));
+    TBRefCountedList<TBContainerData> keep;
     keep.Append(container);
     struct Case {
         const char* target;
@@ -96,7 +96,7 @@ TEST_F(GroupLayersTest, AFrameOfOneBankedFrameShowingTheSameDataIsMovedOntoTheTa
                   c.answer)
             << c.target;
         std::string actions;
-        for (ContainerAction* action : container->fActions) actions += Text(action->DescribeAction()) + " ";
+        for (ContainerAction* action : container->fActions) actions += Text(ContainerActionText(*action)) + " ";
         EXPECT_EQ(actions, c.actions) << c.target;
     }
     // Another banked frame, another content, or a version not allowed: no action.

@@ -125,13 +125,13 @@ TEST_F(OverridesTest, RemovingTheLastOverrideFrameLeavesAnEmptyCollectionAndUndo
     Bank().StoreOverride2(UIDList(SlotFrame("IT", "IT1", "Price", 1)), Slot("IT"), kFalse, stored);
     const UIDRef placed = stored[0]->fSourceItem;
     Refresh();
-    ContainerData* real = fVersions->FindContainer(placed);
+    TBContainerData* real = Data()->FindContainer(placed);
     ASSERT_TRUE(real);
     ASSERT_TRUE(real->IsOverride(*Data()));
 
     // A frame that is no override: false, and no step.
     const int32 steps = Steps();
-    ContainerData* base = fVersions->FindContainer(fSource);
+    TBContainerData* base = Data()->FindContainer(fSource);
     ASSERT_TRUE(base);
     EXPECT_FALSE(Data()->ExecuteRemoveOverrideCmd(base));
     EXPECT_EQ(Steps(), steps);
@@ -164,7 +164,7 @@ TEST_F(OverridesTest, ThePreviewIconDeletesAPlacedBaseFrameAndBringsItBackEachIn
 {
     Refresh();
     ASSERT_EQ(Error(), "");
-    ContainerData* real = fVersions->FindContainer(fSource);
+    TBContainerData* real = Data()->FindContainer(fSource);
     ASSERT_TRUE(real);
     ASSERT_TRUE(Placeholder("DE"));
     const int32 steps = Steps();

@@ -60,7 +60,7 @@ protected:
 
 TEST_F(PreviewsTest, ARealFramesPictureFitsThePreviewSizeAndReplacesTheLastOne)
 {
-    ContainerData* container = fVersions->FindContainer(fFrame);
+    TBContainerData* container = Data()->FindContainer(fFrame);
     struct Case {
         int16 setting;
         const char* size;
@@ -104,7 +104,7 @@ TEST_F(PreviewsTest, APlaceholdersPictureIsItsBankedPNGMarkedByOverrideThenDelet
 
     auto* placeholder =
         new PlaceHolderContainerData(PMString("Frame"), VersionSlot(PMString("FR"), PMString("1::::1")), 1);
-    TBRefCountedList<ContainerData> keep;
+    TBRefCountedList<TBContainerData> keep;
     keep.Append(placeholder);
     placeholder->fReinstator = std::make_shared<VersionFrameReinstator>(
         PMString("FR"), std::make_shared<VersionFrameCollection>(), banked, nullptr);

@@ -95,7 +95,7 @@ TEST_F(ReinstateTest, AFrameComesBackOnItsNewLayerFilledFromItsVersionsRecordInO
     EXPECT_EQ(Shown(placed), "Lampada");
     EXPECT_EQ(Bounds(placed).GetPoint(PMRect::kTopLeft), fBanked->fPosition);
     EXPECT_FALSE(Placeholder()) << "the placeholder became real";
-    ContainerData* real = fVersions->FindContainer(placed);
+    TBContainerData* real = Data()->FindContainer(placed);
     ASSERT_TRUE(real);
     EXPECT_EQ(Text(real->fLayerName) + " " + Text(real->fSlotTag) + " " + Text(real->fFrameName), "IT 1::::1 Price");
 
@@ -110,7 +110,7 @@ TEST_F(ReinstateTest, AFrameComesBackOnItsNewLayerFilledFromItsVersionsRecordInO
                                                     error),
               0);
     Refresh();
-    real = fVersions->FindContainer(placed);
+    real = Data()->FindContainer(placed);
     ASSERT_TRUE(real);
     EXPECT_EQ(Text(real->fLayerName) + " " + Text(real->fSlotTag), "IT 1::::1");
     ASSERT_TRUE(Placeholder());
@@ -138,7 +138,7 @@ TEST_F(ReinstateTest, ASpreadIndexPastTheDocumentIsAnInternalErrorAndPlacesNothi
 
 TEST_F(ReinstateTest, MorphingCopiesAdaptsOrCreatesAsTheOptionSays)
 {
-    ContainerData* source = fVersions->FindContainer(fSource);
+    TBContainerData* source = Data()->FindContainer(fSource);
     ASSERT_TRUE(source);
     const PMRect from = Bounds(fSource);
     // The target's banked frame stands elsewhere and is smaller.
@@ -172,14 +172,14 @@ TEST_F(ReinstateTest, MorphingCopiesAdaptsOrCreatesAsTheOptionSays)
         EXPECT_TRUE(fSource.ExistsInDB()) << "the source frame stays";
         Undo();
         if (!Placeholder()) Refresh();
-        source = fVersions->FindContainer(fSource);
+        source = Data()->FindContainer(fSource);
         ASSERT_TRUE(source);
     }
 }
 
 TEST_F(ReinstateTest, MorphingWithoutATargetPlaceholderSaysWhichWasLookedFor)
 {
-    ContainerData* source = fVersions->FindContainer(fSource);
+    TBContainerData* source = Data()->FindContainer(fSource);
     ASSERT_TRUE(source);
     auto frame = std::make_shared<VersionFrame>();
     frame->fName = PMString("Price");

@@ -37,7 +37,7 @@ TEST_F(TagMapTest, MarkersOnVersionLayersRegisterOneInstanceEach)
 
     EXPECT_EQ(Instances("DE1"), "DE:DE1 FR:FR1 ");
     EXPECT_EQ(Instances("DE2"), "no member") << "another data source's marker and a locked layer's register nothing";
-    const TBRefCountedList<ContainerData>& containers = fVersions->GetContainers();
+    const TBRefCountedList<TBContainerData>& containers = fVersions->GetContainers();
     ASSERT_EQ(containers.Length(), 2);
     EXPECT_EQ(containers.GetAt(0)->fFrame, de);
     EXPECT_EQ(Text(containers.GetAt(0)->fLayerName), "DE");
