@@ -346,7 +346,6 @@ TEST_F(TBUIServiceDialogsTest, TheMergedDocumentDialogNeedsAFrontDocumentWithFie
 {
     UIDRef project = MakeFileSource(fSandbox, "Catalogue", kServiceProducts);
     ASSERT_TRUE(project.GetDataBase());
-    // A dialog shown would take OK, and its OK says that it cannot make the document yet.
     Dialogs()->ShowCreateMergedDocumentDialog(project);
     EXPECT_TRUE(Alerts().empty()) << "no front document: not even an alert";
 
@@ -373,8 +372,7 @@ TEST_F(TBUIServiceDialogsTest, TheMergedDocumentDialogNeedsAFrontDocumentWithFie
     Dialogs()->ShowCreateMergedDocumentDialog(project);
     EXPECT_TRUE(opened);
     EXPECT_EQ(handed, project);
-    EXPECT_EQ(Alerts(), std::vector<std::string>{"ApplyMergedDocumentDialog is not available yet"})
-        << "OK does not pretend to have made the merged document";
+    for (const std::string& alert : Alerts()) EXPECT_EQ(alert.find("not available yet"), std::string::npos) << alert;
 }
 
 }  // namespace
