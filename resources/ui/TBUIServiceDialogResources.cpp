@@ -108,8 +108,7 @@ std::vector<ViewResource> TBUIServiceDialogViews()
 {
     std::vector<ViewResource> views;
     for (const RsrcID& resource :
-         {kTBUITextTagsDialogRsrcID,
-          kTBUISelectedProjectInfoDialogRsrcID, kTBUIPanelMenuDialogRsrcID,
+         {kTBUISelectedProjectInfoDialogRsrcID, kTBUIPanelMenuDialogRsrcID,
           kTBUIPanelProjectDialogRsrcID, kTBUIVersionsDialogRsrcID,
           kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID,
           kTBUISelectionViewDialogRsrcID,

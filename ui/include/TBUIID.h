@@ -1010,6 +1010,25 @@ constexpr WidgetID kTBUIHTTPAuthProxyPanel2WidgetID{0x146cc1};
 // The text tags dialog's list: its row renderer and its table widget's boss (of our choosing).
 constexpr ImplementationID kTBUITextTagRowRendererImpl{0x8ccfa};
 constexpr ClassID kTBUITextTagsTableWidgetBoss{0x146eb7};
+// The text tag dialog (316) and the text tags dialog (318): their bosses (of our choosing),
+// controllers, observers and widgets.
+constexpr RsrcID kTBUITextTagDialogRsrcID{316};
+constexpr ClassID kTBUITextTagDialogBoss{0x146e10};
+constexpr ClassID kTBUITextTagCollectionDialogBoss{0x146e11};
+constexpr ImplementationID kTBUITextTagCollectionDialogControllerImpl{0x8ccda};
+constexpr ImplementationID kTBUITextTagCollectionDialogObserverImpl{0x8ccdb};
+constexpr ImplementationID kTBUITextTagDialogControllerImpl{0x8ccdc};
+constexpr ImplementationID kTBUITextTagDialogObserverImpl{0x8ccdd};
+constexpr WidgetID kTBUITagNameWidgetID{0x8ccdc};
+constexpr WidgetID kTBUITagAffectsWidgetID{0x8ccdd};
+constexpr WidgetID kTBUITagActionWidgetID{0x8ccde};
+constexpr WidgetID kTBUITagStyleSheetWidgetID{0x8ccdf};
+constexpr WidgetID kTBUITagStyleInfoWidgetID{0x8cce6};
+constexpr WidgetID kTBUITextTagsTableWidgetID{0x8cc02};
+constexpr WidgetID kTBUIDeleteTagButtonWidgetID{0x8cca8};
+constexpr WidgetID kTBUILoadTagsButtonWidgetID{0x8cce3};
+constexpr WidgetID kTBUISaveTagsButtonWidgetID{0x8cce4};
+constexpr WidgetID kTBUITagFilePathWidgetID{0x8cce5};
 
 // The rule set dialog and the rule information dialog.
 constexpr ClassID kTBUIRuleSetDialogBoss{0x146ec0};                 // number of our choosing
