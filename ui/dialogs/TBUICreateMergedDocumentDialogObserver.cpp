@@ -57,13 +57,10 @@ struct TBUIMergedDocumentSettings {
 TBUIMergedDocumentSettings gMergedSettings;
 bool16 gMergedPreviewShown = kFalse;
 int32 gMergedUndoBaseline = 0;
-// What the last preview left on top of the template's history: the step count and the newest
-// step's name. Only that state is undone: a step made since belongs to someone else.
+// The template's step count the last preview left: a step made since belongs to someone else.
 int32 gMergedPreviewTop = 0;
-PMString gMergedPreviewName;
 
-// The preview's placing runs as one sequence of this name; the field contents it writes
-// afterwards may add steps of their own, which is why the dialog remembers what it left.
+// Each preview is one undo step of this name, so that taking it away undoes nothing else.
 constexpr const char* kMergedPreviewStepKey = "0x53500kTBMergedDocumentPreviewStepKey";
 
 // The widgets the observer listens to, in the order it attaches to them, with their data.
@@ -261,17 +258,16 @@ bool MergedRemovePreview(const UIDRef& document)
 {
     IDataBase* db = document.GetDataBase();
     if (!db) return true;
-    const int32 count = CmdUtils::GetUndoStepCount(db);
-    if (count <= gMergedUndoBaseline) return true;
-    if (count != gMergedPreviewTop || CmdUtils::GetUndoStepName(db) != gMergedPreviewName) {
+    if (CmdUtils::GetUndoStepCount(db) > gMergedUndoBaseline && CmdUtils::GetUndoStepCount(db) != gMergedPreviewTop) {
         MergedAlert("0x53500kTBMergedDocumentPreviewNotNewestKey");
         return false;
     }
-    while (CmdUtils::GetUndoStepCount(db) > gMergedUndoBaseline)
-        if (CmdUtils::Undo(db) != kSuccess) {
+    while (CmdUtils::GetUndoStepCount(db) > gMergedUndoBaseline) {
+        if (CmdUtils::GetUndoStepName(db) != PMString(kMergedPreviewStepKey) || CmdUtils::Undo(db) != kSuccess) {
             MergedAlert("0x53500kTBMergedDocumentPreviewNotNewestKey");
             return false;
         }
+    }
     return true;
 }
 
@@ -298,11 +294,11 @@ bool MergedShowPreview(ITBUIUtils* utils, const IPMUnknown* dialog, UIDRef docum
     ITBMergedDocumentData::MergedDocument value = MergedStoredValue();
     bool16 shown = kFalse;
     {
-        CmdUtils::SequenceContext step(PMString(kMergedPreviewStepKey));
+        const PMString name(kMergedPreviewStepKey);
+        CmdUtils::SequenceContext step(name);
         shown = facade->ShowPreview(document, project, wrapper, page, &value);
     }
     gMergedPreviewTop = CmdUtils::GetUndoStepCount(document.GetDataBase());
-    gMergedPreviewName = CmdUtils::GetUndoStepName(document.GetDataBase());
     // A preview that failed halfway leaves nothing behind.
     if (!shown) MergedRemovePreview(document);
     return shown != kFalse;
@@ -339,7 +335,6 @@ void TBUICreateMergedDocumentDialogObserver::AutoAttach()
     gMergedPreviewShown = kFalse;
     gMergedUndoBaseline = CmdUtils::GetUndoStepCount(fTemplate.GetDataBase());
     gMergedPreviewTop = gMergedUndoBaseline;
-    gMergedPreviewName = PMString();
     ShowLimitPair(utils);
     FillWidgets(utils);
     UpdateEnabling(utils);

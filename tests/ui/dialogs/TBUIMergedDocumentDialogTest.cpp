@@ -226,6 +226,7 @@ TEST_F(TBUIMergedDocumentDialogTest, ThePreviewIsOneNamedStepMovedPageByPageAndC
         EXPECT_FALSE(utils->IsWidgetEnabled(kTBUIMergedDocNextPageWidgetID));
         Do(dialog, DialogStep::Kind::kCheck, kPreview);
         look(utils);
+        EXPECT_EQ(Newest(), "0x53500kTBMergedDocumentPreviewStepKey");
         Do(dialog, DialogStep::Kind::kClick, kTBUIMergedDocNextPageWidgetID);
         look(utils);
         for (const char* page : {"0", "-3"}) {
@@ -255,7 +256,7 @@ TEST_F(TBUIMergedDocumentDialogTest, ThePreviewIsOneNamedStepMovedPageByPageAndC
         "Oak Desk Lamp @1 +1",  "Linen Cushion @2 +1", "Oak Desk Lamp @0 +1", "Oak Desk Lamp @-3 +1",
         "Oak Desk Lamp @abc +1", "Walnut Shelf @3 +1", "Walnut Shelf @3 +1",  "Linen Cushion @2 +1",
         // Several records per page: the old preview goes before the new one comes.
-        "Oak Desk Lamp @1 +7", "Oak Desk Lamp @1 +7",
+        "Oak Desk Lamp @1 +1", "Oak Desk Lamp @1 +1",
     };
     EXPECT_EQ(shown, expected) << HeadlessUser::Get().Dump();
     EXPECT_EQ(DocumentDumper::Dump(fDocument), opening);
