@@ -7,6 +7,7 @@
 // its time per field flat (1.2x) from 1,000 to 10,000 fields, and one undo step a round at
 // both sizes (the counter "undo steps").
 
+#include "BenchKeptHost.h"
 #include "BenchMain.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
@@ -71,19 +72,10 @@ struct ReplaceBenchDocument {
 // baseline's copy, made once for the program.
 class ReplaceBenchHost {
 public:
-    static std::unique_ptr<ReplaceBenchHost>& Slot()
-    {
-        static std::unique_ptr<ReplaceBenchHost> current;
-        return current;
-    }
     static ReplaceBenchHost* Get(benchmark::State& state)
     {
-        if (!Slot()) Slot().reset(new ReplaceBenchHost);
-        if (!Slot()->fError.empty()) {
-            state.SkipWithError(Slot()->fError.c_str());
-            return nullptr;
-        }
-        return Slot().get();
+        return BenchKeptHost<ReplaceBenchHost, int>::For(
+            0, state, [] { return std::make_unique<ReplaceBenchHost>(); });
     }
     ~ReplaceBenchHost()
     {
@@ -151,7 +143,6 @@ public:
     std::string fError;
     int32 fLastSteps = 0;
 
-private:
     ReplaceBenchHost() : fSandbox("tz-search-replace-dialog-bench")
     {
         const auto folder = HeadlessHost::DefaultPlugInFolder();
@@ -170,6 +161,8 @@ private:
         fView = MakeProductsView(csv, fName, fError, &fProject);
         if (fView.GetDataBase()) InterfacePtr<ITBDSV>(fView, IID_ITBDSV)->Initialise(kFalse);
     }
+
+private:
 
     // 100 pages, each with the frames its share of `fields` needs, 10 Name fields a frame.
     UIDRef BuildDocument(int32 fields)
@@ -244,5 +237,5 @@ BENCHMARK(BM_SearchReplaceDialog)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksThen(argc, argv, [] { ReplaceBenchHost::Slot().reset(); });
+    return RunBenchmarksThen(argc, argv, [] { BenchKeptHost<ReplaceBenchHost, int>::Slot().reset(); });
 }
