@@ -445,4 +445,7 @@ public:
                                                        int16 /*rebuildPanels*/, int32 /*saveAfterwards*/)
     {
     }
+    // The full path of the project's text tags file (in its workspace folder; it need not
+    // exist); empty without the project manager.
+    virtual PMString GetTagFilePath() const { return PMString(); }
 };

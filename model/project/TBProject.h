@@ -691,6 +691,7 @@ public:
     {
         return HasConfigurationFileChangedSinceLoad(static_cast<ITBProjectManager::eFileSelector>(selector));
     }
+    PMString GetTagFilePath() const override;
     // Makes the snapshot at least as new as every configuration file written before it.
     void TouchSnapshotFile() const;
     // In a multi-user workspace whose Fields.xml or Datasource.xml changed since read: reads

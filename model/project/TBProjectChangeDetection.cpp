@@ -47,6 +47,14 @@ uint64 TBProject::ProjectFileTime(ITBProjectManager::eFileSelector selector) con
     return FileModificationTime(file);
 }
 
+PMString TBProject::GetTagFilePath() const
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    PMString path;
+    if (manager) manager->GetPathToFile(fName, ITBProjectManager::eTagsFile, &path, nullptr);
+    return path;
+}
+
 bool16 TBProject::ConfigurationFilesNewerThanSnapshot() const
 {
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());

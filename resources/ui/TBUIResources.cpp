@@ -191,6 +191,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& dialog : TBUIHTTPAuthenticationDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIExternalDataViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUITableDialogsViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUITextTagsDialogViews()) views.push_back(std::move(dialog));
     return views;
 }
 

@@ -75,8 +75,9 @@ std::vector<ClassDeclaration> TBUISearchReplaceDialogClasses();
 std::vector<ViewResource> TBUISearchReplaceDialogViews();
 // The HTTP authentication dialog's view (its class is with the tool dialogs').
 std::vector<ViewResource> TBUIHTTPAuthenticationDialogViews();
-// The text tags dialog's list.
+// The text tags dialog's list, the text tags dialog and the text tag dialog.
 std::vector<ClassDeclaration> TBUITextTagsDialogClasses();
+std::vector<ViewResource> TBUITextTagsDialogViews();
 // The general dialogs the dialog service opens by resource: classes and views.
 std::vector<ClassDeclaration> TBUIGeneralDialogsClasses();
 std::vector<ViewResource> TBUIGeneralDialogsViews();

@@ -24,7 +24,7 @@ cp demo/Documents/Catalogue.tzdoc D.tzdoc || fail "the demo saved no document"
     fail "the merged document dialog job failed"
 grep -q '^Dialog 493 was handed:$' out.txt || fail "the merged document dialog was not opened"
 grep -q '^  item: the data source Catalogue$' out.txt || fail "the dialog was not handed the data source"
-grep -q '^Alert: ApplyMergedDocumentDialog is not available yet$' out.txt || fail "OK did not say it cannot merge yet"
+grep -q 'not available yet' out.txt && fail "OK of the merged document dialog did not merge"
 
 "$host" --sandbox "$folder/two" dialog "$example" ShowCreateMergedDocumentDialog >out.txt 2>&1 || fail "the job failed"
 grep -q 'Dialog 493' out.txt && fail "no document in front, yet the dialog opened"

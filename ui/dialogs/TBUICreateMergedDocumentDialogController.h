@@ -13,8 +13,10 @@ public:
     void UserCancelled() override;
 };
 
-// Stores the dialog's choices, removes a preview still shown and creates the merged document
-// in the front document; 0 when it was created.
-int32 ApplyMergedDocumentDialog(CDialogController* controller);
-// Removes a preview still shown from the front document.
+// Takes a preview still shown away, stores the dialog's choices in the front document and
+// creates the merged documents from it; 0 when it ran, 2 without the dialog's data source or
+// a front document, 1 when a step failed (the user was told). `dialog`: any interface of the
+// dialog's boss.
+int32 ApplyMergedDocumentDialog(IPMUnknown* dialog);
+// Takes a preview still shown away from the front document.
 void CancelMergedDocumentPreview();

@@ -856,7 +856,7 @@ void TBUIDialogs::ShowTextTagsDialog(ITBProject* project)
         CAlert::ErrorAlert(PMString("0x53500kTBConfigurationChangedStringKey"));
         return;
     }
-    DialogsOpenOn(this, kTBUITextTagsDialogRsrcID, ::GetUIDRef(project), false);
+    DialogsOpenOn(this, kTBUITextTagsDialogRsrcID, ::GetUIDRef(project), true);
 }
 
 void TBUIDialogs::ShowCreateMergedDocumentDialog(const UIDRef& project)

@@ -506,6 +506,37 @@ constexpr ClassID kTBUIPlaceholderDialogBoss{0x146f68};  // number of our choosi
 constexpr PMIID IID_ITBUIBOOKCONTENTSDATA{0x535b8};       // the model's integer list of chosen book contents, on a book dialog
 constexpr ClassID kTBUICreateMergedDocumentDialogBoss{0x146f69};  // number of our choosing
 constexpr ImplementationID kTBUICreateMergedDocumentDialogControllerImpl{0x146c90};
+constexpr ImplementationID kTBUICreateMergedDocumentDialogObserverImpl{0x146c91};
+// The create merged document dialog's widgets.
+constexpr WidgetID kTBUIMergedDocModeWidgetID{0xa423d};
+constexpr WidgetID kTBUIMergedDocRowsWidgetID{0xa423e};
+constexpr WidgetID kTBUIMergedDocColumnsWidgetID{0xa423f};
+constexpr WidgetID kTBUIMergedDocRowsIconWidgetID{0xa4256};
+constexpr WidgetID kTBUIMergedDocColumnsIconWidgetID{0xa4257};
+constexpr WidgetID kTBUIMergedDocHorizontalSpacingWidgetID{0xa4241};
+constexpr WidgetID kTBUIMergedDocVerticalSpacingWidgetID{0xa4243};
+constexpr WidgetID kTBUIMergedDocLayoutGroupWidgetID{0x146c02};
+constexpr WidgetID kTBUIMergedDocLayoutLabel1WidgetID{0xa4240};
+constexpr WidgetID kTBUIMergedDocLayoutLabel2WidgetID{0xa4242};
+constexpr WidgetID kTBUIMergedDocLayoutLabel3WidgetID{0xa4245};
+constexpr WidgetID kTBUIMergedDocLayoutLabel4WidgetID{0xa4246};
+constexpr WidgetID kTBUIMergedDocLayoutLabel5WidgetID{0xa424e};
+constexpr WidgetID kTBUIMergedDocLayoutLabel6WidgetID{0xa424f};
+constexpr WidgetID kTBUIMergedDocPerPageLimitWidgetID{0xa4254};
+constexpr WidgetID kTBUIMergedDocPerPageLimitCountWidgetID{0xa4255};
+constexpr WidgetID kTBUIMergedDocMultipleLimitWidgetID{0xa4250};
+constexpr WidgetID kTBUIMergedDocMultipleLimitCountWidgetID{0xa4252};
+constexpr WidgetID kTBUIMergedDocPerDocumentLimitWidgetID{0xa4251};
+constexpr WidgetID kTBUIMergedDocPerDocumentLimitCountWidgetID{0xa4253};
+constexpr WidgetID kTBUIMergedDocShowReportWidgetID{0xa4248};
+constexpr WidgetID kTBUIMergedDocRemoveEmptyWidgetID{0xa424d};
+constexpr WidgetID kTBUIMergedDocPreviewWidgetID{0xa4244};
+constexpr WidgetID kTBUIMergedDocPreviewPageWidgetID{0xa4247};
+constexpr WidgetID kTBUIMergedDocPreviewPageLabelWidgetID{0xa423c};
+constexpr WidgetID kTBUIMergedDocFirstPageWidgetID{0xa424a};
+constexpr WidgetID kTBUIMergedDocPreviousPageWidgetID{0xa424b};
+constexpr WidgetID kTBUIMergedDocNextPageWidgetID{0xa4249};
+constexpr WidgetID kTBUIMergedDocLastPageWidgetID{0xa423b};
 // The formatting rule dialog: a selectable dialog whose container widget carries the rule,
 // its panels listed in a tree view.
 constexpr ClassID kTBUIFormattingRuleSelDlgBoss{0x8ccbd};
@@ -999,6 +1030,25 @@ constexpr WidgetID kTBUIHTTPAuthProxyPanel2WidgetID{0x146cc1};
 // The text tags dialog's list: its row renderer and its table widget's boss (of our choosing).
 constexpr ImplementationID kTBUITextTagRowRendererImpl{0x8ccfa};
 constexpr ClassID kTBUITextTagsTableWidgetBoss{0x146eb7};
+// The text tag dialog (316) and the text tags dialog (318): their bosses (of our choosing),
+// controllers, observers and widgets.
+constexpr RsrcID kTBUITextTagDialogRsrcID{316};
+constexpr ClassID kTBUITextTagDialogBoss{0x146e10};
+constexpr ClassID kTBUITextTagCollectionDialogBoss{0x146e11};
+constexpr ImplementationID kTBUITextTagCollectionDialogControllerImpl{0x8ccda};
+constexpr ImplementationID kTBUITextTagCollectionDialogObserverImpl{0x8ccdb};
+constexpr ImplementationID kTBUITextTagDialogControllerImpl{0x8ccdc};
+constexpr ImplementationID kTBUITextTagDialogObserverImpl{0x8ccdd};
+constexpr WidgetID kTBUITagNameWidgetID{0x8ccdc};
+constexpr WidgetID kTBUITagAffectsWidgetID{0x8ccdd};
+constexpr WidgetID kTBUITagActionWidgetID{0x8ccde};
+constexpr WidgetID kTBUITagStyleSheetWidgetID{0x8ccdf};
+constexpr WidgetID kTBUITagStyleInfoWidgetID{0x8cce6};
+constexpr WidgetID kTBUITextTagsTableWidgetID{0x8cc02};
+constexpr WidgetID kTBUIDeleteTagButtonWidgetID{0x8cca8};
+constexpr WidgetID kTBUILoadTagsButtonWidgetID{0x8cce3};
+constexpr WidgetID kTBUISaveTagsButtonWidgetID{0x8cce4};
+constexpr WidgetID kTBUITagFilePathWidgetID{0x8cce5};
 
 // The rule set dialog and the rule information dialog.
 constexpr ClassID kTBUIRuleSetDialogBoss{0x146ec0};                 // number of our choosing

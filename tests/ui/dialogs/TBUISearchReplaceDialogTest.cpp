@@ -7,7 +7,11 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBUIDialogs.h"
 #include "ITBUIUtils.h"
+#include "ITBLayoutUtils.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 #include "layout/IDocumentLayer.h"
+#include "layout/LayerCommandUtils.h"
 #include "layout/ILayerList.h"
 #include "testing/BookBuilder.h"
 
@@ -190,6 +194,78 @@ TEST_F(TBUISearchReplaceDialogTest, TheLayerScopeRestrictsAndLockedLayersAreSkip
     EXPECT_EQ(StoryText(), "x ex") << "locked";
     ASSERT_EQ(Alerts().size(), 1u);
     EXPECT_NE(Alerts()[0].find("locked"), std::string::npos) << Alerts()[0];
+}
+
+TEST_F(TBUISearchReplaceDialogTest, ThreeLayersOneLockedReplaceWhatAWalkerFindsOffTheLockedOneInOneStep)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("SKU,x,y\nTB-100,ex,why\nTB-200,ex2,why2\n"));
+    // Three frames: two x on the first layer, one x on "Second" (locked), one x and a y on "Third".
+    DocumentBuilder builder;
+    fDocument = builder.Pages(1)
+                    .TextFrame(0, PMRect(36, 36, 300, 100), "a b ")
+                    .TextFrame(0, PMRect(36, 120, 300, 200), "c ")
+                    .TextFrame(0, PMRect(36, 220, 300, 300), "d e ")
+                    .Build();
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    const auto place = [&](int32 story, int32 at, const char* key, const char* field) {
+        ASSERT_TRUE(Utils<ISelectionUtils>()->SelectText(builder.GetStory(story), at, 0));
+        InterfacePtr<ITBSelectionSuite> suite(Utils<ISelectionUtils>()->QueryActiveSuite<ITBSelectionSuite>());
+        ITBRecord* record = records->GetByUniqueIdentifier(PMString(key));
+        PMString error;
+        ASSERT_EQ(suite->InsertProduct(project, record, record->GetFieldByName(PMString(field)), PMString(), error),
+                  kSuccess)
+            << error.GetUTF8String();
+    };
+    ASSERT_NO_FATAL_FAILURE(place(0, 4, "TB-200", "x"));
+    ASSERT_NO_FATAL_FAILURE(place(0, 2, "TB-100", "x"));
+    ASSERT_NO_FATAL_FAILURE(place(1, 2, "TB-100", "x"));
+    ASSERT_NO_FATAL_FAILURE(place(2, 4, "TB-200", "y"));
+    ASSERT_NO_FATAL_FAILURE(place(2, 2, "TB-100", "x"));
+    Utils<ITBLayoutUtils> layout;
+    for (const char* name : {"Second", "Third"}) ASSERT_TRUE(layout->CreateNewLayer(fDocument, PMString(name), nullptr));
+    ASSERT_EQ(layout->MoveToLayer(builder.GetFrame(1), PMString("Second"), nullptr), kSuccess);
+    ASSERT_EQ(layout->MoveToLayer(builder.GetFrame(2), PMString("Third"), nullptr), kSuccess);
+    UIDRef second;
+    ASSERT_TRUE(layout->LayerDoesExist(fDocument, PMString("Second"), second));
+    InterfacePtr<ICommand> lock(LayerCommandUtils::CreateLockLayerCmd(UIDList(second), kTrue));
+    ASSERT_EQ(CmdUtils::ProcessCommand(lock), kSuccess);
+    if (IActiveContext* context = GetExecutionContextSession()->GetActiveContext(); context)
+        context->SetContextDocument(fDocument);
+
+    // A walker of its own: the field starts of x in the frames off the locked layer.
+    const auto count = [&](const char* field) {
+        int32 found = 0;
+        for (int32 frame = 0; frame < 3; ++frame) {
+            if (layout->GetLayerName(builder.GetFrame(frame)) == PMString("Second")) continue;
+            InterfacePtr<ITextModel> story(builder.GetStory(frame), IID_ITEXTMODEL);
+            for (int32 at = 0; at < story->TotalLength(); ++at) {
+                InterfacePtr<ITBTagBoundsAttrData> marker(Utils<ITBTextMarkers>()->QueryMarkerDataAt(story, at));
+                if (marker && marker->GetType() == ITBTagBoundsAttrData::eFieldStart &&
+                    marker->GetFieldName() == PMString(field))
+                    ++found;
+            }
+        }
+        return found;
+    };
+    const int32 expected = count("x");
+    ASSERT_EQ(expected, 3);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    const int32 steps = UndoSteps();
+    HeadlessUser::Get().ClearRecord();
+    RunDocumentMode({SearchReplaceChoose(kSearchFor, "x"), SearchReplaceChoose(kReplaceWith, "y"), kReplaceButton});
+    ASSERT_EQ(Alerts().size(), 1u) << HeadlessUser::Get().Dump();
+    const std::string summary = Alerts()[0];
+    EXPECT_NE(summary.find(std::to_string(expected)), std::string::npos) << summary;
+    EXPECT_NE(summary.find("locked layers"), std::string::npos) << "the locked layer is told: " << summary;
+    EXPECT_EQ(count("x"), 0);
+    EXPECT_EQ(count("y"), 4);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    const std::string after = DocumentDumper::Dump(fDocument);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), after);
 }
 
 TEST_F(TBUISearchReplaceDialogTest, TwoGroupsReplaceEachFieldByItsPartner)

@@ -324,12 +324,12 @@ TEST_F(TBUIServiceDialogsTest, TextTagsAreRefusedOnlyAfterAnotherUsersChange)
     Dialogs()->ShowTextTagsDialog(nullptr);
     EXPECT_EQ(CloseOpenDialogs(), std::vector<int32>{});
     // A single-user workspace never reports the tags file changed, however it changed.
+    UIDRef handed;
+    OnDialog(318, [&handed](IPMUnknown* panel) { handed = InterfacePtr<IUIDData>(panel, IID_IUIDDATA)->Get(); });
     Dialogs()->ShowTextTagsDialog(catalogue);
     EXPECT_TRUE(Alerts().empty());
-    IDialogMgr* manager = Manager();
-    ASSERT_EQ(manager->CountDialogs(), 1);
-    EXPECT_EQ(InterfacePtr<IUIDData>(manager->GetNthDialog(0)->GetDialogPanel(), IID_IUIDDATA)->Get(), project);
-    EXPECT_EQ(CloseOpenDialogs(), std::vector<int32>{318}) << "opened without waiting";
+    EXPECT_EQ(handed, project);
+    EXPECT_EQ(CloseOpenDialogs(), std::vector<int32>{}) << "run modally: closed when the service returns";
 
     // In a multi-user workspace, a tags file written since the data source read its tags.
     InterfacePtr<ITBPreferences>(QuerySessionPreferences<ITBPreferences>())->SetIsMultiUserWorkspace(kTrue);
@@ -350,7 +350,6 @@ TEST_F(TBUIServiceDialogsTest, TheMergedDocumentDialogNeedsAFrontDocumentWithFie
 {
     UIDRef project = MakeFileSource(fSandbox, "Catalogue", kServiceProducts);
     ASSERT_TRUE(project.GetDataBase());
-    // A dialog shown would take OK, and its OK says that it cannot make the document yet.
     Dialogs()->ShowCreateMergedDocumentDialog(project);
     EXPECT_TRUE(Alerts().empty()) << "no front document: not even an alert";
 
@@ -377,8 +376,7 @@ TEST_F(TBUIServiceDialogsTest, TheMergedDocumentDialogNeedsAFrontDocumentWithFie
     Dialogs()->ShowCreateMergedDocumentDialog(project);
     EXPECT_TRUE(opened);
     EXPECT_EQ(handed, project);
-    EXPECT_EQ(Alerts(), std::vector<std::string>{"ApplyMergedDocumentDialog is not available yet"})
-        << "OK does not pretend to have made the merged document";
+    for (const std::string& alert : Alerts()) EXPECT_EQ(alert.find("not available yet"), std::string::npos) << alert;
 }
 
 }  // namespace
