@@ -30,7 +30,9 @@ std::vector<ClassDeclaration> TBUIFormattingRulesPanelClasses()
           {IID_ITBTABLECONTROLLERACCESS, kTBGenericTableControllerAccessImpl},
           {IID_ITBUIRULESTABLEROLE, kBoolDataImpl},
           {IID_IEVENTHANDLER, kTBUIFormattingRulesTableEventHandlerImpl},
-          {IID_ITBUIDRAGSTARTER, kDragEventHandlerImpl}}},
+          {IID_ITBUIDRAGSTARTER, kDragEventHandlerImpl},
+          {IID_IDRAGDROPSOURCE, kTBUIFormattingRulesDragSourceImpl},
+          {IID_IDRAGDROPTARGET, kTBUIFormattingRulesDropTargetImpl}}},
         // The formatting rule dialog's preview of the rule it edits.
         {kTBUIFormattingPreviewWidgetBoss,
          kDVControlWidgetBoss,

@@ -516,6 +516,10 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBUIImportRulesDocumentNotOpenedKey",
              "Importing rules from another document: \"~1\" could not be opened as a document."},
             {"0x53500kTBUIImportRulesFromLibraryNotYetKey", "Importing rules from a library is not available yet."},
+            {"0x53500kTBUIMoveRuleFailedKey", "The rule could not be moved."},
+            {"0x53500kTBUIReplaceRuleContentQuestionKey",
+             "Replace the content of the rule \"~1\" in its rule folder with the dropped page items? This cannot be undone."},
+            {"0x53500kTBUIAssignPageItemsFailedKey", "The page items could not be made the content of the rule \"~1\"."},
             {"0x53500kTBFormattingDeleteAreYouSureKey", "Delete the rule folder \"~1\" with all its rules?"},
             {"0x53500kTBUIFunctionContextMenuPath", "XSL"},
             // The custom reports dialog.

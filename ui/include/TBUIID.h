@@ -754,6 +754,8 @@ constexpr ImplementationID kTBUIFormattingRulesWidgetTableRowRendererImpl{0x146c
 constexpr ImplementationID kTBUIFormattingRulesTableEventHandlerImpl{0x146c1c};
 constexpr ImplementationID kTBUIFormattingRulesPanelControlViewImpl{0x146c19};
 constexpr ImplementationID kTBUIFormattingPreviewControlViewImpl{0x146c15};
+constexpr ImplementationID kTBUIFormattingRulesDragSourceImpl{0x146c16};
+constexpr ImplementationID kTBUIFormattingRulesDropTargetImpl{0x146c1d};
 constexpr ClassID kTBUIFormattingPreviewWidgetBoss{0x146f1b};  // the rule dialog's preview widget (number of our choosing)
 // The Lua menu actions on the objects of the action components that show Lua items (the
 // interface's number of our choosing: 0x146c0a is the table drag's), and the action IDs

@@ -30,7 +30,11 @@
 #include "testing/DocumentBuilder.h"
 #include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
+#include "ui/ICursorMgr.h"
 #include "ui/IPanelMgr.h"
+#include "ui/ScriptedDragUser.h"
+#include "selection/ISelectionUtils.h"
+#include "objectmodel/Utils.h"
 #include "ui/ITriStateControlData.h"
 #include "ui/ScriptedPointerUser.h"
 #include "ui/UIDumper.h"
@@ -535,6 +539,7 @@ TEST_F(TBUIFormattingRulesTableEventsTest, TheWheelScrollsItsOwnTableVerticallyO
 
 TEST_F(TBUIFormattingRulesTableEventsTest, ADragCarriesTheFirstSelectedRuleOrASetAndEndsClean)
 {
+    const RulesDragWatch watch;
     const UIDRef document = NewDocument({"Price", "Name"}, {{"Shop", {"Price"}}});
     AddRule(document, "Calc", ITBRuleData::eFunction);
     ASSERT_NO_FATAL_FAILURE(Show());
@@ -546,16 +551,18 @@ TEST_F(TBUIFormattingRulesTableEventsTest, ADragCarriesTheFirstSelectedRuleOrASe
     };
     Click(rules, 50, 1);
     drag(rules, 10, ModifierKeys::kShift);
-    EXPECT_EQ(Selected(rules), (std::vector<int32>{0, 1}));
     EXPECT_EQ(LastRulesDrag().drags, 1);
     EXPECT_EQ(LastRulesDrag().code, 1);
     EXPECT_EQ(LastRulesDrag().rule, "Price") << "the first selected row's rule";
     EXPECT_EQ(LastRulesDrag().flavor, "TBRf");
+    // Dropped below the last row of its own table, the first selected rule moved to the end.
+    EXPECT_EQ(RuleRows(), (Lines{"rule \"Name\" selected", "rule \"Calc\"", "rule \"Price\" selected last"}));
 
     // A press on a selected row drags the whole selection as it is.
-    drag(rules, 30);
-    EXPECT_EQ(Selected(rules), (std::vector<int32>{0, 1}));
+    drag(rules, 10);
+    EXPECT_EQ(Selected(rules), (std::vector<int32>{1, 2}));
     EXPECT_EQ(LastRulesDrag().drags, 2);
+    EXPECT_EQ(LastRulesDrag().rule, "Name");
 
     drag(sets, 10);
     EXPECT_EQ(Selected(rules), std::vector<int32>{});
@@ -637,4 +644,162 @@ TEST_F(TBUIFormattingRulesTableEventsTest, ThePreviewShowsTheRulesImageOrAChecke
     EXPECT_FALSE(HasStart(lines, "rectpath " + N(ToDouble(box.Left()))));
     EXPECT_FALSE(HasStart(lines, "image"));
     without->Close();
+}
+
+// Drops onto the panel's tables, dragged as the user does it: rules into rule sets, a rule
+// moved within the rules table, rule sets refused, page items of the layout onto rules.
+class TBUIFormattingRulesDropTest : public TBUIFormattingRulesTableEventsTest {
+protected:
+    static constexpr const WidgetID& kRules = kTBUIRulesPanelRulesTableWidgetID;
+    static constexpr const WidgetID& kSets = kTBUIRulesPanelRuleSetTableWidgetID;
+
+    // Pressed on `fromRow` of one table, released on `toRow` of another (or the same).
+    void Drag(const WidgetID& from, int32 fromRow, const WidgetID& to, int32 toRow, uint32 keys = 0) const
+    {
+        HeadlessUser::Get().SetModifierKeys(keys);
+        ScriptedDragUser::PressDragToWidget(Widget(from), PMPoint(50, 20 * fromRow + 10), Widget(to),
+                                            PMPoint(50, 20 * toRow + 10));
+        HeadlessUser::Get().SetModifierKeys(0);
+        Settle();
+    }
+    static std::string SetList(const UIDRef& document, const char* set)
+    {
+        InterfacePtr<ITBFormattingRuleSetMgr> sets(document, IID_ITBFORMATTINGRULESETMGR);
+        K2Vector<WideString> rules;
+        sets->GetRules(WideString(set), rules, nullptr);
+        std::string text;
+        for (const WideString& rule : rules) text += (text.empty() ? "" : ",") + PMString(rule).GetUTF8String();
+        return text;
+    }
+    static int32 UndoSteps(const UIDRef& document)
+    {
+        InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+        return history->CountUndoSteps(document);
+    }
+    static bool Recorded(const std::string& text)
+    {
+        for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kDrag))
+            if (event.ToString().find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(TBUIFormattingRulesDropTest, RulesDroppedOnTheSetTableJoinTheSetAboveTheMarkerOnceEach)
+{
+    struct Case {
+        const char* fWhat;
+        bool fExpand;
+        int32 fRow;
+        const char* fS1;
+        const char* fS2;
+    } cases[] = {
+        {"onto a set's row: at its top", false, 1, "R1,R2,A1,A2", "B1"},
+        {"above the first row: the first row's set", false, 0, "R1,R2,A1,A2", "B1"},
+        {"onto a rule in a set: right after it", true, 2, "A1,R1,R2,A2", "B1"},
+        {"below the last row: clamped to the last set", false, 9, "A1,A2", "R1,R2,B1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fWhat);
+        const UIDRef document = NewDocument({"A1", "A2", "B1", "R1", "R2"}, {{"S1", {"A1", "A2"}}, {"S2", {"B1"}}});
+        Front(document);
+        ASSERT_NO_FATAL_FAILURE(Show());
+        Settle();
+        if (c.fExpand) Click(kSets, 10, 0);
+        Click(kRules, 50, 3);
+        Click(kRules, 50, 4, ModifierKeys::kShift);
+        const int32 steps = UndoSteps(document);
+        Drag(kRules, 3, kSets, c.fRow);
+        EXPECT_EQ(SetList(document, "S1"), c.fS1);
+        EXPECT_EQ(SetList(document, "S2"), c.fS2);
+        EXPECT_EQ(UndoSteps(document), steps + 1) << "one undo step";
+    }
+}
+
+TEST_F(TBUIFormattingRulesDropTest, ARuleDraggedWithinTheRulesTableMovesBeforeTheTargetOrToTheEnd)
+{
+    struct Case {
+        const char* fWhat;
+        int32 fFrom;
+        int32 fTo;
+        Lines fOrder;
+        int32 fSteps;
+    } cases[] = {
+        {"before the target", 3, 1, {"R0", "R3", "R1", "R2"}, 1},
+        {"below the last: to the end", 0, 9, {"R1", "R2", "R3", "R0"}, 1},
+        {"onto itself: nothing", 1, 1, {"R0", "R1", "R2", "R3"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fWhat);
+        const UIDRef document = NewDocument({"R0", "R1", "R2", "R3"});
+        Front(document);
+        ASSERT_NO_FATAL_FAILURE(Show());
+        Settle();
+        Click(kRules, 50, c.fFrom);
+        const int32 steps = UndoSteps(document);
+        Drag(kRules, c.fFrom, kRules, c.fTo);
+        InterfacePtr<ITBFormattingRulesMgr> manager(document, IID_ITBFORMATTINGRULESMGR);
+        K2Vector<WideString> names;
+        manager->GetRulesList(names, nullptr);
+        Lines order;
+        for (const WideString& name : names) order.push_back(PMString(name).GetUTF8String());
+        EXPECT_EQ(order, c.fOrder);
+        EXPECT_EQ(UndoSteps(document), steps + c.fSteps);
+    }
+}
+
+TEST_F(TBUIFormattingRulesDropTest, ARuleSetIsRefusedByBothTables)
+{
+    const UIDRef document = NewDocument({"A1", "B1"}, {{"S1", {"A1"}}, {"S2", {"B1"}}});
+    Front(document);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Settle();
+    Click(kSets, 50, 0);
+    for (const WidgetID& target : {kRules, kSets}) {
+        HeadlessUser::Get().ClearRecord();
+        Drag(kSets, 0, target, 1);
+        EXPECT_TRUE(Recorded("wont-accept")) << std::hex << target.Get();
+    }
+    EXPECT_EQ(SetList(document, "S1"), "A1");
+    EXPECT_EQ(SetList(document, "S2"), "B1");
+}
+
+TEST_F(TBUIFormattingRulesDropTest, PageItemsBecomeANewRuleOrASnippetRulesContentAndAFunctionRuleRefusesThem)
+{
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(36, 36, 200, 100), "one");
+    const UIDRef document = builder.Build();
+    AddRule(document, "Snip");
+    AddRule(document, "Calc", ITBRuleData::eFunction);
+    Front(document);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Settle();
+    ::Utils<ISelectionUtils>()->SelectItems(UIDList(builder.GetFrame(0)));
+    InterfacePtr<ITBFormattingRulesMgr> manager(document, IID_ITBFORMATTINGRULESMGR);
+
+    // Over the function rule the cursor says no, and the drop does nothing.
+    int32 steps = UndoSteps(document);
+    ScriptedDragUser::DragSelectionToWidget(Widget(kRules), PMPoint(50, 30));
+    EXPECT_EQ(GetCursorMgr()->GetCursor().fCursorID, 372);
+    Settle();
+    EXPECT_EQ(RuleRows(), (Lines{"rule \"Snip\"", "rule \"Calc\" last"}));
+    EXPECT_EQ(UndoSteps(document), steps);
+
+    // Over the snippet rule: the items become its content, one undo step.
+    InterfacePtr<ITBRuleData> snip(manager->P_QueryRuleByName(WideString("Snip")));
+    ASSERT_FALSE(snip->HasSnippet());
+    ScriptedDragUser::DragSelectionToWidget(Widget(kRules), PMPoint(50, 10));
+    EXPECT_EQ(GetCursorMgr()->GetCursor().fCursorID, 373);
+    Settle();
+    EXPECT_TRUE(snip->HasSnippet());
+    EXPECT_EQ(UndoSteps(document), steps + 1);
+
+    // Below the last rule: a new rule of them, under a fresh name.
+    steps = UndoSteps(document);
+    ScriptedDragUser::DragSelectionToWidget(Widget(kRules), PMPoint(50, 90));
+    Settle();
+    ASSERT_EQ(RuleRows().size(), 3u);
+    InterfacePtr<ITBRuleData> made(manager->P_QueryRuleByName(WideString("New Rule")));
+    ASSERT_TRUE(made) << RuleRows().back();
+    EXPECT_TRUE(made->HasSnippet());
+    EXPECT_EQ(UndoSteps(document), steps + 1);
 }

@@ -11,6 +11,7 @@
 #include "TBUIFormattingRulesGenericRow.h"
 #include "TBUIFormattingRulesPanelObserver.h"
 #include "TBUIID.h"
+#include "TBUIRulesMessage.h"
 #include "TBUIUntranslated.h"
 #include "actions/IActionStateList.h"
 #include "base/PMString.h"
@@ -83,13 +84,7 @@ PMString RulesActText(const char* key)
 // The translated message of `key` with "~1" replaced by `value`, which is not translated.
 PMString RulesActMessage(const char* key, const PMString& value)
 {
-    PMString text = RulesActText(key);
-    const std::string pattern = "~1";
-    std::string utf8 = text.GetUTF8String();
-    const std::string replacement = value.GetUTF8String();
-    for (size_t at = utf8.find(pattern); at != std::string::npos; at = utf8.find(pattern, at + replacement.size()))
-        utf8.replace(at, pattern.size(), replacement);
-    return TBUIUntranslated(PMString(utf8.c_str(), PMString::kDontTranslateDuringCall));
+    return TBUIRulesMessage(key, value);
 }
 
 int16 RulesActAsk(const PMString& message, bool withCancel = false)
