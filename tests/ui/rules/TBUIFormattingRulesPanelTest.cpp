@@ -28,6 +28,9 @@
 #include "session/ISession.h"
 #include "session/ISubject.h"
 #include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+#include "drawing/IDragDropController.h"
+#include "drawing/IFlavorHolder.h"
 #include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
 #include "ui/ICursorMgr.h"
@@ -802,4 +805,122 @@ TEST_F(TBUIFormattingRulesDropTest, PageItemsBecomeANewRuleOrASnippetRulesConten
     ASSERT_TRUE(made) << RuleRows().back();
     EXPECT_TRUE(made->HasSnippet());
     EXPECT_EQ(UndoSteps(document), steps + 1);
+}
+
+// Rules and rule sets dragged out of the panel onto the layout of the front document.
+class TBUIFormattingRulesLayoutDropTest : public TBUIFormattingRulesDropTest {
+protected:
+    // A page with one text frame, "one"; rules Snip (its content that frame), Calc (a
+    // function rule) and Other; rule set Shop holding Snip.
+    void MakeDocument()
+    {
+        DocumentBuilder builder;
+        builder.Pages(1).TextFrame(0, PMRect(36, 36, 200, 100), "one");
+        fDocument = builder.Build();
+        fFrame = builder.GetFrame(0);
+        AddRule(fDocument, "Snip");
+        AddRule(fDocument, "Calc", ITBRuleData::eFunction);
+        AddRule(fDocument, "Other");
+        AddSet(fDocument, "Shop", {"Snip"});
+        InterfacePtr<ITBFormattingRulesMgr> manager(fDocument, IID_ITBFORMATTINGRULESMGR);
+        InterfacePtr<ITBRuleData> snip(manager->P_QueryRuleByName(WideString("Snip")));
+        PMString error;
+        ASSERT_TRUE(manager->AssignPageItemsToRule(snip, UIDList(fFrame), error)) << error.GetUTF8String();
+        Front(fDocument);
+        ASSERT_NO_FATAL_FAILURE(Show());
+        Settle();
+    }
+    IDragDropController::DragResult DragToPage(const WidgetID& table, int32 row, const PMPoint& onPage,
+                                               uint32 keys = 0) const
+    {
+        HeadlessUser::Get().SetModifierKeys(keys);
+        const auto result =
+            ScriptedDragUser::DragToLayout(Widget(table), PMPoint(50, 20 * row + 10), 0, onPage);
+        HeadlessUser::Get().SetModifierKeys(0);
+        Settle();
+        return result;
+    }
+    size_t Frames() const
+    {
+        const std::string dump = DocumentDumper::Dump(fDocument);
+        size_t count = 0;
+        for (size_t at = dump.find("text frame uid"); at != std::string::npos; at = dump.find("text frame uid", at + 1))
+            ++count;
+        return count;
+    }
+
+    UIDRef fDocument;
+    UIDRef fFrame;
+};
+
+TEST_F(TBUIFormattingRulesLayoutDropTest, ASnippetRuleDroppedOnAPageIsPlacedThereInOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    const size_t before = Frames();
+    const int32 steps = UndoSteps(fDocument);
+    Click(kRules, 50, 0);
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(300, 400)), IDragDropController::DragResult::kDropped);
+    EXPECT_EQ(Frames(), before + 1) << DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(UndoSteps(fDocument), steps + 1);
+
+    // A rule shown inside a rule set drops as the rule itself (its table's word is the one
+    // the event handler gives a drag of a rule).
+    Click(kSets, 10, 0);
+    Click(kSets, 50, 1);
+    InterfacePtr<IFlavorHolder>(Widget(kSets), IID_IFLAVORHOLDER)->SetDragFlavor(MakeFlavor("TBRf"), 0);
+    EXPECT_EQ(DragToPage(kSets, 1, PMPoint(300, 200)), IDragDropController::DragResult::kDropped);
+    EXPECT_EQ(Frames(), before + 2);
+}
+
+TEST_F(TBUIFormattingRulesLayoutDropTest, AFunctionRuleOrTwoRulesAreRefusedOnTheLayout)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    const size_t before = Frames();
+    Click(kRules, 50, 1);
+    EXPECT_EQ(DragToPage(kRules, 1, PMPoint(300, 400)), IDragDropController::DragResult::kRefused);
+    Click(kRules, 50, 0);
+    Click(kRules, 50, 2, ModifierKeys::kShift);
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(300, 400)), IDragDropController::DragResult::kRefused);
+    EXPECT_EQ(Frames(), before);
+}
+
+TEST_F(TBUIFormattingRulesLayoutDropTest, PopulatingWithoutSelectedRecordsAlertsAndPlacesNothingUnlessAltIsHeld)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(fDocument, IID_ITBFORMATTINGRULESETMGR);
+    sets->SetShouldPopulateOnDrop(kTrue);
+    const size_t before = Frames();
+    Click(kRules, 50, 0);
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(300, 400)), IDragDropController::DragResult::kDropFailed);
+    bool alerted = false;
+    for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+        alerted = alerted || event.ToString().find("0x53500kTBUINoDataSelectedToPopulateRuleStringKey") !=
+                                 std::string::npos;
+    EXPECT_TRUE(alerted);
+    EXPECT_EQ(Frames(), before);
+
+    // Alt at the drop: placed empty, no question of records.
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(300, 400), ModifierKeys::kOptionAlt),
+              IDragDropController::DragResult::kDropped);
+    EXPECT_EQ(Frames(), before + 1);
+}
+
+TEST_F(TBUIFormattingRulesLayoutDropTest, ARuleSetDroppedOnAFrameIsAppliedToItAndTwoSetsAreRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    AddSet(fDocument, "Other set", {"Other"});
+    Settle();
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(fDocument, IID_ITBFORMATTINGRULESETMGR);
+    ASSERT_EQ(SetRows(), (Lines{"set \"Shop\"", "set \"Other set\" last"}));
+    Click(kSets, 50, 0);
+    // Onto the frame (its top left at 36, 36 on the page).
+    EXPECT_EQ(DragToPage(kSets, 0, PMPoint(60, 60)), IDragDropController::DragResult::kDropped);
+    EXPECT_TRUE(sets->IsRuleSetApplied(WideString("Shop")));
+    // Where no item lies nothing takes it.
+    Click(kSets, 50, 1);
+    EXPECT_NE(DragToPage(kSets, 1, PMPoint(400, 500)), IDragDropController::DragResult::kDropped);
+    EXPECT_FALSE(sets->IsRuleSetApplied(WideString("Other set")));
+    Click(kSets, 50, 0, ModifierKeys::kShift);
+    EXPECT_EQ(DragToPage(kSets, 0, PMPoint(60, 60)), IDragDropController::DragResult::kRefused);
 }
