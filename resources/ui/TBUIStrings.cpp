@@ -515,7 +515,7 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBUIRuleSetExportFailedKey", "The rule set \"~1\" could not be exported to \"~2\"."},
             {"0x53500kTBUIImportRulesDocumentNotOpenedKey",
              "Importing rules from another document: \"~1\" could not be opened as a document."},
-            {"0x53500kTBUIImportRulesFromLibraryNotYetKey", "Importing rules from a library is not available yet."},
+            {"0x53500kTBUIImportRulesFromLibraryFailedKey", "The rules of the library \"~1\" could not be imported."},
             {"0x53500kTBUIMoveRuleFailedKey", "The rule could not be moved."},
             {"0x53500kTBUIReplaceRuleContentQuestionKey",
              "Replace the content of the rule \"~1\" in its rule folder with the dropped page items? This cannot be undone."},

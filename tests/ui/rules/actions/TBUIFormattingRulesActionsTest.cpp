@@ -28,6 +28,14 @@
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
 #include "user/HeadlessUser.h"
+#include "ITBLibraryUtils.h"
+#include "commands/ICommandHistory.h"
+#include "layout/IHierarchy.h"
+#include "libraries/ILibrary.h"
+#include "libraries/ILibraryAssetCollection.h"
+#include "libraries/ILibraryAssetCommands.h"
+#include "libraries/ILibraryService.h"
+#include "testing/DocumentDumper.h"
 
 #include <filesystem>
 #include <fstream>
@@ -65,6 +73,8 @@ protected:
             .TextFrame(0, PMRect(36, 36, 200, 100), "one")
             .TextFrame(0, PMRect(36, 136, 200, 200), "two");
         fDocument = builder.Build();
+        fFrames = UIDList(builder.GetFrame(0));
+        fFrames.Append(builder.GetFrame(1).GetUID());
         DocumentManager::Get().SetFrontDocument(fDocument);
         fRules = InterfacePtr<ITBFormattingRulesMgr>(fDocument, IID_ITBFORMATTINGRULESMGR);
         fSets = InterfacePtr<ITBFormattingRuleSetMgr>(fDocument, IID_ITBFORMATTINGRULESETMGR);
@@ -167,6 +177,7 @@ protected:
 
     InterfacePtr<IActionComponent> fComponent;
     UIDRef fDocument;
+    UIDList fFrames;
     InterfacePtr<ITBFormattingRulesMgr> fRules;
     InterfacePtr<ITBFormattingRuleSetMgr> fSets;
 };
@@ -291,12 +302,58 @@ TEST_F(TBUIFormattingRulesActionsTest, ADuplicateTakesTheFirstFreeNumber)
     EXPECT_TRUE(Questions().empty());
 }
 
-TEST_F(TBUIFormattingRulesActionsTest, ImportingFromALibraryIsSaidToBeMissing)
+TEST_F(TBUIFormattingRulesActionsTest, ALibrarysAssetsBecomeRulesAndASetNamedAfterItInOneUndoStep)
 {
     ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    // Tags: two assets of the document's frames, and one whose bytes are no snippet.
+    const std::filesystem::path file = fSandbox / "Tags.indl";
+    {
+        InterfacePtr<ILibraryService> service(Utils<ITBLibraryUtils>()->QueryLibraryService());
+        ILibrary* made = nullptr;
+        ASSERT_EQ(service->CreateLibrary(IDFile(file), &made), kSuccess);
+        InterfacePtr<ILibrary> library(made);
+        UIDList frames = fFrames;
+        for (int32 i = 0; i < frames.Length(); ++i)
+            ASSERT_EQ(Utils<ILibraryAssetCommands>()->AddItemsAsAsset(UIDList(frames.GetRef(i)), library,
+                                                                      PMString(i == 0 ? "Price tag" : "Name tag"),
+                                                                      nullptr),
+                      kSuccess);
+        InterfacePtr<ILibraryAssetCollection> assets(library, IID_ILIBRARYASSETCOLLECTION);
+        ASSERT_EQ(assets->AddAsset(PMString("Broken"), {'n', 'o', 't'}, nullptr), kSuccess);
+        ASSERT_EQ(service->CloseLibrary(library), kSuccess);
+    }
+    const std::string before = DocumentDumper::Dump(fDocument);
+    InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+    const int32 steps = history->CountUndoSteps(fDocument);
+    const PMString path(file.string().c_str(), PMString::kDontTranslateDuringCall);
+
+    // Cancelled at the second asset: nothing of it stays, and nothing is said.
+    HeadlessUser::Get().QueueChooserAnswer(path);
+    HeadlessUser::Get().QueueProgressCancel(1);
     Perform(0x146c47);
-    EXPECT_EQ(Questions(), Lines{"Importing rules from a library is not available yet."});
+    EXPECT_TRUE(Questions().empty()) << Questions()[0];
     EXPECT_EQ(RuleNames(), (Lines{"Price", "Price 1", "Name"}));
+    EXPECT_EQ(SetNames(), (Lines{"A", "B", "C"}));
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    EXPECT_EQ(history->CountUndoSteps(fDocument), steps);
+
+    HeadlessUser::Get().QueueChooserAnswer(path);
+    Perform(0x146c47);
+    EXPECT_TRUE(Questions().empty()) << Questions()[0];
+    const Lines names = RuleNames();
+    ASSERT_EQ(names.size(), 5u) << "the unplaceable asset left out";
+    EXPECT_EQ(SetNames(), (Lines{"A", "B", "C", "Tags"}));
+    K2Vector<WideString> members;
+    fSets->GetRules(WideString("Tags"), members, nullptr);
+    ASSERT_EQ(members.size(), 2);
+    EXPECT_EQ(PMString(members[0]).GetUTF8String(), names[3]);
+    EXPECT_EQ(PMString(members[1]).GetUTF8String(), names[4]);
+    EXPECT_NE(names[3].find("Price tag"), std::string::npos) << names[3];
+    InterfacePtr<ITBRuleData> rule(fRules->P_QueryRuleByName(WideString(names[3].c_str())));
+    ASSERT_TRUE(rule);
+    EXPECT_TRUE(rule->HasSnippet());
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "no placed items left";
+    EXPECT_EQ(history->CountUndoSteps(fDocument), steps + 1);
 }
 
 TEST_F(TBUIFormattingRulesActionsTest, AnotherDocumentsRulesAreImportedAndItIsClosedAgain)
