@@ -28,6 +28,11 @@
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
 #include "user/HeadlessUser.h"
+#include "ITBUIUtils.h"
+#include "ui/IDialog.h"
+#include "ui/IWidgetParent.h"
+#include "ui/ScriptedDialogUser.h"
+#include "user/DialogScript.h"
 #include "ITBLibraryUtils.h"
 #include "commands/ICommandHistory.h"
 #include "layout/IHierarchy.h"
@@ -37,6 +42,7 @@
 #include "libraries/ILibraryService.h"
 #include "testing/DocumentDumper.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -46,6 +52,18 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// A step as the user takes it on the open dialog whose panel is `panel`.
+void RulesActStep(IPMUnknown* panel, DialogStep::Kind kind, uint32 widget = 0, const char* text = "")
+{
+    DialogStep step;
+    step.fKind = kind;
+    step.fWidget = WidgetID(widget);
+    step.fText = PMString(text, PMString::kDontTranslateDuringCall);
+    InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
+    InterfacePtr<IDialog> dialog(parent ? static_cast<IDialog*>(parent->QueryParentFor(IID_IDIALOG)) : nullptr);
+    ScriptedDialogUser::PerformStep(dialog.get(), step);
+}
 
 class TBUIFormattingRulesActionsTest : public UIHostTest {
 protected:
@@ -354,6 +372,59 @@ TEST_F(TBUIFormattingRulesActionsTest, ALibrarysAssetsBecomeRulesAndASetNamedAft
     EXPECT_TRUE(rule->HasSnippet());
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "no placed items left";
     EXPECT_EQ(history->CountUndoSteps(fDocument), steps + 1);
+}
+
+TEST_F(TBUIFormattingRulesActionsTest, FolderImportOffersTheDocumentsOwnRulesNeverItsFolderAndAFolderGoesWhenConfirmed)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    PMString error;
+    for (const char* folder : {"X", "Y"})
+        ASSERT_TRUE(fRules->F_CreateStorage(PMString(folder, PMString::kDontTranslateDuringCall), error))
+            << error.GetUTF8String();
+    ASSERT_EQ(fSets->ProcessSetRuleSetCmd(PMString("X", PMString::kDontTranslateDuringCall)), kSuccess);
+    fHost->RunIdle();
+    ASSERT_EQ(RuleNames(), Lines{}) << "X holds no rules yet";
+
+    // Using X: the document's own rules offered first, X itself not at all.
+    Lines offered;
+    HeadlessUser::Get().QueueDialogCallback(294, [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+        for (int32 i = 0; i < utils->GetListLength(WidgetID(0xa42cf)); ++i)
+            offered.push_back(utils->GetListString(WidgetID(0xa42cf), i).GetUTF8String());
+        RulesActStep(panel, DialogStep::Kind::kChoose, 0xa42cf, "Rules in the document");
+        RulesActStep(panel, DialogStep::Kind::kOK);
+    });
+    Perform(0x146cf9);
+    EXPECT_EQ(offered, (Lines{"Rules in the document", "Y"}));
+    Lines imported = RuleNames();
+    std::sort(imported.begin(), imported.end());
+    EXPECT_EQ(imported, (Lines{"Name", "Price", "Price 1"})) << "the label imports the document's own rules";
+
+    // Deleting Y: asked, naming it; No keeps it, Yes removes it.
+    auto chooseY = [](IPMUnknown* panel) {
+        RulesActStep(panel, DialogStep::Kind::kChoose, 0xa42cf, "Y");
+        RulesActStep(panel, DialogStep::Kind::kOK);
+    };
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueDialogCallback(294, chooseY);
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    Perform(0xA4201);
+    EXPECT_EQ(Questions(), Lines{"Delete the rule folder \"Y\" with all its rules?"});
+    K2Vector<PMString> folders;
+    fRules->F_GetAvailableSetList(folders);
+    EXPECT_EQ(folders.size(), 2);
+    HeadlessUser::Get().QueueDialogCallback(294, chooseY);
+    // Yes: the folder's own question, naming what goes with it, is the model's.
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    Perform(0xA4201);
+    ASSERT_EQ(Questions().size(), 2u) << HeadlessUser::Get().Dump();
+    EXPECT_NE(Questions()[1].find("0 rules, 0 rule sets"), std::string::npos) << Questions()[1];
+    folders.clear();
+    fRules->F_GetAvailableSetList(folders);
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_EQ(folders[0].GetUTF8String(), "X");
 }
 
 TEST_F(TBUIFormattingRulesActionsTest, AnotherDocumentsRulesAreImportedAndItIsClosedAgain)
