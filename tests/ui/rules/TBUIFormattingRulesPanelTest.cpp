@@ -13,6 +13,14 @@
 #include "TBUIFormattingRulesPanelObserver.h"
 #include "TBUIID.h"
 #include "RulesTestPlugIn.h"
+#include "FileSource.h"
+#include "OpenPanel.h"
+#include "PaginationModuleStandIn.h"
+#include "ITBPaginationPageItemAttributes.h"
+#include "commands/CmdUtils.h"
+#include "ITBDSVUtils.h"
+#include "ITBDSVUtilities.h"
+#include "ITBProductGroupWrapper.h"
 #include "SubjectRecorder.h"
 #include "TestPlugIns.h"
 #include "UIHostTest.h"
@@ -923,4 +931,96 @@ TEST_F(TBUIFormattingRulesLayoutDropTest, ARuleSetDroppedOnAFrameIsAppliedToItAn
     EXPECT_FALSE(sets->IsRuleSetApplied(WideString("Other set")));
     Click(kSets, 50, 0, ModifierKeys::kShift);
     EXPECT_EQ(DragToPage(kSets, 0, PMPoint(60, 60)), IDragDropController::DragResult::kRefused);
+}
+
+// Rules dropped with records selected in a data source panel: placed on a page filled from
+// them, or inserted into text once per record.
+class TBUIFormattingRulesPopulatedDropTest : public TBUIFormattingRulesLayoutDropTest {
+protected:
+    std::vector<PlugIn*> ExtraPlugIns() const override
+    {
+        return {RulesTestPlugIn(), PaginationModuleStandIn::GetPlugIn()};
+    }
+    void TearDown() override
+    {
+        fPanel.Close();
+        TBUIFormattingRulesLayoutDropTest::TearDown();
+    }
+    // The catalogue of three records in a panel, the first two selected; the document fills
+    // dropped rules.
+    void ShowRecords()
+    {
+        const UIDRef project =
+            MakeFileSource(fSandbox, "Catalogue", "Key,Name\nTB-100,Lamp\nTB-200,Chair\nTB-300,Desk\n");
+        const UIDRef view = MakeView(project, "Catalogue", true);
+        ASSERT_TRUE(StartPanelTable(view, fPanel));
+        InterfacePtr<ITBFormattingRuleSetMgr> sets(fDocument, IID_ITBFORMATTINGRULESETMGR);
+        sets->SetShouldPopulateOnDrop(kTrue);
+        Front(fDocument);
+        InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+        InterfacePtr<ITBTableController> table(utils->QueryTableController());
+        ASSERT_TRUE(table);
+        table->SelectRow(-1, kFalse);
+        for (int32 row : {0, 1}) table->SelectRow(row, kTrue);
+        UIDRef project2, view2;
+        InterfacePtr<ITBProductGroupWrapper> selected(
+            ::Utils<ITBDSVUtilities>()->QueryProductGroupWrapper(project2, view2, 1));
+        ASSERT_TRUE(selected);
+        ASSERT_EQ(selected->Length(), 2);
+    }
+    std::string StoryText() const
+    {
+        const std::string dump = DocumentDumper::Dump(fDocument);
+        const size_t at = dump.find("\nstory uid");
+        return at == std::string::npos ? dump : dump.substr(at);
+    }
+
+    ViewPanel fPanel;
+};
+
+TEST_F(TBUIFormattingRulesPopulatedDropTest, ARuleOnAPageIsFilledFromTheSelectedRecords)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    ASSERT_NO_FATAL_FAILURE(ShowRecords());
+    const size_t before = Frames();
+    const int32 steps = UndoSteps(fDocument);
+    Click(kRules, 50, 0);
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(300, 400)), IDragDropController::DragResult::kDropped)
+        << HeadlessUser::Get().Dump();
+    EXPECT_GT(Frames(), before) << DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(UndoSteps(fDocument), steps + 1);
+}
+
+TEST_F(TBUIFormattingRulesPopulatedDropTest, ARuleDroppedIntoTextGoesInOncePerRecordTheCaretAfterTheLast)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    InterfacePtr<ITBFormattingRulesMgr> manager(fDocument, IID_ITBFORMATTINGRULESMGR);
+    InterfacePtr<ITBRuleData> snip(manager->P_QueryRuleByName(WideString("Snip")));
+    // The frame's text is what the rule puts into text.
+    {
+        CmdUtils::SequenceContext sequence;
+        InterfacePtr<ITBPaginationPageItemAttributes>(fFrame, IID_ITBPAGINATIONPAGEITEMATTRIBUTES)
+            ->SetIndexedAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                  ITBPaginationPageItemAttributes::kPaginateAsContents);
+    }
+    PMString error;
+    ASSERT_TRUE(manager->AssignPageItemsToRule(snip, UIDList(fFrame), error)) << error.GetUTF8String();
+    ASSERT_EQ(snip->GetUsage(), ITBRuleData::eOncePerRecord);
+    ASSERT_NO_FATAL_FAILURE(ShowRecords());
+    const std::string before = StoryText();
+    // Shift held: refused.
+    Click(kRules, 50, 0);
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(40, 40), ModifierKeys::kShift), IDragDropController::DragResult::kRefused);
+    EXPECT_EQ(StoryText(), before);
+
+    const int32 steps = UndoSteps(fDocument);
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(40, 40)), IDragDropController::DragResult::kDropped)
+        << HeadlessUser::Get().Dump();
+    // Dropped after the "o" of "one": the rule's text once for each of the two records, one
+    // after the other, the caret after the last.
+    const std::string after = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(after.find("text \"ooneonene<000D>\""), std::string::npos) << after;
+    EXPECT_NE(after.find("Selection: text story 8 [7, 7)"), std::string::npos) << after;
+    EXPECT_EQ(UndoSteps(fDocument), steps + 1);
 }

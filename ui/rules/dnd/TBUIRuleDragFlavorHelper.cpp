@@ -5,7 +5,17 @@
 #include "ITBFormattingRulesMgr.h"
 #include "ITBImageURLCaching.h"
 #include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperFactory.h"
+#include "ITBProductGroupWrapperUtils.h"
 #include "ITBProject.h"
+#include "ITBRecordList.h"
+#include "ITBRuleSetFacade.h"
+#include "ITBTextUtils.h"
+#include "ITBUIDragState.h"
+#include "drawing/ITextHit.h"
+#include "selection/ISelectionUtils.h"
+#include "text/ITextModel.h"
+#include "user/ModifierKeys.h"
 #include "ITBRuleData.h"
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
@@ -106,6 +116,60 @@ ITBProductGroupWrapper* RuleHelperQueryRecords()
     return wrapper.forget();
 }
 
+// The story and text index under the drop point, when the layout shows text there: the rule
+// helper then works on the text. False over no text.
+bool RuleHelperTextUnder(const IDragDropTarget* target, const IDragDropController* controller, UIDRef& story,
+                         int32& index)
+{
+    InterfacePtr<ITextHit> hit(target, IID_ITEXTHIT);
+    return hit && controller && hit->HitTest(controller->GetDropPoint(), story, index);
+}
+
+// Whether a rule may go in at the index: never inside the text of a placed rule.
+bool RuleHelperCanInsertAt(const UIDRef& story, int32 index)
+{
+    InterfacePtr<ITextModel> text(story, IID_ITEXTMODEL);
+    Utils<ITBTextUtils> utils;
+    return text && utils && !utils->RangeIsInsideAFormattingRule(text, index, index);
+}
+
+// The rule inserted at the index, once per record for a "Once Per Record" rule (one after the
+// other), else once for all the records; the caret after the last. Failures are shown.
+void RuleHelperInsertIntoText(ITBRuleSetFacade* facade, ITBRuleData* rule, ITBProductGroupWrapper* records,
+                              const UIDRef& story, int32 index)
+{
+    PMString message;
+    int32 at = index;
+    int32 total = 0;
+    bool inserted = true;
+    if (rule->GetUsage() == ITBRuleData::eOncePerRecord) {
+        Utils<ITBProductGroupWrapperUtils> trees;
+        InterfacePtr<ITBRecordList> list(trees ? trees->QueryRecordList(records, nullptr) : nullptr);
+        InterfacePtr<ITBProductGroupWrapperFactory> factory(records->GetRootProject(),
+                                                            IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+        if (!list || !factory) return;
+        for (int32 i = 0; inserted && i < list->Length(); ++i) {
+            InterfacePtr<ITBProductGroupWrapper> one(factory->QueryWrapperForRecord(list->GetAt(i)));
+            if (!one) continue;
+            one->SetDSV(records->GetDSV());
+            int32 length = 0;
+            inserted = facade->InsertRuleIntoText(rule, one, at, length, message) != kFalse;
+            if (!inserted) break;
+            at += length;
+            total += length;
+        }
+    } else {
+        int32 length = 0;
+        inserted = facade->InsertRuleIntoText(rule, records, at, length, message) != kFalse;
+        total = length;
+    }
+    if (inserted) {
+        if (Utils<ISelectionUtils> selection; selection) selection->SelectText(story, index + total, 0);
+        return;
+    }
+    if (!message.empty()) CAlert::ErrorAlert(message);
+}
+
 }  // namespace
 
 TBUIRuleDragFlavorHelper::TBUIRuleDragFlavorHelper(IPMUnknown* boss) : CDragDropTargetFlavorHelper(boss)
@@ -126,15 +190,25 @@ const WideString& TBUIRuleSetDragFlavorHelper::GetDraggedRuleSetName()
 DragDropTargetResponse TBUIRuleDragFlavorHelper::CouldAcceptTypes(const IDragDropTarget* target,
                                                                   DataObjectIterator* items,
                                                                   const IDragDropSource* source,
-                                                                  IDragDropController*) const
+                                                                  IDragDropController* controller) const
 {
     RuleHelperState().fSource = source;
     IDocument* document = RuleHelperLayoutDocument(target);
     if (!document || !items || !items->DataExists(kRuleHelperRuleFlavor)) return kWontAcceptTargetResponse;
+    UIDRef story;
+    int32 index = 0;
+    const bool text = RuleHelperTextUnder(target, controller, story, index);
+    if (text) {
+        InterfacePtr<ITBUIDragState> state(TBUIDragStateAccess::Query());
+        if ((state && state->IsTableRowDragInProgress()) || IsShiftKeyPressed()) return kWontAcceptTargetResponse;
+    }
     // Only one rule is placed at a time, also one shown inside a rule set.
     TBUIFormattingRulesGenericRow* row = RuleHelperOnlySelectedRow(source);
     if (!row || row->fRowKind == TBUIFormattingRulesGenericRow::kRuleSetRow) return kWontAcceptTargetResponse;
     RuleHelperState().fRule = row->fName;
+    // Into text any rule goes, only never inside a placed rule.
+    if (text) return RuleHelperCanInsertAt(story, index) ? RuleHelperAccept(kRuleHelperRuleFlavor)
+                                                         : kWontAcceptTargetResponse;
     InterfacePtr<ITBFormattingRulesMgr> rules(document, IID_ITBFORMATTINGRULESMGR);
     InterfacePtr<ITBRuleData> rule(rules ? rules->QueryRuleByName(PMString(row->fName), nullptr, nullptr) : nullptr);
     return RuleHelperIsSnippet(rule) ? RuleHelperAccept(kRuleHelperRuleFlavor) : kWontAcceptTargetResponse;
@@ -143,7 +217,34 @@ DragDropTargetResponse TBUIRuleDragFlavorHelper::CouldAcceptTypes(const IDragDro
 ErrorCode TBUIRuleDragFlavorHelper::ProcessDragDropCommand(IDragDropTarget* target, IDragDropController* controller,
                                                            const PMPoint& where, const DragDropTargetResponse&)
 {
+    UIDRef story;
+    int32 index = 0;
+    if (RuleHelperTextUnder(target, controller, story, index)) {
+        DropIntoText(controller, story, index);
+        return kSuccess;
+    }
     return DropOnLayout(target, controller, where);
+}
+
+void TBUIRuleDragFlavorHelper::DropIntoText(IDragDropController* controller, const UIDRef& story, int32 index)
+{
+    if (!RuleHelperCanInsertAt(story, index)) return;
+    IDataBase* db = story.GetDataBase();
+    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IID_IDOCUMENT);
+    InterfacePtr<ITBFormattingRulesMgr> rules(document, IID_ITBFORMATTINGRULESMGR);
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(document, IID_ITBFORMATTINGRULESETMGR);
+    InterfacePtr<ITBRuleSetFacade> facade(story, IID_ITBRULESETFACADE);
+    InterfacePtr<ITBRuleData> rule(
+        rules ? rules->QueryRuleByName(PMString(RuleHelperState().fRule), nullptr, nullptr) : nullptr);
+    if (!rule || !facade || !sets) return;
+    // Alt held at the drop, or a document that does not fill dropped rules: nothing goes in.
+    if (!sets->ShouldPopulateOnDrop() || !controller->IsMoveByModifiers()) return;
+    InterfacePtr<ITBProductGroupWrapper> records(RuleHelperQueryRecords());
+    if (!records) {
+        CAlert::ErrorAlert(PMString("0x53500kTBUINoDataSelectedToPopulateRuleStringKey"));
+        return;
+    }
+    RuleHelperInsertIntoText(facade, rule, records, story, index);
 }
 
 ErrorCode TBUIRuleDragFlavorHelper::DropOnLayout(IDragDropTarget* target, IDragDropController* controller,
