@@ -1024,3 +1024,43 @@ TEST_F(TBUIFormattingRulesPopulatedDropTest, ARuleDroppedIntoTextGoesInOncePerRe
     EXPECT_NE(after.find("Selection: text story 8 [7, 7)"), std::string::npos) << after;
     EXPECT_EQ(UndoSteps(fDocument), steps + 1);
 }
+
+TEST_F(TBUIFormattingRulesDropTest, InARuleFolderRulesDoNotMoveAndReplacingARulesContentIsAskedFirst)
+{
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(36, 36, 200, 100), "one");
+    const UIDRef document = builder.Build();
+    InterfacePtr<ITBFormattingRulesMgr> manager(document, IID_ITBFORMATTINGRULESMGR);
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(document, IID_ITBFORMATTINGRULESETMGR);
+    PMString error;
+    ASSERT_TRUE(manager->F_CreateStorage(PMString("Shop", PMString::kDontTranslateDuringCall), error));
+    ASSERT_EQ(sets->ProcessSetRuleSetCmd(PMString("Shop", PMString::kDontTranslateDuringCall)), kSuccess);
+    for (const char* name : {"A", "B"}) {
+        InterfacePtr<ITBRuleData> made(manager->QueryNewRuleFromPageItems(WideString(name), UIDList(builder.GetFrame(0)), error));
+        ASSERT_TRUE(made) << error.GetUTF8String();
+    }
+    Front(document);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Settle();
+    ASSERT_EQ(RuleRows().size(), 2u);
+    Click(kRules, 50, 0);
+    const Lines rows = RuleRows();
+    HeadlessUser::Get().ClearRecord();
+    Drag(kRules, 0, kRules, 2);
+    EXPECT_TRUE(Recorded("wont-accept")) << "kept in a folder, the rules keep their order";
+    EXPECT_EQ(RuleRows(), rows);
+
+    // Page items onto a folder's rule: its file is rewritten past undo, so the user is asked.
+    ::Utils<ISelectionUtils>()->SelectItems(UIDList(builder.GetFrame(0)));
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    EXPECT_EQ(ScriptedDragUser::DragSelectionToWidget(Widget(kRules), PMPoint(50, 10)),
+              IDragDropController::DragResult::kDropFailed);
+    bool asked = false;
+    for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+        asked = asked || event.ToString().find("Replace the content of the rule") != std::string::npos;
+    EXPECT_TRUE(asked) << HeadlessUser::Get().Dump();
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    EXPECT_EQ(ScriptedDragUser::DragSelectionToWidget(Widget(kRules), PMPoint(50, 10)),
+              IDragDropController::DragResult::kDropped);
+}
