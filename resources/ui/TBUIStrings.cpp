@@ -517,6 +517,8 @@ const StringTable& TBUIEnglishStrings()
              "Importing rules from another document: \"~1\" could not be opened as a document."},
             {"0x53500kTBUIImportRulesFromLibraryFailedKey", "The rules of the library \"~1\" could not be imported."},
             {"0x53500kTBUIMoveRuleFailedKey", "The rule could not be moved."},
+            {"0x53500kTBUINoDataSelectedToPopulateRuleStringKey",
+             "Select the records to fill the rule with in a data source panel first."},
             {"0x53500kTBUIReplaceRuleContentQuestionKey",
              "Replace the content of the rule \"~1\" in its rule folder with the dropped page items? This cannot be undone."},
             {"0x53500kTBUIAssignPageItemsFailedKey", "The page items could not be made the content of the rule \"~1\"."},

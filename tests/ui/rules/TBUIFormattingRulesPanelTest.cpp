@@ -903,8 +903,7 @@ TEST_F(TBUIFormattingRulesLayoutDropTest, PopulatingWithoutSelectedRecordsAlerts
     EXPECT_EQ(DragToPage(kRules, 0, PMPoint(300, 400)), IDragDropController::DragResult::kDropFailed);
     bool alerted = false;
     for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
-        alerted = alerted || event.ToString().find("0x53500kTBUINoDataSelectedToPopulateRuleStringKey") !=
-                                 std::string::npos;
+        alerted = alerted || event.ToString().find("Select the records to fill the rule with") != std::string::npos;
     EXPECT_TRUE(alerted);
     EXPECT_EQ(Frames(), before);
 
