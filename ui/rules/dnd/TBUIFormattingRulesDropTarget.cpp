@@ -33,6 +33,7 @@
 #include "user/CAlert.h"
 
 #include <cmath>
+#include <string_view>
 #include <unordered_set>
 
 REGISTER_IMPLEMENTATION(TBUIFormattingRulesDropTarget, kTBUIFormattingRulesDropTargetImpl)
@@ -45,11 +46,6 @@ constexpr int32 kRulesDropMarkers = TBUISpriteKind::kMoveProduct | TBUISpriteKin
 constexpr int32 kRulesDropCursorDefault = 370;
 constexpr int32 kRulesDropCursorRefused = 372;
 constexpr int32 kRulesDropCursorAccepted = 373;
-
-struct RulesDropNameHash {
-    size_t operator()(const WideString& name) const { return std::hash<std::u16string>()(name.Units()); }
-};
-using RulesDropNameSet = std::unordered_set<WideString, RulesDropNameHash>;
 
 InterfacePtr<ITBTableController> RulesDropModel(const IPMUnknown* boss)
 {
@@ -238,16 +234,17 @@ ErrorCode TBUIFormattingRulesDropTarget::ProcessDragDropCommand(IDragDropControl
     return DropPageItems(controller);
 }
 
-std::vector<WideString> TBUIFormattingRulesDropTarget::MergeIntoRuleSet(const std::vector<WideString>& current,
-                                                                        const std::vector<WideString>& dragged,
-                                                                        const WideString* anchor)
+K2Vector<WideString> TBUIFormattingRulesDropTarget::MergeIntoRuleSet(const K2Vector<WideString>& current,
+                                                                      const K2Vector<WideString>& dragged,
+                                                                      const WideString* anchor)
 {
-    std::vector<WideString> merged;
+    K2Vector<WideString> merged;
     merged.reserve(current.size() + dragged.size());
-    RulesDropNameSet taken;
+    // Views of the names in the two lists, which outlive the merge.
+    std::unordered_set<std::u16string_view> taken;
     taken.reserve(current.size() + dragged.size());
     auto add = [&](const WideString& name) {
-        if (taken.insert(name).second) merged.push_back(name);
+        if (taken.insert(std::u16string_view(name.Units())).second) merged.push_back(name);
     };
     if (!anchor) {
         for (const WideString& name : dragged) add(name);
@@ -271,7 +268,7 @@ ErrorCode TBUIFormattingRulesDropTarget::DropIntoRuleSet()
     if (!model || !document || !fSourceTableController || !sets) return 1;
     TBRefCountedList<TBTableRow> selected;
     fSourceTableController->GetSelectedRows(selected, nullptr, nullptr, -1);
-    std::vector<WideString> dragged;
+    K2Vector<WideString> dragged;
     dragged.reserve(static_cast<size_t>(selected.Length()));
     for (int32 i = 0; i < selected.Length(); ++i)
         if (auto* row = TBUIFormattingRulesGenericRow::From(selected.GetAt(i))) dragged.push_back(row->fName);
@@ -292,12 +289,8 @@ ErrorCode TBUIFormattingRulesDropTarget::DropIntoRuleSet()
     }
     K2Vector<WideString> current;
     sets->GetRules(set, current, nullptr);
-    const std::vector<WideString> merged = MergeIntoRuleSet(
-        std::vector<WideString>(current.begin(), current.end()), dragged,
-        target->fRowKind == TBUIFormattingRulesGenericRow::kRuleInSetRow ? &anchor : nullptr);
-    K2Vector<WideString> list;
-    list.reserve(static_cast<int32>(merged.size()));
-    for (const WideString& name : merged) list.push_back(name);
+    const K2Vector<WideString> list = MergeIntoRuleSet(
+        current, dragged, target->fRowKind == TBUIFormattingRulesGenericRow::kRuleInSetRow ? &anchor : nullptr);
     PMString message;
     if (sets->UpdateRuleSet(set, list, message) != kSuccess) RulesDropShow(message);
     return kSuccess;

@@ -7,11 +7,10 @@
 // new rule below the last row, or the content of the snippet rule they are dropped on.
 // Every drop reads the rows selected in the table the drag came from.
 
+#include "base/K2Vector.h"
 #include "base/PMString.h"
 #include "base/WideString.h"
 #include "drawing/CDragDropTarget.h"
-
-#include <vector>
 
 class ITBTableController;
 
@@ -37,9 +36,8 @@ public:
 
     // A rule set's new list: `dragged` at the top (no anchor), or right after `anchor`
     // (at the end when the anchor is not in the list); each name once, where it comes first.
-    static std::vector<WideString> MergeIntoRuleSet(const std::vector<WideString>& current,
-                                                    const std::vector<WideString>& dragged,
-                                                    const WideString* anchor);
+    static K2Vector<WideString> MergeIntoRuleSet(const K2Vector<WideString>& current,
+                                                 const K2Vector<WideString>& dragged, const WideString* anchor);
 
 private:
     bool16 IsRulesTable() const;

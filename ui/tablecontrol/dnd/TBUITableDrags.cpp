@@ -122,7 +122,11 @@ void TBUITableDrags::SelectedRowsOutline(const IPMUnknown* table, RectRegion& ou
     if (!holder || !model || !controller || !view) return;
     K2Vector<uint32> selected;
     model->GetIndexOfSelectedRows(selected);
+    // Rows out of view have no frame; thousands of selected rows are not asked one by one.
+    const int64 top = model->GetViewTopRow();
+    const int64 end = top + model->GetNumberOfExposedRows();
     for (const uint32 index : selected) {
+        if (index < top || index >= end) continue;
         PMRect rect;
         if (!controller->GetRowRect(static_cast<int32>(index), &rect)) continue;
         // Rows are laid out in the window; the host wants the outline on the screen.
