@@ -3,6 +3,7 @@
 // as the user drags them (the drag, the merge into the set's list and its one update). The
 // baseline, in the same run over the same document, is UpdateRuleSet of the final list alone.
 // Target: the drop within 1.5x of the baseline (each name looked up in a hash set, no scans).
+// The context menu's select-all over 500 and 5,000 rules: the time per row flat.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,8 @@
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBTableController.h"
+#include "actions/IActionComponent.h"
+#include "objectmodel/ObjectModel.h"
 #include "TBID.h"
 #include "TBTableRow.h"
 #include "TBUIFormattingRulesPanelObserver.h"
@@ -29,6 +32,7 @@
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -53,6 +57,7 @@ IControlView* RulesDropWidget(const WidgetID& id)
     InterfacePtr<IPanelMgr> panels(application, IID_IPANELMGR);
     if (panels->ShowPanelByWidgetID(kTBUIFormattingRulesPanelWidgetID, kFalse) != kSuccess) return nullptr;
     IControlView* panel = panels->GetPanelFromWidgetID(kTBUIFormattingRulesPanelWidgetID);
+    if (id == kTBUIFormattingRulesPanelWidgetID) return panel;
     InterfacePtr<IPanelControlData> widgets(panel, IID_IPANELCONTROLDATA);
     return widgets ? widgets->FindWidget(id, 9999) : nullptr;
 }
@@ -128,6 +133,46 @@ void BM_UpdateRuleSetWithTheFinalListAlone(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UpdateRuleSetWithTheFinalListAlone)->Unit(benchmark::kMillisecond);
+
+// Select all of the context menu over a document of `rules` rules, per row.
+void BM_SelectAllRules(benchmark::State& state)
+{
+    const int rules = static_cast<int>(state.range(0));
+    static std::map<int, UIDRef> documents;
+    auto found = documents.find(rules);
+    if (found == documents.end()) {
+        const UIDRef document = DocumentBuilder().Pages(1).Build();
+        InterfacePtr<ITBFormattingRulesMgr> manager(document, IID_ITBFORMATTINGRULESMGR);
+        for (int k = 0; k < rules; ++k) manager->P_ProcessNewRuleCmd(RulesDropName(k), nullptr);
+        found = documents.emplace(rules, document).first;
+    }
+    DocumentManager::Get().SetFrontDocument(found->second);
+    IControlView* table = RulesDropWidget(kTBUIRulesPanelRulesTableWidgetID);
+    InterfacePtr<IObserver> observer(RulesDropWidget(kTBUIFormattingRulesPanelWidgetID), IID_IOBSERVER);
+    auto* panel = static_cast<TBUIFormattingRulesPanelObserver*>(observer.get());
+    InterfacePtr<IActionComponent> menu(
+        static_cast<IActionComponent*>(CreateObject(kTBUIRightClickFormattingRulesMenuBoss, IID_IACTIONCOMPONENT)));
+    if (!table || !panel || !menu) {
+        state.SkipWithError("no rules panel");
+        return;
+    }
+    panel->RebuildTables(kTrue, kTrue, kTrue);
+    const PMRect box = table->GetBBox();
+    const PMPoint at = table->WindowToGlobal(PMPoint(box.Left() + 10, box.Top() + 10));
+    InterfacePtr<ITBTableController> model(table, IID_ITBTABLECONTROLLER);
+    for (auto _ : state) {
+        state.PauseTiming();
+        model->SetSelectedRows(ITBTableController::RowList());
+        state.ResumeTiming();
+        menu->DoAction(nullptr, ActionID(0x146cf5), at, table);
+    }
+    if (model->CountSelectedRows() != rules) state.SkipWithError("not every row selected");
+    state.counters["us_per_row"] = benchmark::Counter(static_cast<double>(rules) * 1e-6,
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+    DocumentManager::Get().SetFrontDocument(RulesDropDocument());
+}
+BENCHMARK(BM_SelectAllRules)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
