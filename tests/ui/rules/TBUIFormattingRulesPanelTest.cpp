@@ -1022,6 +1022,13 @@ TEST_F(TBUIFormattingRulesPopulatedDropTest, ARuleDroppedIntoTextGoesInOncePerRe
     EXPECT_NE(after.find("text \"ooneonene<000D>\""), std::string::npos) << after;
     EXPECT_NE(after.find("Selection: text story 8 [7, 7)"), std::string::npos) << after;
     EXPECT_EQ(UndoSteps(fDocument), steps + 1);
+
+    // The rule placed on the page (empty, Alt held): a point in its text is refused.
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(300, 400), ModifierKeys::kOptionAlt),
+              IDragDropController::DragResult::kDropped);
+    const std::string placed = DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(230, 380)), IDragDropController::DragResult::kRefused);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), placed);
 }
 
 TEST_F(TBUIFormattingRulesDropTest, InARuleFolderRulesDoNotMoveAndReplacingARulesContentIsAskedFirst)
