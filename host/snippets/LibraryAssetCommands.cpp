@@ -1,5 +1,5 @@
 // Page items into a library: their snippet becomes the asset's bytes, which a drag of the
-// asset onto a page imports again.
+// asset onto a page, or placing it by its ID, imports again.
 
 #include "libraries/ILibraryAssetCommands.h"
 
@@ -11,6 +11,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "snippets/ISnippetExport.h"
+#include "snippets/ISnippetImport.h"
 
 namespace {
 
@@ -30,6 +31,17 @@ public:
         const ErrorCode added = assets->AddAsset(name, snippet.GetBytes(), &made);
         if (added == kSuccess && id) *id = made;
         return added;
+    }
+
+    ErrorCode PlaceAsset(ILibrary* library, LibraryAssetID id, const UIDRef& document, UIDList* placed) override
+    {
+        InterfacePtr<ILibraryAssetCollection> assets(library, IID_ILIBRARYASSETCOLLECTION);
+        Utils<ISnippetImport> importer;
+        if (!assets || !importer || !document.GetDataBase()) return kFailure;
+        InterfacePtr<ILibraryAsset> asset(assets->QueryAsset(id));
+        if (!asset || asset->GetData().empty()) return kFailure;
+        MemoryStream snippet(asset->GetData());
+        return importer->ImportFromStream(&snippet, document, kSnippetImportPolicy, nullptr, nullptr, placed);
     }
 };
 

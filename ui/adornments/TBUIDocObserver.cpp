@@ -107,6 +107,9 @@ void TBUIDocObserver::Update(MessageID change, ISubject*, PMIID protocol, void* 
             OnFrameThreaded(command);
         return;
     }
+    // Other page-item changes come from other senders (a rules manager telling that a folder's
+    // rule changed): only these two are told by a command.
+    if (change != kTBRuleContentSetMsg && change != kDocObserverFramesLinkedChange) return;
     if (command->GetCommandState() != ICommand::kDone) return;
     // The model tells a rule set's application as a rule content change: its command's
     // class tells it from the others.

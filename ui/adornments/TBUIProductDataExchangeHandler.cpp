@@ -65,7 +65,8 @@ public:
     ServiceID GetServiceID() const override
     {
         const ClassID cls = GetClass(this);
-        return cls == kTBUITableDragFlavorHelperBoss || cls == kTBUILayoutDragFlavorHelperBoss
+        return cls == kTBUITableDragFlavorHelperBoss || cls == kTBUILayoutDragFlavorHelperBoss ||
+                       cls == kTBUIRuleDragFlavorHelperBoss || cls == kTBUIRuleSetDragFlavorHelperBoss
                    ? kDragDropTargetFlavorHelperService
                    : kDataExchangeHandlerService;
     }

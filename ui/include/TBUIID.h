@@ -199,6 +199,11 @@ constexpr ClassID kTBUIProductDataExchangeHandlerBoss{0x146ce0};  // 'PROD' exch
 constexpr ClassID kTBUIImageDataExchangeHandlerBoss{0x146ce1};    // 'TBIm' exchange handler and its provider
 constexpr ClassID kTBUIRuleDataExchangeHandlerBoss{0x146ce8};     // 'TBRf' exchange handler and its provider
 constexpr ClassID kTBUIRuleSetDataExchangeHandlerBoss{0x146ce9};  // 'TBRs' exchange handler and its provider
+// The layout's helpers for rules and rule sets dragged out of the rules panel.
+constexpr ImplementationID kTBUIRuleDragFlavorHelperImpl{0x146c2b};
+constexpr ImplementationID kTBUIRuleSetDragFlavorHelperImpl{0x146c1e};
+constexpr ClassID kTBUIRuleDragFlavorHelperBoss{0x146e20};     // number of our choosing
+constexpr ClassID kTBUIRuleSetDragFlavorHelperBoss{0x146e21};  // number of our choosing
 constexpr ClassID kTBUIDataSourceDataExchangeHandlerBoss{0x146cea};  // 'TBDs' exchange handler and its provider
 constexpr ClassID kTBUILayoutDragFlavorHelperBoss{0x146ce2};  // the layout's helper of image drops, and its provider
 constexpr ImplementationID kTBUILayoutDragFlavorHelperImpl{0x146c0d};
@@ -785,6 +790,8 @@ constexpr ImplementationID kTBUIFormattingRulesWidgetTableRowRendererImpl{0x146c
 constexpr ImplementationID kTBUIFormattingRulesTableEventHandlerImpl{0x146c1c};
 constexpr ImplementationID kTBUIFormattingRulesPanelControlViewImpl{0x146c19};
 constexpr ImplementationID kTBUIFormattingPreviewControlViewImpl{0x146c15};
+constexpr ImplementationID kTBUIFormattingRulesDragSourceImpl{0x146c16};
+constexpr ImplementationID kTBUIFormattingRulesDropTargetImpl{0x146c1d};
 constexpr ClassID kTBUIFormattingPreviewWidgetBoss{0x146f1b};  // the rule dialog's preview widget (number of our choosing)
 // The Lua menu actions on the objects of the action components that show Lua items (the
 // interface's number of our choosing: 0x146c0a is the table drag's), and the action IDs

@@ -19,4 +19,8 @@ public:
     // The library unchanged on any failure; the new asset's ID in `id`.
     virtual ErrorCode AddItemsAsAsset(const UIDList& items, ILibrary* library, const PMString& name,
                                       LibraryAssetID* id) = 0;
+    // The library's asset `id` placed, by one snippet import, on the first spread of the
+    // document; `placed` gets the new top-level items. kFailure for no such asset or bytes
+    // that are no snippet, the document then unchanged.
+    virtual ErrorCode PlaceAsset(ILibrary* library, LibraryAssetID id, const UIDRef& document, UIDList* placed) = 0;
 };

@@ -4,13 +4,17 @@
 #include "TBID.h"
 #include "TBUIID.h"
 #include "TBUIRuleDragContext.h"
-#include "drawing/CDragDropSource.h"
+#include "drawing/DataObjectIterator.h"
+#include "drawing/IDragDropController.h"
+#include "drawing/IDragDropSource.h"
 #include "drawing/DrawingIDs.h"
 #include "drawing/IFlavorHolder.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/PlugIn.h"
 #include "objectmodel/Resources.h"
+#include "session/ISession.h"
+#include "session/ISubject.h"
 #include "ui/UIIDs.h"
 
 #include <utility>
@@ -24,30 +28,7 @@ InterfaceFactory*& RulesDragFactoryList()
 }
 
 constexpr PluginID kRulesDragTestPluginID{kRulesTestPluginID};
-constexpr ImplementationID kRulesDragWatchSourceImpl{0x79c01};
 constexpr ClassID kRulesPreviewDialogBoss{0x79c02};
-
-class RulesDragWatchSource : public CDragDropSource {
-public:
-    explicit RulesDragWatchSource(IPMUnknown* boss) : CDragDropSource(boss) {}
-
-    bool16 WillDrag(const PMPoint&) const override
-    {
-        RulesDragSeen& seen = LastRulesDrag();
-        ++seen.drags;
-        InterfacePtr<ITBUIDragState> state(TBUIDragStateAccess::Query());
-        seen.code = state ? state->GetCurrentDragSource() : -1;
-        ITBRuleData* rule = TBUIRuleDragContext::GetDraggedRule();
-        seen.rule = rule ? PMString(rule->GetName()).GetUTF8String() : "none";
-        InterfacePtr<IFlavorHolder> holder(this, IID_IFLAVORHOLDER);
-        const uint32 word = holder ? holder->GetDragFlavor() : 0;
-        seen.flavor.clear();
-        for (int shift = 24; shift >= 0; shift -= 8) seen.flavor += static_cast<char>((word >> shift) & 0xff);
-        return kFalse;
-    }
-};
-
-TZ_DEFINE_IMPLEMENTATION_(RulesDragFactoryList, RulesDragWatchSource, kRulesDragWatchSourceImpl, nullptr)
 
 const PlugInResources& RulesDragResources()
 {
@@ -55,7 +36,6 @@ const PlugInResources& RulesDragResources()
         PlugInResources r;
         r.fPluginID = kRulesDragTestPluginID;
         r.fName = "rules drag test";
-        r.fAddIns = {{kTBUIFormattingRulesTableWidgetBoss, {{IID_IDRAGDROPSOURCE, kRulesDragWatchSourceImpl}}}};
         r.fClasses = {{kRulesPreviewDialogBoss, kDialogBoss, {{IID_ITBRULEDATA, kTBRuleDataImpl}}}};
         // The preview inside a group, so that the rule data is found further up.
         for (const auto& [rsrc, boss] : {std::pair{kRulesPreviewDialogRsrc, kRulesPreviewDialogBoss},
@@ -90,4 +70,33 @@ RulesDragSeen& LastRulesDrag()
 {
     static RulesDragSeen seen;
     return seen;
+}
+
+RulesDragWatch::RulesDragWatch()
+{
+    InterfacePtr<ISubject> subject(GetExecutionContextSession(), IID_ISUBJECT);
+    fSubject = subject.get();
+    if (fSubject) fSubject->AttachObserver(this, IID_IDRAGDROPSTATEPROTOCOL);
+}
+
+RulesDragWatch::~RulesDragWatch()
+{
+    if (fSubject) fSubject->DetachObserver(this, IID_IDRAGDROPSTATEPROTOCOL);
+}
+
+void RulesDragWatch::Update(MessageID, ISubject*, PMIID, void*)
+{
+    InterfacePtr<IDragDropController> controller(GetExecutionContextSession(), IID_IDRAGDROPCONTROLLER);
+    // Heard as the drag starts (nothing added to it yet) and as it ends.
+    if (!controller || !controller->IsDragInProgress() || controller->GetDragItemIterator().Count() != 0) return;
+    RulesDragSeen& seen = LastRulesDrag();
+    ++seen.drags;
+    InterfacePtr<ITBUIDragState> state(TBUIDragStateAccess::Query());
+    seen.code = state ? state->GetCurrentDragSource() : -1;
+    ITBRuleData* rule = TBUIRuleDragContext::GetDraggedRule();
+    seen.rule = rule ? PMString(rule->GetName()).GetUTF8String() : "none";
+    InterfacePtr<IFlavorHolder> holder(controller->GetSource(), IID_IFLAVORHOLDER);
+    const uint32 word = holder ? holder->GetDragFlavor() : 0;
+    seen.flavor.clear();
+    for (int shift = 24; shift >= 0; shift -= 8) seen.flavor += static_cast<char>((word >> shift) & 0xff);
 }

@@ -1,10 +1,13 @@
 #pragma once
-// A test plug-in for the formatting rules UI: it gives the panel's tables a drag source of
-// its own, which notes what the drag under way carries when the host asks whether it will
-// drag and then drags nothing; and two dialogs with the rule preview widget, one whose boss
-// carries rule data and one without.
+// A test plug-in for the formatting rules UI: two dialogs with the rule preview widget, one
+// whose boss carries rule data and one without; and a watch of the drags that start while it
+// lives, which notes what each carries.
+
+#include "session/IObserver.h"
 
 #include <string>
+
+class ISubject;
 
 class PlugIn;
 
@@ -19,6 +22,27 @@ struct RulesDragSeen {
     std::string flavor;
 };
 RulesDragSeen& LastRulesDrag();
+
+// Fills LastRulesDrag as each drag starts, while it lives.
+class RulesDragWatch : public IObserver {
+public:
+    RulesDragWatch();
+    ~RulesDragWatch() override;
+    RulesDragWatch(const RulesDragWatch&) = delete;
+    RulesDragWatch& operator=(const RulesDragWatch&) = delete;
+
+    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+    void AddRef() const override {}
+    void Release() const override {}
+    void AutoAttach() override {}
+    void AutoDetach() override {}
+    void Update(MessageID message, ISubject* subject, PMIID protocol, void* changedBy) override;
+    void LazyUpdate(ISubject*, PMIID, MessageID) override {}
+    PMIID GetAttachIID() const override { return IID_IOBSERVER; }
+
+private:
+    ISubject* fSubject = nullptr;
+};
 
 constexpr unsigned kRulesTestPluginID = 0x79c00;
 constexpr int kRulesPreviewDialogRsrc = 0x79c10;

@@ -13,6 +13,14 @@
 #include "TBUIFormattingRulesPanelObserver.h"
 #include "TBUIID.h"
 #include "RulesTestPlugIn.h"
+#include "FileSource.h"
+#include "OpenPanel.h"
+#include "PaginationModuleStandIn.h"
+#include "ITBPaginationPageItemAttributes.h"
+#include "commands/CmdUtils.h"
+#include "ITBDSVUtils.h"
+#include "ITBDSVUtilities.h"
+#include "ITBProductGroupWrapper.h"
 #include "SubjectRecorder.h"
 #include "TestPlugIns.h"
 #include "UIHostTest.h"
@@ -28,9 +36,16 @@
 #include "session/ISession.h"
 #include "session/ISubject.h"
 #include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+#include "drawing/IDragDropController.h"
+#include "drawing/IFlavorHolder.h"
 #include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
+#include "ui/ICursorMgr.h"
 #include "ui/IPanelMgr.h"
+#include "ui/ScriptedDragUser.h"
+#include "selection/ISelectionUtils.h"
+#include "objectmodel/Utils.h"
 #include "ui/ITriStateControlData.h"
 #include "ui/ScriptedPointerUser.h"
 #include "ui/UIDumper.h"
@@ -535,6 +550,7 @@ TEST_F(TBUIFormattingRulesTableEventsTest, TheWheelScrollsItsOwnTableVerticallyO
 
 TEST_F(TBUIFormattingRulesTableEventsTest, ADragCarriesTheFirstSelectedRuleOrASetAndEndsClean)
 {
+    const RulesDragWatch watch;
     const UIDRef document = NewDocument({"Price", "Name"}, {{"Shop", {"Price"}}});
     AddRule(document, "Calc", ITBRuleData::eFunction);
     ASSERT_NO_FATAL_FAILURE(Show());
@@ -546,16 +562,18 @@ TEST_F(TBUIFormattingRulesTableEventsTest, ADragCarriesTheFirstSelectedRuleOrASe
     };
     Click(rules, 50, 1);
     drag(rules, 10, ModifierKeys::kShift);
-    EXPECT_EQ(Selected(rules), (std::vector<int32>{0, 1}));
     EXPECT_EQ(LastRulesDrag().drags, 1);
     EXPECT_EQ(LastRulesDrag().code, 1);
     EXPECT_EQ(LastRulesDrag().rule, "Price") << "the first selected row's rule";
     EXPECT_EQ(LastRulesDrag().flavor, "TBRf");
+    // Dropped below the last row of its own table, the first selected rule moved to the end.
+    EXPECT_EQ(RuleRows(), (Lines{"rule \"Name\" selected", "rule \"Calc\"", "rule \"Price\" selected last"}));
 
     // A press on a selected row drags the whole selection as it is.
-    drag(rules, 30);
-    EXPECT_EQ(Selected(rules), (std::vector<int32>{0, 1}));
+    drag(rules, 10);
+    EXPECT_EQ(Selected(rules), (std::vector<int32>{1, 2}));
     EXPECT_EQ(LastRulesDrag().drags, 2);
+    EXPECT_EQ(LastRulesDrag().rule, "Name");
 
     drag(sets, 10);
     EXPECT_EQ(Selected(rules), std::vector<int32>{});
@@ -637,4 +655,418 @@ TEST_F(TBUIFormattingRulesTableEventsTest, ThePreviewShowsTheRulesImageOrAChecke
     EXPECT_FALSE(HasStart(lines, "rectpath " + N(ToDouble(box.Left()))));
     EXPECT_FALSE(HasStart(lines, "image"));
     without->Close();
+}
+
+// Drops onto the panel's tables, dragged as the user does it: rules into rule sets, a rule
+// moved within the rules table, rule sets refused, page items of the layout onto rules.
+class TBUIFormattingRulesDropTest : public TBUIFormattingRulesTableEventsTest {
+protected:
+    static constexpr const WidgetID& kRules = kTBUIRulesPanelRulesTableWidgetID;
+    static constexpr const WidgetID& kSets = kTBUIRulesPanelRuleSetTableWidgetID;
+
+    // Pressed on `fromRow` of one table, released on `toRow` of another (or the same).
+    void Drag(const WidgetID& from, int32 fromRow, const WidgetID& to, int32 toRow, uint32 keys = 0) const
+    {
+        HeadlessUser::Get().SetModifierKeys(keys);
+        ScriptedDragUser::PressDragToWidget(Widget(from), PMPoint(50, 20 * fromRow + 10), Widget(to),
+                                            PMPoint(50, 20 * toRow + 10));
+        HeadlessUser::Get().SetModifierKeys(0);
+        Settle();
+    }
+    static std::string SetList(const UIDRef& document, const char* set)
+    {
+        InterfacePtr<ITBFormattingRuleSetMgr> sets(document, IID_ITBFORMATTINGRULESETMGR);
+        K2Vector<WideString> rules;
+        sets->GetRules(WideString(set), rules, nullptr);
+        std::string text;
+        for (const WideString& rule : rules) text += (text.empty() ? "" : ",") + PMString(rule).GetUTF8String();
+        return text;
+    }
+    static int32 UndoSteps(const UIDRef& document)
+    {
+        InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+        return history->CountUndoSteps(document);
+    }
+    static bool Recorded(const std::string& text)
+    {
+        for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kDrag))
+            if (event.ToString().find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(TBUIFormattingRulesDropTest, RulesDroppedOnTheSetTableJoinTheSetAboveTheMarkerOnceEach)
+{
+    struct Case {
+        const char* fWhat;
+        bool fExpand;
+        int32 fRow;
+        const char* fS1;
+        const char* fS2;
+    } cases[] = {
+        {"onto a set's row: at its top", false, 1, "R1,R2,A1,A2", "B1"},
+        {"above the first row: the first row's set", false, 0, "R1,R2,A1,A2", "B1"},
+        {"onto a rule in a set: right after it", true, 2, "A1,R1,R2,A2", "B1"},
+        {"below the last row: clamped to the last set", false, 9, "A1,A2", "R1,R2,B1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fWhat);
+        const UIDRef document = NewDocument({"A1", "A2", "B1", "R1", "R2"}, {{"S1", {"A1", "A2"}}, {"S2", {"B1"}}});
+        Front(document);
+        ASSERT_NO_FATAL_FAILURE(Show());
+        Settle();
+        if (c.fExpand) Click(kSets, 10, 0);
+        Click(kRules, 50, 3);
+        Click(kRules, 50, 4, ModifierKeys::kShift);
+        const int32 steps = UndoSteps(document);
+        Drag(kRules, 3, kSets, c.fRow);
+        EXPECT_EQ(SetList(document, "S1"), c.fS1);
+        EXPECT_EQ(SetList(document, "S2"), c.fS2);
+        EXPECT_EQ(UndoSteps(document), steps + 1) << "one undo step";
+    }
+}
+
+TEST_F(TBUIFormattingRulesDropTest, ARuleDraggedWithinTheRulesTableMovesBeforeTheTargetOrToTheEnd)
+{
+    struct Case {
+        const char* fWhat;
+        int32 fFrom;
+        int32 fTo;
+        Lines fOrder;
+        int32 fSteps;
+    } cases[] = {
+        {"before the target", 3, 1, {"R0", "R3", "R1", "R2"}, 1},
+        {"below the last: to the end", 0, 9, {"R1", "R2", "R3", "R0"}, 1},
+        {"onto itself: nothing", 1, 1, {"R0", "R1", "R2", "R3"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fWhat);
+        const UIDRef document = NewDocument({"R0", "R1", "R2", "R3"});
+        Front(document);
+        ASSERT_NO_FATAL_FAILURE(Show());
+        Settle();
+        Click(kRules, 50, c.fFrom);
+        const int32 steps = UndoSteps(document);
+        Drag(kRules, c.fFrom, kRules, c.fTo);
+        InterfacePtr<ITBFormattingRulesMgr> manager(document, IID_ITBFORMATTINGRULESMGR);
+        K2Vector<WideString> names;
+        manager->GetRulesList(names, nullptr);
+        Lines order;
+        for (const WideString& name : names) order.push_back(PMString(name).GetUTF8String());
+        EXPECT_EQ(order, c.fOrder);
+        EXPECT_EQ(UndoSteps(document), steps + c.fSteps);
+    }
+}
+
+TEST_F(TBUIFormattingRulesDropTest, ARuleSetIsRefusedByBothTables)
+{
+    const UIDRef document = NewDocument({"A1", "B1"}, {{"S1", {"A1"}}, {"S2", {"B1"}}});
+    Front(document);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Settle();
+    Click(kSets, 50, 0);
+    for (const WidgetID& target : {kRules, kSets}) {
+        HeadlessUser::Get().ClearRecord();
+        Drag(kSets, 0, target, 1);
+        EXPECT_TRUE(Recorded("wont-accept")) << std::hex << target.Get();
+    }
+    EXPECT_EQ(SetList(document, "S1"), "A1");
+    EXPECT_EQ(SetList(document, "S2"), "B1");
+}
+
+TEST_F(TBUIFormattingRulesDropTest, PageItemsBecomeANewRuleOrASnippetRulesContentAndAFunctionRuleRefusesThem)
+{
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(36, 36, 200, 100), "one");
+    const UIDRef document = builder.Build();
+    AddRule(document, "Snip");
+    AddRule(document, "Calc", ITBRuleData::eFunction);
+    Front(document);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Settle();
+    ::Utils<ISelectionUtils>()->SelectItems(UIDList(builder.GetFrame(0)));
+    InterfacePtr<ITBFormattingRulesMgr> manager(document, IID_ITBFORMATTINGRULESMGR);
+
+    // Over the function rule the cursor says no, and the drop does nothing.
+    int32 steps = UndoSteps(document);
+    ScriptedDragUser::DragSelectionToWidget(Widget(kRules), PMPoint(50, 30));
+    EXPECT_EQ(GetCursorMgr()->GetCursor().fCursorID, 372);
+    Settle();
+    EXPECT_EQ(RuleRows(), (Lines{"rule \"Snip\"", "rule \"Calc\" last"}));
+    EXPECT_EQ(UndoSteps(document), steps);
+
+    // Over the snippet rule: the items become its content, one undo step.
+    InterfacePtr<ITBRuleData> snip(manager->P_QueryRuleByName(WideString("Snip")));
+    ASSERT_FALSE(snip->HasSnippet());
+    ScriptedDragUser::DragSelectionToWidget(Widget(kRules), PMPoint(50, 10));
+    EXPECT_EQ(GetCursorMgr()->GetCursor().fCursorID, 373);
+    Settle();
+    EXPECT_TRUE(snip->HasSnippet());
+    EXPECT_EQ(UndoSteps(document), steps + 1);
+
+    // Below the last rule: a new rule of them, under a fresh name.
+    steps = UndoSteps(document);
+    ScriptedDragUser::DragSelectionToWidget(Widget(kRules), PMPoint(50, 90));
+    Settle();
+    ASSERT_EQ(RuleRows().size(), 3u);
+    InterfacePtr<ITBRuleData> made(manager->P_QueryRuleByName(WideString("New Rule")));
+    ASSERT_TRUE(made) << RuleRows().back();
+    EXPECT_TRUE(made->HasSnippet());
+    EXPECT_EQ(UndoSteps(document), steps + 1);
+}
+
+// Rules and rule sets dragged out of the panel onto the layout of the front document.
+class TBUIFormattingRulesLayoutDropTest : public TBUIFormattingRulesDropTest {
+protected:
+    // A page with one text frame, "one"; rules Snip (its content that frame), Calc (a
+    // function rule) and Other; rule set Shop holding Snip.
+    void MakeDocument()
+    {
+        DocumentBuilder builder;
+        builder.Pages(1).TextFrame(0, PMRect(36, 36, 200, 100), "one");
+        fDocument = builder.Build();
+        fFrame = builder.GetFrame(0);
+        AddRule(fDocument, "Snip");
+        AddRule(fDocument, "Calc", ITBRuleData::eFunction);
+        AddRule(fDocument, "Other");
+        AddSet(fDocument, "Shop", {"Snip"});
+        InterfacePtr<ITBFormattingRulesMgr> manager(fDocument, IID_ITBFORMATTINGRULESMGR);
+        InterfacePtr<ITBRuleData> snip(manager->P_QueryRuleByName(WideString("Snip")));
+        PMString error;
+        ASSERT_TRUE(manager->AssignPageItemsToRule(snip, UIDList(fFrame), error)) << error.GetUTF8String();
+        Front(fDocument);
+        ASSERT_NO_FATAL_FAILURE(Show());
+        Settle();
+    }
+    IDragDropController::DragResult DragToPage(const WidgetID& table, int32 row, const PMPoint& onPage,
+                                               uint32 keys = 0) const
+    {
+        HeadlessUser::Get().SetModifierKeys(keys);
+        const auto result =
+            ScriptedDragUser::DragToLayout(Widget(table), PMPoint(50, 20 * row + 10), 0, onPage);
+        HeadlessUser::Get().SetModifierKeys(0);
+        Settle();
+        return result;
+    }
+    size_t Frames() const
+    {
+        const std::string dump = DocumentDumper::Dump(fDocument);
+        size_t count = 0;
+        for (size_t at = dump.find("text frame uid"); at != std::string::npos; at = dump.find("text frame uid", at + 1))
+            ++count;
+        return count;
+    }
+
+    UIDRef fDocument;
+    UIDRef fFrame;
+};
+
+TEST_F(TBUIFormattingRulesLayoutDropTest, ASnippetRuleDroppedOnAPageIsPlacedThereInOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    const size_t before = Frames();
+    const int32 steps = UndoSteps(fDocument);
+    Click(kRules, 50, 0);
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(300, 400)), IDragDropController::DragResult::kDropped);
+    EXPECT_EQ(Frames(), before + 1) << DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(UndoSteps(fDocument), steps + 1);
+
+    // A rule shown inside a rule set drops as the rule itself (its table's word is the one
+    // the event handler gives a drag of a rule).
+    Click(kSets, 10, 0);
+    Click(kSets, 50, 1);
+    InterfacePtr<IFlavorHolder>(Widget(kSets), IID_IFLAVORHOLDER)->SetDragFlavor(MakeFlavor("TBRf"), 0);
+    EXPECT_EQ(DragToPage(kSets, 1, PMPoint(300, 200)), IDragDropController::DragResult::kDropped);
+    EXPECT_EQ(Frames(), before + 2);
+}
+
+TEST_F(TBUIFormattingRulesLayoutDropTest, AFunctionRuleOrTwoRulesAreRefusedOnTheLayout)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    const size_t before = Frames();
+    Click(kRules, 50, 1);
+    EXPECT_EQ(DragToPage(kRules, 1, PMPoint(300, 400)), IDragDropController::DragResult::kRefused);
+    Click(kRules, 50, 0);
+    Click(kRules, 50, 2, ModifierKeys::kShift);
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(300, 400)), IDragDropController::DragResult::kRefused);
+    EXPECT_EQ(Frames(), before);
+}
+
+TEST_F(TBUIFormattingRulesLayoutDropTest, PopulatingWithoutSelectedRecordsAlertsAndPlacesNothingUnlessAltIsHeld)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(fDocument, IID_ITBFORMATTINGRULESETMGR);
+    sets->SetShouldPopulateOnDrop(kTrue);
+    const size_t before = Frames();
+    Click(kRules, 50, 0);
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(300, 400)), IDragDropController::DragResult::kDropFailed);
+    bool alerted = false;
+    for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+        alerted = alerted || event.ToString().find("Select the records to fill the rule with") != std::string::npos;
+    EXPECT_TRUE(alerted);
+    EXPECT_EQ(Frames(), before);
+
+    // Alt at the drop: placed empty, no question of records.
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(300, 400), ModifierKeys::kOptionAlt),
+              IDragDropController::DragResult::kDropped);
+    EXPECT_EQ(Frames(), before + 1);
+}
+
+TEST_F(TBUIFormattingRulesLayoutDropTest, ARuleSetDroppedOnAFrameIsAppliedToItAndTwoSetsAreRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    AddSet(fDocument, "Other set", {"Other"});
+    Settle();
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(fDocument, IID_ITBFORMATTINGRULESETMGR);
+    ASSERT_EQ(SetRows(), (Lines{"set \"Shop\"", "set \"Other set\" last"}));
+    Click(kSets, 50, 0);
+    // Onto the frame (its top left at 36, 36 on the page).
+    EXPECT_EQ(DragToPage(kSets, 0, PMPoint(60, 60)), IDragDropController::DragResult::kDropped);
+    EXPECT_TRUE(sets->IsRuleSetApplied(WideString("Shop")));
+    // Where no item lies nothing takes it.
+    Click(kSets, 50, 1);
+    EXPECT_NE(DragToPage(kSets, 1, PMPoint(400, 500)), IDragDropController::DragResult::kDropped);
+    EXPECT_FALSE(sets->IsRuleSetApplied(WideString("Other set")));
+    Click(kSets, 50, 0, ModifierKeys::kShift);
+    EXPECT_EQ(DragToPage(kSets, 0, PMPoint(60, 60)), IDragDropController::DragResult::kRefused);
+}
+
+// Rules dropped with records selected in a data source panel: placed on a page filled from
+// them, or inserted into text once per record.
+class TBUIFormattingRulesPopulatedDropTest : public TBUIFormattingRulesLayoutDropTest {
+protected:
+    std::vector<PlugIn*> ExtraPlugIns() const override
+    {
+        return {RulesTestPlugIn(), PaginationModuleStandIn::GetPlugIn()};
+    }
+    void TearDown() override
+    {
+        fPanel.Close();
+        TBUIFormattingRulesLayoutDropTest::TearDown();
+    }
+    // The catalogue of three records in a panel, the first two selected; the document fills
+    // dropped rules.
+    void ShowRecords()
+    {
+        const UIDRef project =
+            MakeFileSource(fSandbox, "Catalogue", "Key,Name\nTB-100,Lamp\nTB-200,Chair\nTB-300,Desk\n");
+        const UIDRef view = MakeView(project, "Catalogue", true);
+        ASSERT_TRUE(StartPanelTable(view, fPanel));
+        InterfacePtr<ITBFormattingRuleSetMgr> sets(fDocument, IID_ITBFORMATTINGRULESETMGR);
+        sets->SetShouldPopulateOnDrop(kTrue);
+        Front(fDocument);
+        InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+        InterfacePtr<ITBTableController> table(utils->QueryTableController());
+        ASSERT_TRUE(table);
+        table->SelectRow(-1, kFalse);
+        for (int32 row : {0, 1}) table->SelectRow(row, kTrue);
+        UIDRef project2, view2;
+        InterfacePtr<ITBProductGroupWrapper> selected(
+            ::Utils<ITBDSVUtilities>()->QueryProductGroupWrapper(project2, view2, 1));
+        ASSERT_TRUE(selected);
+        ASSERT_EQ(selected->Length(), 2);
+    }
+    std::string StoryText() const
+    {
+        const std::string dump = DocumentDumper::Dump(fDocument);
+        const size_t at = dump.find("\nstory uid");
+        return at == std::string::npos ? dump : dump.substr(at);
+    }
+
+    ViewPanel fPanel;
+};
+
+TEST_F(TBUIFormattingRulesPopulatedDropTest, ARuleOnAPageIsFilledFromTheSelectedRecords)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    ASSERT_NO_FATAL_FAILURE(ShowRecords());
+    const size_t before = Frames();
+    const int32 steps = UndoSteps(fDocument);
+    Click(kRules, 50, 0);
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(300, 400)), IDragDropController::DragResult::kDropped)
+        << HeadlessUser::Get().Dump();
+    EXPECT_GT(Frames(), before) << DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(UndoSteps(fDocument), steps + 1);
+}
+
+TEST_F(TBUIFormattingRulesPopulatedDropTest, ARuleDroppedIntoTextGoesInOncePerRecordTheCaretAfterTheLast)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    InterfacePtr<ITBFormattingRulesMgr> manager(fDocument, IID_ITBFORMATTINGRULESMGR);
+    InterfacePtr<ITBRuleData> snip(manager->P_QueryRuleByName(WideString("Snip")));
+    // The frame's text is what the rule puts into text.
+    {
+        CmdUtils::SequenceContext sequence;
+        InterfacePtr<ITBPaginationPageItemAttributes>(fFrame, IID_ITBPAGINATIONPAGEITEMATTRIBUTES)
+            ->SetIndexedAttribute(ITBPaginationPageItemAttributes::kPaginateAs,
+                                  ITBPaginationPageItemAttributes::kPaginateAsContents);
+    }
+    PMString error;
+    ASSERT_TRUE(manager->AssignPageItemsToRule(snip, UIDList(fFrame), error)) << error.GetUTF8String();
+    ASSERT_EQ(snip->GetUsage(), ITBRuleData::eOncePerRecord);
+    ASSERT_NO_FATAL_FAILURE(ShowRecords());
+    const std::string before = StoryText();
+    // Shift held: refused.
+    Click(kRules, 50, 0);
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(40, 40), ModifierKeys::kShift), IDragDropController::DragResult::kRefused);
+    EXPECT_EQ(StoryText(), before);
+
+    const int32 steps = UndoSteps(fDocument);
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(40, 40)), IDragDropController::DragResult::kDropped)
+        << HeadlessUser::Get().Dump();
+    // Dropped after the "o" of "one": the rule's text once for each of the two records, one
+    // after the other, the caret after the last.
+    const std::string after = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(after.find("text \"ooneonene<000D>\""), std::string::npos) << after;
+    EXPECT_NE(after.find("Selection: text story 8 [7, 7)"), std::string::npos) << after;
+    EXPECT_EQ(UndoSteps(fDocument), steps + 1);
+
+    // The rule placed on the page (empty, Alt held): a point in its text is refused.
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(300, 400), ModifierKeys::kOptionAlt),
+              IDragDropController::DragResult::kDropped);
+    const std::string placed = DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(DragToPage(kRules, 0, PMPoint(230, 380)), IDragDropController::DragResult::kRefused);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), placed);
+}
+
+TEST_F(TBUIFormattingRulesDropTest, InARuleFolderRulesDoNotMoveAndReplacingARulesContentIsAskedFirst)
+{
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(36, 36, 200, 100), "one");
+    const UIDRef document = builder.Build();
+    InterfacePtr<ITBFormattingRulesMgr> manager(document, IID_ITBFORMATTINGRULESMGR);
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(document, IID_ITBFORMATTINGRULESETMGR);
+    PMString error;
+    ASSERT_TRUE(manager->F_CreateStorage(PMString("Shop", PMString::kDontTranslateDuringCall), error));
+    ASSERT_EQ(sets->ProcessSetRuleSetCmd(PMString("Shop", PMString::kDontTranslateDuringCall)), kSuccess);
+    for (const char* name : {"A", "B"}) {
+        InterfacePtr<ITBRuleData> made(manager->QueryNewRuleFromPageItems(WideString(name), UIDList(builder.GetFrame(0)), error));
+        ASSERT_TRUE(made) << error.GetUTF8String();
+    }
+    Front(document);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Settle();
+    ASSERT_EQ(RuleRows().size(), 2u);
+    Click(kRules, 50, 0);
+    const Lines rows = RuleRows();
+    HeadlessUser::Get().ClearRecord();
+    Drag(kRules, 0, kRules, 2);
+    EXPECT_TRUE(Recorded("wont-accept")) << "kept in a folder, the rules keep their order";
+    EXPECT_EQ(RuleRows(), rows);
+
+    // Page items onto a folder's rule: its file is rewritten past undo, so the user is asked.
+    ::Utils<ISelectionUtils>()->SelectItems(UIDList(builder.GetFrame(0)));
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    EXPECT_EQ(ScriptedDragUser::DragSelectionToWidget(Widget(kRules), PMPoint(50, 10)),
+              IDragDropController::DragResult::kDropFailed);
+    bool asked = false;
+    for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+        asked = asked || event.ToString().find("Replace the content of the rule") != std::string::npos;
+    EXPECT_TRUE(asked) << HeadlessUser::Get().Dump();
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    EXPECT_EQ(ScriptedDragUser::DragSelectionToWidget(Widget(kRules), PMPoint(50, 10)),
+              IDragDropController::DragResult::kDropped);
 }

@@ -2,7 +2,9 @@
 
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesDocData.h"
+#include "ITBCommands.h"
 #include "ITBFormattingRulesMgr.h"
+#include "ITBLibraryUtils.h"
 #include "ITBRuleData.h"
 #include "ITBRulesSuite.h"
 #include "ITBTableController.h"
@@ -11,6 +13,7 @@
 #include "TBUIFormattingRulesGenericRow.h"
 #include "TBUIFormattingRulesPanelObserver.h"
 #include "TBUIID.h"
+#include "TBUIRulesMessage.h"
 #include "TBUIUntranslated.h"
 #include "actions/IActionStateList.h"
 #include "base/PMString.h"
@@ -32,6 +35,15 @@
 #include "ui/IPanelControlData.h"
 #include "ui/IWidgetParent.h"
 #include "user/CAlert.h"
+#include "user/RangeProgressBar.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/IAbortableCmdSeq.h"
+#include "commands/ICommand.h"
+#include "libraries/ILibrary.h"
+#include "libraries/ILibraryAsset.h"
+#include "libraries/ILibraryAssetCollection.h"
+#include "libraries/ILibraryAssetCommands.h"
 
 #include <algorithm>
 #include <string>
@@ -59,6 +71,8 @@ constexpr ActionID kRulesActNothing{0x146c43};
 constexpr ActionID kRulesActOpenAnyFile{0x146c44};
 constexpr ActionID kRulesActPlace{0x146c45};
 constexpr ActionID kRulesActImportLibrary{0x146c47};
+// The host's file type of object libraries.
+constexpr int32 kRulesActLibraryFileType = 264;
 constexpr ActionID kRulesActImportDocument{0x146c48};
 constexpr ActionID kRulesActInspect{0x146c4b};
 constexpr ActionID kRulesActDetachRule{0x146c4c};
@@ -83,13 +97,7 @@ PMString RulesActText(const char* key)
 // The translated message of `key` with "~1" replaced by `value`, which is not translated.
 PMString RulesActMessage(const char* key, const PMString& value)
 {
-    PMString text = RulesActText(key);
-    const std::string pattern = "~1";
-    std::string utf8 = text.GetUTF8String();
-    const std::string replacement = value.GetUTF8String();
-    for (size_t at = utf8.find(pattern); at != std::string::npos; at = utf8.find(pattern, at + replacement.size()))
-        utf8.replace(at, pattern.size(), replacement);
-    return TBUIUntranslated(PMString(utf8.c_str(), PMString::kDontTranslateDuringCall));
+    return TBUIRulesMessage(key, value);
 }
 
 int16 RulesActAsk(const PMString& message, bool withCancel = false)
@@ -248,6 +256,83 @@ void RulesActImportFromDocument(IDocument* document)
     sets->ImportFormattingRules(other, kFalse);
     if (!wasOpen && other != front) commands->Close(other);
     DocumentManager::Get().SetFrontDocument(front);
+}
+
+// Every asset of a library the user chooses becomes a rule (named after the asset) and the
+// rules one new rule set named after the file, as one undo step; the page items placed on the
+// way to make each rule go again. Cancelled or failed, nothing of it stays. False with the
+// message to show (empty: nothing to say).
+bool RulesActImportFromLibrary(IDocument* document, PMString& message)
+{
+    InterfacePtr<ITBFormattingRulesMgr> rules(document, IID_ITBFORMATTINGRULESMGR);
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(document, IID_ITBFORMATTINGRULESETMGR);
+    Utils<ITBLibraryUtils> libraries;
+    Utils<ILibraryAssetCommands> placing;
+    Utils<ITBCommands> commands;
+    if (!rules || !sets || !libraries || !placing || !commands) return false;
+    SDKFileOpenChooser chooser;
+    chooser.AddFilter(kRulesActLibraryFileType, PMString("Library"));
+    chooser.ShowDialog();
+    if (!chooser.IsChosen()) return false;
+    const IDFile file = chooser.GetIDFile();
+    InterfacePtr<ILibrary> library(libraries->OpenLibrary(file));
+    InterfacePtr<ILibraryAssetCollection> assets(library, IID_ILIBRARYASSETCOLLECTION);
+    if (!library || !assets) return false;
+    struct Closer {
+        ITBLibraryUtils* fUtils;
+        ILibrary* fLibrary;
+        ~Closer() { fUtils->CloseLibrary(fLibrary); }
+    } closer{libraries.get(), library.get()};
+
+    const UIDRef front = ::GetUIDRef(document);
+    const int32 count = assets->GetAssetCount();
+    RangeProgressBar progress(PMString(), 0, count, kFalse, kTrue);
+    // Undone whole unless the last step is reached.
+    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    struct Ender {
+        IAbortableCmdSeq* fSequence;
+        bool fKeep = false;
+        ~Ender()
+        {
+            if (!fSequence) return;
+            if (fKeep)
+                CmdUtils::EndCommandSequence(fSequence);
+            else
+                CmdUtils::AbortCommandSequence(fSequence);
+        }
+    } ender{sequence};
+    if (!sequence) return false;
+    K2Vector<WideString> made;
+    for (int32 i = 0; i < count; ++i) {
+        progress.SetPosition(i);
+        if (progress.WasCancelled()) return false;
+        InterfacePtr<ILibraryAsset> asset(assets->QueryNthAsset(i));
+        if (!asset) continue;
+        const WideString base(asset->GetName());
+        const WideString name = rules->GetNewUniqueRuleName(&base);
+        UIDList placed(front.GetDataBase());
+        // An asset that can't be placed is left out.
+        if (placing->PlaceAsset(library, asset->GetAssetID(), front, &placed) != kSuccess || placed.IsEmpty()) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            continue;
+        }
+        InterfacePtr<ITBRuleData> rule(rules->QueryNewRule(name, message));
+        if (!rule || !rules->AssignPageItemsToRule(rule, placed, message)) {
+            if (message.empty()) message = TBUIRulesMessage("0x53500kTBUIImportRulesFromLibraryFailedKey", chooser.GetPath());
+            return false;
+        }
+        made.push_back(name);
+        InterfacePtr<ICommand> remove(commands->QueryDeleteCmd(placed));
+        if (remove) commands->ProcessCommand(remove);
+    }
+    const WideString fileName(PMString(file.GetPath().stem().string().c_str()));
+    const WideString setName = sets->GetNewUniqueRuleSetName(&fileName);
+    if (sets->AddRuleSet(setName, made, message) != kSuccess) {
+        if (message.empty()) message = TBUIRulesMessage("0x53500kTBUIImportRulesFromLibraryFailedKey", chooser.GetPath());
+        return false;
+    }
+    ender.fKeep = true;
+    return true;
 }
 
 void RulesActCreateFolder(IPMUnknown* widget)
@@ -548,8 +633,8 @@ void TBUIFormattingRulesActionComponent::DoAction(IActiveContext*, ActionID acti
     } else if (action == kRulesActImportFolder) {
         RulesActImportFromFolder(document);
     } else if (action == kRulesActImportLibrary) {
-        // Said rather than doing nothing, until rules are made from a library's assets.
-        if (document) CAlert::ErrorAlert(RulesActText("0x53500kTBUIImportRulesFromLibraryNotYetKey"));
+        PMString message;
+        if (document && !RulesActImportFromLibrary(document, message) && !message.empty()) CAlert::ErrorAlert(message);
     } else if (action == kRulesActImportDocument) {
         RulesActImportFromDocument(document);
     }

@@ -15,6 +15,7 @@
 #include "TBUISpriteKinds.h"
 #include "TBUITableDragWords.h"
 #include "drawing/IFlavorHolder.h"
+#include "drawing/RectRegion.h"
 #include "objectmodel/InterfacePtr.h"
 #include "ui/IControlView.h"
 #include "ui/IEvent.h"
@@ -108,4 +109,30 @@ bool16 TBUITableDrags::DragColumnField(IPMUnknown* table, IEvent* press, ITBDSVF
     TBUIDragSourceScope code(ITBUIDragState::kDragColumnField);
     starter->LButtonDn(press);
     return kTrue;
+}
+
+void TBUITableDrags::SelectedRowsOutline(const IPMUnknown* table, RectRegion& outline)
+{
+    outline.Clear();
+    InterfacePtr<IFlavorHolder> holder(table, IID_IFLAVORHOLDER);
+    InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
+    InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
+    InterfacePtr<ITBUITableController> controller(table, IID_ITBUITABLECONTROLLER);
+    InterfacePtr<IControlView> view(table, IID_ICONTROLVIEW);
+    if (!holder || !model || !controller || !view) return;
+    K2Vector<uint32> selected;
+    model->GetIndexOfSelectedRows(selected);
+    // Rows out of view have no frame; thousands of selected rows are not asked one by one.
+    const int64 top = model->GetViewTopRow();
+    const int64 end = top + model->GetNumberOfExposedRows();
+    for (const uint32 index : selected) {
+        if (index < top || index >= end) continue;
+        PMRect rect;
+        if (!controller->GetRowRect(static_cast<int32>(index), &rect)) continue;
+        // Rows are laid out in the window; the host wants the outline on the screen.
+        const PMRect global(view->WindowToGlobal(rect.LeftTop()), view->WindowToGlobal(rect.RightBottom()));
+        RectRegion frame(global);
+        frame.Subtract(PMRect(global.Left() + 1, global.Top() + 1, global.Right() - 1, global.Bottom() - 1));
+        outline.Union(frame);
+    }
 }

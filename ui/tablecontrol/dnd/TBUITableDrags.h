@@ -9,6 +9,7 @@
 class IEvent;
 class IPMUnknown;
 class ITBDSVFieldView;
+class RectRegion;
 
 namespace TBUITableDrags {
 // The selected rows of `table` (the widget's boss) as products, or, with `asPageItems` and
@@ -22,4 +23,8 @@ bool16 DragSelectedCells(IPMUnknown* table, IEvent* press);
 // lasts; no column moves. False (the caller goes on) without the add modifier or when the
 // field, the flavour holder or the drag starter cannot be had.
 bool16 DragColumnField(IPMUnknown* table, IEvent* press, ITBDSVFieldView* fieldView);
+// The outline of a drag of the table's selected rows: a one-point frame just inside each
+// selected row in view, in global coordinates; empty without the table's flavour holder,
+// controllers or view.
+void SelectedRowsOutline(const IPMUnknown* table, RectRegion& outline);
 }  // namespace TBUITableDrags

@@ -28,7 +28,21 @@
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
 #include "user/HeadlessUser.h"
+#include "ITBUIUtils.h"
+#include "ui/IDialog.h"
+#include "ui/IWidgetParent.h"
+#include "ui/ScriptedDialogUser.h"
+#include "user/DialogScript.h"
+#include "ITBLibraryUtils.h"
+#include "commands/ICommandHistory.h"
+#include "layout/IHierarchy.h"
+#include "libraries/ILibrary.h"
+#include "libraries/ILibraryAssetCollection.h"
+#include "libraries/ILibraryAssetCommands.h"
+#include "libraries/ILibraryService.h"
+#include "testing/DocumentDumper.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -38,6 +52,18 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// A step as the user takes it on the open dialog whose panel is `panel`.
+void RulesActStep(IPMUnknown* panel, DialogStep::Kind kind, uint32 widget = 0, const char* text = "")
+{
+    DialogStep step;
+    step.fKind = kind;
+    step.fWidget = WidgetID(widget);
+    step.fText = PMString(text, PMString::kDontTranslateDuringCall);
+    InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
+    InterfacePtr<IDialog> dialog(parent ? static_cast<IDialog*>(parent->QueryParentFor(IID_IDIALOG)) : nullptr);
+    ScriptedDialogUser::PerformStep(dialog.get(), step);
+}
 
 class TBUIFormattingRulesActionsTest : public UIHostTest {
 protected:
@@ -65,6 +91,8 @@ protected:
             .TextFrame(0, PMRect(36, 36, 200, 100), "one")
             .TextFrame(0, PMRect(36, 136, 200, 200), "two");
         fDocument = builder.Build();
+        fFrames = UIDList(builder.GetFrame(0));
+        fFrames.Append(builder.GetFrame(1).GetUID());
         DocumentManager::Get().SetFrontDocument(fDocument);
         fRules = InterfacePtr<ITBFormattingRulesMgr>(fDocument, IID_ITBFORMATTINGRULESMGR);
         fSets = InterfacePtr<ITBFormattingRuleSetMgr>(fDocument, IID_ITBFORMATTINGRULESETMGR);
@@ -167,6 +195,7 @@ protected:
 
     InterfacePtr<IActionComponent> fComponent;
     UIDRef fDocument;
+    UIDList fFrames;
     InterfacePtr<ITBFormattingRulesMgr> fRules;
     InterfacePtr<ITBFormattingRuleSetMgr> fSets;
 };
@@ -291,12 +320,111 @@ TEST_F(TBUIFormattingRulesActionsTest, ADuplicateTakesTheFirstFreeNumber)
     EXPECT_TRUE(Questions().empty());
 }
 
-TEST_F(TBUIFormattingRulesActionsTest, ImportingFromALibraryIsSaidToBeMissing)
+TEST_F(TBUIFormattingRulesActionsTest, ALibrarysAssetsBecomeRulesAndASetNamedAfterItInOneUndoStep)
 {
     ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    // Tags: two assets of the document's frames, and one whose bytes are no snippet.
+    const std::filesystem::path file = fSandbox / "Tags.indl";
+    {
+        InterfacePtr<ILibraryService> service(Utils<ITBLibraryUtils>()->QueryLibraryService());
+        ILibrary* made = nullptr;
+        ASSERT_EQ(service->CreateLibrary(IDFile(file), &made), kSuccess);
+        InterfacePtr<ILibrary> library(made);
+        UIDList frames = fFrames;
+        for (int32 i = 0; i < frames.Length(); ++i)
+            ASSERT_EQ(Utils<ILibraryAssetCommands>()->AddItemsAsAsset(UIDList(frames.GetRef(i)), library,
+                                                                      PMString(i == 0 ? "Price tag" : "Name tag"),
+                                                                      nullptr),
+                      kSuccess);
+        InterfacePtr<ILibraryAssetCollection> assets(library, IID_ILIBRARYASSETCOLLECTION);
+        ASSERT_EQ(assets->AddAsset(PMString("Broken"), {'n', 'o', 't'}, nullptr), kSuccess);
+        ASSERT_EQ(service->CloseLibrary(library), kSuccess);
+    }
+    const std::string before = DocumentDumper::Dump(fDocument);
+    InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+    const int32 steps = history->CountUndoSteps(fDocument);
+    const PMString path(file.string().c_str(), PMString::kDontTranslateDuringCall);
+
+    // Cancelled at the second asset: nothing of it stays, and nothing is said.
+    HeadlessUser::Get().QueueChooserAnswer(path);
+    HeadlessUser::Get().QueueProgressCancel(1);
     Perform(0x146c47);
-    EXPECT_EQ(Questions(), Lines{"Importing rules from a library is not available yet."});
+    EXPECT_TRUE(Questions().empty()) << Questions()[0];
     EXPECT_EQ(RuleNames(), (Lines{"Price", "Price 1", "Name"}));
+    EXPECT_EQ(SetNames(), (Lines{"A", "B", "C"}));
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    EXPECT_EQ(history->CountUndoSteps(fDocument), steps);
+
+    HeadlessUser::Get().QueueChooserAnswer(path);
+    Perform(0x146c47);
+    EXPECT_TRUE(Questions().empty()) << Questions()[0];
+    const Lines names = RuleNames();
+    ASSERT_EQ(names.size(), 5u) << "the unplaceable asset left out";
+    EXPECT_EQ(SetNames(), (Lines{"A", "B", "C", "Tags"}));
+    K2Vector<WideString> members;
+    fSets->GetRules(WideString("Tags"), members, nullptr);
+    ASSERT_EQ(members.size(), 2);
+    EXPECT_EQ(PMString(members[0]).GetUTF8String(), names[3]);
+    EXPECT_EQ(PMString(members[1]).GetUTF8String(), names[4]);
+    EXPECT_NE(names[3].find("Price tag"), std::string::npos) << names[3];
+    InterfacePtr<ITBRuleData> rule(fRules->P_QueryRuleByName(WideString(names[3].c_str())));
+    ASSERT_TRUE(rule);
+    EXPECT_TRUE(rule->HasSnippet());
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "no placed items left";
+    EXPECT_EQ(history->CountUndoSteps(fDocument), steps + 1);
+}
+
+TEST_F(TBUIFormattingRulesActionsTest, FolderImportOffersTheDocumentsOwnRulesNeverItsFolderAndAFolderGoesWhenConfirmed)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    PMString error;
+    for (const char* folder : {"X", "Y"})
+        ASSERT_TRUE(fRules->F_CreateStorage(PMString(folder, PMString::kDontTranslateDuringCall), error))
+            << error.GetUTF8String();
+    ASSERT_EQ(fSets->ProcessSetRuleSetCmd(PMString("X", PMString::kDontTranslateDuringCall)), kSuccess);
+    fHost->RunIdle();
+    ASSERT_EQ(RuleNames(), Lines{}) << "X holds no rules yet";
+
+    // Using X: the document's own rules offered first, X itself not at all.
+    Lines offered;
+    HeadlessUser::Get().QueueDialogCallback(294, [&](IPMUnknown* panel) {
+        InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+        for (int32 i = 0; i < utils->GetListLength(WidgetID(0xa42cf)); ++i)
+            offered.push_back(utils->GetListString(WidgetID(0xa42cf), i).GetUTF8String());
+        RulesActStep(panel, DialogStep::Kind::kChoose, 0xa42cf, "Rules in the document");
+        RulesActStep(panel, DialogStep::Kind::kOK);
+    });
+    Perform(0x146cf9);
+    EXPECT_EQ(offered, (Lines{"Rules in the document", "Y"}));
+    Lines imported = RuleNames();
+    std::sort(imported.begin(), imported.end());
+    EXPECT_EQ(imported, (Lines{"Name", "Price", "Price 1"})) << "the label imports the document's own rules";
+
+    // Deleting Y: asked, naming it; No keeps it, Yes removes it.
+    auto chooseY = [](IPMUnknown* panel) {
+        RulesActStep(panel, DialogStep::Kind::kChoose, 0xa42cf, "Y");
+        RulesActStep(panel, DialogStep::Kind::kOK);
+    };
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueDialogCallback(294, chooseY);
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    Perform(0xA4201);
+    EXPECT_EQ(Questions(), Lines{"Delete the rule folder \"Y\" with all its rules?"});
+    K2Vector<PMString> folders;
+    fRules->F_GetAvailableSetList(folders);
+    EXPECT_EQ(folders.size(), 2);
+    HeadlessUser::Get().QueueDialogCallback(294, chooseY);
+    // Yes: the folder's own question, naming what goes with it, is the model's.
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    Perform(0xA4201);
+    ASSERT_EQ(Questions().size(), 2u) << HeadlessUser::Get().Dump();
+    EXPECT_NE(Questions()[1].find("0 rules, 0 rule sets"), std::string::npos) << Questions()[1];
+    folders.clear();
+    fRules->F_GetAvailableSetList(folders);
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_EQ(folders[0].GetUTF8String(), "X");
 }
 
 TEST_F(TBUIFormattingRulesActionsTest, AnotherDocumentsRulesAreImportedAndItIsClosedAgain)

@@ -191,6 +191,7 @@ protected:
     UIDRef PlaceForBothRecords()
     {
         const UIDRef project = MakeFileSource(fSandbox, "Catalogue", "Key,Name\nTB-100,Lamp\nTB-200,Chair\n");
+        fProject = project;
         UIDRef view = MakeView(project, "Catalogue");
         Utils<ITBCommands> commands;
         InterfacePtr<ICommand> fill(commands->QueryTBDSVPopulateCmd(view));
@@ -280,6 +281,8 @@ protected:
             if (call.rfind("rgb", 0) == 0) return call;
         return "";
     }
+
+    UIDRef fProject;
 };
 
 TEST_F(TBUIRuleInfoDialogTest, APlacedRuleShowsItsRecordSetsShadedInTurnAndItsStatus)
@@ -309,6 +312,23 @@ TEST_F(TBUIRuleInfoDialogTest, APlacedRuleShowsItsRecordSetsShadedInTurnAndItsSt
     EXPECT_TRUE(Has(shown.fDrawn[1], "L 400 20")) << "the set's last trait is closed by a line";
     EXPECT_EQ(Ground(shown.fOddDrawn), "rgb 0.991 0.991 0.991") << "the next set 0.05 lighter";
     EXPECT_TRUE(Has(shown.fOddDrawn, "text 4 14 \"Size=M\""));
+}
+
+TEST_F(TBUIRuleInfoDialogTest, ARuleWhoseDataSourceIsGoneSaysTheDataSourceIsUnavailable)
+{
+    const UIDRef placed = PlaceForBothRecords();
+    ASSERT_TRUE(placed.GetDataBase());
+    // The data source closed and its stored copy deleted: nothing can open it again.
+    InterfacePtr<ICommand> close(Utils<ITBCommands>()->QueryTBCloseProjectCmd(fProject));
+    ASSERT_TRUE(close);
+    ASSERT_EQ(Utils<ITBCommands>()->ProcessCommand(close, kFalse, nullptr), kSuccess);
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    PMString error;
+    ASSERT_EQ(manager->DeleteStorage(PMString("Catalogue"), error), kSuccess) << error.GetUTF8String();
+    ASSERT_NO_FATAL_FAILURE(Select(placed));
+    const Shown shown = Inspect();
+    EXPECT_EQ(shown.fName, "Card");
+    EXPECT_NE(shown.fStatus.find("data source unavailable"), std::string::npos) << shown.fStatus;
 }
 
 TEST_F(TBUIRuleInfoDialogTest, ARuleWithoutRecordsHidesTheTablesAndShrinks)
