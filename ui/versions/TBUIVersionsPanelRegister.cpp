@@ -24,6 +24,8 @@ bool16 TBUIVersionsPanelRegister::Register(IPanelMgr* panels)
     if (panels->RegisterPanel(8, panel.get(), kTrue, name, kTBUIVersionsPanelShowAction, PMReal(970), PMString(),
                               0x56455253, kTBUIPluginID, 20154) != kSuccess)
         return kTrue;
+    panels->SetPanelFlyoutMenu(kTBUIVersionsPanelWidgetID,
+                               PMString(kTBUIVersionsPanelFlyoutMenuPath, PMString::kDontTranslateDuringCall));
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
     InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
