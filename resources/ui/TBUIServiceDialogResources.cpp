@@ -29,7 +29,7 @@ std::vector<ViewResource> TBUIServiceDialogViews()
           kTBUIPanelProjectDialogRsrcID, kTBUIVersionsDialogRsrcID,
           kTBUIVersionsListDialogRsrcID, kTBUIVersionsTextDialogRsrcID, kTBUIStringListDialogRsrcID,
           kTBUISelectionViewDialogRsrcID,
-          kTBUIPluginDialog352RsrcID, kTBUIPanelProjectSettingsDialogRsrcID})
+          kTBUIPluginDialog352RsrcID})
         views.push_back({resource, "", LayoutPlaceholderDialog(resource, kTBUIPlaceholderDialogBoss, 0xa4300)});
     views.push_back({kTBUICreateMergedDocumentDialogRsrcID, "",
                      LayoutPlaceholderDialog(kTBUICreateMergedDocumentDialogRsrcID,
