@@ -544,6 +544,9 @@ const StringTable& TBUIEnglishStrings()
              "The maximum width must not be smaller than the minimum width."},
             {"0x53500kTBPleaseSpecifyFieldNameForColumnWIdthErrorStringKey",
              "Choose the field whose content gives the column's width."},
+            {"0x53500kTBUITableOptionsMenuKey", "Store Table Options Again..."},
+            {"0x53500kTBUITableCellPickupMenuKey", "Table Cell Pickup..."},
+            {"0x53500kTBSelectLUAFileTextKey", "Choose the Cell Finder script"},
         },
     };
     return table;

@@ -1,6 +1,6 @@
 // The table options dialogs: the table dialog (340) with its four kinds' panels, the XSL
 // table dialog (404), the data matrix table dialog (492), the cell, column and row options
-// dialogs (314, 322, 312).
+// dialogs (314, 322, 312), the table options and table cell pickup dialogs.
 
 #include "TBID.h"
 #include "TBUIID.h"
@@ -76,6 +76,23 @@ std::vector<ClassDeclaration> TBUITableDialogsClasses()
         {kTBUITableRowOptionsMenuBoss,
          kInvalidClass,
          {{IID_IACTIONCOMPONENT, kTBUITableRowAttributesActionComponentImpl},
+          {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
+        // The table options dialog and the table cell pickup dialog, with their actions' components.
+        {kTBUITableOptionsDialogBoss,
+         kDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUITableOptionsDialogControllerImpl}, {IID_ITBUIUTILS, kTBUIUtilsImpl}}},
+        {kTBUITableCellPickupDialogBoss,
+         kDialogBoss,
+         {{IID_IDIALOGCONTROLLER, kTBUITableCellPickupDialogControllerImpl},
+          {IID_IOBSERVER, kTBUITableCellPickupDialogObserverImpl},
+          {IID_ITBUIUTILS, kTBUIUtilsImpl}}},
+        {kTBUITableOptionsMenuBoss,
+         kInvalidClass,
+         {{IID_IACTIONCOMPONENT, kTBUITableOptionsActionComponentImpl},
+          {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
+        {kTBUITableCellPickupMenuBoss,
+         kInvalidClass,
+         {{IID_IACTIONCOMPONENT, kTBUITableCellPickupActionComponentImpl},
           {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
     };
 }
@@ -325,6 +342,46 @@ ViewWidget TableRowOptionsDialogView()
     return dialog;
 }
 
+ViewWidget TableOptionsDialogView()
+{
+    ViewWidget dialog = LayoutWidget(kTBUITableOptionsDialogBoss, 0xa4403, 0, 0, 360, 110, "Table Options");
+    dialog.fChildren = {
+        LayoutWidget(kStaticTextWidgetBoss, 0, 10, 10, 350, 50, "Store the table's population script again."),
+        LayoutOKCancel(false, 180, 76),
+        LayoutOKCancel(true, 270, 76),
+    };
+    return dialog;
+}
+
+ViewWidget TableCellPickupDialogView()
+{
+    ViewWidget dialog = LayoutWidget(kTBUITableCellPickupDialogBoss, 0xa4404, 0, 0, 520, 330, "Table Cell Pickup");
+    dialog.fChildren = {
+        TableDlgsLabel(10, 10, "Affect"),
+        TableDlgsList(0xe5420, 150, 10,
+                      {"Column headings", "Rows", "Columns", "Cells to the right", "Cells below",
+                       "Cells to the left", "Cells above"},
+                      200),
+        TableDlgsLabel(10, 40, "Find the field"),
+        LayoutWidget(kEditBoxWidgetBoss, 0xe5421, 150, 40, 510, 60),
+        TableDlgsLabel(10, 70, "Place the fields"),
+        LayoutWidget(kEditBoxWidgetBoss, 0xe5422, 150, 70, 510, 90),
+        LayoutWidget(kCheckBoxWidgetBoss, 0xe541c, 10, 100, 510, 120, "Remove the text around the value"),
+        TableDlgsLabel(10, 130, "Cell start"),
+        LayoutWidget(kEditBoxWidgetBoss, 0xe541d, 150, 130, 510, 150),
+        TableDlgsLabel(10, 160, "Cell end"),
+        LayoutWidget(kEditBoxWidgetBoss, 0xe541f, 150, 160, 510, 180),
+        TableDlgsLabel(10, 190, "Cell Finder script"),
+        LayoutWidget(kEditBoxWidgetBoss, 0xa428e, 150, 190, 510, 210),
+        LayoutWidget(kButtonWidgetBoss, 0x8cc4c, 150, 220, 250, 240, "Choose..."),
+        LayoutWidget(kButtonWidgetBoss, 0xa428f, 260, 220, 360, 240, "Clear"),
+        LayoutWidget(kCheckBoxWidgetBoss, 0xa4294, 10, 250, 510, 270, "Run the script once per table"),
+        LayoutOKCancel(false, 340, 296),
+        LayoutOKCancel(true, 430, 296),
+    };
+    return dialog;
+}
+
 }  // namespace
 
 std::vector<ViewResource> TBUITableDialogsViews()
@@ -334,7 +391,9 @@ std::vector<ViewResource> TBUITableDialogsViews()
             {kTBUIPanelProjectSettingsDialogRsrcID, "", TableDataMatrixDialogView()},
             {kTBUITableCellOptionsDialogRsrcID, "", TableCellOptionsDialogView()},
             {kTBUITableColumnOptionsDialogRsrcID, "", TableColumnOptionsDialogView()},
-            {kTBUITableRowOptionsDialogRsrcID, "", TableRowOptionsDialogView()}};
+            {kTBUITableRowOptionsDialogRsrcID, "", TableRowOptionsDialogView()},
+            {kTBUITableOptionsDialogRsrcID, "", TableOptionsDialogView()},
+            {kTBUITableCellPickupDialogRsrcID, "", TableCellPickupDialogView()}};
 }
 
 std::vector<ActionResource> TBUITableDialogsActions()
@@ -343,7 +402,10 @@ std::vector<ActionResource> TBUITableDialogsActions()
             {kTBUITableCellOptionsAction, "0x53500kTBUICellOptionsMenuKey", kTBUITableCellOptionsMenuBoss, "Tabrova Zodi"},
             {kTBUITableColumnOptionsAction, "0x53500kTBUIColumnOptionsMenuKey", kTBUITableColumnOptionsMenuBoss,
              "Tabrova Zodi"},
-            {kTBUITableRowOptionsAction, "0x53500kTBUIRowOptionsMenuKey", kTBUITableRowOptionsMenuBoss, "Tabrova Zodi"}};
+            {kTBUITableRowOptionsAction, "0x53500kTBUIRowOptionsMenuKey", kTBUITableRowOptionsMenuBoss, "Tabrova Zodi"},
+            {kTBUITableOptionsAction, "0x53500kTBUITableOptionsMenuKey", kTBUITableOptionsMenuBoss, "Tabrova Zodi"},
+            {kTBUITableCellPickupAction, "0x53500kTBUITableCellPickupMenuKey", kTBUITableCellPickupMenuBoss,
+             "Tabrova Zodi"}};
 }
 
 std::vector<MenuItemResource> TBUITableDialogsMenuItems()
@@ -352,5 +414,7 @@ std::vector<MenuItemResource> TBUITableDialogsMenuItems()
     return {{kTBUIFunctionMenuAction, kTBUIFunctionContextMenuPath, 0, true},
             {kTBUITableCellOptionsAction, kTBUIPanelPopupMenuName, 345},
             {kTBUITableColumnOptionsAction, kTBUIPanelPopupMenuName, 346},
-            {kTBUITableRowOptionsAction, kTBUIPanelPopupMenuName, 347}};
+            {kTBUITableRowOptionsAction, kTBUIPanelPopupMenuName, 347},
+            {kTBUITableOptionsAction, kTBUIPanelPopupMenuName, 348},
+            {kTBUITableCellPickupAction, kTBUIPanelPopupMenuName, 349}};
 }

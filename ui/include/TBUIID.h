@@ -1049,6 +1049,21 @@ constexpr ImplementationID kTBUITableCollAttributesDialogObserverImpl{0x8cccc};
 constexpr ImplementationID kTBUITableRowAttributesActionComponentImpl{0x8ccc5};
 constexpr ImplementationID kTBUITableRowAttributesDialogControllerImpl{0x8ccc7};
 constexpr ImplementationID kTBUITableRowAttributesDialogObserverImpl{0x8ccc8};
+// The table options dialog and the table cell pickup dialog (resources of our choosing) on
+// dialog bosses of our choosing, their actions and components (numbers of our choosing).
+constexpr RsrcID kTBUITableOptionsDialogRsrcID{780};
+constexpr RsrcID kTBUITableCellPickupDialogRsrcID{781};
+constexpr ActionID kTBUITableOptionsAction{0x146e37};
+constexpr ActionID kTBUITableCellPickupAction{0x146e38};
+constexpr ClassID kTBUITableOptionsDialogBoss{0x146e39};
+constexpr ClassID kTBUITableCellPickupDialogBoss{0x146e3a};
+constexpr ClassID kTBUITableOptionsMenuBoss{0x146e3b};
+constexpr ClassID kTBUITableCellPickupMenuBoss{0x146e3c};
+constexpr ImplementationID kTBUITableOptionsActionComponentImpl{0x146e3d};
+constexpr ImplementationID kTBUITableCellPickupActionComponentImpl{0x146e3e};
+constexpr ImplementationID kTBUITableOptionsDialogControllerImpl{0x8cc4b};
+constexpr ImplementationID kTBUITableCellPickupDialogControllerImpl{0x8cc4c};
+constexpr ImplementationID kTBUITableCellPickupDialogObserverImpl{0x146cc1};
 constexpr ActionID kTBUIFirstFunctionMenuAction{0xf3500};
 constexpr ActionID kTBUILastFunctionMenuAction{0xf35ff};
 // The versions panel: its palette (panel, registration and its 'VIEW', of our choosing), its

@@ -6,13 +6,19 @@
 
 #include "ITBTableAttrSuite.h"
 #include "ITBTablePopulationData.h"
+#include "ITBTableUtils.h"
 #include "ITBUIUtils.h"
 #include "TBID.h"
 #include "TBXMLModule.h"
 #include "base/GridArea.h"
+#include "commands/CmdUtils.h"
 #include "commands/ICommandHistory.h"
 #include "scripting/IScriptLabel.h"
+#include "tables/ITableModel.h"
+#include "tables/TableAnchorUtils.h"
 #include "tables/TableUtils.h"
+#include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IWidgetParent.h"
@@ -20,6 +26,10 @@
 #include "ui/ScriptedDialogUser.h"
 #include "user/DialogScript.h"
 
+#include <boost/make_shared.hpp>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -81,7 +91,8 @@ protected:
         ASSERT_TRUE(fTableWidget);
         DocumentBuilder builder;
         fDocument = builder.TextFrame(0, PMRect(36, 36, 576, 756), "").Build();
-        fTable = TableUtils::CreateTable(builder.GetStory(0), 3, 3);
+        fStory = builder.GetStory(0);
+        fTable = TableUtils::CreateTable(fStory, 3, 3);
         ASSERT_TRUE(fTable.GetDataBase());
         Select(GridArea(0, 0, 1, 1));
         HeadlessUser::Get().ClearRecord();
@@ -374,6 +385,119 @@ TEST_F(TBUITableOptionsDialogsTest, TheRowDialogListsTheViewsGroupsAndKeepsARela
     }));
     Suite()->GetPopulateWithRowOption(with);
     EXPECT_EQ(with, TBTableRowOptions::kPopulateWithRelationalRecord);
+}
+
+}  // namespace
+
+namespace {
+
+// The document's table anchored in its story, as the cell finder looks for tables there; its
+// cells read as their texts with "^" for each field marker character.
+class TBUITableCellPickupDialogTest : public TBUITableOptionsDialogsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBUITableOptionsDialogsTest::SetUp());
+        fTable = TableAnchorUtils::CreateAnchoredTable(fStory, 0, 3, 3);
+        ASSERT_TRUE(fTable.GetDataBase());
+        Select(GridArea(0, 0, 1, 1));
+        HeadlessUser::Get().ClearRecord();
+    }
+    void Fill(const UIDRef& table, const std::vector<std::vector<std::u16string>>& rows) const
+    {
+        InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+        Utils<ITBTableUtils> tables;
+        InterfacePtr<ITextModel> story(tables->QueryTextModel(model));
+        InterfacePtr<ITextModelCmds> edit(story, IID_ITEXTMODELCMDS);
+        for (int32 r = static_cast<int32>(rows.size()) - 1; r >= 0; --r)
+            for (int32 c = static_cast<int32>(rows[r].size()) - 1; c >= 0; --c) {
+                int32 start = 0, length = 0;
+                ASSERT_TRUE(tables->GetCellTextModelStartAndLength(model, GridAddress(r, c), start, length));
+                InterfacePtr<ICommand> insert(
+                    edit->InsertCmd(start, boost::make_shared<WideString>(WideString(std::u16string(rows[r][c])))));
+                ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+            }
+    }
+    std::string Cells(const UIDRef& table) const
+    {
+        InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+        Utils<ITBTableUtils> tables;
+        InterfacePtr<ITextModel> story(tables->QueryTextModel(model));
+        std::string out;
+        for (int32 r = 0; r < model->GetTotalRows().count; ++r)
+            for (int32 c = 0; c < model->GetTotalCols().count; ++c) {
+                int32 start = 0, length = 0;
+                tables->GetCellTextModelStartAndLength(model, GridAddress(r, c), start, length);
+                const WideString text = story->GetText(start, length > 0 ? length - 1 : 0);
+                std::u16string shown;
+                for (char16_t unit : text.Units()) shown += unit == u'\uFEFF' ? u'^' : unit;
+                out += (c == 0 ? (r == 0 ? "" : " / ") : " | ") + PMString(std::u16string_view(shown)).GetUTF8String();
+            }
+        return out;
+    }
+    bool Pick(const std::function<void(IPMUnknown*, ITBUIUtils*)>& more)
+    {
+        return Open(kTBUITableCellPickupAction.Get(), 781, [&](IPMUnknown* panel, ITBUIUtils* utils) {
+            EXPECT_EQ(utils->GetSelectedIndex(WidgetID(0xe5420)), 0);
+            OptionsDlgTStep(panel, DialogStep::Kind::kChoose, 0xe5420, "Rows");
+            OptionsDlgTStep(panel, DialogStep::Kind::kSet, 0xe5421, "SKU");
+            OptionsDlgTStep(panel, DialogStep::Kind::kSet, 0xe5422, "*,Size");
+            more(panel, utils);
+            OptionsDlgTStep(panel, DialogStep::Kind::kOK);
+        });
+    }
+};
+
+// OK stores the same label again; the host keeps no undo step for a change that changes
+// nothing, so at most one step is added.
+TEST_F(TBUITableOptionsDialogsTest, TheTableOptionsDialogStoresTheLabelAgainAsOneStep)
+{
+    SetLabel(ITBTablePopulationData::kHTMLTable);
+    InterfacePtr<IScriptLabel> label(fTable, IID_ISCRIPTLABEL);
+    const std::string before = label->GetTag(PMString(IScriptLabel::kDefaultScriptLabelKey)).GetUTF8String();
+    const int32 steps = UndoSteps();
+    ASSERT_TRUE(Open(kTBUITableOptionsAction.Get(), 780,
+                     [&](IPMUnknown* panel, ITBUIUtils*) { OptionsDlgTStep(panel, DialogStep::Kind::kOK); }));
+    EXPECT_EQ(label->GetTag(PMString(IScriptLabel::kDefaultScriptLabelKey)).GetUTF8String(), before);
+    EXPECT_LE(UndoSteps(), steps + 1);
+    EXPECT_TRUE(Alerts().empty());
+}
+
+// Selected cells: only they are marked up and the script is not run. None selected: every
+// table of the document, with the chosen script; Clear runs none.
+TEST_F(TBUITableCellPickupDialogTest, SelectedCellsArePickedUpAloneElseEveryTableWithTheChosenScript)
+{
+    ASSERT_NO_FATAL_FAILURE(Fill(fTable, {{u"TB-100", u"x"}, {u"TB-200", u"y"}}));
+    const std::filesystem::path script = fSandbox / "finder.lua";
+    std::ofstream(script) << "if foundcell == 1 then error('finder ran') end\n";
+    Select(GridArea(0, 0, 1, 3));
+    ASSERT_TRUE(Pick([&](IPMUnknown* panel, ITBUIUtils*) {
+        OptionsDlgTStep(panel, DialogStep::Kind::kSet, 0xa428e, script.string().c_str());
+    }));
+    EXPECT_EQ(Cells(fTable), "^TB-100^ | ^x^ |  / TB-200 | y |  /  |  | ");
+    EXPECT_TRUE(Alerts().empty()) << "the script is for the whole document only";
+
+    Utils<ISelectionUtils>()->DeselectAll();
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueChooserAnswer(PMString(script.string().c_str(), PMString::kDontTranslateDuringCall));
+    std::string chosen;
+    ASSERT_TRUE(Pick([&](IPMUnknown* panel, ITBUIUtils* utils) {
+        OptionsDlgTStep(panel, DialogStep::Kind::kClick, 0x8cc4c);
+        chosen = utils->GetText(WidgetID(0xa428e)).GetUTF8String();
+    }));
+    EXPECT_EQ(chosen, script.string());
+
+    EXPECT_EQ(Cells(fTable), "^TB-100^ | ^x^ |  / ^TB-200^ | ^y^ |  /  |  | ");
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_NE(Alerts()[0].find("finder ran"), std::string::npos) << Alerts()[0];
+
+    HeadlessUser::Get().ClearRecord();
+    ASSERT_TRUE(Pick([&](IPMUnknown* panel, ITBUIUtils* utils) {
+        OptionsDlgTStep(panel, DialogStep::Kind::kSet, 0xa428e, script.string().c_str());
+        OptionsDlgTStep(panel, DialogStep::Kind::kClick, 0xa428f);
+        EXPECT_EQ(utils->GetText(WidgetID(0xa428e)).GetUTF8String(), "");
+    }));
+    EXPECT_TRUE(Alerts().empty()) << "no script after Clear";
 }
 
 }  // namespace

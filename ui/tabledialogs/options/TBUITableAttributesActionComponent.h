@@ -1,17 +1,15 @@
 #pragma once
-// The menu actions of the cell (0x8ccba), column (0x8ccbb) and row (0x8ccb9) options: each
-// enabled while the selection's table can take that member's options, each opening its dialog
-// for the panel that asked. One component per member, as the menus name them.
+// The menu actions of the cell (0x8ccba), column (0x8ccbb) and row (0x8ccb9) options, of the
+// table options and of the table cell pickup: each enabled while its dialog has something to
+// work on, each opening its dialog for the panel that asked. One component per dialog, as the
+// menus name them.
 
 #include "actions/CActionComponent.h"
 
-class ITBTableAttrSuite;
-
 class TBUITableAttributesActionComponent : public CActionComponent {
 public:
-    TBUITableAttributesActionComponent(IPMUnknown* boss, uint32 action, int32 resource,
-                                       bool16 (ITBTableAttrSuite::*canSet)() const)
-        : CActionComponent(boss), fAction(action), fResource(resource), fCanSet(canSet)
+    TBUITableAttributesActionComponent(IPMUnknown* boss, uint32 action, int32 resource, bool16 (*enabled)())
+        : CActionComponent(boss), fAction(action), fResource(resource), fEnabled(enabled)
     {
     }
 
@@ -22,7 +20,7 @@ public:
 private:
     uint32 fAction;
     int32 fResource;
-    bool16 (ITBTableAttrSuite::*fCanSet)() const;
+    bool16 (*fEnabled)();
 };
 
 class TBUITableCellAttributesActionComponent : public TBUITableAttributesActionComponent {
@@ -38,4 +36,14 @@ public:
 class TBUITableRowAttributesActionComponent : public TBUITableAttributesActionComponent {
 public:
     explicit TBUITableRowAttributesActionComponent(IPMUnknown* boss);
+};
+
+class TBUITableOptionsActionComponent : public TBUITableAttributesActionComponent {
+public:
+    explicit TBUITableOptionsActionComponent(IPMUnknown* boss);
+};
+
+class TBUITableCellPickupActionComponent : public TBUITableAttributesActionComponent {
+public:
+    explicit TBUITableCellPickupActionComponent(IPMUnknown* boss);
 };
