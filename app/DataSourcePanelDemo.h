@@ -50,6 +50,10 @@ struct PanelJobOptions {
     // fLibraryLocked) before the --user script runs, its mark printed after each panel line.
     std::filesystem::path fLibrary;
     bool fLibraryLocked = false;
+    // --update (with fFront's document): the example's sizes table placed in the document, and
+    // the document updated and its tables printed before and after the --user script.
+    bool fUpdate = false;
+    std::filesystem::path fExample;
 };
 
 // Prints the header's titles and up to `rows` drawn rows from row `first` down, and with a

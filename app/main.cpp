@@ -34,7 +34,7 @@ void PrintUsage(std::ostream& out)
            "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--data CSV] [--group FIELD]\n"
            "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
            "                        [--second plain|locked|filtered|grouped] [--print document|data|clipboard|menus]\n"
-           "                        [--record-panel] [--rules] [--book] [--library FILE [--locked]]\n"
+           "                        [--record-panel] [--rules] [--book] [--library FILE [--locked]] [--update]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
            "                        --data shows the CSV file's records instead (first column the key),\n"
@@ -67,7 +67,9 @@ void PrintUsage(std::ostream& out)
            "                        --library shows the library FILE (made when missing) in the host's\n"
            "                        library panel (\"panel Library: flyout\" opens its menu) and prints\n"
            "                        its catalogue-library mark after each panel and menu line; --locked\n"
-           "                        shows a copy of it locked against changes\n"
+           "                        shows a copy of it locked against changes; --update (with --document)\n"
+           "                        places the example's sizes table in the document and prints it,\n"
+           "                        the document updated, before and after the --user lines\n"
            "  script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT]\n"
            "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
@@ -285,6 +287,11 @@ int main(int argc, char** argv)
         const std::string option = argv[k];
         if ((option == "--dump" || option == "--document") && job == "panel") {
             (option == "--dump" ? panel.fDump : panel.fFront.fDocument) = true;
+            --k;
+            continue;
+        }
+        if (option == "--update" && job == "panel") {
+            panel.fUpdate = true;
             --k;
             continue;
         }

@@ -24,6 +24,7 @@
 #include "tables/TableUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
+#include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IWidgetParent.h"
 #include "ui/ScriptedDialogUser.h"

@@ -545,6 +545,8 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBPleaseSpecifyFieldNameForColumnWIdthErrorStringKey",
              "Choose the field whose content gives the column's width."},
             {"0x53500kTBUITableOptionsMenuKey", "Store Table Options Again..."},
+            {"0x53500kTBUITableDialogMenuKey", "Table Options..."},
+            {"0x53500kTBUIDataMatrixDialogMenuKey", "Data Matrix Table..."},
             {"0x53500kTBUITableCellPickupMenuKey", "Table Cell Pickup..."},
             {"0x53500kTBSelectLUAFileTextKey", "Choose the Cell Finder script"},
         },

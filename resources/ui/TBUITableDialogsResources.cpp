@@ -405,7 +405,11 @@ std::vector<ActionResource> TBUITableDialogsActions()
             {kTBUITableRowOptionsAction, "0x53500kTBUIRowOptionsMenuKey", kTBUITableRowOptionsMenuBoss, "Tabrova Zodi"},
             {kTBUITableOptionsAction, "0x53500kTBUITableOptionsMenuKey", kTBUITableOptionsMenuBoss, "Tabrova Zodi"},
             {kTBUITableCellPickupAction, "0x53500kTBUITableCellPickupMenuKey", kTBUITableCellPickupMenuBoss,
-             "Tabrova Zodi"}};
+             "Tabrova Zodi"},
+            // The table dialog (340) and the data matrix table dialog (492), which the main action
+            // component opens.
+            {ActionID(0x8ccf7), "0x53500kTBUITableDialogMenuKey", kTBUIActionComponentBoss, "Tabrova Zodi"},
+            {ActionID(0x146ca4), "0x53500kTBUIDataMatrixDialogMenuKey", kTBUIActionComponentBoss, "Tabrova Zodi"}};
 }
 
 std::vector<MenuItemResource> TBUITableDialogsMenuItems()
@@ -416,5 +420,7 @@ std::vector<MenuItemResource> TBUITableDialogsMenuItems()
             {kTBUITableColumnOptionsAction, kTBUIPanelPopupMenuName, 346},
             {kTBUITableRowOptionsAction, kTBUIPanelPopupMenuName, 347},
             {kTBUITableOptionsAction, kTBUIPanelPopupMenuName, 348},
-            {kTBUITableCellPickupAction, kTBUIPanelPopupMenuName, 349}};
+            {kTBUITableCellPickupAction, kTBUIPanelPopupMenuName, 349},
+            {ActionID(0x8ccf7), kTBUIPanelPopupMenuName, 343},
+            {ActionID(0x146ca4), kTBUIPanelPopupMenuName, 344}};
 }
