@@ -1,5 +1,7 @@
 #include "TBUITableAttributesDialogs.h"
 
+#include "ITBProject.h"
+#include "ITBProjectHighLevel.h"
 #include "ITBTableAttrSuite.h"
 #include "ITBUIPanelMenuUtils.h"
 #include "ITBUIUtils.h"
@@ -15,6 +17,7 @@
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IDialogMgr.h"
+#include "user/CAlert.h"
 
 void TBUITableAttributesDialogs::Open(int32 resource, IPMUnknown* menuUtils, IPMUnknown* widget)
 {
@@ -60,6 +63,21 @@ int32 TBUITableAttributesDialogs::SelectedRadio(const ITBUIUtils* utils, std::in
         ++position;
     }
     return -1;
+}
+
+bool16 TBUITableAttributesDialogs::AddFieldNames(ITBUIUtils* utils, uint32 list, ITBProject* project)
+{
+    InterfacePtr<ITBProjectHighLevel> highLevel(project, IID_ITBPROJECTHIGHLEVEL);
+    if (!highLevel) return kFalse;
+    K2Vector<PMString> names;
+    PMString error;
+    if (highLevel->GetDistinctFieldNameList(names, kTrue, error) != 0 && !error.IsEmpty()) {
+        error.SetTranslatable(kFalse);
+        CAlert::ErrorAlert(error);
+    }
+    for (PMString& name : names) name.SetTranslatable(kFalse);
+    utils->AddStrings(WidgetID(list), names, kFalse);
+    return kTrue;
 }
 
 TBUITableAttributesDialogs::Step::Step(const char* nameKey) : fSequence(CmdUtils::BeginAbortableCmdSeq())

@@ -9,6 +9,7 @@
 
 class IAbortableCmdSeq;
 class IPMUnknown;
+class ITBProject;
 class ITBTableAttrSuite;
 class ITBUIUtils;
 
@@ -24,6 +25,10 @@ public:
     static void ShowRadioValue(ITBUIUtils* utils, std::initializer_list<uint32> group, int32 value);
     // The position of the first selected button, -1 when none is (mixed or all unselected).
     static int32 SelectedRadio(const ITBUIUtils* utils, std::initializer_list<uint32> group);
+
+    // The project's field names (sorted) appended to `list`; a failure to list them is told.
+    // False without the project's field list.
+    static bool16 AddFieldNames(ITBUIUtils* utils, uint32 list, ITBProject* project);
 
     // One named undo step for an OK's suite calls: a call that fails takes back the calls
     // before it.

@@ -135,16 +135,7 @@ void TBUITableCellAttributesDialogController::Fill()
     none.SetTranslatable(kFalse);
     utils->AddString(WidgetID(kCellDlgStyleField), none, kFalse, kFalse);
     utils->AddSeparator(WidgetID(kCellDlgStyleField));
-    if (InterfacePtr<ITBProjectHighLevel> highLevel(project, IID_ITBPROJECTHIGHLEVEL); highLevel) {
-        K2Vector<PMString> names;
-        PMString error;
-        if (highLevel->GetDistinctFieldNameList(names, kTrue, error) != 0 && !error.IsEmpty()) {
-            error.SetTranslatable(kFalse);
-            CAlert::ErrorAlert(error);
-        }
-        for (PMString& name : names) name.SetTranslatable(kFalse);
-        utils->AddStrings(WidgetID(kCellDlgStyleField), names, kFalse);
-    }
+    TBUITableAttributesDialogs::AddFieldNames(utils, kCellDlgStyleField, project);
     PMString stored;
     if (suite->CanGetCellStyleFieldNameCellOption() && suite->GetCellStyleFieldNameCellOption(stored) == kSuccess) {
         if (stored.IsEmpty()) {

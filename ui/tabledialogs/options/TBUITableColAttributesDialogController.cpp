@@ -34,17 +34,9 @@ void ColDlgFillWidthFields(ITBUIUtils* utils, IPMUnknown* dialog, ITBTableAttrSu
     if (!view.GetDataBase()) return;
     InterfacePtr<ITBDSVUtils> dsvUtils(view, IID_ITBDSVUTILS);
     InterfacePtr<ITBProject> project(dsvUtils ? dsvUtils->QueryProject() : nullptr);
-    InterfacePtr<ITBProjectHighLevel> highLevel(project, IID_ITBPROJECTHIGHLEVEL);
-    if (!highLevel) return;
+    if (!InterfacePtr<ITBProjectHighLevel>(project, IID_ITBPROJECTHIGHLEVEL)) return;
     utils->ClearList(WidgetID(kColDlgWidthField));
-    K2Vector<PMString> names;
-    PMString error;
-    if (highLevel->GetDistinctFieldNameList(names, kTrue, error) != 0 && !error.IsEmpty()) {
-        error.SetTranslatable(kFalse);
-        CAlert::ErrorAlert(error);
-    }
-    for (PMString& name : names) name.SetTranslatable(kFalse);
-    utils->AddStrings(WidgetID(kColDlgWidthField), names, kFalse);
+    TBUITableAttributesDialogs::AddFieldNames(utils, kColDlgWidthField, project);
     if (!suite->CanGetFieldSpecifiedWidthFieldName()) return;
     PMString stored;
     suite->GetFieldSpecifiedWidthFieldName(stored);
