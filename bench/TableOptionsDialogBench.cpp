@@ -4,6 +4,7 @@
 // the same suite calls in one command sequence. Targets: the dialog within 1.3x of the
 // baseline at the same row count, and its time per row flat from 400 to 4,000. Each run
 // switches the delete option, so that every OK changes every selected row.
+// BM_RowOptionsDialogCancelled opens, fills and cancels the dialog: its fixed share.
 
 #include "BenchMain.h"
 #include "BenchProductsView.h"
@@ -81,6 +82,22 @@ public:
     // The delete option each run writes: 2 and 3 by turns.
     uint32 NextDeleteButton() { return (fRuns++ % 2 == 0) ? 0x8ccec : 0x8cced; }
     int32 DeleteOptionOf(uint32 button) const { return button == 0x8ccec ? 2 : 3; }
+
+    // Opened, filled and cancelled: the dialog's cost without its OK.
+    bool OpenAndCancel()
+    {
+        IDialog* dialog = Utils<ITBUIDialogs>()->CreateDialog(RsrcID(312));
+        InterfacePtr<IUIDData> view(dialog ? dialog->GetDialogPanel() : nullptr, IID_IUIDDATA);
+        if (!view) return false;
+        view->Set(fView);
+        bool cancelled = false;
+        HeadlessUser::Get().QueueDialogCallback(
+            312, [&](IPMUnknown* panel) { cancelled = RowBenchStep(panel, DialogStep::Kind::kCancel); });
+        dialog->Open();
+        dialog->WaitForDialog();
+        HeadlessUser::Get().ClearRecord();
+        return cancelled;
+    }
 
     bool ThroughDialog(uint32 deleteButton)
     {
@@ -192,8 +209,19 @@ void BM_RowOptionsSuiteCalls(benchmark::State& state)
                                                        benchmark::Counter::kInvert);
 }
 
+// Where the dialog's time beyond the suite calls goes: opening, filling and closing it.
+void BM_RowOptionsDialogCancelled(benchmark::State& state)
+{
+    RowBenchHost* bench = RowBenchHost::Get(state);
+    if (!bench || !bench->Select(static_cast<int32>(state.range(0))))
+        return state.SkipWithError("the rows could not be selected");
+    for (auto _ : state)
+        if (!bench->OpenAndCancel()) return state.SkipWithError("the dialog did not cancel");
+}
+
 }  // namespace
 
+BENCHMARK(BM_RowOptionsDialogCancelled)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RowOptionsSuiteCalls)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RowOptionsDialog)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
