@@ -5,18 +5,28 @@
 // baseline at the same row count, and its time per row flat from 400 to 4,000. Each run
 // switches the delete option, so that every OK changes every selected row.
 // BM_RowOptionsDialogCancelled opens, fills and cancels the dialog: its fixed share.
+// The XSL table dialog's preview of a 1,000- and a 4,000-row, 6-column result (the transform,
+// the HTML table and the preview grid), against PopTable of the same markup alone: within 3x,
+// linear in the rows.
 
 #include "BenchMain.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
+#include "ITBClassFactory.h"
 #include "ITBDSV.h"
+#include "ITBHTMLTable.h"
+#include "ITBTablePopulationData.h"
+#include "TBID.h"
+#include "TBRefCountedPtr.h"
 #include "ITBTableAttrSuite.h"
+#include "ITBTableController.h"
 #include "ITBUIDialogs.h"
 #include "base/GridArea.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommandHistory.h"
 #include "commands/ICommandSequence.h"
 #include "objectmodel/IUIDData.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/PlugIn.h"
 #include "objectmodel/Utils.h"
@@ -27,6 +37,7 @@
 #include "testing/HeadlessHost.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
+#include "ui/IPanelControlData.h"
 #include "ui/IWidgetParent.h"
 #include "ui/ScriptedDialogUser.h"
 #include "user/DialogScript.h"
@@ -132,6 +143,54 @@ public:
         CmdUtils::EndCommandSequence(sequence);
         return ok;
     }
+    // A source of `rows` records of six fields and the template that makes them a table.
+    static PMString XSLSource(int32 rows)
+    {
+        std::string xml = "<rows>";
+        for (int32 r = 0; r < rows; ++r) {
+            xml += "<r>";
+            for (int32 c = 0; c < 6; ++c) xml += "<f>v" + std::to_string(r) + "-" + std::to_string(c) + "</f>";
+            xml += "</r>";
+        }
+        return PMString((xml + "</rows>").c_str(), PMString::kDontTranslateDuringCall);
+    }
+    static PMString XSLTemplate()
+    {
+        return PMString("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                        "<xsl:template match=\"/\"><table><xsl:for-each select=\"rows/r\"><tr>"
+                        "<xsl:for-each select=\"f\"><td><xsl:value-of select=\".\"/></td></xsl:for-each>"
+                        "</tr></xsl:for-each></table></xsl:template></xsl:stylesheet>",
+                        PMString::kDontTranslateDuringCall);
+    }
+    // The template dialog over the source, Preview, Cancel; the preview's row count.
+    int32 ThroughPreview(const PMString& source)
+    {
+        int32 shown = -1;
+        HeadlessUser::Get().QueueDialogCallback(404, [&](IPMUnknown* panel) {
+            RowBenchStep(panel, DialogStep::Kind::kClick, 0x146c4b);
+            InterfacePtr<IPanelControlData> widgets(panel, IID_IPANELCONTROLDATA);
+            InterfacePtr<ITBTableController> grid(widgets ? widgets->FindWidget(WidgetID(0x8cc02)) : nullptr,
+                                                  IID_ITBTABLECONTROLLER);
+            shown = grid ? grid->GetNumberOfRows() : -1;
+            RowBenchStep(panel, DialogStep::Kind::kCancel);
+        });
+        PMString xsl = XSLTemplate();
+        Utils<ITBUIDialogs>()->EditXSLText(source, xsl);
+        HeadlessUser::Get().ClearRecord();
+        return shown;
+    }
+    // The transformed markup, as the preview pops it.
+    static PMString Transformed(const PMString& source)
+    {
+        InterfacePtr<ITBTablePopulationData> data(
+            static_cast<ITBTablePopulationData*>(CreateObject(kTBTablePopulationDataBoss, IID_ITBTABLEPOPULATIONDATA)));
+        PMString result, problem;
+        if (!data) return result;
+        data->GetHTMLTableSettings().fXSL = XSLTemplate();
+        data->ApplyXSL(source, result, problem);
+        return result;
+    }
+
     // The undo history kept short, outside the timing.
     void Forget() const
     {
@@ -146,7 +205,9 @@ private:
     {
         const auto folder = HeadlessHost::DefaultPlugInFolder();
         fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{
-            fSandbox.Path(), {folder / "Tabrova Zodi.so", folder / "Tabrova Zodi File Provider.so"}, {GetPlugIn()}});
+            fSandbox.Path(),
+            {folder / "Tabrova Zodi.so", folder / "Tabrova Zodi File Provider.so", folder / "Tabrova Zodi XML Module.so"},
+            {GetPlugIn()}});
         if (fHost->Start() != kSuccess) {
             fError = "the host did not start: " + fHost->Summary();
             return;
@@ -209,6 +270,32 @@ void BM_RowOptionsSuiteCalls(benchmark::State& state)
                                                        benchmark::Counter::kInvert);
 }
 
+void BM_XSLPreview(benchmark::State& state)
+{
+    RowBenchHost* bench = RowBenchHost::Get(state);
+    if (!bench) return;
+    const int32 rows = static_cast<int32>(state.range(0));
+    const PMString source = RowBenchHost::XSLSource(rows);
+    // The row benchmarks' selection of table rows has nothing to do with the template.
+    Utils<ISelectionUtils>()->DeselectAll();
+    for (auto _ : state)
+        if (bench->ThroughPreview(source) != rows) return state.SkipWithError("the preview did not show every row");
+}
+
+void BM_XSLPopTable(benchmark::State& state)
+{
+    RowBenchHost* bench = RowBenchHost::Get(state);
+    if (!bench) return;
+    const int32 rows = static_cast<int32>(state.range(0));
+    const PMString markup = RowBenchHost::Transformed(RowBenchHost::XSLSource(rows));
+    Utils<ITBClassFactory> factory;
+    for (auto _ : state) {
+        TBRefCountedPtr<ITBHTMLTable> table(factory->NewHTMLTable(), kFalse);
+        if (!table || table->PopTable(markup, kTrue) != 1 || table->GetRowCount() != rows)
+            return state.SkipWithError("the markup did not make the table");
+    }
+}
+
 // Where the dialog's time beyond the suite calls goes: opening, filling and closing it.
 void BM_RowOptionsDialogCancelled(benchmark::State& state)
 {
@@ -224,6 +311,8 @@ void BM_RowOptionsDialogCancelled(benchmark::State& state)
 BENCHMARK(BM_RowOptionsDialogCancelled)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RowOptionsSuiteCalls)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RowOptionsDialog)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_XSLPopTable)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_XSLPreview)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
