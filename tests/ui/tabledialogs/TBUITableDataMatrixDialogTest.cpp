@@ -11,12 +11,14 @@
 #include "commands/ICommandHistory.h"
 #include "scripting/IScriptLabel.h"
 #include "session/IdlePump.h"
+#include "tables/TableStyleUtils.h"
 #include "tables/TableUtils.h"
 #include "ui/IDialog.h"
 #include "ui/IWidgetParent.h"
 #include "ui/ScriptedDialogUser.h"
 #include "user/DialogScript.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -202,11 +204,16 @@ TEST_F(TBUITableDataMatrixDialogTest, ADamagedDefinitionIsToldAndOpensWithTheDef
 TEST_F(TBUITableDataMatrixDialogTest, APreviewIsTakenBackByCancelAndByOK)
 {
     SelectRows(fViewRef, {0, 1});
+    for (const char* style : {"Grey", "Blue"})
+        ASSERT_NE(TableStyleUtils::CreateCellStyle(fDocument.GetDataBase(), PMString(style, PMString::kDontTranslateDuringCall),
+                                                   TableStyleUtils::CellAttributeValues()),
+                  kInvalidUID);
     SetLabel("<matrixtable><rows field=\"Size\"/><columns field=\"Colour\"/></matrixtable>");
     const std::string opening = Label();
     const int32 steps = UndoSteps();
     int32 afterPreview = 0, afterTyping = 0, afterStyle = 0;
-    std::string previewLabel;
+    std::string previewLabel, boxLabel, styleLabel;
+    std::vector<std::string> styles;
     ASSERT_TRUE(Open([&](IPMUnknown* panel, ITBUIUtils* utils) {
         EXPECT_TRUE(utils->IsWidgetEnabled(WidgetID(0xA4239)));
         MatrixDlgTStep(panel, DialogStep::Kind::kCheck, 0xA4239);
@@ -221,6 +228,12 @@ TEST_F(TBUITableDataMatrixDialogTest, APreviewIsTakenBackByCancelAndByOK)
         MatrixDlgTStep(panel, DialogStep::Kind::kCheck, 0xA421C);
         IdlePump::RunUntilQuiet();
         afterStyle = UndoSteps();
+        boxLabel = Label();
+        styles = MatrixDlgTList(utils, 0xA421D);
+        // The style list alone re-populates nothing: the preview keeps the style it was made with.
+        MatrixDlgTStep(panel, DialogStep::Kind::kChoose, 0xA421D, "Blue");
+        IdlePump::RunUntilQuiet();
+        styleLabel = Label();
         MatrixDlgTStep(panel, DialogStep::Kind::kCancel);
     }));
     EXPECT_GT(afterPreview, steps);
@@ -228,6 +241,9 @@ TEST_F(TBUITableDataMatrixDialogTest, APreviewIsTakenBackByCancelAndByOK)
     EXPECT_NE(Label(), previewLabel);
     EXPECT_EQ(afterTyping, afterPreview) << "re-applied: the old preview undone first";
     EXPECT_EQ(afterStyle, afterPreview);
+    EXPECT_NE(boxLabel.find("emptycellstyle"), std::string::npos) << "the box re-populated: " << boxLabel;
+    EXPECT_EQ(styleLabel, boxLabel);
+    EXPECT_NE(std::find(styles.begin(), styles.end(), "Blue"), styles.end());
     EXPECT_EQ(Label(), opening);
     EXPECT_EQ(UndoSteps(), steps);
 
