@@ -1,4 +1,5 @@
 #include "DataSourcePanelDemo.h"
+#include "PanelTableUpdate.h"
 
 #include "CatalogueProject.h"
 #include "DataSourcesPrint.h"
@@ -471,6 +472,10 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // record panel shows what the document selects, so the selection comes first for it.
     PanelFrontDocument front;
     if (!MakePanelFrontDocument(panelOptions.fFront, front, out)) return false;
+    const bool update = panelOptions.fUpdate && panelOptions.fFront.fDocument;
+    UIDRef sizesTable;
+    std::string sizesBefore;
+    if (update && !PlaceUpdatedSizesTable(panelOptions.fExample, front, sizesTable, sizesBefore, out)) return false;
     const bool recordPanel = panelOptions.fRecordPanel;
     if (recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, table, out)) return false;
     if (recordPanel && !ShowRecordPanelFromWindowMenu(out)) return false;
@@ -517,6 +522,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     }
     if (panelOptions.fRulesPanel) PrintRulesPanel(out);
     if (panelOptions.fSources) PrintDataSources(out);
+    if (update && !PrintUpdatedTables(front, sizesTable, sizesBefore, out)) return false;
     if (panelOptions.fFront.fDocument) PrintPageItemAdornments(out);
     const std::string afterPointer = pointerSteps > 0 ? DescribePanelState(table, view->Ref()) : std::string();
     const std::string secondRows =
@@ -747,6 +753,7 @@ int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const 
     if (!UseExampleCustomReports(example, out)) return 1;
     PanelJobOptions kept = panelOptions;
     kept.fKeep = true;
+    kept.fExample = example;
     const bool shown = SetDrawScripts(panelOptions, out) && ShowDataSourcePanel(first, 1000, out, pictures.fPNG, kept);
     host->Quit();
     return shown ? 0 : 1;

@@ -52,6 +52,10 @@ struct PanelJobOptions {
     bool fLibraryLocked = false;
     // --sources: the workspace's data sources printed after the --user script.
     bool fSources = false;
+    // --update (with fFront's document): the example's sizes table placed in the document, and
+    // the document updated and its tables printed before and after the --user script.
+    bool fUpdate = false;
+    std::filesystem::path fExample;
 };
 
 // Prints the header's titles and up to `rows` drawn rows from row `first` down, and with a

@@ -35,6 +35,7 @@ void PrintUsage(std::ostream& out)
            "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
            "                        [--second plain|locked|filtered|grouped] [--print document|data|clipboard|menus]\n"
            "                        [--record-panel] [--rules] [--book] [--library FILE [--locked]] [--sources]\n"
+           "                        [--update]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
            "                        --data shows the CSV file's records instead (first column the key),\n"
@@ -69,7 +70,10 @@ void PrintUsage(std::ostream& out)
            "                        its catalogue-library mark after each panel and menu line; --locked\n"
            "                        shows a copy of it locked against changes;\n"
            "                        --sources prints after the --user lines every data source, of each\n"
-           "                        combined one its members, links with their conditions and rows\n"
+           "                        combined one its members, links with their conditions and rows;\n"
+           "                        --update (with --document) places the example's sizes table in the\n"
+           "                        document and prints it, the document updated, before and after the\n"
+           "                        --user lines\n"
            "  script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT]\n"
            "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
@@ -287,6 +291,11 @@ int main(int argc, char** argv)
         const std::string option = argv[k];
         if ((option == "--dump" || option == "--document") && job == "panel") {
             (option == "--dump" ? panel.fDump : panel.fFront.fDocument) = true;
+            --k;
+            continue;
+        }
+        if (option == "--update" && job == "panel") {
+            panel.fUpdate = true;
             --k;
             continue;
         }

@@ -5,7 +5,15 @@
 #include "actions/IMenuManager.h"
 #include "commands/CmdUtils.h"
 #include "database/IDataBase.h"
+#include "base/GridArea.h"
 #include "layout/DocumentManager.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "selection/ISelectionUtils.h"
+#include "tables/ITableModel.h"
+#include "tables/ITableModelList.h"
+#include "text/IStoryList.h"
 #include "session/IdlePump.h"
 #include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
@@ -138,6 +146,30 @@ std::string RunUndo(const UserAct& act, std::string& detail)
     return std::string();
 }
 
+// The cells of the front document's first table selected, as the user drags over them.
+std::string RunCells(const UserAct& act, std::string& detail)
+{
+    const UIDRef front = DocumentManager::Get().GetFrontDocument();
+    InterfacePtr<IStoryList> stories(front, IID_ISTORYLIST);
+    if (!stories) return "there is no front document";
+    for (int32 i = 0; i < stories->GetAllTextModelCount(); ++i) {
+        InterfacePtr<ITableModelList> tables(stories->GetNthTextModelUID(i), IID_ITABLEMODELLIST);
+        InterfacePtr<ITableModel> table(tables && tables->GetModelCount() > 0 ? tables->QueryNthModel(0) : nullptr);
+        if (!table) continue;
+        const GridArea area(act.fArea[0], act.fArea[1], act.fArea[2], act.fArea[3]);
+        const GridArea all = table->GetTotalArea();
+        if (area.Bottom() > all.Bottom() || area.Right() > all.Right())
+            return "the front document's first table has " + std::to_string(all.Bottom()) + " rows and " +
+                   std::to_string(all.Right()) + " columns";
+        Utils<ISelectionUtils> selection;
+        if (!selection || !selection->SelectCells(::GetUIDRef(table.get()), area))
+            return "the cells cannot be selected";
+        detail = "of the front document's first table";
+        return std::string();
+    }
+    return "the front document has no table";
+}
+
 // The window in front, as the user sees it, written where the line names.
 std::string RunPicture(const UserAct& act, std::string& detail)
 {
@@ -217,6 +249,9 @@ bool16 ScriptedPanelUser::Run(const UserAct& act, std::string& refusal)
             break;
         case UserAct::Kind::kMainMenu:
             refusal = RunMainMenu(act, detail);
+            break;
+        case UserAct::Kind::kCells:
+            refusal = RunCells(act, detail);
             break;
     }
     RecordPanelAct(act, refusal, detail);

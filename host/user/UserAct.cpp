@@ -16,6 +16,8 @@ const char* UserAct::GetVerb() const
             return "png";
         case Kind::kMainMenu:
             return "menu";
+        case Kind::kCells:
+            return "cells";
     }
     return "";
 }
@@ -38,6 +40,9 @@ std::string UserAct::ToString() const
             return "png " + QuoteForRecord(PMString(fPath, PMString::kDontTranslateDuringCall));
         case Kind::kMainMenu:
             return "menu " + QuoteForRecord(PMString(fPath, PMString::kDontTranslateDuringCall));
+        case Kind::kCells:
+            return "cells " + std::to_string(fArea[0]) + " " + std::to_string(fArea[1]) + " " + std::to_string(fArea[2]) +
+                   " " + std::to_string(fArea[3]);
     }
     return std::string();
 }

@@ -229,6 +229,27 @@ bool ParseUndoLine(const std::vector<ScriptToken>& words, int32 number, QueueAns
     return true;
 }
 
+// "cells TOP LEFT BOTTOM RIGHT": those cells of the front document's first table selected,
+// bottom and right not included.
+bool ParseCellsLine(const std::vector<ScriptToken>& words, int32 number, QueueAnswer& answer, std::string& error)
+{
+    UserAct act;
+    act.fKind = UserAct::Kind::kCells;
+    act.fLine = number;
+    bool ok = words.size() == 5;
+    for (size_t i = 1; ok && i < 5; ++i) {
+        int64 value = 0;
+        ok = !words[i].fQuoted && ParseScriptNumber(words[i].fText, 0, 99999, value);
+        act.fArea[i - 1] = static_cast<int32>(value);
+    }
+    if (!ok || act.fArea[2] <= act.fArea[0] || act.fArea[3] <= act.fArea[1]) {
+        error = "a cells line is \"cells TOP LEFT BOTTOM RIGHT\", bottom below top and right after left";
+        return false;
+    }
+    answer = [act](HeadlessUser& user) { user.QueueAct(act); };
+    return true;
+}
+
 // "png FILE": the front window's picture when the run gets to the line.
 bool ParsePictureLine(const std::vector<ScriptToken>& words, int32 number, QueueAnswer& answer, std::string& error)
 {
@@ -596,6 +617,8 @@ bool Load(const std::string& text, std::string& error)
             ok = ParseHoldLine(words, number, answer, problem);
         } else if (kind == "undo" && !words[0].fQuoted) {
             ok = ParseUndoLine(words, number, answer, problem);
+        } else if (kind == "cells" && !words[0].fQuoted) {
+            ok = ParseCellsLine(words, number, answer, problem);
         } else if (kind == "png" && !words[0].fQuoted) {
             ok = ParsePictureLine(words, number, answer, problem);
         } else if (kind == "alert") {

@@ -111,7 +111,7 @@ std::vector<ViewResource> TBUIServiceDialogViews()
          {kTBUISelectedProjectInfoDialogRsrcID, kTBUIPanelMenuDialogRsrcID,
           kTBUIPanelProjectDialogRsrcID,
           kTBUISelectionViewDialogRsrcID,
-          kTBUIPluginDialog352RsrcID, kTBUIPanelProjectSettingsDialogRsrcID})
+          kTBUIPluginDialog352RsrcID})
         views.push_back({resource, "", LayoutPlaceholderDialog(resource, kTBUIPlaceholderDialogBoss, 0xa4300)});
     views.push_back({kTBUICreateMergedDocumentDialogRsrcID, "", ServiceMergedDocumentDialog()});
 

@@ -588,6 +588,32 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBUIVersionPrefsFieldMenuPath", "Fields"},
             {"0x53500kTBMixedKey", "(Mixed)"},
             {"0x53500kTBTooManyVersionFieldsKey", "Only the first five version fields can be changed here."},
+            // The data matrix table dialog.
+            {"0x53500kTBUIMatrixDefinitionDamagedStringKey",
+             "The table's matrix definition is damaged and cannot be read: the dialog shows the defaults. "
+             "Cancel leaves the table as it is."},
+            {"0x53500kTBUIMatrixPreviewStaysStringKey",
+             "The preview can no longer be undone: its steps have left the document's history. It stays in the table."},
+            // The cell, column and row options dialogs.
+            {"0x53500kTBUICellOptionsMenuKey", "Cell Options..."},
+            {"0x53500kTBUIColumnOptionsMenuKey", "Column Options..."},
+            {"0x53500kTBUIRowOptionsMenuKey", "Row Options..."},
+            {"0x53500kTBUICellOptionsUndoKey", "Cell Options"},
+            {"0x53500kTBUIColumnOptionsUndoKey", "Column Options"},
+            {"0x53500kTBUIRowOptionsUndoKey", "Row Options"},
+            {"0x53500kTBCellPositionAutoKey", "Automatic"},
+            {"0x53500kTBTableCellOptionsCellStyleNoneKey", "None"},
+            {"0x53500kTBTableColumnOptionsSpecifyMinimumStringKey", "Specify a minimum width for a column fitted to its text."},
+            {"0x53500kTBTableColumnOptionsSpecifyMaximumStringKey", "Specify a maximum width for a column fitted to its text."},
+            {"0x53500kTBTableColumnOptionsMaxGreatherThanMinStringKey",
+             "The maximum width must not be smaller than the minimum width."},
+            {"0x53500kTBPleaseSpecifyFieldNameForColumnWIdthErrorStringKey",
+             "Choose the field whose content gives the column's width."},
+            {"0x53500kTBUITableOptionsMenuKey", "Store Table Options Again..."},
+            {"0x53500kTBUITableDialogMenuKey", "Table Options..."},
+            {"0x53500kTBUIDataMatrixDialogMenuKey", "Data Matrix Table..."},
+            {"0x53500kTBUITableCellPickupMenuKey", "Table Cell Pickup..."},
+            {"0x53500kTBSelectLUAFileTextKey", "Choose the Cell Finder script"},
         },
     };
     return table;

@@ -1098,6 +1098,49 @@ constexpr ImplementationID kTBUITableXSLTemplateWidgetEventHandlerImpl{0x146c45}
 constexpr ImplementationID kTBUIFunctionDynamicMenuImpl{0x146c46};
 constexpr ImplementationID kTBUIFunctionActionComponentImpl{0x146c47};
 constexpr const char* kTBUIFunctionContextMenuPath = "0x53500kTBUIFunctionContextMenuPath";
+// The data matrix table dialog (492): its controller and observer on a dialog boss of our
+// choosing that carries the population data and the project reference.
+constexpr ClassID kTBUITableDataMatrixDialogBoss{0x146e30};
+constexpr ImplementationID kTBUITableDataMatrixDialogControllerImpl{0x146c8d};
+constexpr ImplementationID kTBUITableDataMatrixDialogObserverImpl{0x146c8e};
+// The cell, column and row options dialogs (314, 322, 312) on dialog bosses of our choosing,
+// and their actions, each with its component on a boss of our choosing.
+constexpr RsrcID kTBUITableCellOptionsDialogRsrcID{314};
+constexpr RsrcID kTBUITableColumnOptionsDialogRsrcID{322};
+constexpr RsrcID kTBUITableRowOptionsDialogRsrcID{312};
+constexpr ActionID kTBUITableCellOptionsAction{0x8ccba};
+constexpr ActionID kTBUITableColumnOptionsAction{0x8ccbb};
+constexpr ActionID kTBUITableRowOptionsAction{0x8ccb9};
+constexpr ClassID kTBUITableCellOptionsDialogBoss{0x146e31};
+constexpr ClassID kTBUITableColumnOptionsDialogBoss{0x146e32};
+constexpr ClassID kTBUITableRowOptionsDialogBoss{0x146e33};
+constexpr ClassID kTBUITableCellOptionsMenuBoss{0x146e34};
+constexpr ClassID kTBUITableColumnOptionsMenuBoss{0x146e35};
+constexpr ClassID kTBUITableRowOptionsMenuBoss{0x146e36};
+constexpr ImplementationID kTBUITableCellAttributesActionComponentImpl{0x8cccb};
+constexpr ImplementationID kTBUITableCellAttributesDialogControllerImpl{0x8ccc9};
+constexpr ImplementationID kTBUITableCellAttributesDialogObserverImpl{0x8ccca};
+constexpr ImplementationID kTBUITableColAttributesActionComponentImpl{0x8ccde};
+constexpr ImplementationID kTBUITableColAttributesDialogControllerImpl{0x8ccdf};
+constexpr ImplementationID kTBUITableCollAttributesDialogObserverImpl{0x8cccc};
+constexpr ImplementationID kTBUITableRowAttributesActionComponentImpl{0x8ccc5};
+constexpr ImplementationID kTBUITableRowAttributesDialogControllerImpl{0x8ccc7};
+constexpr ImplementationID kTBUITableRowAttributesDialogObserverImpl{0x8ccc8};
+// The table options dialog and the table cell pickup dialog (resources of our choosing) on
+// dialog bosses of our choosing, their actions and components (numbers of our choosing).
+constexpr RsrcID kTBUITableOptionsDialogRsrcID{780};
+constexpr RsrcID kTBUITableCellPickupDialogRsrcID{781};
+constexpr ActionID kTBUITableOptionsAction{0x146e37};
+constexpr ActionID kTBUITableCellPickupAction{0x146e38};
+constexpr ClassID kTBUITableOptionsDialogBoss{0x146e39};
+constexpr ClassID kTBUITableCellPickupDialogBoss{0x146e3a};
+constexpr ClassID kTBUITableOptionsMenuBoss{0x146e3b};
+constexpr ClassID kTBUITableCellPickupMenuBoss{0x146e3c};
+constexpr ImplementationID kTBUITableOptionsActionComponentImpl{0x146e3d};
+constexpr ImplementationID kTBUITableCellPickupActionComponentImpl{0x146e3e};
+constexpr ImplementationID kTBUITableOptionsDialogControllerImpl{0x8cc4b};
+constexpr ImplementationID kTBUITableCellPickupDialogControllerImpl{0x8cc4c};
+constexpr ImplementationID kTBUITableCellPickupDialogObserverImpl{0x146cc1};
 constexpr ActionID kTBUIFirstFunctionMenuAction{0xf3500};
 constexpr ActionID kTBUILastFunctionMenuAction{0xf35ff};
 // The versions panel: its palette (panel, registration and its 'VIEW', of our choosing), its

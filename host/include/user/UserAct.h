@@ -1,7 +1,7 @@
 #pragma once
 // One line of the --user script that the user does when the run gets to it, rather than an
 // answer waiting for a question: steps on a registered panel's widgets, modifier keys held
-// from then on, or undo. The acts are queued in the script's order (HeadlessUser::QueueAct)
+// from then on, undo, or table cells selected. The acts are queued in the script's order (HeadlessUser::QueueAct)
 // and run by ScriptedPanelUser against what exists at that moment.
 
 #include "base/BaseTypes.h"
@@ -18,6 +18,7 @@ struct UserAct {
         kUndo,   // fCount undo steps of the front document's history (the session's without one)
         kPicture,  // the front window's picture written as a PNG file to fPath
         kMainMenu,  // the main-menu item whose whole path is fPath chosen, no menu open, the held keys down
+        kCells,     // the cells fArea (top, left, bottom, right) of the front document's first table selected
     };
 
     Kind fKind = Kind::kPanel;
@@ -28,9 +29,10 @@ struct UserAct {
     uint32 fKeys = 0;
     int32 fCount = 0;
     std::string fPath;
+    int32 fArea[4] = {0, 0, 0, 0};
 
     // The act as its line would write it ("panel \"Catalogue\": type 0xe54b2 \"lamp\"").
     std::string ToString() const;
-    // The line's first word: "panel", "hold", "undo", "png" or "menu".
+    // The line's first word: "panel", "hold", "undo", "png", "menu" or "cells".
     const char* GetVerb() const;
 };

@@ -4,6 +4,8 @@
 
 #include "../menus/MenuActionsFixture.h"
 
+#include "ITBDSVUtils.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBTablePopulationData.h"
 #include "ITBUIUtils.h"
 #include "TBID.h"
@@ -332,6 +334,42 @@ TEST_F(TBUITableDialogTest, TheTemplateDialogHandsBackItsTemplateOnOKOnly)
     }));
     EXPECT_EQ(shown, (std::vector<std::string>{"<old/>", "<typed/>"}));
     EXPECT_EQ(Parsed(Label())->GetHTMLTableSettings().fXSL.GetUTF8String(), "<typed/>");
+}
+
+// The template dialog shows at most 32,000 characters of the source, and "..." for the rest.
+TEST_F(TBUITableDialogTest, ASourceOfMoreThan32000CharactersIsShownCutWithAnEllipsis)
+{
+    SetLabel(ScriptOf([](ITBTablePopulationData* data) { data->SetType(ITBTablePopulationData::kHTMLTable); }));
+    // The source the dialog builds when the one record's name is `n` characters long.
+    auto sourceOf = [&](size_t n) {
+        RewriteCSV("Catalogue", "SKU,Name,Size\nTB-100," + std::string(n, 'x') + ",S\n");
+        Synchronise(fSource);
+        SelectRows(fViewRef, {0});
+        InterfacePtr<ITBDSVUtils> utils(fViewRef, IID_ITBDSVUTILS);
+        InterfacePtr<ITBProductGroupWrapper> wrapper(utils->QueryProductGroupWrapper(1));
+        PMString xml, message;
+        EXPECT_EQ(Parsed(Label())->GetSourceXML(wrapper.get(), xml, message), 0) << message.GetUTF8String();
+        return std::u16string(xml.Units());
+    };
+    auto shownFor = [&]() {
+        std::u16string shown;
+        EXPECT_TRUE(Open([&](IPMUnknown* panel, ITBUIUtils*) {
+            HeadlessUser::Get().QueueDialogCallback(404, [&](IPMUnknown* xsl) {
+                shown = InterfacePtr<ITBUIUtils>(xsl, IID_ITBUIUTILS)->GetText(WidgetID(0x146c61)).Units();
+                TableDlgTStep(xsl, DialogStep::Kind::kCancel);
+            });
+            TableDlgTStep(panel, DialogStep::Kind::kClick, 0x146c4b);
+            TableDlgTStep(panel, DialogStep::Kind::kCancel);
+        }));
+        return shown;
+    };
+    const size_t n = 1000 + 32001 - sourceOf(1000).size();
+    const std::u16string longest = sourceOf(n);
+    ASSERT_EQ(longest.size(), 32001u);
+    EXPECT_EQ(shownFor(), longest.substr(0, 32000) + u"...");
+    const std::u16string fits = sourceOf(n - 1);
+    ASSERT_EQ(fits.size(), 32000u);
+    EXPECT_EQ(shownFor(), fits) << "whole at 32,000";
 }
 
 }  // namespace
