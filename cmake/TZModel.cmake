@@ -40,6 +40,25 @@ function(tz_model_test name)
   target_link_options(${name} PRIVATE "LINKER:--no-as-needed")
 endfunction()
 
+# More tests in a program tz_model_test made: each folder of tests/model is one program, so that
+# the unity build compiles its sources in full batches (each batch reads gtest, the fixtures and
+# the model's interfaces once) and the folder is linked once. A source already in the program
+# (a fixture two groups of tests share) is compiled once.
+#   tz_model_test_sources(<program> SOURCES ... [LIBS ...])
+function(tz_model_test_sources name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  get_target_property(known ${name} SOURCES)
+  foreach(source ${T_SOURCES})
+    if(NOT source IN_LIST known)
+      target_sources(${name} PRIVATE ${source})
+      list(APPEND known ${source})
+    endif()
+  endforeach()
+  if(T_LIBS)
+    target_link_libraries(${name} PRIVATE ${T_LIBS})
+  endif()
+endfunction()
+
 # A libFuzzer target over the model plug-in's code, linked as tz_model_test links (see
 # tz_add_fuzz).
 #   tz_model_fuzz(<name> SOURCES ... [LIBS ...] [RUNS <n>] [DICT <file beside the list file>])
