@@ -27,6 +27,11 @@ function(tz_model_objects_visible target)
   target_compile_options(${target} PRIVATE -fno-semantic-interposition)
 endfunction()
 
+# The model's test programs are large (a folder each) and their sources light, at -Og: batches
+# of sixteen compile them in two thirds of the time batches of eight take, and rebuilding
+# one batch still takes seconds.
+set(TZ_MODEL_TEST_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch of a unity build of the model's test programs")
+
 # A test program over the model plug-in's code, linked in directly (with the plug-in's
 # own GetPlugIn), plus the whole host stand-in. tests/model is on its include path for the
 # fixtures every subsystem's tests share (ModelHostTest.h).
@@ -35,6 +40,7 @@ function(tz_model_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   tz_add_gtest(${name} SOURCES ${T_SOURCES} LIBS tz_model_testable ${T_LIBS} ${TZ_HOST_LIBRARIES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/model)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TZ_MODEL_TEST_UNITY_BATCH_SIZE})
   # The whole host, as the host program has it: a module that the code under test reaches
   # only through interfaces (the action manager) must still register its classes.
   target_link_options(${name} PRIVATE "LINKER:--no-as-needed")
