@@ -27,6 +27,11 @@ function(tz_model_objects_visible target)
   target_compile_options(${target} PRIVATE -fno-semantic-interposition)
 endfunction()
 
+# The model's test programs are large (a folder each) and their sources light, at -Og: batches
+# of sixteen compile them in two thirds of the time batches of eight take, and rebuilding
+# one batch still takes seconds.
+set(TZ_MODEL_TEST_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch of a unity build of the model's test programs")
+
 # A test program over the model plug-in's code, linked in directly (with the plug-in's
 # own GetPlugIn), plus the whole host stand-in. tests/model is on its include path for the
 # fixtures every subsystem's tests share (ModelHostTest.h).
@@ -35,9 +40,29 @@ function(tz_model_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   tz_add_gtest(${name} SOURCES ${T_SOURCES} LIBS tz_model_testable ${T_LIBS} ${TZ_HOST_LIBRARIES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/model)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TZ_MODEL_TEST_UNITY_BATCH_SIZE})
   # The whole host, as the host program has it: a module that the code under test reaches
   # only through interfaces (the action manager) must still register its classes.
   target_link_options(${name} PRIVATE "LINKER:--no-as-needed")
+endfunction()
+
+# More tests in a program tz_model_test made: each folder of tests/model is one program, so that
+# the unity build compiles its sources in full batches (each batch reads gtest, the fixtures and
+# the model's interfaces once) and the folder is linked once. A source already in the program
+# (a fixture two groups of tests share) is compiled once.
+#   tz_model_test_sources(<program> SOURCES ... [LIBS ...])
+function(tz_model_test_sources name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  get_target_property(known ${name} SOURCES)
+  foreach(source ${T_SOURCES})
+    if(NOT source IN_LIST known)
+      target_sources(${name} PRIVATE ${source})
+      list(APPEND known ${source})
+    endif()
+  endforeach()
+  if(T_LIBS)
+    target_link_libraries(${name} PRIVATE ${T_LIBS})
+  endif()
 endfunction()
 
 # A libFuzzer target over the model plug-in's code, linked as tz_model_test links (see

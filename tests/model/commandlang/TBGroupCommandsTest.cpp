@@ -13,7 +13,7 @@
 
 namespace {
 
-using Results = std::vector<std::string>;
+using GroupCommandsResults = std::vector<std::string>;
 
 class GroupCommandsTest : public CatalogueFixture {};
 
@@ -26,11 +26,11 @@ TEST_F(GroupCommandsTest, GroupSumWritesEachGroupsTotalIntoEveryRecord)
                                                   {"e", "Wood", "x"},
                                                   {"f", "Light", "0.25"}},
                   {"Price"});
-    EXPECT_EQ(RunOverAll("GROUPSUM('Category','Price')"), (Results{"15", "3.75", "15", "3.75", "15", "3.75"}));
-    EXPECT_EQ(RunOverAll("GROUPSUM('','Price')"), Results(6, "18.75")) << "the empty path is one group";
+    EXPECT_EQ(RunOverAll("GROUPSUM('Category','Price')"), (GroupCommandsResults{"15", "3.75", "15", "3.75", "15", "3.75"}));
+    EXPECT_EQ(RunOverAll("GROUPSUM('','Price')"), GroupCommandsResults(6, "18.75")) << "the empty path is one group";
     EXPECT_EQ(RunFor(0, "GROUPSUM('Category','Price')"), "CategoryPrice") << "a record-only run stores nothing";
     EXPECT_EQ(RunOverAll("GROUPCOUNT(Category) GROUPAVG(Category,Price)"),
-              (Results{"3 5", "3 1.25", "3 5", "3 1.25", "3 5", "3 1.25"}));
+              (GroupCommandsResults{"3 5", "3 1.25", "3 5", "3 1.25", "3 5", "3 1.25"}));
 }
 
 TEST_F(GroupCommandsTest, AProjectComputesItsCustomFieldsOverAllItsRecords)
@@ -40,7 +40,7 @@ TEST_F(GroupCommandsTest, AProjectComputesItsCustomFieldsOverAllItsRecords)
     InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
     definitions->GetByIndex(3)->SetCustomFieldContent(PMString("GROUPSUM(Category,Price)"));
     fProject->CustomFieldsAddedOrRemoved();
-    EXPECT_EQ((Results{Field(0, "Result"), Field(1, "Result"), Field(2, "Result")}), (Results{"15", "2.5", "15"}));
+    EXPECT_EQ((GroupCommandsResults{Field(0, "Result"), Field(1, "Result"), Field(2, "Result")}), (GroupCommandsResults{"15", "2.5", "15"}));
 
     definitions->GetByIndex(3)->SetCustomFieldContent(PMString("SUBSTR(Name,1)"));
     fProject->CustomFieldsAddedOrRemoved();
@@ -58,22 +58,22 @@ TEST_F(GroupCommandsTest, CallbacksOfTheAggregateCommands)
                   {"Value"});
     const struct {
         const char* fText;
-        Results fExpected;
+        GroupCommandsResults fExpected;
     } cases[] = {
-        {"GROUPMIN(Group,Value,TRUE)", Results(5, "3")},
-        {"GROUPMIN(Group,Value)", Results(5, "0")},
-        {"GROUPMAX(Group,Value)", Results(5, "7")},
-        {"GROUPFIRST(Group,Name,Tag)", Results(5, "x")},
-        {"GROUPLAST(Group,'<Name',Tag)", Results(5, "x")},
+        {"GROUPMIN(Group,Value,TRUE)", GroupCommandsResults(5, "3")},
+        {"GROUPMIN(Group,Value)", GroupCommandsResults(5, "0")},
+        {"GROUPMAX(Group,Value)", GroupCommandsResults(5, "7")},
+        {"GROUPFIRST(Group,Name,Tag)", GroupCommandsResults(5, "x")},
+        {"GROUPLAST(Group,'<Name',Tag)", GroupCommandsResults(5, "x")},
         {"GROUPRTOTAL(Group,Name,Value)", {"5", "8", "15", "15", "15"}},
         {"GROUPSEQUENCE(Group,Name,'a:b')", {"a", "b", "a", "b", "a"}},
         {"GROUPSEQUENCE(Group,Name,'a:b',Flag)", {"a", "", "b", "a", ""}},
         {"GROUPSERIES(Group,Name,1,10,2)", {"1", "1", "11", "11", "21"}},
         {"GROUPSERIES(Group,Name,1,10,1,Tag)", {"1", "11", "21", "31", "31"}},
-        {"GROUPCOUNTUNIQUE(Group,Tag)", Results(5, "3")},
-        {"GROUPLIST(Group,Name,Tag)", Results(5, "x,y,X")},
-        {"GROUPLIST(Group,Name,Tag,' & ',', ',' and ',TRUE)", Results(5, "x & y, x and X")},
-        {"GROUPLIST(Group,Name,Tag,-,',',+,TRUE,TRUE)", Results(5, "x-y,x,+X")},
+        {"GROUPCOUNTUNIQUE(Group,Tag)", GroupCommandsResults(5, "3")},
+        {"GROUPLIST(Group,Name,Tag)", GroupCommandsResults(5, "x,y,X")},
+        {"GROUPLIST(Group,Name,Tag,' & ',', ',' and ',TRUE)", GroupCommandsResults(5, "x & y, x and X")},
+        {"GROUPLIST(Group,Name,Tag,-,',',+,TRUE,TRUE)", GroupCommandsResults(5, "x-y,x,+X")},
     };
     for (const auto& c : cases) EXPECT_EQ(RunOverAll(c.fText), c.fExpected) << c.fText;
 }
@@ -97,16 +97,16 @@ TEST_F(GroupCommandsTest, AGroupCommandWithANestedCallGivesWhatItsLiteralFormGiv
          "GROUPLIST(Group,Name,Name) GROUPLIST(Group,Name,Tag,-)"},
     };
     for (const auto& [nested, literal] : pairs) EXPECT_EQ(RunOverAll(nested), RunOverAll(literal)) << nested;
-    EXPECT_EQ(RunOverAll("GROUPCOUNT(FIELDSTR(Path))"), (Results{"3", "3", "3", "1", "3", "1"}));
+    EXPECT_EQ(RunOverAll("GROUPCOUNT(FIELDSTR(Path))"), (GroupCommandsResults{"3", "3", "3", "1", "3", "1"}));
     EXPECT_EQ(RunOverAll("GROUPLIST(FIELDSTR(Path),Name,Name,CHAR(47),CHAR(47),CHAR(47))"),
-              (Results{"a/b/e", "b/e/f", "c/d/f", "d", "b/e/f", "f"}));
+              (GroupCommandsResults{"a/b/e", "b/e/f", "c/d/f", "d", "b/e/f", "f"}));
 }
 
 TEST_F(GroupCommandsTest, SeriesAndListEdgesOfThePart)
 {
     MakeCatalogue({"Name", "Group", "Tag"}, {{"a", "g", "x"}, {"b", "g", "y"}, {"c", "g", "x"}, {"d", "g", ""}});
-    EXPECT_EQ(RunOverAll("GROUPLIST(Group,Name,Tag)"), Results(4, "x,y"));
-    EXPECT_EQ(RunOverAll("GROUPLIST(Group,Name,Tag,',',',',',',TRUE,TRUE)"), Results(4, "x,y,x,"));
+    EXPECT_EQ(RunOverAll("GROUPLIST(Group,Name,Tag)"), GroupCommandsResults(4, "x,y"));
+    EXPECT_EQ(RunOverAll("GROUPLIST(Group,Name,Tag,',',',',',',TRUE,TRUE)"), GroupCommandsResults(4, "x,y,x,"));
 }
 
 // Distinct values among many: repeated ones, prefixes of others and letter case told apart,
@@ -127,8 +127,8 @@ TEST_F(GroupCommandsTest, ListAndCountUniqueKeepEachOfManyValuesOnce)
         std::string& list = row[1] == "g" ? g : h;
         list += (list.empty() ? "" : ",") + row[2];
     }
-    const Results counts = RunOverAll("GROUPCOUNTUNIQUE(Group,Tag)");
-    const Results lists = RunOverAll("GROUPLIST(Group,Name,Tag)");
+    const GroupCommandsResults counts = RunOverAll("GROUPCOUNTUNIQUE(Group,Tag)");
+    const GroupCommandsResults lists = RunOverAll("GROUPLIST(Group,Name,Tag)");
     ASSERT_EQ(lists.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(counts[i], "100") << i;
@@ -140,10 +140,10 @@ TEST_F(GroupCommandsTest, UnknownFieldsFailBeforeAnyGroupRuns)
 {
     MakeCatalogue({"Name", "Category", "Price"}, {{"a", "Wood", "1"}, {"b", "Light", "2"}});
     bool done = true;
-    EXPECT_EQ(RunOverAll("GROUPSUM('Colour','Price')", &done), Results(2, "The field \"Colour\" was not found."));
+    EXPECT_EQ(RunOverAll("GROUPSUM('Colour','Price')", &done), GroupCommandsResults(2, "The field \"Colour\" was not found."));
     EXPECT_FALSE(done);
-    EXPECT_EQ(RunOverAll("GROUPSUM('Category','Weight')", &done), Results(2, "The field \"Weight\" was not found."));
-    EXPECT_EQ(RunOverAll("GROUPSUM('Category:','Price')", &done), Results(2, "The field \"\" was not found."));
+    EXPECT_EQ(RunOverAll("GROUPSUM('Category','Weight')", &done), GroupCommandsResults(2, "The field \"Weight\" was not found."));
+    EXPECT_EQ(RunOverAll("GROUPSUM('Category:','Price')", &done), GroupCommandsResults(2, "The field \"\" was not found."));
 }
 
 TEST_F(GroupCommandsTest, LetterCaseVariantsFallIntoOneGroup)
@@ -152,7 +152,7 @@ TEST_F(GroupCommandsTest, LetterCaseVariantsFallIntoOneGroup)
     // sort would make "Apple" and "apple" alternate as groups with partial totals.
     MakeCatalogue({"Name", "Fruit", "Price"},
                   {{"a", "Apple", "1"}, {"b", "apple", "2"}, {"c", "Apple", "4"}, {"d", "Pear", "8"}}, {"Price"});
-    EXPECT_EQ(RunOverAll("GROUPSUM(Fruit,Price)"), (Results{"7", "7", "7", "8"}));
+    EXPECT_EQ(RunOverAll("GROUPSUM(Fruit,Price)"), (GroupCommandsResults{"7", "7", "7", "8"}));
 }
 
 TEST_F(GroupCommandsTest, DependencyCollectionRecordsGroupSortAndValueFields)
@@ -189,29 +189,29 @@ TEST_F(GroupCommandsTest, CriteriaTextsSplitAtSingleColons)
 TEST_F(GroupCommandsTest, NumbersSortByValueAndValuesWithin1e8AreEqual)
 {
     MakeCatalogue({"Name", "Size"}, {{"a", "2"}, {"b", "10"}, {"c", "1.5"}, {"d", "10.000000001"}}, {"Size"});
-    EXPECT_EQ(RunOverAll("GROUPLIST('','Size',Name,',',',',',',TRUE)"), Results(4, "c,a,b,d"))
+    EXPECT_EQ(RunOverAll("GROUPLIST('','Size',Name,',',',',',',TRUE)"), GroupCommandsResults(4, "c,a,b,d"))
         << "values within 1e-8 keep the record order";
-    EXPECT_EQ(RunOverAll("GROUPLIST('','<Size',Name,',',',',',',TRUE)"), Results(4, "b,d,a,c"));
+    EXPECT_EQ(RunOverAll("GROUPLIST('','<Size',Name,',',',',',',TRUE)"), GroupCommandsResults(4, "b,d,a,c"));
 }
 
 TEST_F(GroupCommandsTest, RecordsAlreadyInOrderKeepItAndTheOtherWayRoundAreSorted)
 {
     // '[' comes before '_' once letters are folded, as "b" before "Z".
     MakeCatalogue({"Name", "Code"}, {{"a", "A-1"}, {"b", "a-1"}, {"c", "B[2"}, {"d", "b_3"}, {"e", "Zz"}});
-    EXPECT_EQ(RunOverAll("GROUPLIST('','Code',Name,',',',',',',TRUE)"), Results(5, "a,b,c,d,e"));
-    EXPECT_EQ(RunOverAll("GROUPLIST('','<Code',Name,',',',',',',TRUE)"), Results(5, "e,d,c,a,b"))
+    EXPECT_EQ(RunOverAll("GROUPLIST('','Code',Name,',',',',',',TRUE)"), GroupCommandsResults(5, "a,b,c,d,e"));
+    EXPECT_EQ(RunOverAll("GROUPLIST('','<Code',Name,',',',',',',TRUE)"), GroupCommandsResults(5, "e,d,c,a,b"))
         << "ties keep the record order";
 }
 
 TEST_F(GroupCommandsTest, TextsSortInTheFieldsLanguageOrIgnoringCase)
 {
     MakeCatalogue({"Name", "Fruit"}, {{"z", "Zebra"}, {"a", "\xC3\x84pfel"}, {"b", "birne"}, {"c", "Birne"}});
-    EXPECT_EQ(RunOverAll("GROUPLIST('','Fruit',Name,',',',',',',TRUE)"), Results(4, "b,c,z,a"))
+    EXPECT_EQ(RunOverAll("GROUPLIST('','Fruit',Name,',',',',',',TRUE)"), GroupCommandsResults(4, "b,c,z,a"))
         << "letter case ignored, ties in record order, other letters by their code";
     InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
     definitions->GetByIndex(1)->GetTextOptionsPtr()->SetLanguage(PMString("German"));
-    EXPECT_EQ(RunOverAll("GROUPLIST('','Fruit',Name,',',',',',',TRUE)"), Results(4, "a,b,c,z"));
-    EXPECT_EQ(RunOverAll("GROUPLIST('','<Fruit',Name,',',',',',',TRUE)"), Results(4, "z,c,b,a"));
+    EXPECT_EQ(RunOverAll("GROUPLIST('','Fruit',Name,',',',',',',TRUE)"), GroupCommandsResults(4, "a,b,c,z"));
+    EXPECT_EQ(RunOverAll("GROUPLIST('','<Fruit',Name,',',',',',',TRUE)"), GroupCommandsResults(4, "z,c,b,a"));
 }
 
 }  // namespace

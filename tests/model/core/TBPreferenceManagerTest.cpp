@@ -131,7 +131,7 @@ public:
     }
 };
 
-void RegisterTestProviders()
+void PreferenceManagerRegisterTestProviders()
 {
     RegisterTestDataProviders<ShopDataProvider>({"Shop", "Plain"});
 }
@@ -576,7 +576,7 @@ TEST_F(TBPreferenceManagerTest, OptionTableDeclaresTheDefaults)
 
 TEST_F(TBPreferenceManagerTest, ProviderScopesTakeTheirProvidersDefaults)
 {
-    RegisterTestProviders();
+    PreferenceManagerRegisterTestProviders();
     K2Vector<TBPreferenceEntry> defaults;
     Impl().GetScopeKeyDefaultValueList(defaults);
     std::string shop;

@@ -44,7 +44,7 @@
 
 namespace {
 
-using Import = TBDrevonTemplateImport;
+using DrevonTemplateFramesImport = TBDrevonTemplateImport;
 namespace fs = std::filesystem;
 
 constexpr const char* kCardAndNote =
@@ -192,10 +192,10 @@ TEST_F(TBDrevonTemplateFramesTest, AGroupFillsOneEntryPerRecordWithItsSnippetsIn
               (std::vector<std::string>{"1:Card.tzsnip#,Note.tzsnip", "2:Card.tzsnip#,Note.tzsnip", "3:Card.tzsnip#"}));
     PMString dataSource;
     PMString field;
-    Import::GetDataSourceAndFieldNameScriptLabels(Frame(), dataSource, field);
+    DrevonTemplateFramesImport::GetDataSourceAndFieldNameScriptLabels(Frame(), dataSource, field);
     EXPECT_EQ(dataSource.GetUTF8String() + "|" + field.GetUTF8String() + "|" +
-                  Import::GetGroupPathScriptLabel(Frame()).GetUTF8String() + "|" +
-                  Import::GetGroupValuesScriptLabel(Frame()).GetUTF8String(),
+                  DrevonTemplateFramesImport::GetGroupPathScriptLabel(Frame()).GetUTF8String() + "|" +
+                  DrevonTemplateFramesImport::GetGroupValuesScriptLabel(Frame()).GetUTF8String(),
               "Catalogue|Layout|TBTopLevelGroupWrapper\xC2\xA7"
               "Brand|\xC2\xA7"
               "A");
@@ -257,13 +257,13 @@ TEST_F(TBDrevonTemplateFramesTest, ASnippetTakesItsElementsPlacementSizeAngleAnd
     IDataBase* db = fDocument.GetDataBase();
     const UIDRef document(db, db->GetRootUID());
     for (ITBXMLClassMapper* element : elements) {
-        Import::InsertSnippet(element, fProject.get(), Record(0)->GetFieldByName(PMString("Layout")), Record(0),
+        DrevonTemplateFramesImport::InsertSnippet(element, fProject.get(), Record(0)->GetFieldByName(PMString("Layout")), Record(0),
                               story.get(), story->TotalLength() - 1, document, kFalse);
         EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess) << "a refused shape conversion leaves no error";
     }
     EXPECT_EQ(Text(), "####note");
     const auto placed = [&](int32 i) {
-        return UIDRef(db, UID(static_cast<uint32>(Import::GetAnchoredItemID(elements.GetAt(i)))));
+        return UIDRef(db, UID(static_cast<uint32>(DrevonTemplateFramesImport::GetAnchoredItemID(elements.GetAt(i)))));
     };
     const auto anchoring = [&](int32 i) {
         InterfacePtr<IHierarchy> item(placed(i), IID_IHIERARCHY);
@@ -302,7 +302,7 @@ TEST_F(TBDrevonTemplateFramesTest, ASnippetTakesItsElementsPlacementSizeAngleAnd
     TemplateElements later(
         "<template-import><idms rotate=\"30\" angle=\"10\" scriptLabel=\"card\"/></template-import>");
     for (int32 time = 0; time < 2; ++time)
-        Import::UpdateSnippet(later.fElements.GetAt(0), db, placed(2).GetUID(), PMString("Layout"));
+        DrevonTemplateFramesImport::UpdateSnippet(later.fElements.GetAt(0), db, placed(2).GetUID(), PMString("Layout"));
     EXPECT_NEAR(plain->GetInnerToPasteboardMatrix().GetRotationAngle().GetValue(), 30.0, 1e-6);
     EXPECT_NEAR(plain->GetInnerToPasteboardMatrix().GetSkewAngle().GetValue(), 10.0, 1e-6);
     EXPECT_NEAR(centre(placed(2)).X().GetValue(), middle.X().GetValue(), 1e-6);
@@ -311,17 +311,17 @@ TEST_F(TBDrevonTemplateFramesTest, ASnippetTakesItsElementsPlacementSizeAngleAnd
     EXPECT_EQ(label->GetTag(PMString(IScriptLabel::kDefaultScriptLabelKey)).GetUTF8String(), "card");
 
     // A "Content" snippet leaves only its text: no item, no "id"; "id" 0 is no item either.
-    EXPECT_EQ(Import::GetAnchoredItemID(elements.GetAt(4)), 0);
-    EXPECT_FALSE(Import::SnippetStillOnPage(db, elements.GetAt(4)));
-    EXPECT_TRUE(Import::SnippetStillOnPage(db, elements.GetAt(0)));
+    EXPECT_EQ(DrevonTemplateFramesImport::GetAnchoredItemID(elements.GetAt(4)), 0);
+    EXPECT_FALSE(DrevonTemplateFramesImport::SnippetStillOnPage(db, elements.GetAt(4)));
+    EXPECT_TRUE(DrevonTemplateFramesImport::SnippetStillOnPage(db, elements.GetAt(0)));
     int32 index = -1;
-    InterfacePtr<ITextModel> holder(Import::QueryTextModelAndInsertionPointForSnippet(elements.GetAt(2), db, index));
+    InterfacePtr<ITextModel> holder(DrevonTemplateFramesImport::QueryTextModelAndInsertionPointForSnippet(elements.GetAt(2), db, index));
     EXPECT_EQ(holder.get(), story.get());
     EXPECT_EQ(index, 2);
-    Import::DeleteSnippet(elements.GetAt(4), db);
+    DrevonTemplateFramesImport::DeleteSnippet(elements.GetAt(4), db);
     EXPECT_EQ(Text(), "####note");
-    Import::DeleteSnippet(elements.GetAt(2), db);
-    EXPECT_FALSE(Import::SnippetStillOnPage(db, elements.GetAt(2)));
+    DrevonTemplateFramesImport::DeleteSnippet(elements.GetAt(2), db);
+    EXPECT_FALSE(DrevonTemplateFramesImport::SnippetStillOnPage(db, elements.GetAt(2)));
     EXPECT_EQ(Text(), "###note") << "the anchor goes with its snippet";
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
 }
@@ -364,7 +364,7 @@ TEST_F(TBDrevonTemplateFramesTest, ARefreshPutsNewSnippetsAfterTheKeptOnesAndLea
     // Which anchor is which: the kept card sits between the new ones, its size unchanged
     // since its element does not ask for changes on update.
     PMString reason;
-    InterfacePtr<ITBXMLParser> parser = ParseLabelXML(Import::GetNthScriptLabel(Frame(), 0), reason);
+    InterfacePtr<ITBXMLParser> parser = ParseLabelXML(DrevonTemplateFramesImport::GetNthScriptLabel(Frame(), 0), reason);
     ITBXMLNode* top = parser->GetRootNode()->GetUniqueChildNode(PMString("template-import"), kFalse);
     std::vector<int32> indexes;
     for (int32 i = 0; i < 3; ++i) {
@@ -372,7 +372,7 @@ TEST_F(TBDrevonTemplateFramesTest, ARefreshPutsNewSnippetsAfterTheKeptOnesAndLea
             Utils<ITBClassFactory>()->NewXMLClassMapper(top->GetNthChild(i), ITBXMLClassMapper::eRead), kFalse);
         int32 index = -1;
         InterfacePtr<ITextModel> holder(
-            Import::QueryTextModelAndInsertionPointForSnippet(element.get(), fDocument.GetDataBase(), index));
+            DrevonTemplateFramesImport::QueryTextModelAndInsertionPointForSnippet(element.get(), fDocument.GetDataBase(), index));
         indexes.push_back(index);
     }
     EXPECT_EQ(indexes, (std::vector<int32>{0, 1, 2}));
@@ -390,7 +390,7 @@ TEST_F(TBDrevonTemplateFramesTest, GroupMembersMatchTheirValuesExactlyAndPageNum
         Catalogue({{"Red", "Oak", kCard, "1"}, {"red", "Elm", kCard, "2"}, {"Red", "Ash", kCard, "3"}}));
     const auto keys = [&](const char* path, const char* values) {
         InterfacePtr<ITBRecordList> list(
-            Import::QueryTBRecordListForGroup(fProject.get(), PMString(path), PMString(values)));
+            DrevonTemplateFramesImport::QueryTBRecordListForGroup(fProject.get(), PMString(path), PMString(values)));
         if (!list) return std::string("none");
         std::string text;
         for (int32 i = 0; i < list->Length(); ++i) text += list->GetAt(i)->GetUniqueIdentifier().GetUTF8String();
@@ -426,7 +426,7 @@ TEST_F(TBDrevonTemplateFramesTest, AnUnreadableEntryIsReportedKeptAndNotImported
 {
     ASSERT_NO_FATAL_FAILURE(Catalogue({{"A", "Oak", kCard}, {"A", "Elm", kCard}}));
     ASSERT_EQ(Fill(Groups({{0, 1}})->GetByIndex(0), "ALL[Layout]"), kSuccess);
-    Import::SetNthScriptLabel(Frame(), 0, PMString("<template-import datasource=\"Catalogue\" key=\"1\""));
+    DrevonTemplateFramesImport::SetNthScriptLabel(Frame(), 0, PMString("<template-import datasource=\"Catalogue\" key=\"1\""));
     HeadlessUser::Get().ClearRecord();
     ASSERT_EQ(Refresh(), kSuccess);
     const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
@@ -446,11 +446,11 @@ TEST_F(TBDrevonTemplateFramesTest, AnUnreadableEntryIsReportedKeptAndNotImported
     EXPECT_EQ(Text(), "##");
 
     // A frame whose data source is closed, or that is no template frame, is left alone.
-    Import::SetDataSourceAndFieldNameScriptLabels(Frame(), PMString("Gone"), PMString("Layout"));
+    DrevonTemplateFramesImport::SetDataSourceAndFieldNameScriptLabels(Frame(), PMString("Gone"), PMString("Layout"));
     PMString error;
     EXPECT_NE(Utils<ITBTemplateImport>()->RefreshFrame(fFrame, &error), kSuccess);
     EXPECT_NE(error.GetUTF8String().find("\"Gone\""), std::string::npos) << error.GetUTF8String();
-    Import::ClearScriptLabels(Frame());
+    DrevonTemplateFramesImport::ClearScriptLabels(Frame());
     EXPECT_NE(Utils<ITBTemplateImport>()->RefreshFrame(fFrame, &error), kSuccess);
 }
 

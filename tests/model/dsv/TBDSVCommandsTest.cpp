@@ -67,7 +67,7 @@
 
 namespace {
 
-std::string Text(const PMString& text)
+std::string DSVCommandsText(const PMString& text)
 {
     return text.GetUTF8String();
 }
@@ -76,14 +76,14 @@ std::string Text(const PMString& text)
 std::string DumpFilter(const ITBDSVFilter* filter)
 {
     std::ostringstream out;
-    out << "'" << Text(filter->GetName()) << "' entire=" << filter->GetSearchEntire()
+    out << "'" << DSVCommandsText(filter->GetName()) << "' entire=" << filter->GetSearchEntire()
         << " all=" << filter->GetMatchAll();
     for (int32 i = 0; i < filter->GetParameterCount(); ++i) {
         PMString field;
         PMString value;
         ITBDSVFilter::eOperand operand = ITBDSVFilter::kEquals;
         filter->GetParameter(i, field, operand, value);
-        out << " [" << Text(field) << " " << operand << " " << Text(value) << "]";
+        out << " [" << DSVCommandsText(field) << " " << operand << " " << DSVCommandsText(value) << "]";
     }
     return out.str();
 }
@@ -96,7 +96,7 @@ std::string DumpView(const UIDRef& view)
     for (const auto& c : sort->GetCriteriaList()) out << " #" << c.fIndex << (c.fAscending ? "+" : "-");
     InterfacePtr<ITBDSVGroupOptions> group(view, IID_ITBDSVGROUPOPTIONS);
     out << "\ngroup:";
-    for (const auto& c : group->GetCriteriaList()) out << " " << Text(c.fField) << "/" << Text(c.fDisplay);
+    for (const auto& c : group->GetCriteriaList()) out << " " << DSVCommandsText(c.fField) << "/" << DSVCommandsText(c.fDisplay);
     out << " hide=" << group->GetHideSingleEmptyGroups() << " value=" << group->GetGroupOptionValue();
     InterfacePtr<ITBDSVAdvancedFilterOptions> status(view, IID_ITBDSVADVANCEDFILTEROPTIONS);
     out << "\nstatus: " << status->GetSynchroniseFilter() << " " << status->GetLibraryFilter() << " "
@@ -110,13 +110,13 @@ std::string DumpView(const UIDRef& view)
         out << "\n  " << (named ? DumpFilter(named) : "<missing>");
     }
     InterfacePtr<ITBDSVFilterCreator> creator(view, IID_ITBDSVFILTERCREATOR);
-    out << "\ncreator: " << Text(creator->GetField()) << " " << creator->GetOnSynchronize() << " "
+    out << "\ncreator: " << DSVCommandsText(creator->GetField()) << " " << creator->GetOnSynchronize() << " "
         << creator->GetRemovePrevious();
     InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
     out << "\ncolumns(" << columns->GetHeaderCount() << "):";
     for (int32 i = 0; i < columns->Length(); ++i) {
         const ITBDSVFieldView* column = columns->GetByIndex(i);
-        out << " " << Text(column->GetName()) << "/" << column->GetWidth()
+        out << " " << DSVCommandsText(column->GetName()) << "/" << column->GetWidth()
             << (column->GetVisibleFlag() ? "" : "/hidden");
     }
     return out.str() + "\n";
@@ -183,7 +183,7 @@ protected:
     std::string ProcessFailing(ICommand* command)
     {
         EXPECT_EQ(Commands()->ProcessCommand(command), kFailure);
-        const std::string error = Text(ErrorUtils::PMGetGlobalErrorString());
+        const std::string error = DSVCommandsText(ErrorUtils::PMGetGlobalErrorString());
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return error;
     }
@@ -231,7 +231,7 @@ TEST_F(DSVCommandsTest, BuildersFillTheirCommands)
     const auto columnsOf = [](ICommand* c) {
         InterfacePtr<ITBDSVFieldViewList> columns(c, IID_ITBDSVFIELDVIEWLIST);
         std::string names;
-        for (int32 i = 0; i < columns->Length(); ++i) names += Text(columns->GetByIndex(i)->GetName()) + " ";
+        for (int32 i = 0; i < columns->Length(); ++i) names += DSVCommandsText(columns->GetByIndex(i)->GetName()) + " ";
         return names;
     };
     struct Case {
@@ -275,7 +275,7 @@ TEST_F(DSVCommandsTest, BuildersFillTheirCommands)
              EXPECT_EQ(filterOf(c), "'' entire=1 all=1");
          }},
         {"delete a filter", commands->QueryTBDSVDeleteFilterCmd(list, "Green"), kTBDSVDeleteFilterCmdBoss,
-         [&](ICommand* c) { EXPECT_EQ(Text(InterfacePtr<IStringData>(c, IID_ISTRINGDATA)->Get()), "Green"); }},
+         [&](ICommand* c) { EXPECT_EQ(DSVCommandsText(InterfacePtr<IStringData>(c, IID_ISTRINGDATA)->Get()), "Green"); }},
         {"new filter", commands->QueryTBDSVNewFilterCmd(list, red), kTBDSVNewFilterCmdBoss,
          [&](ICommand* c) { EXPECT_EQ(filterOf(c), DumpFilter(red)); }},
         {"update filter", commands->QueryTBDSVUpdateFilterCmd(list, red), kTBDSVUpdateFilterCmdBoss,
@@ -283,7 +283,7 @@ TEST_F(DSVCommandsTest, BuildersFillTheirCommands)
         {"filter creator", commands->QueryTBSetDataFilterCreatorCmd(creator, byColour), kTBSetDataFilterCreatorCmdBoss,
          [&](ICommand* c) {
              InterfacePtr<ITBDSVFilterCreator> copy(c, IID_ITBDSVFILTERCREATOR);
-             EXPECT_EQ(Text(copy->GetField()), "Colour");
+             EXPECT_EQ(DSVCommandsText(copy->GetField()), "Colour");
              EXPECT_TRUE(copy->GetRemovePrevious());
          }},
         {"columns given", commands->QueryTBDSVDirtyFieldViewListCmd(view, priceOnly), kTBDSVDirtyFieldViewListCmdBoss,
@@ -529,7 +529,7 @@ TEST_F(DSVCommandsTest, DamagedCountsEndWithTheStream)
     InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
     readBack(static_cast<TBDSVFieldViewList*>(columns.get()), kTBDSVFieldViewListImpl, columnsOut);
     ASSERT_EQ(columns->Length(), 1);
-    EXPECT_EQ(Text(columns->GetByIndex(0)->GetName()), "Price");
+    EXPECT_EQ(DSVCommandsText(columns->GetByIndex(0)->GetName()), "Price");
 
     MemoryStream listOut;
     InterfacePtr<ITBDSVFilterList> list(view, IID_ITBDSVFILTERLIST);
@@ -648,8 +648,8 @@ TEST_F(DSVCommandsTest, NamedFiltersAreLimitedAndUnique)
     limit.Translate();
     PMString error(ProcessFailing(refused).c_str());
     error.Translate();  // the key the command set; the alert translates it
-    EXPECT_EQ(Text(error), Text(limit));
-    EXPECT_NE(Text(limit), "0x53500kTBMaximumFiltersReachedKey") << "the key has an English text";
+    EXPECT_EQ(DSVCommandsText(error), DSVCommandsText(limit));
+    EXPECT_NE(DSVCommandsText(limit), "0x53500kTBMaximumFiltersReachedKey") << "the key has an English text";
     EXPECT_EQ(list->Length(), 100);
 }
 
@@ -744,9 +744,9 @@ TEST_F(DSVCommandsTest, CopyingAViewTakesItsOptionsAndLeavesItsIdentity)
     InterfacePtr<ICommand> copy(Commands()->QueryTBDSVCopyBossCmd(source, destination));
     const std::string copied = DumpView(source);
     ExpectDoUndoRedo(copy, destination, copied);
-    EXPECT_EQ(Text(InterfacePtr<IStringData>(destination, IID_ISTRINGDATA)->Get()), "Mine");
+    EXPECT_EQ(DSVCommandsText(InterfacePtr<IStringData>(destination, IID_ISTRINGDATA)->Get()), "Mine");
     EXPECT_EQ(InterfacePtr<IIntData>(destination, IID_IINTDATA)->Get(), 1);
-    EXPECT_EQ(Text(InterfacePtr<ITBDSVData>(destination, IID_ITBDSVDATA)->GetProjectName()), "Shop");
+    EXPECT_EQ(DSVCommandsText(InterfacePtr<ITBDSVData>(destination, IID_ITBDSVDATA)->GetProjectName()), "Shop");
     EXPECT_EQ(InterfacePtr<IFileData>(destination, IID_IFILEDATA)->Get(), IDFile("/panels/mine.tbpanel"));
 
     UIDList missing(source);

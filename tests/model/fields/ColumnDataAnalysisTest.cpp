@@ -29,13 +29,13 @@
 
 namespace {
 
-constexpr PluginID kTestPlugin{0xFE0310};
+constexpr PluginID kColumnDataAnalysisTestPlugin{0xFE0310};
 constexpr ClassID kTestRecordListBoss{0xFE0311};
 
-const PlugInResources& TestResources()
+const PlugInResources& ColumnDataAnalysisTestResources()
 {
     static const PlugInResources resources{
-        kTestPlugin,
+        kColumnDataAnalysisTestPlugin,
         "Column analysis tests",
         {{kTestRecordListBoss, kInvalidClass, {{IID_ITBRECORDLIST, kTBRecordListImpl}}}},
         {},
@@ -53,7 +53,7 @@ class ColumnDataAnalysisTest : public ModelHostTest {
 protected:
     ColumnDataAnalysisTest() : ModelHostTest("columns") {}
 
-    void HostStarted() override { RegisterPlugInResources(TestResources()); }
+    void HostStarted() override { RegisterPlugInResources(ColumnDataAnalysisTestResources()); }
 
     // One record per value, the value in field 1 behind a field 0 of its own.
     InterfacePtr<ITBRecordList> Records(const std::vector<std::string>& values) const

@@ -10,11 +10,11 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
+using EmbeddedCommandParserNamesStrings = std::vector<std::string>;
 
-Strings Found(const TBEmbeddedCommandParser& parser)
+EmbeddedCommandParserNamesStrings Found(const TBEmbeddedCommandParser& parser)
 {
-    Strings names;
+    EmbeddedCommandParserNamesStrings names;
     for (const PMString& name : parser.GetFieldNamesFound()) names.push_back(name.GetUTF8String());
     return names;
 }
@@ -25,10 +25,10 @@ TEST(TBEmbeddedCommandParserNamesTest, ProjectWideRunsCollectTheFieldNamesAsWrit
     EXPECT_TRUE(parser.ParseAndExecuteProjectWideCommands("Net: FIELDSTR(Price) SUBSTR(Name,0,2)"));
     EXPECT_TRUE(parser.ParseAndExecuteProjectWideCommands("CONCAT(FIELDSTR('Unit Weight'),FIELDSTR(CONCAT(a,b)))"));
     // The last parameter runs first, so that every branch is read; a computed name is read too.
-    EXPECT_EQ(Found(parser), (Strings{"Name", "Price", "ab", "Unit Weight"}));
+    EXPECT_EQ(Found(parser), (EmbeddedCommandParserNamesStrings{"Name", "Price", "ab", "Unit Weight"}));
 
     EXPECT_FALSE(parser.ParseAndExecuteProjectWideCommands("CONCAT(FIELDSTR(Size), SUBSTR(x,"));
-    EXPECT_EQ(Found(parser), (Strings{"Name", "Price", "ab", "Unit Weight"})) << "names found before the error stay";
+    EXPECT_EQ(Found(parser), (EmbeddedCommandParserNamesStrings{"Name", "Price", "ab", "Unit Weight"})) << "names found before the error stay";
     parser.ResetFieldNames();
     EXPECT_TRUE(parser.GetFieldNamesFound().empty());
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
+using XMLFDEFStrings = std::vector<std::string>;
 
 std::string ReadText(const std::filesystem::path& path)
 {
@@ -177,7 +177,7 @@ TEST_F(TBXMLFDEFTest, MergeUpdatesNamesakesAndAddsMissingCustomFields)
     ASSERT_TRUE(TBXMLFDEF::Merge(SaveList(file.get()), fProject.get(), fList.get(), count, alerted));
     EXPECT_FALSE(alerted);
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(ListNames(), (Strings{"Name", "Price", "Total", "Label"}));
+    EXPECT_EQ(ListNames(), (XMLFDEFStrings{"Name", "Price", "Total", "Label"}));
     const ITBFieldDefinition* updated = fList->GetByName("Price");
     EXPECT_EQ(updated->GetType(), ITBFieldDefinition::kNumeric);
     EXPECT_EQ(updated->GetName(), PMString("Price"));
@@ -204,7 +204,7 @@ TEST_F(TBXMLFDEFTest, SavingAndMergingTheSameListChangesNothing)
     bool16 alerted = kFalse;
     ASSERT_TRUE(TBXMLFDEF::Merge(file, fProject.get(), fList.get(), count, alerted));
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(ListNames(), (Strings{"Name", "Price", "Label"}));
+    EXPECT_EQ(ListNames(), (XMLFDEFStrings{"Name", "Price", "Label"}));
 }
 
 TEST_F(TBXMLFDEFTest, SavingACopyLeavesTheProjectsUnsavedChangesToSave)
@@ -247,7 +247,7 @@ TEST_F(TBXMLFDEFTest, MergeFailures)
     EXPECT_NE(Alerts()[0].fText.GetUTF8String().find("Mandatory node <fielddefinitions> is missing."),
               std::string::npos)
         << Alerts()[0].fText.GetUTF8String();
-    EXPECT_EQ(ListNames(), (Strings{"Name", "Price"}));
+    EXPECT_EQ(ListNames(), (XMLFDEFStrings{"Name", "Price"}));
 
     HeadlessUser::Get().ClearRecord();
     const std::filesystem::path broken = fSandbox / "broken.xml";
@@ -311,7 +311,7 @@ TEST_F(TBXMLFDEFTest, Merge3AddsAndRemovesCustomFieldsAndSaves)
     int32 count = 0;
     ASSERT_TRUE(TBXMLFDEF::Merge3(fProject.get(), view.get(), count));
     EXPECT_EQ(count, 3) << "A updated, B added, C removed";
-    EXPECT_EQ(ListNames(), (Strings{"Name", "Price", "a", "B"})) << "Merge3 takes the view's spelling";
+    EXPECT_EQ(ListNames(), (XMLFDEFStrings{"Name", "Price", "a", "B"})) << "Merge3 takes the view's spelling";
     EXPECT_EQ(fRecords->GetAt(0)->GetNumberOfFields(), 4);
     EXPECT_EQ(fRecords->GetAt(0)->GetFieldByIndex(2)->GetFormattedContent(), PMString("name"))
         << "the changed project computed its custom fields again";
@@ -334,7 +334,7 @@ TEST_F(TBXMLFDEFTest, Merge3WithoutTheProjectsCustomFieldsRemovesThemAll)
     int32 count = 0;
     ASSERT_TRUE(TBXMLFDEF::Merge3(fProject.get(), view.get(), count));
     EXPECT_EQ(count, 4);
-    EXPECT_EQ(ListNames(), (Strings{"Name", "Price"}));
+    EXPECT_EQ(ListNames(), (XMLFDEFStrings{"Name", "Price"}));
     EXPECT_EQ(fRecords->GetAt(0)->GetNumberOfFields(), 2);
 }
 
@@ -402,7 +402,7 @@ TEST_F(TBXMLFDEFTest, AFileWithTwoMatchesAndANewCustomFieldTakesOverThree)
     int32 count = 0;
     ASSERT_TRUE(utils->LoadFieldDefinitions(SaveList(file.get()), count));
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(ListNames(), (Strings{"Name", "Price", "Label"}));
+    EXPECT_EQ(ListNames(), (XMLFDEFStrings{"Name", "Price", "Label"}));
     EXPECT_EQ(LabelOf(fProject), "NAME");
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-PMString Text(const std::string& text)
+PMString LUACompareProcText(const std::string& text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -78,8 +78,8 @@ protected:
         gTable = Utils<ITBClassFactory>()->NewHTMLTable();
         gTable->AddRef();
         for (size_t r = 0; r < texts.size(); ++r) {
-            gTable->GetCell(0, static_cast<int32>(r)).fText = Text(texts[r]);
-            gTable->GetCell(1, static_cast<int32>(r)).fText = Text(std::to_string(r));
+            gTable->GetCell(0, static_cast<int32>(r)).fText = LUACompareProcText(texts[r]);
+            gTable->GetCell(1, static_cast<int32>(r)).fText = LUACompareProcText(std::to_string(r));
         }
     }
     static std::vector<std::string> Column(int32 column)
@@ -107,16 +107,16 @@ protected:
         TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
         K2Vector<TBLUACommandProcessor::Variable> variables;
         TBLUACommandProcessor::Variable module;
-        module.fName = Text("module");
+        module.fName = LUACompareProcText("module");
         module.fType = TBLUACommandProcessor::kVariableText;
-        module.fText = Text(TZ_LUA_FUNCTION_AT);
+        module.fText = LUACompareProcText(TZ_LUA_FUNCTION_AT);
         variables.push_back(module);
         // Addresses need 64 bits, more than an integer variable holds.
         const std::string addresses =
             "local rowsAt = " + std::to_string(reinterpret_cast<std::uintptr_t>(&SortFromScript<SortRows>)) +
             "\nlocal colsAt = " + std::to_string(reinterpret_cast<std::uintptr_t>(&SortFromScript<SortColumns>)) + "\n";
         PMString result;
-        const bool ran = processor.RunCommand(Text(addresses + prologue + script), variables, &result) != 0;
+        const bool ran = processor.RunCommand(LUACompareProcText(addresses + prologue + script), variables, &result) != 0;
         return {ran, result.GetUTF8String()};
     }
 };
@@ -140,8 +140,8 @@ TEST_F(TBLUACompareProcTest, TheRunningScriptsFunctionOrdersTheTable)
     };
     for (const auto& c : cases) {
         MakeTable({"b", "\xc3\x84pfel", "a", "b"});
-        gTable->SetSortFunction(Text(c.fSortFunction));
-        gTypes = {Text(c.fType), Text("numeric-")};
+        gTable->SetSortFunction(LUACompareProcText(c.fSortFunction));
+        gTypes = {LUACompareProcText(c.fType), LUACompareProcText("numeric-")};
         const auto [ran, result] = Run(c.fScript);
         EXPECT_TRUE(ran) << c.fWhat << ": " << result;
         EXPECT_EQ(Column(0), c.fExpected) << c.fWhat;
@@ -154,10 +154,10 @@ TEST_F(TBLUACompareProcTest, TheRunningScriptsFunctionOrdersTheTable)
 TEST_F(TBLUACompareProcTest, ASortFunctionSeesOnlyDifferentTextsAndLaterColumnsStillCount)
 {
     MakeTable({"x", "x", "a"});
-    gTable->GetCell(1, 0).fText = Text("2");
-    gTable->GetCell(1, 1).fText = Text("1");
-    gTable->GetCell(1, 2).fText = Text("0");
-    gTable->SetSortFunction(Text("cmp"));
+    gTable->GetCell(1, 0).fText = LUACompareProcText("2");
+    gTable->GetCell(1, 1).fText = LUACompareProcText("1");
+    gTable->GetCell(1, 2).fText = LUACompareProcText("0");
+    gTable->SetSortFunction(LUACompareProcText("cmp"));
     const auto [ran, result] =
         Run("function cmp(a, b)\n"
             "  if a == b then error('asked about equal texts ' .. a) end\n"
@@ -172,12 +172,12 @@ TEST_F(TBLUACompareProcTest, ASortFunctionSeesOnlyDifferentTextsAndLaterColumnsS
 TEST_F(TBLUACompareProcTest, ColumnsFollowTheSortFunction)
 {
     MakeTable({"b"});
-    gTable->GetCell(1, 0).fText = Text("c");
-    gTable->GetCell(2, 0).fText = Text("a");
-    gTable->GetCell(0, 1).fText = Text("2");
-    gTable->GetCell(1, 1).fText = Text("3");
-    gTable->GetCell(2, 1).fText = Text("1");
-    gTable->SetSortFunction(Text("cmp"));
+    gTable->GetCell(1, 0).fText = LUACompareProcText("c");
+    gTable->GetCell(2, 0).fText = LUACompareProcText("a");
+    gTable->GetCell(0, 1).fText = LUACompareProcText("2");
+    gTable->GetCell(1, 1).fText = LUACompareProcText("3");
+    gTable->GetCell(2, 1).fText = LUACompareProcText("1");
+    gTable->SetSortFunction(LUACompareProcText("cmp"));
     const auto [failed, error] = Run("function cmp(a, b) return 1 end\nsortcols()");
     EXPECT_FALSE(failed);
     EXPECT_NE(error.find("callback cmp should return true or false"), std::string::npos) << error;
@@ -210,8 +210,8 @@ TEST_F(TBLUACompareProcTest, AFailingComparisonLeavesTheRows)
     };
     for (const auto& c : cases) {
         MakeTable({"d", "b", "e", "a", "c"});
-        gTable->SetSortFunction(Text("cmp"));
-        gTypes = {Text("alphanumeric")};
+        gTable->SetSortFunction(LUACompareProcText("cmp"));
+        gTypes = {LUACompareProcText("alphanumeric")};
         const auto [ran, result] = Run(c.fScript);
         EXPECT_FALSE(ran) << c.fWhat;
         EXPECT_NE(result.find(c.fMessage), std::string::npos) << c.fWhat << ": " << result;
@@ -228,7 +228,7 @@ TEST_F(TBLUACompareProcTest, AnyAnswersKeepEveryRowOnce)
     std::vector<std::string> texts;
     for (int i = 0; i < 40; ++i) texts.push_back("t" + std::to_string(i));
     MakeTable(texts);
-    gTable->SetSortFunction(Text("cmp"));
+    gTable->SetSortFunction(LUACompareProcText("cmp"));
     const auto [ran, result] =
         Run("function cmp(a, b) return math.random() < 0.5 end\nsortrows()\n"
             "function cmp(a, b) return true end\nsortrows()");
@@ -242,7 +242,7 @@ TEST_F(TBLUACompareProcTest, AnyAnswersKeepEveryRowOnce)
 TEST_F(TBLUACompareProcTest, WithoutARunningScriptTheFunctionIsNotFound)
 {
     MakeTable({"b", "a"});
-    gTable->SetSortFunction(Text("cmp"));
+    gTable->SetSortFunction(LUACompareProcText("cmp"));
     try {
         SortRows();
         ADD_FAILURE() << "no script is running";

@@ -120,7 +120,7 @@ TZ_DEFINE_IMPLEMENTATION_(ProxyDoubleFactories, ProxyReference, kProxyReferenceI
 
 namespace {
 
-PMString Text(const char* text) { return PMString(text, PMString::kDontTranslateDuringCall); }
+PMString LUADOMWrapperText(const char* text) { return PMString(text, PMString::kDontTranslateDuringCall); }
 
 class TBLUADOMWrapperTest : public ModelHostTest {
 protected:
@@ -129,8 +129,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        fFirst = DocumentBuilder().Name(Text("First")).TextFrame(0, PMRect(36, 36, 136, 86), "a").Build();
-        fBuilder.Name(Text("Front"))
+        fFirst = DocumentBuilder().Name(LUADOMWrapperText("First")).TextFrame(0, PMRect(36, 36, 136, 86), "a").Build();
+        fBuilder.Name(LUADOMWrapperText("Front"))
             .TextFrame(0, PMRect(36, 36, 136, 86), "one")
             .TextFrame(0, PMRect(200, 36, 300, 86), "two")
             .TextFrame(0, PMRect(200, 136, 300, 186), "three");
@@ -144,7 +144,7 @@ protected:
     {
         InterfacePtr<IScriptLabel> label(item, IID_ISCRIPTLABEL);
         ASSERT_TRUE(label);
-        label->SetTag(Text(key), Text(value.c_str()));
+        label->SetTag(LUADOMWrapperText(key), LUADOMWrapperText(value.c_str()));
     }
     static ScriptInfo::EngineContext DOMContext()
     {
@@ -161,7 +161,7 @@ protected:
     static ScriptInfo::ScriptElementID ContentTypeEnum()
     {
         for (const auto& enumeration : Description()->GetEnumElements())
-            if (enumeration->GetFormattedName(DOMContext(), 32) == Text("ContentType")) return enumeration->GetElementID();
+            if (enumeration->GetFormattedName(DOMContext(), 32) == LUADOMWrapperText("ContentType")) return enumeration->GetElementID();
         return 0;
     }
 
@@ -172,9 +172,9 @@ protected:
         ScriptInfoManager* d = Description();
         ASSERT_TRUE(d);
         auto members = std::make_shared<ScriptMemberProvider>();
-        members->AddProperty(0x74776E70, {[](IScript*) { return ScriptData::String(Text("property")); }});
+        members->AddProperty(0x74776E70, {[](IScript*) { return ScriptData::String(LUADOMWrapperText("property")); }});
         members->AddMethod(0x74776E6D, [](IScript*, const ScriptDOMRequest&) {
-            return ScriptReturnData{ScriptData::String(Text("method"))};
+            return ScriptReturnData{ScriptData::String(LUADOMWrapperText("method"))};
         });
         members->AddMethod(0x6B696E64, [](IScript*, const ScriptDOMRequest&) {
             ScriptData value;
@@ -186,17 +186,17 @@ protected:
         ASSERT_TRUE(document && pageItem);
         ScriptInfo::ProviderPacket<ScriptInfo::PropertyScriptElement> property;
         property.fElement = std::make_shared<ScriptInfo::PropertyScriptElement>(d->NewElementID(), 0x74776E70,
-                                                                               Text("twin"), ScriptInfo::TypeInfo());
+                                                                               LUADOMWrapperText("twin"), ScriptInfo::TypeInfo());
         property.fProvider = members;
         document->fProperties.push_back(property);
         ScriptInfo::ProviderPacket<ScriptInfo::MethodScriptElement> method;
         method.fElement = std::make_shared<ScriptInfo::MethodScriptElement>(
-            d->NewElementID(), 0x74776E6D, Text("twin"), std::vector<ScriptInfo::MethodParam>{}, ScriptInfo::TypeInfo());
+            d->NewElementID(), 0x74776E6D, LUADOMWrapperText("twin"), std::vector<ScriptInfo::MethodParam>{}, ScriptInfo::TypeInfo());
         method.fProvider = members;
         document->fMethods.push_back(method);
         ScriptInfo::ProviderPacket<ScriptInfo::MethodScriptElement> kind;
         kind.fElement = std::make_shared<ScriptInfo::MethodScriptElement>(
-            d->NewElementID(), 0x6B696E64, Text("kind"), std::vector<ScriptInfo::MethodParam>{},
+            d->NewElementID(), 0x6B696E64, LUADOMWrapperText("kind"), std::vector<ScriptInfo::MethodParam>{},
             ScriptInfo::TypeInfo(ContentTypeEnum()));
         kind.fProvider = members;
         for (const auto& type : {pageItem, Element(kTextFrameObjectScriptElement)}) type->fMethods.push_back(kind);
@@ -209,7 +209,7 @@ protected:
         TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
         processor.SetProject(project);
         PMString result;
-        const bool ran = processor.RunCommand(Text(script.c_str()), variables, &result) != 0;
+        const bool ran = processor.RunCommand(LUADOMWrapperText(script.c_str()), variables, &result) != 0;
         const std::string text = result.GetUTF8String();
         EXPECT_EQ(Utils<IScriptDOMUtils>()->GetOpenRequestCount(), 0) << "every request closed: " << script;
         return ran ? text : "error: " + text.substr(0, text.find('\n'));
@@ -253,9 +253,9 @@ TEST_F(TBLUADOMWrapperTest, PropertiesAndMethodsOfDocumentsAndPageItems)
     const UIDRef frame = fBuilder.GetFrame(0);
     EXPECT_EQ(Run("local f = getdom():documents(1):pageItems(1) f:label('x') return f:label()"), "x");
     InterfacePtr<IScriptLabel> label(frame, IID_ISCRIPTLABEL);
-    EXPECT_EQ(label->GetTag(Text("label")).GetUTF8String(), "x");
+    EXPECT_EQ(label->GetTag(LUADOMWrapperText("label")).GetUTF8String(), "x");
     ASSERT_EQ(CmdUtils::Undo(frame.GetDataBase()), kSuccess);
-    EXPECT_EQ(label->GetTag(Text("label")).GetUTF8String(), "") << "one undo step";
+    EXPECT_EQ(label->GetTag(LUADOMWrapperText("label")).GetUTF8String(), "") << "one undo step";
 
     EXPECT_EQ(Run("getdom():documents(1):pageItems(1):id(7)"), "error: 1: Property id is read only");
     EXPECT_NE(Run("getdom():documents(1):pageItems(1):colour()").find("attempt to call a nil value"), std::string::npos);
@@ -343,13 +343,13 @@ TEST_F(TBLUADOMWrapperTest, ValuesConvertByTheDeclaredType)
         {"2.9", &int32Type, true, ScriptData::Int32(2)},
         {"-2.9", &int64Type, true, [] { ScriptData d; d.SetInt64(-2); return d; }()},
         {"'12'", &int32Type, false, ScriptData()},
-        {"12", &textType, true, ScriptData::String(Text("12"))},
+        {"12", &textType, true, ScriptData::String(LUADOMWrapperText("12"))},
         {"true", &boolType, true, ScriptData::Boolean(true)},
         {"true", &int32Type, true, ScriptData::Int32(1)},
         {"'ContentType.TEXT_TYPE'", &enumType, true, [] { ScriptData d; d.SetEnumeration(0x63545854); return d; }()},
         {"'contenttype.text_type'", &enumType, false, ScriptData()},
         {"1", &enumType, false, ScriptData()},
-        {"{'a', 'b'}", &listType, true, ScriptData::List({ScriptData::String(Text("a")), ScriptData::String(Text("b"))})},
+        {"{'a', 'b'}", &listType, true, ScriptData::List({ScriptData::String(LUADOMWrapperText("a")), ScriptData::String(LUADOMWrapperText("b"))})},
         {"{'a', x = 'b'}", &listType, false, ScriptData()},
         {"{{1, 2}, {3}}", &nestedType, true,
          ScriptData::List({ScriptData::List({ScriptData::Int32(1), ScriptData::Int32(2)}),
@@ -418,7 +418,7 @@ protected:
 TEST_F(TBLUADOMProxiesTest, WithoutTheScriptingComponentThereAreNoProxies)
 {
     K2Vector<TBLUACommandProcessor::Variable> variables;
-    variables.push_back(TBLUACommandProcessor::Variable(Text("ds"), fProject.get()));
+    variables.push_back(TBLUACommandProcessor::Variable(LUADOMWrapperText("ds"), fProject.get()));
     EXPECT_EQ(Run("return RECORD.get('K1'):getdom()", variables, fProject.get()),
               "error: 1: scripting module not available");
     EXPECT_EQ(Run("return ds:getdom()", variables, fProject.get()), "error: 1: scripting module not available");
@@ -436,7 +436,7 @@ protected:
         ScriptInfoManager* d = Description();
         for (const auto& [type, name] : {std::pair{0x54424453u, "DataSource"}, std::pair{0x52454361u, "Record"},
                                          std::pair{0x464C4461u, "Field"}})
-            d->AddObjectElement(std::make_shared<ScriptInfo::ObjectScriptElement>(d->NewElementID(), type, Text(name),
+            d->AddObjectElement(std::make_shared<ScriptInfo::ObjectScriptElement>(d->NewElementID(), type, LUADOMWrapperText(name),
                                                                                   PMString()));
         // A method that says what type of object it was handed.
         auto members = std::make_shared<ScriptMemberProvider>();
@@ -449,10 +449,10 @@ protected:
             return ScriptReturnData{ScriptData::String(type)};
         });
         ScriptInfo::ProviderPacket<ScriptInfo::MethodScriptElement> method;
-        ScriptInfo::MethodParam object{0x6F626A20, Text("object"), ScriptInfo::TypeInfo(ScriptInfo::kObjectReferenceType),
+        ScriptInfo::MethodParam object{0x6F626A20, LUADOMWrapperText("object"), ScriptInfo::TypeInfo(ScriptInfo::kObjectReferenceType),
                                        kTrue, ScriptData()};
         method.fElement = std::make_shared<ScriptInfo::MethodScriptElement>(
-            d->NewElementID(), 0x74797065, Text("typeOf"), std::vector<ScriptInfo::MethodParam>{object},
+            d->NewElementID(), 0x74797065, LUADOMWrapperText("typeOf"), std::vector<ScriptInfo::MethodParam>{object},
             ScriptInfo::TypeInfo());
         method.fProvider = members;
         Element(kApplicationObjectScriptElement)->fMethods.push_back(method);
@@ -462,7 +462,7 @@ protected:
 TEST_F(TBLUADOMComponentTest, RecordsAndDataSourcesBecomeTheComponentsProxies)
 {
     K2Vector<TBLUACommandProcessor::Variable> variables;
-    variables.push_back(TBLUACommandProcessor::Variable(Text("ds"), fProject.get()));
+    variables.push_back(TBLUACommandProcessor::Variable(LUADOMWrapperText("ds"), fProject.get()));
     EXPECT_EQ(Run("return tostring(RECORD.get('K1'):getdom()) .. ' ' .. tostring(ds:getdom())", variables,
                   fProject.get()),
               "Record DataSource");
@@ -488,7 +488,7 @@ TEST_F(TBLUADOMComponentTest, RecordsAndDataSourcesBecomeTheComponentsProxies)
     ITBField* foreign = Utils<ITBClassFactory>()->NewField();
     ASSERT_TRUE(foreign);
     foreign->AddRef();
-    foreign->SetName(Text("Elsewhere"));
+    foreign->SetName(LUADOMWrapperText("Elsewhere"));
     InterfacePtr<IPMUnknown> field(TBLUADOMWrapper::QueryScriptingProxy("Tabrova FIELD", fProject.get(), fRecord, foreign));
     foreign->Release();
     InterfacePtr<IIntData> index(field, IID_IINTDATA);
@@ -504,7 +504,7 @@ TEST_F(TBLUADOMWrapperTest, ACellVariableIsACellObject)
     ASSERT_TRUE(range);
     range->Set(fBuilder.GetStory(1), 0, 4);  // "two" and the closing character
     K2Vector<TBLUACommandProcessor::Variable> variables;
-    variables.push_back(TBLUACommandProcessor::Variable(Text("cell"), cell.get()));
+    variables.push_back(TBLUACommandProcessor::Variable(LUADOMWrapperText("cell"), cell.get()));
     EXPECT_EQ(Run("return tostring(cell) .. ' ' .. cell:contents()", variables), "Cell two");
 }
 

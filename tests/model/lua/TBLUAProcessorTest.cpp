@@ -31,7 +31,7 @@ namespace {
 using Option = ITBDataProvider::Option;
 using Options = ITBLUAProcessor::Options;
 
-Option Text(const char* name, const char* value) { return Option(WideString(name), WideString(value), WideString()); }
+Option LUAProcessorText(const char* name, const char* value) { return Option(WideString(name), WideString(value), WideString()); }
 Option Integer(const char* name, int32 value) { return Option(WideString(name), value); }
 Option Real(const char* name, double value)
 {
@@ -144,7 +144,7 @@ function Synchronize(options, ds)
   return RECORDSET.new({{name = "Code", key = "true"}, {name = "Title"}, {name = "Price"}},
                        {{"A", "Alpha", "1"}, {"B", "Beta", "2"}, {"C", "Gamma", "3"}})
 end)");
-    Options options{Text("Mode", "go"), Integer("Port", 80)};
+    Options options{LUAProcessorText("Mode", "go"), Integer("Port", 80)};
     PMString error;
     ASSERT_EQ(Synchronize(options, error), 0) << error.GetUTF8String();
     EXPECT_EQ(Keys(), "A B C ");
@@ -165,7 +165,7 @@ end)");
         {"table", 1, "Synchronize failed with no error"},
     };
     for (const auto& row : cases) {
-        Options given{Text("Mode", row.fMode), Integer("Port", 80)};
+        Options given{LUAProcessorText("Mode", row.fMode), Integer("Port", 80)};
         PMString message;
         EXPECT_EQ(Synchronize(given, message), row.fResult) << row.fMode;
         EXPECT_EQ(message.GetUTF8String(), row.fError) << row.fMode;
@@ -264,7 +264,7 @@ function CanResolveAssetURI(field, uri) if uri == "text" then return "yes" end r
 function ResolveAssetURI(options, uri) if uri == "bad" then return 1 end return "file:" .. uri end
 function GetAsset(options, uri, path) local f = io.open(path, "w") f:write(uri) f:close() end
 )");
-    Options options{Text("Mode", "go")};
+    Options options{LUAProcessorText("Mode", "go")};
     PMString error;
     EXPECT_EQ(fProcessor->CallPreconfigure(options, error), 0);
     const std::string initial = Describe(options);
@@ -274,13 +274,13 @@ function GetAsset(options, uri, path) local f = io.open(path, "w") f:write(uri) 
     PMString info;
     EXPECT_EQ(fProcessor->CallGetDataSourceInfo(options, info, error), 0);
     EXPECT_EQ(info.GetUTF8String(), "Shop at db");
-    Options number{Text("Mode", "number")}, none{Text("Mode", "none")};
+    Options number{LUAProcessorText("Mode", "number")}, none{LUAProcessorText("Mode", "none")};
     EXPECT_EQ(fProcessor->CallGetDataSourceInfo(number, info, error), 0);
     EXPECT_TRUE(info.IsEmpty()) << "an info that is no text";
     EXPECT_EQ(fProcessor->CallGetDataSourceInfo(none, info, error), 1);
 
     // SaveRecords changes one entry in place: it comes back once, changed, beside the others.
-    Options saved{Text("Server", "db"), Integer("Port", 5), Real("Ratio", 0.5)};
+    Options saved{LUAProcessorText("Server", "db"), Integer("Port", 5), Real("Ratio", 0.5)};
     EXPECT_EQ(fProcessor->CallSaveRecords(saved, fProject.get(), fRecords.get(), error), 0) << error.GetUTF8String();
     const std::string afterSave = Describe(saved);
     for (const char* expected : {"Server=db ", "Port=1 ", "Ratio=0.5"})
@@ -326,7 +326,7 @@ TEST_F(TBLUAProcessorTest, OptionListsMatchWhenEveryOptionHasAnEqualFirstNamesak
         {{}, {Integer("x", 1)}, true},
         {{Real("r", 1.0)}, {Real("r", 1.000000005)}, true},
         {{Integer("x", 1), Integer("y", 2)}, {Integer("x", 1)}, false},
-        {{Integer("x", 1)}, {Text("x", "1")}, false},
+        {{Integer("x", 1)}, {LUAProcessorText("x", "1")}, false},
     };
     for (const auto& row : cases)
         EXPECT_EQ(fProcessor->OptionListsMatch(row.fA, row.fB) != 0, row.fMatch)

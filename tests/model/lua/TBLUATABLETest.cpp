@@ -38,7 +38,7 @@
 
 namespace {
 
-PMString Text(const std::string& utf8)
+PMString LUATABLEText(const std::string& utf8)
 {
     PMString text;
     text.SetUTF8String(utf8);
@@ -455,13 +455,13 @@ TEST_F(LuaTableTest, PresentMakesTheTableTheRunsResultUntilPrintingAgain)
     ASSERT_TRUE(utils);
     PMString error;
     TBRefCountedPtr<ITBHTMLTable> presented(
-        utils->QueryLUATable(Text("print('before') TABLE.new({{'a','b'}}):present()"), nullptr, nullptr, nullptr,
+        utils->QueryLUATable(LUATABLEText("print('before') TABLE.new({{'a','b'}}):present()"), nullptr, nullptr, nullptr,
                              &error, nullptr, TBLUACommandProcessor::kAllCommands),
         kFalse);
     ASSERT_TRUE(presented) << error.GetUTF8String();
     EXPECT_EQ(presented->GetCell(1, 0).fText.GetUTF8String(), "b");
     TBRefCountedPtr<ITBHTMLTable> console(
-        utils->QueryLUATable(Text("TABLE.new({{'a','b'}}):present() print('after')"), nullptr, nullptr, nullptr, &error,
+        utils->QueryLUATable(LUATABLEText("TABLE.new({{'a','b'}}):present() print('after')"), nullptr, nullptr, nullptr, &error,
                              nullptr, TBLUACommandProcessor::kAllCommands),
         kFalse);
     ASSERT_TRUE(console) << error.GetUTF8String();
@@ -598,16 +598,16 @@ TEST_F(LuaTableReportTest, ReportsAreWrittenUnderPlainNamesOnly)
 
 TEST_F(LuaTableTest, EmbeddedCommandsComputeCellsForTheRunsRecord)
 {
-    TBRefCountedPtr<ITBRecord> record(new TBRecord(Text("K1")), kTrue);
-    auto* field = new TBField(Text("Name"), Text("abcdef"));
-    field->SetFormattedContentAsOK(Text("abcdef"));
+    TBRefCountedPtr<ITBRecord> record(new TBRecord(LUATABLEText("K1")), kTrue);
+    auto* field = new TBField(LUATABLEText("Name"), LUATABLEText("abcdef"));
+    field->SetFormattedContentAsOK(LUATABLEText("abcdef"));
     record->AddField(field);
     TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
     processor.SetRecord(record.get());
     K2Vector<TBLUACommandProcessor::Variable> variables;
     PMString result;
     ASSERT_TRUE(processor.RunCommand(
-        Text(std::string(kPrelude) + "local t = TABLE.new({{'plain', 'LEFTSTR(Name,2)', 'LEFTSTR(Name,-1)'}}) "
+        LUATABLEText(std::string(kPrelude) + "local t = TABLE.new({{'plain', 'LEFTSTR(Name,2)', 'LEFTSTR(Name,-1)'}}) "
                                      "t:processembeddedcommands() return g(t)"),
         variables, &result))
         << result.GetUTF8String();

@@ -53,7 +53,7 @@ std::string Lines(int32 count)
     return text;
 }
 
-std::string Words(int32 count)
+std::string FitBoxToTextWords(int32 count)
 {
     std::string text;
     for (int32 i = 0; i < count; ++i) text += "word ";
@@ -218,7 +218,7 @@ TEST_F(TBFitBoxToTextTest, AnOversetFrameSettlesOnTheMultipleThatHoldsItsTextNex
         double fWidth;
     } cases[] = {{10, 100}, {23, 150}, {30, 90}, {7, 60}};
     for (const Case& c : cases) {
-        const UIDRef frame = Frame(PMRect(36, 36, 36 + c.fWidth, 56), Words(c.fWords));
+        const UIDRef frame = Frame(PMRect(36, 36, 36 + c.fWidth, 56), FitBoxToTextWords(c.fWords));
         ASSERT_TRUE(IsOverset(frame));
         const double brute = BruteForceHeight(frame, 200.0);
         ASSERT_GT(brute, 0.0) << c.fWords;
@@ -345,7 +345,7 @@ TEST_F(TBFitBoxToTextTest, AOneLineFrameTakesItsLinesWidthAndHeight)
 TEST_F(TBFitBoxToTextTest, SeveralColumnsShrinkUntilTheTextWouldOverflowAndSettleOnTheDeepestColumn)
 {
     // Two columns of three words a line: thirty words are ten lines, five in each column.
-    const UIDRef frame = Frame(PMRect(36, 36, 236, 336), Words(30));
+    const UIDRef frame = Frame(PMRect(36, 36, 236, 336), FitBoxToTextWords(30));
     ASSERT_EQ(Columns(frame, 2), kSuccess);
     const Result result = Fit(frame, 0);
     EXPECT_EQ(result.fCode, kSuccess) << result.fMessage.GetUTF8String();
@@ -354,7 +354,7 @@ TEST_F(TBFitBoxToTextTest, SeveralColumnsShrinkUntilTheTextWouldOverflowAndSettl
 
     // A multiple that rounds the next candidate back up to the same height ends there: the
     // first column still holds all ten lines at 200, so every smaller candidate is 200 again.
-    const UIDRef rounded = Frame(PMRect(36, 36, 236, 336), Words(30));
+    const UIDRef rounded = Frame(PMRect(36, 36, 236, 336), FitBoxToTextWords(30));
     ASSERT_EQ(Columns(rounded, 2), kSuccess);
     EXPECT_EQ(Fit(rounded, 0, 0.0, 0.0, 100.0).fCode, kSuccess);
     EXPECT_NEAR(Height(rounded), 200.0, 1e-6);
@@ -365,7 +365,7 @@ TEST_F(TBFitBoxToTextTest, OnlyTheLastFrameOfAThreadCanBeFitted)
 {
     DocumentBuilder builder;
     fDocument = builder.Pages(2)
-                    .TextFrame(0, PMRect(36, 36, 236, 100), Words(40).c_str())
+                    .TextFrame(0, PMRect(36, 36, 236, 100), FitBoxToTextWords(40).c_str())
                     .ThreadedFrame(1, PMRect(36, 36, 236, 100))
                     .Build();
     ASSERT_NE(fDocument, UIDRef::gNull);

@@ -35,7 +35,7 @@
 
 namespace {
 
-using MergedDocument = ITBMergedDocumentData::MergedDocument;
+using MergedDocumentFacadeMergedDocument = ITBMergedDocumentData::MergedDocument;
 
 class TBMergedDocumentFacadeTest : public ModelHostTest {
 protected:
@@ -59,7 +59,7 @@ TEST_F(TBMergedDocumentFacadeTest, SettingsGoIntoTheDocumentThroughTheCommand)
     Utils<ITBMergedDocumentFacade> facade;
     ASSERT_TRUE(facade);
     UIDRef document = DocumentBuilder().Pages(3).Build();
-    MergedDocument settings;
+    MergedDocumentFacadeMergedDocument settings;
     settings.fHorizontalGap = 6;
     settings.fMaxDocuments = 2;
     settings.fShowReport = kTrue;
@@ -139,7 +139,7 @@ TEST_F(TBMergedDocumentFacadeTest, CreatorOperationsTakeOverTheWrapperUnlessTher
     EXPECT_EQ(facade->GetLastPaginatePage(document, document, wrapper, nullptr), 0);
     EXPECT_EQ(wrapper->GetRefCount(), before);
 
-    MergedDocument settings;
+    MergedDocumentFacadeMergedDocument settings;
     UIDRef none = UIDRef::gNull;
     EXPECT_FALSE(facade->Paginate(none, document, wrapper, &settings));
     EXPECT_EQ(wrapper->GetRefCount(), before - 1);
@@ -151,7 +151,7 @@ TEST_F(TBMergedDocumentFacadeTest, NoRunStartsWithoutATemplateOrRecordsAndNothin
     Utils<ITBMergedDocumentFacade> facade;
     ASSERT_TRUE(facade);
     UIDRef document = DocumentBuilder().Pages(1).Build();
-    MergedDocument settings;
+    MergedDocumentFacadeMergedDocument settings;
     UIDRef none = UIDRef::gNull;
     const int32 open = DocumentManager::Get().GetDocumentCount();
     EXPECT_FALSE(facade->Paginate(none, document, NewWrapper(), &settings));
@@ -174,7 +174,7 @@ TEST_F(TBMergedDocumentFacadeTest, OutsideTheGridEachRecordIsAPreviewPage)
     for (int32 mode : {0, 2}) {
         ITBProductGroupWrapper* wrapper = NewWrapper();
         for (int32 i = 0; i < 3; ++i) wrapper->Append(factory->NewProductWrapper(project, nullptr, 0));
-        MergedDocument settings;
+        MergedDocumentFacadeMergedDocument settings;
         settings.fRecordsPagination = mode;
         EXPECT_EQ(facade->GetLastPaginatePage(document, source, wrapper, &settings), 3) << mode;
     }

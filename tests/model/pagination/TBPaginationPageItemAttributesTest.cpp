@@ -22,7 +22,7 @@ namespace {
 
 using Attributes = ITBPaginationPageItemAttributes;
 
-PMString Text(const char* text)
+PMString PaginationPageItemAttributesText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -62,7 +62,7 @@ protected:
     {
         InterfacePtr<Attributes> attributes(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
         PMString value;
-        return attributes && attributes->GetAttribute(Text(key), value) ? value : Text("(none)");
+        return attributes && attributes->GetAttribute(PaginationPageItemAttributesText(key), value) ? value : PaginationPageItemAttributesText("(none)");
     }
 
     UIDRef fDocument;
@@ -80,8 +80,8 @@ TEST_F(TBPaginationPageItemAttributesTest, KeyedValuesAreReadWithoutLetterCaseAn
 {
     PaginationModuleDouble* module = PaginationModuleDouble::Of(fFrames[0]);
     ASSERT_TRUE(module);
-    module->SetAttribute(Text(Attributes::kFittingKey), Text("0x92100KFITTINGATTRIBUTEVALUEPAGEFLOW"));
-    module->SetAttribute(Text(Attributes::kReleaseAnchoredObjectsKey), Text(Attributes::kReleaseAnchoredObjectsYes));
+    module->SetAttribute(PaginationPageItemAttributesText(Attributes::kFittingKey), PaginationPageItemAttributesText("0x92100KFITTINGATTRIBUTEVALUEPAGEFLOW"));
+    module->SetAttribute(PaginationPageItemAttributesText(Attributes::kReleaseAnchoredObjectsKey), PaginationPageItemAttributesText(Attributes::kReleaseAnchoredObjectsYes));
     module->SetIndexedAttribute(Attributes::kObjectStyleField, "Style");
     module->SetIndexedAttribute(Attributes::kEmptyFrameAction, Attributes::kWhenBoxIsEmptyDelete);
     InterfacePtr<Attributes> attributes(fFrames[0], IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
@@ -99,8 +99,8 @@ TEST_F(TBPaginationPageItemAttributesTest, KeyedValuesAreReadWithoutLetterCaseAn
     for (const Case& c : cases) EXPECT_EQ(Attributes::HasKeyedValue(attributes, c.fKey, c.fValue), c.fHas) << c.fKey;
     EXPECT_FALSE(Attributes::HasKeyedValue(nullptr, Attributes::kFittingKey, Attributes::kFittingPageFlow));
 
-    EXPECT_EQ(attributes->GetIndexedAttribute(Attributes::kObjectStyleField), Text("Style"));
-    EXPECT_EQ(attributes->GetIndexedAttribute(Attributes::kEmptyFrameAction), Text(Attributes::kWhenBoxIsEmptyDelete));
+    EXPECT_EQ(attributes->GetIndexedAttribute(Attributes::kObjectStyleField), PaginationPageItemAttributesText("Style"));
+    EXPECT_EQ(attributes->GetIndexedAttribute(Attributes::kEmptyFrameAction), PaginationPageItemAttributesText(Attributes::kWhenBoxIsEmptyDelete));
     EXPECT_TRUE(attributes->GetIndexedAttribute(Attributes::kSwatchField).IsEmpty());
     EXPECT_TRUE(attributes->GetIndexedAttribute(Attributes::kTextStrokeSwatchField).IsEmpty());
 }
@@ -108,18 +108,18 @@ TEST_F(TBPaginationPageItemAttributesTest, KeyedValuesAreReadWithoutLetterCaseAn
 TEST_F(TBPaginationPageItemAttributesTest, TheStampingCommandGivesEveryListedItemTheAttributesOrNone)
 {
     PaginationModuleDouble::Of(fFrames[0])
-        ->SetAttribute(Text(Attributes::kFittingKey), Text(Attributes::kFittingPageFlow));
+        ->SetAttribute(PaginationPageItemAttributesText(Attributes::kFittingKey), PaginationPageItemAttributesText(Attributes::kFittingPageFlow));
     IDataBase* db = fDocument.GetDataBase();
     CmdUtils::DiscardHistory(db);
 
     UIDList both(fFrames[1]);
     both.Append(fFrames[2].GetUID());
     ASSERT_EQ(Stamp(fFrames[0], both), kSuccess);
-    EXPECT_EQ(Keyed(fFrames[1], Attributes::kFittingKey), Text(Attributes::kFittingPageFlow));
-    EXPECT_EQ(Keyed(fFrames[2], Attributes::kFittingKey), Text(Attributes::kFittingPageFlow));
+    EXPECT_EQ(Keyed(fFrames[1], Attributes::kFittingKey), PaginationPageItemAttributesText(Attributes::kFittingPageFlow));
+    EXPECT_EQ(Keyed(fFrames[2], Attributes::kFittingKey), PaginationPageItemAttributesText(Attributes::kFittingPageFlow));
     ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
-    EXPECT_EQ(Keyed(fFrames[1], Attributes::kFittingKey), Text("(none)"));
-    EXPECT_EQ(Keyed(fFrames[2], Attributes::kFittingKey), Text("(none)"));
+    EXPECT_EQ(Keyed(fFrames[1], Attributes::kFittingKey), PaginationPageItemAttributesText("(none)"));
+    EXPECT_EQ(Keyed(fFrames[2], Attributes::kFittingKey), PaginationPageItemAttributesText("(none)"));
 
     // A text frame's content cannot carry attributes: the command fails and the frame listed
     // before it is left as it was.
@@ -127,7 +127,7 @@ TEST_F(TBPaginationPageItemAttributesTest, TheStampingCommandGivesEveryListedIte
     UIDList mixed(fFrames[1]);
     mixed.Append(data->GetTextContentUID());
     EXPECT_NE(Stamp(fFrames[0], mixed), kSuccess);
-    EXPECT_EQ(Keyed(fFrames[1], Attributes::kFittingKey), Text("(none)"));
+    EXPECT_EQ(Keyed(fFrames[1], Attributes::kFittingKey), PaginationPageItemAttributesText("(none)"));
 }
 
 TEST_F(TBPaginationPageItemAttributesWithoutModuleTest, ItemsHaveNoAttributesAndTheCommandCannotBeMade)

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Wrapper = ITBProductGroupWrapper;
+using ProductGroupWrapperFactoryWrapper = ITBProductGroupWrapper;
 
 class ProductGroupWrapperFactoryTest : public DSVViewFixture {
 protected:
@@ -46,11 +46,11 @@ protected:
     }
 
     // Pre-order, each node by its path, selected ones starred.
-    static std::string Shape(const Wrapper* node)
+    static std::string Shape(const ProductGroupWrapperFactoryWrapper* node)
     {
         std::string out;
         for (int32 i = 0; i < node->Length(); ++i) {
-            const Wrapper* child = node->GetByIndex(static_cast<uint32>(i));
+            const ProductGroupWrapperFactoryWrapper* child = node->GetByIndex(static_cast<uint32>(i));
             PMString path;
             child->GetPath(path);
             out += (out.empty() ? "" : " ") + path.GetUTF8String() + (child->GetSelected() ? "*" : "");
@@ -73,7 +73,7 @@ TEST_F(ProductGroupWrapperFactoryTest, ASelectedRecordOfAGroupedViewComesWithIts
     table->Expand(0, 0);
     ASSERT_EQ(Rows(), "[Living] .TB-200 .TB-300 [Office]");
     table->SelectRow(1, 0);
-    TBRefCountedPtr<Wrapper> tree(ViewFactory()->QueryWrapperForSelection(1, 0), kFalse);
+    TBRefCountedPtr<ProductGroupWrapperFactoryWrapper> tree(ViewFactory()->QueryWrapperForSelection(1, 0), kFalse);
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->GetRefCount(), 1);
     EXPECT_EQ(Shape(tree.get()), "Living Living.TB-200*");
@@ -82,7 +82,7 @@ TEST_F(ProductGroupWrapperFactoryTest, ASelectedRecordOfAGroupedViewComesWithIts
 
     // A selected group whose rows are not: all its records, or nothing.
     table->SelectRow(3, 0);
-    TBRefCountedPtr<Wrapper> whole(ViewFactory()->QueryWrapperForSelection(1, 0), kFalse);
+    TBRefCountedPtr<ProductGroupWrapperFactoryWrapper> whole(ViewFactory()->QueryWrapperForSelection(1, 0), kFalse);
     ASSERT_TRUE(whole);
     EXPECT_EQ(Shape(whole.get()), "Office* Office.TB-100");
     EXPECT_EQ(ViewFactory()->QueryWrapperForSelection(0, 0), nullptr);
@@ -94,14 +94,14 @@ TEST_F(ProductGroupWrapperFactoryTest, AllChildrenWereSelectedOnlyWhenEveryRowOf
 {
     MakeCatalogueView();
     SelectAllRows();
-    TBRefCountedPtr<Wrapper> all(ViewFactory()->QueryWrapperForAll(), kFalse);
+    TBRefCountedPtr<ProductGroupWrapperFactoryWrapper> all(ViewFactory()->QueryWrapperForAll(), kFalse);
     ASSERT_TRUE(all);
     EXPECT_EQ(Shape(all.get()), "TB-100* TB-200* TB-300*");
     EXPECT_TRUE(all->GetAllChildrenWereSelected());
 
     InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
     table->SelectRow(0, 0);
-    TBRefCountedPtr<Wrapper> one(ViewFactory()->QueryWrapperForAll(), kFalse);
+    TBRefCountedPtr<ProductGroupWrapperFactoryWrapper> one(ViewFactory()->QueryWrapperForAll(), kFalse);
     ASSERT_TRUE(one);
     EXPECT_EQ(Shape(one.get()), "TB-100* TB-200 TB-300") << "every row, selected or not";
     EXPECT_FALSE(one->GetAllChildrenWereSelected());
@@ -110,7 +110,7 @@ TEST_F(ProductGroupWrapperFactoryTest, AllChildrenWereSelectedOnlyWhenEveryRowOf
     search->Search(PMString("TB*"));
     search->SetApplied(kTrue);
     SelectAllRows();
-    TBRefCountedPtr<Wrapper> searched(ViewFactory()->QueryWrapperForSelection(1, 0), kFalse);
+    TBRefCountedPtr<ProductGroupWrapperFactoryWrapper> searched(ViewFactory()->QueryWrapperForSelection(1, 0), kFalse);
     ASSERT_TRUE(searched);
     EXPECT_FALSE(searched->GetAllChildrenWereSelected()) << "a search hides records";
 }
@@ -121,10 +121,10 @@ TEST_F(ProductGroupWrapperFactoryTest, ADeletedRecordIsNeverAdded)
     Record(1)->SetSynchroniseStatus(ITBRecord::kDeleted);
     Start();
     SelectAllRows();
-    TBRefCountedPtr<Wrapper> all(ViewFactory()->QueryWrapperForAll(), kFalse);
+    TBRefCountedPtr<ProductGroupWrapperFactoryWrapper> all(ViewFactory()->QueryWrapperForAll(), kFalse);
     ASSERT_TRUE(all);
     EXPECT_EQ(Shape(all.get()), "TB-100* TB-300*");
-    TBRefCountedPtr<Wrapper> selected(ViewFactory()->QueryWrapperForSelection(1, 0), kFalse);
+    TBRefCountedPtr<ProductGroupWrapperFactoryWrapper> selected(ViewFactory()->QueryWrapperForSelection(1, 0), kFalse);
     ASSERT_TRUE(selected);
     EXPECT_EQ(Shape(selected.get()), "TB-100* TB-300*");
 }
@@ -145,7 +145,7 @@ TEST_F(ProductGroupWrapperFactoryTest, ACombinedProjectLosesItsPlaceholderColumn
     table->GetSelectedColumnWidths(widths);
     ASSERT_EQ(widths.size(), 3u);
 
-    TBRefCountedPtr<Wrapper> tree(ViewFactory()->QueryWrapperForSelection(1, 0), kFalse);
+    TBRefCountedPtr<ProductGroupWrapperFactoryWrapper> tree(ViewFactory()->QueryWrapperForSelection(1, 0), kFalse);
     ASSERT_TRUE(tree);
     std::string columns;
     for (int32 i = 0; i < tree->CountSelectedFields(); ++i)
@@ -158,7 +158,7 @@ TEST_F(ProductGroupWrapperFactoryTest, RecordTreesNumberTheirLeavesAndEmptyViews
 {
     MakeCatalogueView();
     InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-    TBRefCountedPtr<Wrapper> field(
+    TBRefCountedPtr<ProductGroupWrapperFactoryWrapper> field(
         ProjectFactory()->QueryWrapperForRecordAndField(Record(2), Record(2)->GetFieldByName("Price")), kFalse);
     ASSERT_TRUE(field);
     EXPECT_EQ(Shape(field.get()), "TB-300*");
@@ -167,7 +167,7 @@ TEST_F(ProductGroupWrapperFactoryTest, RecordTreesNumberTheirLeavesAndEmptyViews
     EXPECT_EQ(field->GetNthSelectedFieldIndex(0), 2);
 
     InterfacePtr<ITBRecordList> none(static_cast<ITBRecordList*>(CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)));
-    TBRefCountedPtr<Wrapper> empty(ProjectFactory()->QueryWrapperForRecords(none), kFalse);
+    TBRefCountedPtr<ProductGroupWrapperFactoryWrapper> empty(ProjectFactory()->QueryWrapperForRecords(none), kFalse);
     ASSERT_TRUE(empty) << "an empty list still gives a root";
     EXPECT_EQ(empty->Length(), 0);
 

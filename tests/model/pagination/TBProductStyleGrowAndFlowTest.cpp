@@ -25,7 +25,7 @@
 
 namespace {
 
-using A = ITBPaginationPageItemAttributes;
+using ProductStyleGrowAndFlowA = ITBPaginationPageItemAttributes;
 
 // `count` paragraphs, the first starting with an anchor character.
 std::u16string AnchorAndLines(int32 count)
@@ -135,7 +135,7 @@ TEST_F(TBProductStyleGrowAndFlowTest, AFrameWhoseTextFitsAfterGrowingReleasesIts
         SCOPED_TRACE(fitting ? "fitting" : "overset");
         ASSERT_NO_FATAL_FAILURE(BuildAnchored(AnchorAndLines(fitting ? 10 : 100)));
         // The value's letter case does not matter.
-        SetKeyed(fFrames[0], A::kReleaseAnchoredObjectsKey, "0x92100kreleaseanchoredobjesctsyesstringkey");
+        SetKeyed(fFrames[0], ProductStyleGrowAndFlowA::kReleaseAnchoredObjectsKey, "0x92100kreleaseanchoredobjesctsyesstringkey");
         ITBProductStyle* style = Style(Items({0}));
         bool16 overset = 7, empty = 7;
         PMString error;
@@ -193,7 +193,7 @@ TEST_F(TBProductStyleGrowAndFlowTest, MarkedFramesAnchoredInMarkedFramesAreRelea
     ASSERT_NE(Anchor(fFrames[0], fStories[0], 1, nested), UIDRef::gNull);
     ASSERT_TRUE(IsAnchored(nested));
     for (const UIDRef& item : {fFrames[0], nested})
-        SetKeyed(item, A::kReleaseAnchoredObjectsKey, A::kReleaseAnchoredObjectsYes);
+        SetKeyed(item, ProductStyleGrowAndFlowA::kReleaseAnchoredObjectsKey, ProductStyleGrowAndFlowA::kReleaseAnchoredObjectsYes);
     History()->DiscardHistory(fDocument);
 
     UIDList items(DB());

@@ -12,7 +12,7 @@
 
 namespace {
 
-using A = ITBPaginationPageItemAttributes;
+using ProductStyleTableMergeA = ITBPaginationPageItemAttributes;
 
 class TBProductStyleTableMergeTest : public TemplateTableFixture {
 protected:
@@ -52,11 +52,11 @@ TEST_F(TBProductStyleTableMergeTest, ARowIsMergedAcrossOnlyAndLongerRangesDownAs
         {1, 0, nullptr, false},
         {1, 2, nullptr, false},
         {1, 2, "", true},
-        {1, 2, A::kFittingPageFlow, false},
+        {1, 2, ProductStyleTableMergeA::kFittingPageFlow, false},
     };
     for (const auto& row : cases) {
         ASSERT_NO_FATAL_FAILURE(MergeableTable());
-        if (row.fFitting) SetKeyed(fFrames[0], A::kFittingKey, row.fFitting);
+        if (row.fFitting) SetKeyed(fFrames[0], ProductStyleTableMergeA::kFittingKey, row.fFitting);
         InterfacePtr<ITBPaginationPageItemAttributes> attributes(fFrames[0], IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
         TBProductStyle* style = Style(Product(0), row.fContext, row.fMergeType);
         CmdUtils::SequenceContext sequence;

@@ -24,7 +24,7 @@
 
 namespace {
 
-using A = ITBPaginationPageItemAttributes;
+using ProductStyleTextA = ITBPaginationPageItemAttributes;
 
 constexpr const char* kBlankLines = "0x92100kRemoveBlankLinesForEmptyFieldsStringKey";
 constexpr const char* kStrip = "0x92100kStripWhiteSpaceStringKey";
@@ -182,9 +182,9 @@ TEST_F(TBProductStyleTextTest, AnEmptyFrameAskingToGoWhenEmptyIsDeletedAfterTheW
 {
     BuildTemplate({"<<Notes>>", "<<Notes>>"});
     for (const UIDRef& frame : fFrames) {
-        SetKeyed(frame, A::kReleaseAnchoredObjectsKey, A::kReleaseAnchoredObjectsYes);
+        SetKeyed(frame, ProductStyleTextA::kReleaseAnchoredObjectsKey, ProductStyleTextA::kReleaseAnchoredObjectsYes);
         CmdUtils::SequenceContext sequence;
-        Attributes(frame)->SetIndexedAttribute(A::kEmptyFrameAction, A::kWhenBoxIsEmptyDelete);
+        Attributes(frame)->SetIndexedAttribute(ProductStyleTextA::kEmptyFrameAction, ProductStyleTextA::kWhenBoxIsEmptyDelete);
     }
     UIDList populated;
     std::string error;

@@ -16,7 +16,7 @@
 
 namespace {
 
-using O = TBTableRowOptions;
+using ProductStyleVerticalO = TBTableRowOptions;
 using Rows_ = std::vector<std::string>;
 
 // Relational nodes as a relational data source's tree has them: levels holding related
@@ -48,8 +48,8 @@ protected:
     void BrandTable(bool16 single = kTrue)
     {
         ASSERT_NO_FATAL_FAILURE(BuildTable({{"<<Brand>>", ""}, {"<<Name>>", "<<Price>>"}, {"end <<Brand>>", ""}}));
-        ASSERT_NO_FATAL_FAILURE(RowOptions(0, "Brand", O::kRowTypeHeader, O::kPopulateWithGroup, single));
-        ASSERT_NO_FATAL_FAILURE(RowOptions(2, "Brand", O::kRowTypeFooter, O::kPopulateWithGroup, single));
+        ASSERT_NO_FATAL_FAILURE(RowOptions(0, "Brand", ProductStyleVerticalO::kRowTypeHeader, ProductStyleVerticalO::kPopulateWithGroup, single));
+        ASSERT_NO_FATAL_FAILURE(RowOptions(2, "Brand", ProductStyleVerticalO::kRowTypeFooter, ProductStyleVerticalO::kPopulateWithGroup, single));
     }
 };
 
@@ -73,7 +73,7 @@ TEST_F(TBProductStyleVerticalTest, TwoRecordRowsGiveTheFirstThenTheSecondOverAnd
 TEST_F(TBProductStyleVerticalTest, AGroupRowStandsBeforeTheRowsOfItsGroupsRecords)
 {
     ASSERT_NO_FATAL_FAILURE(BuildTable({{"<<Brand>> range"}, {"<<Name>>"}}));
-    ASSERT_NO_FATAL_FAILURE(RowOptions(0, "Brand", O::kRowTypeBody, O::kPopulateWithGroup));
+    ASSERT_NO_FATAL_FAILURE(RowOptions(0, "Brand", ProductStyleVerticalO::kRowTypeBody, ProductStyleVerticalO::kPopulateWithGroup));
     std::string error;
     ASSERT_EQ(Populate(Groups({{0, 1}, {3}}), &error), kSuccess) << error;
     EXPECT_EQ(Rows(), (Rows_{"[Lumo] range", "[Lamp]", "[Desk]", "[Oakes] range", "[Shelf]"}));
@@ -101,7 +101,7 @@ TEST_F(TBProductStyleVerticalTest, AnOnlyChildGroupGetsHeaderAndFooterOnlyWhereT
     }
     // A group without a group name never gets them.
     ASSERT_NO_FATAL_FAILURE(BuildTable({{"head <<Brand>>"}, {"<<Name>>"}}));
-    ASSERT_NO_FATAL_FAILURE(RowOptions(0, "", O::kRowTypeHeader, O::kPopulateWithGroup));
+    ASSERT_NO_FATAL_FAILURE(RowOptions(0, "", ProductStyleVerticalO::kRowTypeHeader, ProductStyleVerticalO::kPopulateWithGroup));
     std::string error;
     ASSERT_EQ(Populate(Groups({{0}, {3}}, ""), &error), kSuccess) << error;
     EXPECT_EQ(Rows(), (Rows_{"[Lamp]", "[Shelf]"}));
@@ -111,7 +111,7 @@ TEST_F(TBProductStyleVerticalTest, ARecordRowThatCollapsesCompletelyAddsNothing)
 {
     Definition("Picture")->GetTextOptionsPtr()->SetTagged(kTrue);
     ASSERT_NO_FATAL_FAILURE(BuildTable({{"<<Picture>>"}}));
-    ASSERT_EQ(Utils<ITBTableAttributeUtils>()->SetDeleteRowOption(Table(), 0, O::kDeleteRowIfFieldsEmpty), kSuccess);
+    ASSERT_EQ(Utils<ITBTableAttributeUtils>()->SetDeleteRowOption(Table(), 0, ProductStyleVerticalO::kDeleteRowIfFieldsEmpty), kSuccess);
     History()->DiscardHistory(fDocument);
     std::string error;
     // Chair, Shelf and Stool have no picture: their rows collapse as they are made, and the
@@ -169,8 +169,8 @@ TEST_F(TBProductStyleVerticalTest, ATableWithoutRecordsGoesAndOneWithoutBodyRows
 TEST_F(TBProductStyleVerticalTest, RelationalLevelsAndRecordsTakeTheirOwnRows)
 {
     ASSERT_NO_FATAL_FAILURE(BuildTable({{"order <<Brand>>"}, {"rel <<Name>>"}, {"<<Name>>"}}));
-    ASSERT_NO_FATAL_FAILURE(RowOptions(0, "Order", O::kRowTypeHeader, O::kPopulateWithGroup));
-    ASSERT_NO_FATAL_FAILURE(RowOptions(1, "Order", O::kRowTypeBody, O::kPopulateWithRelationalRecord));
+    ASSERT_NO_FATAL_FAILURE(RowOptions(0, "Order", ProductStyleVerticalO::kRowTypeHeader, ProductStyleVerticalO::kPopulateWithGroup));
+    ASSERT_NO_FATAL_FAILURE(RowOptions(1, "Order", ProductStyleVerticalO::kRowTypeBody, ProductStyleVerticalO::kPopulateWithRelationalRecord));
     auto* level = new RelationalLevel;
     level->SetGroupName(PMString("Order"));
     const TBRefCountedPtr<ITBProductGroupWrapper> held(level, kTrue);

@@ -43,7 +43,7 @@ std::u16string WithAnchors(const char* text)
     return units;
 }
 
-ErrorCode Process(ICommand* made)
+ErrorCode ReleaseAnchoredBoxesProcess(ICommand* made)
 {
     InterfacePtr<ICommand> command(made);
     if (!command) return kFailure;
@@ -83,7 +83,7 @@ protected:
             range->Set(static_cast<int32>(at), static_cast<int32>(at), 0);
             target->Set(item);
             command->SetItemList(UIDList(fStory));
-            ASSERT_EQ(Process(command), kSuccess);
+            ASSERT_EQ(ReleaseAnchoredBoxesProcess(command), kSuccess);
             fAnchored.push_back(item);
         }
         CmdUtils::DiscardHistory(fDocument.GetDataBase());

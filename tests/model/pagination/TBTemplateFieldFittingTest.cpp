@@ -26,10 +26,10 @@
 
 namespace {
 
-using Attributes = ITBPaginationPageItemAttributes;
-using Fitting = TBTemplateFrameFitting;
+using TemplateFieldFittingAttributes = ITBPaginationPageItemAttributes;
+using TemplateFieldFittingFitting = TBTemplateFrameFitting;
 
-PMString Text(const char* text)
+PMString TemplateFieldFittingText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -56,7 +56,7 @@ protected:
     UIDRef Frame(const char* field = "Size")
     {
         const UIDRef frame = FrameUtils::CreateSpline(fLayer, PMRect(36, 300, 136, 350));
-        if (field) PaginationModuleDouble::Of(frame)->SetAttribute(Text(Attributes::kFittingFieldKey), Text(field));
+        if (field) PaginationModuleDouble::Of(frame)->SetAttribute(TemplateFieldFittingText(TemplateFieldFittingAttributes::kFittingFieldKey), TemplateFieldFittingText(field));
         return frame;
     }
     ITBProductGroupWrapper* Product(int32 record)
@@ -78,7 +78,7 @@ protected:
     std::string FitDepth(const UIDRef& frame, int32 record, PMRect::PointIndex anchor = PMRect::kTopLeft)
     {
         InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
-        return Raised([&] { Fitting(ITBProductStyle::eUsageContext(1)).FitFrameToFieldDepth(hierarchy, Product(record), anchor); });
+        return Raised([&] { TemplateFieldFittingFitting(ITBProductStyle::eUsageContext(1)).FitFrameToFieldDepth(hierarchy, Product(record), anchor); });
     }
 
     static PMRect Bounds(const UIDRef& frame)
@@ -89,7 +89,7 @@ protected:
     static void SetDecimal(const char* decimal, const char* thousands)
     {
         InterfacePtr<ISessionEnvironment> environment(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT);
-        environment->SetSeparators(Text(decimal), Text(thousands));
+        environment->SetSeparators(TemplateFieldFittingText(decimal), TemplateFieldFittingText(thousands));
     }
 
     UIDRef fDocument, fLayer;
@@ -135,8 +135,8 @@ TEST_F(TBTemplateFieldFittingTest, TheUsersDecimalSeparatorReadsAsAPointOnceAfte
     const std::pair<const char*, const char*> cases[] = {
         {"12,5,6", "12.5,6"}, {"ab,5", "ab,5"}, {",5", ".5"}, {"7", "7"}};
     for (const auto& [in, out] : cases) {
-        PMString text = Text(in);
-        Fitting::StripUserDecimal(text);
+        PMString text = TemplateFieldFittingText(in);
+        TemplateFieldFittingFitting::StripUserDecimal(text);
         EXPECT_EQ(text.GetUTF8String(), out);
     }
     // With a point as separator a comma is no decimal: the text is no measurement.
@@ -147,19 +147,19 @@ TEST_F(TBTemplateFieldFittingTest, TheUsersDecimalSeparatorReadsAsAPointOnceAfte
 TEST_F(TBTemplateFieldFittingTest, AttributesThatCannotBeUsedFailBeforeAnyResize)
 {
     using Point = PMRect::PointIndex;
-    const Fitting fitting(ITBProductStyle::eUsageContext(1));
+    const TemplateFieldFittingFitting fitting(ITBProductStyle::eUsageContext(1));
     const UIDRef empty = Frame("");
     InterfacePtr<IHierarchy> hierarchy(empty, IID_IHIERARCHY);
     const std::string emptyCode = std::to_string(kTBFittingFieldsEmptyErr);
     EXPECT_EQ(FitDepth(empty, 0), emptyCode);
-    EXPECT_EQ(Raised([&] { fitting.FitFrameToFieldWidth(Text("Size"), hierarchy, Product(2), Point::kTopLeft); }),
+    EXPECT_EQ(Raised([&] { fitting.FitFrameToFieldWidth(TemplateFieldFittingText("Size"), hierarchy, Product(2), Point::kTopLeft); }),
               emptyCode);
     // The second width form goes on to the field, which here is there.
-    EXPECT_EQ(Raised([&] { fitting.FitFrameToFieldWidth2(Text("Size"), hierarchy, Product(2), Point::kTopLeft); }),
+    EXPECT_EQ(Raised([&] { fitting.FitFrameToFieldWidth2(TemplateFieldFittingText("Size"), hierarchy, Product(2), Point::kTopLeft); }),
               "none");
     EXPECT_NEAR(ToDouble(Bounds(empty).Width()), 120.0, 1e-9);
     EXPECT_NEAR(ToDouble(Bounds(empty).Left()), 26.0, 1e-9) << "about the frame's centre";
-    EXPECT_EQ(Raised([&] { fitting.FitFrameToFieldWidth2(Text("Weight"), hierarchy, Product(2), Point::kTopLeft); }),
+    EXPECT_EQ(Raised([&] { fitting.FitFrameToFieldWidth2(TemplateFieldFittingText("Weight"), hierarchy, Product(2), Point::kTopLeft); }),
               std::to_string(kTBFittingFieldNotFoundErr));
 
     EXPECT_EQ(FitDepth(Frame(nullptr), 0), std::to_string(kTBAttributeMissingErr));
@@ -171,21 +171,21 @@ TEST_F(TBTemplateFieldFittingTest, AnAttributeAsPointsIsALengthOrNothingForBlank
     const UIDRef frame = Frame();
     PaginationModuleDouble* attributes = PaginationModuleDouble::Of(frame);
     PMReal value(0.0);
-    attributes->SetAttribute(Text("0x92100kTBMinHeightStringKey"), Text("  "));
-    EXPECT_FALSE(Fitting::GetAttributeAsPoints(attributes, "0x92100kTBMinHeightStringKey", 0, value));
+    attributes->SetAttribute(TemplateFieldFittingText("0x92100kTBMinHeightStringKey"), TemplateFieldFittingText("  "));
+    EXPECT_FALSE(TemplateFieldFittingFitting::GetAttributeAsPoints(attributes, "0x92100kTBMinHeightStringKey", 0, value));
     EXPECT_EQ(ToDouble(value), -1.0);
-    attributes->SetAttribute(Text("0x92100kTBMinHeightStringKey"), Text(" 1 in "));
-    EXPECT_TRUE(Fitting::GetAttributeAsPoints(attributes, "0x92100kTBMinHeightStringKey", 0, value));
+    attributes->SetAttribute(TemplateFieldFittingText("0x92100kTBMinHeightStringKey"), TemplateFieldFittingText(" 1 in "));
+    EXPECT_TRUE(TemplateFieldFittingFitting::GetAttributeAsPoints(attributes, "0x92100kTBMinHeightStringKey", 0, value));
     EXPECT_NEAR(ToDouble(value), 72.0, 1e-9);
-    attributes->SetAttribute(Text("0x92100kTBMinHeightStringKey"), Text("tall"));
-    EXPECT_EQ(Raised([&] { Fitting::GetAttributeAsPoints(attributes, "0x92100kTBMinHeightStringKey", 0, value); }),
+    attributes->SetAttribute(TemplateFieldFittingText("0x92100kTBMinHeightStringKey"), TemplateFieldFittingText("tall"));
+    EXPECT_EQ(Raised([&] { TemplateFieldFittingFitting::GetAttributeAsPoints(attributes, "0x92100kTBMinHeightStringKey", 0, value); }),
               std::to_string(kTBNumberAttributeNotNumberErr));
-    EXPECT_EQ(Raised([&] { Fitting::GetAttributeAsPoints(attributes, "0x92100kTBMaxHeightStringKey", 0, value); }),
+    EXPECT_EQ(Raised([&] { TemplateFieldFittingFitting::GetAttributeAsPoints(attributes, "0x92100kTBMaxHeightStringKey", 0, value); }),
               std::to_string(kTBAttributeMissingErr));
 
-    EXPECT_EQ(Fitting::FindField(Text("Size"), nullptr), nullptr);
-    ASSERT_NE(Fitting::FindField(Text("Size"), Product(2)), nullptr);
-    EXPECT_EQ(Fitting::FindField(Text("Size"), Product(2))->GetFormattedContent().GetUTF8String(), "120");
+    EXPECT_EQ(TemplateFieldFittingFitting::FindField(TemplateFieldFittingText("Size"), nullptr), nullptr);
+    ASSERT_NE(TemplateFieldFittingFitting::FindField(TemplateFieldFittingText("Size"), Product(2)), nullptr);
+    EXPECT_EQ(TemplateFieldFittingFitting::FindField(TemplateFieldFittingText("Size"), Product(2))->GetFormattedContent().GetUTF8String(), "120");
 }
 
 }  // namespace

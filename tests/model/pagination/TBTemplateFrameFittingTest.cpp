@@ -26,10 +26,10 @@
 
 namespace {
 
-using Attributes = ITBPaginationPageItemAttributes;
+using TemplateFrameFittingAttributes = ITBPaginationPageItemAttributes;
 using Fitting = TBTemplateFrameFitting;
 
-PMString Text(const char* text)
+PMString TemplateFrameFittingText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -60,7 +60,7 @@ protected:
         const UIDRef picture = FrameUtils::CreateImageItem(fDocument.GetDataBase(), width, height);
         InterfacePtr<ICommand> place(FrameUtils::CreatePlaceItemInFrameCmd(picture, frame));
         EXPECT_EQ(CmdUtils::ProcessCommand(place), kSuccess);
-        if (anchor) Of(frame)->SetAttribute(Text(Fitting::kAnchorKey), Text(anchor));
+        if (anchor) Of(frame)->SetAttribute(TemplateFrameFittingText(Fitting::kAnchorKey), TemplateFrameFittingText(anchor));
         return frame;
     }
 
@@ -73,7 +73,7 @@ protected:
         InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
         InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
         try {
-            Fitting(context)._ApplyFitting(Text(fitting), Of(frame), data, hierarchy, nullptr, kFalse);
+            Fitting(context)._ApplyFitting(TemplateFrameFittingText(fitting), Of(frame), data, hierarchy, nullptr, kFalse);
             return "none";
         } catch (const TBError& error) {
             return std::to_string(error.GetErrorCode()) + ": " + error.GetErrorText().GetUTF8String();
@@ -110,7 +110,7 @@ TEST_F(TBTemplateFrameFittingTest, AGraphicFrameTakesItsContentsDepthWithinItsLi
         Of(frame)->SetIndexedAttribute(Fitting::kMinimumDepth, c.minimum);
         Of(frame)->SetIndexedAttribute(Fitting::kMaximumDepth, c.maximum);
         Of(frame)->SetIndexedAttribute(Fitting::kFittingMultiple, c.multiple);
-        EXPECT_EQ(Fit(frame, Attributes::kFittingFrameDepthToContentDepth), "none");
+        EXPECT_EQ(Fit(frame, TemplateFrameFittingAttributes::kFittingFrameDepthToContentDepth), "none");
         EXPECT_NEAR(Height(frame), c.height, 1e-5) << c.content << " " << c.minimum << "/" << c.maximum;
         EXPECT_NEAR(ToDouble(Bounds(frame).Top()), 300.0, 1e-9) << "the top-left anchor stays";
     }
@@ -122,12 +122,12 @@ TEST_F(TBTemplateFrameFittingTest, LimitsThatCannotBeUsedFailBeforeAnythingIsRes
     Of(frame)->SetIndexedAttribute(Fitting::kMaximumDepth, "100");
     Of(frame)->SetIndexedAttribute(Fitting::kMinimumDepth, "150");
     EXPECT_EQ(
-        Fit(frame, Attributes::kFittingFrameDepthToContentDepth),
+        Fit(frame, TemplateFrameFittingAttributes::kFittingFrameDepthToContentDepth),
         std::to_string(kTBFittingDepthLimitsErr) + ": The frame's \"Maximum depth\" lies below its \"Minimum depth\".");
     EXPECT_NEAR(Height(frame), 50.0, 1e-9);
 
     Of(frame)->SetIndexedAttribute(Fitting::kMinimumDepth, "abc");
-    EXPECT_EQ(Fit(frame, Attributes::kFittingFrameDepthToContentDepth),
+    EXPECT_EQ(Fit(frame, TemplateFrameFittingAttributes::kFittingFrameDepthToContentDepth),
               std::to_string(kTBFittingLengthErr) + ": The frame's \"Minimum depth\" is \"abc\", which is no length.");
     EXPECT_NEAR(Height(frame), 50.0, 1e-9);
 }
@@ -174,7 +174,7 @@ TEST_F(TBTemplateFrameFittingTest, FittingTheWidthKeepsTheAnchorsColumn)
 
 TEST_F(TBTemplateFrameFittingTest, TextThatFitsNowhereWithoutMaximumFailsWithItsResizesUndone)
 {
-    Of(fTextFrame)->SetAttribute(Text(Fitting::kAnchorKey), Text("0x92100kTBTLStringKey"));
+    Of(fTextFrame)->SetAttribute(TemplateFrameFittingText(Fitting::kAnchorKey), TemplateFrameFittingText("0x92100kTBTLStringKey"));
     const std::string got = Fit(fTextFrame, "0x92100kFittingAttributeValueFrameToContent");
     const std::string prefix =
         std::to_string(kTBFittingFailedErr) + ": The frame could not be fitted (Frame to its content): ";
@@ -191,16 +191,16 @@ TEST_F(TBTemplateFrameFittingTest, TextThatFitsNowhereWithoutMaximumFailsWithIts
 TEST_F(TBTemplateFrameFittingTest, PageFlowFramesTakeTheirMinimumBeforePopulationOnlyInContextTwo)
 {
     const UIDRef frame = PictureFrame(100, 30);
-    Of(frame)->SetAttribute(Text(Attributes::kFittingKey), Text(Attributes::kFittingPageFlow));
+    Of(frame)->SetAttribute(TemplateFrameFittingText(TemplateFrameFittingAttributes::kFittingKey), TemplateFrameFittingText(TemplateFrameFittingAttributes::kFittingPageFlow));
     Of(frame)->SetIndexedAttribute(Fitting::kMinimumDepth, "80");
     InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
     Fitting(1)._ApplyPrePopulateFitting(Of(frame), hierarchy, nullptr);
     EXPECT_NEAR(Height(frame), 50.0, 1e-9);
-    EXPECT_EQ(Fit(frame, Attributes::kFittingPageFlow, 2), "none");
+    EXPECT_EQ(Fit(frame, TemplateFrameFittingAttributes::kFittingPageFlow, 2), "none");
     EXPECT_NEAR(Height(frame), 50.0, 1e-9);
     Fitting(2)._ApplyPrePopulateFitting(Of(frame), hierarchy, nullptr);
     EXPECT_NEAR(Height(frame), 80.0, 1e-9);
-    EXPECT_EQ(Fit(frame, Attributes::kFittingPageFlow, 0), "none");
+    EXPECT_EQ(Fit(frame, TemplateFrameFittingAttributes::kFittingPageFlow, 0), "none");
     EXPECT_NEAR(Height(frame), 80.0, 1e-9) << "the minimum holds";
 }
 
@@ -219,7 +219,7 @@ TEST_F(TBTemplateFrameFittingTest, NumberAttributesTellEmptyTrailingAndMissingNu
                           {"much", kTBNumberAttributeNotNumberErr}};
     for (const Case& c : cases) {
         attributes->Reset();
-        if (c.value) attributes->SetAttribute(Text(key), Text(c.value));
+        if (c.value) attributes->SetAttribute(TemplateFrameFittingText(key), TemplateFrameFittingText(c.value));
         try {
             Fitting::GetAttributeAsReal(attributes, key);
             ADD_FAILURE() << (c.value ? c.value : "(not set)");
@@ -227,7 +227,7 @@ TEST_F(TBTemplateFrameFittingTest, NumberAttributesTellEmptyTrailingAndMissingNu
             EXPECT_EQ(error.GetErrorCode(), c.code) << (c.value ? c.value : "(not set)");
         }
     }
-    attributes->SetAttribute(Text(key), Text("80.5"));
+    attributes->SetAttribute(TemplateFrameFittingText(key), TemplateFrameFittingText("80.5"));
     EXPECT_NEAR(ToDouble(Fitting::GetAttributeAsReal(attributes, key)), 80.5, 1e-9);
 }
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString TemplatePaginationRulesText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -50,9 +50,9 @@ protected:
         ASSERT_EQ(CmdUtils::ProcessCommand(place), kSuccess);
         PaginationModuleDouble* attributes = PaginationModuleDouble::Of(fFrame);
         attributes->SetIndexedAttribute(ITBPaginationPageItemAttributes::kSwatchField, "Colour");
-        attributes->SetAttribute(Text(TBTemplateFrameFitting::kAnchorKey), Text("0x92100kTBBLStringKey"));
-        attributes->SetAttribute(Text(ITBPaginationPageItemAttributes::kFittingKey),
-                                 Text(ITBPaginationPageItemAttributes::kFittingFrameDepthToContentDepth));
+        attributes->SetAttribute(TemplatePaginationRulesText(TBTemplateFrameFitting::kAnchorKey), TemplatePaginationRulesText("0x92100kTBBLStringKey"));
+        attributes->SetAttribute(TemplatePaginationRulesText(ITBPaginationPageItemAttributes::kFittingKey),
+                                 TemplatePaginationRulesText(ITBPaginationPageItemAttributes::kFittingFrameDepthToContentDepth));
         attributes->SetIndexedAttribute(TBTemplateFrameFitting::kFittingMultiple, "12");
         CmdUtils::DiscardHistory(fDocument.GetDataBase());
         fStyle.reset(static_cast<ITBProductStyle*>(::CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
@@ -101,8 +101,8 @@ TEST_F(TBTemplatePaginationRulesTest, ASwatchNameThatIsNoSwatchFillsWithTheStock
 TEST_F(TBTemplatePaginationRulesTest, DepthsFromAFieldAreLengthsInTheFieldsUnits)
 {
     PaginationModuleDouble* attributes = PaginationModuleDouble::Of(fFrame);
-    attributes->SetAttribute(Text(ITBPaginationPageItemAttributes::kFittingKey),
-                             Text(ITBPaginationPageItemAttributes::kFittingFrameDepthToFieldDepth));
+    attributes->SetAttribute(TemplatePaginationRulesText(ITBPaginationPageItemAttributes::kFittingKey),
+                             TemplatePaginationRulesText(ITBPaginationPageItemAttributes::kFittingFrameDepthToFieldDepth));
     attributes->SetIndexedAttribute(ITBPaginationPageItemAttributes::kSwatchField, "");
     // Raised as "<code>" or "none".
     const auto apply = [&](int32 record) -> std::string {
@@ -114,20 +114,20 @@ TEST_F(TBTemplatePaginationRulesTest, DepthsFromAFieldAreLengthsInTheFieldsUnits
         }
     };
     // The width field must be named, if only as empty.
-    attributes->SetAttribute(Text(ITBPaginationPageItemAttributes::kFittingFieldKey), Text("Height"));
+    attributes->SetAttribute(TemplatePaginationRulesText(ITBPaginationPageItemAttributes::kFittingFieldKey), TemplatePaginationRulesText("Height"));
     EXPECT_EQ(apply(0), std::to_string(kTBAttributeMissingErr));
-    attributes->SetAttribute(Text(ITBPaginationPageItemAttributes::kFittingFieldWidthKey), Text(""));
+    attributes->SetAttribute(TemplatePaginationRulesText(ITBPaginationPageItemAttributes::kFittingFieldWidthKey), TemplatePaginationRulesText(""));
     EXPECT_EQ(apply(0), "none");
     EXPECT_NEAR(ToDouble(Bounds().Height()), 34.015748, 1e-5) << "12mm, as units gives it";
     EXPECT_NEAR(ToDouble(Bounds().Bottom()), 350.0, 1e-9);
     EXPECT_EQ(apply(1), "none");
     EXPECT_NEAR(ToDouble(Bounds().Height()), 20.0, 1e-9);
 
-    attributes->SetAttribute(Text(ITBPaginationPageItemAttributes::kFittingFieldKey), Text("Weight"));
+    attributes->SetAttribute(TemplatePaginationRulesText(ITBPaginationPageItemAttributes::kFittingFieldKey), TemplatePaginationRulesText("Weight"));
     EXPECT_EQ(apply(1), std::to_string(kTBFittingFieldNotFoundErr));
-    attributes->SetAttribute(Text(ITBPaginationPageItemAttributes::kFittingFieldKey), Text(""));
+    attributes->SetAttribute(TemplatePaginationRulesText(ITBPaginationPageItemAttributes::kFittingFieldKey), TemplatePaginationRulesText(""));
     EXPECT_EQ(apply(1), std::to_string(kTBFittingFieldsEmptyErr));
-    attributes->SetAttribute(Text(ITBPaginationPageItemAttributes::kFittingFieldWidthKey), Text("Name"));
+    attributes->SetAttribute(TemplatePaginationRulesText(ITBPaginationPageItemAttributes::kFittingFieldWidthKey), TemplatePaginationRulesText("Name"));
     EXPECT_EQ(apply(1), std::to_string(kTBFieldValueNotALengthErr));
 }
 

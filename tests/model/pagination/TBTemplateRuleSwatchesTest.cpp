@@ -29,9 +29,9 @@
 
 namespace {
 
-using Attributes = ITBPaginationPageItemAttributes;
+using TemplateRuleSwatchesAttributes = ITBPaginationPageItemAttributes;
 
-PMString Text(const char* text)
+PMString TemplateRuleSwatchesText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -52,8 +52,8 @@ protected:
         InterfacePtr<ICommand> place(FrameUtils::CreatePlaceItemInFrameCmd(picture, fFrame));
         ASSERT_EQ(CmdUtils::ProcessCommand(place), kSuccess);
         fAttributes = PaginationModuleDouble::Of(fFrame);
-        fAttributes->SetAttribute(Text(TBTemplateFrameFitting::kAnchorKey), Text("0x92100kTBTLStringKey"));
-        fAttributes->SetAttribute(Text(Attributes::kFittingKey), Text(Attributes::kFittingFrameDepthToContentDepth));
+        fAttributes->SetAttribute(TemplateRuleSwatchesText(TBTemplateFrameFitting::kAnchorKey), TemplateRuleSwatchesText("0x92100kTBTLStringKey"));
+        fAttributes->SetAttribute(TemplateRuleSwatchesText(TemplateRuleSwatchesAttributes::kFittingKey), TemplateRuleSwatchesText(TemplateRuleSwatchesAttributes::kFittingFrameDepthToContentDepth));
         CmdUtils::DiscardHistory(fDocument.GetDataBase());
         fStyle.reset(static_cast<ITBProductStyle*>(::CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
         ASSERT_TRUE(fStyle);
@@ -109,10 +109,10 @@ TEST_F(TBTemplateRuleSwatchesTest, AFieldTheRecordLacksIsNamedWithItsAttributeBe
         ErrorCode code;
         const char* key;
     } cases[] = {
-        {Attributes::kSwatchField, kTBSwatchFieldNotFoundErr, "\"Apply swatch\""},
-        {Attributes::kFrameSwatchField, kTBSwatchFieldNotFoundErr, "\"Apply swatch to frame\""},
-        {Attributes::kTextStrokeSwatchField, kTBSwatchFieldNotFoundErr, "\"Apply swatch to text stroke\""},
-        {Attributes::kObjectStyleField, kTBObjectStyleFieldNotFoundErr, ""},
+        {TemplateRuleSwatchesAttributes::kSwatchField, kTBSwatchFieldNotFoundErr, "\"Apply swatch\""},
+        {TemplateRuleSwatchesAttributes::kFrameSwatchField, kTBSwatchFieldNotFoundErr, "\"Apply swatch to frame\""},
+        {TemplateRuleSwatchesAttributes::kTextStrokeSwatchField, kTBSwatchFieldNotFoundErr, "\"Apply swatch to text stroke\""},
+        {TemplateRuleSwatchesAttributes::kObjectStyleField, kTBObjectStyleFieldNotFoundErr, ""},
     };
     for (const auto& c : cases) {
         fAttributes->SetIndexedAttribute(c.number, "Weight");
@@ -124,27 +124,27 @@ TEST_F(TBTemplateRuleSwatchesTest, AFieldTheRecordLacksIsNamedWithItsAttributeBe
         fAttributes->SetIndexedAttribute(c.number, "");
     }
     // The attribute is named as the user reads it. A name that differs only in surrounding white space finds the field, for records and wrappers.
-    fAttributes->SetIndexedAttribute(Attributes::kSwatchField, " Colour ");
-    ITBField* byRecord = TBTemplateStyles::GetSwatchFieldWithThrow(fAttributes, Record(0), Attributes::kSwatchField,
+    fAttributes->SetIndexedAttribute(TemplateRuleSwatchesAttributes::kSwatchField, " Colour ");
+    ITBField* byRecord = TBTemplateStyles::GetSwatchFieldWithThrow(fAttributes, Record(0), TemplateRuleSwatchesAttributes::kSwatchField,
                                                                    "0x92100kTBApplySwatchStringKey");
     ASSERT_NE(byRecord, nullptr);
     EXPECT_EQ(byRecord->GetFormattedContent().GetUTF8String(), "#FF0000");
-    fAttributes->SetIndexedAttribute(Attributes::kSwatchField, "Weight");
+    fAttributes->SetIndexedAttribute(TemplateRuleSwatchesAttributes::kSwatchField, "Weight");
     ITBProductGroupWrapper* product = Groups({{0}})->GetByIndex(0)->GetByIndex(0);
-    EXPECT_THROW(TBTemplateStyles::GetSwatchFieldWithThrow(fAttributes, product, Attributes::kSwatchField,
+    EXPECT_THROW(TBTemplateStyles::GetSwatchFieldWithThrow(fAttributes, product, TemplateRuleSwatchesAttributes::kSwatchField,
                                                            "0x92100kTBApplySwatchStringKey"),
                  TBError);
-    fAttributes->SetIndexedAttribute(Attributes::kSwatchField, "");
-    EXPECT_EQ(TBTemplateStyles::GetSwatchFieldWithThrow(fAttributes, product, Attributes::kSwatchField,
+    fAttributes->SetIndexedAttribute(TemplateRuleSwatchesAttributes::kSwatchField, "");
+    EXPECT_EQ(TBTemplateStyles::GetSwatchFieldWithThrow(fAttributes, product, TemplateRuleSwatchesAttributes::kSwatchField,
                                                         "0x92100kTBApplySwatchStringKey"),
               nullptr);
 }
 
 TEST_F(TBTemplateRuleSwatchesTest, AnEmptySwatchFieldIsSkippedAndTheLaterOnesApplied)
 {
-    fAttributes->SetIndexedAttribute(Attributes::kSwatchField, "Empty");
-    fAttributes->SetIndexedAttribute(Attributes::kFrameSwatchField, "Colour");
-    fAttributes->SetIndexedAttribute(Attributes::kObjectStyleField, "Empty");
+    fAttributes->SetIndexedAttribute(TemplateRuleSwatchesAttributes::kSwatchField, "Empty");
+    fAttributes->SetIndexedAttribute(TemplateRuleSwatchesAttributes::kFrameSwatchField, "Colour");
+    fAttributes->SetIndexedAttribute(TemplateRuleSwatchesAttributes::kObjectStyleField, "Empty");
     EXPECT_EQ(Apply(), "none");
     EXPECT_FALSE(Fill().IsValid());
     ASSERT_TRUE(Swatch("#FF0000").IsValid());

@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Texts(const K2Vector<PMString>& names)
+std::vector<std::string> ProjectTemplatesTexts(const K2Vector<PMString>& names)
 {
     std::vector<std::string> texts;
     for (const PMString& name : names) texts.push_back(name.GetUTF8String());
@@ -83,7 +83,7 @@ TEST_F(TBProjectTemplatesTest, FolderGroupedAndLuaTemplatesAreListedByNameInOneS
     K2Vector<PMString> names, lua;
     names.push_back(PMString("kept"));
     EXPECT_FALSE(fManager->GetTemplates(names, &lua)) << "no template folder";
-    EXPECT_EQ(Texts(names), std::vector<std::string>{"kept"});
+    EXPECT_EQ(ProjectTemplatesTexts(names), std::vector<std::string>{"kept"});
     EXPECT_TRUE(lua.empty());
 
     // The workspace's folder structure makes the template folder, which lists no project.
@@ -105,10 +105,10 @@ TEST_F(TBProjectTemplatesTest, FolderGroupedAndLuaTemplatesAreListedByNameInOneS
     fs::create_directories(Templates() / "Empty group");
 
     ASSERT_TRUE(fManager->GetTemplates(names, &lua));
-    EXPECT_EQ(Texts(names),
+    EXPECT_EQ(ProjectTemplatesTexts(names),
               (std::vector<std::string>{"Deep:Er:banana", "kept", "Prices", "Print:Catalogue", "Print:Flyer", "Shop"}))
         << "a Lua ending counts in lower case only; entries already there are sorted with the rest";
-    EXPECT_EQ(Texts(lua), std::vector<std::string>{"Prices"});
+    EXPECT_EQ(ProjectTemplatesTexts(lua), std::vector<std::string>{"Prices"});
 
     PMString provider, error, key;
     EXPECT_EQ(fManager->TasteTemplate(PMString("Print:Catalogue"), provider, error, key), kSuccess)

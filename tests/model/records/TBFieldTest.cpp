@@ -54,7 +54,7 @@ private:
     T* fObject;
 };
 
-std::string Text(const PMString& text)
+std::string FieldText(const PMString& text)
 {
     return text.GetUTF8String();
 }
@@ -93,7 +93,7 @@ protected:
     {
         fField->SetContent_Raw(PMString(raw));
         fField->CreateFormattedContent(nullptr);
-        return Text(fField->GetFormattedContent());
+        return FieldText(fField->GetFormattedContent());
     }
 
     Held<TBFieldDefinition> fDefinition;
@@ -119,20 +119,20 @@ TEST_F(TBFieldTest, ReadersSeeRawContentUntilBuiltAndNothingWhileErroneous)
     EXPECT_TRUE(fField->IsFormattedValid());
     // Loaders replace the raw content without touching the built text.
     fField->SetContent_Raw(PMString("Desk"));
-    EXPECT_EQ(Text(fField->GetFormattedContent()), "<Lamp");
+    EXPECT_EQ(FieldText(fField->GetFormattedContent()), "<Lamp");
     // Any real change invalidates it: readers fall back to the raw content.
     fField->SetContent(PMString("Chair"), ITBField::kContentSourceDefault, nullptr);
     EXPECT_FALSE(fField->IsFormattedValid());
-    EXPECT_EQ(Text(fField->GetFormattedContent()), "Chair");
+    EXPECT_EQ(FieldText(fField->GetFormattedContent()), "Chair");
 
     fField->SetFormattedContentAsOK(PMString("shown"));
     fField->SetErroneous(kTrue);
-    EXPECT_EQ(Text(fField->GetFormattedContent()), "");
+    EXPECT_EQ(FieldText(fField->GetFormattedContent()), "");
     fField->SetErroneous(kFalse);
-    EXPECT_EQ(Text(fField->GetFormattedContent()), "shown");
+    EXPECT_EQ(FieldText(fField->GetFormattedContent()), "shown");
 
     fField->ForceClearAllContent();
-    EXPECT_EQ(Text(fField->GetContent()), "");
+    EXPECT_EQ(FieldText(fField->GetContent()), "");
     EXPECT_FALSE(fField->IsFormattedValid());
     EXPECT_FALSE(fField->IsRealValid());
 }
@@ -166,10 +166,10 @@ TEST_F(TBFieldTest, TextBuiltEqualToTheContentOutlivesAChangeOfTheContent)
     for (const auto& c : cases) {
         EXPECT_EQ(Build(c.fRaw), c.fRaw) << c.fWhat;
         c.fChange(fField.get());
-        EXPECT_EQ(Text(fField->GetContent()), c.fContentAfter) << c.fWhat;
-        EXPECT_EQ(Text(fField->GetFormattedContentText()), c.fRaw) << c.fWhat;
+        EXPECT_EQ(FieldText(fField->GetContent()), c.fContentAfter) << c.fWhat;
+        EXPECT_EQ(FieldText(fField->GetFormattedContentText()), c.fRaw) << c.fWhat;
         fField->CreateFormattedContent(nullptr);
-        EXPECT_EQ(Text(fField->GetFormattedContent()), c.fContentAfter) << c.fWhat << ", built again";
+        EXPECT_EQ(FieldText(fField->GetFormattedContent()), c.fContentAfter) << c.fWhat << ", built again";
     }
 
     // Shown for a while and given back, as a field content context does: the formatted text
@@ -178,17 +178,17 @@ TEST_F(TBFieldTest, TextBuiltEqualToTheContentOutlivesAChangeOfTheContent)
         for (const bool withContent : {false, true}) {
             Build("Lamp");
             if (aside) fField->SetFormattedContent(PMString("Shown"));
-            const std::string formatted = Text(fField->GetFormattedContentText());
+            const std::string formatted = FieldText(fField->GetFormattedContentText());
             TBField::AsideTexts kept;
             const PMString vase("Vase");
             fField->ShowContentTexts(withContent ? &vase : nullptr, PMString("Vase"), kept);
-            EXPECT_EQ(Text(fField->GetFormattedContent()), "Vase");
-            EXPECT_EQ(Text(fField->GetContent()), withContent ? "Vase" : "Lamp");
+            EXPECT_EQ(FieldText(fField->GetFormattedContent()), "Vase");
+            EXPECT_EQ(FieldText(fField->GetContent()), withContent ? "Vase" : "Lamp");
             fField->RestoreContentTexts(kept);
-            EXPECT_EQ(Text(fField->GetContent()), "Lamp") << aside << withContent;
-            EXPECT_EQ(Text(fField->GetFormattedContentText()), formatted) << aside << withContent;
+            EXPECT_EQ(FieldText(fField->GetContent()), "Lamp") << aside << withContent;
+            EXPECT_EQ(FieldText(fField->GetFormattedContentText()), formatted) << aside << withContent;
             fField->SetContent_Raw(PMString("Desk"));
-            EXPECT_EQ(Text(fField->GetFormattedContentText()), formatted) << "kept when the content changes";
+            EXPECT_EQ(FieldText(fField->GetFormattedContentText()), formatted) << "kept when the content changes";
         }
 
     // A copy holds its own texts.
@@ -196,11 +196,11 @@ TEST_F(TBFieldTest, TextBuiltEqualToTheContentOutlivesAChangeOfTheContent)
     Held<TBField> copy(static_cast<TBField*>(fField->Duplicate()));
     fField->SetContent_Raw(PMString("Desk"));
     fField->SetFormattedContent(PMString("Shown"));
-    EXPECT_EQ(Text(copy->GetContent()), "Lamp");
-    EXPECT_EQ(Text(copy->GetFormattedContent()), "Lamp");
+    EXPECT_EQ(FieldText(copy->GetContent()), "Lamp");
+    EXPECT_EQ(FieldText(copy->GetFormattedContent()), "Lamp");
     fField->ForceClearAllContent();
-    EXPECT_EQ(Text(fField->GetFormattedContentText()), "");
-    EXPECT_EQ(Text(fField->GetFormattedContent()), "");
+    EXPECT_EQ(FieldText(fField->GetFormattedContentText()), "");
+    EXPECT_EQ(FieldText(fField->GetFormattedContent()), "");
 }
 
 TEST_F(TBFieldTest, RecordIsRebuiltAndStampedOnlyWhenSomethingChanged)
@@ -219,7 +219,7 @@ TEST_F(TBFieldTest, RecordIsRebuiltAndStampedOnlyWhenSomethingChanged)
     fField->SetContent(PMString("Desk"), ITBField::kContentSourceDefault, record.get());
     EXPECT_NE(record->GetTimeStamp(), 7u);
     EXPECT_TRUE(fField->IsFormattedValid());
-    EXPECT_EQ(Text(fField->GetFormattedContent()), "Desk");
+    EXPECT_EQ(FieldText(fField->GetFormattedContent()), "Desk");
 
     // A rebuild that changes the text stamps the record.
     record->SetTimeStamp(7);
@@ -233,12 +233,12 @@ TEST_F(TBFieldTest, FieldWithoutDefinitionIsNeverFormatted)
     Held<TBField> bare(new TBField(PMString("Name"), PMString("raw")));
     bare->CreateFormattedContent(nullptr);
     EXPECT_FALSE(bare->IsFormattedValid());
-    EXPECT_EQ(Text(bare->GetFormattedContent()), "raw");
-    EXPECT_EQ(Text(bare->GetName()), "Name");
+    EXPECT_EQ(FieldText(bare->GetFormattedContent()), "raw");
+    EXPECT_EQ(FieldText(bare->GetName()), "Name");
     EXPECT_FALSE(bare->IsCustom());
     PMString text("1,5");
     bare->UnApplyNumericFormat(text);
-    EXPECT_EQ(Text(text), "1,5");
+    EXPECT_EQ(FieldText(text), "1,5");
 }
 
 TEST_F(TBFieldTest, NumbersReadWithImportSeparators)
@@ -374,7 +374,7 @@ TEST_F(TBFieldTest, NumberThatIsNoNumberKeepsCleansedTextWithoutPrefix)
     // The number goes to the mask; prefix and suffix come after.
     PMString formatted;
     fDefinition->GetNumericOptions()._Apply(1234.5, formatted, nullptr, nullptr);
-    EXPECT_EQ(Build("1234.5"), "EUR " + Text(formatted));
+    EXPECT_EQ(Build("1234.5"), "EUR " + FieldText(formatted));
     EXPECT_TRUE(fField->IsRealValid());
     EXPECT_EQ(fField->GetContentAsReal(), PMReal(1234.5));
 }
@@ -399,7 +399,7 @@ TEST_F(TBFieldTest, NumbersBackToDataSourceNotation)
     fDefinition->SetImportThousandsSeparator(PMString("'"));
     PMString text("EUR (1,234.50)");
     fField->UnApplyNumericFormat(text);
-    EXPECT_EQ(Text(text), "-1'234,50");
+    EXPECT_EQ(FieldText(text), "-1'234,50");
 
     Numeric("#.#", TBNumericOptions::kFormatCategoryPercentage);
     struct Case {
@@ -415,7 +415,7 @@ TEST_F(TBFieldTest, NumbersBackToDataSourceNotation)
         fDefinition->SetImportDecimalSeparator(PMString(c.importDecimal));
         PMString percentage(c.given);
         fField->UnApplyNumericFormat(percentage);
-        EXPECT_EQ(Text(percentage), c.expected) << c.given << " with '" << c.importDecimal << "'";
+        EXPECT_EQ(FieldText(percentage), c.expected) << c.given << " with '" << c.importDecimal << "'";
     }
 }
 
@@ -468,19 +468,19 @@ TEST_F(TBFieldTest, DateBackToDataSourceNotationNeverWritesPlaceholder)
     fField->SetContent_Raw(PMString("2024-03-01"));
     PMString text("24.12.2000");
     fField->UnApplyDateTimeFormat(text);
-    EXPECT_EQ(Text(text), "2000-12-24");
+    EXPECT_EQ(FieldText(text), "2000-12-24");
 
     // Document text that is no date leaves the data as it was.
     PMString broken("tomorrow");
     fField->UnApplyDateTimeFormat(broken);
-    EXPECT_EQ(Text(broken), "2024-03-01");
+    EXPECT_EQ(FieldText(broken), "2024-03-01");
 
     // Without an input format there is no notation to write back to.
     Date("", "%d.%m.%Y");
     fField->SetContent_Raw(PMString("86400"));
     PMString seconds("02.01.1970");
     fField->UnApplyDateTimeFormat(seconds);
-    EXPECT_EQ(Text(seconds), "86400");
+    EXPECT_EQ(FieldText(seconds), "86400");
 }
 
 // A date read once is found again the next time the same text comes under the same formats:
@@ -639,7 +639,7 @@ TEST_F(TBFieldTest, StreamFormDropsBuiltStateAndPlacedCount)
     Held<TBField> copy(new TBField);
     copy->ReadWrite(&in);
 
-    EXPECT_EQ(Text(copy->GetContent()), "Lamp");
+    EXPECT_EQ(FieldText(copy->GetContent()), "Lamp");
     EXPECT_EQ(copy->GetDocState(), ITBField::kDocStateContentDiffers);
     EXPECT_TRUE(copy->UpdatedByUser());
     EXPECT_FALSE(copy->IsFormattedValid());
@@ -671,14 +671,14 @@ TEST_F(TBFieldTest, ComplexFieldRoundTripsChildrenAndAttributes)
     copy->ReadWrite(&in);
     copy->ReadWrite_ComplexFieldData(&in);
 
-    EXPECT_EQ(Text(copy->GetName()), "item");
+    EXPECT_EQ(FieldText(copy->GetName()), "item");
     ASSERT_EQ(copy->GetAttributeCount(), 2);
-    EXPECT_EQ(Text(copy->GetAttribute(0)->GetValue()), "8");
-    EXPECT_EQ(Text(copy->GetAttribute(1)->GetValue()), "fr");
+    EXPECT_EQ(FieldText(copy->GetAttribute(0)->GetValue()), "8");
+    EXPECT_EQ(FieldText(copy->GetAttribute(1)->GetValue()), "fr");
     ASSERT_EQ(copy->GetChildCount(), 1);
     ITBField* readChild = copy->GetChild(0);
-    EXPECT_EQ(Text(readChild->GetName()), "part");
-    EXPECT_EQ(Text(readChild->GetContent()), "bolt");
+    EXPECT_EQ(FieldText(readChild->GetName()), "part");
+    EXPECT_EQ(FieldText(readChild->GetContent()), "bolt");
     EXPECT_TRUE(readChild->IsComplexField());
     EXPECT_EQ(readChild->GetAttributeCount(), 1);
     EXPECT_TRUE(copy->ContentIsSame(root.get()));
@@ -722,7 +722,7 @@ TEST_F(TBFieldTest, DuplicatesKeepTheirKind)
     Held<ITBField> plain(complex->Duplicate());
     EXPECT_EQ(dynamic_cast<TBComplexField*>(plain.get()), nullptr);
     EXPECT_TRUE(plain->IsComplexField());
-    EXPECT_EQ(Text(plain->GetContent()), "x");
+    EXPECT_EQ(FieldText(plain->GetContent()), "x");
     EXPECT_EQ(plain->GetAttributeCount(), 0);
 
     Held<TBComboCustomField> combo(new TBComboCustomField);
@@ -779,7 +779,7 @@ TEST_F(TBFieldTest, PlaceHolderHasNoFormattedContent)
     holder->SetFormattedContentValid();
     EXPECT_TRUE(holder->IsPlaceHolder());
     EXPECT_TRUE(holder->IsPlaceHolderField());
-    EXPECT_EQ(Text(holder->GetFormattedContent()), "");
+    EXPECT_EQ(FieldText(holder->GetFormattedContent()), "");
     EXPECT_EQ(holder->GetContentAsReal(), PMReal(-99999.0));
 }
 
@@ -795,7 +795,7 @@ TEST_F(TBFieldTest, CloneCopiesStateAndDefinition)
     EXPECT_EQ(fDefinition->GetRefCount(), 3);
     EXPECT_EQ(target->GetPlacedCount(), 1);
     EXPECT_EQ(target->GetFlags(), fField->GetFlags());
-    EXPECT_EQ(Text(target->GetFormattedContent()), "Lamp");
+    EXPECT_EQ(FieldText(target->GetFormattedContent()), "Lamp");
     EXPECT_TRUE(target->ContentIsSame(fField.get()));
 }
 
@@ -873,7 +873,7 @@ TEST_F(TBFieldHostTest, ComplexFieldWritesItsStructureAsXML)
 
     PMString xml;
     ASSERT_EQ(item->CreateStructureAsXML(xml), 1);
-    const std::string text = Text(xml);
+    const std::string text = FieldText(xml);
     EXPECT_NE(text.find("<?xml version=\"1.0\""), std::string::npos) << text;
     EXPECT_NE(text.find("<Item id = \"7\">"), std::string::npos) << text;
     EXPECT_NE(text.find("<Colour>Red &amp; blue</Colour>"), std::string::npos) << text;
@@ -899,19 +899,19 @@ TEST_F(TBFieldHostTest, LuaRunnerGivesResultAndReadsVariablesBack)
     EXPECT_EQ(utils->RunLUACommand(PMString("name = name .. 's'; price = price * 2; return 42"), variables, nullptr,
                                    nullptr, nullptr, &result, TBLUARunValues::kAllCommands, nullptr),
               1);
-    EXPECT_EQ(Text(result), "42");
-    EXPECT_EQ(Text(variables[0].fText), "lamps");
+    EXPECT_EQ(FieldText(result), "42");
+    EXPECT_EQ(FieldText(variables[0].fText), "lamps");
     EXPECT_EQ(variables[1].fReal, PMReal(5.0));
 
     result = PMString("kept");
     EXPECT_EQ(utils->RunLUACommand(PMString("return {}"), variables, nullptr, nullptr, nullptr, &result,
                                    TBLUARunValues::kAllCommands, nullptr),
               1);
-    EXPECT_EQ(Text(result), "kept");
+    EXPECT_EQ(FieldText(result), "kept");
     EXPECT_EQ(utils->RunLUACommand(PMString("this is not lua"), variables, nullptr, nullptr, nullptr, &result,
                                    TBLUARunValues::kAllCommands, nullptr),
               0);
-    EXPECT_NE(Text(result).find("syntax error"), std::string::npos) << Text(result);
+    EXPECT_NE(FieldText(result).find("syntax error"), std::string::npos) << FieldText(result);
 }
 
 TEST_F(TBFieldHostTest, SeveralImagesInOneContent)
@@ -921,25 +921,25 @@ TEST_F(TBFieldHostTest, SeveralImagesInOneContent)
     K2Vector<PMString> images;
     PMString selected;
     EXPECT_EQ(fField->GetImageList(images, selected), 3);
-    EXPECT_EQ(Text(selected), "B.jpg");
+    EXPECT_EQ(FieldText(selected), "B.jpg");
     EXPECT_TRUE(fField->HasSelectedImage());
-    EXPECT_EQ(Text(fField->GetSelectedImage()), "B.jpg");
+    EXPECT_EQ(FieldText(fField->GetSelectedImage()), "B.jpg");
     std::unique_ptr<PMString> last(fField->GetImageByIndex(2));
     ASSERT_TRUE(last);
-    EXPECT_EQ(Text(*last), "C.jpg");
+    EXPECT_EQ(FieldText(*last), "C.jpg");
     EXPECT_EQ(std::unique_ptr<PMString>(fField->GetImageByIndex(3)), nullptr);
     EXPECT_EQ(std::unique_ptr<PMString>(fField->GetImageByIndex(-1)), nullptr);
 
     fField->SetSelectedImage(PMString("C.jpg"), nullptr);
-    EXPECT_EQ(Text(fField->GetContent()), "A.jpg\r\nB.jpg\r\n{C.jpg}");
+    EXPECT_EQ(FieldText(fField->GetContent()), "A.jpg\r\nB.jpg\r\n{C.jpg}");
     EXPECT_TRUE(fField->UpdatedByUser());
-    EXPECT_EQ(Text(fField->GetSelectedImage()), "C.jpg");
+    EXPECT_EQ(FieldText(fField->GetSelectedImage()), "C.jpg");
 
     // One image: nothing to choose.
     Build("D.jpg");
     fField->SetUpdatedByUser(kFalse);
     fField->SetSelectedImage(PMString("E.jpg"), nullptr);
-    EXPECT_EQ(Text(fField->GetContent()), "D.jpg");
+    EXPECT_EQ(FieldText(fField->GetContent()), "D.jpg");
     EXPECT_FALSE(fField->UpdatedByUser());
 }
 
@@ -956,17 +956,17 @@ TEST_F(TBFieldTest, GroupPathNamesFieldsOfTheRecord)
     K2Vector<PMString> names;
     K2Vector<PMString> values;
     PMString error;
-    ASSERT_TRUE(fField->GetGroupPathCriteria(record.get(), &names, &values, error)) << Text(error);
+    ASSERT_TRUE(fField->GetGroupPathCriteria(record.get(), &names, &values, error)) << FieldText(error);
     ASSERT_EQ(values.size(), 2u);
-    EXPECT_EQ(Text(names[1]), "Size");
-    EXPECT_EQ(Text(values[0]), "Desk");
+    EXPECT_EQ(FieldText(names[1]), "Size");
+    EXPECT_EQ(FieldText(values[0]), "Desk");
     PMString key;
     ASSERT_TRUE(fField->GetGroupPathCriteriaKey(record.get(), key, error));
-    EXPECT_EQ(Text(key), "\xC2\xA7\xC2\xA7" "Desk" "\xC2\xA7\xC2\xA7" "L");
+    EXPECT_EQ(FieldText(key), "\xC2\xA7\xC2\xA7" "Desk" "\xC2\xA7\xC2\xA7" "L");
 
     options.SetGroupPath(PMString("Family:Colour"));
     fDefinition->SetTabularFieldOptions(options);
     PMString partial;
     EXPECT_FALSE(fField->GetGroupPathCriteriaKey(record.get(), partial, error));
-    EXPECT_EQ(Text(partial), "\xC2\xA7\xC2\xA7" "Desk");
+    EXPECT_EQ(FieldText(partial), "\xC2\xA7\xC2\xA7" "Desk");
 }

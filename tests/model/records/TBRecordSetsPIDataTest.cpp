@@ -112,7 +112,7 @@ TBRecordSets Sets(std::initializer_list<const char*> keys, int32 records = 0)
 }
 
 // What a page item holds, as text ("-" for nothing), pagination level after "|".
-std::string Held(const UIDRef& item)
+std::string RecordSetsPIDataHeld(const UIDRef& item)
 {
     InterfacePtr<ITBRecordSetsPersistData> data(item, IID_ITBRECORDSETSPERSISTDATA);
     if (!data) return "no data";
@@ -122,7 +122,7 @@ std::string Held(const UIDRef& item)
     return text;
 }
 
-std::string Text(const TBRecordSets& sets, const TBRecordSet* level)
+std::string RecordSetsPIDataText(const TBRecordSets& sets, const TBRecordSet* level)
 {
     return sets.ToString().GetUTF8String() + "|" + (level ? level->ToString().GetUTF8String() : "-");
 }
@@ -177,20 +177,20 @@ TEST_F(TBRecordSetsPIDataTest, TheFacadeStoresRecordSetsUndoablyAndTellsTheWorks
     const TBRecordSet level = KeySet("level");
     const TBRecordSets first = Sets({"k1", "k2", "k1"}, 2);
     EXPECT_EQ(facade->ProcessSetRecordSetsDataCmd(first, &level), kSuccess);
-    EXPECT_EQ(Held(Frame(0)), Text(Sets({"k1", "k2"}, 2), &level));
+    EXPECT_EQ(RecordSetsPIDataHeld(Frame(0)), RecordSetsPIDataText(Sets({"k1", "k2"}, 2), &level));
     EXPECT_EQ(gNotices, std::vector<MessageID>{kTBRecordSetsPIDataChangedMessage});
 
     // Without a level the item keeps the one it has.
     const TBRecordSets second = Sets({"k3"}, 1);
     EXPECT_EQ(facade->ProcessSetRecordSetsDataCmd(second, nullptr), kSuccess);
-    EXPECT_EQ(Held(Frame(0)), Text(second, &level));
+    EXPECT_EQ(RecordSetsPIDataHeld(Frame(0)), RecordSetsPIDataText(second, &level));
 
     ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
-    EXPECT_EQ(Held(Frame(0)), Text(first, &level));
+    EXPECT_EQ(RecordSetsPIDataHeld(Frame(0)), RecordSetsPIDataText(first, &level));
     ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
-    EXPECT_EQ(Held(Frame(0)), "-|-");
+    EXPECT_EQ(RecordSetsPIDataHeld(Frame(0)), "-|-");
     ASSERT_EQ(CmdUtils::Redo(DB()), kSuccess);
-    EXPECT_EQ(Held(Frame(0)), Text(first, &level));
+    EXPECT_EQ(RecordSetsPIDataHeld(Frame(0)), RecordSetsPIDataText(first, &level));
 
     InterfacePtr<ITBRecordSetsPersistData> data(Frame(0), IID_ITBRECORDSETSPERSISTDATA);
     EXPECT_EQ(data->GetNumberOfRecords(), 2);
@@ -207,8 +207,8 @@ TEST_F(TBRecordSetsPIDataTest, AnItemWithoutAFacadeEndsTheLoopButNotTheCommand)
     const TBRecordSets sets = Sets({"k1"}, 1);
     EXPECT_EQ(Process(items, sets, nullptr), kSuccess);
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
-    EXPECT_EQ(Held(Frame(0)), Text(sets, nullptr));
-    EXPECT_EQ(Held(Frame(1)), "-|-");
+    EXPECT_EQ(RecordSetsPIDataHeld(Frame(0)), RecordSetsPIDataText(sets, nullptr));
+    EXPECT_EQ(RecordSetsPIDataHeld(Frame(1)), "-|-");
 }
 
 TEST_F(TBRecordSetsPIDataTest, ACommandWithoutItsDataFails)
@@ -217,7 +217,7 @@ TEST_F(TBRecordSetsPIDataTest, ACommandWithoutItsDataFails)
     ASSERT_TRUE(command);
     EXPECT_EQ(CmdUtils::ProcessCommand(command), kFailure);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    EXPECT_EQ(Held(Frame(0)), "-|-");
+    EXPECT_EQ(RecordSetsPIDataHeld(Frame(0)), "-|-");
 }
 
 TEST_F(TBRecordSetsPIDataTest, StoredDataFlushesCopiesAndReportsNothingWhenEmpty)
@@ -232,14 +232,14 @@ TEST_F(TBRecordSetsPIDataTest, StoredDataFlushesCopiesAndReportsNothingWhenEmpty
     EXPECT_TRUE(a->HasRecordSetsData());
 
     b->Copy(a);
-    EXPECT_EQ(Held(Frame(1)), Text(sets, &level));
+    EXPECT_EQ(RecordSetsPIDataHeld(Frame(1)), RecordSetsPIDataText(sets, &level));
     a->SetRecordSetsData(nullptr);
     EXPECT_FALSE(a->HasRecordSetsData());
     EXPECT_EQ(a->GetNumberOfRecords(), 0);
     EXPECT_EQ(a->GetModificationTime(), 0u);
     a->Flush();
     b->Copy(a);
-    EXPECT_EQ(Held(Frame(1)), "-|-") << "copying empty data empties the target";
+    EXPECT_EQ(RecordSetsPIDataHeld(Frame(1)), "-|-") << "copying empty data empties the target";
 }
 
 TEST_F(TBRecordSetsPIDataTest, TheSwitchKeepsDataOutOfStreamsButNotOutOfMemory)
@@ -262,14 +262,14 @@ TEST_F(TBRecordSetsPIDataTest, TheSwitchKeepsDataOutOfStreamsButNotOutOfMemory)
 
     EXPECT_EQ(data->SetAllowReadWrite(0), 1);
     EXPECT_EQ(roundTrip(Frame(1)), 2u + 2u + 2u) << "version and two false flags";
-    EXPECT_EQ(Held(Frame(1)), "-|-");
+    EXPECT_EQ(RecordSetsPIDataHeld(Frame(1)), "-|-");
     EXPECT_EQ(data->SetAllowReadWrite(1), 0);
     EXPECT_GT(roundTrip(Frame(1)), 6u);
-    EXPECT_EQ(Held(Frame(1)), Text(sets, &level));
+    EXPECT_EQ(RecordSetsPIDataHeld(Frame(1)), RecordSetsPIDataText(sets, &level));
     // Reading an empty form clears what the reader held.
     data->Flush();
     roundTrip(Frame(1));
-    EXPECT_EQ(Held(Frame(1)), "-|-");
+    EXPECT_EQ(RecordSetsPIDataHeld(Frame(1)), "-|-");
 }
 
 TEST_F(TBRecordSetsPIDataTest, RecordSetsStayWithTheirPageItemInTheSavedDocument)
@@ -288,8 +288,8 @@ TEST_F(TBRecordSetsPIDataTest, RecordSetsStayWithTheirPageItemInTheSavedDocument
     ASSERT_EQ(manager.CloseDocument(fDocument), kSuccess);
     UIDRef reopened;
     ASSERT_EQ(manager.OpenDocument(file, &reopened), kSuccess);
-    EXPECT_EQ(Held(UIDRef(reopened.GetDataBase(), item)), Text(sets, &level));
-    EXPECT_EQ(Held(UIDRef(reopened.GetDataBase(), fBuilder.GetFrame(0).GetUID())), "-|-");
+    EXPECT_EQ(RecordSetsPIDataHeld(UIDRef(reopened.GetDataBase(), item)), RecordSetsPIDataText(sets, &level));
+    EXPECT_EQ(RecordSetsPIDataHeld(UIDRef(reopened.GetDataBase(), fBuilder.GetFrame(0).GetUID())), "-|-");
 }
 
 TEST_F(TBRecordSetsPIDataTest, TraceWritesEveryTraitToTheDebugLog)

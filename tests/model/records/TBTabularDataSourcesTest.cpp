@@ -37,7 +37,7 @@
 
 namespace {
 
-using ICell = ITBTabularData::ICell;
+using TabularDataSourcesICell = ITBTabularData::ICell;
 
 PMString SourcesText(const char* text)
 {
@@ -339,7 +339,7 @@ TEST_F(TBTabularDataSourcesTest, HTMLSpansPastTheTableLimitsAreRefusedWithTheLim
         TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
         PMString error;
         EXPECT_EQ(table->Initialize_HTML(fDefinition, fShop.get(), fP1, fP1->GetFieldByName("Sizes"),
-                                         WideString(Text(c.fMarkup)), 0, error),
+                                         WideString(SourcesText(c.fMarkup)), 0, error),
                   1)
             << c.fMarkup;
         const std::string limit = *c.fRows ? c.fRows : "10000";
@@ -442,7 +442,7 @@ TEST_F(TBTabularDataSourcesTest, CachedTablesGiveCommandsOfTheTableAsItIsNow)
         int32 status = 1;
         PMString error;
         TBRefCountedPtr<ITBTabularData> table(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
-        ICell* cell = table ? table->GetCell(row, col) : nullptr;
+        TabularDataSourcesICell* cell = table ? table->GetCell(row, col) : nullptr;
         return cell ? cell->GetCommand().GetUTF8String() : std::string("no cell");
     };
     ASSERT_EQ(commandAt(1, 1), "TABLESTR('1','M')");

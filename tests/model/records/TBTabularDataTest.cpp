@@ -23,7 +23,7 @@ namespace {
 
 using ICell = ITBTabularData::ICell;
 
-PMString Text(const char* text)
+PMString TabularDataText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -33,7 +33,7 @@ void Fill(TBTabularData& table, const std::vector<std::vector<const char*>>& row
 {
     for (size_t r = 0; r < rows.size(); ++r)
         for (size_t c = 0; c < rows[r].size(); ++c)
-            table.GetCell(static_cast<int32>(r), static_cast<int32>(c), ICell::kDynamic)->SetData(Text(rows[r][c]));
+            table.GetCell(static_cast<int32>(r), static_cast<int32>(c), ICell::kDynamic)->SetData(TabularDataText(rows[r][c]));
 }
 
 // Every row's contents, "|" between cells, "/" between rows.
@@ -55,7 +55,7 @@ std::string Dump(ITBTabularData& table)
 
 TEST(TBTabularCommandTest, CommandsAreBuiltAndParsed)
 {
-    EXPECT_EQ(TBTabularData::_GetComputedFieldCommand(Text("it's"), Text("x")), Text("TABLESTR('it''s','x')"));
+    EXPECT_EQ(TBTabularData::_GetComputedFieldCommand(TabularDataText("it's"), TabularDataText("x")), TabularDataText("TABLESTR('it''s','x')"));
     struct Case {
         const char* command;
         bool parses;
@@ -77,11 +77,11 @@ TEST(TBTabularCommandTest, CommandsAreBuiltAndParsed)
     };
     for (const Case& c : cases) {
         PMString field, record;
-        EXPECT_EQ(TBTabularData::_GetComputedFieldCommandIDs(Text(c.command), field, record) != 0, c.parses)
+        EXPECT_EQ(TBTabularData::_GetComputedFieldCommandIDs(TabularDataText(c.command), field, record) != 0, c.parses)
             << c.command;
         if (!c.parses) continue;
-        EXPECT_EQ(field, Text(c.field)) << c.command;
-        EXPECT_EQ(record, Text(c.record)) << c.command;
+        EXPECT_EQ(field, TabularDataText(c.field)) << c.command;
+        EXPECT_EQ(record, TabularDataText(c.record)) << c.command;
     }
 }
 
@@ -109,25 +109,25 @@ TEST_F(TBTabularDataTest, CellsAreNamedByTheirIdentificationRules)
     Fill(*fTable, {{"Name", "Price"}, {"A1", "10"}, {"B2", "20"}});
     fTable->InitializeCellInternals(nullptr, nullptr, 0);
     ICell* cell = fTable->GetCell(2, 1);
-    EXPECT_EQ(cell->GetFieldID(), Text("1"));
-    EXPECT_EQ(cell->GetRecordID(), Text("2"));
-    EXPECT_EQ(cell->GetCommand(), Text("TABLESTR('1','2')"));
-    EXPECT_EQ(fTable->GetCellByID(Text("1"), Text("2")), cell);
+    EXPECT_EQ(cell->GetFieldID(), TabularDataText("1"));
+    EXPECT_EQ(cell->GetRecordID(), TabularDataText("2"));
+    EXPECT_EQ(cell->GetCommand(), TabularDataText("TABLESTR('1','2')"));
+    EXPECT_EQ(fTable->GetCellByID(TabularDataText("1"), TabularDataText("2")), cell);
 
     // Column names in the first row, keys in the first column: cells are named like fields.
     fTable->SetCellIDTypes(ITBTabularData::kFirstRowContent, ITBTabularData::kFirstColumnContent);
     fTable->InitializeCellInternals(nullptr, nullptr, 0);
     ICell* price = fTable->GetCell(1, 1);
-    EXPECT_EQ(price->GetFieldID(), Text("Price"));
-    EXPECT_EQ(price->GetRecordID(), Text("A1"));
-    EXPECT_EQ(fTable->GetCellByID(Text("Price"), Text("A1")), price);
-    EXPECT_EQ(fTable->GetCellByID(Text("Price"), Text("B")), nullptr);
-    EXPECT_EQ(fTable->FindByCommand(Text("TABLESTR('Price','B2')")), fTable->GetCell(2, 1));
+    EXPECT_EQ(price->GetFieldID(), TabularDataText("Price"));
+    EXPECT_EQ(price->GetRecordID(), TabularDataText("A1"));
+    EXPECT_EQ(fTable->GetCellByID(TabularDataText("Price"), TabularDataText("A1")), price);
+    EXPECT_EQ(fTable->GetCellByID(TabularDataText("Price"), TabularDataText("B")), nullptr);
+    EXPECT_EQ(fTable->FindByCommand(TabularDataText("TABLESTR('Price','B2')")), fTable->GetCell(2, 1));
     const PMString b2("B2");
     EXPECT_EQ(fTable->MatchCellByID(nullptr, &b2), fTable->GetCell(2, 0));
     // A record ID type of the column kind finds nothing.
     fTable->SetCellIDTypes(ITBTabularData::kFirstRowContent, ITBTabularData::kFirstRowContent);
-    EXPECT_EQ(fTable->GetCellByID(Text("Price"), Text("Price")), nullptr);
+    EXPECT_EQ(fTable->GetCellByID(TabularDataText("Price"), TabularDataText("Price")), nullptr);
 }
 
 TEST_F(TBTabularDataTest, RulesBeyondTheTableGiveEmptyIDs)
@@ -163,9 +163,9 @@ TEST_F(TBTabularDataTest, ReshapingKeepsWhatHoldsData)
     Fill(*fTable, {{"a", "", "c"}, {"d", "", ""}});
     // Data that the replacement pairs empty still counts as data.
     TBRefCountedPtr<TBCellFormattingOptions> blank(new TBCellFormattingOptions, kTrue);
-    blank->AddRegExReplacement(Text("c"), Text(""));
+    blank->AddRegExReplacement(TabularDataText("c"), TabularDataText(""));
     fTable->GetCell(0, 2)->SetFormattingOptions(blank.get());
-    fTable->GetCell(0, 2)->SetData(Text("c"));
+    fTable->GetCell(0, 2)->SetData(TabularDataText("c"));
     EXPECT_TRUE(fTable->GetCell(0, 2)->GetContent().IsEmpty());
     fTable->RemoveEmptyColumns();
     EXPECT_EQ(Dump(*fTable), "a|/d|");
@@ -175,7 +175,7 @@ TEST_F(TBTabularDataTest, ReshapingKeepsWhatHoldsData)
     fTable->JoinTable(other.get());
     EXPECT_EQ(Dump(*fTable), "a|/d||D2/z||Z2");
 
-    fTable->ClipToRecordID(Text("nothing"));
+    fTable->ClipToRecordID(TabularDataText("nothing"));
     EXPECT_EQ(fTable->RowCount(), 0);
 }
 
@@ -186,7 +186,7 @@ TEST_F(TBTabularDataTest, FilteringKeepsSectionsAndMatchingRows)
     fTable->GetCell(4, 0)->AddState(ITBTabularData::kCellFooter);
     TBRefCountedPtr<ITBTabularData> empty(fTable->QueryFilterTabularData(1, PMString()), kFalse);
     EXPECT_EQ(Dump(*empty), "head|H/1|/foot|F");
-    TBRefCountedPtr<ITBTabularData> red(fTable->QueryFilterTabularData(1, Text("^re")), kFalse);
+    TBRefCountedPtr<ITBTabularData> red(fTable->QueryFilterTabularData(1, TabularDataText("^re")), kFalse);
     EXPECT_EQ(Dump(*red), "head|H/2|red/foot|F");
     EXPECT_EQ(red->GetRow(1), fTable->GetRow(2)) << "filtered rows are shared";
 }
@@ -195,11 +195,11 @@ TEST_F(TBTabularDataTest, FormattedContentStreamRoundTrips)
 {
     Fill(*fTable, {{"Name", "Price"}, {"A1", "10"}});
     fTable->SetCellIDTypes(1, 4);
-    fTable->SetTableStyle(Text("Grid"));
+    fTable->SetTableStyle(TabularDataText("Grid"));
     fTable->GetCell(0, 0)->AddState(ITBTabularData::kCellHeader);
     fTable->GetCell(1, 1)->SetColSpan(300);
     TBRefCountedPtr<TBCellFormattingOptions> options(new TBCellFormattingOptions, kTrue);
-    options->SetFill(Text("Red"));
+    options->SetFill(TabularDataText("Red"));
     fTable->GetCell(1, 1)->SetFormattingOptions(options.get());
     fTable->InitializeCellInternals(nullptr, nullptr, 0);
 
@@ -210,12 +210,12 @@ TEST_F(TBTabularDataTest, FormattedContentStreamRoundTrips)
     read->ReadWrite_ToFormattedContentFile(&in);
     EXPECT_EQ(Dump(*read), "Name|Price/A1|10");
     EXPECT_EQ(read->GetFieldIDType(), 1);
-    EXPECT_EQ(read->GetTableStyle(), Text("Grid"));
+    EXPECT_EQ(read->GetTableStyle(), TabularDataText("Grid"));
     EXPECT_TRUE(read->GetCell(0, 0)->HasState(ITBTabularData::kCellHeader));
     EXPECT_EQ(read->GetCell(1, 1)->GetColSpan(), 300);
-    EXPECT_EQ(read->GetCell(1, 1)->GetCommand(), Text("TABLESTR('Price','A1')"));
+    EXPECT_EQ(read->GetCell(1, 1)->GetCommand(), TabularDataText("TABLESTR('Price','A1')"));
     ASSERT_NE(read->GetCell(1, 1)->GetFormattingOptions(), nullptr);
-    EXPECT_EQ(read->GetCell(1, 1)->GetFormattingOptions()->GetFill(), Text("Red"));
+    EXPECT_EQ(read->GetCell(1, 1)->GetFormattingOptions()->GetFill(), TabularDataText("Red"));
 
     // A later version, or the first one with its older column options, is not read: the
     // table keeps what it had.
@@ -247,7 +247,7 @@ TEST_F(TBTabularDataTest, HTMLTablesStayWithinTheirGridLimits)
         {"cells past them", "<table><tr><td>1</td><td>2</td><td>3</td></tr></table>", true, 1, 2},
     };
     for (const auto& c : cases) {
-        PMString markup(Text(c.fMarkup));
+        PMString markup(TabularDataText(c.fMarkup));
         TBRefCountedPtr<TBHTMLTable> html(new TBHTMLTable, kTrue);
         html->SetGridLimits(3, 2);
         ASSERT_EQ(html->PopTable(markup, kTrue), 1) << c.fWhy;
@@ -276,7 +276,7 @@ TEST_F(TBTabularDataTest, HashFollowsShapeAndProcessedContentOnly)
 
 TEST_F(TBTabularDataTest, HTMLTablesComeAndGoWithTheirCells)
 {
-    PMString markup(Text("before<table><thead><tr><th>Size</th><th>Price</th></tr></thead>"
+    PMString markup(TabularDataText("before<table><thead><tr><th>Size</th><th>Price</th></tr></thead>"
                          "<tr><td colspan=\"2\">S &amp; M</td></tr><tr><td>L</td><td>12</td></tr>"
                          "<tfoot><tr><td>Total</td><td>30</td></tr></tfoot></table>after"));
     TBRefCountedPtr<TBHTMLTable> html(new TBHTMLTable, kTrue);
@@ -297,8 +297,8 @@ TEST_F(TBTabularDataTest, HTMLTablesComeAndGoWithTheirCells)
 
     TBRefCountedPtr<ITBHTMLTable> back(fTable->QueryHTMLTable(), kFalse);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->GetCell(1, 2).fText, Text("12"));
-    EXPECT_EQ(back->GetCell(1, 2).fCommand, Text("TABLESTR('1','2')"));
+    EXPECT_EQ(back->GetCell(1, 2).fText, TabularDataText("12"));
+    EXPECT_EQ(back->GetCell(1, 2).fCommand, TabularDataText("TABLESTR('1','2')"));
     EXPECT_EQ(back->GetCell(1, 2).GetTabularCell(), fTable->GetCell(2, 1));
     EXPECT_TRUE(back->GetCell(0, 3).fFooter);
 

@@ -79,7 +79,7 @@
 
 namespace {
 
-using ICell = ITBTabularData::ICell;
+using TabularPopulationICell = ITBTabularData::ICell;
 
 PMString PopulationText(const char* text)
 {
@@ -145,7 +145,7 @@ protected:
     {
         for (size_t r = 0; r < rows.size(); ++r) {
             for (size_t c = 0; c < rows[r].size(); ++c) {
-                ICell* cell = data->GetCell(static_cast<int32>(r), static_cast<int32>(c), ICell::kDynamic);
+                TabularPopulationICell* cell = data->GetCell(static_cast<int32>(r), static_cast<int32>(c), TabularPopulationICell::kDynamic);
                 cell->SetData(PopulationText(rows[r][c]));
                 if (static_cast<int32>(r) < header) cell->AddState(ITBTabularData::kCellHeader);
                 if (static_cast<int32>(r) >= static_cast<int32>(rows.size()) - footer)
@@ -546,7 +546,7 @@ TEST_F(TBTabularPopulationTest, PopulatedColumnsAreSizedByTheirWidthOptions)
 TEST_F(TBTabularPopulationTest, CellFormattingGoesToTheTableCell)
 {
     Fill({{"wide", "hidden", "c"}, {"a", "b", "c2"}}, 0, 0);
-    ICell* wide = fData->GetCell(0, 0);
+    TabularPopulationICell* wide = fData->GetCell(0, 0);
     wide->SetColSpan(2);
     TBRefCountedPtr<TBCellFormattingOptions> spanned(new TBCellFormattingOptions, kTrue);
     spanned->SetCellColor(PopulationText("Paper"));

@@ -29,7 +29,7 @@
 
 namespace {
 
-std::string Utf8(const PMString& text)
+std::string DocumentReportTagProcessorUtf8(const PMString& text)
 {
     return text.GetUTF8String();
 }
@@ -74,7 +74,7 @@ protected:
         for (int32 i = 0; i < entry->NoOfChildren(); ++i) {
             PMString value;
             entry->GetNthChild(i)->GetAttributeValueByName(Text("value"), value);
-            values += (i ? "|" : "") + Utf8(value);
+            values += (i ? "|" : "") + DocumentReportTagProcessorUtf8(value);
         }
         return values;
     }
@@ -109,7 +109,7 @@ TEST_F(TBDocumentReportTagProcessorTest, TheLogHasSixPairsPerLinkWithPageNamesAn
     ITBXMLNode* omega = entries->GetNthChild(2)->GetNthChild(4);
     EXPECT_TRUE(omega->GetAttributeValueByName(Text("placecount"), placed));
     EXPECT_TRUE(omega->GetAttributeValueByName(Text("docstate"), state));
-    EXPECT_EQ(Utf8(placed) + " " + Utf8(state), "3 outofdate");
+    EXPECT_EQ(DocumentReportTagProcessorUtf8(placed) + " " + DocumentReportTagProcessorUtf8(state), "3 outofdate");
 }
 
 TEST_F(TBDocumentReportTagProcessorTest, TheTextFileHasItsHeaderAndAQuotedLineWithAStatusWordPerLink)
@@ -151,7 +151,7 @@ TEST_F(TBDocumentReportTagProcessorTest, WithoutLogOrFileOnlyTheFieldNamesAreCol
     TBDocumentReportTagProcessor processor(fDocument, nullptr);
     Walk(processor);
     ASSERT_EQ(processor.GetFieldNames().size(), 1u);
-    EXPECT_EQ(Utf8(PMString(processor.GetFieldNames()[0])), "Name");
+    EXPECT_EQ(DocumentReportTagProcessorUtf8(PMString(processor.GetFieldNames()[0])), "Name");
 
     // A file that cannot be made: nothing written, the names collected instead.
     TBDocumentReportTagProcessor unwritable(fDocument, IDFile(fSandbox / "missing" / "tags.txt"), 0);

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-PMString Text(const std::string& text)
+PMString LogFileOutputText(const std::string& text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -30,7 +30,7 @@ PMString Text(const std::string& text)
 std::string Attr(const ITBXMLNode* node, const char* name)
 {
     PMString value;
-    if (!node || !node->GetAttributeValueByName(Text(name), value)) return "<none>";
+    if (!node || !node->GetAttributeValueByName(LogFileOutputText(name), value)) return "<none>";
     return value.GetUTF8String();
 }
 
@@ -59,25 +59,25 @@ protected:
     static void Fill(TBLogFile& log)
     {
         log.NewEntry(nullptr);
-        log.AppendToEntry("Name", Text("Bolt"));
-        log.AppendToEntry("Size", Text("Gr\xc3\xb6\xc3\x9f"
+        log.AppendToEntry("Name", LogFileOutputText("Bolt"));
+        log.AppendToEntry("Size", LogFileOutputText("Gr\xc3\xb6\xc3\x9f"
                                        "e, \"x\""));
-        log.AppendToEntry("Note", Text("two\nlines"));
+        log.AppendToEntry("Note", LogFileOutputText("two\nlines"));
         ITBXMLNode* lamps = log.NewEntriesCollection(nullptr);
-        log.SetAttribute("name", Text("Lamps"), nullptr);
+        log.SetAttribute("name", LogFileOutputText("Lamps"), nullptr);
         ITBXMLNode* oak = log.NewEntry(lamps);
-        log.AppendToEntry("Name", Text("Oak"));
-        ITBXMLNode* placed = log.AppendToEntry("Size", Text("3"));
+        log.AppendToEntry("Name", LogFileOutputText("Oak"));
+        ITBXMLNode* placed = log.AppendToEntry("Size", LogFileOutputText("3"));
         log.SetAttribute("placecount", "2", placed);
-        ITBXMLNode* both = log.AppendToEntry("Note", Text("old"));
+        ITBXMLNode* both = log.AppendToEntry("Note", LogFileOutputText("old"));
         log.SetAttribute("placecount", "1", both);
         log.SetAttribute("docstate", "outofdate", both);
         ASSERT_TRUE(oak);
         log.NewEntriesCollection(lamps);
-        log.SetAttribute("name", Text("Desk"), nullptr);
+        log.SetAttribute("name", LogFileOutputText("Desk"), nullptr);
         log.NewEntry(nullptr);
-        log.AppendToEntry("Name", Text("Pine"));
-        log.AppendToEntry("Size", Text("<b> & &amp;"));
+        log.AppendToEntry("Name", LogFileOutputText("Pine"));
+        log.AppendToEntry("Size", LogFileOutputText("<b> & &amp;"));
     }
 };
 
@@ -90,7 +90,7 @@ protected:
 
 TEST_F(TBLogFileOutputTest, EntriesAreNumberedOverTheDocumentAndAttributesGoToTheCollection)
 {
-    TBLogFile empty(Text("Nothing"));
+    TBLogFile empty(LogFileOutputText("Nothing"));
     ITBXMLNode* root = empty.GetRootElement();
     ASSERT_TRUE(root);
     EXPECT_EQ(root->GetName().GetUTF8String(), "tabrova");
@@ -98,19 +98,19 @@ TEST_F(TBLogFileOutputTest, EntriesAreNumberedOverTheDocumentAndAttributesGoToTh
     EXPECT_EQ(Attr(root, "title"), "Nothing");
     EXPECT_EQ(Attr(root, "version"), "17.0.0.20211027(24841)");
     EXPECT_TRUE(Children(root).empty());
-    EXPECT_EQ(empty.AppendToEntry("Key", Text("v")), nullptr) << "no entry yet";
+    EXPECT_EQ(empty.AppendToEntry("Key", LogFileOutputText("v")), nullptr) << "no entry yet";
     empty.SetAttribute("name", "x", root);
     EXPECT_EQ(Attr(root, "name"), "<none>") << "nothing before the first collection";
 
     // A collection made first takes the entries, and a pair right after it.
-    TBLogFile log(Text("Runs"));
+    TBLogFile log(LogFileOutputText("Runs"));
     ITBXMLNode* first = log.NewEntriesCollection(nullptr);
-    ITBXMLNode* onCollection = log.AppendToEntry("Heading", Text("kept"));
+    ITBXMLNode* onCollection = log.AppendToEntry("Heading", LogFileOutputText("kept"));
     ASSERT_TRUE(onCollection);
     EXPECT_EQ(onCollection->GetParent(), first);
-    log.SetAttribute("name", Text("Group\ttab\x01"), nullptr);
+    log.SetAttribute("name", LogFileOutputText("Group\ttab\x01"), nullptr);
     EXPECT_EQ(Attr(first, "name"), "Group\ttab") << "the current collection, control characters dropped";
-    log.SetAttribute("name", Text("Again"), nullptr);
+    log.SetAttribute("name", LogFileOutputText("Again"), nullptr);
     EXPECT_EQ(Attr(first, "name"), "Again") << "replaced";
     ITBXMLNode* one = log.NewEntry(nullptr);
     ITBXMLNode* second = log.NewEntriesCollection(nullptr);
@@ -121,13 +121,13 @@ TEST_F(TBLogFileOutputTest, EntriesAreNumberedOverTheDocumentAndAttributesGoToTh
     EXPECT_EQ(two->GetParent(), second);
     EXPECT_EQ(Attr(one, "index"), "1");
     EXPECT_EQ(Attr(two, "index"), "2") << "the count runs across collections";
-    ITBXMLNode* pair = log.AppendToEntry(Text("Count"), 42);
+    ITBXMLNode* pair = log.AppendToEntry(LogFileOutputText("Count"), 42);
     EXPECT_EQ(Attr(pair, "key"), "Count");
     EXPECT_EQ(Attr(pair, "value"), "42");
-    EXPECT_EQ(Attr(log.AppendToEntry("Bad", Text("a\x02z")), "value"), "az") << "XML could not carry it";
+    EXPECT_EQ(Attr(log.AppendToEntry("Bad", LogFileOutputText("a\x02z")), "value"), "az") << "XML could not carry it";
 
     // Without a collection, the first entry makes the root's own once.
-    TBLogFile lazy(Text("Lazy"));
+    TBLogFile lazy(LogFileOutputText("Lazy"));
     lazy.NewEntry(nullptr);
     lazy.NewEntry(nullptr);
     EXPECT_EQ(Children(lazy.GetRootElement()), std::vector<std::string>{"logentries"});
@@ -140,7 +140,7 @@ TEST_F(TBLogFileOutputTest, EntriesAreNumberedOverTheDocumentAndAttributesGoToTh
 
 TEST_F(TBLogFileOutputTest, CommaSeparatedValuesHoldTheHeadingsGroupsAndEntries)
 {
-    TBLogFile log(Text("Sizes"));
+    TBLogFile log(LogFileOutputText("Sizes"));
     Fill(log);
     log.SetOutputFormat(ITBLogFile::kCSV);
     const fs::path file = fSandbox / "sizes.csv";
@@ -163,7 +163,7 @@ TEST_F(TBLogFileOutputTest, CommaSeparatedValuesHoldTheHeadingsGroupsAndEntries)
               "\"two\\nlines\"], [\"Lamps\", \"\", \"\"], [\"Oak\", \"3\", \"old\"], [\"Desk\", \"\", \"\"], "
               "[\"Pine\", \"<b> & &amp;\", \"\"]]\n");
 
-    TBLogFile empty(Text("Empty"));
+    TBLogFile empty(LogFileOutputText("Empty"));
     empty.NewEntry(nullptr);
     empty.SetOutputFormat(ITBLogFile::kCSV);
     PMString error;
@@ -174,7 +174,7 @@ TEST_F(TBLogFileOutputTest, CommaSeparatedValuesHoldTheHeadingsGroupsAndEntries)
 
 TEST_F(TBLogFileOutputTest, WorkbooksShowHeadersGroupsPlacedAndOutOfDateCells)
 {
-    TBLogFile log(Text("Sizes"));
+    TBLogFile log(LogFileOutputText("Sizes"));
     Fill(log);
     log.SetOutputFormat(ITBLogFile::kExcel);
     const fs::path file = fSandbox / "sizes.xlsx";
@@ -199,7 +199,7 @@ TEST_F(TBLogFileOutputTest, WorkbooksShowHeadersGroupsPlacedAndOutOfDateCells)
 
 TEST_F(TBLogFileWithoutProviderTest, AWorkbookNeedsTheSpreadsheetProvider)
 {
-    TBLogFile log(Text("Sizes"));
+    TBLogFile log(LogFileOutputText("Sizes"));
     Fill(log);
     log.SetOutputFormat(ITBLogFile::kExcel);
     PMString error;

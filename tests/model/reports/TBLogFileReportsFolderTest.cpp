@@ -36,7 +36,7 @@ PMString Text(const std::string& text)
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
 
-std::string Read(const fs::path& file)
+std::string LogFileReportsFolderRead(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -152,7 +152,7 @@ TEST_F(TBLogFileReportsFolderTest, ThePageIsWhatXsltprocMakesOfTheReportAndReads
     const fs::path page = fReports / "Furniture.html";
     ASSERT_TRUE(fs::exists(page));
     EXPECT_EQ(Opened(), "open-url \"" + URL(page) + "\"\n");
-    const std::string html = Read(page);
+    const std::string html = LogFileReportsFolderRead(page);
     EXPECT_EQ(std::system(("xmllint --html --noout " + Quoted(page) + " 2>&1").c_str()), 0) << html;
 
     // Entry 1's keys head the table; a parent's entries come before its nested groups.
@@ -188,7 +188,7 @@ TEST_F(TBLogFileReportsFolderTest, OnlyTheSecondStylesheetBreaksValuesAtTheMark)
     first.AppendToEntry(Text("Path"), Text("a_BR_b_BR_c"));
     ASSERT_TRUE(first.WriteToWorkspaceReportsFolder(Text("First.xml")));
     first.OpenInBrowser();
-    EXPECT_NE(Read(fReports / "First.html").find(">a_BR_b_BR_c</td>"), std::string::npos);
+    EXPECT_NE(LogFileReportsFolderRead(fReports / "First.html").find(">a_BR_b_BR_c</td>"), std::string::npos);
 
     TBLogFile second(Text("Second"));
     second.SetXSLTFileName(Text("xslt2.xml"));
@@ -198,13 +198,13 @@ TEST_F(TBLogFileReportsFolderTest, OnlyTheSecondStylesheetBreaksValuesAtTheMark)
     ASSERT_TRUE(second.WriteXSLT2ToWorkspaceReportsFolder());
     ASSERT_TRUE(second.WriteToWorkspaceReportsFolderBasic(Text("Second.xml")));
     second.OpenInBrowser(Text("Second.xml"), Text("xslt2.xml"), Text("Second.html"));
-    EXPECT_EQ(Read(fReports / "xslt2.xml"), TBLogFile::GetStylesheet2Text());
-    const std::string html = Read(fReports / "Second.html");
+    EXPECT_EQ(LogFileReportsFolderRead(fReports / "xslt2.xml"), TBLogFile::GetStylesheet2Text());
+    const std::string html = LogFileReportsFolderRead(fReports / "Second.html");
     EXPECT_NE(html.find("<td class = \"error\">a<br>b<br>c</td>"), std::string::npos) << html;
     EXPECT_NE(html.find("td.error {"), std::string::npos);
     EXPECT_EQ(std::system(("xmllint --html --noout " + Quoted(fReports / "Second.html") + " 2>&1").c_str()), 0);
     // The first stylesheet stays as it was.
-    EXPECT_EQ(Read(fReports / "xslt.xml"), TBLogFile::GetStylesheetText());
+    EXPECT_EQ(LogFileReportsFolderRead(fReports / "xslt.xml"), TBLogFile::GetStylesheetText());
 }
 
 TEST_F(TBLogFileReportsFolderTest, ABrokenStylesheetShowsTheXMLItself)
@@ -323,7 +323,7 @@ TEST_F(TBLogFileReportsFolderTest, AWrittenPageOpensAsIsAndAnApplicationMissingO
 {
     TBLogFile log(Text("Table"));
     ASSERT_TRUE(log.WriteHTMLToWorkspaceReportsFolder("<html><body>ü</body></html>"));
-    EXPECT_EQ(Read(fReports / "Table.html"), "<html><body>ü</body></html>");
+    EXPECT_EQ(LogFileReportsFolderRead(fReports / "Table.html"), "<html><body>ü</body></html>");
     log.OpenHTMLInBrowser();
     EXPECT_EQ(Opened(), "open-url \"" + URL(fReports / "Table.html") + "\"\n");
 

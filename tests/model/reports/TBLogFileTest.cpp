@@ -26,7 +26,7 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString LogFileText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -37,7 +37,7 @@ std::string Read(const std::filesystem::path& file)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void Put(const std::filesystem::path& file, const std::string& text)
+void LogFilePut(const std::filesystem::path& file, const std::string& text)
 {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
@@ -59,12 +59,12 @@ protected:
     // A one-entry report written as "Report.xml".
     bool WriteReport(int32 format = ITBLogFile::kBrowser)
     {
-        TBLogFile log(Text("Prices & Sizes"));
+        TBLogFile log(LogFileText("Prices & Sizes"));
         log.SetOutputFormat(format);
         ITBXMLNode* entry = log.NewEntry(nullptr);
-        log.SetAttribute(Text("document"), Text("Chapter<1>.indd"), entry);
-        log.AppendToEntry(Text("Message"), Text("Price updated"));
-        return log.WriteToWorkspaceReportsFolder(Text("Report.xml"));
+        log.SetAttribute(LogFileText("document"), LogFileText("Chapter<1>.indd"), entry);
+        log.AppendToEntry(LogFileText("Message"), LogFileText("Price updated"));
+        return log.WriteToWorkspaceReportsFolder(LogFileText("Report.xml"));
     }
 
     std::filesystem::path fReports;
@@ -102,7 +102,7 @@ TEST_F(TBLogFileTest, OnlyAMissingOrUneditedOlderStylesheetIsWritten)
     std::snprintf(hex, sizeof hex, "%08x", hash);
     std::string olderMark = ours.substr(0, mark);
     olderMark.replace(olderMark.find("checksum ") + 9, 8, hex);
-    Put(fSheet, olderMark + olderBody);
+    LogFilePut(fSheet, olderMark + olderBody);
     ASSERT_TRUE(WriteReport());
     EXPECT_EQ(Read(fSheet), ours) << "an unedited older copy is brought up to date";
 
@@ -115,7 +115,7 @@ TEST_F(TBLogFileTest, OnlyAMissingOrUneditedOlderStylesheetIsWritten)
         {"the user's own", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>"},
     };
     for (const auto& c : kept) {
-        Put(fSheet, c.text);
+        LogFilePut(fSheet, c.text);
         ASSERT_TRUE(WriteReport()) << c.what;
         EXPECT_EQ(Read(fSheet), c.text) << c.what;
     }

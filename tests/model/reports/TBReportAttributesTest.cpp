@@ -18,15 +18,15 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString ReportAttributesText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
 
-std::string Attr(const ITBXMLNode* node, const char* name)
+std::string ReportAttributesAttr(const ITBXMLNode* node, const char* name)
 {
     PMString value;
-    if (!node || !node->GetAttributeValueByName(Text(name), value)) return "<none>";
+    if (!node || !node->GetAttributeValueByName(ReportAttributesText(name), value)) return "<none>";
     return value.GetUTF8String();
 }
 
@@ -34,7 +34,7 @@ std::string Attr(const ITBXMLNode* node, const char* name)
 class ComputedPage : public TBCustomReportAttribute {
 public:
     const PMString& GetPageNumber() const override { return fComputed; }
-    PMString fComputed = Text("computed");
+    PMString fComputed = ReportAttributesText("computed");
 };
 
 TEST(TBCustomReportAttributeTest, ADefaultRecordIsEmptyAndCopyTakesEveryValueThroughTheOperations)
@@ -50,19 +50,19 @@ TEST(TBCustomReportAttributeTest, ADefaultRecordIsEmptyAndCopyTakesEveryValueThr
     IDataBase* db = reinterpret_cast<IDataBase*>(0x10);
     const UIDRef frame(db, UID(7)), story(db, UID(9));
     // The start marker at 10, the range 7 long: the linked text is the 5 characters from 11.
-    const TBCustomReportAttribute text(Text("3"), Text("DS"), Text("K1"), Text("Name"), Text("Lamp"),
-                                       Text("Lamp formatted"), Text("2"), 1, 10, 7, 1, 1, 40, frame, story);
+    const TBCustomReportAttribute text(ReportAttributesText("3"), ReportAttributesText("DS"), ReportAttributesText("K1"), ReportAttributesText("Name"), ReportAttributesText("Lamp"),
+                                       ReportAttributesText("Lamp formatted"), ReportAttributesText("2"), 1, 10, 7, 1, 1, 40, frame, story);
     TBCustomReportAttribute target;
     target.Copy(nullptr);
     EXPECT_TRUE(target.GetKey().IsEmpty());
     target.Copy(&text);
-    EXPECT_EQ(target.GetPageNumber(), Text("3"));
-    EXPECT_EQ(target.GetProjectName(), Text("DS"));
-    EXPECT_EQ(target.GetKey(), Text("K1"));
-    EXPECT_EQ(target.GetFieldName(), Text("Name"));
-    EXPECT_EQ(target.GetContent(), Text("Lamp"));
-    EXPECT_EQ(target.GetNotes(), Text("Lamp formatted"));
-    EXPECT_EQ(target.GetSpread(), Text("2"));
+    EXPECT_EQ(target.GetPageNumber(), ReportAttributesText("3"));
+    EXPECT_EQ(target.GetProjectName(), ReportAttributesText("DS"));
+    EXPECT_EQ(target.GetKey(), ReportAttributesText("K1"));
+    EXPECT_EQ(target.GetFieldName(), ReportAttributesText("Name"));
+    EXPECT_EQ(target.GetContent(), ReportAttributesText("Lamp"));
+    EXPECT_EQ(target.GetNotes(), ReportAttributesText("Lamp formatted"));
+    EXPECT_EQ(target.GetSpread(), ReportAttributesText("2"));
     EXPECT_EQ(target.IsText(), 1);
     EXPECT_EQ(target.GetTextStart(), 10);
     EXPECT_EQ(target.GetTagLength(), 7);
@@ -73,16 +73,16 @@ TEST(TBCustomReportAttributeTest, ADefaultRecordIsEmptyAndCopyTakesEveryValueThr
     EXPECT_EQ(target.GetStory(), story);
 
     // A frame record copied over the text record leaves no story and no text values.
-    const TBCustomReportAttribute image(Text(""), Text("DS"), Text("K2"), Text("Image"), Text("/a.png"), Text(""),
-                                        Text("1"), 0, 0, 0, 0, 0, 0, frame, UIDRef::gNull);
+    const TBCustomReportAttribute image(ReportAttributesText(""), ReportAttributesText("DS"), ReportAttributesText("K2"), ReportAttributesText("Image"), ReportAttributesText("/a.png"), ReportAttributesText(""),
+                                        ReportAttributesText("1"), 0, 0, 0, 0, 0, 0, frame, UIDRef::gNull);
     target.Copy(&image);
     EXPECT_EQ(target.GetStory(), UIDRef::gNull);
     EXPECT_EQ(target.IsText() + target.GetTextStart() + target.GetTagLength() + target.GetTextLength(), 0);
-    EXPECT_EQ(target.GetContent(), Text("/a.png"));
+    EXPECT_EQ(target.GetContent(), ReportAttributesText("/a.png"));
 
     ComputedPage computed;
     target.Copy(&computed);
-    EXPECT_EQ(target.GetPageNumber(), Text("computed"));
+    EXPECT_EQ(target.GetPageNumber(), ReportAttributesText("computed"));
 }
 
 class TBReportAttributesTest : public ModelHostTest {
@@ -92,7 +92,7 @@ protected:
 
 TEST_F(TBReportAttributesTest, RecordsCarryTheirStateWordFromTheLastSynchronisation)
 {
-    TBLogFile log(Text("States"));
+    TBLogFile log(ReportAttributesText("States"));
     const struct {
         ITBRecord::eSynchroniseStatus fStatus;
         const char* fWord;
@@ -102,20 +102,20 @@ TEST_F(TBReportAttributesTest, RecordsCarryTheirStateWordFromTheLastSynchronisat
                  {static_cast<ITBRecord::eSynchroniseStatus>(0), "unchanged"},
                  {static_cast<ITBRecord::eSynchroniseStatus>(7), "unchanged"}};
     for (const auto& c : cases) {
-        TBRecord record(Text("K"));
+        TBRecord record(ReportAttributesText("K"));
         record.SetSynchroniseStatus(c.fStatus);
         ITBXMLNode* entry = log.NewEntry(nullptr);
         TBReportAttributes::AddRecordAttributes(&log, entry, &record);
-        EXPECT_EQ(Attr(entry, "state"), c.fWord) << c.fWord;
+        EXPECT_EQ(ReportAttributesAttr(entry, "state"), c.fWord) << c.fWord;
     }
     ITBXMLNode* entry = log.NewEntry(nullptr);
     TBReportAttributes::AddRecordAttributes(&log, entry, nullptr);
-    EXPECT_EQ(Attr(entry, "state"), "<none>");
+    EXPECT_EQ(ReportAttributesAttr(entry, "state"), "<none>");
 }
 
 TEST_F(TBReportAttributesTest, PlacedFieldsCarryTheirCountAndWhetherThePlacedContentIsUpToDate)
 {
-    TBLogFile log(Text("Fields"));
+    TBLogFile log(ReportAttributesText("Fields"));
     log.NewEntry(nullptr);
     const struct {
         int32 fPlaced;
@@ -128,14 +128,14 @@ TEST_F(TBReportAttributesTest, PlacedFieldsCarryTheirCountAndWhetherThePlacedCon
                  {4, 9, "4", "<none>"},
                  {0, ITBField::kDocStateContentDiffers, "<none>", "<none>"}};
     for (const auto& c : cases) {
-        TBField field(Text("Name"), Text("Lamp"));
+        TBField field(ReportAttributesText("Name"), ReportAttributesText("Lamp"));
         field.SetPlacedCount(c.fPlaced);
         field.SetDocState(static_cast<ITBField::eDocState>(c.fDocState));
-        ITBXMLNode* pair = log.AppendToEntry("Name", Text("Lamp"));
+        ITBXMLNode* pair = log.AppendToEntry("Name", ReportAttributesText("Lamp"));
         TBReportAttributes::AddFieldAttributes(&log, pair, &field);
         SCOPED_TRACE(c.fPlaced);
-        EXPECT_EQ(Attr(pair, "placecount"), c.fCount);
-        EXPECT_EQ(Attr(pair, "docstate"), c.fState);
+        EXPECT_EQ(ReportAttributesAttr(pair, "placecount"), c.fCount);
+        EXPECT_EQ(ReportAttributesAttr(pair, "docstate"), c.fState);
     }
 }
 

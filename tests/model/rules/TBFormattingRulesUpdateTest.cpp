@@ -37,7 +37,7 @@
 
 namespace {
 
-const PMReal kNoPosition(8.98846567431158e307);
+const PMReal kFormattingRulesUpdateNoPosition(8.98846567431158e307);
 
 class TBFormattingRulesUpdateTest : public ModelHostTest {
 protected:

@@ -40,7 +40,7 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString ColumnWidthsText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -95,7 +95,7 @@ protected:
     }
     void SetLimits(const char* label)
     {
-        ASSERT_EQ(TBTableUtils::SetTableScriptLabel(fTable.get(), Text(label),
+        ASSERT_EQ(TBTableUtils::SetTableScriptLabel(fTable.get(), ColumnWidthsText(label),
                                                     PMString(IScriptLabel::kDefaultScriptLabelKey)),
                   kSuccess);
     }
@@ -219,10 +219,10 @@ TEST_F(TBColumnWidthsTest, VariableColumnsShareWhatTheTableMustGainOrLose)
 // it; a text that is no measurement, or a field the record lacks, stops before any change.
 TEST_F(TBColumnWidthsTest, FieldSpecifiedColumnsTakeTheirFieldsWidth)
 {
-    TBRefCountedPtr<ITBRecord> record(new TBRecord(Text("K1")), kTrue);
+    TBRefCountedPtr<ITBRecord> record(new TBRecord(ColumnWidthsText("K1")), kTrue);
     for (const auto& [name, content] : {std::pair{"Metric", "10mm"}, std::pair{"Gone", "0"}, std::pair{"Word", "abc"}}) {
-        auto* field = new TBField(Text(name), Text(content));
-        field->SetFormattedContentAsOK(Text(content));
+        auto* field = new TBField(ColumnWidthsText(name), ColumnWidthsText(content));
+        field->SetFormattedContentAsOK(ColumnWidthsText(content));
         record->AddField(field);
     }
     TBRefCountedPtr<ITBProductGroupWrapper> product(
@@ -230,7 +230,7 @@ TEST_F(TBColumnWidthsTest, FieldSpecifiedColumnsTakeTheirFieldsWidth)
     ITBTableAttributeUtils* utils = Utils<ITBTableAttributeUtils>().get();
     const auto specify = [&](int32 col, const char* field) {
         ASSERT_EQ(utils->SetWidthOption(fTable.get(), col, TBTableColumnOptions::eColumnWidthFieldSpecified), kSuccess);
-        ASSERT_EQ(utils->SetFieldSpecifiedWidthFieldNameColumnOption(fTable.get(), col, Text(field)), kSuccess);
+        ASSERT_EQ(utils->SetFieldSpecifiedWidthFieldNameColumnOption(fTable.get(), col, ColumnWidthsText(field)), kSuccess);
     };
     const struct {
         const char* fField;

@@ -37,9 +37,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Grid = std::vector<std::vector<std::string>>;
+using HTMLTableSortGrid = std::vector<std::vector<std::string>>;
 
-PMString Text(const std::string& text)
+PMString HTMLTableSortText(const std::string& text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -58,14 +58,14 @@ protected:
     bool fWithProvider = true;
 
     // One reference, let go with the pointer.
-    static std::shared_ptr<ITBHTMLTable> Table(const Grid& grid)
+    static std::shared_ptr<ITBHTMLTable> Table(const HTMLTableSortGrid& grid)
     {
         ITBHTMLTable* made = Utils<ITBClassFactory>()->NewHTMLTable();
         made->AddRef();
         std::shared_ptr<ITBHTMLTable> table(made, [](ITBHTMLTable* t) { t->Release(); });
         for (size_t r = 0; r < grid.size(); ++r)
             for (size_t c = 0; c < grid[r].size(); ++c)
-                table->GetCell(static_cast<int32>(c), static_cast<int32>(r)).fText = Text(grid[r][c]);
+                table->GetCell(static_cast<int32>(c), static_cast<int32>(r)).fText = HTMLTableSortText(grid[r][c]);
         return table;
     }
     static std::vector<std::string> Column(ITBHTMLTable* table, int32 column)
@@ -96,7 +96,7 @@ TEST_F(TBHTMLTableSortTest, RowsSortByTheirColumnsTypes)
     };
     for (const auto& c : cases) {
         auto table = Table({{"10"}, {"x"}, {"9"}, {"100"}});
-        table->SortRowsByColumns(0, -1, {0}, {Text(c.fType)});
+        table->SortRowsByColumns(0, -1, {0}, {HTMLTableSortText(c.fType)});
         EXPECT_EQ(Column(table.get(), 0), c.fExpected) << c.fType << ": a text that is no number sorts last";
     }
 }
@@ -106,7 +106,7 @@ TEST_F(TBHTMLTableSortTest, RowsSortByTheirColumnsTypes)
 TEST_F(TBHTMLTableSortTest, EqualTextsFallThroughToTheNextColumn)
 {
     auto table = Table({{"Name", "Price"}, {"abc", "3"}, {"ABC", "1"}, {"Abc", "2"}, {"b", "0"}});
-    table->SortRowsByColumns(1, 5, {0, 1}, {Text("alphanumeric"), Text("numeric")});
+    table->SortRowsByColumns(1, 5, {0, 1}, {HTMLTableSortText("alphanumeric"), HTMLTableSortText("numeric")});
     EXPECT_EQ(Column(table.get(), 1), (std::vector<std::string>{"Price", "1", "2", "3", "0"}));
 }
 
@@ -114,15 +114,15 @@ TEST_F(TBHTMLTableSortTest, EqualTextsFallThroughToTheNextColumn)
 TEST_F(TBHTMLTableSortTest, LongAlikeTextsSortByWhatFollows)
 {
     InterfacePtr<ILanguageList> languages(LanguageUtils::QueryApplicationLanguageList());
-    InterfacePtr<ILanguage> german(languages->QueryLanguageByName(Text("German")));
+    InterfacePtr<ILanguage> german(languages->QueryLanguageByName(HTMLTableSortText("German")));
     ASSERT_TRUE(german);
     for (ILanguage* language : {static_cast<ILanguage*>(nullptr), german.get()}) {
         auto table = Table({{"Catalogue page b"}, {"Catalogue page a"}, {"Catalogue page"}, {"Catalogue page c"}});
         table->SetSortLanguage(language);
-        table->SortRowsByColumns(0, -1, {0}, {Text("alpha")});
+        table->SortRowsByColumns(0, -1, {0}, {HTMLTableSortText("alpha")});
         EXPECT_EQ(Column(table.get(), 0), (std::vector<std::string>{"Catalogue page", "Catalogue page a",
                                                                     "Catalogue page b", "Catalogue page c"}));
-        table->SortRowsByColumns(0, -1, {0}, {Text("alpha-")});
+        table->SortRowsByColumns(0, -1, {0}, {HTMLTableSortText("alpha-")});
         EXPECT_EQ(Column(table.get(), 0), (std::vector<std::string>{"Catalogue page c", "Catalogue page b",
                                                                     "Catalogue page a", "Catalogue page"}));
     }
@@ -132,24 +132,24 @@ TEST_F(TBHTMLTableSortTest, ALanguageSortsByItsCollation)
 {
     InterfacePtr<ILanguageList> languages(LanguageUtils::QueryApplicationLanguageList());
     ASSERT_TRUE(languages);
-    InterfacePtr<ILanguage> german(languages->QueryLanguageByName(Text("German")));
+    InterfacePtr<ILanguage> german(languages->QueryLanguageByName(HTMLTableSortText("German")));
     ASSERT_TRUE(german);
     auto table = Table({{"Zwiebeln"}, {"Birnen"}, {"\xc3\x84pfel"}});
-    table->SortRowsByColumns(0, -1, {0}, {Text("alpha")});
+    table->SortRowsByColumns(0, -1, {0}, {HTMLTableSortText("alpha")});
     EXPECT_EQ(Column(table.get(), 0)[2], "\xc3\x84pfel") << "without a language, by code units";
     table->SetSortLanguage(german.get());
-    table->SortRowsByColumns(0, -1, {0}, {Text("alpha")});
+    table->SortRowsByColumns(0, -1, {0}, {HTMLTableSortText("alpha")});
     EXPECT_EQ(Column(table.get(), 0), (std::vector<std::string>{"\xc3\x84pfel", "Birnen", "Zwiebeln"}));
 }
 
 TEST_F(TBHTMLTableSortTest, ColumnsSortByARowAndTheOtherRowsFollow)
 {
     auto table = Table({{"10", "9", "100"}, {"a", "b", "c"}});
-    table->SetSortType(Text("numeric"));
+    table->SetSortType(HTMLTableSortText("numeric"));
     table->SortColumnsByRow(0, 0, -1);
     EXPECT_EQ(Row(table.get(), 0), (std::vector<std::string>{"100", "10", "9"})) << "ascending: the largest first";
     EXPECT_EQ(Row(table.get(), 1), (std::vector<std::string>{"c", "a", "b"}));
-    table->SetSortType(Text("alphanumeric"));
+    table->SetSortType(HTMLTableSortText("alphanumeric"));
     table->SortColumnsByRow(1, 0, -1);
     EXPECT_EQ(Row(table.get(), 0), (std::vector<std::string>{"10", "9", "100"}));
 }
@@ -157,7 +157,7 @@ TEST_F(TBHTMLTableSortTest, ColumnsSortByARowAndTheOtherRowsFollow)
 TEST_F(TBHTMLTableSortTest, AValueOrderSortChecksEveryTextFirst)
 {
     auto table = Table({{"M"}, {"S"}, {"L"}, {"XL"}});
-    const K2Vector<PMString> sizes{Text("S"), Text("M"), Text("L")};
+    const K2Vector<PMString> sizes{HTMLTableSortText("S"), HTMLTableSortText("M"), HTMLTableSortText("L")};
     try {
         table->_SortRowsCustom(0, 3, 0, &sizes);
         ADD_FAILURE() << "XL is not in the list";
@@ -176,7 +176,7 @@ TEST_F(TBHTMLTableSortTest, ScriptCompareFunctionsNeedARunningScript)
 {
     auto table = Table({{"b"}, {"a"}});
     try {
-        table->SortRowsByColumns(0, -1, {0}, {Text("myCompare")});
+        table->SortRowsByColumns(0, -1, {0}, {HTMLTableSortText("myCompare")});
         ADD_FAILURE() << "no script is running";
     } catch (const TBError& error) {
         EXPECT_EQ(error.GetErrorText().GetUTF8String(), "callback myCompare not found");
@@ -189,7 +189,7 @@ TEST_F(TBHTMLTableSortTest, CSVIsReadBackByStrictCSV)
     auto table = Table({{"Name", "Note", "Price"}, {"a\"b", "", "1,5"}, {"line\nbreak", "\xc3\xa9", ""}});
     const fs::path file = fSandbox / "t.csv";
     PMString error;
-    ASSERT_TRUE(table->ExportToCSV(Text(file.string()), error)) << error.GetUTF8String();
+    ASSERT_TRUE(table->ExportToCSV(HTMLTableSortText(file.string()), error)) << error.GetUTF8String();
     EXPECT_EQ(FileBytes(file),
               "\"Name\",\"Note\",\"Price\"\r\n\"a\"\"b\",,\"1,5\"\r\n\"line\nbreak\",\"\xc3\xa9\",\r\n");
     const std::string read = CommandOutput(
@@ -201,11 +201,11 @@ TEST_F(TBHTMLTableSortTest, CSVIsReadBackByStrictCSV)
         read,
         "[[\"Name\", \"Note\", \"Price\"], [\"a\\\"b\", \"\", \"1,5\"], [\"line\\nbreak\", \"\\u00e9\", \"\"]]\n");
 
-    EXPECT_FALSE(table->ExportToCSV(Text((fSandbox / "missing" / "t.csv").string()), error));
+    EXPECT_FALSE(table->ExportToCSV(HTMLTableSortText((fSandbox / "missing" / "t.csv").string()), error));
     EXPECT_EQ(error.GetUTF8String(), "The table could not be exported.");
     auto empty = Table({});
     error.Clear();
-    EXPECT_FALSE(empty->ExportToCSV(Text(file.string()), error));
+    EXPECT_FALSE(empty->ExportToCSV(HTMLTableSortText(file.string()), error));
     EXPECT_FALSE(error.IsEmpty());
 }
 
@@ -214,7 +214,7 @@ TEST_F(TBHTMLTableSortTest, ACSVExportThatCannotBeWrittenWholeLeavesTheEarlierFi
 {
     const fs::path file = fSandbox / "t.csv";
     PMString error;
-    ASSERT_TRUE(Table({{"old"}})->ExportToCSV(Text(file.string()), error));
+    ASSERT_TRUE(Table({{"old"}})->ExportToCSV(HTMLTableSortText(file.string()), error));
     auto large = Table({{std::string(4096, 'x')}, {"y"}});
     const auto entries = [&] { return std::distance(fs::directory_iterator(fSandbox), fs::directory_iterator()); };
     const auto before = entries();
@@ -224,7 +224,7 @@ TEST_F(TBHTMLTableSortTest, ACSVExportThatCannotBeWrittenWholeLeavesTheEarlierFi
     small.rlim_cur = 1000;
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool16 exported = large->ExportToCSV(Text(file.string()), error);
+    const bool16 exported = large->ExportToCSV(HTMLTableSortText(file.string()), error);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(exported);
@@ -241,7 +241,7 @@ TEST_F(TBHTMLTableSortTest, CSVFillsShortRowsAndWritesEveryUTF8Length)
     table->GetCell(0, 2).fText.Units() = std::u16string(1, u'\xD800') + u"\"";
     const fs::path file = fSandbox / "t.csv";
     PMString error;
-    ASSERT_TRUE(table->ExportToCSV(Text(file.string()), error)) << error.GetUTF8String();
+    ASSERT_TRUE(table->ExportToCSV(HTMLTableSortText(file.string()), error)) << error.GetUTF8String();
     EXPECT_EQ(FileBytes(file),
               "\"x\",,\r\n\"\xe2\x82\xac\",\"\xf0\x9f\x98\x80\",\"\xc3\xa9\"\r\n\"\xef\xbf\xbd\"\"\",,\r\n");
 }
@@ -251,13 +251,13 @@ TEST_F(TBHTMLTableSortTest, WorkbooksHoldTheSameValues)
     auto table = Table({{"Name", "Price"}, {"Bolt \xc3\xa9", "1.50"}, {"", "x"}});
     const fs::path file = fSandbox / "t.xlsx";
     PMString error;
-    ASSERT_TRUE(table->ExportToExcel(Text(file.string()), error)) << error.GetUTF8String();
+    ASSERT_TRUE(table->ExportToExcel(HTMLTableSortText(file.string()), error)) << error.GetUTF8String();
     const std::string read = CommandOutput(
         "/usr/bin/python3 -c \"import openpyxl,json,sys; s=openpyxl.load_workbook(sys.argv[1]).active; "
         "print(json.dumps([[c.value for c in r] for r in s.iter_rows()]))\" " +
         file.string());
     EXPECT_EQ(read, "[[\"Name\", \"Price\"], [\"Bolt \\u00e9\", \"1.50\"], [null, \"x\"]]\n");
-    EXPECT_FALSE(table->ExportToExcel(Text((fSandbox / "missing" / "t.xlsx").string()), error));
+    EXPECT_FALSE(table->ExportToExcel(HTMLTableSortText((fSandbox / "missing" / "t.xlsx").string()), error));
     EXPECT_FALSE(error.IsEmpty());
 }
 
@@ -266,19 +266,19 @@ TEST_F(TBHTMLTableSortTest, WorkbooksHoldTheSameValues)
 TEST_F(TBHTMLTableSortTest, ExportsOfMarkupHoldTheCellsText)
 {
     auto table = Table({});
-    table->PopTable(Text("<table><tr><th>Maker</th><th>Part</th></tr>"
+    table->PopTable(HTMLTableSortText("<table><tr><th>Maker</th><th>Part</th></tr>"
                          "<tr><td>Bolt &amp; Co</td><td><b>M8</b> &lt;steel&gt;</td></tr>"
                          "<tr><td>a < b</td><td>Line<br/>two <i>&eacute;</i></td></tr></table>"),
                     kTrue);
     ASSERT_EQ(table->GetCell(1, 1).fText.GetUTF8String(), "<b>M8</b> &lt;steel&gt;") << "the table keeps its markup";
     const fs::path csv = fSandbox / "t.csv";
     PMString error;
-    ASSERT_TRUE(table->ExportToCSV(Text(csv.string()), error)) << error.GetUTF8String();
+    ASSERT_TRUE(table->ExportToCSV(HTMLTableSortText(csv.string()), error)) << error.GetUTF8String();
     EXPECT_EQ(FileBytes(csv),
               "\"Maker\",\"Part\"\r\n\"Bolt & Co\",\"M8 <steel>\"\r\n\"a < b\",\"Line\ntwo \xc3\xa9\"\r\n");
 
     const fs::path workbook = fSandbox / "t.xlsx";
-    ASSERT_TRUE(table->ExportToExcel(Text(workbook.string()), error)) << error.GetUTF8String();
+    ASSERT_TRUE(table->ExportToExcel(HTMLTableSortText(workbook.string()), error)) << error.GetUTF8String();
     const std::string read = CommandOutput(
         "/usr/bin/python3 -c \"import openpyxl,json,sys; s=openpyxl.load_workbook(sys.argv[1]).active; "
         "print(json.dumps([[c.value for c in r] for r in s.iter_rows()]))\" " +
@@ -289,7 +289,7 @@ TEST_F(TBHTMLTableSortTest, ExportsOfMarkupHoldTheCellsText)
     const fs::path home = fSandbox / "workspace";
     fs::create_directories(home);
     preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(home)));
-    ASSERT_TRUE(table->ExportToXML(Text("parts.xml")));
+    ASSERT_TRUE(table->ExportToXML(HTMLTableSortText("parts.xml")));
     const std::string report = CommandOutput(
         "/usr/bin/python3 -c \"import xml.etree.ElementTree as E,json,sys; "
         "print(json.dumps([(k.get('key'), k.get('value')) for k in E.parse(sys.argv[1]).iter('keyvalue')]))\" '" +
@@ -307,7 +307,7 @@ TEST_F(TBHTMLTableSortTest, WorkbookCellsKeepWhatFollowsAZeroCharacter)
     table->GetCell(1, 0).fText.Units() = u"_x0041_ and _x00e9";
     const fs::path file = fSandbox / "t.xlsx";
     PMString error;
-    ASSERT_TRUE(table->ExportToExcel(Text(file.string()), error)) << error.GetUTF8String();
+    ASSERT_TRUE(table->ExportToExcel(HTMLTableSortText(file.string()), error)) << error.GetUTF8String();
     const std::string strings = CommandOutput(
         "/usr/bin/python3 -c \"import zipfile,sys; "
         "print(zipfile.ZipFile(sys.argv[1]).read('xl/sharedStrings.xml').decode())\" " +
@@ -325,7 +325,7 @@ TEST_F(TBHTMLTableWithoutProviderTest, WorkbooksNeedTheProvider)
 {
     auto table = Table({{"a"}});
     PMString error;
-    EXPECT_FALSE(table->ExportToExcel(Text((fSandbox / "t.xlsx").string()), error));
+    EXPECT_FALSE(table->ExportToExcel(HTMLTableSortText((fSandbox / "t.xlsx").string()), error));
     EXPECT_EQ(error.GetUTF8String(), "The table could not be exported.");
     EXPECT_FALSE(fs::exists(fSandbox / "t.xlsx"));
 }
@@ -342,8 +342,8 @@ TEST_F(TBHTMLTableSortTest, ReportsKeyCellsByTheirHeaders)
     auto table = Table({{"Name", "Price"}, {"Bolt", "1.50"}});
     table->GetCell(0, 0).fHeader = kTrue;
     table->GetCell(1, 0).fHeader = kTrue;
-    table->GetCell(1, 1).fStyleName = Text("Money");
-    ASSERT_TRUE(table->ExportToXML(Text("../parts.xml")));
+    table->GetCell(1, 1).fStyleName = HTMLTableSortText("Money");
+    ASSERT_TRUE(table->ExportToXML(HTMLTableSortText("../parts.xml")));
     EXPECT_FALSE(fs::exists(home / "parts.xml"));
     const std::string report = FileBytes(home / "Tabrova Zodi Reports" / "parts.xml");
     EXPECT_NE(report.find("key = \"Name\" value = \"Bolt\""), std::string::npos) << report;

@@ -17,7 +17,7 @@
 
 namespace {
 
-PMString Text(const char* utf8)
+PMString HTMLTableText(const char* utf8)
 {
     return PMString(utf8);
 }
@@ -34,9 +34,9 @@ Table Parse(const char* markup, bool16 skipOuter = kTrue)
     auto* made = new TBHTMLTable;
     made->AddRef();
     Table table(made, [](TBHTMLTable* held) { held->Release(); });
-    const PMString text(Text(markup));
+    const PMString text(HTMLTableText(markup));
     EXPECT_EQ(table->PopTable(text, skipOuter), 1);
-    EXPECT_EQ(text, Text(markup)) << "the markup is left as it was";
+    EXPECT_EQ(text, HTMLTableText(markup)) << "the markup is left as it was";
     return table;
 }
 
@@ -150,18 +150,18 @@ TEST(TBHTMLTableTest, CellAttributesAreReadAsWrittenAndSpansBounded)
     };
     for (const auto& c : numbers) {
         TBHTMLTableCell cell;
-        TBHTMLTable::ExtractCell(Text(c.fAttributes), cell);
+        TBHTMLTable::ExtractCell(HTMLTableText(c.fAttributes), cell);
         EXPECT_EQ(cell.*c.fField, c.fValue) << c.fAttributes;
     }
     TBHTMLTableCell cell;
-    TBHTMLTable::ExtractCell(Text(" WIDTH=fixed HEIGHT=\"12 pt\" CELLSTYLE=Body ROTATION=90>"), cell);
+    TBHTMLTable::ExtractCell(HTMLTableText(" WIDTH=fixed HEIGHT=\"12 pt\" CELLSTYLE=Body ROTATION=90>"), cell);
     EXPECT_EQ(Utf8(cell.fWidthText), "fixed");
     EXPECT_EQ(Utf8(cell.fHeightText), "12 pt");
     EXPECT_EQ(Utf8(cell.fStyleName), "Body");
     EXPECT_DOUBLE_EQ(ToDouble(cell.fRotation), 90.0);
 
     K2Vector<std::pair<PMString, PMString>> pairs;
-    TBHTMLTable::ParseTagsParams(Text("COLSPAN= 2 NOWRAP CLASS=\"a b\">"), pairs);
+    TBHTMLTable::ParseTagsParams(HTMLTableText("COLSPAN= 2 NOWRAP CLASS=\"a b\">"), pairs);
     ASSERT_EQ(pairs.size(), 2u);
     EXPECT_EQ(Utf8(pairs[0].first) + "=" + Utf8(pairs[0].second), "COLSPAN=");
     EXPECT_EQ(Utf8(pairs[1].first) + "=" + Utf8(pairs[1].second), "2NOWRAPCLASS=a b") << "keys without = glue on";
@@ -243,7 +243,7 @@ TEST(TBHTMLTableTest, RowsAndColumnsAreInsertedCopiedAndRemoved)
     EXPECT_TRUE(table->GetCell(1, 0).fHeader);
     EXPECT_TRUE(table->GetCell(1, 1).fFooter);
     EXPECT_FALSE(table->GetCell(1, 1).fHeader);
-    table->SetScriptLabel(Text("label"));
+    table->SetScriptLabel(HTMLTableText("label"));
     table->Clear();
     EXPECT_EQ(table->GetRowCount(), 0);
     EXPECT_EQ(Utf8(table->GetScriptLabel()), "label");

@@ -27,7 +27,7 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString TableFilterText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -58,7 +58,7 @@ protected:
         return InterfacePtr<ITBDSVFilter>(
             static_cast<ITBDSVFilter*>(CreateObject(kTBTablePopulationDataBoss, IID_ITBDSVFILTER)));
     }
-    PMString Stored() { return TBTableUtils::GetTableScriptLabel(fTable.get(), Text("TBDSVFilter")); }
+    PMString Stored() { return TBTableUtils::GetTableScriptLabel(fTable.get(), TableFilterText("TBDSVFilter")); }
     // The log lines written while `body` runs.
     template <typename Body>
     std::string Logged(Body body)
@@ -81,27 +81,27 @@ protected:
 
 TEST_F(TBTableFilterTest, AFilterRoundTripsThroughTheTableLabelBesideItsOtherKeys)
 {
-    ASSERT_EQ(TBTableUtils::SetTableScriptLabel(fTable.get(), Text("plain"), Text("label")), kSuccess);
+    ASSERT_EQ(TBTableUtils::SetTableScriptLabel(fTable.get(), TableFilterText("plain"), TableFilterText("label")), kSuccess);
     InterfacePtr<ITBDSVFilter> filter = NewFilter();
     ASSERT_TRUE(filter);
-    filter->SetName(Text("Cheap shoes"));
+    filter->SetName(TableFilterText("Cheap shoes"));
     filter->SetMatchAll(kTrue);
     filter->SetParameterCount(2);
-    filter->SetParameter(0, Text("Group"), ITBDSVFilter::eOperand(0), Text("Shoes"));
-    filter->SetParameter(1, Text("Price"), ITBDSVFilter::eOperand(1), Text("20"));
+    filter->SetParameter(0, TableFilterText("Group"), ITBDSVFilter::eOperand(0), TableFilterText("Shoes"));
+    filter->SetParameter(1, TableFilterText("Price"), ITBDSVFilter::eOperand(1), TableFilterText("20"));
     ASSERT_EQ(fUtils->SetTableFilter(fTable.get(), filter.get()), kSuccess);
-    EXPECT_EQ(TBTableUtils::GetTableScriptLabel(fTable.get(), Text("label")), Text("plain"));
+    EXPECT_EQ(TBTableUtils::GetTableScriptLabel(fTable.get(), TableFilterText("label")), TableFilterText("plain"));
 
     InterfacePtr<ITBDSVFilter> read(fUtils->QueryTableFilter(fTable.get()));
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->Compare(filter.get())) << Stored().GetUTF8String();
-    EXPECT_EQ(read->GetName(), Text("Cheap shoes"));
+    EXPECT_EQ(read->GetName(), TableFilterText("Cheap shoes"));
     ASSERT_EQ(read->GetParameterCount(), 2);
     PMString field, value;
     ITBDSVFilter::eOperand operand{};
     ASSERT_TRUE(read->GetParameter(1, field, operand, value));
-    EXPECT_EQ(field, Text("Price"));
-    EXPECT_EQ(value, Text("20"));
+    EXPECT_EQ(field, TableFilterText("Price"));
+    EXPECT_EQ(value, TableFilterText("20"));
 }
 
 TEST_F(TBTableFilterTest, NoFilterAndUnreadableTextReadAsNone)
@@ -118,7 +118,7 @@ TEST_F(TBTableFilterTest, NoFilterAndUnreadableTextReadAsNone)
         EXPECT_NE(log.find("dsvFilterNode == nil"), std::string::npos) << log;
     }
 
-    ASSERT_EQ(TBTableUtils::SetTableScriptLabel(fTable.get(), Text("not <xml"), Text("TBDSVFilter")), kSuccess);
+    ASSERT_EQ(TBTableUtils::SetTableScriptLabel(fTable.get(), TableFilterText("not <xml"), TableFilterText("TBDSVFilter")), kSuccess);
     log = Logged([&] { EXPECT_FALSE(InterfacePtr<ITBDSVFilter>(fUtils->QueryTableFilter(fTable.get()))); });
     // One line, which the parser's own text may break.
     EXPECT_EQ(log.rfind("Unable to parse table XML - error \"", 0), 0u) << log;

@@ -31,12 +31,12 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString TableMergeText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
 
-std::vector<GridArea> Areas(const K2Vector<GridArea>& areas)
+std::vector<GridArea> TableMergeAreas(const K2Vector<GridArea>& areas)
 {
     return std::vector<GridArea>(areas.begin(), areas.end());
 }
@@ -87,7 +87,7 @@ protected:
     }
     void SetLabel(const char* label)
     {
-        ASSERT_EQ(TBTableUtils::SetTableScriptLabel(fTable.get(), Text(label), Text(IScriptLabel::kDefaultScriptLabelKey)),
+        ASSERT_EQ(TBTableUtils::SetTableScriptLabel(fTable.get(), TableMergeText(label), TableMergeText(IScriptLabel::kDefaultScriptLabelKey)),
                   kSuccess);
     }
     std::vector<GridArea> Plan()
@@ -95,7 +95,7 @@ protected:
         RowRange rows = fTable->GetTotalRows();
         K2Vector<GridArea> areas;
         EXPECT_EQ(fUtils->GetMergeVerticalGridAreas(fTable.get(), rows, areas, nullptr), 0);
-        return Areas(areas);
+        return TableMergeAreas(areas);
     }
     GridArea CellArea(int32 row, int32 col)
     {

@@ -39,7 +39,7 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString TableOptionStorageText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -109,7 +109,7 @@ protected:
     }
     PMString Label(const GridAddress& cell, const char* key)
     {
-        return TBTableUtils::GetCellScriptLabel(fTable.get(), cell, Text(key));
+        return TBTableUtils::GetCellScriptLabel(fTable.get(), cell, TableOptionStorageText(key));
     }
     // xmllint's verdict on the text.
     bool WellFormed(const PMString& xml)
@@ -181,7 +181,7 @@ TEST_F(TBTableOptionStorageTest, AGraphicCellKeepsEachRecordAsXMLInItsLabel)
 {
     const GridAddress graphic(0, 0);
     MakeGraphic(graphic);
-    ASSERT_EQ(fUtils->SetGroupName(fTable.get(), 0, Text("A")), kSuccess);
+    ASSERT_EQ(fUtils->SetGroupName(fTable.get(), 0, TableOptionStorageText("A")), kSuccess);
     const PMString row = Label(graphic, "TBRow");
     EXPECT_TRUE(WellFormed(row)) << row.GetUTF8String();
     for (const char* shown : {"<tabrova ", "<RowAttributes", "groupname=\"A\"", "rowtype=\"body\"",
@@ -196,7 +196,7 @@ TEST_F(TBTableOptionStorageTest, AGraphicCellKeepsEachRecordAsXMLInItsLabel)
     EXPECT_NE(Label(graphic, "TBRow").GetUTF8String().find("populatewith=\"group\""), std::string::npos);
     TBTableRowOptions record;
     ASSERT_TRUE(fUtils->GetNewRowAttributes(fTable.get(), graphic, record));
-    EXPECT_EQ(record.GetGroupName(), Text("A"));
+    EXPECT_EQ(record.GetGroupName(), TableOptionStorageText("A"));
     EXPECT_EQ(record.GetPopulateWith(), TBTableRowOptions::kPopulateWithGroup);
 
     // A cell option goes into the cell record, read back through it.
@@ -213,12 +213,12 @@ TEST_F(TBTableOptionStorageTest, OptionXMLThatIsNoOptionDocumentStopsTheRead)
     MakeGraphic(other);
     // Separators typed in the label field read as returns between elements.
     const PMString typed(u"<?xml version=\"1.0\"?>\u2029<tabrova>\u2028<RowAttributes rowtype=\"footer\"/>\u2029</tabrova>");
-    ASSERT_EQ(TBTableUtils::SetCellScriptLabel(fTable.get(), graphic, Text("TBRow"), typed), kSuccess);
+    ASSERT_EQ(TBTableUtils::SetCellScriptLabel(fTable.get(), graphic, TableOptionStorageText("TBRow"), typed), kSuccess);
     EXPECT_EQ(fUtils->GetRowType(fTable.get(), 2), TBTableRowOptions::kRowTypeFooter);
 
     // Other well-formed XML: the read fails and an apply leaves the label alone.
-    const PMString foreign = Text("<other rowtype=\"header\"/>");
-    ASSERT_EQ(TBTableUtils::SetCellScriptLabel(fTable.get(), graphic, Text("TBRow"), foreign), kSuccess);
+    const PMString foreign = TableOptionStorageText("<other rowtype=\"header\"/>");
+    ASSERT_EQ(TBTableUtils::SetCellScriptLabel(fTable.get(), graphic, TableOptionStorageText("TBRow"), foreign), kSuccess);
     TBTableRowOptions record;
     EXPECT_FALSE(fUtils->GetNewRowAttributes(fTable.get(), graphic, record));
     EXPECT_EQ(fUtils->ApplyRowOptionToCell<IIntData>(fTable.get(), graphic, kTBRowTypeAttrBoss,
@@ -226,7 +226,7 @@ TEST_F(TBTableOptionStorageTest, OptionXMLThatIsNoOptionDocumentStopsTheRead)
               kSuccess);
     EXPECT_EQ(Label(graphic, "TBRow"), foreign);
     // The same for a cell record: success, nothing written.
-    ASSERT_EQ(TBTableUtils::SetCellScriptLabel(fTable.get(), other, Text("TBCell"), foreign), kSuccess);
+    ASSERT_EQ(TBTableUtils::SetCellScriptLabel(fTable.get(), other, TableOptionStorageText("TBCell"), foreign), kSuccess);
     EXPECT_EQ(fUtils->SetHorizMergeOption(fTable.get(), other, TBTableCellOptions::eIfContentMatches), kSuccess);
     EXPECT_EQ(Label(other, "TBCell"), foreign);
 }
@@ -272,11 +272,11 @@ TEST_F(TBTableOptionStorageTest, CopiedOptionsReachTextAndGraphicCellsAlike)
     EXPECT_TRUE(WellFormed(Label(GridAddress(1, 1), "TBColumn")));
 
     // A source of defaults only copies nothing: the target keeps its group name.
-    ASSERT_EQ(fUtils->SetGroupName(table, 2, Text("Sizes")), kSuccess);
+    ASSERT_EQ(fUtils->SetGroupName(table, 2, TableOptionStorageText("Sizes")), kSuccess);
     fUtils->CopyRowOptions(table, 0, 2);
-    EXPECT_EQ(fUtils->GetGroupName(table, 2), Text("Sizes"));
+    EXPECT_EQ(fUtils->GetGroupName(table, 2), TableOptionStorageText("Sizes"));
     fUtils->CopyRowOptions(table, 2, 0);
-    EXPECT_EQ(fUtils->GetGroupName(table, 0), Text("Sizes"));
+    EXPECT_EQ(fUtils->GetGroupName(table, 0), TableOptionStorageText("Sizes"));
     EXPECT_FALSE(fUtils->ReapplyColumnAttributes(nullptr, 0));
 }
 
@@ -285,10 +285,10 @@ TEST_F(TBTableOptionStorageTest, CopiedOptionsReachTextAndGraphicCellsAlike)
 TEST_F(TBTableOptionStorageTest, OptionsOfOlderDocumentsAreReadAndMovedOnTheNextWrite)
 {
     const auto interim = [this](const char* name, const GridAddress& cell, const char* value) {
-        PMString key = Text(name);
-        key.Append(Text("/"));
+        PMString key = TableOptionStorageText(name);
+        key.Append(TableOptionStorageText("/"));
         key.AppendNumber(fTable->GetGridID(cell));
-        EXPECT_EQ(TBTableUtils::SetTableScriptLabel(fTable.get(), Text(value), key), kSuccess);
+        EXPECT_EQ(TBTableUtils::SetTableScriptLabel(fTable.get(), TableOptionStorageText(value), key), kSuccess);
         return key;
     };
     for (int32 col = 0; col < 5; ++col) interim("TBRowDelete", GridAddress(1, col), "3");

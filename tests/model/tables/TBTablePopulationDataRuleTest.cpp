@@ -52,7 +52,7 @@ namespace {
 
 using ICell = ITBTabularData::ICell;
 
-PMString Text(const char* text)
+PMString TablePopulationDataRuleText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -66,10 +66,10 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        fProject = InterfacePtr<ITBProject>(OpenTestProject(Text("Shop")), IID_ITBPROJECT);
+        fProject = InterfacePtr<ITBProject>(OpenTestProject(TablePopulationDataRuleText("Shop")), IID_ITBPROJECT);
         ASSERT_TRUE(fProject);
-        fRecord = new TBRecord(Text("P1"));
-        fSizes = new TBField(Text("Sizes"), Text(""));
+        fRecord = new TBRecord(TablePopulationDataRuleText("P1"));
+        fSizes = new TBField(TablePopulationDataRuleText("Sizes"), TablePopulationDataRuleText(""));
         fRecord->AddField(fSizes);
         dynamic_cast<TBProject*>(fProject.get())->AddRecord(fRecord);
 
@@ -90,7 +90,7 @@ protected:
         for (size_t r = 0; r < rows.size(); ++r)
             for (size_t c = 0; c < rows[r].size(); ++c) {
                 ICell* cell = fData->GetCell(static_cast<int32>(r), static_cast<int32>(c), ICell::kDynamic);
-                cell->SetData(Text(rows[r][c]));
+                cell->SetData(TablePopulationDataRuleText(rows[r][c]));
                 if (r == 0) cell->AddState(ITBTabularData::kCellHeader);
             }
         fData->InitializeCellInternals(fProject.get(), fRecord, 0);
@@ -98,7 +98,7 @@ protected:
         fPopulation = InterfacePtr<ITBTablePopulationData>(
             static_cast<ITBTablePopulationData*>(CreateObject(kTBTablePopulationDataBoss, IID_ITBTABLEPOPULATIONDATA)));
         fPopulation->SetType(ITBTablePopulationData::kTabularField);
-        fPopulation->GetTabularFieldSettings().fFieldName = Text("Sizes");
+        fPopulation->GetTabularFieldSettings().fFieldName = TablePopulationDataRuleText("Sizes");
         fPopulation->GetTabularFieldSettings().fUpdateStrategy = ITBTablePopulationData::kPopulateFromFormattingRule;
         fPopulation->GetTabularFieldSettings().fUseDesignHeader = kFalse;
     }
@@ -147,7 +147,7 @@ protected:
         int32 start = 0, length = 0;
         EXPECT_TRUE(TBTableUtils::GetCellTextModelStartAndLength(table.get(), GridAddress(0, 0), start, length));
         EXPECT_TRUE(
-            TBTextUtils::InsertText(fStory.get(), boost::make_shared<WideString>(WideString(Text("old"))), start));
+            TBTextUtils::InsertText(fStory.get(), boost::make_shared<WideString>(WideString(TablePopulationDataRuleText("old"))), start));
         return ref;
     }
 
@@ -180,7 +180,7 @@ TEST_F(TBTablePopulationDataRuleTest, AMissingRuleOrOneWithoutATableLeavesTheTab
         {
             CmdUtils::SequenceContext sequence;
             InterfacePtr<ITableModel> table(ref, IID_ITABLEMODEL);
-            EXPECT_FALSE(fPopulation->ReplaceAndPopulateFR(table.get(), Text(rule), fData)) << rule;
+            EXPECT_FALSE(fPopulation->ReplaceAndPopulateFR(table.get(), TablePopulationDataRuleText(rule), fData)) << rule;
         }
         EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << rule;
         InterfacePtr<ITableModel> table(ref, IID_ITABLEMODEL);
@@ -246,7 +246,7 @@ public:
                                                   int32* inserted) override
     {
         const int32 before = story->TotalLength();
-        if (!TBTextUtils::InsertText(story, boost::make_shared<WideString>(WideString(Text("Sizes: "))), at))
+        if (!TBTextUtils::InsertText(story, boost::make_shared<WideString>(WideString(TablePopulationDataRuleText("Sizes: "))), at))
             throw TBError(1);
         if (!TableAnchorUtils::CreateAnchoredTable(::GetUIDRef(story), at + 7, 1, 2).GetDataBase()) throw TBError(1);
         if (inserted) *inserted = story->TotalLength() - before;
@@ -298,7 +298,7 @@ TEST_F(TBTablePopulationDataRuleContentTest, TheRulesTableTakesThePlaceOfTheOldO
     {
         CmdUtils::SequenceContext sequence;
         InterfacePtr<ITableModel> table(ref, IID_ITABLEMODEL);
-        ASSERT_TRUE(fPopulation->ReplaceAndPopulateFR(table.get(), Text("Sizes"), fData));
+        ASSERT_TRUE(fPopulation->ReplaceAndPopulateFR(table.get(), TablePopulationDataRuleText("Sizes"), fData));
     }
 
     // The rule's text and its table stand where the old table stood (the cells' texts follow
@@ -321,7 +321,7 @@ TEST_F(TBTablePopulationDataRuleContentTest, TheRulesTableTakesThePlaceOfTheOldO
         InterfacePtr<ITBTablePopulationData> stored(
             Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(replaced.get()));
         ASSERT_TRUE(stored);
-        EXPECT_EQ(stored->GetTabularFieldSettings().fFieldName, Text("Sizes"));
+        EXPECT_EQ(stored->GetTabularFieldSettings().fFieldName, TablePopulationDataRuleText("Sizes"));
         EXPECT_EQ(stored->GetTabularFieldSettings().fUpdateStrategy,
                   ITBTablePopulationData::kPopulateFromFormattingRule);
     }

@@ -32,12 +32,12 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString TablePopulationDataText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
 
-std::string Str(const PMString& text)
+std::string TablePopulationDataStr(const PMString& text)
 {
     return text.GetUTF8String();
 }
@@ -50,7 +50,7 @@ InterfacePtr<ITBTablePopulationData> NewPopulationData()
 
 bool Has(const PMString& text, const char* what)
 {
-    return text.Contains(Text(what));
+    return text.Contains(TablePopulationDataText(what));
 }
 
 }  // namespace
@@ -64,15 +64,15 @@ protected:
         InterfacePtr<ITBTablePopulationData> data = NewPopulationData();
         EXPECT_TRUE(data);
         if (!data) return data;
-        data->SetScriptLabel(Text(label));
+        data->SetScriptLabel(TablePopulationDataText(label));
         PMString error;
-        EXPECT_EQ(data->Read(error), expectedCode) << label << ": " << Str(error);
+        EXPECT_EQ(data->Read(error), expectedCode) << label << ": " << TablePopulationDataStr(error);
         return data;
     }
     PMString Written(ITBTablePopulationData* data)
     {
         PMString error;
-        EXPECT_EQ(data->Write(error), 0) << Str(error);
+        EXPECT_EQ(data->Write(error), 0) << TablePopulationDataStr(error);
         return data->GetScriptLabel();
     }
 };
@@ -94,7 +94,7 @@ TEST_F(TBTablePopulationDataTest, LabelsReadAsTheKindTheyHold)
     };
     for (const Case& c : cases) {
         InterfacePtr<ITBTablePopulationData> data = NewPopulationData();
-        data->SetScriptLabel(Text(c.label));
+        data->SetScriptLabel(TablePopulationDataText(c.label));
         PMString error;
         const int32 code = data->Read(error);
         EXPECT_EQ(data->GetType(), c.kind) << c.label;
@@ -121,20 +121,20 @@ TEST_F(TBTablePopulationDataTest, LabelsReadAsTheKindTheyHold)
     EXPECT_TRUE(fixed->GetTableSettings().fFixedWidth);
     EXPECT_EQ(fixed->GetTableSettings().fMinWidth, PMReal(0));
     const ITBTablePopulationData::TabularFieldSettings& tabular = fixed->GetTabularFieldSettings();
-    EXPECT_EQ(Str(tabular.fFieldName), "Sizes");
+    EXPECT_EQ(TablePopulationDataStr(tabular.fFieldName), "Sizes");
     EXPECT_FALSE(tabular.fUseDesignHeader);
     EXPECT_TRUE(tabular.fUseDesignFooter) << "a missing attribute keeps its default";
     EXPECT_EQ(tabular.fUpdateStrategy, ITBTablePopulationData::kPopulateFromFormattingRule);
-    EXPECT_EQ(Str(tabular.fRuleName), "Sizes rule");
+    EXPECT_EQ(TablePopulationDataStr(tabular.fRuleName), "Sizes rule");
     EXPECT_TRUE(tabular.fApplyFilter);
     EXPECT_EQ(tabular.fFilterColumn, 2);
-    EXPECT_EQ(Str(tabular.fFilterValue), "red");
-    EXPECT_EQ(Str(tabular.fDataSource), "Shop");
-    EXPECT_EQ(Str(tabular.fRecord), "P1");
+    EXPECT_EQ(TablePopulationDataStr(tabular.fFilterValue), "red");
+    EXPECT_EQ(TablePopulationDataStr(tabular.fDataSource), "Shop");
+    EXPECT_EQ(TablePopulationDataStr(tabular.fRecord), "P1");
 
     InterfacePtr<ITBTablePopulationData> broken = ReadLabel("<tbscript><tabularfield", 1);
     EXPECT_EQ(broken->GetType(), ITBTablePopulationData::kSimpleTable);
-    EXPECT_EQ(Str(broken->GetTabularFieldSettings().fFieldName), "") << "a failed read keeps the settings";
+    EXPECT_EQ(TablePopulationDataStr(broken->GetTabularFieldSettings().fFieldName), "") << "a failed read keeps the settings";
 
     // A label that is not XML says the parser's message and leaves text, kind and settings.
     InterfacePtr<ITBTablePopulationData> read = ReadLabel("<tbscript><tabularfield fieldname=\"Sizes\"/></tbscript>");
@@ -145,7 +145,7 @@ TEST_F(TBTablePopulationDataTest, LabelsReadAsTheKindTheyHold)
     EXPECT_FALSE(error.IsEmpty());
     EXPECT_EQ(read->GetScriptLabel(), typed) << "separators are not rewritten in a label that fails";
     EXPECT_EQ(read->GetType(), ITBTablePopulationData::kTabularField);
-    EXPECT_EQ(Str(read->GetTabularFieldSettings().fFieldName), "Sizes");
+    EXPECT_EQ(TablePopulationDataStr(read->GetTabularFieldSettings().fFieldName), "Sizes");
 }
 
 TEST_F(TBTablePopulationDataTest, WritingKeepsOnlyTheAttributesInUseAndReadsBackTheSame)
@@ -153,47 +153,47 @@ TEST_F(TBTablePopulationDataTest, WritingKeepsOnlyTheAttributesInUseAndReadsBack
     // A new object of kind 2: the defaults, no filter and no rule name.
     InterfacePtr<ITBTablePopulationData> fresh = NewPopulationData();
     fresh->SetType(ITBTablePopulationData::kTabularField);
-    fresh->GetTabularFieldSettings().fFieldName = Text("Sizes");
+    fresh->GetTabularFieldSettings().fFieldName = TablePopulationDataText("Sizes");
     const PMString text = Written(fresh.get());
-    EXPECT_TRUE(Has(text, "<?xml version=\"1.0\"")) << Str(text);
+    EXPECT_TRUE(Has(text, "<?xml version=\"1.0\"")) << TablePopulationDataStr(text);
     EXPECT_TRUE(Has(text, "<tbscript>")) << "callers look for the literal";
     for (const char* present : {"isfixedwidth=\"true\"", "tablespaceallocation=\"evenly\"", "updatestrategy=\"2\"",
                                 "usedesignheader=\"true\"", "usedesignfooter=\"true\"", "vertical=\"true\""})
-        EXPECT_TRUE(Has(text, present)) << present << " in " << Str(text);
+        EXPECT_TRUE(Has(text, present)) << present << " in " << TablePopulationDataStr(text);
     for (const char* absent : {"tableminwidth", "applyfilter", "filtercolumn", "filtervalue", "rulename"})
-        EXPECT_FALSE(Has(text, absent)) << absent << " in " << Str(text);
+        EXPECT_FALSE(Has(text, absent)) << absent << " in " << TablePopulationDataStr(text);
 
     fresh->GetTableSettings().fFixedWidth = kFalse;
     fresh->GetTableSettings().fMaxWidth = PMReal(288);
     fresh->GetTabularFieldSettings().fApplyFilter = kTrue;
-    fresh->GetTabularFieldSettings().fFilterValue = Text("blue");
-    fresh->GetTabularFieldSettings().fRuleName = Text("Rule");
+    fresh->GetTabularFieldSettings().fFilterValue = TablePopulationDataText("blue");
+    fresh->GetTabularFieldSettings().fRuleName = TablePopulationDataText("Rule");
     const PMString full = Written(fresh.get());
     for (const char* present : {"tableminwidth", "tablemaxwidth=\"288\"", "applyfilter=\"true\"",
                                 "filtervalue=\"blue\"", "rulename=\"Rule\""})
-        EXPECT_TRUE(Has(full, present)) << present << " in " << Str(full);
+        EXPECT_TRUE(Has(full, present)) << present << " in " << TablePopulationDataStr(full);
     InterfacePtr<ITBTablePopulationData> back = ReadLabel(full.GetUTF8String().c_str());
     EXPECT_EQ(back->GetType(), ITBTablePopulationData::kTabularField);
-    EXPECT_EQ(Str(Written(back.get())), Str(full)) << "read and written again, nothing changes";
+    EXPECT_EQ(TablePopulationDataStr(Written(back.get())), TablePopulationDataStr(full)) << "read and written again, nothing changes";
 
     // An HTML table keeps only what its source type uses, and its stylesheet.
     InterfacePtr<ITBTablePopulationData> html = ReadLabel("<xsltable sourcetype=\"0\"><xsl>a &lt; b</xsl></xsltable>");
     const PMString fromRecords = Written(html.get());
     EXPECT_TRUE(Has(fromRecords, "<tbscript>") && Has(fromRecords, "<table ") && Has(fromRecords, "<htmltable "))
-        << Str(fromRecords);
+        << TablePopulationDataStr(fromRecords);
     EXPECT_FALSE(Has(fromRecords, "xsltable") || Has(fromRecords, "field=") || Has(fromRecords, "query="))
-        << Str(fromRecords);
+        << TablePopulationDataStr(fromRecords);
     html->GetHTMLTableSettings().fSourceType = 2;
-    html->GetHTMLTableSettings().fQuery = Text("SELECT 1");
+    html->GetHTMLTableSettings().fQuery = TablePopulationDataText("SELECT 1");
     const PMString fromQuery = Written(html.get());
-    EXPECT_TRUE(Has(fromQuery, "query=\"SELECT 1\"") && Has(fromQuery, "resulttype=")) << Str(fromQuery);
-    EXPECT_EQ(Str(ReadLabel(fromQuery.GetUTF8String().c_str())->GetHTMLTableSettings().fXSL), "a < b");
+    EXPECT_TRUE(Has(fromQuery, "query=\"SELECT 1\"") && Has(fromQuery, "resulttype=")) << TablePopulationDataStr(fromQuery);
+    EXPECT_EQ(TablePopulationDataStr(ReadLabel(fromQuery.GetUTF8String().c_str())->GetHTMLTableSettings().fXSL), "a < b");
 
     // Copy takes the text and settings, not the kind.
     InterfacePtr<ITBTablePopulationData> copy = NewPopulationData();
     copy->Copy(back.get());
     EXPECT_EQ(copy->GetType(), ITBTablePopulationData::kSimpleTable);
-    EXPECT_EQ(Str(copy->GetTabularFieldSettings().fFilterValue), "blue");
+    EXPECT_EQ(TablePopulationDataStr(copy->GetTabularFieldSettings().fFilterValue), "blue");
     PMString error;
     ASSERT_EQ(copy->Read(error), 0);
     EXPECT_EQ(copy->GetType(), ITBTablePopulationData::kTabularField);
@@ -207,15 +207,15 @@ TEST_F(TBTablePopulationDataTest, EveryKindWrittenIsWellFormedAndReadsBackTheSam
         data->SetType(kind);
         data->GetTableSettings().fFixedWidth = kFalse;
         data->GetTableSettings().fMinWidth = PMReal(36);
-        data->GetHTMLTableSettings().fXSL = Text("<xsl:stylesheet>a & b</xsl:stylesheet>");
-        data->GetTabularFieldSettings().fFieldName = Text("Sizes & \"more\"");
+        data->GetHTMLTableSettings().fXSL = TablePopulationDataText("<xsl:stylesheet>a & b</xsl:stylesheet>");
+        data->GetTabularFieldSettings().fFieldName = TablePopulationDataText("Sizes & \"more\"");
         const PMString written = Written(data.get());
         const auto file = fSandbox / "population.xml";
         std::ofstream(file) << written.GetUTF8String();
-        EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "' 2>/dev/null").c_str()), 0) << Str(written);
+        EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "' 2>/dev/null").c_str()), 0) << TablePopulationDataStr(written);
         InterfacePtr<ITBTablePopulationData> back = ReadLabel(written.GetUTF8String().c_str());
-        EXPECT_EQ(back->GetType(), kind) << Str(written);
-        EXPECT_EQ(Str(Written(back.get())), Str(written)) << "kind " << kind;
+        EXPECT_EQ(back->GetType(), kind) << TablePopulationDataStr(written);
+        EXPECT_EQ(TablePopulationDataStr(Written(back.get())), TablePopulationDataStr(written)) << "kind " << kind;
     }
 }
 
@@ -223,26 +223,26 @@ TEST_F(TBTablePopulationDataTest, CellLabelsHoldTheCellsSettings)
 {
     InterfacePtr<ITBTablePopulationData> data = NewPopulationData();
     ITBTablePopulationData::CellData cell;
-    cell.fFormatting = Text("[0.00]");
-    cell.fCellStyleCommand = Text("style");
+    cell.fFormatting = TablePopulationDataText("[0.00]");
+    cell.fCellStyleCommand = TablePopulationDataText("style");
     PMString label;
     ASSERT_TRUE(data->WriteCellData(label, cell));
     EXPECT_TRUE(Has(label, "precleansing=\"\"") && Has(label, "postcleansing=\"\"")) << "all four always written";
-    EXPECT_FALSE(Has(label, "positionindex")) << Str(label);
+    EXPECT_FALSE(Has(label, "positionindex")) << TablePopulationDataStr(label);
 
-    cell.fPositionIndex = Text("3");
+    cell.fPositionIndex = TablePopulationDataText("3");
     ASSERT_TRUE(data->WriteCellData(label, cell));
     ITBTablePopulationData::CellData back;
-    back.fPreCleansing = Text("stale");
+    back.fPreCleansing = TablePopulationDataText("stale");
     ASSERT_TRUE(data->ReadCellData(label, back));
-    EXPECT_EQ(Str(back.fPreCleansing), "");
-    EXPECT_EQ(Str(back.fFormatting), "[0.00]");
-    EXPECT_EQ(Str(back.fCellStyleCommand), "style");
-    EXPECT_EQ(Str(back.fPositionIndex), "3");
+    EXPECT_EQ(TablePopulationDataStr(back.fPreCleansing), "");
+    EXPECT_EQ(TablePopulationDataStr(back.fFormatting), "[0.00]");
+    EXPECT_EQ(TablePopulationDataStr(back.fCellStyleCommand), "style");
+    EXPECT_EQ(TablePopulationDataStr(back.fPositionIndex), "3");
 
-    EXPECT_FALSE(data->ReadCellData(Text("<tbscript><table/></tbscript>"), back));
-    EXPECT_EQ(Str(back.fFormatting), "") << "a label without cell data empties the settings";
-    EXPECT_THROW(data->ReadCellData(Text("<tbscript"), back), TBError);
+    EXPECT_FALSE(data->ReadCellData(TablePopulationDataText("<tbscript><table/></tbscript>"), back));
+    EXPECT_EQ(TablePopulationDataStr(back.fFormatting), "") << "a label without cell data empties the settings";
+    EXPECT_THROW(data->ReadCellData(TablePopulationDataText("<tbscript"), back), TBError);
 }
 
 class TBTablePopulationDataTableTest : public TBTablePopulationDataTest {
@@ -263,7 +263,7 @@ protected:
     }
     void SetLabel(const char* label)
     {
-        ASSERT_EQ(TBTableUtils::SetTableScriptLabel(fTable.get(), Text(label),
+        ASSERT_EQ(TBTableUtils::SetTableScriptLabel(fTable.get(), TablePopulationDataText(label),
                                                     PMString(IScriptLabel::kDefaultScriptLabelKey)),
                   kSuccess);
     }
@@ -288,15 +288,15 @@ TEST_F(TBTablePopulationDataTableTest, AssignedDataIsFoundAgainSavedInTheDumpAnd
     data->SetType(ITBTablePopulationData::kTabularField);
     data->GetTabularFieldSettings().fUpdateStrategy = ITBTablePopulationData::kPopulateRows;
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-    ASSERT_EQ(data->WriteToTable(fTable.get(), Text("Shop"), Text("P1"), Text("Sizes")), 0);
+    ASSERT_EQ(data->WriteToTable(fTable.get(), TablePopulationDataText("Shop"), TablePopulationDataText("P1"), TablePopulationDataText("Sizes")), 0);
     CmdUtils::EndCommandSequence(sequence);
 
     InterfacePtr<ITBTablePopulationData> found = Query();
     ASSERT_TRUE(found);
     EXPECT_EQ(found->GetType(), ITBTablePopulationData::kTabularField);
-    EXPECT_EQ(Str(found->GetTabularFieldSettings().fDataSource), "Shop");
-    EXPECT_EQ(Str(found->GetTabularFieldSettings().fRecord), "P1");
-    EXPECT_EQ(Str(found->GetTabularFieldSettings().fFieldName), "Sizes");
+    EXPECT_EQ(TablePopulationDataStr(found->GetTabularFieldSettings().fDataSource), "Shop");
+    EXPECT_EQ(TablePopulationDataStr(found->GetTabularFieldSettings().fRecord), "P1");
+    EXPECT_EQ(TablePopulationDataStr(found->GetTabularFieldSettings().fFieldName), "Sizes");
     EXPECT_EQ(found->GetTabularFieldSettings().fUpdateStrategy, ITBTablePopulationData::kPopulateRows);
     const std::string after = DocumentDumper::Dump(fDocument);
     EXPECT_NE(after.find("tabularfield"), std::string::npos) << after;

@@ -44,7 +44,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-PMString Text(const char* text)
+PMString TableSourcesText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -134,10 +134,10 @@ protected:
     // A record wrapper whose fields hold (name, formatted content).
     static TBRefCountedPtr<ITBProductGroupWrapper> Product(std::vector<std::pair<const char*, const char*>> fields)
     {
-        TBRefCountedPtr<ITBRecord> record(new TBRecord(Text(fields.empty() ? "K" : fields[0].second)), kTrue);
+        TBRefCountedPtr<ITBRecord> record(new TBRecord(TableSourcesText(fields.empty() ? "K" : fields[0].second)), kTrue);
         for (const auto& [name, content] : fields) {
-            auto* field = new TBField(Text(name), Text(content));
-            field->SetFormattedContentAsOK(Text(content));
+            auto* field = new TBField(TableSourcesText(name), TableSourcesText(content));
+            field->SetFormattedContentAsOK(TableSourcesText(content));
             record->AddField(field);
         }
         return TBRefCountedPtr<ITBProductGroupWrapper>(
@@ -186,13 +186,13 @@ TEST_F(TBTableSourcesTest, PlaceholdersTakeFieldContentSafely)
     for (const auto& c : cases) {
         PMString prepared;
         PMString error;
-        EXPECT_EQ(TBTablePopulationData::PrepareQuery(Text(c.fQuery), prepared, product.get(), error), c.fCode)
+        EXPECT_EQ(TBTablePopulationData::PrepareQuery(TableSourcesText(c.fQuery), prepared, product.get(), error), c.fCode)
             << c.fQuery;
         EXPECT_EQ(Str(c.fCode == 0 ? prepared : error), c.fExpected) << c.fQuery;
     }
     PMString prepared;
     PMString error;
-    EXPECT_EQ(TBTablePopulationData::PrepareQuery(Text("n = '{Name}'"), prepared, nullptr, error), 0);
+    EXPECT_EQ(TBTablePopulationData::PrepareQuery(TableSourcesText("n = '{Name}'"), prepared, nullptr, error), 0);
     EXPECT_EQ(Str(prepared), "n = ''") << "without a wrapper the value is empty";
 }
 
@@ -201,7 +201,7 @@ TEST_F(TBTableSourcesTest, ANegativeNumberKeepsTheRestOfTheQuery)
 {
     auto product = Product({{"Min", "-5"}});
     Settings().fSourceType = 2;
-    Settings().fQuery = Text("SELECT Name FROM parts WHERE Qty > 0-{Min} AND Owner = 'Smith' ORDER BY Name");
+    Settings().fQuery = TableSourcesText("SELECT Name FROM parts WHERE Qty > 0-{Min} AND Owner = 'Smith' ORDER BY Name");
     PMString html;
     PMString error;
     ASSERT_EQ(fData->GetSourceXML(product.get(), html, error), 0) << Str(error);
@@ -215,14 +215,14 @@ TEST_F(TBTableSourcesTest, QueriesRunThroughTheRelationalModule)
 {
     auto product = Product({{"Owner", "O'Brien"}, {"Attack", "1 OR 1=1"}});
     Settings().fSourceType = 2;
-    Settings().fQuery = Text("SELECT Name FROM parts WHERE Owner = '{Owner}'");
+    Settings().fQuery = TableSourcesText("SELECT Name FROM parts WHERE Owner = '{Owner}'");
     PMString html;
     PMString error;
     ASSERT_EQ(fData->GetSourceXML(product.get(), html, error), 0) << Str(error);
     EXPECT_NE(Str(html).find("<td>Bolt</td>"), std::string::npos) << Str(html);
     EXPECT_EQ(Str(html).find("Nut"), std::string::npos) << Str(html);
 
-    Settings().fQuery = Text("SELECT Name FROM parts WHERE Qty = {Attack}");
+    Settings().fQuery = TableSourcesText("SELECT Name FROM parts WHERE Qty = {Attack}");
     html.Clear();
     EXPECT_EQ(fData->ExecuteQuery(product.get(), html, error), 1);
     EXPECT_NE(Str(error).find("'Attack'"), std::string::npos) << Str(error);
@@ -232,7 +232,7 @@ TEST_F(TBTableSourcesTest, QueriesRunThroughTheRelationalModule)
 TEST_F(TBTableSourcesTest, ExternalQueriesWriteRowsByResultType)
 {
     Settings().fSourceType = 2;
-    Settings().fQuery = Text(("[" + fDatabase.string() + "]SELECT Name, Qty FROM parts WHERE Qty > 3 ORDER BY Qty").c_str());
+    Settings().fQuery = TableSourcesText(("[" + fDatabase.string() + "]SELECT Name, Qty FROM parts WHERE Qty > 3 ORDER BY Qty").c_str());
     PMString result;
     PMString error;
     EXPECT_EQ(fData->ExecuteQuery(nullptr, result, error), kTBUnknownProviderErr) << "no ODBC provider";
@@ -243,12 +243,12 @@ TEST_F(TBTableSourcesTest, ExternalQueriesWriteRowsByResultType)
     EXPECT_EQ(Str(result), "<tr>\n<th>Name</th>\n<th>Qty</th>\n</tr>\n<tr>\n<td>Bolt</td>\n<td>4</td>\n</tr>\n"
                            "<tr>\n<td>Nut</td>\n<td>9</td>\n</tr>\n");
 
-    Settings().fQuery = Text(("[" + fDatabase.string() + "]SELECT Name FROM parts WHERE Qty = 1[NOHEADERS]").c_str());
+    Settings().fQuery = TableSourcesText(("[" + fDatabase.string() + "]SELECT Name FROM parts WHERE Qty = 1[NOHEADERS]").c_str());
     ASSERT_EQ(fData->ExecuteQuery(nullptr, result, error), 0) << Str(error);
     EXPECT_EQ(Str(result), "<tr>\n<td>Rivet &lt;M2&gt;</td>\n</tr>\n");
 
     Settings().fResultType = 1;
-    Settings().fQuery = Text(("[" + fDatabase.string() + "]SELECT Name, Owner FROM parts WHERE Qty = 4").c_str());
+    Settings().fQuery = TableSourcesText(("[" + fDatabase.string() + "]SELECT Name, Owner FROM parts WHERE Qty = 4").c_str());
     ASSERT_EQ(fData->ExecuteQuery(nullptr, result, error), 0) << Str(error);
     EXPECT_NE(Str(result).rfind("<?xml version=\"1.0\"", 0), std::string::npos) << Str(result);
     EXPECT_NE(Str(result).find("<row>\n<Name>Bolt</Name>\n<Owner>O'Brien</Owner>\n</row>"), std::string::npos)
@@ -263,7 +263,7 @@ TEST_F(TBTableSourcesTest, NamesOfColumnsAndFieldsBecomeElementNamesThatParse)
     Settings().fSourceType = 2;
     Settings().fResultType = 1;
     Settings().fQuery =
-        Text(("[" + fDatabase.string() +
+        TableSourcesText(("[" + fDatabase.string() +
               "]SELECT COUNT(*), MIN(Name) AS \"Part Name\", MAX(Qty) AS \"-Max\", 1 AS \"#\" FROM parts")
                  .c_str());
     PMString result;
@@ -296,7 +296,7 @@ TEST_F(TBTableSourcesTest, RecordsBecomeXMLAndXSLMakesTheirTable)
 {
     TBRefCountedPtr<ITBProductGroupWrapper> top(Utils<ITBClassFactory>()->NewTopLevelGroupWrapper(nullptr), kTrue);
     TBRefCountedPtr<ITBProductGroupWrapper> group(Utils<ITBClassFactory>()->NewGroupWrapper(0), kTrue);
-    group->SetGroupName(Text("Fasteners"));
+    group->SetGroupName(TableSourcesText("Fasteners"));
     top->Append(group.get());
     for (const auto& [name, price] : {std::pair{"Bolt & Co", "1.50"}, std::pair{"Nut", "0.20"}}) {
         auto product = Product({{"Name", name}, {"Price", price}, {"Spec", "<?xml version=\"1.0\"?><s><d>M8</d></s>"}});
@@ -319,7 +319,7 @@ TEST_F(TBTableSourcesTest, RecordsBecomeXMLAndXSLMakesTheirTable)
 <xsl:for-each select="//record"><tr><td><xsl:value-of select="Name"/></td><td><xsl:value-of select="Price"/></td></tr></xsl:for-each>
 </table></xsl:template></xsl:stylesheet>)";
     WriteFile(fSandbox / "table.xsl", xsl);
-    Settings().fXSL = Text(xsl.c_str());
+    Settings().fXSL = TableSourcesText(xsl.c_str());
     PMString html;
     ASSERT_EQ(fData->ApplyXSL(xml, html, error), 0) << Str(error);
     EXPECT_EQ(Str(html), CommandOutput("xsltproc " + (fSandbox / "table.xsl").string() + " " + source.string()));
@@ -376,19 +376,19 @@ TEST_F(TBTableSourcesTest, AStylesheetStopsAtWhatItMayHoldAndAtTheStepsItMayTake
     };
     for (const auto& c : cases) {
         SetXMLModuleLimits(c.fLimits);
-        Settings().fXSL = Text(c.fXSL.c_str());
-        PMString html = Text("before");
+        Settings().fXSL = TableSourcesText(c.fXSL.c_str());
+        PMString html = TableSourcesText("before");
         PMString error;
-        EXPECT_EQ(fData->ApplyXSL(Text(c.fXML.c_str()), html, error), 1) << c.fError;
+        EXPECT_EQ(fData->ApplyXSL(TableSourcesText(c.fXML.c_str()), html, error), 1) << c.fError;
         EXPECT_EQ(Str(error), c.fError);
         EXPECT_EQ(Str(html), "before") << "nothing of a stopped run is taken as the table";
     }
     SetXMLModuleLimits(limits);
 
-    Settings().fXSL = Text(doubling(3, "<tr><td>x</td></tr>").c_str());
+    Settings().fXSL = TableSourcesText(doubling(3, "<tr><td>x</td></tr>").c_str());
     PMString html;
     PMString error;
-    ASSERT_EQ(fData->ApplyXSL(Text("<a/>"), html, error), 0) << Str(error);
+    ASSERT_EQ(fData->ApplyXSL(TableSourcesText("<a/>"), html, error), 0) << Str(error);
     size_t rows = 0;
     for (size_t at = Str(html).find("<tr>"); at != std::string::npos; at = Str(html).find("<tr>", at + 1)) ++rows;
     EXPECT_EQ(rows, 8u) << Str(html);
@@ -398,12 +398,12 @@ TEST_F(TBTableSourcesTest, FieldSourcesAndMissingFields)
 {
     auto product = Product({{"Name", "Bolt"}, {"Doc", "<a>1</a>"}});
     Settings().fSourceType = 1;
-    Settings().fField = Text("Doc");
+    Settings().fField = TableSourcesText("Doc");
     PMString xml;
     PMString error;
     ASSERT_EQ(fData->GetSourceXML(product.get(), xml, error), 0);
     EXPECT_EQ(Str(xml), "<a>1</a>");
-    Settings().fField = Text("Missing");
+    Settings().fField = TableSourcesText("Missing");
     EXPECT_EQ(fData->GetSourceXML(product.get(), xml, error), kTBSyncErr);
     EXPECT_NE(Str(error).find("Missing"), std::string::npos) << Str(error);
 }
@@ -417,13 +417,13 @@ TEST_F(TBTableSourcesWithoutModulesTest, XSLNeedsTheXMLModuleOnlyWhenThereIsOne)
 {
     PMString result;
     PMString error;
-    ASSERT_EQ(fData->ApplyXSL(Text("<a/>"), result, error), 0);
+    ASSERT_EQ(fData->ApplyXSL(TableSourcesText("<a/>"), result, error), 0);
     EXPECT_EQ(Str(result), "<a/>");
-    Settings().fXSL = Text("<xsl:stylesheet/>");
-    EXPECT_EQ(fData->ApplyXSL(Text("<a/>"), result, error), kTBXMLModuleNotAvailableErr);
+    Settings().fXSL = TableSourcesText("<xsl:stylesheet/>");
+    EXPECT_EQ(fData->ApplyXSL(TableSourcesText("<a/>"), result, error), kTBXMLModuleNotAvailableErr);
     EXPECT_EQ(Str(error), "XML module not available");
     Settings().fSourceType = 2;
-    Settings().fQuery = Text("SELECT 1");
+    Settings().fQuery = TableSourcesText("SELECT 1");
     EXPECT_EQ(fData->ExecuteQuery(nullptr, result, error), kTBRelationalModuleNotAvailableErr);
 }
 
@@ -438,7 +438,7 @@ TEST_F(TBTableSourcesTest, ShowInBrowserWritesAPrivateCopy)
     fs::create_directories(workspace);
     WriteFile(workspace / "source.xml", "user's own");
 
-    ASSERT_TRUE(fData->ShowInBrowser(Text("source #1.xml"), Text("<a>\xc3\xa9</a>")));
+    ASSERT_TRUE(fData->ShowInBrowser(TableSourcesText("source #1.xml"), TableSourcesText("<a>\xc3\xa9</a>")));
     EXPECT_EQ(FileBytes(workspace / "source.xml"), "user's own");
     const auto launches = HeadlessUser::Get().GetRecord(UserEventKind::kExternal);
     ASSERT_EQ(launches.size(), 1u);
@@ -456,7 +456,7 @@ TEST_F(TBTableSourcesTest, ShowInBrowserWritesAPrivateCopy)
               fs::perms::none);
     fs::remove_all(shown.parent_path());
 
-    EXPECT_FALSE(fData->ShowInBrowser(Text(".."), Text("x")));
+    EXPECT_FALSE(fData->ShowInBrowser(TableSourcesText(".."), TableSourcesText("x")));
 }
 
 // A feature table with order numbers down the side, placed in English: translated into
@@ -482,7 +482,7 @@ TEST_F(TBTableSourcesTest, AFeatureTableIsTranslatedAndItsValuesRefreshed)
                             features("NL", "Bestelnr", "Lengte", "11", "21") + "</product>";
     auto product = Product({{"SKU", "P1"}, {"Features", xml.c_str()}});
 
-    EXPECT_TRUE(fData->UpdateTORVICK(Text("EN"), Text("NL"), table.get(), product.get()));
+    EXPECT_TRUE(fData->UpdateTORVICK(TableSourcesText("EN"), TableSourcesText("NL"), table.get(), product.get()));
     const char* expected[4][2] = {{"Bestelnr", "Lengte"}, {"", "mm"}, {"1001", "11"}, {"1002", "21"}};
     for (int32 row = 0; row < 4; ++row)
         for (int32 col = 0; col < 2; ++col)
@@ -490,7 +490,7 @@ TEST_F(TBTableSourcesTest, AFeatureTableIsTranslatedAndItsValuesRefreshed)
 
     // One language to itself: the headers stay, the values come from that language.
     TableCellTexts::Set(table.get(), GridAddress(2, 1), "old");
-    EXPECT_TRUE(fData->UpdateTORVICK(Text("NL"), Text("NL"), table.get(), product.get()));
+    EXPECT_TRUE(fData->UpdateTORVICK(TableSourcesText("NL"), TableSourcesText("NL"), table.get(), product.get()));
     EXPECT_EQ(TableCellTexts::Get(table.get(), GridAddress(0, 1)), "Lengte");
     EXPECT_EQ(TableCellTexts::Get(table.get(), GridAddress(2, 1)), "11");
 }
@@ -518,7 +518,7 @@ TEST_F(TBTableSourcesTest, AFeatureTableWithOrderNumbersAcrossTheTopIsTranslated
                             features("NL", "Bestelnr", "Lengte", "11", "21") + "</product>";
     auto product = Product({{"SKU", "P1"}, {"Features", xml.c_str()}});
 
-    EXPECT_TRUE(fData->UpdateTORVICK(Text("EN"), Text("NL"), table.get(), product.get()));
+    EXPECT_TRUE(fData->UpdateTORVICK(TableSourcesText("EN"), TableSourcesText("NL"), table.get(), product.get()));
     const char* expected[2][4] = {{"Bestelnr", "", "1001", "1002"}, {"Lengte", "mm", "11", "21"}};
     for (int32 row = 0; row < 2; ++row)
         for (int32 col = 0; col < 4; ++col)

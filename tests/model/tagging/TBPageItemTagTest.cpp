@@ -40,7 +40,7 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString PageItemTagText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -48,7 +48,7 @@ PMString Text(const char* text)
 K2Vector<PMString> List(std::initializer_list<const char*> strings)
 {
     K2Vector<PMString> list;
-    for (const char* s : strings) list.push_back(Text(s));
+    for (const char* s : strings) list.push_back(PageItemTagText(s));
     return list;
 }
 
@@ -69,11 +69,11 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         for (const char* name : {"Cat", "Shop"}) {
-            InterfacePtr<ITBProject> project(OpenTestProject(Text(name)), IID_ITBPROJECT);
+            InterfacePtr<ITBProject> project(OpenTestProject(PageItemTagText(name)), IID_ITBPROJECT);
             ASSERT_TRUE(project);
             for (const char* key : {"k1", "k2"}) {
-                auto* record = new TBRecord(Text(key));
-                auto* price = new TBField(Text("Price"), Text("10"));
+                auto* record = new TBRecord(PageItemTagText(key));
+                auto* price = new TBField(PageItemTagText("Price"), PageItemTagText("10"));
                 record->AddField(price);
                 dynamic_cast<TBProject*>(project.get())->AddRecord(record);
                 fPrices[std::string(name) + "/" + key] = price;
@@ -112,7 +112,7 @@ protected:
     ErrorCode TagAsField(const char* project, const char* key)
     {
         return Process(
-            Commands()->QueryTBSetPageItemDataCmd(fFrame, Text(project), Text(key), Text("Price"), int16{0}));
+            Commands()->QueryTBSetPageItemDataCmd(fFrame, PageItemTagText(project), PageItemTagText(key), PageItemTagText("Price"), int16{0}));
     }
 
     std::vector<std::string> ScriptList() const
@@ -186,9 +186,9 @@ TEST_F(TBPageItemTagTest, ScriptListOutFollowsTheType)
         {3, {"2", "3", "Cat", "k1", "Price", "1"}},
         {7, {}},
     };
-    fTag->SetProjectName(Text("Cat"));
-    fTag->SetUniqueIdentifier(Text("k1"));
-    fTag->SetFieldName(Text("Price"));
+    fTag->SetProjectName(PageItemTagText("Cat"));
+    fTag->SetUniqueIdentifier(PageItemTagText("k1"));
+    fTag->SetFieldName(PageItemTagText("Price"));
     fTag->SetSpiderImport(kTrue);
     for (const Case& c : cases) {
         fTag->SetType(static_cast<ITBPageItemData::eType>(c.fType));
@@ -252,7 +252,7 @@ TEST_F(TBPageItemTagTest, RetaggingMovesTheCountAndUndoMovesItBack)
     EXPECT_TRUE(fTag->GetProjectName().IsEmpty());
     InterfacePtr<IScriptLabel> labels(fFrame, IID_ISCRIPTLABEL);
     ASSERT_TRUE(labels);
-    EXPECT_FALSE(labels->GetTag(Text("TBRuleFieldDataKey")).IsEmpty());
+    EXPECT_FALSE(labels->GetTag(PageItemTagText("TBRuleFieldDataKey")).IsEmpty());
     PMString command;
     EXPECT_EQ(Utils<ITBUtils>()->GetComputedFieldCommand(fFrame, command), 0);
 }
@@ -260,16 +260,16 @@ TEST_F(TBPageItemTagTest, RetaggingMovesTheCountAndUndoMovesItBack)
 TEST_F(TBPageItemTagTest, CountsMoveOnlyForFieldTagsWhileTrackingAndAskedTo)
 {
     // A locked tag turned into a field tag: no decrement, one increment.
-    fTag->SetProjectName(Text("Cat"));
-    fTag->SetUniqueIdentifier(Text("k1"));
-    fTag->SetFieldName(Text("Price"));
+    fTag->SetProjectName(PageItemTagText("Cat"));
+    fTag->SetUniqueIdentifier(PageItemTagText("k1"));
+    fTag->SetFieldName(PageItemTagText("Price"));
     fTag->SetType(ITBPageItemData::kLockedFieldFrame);
     ASSERT_EQ(TagAsField("Cat", "k1"), kSuccess);
     EXPECT_EQ(Counts(), (std::vector<int32>{1, 0, 0, 0}));
 
     // Changing only the kind, with updates off, moves nothing.
     InterfacePtr<ICommand> lock(
-        Commands()->QueryTBSetPageItemDataCmd(fFrame, Text("Cat"), Text("k1"), Text("Price"), int16{0}));
+        Commands()->QueryTBSetPageItemDataCmd(fFrame, PageItemTagText("Cat"), PageItemTagText("k1"), PageItemTagText("Price"), int16{0}));
     InterfacePtr<ITBSetPageItemDataCmdData> data(lock, IID_ITBSETPAGEITEMDATACMDDATA);
     data->SetType(ITBPageItemData::kLockedFieldFrame);
     data->SetUpdatePlacedCounts(kFalse);
@@ -288,7 +288,7 @@ TEST_F(TBPageItemTagTest, CommandsOnOtherThanOneItemFailAndChangeNothing)
     UIDList two(fFrame);
     two.Append(fBuilder.GetStory(0).GetUID());
     InterfacePtr<ICommand> tag(
-        Commands()->QueryTBSetPageItemDataCmd(fFrame, Text("Cat"), Text("k1"), Text("Price"), int16{0}));
+        Commands()->QueryTBSetPageItemDataCmd(fFrame, PageItemTagText("Cat"), PageItemTagText("k1"), PageItemTagText("Price"), int16{0}));
     tag->SetItemList(two);
     EXPECT_EQ(Process(tag.forget()), kFailure);
     InterfacePtr<ICommand> error(
@@ -309,7 +309,7 @@ TEST_F(TBPageItemTagTest, CommandsOnOtherThanOneItemFailAndChangeNothing)
 TEST_F(TBPageItemTagTest, ProjectNameChangeMovesTheCountAndUndoMovesItBack)
 {
     ASSERT_EQ(TagAsField("Cat", "k1"), kSuccess);
-    ASSERT_EQ(Process(Commands()->QueryTBSetPageItemProjectNameCmd(fFrame, Text("Shop"))), kSuccess);
+    ASSERT_EQ(Process(Commands()->QueryTBSetPageItemProjectNameCmd(fFrame, PageItemTagText("Shop"))), kSuccess);
     EXPECT_EQ(fTag->GetProjectName().GetUTF8String(), "Shop");
     EXPECT_EQ(Counts(), (std::vector<int32>{0, 0, 1, 0}));
 
@@ -321,9 +321,9 @@ TEST_F(TBPageItemTagTest, ProjectNameChangeMovesTheCountAndUndoMovesItBack)
     EXPECT_EQ(Counts(), (std::vector<int32>{0, 0, 1, 0}));
 
     // A field specifier's data source changes without any count.
-    ASSERT_EQ(Process(Commands()->QueryTBSetPageItemDataCmd(fFrame, Text("Price"), PMString())), kSuccess);
+    ASSERT_EQ(Process(Commands()->QueryTBSetPageItemDataCmd(fFrame, PageItemTagText("Price"), PMString())), kSuccess);
     EXPECT_EQ(Counts(), (std::vector<int32>{0, 0, 0, 0}));
-    ASSERT_EQ(Process(Commands()->QueryTBSetPageItemProjectNameCmd(fFrame, Text("Cat"))), kSuccess);
+    ASSERT_EQ(Process(Commands()->QueryTBSetPageItemProjectNameCmd(fFrame, PageItemTagText("Cat"))), kSuccess);
     EXPECT_EQ(fTag->GetProjectName().GetUTF8String(), "Cat");
     EXPECT_EQ(Counts(), (std::vector<int32>{0, 0, 0, 0}));
 }
@@ -355,8 +355,8 @@ TEST_F(TBPageItemTagTest, DeletingAFrameWhoseTagResolvesToNoRecordMovesNothing)
     for (const Case& c : cases) {
         // Set without a command: only the deletion may move a count here.
         InterfacePtr<ITBPageItemData> tag(fFrame, IID_ITBPAGEITEMDATA);
-        tag->SetProjectName(Text(c.project));
-        tag->SetUniqueIdentifier(Text(c.key));
+        tag->SetProjectName(PageItemTagText(c.project));
+        tag->SetUniqueIdentifier(PageItemTagText(c.key));
         InterfacePtr<IDeleteCleanup> cleanup(fFrame, IID_IDELETECLEANUP);
         ASSERT_TRUE(cleanup);
         EXPECT_EQ(cleanup->GetPreDeleteCommand(nullptr, nullptr), nullptr) << c.why;
@@ -406,8 +406,8 @@ TEST_F(TBPageItemDataPropertyTest, ScriptsReadAndWriteTheTagAsAListOfStrings)
 {
     EXPECT_EQ(Get(), std::vector<std::string>{});
     const ScriptData tag =
-        ListOf({ScriptData::String(Text("2")), ScriptData::String(Text("1")), ScriptData::String(Text("Cat")),
-                ScriptData::String(Text("k2")), ScriptData::String(Text("Price")), ScriptData::String(Text("0"))});
+        ListOf({ScriptData::String(PageItemTagText("2")), ScriptData::String(PageItemTagText("1")), ScriptData::String(PageItemTagText("Cat")),
+                ScriptData::String(PageItemTagText("k2")), ScriptData::String(PageItemTagText("Price")), ScriptData::String(PageItemTagText("0"))});
     ASSERT_EQ(Access(kPageItemData, &tag), kSuccess);
     EXPECT_EQ(Get(), (std::vector<std::string>{"2", "1", "Cat", "k2", "Price", "0"}));
     EXPECT_EQ(Counts(), (std::vector<int32>{0, 1, 0, 0}));
@@ -421,7 +421,7 @@ TEST_F(TBPageItemDataPropertyTest, BadValuesAreRefusedAndTheEmptyListClearsByCom
 {
     const auto strings = [](std::initializer_list<const char*> texts) {
         ScriptListData list;
-        for (const char* text : texts) list.push_back(ScriptData::String(Text(text)));
+        for (const char* text : texts) list.push_back(ScriptData::String(PageItemTagText(text)));
         return ScriptData::List(list);
     };
     const ScriptData tag = strings({"2", "1", "Cat", "k2", "Price", "0"});
@@ -430,9 +430,9 @@ TEST_F(TBPageItemDataPropertyTest, BadValuesAreRefusedAndTheEmptyListClearsByCom
     ASSERT_EQ(Get(), tagged);
 
     const ScriptData bad[] = {
-        ScriptData::String(Text("2")),
-        ListOf({ScriptData::String(Text("2")), ScriptData::String(Text("1")), ScriptData::String(Text("Cat")),
-                ScriptData::Int32(7), ScriptData::String(Text("Price")), ScriptData::String(Text("0"))}),
+        ScriptData::String(PageItemTagText("2")),
+        ListOf({ScriptData::String(PageItemTagText("2")), ScriptData::String(PageItemTagText("1")), ScriptData::String(PageItemTagText("Cat")),
+                ScriptData::Int32(7), ScriptData::String(PageItemTagText("Price")), ScriptData::String(PageItemTagText("0"))}),
         strings({"2", "1", "Cat", "k1"}),
         strings({"2", "one", "Cat", "k1", "Price", "0"}),
         strings({"2", "9", "Cat", "k1", "Price", "0"}),

@@ -25,7 +25,7 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString PlacedCountCmdText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -42,14 +42,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         fProject = InterfacePtr<ITBProject>(OpenTestProject("Cat"), IID_ITBPROJECT);
         ASSERT_TRUE(fProject);
-        fRecord = new TBRecord(Text("k1"));
-        fPrice = new TBField(Text("Price"), Text("10"));
-        fSizes = new TBField(Text("Sizes"), Text("S,1"));
+        fRecord = new TBRecord(PlacedCountCmdText("k1"));
+        fPrice = new TBField(PlacedCountCmdText("Price"), PlacedCountCmdText("10"));
+        fSizes = new TBField(PlacedCountCmdText("Sizes"), PlacedCountCmdText("S,1"));
         fRecord->AddField(fPrice);
         fRecord->AddField(fSizes);
         fTabular = new TBFieldDefinition;
         fTabular->AddRef();
-        fTabular->SetName(Text("Sizes"));
+        fTabular->SetName(PlacedCountCmdText("Sizes"));
         fTabular->SetType(ITBFieldDefinition::kTabular);
         fSizes->SetFieldDefinition(fTabular);
         dynamic_cast<TBProject*>(fProject.get())->AddRecord(fRecord);
@@ -68,7 +68,7 @@ protected:
     {
         Utils<ITBCommands> commands;
         const UIDRef root(fDataBase, fDataBase->GetRootUID());
-        const PMString tabularKey = key ? Text(key) : PMString();
+        const PMString tabularKey = key ? PlacedCountCmdText(key) : PMString();
         InterfacePtr<ICommand> command(
             increment ? commands->QueryTBIncrementPlacedCountCmd(root, fProject.get(), fRecord, field, key ? &tabularKey : nullptr)
                       : commands->QueryTBDecrementPlacedCountCmd(root, fProject.get(), fRecord, field, key ? &tabularKey : nullptr));
@@ -78,7 +78,7 @@ protected:
     bool CellPlaced(const char* key)
     {
         int16 status = 0;
-        return fProject->GetTabularFieldPlacedStatus(fRecord, fSizes, Text(key), status) != 0;
+        return fProject->GetTabularFieldPlacedStatus(fRecord, fSizes, PlacedCountCmdText(key), status) != 0;
     }
 
     InterfacePtr<ITBProject> fProject;
@@ -143,7 +143,7 @@ TEST_F(TBPlacedCountCmdTest, MergedCookiesKeepEveryChangeAndEachProjectOnce)
     first->AddNewCookieCrumb(fProject.get());
     auto* second = new TBPlaceCountInvalCookie;
     second->AddNewCookieCrumb(fProject.get(), fRecord, fPrice, PMString(), 1);
-    second->AddNewCookieCrumb(fProject.get(), fRecord, fSizes, Text("k"), 0);
+    second->AddNewCookieCrumb(fProject.get(), fRecord, fSizes, PlacedCountCmdText("k"), 0);
     second->AddNewCookieCrumb(fProject.get());
     first->Merge(second);
     delete second;

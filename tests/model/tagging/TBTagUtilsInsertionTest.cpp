@@ -26,7 +26,7 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString TagUtilsInsertionText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -40,13 +40,13 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        InterfacePtr<ITBProject> project(OpenTestProject(Text("Cat")), IID_ITBPROJECT);
+        InterfacePtr<ITBProject> project(OpenTestProject(TagUtilsInsertionText("Cat")), IID_ITBPROJECT);
         ASSERT_TRUE(project);
         for (const auto& [key, value] : {std::pair{"k1", "10"}, std::pair{"k2", "20"}}) {
-            auto* record = new TBRecord(Text(key));
-            auto* price = new TBField(Text("Price"), Text(value));
+            auto* record = new TBRecord(TagUtilsInsertionText(key));
+            auto* price = new TBField(TagUtilsInsertionText("Price"), TagUtilsInsertionText(value));
             auto* definition = new TBFieldDefinition;  // the field holds the only reference
-            definition->SetName(Text("Price"));
+            definition->SetName(TagUtilsInsertionText("Price"));
             price->SetFieldDefinition(definition);
             record->AddField(price);
             dynamic_cast<TBProject*>(project.get())->AddRecord(record);
@@ -55,8 +55,8 @@ protected:
         const std::u16string text = u"Now \uFEFF5\uFEFF";
         fBuilder.Pages(1)
             .TextFrame(0, PMRect(10, 10, 300, 300), WideString(std::u16string_view(text)))
-            .Run(4, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, Text("Price"), Text("k1"), Text("Cat"))})
-            .Run(6, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, Text("Price"), Text("k1"), Text("Cat"))});
+            .Run(4, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, TagUtilsInsertionText("Price"), TagUtilsInsertionText("k1"), TagUtilsInsertionText("Cat"))})
+            .Run(6, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, TagUtilsInsertionText("Price"), TagUtilsInsertionText("k1"), TagUtilsInsertionText("Cat"))});
         fDocument = fBuilder.Build();
         ASSERT_NE(fDocument.GetDataBase(), nullptr);
         fStory = InterfacePtr<ITextModel>(fBuilder.GetStory(0), IID_ITEXTMODEL);
@@ -96,15 +96,15 @@ TEST_F(TBTagUtilsInsertionTest, UpdateLinkRepointsAFrameAndItsCount)
     const UIDRef frame = fBuilder.GetFrame(0);
     InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
     ASSERT_TRUE(tag);
-    TagUtils()->UpdateLink(frame, ITBPageItemData::kFieldFrame, Text("Cat"), Text("k1"), Text("Price"));
+    TagUtils()->UpdateLink(frame, ITBPageItemData::kFieldFrame, TagUtilsInsertionText("Cat"), TagUtilsInsertionText("k1"), TagUtilsInsertionText("Price"));
     EXPECT_EQ(fPrices[0]->GetPlacedCount(), 1);
-    TagUtils()->UpdateLink(frame, ITBPageItemData::kFieldFrame, Text("Cat"), Text("k2"), Text("Price"));
+    TagUtils()->UpdateLink(frame, ITBPageItemData::kFieldFrame, TagUtilsInsertionText("Cat"), TagUtilsInsertionText("k2"), TagUtilsInsertionText("Price"));
     EXPECT_EQ(fPrices[0]->GetPlacedCount(), 0);
     EXPECT_EQ(fPrices[1]->GetPlacedCount(), 1);
     EXPECT_EQ(tag->GetUniqueIdentifier().GetUTF8String(), "k2");
 
     // The kind the caller names is kept: a locked link counts nothing.
-    TagUtils()->UpdateLink(frame, ITBPageItemData::kLockedFieldFrame, Text("Cat"), Text("k1"), Text("Price"));
+    TagUtils()->UpdateLink(frame, ITBPageItemData::kLockedFieldFrame, TagUtilsInsertionText("Cat"), TagUtilsInsertionText("k1"), TagUtilsInsertionText("Price"));
     EXPECT_EQ(tag->GetType(), ITBPageItemData::kLockedFieldFrame);
     EXPECT_EQ(fPrices[0]->GetPlacedCount(), 0);
     EXPECT_EQ(fPrices[1]->GetPlacedCount(), 0);
@@ -115,18 +115,18 @@ TEST_F(TBTagUtilsInsertionTest, UpdateLinkRepointsAFrameAndItsCount)
 // range that already holds a marker is refused whole.
 TEST_F(TBTagUtilsInsertionTest, ATextRangeBecomesAField)
 {
-    EXPECT_EQ(TagUtils()->CreateTextTag(fStory, 0, 3, Text("Cat"), Text("Price"), Text("k2")), kSuccess);
+    EXPECT_EQ(TagUtils()->CreateTextTag(fStory, 0, 3, TagUtilsInsertionText("Cat"), TagUtilsInsertionText("Price"), TagUtilsInsertionText("k2")), kSuccess);
     EXPECT_EQ(StoryText(), u"\uFEFFNow\uFEFF \uFEFF5\uFEFF");
     EXPECT_EQ(fPrices[1]->GetPlacedCount(), 1);
 
-    EXPECT_EQ(TagUtils()->CreateTextTag(fStory, 4, 3, Text("Cat"), Text("Price"), Text("k2")), kFailure);
+    EXPECT_EQ(TagUtils()->CreateTextTag(fStory, 4, 3, TagUtilsInsertionText("Cat"), TagUtilsInsertionText("Price"), TagUtilsInsertionText("k2")), kFailure);
     EXPECT_EQ(StoryText(), u"\uFEFFNow\uFEFF \uFEFF5\uFEFF");
 
-    EXPECT_EQ(TagUtils()->CreateTextTag(fStory, 5, 0, Text("Cat"), Text("Price"), Text("k9")), kSuccess)
+    EXPECT_EQ(TagUtils()->CreateTextTag(fStory, 5, 0, TagUtilsInsertionText("Cat"), TagUtilsInsertionText("Price"), TagUtilsInsertionText("k9")), kSuccess)
         << "no such record: marked, not counted";
     EXPECT_EQ(StoryText(), u"\uFEFFNow\uFEFF\uFEFF\uFEFF \uFEFF5\uFEFF");
     EXPECT_EQ(fPrices[1]->GetPlacedCount(), 1);
-    EXPECT_EQ(TagUtils()->CreateTextTag(fStory, -1, 2, Text("Cat"), Text("Price"), Text("k1")), kFailure);
+    EXPECT_EQ(TagUtils()->CreateTextTag(fStory, -1, 2, TagUtilsInsertionText("Cat"), TagUtilsInsertionText("Price"), TagUtilsInsertionText("k1")), kFailure);
 }
 
 }  // namespace

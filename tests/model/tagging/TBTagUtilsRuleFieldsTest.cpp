@@ -45,7 +45,7 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString TagUtilsRuleFieldsText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -75,7 +75,7 @@ public:
         inserted = 0;
         if (++gPlacements == gFailingPlacement && gFailByThrowing) throw std::runtime_error("rule broke");
         if (gPlacements == gFailingPlacement || !gRules.count(ruleName.GetUTF8String())) {
-            error = Text("rule failed");
+            error = TagUtilsRuleFieldsText("rule failed");
             return kFailure;
         }
         ITBField* field = record->GetFieldByName(definition->GetName());
@@ -86,7 +86,7 @@ public:
             TBRefCountedPtr<ITBTabularData> table(field->QueryTabularData(project, record, status, ignored, 1), kFalse);
             content = std::to_string(table.get() ? table->GetRows().Length() : -1);
         }
-        const PMString text = Text(("{" + ruleName.GetUTF8String() + ":" + content + "}").c_str());
+        const PMString text = TagUtilsRuleFieldsText(("{" + ruleName.GetUTF8String() + ":" + content + "}").c_str());
         if (!TBTextUtils::InsertText(story, text, position)) return kFailure;
         inserted = text.CharCount();
         return kSuccess;
@@ -139,15 +139,15 @@ protected:
         gFailByThrowing = false;
         gPlacements = 0;
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        InterfacePtr<ITBProject> project(OpenTestProject(Text("Cat")), IID_ITBPROJECT);
+        InterfacePtr<ITBProject> project(OpenTestProject(TagUtilsRuleFieldsText("Cat")), IID_ITBPROJECT);
         fProject = project.get();
-        auto* record = new TBRecord(Text("k1"));
+        auto* record = new TBRecord(TagUtilsRuleFieldsText("k1"));
         fRecord = record;
         fName = AddField(record, "Name", "a\rb");
         fNameDefinition->SetType(ITBFieldDefinition::kFormattingRule);
-        fNameDefinition->SetRuleName(Text("Tag"));
+        fNameDefinition->SetRuleName(TagUtilsRuleFieldsText("Tag"));
         AddField(record, "Colour", "red");
-        fSizes = new TBField(Text("Sizes"), PMString());
+        fSizes = new TBField(TagUtilsRuleFieldsText("Sizes"), PMString());
         record->AddField(fSizes);
         dynamic_cast<TBProject*>(fProject)->AddRecord(record);
         fSizesDefinition = new TBFieldDefinition;
@@ -176,12 +176,12 @@ protected:
     {
         auto* definition = new TBFieldDefinition;
         definition->AddRef();
-        definition->SetName(Text(name));
+        definition->SetName(TagUtilsRuleFieldsText(name));
         fDefinitions.push_back(definition);
         if (std::string(name) == "Name") fNameDefinition = definition;
-        auto* field = new TBField(Text(name), Text(content));
+        auto* field = new TBField(TagUtilsRuleFieldsText(name), TagUtilsRuleFieldsText(content));
         field->SetFieldDefinition(definition);
-        field->SetFormattedContentAsOK(Text(content));
+        field->SetFormattedContentAsOK(TagUtilsRuleFieldsText(content));
         record->AddField(field);
         return field;
     }
@@ -189,7 +189,7 @@ protected:
     void ResetStory()
     {
         ASSERT_TRUE(TBTextUtils::DeleteText(fStory, 0, fStory->TotalLength() - 1));
-        ASSERT_TRUE(TBTextUtils::InsertText(fStory, Text("xxOLDyy"), 0));
+        ASSERT_TRUE(TBTextUtils::InsertText(fStory, TagUtilsRuleFieldsText("xxOLDyy"), 0));
     }
     std::string Shown() const { return DocumentDumper::EscapeText(fStory->GetText(0, fStory->TotalLength() - 1)); }
     InDesign::TextRange Old() const { return InDesign::TextRange(fStory, 2, 3); }
@@ -230,7 +230,7 @@ TEST_F(TBTagUtilsRuleFieldsTest, ARuleFieldPlacesItsRuleOnceOrPerLine)
     };
     for (const auto& row : rows) {
         ResetStory();
-        fNameDefinition->SetRuleName(Text(row.ruleName));
+        fNameDefinition->SetRuleName(TagUtilsRuleFieldsText(row.ruleName));
         fNameDefinition->SetRuleMultiples(row.multiples);
         EXPECT_TRUE(tags->InsertFormattingRuleField(Old(), fProject, fNameDefinition, fRecord, inserted, error))
             << row.ruleName << " " << error.GetUTF8String();
@@ -244,12 +244,12 @@ TEST_F(TBTagUtilsRuleFieldsTest, TheMarkerKeepsWhatTellsWhenTheRuleFieldIsStale)
 {
     Utils<ITBTagUtils> tags;
     // The start marker stands at 1, the field's text from 2.
-    ASSERT_TRUE(Utils<ITBTextMarkers>()->InsertFieldMarker(fStory, 1, ITBTagBoundsAttrData::eFieldStart, Text("Cat"),
-                                                           Text("k1"), Text("Name")));
+    ASSERT_TRUE(Utils<ITBTextMarkers>()->InsertFieldMarker(fStory, 1, ITBTagBoundsAttrData::eFieldStart, TagUtilsRuleFieldsText("Cat"),
+                                                           TagUtilsRuleFieldsText("k1"), TagUtilsRuleFieldsText("Name")));
     const InDesign::TextRange field(fStory, 2, 3);
     EXPECT_TRUE(tags->ShouldUpdateFormattingRuleField(field, fNameDefinition, fProject, fRecord, fName))
         << "no data yet";
-    fNameDefinition->SetRuleDependencies(Text("Nope, Colour"));
+    fNameDefinition->SetRuleDependencies(TagUtilsRuleFieldsText("Nope, Colour"));
     ASSERT_TRUE(tags->InsertFormattingRuleFieldMarkerData(field, fNameDefinition, fProject, fRecord, fName, nullptr));
     const TBRuleFieldData data = Stored(1);
     EXPECT_EQ(data.GetRuleName().GetUTF8String(), "Tag");
@@ -264,7 +264,7 @@ TEST_F(TBTagUtilsRuleFieldsTest, TheMarkerKeepsWhatTellsWhenTheRuleFieldIsStale)
     EXPECT_TRUE(tags->ShouldUpdateFormattingRuleField(field, fNameDefinition, fProject, fRecord, fName))
         << "the rule changed";
     gRules["Tag"] = 7;
-    fRecord->GetFieldByName(Text("Colour"))->SetFormattedContentAsOK(Text("blue"));
+    fRecord->GetFieldByName(TagUtilsRuleFieldsText("Colour"))->SetFormattedContentAsOK(TagUtilsRuleFieldsText("blue"));
     EXPECT_TRUE(tags->ShouldUpdateFormattingRuleField(field, fNameDefinition, fProject, fRecord, fName))
         << "a dependency changed";
 }
@@ -273,7 +273,7 @@ TEST_F(TBTagUtilsRuleFieldsTest, ATabularFieldPlacesOneRulePerRow)
 {
     Utils<ITBTagUtils> tags;
     TBTabularFieldOptions options;
-    options.SetFormattingRule(Text("Row"));
+    options.SetFormattingRule(TagUtilsRuleFieldsText("Row"));
     options.SetInsertion(TBTabularFieldOptions::kInsertRulePerRow);
     fSizesDefinition->SetTabularFieldOptions(options);
     int32 inserted = -1;
@@ -300,7 +300,7 @@ TEST_F(TBTagUtilsRuleFieldsTest, ATabularFieldPlacesOneRulePerRow)
     gFailByThrowing = false;
 
     // A rule nobody has: recorded as missing, with the translated message.
-    options.SetFormattingRule(Text("Gone"));
+    options.SetFormattingRule(TagUtilsRuleFieldsText("Gone"));
     fSizesDefinition->SetTabularFieldOptions(options);
     EXPECT_FALSE(tags->InsertTabularFieldUsingFormattingRule(InDesign::TextRange(fStory, 0, 0), fProject,
                                                              fSizesDefinition, fRecord, inserted, error, &stats));
@@ -310,7 +310,7 @@ TEST_F(TBTagUtilsRuleFieldsTest, ATabularFieldPlacesOneRulePerRow)
     // No rows: nothing placed, and that is no failure.
     fSizes->SetFormattedContentAsOK(PMString());
     ResetStory();
-    options.SetFormattingRule(Text("Row"));
+    options.SetFormattingRule(TagUtilsRuleFieldsText("Row"));
     fSizesDefinition->SetTabularFieldOptions(options);
     EXPECT_TRUE(tags->InsertTabularFieldUsingFormattingRule(Old(), fProject, fSizesDefinition, fRecord, inserted, error,
                                                             &stats));
@@ -322,7 +322,7 @@ TEST_F(TBTagUtilsRuleFieldsTest, TabularMarkerDataNamesEveryDependency)
 {
     Utils<ITBTagUtils> tags;
     TBTabularFieldOptions options;
-    options.SetFormattingRule(Text("Row"));
+    options.SetFormattingRule(TagUtilsRuleFieldsText("Row"));
     PMString error;
     const struct {
         const char* dependencies;
@@ -334,7 +334,7 @@ TEST_F(TBTagUtilsRuleFieldsTest, TabularMarkerDataNamesEveryDependency)
         {"Colour,", kFalse, "The record has no field named \"\"."},
     };
     for (const auto& row : rows) {
-        options.SetDependencies(Text(row.dependencies));
+        options.SetDependencies(TagUtilsRuleFieldsText(row.dependencies));
         fSizesDefinition->SetTabularFieldOptions(options);
         error = PMString();
         EXPECT_EQ(tags->InsertFormattingRuleTabularFieldMarkerData(Old(), fProject, fRecord, fSizes, error),
@@ -349,7 +349,7 @@ TEST_F(TBTagUtilsRuleFieldsTest, TabularMarkerDataNamesEveryDependency)
         EXPECT_EQ(data.CountDependencies(), row.dependencies[0] ? 1 : 0) << row.dependencies;
         EXPECT_FALSE(tags->ShouldUpdateFormattingRuleTabularField(Old(), fSizesDefinition, fProject, fRecord, fSizes));
     }
-    fSizes->SetFormattedContentAsOK(Text("S,11\n"));
+    fSizes->SetFormattedContentAsOK(TagUtilsRuleFieldsText("S,11\n"));
     EXPECT_TRUE(tags->ShouldUpdateFormattingRuleTabularField(Old(), fSizesDefinition, fProject, fRecord, fSizes))
         << "the table changed";
 }

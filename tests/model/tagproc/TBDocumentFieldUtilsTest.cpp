@@ -70,7 +70,7 @@ void AddStory(DocumentBuilder& builder, const std::string& text, const std::vect
     }
 }
 
-std::vector<std::string> Names(const K2Vector<PMString>& names)
+std::vector<std::string> DocumentFieldUtilsNames(const K2Vector<PMString>& names)
 {
     std::vector<std::string> out;
     for (const PMString& name : names) out.push_back(name.GetUTF8String());
@@ -103,7 +103,7 @@ TEST_F(TBDocumentFieldUtilsTest, FieldNamesComeOnceEachInAscendingOrder)
     InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
     Utils<ITBUtils> utils;
 
-    EXPECT_EQ(Names(utils->GetFieldNamesInDocument(doc)), (std::vector<std::string>{"Code", "Name", "Price"}));
+    EXPECT_EQ(DocumentFieldUtilsNames(utils->GetFieldNamesInDocument(doc)), (std::vector<std::string>{"Code", "Name", "Price"}));
     EXPECT_TRUE(utils->GetFieldNamesInDocument(nullptr).empty());
 }
 
@@ -123,10 +123,10 @@ TEST_F(TBDocumentFieldUtilsTest, FieldNamesOfTheListedDataSources)
 
     K2Vector<PMString> catalogue;
     catalogue.Append("catalogue");
-    EXPECT_EQ(Names(utils->GetFieldNamesInDocument(doc, catalogue)),
+    EXPECT_EQ(DocumentFieldUtilsNames(utils->GetFieldNamesInDocument(doc, catalogue)),
               (std::vector<std::string>{"Name", "Notes", "Price"}))
         << "data source names compare ignoring case";
-    EXPECT_EQ(Names(utils->GetFieldNamesInDocument(doc, K2Vector<PMString>())),
+    EXPECT_EQ(DocumentFieldUtilsNames(utils->GetFieldNamesInDocument(doc, K2Vector<PMString>())),
               (std::vector<std::string>{"Name", "Notes", "Price", "Stock"}));
 }
 

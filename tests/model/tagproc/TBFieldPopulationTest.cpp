@@ -31,7 +31,7 @@ namespace {
 
 using Populator = QuietProcessor<TBTagProcessor>;
 
-PMString Text(const char* text)
+PMString FieldPopulationText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -44,17 +44,17 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        fProject = InterfacePtr<ITBProject>(OpenTestProject(Text("Cat")), IID_ITBPROJECT);
-        fRecord = new TBRecord(Text("k1"));
+        fProject = InterfacePtr<ITBProject>(OpenTestProject(FieldPopulationText("Cat")), IID_ITBPROJECT);
+        fRecord = new TBRecord(FieldPopulationText("k1"));
         fRecord->AddRef();
-        fPrice = new TBField(Text("Price"), Text("12.50"));
+        fPrice = new TBField(FieldPopulationText("Price"), FieldPopulationText("12.50"));
         fRecord->AddField(fPrice);
         fDefinition = new TBFieldDefinition;
         fDefinition->AddRef();
-        fDefinition->SetName(Text("Price"));
+        fDefinition->SetName(FieldPopulationText("Price"));
         fDefinition->SetType(ITBFieldDefinition::kAlpha);
         fPrice->SetFieldDefinition(fDefinition);
-        fPrice->SetFormattedContentAsOK(Text("12.50"));
+        fPrice->SetFormattedContentAsOK(FieldPopulationText("12.50"));
 
         DocumentBuilder builder;
         builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 300),
@@ -62,7 +62,7 @@ protected:
                                    "12.50\xEF\xBB\xBF EUR");
         builder.Run(7, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, "Price", "k1", "Cat")});
         builder.Run(13, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, "Price", "k1", "Cat")});
-        builder.Run(8, 2, {TestAttributes::FontStyle(Text("Bold"))});
+        builder.Run(8, 2, {TestAttributes::FontStyle(FieldPopulationText("Bold"))});
         fDocument = builder.Build();
         ASSERT_TRUE(fDocument.GetDataBase());
         fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
@@ -143,7 +143,7 @@ TEST_F(TBFieldPopulationTest, UnchangedTextIsLeftAloneInUpdateMode)
 
 TEST_F(TBFieldPopulationTest, ChangedTextIsMergedAndTheRangeEndsOnTheNewContent)
 {
-    fPrice->SetFormattedContentAsOK(Text("1,012.75"));
+    fPrice->SetFormattedContentAsOK(FieldPopulationText("1,012.75"));
     Populator populator;
     const Outcome update = Populate(true, populator);
     EXPECT_EQ(update.fResult, 0) << "update mode keeps its result";
@@ -153,7 +153,7 @@ TEST_F(TBFieldPopulationTest, ChangedTextIsMergedAndTheRangeEndsOnTheNewContent)
     EXPECT_EQ(PMString(fStory->GetText(8, 8)).GetUTF8String(), "1,012.75");
     EXPECT_EQ(fStory->GetChar(16), 0xFEFF) << "the end marker follows the new content";
 
-    fPrice->SetFormattedContentAsOK(Text("9"));
+    fPrice->SetFormattedContentAsOK(FieldPopulationText("9"));
     InDesign::TextRange range(fStory, 8, 8);
     bool16 changed = kFalse;
     bool16 removeMarkers = kFalse;
@@ -170,7 +170,7 @@ TEST_F(TBFieldPopulationTest, MergingKeepsTheFormattingOfUnchangedCharacters)
     std::string expected = DocumentDumper::Dump(fDocument);
     ASSERT_NE(expected.find("Bold"), std::string::npos) << expected;
     expected.replace(expected.find("12.50"), 5, "12.75");
-    fPrice->SetFormattedContentAsOK(Text("12.75"));
+    fPrice->SetFormattedContentAsOK(FieldPopulationText("12.75"));
     Populator populator;
     EXPECT_TRUE(Populate(true, populator).fChanged);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), expected) << "\"12\" stays bold, the runs stay where they were";
@@ -190,7 +190,7 @@ TEST_F(TBFieldPopulationTest, HyperlinkWithAnEmptyLegendEmptiesTheRange)
 TEST_F(TBFieldPopulationTest, StyledContentGoesInThroughTheStylerAndReportsContentInError)
 {
     StyledOptions(false, false);
-    fPrice->SetFormattedContentAsOK(Text("<i>13</i>.75"));
+    fPrice->SetFormattedContentAsOK(FieldPopulationText("<i>13</i>.75"));
     Populator populator;
     const Outcome outcome = Populate(true, populator);
     EXPECT_EQ(outcome.fResult, 1);
@@ -218,7 +218,7 @@ TEST_F(TBFieldPopulationTest, StyledContentGoesInThroughTheStylerAndReportsConte
 TEST_F(TBFieldPopulationTest, PreservedLocalFormattingComparesAndMergesTheTextWithoutItsCodes)
 {
     StyledOptions(true, false);
-    fPrice->SetFormattedContentAsOK(Text("<i>12.50</i>"));
+    fPrice->SetFormattedContentAsOK(FieldPopulationText("<i>12.50</i>"));
     Populator populator;
     const std::string before = Story();
     Outcome outcome = Populate(true, populator);
@@ -226,7 +226,7 @@ TEST_F(TBFieldPopulationTest, PreservedLocalFormattingComparesAndMergesTheTextWi
     EXPECT_FALSE(outcome.fChanged) << "the codes do not count as a change";
     EXPECT_EQ(Story(), before);
 
-    fPrice->SetFormattedContentAsOK(Text("<i>12.75</i>"));
+    fPrice->SetFormattedContentAsOK(FieldPopulationText("<i>12.75</i>"));
     outcome = Populate(true, populator);
     EXPECT_EQ(outcome.fResult, 0);
     EXPECT_TRUE(outcome.fChanged);
@@ -239,7 +239,7 @@ TEST_F(TBFieldPopulationTest, PreservedLocalFormattingComparesAndMergesTheTextWi
 TEST_F(TBFieldPopulationTest, EmbeddedCodesAreComparedWithTheTextTheyWereInsertedAs)
 {
     StyledOptions(false, true);
-    fPrice->SetFormattedContentAsOK(Text("<i>12.75</i>"));
+    fPrice->SetFormattedContentAsOK(FieldPopulationText("<i>12.75</i>"));
     Populator populator;
     Outcome first = Populate(true, populator);
     ASSERT_TRUE(first.fChanged);
@@ -260,7 +260,7 @@ TEST_F(TBFieldPopulationTest, EmbeddedCodesAreComparedWithTheTextTheyWereInserte
     EXPECT_EQ(Story(), placed);
 
     EXPECT_FALSE(TBTagProcessor::ContentMatches_FormattedField(fProject, fRecord, fDefinition, first.fRange,
-                                                               Text("<b>12.75</b>")))
+                                                               FieldPopulationText("<b>12.75</b>")))
         << "another code is a change";
 }
 
@@ -273,9 +273,9 @@ TEST_F(TBFieldPopulationTest, TabularFieldBecomesAHostTableInPlaceOfItsMarkers)
     fDefinition->SetType(ITBFieldDefinition::kTabular);
     fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
     fDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
-    fDefinition->SetTabularRow(Text("\n"));
-    fDefinition->SetTabularColumn(Text(","));
-    fPrice->SetFormattedContentAsOK(Text("S,10\nM,12\n"));
+    fDefinition->SetTabularRow(FieldPopulationText("\n"));
+    fDefinition->SetTabularColumn(FieldPopulationText(","));
+    fPrice->SetFormattedContentAsOK(FieldPopulationText("S,10\nM,12\n"));
 
     Populator populator;
     TBFieldContentContext context;
@@ -316,12 +316,12 @@ TEST_F(TBFieldPopulationTest, TabularFieldThatCannotBePlacedKeepsItsMarkersAndSa
         fDefinition->SetType(ITBFieldDefinition::kTabular);
         fDefinition->SetTabularSourceType(c.source);
         fDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
-        fDefinition->SetTabularRow(Text("\n"));
-        fDefinition->SetTabularColumn(Text(","));
+        fDefinition->SetTabularRow(FieldPopulationText("\n"));
+        fDefinition->SetTabularColumn(FieldPopulationText(","));
         TBTabularFieldOptions options = fDefinition->GetTabularFieldOptions();
         options.SetInsertion(c.insertion);
         fDefinition->SetTabularFieldOptions(options);
-        fPrice->SetFormattedContentAsOK(Text("S,10\n"));
+        fPrice->SetFormattedContentAsOK(FieldPopulationText("S,10\n"));
 
         Populator populator;
         TBFieldContentContext context;
@@ -346,17 +346,17 @@ TEST_F(TBFieldPopulationTest, FragmentHTMLIsComparedInItsCleanedForm)
 {
     StyledOptions(false, true);
     fDefinition->GetTextOptionsPtr()->SetHTMLType(ITBTextOptions::kHTMLTypeST);
-    fPrice->SetFormattedContentAsOK(Text("<body><i>12.75</i></body>"));
+    fPrice->SetFormattedContentAsOK(FieldPopulationText("<body><i>12.75</i></body>"));
     Populator populator;
     const Outcome placed = Populate(true, populator);
     ASSERT_TRUE(placed.fChanged);
 
-    const PMString loose = Text("<I>12.75");
+    const PMString loose = FieldPopulationText("<I>12.75");
 
     EXPECT_FALSE(TBTagProcessor::ContentMatches_FormattedField(fProject, fRecord, fDefinition, placed.fRange, loose))
         << "the styler's own codes are compared as written";
     fDefinition->GetTextOptionsPtr()->SetHTMLType(ITBTextOptions::kHTMLTypeEN);
     EXPECT_TRUE(TBTagProcessor::ContentMatches_FormattedField(fProject, fRecord, fDefinition, placed.fRange, loose));
     EXPECT_FALSE(TBTagProcessor::ContentMatches_FormattedField(fProject, fRecord, fDefinition, placed.fRange,
-                                                               Text("<b>12.75</b>")));
+                                                               FieldPopulationText("<b>12.75</b>")));
 }

@@ -20,7 +20,7 @@ namespace {
 
 using Filter = QuietProcessor<TBFilteredUpdateTagProcessor>;
 
-PMString Text(const char* text)
+PMString FilteredUpdateTagProcessorText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -34,14 +34,14 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        fProject = InterfacePtr<ITBProject>(OpenTestProject(Text("Cat")), IID_ITBPROJECT);
+        fProject = InterfacePtr<ITBProject>(OpenTestProject(FilteredUpdateTagProcessorText("Cat")), IID_ITBPROJECT);
         ASSERT_TRUE(fProject);
         fFactory =
             InterfacePtr<ITBClassFactory>(static_cast<ITBClassFactory*>(UtilsBoss::QueryUtils(IID_ITBCLASSFACTORY)));
         for (const char* key : {"k1", "k2"}) {
-            auto* record = new TBRecord(Text(key));
-            record->AddField(new TBField(Text("Price"), Text("10")));
-            record->AddField(new TBField(Text("Name"), Text("Tent")));
+            auto* record = new TBRecord(FilteredUpdateTagProcessorText(key));
+            record->AddField(new TBField(FilteredUpdateTagProcessorText("Price"), FilteredUpdateTagProcessorText("10")));
+            record->AddField(new TBField(FilteredUpdateTagProcessorText("Name"), FilteredUpdateTagProcessorText("Tent")));
             record->AddRef();
             fRecords.push_back(record);
         }
@@ -76,25 +76,25 @@ protected:
 
 TEST_F(TBFilteredUpdateTagProcessorTest, NameListsRestrictDataSourcesOnly)
 {
-    const Filter names(K2Vector<PMString>{Text("Cat"), Text("Dog")});
+    const Filter names(K2Vector<PMString>{FilteredUpdateTagProcessorText("Cat"), FilteredUpdateTagProcessorText("Dog")});
     EXPECT_FALSE(names.IsFilteredUpdate());
     EXPECT_TRUE(names.FilteringByProject());
-    EXPECT_TRUE(names.IsUpdateProject(Text("cat")));
-    EXPECT_FALSE(names.IsUpdateProject(Text("Bird")));
+    EXPECT_TRUE(names.IsUpdateProject(FilteredUpdateTagProcessorText("cat")));
+    EXPECT_FALSE(names.IsUpdateProject(FilteredUpdateTagProcessorText("Bird")));
 
     const Filter none(K2Vector<PMString>{});
     EXPECT_FALSE(none.FilteringByProject());
     EXPECT_FALSE(none.IsFilteredUpdate());
-    EXPECT_FALSE(none.IsUpdateField(Text("Cat"), Text("k1"), Text("Price"))) << "callers ask IsFilteredUpdate first";
+    EXPECT_FALSE(none.IsUpdateField(FilteredUpdateTagProcessorText("Cat"), FilteredUpdateTagProcessorText("k1"), FilteredUpdateTagProcessorText("Price"))) << "callers ask IsFilteredUpdate first";
 }
 
 TEST_F(TBFilteredUpdateTagProcessorTest, SingleFieldIgnoresKeyAndCase)
 {
-    const Filter single(Text("Cat"), Text("PRICE"));
+    const Filter single(FilteredUpdateTagProcessorText("Cat"), FilteredUpdateTagProcessorText("PRICE"));
     EXPECT_TRUE(single.IsFilteredUpdate());
     EXPECT_TRUE(single.FilteringByProject());
-    EXPECT_TRUE(single.IsUpdateField(Text("cat"), Text("any key"), Text("price")));
-    EXPECT_FALSE(single.IsUpdateField(Text("Cat"), Text("k1"), Text("Name")));
+    EXPECT_TRUE(single.IsUpdateField(FilteredUpdateTagProcessorText("cat"), FilteredUpdateTagProcessorText("any key"), FilteredUpdateTagProcessorText("price")));
+    EXPECT_FALSE(single.IsUpdateField(FilteredUpdateTagProcessorText("Cat"), FilteredUpdateTagProcessorText("k1"), FilteredUpdateTagProcessorText("Name")));
     InterfacePtr<IPMUnknown> data = MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, "price", "k9", "CAT");
     InterfacePtr<ITBTagBoundsAttrData> marker(data, IID_ITBTAGBOUNDSATTRDATA);
     EXPECT_TRUE(single.IsUpdateField(nullptr, 0, marker.get()));
@@ -119,12 +119,12 @@ TEST_F(TBFilteredUpdateTagProcessorTest, WrapperMatchesNamesAndKeysExactlyAndFie
         {"", "k1", "Price", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(bool(wrapper.IsUpdateField(Text(c.fProject), Text(c.fKey), Text(c.fField))), c.fUpdated)
+        EXPECT_EQ(bool(wrapper.IsUpdateField(FilteredUpdateTagProcessorText(c.fProject), FilteredUpdateTagProcessorText(c.fKey), FilteredUpdateTagProcessorText(c.fField))), c.fUpdated)
             << c.fProject << "/" << c.fKey << "/" << c.fField;
 
     // A record that is not selected itself passes whole under a selected group.
     fGroup->SetSelected(kTrue);
-    EXPECT_TRUE(wrapper.IsUpdateField(Text("Cat"), Text("k2"), Text("Name")));
+    EXPECT_TRUE(wrapper.IsUpdateField(FilteredUpdateTagProcessorText("Cat"), FilteredUpdateTagProcessorText("k2"), FilteredUpdateTagProcessorText("Name")));
 }
 
 TEST_F(TBFilteredUpdateTagProcessorTest, RecordListsHoldEveryRecordOnceTheTopWrappersOwnIncluded)
@@ -137,14 +137,14 @@ TEST_F(TBFilteredUpdateTagProcessorTest, RecordListsHoldEveryRecordOnceTheTopWra
     const K2Vector<ITBRecord*> bare = filter.CreateRecordListFromWrapper(fProducts[1]);
     ASSERT_EQ(bare.size(), 1u) << "a bare record wrapper holds its record";
     EXPECT_EQ(bare[0], fRecords[1]);
-    EXPECT_EQ(filter.FindFieldsWrapper(fTop, Text("Cat"), Text("k2"), Text("NAME")), fProducts[1]);
-    EXPECT_TRUE(filter.IsFieldInWrapper(fTop, Text("Cat"), Text("k2"), Text("name")));
-    EXPECT_FALSE(filter.IsFieldInWrapper(fTop, Text("Cat"), Text("k3"), Text("Name")));
+    EXPECT_EQ(filter.FindFieldsWrapper(fTop, FilteredUpdateTagProcessorText("Cat"), FilteredUpdateTagProcessorText("k2"), FilteredUpdateTagProcessorText("NAME")), fProducts[1]);
+    EXPECT_TRUE(filter.IsFieldInWrapper(fTop, FilteredUpdateTagProcessorText("Cat"), FilteredUpdateTagProcessorText("k2"), FilteredUpdateTagProcessorText("name")));
+    EXPECT_FALSE(filter.IsFieldInWrapper(fTop, FilteredUpdateTagProcessorText("Cat"), FilteredUpdateTagProcessorText("k3"), FilteredUpdateTagProcessorText("Name")));
 }
 
 TEST_F(TBFilteredUpdateTagProcessorTest, CriteriaWithEmptyIdentifiersMatchTheirWholeFieldButNoFrame)
 {
-    const Filter criteria(K2Vector<TBTabularFieldUpdateCriteria>{{Text("Cat"), Text("Sizes"), PMString(), PMString()}});
+    const Filter criteria(K2Vector<TBTabularFieldUpdateCriteria>{{FilteredUpdateTagProcessorText("Cat"), FilteredUpdateTagProcessorText("Sizes"), PMString(), PMString()}});
     EXPECT_TRUE(criteria.IsFilteredUpdate());
     InterfacePtr<IPMUnknown> data = MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, "SIZES", "k1", "cat");
     InterfacePtr<ITBTagBoundsAttrData> marker(data, IID_ITBTAGBOUNDSATTRDATA);
@@ -154,7 +154,7 @@ TEST_F(TBFilteredUpdateTagProcessorTest, CriteriaWithEmptyIdentifiersMatchTheirW
     EXPECT_FALSE(criteria.IsUpdateField(nullptr, 0, price.get()));
 
     const Filter pinned(
-        K2Vector<TBTabularFieldUpdateCriteria>{{Text("Cat"), Text("Sizes"), Text("row1"), Text("col1")}});
+        K2Vector<TBTabularFieldUpdateCriteria>{{FilteredUpdateTagProcessorText("Cat"), FilteredUpdateTagProcessorText("Sizes"), FilteredUpdateTagProcessorText("row1"), FilteredUpdateTagProcessorText("col1")}});
     EXPECT_FALSE(pinned.IsUpdateField(nullptr, 0, marker.get())) << "a marker without a command has no identifiers";
     EXPECT_FALSE(criteria.IsUpdateField(UIDRef(), nullptr));
 }

@@ -36,7 +36,7 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString FindRulesToUpdateTagProcessorText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -108,7 +108,7 @@ protected:
     void Marker(TBFindRulesToUpdateTagProcessor& processor, int32 start, int32 length, const char* project = "Cat",
                 int16 type = ITBTagBoundsAttrData::eFieldStart)
     {
-        InterfacePtr<IPMUnknown> data = MakeMarkerData(type, Text("Price"), Text("k1"), Text(project));
+        InterfacePtr<IPMUnknown> data = MakeMarkerData(type, FindRulesToUpdateTagProcessorText("Price"), FindRulesToUpdateTagProcessorText("k1"), FindRulesToUpdateTagProcessorText(project));
         InterfacePtr<ITBTagBoundsAttrData> marker(data, IID_ITBTAGBOUNDSATTRDATA);
         processor.ProcessTag(fStory, start, length, marker, marker, kTrue);
     }
@@ -128,16 +128,16 @@ protected:
 
 TEST_F(TBFindRulesToUpdateTagProcessorTest, AStandAloneRuleIsUpdatedOnceForAllItsFields)
 {
-    RecordingRulesFinder finder(Text("Cat"), Text("Price"), nullptr);
+    RecordingRulesFinder finder(FindRulesToUpdateTagProcessorText("Cat"), FindRulesToUpdateTagProcessorText("Price"), nullptr);
     finder.fStoryRules[fStory->GetUIDRef().GetUID()] = fFrame;
     const UIDRef imageFrame = FrameUtils::CreateSpline(fFrame, PMRect(0, 0, 10, 10));
     finder.fItemRules[imageFrame.GetUID()] = fFrame;
     Marker(finder, 5, 4);
     Marker(finder, 20, 4);
     InterfacePtr<ITBPageItemData> tag(imageFrame, IID_ITBPAGEITEMDATA);
-    tag->SetProjectName(Text("Cat"));
-    tag->SetUniqueIdentifier(Text("k1"));
-    tag->SetFieldName(Text("Price"));
+    tag->SetProjectName(FindRulesToUpdateTagProcessorText("Cat"));
+    tag->SetUniqueIdentifier(FindRulesToUpdateTagProcessorText("k1"));
+    tag->SetFieldName(FindRulesToUpdateTagProcessorText("Price"));
     tag->SetType(ITBPageItemData::kFieldFrame);
     finder.ProcessAdornedFrame(imageFrame, tag);
     tag->SetType(ITBPageItemData::kFieldSpecifierFrame);
@@ -150,7 +150,7 @@ TEST_F(TBFindRulesToUpdateTagProcessorTest, AStandAloneRuleIsUpdatedOnceForAllIt
 
 TEST_F(TBFindRulesToUpdateTagProcessorTest, RulesInTextAreUpdatedFromTheEndOfTheStory)
 {
-    RecordingRulesFinder finder(Text("Cat"), Text("Price"), nullptr);
+    RecordingRulesFinder finder(FindRulesToUpdateTagProcessorText("Cat"), FindRulesToUpdateTagProcessorText("Price"), nullptr);
     finder.fTextRules = {{10, 30}, {200, 240}};
     Marker(finder, 12, 4);
     Marker(finder, 205, 4);
@@ -166,7 +166,7 @@ TEST_F(TBFindRulesToUpdateTagProcessorTest, AnEnclosedRuleIsNeverStoredBesideThe
     // the outer rule alone is updated, once.
     for (bool innerFirst : {true, false}) {
         SCOPED_TRACE(innerFirst ? "inner first" : "outer first");
-        RecordingRulesFinder finder(Text("Cat"), Text("Price"), nullptr);
+        RecordingRulesFinder finder(FindRulesToUpdateTagProcessorText("Cat"), FindRulesToUpdateTagProcessorText("Price"), nullptr);
         finder.fTextRules = {{50, 150}, {60, 80}};
         if (innerFirst) Marker(finder, 65, 4);
         Marker(finder, 100, 4);
@@ -181,7 +181,7 @@ TEST_F(TBFindRulesToUpdateTagProcessorTest, AnEnclosedRuleIsNeverStoredBesideThe
 // were first met; rules inside it met afterwards, and rules beside it, are kept apart.
 TEST_F(TBFindRulesToUpdateTagProcessorTest, ARuleAroundSeveralStoredOnesTakesTheirPlace)
 {
-    RecordingRulesFinder finder(Text("Cat"), Text("Price"), nullptr);
+    RecordingRulesFinder finder(FindRulesToUpdateTagProcessorText("Cat"), FindRulesToUpdateTagProcessorText("Price"), nullptr);
     finder.fTextRules = {{300, 310}, {10, 20}, {30, 40}, {0, 100}, {100, 120}};
     for (const int32 at : {302, 12, 32, 50, 15, 105, 305}) Marker(finder, at, 2);
     EXPECT_EQ(Ranges(finder), (std::vector<std::string>{"300+10", "0+100", "100+20"}));
@@ -191,8 +191,8 @@ TEST_F(TBFindRulesToUpdateTagProcessorTest, ARuleAroundSeveralStoredOnesTakesThe
 
 TEST_F(TBFindRulesToUpdateTagProcessorTest, MarkersOutsideTheRestrictionAddNothingAndAreLogged)
 {
-    TBLogFile log(Text("Update"));
-    RecordingRulesFinder finder(Text("Cat"), Text("Price"), nullptr);
+    TBLogFile log(FindRulesToUpdateTagProcessorText("Update"));
+    RecordingRulesFinder finder(FindRulesToUpdateTagProcessorText("Cat"), FindRulesToUpdateTagProcessorText("Price"), nullptr);
     finder.SetLogFile(&log);
     finder.fTextRules = {{0, 100}};
     Marker(finder, 10, 4, "Dog");
@@ -211,9 +211,9 @@ TEST_F(TBFindRulesToUpdateTagProcessorTest, MarkersOutsideTheRestrictionAddNothi
 
 TEST_F(TBFindRulesToUpdateTagProcessorTest, AMarkerOutsideEveryRuleAddsNothing)
 {
-    TBFindRulesToUpdateTagProcessor finder(Text("Cat"), Text("Price"), nullptr);
-    InterfacePtr<IPMUnknown> data = MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, Text("Price"), Text("k1"),
-                                                   Text("Cat"));
+    TBFindRulesToUpdateTagProcessor finder(FindRulesToUpdateTagProcessorText("Cat"), FindRulesToUpdateTagProcessorText("Price"), nullptr);
+    InterfacePtr<IPMUnknown> data = MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, FindRulesToUpdateTagProcessorText("Price"), FindRulesToUpdateTagProcessorText("k1"),
+                                                   FindRulesToUpdateTagProcessorText("Cat"));
     InterfacePtr<ITBTagBoundsAttrData> marker(data, IID_ITBTAGBOUNDSATTRDATA);
     finder.ProcessTag(fStory, 5, 4, marker, marker, kTrue);
     EXPECT_TRUE(finder.GetRuleTextRanges().empty());
@@ -247,7 +247,7 @@ protected:
                 if (pattern[at] == '[' || pattern[at] == ']') {
                     data = MakeMarkerData(pattern[at] == '[' ? ITBTagBoundsAttrData::eFieldStart
                                                              : ITBTagBoundsAttrData::eFieldEnd,
-                                          Text("Price"), Text("k1"), Text("Cat"));
+                                          FindRulesToUpdateTagProcessorText("Price"), FindRulesToUpdateTagProcessorText("k1"), FindRulesToUpdateTagProcessorText("Cat"));
                 } else if (pattern[at] == '(' || pattern[at] == ')') {
                     InterfacePtr<ITBRecordMarkerAttrData> marker(static_cast<ITBRecordMarkerAttrData*>(
                         CreateObject(kTBRecordMarkerAttrBoss, IID_ITBRECORDMARKERATTRDATA)));
@@ -277,7 +277,7 @@ protected:
     PMString UpdateMessage(eApplyFormattingRulesPrefs rules)
     {
         TBUpdateSuite suite(fDocument);
-        suite.Update(K2Vector<PMString>{Text("Cat")}, kDontApplyPaginationRules, rules, kTrue);
+        suite.Update(K2Vector<PMString>{FindRulesToUpdateTagProcessorText("Cat")}, kDontApplyPaginationRules, rules, kTrue);
         return suite.GetStatistics().GetDocumentMessage();
     }
 
@@ -338,8 +338,8 @@ TEST_F(TBRulesPassTest, RulesPlacedInTextAreUpdatedFromTheEndOfTheirStory)
     ASSERT_EQ(ruleSet->ProcessSetAppliedRuleSetCmd(WideString("Shelf")), kSuccess);
 
     TBUpdateDocumentStats stats;
-    TBLogFile log(Text("Update"));
-    TBFindRulesToUpdateTagProcessor finder(K2Vector<PMString>{Text("Cat")}, &stats);
+    TBLogFile log(FindRulesToUpdateTagProcessorText("Update"));
+    TBFindRulesToUpdateTagProcessor finder(K2Vector<PMString>{FindRulesToUpdateTagProcessorText("Cat")}, &stats);
     finder.SetLogFile(&log);
     TBTextUtils::ProcessAllDocumentStories(fDocument, &finder);
     std::vector<std::string> ranges;

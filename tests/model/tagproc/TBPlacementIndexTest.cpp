@@ -25,7 +25,7 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString PlacementIndexText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -44,10 +44,10 @@ protected:
             const std::string key = "k" + std::to_string(i % 5);
             const int32 start = static_cast<int32>(text.size());
             text += u"\uFEFFvalue\uFEFF and ";
-            runs.emplace_back(start, MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, Text("Price"),
-                                                    Text(key.c_str()), Text("Cat")));
-            runs.emplace_back(start + 6, MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, Text("Price"),
-                                                        Text(key.c_str()), Text("Cat")));
+            runs.emplace_back(start, MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, PlacementIndexText("Price"),
+                                                    PlacementIndexText(key.c_str()), PlacementIndexText("Cat")));
+            runs.emplace_back(start + 6, MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, PlacementIndexText("Price"),
+                                                        PlacementIndexText(key.c_str()), PlacementIndexText("Cat")));
         }
         DocumentBuilder builder;
         builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 700), WideString(std::u16string_view(text)));
@@ -111,10 +111,10 @@ TEST_F(TBPlacementIndexTest, UndoAndRedoOfAttributesAreFollowed)
     ASSERT_TRUE(Index().Find(fStory, {{u"Cat", u"k8"}}, found));
     ASSERT_TRUE(found.empty());
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-    ASSERT_TRUE(markers->ApplyCharAttribute(fStory, 24, ITBTagBoundsAttrData::eFieldStart, Text("Cat"), Text("k8"),
-                                            Text("Price"), kFalse, kTrue));
-    ASSERT_TRUE(markers->ApplyCharAttribute(fStory, 30, ITBTagBoundsAttrData::eFieldEnd, Text("Cat"), Text("k8"),
-                                            Text("Price"), kFalse, kTrue));
+    ASSERT_TRUE(markers->ApplyCharAttribute(fStory, 24, ITBTagBoundsAttrData::eFieldStart, PlacementIndexText("Cat"), PlacementIndexText("k8"),
+                                            PlacementIndexText("Price"), kFalse, kTrue));
+    ASSERT_TRUE(markers->ApplyCharAttribute(fStory, 30, ITBTagBoundsAttrData::eFieldEnd, PlacementIndexText("Cat"), PlacementIndexText("k8"),
+                                            PlacementIndexText("Price"), kFalse, kTrue));
     CmdUtils::EndCommandSequence(sequence);
     const auto expect = [&](size_t count, const char* when) {
         ASSERT_TRUE(Index().Find(fStory, {{u"Cat", u"k8"}}, found));
@@ -139,17 +139,17 @@ TEST_F(TBPlacementIndexTest, RandomEditsLeaveTheIndexAsAWalkFindsIt)
         const std::string what = "step " + std::to_string(step) + " kind " + std::to_string(kind);
         switch (kind) {
         case 0:  // typed into a field
-            TBTextUtils::InsertText(fStory, Text("xy"), RandomPlace(random, true));
+            TBTextUtils::InsertText(fStory, PlacementIndexText("xy"), RandomPlace(random, true));
             break;
         case 1:  // typed between fields
-            TBTextUtils::InsertText(fStory, Text("z"), RandomPlace(random, false));
+            TBTextUtils::InsertText(fStory, PlacementIndexText("z"), RandomPlace(random, false));
             break;
         case 2: {  // a field's content replaced
             std::vector<TBPlacementIndex::Placement> walked;
             if (!TBPlacementIndex::Walk(fStory, walked) || walked.empty()) break;
             const auto& p = walked[std::uniform_int_distribution<size_t>(0, walked.size() - 1)(random)];
             TBTextUtils::DeleteText(fStory, p.fStart + 1, p.fLength - 2);
-            TBTextUtils::InsertText(fStory, Text("new"), p.fStart + 1);
+            TBTextUtils::InsertText(fStory, PlacementIndexText("new"), p.fStart + 1);
             break;
         }
         case 3: {  // a field deleted, markers and all
@@ -161,26 +161,26 @@ TEST_F(TBPlacementIndexTest, RandomEditsLeaveTheIndexAsAWalkFindsIt)
         }
         case 4: {  // a new field between others
             const int32 at = RandomPlace(random, false);
-            markers->InsertFieldMarker(fStory, at, ITBTagBoundsAttrData::eFieldEnd, Text("Cat"), Text("k7"),
-                                       Text("Price"));
-            markers->InsertFieldMarker(fStory, at, ITBTagBoundsAttrData::eFieldStart, Text("Cat"), Text("k7"),
-                                       Text("Price"));
+            markers->InsertFieldMarker(fStory, at, ITBTagBoundsAttrData::eFieldEnd, PlacementIndexText("Cat"), PlacementIndexText("k7"),
+                                       PlacementIndexText("Price"));
+            markers->InsertFieldMarker(fStory, at, ITBTagBoundsAttrData::eFieldStart, PlacementIndexText("Cat"), PlacementIndexText("k7"),
+                                       PlacementIndexText("Price"));
             break;
         }
         case 5: {  // a field's markers given another record
             std::vector<TBPlacementIndex::Placement> walked;
             if (!TBPlacementIndex::Walk(fStory, walked) || walked.empty()) break;
             const auto& p = walked[std::uniform_int_distribution<size_t>(0, walked.size() - 1)(random)];
-            markers->ApplyCharAttribute(fStory, p.fStart, ITBTagBoundsAttrData::eFieldStart, Text("Cat"), Text("k8"),
-                                        Text("Price"), kFalse, kTrue);
+            markers->ApplyCharAttribute(fStory, p.fStart, ITBTagBoundsAttrData::eFieldStart, PlacementIndexText("Cat"), PlacementIndexText("k8"),
+                                        PlacementIndexText("Price"), kFalse, kTrue);
             markers->ApplyCharAttribute(fStory, p.fStart + p.fLength - 1, ITBTagBoundsAttrData::eFieldEnd,
-                                        Text("Cat"), Text("k8"), Text("Price"), kFalse, kTrue);
+                                        PlacementIndexText("Cat"), PlacementIndexText("k8"), PlacementIndexText("Price"), kFalse, kTrue);
             break;
         }
         case 6:  // a start marker typed inside a field: the story's markers are no longer plain pairs
             if (std::uniform_int_distribution<int>(0, 3)(random) == 0)
                 markers->InsertFieldMarker(fStory, RandomPlace(random, true), ITBTagBoundsAttrData::eFieldStart,
-                                           Text("Cat"), Text("k1"), Text("Price"));
+                                           PlacementIndexText("Cat"), PlacementIndexText("k1"), PlacementIndexText("Price"));
             break;
         default:
             CmdUtils::Undo(db);

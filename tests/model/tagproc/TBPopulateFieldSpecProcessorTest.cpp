@@ -234,7 +234,7 @@ UIDRef Button(const UIDRef& document, const char* label)
     return UIDRef(db, button);
 }
 
-std::string Label(const UIDRef& item)
+std::string PopulateFieldSpecProcessorLabel(const UIDRef& item)
 {
     InterfacePtr<IScriptLabel> label(item, IID_ISCRIPTLABEL);
     return label ? label->GetTag(PMString(IScriptLabel::kDefaultScriptLabelKey)).GetUTF8String() : "?";
@@ -259,14 +259,14 @@ TEST_F(TBPopulateFieldSpecProcessorTest, FormFieldsShowAFixedValueOrTheirFieldsC
     TBPopulateFieldSpecProcessor alone(nullptr, 1);
     alone.ProcessFormField(withValue, nullptr);
     EXPECT_EQ(Utils<IFormFieldUtils>()->GetValue(withValue).GetUTF8String(), "9");
-    EXPECT_EQ(Label(withValue), fixed);
+    EXPECT_EQ(PopulateFieldSpecProcessorLabel(withValue), fixed);
 
     InterfacePtr<ITBProductGroupWrapperFactory> factory(fProject, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
     fWrapper = InterfacePtr<ITBProductGroupWrapper>(factory->QueryWrapperForRecord(Record(0)));
     TBPopulateFieldSpecProcessor processor(fWrapper.get(), 1);
     processor.ProcessFormField(withField, nullptr);
     EXPECT_EQ(Utils<IFormFieldUtils>()->GetValue(withField).GetUTF8String(), "Lamp");
-    const std::string written = Label(withField);
+    const std::string written = PopulateFieldSpecProcessorLabel(withField);
     EXPECT_NE(written.find("Lamp"), std::string::npos) << written;
     // Nothing changed, nothing written: no undo step.
     const int32 steps = CmdUtils::GetUndoStepCount(DB());

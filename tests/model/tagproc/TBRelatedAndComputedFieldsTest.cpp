@@ -40,7 +40,7 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString RelatedAndComputedFieldsText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -54,21 +54,21 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        InterfacePtr<ITBProject> project(OpenTestProject(Text("Shop")), IID_ITBPROJECT);
+        InterfacePtr<ITBProject> project(OpenTestProject(RelatedAndComputedFieldsText("Shop")), IID_ITBPROJECT);
         auto* shop = dynamic_cast<TBProject*>(project.get());
         ASSERT_TRUE(shop);
         InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
         for (const char* name : {"VARTNR", "Price"}) {
             auto* definition = new TBFieldDefinition;
-            definition->SetName(Text(name));
+            definition->SetName(RelatedAndComputedFieldsText(name));
             definitions->Append(definition);
         }
         for (const auto& [key, price] : {std::pair{"A", "10"}, std::pair{"B", "20"}}) {
-            auto* record = new TBRecord(Text(key));
+            auto* record = new TBRecord(RelatedAndComputedFieldsText(key));
             for (const auto& [name, value] : {std::pair{"VARTNR", key}, std::pair{"Price", price}}) {
-                auto* field = new TBField(Text(name), Text(value));
-                field->SetFieldDefinition(definitions->GetByName(Text(name)));
-                field->SetFormattedContentAsOK(Text(value));
+                auto* field = new TBField(RelatedAndComputedFieldsText(name), RelatedAndComputedFieldsText(value));
+                field->SetFieldDefinition(definitions->GetByName(RelatedAndComputedFieldsText(name)));
+                field->SetFormattedContentAsOK(RelatedAndComputedFieldsText(value));
                 record->AddField(field);
             }
             shop->AddRecord(record);
@@ -77,7 +77,7 @@ protected:
         fShop = shop;
     }
 
-    ITBField* Price(const char* key) const { return fShop->FindRecord(Text(key))->GetFieldByName(Text("Price")); }
+    ITBField* Price(const char* key) const { return fShop->FindRecord(RelatedAndComputedFieldsText(key))->GetFieldByName(RelatedAndComputedFieldsText("Price")); }
 
     // One story of fields "(key,field,shown)" separated by spaces, walked by `processor`.
     void Walk(const std::vector<std::vector<const char*>>& fields, ITBTagProcessor* processor)
@@ -96,10 +96,10 @@ protected:
             const int16 endType = startType == ITBTagBoundsAttrData::eSpecifierStart
                                       ? ITBTagBoundsAttrData::eSpecifierEnd
                                       : ITBTagBoundsAttrData::eFieldEnd;
-            const PMString name = std::string(field[1]) == "spec" ? Text("Price") : Text(field[1]);
-            runs.emplace_back(start, MakeMarkerData(startType, name, Text(field[0]), Text("Shop")));
+            const PMString name = std::string(field[1]) == "spec" ? RelatedAndComputedFieldsText("Price") : RelatedAndComputedFieldsText(field[1]);
+            runs.emplace_back(start, MakeMarkerData(startType, name, RelatedAndComputedFieldsText(field[0]), RelatedAndComputedFieldsText("Shop")));
             runs.emplace_back(start + 1 + static_cast<int32>(shown.size()),
-                              MakeMarkerData(endType, name, Text(field[0]), Text("Shop")));
+                              MakeMarkerData(endType, name, RelatedAndComputedFieldsText(field[0]), RelatedAndComputedFieldsText("Shop")));
         }
         DocumentBuilder builder;
         builder.Pages(1).TextFrame(0, PMRect(36, 36, 400, 300), WideString(std::u16string_view(text)));
@@ -132,7 +132,7 @@ TEST_F(TBRelatedAndComputedFieldsTest, EditedValuesGoIntoTheRecordsTheKeysBeside
     };
     for (const auto& row : rows) {
         for (const auto& [key, price] : {std::pair{"A", "10"}, std::pair{"B", "20"}}) {
-            Price(key)->SetContent(Text(price), ITBField::kContentSourceDefault, nullptr);
+            Price(key)->SetContent(RelatedAndComputedFieldsText(price), ITBField::kContentSourceDefault, nullptr);
             Price(key)->SetUpdatedByUser(kFalse);
         }
         TBUpdateRelatedFieldsTagProcessor processor;
@@ -152,7 +152,7 @@ TEST_F(TBRelatedAndComputedFieldsTest, EditedValuesAreReadThroughTheFieldsMaskOr
     ITBFieldDefinition* price = Price("A")->GetFieldDefinition();
     price->SetType(ITBFieldDefinition::kNumeric);
     price->SetNumericOptions(
-        TBNumericOptions(Text("Price"), Text("$###,###.##;-$###,###.##"), TBNumericOptions::kFormatCategoryCurrency));
+        TBNumericOptions(RelatedAndComputedFieldsText("Price"), RelatedAndComputedFieldsText("$###,###.##;-$###,###.##"), TBNumericOptions::kFormatCategoryCurrency));
     const struct {
         const char* fShown;
         const char* fStored;
@@ -169,7 +169,7 @@ TEST_F(TBRelatedAndComputedFieldsTest, EditedValuesAreReadThroughTheFieldsMaskOr
     for (const auto& row : rows) {
         SCOPED_TRACE(row.fShown);
         HeadlessUser::Get().ClearRecord();
-        Price("B")->SetContent(Text("20"), ITBField::kContentSourceDefault, nullptr);
+        Price("B")->SetContent(RelatedAndComputedFieldsText("20"), ITBField::kContentSourceDefault, nullptr);
         TBUpdateRelatedFieldsTagProcessor processor;
         Walk({{"B", "VARTNR", "B"}, {"A", "Price", row.fShown}}, &processor);
         processor.UpdateFields();
@@ -198,11 +198,11 @@ TEST_F(TBRelatedAndComputedFieldsTest, InstancesOfTheFieldTakeTheNewCommandWithT
     TaggedFrameDocument document;
     ASSERT_NO_FATAL_FAILURE(document.Build());
     const UIDRef frame = document.TaggedFrame("Shop", "A", "Price");
-    const PMString command = Text("TABLESTR('2','M')");
+    const PMString command = RelatedAndComputedFieldsText("TABLESTR('2','M')");
     Utils<ITBUtils> utils;
     const int32 counted = Price("A")->GetPlacedCount();
     for (int run = 0; run < 2; ++run) {
-        TBUpdateComputedFieldTagProcessor processor(nullptr, Text("Price"), command);
+        TBUpdateComputedFieldTagProcessor processor(nullptr, RelatedAndComputedFieldsText("Price"), command);
         TBFrameProcessorManager(document.fDocument).ProcessFrames(&processor);
         PMString stored;
         ASSERT_TRUE(utils->GetComputedFieldCommand(frame, stored));
@@ -211,7 +211,7 @@ TEST_F(TBRelatedAndComputedFieldsTest, InstancesOfTheFieldTakeTheNewCommandWithT
     }
 
     // In text: the field marker's data holds the command; a specifier of the field stays.
-    TBUpdateComputedFieldTagProcessor processor(nullptr, Text("Price"), command);
+    TBUpdateComputedFieldTagProcessor processor(nullptr, RelatedAndComputedFieldsText("Price"), command);
     Walk({{"A", "Price", "10"}, {"A", "spec", "Price"}}, &processor);
     InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
     Utils<ITBTextMarkers> markers;
@@ -225,7 +225,7 @@ TEST_F(TBRelatedAndComputedFieldsTest, InstancesOfTheFieldTakeTheNewCommandWithT
     InterfacePtr<IStoryLockData>(story, IID_ISTORYLOCKDATA)->SetInsertLock(kTrue);
     CmdUtils::EndCommandSequence(sequence);
     const int32 before = Price("A")->GetPlacedCount();
-    TBUpdateComputedFieldTagProcessor locked(nullptr, Text("Price"), Text("TABLESTR('3','L')"));
+    TBUpdateComputedFieldTagProcessor locked(nullptr, RelatedAndComputedFieldsText("Price"), RelatedAndComputedFieldsText("TABLESTR('3','L')"));
     TBTextUtils::ProcessAllDocumentStories(fDocument, &locked);
     ASSERT_TRUE(data.SetFromString(markers->GetAdditionalMarkerData(story, 0)));
     EXPECT_EQ(PMString(data.GetCommand()), command);

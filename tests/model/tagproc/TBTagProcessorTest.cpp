@@ -47,7 +47,7 @@ namespace {
 // Overrides only what every processor must supply.
 using PlainProcessor = QuietProcessor<TBTagProcessor>;
 
-PMString Text(const char* text)
+PMString TagProcessorText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -71,8 +71,8 @@ TEST_F(TBTagProcessorTest, DefaultsWalkTablesAndMarkersAndExcludeNothing)
 TEST_F(TBTagProcessorTest, OnlyTheFirstErrorCountsWithBothPlaceholdersFilledOnce)
 {
     PlainProcessor processor;
-    processor.LogError(Text("Size~2"), Text("Record not found"));
-    processor.LogError(Text("Price"), Text("Field does not exist"));
+    processor.LogError(TagProcessorText("Size~2"), TagProcessorText("Record not found"));
+    processor.LogError(TagProcessorText("Price"), TagProcessorText("Field does not exist"));
     ASSERT_TRUE(processor.HasError());
     const std::string message = processor.GetErrorMessage().GetUTF8String();
     EXPECT_NE(message.find("Size~2"), std::string::npos) << message;
@@ -89,7 +89,7 @@ TEST_F(TBTagProcessorTest, LogEntriesNameTheMarkerAndAreValidXML)
     silent.LogTag(marker.get(), "never written");
     silent.LogTag(marker.get(), 12);
 
-    TBLogFile log(Text("Synchronize Report"));
+    TBLogFile log(TagProcessorText("Synchronize Report"));
     PlainProcessor processor;
     processor.SetLogFile(&log);
     processor.LogTag(marker.get(), "Merged new content");
@@ -149,7 +149,7 @@ protected:
         IDataBase* db = fDocument.GetDataBase();
 
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-        InterfacePtr<ICommand> newLayer(LayerCommandUtils::CreateNewLayerCmd(fDocument, Text("Upper")));
+        InterfacePtr<ICommand> newLayer(LayerCommandUtils::CreateNewLayerCmd(fDocument, TagProcessorText("Upper")));
         ASSERT_EQ(CmdUtils::ProcessCommand(newLayer), kSuccess);
         fUpper = newLayer->GetItemList()->GetRef(0);
         InterfacePtr<IFrameList> frames(fStory->QueryFrameList());
@@ -193,9 +193,9 @@ TEST_F(TBTagProcessorLayerTest, RangesAreJudgedByTheLastParcelTheyTouch)
 
     const auto infos = processor.GetLayerInfo(fStory, fSecondStart - 3, 6);
     ASSERT_EQ(infos.size(), 1u);
-    EXPECT_EQ(infos[0].fLayerName, Text("Upper"));
+    EXPECT_EQ(infos[0].fLayerName, TagProcessorText("Upper"));
     EXPECT_TRUE(infos[0].fIsLocked);
-    EXPECT_EQ(processor.GetLayerName(fStory, 0, 5), Text("Layer 1"));
+    EXPECT_EQ(processor.GetLayerName(fStory, 0, 5), TagProcessorText("Layer 1"));
 }
 
 // The active layer is the front document's: the same layer UID in another document is not it.
@@ -248,20 +248,20 @@ TEST_F(TBTagProcessorTest, OnlyTheFrontDocumentsOwnLayerIsCurrent)
 
 TEST_F(TBTagProcessorTest, PlacedCountCommandsResolveNamesAndUndo)
 {
-    InterfacePtr<ITBProject> project(OpenTestProject(Text("Cat")), IID_ITBPROJECT);
+    InterfacePtr<ITBProject> project(OpenTestProject(TagProcessorText("Cat")), IID_ITBPROJECT);
     ASSERT_TRUE(project);
-    auto* record = new TBRecord(Text("k1"));
-    auto* price = new TBField(Text("Price"), Text("10"));
+    auto* record = new TBRecord(TagProcessorText("k1"));
+    auto* price = new TBField(TagProcessorText("Price"), TagProcessorText("10"));
     record->AddField(price);
     dynamic_cast<TBProject*>(project.get())->AddRecord(record);
     IDataBase* db = GetExecutionContextSession()->GetWorkspaceDataBase();
 
-    EXPECT_FALSE(TBTagProcessor::IncrementPlacedCountViaCommand(db, Text("Cat"), Text("k9"), Text("Price"), nullptr));
-    EXPECT_FALSE(TBTagProcessor::IncrementPlacedCountViaCommand(db, Text("Dog"), Text("k1"), Text("Price"), nullptr));
+    EXPECT_FALSE(TBTagProcessor::IncrementPlacedCountViaCommand(db, TagProcessorText("Cat"), TagProcessorText("k9"), TagProcessorText("Price"), nullptr));
+    EXPECT_FALSE(TBTagProcessor::IncrementPlacedCountViaCommand(db, TagProcessorText("Dog"), TagProcessorText("k1"), TagProcessorText("Price"), nullptr));
     EXPECT_EQ(price->GetPlacedCount(), 0);
 
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-    EXPECT_TRUE(TBTagProcessor::IncrementPlacedCountViaCommand(db, Text("cat"), Text("k1"), Text("price"), nullptr));
+    EXPECT_TRUE(TBTagProcessor::IncrementPlacedCountViaCommand(db, TagProcessorText("cat"), TagProcessorText("k1"), TagProcessorText("price"), nullptr));
     CmdUtils::EndCommandSequence(sequence);
     EXPECT_EQ(price->GetPlacedCount(), 1);
     ASSERT_EQ(CmdUtils::Undo(db), kSuccess);

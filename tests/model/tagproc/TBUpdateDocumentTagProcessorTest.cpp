@@ -119,7 +119,7 @@ TZ_DEFINE_IMPLEMENTATION_(TestFactoryList, RecordingProductStyle, kRecordingProd
 
 namespace {
 
-PMString Text(const char* text)
+PMString UpdateDocumentTagProcessorText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -137,12 +137,12 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        InterfacePtr<ITBProject> project(OpenTestProject(Text("Cat")), IID_ITBPROJECT);
+        InterfacePtr<ITBProject> project(OpenTestProject(UpdateDocumentTagProcessorText("Cat")), IID_ITBPROJECT);
         fProject = dynamic_cast<TBProject*>(project.get());
         ASSERT_TRUE(fProject);
         fDefinition = new TBFieldDefinition;
         fDefinition->AddRef();
-        fDefinition->SetName(Text("Price"));
+        fDefinition->SetName(UpdateDocumentTagProcessorText("Price"));
         fDefinition->SetType(ITBFieldDefinition::kAlpha);
         AddRecord("k1", "14.00");
         AddRecord("k2", "9.00");
@@ -158,10 +158,10 @@ protected:
 
     TBRecord* AddRecord(const char* key, const char* price)
     {
-        auto* record = new TBRecord(Text(key));
-        auto* field = new TBField(Text("Price"), Text(price));
+        auto* record = new TBRecord(UpdateDocumentTagProcessorText(key));
+        auto* field = new TBField(UpdateDocumentTagProcessorText("Price"), UpdateDocumentTagProcessorText(price));
         field->SetFieldDefinition(fDefinition);
-        field->SetFormattedContentAsOK(Text(price));
+        field->SetFormattedContentAsOK(UpdateDocumentTagProcessorText(price));
         record->AddField(field);
         fProject->AddRecord(record);
         return record;
@@ -199,11 +199,11 @@ protected:
                 text += kMarker;
                 text += " ";
                 storyRuns.push_back({page, start,
-                                     MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, Text(field.fField),
-                                                    Text(field.fKey), Text(field.fProject))});
+                                     MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, UpdateDocumentTagProcessorText(field.fField),
+                                                    UpdateDocumentTagProcessorText(field.fKey), UpdateDocumentTagProcessorText(field.fProject))});
                 storyRuns.push_back({page, end,
-                                     MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, Text(field.fField),
-                                                    Text(field.fKey), Text(field.fProject))});
+                                     MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, UpdateDocumentTagProcessorText(field.fField),
+                                                    UpdateDocumentTagProcessorText(field.fKey), UpdateDocumentTagProcessorText(field.fProject))});
             }
             builder.TextFrame(page, PMRect(36, 36, 500, 300), text.c_str());
             for (PendingRun& run : storyRuns) builder.Run(run.fAt, 1, {run.fData});
@@ -223,7 +223,7 @@ protected:
     {
         IDataBase* db = fDocument.GetDataBase();
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-        InterfacePtr<ICommand> newLayer(LayerCommandUtils::CreateNewLayerCmd(fDocument, Text("Locked")));
+        InterfacePtr<ICommand> newLayer(LayerCommandUtils::CreateNewLayerCmd(fDocument, UpdateDocumentTagProcessorText("Locked")));
         ASSERT_EQ(CmdUtils::ProcessCommand(newLayer), kSuccess);
         const UIDRef layer = newLayer->GetItemList()->GetRef(0);
         InterfacePtr<ITextModel> story(fStories[index], IID_ITEXTMODEL);
@@ -246,7 +246,7 @@ protected:
     void Run(TBUpdateDocumentTagProcessor& processor)
     {
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-        sequence->SetName(Text("0x53500kTBUpdateDocumentMenuNameKey"));
+        sequence->SetName(UpdateDocumentTagProcessorText("0x53500kTBUpdateDocumentMenuNameKey"));
         TBTextUtils::ProcessAllDocumentStories(fDocument, &processor);
         CmdUtils::EndCommandSequence(sequence);
     }
@@ -296,7 +296,7 @@ TEST_F(TBUpdateDocumentTagProcessorTest, ChangedFieldIsUpdatedLockedAndOrphanedF
     const std::string before = DocumentDumper::Dump(fDocument);
 
     TBUpdateDocumentStats stats;
-    TBLogFile log(Text("Update Report"));
+    TBLogFile log(UpdateDocumentTagProcessorText("Update Report"));
     TBUpdateDocumentTagProcessor processor(&stats);
     processor.SetLogFile(&log);
     Run(processor);
@@ -313,7 +313,7 @@ TEST_F(TBUpdateDocumentTagProcessorTest, ChangedFieldIsUpdatedLockedAndOrphanedF
         EXPECT_NE(xml.find(expected), std::string::npos) << expected << "\n" << xml;
 
     const std::string after = DocumentDumper::Dump(fDocument);
-    EXPECT_EQ(CmdUtils::GetUndoStepName(fDocument.GetDataBase()), Text("0x53500kTBUpdateDocumentMenuNameKey"));
+    EXPECT_EQ(CmdUtils::GetUndoStepName(fDocument.GetDataBase()), UpdateDocumentTagProcessorText("0x53500kTBUpdateDocumentMenuNameKey"));
     ASSERT_EQ(History()->Undo(fDocument), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
     ASSERT_EQ(History()->Redo(fDocument), kSuccess);
@@ -336,8 +336,8 @@ TEST_F(TBUpdateDocumentTagProcessorTest, OnlyTheFieldsAFrameOnALockedLayerShowsK
     builder.Pages(3).TextFrame(0, PMRect(36, 36, 500, 300), text.c_str());
     builder.ThreadedFrame(1, PMRect(36, 36, 500, 300)).ThreadedFrame(2, PMRect(36, 36, 500, 300));
     for (const auto& [start, key] : starts) {
-        builder.Run(start, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, Text("Price"), Text(key), Text("Cat"))});
-        builder.Run(start + 2, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, Text("Price"), Text(key), Text("Cat"))});
+        builder.Run(start, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, UpdateDocumentTagProcessorText("Price"), UpdateDocumentTagProcessorText(key), UpdateDocumentTagProcessorText("Cat"))});
+        builder.Run(start + 2, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, UpdateDocumentTagProcessorText("Price"), UpdateDocumentTagProcessorText(key), UpdateDocumentTagProcessorText("Cat"))});
     }
     fDocument = builder.Build();
     ASSERT_TRUE(fDocument.GetDataBase());
@@ -362,21 +362,21 @@ TEST_F(TBUpdateDocumentTagProcessorTest, MissingAndOtherDataSourcesAreRecordedOn
     TBUpdateDocumentTagProcessor all(&unrestricted);
     Run(all);
     const std::set<WideString>& missing = unrestricted.GetMissingProjects();
-    EXPECT_EQ(missing.count(WideString(Text("Closed"))), 1u);
-    EXPECT_EQ(missing.count(WideString(Text("Stock"))), 1u);
-    EXPECT_EQ(missing.count(WideString(Text("Shut"))), 0u) << "on a locked layer: only logged";
+    EXPECT_EQ(missing.count(WideString(UpdateDocumentTagProcessorText("Closed"))), 1u);
+    EXPECT_EQ(missing.count(WideString(UpdateDocumentTagProcessorText("Stock"))), 1u);
+    EXPECT_EQ(missing.count(WideString(UpdateDocumentTagProcessorText("Shut"))), 0u) << "on a locked layer: only logged";
     EXPECT_TRUE(unrestricted.GetOtherDataSources().empty());
 
     TBUpdateDocumentStats byName;
     K2Vector<PMString> names;
-    names.push_back(Text("Cat"));
+    names.push_back(UpdateDocumentTagProcessorText("Cat"));
     TBUpdateDocumentTagProcessor named(names, &byName);
     Run(named);
-    EXPECT_EQ(byName.GetOtherDataSources(), (std::set<PMString>{Text("Closed"), Text("Shut"), Text("Stock")}))
+    EXPECT_EQ(byName.GetOtherDataSources(), (std::set<PMString>{UpdateDocumentTagProcessorText("Closed"), UpdateDocumentTagProcessorText("Shut"), UpdateDocumentTagProcessorText("Stock")}))
         << "every other named data source, the empty name left out";
 
     TBUpdateDocumentStats byField;
-    TBUpdateDocumentTagProcessor oneField(Text("Cat"), Text("Price"), &byField);
+    TBUpdateDocumentTagProcessor oneField(UpdateDocumentTagProcessorText("Cat"), UpdateDocumentTagProcessorText("Price"), &byField);
     Run(oneField);
     EXPECT_TRUE(byField.GetOtherDataSources().empty()) << "a filtered update records none";
 }
@@ -385,9 +385,9 @@ TEST_F(TBUpdateDocumentTagProcessorTest, ErrorResultFlagsBothMarkersAndSpecialCh
 {
     // A hyperlink whose content is in error is written and reported as 2.
     TBRecord* record = AddRecord("k3", "x");
-    auto* field = dynamic_cast<TBField*>(record->GetFieldByName(Text("Price")));
+    auto* field = dynamic_cast<TBField*>(record->GetFieldByName(UpdateDocumentTagProcessorText("Price")));
     auto* definition = new TBFieldDefinition;
-    definition->SetName(Text("Price"));
+    definition->SetName(UpdateDocumentTagProcessorText("Price"));
     definition->SetType(ITBFieldDefinition::kHyperlink);
     field->SetFieldDefinition(definition);
     field->SetErroneous(kTrue);
@@ -414,24 +414,24 @@ TEST_F(TBUpdateDocumentTagProcessorTest, ImportedTextAndRuleFieldsUpdateAndTheRu
     // The imported text takes its text from the field; the rule cannot be placed by this
     // build's rules manager: its field keeps what it shows and the failure is logged, and the
     // fields around both are updated.
-    auto* k1 = dynamic_cast<TBRecord*>(fProject->FindRecord(Text("k1")));
+    auto* k1 = dynamic_cast<TBRecord*>(fProject->FindRecord(UpdateDocumentTagProcessorText("k1")));
     ASSERT_TRUE(k1);
     for (const auto& [name, type] : {std::pair{"Rule", ITBFieldDefinition::kFormattingRule},
                                      std::pair{"Story", ITBFieldDefinition::kImportedText}}) {
         TBRefCountedPtr<TBFieldDefinition> definition(new TBFieldDefinition, kTrue);
-        definition->SetName(Text(name));
+        definition->SetName(UpdateDocumentTagProcessorText(name));
         definition->SetType(type);
-        definition->SetRuleName(Text("Price rule"));
+        definition->SetRuleName(UpdateDocumentTagProcessorText("Price rule"));
         definition->SetImportTextFromField(kTrue);
-        auto* field = new TBField(Text(name), Text("new"));
+        auto* field = new TBField(UpdateDocumentTagProcessorText(name), UpdateDocumentTagProcessorText("new"));
         field->SetFieldDefinition(definition.get());
-        field->SetFormattedContentAsOK(Text("new"));
+        field->SetFormattedContentAsOK(UpdateDocumentTagProcessorText("new"));
         k1->AddField(field);
     }
     Build({{{"k1", "12.50"}, {"k1", "old", "Cat", "Rule"}, {"k2", "8.00"}, {"k1", "old", "Cat", "Story"}}});
 
     TBUpdateDocumentStats stats;
-    TBLogFile log(Text("Update Report"));
+    TBLogFile log(UpdateDocumentTagProcessorText("Update Report"));
     TBUpdateDocumentTagProcessor processor(&stats);
     processor.SetLogFile(&log);
     ASSERT_NO_THROW(Run(processor));
@@ -448,14 +448,14 @@ TEST_F(TBUpdateDocumentTagProcessorTest, ImportedTextAndRuleFieldsUpdateAndTheRu
 TEST_F(TBUpdateDocumentTagProcessorTest, FieldsShowingTheirStoredContentStillTakeLanguageMarkersAndCommand)
 {
     AddRecord("k3", "lamp");
-    fDefinition->SetDocumentLanguage(Text("German"));
+    fDefinition->SetDocumentLanguage(UpdateDocumentTagProcessorText("German"));
     Build({{{"k1", "14.00"}, {"k2", "9.00"}, {"k3", "lamp"}}});
     InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
     Utils<ITBTextMarkers> markers;
-    ASSERT_TRUE(markers->ApplyCharAttribute(story, 14, ITBTagBoundsAttrData::eFieldStart, Text("Cat"), Text("k2"),
-                                            Text("Price"), 1, kTrue));
+    ASSERT_TRUE(markers->ApplyCharAttribute(story, 14, ITBTagBoundsAttrData::eFieldStart, UpdateDocumentTagProcessorText("Cat"), UpdateDocumentTagProcessorText("k2"),
+                                            UpdateDocumentTagProcessorText("Price"), 1, kTrue));
     TBRuleFieldData rule;
-    rule.SetCommand(WideString(Text("UPPER(Price)")));
+    rule.SetCommand(WideString(UpdateDocumentTagProcessorText("UPPER(Price)")));
     ASSERT_EQ(markers->SetAdditionalMarkerData(story, 24, rule.GetAsString()), kSuccess);
 
     TBUpdateDocumentStats stats;
@@ -488,9 +488,9 @@ TEST_F(TBUpdateDocumentTagProcessorTest, DeletedRecordNeedsRemovingAndExcludedDe
     EXPECT_EQ(counted.GetFieldsNeedingRemoval(), 1u) << "updated, and still to be removed";
 
     fDefinition->SetExcludeFromDocumentUpdate(kTrue);
-    fProject->FindRecord(Text("k1"))->GetFieldByName(Text("Price"))->SetFormattedContentAsOK(Text("15.00"));
+    fProject->FindRecord(UpdateDocumentTagProcessorText("k1"))->GetFieldByName(UpdateDocumentTagProcessorText("Price"))->SetFormattedContentAsOK(UpdateDocumentTagProcessorText("15.00"));
     TBUpdateDocumentStats excluded;
-    TBLogFile log(Text("Update Report"));
+    TBLogFile log(UpdateDocumentTagProcessorText("Update Report"));
     TBUpdateDocumentTagProcessor second(&excluded);
     second.SetLogFile(&log);
     Run(second);
@@ -571,15 +571,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TBUpdateDocumentTagProcessorTest::SetUp());
         fSizesDefinition = new TBFieldDefinition;
         fSizesDefinition->AddRef();
-        fSizesDefinition->SetName(Text("Sizes"));
+        fSizesDefinition->SetName(UpdateDocumentTagProcessorText("Sizes"));
         fSizesDefinition->SetType(ITBFieldDefinition::kTabular);
         fSizesDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
         fSizesDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
-        fSizesDefinition->SetTabularRow(Text("\n"));
-        fSizesDefinition->SetTabularColumn(Text(","));
-        fSizes = new TBField(Text("Sizes"), Text(""));
+        fSizesDefinition->SetTabularRow(UpdateDocumentTagProcessorText("\n"));
+        fSizesDefinition->SetTabularColumn(UpdateDocumentTagProcessorText(","));
+        fSizes = new TBField(UpdateDocumentTagProcessorText("Sizes"), UpdateDocumentTagProcessorText(""));
         fSizes->SetFieldDefinition(fSizesDefinition);
-        fProject->FindRecord(Text("k1"))->AddField(fSizes);
+        fProject->FindRecord(UpdateDocumentTagProcessorText("k1"))->AddField(fSizes);
     }
     void TearDown() override
     {
@@ -590,7 +590,7 @@ protected:
     }
 
     // The field's new content; the project is left to notice that its table changed.
-    void SetSizes(const char* content) { fSizes->SetFormattedContentAsOK(Text(content)); }
+    void SetSizes(const char* content) { fSizes->SetFormattedContentAsOK(UpdateDocumentTagProcessorText(content)); }
 
     // A new document whose first story ends in the table of "S,10 / M,12", placed with
     // `strategy` and, for strategy 3, the rule "Sizes rule".
@@ -602,7 +602,7 @@ protected:
         int32 status = 0;
         PMString error;
         InterfacePtr<ITBTabularData> data(
-            fSizes->QueryTabularData(fProject, fProject->FindRecord(Text("k1")), status, error, 1));
+            fSizes->QueryTabularData(fProject, fProject->FindRecord(UpdateDocumentTagProcessorText("k1")), status, error, 1));
         ASSERT_TRUE(data) << error.GetUTF8String();
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
         fTable = InterfacePtr<ITableModel>(data->QueryNewTable(story.get(), story->TotalLength() - 1));
@@ -614,7 +614,7 @@ protected:
         ASSERT_TRUE(population) << "placing the field stored where the table came from";
         EXPECT_EQ(population->GetTabularFieldSettings().fUpdateStrategy, ITBTablePopulationData::kRecreateTable);
         population->GetTabularFieldSettings().fUpdateStrategy = strategy;
-        population->GetTabularFieldSettings().fRuleName = Text("Sizes rule");
+        population->GetTabularFieldSettings().fRuleName = UpdateDocumentTagProcessorText("Sizes rule");
         ASSERT_TRUE(population->Assign(fTable.get()));
         CmdUtils::EndCommandSequence(sequence);
     }
@@ -674,7 +674,7 @@ TEST_F(TBUpdateDocumentTablesTest, TabularTableIsRepopulatedOnlyWhenTheProviderA
 
         TBUpdateDocumentStats stats;
         K2Vector<TBTabularFieldUpdateCriteria> criteria;
-        criteria.push_back({Text("Cat"), Text("Sizes"), Text(""), Text("k1")});
+        criteria.push_back({UpdateDocumentTagProcessorText("Cat"), UpdateDocumentTagProcessorText("Sizes"), UpdateDocumentTagProcessorText(""), UpdateDocumentTagProcessorText("k1")});
         std::unique_ptr<TBUpdateDocumentTagProcessor> processor =
             c.fCriteria ? std::make_unique<TBUpdateDocumentTagProcessor>(criteria)
                         : std::make_unique<TBUpdateDocumentTagProcessor>(&stats);
@@ -741,7 +741,7 @@ TEST_F(TBUpdateDocumentTablesTest, TableOfAFormattingRuleThatCannotBeFoundIsRepo
     TBUpdateDocumentStats stats;
     TBUpdateDocumentTagProcessor processor(&stats);
     Run(processor);
-    EXPECT_EQ(stats.GetInvalidOrMissingTableRules(), (std::set<WideString>{WideString(Text("Sizes rule"))}));
+    EXPECT_EQ(stats.GetInvalidOrMissingTableRules(), (std::set<WideString>{WideString(UpdateDocumentTagProcessorText("Sizes rule"))}));
     EXPECT_EQ(Cells(), "S|||10|||M|||12|||") << "the table stays, its cells not walked either";
 }
 
@@ -767,11 +767,11 @@ void AddPriceTable(const UIDRef& storyRef, const char* key, const char* shown)
     InterfacePtr<ICommand> insert(commands->InsertCmd(start, boost::make_shared<WideString>(WideString(inserted))));
     ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
     Utils<ITBTextMarkers> markers;
-    ASSERT_TRUE(markers->ApplyCharAttribute(story, start, ITBTagBoundsAttrData::eFieldStart, Text("Cat"), Text(key),
-                                            Text("Price"), 0, 1));
+    ASSERT_TRUE(markers->ApplyCharAttribute(story, start, ITBTagBoundsAttrData::eFieldStart, UpdateDocumentTagProcessorText("Cat"), UpdateDocumentTagProcessorText(key),
+                                            UpdateDocumentTagProcessorText("Price"), 0, 1));
     ASSERT_TRUE(markers->ApplyCharAttribute(story, start + inserted.CharCount() - 1, ITBTagBoundsAttrData::eFieldEnd,
-                                            Text("Cat"), Text(key), Text("Price"), 0, 1));
-    ASSERT_EQ(Utils<ITBTableAttributeUtils>()->SetCellStyleFieldName(model, GridAddress(0, 0), Text("Look")), kSuccess);
+                                            UpdateDocumentTagProcessorText("Cat"), UpdateDocumentTagProcessorText(key), UpdateDocumentTagProcessorText("Price"), 0, 1));
+    ASSERT_EQ(Utils<ITBTableAttributeUtils>()->SetCellStyleFieldName(model, GridAddress(0, 0), UpdateDocumentTagProcessorText("Look")), kSuccess);
 }
 
 size_t Count(const std::string& text, const std::string& part)
@@ -790,9 +790,9 @@ TEST_F(TBUpdateDocumentTagProcessorTest, ATableTakesTheFieldsPlaceAndOnlyItsMark
     fDefinition->SetType(ITBFieldDefinition::kTabular);
     fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
     fDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
-    fDefinition->SetTabularRow(Text("\n"));
-    fDefinition->SetTabularColumn(Text(","));
-    fProject->FindRecord(Text("k1"))->GetFieldByName(Text("Price"))->SetFormattedContentAsOK(Text("S,10\nM,12\n"));
+    fDefinition->SetTabularRow(UpdateDocumentTagProcessorText("\n"));
+    fDefinition->SetTabularColumn(UpdateDocumentTagProcessorText(","));
+    fProject->FindRecord(UpdateDocumentTagProcessorText("k1"))->GetFieldByName(UpdateDocumentTagProcessorText("Price"))->SetFormattedContentAsOK(UpdateDocumentTagProcessorText("S,10\nM,12\n"));
     Build({{{"k1", "old"}}});
 
     TBUpdateDocumentTagProcessor processor(nullptr);
@@ -806,13 +806,13 @@ TEST_F(TBUpdateDocumentTagProcessorTest, CellsTakeTheirRecordsStyleExceptOnLocke
     Build({{{"k1", "14.00"}}, {{"k2", "9.00"}}});
     ASSERT_NO_FATAL_FAILURE(AddPriceTable(fStories[0], "k1", "12.50"));
     ASSERT_NO_FATAL_FAILURE(AddPriceTable(fStories[1], "k2", "8.00"));
-    ASSERT_TRUE(TableStyleUtils::CreateCellStyle(fDocument.GetDataBase(), Text("Sale"),
-                                                 {{ITableCellAttributes::kFill, Text("Red")}})
+    ASSERT_TRUE(TableStyleUtils::CreateCellStyle(fDocument.GetDataBase(), UpdateDocumentTagProcessorText("Sale"),
+                                                 {{ITableCellAttributes::kFill, UpdateDocumentTagProcessorText("Red")}})
                     .IsValid());
     for (const char* key : {"k1", "k2"}) {
-        auto* record = dynamic_cast<TBRecord*>(fProject->FindRecord(Text(key)));
-        auto* look = new TBField(Text("Look"), Text("Sale"));
-        look->SetFormattedContentAsOK(Text("Sale"));
+        auto* record = dynamic_cast<TBRecord*>(fProject->FindRecord(UpdateDocumentTagProcessorText(key)));
+        auto* look = new TBField(UpdateDocumentTagProcessorText("Look"), UpdateDocumentTagProcessorText("Sale"));
+        look->SetFormattedContentAsOK(UpdateDocumentTagProcessorText("Sale"));
         record->AddField(look);
     }
     ASSERT_NO_FATAL_FAILURE(LockStory(1));

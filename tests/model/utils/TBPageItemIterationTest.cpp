@@ -57,7 +57,7 @@ WideString StoryText(const char* text)
     return WideString(units);
 }
 
-UIDList List(IDataBase* db, std::initializer_list<UID> uids)
+UIDList PageItemIterationList(IDataBase* db, std::initializer_list<UID> uids)
 {
     UIDList list(db);
     for (UID uid : uids) list.Append(uid);
@@ -192,7 +192,7 @@ TEST_F(TBPageItemIterationTest, GroupOfThreeFramesIsWalkedItemThenAnchoredObject
     MakeThreeFrames();
     const UIDRef inner = Spline(PMRect(400, 400, 420, 410));
     const UIDRef anchor = Anchor(fBuilder.GetStory(1), inner, 2);
-    const UIDRef group = Group(List(DB(), {Frame(0).GetUID(), Frame(1).GetUID(), Frame(2).GetUID()}));
+    const UIDRef group = Group(PageItemIterationList(DB(), {Frame(0).GetUID(), Frame(1).GetUID(), Frame(2).GetUID()}));
     ASSERT_TRUE(group.GetDataBase());
 
     std::vector<UID> expected{group.GetUID()};
@@ -220,7 +220,7 @@ TEST_F(TBPageItemIterationTest, LeavingAnItemOutEndsItsTreeButNotTheListWalk)
 {
     MakeThreeFrames();
     const UIDRef anchor = Anchor(fBuilder.GetStory(1), Spline(PMRect(400, 400, 420, 410)), 2);
-    const UIDRef group = Group(List(DB(), {Frame(0).GetUID(), Frame(1).GetUID(), Frame(2).GetUID()}));
+    const UIDRef group = Group(PageItemIterationList(DB(), {Frame(0).GetUID(), Frame(1).GetUID(), Frame(2).GetUID()}));
     const UIDRef loose = Spline(PMRect(300, 300, 350, 350));
 
     CodedRecorder single(Frame(1).GetUID());
@@ -229,7 +229,7 @@ TEST_F(TBPageItemIterationTest, LeavingAnItemOutEndsItsTreeButNotTheListWalk)
               TBItemManipulator::kLeaveOut);
 
     CodedRecorder listed(Frame(1).GetUID());
-    EXPECT_TRUE(TBPageItemIteration::ForEachItemIncGroupsAndAnchoredItems(List(DB(), {group.GetUID(), loose.GetUID()}),
+    EXPECT_TRUE(TBPageItemIteration::ForEachItemIncGroupsAndAnchoredItems(PageItemIterationList(DB(), {group.GetUID(), loose.GetUID()}),
                                                                           listed));
     for (const auto* visited : {&single.fVisited, &listed.fVisited}) {
         EXPECT_TRUE(Contains(*visited, Frame(1).GetUID()));
@@ -257,7 +257,7 @@ TEST_F(TBPageItemIterationTest, AnchoredObjectsOfAThreadedStoryAreVisitedOnlyThr
     EXPECT_FALSE(Contains(two.fVisited, first.GetUID()));
 
     UIDList stories;
-    TBPageItemIteration::GetTextModels(List(DB(), {Frame(0).GetUID(), Frame(1).GetUID()}), stories);
+    TBPageItemIteration::GetTextModels(PageItemIterationList(DB(), {Frame(0).GetUID(), Frame(1).GetUID()}), stories);
     ASSERT_EQ(stories.Length(), 1);
     EXPECT_EQ(stories.GetRef(0), fBuilder.GetStory(0));
 }
@@ -265,8 +265,8 @@ TEST_F(TBPageItemIterationTest, AnchoredObjectsOfAThreadedStoryAreVisitedOnlyThr
 TEST_F(TBPageItemIterationTest, OutermostGroupClimbsAnUnbrokenChainOfGroups)
 {
     MakeThreeFrames();
-    const UIDRef inner = Group(List(DB(), {Frame(0).GetUID(), Frame(1).GetUID()}));
-    const UIDRef outer = Group(List(DB(), {inner.GetUID(), Frame(2).GetUID()}));
+    const UIDRef inner = Group(PageItemIterationList(DB(), {Frame(0).GetUID(), Frame(1).GetUID()}));
+    const UIDRef outer = Group(PageItemIterationList(DB(), {inner.GetUID(), Frame(2).GetUID()}));
     UIDRef item = Frame(0);
     TBPageItemIteration::GetOutermostGroup(item);
     EXPECT_EQ(item, outer);
@@ -286,7 +286,7 @@ TEST_F(TBPageItemIterationTest, EntireBoundsLeaveOutHiddenFramesAndFrameContent)
     PMRect bounds;
     K2Vector<PMRect> rects;
     EXPECT_TRUE(TBPageItemGeometry::CalculateEntireBounds(
-        List(DB(), {Frame(0).GetUID(), Frame(1).GetUID(), Frame(2).GetUID()}), bounds, &rects));
+        PageItemIterationList(DB(), {Frame(0).GetUID(), Frame(1).GetUID(), Frame(2).GetUID()}), bounds, &rects));
     PMRect expected = Bounds(Frame(0));
     expected.Union(Bounds(Frame(1)));
     EXPECT_EQ(bounds, expected);
@@ -302,7 +302,7 @@ TEST_F(TBPageItemIterationTest, EntireBoundsLeaveOutHiddenFramesAndFrameContent)
 TEST_F(TBPageItemIterationTest, CollisionRectanglesRecordAGroupOnceAndSkipHiddenTrees)
 {
     MakeThreeFrames();
-    const UIDRef group = Group(List(DB(), {Frame(0).GetUID(), Frame(1).GetUID()}));
+    const UIDRef group = Group(PageItemIterationList(DB(), {Frame(0).GetUID(), Frame(1).GetUID()}));
     K2Vector<PMRect> rects;
     EXPECT_TRUE(TBPageItemGeometry::GetRectsForCollisionDetection(UIDList(group), &rects));
     EXPECT_EQ(rects, (K2Vector<PMRect>{Bounds(group)}));
@@ -325,7 +325,7 @@ TEST_F(TBPageItemIterationTest, CollisionRectanglesSkipAHiddenItemButNotTheItems
     EXPECT_EQ(rects, (K2Vector<PMRect>{Bounds(Frame(1)), Bounds(Frame(2))}));
 
     // A hidden group keeps its members out, visible as they are.
-    const UIDRef group = Group(List(DB(), {Frame(1).GetUID(), Frame(2).GetUID()}));
+    const UIDRef group = Group(PageItemIterationList(DB(), {Frame(1).GetUID(), Frame(2).GetUID()}));
     Hide(group);
     rects.clear();
     EXPECT_TRUE(TBPageItemGeometry::GetRectsForCollisionDetection(UIDList(layer), &rects));

@@ -44,10 +44,10 @@
 
 namespace {
 
-constexpr textchar kMarker = 0xFEFF;
+constexpr textchar kSnippetExportMarker = 0xFEFF;
 
 // A field marker of record `key` in the data source "DS".
-InterfacePtr<IPMUnknown> Marker(int16 type, const char* key)
+InterfacePtr<IPMUnknown> SnippetExportMarker(int16 type, const char* key)
 {
     InterfacePtr<ITBTagBoundsAttrData> data(
         static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
@@ -326,13 +326,13 @@ TEST_F(TBSnippetExportTest, ExportGroupsNamesFilesByPageAndRecordKeyInsideTheFol
     // Page 1: a frame whose text holds fields of A1 and B2. Page 2: a frame tagged with a
     // key that would climb out of the folder. The pasteboard: a frame without fields.
     DocumentBuilder builder;
-    const std::u16string text{kMarker, u'a', kMarker, u' ', kMarker, u'b', kMarker};
+    const std::u16string text{kSnippetExportMarker, u'a', kSnippetExportMarker, u' ', kSnippetExportMarker, u'b', kSnippetExportMarker};
     const UIDRef document = builder.Pages(2)
                                 .TextFrame(0, PMRect(72, 72, 300, 200), WideString(text))
-                                .Run(0, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, "A1")})
-                                .Run(2, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "A1")})
-                                .Run(4, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, "B2")})
-                                .Run(6, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "B2")})
+                                .Run(0, 1, {SnippetExportMarker(ITBTagBoundsAttrData::eFieldStart, "A1")})
+                                .Run(2, 1, {SnippetExportMarker(ITBTagBoundsAttrData::eFieldEnd, "A1")})
+                                .Run(4, 1, {SnippetExportMarker(ITBTagBoundsAttrData::eFieldStart, "B2")})
+                                .Run(6, 1, {SnippetExportMarker(ITBTagBoundsAttrData::eFieldEnd, "B2")})
                                 .TextFrame(1, PMRect(72, 72, 300, 200), "tagged as a whole")
                                 .TextFrame(0, PMRect(-400, 0, -300, 50), "pasteboard")
                                 .Build();

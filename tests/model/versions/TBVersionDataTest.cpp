@@ -30,7 +30,7 @@
 
 namespace {
 
-using Version = ITBVersionData::Version;
+using VersionDataVersion = ITBVersionData::Version;
 
 std::vector<uint8> Written(TBVersionData* data)
 {
@@ -45,7 +45,7 @@ void Read(TBVersionData* data, std::vector<uint8> bytes)
     data->ReadWrite(&in, kTBVersionDataImpl);
 }
 
-VersionFramePtr Frame(const char* name, int32 position, const char* snippet)
+VersionFramePtr VersionDataFrame(const char* name, int32 position, const char* snippet)
 {
     auto frame = std::make_shared<VersionFrame>();
     frame->fName = PMString(name);
@@ -113,12 +113,12 @@ TEST_F(VersionDataTest, TheStreamKeepsEveryStoredField)
     data->SetMasterField("Master");
     VersionFrameCollectionBank& bank = data->GetAssetBank();
     auto override = std::make_shared<VersionFrameCollection>();
-    override->fFrames = {Frame("Photo", 1, "snippet one"), Frame("Caption", 2, "snippet two")};
+    override->fFrames = {VersionDataFrame("Photo", 1, "snippet one"), VersionDataFrame("Caption", 2, "snippet two")};
     bank.ReplaceOrAddOverrideAsset(VersionSlot(PMString("DE"), PMString("1_2")), override);
     bank.fEmptyOverrides.push_back(VersionFrameID(VersionSlot(PMString("FR"), PMString("1_1")), PMString("Logo"), 3));
     auto rule = std::make_shared<VersionFrameCollection>();
     rule->fName = PMString("Price rule");
-    rule->fFrames = {Frame("Price", 1, "rule")};
+    rule->fFrames = {VersionDataFrame("Price", 1, "rule")};
     bank.fFormattingRuleAssets[PMString("Price rule")] = rule;
     data->SetSortDirection(2);
 
@@ -241,7 +241,7 @@ TEST_F(VersionDataTest, OlderStoredFormsReadWhatTheyHold)
 TEST_F(VersionDataTest, LengthsPastTheStreamsEndFailTheRead)
 {
     auto override = std::make_shared<VersionFrameCollection>();
-    override->fFrames = {Frame("Photo", 1, "SNIPSNIP")};
+    override->fFrames = {VersionDataFrame("Photo", 1, "SNIPSNIP")};
     Data()->GetAssetBank().ReplaceOrAddOverrideAsset(VersionSlot(PMString("DE"), PMString("1")), override);
     const std::vector<uint8> bytes = Written(Data());
     const std::string marker = "SNIPSNIP";
@@ -321,13 +321,13 @@ TEST_F(VersionDataTest, KeywordsSetTheMorphOptionAndTheMethod)
 
 TEST_F(VersionDataTest, VersionsAreFoundWithoutLetterCase)
 {
-    fVersions->AppendVersion(Version(PMString("DE"), kTrue, kTrue, kFalse));
+    fVersions->AppendVersion(VersionDataVersion(PMString("DE"), kTrue, kTrue, kFalse));
     fVersions->AddVersion("Errors");
     ASSERT_TRUE(fVersions->Get("de"));
     EXPECT_EQ(Text(fVersions->Get("de")->fName), "DE");
     EXPECT_FALSE(fVersions->Get("D"));
 
-    Version& fr = fVersions->ForceGet("FR");
+    VersionDataVersion& fr = fVersions->ForceGet("FR");
     EXPECT_FALSE(fr.fVisible || fr.fActive);
     fVersions->ForceGet("fr");
     EXPECT_EQ(fVersions->CountVersions(), 3) << "a second ForceGet in another case adds nothing";

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Version = ITBVersionData::Version;
+using VersionLayersVersion = ITBVersionData::Version;
 
 class VersionLayersTest : public VersionsTest {
 protected:
@@ -32,7 +32,7 @@ protected:
     int32 LayerCount() const { return InterfacePtr<ILayerList>(fDocument, IID_ILAYERLIST)->GetLayerCount(); }
     void ActiveVersions(std::initializer_list<const char*> names)
     {
-        for (const char* name : names) fVersions->AppendVersion(Version(PMString(name), kTrue, kTrue, kFalse));
+        for (const char* name : names) fVersions->AppendVersion(VersionLayersVersion(PMString(name), kTrue, kTrue, kFalse));
     }
 };
 
@@ -52,15 +52,15 @@ TEST_F(VersionLayersTest, VersionsAreShownAndHiddenWithTheirLayers)
     EXPECT_EQ(names, (K2Vector<PMString>{PMString("FR")}));
 
     const int32 steps = Steps();
-    const K2Vector<Version> wanted{Version(PMString("DE"), kTrue, kTrue, kFalse),
-                                   Version(PMString("XX"), kFalse, kTrue, kFalse),
-                                   Version(PMString("FR"), kFalse, kTrue, kFalse)};
+    const K2Vector<VersionLayersVersion> wanted{VersionLayersVersion(PMString("DE"), kTrue, kTrue, kFalse),
+                                   VersionLayersVersion(PMString("XX"), kFalse, kTrue, kFalse),
+                                   VersionLayersVersion(PMString("FR"), kFalse, kTrue, kFalse)};
     ASSERT_EQ(fVersions->Process_VersionVisibleState(wanted), kSuccess);
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_TRUE(LayerVisible("DE"));
     EXPECT_FALSE(LayerVisible("FR")) << "a version without a layer is passed over";
 
-    fVersions->AppendVersion(Version(PMString("Gone"), kTrue, kTrue, kFalse));
+    fVersions->AppendVersion(VersionLayersVersion(PMString("Gone"), kTrue, kTrue, kFalse));
     fVersions->SynchronizeWithLayers();
     EXPECT_EQ(Names(fVersions->GetVersionList()), "DE+ FR Gone ");
     EXPECT_TRUE(fVersions->Get("DE")->fLayerExists);

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Version = ITBVersionData::Version;
+using VersionPDFOutputVersion = ITBVersionData::Version;
 namespace fs = std::filesystem;
 
 std::string RunTool(const std::string& command, int* status = nullptr)
@@ -49,7 +49,7 @@ protected:
         fVersions->SetOutputFolder(PMString(fOut.string().c_str()));
         const char* layers[] = {"Base", "DE", "FR", "IT"};
         for (const char* name : {"DE", "FR", "IT"})
-            fVersions->AppendVersion(Version(PMString(name), kTrue, kTrue, kFalse));
+            fVersions->AppendVersion(VersionPDFOutputVersion(PMString(name), kTrue, kTrue, kFalse));
         ASSERT_FALSE(Data()->CreateCommonLayer(fDocument));
         ASSERT_FALSE(Data()->CreateLayersForAllVersions(fDocument));
         for (int32 i = 0; i < 4; ++i)
@@ -72,7 +72,7 @@ protected:
         if (PMString(layer) == PMString("Base"))
             fVersions->Process_BaseVisibleState(visible ? kTrue : kFalse);
         else
-            fVersions->Process_VersionVisibleState({Version(PMString(layer), visible ? kTrue : kFalse, kTrue, kFalse)});
+            fVersions->Process_VersionVisibleState({VersionPDFOutputVersion(PMString(layer), visible ? kTrue : kFalse, kTrue, kFalse)});
     }
     std::string Shown() const
     {
@@ -142,12 +142,12 @@ TEST_F(VersionPDFOutputTest, FileNamesStayInsideTheOutputFolderAndNeverRepeat)
     };
     for (const auto& c : cases) {
         fVersions->SetFileNamePattern(PMString(c.pattern));
-        EXPECT_EQ(Text(Data()->GetFileName(fDocument, Version(PMString(c.version), kTrue, kTrue, kFalse))), c.name)
+        EXPECT_EQ(Text(Data()->GetFileName(fDocument, VersionPDFOutputVersion(PMString(c.version), kTrue, kTrue, kFalse))), c.name)
             << c.pattern << " " << c.version;
     }
     fVersions->SetFileNamePattern(PMString("[DOCUMENT]-[VERSION]"));
     PMString error;
-    ASSERT_EQ(fVersions->ExportVersions(fDocument, {Version(PMString("../x"), kTrue, kTrue, kFalse)}, error), 0);
+    ASSERT_EQ(fVersions->ExportVersions(fDocument, {VersionPDFOutputVersion(PMString("../x"), kTrue, kTrue, kFalse)}, error), 0);
     EXPECT_EQ(Files(), (std::vector<std::string>{"Cat-.._x"}));
     EXPECT_FALSE(fs::exists(fSandbox / "x"));
     const auto bars = HeadlessUser::Get().GetRecord(UserEventKind::kProgress);
@@ -181,11 +181,11 @@ TEST_F(VersionPDFOutputTest, APresetWithReaderSpreadsWritesSpreadsAndAMissingOne
 {
     fVersions->SetPDFPreset(PMString("[Reader Spreads]"));
     PMString error;
-    ASSERT_EQ(fVersions->ExportVersions(fDocument, {Version(PMString("DE"), kTrue, kTrue, kFalse)}, error), 0);
+    ASSERT_EQ(fVersions->ExportVersions(fDocument, {VersionPDFOutputVersion(PMString("DE"), kTrue, kTrue, kFalse)}, error), 0);
     fVersions->SetPDFPreset(PMString("No Such Preset"));
-    ASSERT_EQ(fVersions->ExportVersions(fDocument, {Version(PMString("FR"), kTrue, kTrue, kFalse)}, error), 0);
+    ASSERT_EQ(fVersions->ExportVersions(fDocument, {VersionPDFOutputVersion(PMString("FR"), kTrue, kTrue, kFalse)}, error), 0);
     fVersions->SetPDFPreset(PMString());
-    ASSERT_EQ(fVersions->ExportVersions(fDocument, {Version(PMString("IT"), kTrue, kTrue, kFalse)}, error), 0);
+    ASSERT_EQ(fVersions->ExportVersions(fDocument, {VersionPDFOutputVersion(PMString("IT"), kTrue, kTrue, kFalse)}, error), 0);
     EXPECT_EQ(Files(), (std::vector<std::string>{"Cat-DE", "Cat-FR", "Cat-IT"}));
     for (const char* name : {"Cat-DE", "Cat-FR", "Cat-IT"})
         EXPECT_NE(RunTool("pdfinfo '" + (fOut / name).string() + "' 2>/dev/null").find("Pages:"), std::string::npos)

@@ -18,7 +18,7 @@ PMString P(const char* text)
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
 
-std::string Read(const fs::path& file)
+std::string VersionSettingsFileRead(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -52,7 +52,7 @@ TEST_F(VersionSettingsFileTest, SettingsGroupsFieldsAndScriptComeBackAsTheyWereW
     if (FILE* pipe = popen(("xmllint --noout '" + (fSandbox / "set.xml").string() + "' 2>&1").c_str(), "r"))
         status = pclose(pipe);
     EXPECT_EQ(status, 0);
-    const std::string text = Read(fSandbox / "set.xml");
+    const std::string text = VersionSettingsFileRead(fSandbox / "set.xml");
     EXPECT_EQ(text.rfind("<tabrova", 0), 0u) << "no declaration: " << text.substr(0, 60);
     EXPECT_NE(text.find("build = \"20211027(24841)\""), std::string::npos) << text;
 

@@ -17,7 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Version = ITBVersionData::Version;
+using VersionViewsVersion = ITBVersionData::Version;
 
 class VersionViewsTest : public VersionsTest {
 protected:
@@ -39,9 +39,9 @@ protected:
 
 TEST_F(VersionViewsTest, EachActiveVersionSavesAPresetThatFiltersOnItsOwnName)
 {
-    for (const char* name : {"DE", "FR", "IT"}) fVersions->AppendVersion(Version(PMString(name), kTrue, kTrue, kFalse));
-    fVersions->AppendVersion(Version(PMString("ES"), kTrue, kFalse, kFalse));
-    fVersions->AppendVersion(Version(PMString("../x"), kTrue, kTrue, kFalse));
+    for (const char* name : {"DE", "FR", "IT"}) fVersions->AppendVersion(VersionViewsVersion(PMString(name), kTrue, kTrue, kFalse));
+    fVersions->AppendVersion(VersionViewsVersion(PMString("ES"), kTrue, kFalse, kFalse));
+    fVersions->AppendVersion(VersionViewsVersion(PMString("../x"), kTrue, kTrue, kFalse));
     ASSERT_EQ(fVersions->CreateConfigurationsForAllVersions(fProject), 0);
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(Presets())) files.push_back(entry.path().filename().string());

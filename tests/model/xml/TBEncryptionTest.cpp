@@ -28,7 +28,7 @@ Bytes Read(const fs::path& file)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void Write(const fs::path& file, const Bytes& bytes)
+void EncryptionWrite(const fs::path& file, const Bytes& bytes)
 {
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -94,7 +94,7 @@ protected:
 
     IDFile File(const Bytes& content, const char* name = "file.xml")
     {
-        Write(fFolder / name, content);
+        EncryptionWrite(fFolder / name, content);
         return IDFile(fFolder / name);
     }
     size_t FilesInFolder() const

@@ -9,11 +9,11 @@
 
 namespace {
 
-using Bytes = std::vector<uint8>;
+using GrowMemoryXferBytesBytes = std::vector<uint8>;
 
 uint32 WriteBytes(TBGrowMemoryXferBytes& buffer, size_t count, uint8 value = 0x5A)
 {
-    Bytes bytes(count, value);
+    GrowMemoryXferBytesBytes bytes(count, value);
     return buffer.Write(bytes.data(), static_cast<uint32>(count));
 }
 
@@ -65,7 +65,7 @@ TEST(TBGrowMemoryXferBytesTest, ShortReadsSetTheStateUntilTheNextSeek)
     buffer.Seek(0, IXferBytes::kSeekFromStart);
     uint8 out[8] = {};
     EXPECT_EQ(buffer.Read(out, 8), 5u);
-    EXPECT_EQ(Bytes(out, out + 5), Bytes(source, source + 5));
+    EXPECT_EQ(GrowMemoryXferBytesBytes(out, out + 5), GrowMemoryXferBytesBytes(source, source + 5));
     EXPECT_EQ(buffer.GetStreamState(), IXferBytes::kStreamStateEOF);
     buffer.Seek(0, IXferBytes::kSeekFromStart);
     EXPECT_EQ(buffer.GetStreamState(), IXferBytes::kStreamStateGood);
@@ -82,7 +82,7 @@ TEST(TBGrowMemoryXferBytesTest, ReadingAfterASeekPastTheEndCopiesNothing)
         EXPECT_EQ(buffer.Seek(offset, IXferBytes::kSeekFromStart), static_cast<uint64>(offset));
         uint8 out[4] = {9, 9, 9, 9};
         EXPECT_EQ(buffer.Read(out, 4), 0u);
-        EXPECT_EQ(Bytes(out, out + 4), (Bytes{9, 9, 9, 9}));
+        EXPECT_EQ(GrowMemoryXferBytesBytes(out, out + 4), (GrowMemoryXferBytesBytes{9, 9, 9, 9}));
         EXPECT_EQ(buffer.GetStreamState(), IXferBytes::kStreamStateEOF);
         EXPECT_EQ(buffer.GetPosition(), static_cast<uint64>(offset));
     }
@@ -93,7 +93,7 @@ TEST(TBGrowMemoryXferBytesTest, ReadingAfterASeekPastTheEndCopiesNothing)
     buffer.SetEndOfStream();
     buffer.Seek(6, IXferBytes::kSeekFromStart);
     WriteBytes(buffer, 1, 0x77);
-    EXPECT_EQ(Bytes(buffer.GetBufferPtr(), buffer.GetBufferPtr() + 7), (Bytes{0x5A, 0x5A, 0, 0, 0, 0, 0x77}));
+    EXPECT_EQ(GrowMemoryXferBytesBytes(buffer.GetBufferPtr(), buffer.GetBufferPtr() + 7), (GrowMemoryXferBytesBytes{0x5A, 0x5A, 0, 0, 0, 0, 0x77}));
 }
 
 TEST(TBGrowMemoryXferBytesTest, AssignAdoptsAndCopyDuplicates)

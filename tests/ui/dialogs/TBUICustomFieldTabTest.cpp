@@ -57,7 +57,7 @@ constexpr WidgetID kCommands{0xe5487};
 constexpr WidgetID kDescription{0xe548c};
 constexpr WidgetID kInsert{0x8cc06};
 constexpr WidgetID kReference{0x8cc77};
-constexpr WidgetID kScript{0x146cc4};
+constexpr WidgetID kUICustomFieldTabScript{0x146cc4};
 constexpr WidgetID kDependencies{0xa420f};
 constexpr WidgetID kResult{0x146cc5};
 constexpr WidgetID kTest{0x146cc6};
@@ -306,15 +306,15 @@ TEST_F(TBUICustomFieldTabTest, TheLuaScriptIsTestedOnTheSampleAndStoredOnlyOnOK)
     ASSERT_EQ(Show("Label",
                    [&](IPMUnknown* panel, ITBUIUtils* tab) {
                        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kKind, "", 1));
-                       EXPECT_TRUE(tab->IsWidgetVisible(kScript));
+                       EXPECT_TRUE(tab->IsWidgetVisible(kUICustomFieldTabScript));
                        EXPECT_FALSE(tab->IsWidgetVisible(kContent));
                        for (const char* script : {"return \"A\" .. \"B\"", "return nil +", "return field('Name')"}) {
-                           ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kScript, script));
+                           ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kUICustomFieldTabScript, script));
                            ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kClick, kTest));
                            results.push_back(tab->GetText(kResult).GetUTF8String());
                        }
                        storedBeforeOK = Field("Label")->GetCustomFieldType() != 0;
-                       ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kScript, "return \"A\" .. \"B\""));
+                       ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kUICustomFieldTabScript, "return \"A\" .. \"B\""));
                        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kDependencies, "Name"));
                    }),
               kSuccess);
@@ -342,13 +342,13 @@ TEST_F(TBUICustomFieldTabTest, EncryptedScriptsCanBeNeitherEditedNorRunAndAreSto
     Field("Hidden")->SetCustomFieldContent(encrypted);
     ASSERT_EQ(Show("Hidden",
                    [&](IPMUnknown* panel, ITBUIUtils* tab) {
-                       EXPECT_TRUE(tab->IsWidgetVisible(kScript));
-                       EXPECT_FALSE(tab->IsWidgetEnabled(kScript));
+                       EXPECT_TRUE(tab->IsWidgetVisible(kUICustomFieldTabScript));
+                       EXPECT_FALSE(tab->IsWidgetEnabled(kUICustomFieldTabScript));
                        EXPECT_FALSE(tab->IsWidgetEnabled(kTest));
                        EXPECT_TRUE(tab->IsWidgetEnabled(kDependencies));
                        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kKind, "", 0));
                        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kKind, "", 1));
-                       EXPECT_FALSE(tab->IsWidgetEnabled(kScript)) << "still, after switching back";
+                       EXPECT_FALSE(tab->IsWidgetEnabled(kUICustomFieldTabScript)) << "still, after switching back";
                        EXPECT_FALSE(tab->IsWidgetEnabled(kTest));
                    }),
               kSuccess);
@@ -369,7 +369,7 @@ TEST_F(TBUICustomFieldTabTest, ContentMadeByScriptHidesTheGroupsAndDisablesTheOt
                        EXPECT_EQ(tab->GetSelectedIndex(kKind), 2);
                        EXPECT_EQ(tab->GetSelectedIndex(kUpdateType), 1) << "a stored 7";
                        EXPECT_TRUE(tab->IsWidgetVisible(kScriptMade));
-                       for (const WidgetID& id : {kUpdateType, kContent, kCommands, kScript, kTest})
+                       for (const WidgetID& id : {kUpdateType, kContent, kCommands, kUICustomFieldTabScript, kTest})
                            EXPECT_FALSE(tab->IsWidgetVisible(id)) << std::hex << id.Get();
                        int32 disabled = 0;
                        for (uint32 id : others) disabled += dialog->IsWidgetEnabled(WidgetID(id)) ? 0 : 1;
@@ -408,7 +408,7 @@ TEST_F(TBUICustomFieldTabTest, AScriptMadeFieldTurnedIntoALuaFieldStoresTheNoteI
     AddCustomField("Made", "kept", 2);
     ASSERT_EQ(Show("Made", [&](IPMUnknown* panel, ITBUIUtils* tab) {
         ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kKind, "", 1));
-        EXPECT_TRUE(tab->IsWidgetEnabled(kScript));
+        EXPECT_TRUE(tab->IsWidgetEnabled(kUICustomFieldTabScript));
     }), kSuccess);
     EXPECT_EQ(Field("Made")->GetCustomFieldType(), 1);
     EXPECT_EQ(Field("Made")->GetCustomFieldContent(),

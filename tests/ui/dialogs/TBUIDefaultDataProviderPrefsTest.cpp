@@ -52,14 +52,14 @@ constexpr ImplementationID kTestServiceProviderImpl{0x79c02};
 constexpr ImplementationID kTestDataProviderImpl{0x79c03};
 
 constexpr int32 kDialog = 460;
-constexpr int32 kEditor = 480;
+constexpr int32 kUIDefaultDataProviderPrefsEditor = 480;
 constexpr WidgetID kTable{0xa4201};
 constexpr WidgetID kEdit{0xa4202};
 constexpr WidgetID kReset{0xa4203};
 constexpr WidgetID kExport{0xa4204};
 constexpr WidgetID kImport{0xa4205};
 constexpr WidgetID kSearch{0xe54b2};
-constexpr WidgetID kValueEdit{0xa4208};
+constexpr WidgetID kUIDefaultDataProviderPrefsValueEdit{0xa4208};
 
 // "Alpha Test": registered after File, listed before it.
 class TestServiceProvider : public CServiceProvider {
@@ -344,9 +344,9 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, TheSearchBoxFiltersByNameOrValueAndClea
 TEST_F(TBUIDefaultDataProviderPrefsTest, ANumberIsEditedCheckedAndStoredOnOKButNotOnCancel)
 {
     using Step = DialogStep;
-    HeadlessUser::Get().QueueDialogScript(kEditor, {StepOf(Step::Kind::kSet, kValueEdit, PMString("abc")),
+    HeadlessUser::Get().QueueDialogScript(kUIDefaultDataProviderPrefsEditor, {StepOf(Step::Kind::kSet, kUIDefaultDataProviderPrefsValueEdit, PMString("abc")),
                                                     StepOf(Step::Kind::kOK),
-                                                    StepOf(Step::Kind::kSet, kValueEdit, PMString("12.5")),
+                                                    StepOf(Step::Kind::kSet, kUIDefaultDataProviderPrefsValueEdit, PMString("12.5")),
                                                     StepOf(Step::Kind::kOK)});
     Open([](Dialog& dialog) {
         dialog.ClickRow("secondSetting=5");
@@ -363,7 +363,7 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, ANumberIsEditedCheckedAndStoredOnOKButN
     EXPECT_EQ(alerts[0].fText.GetUTF8String(), "Please enter a number.");
     EXPECT_EQ(Stored("secondSetting", "Alpha Test"), "12.5");
 
-    HeadlessUser::Get().QueueDialogScript(kEditor, {StepOf(Step::Kind::kSet, kValueEdit, PMString("7")),
+    HeadlessUser::Get().QueueDialogScript(kUIDefaultDataProviderPrefsEditor, {StepOf(Step::Kind::kSet, kUIDefaultDataProviderPrefsValueEdit, PMString("7")),
                                                     StepOf(Step::Kind::kOK)});
     Open([](Dialog& dialog) {
         EXPECT_EQ(ScopeRows(dialog.fModel, "Alpha Test")[3], "    secondSetting=12.5") << "the stored value";

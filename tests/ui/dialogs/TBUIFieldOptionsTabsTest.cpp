@@ -49,7 +49,7 @@
 
 namespace {
 
-constexpr int32 kFieldOptions = 292;
+constexpr int32 kUIFieldOptionsTabsFieldOptions = 292;
 
 class TBUIFieldOptionsTabsTest : public UIHostTest {
 protected:
@@ -77,7 +77,7 @@ protected:
     ErrorCode Show(const char* name, const WidgetID& tab, const std::function<void(ITBUIUtils*, IPMUnknown*)>& work,
                    bool cancel = false)
     {
-        HeadlessUser::Get().QueueDialogCallback(kFieldOptions, [tab, work, cancel](IPMUnknown* panel) {
+        HeadlessUser::Get().QueueDialogCallback(kUIFieldOptionsTabsFieldOptions, [tab, work, cancel](IPMUnknown* panel) {
             InterfacePtr<ISelectableDialogSwitcher> switcher(panel, IID_ISELECTABLEDIALOGSWITCHER);
             ASSERT_TRUE(switcher);
             ASSERT_TRUE(switcher->SwitchDialogPanelByID(tab));
@@ -641,7 +641,7 @@ TEST_F(TBUIFieldOptionsTabsTest, TheKeepOutputBoxChangesOnlyItsOwnFlag)
 
 // Appearance tab.
 
-constexpr WidgetID kScript{0x146c90};
+constexpr WidgetID kUIFieldOptionsTabsScript{0x146c90};
 constexpr WidgetID kPresets{0x146c92};
 constexpr WidgetID kErrorText{0x8cce5};
 
@@ -736,7 +736,7 @@ TEST_F(TBUIFieldOptionsTabsTest, ColoursAreTranslucentFillsAndALuaErrorShowsItsL
                       EXPECT_EQ(tab->GetListString(kPresets, 7 + orange).GetUTF8String(), "Orange");
                       tab->SelectIndex(kPresets, 7 + orange, kTrue, kTrue);
                       script = Text(tab, 0x146c90);
-                      tab->SetText(kScript, PMString("return nil +"), kTrue);
+                      tab->SetText(kUIFieldOptionsTabsScript, PMString("return nil +"), kTrue);
                       Press(tab, 0x146c91);
                       error = Text(tab, 0x8cce5);
                       EXPECT_EQ(tab->GetSelectedIndex(kPresets), tab->GetListLength(kPresets) - 1) << "the user's own";
@@ -781,8 +781,8 @@ TEST_F(TBUIFieldOptionsTabsTest, AnEncipheredScriptIsShownAsStoredAndKept)
     Field("Name")->SetDrawCommands(script);
     ASSERT_EQ(Show("Name", kTBUIAppearancePanelWidgetID,
                    [&](ITBUIUtils* tab, IPMUnknown*) {
-                       EXPECT_EQ(tab->GetText(kScript), script);
-                       EXPECT_FALSE(tab->IsWidgetEnabled(kScript));
+                       EXPECT_EQ(tab->GetText(kUIFieldOptionsTabsScript), script);
+                       EXPECT_FALSE(tab->IsWidgetEnabled(kUIFieldOptionsTabsScript));
                        EXPECT_FALSE(tab->IsWidgetEnabled(kPresets));
                    }),
               kSuccess);

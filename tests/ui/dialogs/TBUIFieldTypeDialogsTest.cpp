@@ -13,6 +13,7 @@
 #include "ITBUIFieldFormatDlgData.h"
 #include "ITBUIUtils.h"
 #include "ITBUtils.h"
+#include "TBNumericOptions.h"
 #include "TBUIColumnHeaderRow.h"
 #include "TBUIID.h"
 #include "TBUITablularDataDialogObserver.h"

@@ -10,6 +10,7 @@
 #include "ITBUIUtils.h"
 #include "TBUIID.h"
 #include "UIHostTest.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"

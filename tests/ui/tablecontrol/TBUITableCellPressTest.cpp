@@ -50,7 +50,7 @@
 
 namespace {
 
-using Controller = ITBUITableController;
+using UITableCellPressController = ITBUITableController;
 constexpr uint32 kRange = ModifierKeys::kShift;
 constexpr uint32 kAlternate = ModifierKeys::kOptionAlt;
 constexpr uint32 kAdd = ModifierKeys::kCommand;
@@ -648,7 +648,7 @@ TEST_F(TBUITableCellPressTest, HeaderButtonsLoadTheirSavedViewOnlyWhenReleasedOn
     int32 x = 40;
     for (int32 i = 40; i < 584; ++i) {
         int32 index = -1;
-        if (fController->HitTestGlobal(fTable->ViewToGlobal(PMPoint(i, 10)), Controller::kTBUIHitConfigurationTab,
+        if (fController->HitTestGlobal(fTable->ViewToGlobal(PMPoint(i, 10)), UITableCellPressController::kTBUIHitConfigurationTab,
                                        &index) &&
             index == add) {
             x = i + 2;

@@ -60,7 +60,7 @@ namespace {
 // Apart from the helpers of the other tests built in the same unit.
 namespace rendering {
 
-std::string Rgb(const RealAGMColor& colour)
+std::string UITableRendererRgb(const RealAGMColor& colour)
 {
     return "rgb " + DisplayListNumber(ToDouble(colour.red)) + " " + DisplayListNumber(ToDouble(colour.green)) + " " +
            DisplayListNumber(ToDouble(colour.blue));
@@ -69,7 +69,7 @@ std::string Rgb(const RealAGMColor& colour)
 std::string Palette(int32 entry)
 {
     InterfacePtr<ITBUIInterfaceColors> palette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
-    return Rgb(palette->GetColor(entry));
+    return UITableRendererRgb(palette->GetColor(entry));
 }
 
 // The colour last set before the first `fill` at or after `from`.

@@ -25,9 +25,9 @@ using namespace cleansing_test;
 namespace cleansing_options_test {
 
 constexpr WidgetID kAdd{0xa425f};
-constexpr WidgetID kEdit{0xa425e};
+constexpr WidgetID kUICleansingOptionsDialogEdit{0xa425e};
 constexpr WidgetID kDelete{0xa4260};
-constexpr WidgetID kPreview{0xa4213};
+constexpr WidgetID kUICleansingOptionsDialogPreview{0xa4213};
 constexpr WidgetID kSave{0xa426e};
 constexpr WidgetID kLoad{0xe541a};
 
@@ -57,8 +57,8 @@ std::vector<std::string> Rows(ITBTableController* model)
 std::string Buttons(const OpenDialog& dialog)
 {
     std::string on;
-    const std::pair<WidgetID, const char*> buttons[] = {{kAdd, "add"},         {kEdit, "edit"}, {kDelete, "delete"},
-                                                        {kPreview, "preview"}, {kSave, "save"}, {kLoad, "load"}};
+    const std::pair<WidgetID, const char*> buttons[] = {{kAdd, "add"},         {kUICleansingOptionsDialogEdit, "edit"}, {kDelete, "delete"},
+                                                        {kUICleansingOptionsDialogPreview, "preview"}, {kSave, "save"}, {kLoad, "load"}};
     for (const auto& [id, name] : buttons)
         if (dialog.fUtils->IsWidgetEnabled(id)) on += std::string(on.empty() ? "" : " ") + name;
     return on;

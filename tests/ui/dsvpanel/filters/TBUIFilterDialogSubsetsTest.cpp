@@ -12,6 +12,7 @@
 #include "objectmodel/IUIDData.h"
 #include "objectmodel/Utils.h"
 #include "session/IApplication.h"
+#include "ui/IControlView.h"
 #include "ui/IDialogMgr.h"
 #include "ui/IWindow.h"
 

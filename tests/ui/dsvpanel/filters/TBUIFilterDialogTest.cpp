@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr WidgetID kAdd{0x8cc1f};
+constexpr WidgetID kUIFilterDialogAdd{0x8cc1f};
 constexpr WidgetID kRemove{0x8cc20};
 constexpr WidgetID kSaveAs{0x8cc3d};
 constexpr WidgetID kDelete{0x8cc3f};
@@ -121,12 +121,12 @@ TEST_F(TBUIFilterDialogTest, RowsLayTheDialogOutAndTheButtonsFollowTheCount)
         for (const Expected& e : rows) {
             if (e.fRows > 1) ASSERT_TRUE(Step(panel, "click 0x8cc1f")) << e.fRows;
             EXPECT_EQ(HeightOf(panel), e.fHeight) << e.fRows;
-            EXPECT_EQ(UtilsOf(panel)->IsWidgetEnabled(kAdd), e.fAdd) << e.fRows;
+            EXPECT_EQ(UtilsOf(panel)->IsWidgetEnabled(kUIFilterDialogAdd), e.fAdd) << e.fRows;
             EXPECT_EQ(UtilsOf(panel)->IsWidgetEnabled(kRemove), e.fRemove) << e.fRows;
             EXPECT_TRUE(UtilsOf(panel)->IsWidgetVisible(TBUIFilterDialogRows::FieldList(e.fRows - 1)));
             EXPECT_EQ(UtilsOf(panel)->IsWidgetVisible(kMatchAll), e.fRows >= 2);
         }
-        InterfacePtr<IControlView> add(UtilsOf(panel)->QueryWidget(kAdd));
+        InterfacePtr<IControlView> add(UtilsOf(panel)->QueryWidget(kUIFilterDialogAdd));
         EXPECT_EQ(add->GetFrame().Top(), 285);
         // A removed row keeps what it held and shows it again when the count rises.
         ASSERT_TRUE(Step(panel, "set 0x8cc38 \"kept\""));

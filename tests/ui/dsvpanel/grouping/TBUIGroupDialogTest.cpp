@@ -40,7 +40,7 @@ namespace {
 constexpr WidgetID kFields{0x8cc02};
 constexpr WidgetID kLevels{0x8cca6};
 constexpr WidgetID kAdd{0x8cca7};
-constexpr WidgetID kRemove{0x8cca8};
+constexpr WidgetID kUIGroupDialogRemove{0x8cca8};
 constexpr WidgetID kDisplayCheck{0x8ccd7};
 constexpr WidgetID kDisplayList{0x8ccd6};
 constexpr WidgetID kSortCheck{0xe5418};
@@ -272,7 +272,7 @@ TEST_F(TBUIGroupDialogTest, AddsLevelsUpToTheLimitAndRemovesOnlyThoseBelowTheLas
         Open([&](IPMUnknown* panel) {
             for (int32 i = 0; i < 3; ++i) {
                 Click(panel, kLevels, i + 1);
-                EXPECT_EQ(Enabled(panel, kRemove), c.fRemovable[i]) << names[i];
+                EXPECT_EQ(Enabled(panel, kUIGroupDialogRemove), c.fRemovable[i]) << names[i];
                 for (const WidgetID& id : kLevelControls)
                     EXPECT_EQ(Enabled(panel, id), c.fRemovable[i]) << names[i] << " " << id.Get();
                 Click(panel, kLevels, i + 1, true);
@@ -347,7 +347,7 @@ TEST_F(TBUIGroupDialogTest, TheSelectedLevelsOrderDisplayAndSortGoToTheWorkingCo
         Click(panel, kFields, FieldRow(panel, "Name"));
         ASSERT_TRUE(Step(panel, "click 0x8cca7"));
         EXPECT_EQ(copy->CountCriteria(), 3);
-        EXPECT_FALSE(Enabled(panel, kRemove));
+        EXPECT_FALSE(Enabled(panel, kUIGroupDialogRemove));
         ASSERT_TRUE(Step(panel, "check 0x146c8e"));
         ASSERT_TRUE(Step(panel, "ok"));
     });

@@ -43,7 +43,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using UIRulesDialogsLines = std::vector<std::string>;
 
 constexpr WidgetID kSetName{0x8cc97};
 
@@ -78,17 +78,17 @@ protected:
         UIHostTest::TearDown();
     }
 
-    Lines SetNames() const
+    UIRulesDialogsLines SetNames() const
     {
         K2Vector<WideString> names;
         fSets->GetRuleSets(names, nullptr);
-        Lines out;
+        UIRulesDialogsLines out;
         for (const WideString& name : names) out.push_back(PMString(name).GetUTF8String());
         return out;
     }
-    static Lines Alerts()
+    static UIRulesDialogsLines Alerts()
     {
-        Lines texts;
+        UIRulesDialogsLines texts;
         for (const UserEvent& alert : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
             texts.push_back(alert.fText.GetUTF8String());
         return texts;
@@ -142,7 +142,7 @@ TEST_F(TBUIRulesDialogsTest, ARuleSetNameIsRefusedWhenBlankOrTakenAndStoredAsTyp
         EXPECT_EQ(named.fShown, c.fOpened) << "the name handed in";
         EXPECT_EQ(named.fRefused, c.fRefused) << c.fOpened << " -> " << c.fTyped;
         if (c.fRefused) {
-            EXPECT_EQ(Alerts(), Lines{"Enter a name that no other rule set has."}) << c.fTyped;
+            EXPECT_EQ(Alerts(), UIRulesDialogsLines{"Enter a name that no other rule set has."}) << c.fTyped;
             EXPECT_EQ(named.fFocus, kSetName) << c.fTyped;
         } else {
             EXPECT_TRUE(Alerts().empty()) << c.fTyped << HeadlessUser::Get().Dump();
@@ -151,7 +151,7 @@ TEST_F(TBUIRulesDialogsTest, ARuleSetNameIsRefusedWhenBlankOrTakenAndStoredAsTyp
     // Created "Set B " (its trailing space kept), duplicated Set A as Set C and renamed Set C
     // to Set D; "set a" is a name of its own to the dialog, which the rule sets, ignoring
     // case, give to Set A.
-    EXPECT_EQ(SetNames(), (Lines{"Set A", "Set B ", "Set D"}));
+    EXPECT_EQ(SetNames(), (UIRulesDialogsLines{"Set A", "Set B ", "Set D"}));
     K2Vector<WideString> rules;
     fSets->GetRules(WideString("Set D"), rules, nullptr);
     EXPECT_EQ(rules.size(), 1u) << "the duplicate keeps the rules";
@@ -222,12 +222,12 @@ protected:
 
     struct Shown {
         std::string fName, fSource, fStatus;
-        Lines fTraits;
+        UIRulesDialogsLines fTraits;
         bool fTablesShown = false;
         PMRect fDialog, fOK;
-        std::vector<Lines> fDrawn;
+        std::vector<UIRulesDialogsLines> fDrawn;
         // A row of a second record set, drawn by the same renderer.
-        Lines fOddDrawn;
+        UIRulesDialogsLines fOddDrawn;
     };
     Shown Inspect()
     {
@@ -269,13 +269,13 @@ protected:
         EXPECT_TRUE(opened);
         return shown;
     }
-    static bool Has(const Lines& calls, const std::string& start)
+    static bool Has(const UIRulesDialogsLines& calls, const std::string& start)
     {
         for (const std::string& call : calls)
             if (call.rfind(start, 0) == 0) return true;
         return false;
     }
-    static std::string Ground(const Lines& calls)
+    static std::string Ground(const UIRulesDialogsLines& calls)
     {
         for (const std::string& call : calls)
             if (call.rfind("rgb", 0) == 0) return call;
@@ -293,7 +293,7 @@ TEST_F(TBUIRuleInfoDialogTest, APlacedRuleShowsItsRecordSetsShadedInTurnAndItsSt
     const Shown shown = Inspect();
     EXPECT_EQ(shown.fName, "Card");
     EXPECT_EQ(shown.fSource, "Catalogue");
-    EXPECT_EQ(shown.fTraits, (Lines{"Record Key=TB-100", "Record Key=TB-200"}));
+    EXPECT_EQ(shown.fTraits, (UIRulesDialogsLines{"Record Key=TB-100", "Record Key=TB-200"}));
     // The status the model computes for the rule's records, in words.
     EXPECT_EQ(shown.fStatus,
               TBUIFormattingRuleInfoDialogController::StatusText(

@@ -43,7 +43,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using UIFormattingRuleDialogLines = std::vector<std::string>;
 
 constexpr WidgetID kName{0xe54c6};
 constexpr WidgetID kSources{0xe54f2};
@@ -81,10 +81,10 @@ struct RuleDialog {
         return widgets->FindWidget(kSelectableDialogSelectionListWidgetID);
     }
     // The names the panel list shows, in order.
-    Lines Names() const
+    UIFormattingRuleDialogLines Names() const
     {
         InterfacePtr<ITreeViewMgr>(Tree(), IID_ITREEVIEWMGR)->RefreshTree();
-        Lines names;
+        UIFormattingRuleDialogLines names;
         InterfacePtr<IPanelControlData> rows(Tree(), IID_IPANELCONTROLDATA);
         for (int32 i = 0; i < rows->Length(); ++i) {
             InterfacePtr<IPanelControlData> row(rows->GetWidget(i), IID_IPANELCONTROLDATA);
@@ -102,9 +102,9 @@ struct RuleDialog {
         tree->DeselectAll(kTrue, kFalse);
         tree->Select(IntNodeID::Make(index), kTrue, kTrue);
     }
-    Lines Items(ITBUIUtils* utils, const WidgetID& list) const
+    UIFormattingRuleDialogLines Items(ITBUIUtils* utils, const WidgetID& list) const
     {
-        Lines items;
+        UIFormattingRuleDialogLines items;
         for (int32 i = 0; i < utils->GetListLength(list); ++i)
             items.push_back(utils->GetListString(list, i).GetUTF8String());
         return items;
@@ -184,9 +184,9 @@ protected:
         return result;
     }
 
-    static Lines Alerts()
+    static UIFormattingRuleDialogLines Alerts()
     {
-        Lines texts;
+        UIFormattingRuleDialogLines texts;
         for (const UserEvent& alert : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
             texts.push_back(alert.fText.GetUTF8String());
         return texts;
@@ -222,7 +222,7 @@ TEST_F(TBUIFormattingRuleDialogTest, TheNameMustBeGivenAndNotAnotherRules)
         });
         if (*c.fAlert) {
             EXPECT_TRUE(refused) << c.fTyped;
-            EXPECT_EQ(Alerts(), Lines{c.fAlert}) << c.fTyped;
+            EXPECT_EQ(Alerts(), UIFormattingRuleDialogLines{c.fAlert}) << c.fTyped;
             EXPECT_EQ(focus, kName) << c.fTyped;
             EXPECT_EQ(result, 2) << "cancelled";
         } else {
@@ -241,7 +241,7 @@ TEST_F(TBUIFormattingRuleDialogTest, APanelChosenInTheListIsShownAndReset)
         "Price",
         [](const RuleDialog& dialog) {
             EXPECT_EQ(dialog.Names(),
-                      (Lines{"General", "Record", "Filters", "Post-processing", "Update Options", "Metadata"}));
+                      (UIFormattingRuleDialogLines{"General", "Record", "Filters", "Post-processing", "Update Options", "Metadata"}));
             EXPECT_EQ(dialog.Switcher()->GetCurrentPanelWidgetID(), kTBUIFormattingRuleGeneralPanelWidgetID);
             ITBUIUtils* filters = dialog.Show(kFiltersPanel);
             Type(filters, 0xe54e2, "typed");
@@ -301,7 +301,7 @@ TEST_F(TBUIFormattingRuleDialogTest, WithoutPanelsTheDataSourcesFollowAPlacehold
     EXPECT_EQ(proposed.GetUTF8String(), "-");
     const int32 before = UndoSteps();
     Edit("Price", [](const RuleDialog& dialog) {
-        EXPECT_EQ(dialog.Items(dialog.Frame(), kSources), (Lines{"-", "Alpha", "Zeta"}));
+        EXPECT_EQ(dialog.Items(dialog.Frame(), kSources), (UIFormattingRuleDialogLines{"-", "Alpha", "Zeta"}));
         EXPECT_EQ(dialog.Frame()->GetSelectedIndex(kSources), -1) << "the placeholder cannot be chosen";
         // Its filters offer no field: no filter can be added.
         ITBUIUtils* filters = dialog.Show(kFiltersPanel);
@@ -322,7 +322,7 @@ TEST_F(TBUIFormattingRuleDialogTest, TheDataSourceWithMostViewsIsProposedAndAMis
     ASSERT_TRUE(MakeView(second, "Two").GetDataBase());
     ASSERT_TRUE(MakeView(second, "Three").GetDataBase());
     Edit("Price", [](const RuleDialog& dialog) {
-        EXPECT_EQ(dialog.Items(dialog.Frame(), kSources), (Lines{"First", "Second", "Third"}));
+        EXPECT_EQ(dialog.Items(dialog.Frame(), kSources), (UIFormattingRuleDialogLines{"First", "Second", "Third"}));
         EXPECT_EQ(dialog.Frame()->GetSelectedString(kSources).GetUTF8String(), "Second");
         dialog.Frame()->SelectIndex(kSources, 0, kTrue, kTrue);
     });
@@ -332,7 +332,7 @@ TEST_F(TBUIFormattingRuleDialogTest, TheDataSourceWithMostViewsIsProposedAndAMis
     ASSERT_EQ(Settings()->ProcessSetDefaultDataSourceCmd(WideString("Gone")), kSuccess);
     const int32 before = UndoSteps();
     Edit("Price", [](const RuleDialog& dialog) {
-        EXPECT_EQ(dialog.Items(dialog.Frame(), kSources), (Lines{"First", "Second", "Third", "Gone"}));
+        EXPECT_EQ(dialog.Items(dialog.Frame(), kSources), (UIFormattingRuleDialogLines{"First", "Second", "Third", "Gone"}));
         EXPECT_EQ(dialog.Frame()->GetSelectedString(kSources).GetUTF8String(), "Gone");
     });
     EXPECT_EQ(UndoSteps(), before + 1) << "the rule's update alone";
@@ -348,7 +348,7 @@ TEST_F(TBUIFormattingRuleDialogTest, TheFrontPanelsDataSourceIsProposed)
     UIDRef front;
     ASSERT_TRUE(Utils<ITBUIPanelUtilities>()->GetFrontDSVUIDRef(front));
     Edit("Price", [](const RuleDialog& dialog) {
-        EXPECT_EQ(dialog.Items(dialog.Frame(), kSources), (Lines{"First", "Second"}));
+        EXPECT_EQ(dialog.Items(dialog.Frame(), kSources), (UIFormattingRuleDialogLines{"First", "Second"}));
         EXPECT_EQ(dialog.Frame()->GetSelectedString(kSources).GetUTF8String(), "First") << "over more views";
     });
     EXPECT_EQ(Settings()->GetDefaultDataSource(), WideString("First"));
@@ -407,7 +407,7 @@ TEST_F(TBUIFormattingRuleDialogTest, AFunctionRulesScriptIsStoredADidizEdoruriRu
                    [](const RuleDialog& dialog) {
                        EXPECT_FALSE(dialog.Switcher()->IsDialogPanelOffered(kPostPanel));
                        EXPECT_FALSE(dialog.Switcher()->SwitchDialogPanelByID(kPostPanel));
-                       EXPECT_EQ(dialog.Names(), (Lines{"General", "Record", "Filters", "Update Options", "Metadata"}));
+                       EXPECT_EQ(dialog.Names(), (UIFormattingRuleDialogLines{"General", "Record", "Filters", "Update Options", "Metadata"}));
                        ITBUIUtils* record = dialog.Show(kRecordPanel);
                        EXPECT_FALSE(record->IsWidgetVisible(WidgetID(0xe54d9)));
                        EXPECT_EQ(record->GetText(WidgetID(0xe54ff)).GetUTF8String(), "old");
@@ -451,7 +451,7 @@ TEST_F(TBUIFormattingRuleDialogTest, FiltersAreAddedOnceByFieldOperatorAndValue)
                    [](const RuleDialog& dialog) {
                        ITBUIUtils* filters = dialog.Show(kFiltersPanel);
                        const WidgetID fields(0xe54e0), operators(0xe54e1), value(0xe54e2), add(0xe54e8);
-                       EXPECT_EQ(dialog.Items(filters, fields), (Lines{"Code", "Name", "Price"}));
+                       EXPECT_EQ(dialog.Items(filters, fields), (UIFormattingRuleDialogLines{"Code", "Name", "Price"}));
                        EXPECT_EQ(filters->GetSelectedIndex(fields), -1);
                        EXPECT_FALSE(filters->IsWidgetEnabled(add)) << "no field, no operator";
                        filters->SelectIndex(fields, 1, kTrue, kTrue);
@@ -512,18 +512,18 @@ TEST_F(TBUIFormattingRuleDialogTest, SelectedFiltersAreRemovedAndAnotherSourceRe
 
                        filters->SelectIndex(WidgetID(0xe54e0), 0, kTrue, kTrue);
                        dialog.Frame()->SelectString(kSources, PMString("Outlet"), kTrue, kTrue);
-                       EXPECT_EQ(dialog.Items(filters, WidgetID(0xe54e0)), (Lines{"Brand", "Colour", "Sku"}));
+                       EXPECT_EQ(dialog.Items(filters, WidgetID(0xe54e0)), (UIFormattingRuleDialogLines{"Brand", "Colour", "Sku"}));
                        EXPECT_EQ(filters->GetSelectedIndex(WidgetID(0xe54e0)), -1) << "none chosen";
                    }),
               0);
-    Lines left;
+    UIFormattingRuleDialogLines left;
     for (int32 i = 0; i < price->GetFilterCount(); ++i) {
         WideString field, value;
         ITBDSVFilter::eOperand op;
         price->GetNthFilter(i, field, op, value);
         left.push_back(PMString(field).GetUTF8String());
     }
-    EXPECT_EQ(left, (Lines{"B", "D"}));
+    EXPECT_EQ(left, (UIFormattingRuleDialogLines{"B", "D"}));
 }
 
 // ---- The post-processing, update options and metadata panels.

@@ -16,7 +16,7 @@
 
 namespace {
 
-InterfaceFactory*& TestFactoryList()
+InterfaceFactory*& DndTestPlugInTestFactoryList()
 {
     static InterfaceFactory* head = nullptr;
     return head;
@@ -58,10 +58,10 @@ public:
     }
 };
 
-TZ_DEFINE_IMPLEMENTATION_(TestFactoryList, DragWatchObserver, kDragWatchImpl, nullptr)
-TZ_DEFINE_IMPLEMENTATION_(TestFactoryList, ListPageItemsSource, kListPageItemsSourceImpl, nullptr)
+TZ_DEFINE_IMPLEMENTATION_(DndTestPlugInTestFactoryList, DragWatchObserver, kDragWatchImpl, nullptr)
+TZ_DEFINE_IMPLEMENTATION_(DndTestPlugInTestFactoryList, ListPageItemsSource, kListPageItemsSourceImpl, nullptr)
 
-const PlugInResources& Resources()
+const PlugInResources& DndTestPlugInResources()
 {
     static const PlugInResources resources = [] {
         PlugInResources r;
@@ -77,9 +77,9 @@ const PlugInResources& Resources()
     return resources;
 }
 
-class TestPlugIn : public PlugIn {
+class DndTestPlugInTestPlugIn : public PlugIn {
 public:
-    TestPlugIn() : PlugIn(&Resources, &TestFactoryList) {}
+    DndTestPlugInTestPlugIn() : PlugIn(&DndTestPlugInResources, &DndTestPlugInTestFactoryList) {}
 };
 
 IObserver*& Watching()
@@ -92,7 +92,7 @@ IObserver*& Watching()
 
 PlugIn* DndTestPlugIn()
 {
-    static TestPlugIn plugIn;
+    static DndTestPlugInTestPlugIn plugIn;
     return &plugIn;
 }
 

@@ -31,7 +31,7 @@
 
 namespace {
 
-using DragResult = IDragDropController::DragResult;
+using UITableGeometryDropDragResult = IDragDropController::DragResult;
 
 std::string FileBytes(const std::filesystem::path& path)
 {
@@ -57,13 +57,13 @@ protected:
         fWide = builder.GetFrame(1);
     }
     // `frame` selected on the layout and dragged onto row `row` of panel 1, `keys` held.
-    DragResult DropFrame(const UIDRef& frame, int32 row, uint32 keys = 0)
+    UITableGeometryDropDragResult DropFrame(const UIDRef& frame, int32 row, uint32 keys = 0)
     {
         Utils<ISelectionUtils>()->SelectItems(UIDList(frame));
         InterfacePtr<IPMUnknown> layout(DrawingUtils::QueryLayoutSelectionDragSource());
         InterfacePtr<IDragDropController> controller(GetExecutionContextSession(), IID_IDRAGDROPCONTROLLER);
         HeadlessUser::Get().SetModifierKeys(keys);
-        const DragResult result = controller->RunDrag(layout, PMPoint(0, 0), "layout", fFirst.fTable,
+        const UITableGeometryDropDragResult result = controller->RunDrag(layout, PMPoint(0, 0), "layout", fFirst.fTable,
                                                       fFirst.fTable->ViewToGlobal(PMPoint(60, RowY(fFirst, row))),
                                                       "panel");
         HeadlessUser::Get().SetModifierKeys(0);
@@ -132,7 +132,7 @@ TEST_F(TBUITableGeometryDropTest, ARecordsGeometryIsAOneAssetLibraryAtItsAssetFi
     ASSERT_EQ(IndexOf(fFirst, "TB-100"), 0);
     const IDFile file = AssetFile("TB-100");
     const int32 steps = Steps();
-    ASSERT_EQ(DropFrame(fBox, 0), DragResult::kDropped) << Joined(RecordLines(UserEventKind::kDrag));
+    ASSERT_EQ(DropFrame(fBox, 0), UITableGeometryDropDragResult::kDropped) << Joined(RecordLines(UserEventKind::kDrag));
     PMString name;
     FileUtils::GetFileName(file, name);
     EXPECT_EQ(Library(file), "\"" + std::string(name.GetUTF8String()) + "\" marked");
@@ -146,11 +146,11 @@ TEST_F(TBUITableGeometryDropTest, ARecordsGeometryIsAOneAssetLibraryAtItsAssetFi
     // Again: "No" keeps what is stored, "Yes" replaces it.
     const std::string stored = FileBytes(file.GetPath());
     HeadlessUser::Get().QueueAlertAnswer(2);
-    ASSERT_EQ(DropFrame(fWide, 0), DragResult::kDropped);
+    ASSERT_EQ(DropFrame(fWide, 0), UITableGeometryDropDragResult::kDropped);
     EXPECT_EQ(FileBytes(file.GetPath()), stored);
     EXPECT_EQ(chair->HasGeometry(), 1);
     HeadlessUser::Get().QueueAlertAnswer(1);
-    ASSERT_EQ(DropFrame(fWide, 0), DragResult::kDropped);
+    ASSERT_EQ(DropFrame(fWide, 0), UITableGeometryDropDragResult::kDropped);
     EXPECT_NE(FileBytes(file.GetPath()), stored);
     EXPECT_EQ(Library(file), "\"" + std::string(name.GetUTF8String()) + "\" marked");
     bool asked = false;
@@ -167,7 +167,7 @@ TEST_F(TBUITableGeometryDropTest, ARecordsGeometryIsAOneAssetLibraryAtItsAssetFi
     InterfacePtr<IPMUnknown> layout(DrawingUtils::QueryFrontLayoutView());
     ASSERT_EQ(controller->RunDrag(fFirst.fTable, fFirst.fTable->ViewToGlobal(PMPoint(60, RowY(fFirst, 0))), "panel",
                                   layout, to, "page 2"),
-              DragResult::kDropped);
+              UITableGeometryDropDragResult::kDropped);
     const std::string dump = DocumentDumper::Dump(fDocument.GetDataBase());
     size_t wide = 0;
     for (size_t at = dump.find("Wide box"); at != std::string::npos; at = dump.find("Wide box", at + 1)) ++wide;
@@ -179,7 +179,7 @@ TEST_F(TBUITableGeometryDropTest, AFailingFlagCommandRemovesTheNewFileAndSetsNoF
     const IDFile file = AssetFile("TB-101");
     {
         FailingCommand refuse(kTBSetRecordsLibraryStatusCmdBoss, 1);
-        EXPECT_EQ(DropFrame(fBox, 1), DragResult::kDropFailed);
+        EXPECT_EQ(DropFrame(fBox, 1), UITableGeometryDropDragResult::kDropFailed);
         EXPECT_EQ(refuse.Seen(), 1);
     }
     EXPECT_FALSE(std::filesystem::exists(file.GetPath()));
@@ -199,7 +199,7 @@ TEST_F(TBUITableGeometryDropTest, AGroupsGeometryIsNamedByItsPathAndShiftCopiesI
     ASSERT_TRUE(group->GetGeometryFile(project, file, 1));
     EXPECT_EQ(file.GetPath().parent_path().filename(), "Living");
 
-    ASSERT_EQ(DropFrame(fBox, living), DragResult::kDropped) << Joined(RecordLines(UserEventKind::kDrag));
+    ASSERT_EQ(DropFrame(fBox, living), UITableGeometryDropDragResult::kDropped) << Joined(RecordLines(UserEventKind::kDrag));
     EXPECT_EQ(Library(file), "\"Living\" marked");
     EXPECT_EQ(group->HasGeometry(), 1);
     EXPECT_FALSE(std::filesystem::exists(AssetFile("TB-100").GetPath())) << "without Shift the records keep theirs";
@@ -211,7 +211,7 @@ TEST_F(TBUITableGeometryDropTest, AGroupsGeometryIsNamedByItsPathAndShiftCopiesI
 
     // With Shift (and "Yes" to replacing): the group's records get it too.
     HeadlessUser::Get().QueueAlertAnswer(1);
-    ASSERT_EQ(DropFrame(fWide, living, ModifierKeys::kShift), DragResult::kDropped);
+    ASSERT_EQ(DropFrame(fWide, living, ModifierKeys::kShift), UITableGeometryDropDragResult::kDropped);
     EXPECT_TRUE(std::filesystem::exists(AssetFile("TB-100").GetPath()));
     EXPECT_TRUE(std::filesystem::exists(AssetFile("TB-101").GetPath()));
     EXPECT_FALSE(std::filesystem::exists(AssetFile("TB-102").GetPath())) << "a record of another group";
@@ -225,7 +225,7 @@ TEST_F(TBUITableGeometryDropTest, ANestedGroupsAssetIsNamedByTheWholePath)
     fFirst.fModel->Expand(living, 0);
     const int32 chair = GroupIndex("Chair");
     ASSERT_GT(chair, living);
-    ASSERT_EQ(DropFrame(fBox, chair), DragResult::kDropped);
+    ASSERT_EQ(DropFrame(fBox, chair), UITableGeometryDropDragResult::kDropped);
     auto* group = static_cast<TBGroupRow*>(fFirst.fModel->GetRow(chair));
     InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
     IDFile file;
