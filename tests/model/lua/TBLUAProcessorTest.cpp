@@ -194,7 +194,7 @@ end
 function SaveRecords(options, ds, records) given[#given + 1] = ds given[#given + 1] = records end
 function CanResolveAssetURI(field, uri) return next(given) ~= nil end)");
     for (const char* mode : {"go", "boom"}) {
-        Options options{Text("Mode", mode)};
+        Options options{LUAProcessorText("Mode", mode)};
         PMString error;
         Synchronize(options, error);
         EXPECT_FALSE(fProcessor->CanResolveImageURI(PMString("x"), nullptr)) << mode;
