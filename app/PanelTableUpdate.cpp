@@ -8,12 +8,18 @@
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBTableAttributeUtils.h"
+#include "ITBTablePopulationData.h"
+#include "ITBTabularData.h"
 #include "ITBUserDataProviderData.h"
 #include "ITBUtils.h"
 #include "TBApplyRulesPrefs.h"
+#include "TBRefCountedPtr.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommandSequence.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "tables/ITableColumnWidths.h"
 #include "tables/ITableModel.h"
 #include "testing/DocumentDumper.h"
 
@@ -93,7 +99,14 @@ bool PanelUpdateDocument(const UIDRef& document, std::ostream& out)
     const bool16 asked = dataOptions->GetUpdateTablesStructureForTabularFields();
     dataOptions->SetUpdateTablesStructureForTabularFields(kTrue);
     PMString error;
-    if (sizes && sizes->RefreshTabularData(catalogue, cushion, error) != 0) {
+    int32 status = 1;
+    if (sizes && sizes->RefreshTabularData(catalogue, cushion, error) == 0) {
+        // The update reads the data read here: it gets the heading the placement gave it.
+        TBRefCountedPtr<ITBTabularData> data(sizes->QueryTabularData(catalogue, cushion, status, error, 0), kFalse);
+        if (data && status == 0) MarkSizesHeading(data.get());
+        else status = 1;
+    }
+    if (sizes && status != 0) {
         out << "The sizes table's data could not be read again: " << error.GetUTF8String() << "\n";
         dataOptions->SetUpdateTablesStructureForTabularFields(asked);
         return false;
@@ -104,14 +117,42 @@ bool PanelUpdateDocument(const UIDRef& document, std::ostream& out)
     return true;
 }
 
+// A table placed from its field is made anew by the updates (strategy 2), which leaves its cells
+// to the field-by-field walk and so never applies its column options: this one is filled in
+// place (strategy 1), its rows, widths and collapsing done again by each update.
+bool PanelFillSizesInPlace(const UIDRef& table)
+{
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    Utils<ITBTableAttributeUtils> attributes;
+    InterfacePtr<ITBTablePopulationData> population(model && attributes ? attributes->QueryTablePopulationData(model)
+                                                                        : nullptr);
+    if (!population) return false;
+    population->GetTabularFieldSettings().fUpdateStrategy = ITBTablePopulationData::kPopulateRows;
+    // The table's width follows its columns, up to the width it was placed at: a column that
+    // fits its text keeps the width of its text, not what a fixed table would leave it.
+    InterfacePtr<ITableColumnWidths> widths(model, IID_ITABLECOLUMNWIDTHS);
+    if (!widths) return false;
+    ITBTablePopulationData::TableSettings& size = population->GetTableSettings();
+    size.fFixedWidth = kFalse;
+    size.fMinWidth = 0;
+    size.fMaxWidth = 0;
+    for (int32 c = 0; c < model->GetTotalCols().count; ++c) size.fMaxWidth += widths->GetColumnWidth(c);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    sequence->SetName(PMString("Fill Sizes In Place", PMString::kDontTranslateDuringCall));
+    const bool16 assigned = population->Assign(model);
+    CmdUtils::EndCommandSequence(sequence);
+    return assigned;
+}
+
 }  // namespace
 
 bool PlaceUpdatedSizesTable(const std::filesystem::path& example, const PanelFrontDocument& front, UIDRef& table,
                             std::string& dump, std::ostream& out)
 {
     std::ostringstream placing;
-    if (!PlaceSizesTable(example, front.fStory, placing, &table) || !table.GetDataBase()) {
-        out << placing.str();
+    if (!PlaceSizesTable(example, front.fStory, placing, &table) || !table.GetDataBase() ||
+        !PanelFillSizesInPlace(table)) {
+        out << placing.str() << "The sizes table could not be set to be filled in place by the updates.\n";
         return false;
     }
     if (!PanelUpdateDocument(front.fDocument, out)) return false;

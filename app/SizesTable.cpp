@@ -57,6 +57,13 @@ void PrintTable(ITBTabularData* table, std::ostream& out)
 
 }  // namespace
 
+void MarkSizesHeading(ITBTabularData* table)
+{
+    if (!table || table->RowCount() == 0) return;
+    for (int32 c = 0; c < table->ColCount(); ++c)
+        if (ITBTabularData::ICell* cell = table->GetCell(0, c)) cell->AddState(ITBTabularData::kCellHeader);
+}
+
 bool PlaceSizesTable(const std::filesystem::path& example, const UIDRef& story, std::ostream& out, UIDRef* placedTable)
 {
     std::ifstream in(example / "sizes.csv");
@@ -89,8 +96,7 @@ bool PlaceSizesTable(const std::filesystem::path& example, const UIDRef& story, 
         out << "The sizes table could not be built: " << error.GetUTF8String() << "\n";
         return false;
     }
-    // The first row names the columns: it becomes the placed table's header row.
-    for (int32 c = 0; c < table->ColCount(); ++c) table->GetCell(0, c)->AddState(ITBTabularData::kCellHeader);
+    MarkSizesHeading(table.get());
     PrintTable(table.get(), out);
     const ITBTabularData::ICell* price = table->GetCellByID(SizeText("Price"), SizeText("45 x 45 cm"));
     out << "  The cell " << (price ? price->GetCommand().GetUTF8String() : std::string("(not found)")) << " holds "

@@ -5,6 +5,8 @@
 
 #include "base/UID.h"
 
+class ITBTabularData;
+
 #include <filesystem>
 #include <iosfwd>
 
@@ -14,3 +16,6 @@
 // `placedTable` (when given) receives the placed table.
 bool PlaceSizesTable(const std::filesystem::path& example, const UIDRef& story, std::ostream& out,
                      UIDRef* placedTable = nullptr);
+// The sizes' first row names the columns. Delimited text has no header rows of its own, so the
+// mark goes on the table each time its data is read: placed, or read again for an update.
+void MarkSizesHeading(ITBTabularData* table);

@@ -51,6 +51,7 @@
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "tables/ITableColumnWidths.h"
 #include "tables/ITableModel.h"
 #include "text/ILanguage.h"
 #include "text/ITextModel.h"
@@ -704,6 +705,64 @@ TEST_F(TBUpdateDocumentTablesTest, RepopulationIsPartOfTheRunsUndoStep)
     EXPECT_EQ(Cells(), "S|||10|||M|||12|||");
     ASSERT_EQ(History()->Redo(fDocument), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), after);
+}
+
+// A table filled in place keeps its heading row as long as the data marks it, and the update
+// applies what the column options of the placed table ask: column 0 as wide as its widest text
+// (12-point "Large", 30 points; the heading "Size" is narrower), the empty column 1 deleted. The
+// table's width follows its columns, so the fitted width is not spread out to a fixed width.
+TEST_F(TBUpdateDocumentTablesTest, RepopulationKeepsTheHeadingRowAndAppliesTheTablesColumnOptions)
+{
+    SetSizes("Size,Note\nS,\nM,\n");
+    Build({{{"k1", "14.00"}}});
+    ITBRecord* record = fProject->FindRecord(Text("k1"));
+    // Read with its first row marked as the heading, as the data's own reader would.
+    auto readSizes = [&]() -> ITBTabularData* {
+        int32 status = 1;
+        PMString error;
+        ITBTabularData* data = fSizes->QueryTabularData(fProject, record, status, error, 1);
+        EXPECT_TRUE(data && status == 0) << error.GetUTF8String();
+        if (data)
+            for (int32 c = 0; c < data->ColCount(); ++c) data->GetCell(0, c)->AddState(ITBTabularData::kCellHeader);
+        return data;
+    };
+    InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
+    TBRefCountedPtr<ITBTabularData> data(readSizes(), kFalse);
+    ASSERT_TRUE(data);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    fTable = InterfacePtr<ITableModel>(data->QueryNewTable(story.get(), story->TotalLength() - 1));
+    ASSERT_TRUE(fTable);
+    int32 populated = 0;
+    ASSERT_EQ(data->PopulateTable(fTable.get(), nullptr, 1, populated), 0);
+    Utils<ITBTableAttributeUtils> attributes;
+    InterfacePtr<ITBTablePopulationData> population(attributes->QueryTablePopulationData(fTable.get()));
+    ASSERT_TRUE(population);
+    population->GetTabularFieldSettings().fUpdateStrategy = ITBTablePopulationData::kPopulateRows;
+    population->GetTableSettings().fFixedWidth = kFalse;
+    population->GetTableSettings().fMaxWidth = 1000;
+    ASSERT_TRUE(population->Assign(fTable.get()));
+    ASSERT_EQ(attributes->SetWidthOption(fTable.get(), 0, TBTableColumnOptions::eColumnWidthFitToText), kSuccess);
+    ASSERT_EQ(attributes->SetMinWidthColumnOption(fTable.get(), 0, 10), kSuccess);
+    ASSERT_EQ(attributes->SetMaxWidthColumnOption(fTable.get(), 0, 150), kSuccess);
+    ASSERT_EQ(attributes->SetDeleteOption(fTable.get(), 1, TBTableColumnOptions::eColumnDeleteIfCellsEmpty), kSuccess);
+    CmdUtils::EndCommandSequence(sequence);
+    ASSERT_EQ(fTable->GetTotalCols().count, 2) << "placing applies no options yet";
+    ASSERT_NO_FATAL_FAILURE(AskForTableUpdates(true));
+
+    SetSizes("Size,Note\nS,\nLarge,\n");
+    TBRefCountedPtr<ITBTabularData> again(readSizes(), kFalse);
+    ASSERT_TRUE(again);
+    TBUpdateDocumentStats stats;
+    TBUpdateDocumentTagProcessor processor(&stats);
+    Run(processor);
+
+    EXPECT_EQ(Cells(), "Size|||S|||Large|||");
+    EXPECT_EQ(fTable->GetHeaderRows().count, 1);
+    EXPECT_EQ(fTable->GetBodyRows().count, 2);
+    ASSERT_EQ(fTable->GetTotalCols().count, 1);
+    InterfacePtr<ITableColumnWidths> widths(fTable, IID_ITABLECOLUMNWIDTHS);
+    ASSERT_TRUE(widths);
+    EXPECT_NEAR(ToDouble(widths->GetColumnWidth(0)), 30.0, 1e-6);
 }
 
 TEST_F(TBUpdateDocumentTablesTest, TheCheckComparesAPlacedTablesCellsAndAnUpdateFillsThemAgain)
