@@ -715,7 +715,7 @@ TEST_F(TBUpdateDocumentTablesTest, RepopulationKeepsTheHeadingRowAndAppliesTheTa
 {
     SetSizes("Size,Note\nS,\nM,\n");
     Build({{{"k1", "14.00"}}});
-    ITBRecord* record = fProject->FindRecord(Text("k1"));
+    ITBRecord* record = fProject->FindRecord(UpdateDocumentTagProcessorText("k1"));
     // Read with its first row marked as the heading, as the data's own reader would.
     auto readSizes = [&]() -> ITBTabularData* {
         int32 status = 1;
