@@ -7,6 +7,7 @@
 #include "VersionsDemo.h"
 
 #include "ITBLayoutUtils.h"
+#include "ITBPaginationOptions.h"
 #include "ITBTableController.h"
 #include "ITBVersionData.h"
 #include "TBUIID.h"
@@ -199,7 +200,13 @@ int RunVersionsJob(const std::filesystem::path& example, const JobOptions& optio
     if (!host->IsRunning()) return 1;
     host->RunIdle();
     const std::filesystem::path copy = UseSandboxWorkspaceWith(csv, "versions.csv", out);
-    if (copy.empty() || !MakeVersionsDataSource(example, copy.parent_path(), out).GetDataBase()) return 1;
+    const UIDRef project = copy.empty() ? UIDRef::gNull : MakeVersionsDataSource(example, copy.parent_path(), out);
+    if (!project.GetDataBase()) return 1;
+    {
+        // The versions' frames are paginated by the data source's rules, as the example's are.
+        InterfacePtr<ITBPaginationOptions> pagination(project, IID_ITBPAGINATIONOPTIONS);
+        if (pagination) pagination->SetPaginationType(static_cast<ITBPaginationOptions::ePaginationType>(1));
+    }
     out << "Data source \"" << kMarketVersions << "\" made from versions.csv\n";
     const UIDRef document = MakeVersionsDocument(versionsOptions, out);
     if (!document.GetDataBase()) return 1;
@@ -244,8 +251,8 @@ int RunVersionsJob(const std::filesystem::path& example, const JobOptions& optio
     bool written = true;
     if (!pictures.fPNG.empty()) {
         std::string error;
-        // Three times the screen's size, as the panel job writes its picture: a picture to read.
-        written = WindowPicture::WritePNG(VersionsPanelWidget(kTBUIVersionsPanelWidgetID), pictures.fPNG, error, 3);
+        // Twice the screen's size: at three times the cell borders read as letters.
+        written = WindowPicture::WritePNG(VersionsPanelWidget(kTBUIVersionsTableWidgetID), pictures.fPNG, error, 2);
         if (written)
             out << "The versions panel's picture: " << pictures.fPNG.string() << "\n";
         else
