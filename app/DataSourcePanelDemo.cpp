@@ -377,8 +377,8 @@ void PrintMenuTree(const HeadlessUser::LineRun& run, std::ostream& out)
     if (menus) out << "Menus after line " << run.fLine << ":\n" << menus->Dump();
 }
 
-// What a dialog showed as the job's user left it: after its script line when it stays open,
-// and as it closes, with the button that closed it.
+}  // namespace
+
 void PrintDialogShown(IDialog* dialog, ScriptedDialogUser::DialogMoment moment, const std::string& shown,
                       std::ostream& out)
 {
@@ -397,6 +397,8 @@ void PrintDialogShown(IDialog* dialog, ScriptedDialogUser::DialogMoment moment, 
     }
     out << shown;
 }
+
+namespace {
 
 // How many pointer lines the user's record holds from its entry `from` on.
 int32 CountPointerSteps(size_t from)

@@ -69,10 +69,8 @@ bool IsPDF(const std::filesystem::path& file)
     return std::string(head) == "%PDF";
 }
 
-constexpr const char* kMarketVersions = "Market Versions";
+}  // namespace
 
-// The data source "Market Versions" made from a copy of the example's versions.csv through the
-// File provider (its key SKU); the null reference, with the reason printed, when it cannot be.
 UIDRef MakeVersionsDataSource(const std::filesystem::path& example, const std::filesystem::path& folder,
                               std::ostream& out)
 {
@@ -100,6 +98,8 @@ UIDRef MakeVersionsDataSource(const std::filesystem::path& example, const std::f
     InterfacePtr<ITBProject>(project, IID_ITBPROJECT)->RecreateFormattedContent(kFalse);
     return project;
 }
+
+namespace {
 
 // A text frame on the layer whose story shows the record's Name between its markers.
 bool PlaceName(const UIDRef& document, const char* layer, const char* key, int32 n)

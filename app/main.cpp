@@ -4,6 +4,7 @@
 #include "DataSourcePanelDemo.h"
 #include "HostRun.h"
 #include "Jobs.h"
+#include "VersionsPanelDemo.h"
 
 #include "user/HeadlessUser.h"
 #include "user/UserScript.h"
@@ -79,6 +80,13 @@ void PrintUsage(std::ostream& out)
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
            "                        from the CSV file (first column the key) when there is none yet;\n"
            "                        --document opens the saved document in front first\n"
+           "  versions EXAMPLE-FOLDER [--frame-based] [--unconfigured] [--png FILE]\n"
+           "                        the example's versions.csv as the data source \"Market Versions\"\n"
+           "                        and a document in front whose versions come from it (field-based\n"
+           "                        on Page and Position, --frame-based frame-based; --unconfigured\n"
+           "                        not set up); the versions panel shown, its rows and the versions'\n"
+           "                        state printed after each panel, menu, hold and undo line of --user;\n"
+           "                        --png writes the panel's picture\n"
            "  dialog EXAMPLE-FOLDER [--document FILE] [--book N] [--resource N] [--select-frames N,M]\n"
            "                        [--select-text STORY START END] OPERATION [ARG]...\n"
            "                        run one operation of the dialog service (EditCleansingOptions,\n"
@@ -232,6 +240,35 @@ int RunDialog(JobOptions& options, const std::string& userFile, int argc, char**
     return status;
 }
 
+// tabrova-host ... versions EXAMPLE [--frame-based] [--unconfigured] [--png FILE], its
+// arguments from `first` on.
+int RunVersions(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
+{
+    const std::filesystem::path example = argv[first];
+    VersionsJobOptions versions;
+    PictureOptions pictures;
+    for (int k = first + 1; k < argc; ++k) {
+        const std::string option = argv[k];
+        if (option == "--frame-based")
+            versions.fFrameBased = true;
+        else if (option == "--unconfigured")
+            versions.fUnconfigured = true;
+        else if (option == "--png" && k + 1 < argc)
+            pictures.fPNG = std::filesystem::absolute(argv[++k]);
+        else
+            return Usage();
+    }
+    if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
+    TemporarySandbox sandbox(options);
+    if (!sandbox.IsReady()) {
+        std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
+        return 1;
+    }
+    const int status = RunVersionsJob(example, options, pictures, versions, std::cout);
+    if (!userFile.empty()) PrintUserRecord(std::cout);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -283,6 +320,7 @@ int main(int argc, char** argv)
     const std::filesystem::path target = argv[i + 1];
     if (job == "script") return RunScript(options, userFile, argc, argv, i + 1);
     if (job == "dialog") return RunDialog(options, userFile, argc, argv, i + 1);
+    if (job == "versions") return RunVersions(options, userFile, argc, argv, i + 1);
     if (job != "demo" && job != "dump" && job != "panel") return Usage();
     int32_t row = 0;
     PictureOptions pictures;

@@ -16,6 +16,9 @@
 #   CheckPictures.sh rules-panel <host> <example>
 #     The panel job with --document --rules, a rule clicked and a png line: tesseract finds
 #     two of the document's rule names in the formatting rules panel's picture.
+#   CheckPictures.sh versions-panel <host> <example>
+#     The versions job, frame-based, with --png: tesseract finds the versions DE and FR in the
+#     versions panel's picture.
 #   CheckPictures.sh field-options <host> <example>
 #     The panel job's --user file opens the field options on Name and takes its picture with a
 #     png step: tesseract reads the tab titles; a png line then writes
@@ -106,6 +109,17 @@ rules-panel)
         grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
     done
     echo "The rules panel's picture shows two rule names"
+    ;;
+versions-panel)
+    host=$1 example=$2
+    "$host" --sandbox "$folder/sandbox" versions "$example" --frame-based --png "$folder/versions.png" \
+        >"$folder/out.txt" || fail "the versions job failed: $(tail -3 "$folder/out.txt")"
+    # Sparse text: the names sit among the cells' borders.
+    tesseract "$folder/versions.png" "$folder/read" --psm 11 >/dev/null 2>&1 || fail "tesseract cannot read the picture"
+    for text in DE FR; do
+        grep -qw "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
+    done
+    echo "The versions panel's picture shows DE and FR"
     ;;
 demo-pdf)
     host=$1 example=$2

@@ -469,13 +469,18 @@ bool16 TBUIDialogs::AskApplyFieldOptionsToOthers(ITBFieldDefinition* definition,
 int32 TBUIDialogs::ShowViewInformationDialog(const UIDRef& view)
 {
     InterfacePtr<ITBDSV> target(view, IID_ITBDSV);
-    IDialog* dialog = target ? CreateDialog(kTBUIInformationDialogResourceID) : nullptr;
+    return ShowInformationDialogOnView(target.get());
+}
+
+int32 TBUIDialogs::ShowInformationDialogOnView(ITBDSV* view)
+{
+    IDialog* dialog = view ? CreateDialog(kTBUIInformationDialogResourceID) : nullptr;
     InterfacePtr<IPointerData> shown(dialog ? dialog->GetDialogPanel() : nullptr, IID_IPOINTERDATA);
     if (!shown) {
         DialogsDiscard(dialog);
         return 0;
     }
-    shown->Set(target.get());
+    shown->Set(view);
     dialog->Open();
     dialog->WaitForDialog();
     return 1;

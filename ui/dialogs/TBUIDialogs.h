@@ -26,6 +26,7 @@ public:
                                      int32 flags, int32 unused) override;
     // The panel information dialog, modal, on the view; 1 when it was shown.
     int32 ShowViewInformationDialog(const UIDRef& view) override;
+    int32 ShowInformationDialogOnView(ITBDSV* view) override;
     int32 PackageProject(ITBProject* project) override;
     int32 ShowGroupingDialog(ITBDSVGroupOptions* options) override;
     // The list of options (dialog 498), modal.

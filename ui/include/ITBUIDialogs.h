@@ -16,6 +16,7 @@ class IBook;
 class IControlView;
 class IDialog;
 class IGenericDlgData;
+class ITBDSV;
 class ITBDSVAdvancedFilterOptions;
 class ITBDSVGroupOptions;
 class ITBField;
@@ -81,6 +82,9 @@ public:
     virtual int32 EditCleansingOptions(PMString& /*cleansing*/, PMString& /*sample*/) { return 0; }
     // Opens the panel information dialog (resource 278) on a data source view; 1 when shown.
     virtual int32 ShowViewInformationDialog(const UIDRef& /*view*/) { return 0; }
+    // The same on a view stored in no database (a panel's temporary view, as the versions
+    // panel's), which the caller keeps alive while the dialog is open; 1 when shown.
+    virtual int32 ShowInformationDialogOnView(ITBDSV* /*view*/) { return 0; }
 
     // Opens the grouping dialog (resource 300, modeless) on the view that owns `options`, with
     // a working copy of them; what the user confirms regroups the view in one command. 1 in

@@ -345,6 +345,13 @@ void TBUIVersionsPanelObserver::ButtonPressed(const WidgetID& button)
         InterfacePtr<ITBVersionData> versions(QueryFrontVersionData());
         InterfacePtr<IControlView> panel(this, IID_ICONTROLVIEW);
         if (versions && panel) TBUIFilterDialog::EditVersionFilterInDialog(panel.get(), versions.get(), 1);
+    } else if (button == kTBUIVersionsInfoButtonWidgetID) {
+        // The panel's view of the versions' records is its own, stored in no document.
+        InterfacePtr<ITBPanelUtils> panel(this, IID_ITBPANELUTILS);
+        InterfacePtr<ITBDSVUtils> view(panel ? panel->QueryDSVUtils() : nullptr);
+        InterfacePtr<ITBDSV> records(view, IID_ITBDSV);
+        Utils<ITBUIDialogs> dialogs;
+        if (records && dialogs) dialogs->ShowInformationDialogOnView(records.get());
     } else if (button == kTBUIVersionsDeleteButtonWidgetID) {
         RefreshInternalData(kTrue);
         CollectSlotFrames(kFalse);

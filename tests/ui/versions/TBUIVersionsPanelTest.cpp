@@ -3,6 +3,8 @@
 // shown, the states of its buttons and list, the slot scroll bar and what survives a rebuild.
 
 #include "VersionsPanelFixture.h"
+#include "ui/ScriptedDialogUser.h"
+#include "user/UserScript.h"
 
 TEST_F(TBUIVersionsPanelTest, RowsAreHeadersThenTheCommonLayerThenTheVersionsInUse)
 {
@@ -294,4 +296,26 @@ TEST_F(TBUIVersionsPanelTest, ADoubleClickOnASlotCellActivatesTheVersionAndSelec
     InterfacePtr<ISelectionManager> selection(::Utils<ISelectionUtils>()->QueryActiveSelection());
     ASSERT_TRUE(selection);
     EXPECT_EQ(selection->GetSelectedItems().Length(), 1) << "FR's frame of slot 2::::1";
+}
+
+// The information button opens the panel information dialog on the panel's own view of the
+// versions' records, which no document stores: the dialog shows that view's data source.
+TEST_F(TBUIVersionsPanelTest, InformationButtonOpensTheInformationDialogOnThePanelsOwnView)
+{
+    VersionedDocument();
+    Show();
+    ASSERT_TRUE(Enabled(kTBUIVersionsInfoButtonWidgetID));
+    std::string shown;
+    ScriptedDialogUser::SetDialogListener(
+        [&shown](IDialog*, ScriptedDialogUser::DialogMoment, const std::string& text) { shown += text; });
+    std::string error;
+    ASSERT_TRUE(UserScript::Load("dialog 278: cancel\n", error)) << error;
+    HeadlessUser::Get().ClearRecord();
+    Press(kTBUIVersionsInfoButtonWidgetID);
+    ScriptedDialogUser::SetDialogListener({});
+    const auto dialogs = HeadlessUser::Get().GetRecord(UserEventKind::kDialog);
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_EQ(dialogs[0].ToString(), "dialog made 278 \"Panel Information\" modal");
+    EXPECT_NE(shown.find("\"Markets\""), std::string::npos) << shown;
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
 }

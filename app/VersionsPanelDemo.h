@@ -1,0 +1,23 @@
+#pragma once
+// The versions panel as the user sees it: the example's versions.csv as the data source
+// "Market Versions", a two-page document in front whose versions come from it, the panel
+// shown, the --user lines run on it, and after each panel, menu, dialog and undo line its
+// rows and state read back from its last draw and the document's versions.
+
+#include "Jobs.h"
+
+#include <filesystem>
+#include <iosfwd>
+
+struct VersionsJobOptions {
+    // The document's versions frame-based on Page and Position (otherwise field-based on
+    // them, as common fields).
+    bool fFrameBased = false;
+    // The document left without a data source for its versions: the user sets them up.
+    bool fUnconfigured = false;
+};
+
+// The versions job: status 0, or 1 (with the reason printed) when a step failed or the
+// user's script stopped.
+int RunVersionsJob(const std::filesystem::path& example, const JobOptions& options, const PictureOptions& pictures,
+                   const VersionsJobOptions& versions, std::ostream& out);

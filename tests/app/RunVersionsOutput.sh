@@ -1,0 +1,50 @@
+#!/bin/sh
+# The versions job from the data, its output folder one of this run's own, removed when it ends.
+#   RunVersionsOutput.sh <host> <example>
+#     The document's versions not set up: the panel's drop-down chooses the versions.csv data
+#     source, the set-up dialog (450) makes them frame-based with the example's assets, the
+#     asset bank is synchronised and DE and FR (rows selected) paginated; then FR's row alone is
+#     selected and "Output Selected Versions..." writes it through dialog 455 into the folder.
+#     Exactly one file, FR's, is written; pdftotext reads the paginated assets' names in it;
+#     the layers show as before the output. The job's output is printed.
+set -u
+folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-versions-output-XXXXXX") || exit 1
+trap 'rm -rf "$folder"' EXIT
+host=$1 example=$2
+
+fail() {
+    echo "RunVersionsOutput.sh: $*"
+    exit 1
+}
+
+mkdir "$folder/OUT"
+cat >"$folder/user.txt" <<LINES
+panel Versions: choose 0x8cc83 "Market Versions"
+dialog 450: choose 0xe548f "Frame-based"; choose 0x146c99 "Version"; choose 0x8cc9e "Page"; choose 0x8cc9f "Position"; choose 0x8cca0 "Asset"; set 0x8ccc6 "$example/assets"; ok
+panel Versions: flyout
+menu "Versions Set-Up..."
+panel Versions: flyout
+menu "Synchronize Asset Bank"
+click 100 70
+hold shift
+click 100 90
+hold none
+panel Versions: click 0xa429d
+click 100 90
+dialog 455: set 0x146ceb "$folder/OUT"; ok
+panel Versions: flyout
+menu "Output Selected Versions..."
+LINES
+"$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" versions "$example" --unconfigured \
+    >"$folder/out.txt" 2>&1 || fail "the versions job failed: $(tail -3 "$folder/out.txt")"
+cat "$folder/out.txt"
+files=$(ls "$folder/OUT")
+[ "$(ls "$folder/OUT" | wc -l)" -eq 1 ] || fail "the output folder holds: $files"
+case "$files" in *FR*) ;; *) fail "the one file written is not FR's: $files" ;; esac
+pdftotext "$folder/OUT/$files" "$folder/fr.txt" || fail "pdftotext cannot read $files"
+for name in Lamp Cushion Mug; do
+    grep -qF "$name" "$folder/fr.txt" || fail "\"$name\" is not in $files; pdftotext read: $(cat "$folder/fr.txt")"
+done
+sed -n '/^The versions panel after the --user lines:/,$p' "$folder/out.txt" |
+    grep -qF "  versions: DE active shown; FR active shown;" || fail "the layers do not show as before the output"
+echo "One file, $files, with the paginated assets' names; the layers as before"
