@@ -117,8 +117,12 @@ ErrorCode TBVersionData::PaginateSlots(const K2Vector<PMString>& versions, const
             ~Release() { fWrapper->Release(); }
         } release{wrapper};
 
+        // The user is told why nothing was placed: the panel alerts with this text.
         InterfacePtr<ITBPaginationOptions> options(fLinkedProject, IID_ITBPAGINATIONOPTIONS);
-        if (!options) return 1;
+        if (!options) {
+            errorText = PMString("0x53500kTBVersionsCannotPaginateTextKey");
+            return 1;
+        }
         Utils<ITBPaginationHelperUtils> module;
         if (!module) {
             errorText = PMString("0x53500kTBVersionsNoPaginationModuleTextKey");
@@ -133,6 +137,7 @@ ErrorCode TBVersionData::PaginateSlots(const K2Vector<PMString>& versions, const
                 result = module->PaginateMasters(document, 1, fLinkedProject, view, wrapper, errorText);
                 break;
             default:
+                errorText = PMString("0x53500kTBVersionsCannotPaginateTextKey");
                 break;
         }
         if (result != kSuccess) return result;

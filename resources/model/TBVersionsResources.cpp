@@ -39,6 +39,9 @@ void AddVersionsResources(PlugInResources& r)
                {"0x92100kTBPaginationPositionAttributeStringKey", "Position"},
                {"0x53500kTBVersionsNoPaginationModuleTextKey",
                 "The pagination module is not installed: slots cannot be moved or paginated."},
+               {"0x53500kTBVersionsCannotPaginateTextKey",
+                "The versions' data source is not set to paginate by rules or by master pages: nothing was "
+                "placed. Choose how it paginates in its pagination options."},
                {"0x53500kTBPopulatingKey", "Populating the versions"},
                {"0x53500kTBMoveKey", "Move"},
                {"0x53500kTBCopyKey", "Copy"},

@@ -88,6 +88,10 @@ TEST_F(SlotPaginationTest, AFailureTakesTheWholeRunBack)
     PMString error;
     Type(2);
     EXPECT_EQ(fVersions->PaginateSlots(error), 1) << "not a type the module paginates by";
+    PMString told(error);
+    told.Translate();
+    EXPECT_NE(Text(told).find("not set to paginate by rules or by master pages"), std::string::npos)
+        << "the user is told why: " << Text(told);
     Type(4);
     PaginationHelperUtilsStandIn::FailPagination("The module failed.");
     EXPECT_EQ(fVersions->PaginateSlots(error), kFailure);
