@@ -9,6 +9,7 @@
 #include "ITBUIFieldFormatDlgData.h"
 #include "ITBUIUtils.h"
 #include "TBUIID.h"
+#include "TBUIStylePaths.h"
 #include "TBUIUntranslated.h"
 #include "base/UID.h"
 #include "layout/IDocument.h"
@@ -19,8 +20,6 @@
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/Utils.h"
 #include "session/ISubject.h"
-#include "text/IStyleGroupHierarchy.h"
-#include "text/IStyleGroupManager.h"
 #include "text/ILanguageList.h"
 #include "text/TextIDs.h"
 #include "ui/IBooleanControlData.h"
@@ -48,25 +47,7 @@ constexpr int32 kGeneralFixedLanguages = 2;
 // document.
 bool GeneralCharacterStyles(K2Vector<PMString>& paths, PMString& noStyle)
 {
-    Utils<ILayoutUIUtils> layout;
-    InterfacePtr<IDocument> document(layout ? layout->QueryFrontDocument() : nullptr);
-    InterfacePtr<IStyleGroupManager> styles(document ? document->GetDocWorkSpace() : UIDRef::gNull,
-                                            IID_ICHARSTYLEGROUPMANAGER);
-    InterfacePtr<IStyleGroupHierarchy> root(styles ? styles->QueryRootHierarchy() : nullptr);
-    if (!root) return false;
-    IDataBase* db = document->GetDocWorkSpace().GetDataBase();
-    UIDList nodes(db);
-    root->GetDescendents(&nodes);
-    for (int32 i = 0; i < nodes.Length(); ++i) {
-        InterfacePtr<IStyleGroupHierarchy> node(db, nodes[i], IID_ISTYLEGROUPHIERARCHY);
-        if (!node || node->GetNodeKind() != IStyleGroupHierarchy::kStyleNode) continue;
-        PMString path = node->GetFullPath();
-        for (char16_t& unit : path.Units())
-            if (unit == kStyleGroupSeparator) unit = u':';
-        if (nodes[i] == styles->GetRootStyleUID()) noStyle = path;
-        paths.push_back(TBUIUntranslated(path));
-    }
-    return true;
+    return TBUIFrontDocumentStylePaths(IID_ICHARSTYLEGROUPMANAGER, paths, &noStyle);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ITBProjectHighLevel.h"
 #include "ITBUIUtils.h"
 #include "TBUIID.h"
+#include "TBUIStylePaths.h"
 #include "TBUITableDataMatrixDialogController.h"
 #include "layout/IDocument.h"
 #include "layout/ILayoutUIUtils.h"
@@ -14,8 +15,6 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISubject.h"
-#include "text/IStyleGroupHierarchy.h"
-#include "text/IStyleGroupManager.h"
 #include "ui/IControlView.h"
 #include "ui/IDialogController.h"
 #include "ui/IPanelControlData.h"
@@ -87,24 +86,7 @@ PMString MatrixDlgLiteral(const WideString& text)
 K2Vector<PMString> MatrixDlgCellStyles()
 {
     K2Vector<PMString> paths;
-    Utils<ILayoutUIUtils> layout;
-    InterfacePtr<IDocument> document(layout ? layout->QueryFrontDocument() : nullptr);
-    InterfacePtr<IStyleGroupManager> styles(document ? document->GetDocWorkSpace() : UIDRef::gNull,
-                                            IID_ICELLSTYLEGROUPMANAGER);
-    InterfacePtr<IStyleGroupHierarchy> root(styles ? styles->QueryRootHierarchy() : nullptr);
-    if (!root) return paths;
-    IDataBase* db = document->GetDocWorkSpace().GetDataBase();
-    UIDList nodes(db);
-    root->GetDescendents(&nodes);
-    for (int32 i = 0; i < nodes.Length(); ++i) {
-        InterfacePtr<IStyleGroupHierarchy> node(db, nodes[i], IID_ISTYLEGROUPHIERARCHY);
-        if (!node || node->GetNodeKind() != IStyleGroupHierarchy::kStyleNode) continue;
-        PMString path = node->GetFullPath();
-        for (char16_t& unit : path.Units())
-            if (unit == kStyleGroupSeparator) unit = u':';
-        path.SetTranslatable(kFalse);
-        paths.push_back(path);
-    }
+    TBUIFrontDocumentStylePaths(IID_ICELLSTYLEGROUPMANAGER, paths);
     return paths;
 }
 
