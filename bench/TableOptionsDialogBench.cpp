@@ -290,7 +290,7 @@ void BM_XSLPopTable(benchmark::State& state)
     const PMString markup = RowBenchHost::Transformed(RowBenchHost::XSLSource(rows));
     Utils<ITBClassFactory> factory;
     for (auto _ : state) {
-        TBRefCountedPtr<ITBHTMLTable> table(factory->NewHTMLTable(), kFalse);
+        TBRefCountedPtr<ITBHTMLTable> table(factory->NewHTMLTable(), kTrue);
         if (!table || table->PopTable(markup, kTrue) != 1 || table->GetRowCount() != rows)
             return state.SkipWithError("the markup did not make the table");
     }

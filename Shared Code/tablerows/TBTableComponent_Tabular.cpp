@@ -183,8 +183,8 @@ TBTableComponent_Tabular* TBTableComponent_Tabular::QueryNewComponent(ITBTableCo
     auto* component = new TBTableComponent_Tabular(record, field->GetName(), data, kComponentRowHeight, nullptr);
     table->Create(1, 0);
     for (int32 i = 0; i < rows; ++i) {
-        auto* row = new TBComponentRow(nullptr, new TBComponentCell(component, i, rows));
-        table->AppendNoAddRef(row);
+        // A new row has no reference yet: the table takes the first.
+        table->Append(new TBComponentRow(nullptr, new TBComponentCell(component, i, rows)));
     }
     table->SetColumn(PMString(), 1000, 0);
     // The user-interface half redraws the control; a table without one is left as it is.

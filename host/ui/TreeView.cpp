@@ -200,7 +200,7 @@ public:
 
     bool16 LButtonDn(IEvent* event) override
     {
-        InterfacePtr<ITreeViewController> selection(QueryTree(IID_ITREEVIEWCONTROLLER));
+        InterfacePtr<ITreeViewController> selection(QueryTree<ITreeViewController>());
         InterfacePtr<ITreeNodeData> row(this, IID_ITREENODEDATA);
         if (!selection || !row) return kFalse;
         if (event && (event->GetModifiers() & ModifierKeys::kCommand) != 0) return selection->AddToSelection(row->GetNode());
@@ -209,12 +209,12 @@ public:
 
     bool16 ButtonDblClk(IEvent*) override
     {
-        InterfacePtr<ITreeViewMgr> tree(QueryTree(IID_ITREEVIEWMGR));
+        InterfacePtr<ITreeViewMgr> tree(QueryTree<ITreeViewMgr>());
         InterfacePtr<ITreeNodeData> row(this, IID_ITREENODEDATA);
         if (!tree || !row) return kFalse;
         // Rebuilding the rows lets this one go: keep what is needed first.
         const NodeID node = row->GetNode();
-        InterfacePtr<ITreeViewController> selection(QueryTree(IID_ITREEVIEWCONTROLLER));
+        InterfacePtr<ITreeViewController> selection(QueryTree<ITreeViewController>());
         if (tree->IsNodeExpanded(node))
             tree->CollapseNode(node);
         else
@@ -224,10 +224,13 @@ public:
     }
 
 private:
-    IPMUnknown* QueryTree(PMIID iid) const
+    // Typed, so the holder adopts the query's reference: built from a plain IPMUnknown* it
+    // would query again and keep the tree (and its dialog) alive for good.
+    template <class I>
+    I* QueryTree() const
     {
         InterfacePtr<IWidgetParent> parent(this, IID_IWIDGETPARENT);
-        return parent ? parent->QueryParentFor(iid) : nullptr;
+        return parent ? static_cast<I*>(parent->QueryParentFor(I::kDefaultIID)) : nullptr;
     }
 };
 

@@ -39,6 +39,7 @@ public:
     virtual void Remove(int32 index) = 0;
     virtual TBTableRow* GetRow(int32 index) const = 0;
     virtual void Append(TBTableRow* row) = 0;
+    // Takes over a reference the caller holds; a new row, which has none, goes through Append.
     virtual void AppendNoAddRef(TBTableRow* row) = 0;
     virtual void SetRow(int32 index, TBTableRow* row) = 0;
     virtual void InsertAfter(TBTableRow* after, TBTableRow* row) = 0;

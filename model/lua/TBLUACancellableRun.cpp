@@ -47,9 +47,12 @@ void TBLUACancellableRun::Poll(lua_State* state, lua_Debug*)
     RangeProgressBar& bar = gRun->fBar;
     bar.SetPosition(bar.GetPosition() + 1);
     if (!bar.WasCancelled()) return;
-    // Without a position: the user stopped the run, no line of the script failed.
-    PMString message("0x53500kTBLUAScriptRunnerCancelledKey");
-    message.Translate();
-    lua_pushstring(state, message.GetUTF8String().c_str());
+    // Without a position: the user stopped the run, no line of the script failed. The
+    // message is gone before the error jumps out, which runs no destructor on its way.
+    {
+        PMString message("0x53500kTBLUAScriptRunnerCancelledKey");
+        message.Translate();
+        lua_pushstring(state, message.GetUTF8String().c_str());
+    }
     lua_error(state);
 }

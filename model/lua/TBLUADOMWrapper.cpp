@@ -111,8 +111,11 @@ void DOMPushProxy(lua_State* L, TBLUAProxyDOMObject* proxy, const std::string& t
     if (lua_istable(L, -1)) {
         lua_setmetatable(L, -2);
     } else {
-        // A type never registered: the object offers no operations.
+        // A type never registered: the object offers no operations, nor a __gc that would
+        // let the proxy and the objects it holds go, so it holds none.
         lua_pop(L, 1);
+        *slot = nullptr;
+        delete proxy;
     }
 }
 

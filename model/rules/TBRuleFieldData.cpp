@@ -374,7 +374,7 @@ bool16 TBRuleFieldData::SetFromString(const PMString& text)
     if (!element) throw TBError(__FILE__, __LINE__);
     {
         TBRefCountedPtr<ITBXMLClassMapper> mapper(factory->NewXMLClassMapper(element, ITBXMLClassMapper::eRead),
-                                                  kFalse);
+                                                  kTrue);
         if (!mapper) throw TBError(__FILE__, __LINE__);
         mapper->ReadWriteAttribute(PMString("rulename"), read.fRuleName, kFalse, kFalse);
         mapper->ReadWriteAttribute(PMString("command"), read.fCommand, kFalse, kFalse);

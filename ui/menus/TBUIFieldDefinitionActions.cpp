@@ -1,5 +1,6 @@
 #include "TBUIFieldDefinitionActions.h"
 
+#include "TBRefCountedPtr.h"
 #include "TBUIActionComponent.h"
 #include "TBUIBrowserScriptActions.h"
 
@@ -100,15 +101,16 @@ void TBUIFieldDefinitionActions::NewCustomField(const TBUIActionComponent& compo
     Utils<ITBClassFactory> factory;
     Utils<ITBUIDialogs> dialogs;
     if (!project || !definitions || !factory || !dialogs) return;
-    InterfacePtr<ITBFieldDefinition> definition(factory->NewFieldDefinition());
+    // A new definition has no reference yet: the holder takes the first, and its end frees it.
+    TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);
     if (!definition) return;
     definition->SetType(static_cast<ITBFieldDefinition::eFieldType>(1));
     definition->SetIsCustomField(kTrue);
-    if (dialogs->ShowFieldOptionsDialog(project, definitions, definition, {}, 0, 0) != kSuccess) return;
+    if (dialogs->ShowFieldOptionsDialog(project, definitions, definition.get(), {}, 0, 0) != kSuccess) return;
     // A name already taken would make a second field of that name.
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     if (!records || definitions->GetByName(definition->GetName())) return;
-    if (project->AddCustomField(definition, definitions, records) == 0) project->CustomFieldsAddedOrRemoved();
+    if (project->AddCustomField(definition.get(), definitions, records) == 0) project->CustomFieldsAddedOrRemoved();
 }
 
 void TBUIFieldDefinitionActions::WriteCommandDocumentation()

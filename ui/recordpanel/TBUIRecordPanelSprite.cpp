@@ -20,7 +20,6 @@ TBUIRecordPanelSprite::TBUIRecordPanelSprite(IControlView* view, const PMRect& f
       fCurrentMatch(currentMatch),
       fMatchCount(matchCount)
 {
-    if (view) view->AddRef();
 }
 
 RectRegion* TBUIRecordPanelSprite::QueryUpdateRegion() const

@@ -16,7 +16,8 @@ class TBUIRecordPanelSprite : public TTBRefCountedObject<ITBTableSprite> {
 public:
     static constexpr int32 kKind = TBUISpriteKind::kRecordPanel;
 
-    // `table` keeps the sprite and so outlives it; `reference` is kept unused.
+    // `table` keeps the sprite and so outlives it; `reference` is kept unused. `view` holds
+    // `table`, so the sprite does not hold `view`: that would keep all three alive for good.
     TBUIRecordPanelSprite(IControlView* view, const PMRect& frame, ITBTableController* table, IPMUnknown* reference,
                           int32 currentMatch, int32 matchCount);
 
@@ -29,7 +30,7 @@ public:
     PMString GetText() const;
 
 private:
-    InterfacePtr<IControlView> fView;
+    IControlView* fView;
     PMRect fFrame;
     ITBTableController* fTableController;
     IPMUnknown* fReference;

@@ -2,6 +2,8 @@
 
 #include "UITestFixture.h"
 
+#include "objectmodel/Boss.h"
+
 #include "ui/EventDispatcher.h"
 #include "ui/IEvent.h"
 #include "ui/ITreeViewController.h"
@@ -95,6 +97,38 @@ TEST_F(TreeViewTest, ClickingARowSelectsItAndADoubleClickOpensIt)
     EventDispatcher::Dispatch(&twice);
     EXPECT_TRUE(fTree->IsNodeExpanded(Node("Tools")));
     EXPECT_EQ(fTree->GetShownNodes(), (NodeIDList{Node("Fruit"), Node("Tools"), Node("Saw")}));
+}
+
+// The rows' clicks reach the tree through their holders; none may keep it, or the dialog
+// would outlive its closing.
+TEST_F(UITest, ATreeDialogWhoseRowsWereClickedGoesOnceClosed)
+{
+    UITestTree() = {{"", {"Fruit", "Tools"}}, {"Tools", {"Saw"}}};
+    const auto openClickAndClose = [](bool click) {
+        IDialog* dialog = MakeDialog(kTestTreeDialogRsrc, IDialog::kModeless);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->Open());
+        {
+            InterfacePtr<ITreeViewMgr> tree(FindIn(dialog, kTreeWidget), IID_ITREEVIEWMGR);
+            tree->RefreshTree();
+            InterfacePtr<IPanelControlData> rows(tree, IID_IPANELCONTROLDATA);
+            const PMPoint onTools = rows->GetWidget(1)->ViewToGlobal(PMPoint(5, 5));
+            if (click) {
+                HostEvent down = HostEvent::Mouse(IEvent::kLButtonDn, onTools);
+                EventDispatcher::Dispatch(&down);
+                HostEvent twice = HostEvent::Mouse(IEvent::kButtonDblClk, onTools);
+                EventDispatcher::Dispatch(&twice);
+                ASSERT_EQ(tree->GetShownNodes().size(), 3u);
+            }
+        }
+        dialog->CancelDialog();
+        IdlePump::RunUntilQuiet();
+    };
+    // The first dialog makes what the application keeps for every later one.
+    openClickAndClose(false);
+    const int64 before = Boss::CountLive();
+    openClickAndClose(true);
+    EXPECT_EQ(Boss::CountLive(), before);
 }
 
 TEST(IntNodeIDTest, ANumberNodeGivesItsNumberBack)

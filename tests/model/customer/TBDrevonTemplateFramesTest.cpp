@@ -369,7 +369,7 @@ TEST_F(TBDrevonTemplateFramesTest, ARefreshPutsNewSnippetsAfterTheKeptOnesAndLea
     std::vector<int32> indexes;
     for (int32 i = 0; i < 3; ++i) {
         TBRefCountedPtr<ITBXMLClassMapper> element(
-            Utils<ITBClassFactory>()->NewXMLClassMapper(top->GetNthChild(i), ITBXMLClassMapper::eRead), kFalse);
+            Utils<ITBClassFactory>()->NewXMLClassMapper(top->GetNthChild(i), ITBXMLClassMapper::eRead), kTrue);
         int32 index = -1;
         InterfacePtr<ITextModel> holder(
             DrevonTemplateFramesImport::QueryTextModelAndInsertionPointForSnippet(element.get(), fDocument.GetDataBase(), index));

@@ -56,7 +56,9 @@ protected:
         fParser = NewParser();
         const std::string xml = "<template-import><idms " + attributes + "/></template-import>";
         EXPECT_TRUE(fParser->ParseBuffer(reinterpret_cast<const uchar*>(xml.data()), static_cast<int32>(xml.size())));
+        // A new mapper has no reference yet; the child mappers come with one.
         fRoot.reset(Utils<ITBClassFactory>()->NewXMLClassMapper(fParser->GetRootNode(), ITBXMLClassMapper::eRead));
+        fRoot->AddRef();
         fTemplate.reset(fRoot->GetChildNodeMapper(PMString("template-import"), kTrue));
         fElement.reset(fTemplate->GetChildNodeMapper(PMString("idms"), kTrue));
         return fElement.get();

@@ -20,7 +20,7 @@ struct TemplateElements {
             !fParser->ParseBuffer(reinterpret_cast<const uchar*>(xml.data()), static_cast<int32>(xml.size())))
             return;
         TBRefCountedPtr<ITBXMLClassMapper> root(
-            Utils<ITBClassFactory>()->NewXMLClassMapper(fParser->GetRootNode(), ITBXMLClassMapper::eRead), kFalse);
+            Utils<ITBClassFactory>()->NewXMLClassMapper(fParser->GetRootNode(), ITBXMLClassMapper::eRead), kTrue);
         TBRefCountedPtr<ITBXMLClassMapper> top(root->GetChildNodeMapper(PMString("template-import"), kTrue), kFalse);
         top->ReadCollectionOf(fElements, PMString("idms"), 0, 100);
     }

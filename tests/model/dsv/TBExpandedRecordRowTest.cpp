@@ -445,6 +445,8 @@ TEST_F(ExpandedRecordRowTest, AFieldsTableFillsATableControlOfItsOwn)
     EXPECT_FALSE(TBTableComponent_Tabular::QueryNewComponent(control, fProject, record, sizes, nullptr,
                                                              WideString(sizes->GetContent()), 0))
         << "a missing piece makes none";
+    control.reset();
+    EXPECT_EQ(component->GetRefCount(), 1) << "the control let its rows, and so their holds, go";
 
     InterfacePtr<ITBTabularData> built(TBTableComponent_Tabular::NewTabularDataPtr(
         fProject, record, sizes, definition, WideString(sizes->GetContent()), 0));

@@ -19,6 +19,7 @@
 #include "commands/CmdUtils.h"
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IStringData.h"
@@ -240,8 +241,13 @@ TEST_F(TBLUADOMWrapperTest, TheTypesRegisterAsMetatablesAndGlobals)
     EXPECT_EQ(TBLUADOMWrapper::luaL_checkdomdata(L, -1), 0);
     lua_newtable(L);
     EXPECT_EQ(TBLUADOMWrapper::luaL_checkdomdata(L, -1), 0);
+    // Nor does it keep the object it was made for once the state has closed.
+    InterfacePtr<IScript> cell(static_cast<IScript*>(CreateObject(kCellScriptBoss, IID_ISCRIPT)));
+    const int32 held = ::GetBoss(cell.get())->GetRefCount();
+    unregistered.push_dom_wrapper(L, cell.get(), "Nothing");
     lua_settop(L, 0);
     lua_close(L);
+    EXPECT_EQ(::GetBoss(cell.get())->GetRefCount(), held);
 }
 
 TEST_F(TBLUADOMWrapperTest, PropertiesAndMethodsOfDocumentsAndPageItems)

@@ -9,6 +9,7 @@
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ModelHostTest.h"
+#include "TBRefCountedPtr.h"
 #include "TBTestProjects.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -106,9 +107,10 @@ TEST_F(ProjectScriptEventsTest, AHostScriptSeesItsValuesOnlyWhileItRuns)
 {
     Utils<ITBClassFactory> factory;
     ASSERT_TRUE(factory);
-    InterfacePtr<ITBRecord> record(factory->NewRecord());
-    InterfacePtr<ITBField> field(factory->NewField());
-    InterfacePtr<ITBFieldDefinition> definition(factory->NewFieldDefinition());
+    // Made with no reference yet: each holder takes the first.
+    TBRefCountedPtr<ITBRecord> record(factory->NewRecord(), kTrue);
+    TBRefCountedPtr<ITBField> field(factory->NewField(), kTrue);
+    TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);
     ASSERT_TRUE(record && field && definition);
     record->SetUniqueIdentifier(PMString("TB-100"));
     definition->SetName(PMString("Name"));

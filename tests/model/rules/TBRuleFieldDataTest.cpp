@@ -83,7 +83,7 @@ std::string NodesDocument(const TBRuleFieldData& data)
     ITBXMLNode* element = parser->ResetRoot()->GetUniqueChildNode(PMString("tbscript"), kTrue);
     {
         TBRefCountedPtr<ITBXMLClassMapper> mapper(factory->NewXMLClassMapper(element, ITBXMLClassMapper::eWrite),
-                                                  kFalse);
+                                                  kTrue);
         PMString rule(data.GetRuleName());
         WideString command(data.GetCommand());
         uint64 revision = data.GetRevision();

@@ -17,6 +17,7 @@
 #include "ITBUIUtils.h"
 #include "ITBUtils.h"
 #include "TBID.h"
+#include "TBRefCountedPtr.h"
 #include "TBUIID.h"
 #include "TestPlugIns.h"
 #include "UIHostTest.h"
@@ -108,13 +109,13 @@ protected:
         InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
         Utils<ITBClassFactory> factory;
-        ITBFieldDefinition* definition = factory->NewFieldDefinition();
+        // A new definition has no reference yet: the holder takes the first.
+        TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);
         definition->SetName(PMString(name));
         definition->SetIsCustomField(kTrue);
         definition->SetCustomFieldContent(PMString(content));
         definition->SetCustomFieldType(type);
-        project->AddCustomField(definition, fDefinitions, records);
-        definition->Release();
+        project->AddCustomField(definition.get(), fDefinitions, records);
         project->CustomFieldsAddedOrRemoved();
     }
 

@@ -9,6 +9,7 @@
 #include "ITBSelectionSuite.h"
 #include "TBUIRecordPanelSprite.h"
 #include "base/PMRect.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionUtils.h"
 #include "session/ISubject.h"
@@ -100,11 +101,14 @@ TEST_F(TBUIRecordPanelSelectionTest, NothingTaggedSelectedListsTheDefinitions)
 {
     ASSERT_NO_FATAL_FAILURE(Place(fCatalogue, "TB-200", "Price", 7));
     ::Utils<ISelectionUtils>()->SelectText(fStory, 0, 3);
+    const int32 tableHeld = ::GetBoss(Widget(kTBUIRecordPanelTableWidgetID))->GetRefCount();
     Mode(kTBUIRecordPanelSelectionWidgetID);
     EXPECT_TRUE(Observer()->IsSearchActive());
     EXPECT_THAT(Hits(), IsEmpty());
     EXPECT_THAT(Rows(), ElementsAre("SKU", "Name", "Price"));
     EXPECT_EQ(Overlay(), "No matches");
+    // The table keeps its count sprite; the sprite keeping the table would keep both for good.
+    EXPECT_EQ(::GetBoss(Widget(kTBUIRecordPanelTableWidgetID))->GetRefCount(), tableHeld);
     // A selection change in the document follows in this mode.
     SelectAll();
     EXPECT_THAT(Hits(), ElementsAre("TB-200.Price@-2+-2"));

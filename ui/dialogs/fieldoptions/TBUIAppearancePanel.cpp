@@ -13,6 +13,7 @@
 #include "ITBUIUtils.h"
 #include "ITBUtils.h"
 #include "TBRecordRow.h"
+#include "TBRefCountedPtr.h"
 #include "TBUIID.h"
 #include "TBUIRenderSupport.h"
 #include "TBUIUntranslated.h"
@@ -381,13 +382,13 @@ void TBUIAppearanceRowRenderer::DrawRow(TBTableRow*, ITBTableController* model, 
     Utils<ITBClassFactory> factory;
     Utils<ITBUtils> tb;
     if (data && factory && tb) {
-        ITBField* field = factory->NewField();
+        // A new field has no reference yet: the holder takes the first, and its end frees it.
+        TBRefCountedPtr<ITBField> field(factory->NewField(), kTrue);
         field->SetFieldDefinition(data->GetFieldDefinition());
         field->SetContent(PMString(kAppearanceSample), ITBField::kContentSourceDefault, nullptr);
         PMString error;
-        tb->RunLUACommand(script->Get(), variables, project, record, field, &error,
+        tb->RunLUACommand(script->Get(), variables, project, record, field.get(), &error,
                           static_cast<ITBUtils::Availability>(kAppearanceAvailability), nullptr);
-        field->Release();
         InterfacePtr<IStringData> kept(AppearanceQueryErrorText(this));
         if (kept) kept->Set(TBUIAppearanceScripts::ShortenLuaError(error));
     }

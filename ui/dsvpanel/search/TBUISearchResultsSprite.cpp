@@ -65,7 +65,6 @@ TBUISearchResultsSprite::TBUISearchResultsSprite(IControlView* tableView, const 
                                                  ITBTableController* table, int32 count)
     : fTableController(table), fTableView(tableView), fFrame(frame), fCount(count)
 {
-    if (tableView) tableView->AddRef();
 }
 
 RectRegion* TBUISearchResultsSprite::QueryUpdateRegion() const

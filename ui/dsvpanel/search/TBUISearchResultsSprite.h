@@ -21,7 +21,8 @@ class TBUISearchResultsSprite : public TTBRefCountedObject<ITBTableSprite> {
 public:
     static constexpr int32 kKind = TBUISpriteKind::kSearchResults;
 
-    // `table` is the view's table controller, which keeps the sprite and so outlives it.
+    // `table` is the view's table controller, which keeps the sprite and so outlives it. The
+    // view holds `table`: were the sprite to hold the view, all three would stay alive for good.
     TBUISearchResultsSprite(IControlView* tableView, const PMRect& frame, ITBTableController* table, int32 count);
 
     int32 GetTypeMask() const override { return fKind; }
@@ -34,7 +35,7 @@ protected:
 
     int32 fKind = kKind;
     ITBTableController* fTableController;
-    InterfacePtr<IControlView> fTableView;
+    IControlView* fTableView;
     PMRect fFrame;
     int32 fCount;
 };

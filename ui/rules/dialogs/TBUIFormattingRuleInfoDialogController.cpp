@@ -155,9 +155,9 @@ void TBUIFormattingRuleInfoDialogController::InitializeDialogFields(IActiveConte
             int32 traitIndex = 0;
             for (const TBRecordTrait& trait : set) {
                 ++traitIndex;
-                traits->AppendNoAddRef(new TBUIRecordTraitRow(traitIndex == set.Length() ? kTrue : kFalse, setIndex,
-                                                              static_cast<int32>(trait.GetMatchType()),
-                                                              trait.GetMatchField(), trait.GetMatchValue()));
+                traits->Append(new TBUIRecordTraitRow(traitIndex == set.Length() ? kTrue : kFalse, setIndex,
+                                                      static_cast<int32>(trait.GetMatchType()), trait.GetMatchField(),
+                                                      trait.GetMatchValue()));
             }
             ++setIndex;
         }
