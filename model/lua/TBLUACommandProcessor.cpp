@@ -772,10 +772,18 @@ bool TBLUACommandProcessor::PushVariable(lua_State* state, const Variable& varia
         case 13:
         case 14:
             return false;
-        default:
-            luaL_error(state, "variable '%s' has the unknown kind %d", variable.fName.GetUTF8String().c_str(),
-                       static_cast<int>(variable.fType));
+        default: {
+            // The error jumps past every destructor: the name's text is gone before it does.
+            luaL_where(state, 1);
+            {
+                const std::string name = variable.fName.GetUTF8String();
+                lua_pushfstring(state, "variable '%s' has the unknown kind %d", name.c_str(),
+                                static_cast<int>(variable.fType));
+            }
+            lua_concat(state, 2);
+            lua_error(state);
             return false;
+        }
     }
 }
 
