@@ -6,6 +6,7 @@
 #include "ITBTableComponent.h"
 #include "RecordPanelFixture.h"
 #include "TBComponentRow.h"
+#include "TBUIRecordPanelLayout.h"
 #include "ui/ITip.h"
 
 namespace {
