@@ -30,7 +30,7 @@ std::u16string MatrixDefBlock(std::u16string_view text)
     return std::u16string(close == std::u16string_view::npos ? text : from.substr(0, close + end.size()));
 }
 
-// A new mapper over `node` (one reference for the caller), or nil.
+// A new mapper over `node`, or nil; it comes without a reference: its holder takes one.
 ITBXMLClassMapper* MatrixDefMapper(ITBXMLNode* node, ITBXMLClassMapper::eMode mode)
 {
     Utils<ITBClassFactory> factory;
@@ -42,7 +42,7 @@ void MatrixDefReadLevel(ITBXMLNode* axis, const char* name, TBUIMatrixTableLevel
     level.fEnabled = kFalse;
     level.fField = WideString();
     ITBXMLNode* child = axis->GetUniqueChildNode(MatrixDefName(name), kFalse);
-    TBRefCountedPtr<ITBXMLClassMapper> mapper(MatrixDefMapper(child, ITBXMLClassMapper::eRead), kFalse);
+    TBRefCountedPtr<ITBXMLClassMapper> mapper(MatrixDefMapper(child, ITBXMLClassMapper::eRead), kTrue);
     if (!mapper) return;
     WideString field;
     mapper->ReadWriteAttribute(MatrixDefName("field"), field, kTrue);
@@ -63,7 +63,7 @@ bool MatrixDefWriteLevel(ITBXMLNode* axis, const char* name, const TBUIMatrixTab
 {
     if (!level.fEnabled) return true;
     ITBXMLNode* child = axis->GetUniqueChildNode(MatrixDefName(name), kTrue);
-    TBRefCountedPtr<ITBXMLClassMapper> mapper(MatrixDefMapper(child, ITBXMLClassMapper::eWrite), kFalse);
+    TBRefCountedPtr<ITBXMLClassMapper> mapper(MatrixDefMapper(child, ITBXMLClassMapper::eWrite), kTrue);
     if (!mapper) return false;
     WideString field = level.fField;
     WideString direction(std::u16string(level.fDirection == TBUIMatrixTableLevel::kDescending  ? u"descending"
@@ -107,7 +107,7 @@ bool16 TBUIMatrixTableDefinition::ReadFromText(const PMString& text)
     if (!table) return kTrue;
     ITBXMLNode* rows = table->GetUniqueChildNode(MatrixDefName("rows"), kFalse);
     ITBXMLNode* columns = table->GetUniqueChildNode(MatrixDefName("columns"), kFalse);
-    TBRefCountedPtr<ITBXMLClassMapper> mapper(MatrixDefMapper(table, ITBXMLClassMapper::eRead), kFalse);
+    TBRefCountedPtr<ITBXMLClassMapper> mapper(MatrixDefMapper(table, ITBXMLClassMapper::eRead), kTrue);
     if (!rows || !columns || !mapper) return kTrue;
     try {
         fTableWidth = WideString();
@@ -125,8 +125,8 @@ bool16 TBUIMatrixTableDefinition::ReadFromText(const PMString& text)
         fUseEmptyCellStyle = !fEmptyCellStyle.empty();
         fEmptyCellContent = WideString();
         mapper->ReadWriteAttribute(MatrixDefName("emptycellcontent"), fEmptyCellContent, kFalse);
-        TBRefCountedPtr<ITBXMLClassMapper> rowsMapper(MatrixDefMapper(rows, ITBXMLClassMapper::eRead), kFalse);
-        TBRefCountedPtr<ITBXMLClassMapper> columnsMapper(MatrixDefMapper(columns, ITBXMLClassMapper::eRead), kFalse);
+        TBRefCountedPtr<ITBXMLClassMapper> rowsMapper(MatrixDefMapper(rows, ITBXMLClassMapper::eRead), kTrue);
+        TBRefCountedPtr<ITBXMLClassMapper> columnsMapper(MatrixDefMapper(columns, ITBXMLClassMapper::eRead), kTrue);
         if (!rowsMapper || !columnsMapper) return kTrue;
         rowsMapper->ReadWriteAttribute(MatrixDefName("field"), fRows.fField, kTrue);
         columnsMapper->ReadWriteAttribute(MatrixDefName("field"), fColumns.fField, kTrue);
@@ -150,9 +150,9 @@ void TBUIMatrixTableDefinition::WriteToText(PMString& text) const
     ITBXMLNode* table = root ? root->GetUniqueChildNode(MatrixDefName("matrixtable"), kTrue) : nullptr;
     ITBXMLNode* rows = table ? table->GetUniqueChildNode(MatrixDefName("rows"), kTrue) : nullptr;
     ITBXMLNode* columns = table ? table->GetUniqueChildNode(MatrixDefName("columns"), kTrue) : nullptr;
-    TBRefCountedPtr<ITBXMLClassMapper> tableMapper(MatrixDefMapper(table, ITBXMLClassMapper::eWrite), kFalse);
-    TBRefCountedPtr<ITBXMLClassMapper> rowsMapper(MatrixDefMapper(rows, ITBXMLClassMapper::eWrite), kFalse);
-    TBRefCountedPtr<ITBXMLClassMapper> columnsMapper(MatrixDefMapper(columns, ITBXMLClassMapper::eWrite), kFalse);
+    TBRefCountedPtr<ITBXMLClassMapper> tableMapper(MatrixDefMapper(table, ITBXMLClassMapper::eWrite), kTrue);
+    TBRefCountedPtr<ITBXMLClassMapper> rowsMapper(MatrixDefMapper(rows, ITBXMLClassMapper::eWrite), kTrue);
+    TBRefCountedPtr<ITBXMLClassMapper> columnsMapper(MatrixDefMapper(columns, ITBXMLClassMapper::eWrite), kTrue);
     if (!tableMapper || !rowsMapper || !columnsMapper) return;
     try {
         WideString width = fTableWidth, style = fEmptyCellStyle, content = fEmptyCellContent;
