@@ -9,6 +9,6 @@
 #include <string>
 
 void PrintDataSources(std::ostream& out);
-// A link's condition tree as one line: "and(Specs.SKU is Catalogue.SKU, ...)", "none" for
+// A link's condition tree as one line: "and(Details.SKU is Catalogue.SKU, ...)", "none" for
 // an empty comparison.
 std::string DescribeLinkCondition(const ITBExternalDataLinkCondition& node);

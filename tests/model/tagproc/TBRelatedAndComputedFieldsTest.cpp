@@ -91,12 +91,12 @@ protected:
             text += std::u16string(shown.begin(), shown.end());
             text += u'\uFEFF';
             text += u' ';
-            const int16 startType = std::string(field[1]) == "spec" ? ITBTagBoundsAttrData::eSpecifierStart
-                                                                    : ITBTagBoundsAttrData::eFieldStart;
+            const bool specifier = std::string(field[1]) == "specifier";
+            const int16 startType = specifier ? ITBTagBoundsAttrData::eSpecifierStart : ITBTagBoundsAttrData::eFieldStart;
             const int16 endType = startType == ITBTagBoundsAttrData::eSpecifierStart
                                       ? ITBTagBoundsAttrData::eSpecifierEnd
                                       : ITBTagBoundsAttrData::eFieldEnd;
-            const PMString name = std::string(field[1]) == "spec" ? RelatedAndComputedFieldsText("Price") : RelatedAndComputedFieldsText(field[1]);
+            const PMString name = RelatedAndComputedFieldsText(specifier ? "Price" : field[1]);
             runs.emplace_back(start, MakeMarkerData(startType, name, RelatedAndComputedFieldsText(field[0]), RelatedAndComputedFieldsText("Shop")));
             runs.emplace_back(start + 1 + static_cast<int32>(shown.size()),
                               MakeMarkerData(endType, name, RelatedAndComputedFieldsText(field[0]), RelatedAndComputedFieldsText("Shop")));
@@ -212,7 +212,7 @@ TEST_F(TBRelatedAndComputedFieldsTest, InstancesOfTheFieldTakeTheNewCommandWithT
 
     // In text: the field marker's data holds the command; a specifier of the field stays.
     TBUpdateComputedFieldTagProcessor processor(nullptr, RelatedAndComputedFieldsText("Price"), command);
-    Walk({{"A", "Price", "10"}, {"A", "spec", "Price"}}, &processor);
+    Walk({{"A", "Price", "10"}, {"A", "specifier", "Price"}}, &processor);
     InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
     Utils<ITBTextMarkers> markers;
     TBRuleFieldData data;
