@@ -1,6 +1,7 @@
 #include "RulesPanelDemo.h"
 
 #include "PlacedRulesDemo.h"
+#include "VersionsPanelDemo.h"
 
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
@@ -37,9 +38,7 @@
 #include "ui/UIDumper.h"
 
 #include <cstdio>
-#include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,34 +153,6 @@ void PrintRulesPanelUndoSteps(std::ostream& out)
         out << "The front document's undo steps: " << history->CountUndoSteps(front) << "\n";
 }
 
-// The texts the widget drew in the windows' last draw, row by row (by baseline).
-std::vector<std::string> RulesPanelDrawnRows(const std::string& dump, const WidgetID& id)
-{
-    char start[32];
-    std::snprintf(start, sizeof start, "draw 0x%x", static_cast<unsigned>(id.Get()));
-    std::map<double, std::string> rows;
-    std::istringstream in(dump);
-    bool inWidget = false;
-    for (std::string line; std::getline(in, line);) {
-        const auto first = line.find_first_not_of(' ');
-        if (first == std::string::npos) continue;
-        line = line.substr(first);
-        if (line.rfind("window ", 0) == 0) inWidget = false;
-        if (line.rfind("draw ", 0) == 0) inWidget = line == start || line.rfind(std::string(start) + " ", 0) == 0;
-        if (!inWidget || line.rfind("text ", 0) != 0) continue;
-        std::istringstream words(line.substr(5));
-        double x = 0, y = 0;
-        words >> x >> y;
-        const auto quote = line.find('"');
-        if (quote == std::string::npos) continue;
-        std::string& row = rows[y];
-        row += (row.empty() ? "" : " | ") + line.substr(quote + 1, line.size() - quote - 2);
-    }
-    std::vector<std::string> texts;
-    for (const auto& [baseline, row] : rows) texts.push_back(row);
-    return texts;
-}
-
 }  // namespace
 
 void PrintRuleInformationTables(IDialog* dialog, std::ostream& out)
@@ -191,11 +162,15 @@ void PrintRuleInformationTables(IDialog* dialog, std::ostream& out)
     IControlView* table = widgets->FindWidget(kRuleInformationTraitsTable, 9999);
     if (!table || !table->IsVisible()) return;
     table->ForceRedraw(nullptr, kTrue);
-    out << "  record traits table draws:";
-    const std::vector<std::string> rows = RulesPanelDrawnRows(UIDumper::DumpWindows(), kRuleInformationTraitsTable);
-    if (rows.empty()) out << " nothing";
-    out << "\n";
-    for (const std::string& row : rows) out << "    " << row << "\n";
+    char widget[16];
+    std::snprintf(widget, sizeof widget, "0x%x", static_cast<unsigned>(kRuleInformationTraitsTable.Get()));
+    const auto rows = VersionsTableTexts(UIDumper::DumpWindows(), widget);
+    out << "  record traits table draws:" << (rows.empty() ? " nothing" : "") << "\n";
+    for (const auto& [baseline, texts] : rows) {
+        out << "   ";
+        for (size_t i = 0; i < texts.size(); ++i) out << (i ? " | " : " ") << texts[i].second;
+        out << "\n";
+    }
 }
 
 void PrintRulesPanelAfterLine(int32 line, const std::string& text, std::ostream& out)
