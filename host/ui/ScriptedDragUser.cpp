@@ -153,10 +153,12 @@ std::string ScriptedDragUser::ClickOnPage(int32 pageIndex, const PMPoint& onPage
     Utils<ISelectionUtils> selection;
     if (!selection) return "no selection";
     UIDList items = extend ? LayoutSelection() : UIDList(item.GetDataBase());
-    if (item.GetDataBase() && items.Location(item.GetUID()) < 0) {
-        if (items.GetDataBase() != item.GetDataBase()) items = UIDList(item.GetDataBase());
+    if (item.GetDataBase() && items.GetDataBase() != item.GetDataBase()) items = UIDList(item.GetDataBase());
+    // With shift a selected item leaves the selection, another one joins it.
+    if (const int32 at = item.GetDataBase() ? items.Location(item.GetUID()) : -1; at >= 0 && extend)
+        items.Remove(at);
+    else if (item.GetDataBase() && at < 0)
         items.Append(item.GetUID());
-    }
     if (items.IsEmpty())
         selection->DeselectAll();
     else

@@ -47,8 +47,9 @@ public:
                                             const PMPoint& to);
     // A click on page `pageIndex` of the front layout with the selection tool: the page item
     // under the point (the item on the spread that holds what the point hits) becomes the
-    // selection, or with `extend` joins it; on no item the selection goes. Answers what is
-    // selected after it, for the record ("2 items", "nothing"), or why nothing could be
-    // clicked ("no page 3 ...").
+    // selection, or with `extend` joins it (leaves it when it is selected); on no item the
+    // selection goes, unless `extend` keeps it. Answers what is selected after it, for the
+    // record ("2 items selected", "nothing selected"), or why nothing could be clicked
+    // ("no page 3 ...").
     static std::string ClickOnPage(int32 pageIndex, const PMPoint& onPage, bool extend);
 };

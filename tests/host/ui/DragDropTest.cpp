@@ -282,6 +282,8 @@ TEST_F(DragDropTest, ClicksOnAPageSelectItemsAndADragFromASelectedOneTakesTheSel
     } clicks[] = {
         {1, {50, 50}, false, "1 item selected", {1}},
         {1, {250, 50}, true, "2 items selected", {1, 2}},
+        {1, {50, 50}, true, "1 item selected", {2}},
+        {1, {400, 400}, true, "1 item selected", {2}},
         {0, {50, 50}, false, "1 item selected", {0}},
         {1, {400, 400}, false, "nothing selected", {}},
         {2, {50, 50}, false, "no page 3 in a front layout document", {}},
