@@ -53,7 +53,8 @@ IControlView* VersionsPanelWidget(const WidgetID& id)
     return widgets ? widgets->FindWidget(id, 9999) : nullptr;
 }
 
-// The texts of the last draw of the table `widget` ("0x8cc02") by baseline, each with its x.
+}  // namespace
+
 std::map<double, std::vector<std::pair<double, std::string>>> VersionsTableTexts(const std::string& dump,
                                                                                  const std::string& widget)
 {
@@ -76,6 +77,8 @@ std::map<double, std::vector<std::pair<double, std::string>>> VersionsTableTexts
     }
     return rows;
 }
+
+namespace {
 
 // The texts in the table's own coordinates, where the pointer lines click.
 void PrintVersionsTable(IControlView* table, const std::string& widget, const char* title, std::ostream& out)

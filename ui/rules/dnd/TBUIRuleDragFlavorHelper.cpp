@@ -39,7 +39,6 @@
 #include "layout/LayoutIDs.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IPasteboardUtils.h"
-#include "layout/TransformUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
@@ -308,9 +307,8 @@ ErrorCode TBUIRuleDragFlavorHelper::DropOnLayout(IDragDropTarget* target, IDragD
     const WideString& name = RuleHelperState().fRule;
     InterfacePtr<ITBRuleData> rule(rules->QueryRuleByName(PMString(name), nullptr, nullptr));
     if (!RuleHelperIsSnippet(rule)) return 1;
-    // The drop point in the spread's own space.
+    // Rules are placed at pasteboard points, where the drop lands.
     PMPoint point = where;
-    InnerToPasteboardMatrix(spreadObject).Inverse().Transform(&point);
 
     // Alt held at the drop places the rule empty.
     const bool populate = sets && sets->ShouldPopulateOnDrop() && controller->IsMoveByModifiers();
