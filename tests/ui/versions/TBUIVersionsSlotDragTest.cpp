@@ -121,6 +121,16 @@ protected:
             alerts.push_back(event.fText.GetUTF8String());
         return alerts;
     }
+    // A versioned document with DE's frames of 1::::1 and 1::::2 placed, the panel shown.
+    UIDRef WithDEsFirstTwoSlotsPlaced()
+    {
+        const UIDRef document = VersionedDocument();
+        PlaceMarker(document, "DE", "DE-100");
+        PlaceMarker(document, "DE", "DE-200", 1);
+        RefreshVersions(document);
+        Show();
+        return document;
+    }
     // The keys of the records in the version's slot.
     static std::string Keys(const UIDRef& document, const char* slot, const char* version = "DE")
     {
@@ -134,11 +144,7 @@ protected:
 
 TEST_F(TBUIVersionsSlotDragTest, ASlotDraggedToTheNextColumnExchangesTheTwoInOneStep)
 {
-    const UIDRef document = VersionedDocument();
-    PlaceMarker(document, "DE", "DE-100");
-    PlaceMarker(document, "DE", "DE-200", 1);
-    RefreshVersions(document);
-    ASSERT_NO_FATAL_FAILURE(Show());
+    const UIDRef document = WithDEsFirstTwoSlotsPlaced();
     ASSERT_TRUE(Versions(document)->CanMoveSlots());
     ASSERT_EQ(Keys(document, "1::::1"), "DE-100");
     const int32 steps = Steps(document);
@@ -161,11 +167,7 @@ TEST_F(TBUIVersionsSlotDragTest, ASlotDraggedToTheNextColumnExchangesTheTwoInOne
 
 TEST_F(TBUIVersionsSlotDragTest, WhileDraggingOntoAnOccupiedSlotTheArrowIsHeadedAtBothEnds)
 {
-    const UIDRef document = VersionedDocument();
-    PlaceMarker(document, "DE", "DE-100");
-    PlaceMarker(document, "DE", "DE-200", 1);
-    RefreshVersions(document);
-    ASSERT_NO_FATAL_FAILURE(Show());
+    const UIDRef document = WithDEsFirstTwoSlotsPlaced();
     const int32 steps = Steps(document);
 
     std::vector<std::string> during, over;
@@ -276,11 +278,7 @@ protected:
 
 TEST_F(TBUIVersionsSlotDragWithoutModuleTest, NeitherASlotDragNorAHoldDoesAnything)
 {
-    const UIDRef document = VersionedDocument();
-    PlaceMarker(document, "DE", "DE-100");
-    PlaceMarker(document, "DE", "DE-200", 1);
-    RefreshVersions(document);
-    ASSERT_NO_FATAL_FAILURE(Show());
+    const UIDRef document = WithDEsFirstTwoSlotsPlaced();
     const int32 items = Items(document);
     const int32 steps = Steps(document);
 
