@@ -416,13 +416,17 @@ std::unique_ptr<Step> ChangeJournal::CommitFrame(const std::string& name)
     if (fState->fFrames.empty()) return nullptr;
     Frame child = std::move(fState->fFrames.back());
     fState->fFrames.pop_back();
-    std::vector<Cookie> cookies = std::move(child.fCookies);
-    fState->EndCollectingInto(cookies);
     if (!fState->fFrames.empty()) {
+        // The child's cookies, then what the handlers collected since, go straight to the frame
+        // it joins.
+        std::vector<Cookie>& joined = fState->fFrames.back().fCookies;
+        State::Append(joined, std::move(child.fCookies));
+        fState->EndCollectingInto(joined);
         fState->ForEachOpenSpan([&child](Span& span) { span.fRecords.Adopt(child.fRecords); });
-        State::Append(fState->fFrames.back().fCookies, std::move(cookies));
         return nullptr;
     }
+    std::vector<Cookie> cookies = std::move(child.fCookies);
+    fState->EndCollectingInto(cookies);
     std::vector<LoggedEdit> edits = fState->EndOutermost();
     if (child.fRecords.IsEmpty() && cookies.empty()) return nullptr;
     // The step keeps only the edits it goes back by.
