@@ -361,10 +361,35 @@ int RuleDom(lua_State* state)
 
 using ItemList = TBFormattingRuleManipulator::ItemList;
 
-// Each FRAME one item; each inner table one item of all its FRAMEs, moved together.
-ItemList ItemListAt(lua_State* state, int index)
+// Raises the error a bad FRAME in the table at `index` gives, before anything is built: a Lua
+// error jumps past C++ destructors, so what the caller builds afterwards cannot be left behind.
+void CheckItemListAt(lua_State* state, int index)
 {
     if (lua_type(state, index) != LUA_TTABLE) FailArgument(index, "invalid frames parameter");
+    bool any = false;
+    lua_pushnil(state);
+    while (lua_next(state, index) != 0) {
+        const int value = lua_gettop(state);
+        if (lua_type(state, value) == LUA_TTABLE) {
+            lua_pushnil(state);
+            while (lua_next(state, value) != 0) {
+                RuleFrameAt(state, lua_gettop(state));
+                any = true;
+                lua_pop(state, 1);
+            }
+        } else {
+            RuleFrameAt(state, value);
+            any = true;
+        }
+        lua_pop(state, 1);
+    }
+    if (!any) FailArgument(index, "invalid frames parameter");
+}
+
+// Each FRAME one item; each inner table one item of all its FRAMEs, moved together. The table
+// has passed `CheckItemListAt`, and every other argument is read before: nothing here raises.
+ItemList ItemListAt(lua_State* state, int index)
+{
     ItemList items;
     lua_pushnil(state);
     while (lua_next(state, index) != 0) {
@@ -386,7 +411,6 @@ ItemList ItemListAt(lua_State* state, int index)
         }
         lua_pop(state, 1);
     }
-    if (items.empty()) FailArgument(index, "invalid frames parameter");
     return items;
 }
 
@@ -521,9 +545,10 @@ int PositionAt(lua_State* state, int index)
 int RuleCanArrange(lua_State* state)
 {
     TBLUAFORMATTINGRULE* rule = CheckRule(state);
-    ItemList items = ItemListAt(state, 2);
+    CheckItemListAt(state, 2);
     const PMRect area = lua_gettop(state) >= 3 ? BoundsAt(state, *rule, 3) : RuleArea(*rule);
     const PMReal gutter = lua_gettop(state) >= 4 ? MeasurementAt(state, 4) : PMReal(0.0);
+    ItemList items = ItemListAt(state, 2);
     lua_pushboolean(state,
                     TBFormattingRuleManipulator::Arrange(items, area, gutter, gutter, "left", "left", "top", kTrue));
     return 1;
@@ -532,7 +557,7 @@ int RuleCanArrange(lua_State* state)
 int RuleArrange(lua_State* state)
 {
     TBLUAFORMATTINGRULE* rule = CheckRule(state);
-    ItemList items = ItemListAt(state, 2);
+    CheckItemListAt(state, 2);
     const int top = lua_gettop(state);
     const std::string row = top >= 3 ? OptionAt(state, 3, kRowAlignments) : std::string("left");
     const std::string last = top >= 4 ? OptionAt(state, 4, kRowAlignments) : row;
@@ -543,6 +568,7 @@ int RuleArrange(lua_State* state)
     area.Bottom() = area.Bottom() + 1000.0;
     if (top >= 6) area = BoundsAt(state, *rule, 6);
     const PMReal gutter = top >= 7 ? MeasurementAt(state, 7) : PMReal(0.0);
+    ItemList items = ItemListAt(state, 2);
     lua_pushboolean(state,
                     TBFormattingRuleManipulator::Arrange(items, area, gutter, gutter, row, last, vertical, kFalse));
     return 1;
@@ -551,10 +577,11 @@ int RuleArrange(lua_State* state)
 int RuleAlign(lua_State* state)
 {
     TBLUAFORMATTINGRULE* rule = CheckRule(state);
-    ItemList items = ItemListAt(state, 2);
+    CheckItemListAt(state, 2);
     const std::string alignment =
         OptionAt(state, 3, {"left", "right", "center", "centre", "vcenter", "vcentre", "justified", "top", "bottom"});
     const PMRect area = lua_gettop(state) >= 4 ? BoundsAt(state, *rule, 4) : RuleArea(*rule);
+    ItemList items = ItemListAt(state, 2);
     lua_pushboolean(state, TBFormattingRuleManipulator::Align(items, area, alignment));
     return 1;
 }
@@ -562,11 +589,12 @@ int RuleAlign(lua_State* state)
 int RuleAlignEdges(lua_State* state)
 {
     CheckRule(state);
-    ItemList items = ItemListAt(state, 2);
+    CheckItemListAt(state, 2);
     if (lua_type(state, 3) != LUA_TSTRING && lua_type(state, 3) != LUA_TNUMBER)
         FailArgument(3, std::string("string expected, got ") + luaL_typename(state, 3));
     const int code = CodeOf(kEdgeAlignments, RuleText(state, 3));
     if (!code) FailArgument(3, "invalid alignment option:" + NamesOf(kEdgeAlignments));
+    ItemList items = ItemListAt(state, 2);
     TBFormattingRuleManipulator::AlignEdges(items, code);
     return 0;
 }
