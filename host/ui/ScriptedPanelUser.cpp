@@ -277,7 +277,11 @@ bool16 ScriptedPanelUser::RunQueued(std::string& error, IControlView* pointerWid
             IControlView* widget = run.front().fWidget    ? ShownPanelWidget(WidgetID(run.front().fWidget))
                                    : run.front().fOnPanel ? PointerWidgetInPanel(run.front(), pointerWidget)
                                                           : pointerWidget;
-            ScriptedPointerUser::Run(widget, run, panels);
+            // Each line settles and is told before the next: the user looks between lines.
+            ScriptedPointerUser::Run(widget, run, panels, [&user](const PointerStep& last) {
+                IdlePump::RunUntilQuiet();
+                user.TellLineRun({last.fLine, PointerStep::GetVerb(last.fKind), last.ToString(), std::string()});
+            });
             IdlePump::RunUntilQuiet();
             first = end;
         }
