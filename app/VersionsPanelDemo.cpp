@@ -311,28 +311,46 @@ std::vector<std::string> VersionsTableRows(const std::vector<VersionsPaint>& pai
     return lines;
 }
 
-// The texts of the last draw of the table `widget` ("0x8cc02") by baseline, each with its x.
-std::map<double, std::vector<std::pair<double, std::string>>> VersionsTableTexts(const std::string& dump,
-                                                                                 const std::string& widget)
+// The rows of the errors table as drawn, one line each from its top: the layer's swatch, then
+// each text (the version, the field, the slot's parts, the instance cells, the action buttons'
+// names) with its x.
+std::vector<std::string> VersionsErrorRows(const std::vector<VersionsPaint>& paints, double rowHeight)
 {
-    std::map<double, std::vector<std::pair<double, std::string>>> rows;
-    for (const VersionsPaint& paint : VersionsTablePaints(dump, widget, 0, 0))
-        if (paint.fOperation == "text") rows[paint.fTop].emplace_back(paint.fLeft, paint.fText);
-    return rows;
+    std::map<int, std::vector<const VersionsPaint*>> byRow;
+    for (const VersionsPaint& paint : paints)
+        if (paint.fOperation == "text" || (paint.fOperation == "fill" && paint.fOpacity < 1 && paint.Height() <= 10))
+            byRow[static_cast<int>((paint.fOperation == "text" ? paint.fTop - 1 : paint.CentreY()) / rowHeight)]
+                .push_back(&paint);
+    std::vector<std::string> lines;
+    for (auto& [row, drawn] : byRow) {
+        std::stable_sort(drawn.begin(), drawn.end(),
+                         [](const VersionsPaint* a, const VersionsPaint* b) { return a->fLeft < b->fLeft; });
+        std::ostringstream line;
+        line << "y " << VersionsNumber(row * rowHeight) << ":";
+        for (const VersionsPaint* paint : drawn)
+            if (paint->fOperation == "fill")
+                line << " swatch " << VersionsNumber(paint->fRed) << " " << VersionsNumber(paint->fGreen) << " "
+                     << VersionsNumber(paint->fBlue) << ",";
+        for (const VersionsPaint* paint : drawn)
+            if (paint->fOperation == "text") line << " " << VersionsNumber(paint->fLeft) << " \"" << paint->fText << "\"";
+        lines.push_back(line.str());
+    }
+    return lines;
 }
 
-// The texts in the table's own coordinates, where the pointer lines click.
-void PrintVersionsTable(IControlView* table, const std::string& widget, const char* title, std::ostream& out)
+// A table's rows, read by `reader` from its last draw, in its own coordinates.
+template <class Reader>
+void PrintVersionsTableRows(IControlView* table, const std::string& widget, const char* title, Reader reader,
+                            std::ostream& out)
 {
+    table->ForceRedraw(nullptr, kTrue);
+    InterfacePtr<ITBTableController> model(table, IID_ITBTABLECONTROLLER);
     const PMRect box = table->GetBBox();
-    const double left = ToDouble(box.Left()), top = ToDouble(box.Top());
-    const auto rows = VersionsTableTexts(UIDumper::DumpWindows(), widget);
+    const std::vector<std::string> rows =
+        reader(VersionsTablePaints(UIDumper::DumpWindows(), widget, ToDouble(box.Left()), ToDouble(box.Top())),
+               model && model->GetCellHeight() > 0 ? model->GetCellHeight() : 20, ToDouble(box.Width()));
     out << "  " << title << ":" << (rows.empty() ? " none" : "") << "\n";
-    for (const auto& [baseline, cells] : rows) {
-        out << "    y " << baseline - top << ":";
-        for (const auto& [x, text] : cells) out << " " << x - left << " \"" << text << "\"";
-        out << "\n";
-    }
+    for (const std::string& row : rows) out << "    " << row << "\n";
 }
 
 std::string JoinedNames(const K2Vector<PMString>& names)
@@ -354,20 +372,15 @@ void PrintVersionsPanel(std::ostream& out)
         return;
     }
     // The window's last draw holds one pass: each table is drawn and read on its own.
-    table->ForceRedraw(nullptr, kTrue);
+    PrintVersionsTableRows(table, "0x8cc02", "versions table", VersionsTableRows, out);
+    if (errors && errors->IsVisible())
+        PrintVersionsTableRows(
+            errors, "0xa4273", "errors table",
+            [](const std::vector<VersionsPaint>& paints, double rowHeight, double) {
+                return VersionsErrorRows(paints, rowHeight);
+            },
+            out);
     InterfacePtr<ITBTableController> model(table, IID_ITBTABLECONTROLLER);
-    {
-        const PMRect box = table->GetBBox();
-        const std::vector<std::string> rows = VersionsTableRows(
-            VersionsTablePaints(UIDumper::DumpWindows(), "0x8cc02", ToDouble(box.Left()), ToDouble(box.Top())),
-            model && model->GetCellHeight() > 0 ? model->GetCellHeight() : 20, ToDouble(box.Width()));
-        out << "  versions table:" << (rows.empty() ? " none" : "") << "\n";
-        for (const std::string& row : rows) out << "    " << row << "\n";
-    }
-    if (errors && errors->IsVisible()) {
-        errors->ForceRedraw(nullptr, kTrue);
-        PrintVersionsTable(errors, "0xa4273", "errors table", out);
-    }
     if (model)
         out << "  sprites: " << model->GetSprites().Length() << ", overlays: " << model->GetOverlaySprites().Length()
             << "\n";
