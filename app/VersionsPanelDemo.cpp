@@ -12,6 +12,7 @@
 #include "ITBVersionData.h"
 #include "TBUIID.h"
 
+#include "base/PMRect.h"
 #include "commands/ICommandHistory.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
@@ -19,22 +20,24 @@
 #include "session/IApplication.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
-#include "base/PMRect.h"
 #include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
+#include "ui/IWidgetParent.h"
+#include "ui/IWindow.h"
 #include "ui/ScriptedDialogUser.h"
 #include "ui/ScriptedPanelUser.h"
 #include "ui/UIDumper.h"
 #include "ui/WindowPicture.h"
 #include "user/HeadlessUser.h"
+#include "user/UserEvent.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <set>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,8 +77,10 @@ struct VersionsPaint {
     }
 };
 
-std::vector<VersionsPaint> VersionsTablePaints(const std::string& dump, const std::string& widget, double left,
-                                               double top)
+// `window` is the dump's line that starts the table's window ("window \"Versions\""): another
+// window may hold a widget of the same ID.
+std::vector<VersionsPaint> VersionsTablePaints(const std::string& dump, const std::string& window,
+                                               const std::string& widget, double left, double top)
 {
     struct State {
         double fRed = 0, fGreen = 0, fBlue = 0, fOpacity = 1, fLineWidth = 1, fX = 0, fY = 0;
@@ -85,7 +90,7 @@ std::vector<VersionsPaint> VersionsTablePaints(const std::string& dump, const st
     std::vector<VersionsPaint> paints;
     std::vector<State> saved;
     State state;
-    bool inTable = false, anyPoint = false;
+    bool inWindow = false, inTable = false, anyPoint = false;
     double pathLeft = 0, pathTop = 0, pathRight = 0, pathBottom = 0;
     auto addPoint = [&](double x, double y) {
         x += state.fX - left;
@@ -112,18 +117,20 @@ std::vector<VersionsPaint> VersionsTablePaints(const std::string& dump, const st
         const auto start = line.find_first_not_of(' ');
         if (start == std::string::npos) continue;
         line = line.substr(start);
-        if (line.rfind("window ", 0) == 0) inTable = false;
+        if (line.rfind("window ", 0) == 0) {
+            inWindow = line.rfind(window + " ", 0) == 0;
+            inTable = false;
+        }
         if (line.rfind("draw ", 0) == 0) {
-            inTable = line.rfind("draw " + widget + " ", 0) == 0;
+            inTable = inWindow && line.rfind("draw " + widget + " ", 0) == 0;
             state = State();
             saved.clear();
             anyPoint = false;
             // "draw 0x8cc02 update (L,T,R,B)": the area drawn, in the window's coordinates.
             double area[4];
             const auto update = line.find(" update (");
-            if (update != std::string::npos &&
-                std::sscanf(line.c_str() + update + 8, "(%lf,%lf,%lf,%lf)", &area[0], &area[1], &area[2],
-                            &area[3]) == 4) {
+            if (update != std::string::npos && std::sscanf(line.c_str() + update + 8, "(%lf,%lf,%lf,%lf)", &area[0],
+                                                           &area[1], &area[2], &area[3]) == 4) {
                 state.fClipLeft = area[0] - left, state.fClipTop = area[1] - top;
                 state.fClipRight = area[2] - left, state.fClipBottom = area[3] - top;
             }
@@ -207,13 +214,18 @@ std::string VersionsCellLetters(const std::vector<const VersionsPaint*>& cell)
     for (const VersionsPaint* paint : cell) {
         if (paint->fOperation == "icon") conflict = true;
         if (paint->fOperation == "text") create = "N" + paint->fText;
-        if (paint->fOperation == "stroke" && paint->fLineWidth == 2) marks += marks.find('o') == std::string::npos ? "o" : "";
+        if (paint->fOperation == "stroke" && paint->fLineWidth == 2)
+            marks += marks.find('o') == std::string::npos ? "o" : "";
         if (paint->fOperation == "stroke" && paint->fLineWidth == 5) marks += "*";
         if (paint->fOperation != "fill") continue;
-        if (paint->IsColour(0, 0, 0)) state = ".";
-        else if (paint->IsColour(0, 0.5, 0)) state = paint->Height() >= 15 ? "P" : "B";
-        else if (paint->IsColour(0.5, 0, 0)) state = "E";
-        else if (paint->IsColour(0.5, 0.25, 0)) state = "A";
+        if (paint->IsColour(0, 0, 0))
+            state = ".";
+        else if (paint->IsColour(0, 0.5, 0))
+            state = paint->Height() >= 15 ? "P" : "B";
+        else if (paint->IsColour(0.5, 0, 0))
+            state = "E";
+        else if (paint->IsColour(0.5, 0.25, 0))
+            state = "A";
     }
     if (conflict && state == "E") state = "C";
     return state + create + marks;
@@ -332,7 +344,8 @@ std::vector<std::string> VersionsErrorRows(const std::vector<VersionsPaint>& pai
                 line << " swatch " << VersionsNumber(paint->fRed) << " " << VersionsNumber(paint->fGreen) << " "
                      << VersionsNumber(paint->fBlue) << ",";
         for (const VersionsPaint* paint : drawn)
-            if (paint->fOperation == "text") line << " " << VersionsNumber(paint->fLeft) << " \"" << paint->fText << "\"";
+            if (paint->fOperation == "text")
+                line << " " << VersionsNumber(paint->fLeft) << " \"" << paint->fText << "\"";
         lines.push_back(line.str());
     }
     return lines;
@@ -345,9 +358,13 @@ void PrintVersionsTableRows(IControlView* table, const std::string& widget, cons
 {
     table->ForceRedraw(nullptr, kTrue);
     InterfacePtr<ITBTableController> model(table, IID_ITBTABLECONTROLLER);
+    InterfacePtr<IWidgetParent> parent(table, IID_IWIDGETPARENT);
+    InterfacePtr<IWindow> window(parent ? static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)) : nullptr);
     const PMRect box = table->GetBBox();
     const std::vector<std::string> rows =
-        reader(VersionsTablePaints(UIDumper::DumpWindows(), widget, ToDouble(box.Left()), ToDouble(box.Top())),
+        reader(VersionsTablePaints(UIDumper::DumpWindows(),
+                                   "window " + QuoteForRecord(window ? window->GetTitle() : PMString()), widget,
+                                   ToDouble(box.Left()), ToDouble(box.Top())),
                model && model->GetCellHeight() > 0 ? model->GetCellHeight() : 20, ToDouble(box.Width()));
     out << "  " << title << ":" << (rows.empty() ? " none" : "") << "\n";
     for (const std::string& row : rows) out << "    " << row << "\n";
@@ -398,7 +415,10 @@ void PrintVersionsPanel(std::ostream& out)
         bool16 shown = kFalse;
         const bool layer = layout->LayerVisible(document, version.fName, shown);
         out << " " << version.fName.GetUTF8String() << (version.fActive ? " active" : " inactive")
-            << (!layer ? " no layer" : shown ? " shown" : " hidden") << ";";
+            << (!layer  ? " no layer"
+                : shown ? " shown"
+                        : " hidden")
+            << ";";
     }
     out << " active layer " << activeLayer.GetUTF8String() << "\n";
     out << "  slots: " << JoinedNames(versions->GetSlotNames())

@@ -6,8 +6,8 @@
 #include "objectmodel/Utils.h"
 #include "ui/EventDispatcher.h"
 #include "ui/IEvent.h"
-#include "user/ModifierKeys.h"
 #include "ui/IWidgetUtils.h"
+#include "user/ModifierKeys.h"
 
 namespace {
 
@@ -88,8 +88,7 @@ TEST_F(DrawPassTest, RedrawsAskedForNowWhileAnEventIsHandledDrawOnceAsItEnds)
     ASSERT_TRUE(canvas);
     canvas->Invalidate();
     const auto press = [canvas](uint32 keys) {
-        HostEvent event =
-            HostEvent::Mouse(IEvent::kLButtonDn, canvas->ViewToGlobal(PMPoint(10, 10)), keys, 1);
+        HostEvent event = HostEvent::Mouse(IEvent::kLButtonDn, canvas->ViewToGlobal(PMPoint(10, 10)), keys, 1);
         EventDispatcher::Dispatch(&event);
     };
     // Its name, then the pieces of its box it was asked to draw.
