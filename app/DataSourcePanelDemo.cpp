@@ -473,7 +473,10 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // The document in front before the script runs, so that its menu lines act on it; the
     // record panel shows what the document selects, so the selection comes first for it.
     PanelFrontDocument front;
-    if (!MakePanelFrontDocument(panelOptions.fFront, front, out)) return false;
+    PanelDocumentOptions frontOptions = panelOptions.fFront;
+    // The rules panel's lines find frames there to make a rule of, and a page to place it on.
+    frontOptions.fRuleFrames = panelOptions.fRulesPanel;
+    if (!MakePanelFrontDocument(frontOptions, front, out)) return false;
     const bool update = panelOptions.fUpdate && panelOptions.fFront.fDocument;
     UIDRef sizesTable;
     std::string sizesBefore;
@@ -493,8 +496,13 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // After each panel, menu and undo line of the script: the rows and overlays drawn.
     HeadlessUser::Get().SetLineListener(
         [table, &out, print = panelOptions.fPrint, menus = panelOptions.fPrintMenus, recordPanel,
-         bookPanel = panelOptions.fBookPanel, libraryPanel](const HeadlessUser::LineRun& run) {
+         bookPanel = panelOptions.fBookPanel, libraryPanel,
+         rulesPanel = panelOptions.fRulesPanel](const HeadlessUser::LineRun& run) {
             PrintLineRun(run, table, print, out);
+            // A hold line after pointer lines shows what their drags did.
+            if (rulesPanel && run.fRefusal.empty() &&
+                (run.fVerb == "panel" || run.fVerb == "menu" || run.fVerb == "hold" || run.fVerb == "undo"))
+                PrintRulesPanelAfterLine(run.fLine, run.fText, out);
             if (libraryPanel && run.fRefusal.empty() && (run.fVerb == "panel" || run.fVerb == "menu"))
                 PrintLibraryPanel(out);
             if (recordPanel && run.fRefusal.empty() &&
@@ -508,8 +516,11 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         });
     // And what each dialog the lines bring up shows.
     ScriptedDialogUser::SetDialogListener(
-        [&out](IDialog* dialog, ScriptedDialogUser::DialogMoment moment, const std::string& shown) {
+        [&out, rulesPanel = panelOptions.fRulesPanel](IDialog* dialog, ScriptedDialogUser::DialogMoment moment,
+                                                      const std::string& shown) {
             PrintDialogShown(dialog, moment, shown, out);
+            if (rulesPanel && dialog->GetResource().fID == kTBUIFormattingRulesDialogRsrcID)
+                PrintRuleInformationTables(dialog, out);
         });
     // Every line of the script in its order: the pointer lines on the table, the panel, hold
     // and undo lines when the run gets to them.

@@ -19,6 +19,7 @@
 #include "ui/IControlView.h"
 #include "ui/UIDumper.h"
 
+#include <cstdio>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -81,6 +82,15 @@ void PrintOutlined(const char* when, IControlView* table, std::ostream& out)
     out << "\n";
 }
 
+constexpr int32 kPanelRuleFrameCount = 3;
+
+// The rules panel's frames, one below the other on the first page's lower half.
+PMRect PanelRuleFrameBounds(int32 index)
+{
+    const double top = 600 + 40 * index;
+    return PMRect(300, top, 560, top + 30);
+}
+
 }  // namespace
 
 bool MakePanelFrontDocument(const PanelDocumentOptions& options, PanelFrontDocument& made, std::ostream& out)
@@ -104,7 +114,10 @@ bool MakePanelFrontDocument(const PanelDocumentOptions& options, PanelFrontDocum
         products.push_back(record);
     }
     DocumentBuilder builder;
-    const UIDRef document = builder.Name("Panel").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str()).Build();
+    builder.Name("Panel").Pages(options.fRuleFrames ? 2 : 1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());
+    for (int32 i = 0; options.fRuleFrames && i < kPanelRuleFrameCount; ++i)
+        builder.TextFrame(0, PanelRuleFrameBounds(i), "");
+    const UIDRef document = builder.Build();
     const UIDRef story = builder.GetStory(0);
     // From the last line up, so that the carets before stay where they were.
     std::vector<int32> ends;
@@ -123,6 +136,29 @@ bool MakePanelFrontDocument(const PanelDocumentOptions& options, PanelFrontDocum
         }
     }
     out << "A document in front places every price after its SKU.\n";
+    if (options.fRuleFrames) {
+        const char* const fields[kPanelRuleFrameCount] = {"Name", "Price", "Category"};
+        for (int32 i = 0; i < kPanelRuleFrameCount; ++i) {
+            ITBField* field = products.empty() ? nullptr : products[0]->GetFieldByName(PMString(fields[i]));
+            PMString errorText;
+            selections->SelectText(builder.GetStory(i + 1), 0, 0);
+            InterfacePtr<ITBSelectionSuite> suite(selections->QueryActiveSuite<ITBSelectionSuite>());
+            if (!field || !suite ||
+                suite->InsertProduct(catalogue, products[0], field, PMString(), errorText) != kSuccess) {
+                out << "The field " << fields[i]
+                    << " could not be placed in the panel's document: " << errorText.GetUTF8String() << "\n";
+                return false;
+            }
+        }
+        char where[160];
+        const PMRect first = PanelRuleFrameBounds(0);
+        std::snprintf(where, sizeof where,
+                      "Below them three frames from (%g, %g), 40 points apart, place %s's Name, Price and Category; "
+                      "page 2 is empty.\n",
+                      ToDouble(first.Left()), ToDouble(first.Top()),
+                      products[0]->GetUniqueIdentifier().GetUTF8String().c_str());
+        out << where;
+    }
     // The caret before the first SKU, in no field: the panel outlines nothing until a line
     // of the script selects something.
     selections->SelectText(story, 0, 0);

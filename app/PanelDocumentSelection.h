@@ -13,6 +13,9 @@ class IControlView;
 struct PanelDocumentOptions {
     bool fDocument = false;  // a document in front while the panel is open
     std::string fSelect;     // "KEY.FIELD": that placed field selected in the document
+    // A second page, empty, and on the first three frames below the prices placing the first
+    // product's Name, Price and Category, one a frame (for the rules panel's lines).
+    bool fRuleFrames = false;
 };
 
 // The document made for the panel, and its one story; null references without fDocument.

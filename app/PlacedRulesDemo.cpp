@@ -40,9 +40,7 @@
 #include <ostream>
 #include <string>
 
-namespace {
-
-std::string FrameText(const UIDRef& frame)
+std::string RuleFrameText(const UIDRef& frame)
 {
     InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
     InterfacePtr<IMultiColumnTextFrame> columns(frame.GetDataBase(), data ? data->GetTextContentUID() : kInvalidUID,
@@ -56,6 +54,8 @@ std::string FrameText(const UIDRef& frame)
         text.erase(at, 3);
     return text;
 }
+
+namespace {
 
 std::string Where(const UIDRef& item)
 {
@@ -143,7 +143,7 @@ bool ShowPlacedRules(std::ostream& out)
             placedAll = false;
             continue;
         }
-        out << "  " << record->GetUniqueIdentifier().GetUTF8String() << ": \"" << FrameText(placed) << "\" at "
+        out << "  " << record->GetUniqueIdentifier().GetUTF8String() << ": \"" << RuleFrameText(placed) << "\" at "
             << Where(placed) << "\n";
     }
     all->Release();

@@ -1,29 +1,52 @@
 #include "RulesPanelDemo.h"
 
+#include "PlacedRulesDemo.h"
+#include "VersionsPanelDemo.h"
+
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
+#include "ITBProject.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
 #include "ITBRuleData.h"
+#include "ITBRuleFacade.h"
 #include "ITBTableController.h"
 #include "ITBUIUtils.h"
 #include "TBUIFormattingRulesGenericRow.h"
 #include "TBUIID.h"
 #include "actions/IMenuManager.h"
+#include "commands/ICommandHistory.h"
+#include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
+#include "layout/IGeometryFacade.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IPageList.h"
+#include "layout/ISpread.h"
+#include "layout/ISpreadList.h"
+#include "layout/SpreadItemIteration.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
 #include "ui/IControlView.h"
+#include "ui/IDialog.h"
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
+#include "ui/UIDumper.h"
 
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr const char* kRulesPanelWindowItem = "Main:&Window:Formatting Rules";
+// The rule information dialog's table of the record traits its records were chosen by.
+constexpr WidgetID kRuleInformationTraitsTable{0xe54f4};
 
 IControlView* FindRulesPanelWidget(const WidgetID& id)
 {
@@ -66,7 +89,98 @@ void PrintRulesPanelWidgets(std::ostream& out)
     out << "; folder list at entry " << utils->GetSelectedIndex(kTBUIRulesPanelFolderListWidgetID) << "\n";
 }
 
+// The item's bounds in its page's coordinates: "(left, top)-(right, bottom)".
+std::string RulesPanelBoundsOnPage(const UIDRef& item, const UIDRef& page)
+{
+    Utils<IGeometryFacade> geometry;
+    if (!geometry) return "(?)";
+    const PMRect bounds = geometry->GetItemBounds(item, Transform::PasteboardCoordinates(), Geometry::kPathBounds);
+    const PMRect origin = geometry->GetItemBounds(page, Transform::PasteboardCoordinates(), Geometry::kPathBounds);
+    char text[96];
+    std::snprintf(text, sizeof text, "(%g, %g)-(%g, %g)", ToDouble(bounds.Left() - origin.Left()),
+                  ToDouble(bounds.Top() - origin.Top()), ToDouble(bounds.Right() - origin.Left()),
+                  ToDouble(bounds.Bottom() - origin.Top()));
+    return text;
+}
+
+// Each page item of the front document a rule is applied to: the rule, its page, the records
+// it was filled from and the texts its frames show.
+void PrintPlacedRules(std::ostream& out)
+{
+    const UIDRef front = DocumentManager::Get().GetFrontDocument();
+    IDataBase* db = front.GetDataBase();
+    InterfacePtr<ISpreadList> spreads(front, IID_ISPREADLIST);
+    InterfacePtr<IPageList> pages(front, IID_IPAGELIST);
+    Utils<ILayoutUtils> layout;
+    if (!db || !spreads || !pages || !layout) return;
+    int32 placed = 0;
+    out << "The front document's placed rules:";
+    std::string lines;
+    for (int32 i = 0; i < spreads->GetSpreadCount(); ++i) {
+        InterfacePtr<ISpread> spread(db, spreads->GetNthSpreadUID(i), IID_ISPREAD);
+        SpreadItemIteration::IterateItems(spread, [&](IHierarchy* item) {
+            InterfacePtr<ITBRuleFacade> facade(item, IID_ITBRULEFACADE);
+            if (!facade || !facade->HasAppliedRule()) return kTrue;
+            ++placed;
+            const UID page = layout->GetOwnerPageUID(item, kTrue);
+            std::string line = "  \"" + PMString(facade->GetAppliedRule()).GetUTF8String() + "\" on page " +
+                               std::to_string(pages->GetPageIndex(page) + 1) + " " +
+                               RulesPanelBoundsOnPage(::GetUIDRef(item), UIDRef(db, page)) + ", records:";
+            InterfacePtr<ITBProject> project;
+            InterfacePtr<ITBRecordList> records(facade->QueryRecords(project));
+            if (!records || records->Length() == 0) line += " none";
+            for (int32 r = 0; records && r < records->Length(); ++r)
+                line += " " + records->GetAt(r)->GetUniqueIdentifier().GetUTF8String();
+            line += "; texts:";
+            UIDList frames(db);
+            item->GetDescendents(&frames, IID_IGRAPHICFRAMEDATA, kTrue);
+            for (int32 f = 0; f < frames.Length(); ++f) {
+                const std::string text = RuleFrameText(frames.GetRef(f));
+                if (text != "(no text)") line += " \"" + text + "\"";
+            }
+            lines += line + "\n";
+            return kTrue;
+        });
+    }
+    out << (placed == 0 ? " none\n" : "\n") << lines;
+}
+
+void PrintRulesPanelUndoSteps(std::ostream& out)
+{
+    const UIDRef front = DocumentManager::Get().GetFrontDocument();
+    InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+    if (front.GetDataBase() && history)
+        out << "The front document's undo steps: " << history->CountUndoSteps(front) << "\n";
+}
+
 }  // namespace
+
+void PrintRuleInformationTables(IDialog* dialog, std::ostream& out)
+{
+    InterfacePtr<IPanelControlData> widgets(dialog ? dialog->GetDialogPanel() : nullptr, IID_IPANELCONTROLDATA);
+    if (!widgets) return;
+    IControlView* table = widgets->FindWidget(kRuleInformationTraitsTable, 9999);
+    if (!table || !table->IsVisible()) return;
+    table->ForceRedraw(nullptr, kTrue);
+    char widget[16];
+    std::snprintf(widget, sizeof widget, "0x%x", static_cast<unsigned>(kRuleInformationTraitsTable.Get()));
+    const auto rows = VersionsTableTexts(UIDumper::DumpWindows(), widget);
+    out << "  record traits table draws:" << (rows.empty() ? " nothing" : "") << "\n";
+    for (const auto& [baseline, texts] : rows) {
+        out << "   ";
+        for (size_t i = 0; i < texts.size(); ++i) out << (i ? " | " : " ") << texts[i].second;
+        out << "\n";
+    }
+}
+
+void PrintRulesPanelAfterLine(int32 line, const std::string& text, std::ostream& out)
+{
+    out << "Rules after line " << line << " (" << text << "):\n";
+    PrintRulesPanelTable("rules table", kTBUIRulesPanelRulesTableWidgetID, out);
+    PrintRulesPanelTable("rule set table", kTBUIRulesPanelRuleSetTableWidgetID, out);
+    PrintPlacedRules(out);
+    PrintRulesPanelUndoSteps(out);
+}
 
 bool GiveRulesPanelDocumentRules(std::ostream& out)
 {
@@ -98,6 +212,7 @@ bool GiveRulesPanelDocumentRules(std::ostream& out)
     }
     out << "The front document keeps the rules \"Kitchen Card\", \"Price Tag\" and \"Totals\" (a function), the set "
            "\"Cards\" of all three and \"Labels\" of the price tag.\n";
+    PrintRulesPanelUndoSteps(out);
     return true;
 }
 
@@ -141,4 +256,6 @@ void PrintRulesPanel(std::ostream& out)
         for (const WideString& member : members) out << " \"" << PMString(member).GetUTF8String() << "\"";
         out << "\n";
     }
+    PrintPlacedRules(out);
+    PrintRulesPanelUndoSteps(out);
 }

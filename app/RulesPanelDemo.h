@@ -2,7 +2,12 @@
 // The formatting rules panel as the user sees it: shown from its item in the Window menu, its
 // two tables' rows and the front document's rules and rule sets printed.
 
+#include "base/BaseTypes.h"
+
 #include <iosfwd>
+#include <string>
+
+class IDialog;
 
 // Gives the front document three rules (the last a function rule) and two rule sets, for the
 // pointer lines to click; false, with the reason printed, when it has no rules to keep.
@@ -11,5 +16,11 @@ bool GiveRulesPanelDocumentRules(std::ostream& out);
 // when it cannot be shown.
 bool ShowRulesPanelFromWindowMenu(std::ostream& out);
 // Each table's rows (kind, name, selected, expanded, last), then the front document's rules
-// and rule sets with their members.
+// and rule sets with their members, its placed rules and its undo steps.
 void PrintRulesPanel(std::ostream& out);
+// The rule information dialog's record traits table as it draws: each row's texts, after
+// the dialog's widgets in the record of dialogs shown.
+void PrintRuleInformationTables(IDialog* dialog, std::ostream& out);
+// After a panel, menu, hold or undo line of the --user script that ran: the tables' rows, the
+// front document's placed rules and its undo steps, under the line's number and text.
+void PrintRulesPanelAfterLine(int32 line, const std::string& text, std::ostream& out);

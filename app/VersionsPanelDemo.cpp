@@ -78,7 +78,7 @@ struct VersionsPaint {
 };
 
 // `window` is the dump's line that starts the table's window ("window \"Versions\""): another
-// window may hold a widget of the same ID.
+// window may hold a widget of the same ID; empty, every window's draws of `widget` are read.
 std::vector<VersionsPaint> VersionsTablePaints(const std::string& dump, const std::string& window,
                                                const std::string& widget, double left, double top)
 {
@@ -118,7 +118,7 @@ std::vector<VersionsPaint> VersionsTablePaints(const std::string& dump, const st
         if (start == std::string::npos) continue;
         line = line.substr(start);
         if (line.rfind("window ", 0) == 0) {
-            inWindow = line.rfind(window + " ", 0) == 0;
+            inWindow = window.empty() || line.rfind(window + " ", 0) == 0;
             inTable = false;
         }
         if (line.rfind("draw ", 0) == 0) {
@@ -369,6 +369,19 @@ void PrintVersionsTableRows(IControlView* table, const std::string& widget, cons
     out << "  " << title << ":" << (rows.empty() ? " none" : "") << "\n";
     for (const std::string& row : rows) out << "    " << row << "\n";
 }
+
+}  // namespace
+
+std::map<double, std::vector<std::pair<double, std::string>>> VersionsTableTexts(const std::string& dump,
+                                                                                 const std::string& widget)
+{
+    std::map<double, std::vector<std::pair<double, std::string>>> rows;
+    for (const VersionsPaint& paint : VersionsTablePaints(dump, std::string(), widget, 0, 0))
+        if (paint.fOperation == "text") rows[paint.fTop].emplace_back(paint.fLeft, paint.fText);
+    return rows;
+}
+
+namespace {
 
 std::string JoinedNames(const K2Vector<PMString>& names)
 {

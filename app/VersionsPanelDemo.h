@@ -8,6 +8,10 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 struct VersionsJobOptions {
     // The document's versions frame-based on Page and Position (otherwise field-based on
@@ -21,3 +25,8 @@ struct VersionsJobOptions {
 // user's script stopped.
 int RunVersionsJob(const std::filesystem::path& example, const JobOptions& options, const PictureOptions& pictures,
                    const VersionsJobOptions& versions, std::ostream& out);
+
+// The texts of the last draw of the table `widget` ("0x8cc02") in a UI dump, by baseline,
+// each with its x.
+std::map<double, std::vector<std::pair<double, std::string>>> VersionsTableTexts(const std::string& dump,
+                                                                                 const std::string& widget);

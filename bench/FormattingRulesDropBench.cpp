@@ -3,11 +3,20 @@
 // as the user drags them (the drag, the merge into the set's list and its one update). The
 // baseline, in the same run over the same document, is UpdateRuleSet of the final list alone.
 // Target: the drop within 1.5x of the baseline (each name looked up in a hash set, no scans).
-// The context menu's select-all over 500 and 5,000 rules: the time per row flat.
+// The context menu's select-all over 500 and 5,000 rules, and the rule information dialog of a
+// rule placed for 500, 1,000 and 5,000 records (one trait, one row each, and the records' table):
+// the time per row flat.
 
 #include <benchmark/benchmark.h>
 
+#include "BenchProductsView.h"
 #include "BenchSandbox.h"
+#include "ITBDSV.h"
+#include "ITBDSVUtils.h"
+#include "ITBRecordList.h"
+#include "ITBRuleFacade.h"
+#include "ITBUIDialogs.h"
+#include "ITBUIUtils.h"
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBTableController.h"
@@ -18,6 +27,7 @@
 #include "TBUIFormattingRulesPanelObserver.h"
 #include "TBUIID.h"
 #include "commands/CmdUtils.h"
+#include "database/IDataBase.h"
 #include "drawing/IDragDropController.h"
 #include "drawing/IFlavorHolder.h"
 #include "layout/DocumentManager.h"
@@ -28,10 +38,15 @@
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
+#include "selection/ISelectionUtils.h"
 #include "ui/IControlView.h"
+#include "ui/IDialog.h"
+#include "ui/IWidgetParent.h"
+#include "user/HeadlessUser.h"
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -173,6 +188,104 @@ void BM_SelectAllRules(benchmark::State& state)
     DocumentManager::Get().SetFrontDocument(RulesDropDocument());
 }
 BENCHMARK(BM_SelectAllRules)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// A document whose page 2 holds the rule "Card" placed for the `records` records of a data source
+// of their own: the placed rule, or the null reference with `error` set.
+UIDRef RuleInfoPlaced(int records, std::string& error)
+{
+    const std::filesystem::path csv = RulesDropSandbox()->Path() / ("info-" + std::to_string(records) + ".csv");
+    {
+        std::ofstream out(csv);
+        out << "SKU,Name\n";
+        for (int k = 0; k < records; ++k) out << "TB-" << k << ",Item " << k << "\n";
+    }
+    const PMString name(("Info " + std::to_string(records)).c_str(), PMString::kDontTranslateDuringCall);
+    UIDRef view = MakeProductsView(csv, name, error);
+    if (!view.GetDataBase()) return UIDRef();
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> fill(commands->QueryTBDSVPopulateCmd(view));
+    if (!fill || commands->ProcessCommand(fill, kFalse, nullptr) != kSuccess) {
+        error = "the view was not filled";
+        return UIDRef();
+    }
+    DocumentBuilder builder;
+    builder.Pages(2).TextFrame(1, PMRect(36, 36, 200, 100), "<Name>");
+    const UIDRef document = builder.Build();
+    DocumentManager::Get().SetFrontDocument(document);
+    InterfacePtr<ITBFormattingRulesMgr> rules(document, IID_ITBFORMATTINGRULESMGR);
+    if (rules->ProcessNewRuleFromPageItemCmdSequence(WideString("Card"), UIDList(builder.GetFrame(0)), nullptr) !=
+        kSuccess) {
+        error = "no rule made of the frame";
+        return UIDRef();
+    }
+    PMReal x(36.0), y(36.0);
+    UIDRef placed;
+    PMString message;
+    if (rules->PlaceRule(PMString("Card"), document, static_cast<ITBProductGroupWrapper*>(nullptr), 2, x, y,
+                         PMRect::kTopLeft, placed, message) != kSuccess) {
+        error = "the rule was not placed: " + std::string(message.GetUTF8String());
+        return UIDRef();
+    }
+    InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+    InterfacePtr<ITBRecordList> all(utils->QueryAllRecords());
+    InterfacePtr<ITBRuleFacade> facade(placed, IID_ITBRULEFACADE);
+    if (!all || !facade || facade->ProcessSetDSVDataCmd(InterfacePtr<ITBDSV>(view, IID_ITBDSV).get()) != kSuccess ||
+        rules->AssignRecordsToRule(placed, all.get()) != kSuccess) {
+        error = "the placed rule took no records";
+        return UIDRef();
+    }
+    CmdUtils::DiscardHistory(document.GetDataBase());
+    return placed;
+}
+
+// The rule information dialog (400) opened on a rule placed for `records` records and closed
+// at once, per trait row.
+void BM_RuleInformationDialog(benchmark::State& state)
+{
+    const int records = static_cast<int>(state.range(0));
+    static std::map<int, UIDRef> placedRules;
+    auto found = placedRules.find(records);
+    if (found == placedRules.end()) {
+        std::string error;
+        const UIDRef placed = RuleInfoPlaced(records, error);
+        if (!placed.GetDataBase()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        found = placedRules.emplace(records, placed).first;
+    }
+    const UIDRef placed = found->second;
+    IDataBase* db = placed.GetDataBase();
+    DocumentManager::Get().SetFrontDocument(UIDRef(db, db->GetRootUID()));
+    Utils<ISelectionUtils> selection;
+    Utils<ITBUIDialogs> dialogs;
+    if (!selection || !dialogs || !selection->SelectItems(UIDList(placed))) {
+        state.SkipWithError("the placed rule could not be selected");
+        return;
+    }
+    int32 rows = -1;
+    for (auto _ : state) {
+        HeadlessUser::Get().QueueDialogCallback(400, [&](IPMUnknown* panel) {
+            InterfacePtr<ITBUIUtils> utils(panel, IID_ITBUIUTILS);
+            InterfacePtr<IControlView> traits(utils ? utils->QueryWidget(WidgetID(0xe54f4)) : nullptr);
+            InterfacePtr<ITBTableController> model(traits, IID_ITBTABLECONTROLLER);
+            rows = model ? model->GetNumberOfRows() : -1;
+            // The records' table shows only with the data source view made of the rule's records.
+            if (!utils->IsWidgetVisible(WidgetID(0xe54f6))) rows = -2;
+            InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
+            InterfacePtr<IDialog> dialog(parent ? static_cast<IDialog*>(parent->QueryParentFor(IID_IDIALOG)) : nullptr);
+            if (dialog) dialog->CancelDialog();
+        });
+        dialogs->ShowFormattingRulesDialog();
+    }
+    if (rows != records) state.SkipWithError(("the dialog showed " + std::to_string(rows) + " traits").c_str());
+    state.counters["us_per_row"] = benchmark::Counter(static_cast<double>(records) * 1e-6,
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+    HeadlessUser::Get().ClearRecord();
+    DocumentManager::Get().SetFrontDocument(RulesDropDocument());
+}
+BENCHMARK(BM_RuleInformationDialog)->Arg(500)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -134,6 +134,19 @@ std::string PointText(const PMPoint& point)
     return text;
 }
 
+// The modifier keys the user holds, as the record names them after the drag's start
+// (" holding shift alt"); nothing when none is held.
+std::string HeldKeysText()
+{
+    const uint32 keys = HeadlessUser::Get().GetModifierKeys();
+    std::string text;
+    if (keys & ModifierKeys::kShift) text += " shift";
+    if (keys & ModifierKeys::kOptionAlt) text += " alt";
+    if (keys & ModifierKeys::kCommand) text += " cmd";
+    if (keys & ModifierKeys::kControl) text += " control";
+    return text.empty() ? text : " holding" + text;
+}
+
 std::string FlavorList(const std::vector<PMFlavor>& flavors)
 {
     std::string out;
@@ -212,7 +225,7 @@ public:
             RecordDrag("will-not-drag", sourceName + " at " + PointText(from));
             return DragResult::kNoDrag;
         }
-        RecordDrag("will-drag", sourceName + " at " + PointText(from));
+        RecordDrag("will-drag", sourceName + " at " + PointText(from) + HeldKeysText());
         Begin(source);
         RectRegion outline;
         source->DoMakeDragOutline(from, outline);

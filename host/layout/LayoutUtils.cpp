@@ -7,6 +7,7 @@
 #include "layout/ISpread.h"
 #include "layout/ISpreadLayer.h"
 #include "layout/PageItemUtils.h"
+#include "layout/TransformUtils.h"
 
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
@@ -93,10 +94,14 @@ public:
     {
         InterfacePtr<IHierarchy> root(spread, IID_IHIERARCHY);
         IDataBase* db = spread.GetDataBase();
+        // Items know their bounds in their spread's space, which lies below the spreads
+        // before it on the pasteboard.
+        PMPoint inSpread = point;
+        if (root) InnerToPasteboardMatrix(root).Inverse().Transform(&inSpread);
         // The layers from the front one back, then each layer's items likewise.
         for (int32 l = root ? root->GetChildCount() - 1 : -1; l >= 0; --l) {
             InterfacePtr<IHierarchy> layer(UIDRef(db, root->GetChildUID(l)), IID_IHIERARCHY);
-            const UIDRef found = DeepestAt(layer, db, point);
+            const UIDRef found = DeepestAt(layer, db, inSpread);
             if (found.GetDataBase()) return found;
         }
         return UIDRef();

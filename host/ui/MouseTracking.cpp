@@ -39,6 +39,7 @@ bool PollMouseSample()
     std::snprintf(where, sizeof where, "at (%g,%g)%s", ToDouble(mouse.fLocation.X()), ToDouble(mouse.fLocation.Y()),
                   sample ? "" : ", no sample left");
     RecordUserInterface(UserEventKind::kTracking, mouse.fDown ? "down" : "up", 0, PMString(), where);
+    if (sample && sample->fThen) sample->fThen();
     return mouse.fDown;
 }
 

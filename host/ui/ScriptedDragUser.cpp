@@ -4,7 +4,16 @@
 #include "UIAccess.h"
 
 #include "drawing/DrawingUtils.h"
+#include "drawing/ILayoutControlData.h"
+#include "layout/IDocument.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IPasteboardUtils.h"
+#include "layout/LayoutIDs.h"
 #include "libraries/ILibraryAsset.h"
+#include "objectmodel/Utils.h"
+#include "selection/ISelectionManager.h"
+#include "selection/ISelectionUtils.h"
 #include "ui/EventDispatcher.h"
 #include "ui/IControlView.h"
 #include "ui/IEvent.h"
@@ -98,6 +107,80 @@ ScriptedDragUser::DragResult ScriptedDragUser::DragSelectionToWidget(IControlVie
     if (!controller || !source) return DragResult::kNoDrag;
     return controller->RunDrag(source, PMPoint(), "layout selection", target, target->ViewToGlobal(to),
                                WidgetName(target));
+}
+
+namespace {
+
+// The page item on a spread layer that holds what the point on page `pageIndex` of the front
+// layout hits; false, with why, when there is no such page.
+bool ItemOnPage(int32 pageIndex, const PMPoint& onPage, UIDRef& item, std::string& refusal)
+{
+    Utils<ILayoutUtils> layout;
+    Utils<IPasteboardUtils> pasteboard;
+    InterfacePtr<ILayoutControlData> view(DrawingUtils::QueryFrontLayoutView(), IID_ILAYOUTCONTROLDATA);
+    IDocument* document = view ? view->GetDocument() : nullptr;
+    PMPoint point;
+    if (!layout || !pasteboard || !document || !DrawingUtils::PagePointToPasteboard(pageIndex, onPage, point)) {
+        refusal = "no page " + std::to_string(pageIndex + 1) + " in a front layout document";
+        return false;
+    }
+    IDataBase* db = ::GetDataBase(document);
+    item = layout->FindItemAt(pasteboard->GetSpreadNearestPoint(db, point), point);
+    for (InterfacePtr<IHierarchy> at(item, IID_IHIERARCHY); at;) {
+        const UID parent = at->GetParentUID();
+        if (!parent.IsValid() || db->GetClass(parent) == kSpreadLayerBoss) break;
+        item = UIDRef(db, parent);
+        at = InterfacePtr<IHierarchy>(item, IID_IHIERARCHY);
+    }
+    return true;
+}
+
+UIDList LayoutSelection()
+{
+    Utils<ISelectionUtils> selection;
+    InterfacePtr<ISelectionManager> active(selection ? selection->QueryActiveSelection() : nullptr);
+    if (!active || active->GetSelectionKind() != ISelectionManager::kLayoutSelection) return UIDList();
+    return active->GetSelectedItems();
+}
+
+}  // namespace
+
+std::string ScriptedDragUser::ClickOnPage(int32 pageIndex, const PMPoint& onPage, bool extend)
+{
+    UIDRef item;
+    std::string refusal;
+    if (!ItemOnPage(pageIndex, onPage, item, refusal)) return refusal;
+    Utils<ISelectionUtils> selection;
+    if (!selection) return "no selection";
+    UIDList items = extend ? LayoutSelection() : UIDList(item.GetDataBase());
+    if (item.GetDataBase() && items.GetDataBase() != item.GetDataBase()) items = UIDList(item.GetDataBase());
+    // With shift a selected item leaves the selection, another one joins it.
+    if (const int32 at = item.GetDataBase() ? items.Location(item.GetUID()) : -1; at >= 0 && extend)
+        items.Remove(at);
+    else if (item.GetDataBase() && at < 0)
+        items.Append(item.GetUID());
+    if (items.IsEmpty())
+        selection->DeselectAll();
+    else
+        selection->SelectItems(items);
+    const int32 count = LayoutSelection().Length();
+    return count == 0 ? std::string("nothing selected")
+                      : std::to_string(count) + (count == 1 ? " item" : " items") + " selected";
+}
+
+ScriptedDragUser::DragResult ScriptedDragUser::DragSelectionFromPage(int32 pageIndex, const PMPoint& onPage,
+                                                                     IControlView* target, const PMPoint& to)
+{
+    UIDRef item;
+    std::string refusal;
+    if (ItemOnPage(pageIndex, onPage, item, refusal) &&
+        (!item.GetDataBase() || LayoutSelection().Location(item.GetUID()) < 0))
+        refusal = "no selected page item lies there";
+    if (!refusal.empty()) {
+        RecordUserInterface(UserEventKind::kDrag, "refused", 0, PMString(), refusal);
+        return DragResult::kNoDrag;
+    }
+    return DragSelectionToWidget(target, to);
 }
 
 namespace {

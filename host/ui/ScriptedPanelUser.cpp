@@ -212,7 +212,8 @@ IControlView* PointerWidgetInPanel(const PointerStep& step, IControlView* pointe
     return same ? same : panel;
 }
 
-// The widget of that ID in the first shown panel that holds one, nil when none does.
+}  // namespace
+
 IControlView* ShownPanelWidget(const WidgetID& id)
 {
     auto panels = QueryApplicationInterface<IPanelMgr>();
@@ -226,8 +227,6 @@ IControlView* ShownPanelWidget(const WidgetID& id)
     }
     return nullptr;
 }
-
-}  // namespace
 
 bool16 ScriptedPanelUser::Run(const UserAct& act, std::string& refusal)
 {

@@ -9,6 +9,7 @@
 #include "ui/ScriptedDragUser.h"
 #include "ui/TipUtils.h"
 #include "user/HeadlessUser.h"
+#include "user/ModifierKeys.h"
 
 #include <cstdio>
 
@@ -21,6 +22,13 @@ std::string DescribePoint(const PMPoint& point)
 {
     char text[64];
     std::snprintf(text, sizeof text, "(%g,%g)", ToDouble(point.X()), ToDouble(point.Y()));
+    return text;
+}
+
+std::string WidgetText(uint32 id)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "widget 0x%x", static_cast<unsigned>(id));
     return text;
 }
 
@@ -88,6 +96,10 @@ private:
     {
         using Kind = PointerStep::Kind;
         const HeldKeys keys(step.fModifiers);
+        if (step.fOnPage > 0) {
+            OnPage(step, keys.Keys());
+            return;
+        }
         if (step.fKind != Kind::kWheel && step.fKind != Kind::kRelease) fWhere = step.fWhere;
         const PMPoint global = Global(fWhere);
         switch (step.fKind) {
@@ -175,6 +187,26 @@ private:
         }
     }
 
+    // A click or a drag on a page of the front layout, in the page's coordinates: the
+    // selection tool's click, or the selection dragged onto a widget.
+    void OnPage(const PointerStep& step, uint32 keys)
+    {
+        const int32 page = step.fOnPage - 1;
+        if (step.fKind == PointerStep::Kind::kClick) {
+            RecordStep(step, "at " + DescribePoint(step.fWhere) + ": " +
+                                 ScriptedDragUser::ClickOnPage(page, step.fWhere, (keys & ModifierKeys::kShift) != 0));
+            return;
+        }
+        RecordStep(step, "from " + DescribePoint(step.fWhere));
+        IControlView* target = ShownPanelWidget(WidgetID(step.fToWidget));
+        if (!target) {
+            RecordUserInterface(UserEventKind::kDrag, "refused", step.fLine, PMString(),
+                                "no shown panel holds " + WidgetText(step.fToWidget));
+            return;
+        }
+        ScriptedDragUser::DragSelectionFromPage(page, step.fWhere, target, step.fTo);
+    }
+
     void Drag(const PointerStep& step)
     {
         using Target = PointerStep::DragTarget;
@@ -188,13 +220,21 @@ private:
             const size_t index = static_cast<size_t>(step.fTargetNumber - 1);
             target = index < fPanels.size() ? fPanels[index] : nullptr;
         }
+        if (step.fTarget == Target::kWidget) {
+            target = ShownPanelWidget(WidgetID(step.fToWidget));
+            if (!target) {
+                RecordUserInterface(UserEventKind::kDrag, "refused", step.fLine, PMString(),
+                                    "no shown panel holds " + WidgetText(step.fToWidget));
+                return;
+            }
+        }
         if (!target) {
             RecordUserInterface(UserEventKind::kDrag, "refused", step.fLine, PMString(),
                                 "no panel " + std::to_string(step.fTargetNumber) + " is shown");
             return;
         }
-        // Onto another panel the press goes to the widget's own handler first, as the user's does.
-        if (step.fTarget == Target::kPanel)
+        // Onto another widget the press goes to the widget's own handler first, as the user's does.
+        if (step.fTarget == Target::kPanel || step.fTarget == Target::kWidget)
             ScriptedDragUser::PressDragToWidget(fWidget, step.fWhere, target, step.fTo);
         else
             ScriptedDragUser::DragToWidget(fWidget, step.fWhere, target, step.fTo);

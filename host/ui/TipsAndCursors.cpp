@@ -3,6 +3,7 @@
 
 #include "UIAccess.h"
 
+#include "drawing/IDragDropController.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "ui/CCursorRegion.h"
@@ -48,6 +49,7 @@ public:
         const CursorSpec before = GetCursor();
         fCursor = cursor;
         if (GetCursor() != before) fRecord.push_back("set " + cursor.Describe());
+        TellDragOfChange(before);
     }
 
     CursorSpec GetCursor() const override
@@ -60,20 +62,35 @@ public:
 
     int32 AcquireModalCursor(const CursorSpec& cursor, int32 priority) override
     {
+        const CursorSpec before = GetCursor();
         fModal.push_back({++fLastToken, cursor, priority});
         fRecord.push_back("modal " + cursor.Describe() + " priority " + std::to_string(priority));
+        TellDragOfChange(before);
         return fLastToken;
     }
 
     void ReleaseModalCursor(int32 token) override
     {
+        const CursorSpec before = GetCursor();
         if (std::erase_if(fModal, [token](const Modal& m) { return m.fToken == token; }) > 0)
             fRecord.push_back("released modal, showing " + GetCursor().Describe());
+        TellDragOfChange(before);
     }
 
     const std::vector<std::string>& GetRecord() const override { return fRecord; }
 
 private:
+    // While a drag is under way the cursor is the targets' answer to the user: each change
+    // goes into the drag's record.
+    void TellDragOfChange(const CursorSpec& before) const
+    {
+        const CursorSpec shown = GetCursor();
+        if (shown == before) return;
+        InterfacePtr<IDragDropController> drag(GetExecutionContextSession(), IID_IDRAGDROPCONTROLLER);
+        if (drag && drag->IsDragInProgress())
+            RecordUserInterface(UserEventKind::kDrag, "shows", 0, PMString(), shown.Describe());
+    }
+
     struct Modal {
         int32 fToken;
         CursorSpec fCursor;

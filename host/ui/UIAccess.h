@@ -3,12 +3,15 @@
 // own code, and writing what the user met into the headless user's record.
 
 #include "base/PMString.h"
+#include "objectmodel/IDs.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
 #include "user/HeadlessUser.h"
 
 #include <string>
+
+class IControlView;
 
 // Interface `I` of the session's application (one reference), or null.
 template <class I>
@@ -31,3 +34,6 @@ inline void RecordUserInterface(UserEventKind kind, const std::string& action, i
     event.fSource = source;
     HeadlessUser::Get().Record(std::move(event));
 }
+
+// The widget of that ID in the first shown panel that holds one, nil when none does.
+IControlView* ShownPanelWidget(const WidgetID& id);

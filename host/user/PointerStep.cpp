@@ -45,6 +45,7 @@ std::string PointerStep::ToString() const
     std::ostringstream out;
     out << VerbOf(fKind);
     if (fWidget != 0) out << " 0x" << std::hex << fWidget << std::dec;
+    if (fOnPage != 0) out << " page " << fOnPage;
     switch (fKind) {
         case Kind::kRelease:
             break;
@@ -60,6 +61,7 @@ std::string PointerStep::ToString() const
         out << " to";
         if (fTarget == DragTarget::kPanel) out << " panel " << fTargetNumber;
         if (fTarget == DragTarget::kPage) out << " page " << fTargetNumber;
+        if (fTarget == DragTarget::kWidget) out << " 0x" << std::hex << fToWidget << std::dec;
         WritePoint(out, fTo);
     }
     if (fModifiers & ModifierKeys::kShift) out << " shift";

@@ -315,16 +315,25 @@ bool IsClick(PointerStep::Kind kind)
            kind == PointerStep::Kind::kTripleClick || kind == PointerStep::Kind::kRightClick;
 }
 
-// "drag X Y to X Y", "drag X Y to panel N X Y", "drag X Y to page N X Y".
+// "drag X Y to X Y", "drag X Y to panel N X Y", "drag X Y to page N X Y", "drag X Y to W X Y".
 bool ParseDragEnd(const std::vector<ScriptToken>& words, PointerStep& step, size_t& next, std::string& error)
 {
-    const char* form = "a drag is \"drag X Y to X Y\", \"... to panel N X Y\" or \"... to page N X Y\"";
+    const char* form =
+        "a drag is \"drag X Y to X Y\", \"... to panel N X Y\", \"... to page N X Y\" or \"... to W X Y\"";
     if (words.size() < 6 || words[3].fQuoted || words[3].fText != "to") {
         error = form;
         return false;
     }
     size_t at = 4;
-    if (!words[4].fQuoted && (words[4].fText == "panel" || words[4].fText == "page")) {
+    PMReal scratch;
+    WidgetID widget;
+    // Three numbers in a row are a widget and its point.
+    if (words.size() >= 7 && ParsePointerNumber(words[5], scratch) && ParsePointerNumber(words[6], scratch) &&
+        ParseScriptWidget(words[4], widget)) {
+        step.fTarget = PointerStep::DragTarget::kWidget;
+        step.fToWidget = widget.Get();
+        at = 5;
+    } else if (!words[4].fQuoted && (words[4].fText == "panel" || words[4].fText == "page")) {
         step.fTarget = words[4].fText == "panel" ? PointerStep::DragTarget::kPanel : PointerStep::DragTarget::kPage;
         int64 number = 0;
         if (words.size() < 6 || words[5].fQuoted || !ParseScriptNumber(words[5].fText, 1, 9999, number)) {
@@ -343,10 +352,12 @@ bool ParseDragEnd(const std::vector<ScriptToken>& words, PointerStep& step, size
 }
 
 // What the user does with the pointer, its verb first; points are the widget's own coordinates.
-bool ParsePointerWords(const std::vector<ScriptToken>& words, int32 line, PointerStep& step, std::string& error)
+bool ParsePointerWords(const std::vector<ScriptToken>& words, int32 line, PointerStep& step, std::string& error,
+                       int32 onPage = 0)
 {
     step = PointerStep();
     step.fLine = line;
+    step.fOnPage = onPage;
     const std::string& verb = words[0].fText;
     for (const PointerVerb& candidate : kPointerVerbs)
         if (verb == candidate.fVerb) step.fKind = candidate.fKind;
@@ -375,6 +386,12 @@ bool ParsePointerWords(const std::vector<ScriptToken>& words, int32 line, Pointe
     }
     if (step.fKind == PointerStep::Kind::kDrag) {
         if (!ParseDragEnd(words, step, next, error)) return false;
+        // The layout's selection goes to a widget: a drag from a page onto a page is no
+        // drag the host program makes.
+        if (step.fOnPage != 0 && step.fTarget != PointerStep::DragTarget::kWidget) {
+            error = "a drag from a page ends on a widget: \"drag page N X Y to W X Y\"";
+            return false;
+        }
     }
     // Clicks and drags may hold modifier keys, each named once (a drag's at its release).
     const bool holdsKeys = IsClick(step.fKind) || step.fKind == PointerStep::Kind::kDrag;
@@ -412,14 +429,26 @@ bool ParsePointerLine(const std::vector<ScriptToken>& words, int32 line, QueueAn
         own.resize(own.size() - 2);
     }
     // "VERB W X Y ...": the step acts on widget W of a shown panel (three numbers in a row
-    // are a widget and its point; a point alone is followed by keys or nothing).
+    // are a widget and its point; a point alone is followed by keys or nothing, a drag's by
+    // "to"), a drag starting there.
     WidgetID widget;
     PMReal scratch;
-    const bool onWidget = IsDialogPointerVerb(own[0].fText) && own.size() >= 4 &&
+    const bool onWidget = (IsDialogPointerVerb(own[0].fText) || own[0].fText == "drag") && own.size() >= 4 &&
                           ParsePointerNumber(own[2], scratch) && ParsePointerNumber(own[3], scratch) &&
                           ParseScriptWidget(own[1], widget);
     if (onWidget) own.erase(own.begin() + 1);
-    if (!ParsePointerWords(own, line, step, error)) return false;
+    // "click page N X Y ...", "drag page N X Y to W X Y ...": on a page of the front layout.
+    int64 page = 0;
+    const bool onPage = !onWidget && (own[0].fText == "click" || own[0].fText == "drag") && own.size() >= 5 &&
+                        !own[1].fQuoted && own[1].fText == "page";
+    if (onPage) {
+        if (own[2].fQuoted || !ParseScriptNumber(own[2].fText, 1, 9999, page)) {
+            error = "the page is named by its number from 1";
+            return false;
+        }
+        own.erase(own.begin() + 1, own.begin() + 3);
+    }
+    if (!ParsePointerWords(own, line, step, error, onPage ? static_cast<int32>(page) : 0)) return false;
     if (onPanel) step.fOnPanel = panel.Get();
     if (onWidget) step.fWidget = widget.Get();
     answer = [step](HeadlessUser& user) { user.QueuePointerStep(step); };

@@ -9,6 +9,7 @@
 #include "ITBVersionData.h"
 #include "VersionedInstance.h"
 #include "TBRefCountedList.h"
+#include "VersionRecord.h"
 
 #include "base/BaseTypes.h"
 #include "base/UID.h"
@@ -201,17 +202,6 @@ public:
     bool16 IsPlaceHolder() const override { return kTrue; }
 
     VersionFrameReinstatorPtr fReinstator;
-};
-
-class VersionRecord : public TBVersionCounted {
-public:
-    VersionRecord(ITBRecord* record, const PMString& version, const PMString& slot);
-    ~VersionRecord() override;
-
-    ITBRecord* fRecord;
-    VersionSlot fSlot;
-    // Its place among the records of its version in its slot; -1 outside the filter.
-    int32 fMemberIndex = -1;
 };
 
 // An action onto the placeholders' versions, keeping each placeholder's reinstator in

@@ -14,6 +14,7 @@
 #include "TBGraphicUtils.h"
 #include "TBID.h"
 #include "TBStringUtils.h"
+#include "TBVersionFamilies.h"
 
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
@@ -1354,6 +1355,21 @@ bool16 TBVersionData::GetSelectedVersionAndSlots(const UIDList& items, K2Vector<
     for (int32 i = 0; i < items.Length(); ++i) {
         TBContainerData* container = FindContainer(items.GetRef(i));
         if (!container) continue;
+        // A frame with fields lies in the slots of its fields' records, as the slot's
+        // containers list it; only one without fields goes by its slot tag.
+        if (!container->IsPlaceHolder() && (container->fInstances.Length() > 0 || container->fSlotTag.IsEmpty())) {
+            bool any = false;
+            for (TBVersionedInstance* instance : container->fInstances) {
+                VersionedFieldFamily* family = instance->fMember ? instance->fMember->fFamily : nullptr;
+                VersionedFieldFamilyMember* first =
+                    family && family->fMembers.Length() > 0 ? family->fMembers.GetAt(0) : nullptr;
+                if (!first || !first->fVersionRecord) continue;
+                addOnce(slots, first->fVersionRecord->fSlot.GetSlot());
+                any = true;
+            }
+            if (any) addOnce(versions, container->fLayerName);
+            continue;
+        }
         VersionFrameID id;
         container->MakeFrameID(id);
         addOnce(slots, id.GetSlot().GetSlot());

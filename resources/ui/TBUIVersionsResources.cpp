@@ -20,7 +20,8 @@ std::vector<ClassDeclaration> TBUIVersionsClasses()
          {{IID_ITBUIUTILS, kTBUIUtilsImpl},
           {IID_IOBSERVER, kTBUIVersionsPanelObserverImpl},
           {IID_ITBUIVERSIONSPANELSOURCE, kStringDataImpl},
-          {IID_ITBPANELUTILS, kTBVersionsPanelUtilsImpl}}},
+          {IID_ITBPANELUTILS, kTBVersionsPanelUtilsImpl},
+          {IID_ICONTROLVIEW, kTBUIVersionsPanelViewImpl}}},
         // The two tables of the panel: each keeps a model table controller of its own.
         {kTBUIVersionsTableWidgetBoss,
          kDVControlWidgetBoss,

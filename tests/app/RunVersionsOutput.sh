@@ -5,8 +5,9 @@
 #     source, the set-up dialog (450) makes them frame-based with the example's assets, the
 #     asset bank is synchronised and DE and FR (rows selected) paginated; then FR's row alone is
 #     selected and "Output Selected Versions..." writes it through dialog 455 into the folder.
-#     Exactly one file, FR's, is written; pdftotext reads the paginated assets' names in it;
-#     the layers show as before the output. The job's output is printed.
+#     Exactly one file, FR's, is written; pdftotext reads in it the Name of every FR record of
+#     versions.csv (each asset is filled from its own version's record) and no name that only
+#     DE's records have; the layers show as before the output. The job's output is printed.
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-versions-output-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
@@ -42,9 +43,19 @@ files=$(ls "$folder/OUT")
 [ "$(ls "$folder/OUT" | wc -l)" -eq 1 ] || fail "the output folder holds: $files"
 case "$files" in *FR*) ;; *) fail "the one file written is not FR's: $files" ;; esac
 pdftotext "$folder/OUT/$files" "$folder/fr.txt" || fail "pdftotext cannot read $files"
-for name in Lamp Cushion Mug; do
-    grep -qF "$name" "$folder/fr.txt" || fail "\"$name\" is not in $files; pdftotext read: $(cat "$folder/fr.txt")"
-done
+# The Names of a version's records (versions.csv: SKU,Name,Version,...; no quoted commas).
+names() {
+    awk -F, -v version="$1" 'NR > 1 && $3 == version { print $2 }' "$example/versions.csv"
+}
+names FR >"$folder/fr-names.txt"
+names DE | grep -vxF -f "$folder/fr-names.txt" >"$folder/de-only-names.txt"
+[ -s "$folder/fr-names.txt" ] && [ -s "$folder/de-only-names.txt" ] || fail "versions.csv names no FR or no DE-only names"
+while IFS= read -r name; do
+    grep -qF "$name" "$folder/fr.txt" || fail "FR's \"$name\" is not in $files; pdftotext read: $(cat "$folder/fr.txt")"
+done <"$folder/fr-names.txt"
+while IFS= read -r name; do
+    ! grep -qF "$name" "$folder/fr.txt" || fail "DE's \"$name\" is in $files; pdftotext read: $(cat "$folder/fr.txt")"
+done <"$folder/de-only-names.txt"
 sed -n '/^The versions panel after the --user lines:/,$p' "$folder/out.txt" |
     grep -qF "  versions: DE active shown; FR active shown;" || fail "the layers do not show as before the output"
-echo "One file, $files, with the paginated assets' names; the layers as before"
+echo "One file, $files, with FR's names and none of DE's, the layers as before"

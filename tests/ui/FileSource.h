@@ -33,6 +33,15 @@ inline UIDRef MakeFileSource(const std::filesystem::path& folder, const char* na
     return project;
 }
 
+// The path of one of the configuration files of the data source saved as `name`.
+inline std::filesystem::path ConfigurationFile(const char* name, ITBProjectManager::eFileSelector selector)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    IDFile file;
+    manager->GetPathToFile(PMString(name), selector, nullptr, &file);
+    return file.GetPath();
+}
+
 // A data source view of the project named `name`, made by the new-view command; with
 // `openPanel` the view list gives it its floating panel, as a view the user makes gets one.
 inline UIDRef MakeView(const UIDRef& project, const char* name, bool openPanel = false)

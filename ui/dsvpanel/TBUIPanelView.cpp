@@ -4,6 +4,7 @@
 #include "ITBTableController.h"
 #include "TBID.h"
 #include "TBUIID.h"
+#include "TBUIPanelSize.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "ui/IPanelControlData.h"
@@ -19,13 +20,6 @@ constexpr double kPanelViewMaxHeight = 2500;
 // The quick search box may be this wide before it widens the panel's least width.
 constexpr int32 kPanelViewSearchBoxAllowance = 40;
 
-PMReal PanelViewClamp(PMReal value, double least, double most)
-{
-    if (value < PMReal(least)) return least;
-    if (PMReal(most) < value) return most;
-    return value;
-}
-
 int32 PanelViewTruncate(PMReal value)
 {
     return static_cast<int32>(ToDouble(value));
@@ -40,8 +34,8 @@ void TBUIPanelView::Resize(const PMPoint& dimensions, bool16)
 
 PMPoint TBUIPanelView::ConstrainDimensions(const PMPoint& dimensions) const
 {
-    PMPoint size(PanelViewClamp(dimensions.X(), kPanelViewMinWidth, kPanelViewMaxWidth),
-                 PanelViewClamp(dimensions.Y(), kPanelViewMinHeight, kPanelViewMaxHeight));
+    PMPoint size = TBUIPanelSize::Clamp(dimensions, PMPoint(kPanelViewMinWidth, kPanelViewMinHeight),
+                                        PMPoint(kPanelViewMaxWidth, kPanelViewMaxHeight));
     InterfacePtr<IPanelControlData> widgets(this, IID_IPANELCONTROLDATA);
     IControlView* horizontal = widgets ? widgets->FindWidget(WidgetID(0x8cc05)) : nullptr;
     IControlView* vertical = widgets ? widgets->FindWidget(WidgetID(0x8cc04)) : nullptr;

@@ -1150,6 +1150,10 @@ constexpr ClassID kTBUIVersionsPanelBoss{0x146ef0};             // number of our
 constexpr ClassID kTBUIVersionsTableWidgetBoss{0x146ef1};       // number of our choosing
 constexpr ClassID kTBUIVersionsPanelRegisterBoss{0x146ef2};     // number of our choosing
 constexpr ImplementationID kTBUIVersionsPanelObserverImpl{0x146c72};
+// The panel's view: its size bounds; a resize is told on the panel's subject (change 0) before
+// the panel takes its new size, on the edit boxes' protocol number 0x8cc11.
+constexpr ImplementationID kTBUIVersionsPanelViewImpl{0x146cb4};
+constexpr PMIID IID_ITBUIVERSIONSPANELRESIZE = IID_ITBUIEDITBOXCHANGE;
 constexpr ImplementationID kTBUIVersionsPanelRegisterImpl{0x146ef0};          // number of our choosing
 constexpr ImplementationID kTBUIVersionsPanelRegisterProviderImpl{0x146ef1};  // number of our choosing
 constexpr PMIID IID_ITBUIVERSIONSPANELSOURCE{0x146ef0};         // IStringData (number of our choosing)

@@ -4,6 +4,7 @@
 #include "ITBTableControllerAccess.h"
 #include "TBID.h"
 #include "TBUIID.h"
+#include "TBUIPanelSize.h"
 #include "TBUIRecordPanelLayout.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -13,7 +14,6 @@
 #include "ui/IPanelControlData.h"
 #include "ui/IWidgetParent.h"
 
-#include <algorithm>
 
 REGISTER_IMPLEMENTATION(TBUIRecordPanelView, kTBUIRecordPanelViewImpl)
 
@@ -37,8 +37,8 @@ void TBUIRecordPanelView::Resize(const PMPoint& dimensions, bool16)
 
 PMPoint TBUIRecordPanelView::ConstrainDimensions(const PMPoint& dimensions) const
 {
-    PMPoint size(std::clamp(ToDouble(dimensions.X()), kRecordPanelMinWidth, kRecordPanelMaxWidth),
-                 std::clamp(ToDouble(dimensions.Y()), kRecordPanelMinHeight, kRecordPanelMaxHeight));
+    PMPoint size = TBUIPanelSize::Clamp(dimensions, PMPoint(kRecordPanelMinWidth, kRecordPanelMinHeight),
+                                        PMPoint(kRecordPanelMaxWidth, kRecordPanelMaxHeight));
     InterfacePtr<IPanelControlData> widgets(this, IID_IPANELCONTROLDATA);
     IControlView* table = widgets ? widgets->FindWidget(kTBUIRecordPanelTableWidgetID) : nullptr;
     InterfacePtr<IWidgetParent> parent(table, IID_IWIDGETPARENT);

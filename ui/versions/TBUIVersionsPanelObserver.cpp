@@ -2,7 +2,11 @@
 
 #include "ITBCommands.h"
 #include "ITBLayoutUtils.h"
+#include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "ITBProjectUtils.h"
+#include "TBProjectProductField.h"
+#include "VersionRecord.h"
 #include "ITBTableController.h"
 #include "ITBUITableController.h"
 #include "ITBDSV.h"
@@ -183,6 +187,8 @@ void TBUIVersionsPanelObserver::AttachWidgets(bool attach)
         VersionsPanelAttach(this, FindWidget(button), kVersionsPanelButtonProtocol, attach);
     VersionsPanelAttach(this, FindWidget(kTBUIVersionsDataSourceWidgetID), IID_ISTRINGLISTCONTROLDATA, attach);
     VersionsPanelAttach(this, FindWidget(kTBUIVersionsSlotScrollBarWidgetID), IID_ICOUNTERCONTROLDATA, attach);
+    // The panel's own view tells its resizes on the panel's subject.
+    VersionsPanelAttach(this, this, IID_ITBUIVERSIONSPANELRESIZE, attach);
     ISession* session = GetExecutionContextSession();
     VersionsPanelAttach(this, session, IID_IDOCUMENTLIST_PROTOCOL, attach);
     VersionsPanelAttach(this, session, IID_ITBPROJECTMANAGER, attach);
@@ -280,6 +286,9 @@ void TBUIVersionsPanelObserver::Update(MessageID message, ISubject* subject, PMI
         ApplyErrorActions();
     } else if (protocol == IID_ITBUIVERSIONSPREVIEWCHANGE || protocol == IID_ITBUIVERSIONSACTIONCHANGE) {
         RefreshTables();
+    } else if (protocol == IID_ITBUIVERSIONSPANELRESIZE) {
+        UpdateSlotScrollBar();
+        ApplySlotScroll();
     } else if (protocol == IID_ITBUIVERSIONSSORTCHANGE) {
         InterfacePtr<ITBUITableController> controller(FindWidget(kTBUIVersionsTableWidgetID),
                                                       IID_ITBUITABLECONTROLLER);
@@ -297,7 +306,54 @@ void TBUIVersionsPanelObserver::LazyUpdate(ISubject*, PMIID protocol, MessageID)
 
 void TBUIVersionsPanelObserver::HandleSelectionChanged(const SelectionMessage*)
 {
+    ReflectDocumentSelection();
     UpdateWidgetStates(kTrue);
+}
+
+void TBUIVersionsPanelObserver::ReflectDocumentSelection()
+{
+    if (!IsVersionDataValid()) return;
+    InterfacePtr<ITBVersionData> versions(QueryFrontVersionData());
+    if (!versions) return;
+    K2Vector<PMString> names, slots;
+    ITBProject* source = versions->GetDataSourceProject();
+    InterfacePtr<ITBSelectionSuite> suite(source ? VersionsPanelQuerySelectionSuite() : nullptr);
+    if (suite && versions->IsFrameBased()) {
+        UIDList frames(::GetUIDRef(versions.get()).GetDataBase());
+        if (suite->CanGetSelectedFrames() && suite->GetSelectedFrames(frames) == kSuccess) {
+            versions->GetSelectedVersionAndSlots(frames, names, slots);
+            // Frames of no version (or nothing selected) leave the panel's selection as it is.
+            if (names.empty() || slots.empty()) return;
+        }
+    } else if (suite && suite->CanGetSelectedFields()) {
+        K2Vector<TBProjectProductField> fields;
+        suite->GetSelectedFields(source->GetProjectName(), fields);
+        const auto addOnce = [](K2Vector<PMString>& list, const PMString& text) {
+            if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(text);
+        };
+        for (const TBProjectProductField& field : fields)
+            if (const VersionRecord* record = versions->FindVersionRecord(field.GetProduct())) {
+                addOnce(slots, record->fSlot.GetSlot());
+                addOnce(names, record->fSlot.GetVersion());
+            }
+    }
+    InterfacePtr<ITBTableController> table(QueryTableModel(kTBUIVersionsTableWidgetID));
+    InterfacePtr<ITBUITableController> controller(FindWidget(kTBUIVersionsTableWidgetID), IID_ITBUITABLECONTROLLER);
+    if (!table || !controller) return;
+    for (TBTableRow* each : table->GetRows()) {
+        auto* row = TBUIVersionsPanelTableRow::From(each);
+        if (!row || row->IsHeaderRow()) continue;
+        row->SetSelected(std::find(names.begin(), names.end(), row->GetName()) != names.end() ? kTrue : kFalse);
+    }
+    versions->SetSelectedSlots(slots);
+    versions->SetSelectedVersionList(names);
+    controller->ClearImageSprites();
+    controller->Invalidate();
+    InterfacePtr<ITBProjectUtils> utils(source, IID_ITBPROJECTUTILS);
+    if (!utils) return;
+    utils->RedrawDSVs(32);
+    BuildErrorsTable();
+    UpdatePreviewSprite();
 }
 
 void TBUIVersionsPanelObserver::RefreshInternalData(bool16 light) const

@@ -2,8 +2,8 @@
 // The versions panel's controller while its palette shows: it follows the front document and
 // its versions, rebuilds the versions table (header rows, the common layer row, one row per
 // version in use) and the errors table when the versions change, lays the invalid plate over
-// both while the versions cannot be shown, keeps the data source list, the slot scroll bar
-// and the buttons up to date and runs the refresh button.
+// both while the versions cannot be shown, follows the document selection, keeps the data
+// source list, the slot scroll bar and the buttons up to date and runs the refresh button.
 
 #include "ui/ActiveSelectionObserver.h"
 
@@ -59,6 +59,10 @@ public:
     void UpdateWidgetStates(bool16 keepDropDown);
     void FillDataSourceDropDown();
     void OnDataSourceChosen();
+    // The versions and slots of what is selected in the document become the panel's selected
+    // rows and slots: the selected frames' under frame-based versioning, the selected fields'
+    // records' otherwise.
+    void ReflectDocumentSelection();
     void UpdateSlotScrollBar();
     void ApplySlotScroll();
     // The preview of the one selected version's one selected slot, when it has frames.

@@ -432,7 +432,8 @@ void TBUIVersionsPanelTableEventHander::SlotDrag(ITBVersionData* versions, const
             auto* arrow = new TBUIVersionsMoveSlotSprite(model, start);
             arrow->SetFlags(occupied, 1);
             arrow->SetEnd(PMPoint(slotX, rowY));
-            model->AddSprite(arrow);
+            // An overlay, so that the next pass's RemoveSprites takes it away again.
+            model->AddOverlaySprite(arrow);
         }
         controller->ForceRedraw(nullptr, kTrue);
     }

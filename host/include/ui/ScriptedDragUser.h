@@ -8,6 +8,8 @@
 #include "base/PMPoint.h"
 #include "drawing/IDragDropController.h"
 
+#include <string>
+
 class IControlView;
 class ILibraryAsset;
 
@@ -38,4 +40,16 @@ public:
     // The page items selected in the front layout, dragged onto `target`; no drag while none
     // is selected there.
     static DragResult DragSelectionToWidget(IControlView* target, const PMPoint& to);
+    // As the user presses on a selected page item of page `pageIndex` and drags the
+    // selection onto `target`; no drag (the refusal recorded) when no selected item lies
+    // under the point.
+    static DragResult DragSelectionFromPage(int32 pageIndex, const PMPoint& onPage, IControlView* target,
+                                            const PMPoint& to);
+    // A click on page `pageIndex` of the front layout with the selection tool: the page item
+    // under the point (the item on the spread that holds what the point hits) becomes the
+    // selection, or with `extend` joins it (leaves it when it is selected); on no item the
+    // selection goes, unless `extend` keeps it. Answers what is selected after it, for the
+    // record ("2 items selected", "nothing selected"), or why nothing could be clicked
+    // ("no page 3 ...").
+    static std::string ClickOnPage(int32 pageIndex, const PMPoint& onPage, bool extend);
 };

@@ -37,10 +37,13 @@ public:
         PMString fPath;
         bool fAcceptOffered = false;
     };
-    // Where the mouse is at one poll of a tracking loop, and whether its button is down.
+    // Where the mouse is at one poll of a tracking loop, and whether its button is down;
+    // `fThen` (optional) runs once the loop has taken the sample, before the poll answers: a
+    // test looks there at what the loop showed on its pass before.
     struct MouseSample {
         PMPoint fWhere;
         bool fButtonDown = false;
+        std::function<void()> fThen;
     };
 
     static HeadlessUser& Get();

@@ -21,9 +21,9 @@ struct PointerStep {
         kRelease,  // the left button comes up where the pointer is
         kDrag,     // a drag and drop from a point to a point
     };
-    // Where a drag ends: the same widget, another panel's widget, or a page of the front
-    // layout document.
-    enum class DragTarget { kSameWidget, kPanel, kPage };
+    // Where a drag ends: the same widget, another panel's widget, a page of the front
+    // layout document, or a widget of a shown panel named by its ID.
+    enum class DragTarget { kSameWidget, kPanel, kPage, kWidget };
 
     Kind fKind = Kind::kHover;
     PMPoint fWhere;
@@ -35,6 +35,8 @@ struct PointerStep {
     DragTarget fTarget = DragTarget::kSameWidget;
     // The panel (from 1) or the page (from 1) a drag ends on.
     int32 fTargetNumber = 0;
+    // The widget ID a drag "... to W X Y" ends on.
+    uint32 fToWidget = 0;
     PMPoint fTo;
     // The script's line the step came from.
     int32 fLine = 0;
@@ -45,6 +47,11 @@ struct PointerStep {
     // The widget (by widget ID) a line "VERB W X Y ..." acts on: that widget of the shown
     // panel that holds one, in its own coordinates; 0 for the job's pointer widget.
     uint32 fWidget = 0;
+    // The page (from 1) of the front layout document a line "click page N X Y ..." or
+    // "drag page N X Y to ..." acts on, the point in the page's coordinates: the click
+    // selects the page item there (shift adds it), the drag takes the layout's selection
+    // from there; 0 for a widget.
+    int32 fOnPage = 0;
 
     // The step as its line would write it ("click 12 40 shift").
     std::string ToString() const;

@@ -3,6 +3,7 @@
 #include "ITBField.h"
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBProductGroupWrapper.h"
+#include "ITBProductStyle.h"
 #include "ITBRecord.h"
 #include "ITBRuleSetFacade.h"
 #include "ITBVersionData.h"
@@ -31,6 +32,7 @@
 #include "layout/PageItemCommandUtils.h"
 #include "layout/PageItemUtils.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "snippets/ISnippetExport.h"
 #include "snippets/ISnippetImport.h"
@@ -420,6 +422,20 @@ ErrorCode PaginateRecord(const UIDRef& document, ITBVersionData* versions, ITBPr
     if (ImportSnippetFile(file, PageItemUtils::GetPageItemParent(page, layer), &place, placed) != kSuccess) {
         error = Fixed("The asset " + assetName.GetUTF8String() + " could not be placed: nothing was paginated.");
         return kFailure;
+    }
+    // The placed asset shows this record: its field specifiers are filled from it, in the
+    // caller's sequence, as the module fills every product it places.
+    InterfacePtr<ITBProductStyle> style(
+        static_cast<ITBProductStyle*>(::CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
+    if (style) {
+        style->Initialise(placed, node, 1, 15, kFalse, 0);
+        PMString populateError;
+        if (style->PopulateAndApplyPaginationRules(&populateError) != kSuccess) {
+            error = populateError.IsEmpty() ? Fixed("The asset " + assetName.GetUTF8String() + " of record " + key +
+                                                    " could not be filled: nothing was paginated.")
+                                            : populateError;
+            return kFailure;
+        }
     }
     try {
         versions->CallbackFromPagination(placed, node);

@@ -27,6 +27,7 @@
 #include "testing/DocumentDumper.h"
 #include "text/ITextModel.h"
 #include "ui/ScriptedDragUser.h"
+#include "user/ModifierKeys.h"
 
 #include <cstdio>
 
@@ -249,6 +250,66 @@ TEST_F(DragDropTest, PageItemsSelectedInTheLayoutDraggedOntoAWidgetGiveItTheirFl
     const std::vector<std::string> record = RecordOf(UserEventKind::kDrag);
     EXPECT_EQ(record.front(), "drag will-not-drag layout selection at (0,0)");
     EXPECT_NE(std::find(record.begin(), record.end(), "drag will-drag layout selection at (0,0)"), record.end());
+}
+
+// The selection tool's clicks on a page of the front layout, page 2 as much as page 1, and a
+// drag of the selection from a selected item, the keys held in its record.
+TEST_F(DragDropTest, ClicksOnAPageSelectItemsAndADragFromASelectedOneTakesTheSelection)
+{
+    DocumentBuilder builder;
+    fDocument = builder.Pages(2)
+                    .TextFrame(0, PMRect(36, 36, 136, 86), "One")
+                    .TextFrame(1, PMRect(36, 36, 136, 86), "Two")
+                    .TextFrame(1, PMRect(200, 36, 300, 86), "Three")
+                    .Build();
+    ASSERT_TRUE(fDocument.GetDataBase());
+    DocumentManager::Get().SetFrontDocument(fDocument);
+    InterfacePtr<IFlavorHolder> takes(Widget(kDropTargetWidget), IID_IFLAVORHOLDER);
+    takes->AddFlavor(kPageItemFlavor);
+    auto selected = [] {
+        InterfacePtr<ISelectionManager> active(Utils<ISelectionUtils>()->QueryActiveSelection());
+        std::vector<uint32> uids;
+        const UIDList items = active ? active->GetSelectedItems() : UIDList();
+        for (int32 i = 0; i < items.Length(); ++i) uids.push_back(items.GetRef(i).GetUID().Get());
+        return uids;
+    };
+    const struct {
+        int32 fPage;
+        PMPoint fAt;
+        bool fExtend;
+        const char* fSaid;
+        std::vector<int32> fFrames;
+    } clicks[] = {
+        {1, {50, 50}, false, "1 item selected", {1}},
+        {1, {250, 50}, true, "2 items selected", {1, 2}},
+        {1, {50, 50}, true, "1 item selected", {2}},
+        {1, {400, 400}, true, "1 item selected", {2}},
+        {0, {50, 50}, false, "1 item selected", {0}},
+        {1, {400, 400}, false, "nothing selected", {}},
+        {2, {50, 50}, false, "no page 3 in a front layout document", {}},
+    };
+    for (const auto& c : clicks) {
+        EXPECT_EQ(ScriptedDragUser::ClickOnPage(c.fPage, c.fAt, c.fExtend), c.fSaid);
+        std::vector<uint32> expected;
+        for (int32 frame : c.fFrames) expected.push_back(builder.GetFrame(frame).GetUID().Get());
+        EXPECT_EQ(selected(), expected) << c.fSaid;
+    }
+
+    IControlView* target = Widget(kDropTargetWidget);
+    ScriptedDragUser::ClickOnPage(1, PMPoint(50, 50), false);
+    HeadlessUser::Get().ClearRecord();
+    // From a point where no selected item lies: no drag.
+    EXPECT_EQ(ScriptedDragUser::DragSelectionFromPage(1, PMPoint(250, 50), target, PMPoint(10, 10)),
+              ScriptedDragUser::DragResult::kNoDrag);
+    EXPECT_EQ(RecordOf(UserEventKind::kDrag),
+              (std::vector<std::string>{"drag refused no selected page item lies there"}));
+    HeadlessUser::Get().SetModifierKeys(ModifierKeys::kOptionAlt);
+    EXPECT_EQ(ScriptedDragUser::DragSelectionFromPage(1, PMPoint(50, 50), target, PMPoint(10, 10)),
+              ScriptedDragUser::DragResult::kDropped);
+    HeadlessUser::Get().SetModifierKeys(0);
+    const std::vector<std::string> record = RecordOf(UserEventKind::kDrag);
+    EXPECT_NE(std::find(record.begin(), record.end(), "drag will-drag layout selection at (0,0) holding alt"),
+              record.end());
 }
 
 }  // namespace

@@ -75,7 +75,11 @@ TEST_F(UserScriptTest, PointerLinesQueueTheirStepsInOrderAndAMenuLineItsChoice)
                            "drag 1 2 to 300 4",
                            "drag 1 2 to panel 2 5 6",
                            "drag 1 2 to page 1 72 72",
-                           "click 3 4 shift on 0x8cc56"};
+                           "click 3 4 shift on 0x8cc56",
+                           "click page 2 40 50 shift",
+                           "drag page 1 400 615 to 0xe54c1 50 90",
+                           "drag 0xe54c1 50 70 to page 2 300 400 alt",
+                           "drag 1 2 to 0xe54c2 3 4"};
     std::string text;
     for (const char* line : lines) text += std::string(line) + "\n";
     text += "menu \"Sort:Descending\"\n";
@@ -92,6 +96,13 @@ TEST_F(UserScriptTest, PointerLinesQueueTheirStepsInOrderAndAMenuLineItsChoice)
     EXPECT_EQ(steps[11].fTarget, PointerStep::DragTarget::kPanel);
     EXPECT_EQ(steps[13].fOnPanel, 0x8cc56u) << "in the panel of that widget ID";
     EXPECT_EQ(steps[12].fOnPanel, 0u);
+    EXPECT_EQ(steps[14].fOnPage, 2) << "a click on page 2 of the layout";
+    EXPECT_EQ(steps[15].fOnPage, 1);
+    EXPECT_EQ(steps[15].fTarget, PointerStep::DragTarget::kWidget);
+    EXPECT_EQ(steps[15].fToWidget, 0xe54c1u);
+    EXPECT_EQ(steps[16].fWidget, 0xe54c1u) << "a drag from a shown panel's widget";
+    EXPECT_EQ(steps[16].fModifiers, ModifierKeys::kOptionAlt);
+    EXPECT_EQ(steps[17].fToWidget, 0xe54c2u);
     EXPECT_EQ(User().TakeMenuChoice(), PMString("Sort:Descending"));
     EXPECT_TRUE(User().TakePointerSteps().empty()) << "taken once";
 }
@@ -150,6 +161,8 @@ TEST_F(UserScriptTest, ABadLineNamesItselfAndQueuesNothing)
         {"drag 1 2 3 4", "line 1: a drag is"},
         {"drag 1 2 to panel 0 3 4", "line 1: the panel is named by its number from 1"},
         {"drag 1 2 to page 2 3", "line 1: a drag is"},
+        {"drag page 1 2 3 to 4 5", "line 1: a drag from a page ends on a widget"},
+        {"click page 0 2 3", "line 1: the page is named by its number from 1"},
         {"menu Sort", "line 1: a menu choice is the item's quoted text"},
         {"right-click 1 2\nmenu \"A\"\nmenu \"B\"", "line 3: no menu is open for this choice"},
         {"click 1 2\nmenu \"A\"", "line 2: no menu is open for this choice"},

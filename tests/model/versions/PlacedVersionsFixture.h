@@ -70,17 +70,6 @@ protected:
         return frame;
     }
 
-    // The story of a text frame (one reference), or nil.
-    static ITextModel* Story(const UIDRef& frame)
-    {
-        UIDList frames(frame.GetDataBase());
-        InterfacePtr<IGraphicFrameData> graphic(frame, IID_IGRAPHICFRAMEDATA);
-        InterfacePtr<IMultiColumnTextFrame> text(
-            graphic ? UIDRef(frame.GetDataBase(), graphic->GetTextContentUID()) : UIDRef::gNull,
-            IID_IMULTICOLUMNTEXTFRAME);
-        InterfacePtr<ITextModel> story(text ? text->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
-        return story.forget();
-    }
     // The key the start marker of a frame made by PlaceMarker names.
     static std::string MarkerKey(const UIDRef& frame)
     {

@@ -12,6 +12,10 @@
 
 #include "layout/IGeometryFacade.h"
 #include "scripting/IScriptLabel.h"
+#include "text/ITextModelCmds.h"
+#include "text/StoryUtils.h"
+
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
 
@@ -60,6 +64,55 @@ protected:
         return placed;
     }
     int32 Pages() const { return InterfacePtr<IPageList>(fDocument, IID_IPAGELIST)->GetPageCount(); }
+
+    // The asset of one text frame named `name` showing, with `specifier`, the Name field of
+    // the record it is placed for, else the fixed text `name`.
+    void WriteTextAsset(const char* name, bool specifier)
+    {
+        InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+        const UIDRef frame = StoryUtils::CreateTextFrame(UIDRef(fDocument.GetDataBase(), pages->GetNthPageUID(0)),
+                                                         PMRect(36, 520, 236, 620));
+        InterfacePtr<ITextModel> story(Story(frame));
+        ASSERT_TRUE(story);
+        const std::string shown = specifier ? "Name" : name;
+        InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+        InterfacePtr<ICommand> insert(
+            commands->InsertCmd(0, boost::make_shared<WideString>(std::u16string(shown.begin(), shown.end()))));
+        ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+        if (specifier) {
+            Utils<ITBTextMarkers> markers;
+            ASSERT_TRUE(markers->InsertFieldMarker(story, 4, ITBTagBoundsAttrData::eSpecifierEnd, PMString("Name")));
+            ASSERT_TRUE(markers->InsertFieldMarker(story, 0, ITBTagBoundsAttrData::eSpecifierStart, PMString("Name")));
+        }
+        Utils<ITBUtils>()->SetScriptLabel(InterfacePtr<IScript>(frame, IID_ISCRIPT), PMString(name));
+        {
+            InterfacePtr<IPMStream> file(StreamUtil::CreateFileStreamWrite(fFolder / (std::string(name) + ".tzsnip")));
+            ASSERT_EQ(Utils<ISnippetExport>()->ExportToStream(file, UIDList(frame)), kSuccess);
+        }
+        InterfacePtr<ICommand> remove(PageItemCommandUtils::CreateDeleteCmd(UIDList(frame)));
+        ASSERT_EQ(CmdUtils::ProcessCommand(remove), kSuccess);
+    }
+    // "version:shown text:best action" of each frame placed in the slot of DE and FR.
+    std::string SlotFrames(const char* slotName)
+    {
+        std::string frames;
+        for (const char* version : {"DE", "FR"}) {
+            K2Vector<TBContainerData*> containers;
+            Data()->GetSlotContainers(VersionSlot(PMString(version), PMString(slotName)), containers, nullptr);
+            for (TBContainerData* container : containers) {
+                if (container->IsPlaceHolder()) continue;
+                InterfacePtr<ITextModel> story(Story(container->fFrame));
+                std::u16string text = story ? story->GetText(0, story->TotalLength() - 1).Units() : u"";
+                std::erase(text, u'\uFEFF');
+                frames += std::string(version) + ":" + PMString(WideString(text)).GetUTF8String() + ":" +
+                          (container->fActions.Length() > 0
+                               ? Text(fVersions->DescribeContainerAction(container->fActions.GetAt(0)))
+                               : std::string()) +
+                          " ";
+            }
+        }
+        return frames;
+    }
 };
 
 TEST_F(SlotPaginationTest, EachVersionsEmptySlotsArePaginatedOntoItsLayerInOneStep)
@@ -80,6 +133,33 @@ TEST_F(SlotPaginationTest, EachVersionsEmptySlotsArePaginatedOntoItsLayerInOneSt
     Undo();
     EXPECT_EQ(Placed(), "");
     EXPECT_EQ(Pages(), 2);
+}
+
+// Each version's placed asset is filled from its own record, so DE's and FR's frames differ and
+// want nothing; an asset of fixed text shows the same in every version and, the common layer
+// in use, is to go there.
+TEST_F(SlotPaginationTest, EachVersionsAssetShowsItsOwnRecordAndFixedTextBelongsOnTheBase)
+{
+    Data()->SetCommonLayerEnabled(kTrue);
+    fVersions->SetSelectedSlots({PMString("1::::1")});
+    const struct {
+        bool fSpecifier;
+        const char* fFrames;
+    } cases[] = {{true, "DE:DE1: FR:FR1: "}, {false, "DE:Lamp:Copy To Base FR:Lamp:Copy To Base "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fSpecifier ? "a Name specifier" : "fixed text");
+        ASSERT_NO_FATAL_FAILURE(WriteTextAsset("Lamp", c.fSpecifier));
+        ASSERT_NO_FATAL_FAILURE(Touch("Lamp"));
+        ASSERT_EQ(Sync().substr(0, 1), "1");
+        Refresh();
+        const int32 steps = Steps();
+        PMString error;
+        ASSERT_EQ(fVersions->PaginateSlots(error), kSuccess) << Text(error);
+        Refresh();
+        EXPECT_EQ(SlotFrames("1::::1"), c.fFrames);
+        EXPECT_EQ(Steps(), steps + 1) << "placed and filled in one step";
+        Undo();
+    }
 }
 
 TEST_F(SlotPaginationTest, AFailureTakesTheWholeRunBack)

@@ -11,12 +11,15 @@
 
 #include "commands/ICommandHistory.h"
 #include "layout/FrameUtils.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IMultiColumnTextFrame.h"
 #include "layout/IPageList.h"
 #include "layout/PageItemUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
+#include "text/ITextModel.h"
 
 class VersionsTest : public ModelHostTest {
 protected:
@@ -75,6 +78,17 @@ protected:
         return names;
     }
     static std::string Text(const PMString& text) { return text.GetUTF8String(); }
+
+    // The story of a text frame (one reference), or nil.
+    static ITextModel* Story(const UIDRef& frame)
+    {
+        InterfacePtr<IGraphicFrameData> graphic(frame, IID_IGRAPHICFRAMEDATA);
+        InterfacePtr<IMultiColumnTextFrame> text(
+            graphic ? UIDRef(frame.GetDataBase(), graphic->GetTextContentUID()) : UIDRef::gNull,
+            IID_IMULTICOLUMNTEXTFRAME);
+        InterfacePtr<ITextModel> story(text ? text->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
+        return story.forget();
+    }
 
     UIDRef fDocument;
     InterfacePtr<ITBVersionData> fVersions;

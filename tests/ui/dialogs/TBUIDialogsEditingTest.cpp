@@ -409,7 +409,7 @@ TEST_F(TBUIPanelTableLookupTest, ThePanelsTableIsFoundAndTheSelectionCommandClea
     InterfacePtr<ITBTableController> found(Dialogs()->QueryPanelTableController());
     EXPECT_EQ(found.get(), table.get());
 
-    for (int32 i = 0; i < 3; ++i) table->AppendNoAddRef(new TBTableRow());
+    for (int32 i = 0; i < 3; ++i) table->Append(new TBTableRow());
     table->SelectRow(1, kFalse);
     ASSERT_EQ(table->GetSelectedRowIndexes().size(), 1u);
     const UIDRef project = MakeFileSource(fSandbox, "Catalogue", "Code,Name\nTB-100,Lamp\n");

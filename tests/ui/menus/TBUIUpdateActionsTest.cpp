@@ -33,17 +33,7 @@ std::string ReadAll(const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class TBUIUpdateActionsTest : public MenuActionsTest {
-protected:
-    // The path of one of the data source's configuration files.
-    static std::filesystem::path ConfigurationFile(const char* name, ITBProjectManager::eFileSelector selector)
-    {
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        IDFile file;
-        manager->GetPathToFile(PMString(name), selector, nullptr, &file);
-        return file.GetPath();
-    }
-};
+class TBUIUpdateActionsTest : public MenuActionsTest {};
 
 TEST_F(TBUIUpdateActionsTest, UpdatingFromAllDataSourcesShowsTheSynchronisedPriceInOneUndoStep)
 {

@@ -39,8 +39,8 @@ protected:
         for (const char* key : {"S-1", "S-2"})
             ASSERT_NO_FATAL_FAILURE(Place(fBuilder.GetStory(1), fSpecs, key, "Size"));
         ASSERT_NO_FATAL_FAILURE(Place(fBuilder.GetStory(1), fCatalogue, "TB-200", "Name"));
-        fView = InterfacePtr<ILayoutControlData>(static_cast<ILayoutControlData*>(
-            DrawingUtils::QueryFrontLayoutView()->QueryInterface(IID_ILAYOUTCONTROLDATA)));
+        InterfacePtr<IPMUnknown> front(DrawingUtils::QueryFrontLayoutView());
+        fView = InterfacePtr<ILayoutControlData>(front, IID_ILAYOUTCONTROLDATA);
         ASSERT_TRUE(fView);
         ASSERT_NO_FATAL_FAILURE(Show());
         ASSERT_GE(PanelUtils()->SelectString(kTBUIRecordPanelDataSourceWidgetID, PMString("Catalogue"), kTrue, kTrue),

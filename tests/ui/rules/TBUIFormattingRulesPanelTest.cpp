@@ -7,6 +7,8 @@
 #include "ITBRuleData.h"
 #include "ITBTableController.h"
 #include "ITBUIDragState.h"
+#include "ITBTableControllerAccess.h"
+#include "ITBUITableController.h"
 #include "ITBUIInterfaceColors.h"
 #include "ITBUIUtils.h"
 #include "TBUIFormattingRulesGenericRow.h"
@@ -37,9 +39,12 @@
 #include "session/ISubject.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "drawing/DrawingUtils.h"
 #include "drawing/IDragDropController.h"
 #include "drawing/IFlavorHolder.h"
 #include "ui/IControlView.h"
+#include "ui/IEvent.h"
+#include "ui/IEventHandler.h"
 #include "ui/IPanelControlData.h"
 #include "ui/ICursorMgr.h"
 #include "ui/IPanelMgr.h"
@@ -1029,6 +1034,108 @@ TEST_F(TBUIFormattingRulesPopulatedDropTest, ARuleDroppedIntoTextGoesInOncePerRe
     const std::string placed = DocumentDumper::Dump(fDocument);
     EXPECT_EQ(DragToPage(kRules, 0, PMPoint(230, 380)), IDragDropController::DragResult::kRefused);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), placed);
+}
+
+// Records dragged out of the data source panel onto the frame's text: selected cells go in
+// where the pointer is, rows fill the frame (the products helper's), as the user drags them.
+class TBUIFormattingRulesRecordsIntoTextTest : public TBUIFormattingRulesPopulatedDropTest {
+protected:
+    IControlView* PanelTable() const { return fPanel.Widget(ITBUITableController::kTableWidgetID); }
+    InterfacePtr<ITBTableController> PanelModel() const
+    {
+        InterfacePtr<ITBTableControllerAccess> access(PanelTable(), IID_ITBTABLECONTROLLERACCESS);
+        return InterfacePtr<ITBTableController>(access ? access->QueryTableController() : nullptr);
+    }
+    // A view point of the panel's table on `row`: in its row header, or in the cell of `column`.
+    PMPoint PanelPoint(int32 row, int32 column) const
+    {
+        InterfacePtr<ITBTableController> model(PanelModel());
+        int32 x = 0;
+        int32 width = 0;
+        if (column >= 0) InterfacePtr<ITBUITableController>(PanelTable(), IID_ITBUITABLECONTROLLER)
+                             ->ColumnInfoFromColumnNumber(column, &x, &width);
+        const double y = model->GetHeaderHeight() + (row - model->GetViewTopRow()) * model->GetCellHeight() +
+                         model->GetCellHeight() / 2.0;
+        return PMPoint(column >= 0 ? x + width / 2 : model->GetLeftOffset() / 2, y);
+    }
+    // Pressed on the panel's table at `from` and released over page 1 at `onPage`, through the
+    // table's own event handler, which makes a drag of rows or of selected cells of it; the
+    // drag's record lines. No idle task runs.
+    Lines PressToPage(const PMPoint& from, const PMPoint& onPage) const
+    {
+        const PMPoint start = PanelTable()->ViewToGlobal(from);
+        PMPoint end;
+        EXPECT_TRUE(DrawingUtils::PagePointToPasteboard(0, onPage, end));
+        std::vector<HeadlessUser::MouseSample> path;
+        for (int i = 1; i <= 4; ++i)
+            path.push_back({PMPoint(start.X() + (end.X() - start.X()) * i / 4, start.Y() + (end.Y() - start.Y()) * i / 4),
+                            true});
+        HeadlessUser::Get().ClearRecord();
+        HeadlessUser::Get().QueueMouseSamples(path);
+        HostEvent press = HostEvent::Mouse(IEvent::kLButtonDn, start, 0, 1);
+        InterfacePtr<IEventHandler>(PanelTable(), IID_IEVENTHANDLER)->LButtonDn(&press);
+        HeadlessUser::Get().DropMouseSamples();
+        Lines lines;
+        for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kDrag))
+            lines.push_back(event.ToString());
+        return lines;
+    }
+    static bool Has(const Lines& lines, const std::string& text)
+    {
+        for (const std::string& line : lines)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(TBUIFormattingRulesRecordsIntoTextTest, SelectedCellsGoInAtThePointerRowsFillTheFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDocument());
+    ASSERT_NO_FATAL_FAILURE(ShowRecords());
+    InterfacePtr<ITBTableController> model(PanelModel());
+    ASSERT_TRUE(model);
+    // The row header a panel filled from its records has, where rows are pressed.
+    if (model->GetLeftOffset() == 0) model->SetLeftOffset(40);
+    // The Name cell of TB-200, as a marquee leaves it selected.
+    model->SelectRow(1, kFalse);
+    model->SetSelectedColumns({1});
+    const std::string before = StoryText();
+    const int32 steps = UndoSteps(fDocument);
+    const Lines dragged = PressToPage(PanelPoint(1, 1), PMPoint(40, 40));
+    EXPECT_TRUE(Has(dragged, "drop layout")) << ::testing::PrintToString(dragged);
+    // After the "o" of "one": the record's name as its field, the caret after it, one undo step.
+    const std::string after = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(after.find("text \"o<FEFF>Chair<FEFF>ne<000D>\""), std::string::npos) << after;
+    EXPECT_NE(after.find("field start project \"Catalogue\" key \"TB-200\" field \"Name\""), std::string::npos);
+    EXPECT_NE(after.find("Selection: text story 8 [8, 8)"), std::string::npos) << after;
+    EXPECT_EQ(UndoSteps(fDocument), steps + 1);
+
+    // Shift held over the text: nothing goes in there (the frame under it is the products
+    // helper's to fill, later).
+    const std::string inserted = StoryText();
+    HeadlessUser::Get().SetModifierKeys(ModifierKeys::kShift);
+    ScriptedDragUser::DragToLayout(PanelTable(), PanelPoint(1, 1), 0, PMPoint(40, 40));
+    HeadlessUser::Get().SetModifierKeys(0);
+    EXPECT_EQ(StoryText(), inserted);
+
+    // A point inside the text of a placed rule: nothing goes in there either.
+    Click(kRules, 50, 0);
+    ASSERT_EQ(DragToPage(kRules, 0, PMPoint(300, 400), ModifierKeys::kOptionAlt),
+              IDragDropController::DragResult::kDropped);
+    const std::string placed = DocumentDumper::Dump(fDocument);
+    model->SelectRow(1, kFalse);
+    model->SetSelectedColumns({1});
+    ScriptedDragUser::DragToLayout(PanelTable(), PanelPoint(1, 1), 0, PMPoint(230, 380));
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), placed);
+    Settle();
+
+    // Rows pressed in the row header and dragged onto the text fill the frame: no text goes in.
+    const std::string filled = StoryText();
+    model->SelectRow(0, kFalse);
+    const Lines rows = PressToPage(PanelPoint(0, -1), PMPoint(40, 40));
+    EXPECT_TRUE(Has(rows, "drop layout")) << ::testing::PrintToString(rows);
+    EXPECT_EQ(StoryText(), filled);
+    Settle();
 }
 
 TEST_F(TBUIFormattingRulesDropTest, InARuleFolderRulesDoNotMoveAndReplacingARulesContentIsAskedFirst)

@@ -8,6 +8,7 @@
 #include "../menus/MenuActionsFixture.h"
 #include "ITBUIDialogs.h"
 #include "ITBUIUtils.h"
+#include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IEditBoxSelection.h"
 #include "ui/IWidgetParent.h"
@@ -125,8 +126,8 @@ TEST_F(TBUICustomReportsMenusTest, TheSnippetButtonsMenuPutsTheChosenSnippetInPl
         InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
         InterfacePtr<IDialog> dialog(parent ? static_cast<IDialog*>(parent->QueryParentFor(IID_IDIALOG)) : nullptr);
         utils->SetText(WidgetID(kReportsMenusEditor), PMString("xxabcyy"), kFalse);
-        InterfacePtr<IEditBoxSelection> selection(utils->QueryWidget(WidgetID(kReportsMenusEditor)),
-                                                  IID_IEDITBOXSELECTION);
+        InterfacePtr<IControlView> editor(utils->QueryWidget(WidgetID(kReportsMenusEditor)));
+        InterfacePtr<IEditBoxSelection> selection(editor, IID_IEDITBOXSELECTION);
         ASSERT_TRUE(selection);
         selection->SetSelection(2, 5);
         HeadlessUser::Get().ClearRecord();

@@ -75,8 +75,8 @@ std::vector<std::string> OptionsDlgTList(ITBUIUtils* utils, uint32 list)
 double OptionsDlgTWindowHeight(IPMUnknown* panel)
 {
     InterfacePtr<IWidgetParent> parent(panel, IID_IWIDGETPARENT);
-    InterfacePtr<IControlView> window(parent ? static_cast<IControlView*>(parent->QueryParentFor(IID_IWINDOW)) : nullptr,
-                                      IID_ICONTROLVIEW);
+    InterfacePtr<IWindow> windowData(parent ? static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)) : nullptr);
+    InterfacePtr<IControlView> window(windowData, IID_ICONTROLVIEW);
     return window ? ToDouble(window->GetFrame().Height()) : -1;
 }
 

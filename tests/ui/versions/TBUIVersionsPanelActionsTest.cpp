@@ -1,21 +1,36 @@
 // The versions panel's actions: their states with and without a document, a data source
-// name and its project, the move selection; the data source checks before synchronising,
-// adopting's question, deleting the selected slots' frames, and the step after every action.
+// name and its project, the move selection; the data source checks before synchronising (a
+// custom key field, configuration files changed in a multi-user workspace), adopting's
+// question, a new panel with none free, deleting the selected slots' frames, and the one
+// refresh after every action.
 
 #include "VersionsDialogTestBase.h"
 
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBPreferences.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "ITBField.h"
+#include "ITBUIPanelUtilities.h"
+#include "PaginationModuleStandIn.h"
+#include "PaginationUtilsStandIn.h"
 #include "TBUIVersionsPanelActionComponent.h"
 #include "TBUIVersionsPanelTableRow.h"
 #include "actions/IActionComponent.h"
 #include "actions/IActionManager.h"
 #include "actions/IActionStateList.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/ObjectModel.h"
 #include "session/IApplication.h"
 #include "ui/IPanelMgr.h"
+#include "ui/RsrcSpec.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace {
@@ -153,4 +168,77 @@ TEST_F(TBUIVersionsPanelActionsTest, DeletingFramesWithNoneDeletesNothing)
     const int32 before = Steps(document);
     Component()->DoAction(nullptr, ActionID(0x146cf1), PMPoint(), nullptr);
     EXPECT_EQ(Steps(document), before);
+}
+
+// Another machine of a multi-user workspace rewrote a configuration file of the versions' data
+// source since it was read here: synchronising asks first, once; No leaves the records as they
+// were, Yes synchronises them with the data source's file. The data source file alone asks too.
+TEST_F(TBUIVersionsPanelActionsTest, ChangedConfigurationFilesAskFirstAndNoLeavesTheRecords)
+{
+    InterfacePtr<ITBPreferences>(QuerySessionPreferences<ITBPreferences>())->SetIsMultiUserWorkspace(kTrue);
+    const UIDRef document = VersionedDocument();
+    std::ofstream(fSandbox / "Markets.csv") << "SKU,Name,Version,Page,Position\nDE-100,Leuchte,DE,1,1\n"
+                                               "FR-100,Lampe,FR,1,1\nDE-200,Kissen,DE,1,2\nFR-200,Coussin,FR,1,2\n";
+    const auto nameOfDE100 = [document] {
+        InterfacePtr<ITBRecordList> records(Versions(document)->GetDataSourceProject(), IID_ITBRECORDLIST);
+        ITBRecord* record = records ? records->GetByUniqueIdentifier(VersionsDialogText("DE-100")) : nullptr;
+        ITBField* name = record ? record->GetFieldByName(VersionsDialogText("Name")) : nullptr;
+        return name ? name->GetFormattedContent().GetUTF8String() : std::string("(none)");
+    };
+    PMString question("0x53500kTBConfigurationChangedReloadStringKey");
+    question.Translate();
+    const struct {
+        ITBProjectManager::eFileSelector fChanged;
+        int16 fAnswer;
+        const char* fName;
+    } cases[] = {{ITBProjectManager::eDatasourceFile, 2, "Lampe"}, {ITBProjectManager::eFieldsFile, 1, "Leuchte"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("answer " + std::to_string(c.fAnswer));
+        const auto file = ConfigurationFile("Markets", c.fChanged);
+        std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+        HeadlessUser::Get().ClearRecord();
+        HeadlessUser::Get().QueueAlertAnswer(c.fAnswer);
+        Component()->DoAction(nullptr, ActionID(0x146cdb), PMPoint(), nullptr);
+        const std::vector<std::string> alerts = Alerts();
+        ASSERT_FALSE(alerts.empty());
+        EXPECT_EQ(alerts[0], question.GetUTF8String());
+        EXPECT_EQ(std::count(alerts.begin(), alerts.end(), alerts[0]), 1) << "asked once";
+        EXPECT_EQ(nameOfDE100(), c.fName);
+    }
+}
+
+TEST_F(TBUIVersionsPanelActionsTest, WithEveryPanelTakenANewPanelIsRefusedWithAnInformationAlert)
+{
+    const UIDRef document = VersionedDocument();
+    const UIDRef project = ::GetUIDRef(Versions(document)->GetDataSourceProject());
+    Utils<ITBUIPanelUtilities> panels;
+    for (int i = 0; panels->CanCreatePanel(); ++i) {
+        ASSERT_LT(i, 1000) << "panels never run out";
+        InterfacePtr<IControlView> panel(panels->CreatePanel(RsrcSpec("", kTBUIPluginID, kViewRsrcType, RsrcID(700)),
+                                                             project, VersionsDialogText("P" + std::to_string(i)),
+                                                             kFalse));
+        ASSERT_TRUE(panel) << i;
+    }
+    HeadlessUser::Get().ClearRecord();
+    Component()->DoAction(nullptr, ActionID(0x146ce2), PMPoint(), nullptr);
+    PMString refused("0x53500kTBTooManyPanelsKey");
+    refused.Translate();
+    EXPECT_EQ(Alerts(), std::vector<std::string>{refused.GetUTF8String()});
+    const std::vector<UserEvent> shown = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].fAction, "information");
+}
+
+// With the pagination module there: each refresh of the versions asks it for one helper.
+class TBUIVersionsPanelActionsRefreshTest : public TBUIVersionsPanelActionsTest {
+protected:
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {PaginationModuleStandIn::GetPlugIn()}; }
+};
+
+TEST_F(TBUIVersionsPanelActionsRefreshTest, AnActionOfNoneOfItsItemsRefreshesTheVersionsOnce)
+{
+    VersionedDocument();
+    const int32 made = PaginationHelperUtilsStandIn::HelpersMade();
+    Component()->DoAction(nullptr, ActionID(0x146c00), PMPoint(), nullptr);
+    EXPECT_EQ(PaginationHelperUtilsStandIn::HelpersMade(), made + 1);
 }

@@ -1,6 +1,7 @@
 #include "TBUIRuleDragFlavorHelper.h"
 
 #include "ITBDSVUtilities.h"
+#include "ITBDSVUtils.h"
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBImageURLCaching.h"
@@ -18,16 +19,19 @@
 #include "user/ModifierKeys.h"
 #include "ITBRuleData.h"
 #include "ITBTableController.h"
+#include "ITBTableControllerAccess.h"
 #include "ITBUITableController.h"
 #include "ITBVersionData.h"
 #include "TBRefCountedList.h"
 #include "TBUIFormattingRulesGenericRow.h"
 #include "TBUIID.h"
+#include "TBUITableDragWords.h"
 #include "database/IDataBase.h"
 #include "drawing/DataObjectIterator.h"
 #include "drawing/IDragDropController.h"
 #include "drawing/IDragDropSource.h"
 #include "drawing/IDragDropTarget.h"
+#include "drawing/IFlavorHolder.h"
 #include "drawing/ILayoutControlData.h"
 #include "layout/IDocument.h"
 #include "layout/IHierarchy.h"
@@ -35,7 +39,6 @@
 #include "layout/LayoutIDs.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IPasteboardUtils.h"
-#include "layout/TransformUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
@@ -47,8 +50,9 @@ REGISTER_IMPLEMENTATION(TBUIRuleSetDragFlavorHelper, kTBUIRuleSetDragFlavorHelpe
 
 namespace {
 
-constexpr PMFlavor kRuleHelperRuleFlavor = MakeFlavor("TBRf");
-constexpr PMFlavor kRuleHelperRuleSetFlavor = MakeFlavor("TBRs");
+constexpr PMFlavor kRuleHelperRuleFlavor = TBUITableDragWords::kRules;
+constexpr PMFlavor kRuleHelperRuleSetFlavor = TBUITableDragWords::kRuleSets;
+constexpr PMFlavor kRuleHelperRecordsFlavor = TBUITableDragWords::kProducts;
 
 // One drag at a time: what its acceptance test read, for its drop.
 struct RuleHelperDragState {
@@ -125,6 +129,18 @@ bool RuleHelperTextUnder(const IDragDropTarget* target, const IDragDropControlle
     return hit && controller && hit->HitTest(controller->GetDropPoint(), story, index);
 }
 
+// The data source view utilities of the panel table a records drag comes from; nil for a
+// drag of anything else.
+ITBDSVUtils* RuleHelperQueryRecordsSource(const IPMUnknown* source)
+{
+    InterfacePtr<IFlavorHolder> kind(source, IID_IFLAVORHOLDER);
+    InterfacePtr<ITBTableControllerAccess> access(source, IID_ITBTABLECONTROLLERACCESS);
+    if (!kind || kind->GetDragFlavor() != kRuleHelperRecordsFlavor || !access) return nullptr;
+    InterfacePtr<ITBTableController> model(access->QueryTableController());
+    InterfacePtr<ITBDSVUtils> utils(model, IID_ITBDSVUTILS);
+    return utils.forget();
+}
+
 // Whether a rule may go in at the index: never inside the text of a placed rule.
 bool RuleHelperCanInsertAt(const UIDRef& story, int32 index)
 {
@@ -194,14 +210,27 @@ DragDropTargetResponse TBUIRuleDragFlavorHelper::CouldAcceptTypes(const IDragDro
 {
     RuleHelperState().fSource = source;
     IDocument* document = RuleHelperLayoutDocument(target);
-    if (!document || !items || !items->DataExists(kRuleHelperRuleFlavor)) return kWontAcceptTargetResponse;
+    if (!document || !items) return kWontAcceptTargetResponse;
+    const bool records = items->DataExists(kRuleHelperRecordsFlavor) != kFalse;
+    if (!records && !items->DataExists(kRuleHelperRuleFlavor)) return kWontAcceptTargetResponse;
     UIDRef story;
     int32 index = 0;
     const bool text = RuleHelperTextUnder(target, controller, story, index);
     if (text) {
+        // Rows dragged out of a data source panel fill the frame under them: that is the
+        // layout's products helper's, after this one.
         InterfacePtr<ITBUIDragState> state(TBUIDragStateAccess::Query());
         if ((state && state->IsTableRowDragInProgress()) || IsShiftKeyPressed()) return kWontAcceptTargetResponse;
     }
+    if (!InterfacePtr<ITBUITableController>(source, IID_ITBUITABLECONTROLLER)) return kWontAcceptTargetResponse;
+    // The selected records of a data source panel go into text where the point is, never
+    // inside a placed rule.
+    if (text && records) {
+        InterfacePtr<ITBDSVUtils> panel(RuleHelperQueryRecordsSource(source));
+        return panel && RuleHelperCanInsertAt(story, index) ? RuleHelperAccept(kRuleHelperRecordsFlavor)
+                                                            : kWontAcceptTargetResponse;
+    }
+    if (!items->DataExists(kRuleHelperRuleFlavor)) return kWontAcceptTargetResponse;
     // Only one rule is placed at a time, also one shown inside a rule set.
     TBUIFormattingRulesGenericRow* row = RuleHelperOnlySelectedRow(source);
     if (!row || row->fRowKind == TBUIFormattingRulesGenericRow::kRuleSetRow) return kWontAcceptTargetResponse;
@@ -220,7 +249,13 @@ ErrorCode TBUIRuleDragFlavorHelper::ProcessDragDropCommand(IDragDropTarget* targ
     UIDRef story;
     int32 index = 0;
     if (RuleHelperTextUnder(target, controller, story, index)) {
-        DropIntoText(controller, story, index);
+        // The drag being dropped, as the controller has it now: the one an earlier test saw
+        // may be a panel closed since.
+        InterfacePtr<ITBDSVUtils> records(RuleHelperQueryRecordsSource(controller->GetSource()));
+        if (records)
+            DropRecordsIntoText(records, story, index);
+        else
+            DropIntoText(controller, story, index);
         return kSuccess;
     }
     return DropOnLayout(target, controller, where);
@@ -247,6 +282,16 @@ void TBUIRuleDragFlavorHelper::DropIntoText(IDragDropController* controller, con
     RuleHelperInsertIntoText(facade, rule, records, story, index);
 }
 
+void TBUIRuleDragFlavorHelper::DropRecordsIntoText(ITBDSVUtils* records, const UIDRef& story, int32 index)
+{
+    Utils<ISelectionUtils> selection;
+    if (!RuleHelperCanInsertAt(story, index) || !selection) return;
+    // The panel places its selection where the document's is: at the drop point.
+    selection->SelectText(story, index, 0);
+    PMString message;
+    if (records->InsertSelection(message) == kFalse && !message.empty()) CAlert::ErrorAlert(message);
+}
+
 ErrorCode TBUIRuleDragFlavorHelper::DropOnLayout(IDragDropTarget* target, IDragDropController* controller,
                                                  const PMPoint& where)
 {
@@ -262,9 +307,8 @@ ErrorCode TBUIRuleDragFlavorHelper::DropOnLayout(IDragDropTarget* target, IDragD
     const WideString& name = RuleHelperState().fRule;
     InterfacePtr<ITBRuleData> rule(rules->QueryRuleByName(PMString(name), nullptr, nullptr));
     if (!RuleHelperIsSnippet(rule)) return 1;
-    // The drop point in the spread's own space.
+    // Rules are placed at pasteboard points, where the drop lands.
     PMPoint point = where;
-    InnerToPasteboardMatrix(spreadObject).Inverse().Transform(&point);
 
     // Alt held at the drop places the rule empty.
     const bool populate = sets && sets->ShouldPopulateOnDrop() && controller->IsMoveByModifiers();

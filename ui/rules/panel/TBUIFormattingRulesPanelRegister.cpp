@@ -24,6 +24,9 @@ bool16 TBUIFormattingRulesPanelRegister::Register(IPanelMgr* panels)
     if (panels->RegisterPanel(8, panel.get(), kTrue, name, kTBUIFormattingRulesPanelShowAction, PMReal(960),
                               PMString(), 0x46525053, kTBUIPluginID, 20154) != kSuccess)
         return kTrue;
+    // The panel's menu opens from its flyout button.
+    panels->SetPanelFlyoutMenu(kTBUIFormattingRulesPanelWidgetID,
+                               PMString(kTBUIFormattingRulesPanelMenuPath, PMString::kDontTranslateDuringCall));
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
     InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);

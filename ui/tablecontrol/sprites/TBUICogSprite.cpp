@@ -21,7 +21,6 @@ constexpr double kCorner = 20;
 TBUICogSprite::TBUICogSprite(IPMUnknown* project, ITBTableController* table, IControlView* control)
     : fProject(project), fTableController(table), fControl(control)
 {
-    if (control) control->AddRef();
 }
 
 RectRegion* TBUICogSprite::QueryUpdateRegion() const

@@ -16,8 +16,8 @@ class TBUICogSprite final : public TTBRefCountedObject<ITBTableSprite> {
 public:
     static constexpr int32 kKind = TBUISpriteKind::kCog;
 
-    // `project` and `table` are not held: the table keeps the sprite in its own list. The
-    // control is held, since the cog sits in its corner.
+    // Nothing is held: the table keeps the sprite in its own list, and the control holds the
+    // table, so a sprite holding the control would keep all three alive for good.
     TBUICogSprite(IPMUnknown* project, ITBTableController* table, IControlView* control);
 
     int32 GetTypeMask() const override { return kKind; }
@@ -32,5 +32,5 @@ public:
 private:
     IPMUnknown* fProject;
     ITBTableController* fTableController;
-    InterfacePtr<IControlView> fControl;
+    IControlView* fControl;
 };

@@ -69,7 +69,6 @@ const Column* ColumnOf(const std::vector<Column>& columns, const ITBFieldDefinit
 TBUISelectionHilighterSprite::TBUISelectionHilighterSprite(ITBTableController* table, IControlView* control)
     : fTableController(table), fControl(control)
 {
-    if (control) control->AddRef();
 }
 
 RectRegion* TBUISelectionHilighterSprite::QueryUpdateRegion() const

@@ -16,8 +16,8 @@ class TBUISelectionHilighterSprite final : public TTBRefCountedObject<ITBTableSp
 public:
     static constexpr int32 kKind = TBUISpriteKind::kDocumentSelectionHighlighter;
 
-    // `table` is the panel table's model, which keeps the sprite in its list and so outlives
-    // it. The control is held: the outlines are drawn where the control is in its window.
+    // `table` keeps the sprite in its list and so outlives it. The control holds `table`, so
+    // the sprite does not hold the control: that would keep all three alive for good.
     TBUISelectionHilighterSprite(ITBTableController* table, IControlView* control);
 
     int32 GetTypeMask() const override { return kKind; }
@@ -28,5 +28,5 @@ public:
 
 private:
     ITBTableController* fTableController;
-    InterfacePtr<IControlView> fControl;
+    IControlView* fControl;
 };

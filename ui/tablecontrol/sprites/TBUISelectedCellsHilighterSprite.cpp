@@ -60,7 +60,6 @@ std::vector<DimmedColumn> DimmedColumns(ITBTableController* table)
 TBUISelectedCellsHilighterSprite::TBUISelectedCellsHilighterSprite(ITBTableController* table, IControlView* control)
     : fTableController(table), fControl(control)
 {
-    if (control) control->AddRef();
 }
 
 RectRegion* TBUISelectedCellsHilighterSprite::QueryUpdateRegion() const

@@ -16,8 +16,8 @@ public:
     static constexpr int32 kKind = TBUISpriteKind::kSelectedCellsHighlighter;
     static constexpr double kDimOpacity = 0.15;
 
-    // `table` keeps the sprite in its list and so outlives it; the control is held, as
-    // cells are drawn where the control is in its window.
+    // `table` keeps the sprite in its list and so outlives it. The control holds `table`, so
+    // the sprite does not hold the control: that would keep all three alive for good.
     TBUISelectedCellsHilighterSprite(ITBTableController* table, IControlView* control);
 
     int32 GetTypeMask() const override { return kKind; }
@@ -27,5 +27,5 @@ public:
 
 private:
     ITBTableController* fTableController;
-    InterfacePtr<IControlView> fControl;
+    IControlView* fControl;
 };

@@ -56,7 +56,9 @@ TBUITableXSLDialogController* XSLObsController(IPMUnknown* boss)
 
 TBUITableXSLDialogObserver::TBUITableXSLDialogObserver(IPMUnknown* boss) : CDialogObserver(boss)
 {
+    // The factory's tables are counted from 0: the observer holds its preview table's one reference.
     if (Utils<ITBClassFactory> factory; factory) fHTMLTable = factory->NewHTMLTable();
+    if (fHTMLTable) fHTMLTable->AddRef();
 }
 
 TBUITableXSLDialogObserver::~TBUITableXSLDialogObserver()

@@ -1,6 +1,7 @@
 // Products dragged out of a panel onto a page item: which item of its hierarchy is filled
 // for how many products, which drags the helper takes, and the drop that queues the filling.
 
+#include "ITBUIDragState.h"
 #include "TBUITableDragFlavorHelper.h"
 #include "TwoPanelsFixture.h"
 #include "commands/CmdUtils.h"
@@ -61,9 +62,11 @@ protected:
         EXPECT_TRUE(DrawingUtils::PagePointToPasteboard(0, PMPoint(x, y), at));
         return at;
     }
-    // The panel's first row dragged as products onto page 1 at (x, y).
+    // The panel's first row dragged as products onto page 1 at (x, y), the row drag's flag
+    // raised as the table's press raises it.
     IDragDropController::DragResult DragProductsTo(double x, double y)
     {
+        const TBUIRowDragScope rows;
         fFirst.fModel->SelectRow(0, kFalse);
         InterfacePtr<IFlavorHolder>(fFirst.fTable, IID_IFLAVORHOLDER)->SetDragFlavor(MakeFlavor("PROD"), 0);
         InterfacePtr<IDragDropController> controller(GetExecutionContextSession(), IID_IDRAGDROPCONTROLLER);
