@@ -525,8 +525,8 @@ int RunVersionsJob(const std::filesystem::path& example, const JobOptions& optio
     out << "The versions panel:\n";
     PrintVersionsPanel(out);
 
-    // After each line: what its pointer events and drags did, as the user's record has them,
-    // then the panel.
+    // After each line: what its pointer events, drags and menus did, as the user's record has
+    // them, then the panel.
     size_t recordSeen = HeadlessUser::Get().GetRecord().size();
     HeadlessUser::Get().SetLineListener([&out, &recordSeen](const HeadlessUser::LineRun& run) {
         const std::vector<UserEvent>& record = HeadlessUser::Get().GetRecord();
@@ -535,7 +535,8 @@ int RunVersionsJob(const std::filesystem::path& example, const JobOptions& optio
         if (!run.fRefusal.empty()) return;
         out << "After line " << run.fLine << " (" << run.fText << "):\n";
         for (size_t i = from; i < record.size(); ++i)
-            if (record[i].fKind == UserEventKind::kEvent || record[i].fKind == UserEventKind::kDrag)
+            if (record[i].fKind == UserEventKind::kEvent || record[i].fKind == UserEventKind::kDrag ||
+                record[i].fKind == UserEventKind::kMenu)
                 out << "  did: " << record[i].ToString() << "\n";
         PrintVersionsPanel(out);
     });
