@@ -62,14 +62,6 @@ constexpr ErrorCode kStepMissing = 2;
 // The page item's script label that holds its version label.
 constexpr const char* kVersionLabelKey = "TBVersionData";
 
-[[noreturn]] void NotAvailableYet(const char* operation)
-{
-    throw TBError(kTBUnexpectedErr,
-                  PMString((std::string("ITBVersionData::") + operation + " is not available yet").c_str(),
-                           PMString::kDontTranslateDuringCall),
-                  kTrue);
-}
-
 PMString Fixed(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
