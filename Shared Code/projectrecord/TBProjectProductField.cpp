@@ -7,6 +7,8 @@
 #include "ITBTabularData.h"
 #include "TBRefCountedPtr.h"
 
+#include <utility>
+
 TBProjectProductField::TBProjectProductField(ITBProject* project, ITBRecord* record, ITBField* field)
 {
     SetProject(project);
@@ -24,6 +26,15 @@ TBProjectProductField::TBProjectProductField(ITBProject* project, ITBRecord* rec
 TBProjectProductField::TBProjectProductField(const TBProjectProductField& other) : ITBProjectProductField()
 {
     operator=(other);
+}
+
+TBProjectProductField::TBProjectProductField(TBProjectProductField&& other) noexcept
+    : ITBProjectProductField(),
+      fProject(std::exchange(other.fProject, nullptr)),
+      fProduct(std::exchange(other.fProduct, nullptr)),
+      fField(std::exchange(other.fField, nullptr)),
+      fTabularKey(std::move(other.fTabularKey))
+{
 }
 
 TBProjectProductField::~TBProjectProductField()

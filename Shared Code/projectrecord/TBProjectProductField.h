@@ -12,6 +12,8 @@ public:
     TBProjectProductField(ITBProject* project, ITBRecord* record, ITBField* field);
     TBProjectProductField(ITBProject* project, ITBRecord* record, ITBField* field, const PMString& tabularKey);
     TBProjectProductField(const TBProjectProductField& other);
+    // Takes over the other's references, which it leaves empty.
+    TBProjectProductField(TBProjectProductField&& other) noexcept;
     ~TBProjectProductField() override;
 
     ITBProject* GetProject() const override { return fProject; }

@@ -19,6 +19,7 @@
 #include "session/SessionIDs.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace {
@@ -150,10 +151,12 @@ struct CommandProcessor::State {
                 const PMString own = scope->fSequence->GetName();
                 parent->fInnerName = own.empty() ? scope->fInnerName : own.GetUTF8String();
             }
+            Recycle(std::move(scope));
             return;
         }
         RecordStep(std::move(changes), *scope, name, undoability);
         LazyNotifier::Flush();
+        Recycle(std::move(scope));
     }
 
     // Closes the innermost scope reverting its changes.
@@ -163,6 +166,7 @@ struct CommandProcessor::State {
         fScopes.pop_back();
         ChangeJournal::Get().AbortFrame();
         if (fScopes.empty()) LazyNotifier::Flush();
+        Recycle(std::move(scope));
     }
 
     void RecordStep(std::unique_ptr<Step> changes, Scope& scope, const std::string& name,
@@ -206,6 +210,27 @@ struct CommandProcessor::State {
     }
 
     std::vector<ICommandInterceptor*> Interceptors() const { return fInterceptors; }
+
+    // Every command opens two scopes and closes them again: closed ones are kept for the
+    // next, with the room their lists had.
+    std::unique_ptr<Scope> NewScope()
+    {
+        if (fSpare.empty()) return std::make_unique<Scope>();
+        std::unique_ptr<Scope> scope = std::move(fSpare.back());
+        fSpare.pop_back();
+        return scope;
+    }
+    void Recycle(std::unique_ptr<Scope> scope)
+    {
+        scope->fSequence.reset();
+        scope->fCommands.clear();
+        scope->fTarget = nullptr;
+        scope->fMarks.clear();
+        scope->fInnerName.clear();
+        constexpr size_t kKept = 16;
+        if (fSpare.size() < kKept) fSpare.push_back(std::move(scope));
+    }
+    std::vector<std::unique_ptr<Scope>> fSpare;
 };
 
 CommandProcessor& CommandProcessor::Get()
@@ -240,12 +265,24 @@ namespace {
 
 using Hook = ICommandInterceptor::InterceptResult (ICommandInterceptor::*)(ICommand*);
 
-// Asks every interceptor (a copy of the list: one may remove itself); handled when any says so.
-bool AskInterceptors(const std::vector<ICommandInterceptor*>& interceptors, Hook hook, ICommand* command)
+// Asks every interceptor (of a copy of the list: one may remove itself); handled when any
+// says so. There are few: the copy stays on the stack.
+bool AskInterceptors(const std::vector<ICommandInterceptor*>& live, Hook hook, ICommand* command)
 {
+    constexpr size_t kInPlace = 4;
+    std::array<ICommandInterceptor*, kInPlace> inPlace{};
+    std::vector<ICommandInterceptor*> more;
+    const size_t count = live.size();
+    ICommandInterceptor* const* first = inPlace.data();
+    if (count > kInPlace) {
+        more = live;
+        first = more.data();
+    } else {
+        std::copy(live.begin(), live.end(), inPlace.begin());
+    }
     bool handled = false;
-    for (ICommandInterceptor* interceptor : interceptors)
-        if ((interceptor->*hook)(command) == ICommandInterceptor::kCmdHandled) handled = true;
+    for (ICommandInterceptor* const* at = first; at != first + count; ++at)
+        if (((*at)->*hook)(command) == ICommandInterceptor::kCmdHandled) handled = true;
     return handled;
 }
 
@@ -293,10 +330,10 @@ ErrorCode CommandProcessor::Intercepted(ICommand* command, bool immediate)
     if (!command) return kFailure;
     if (ErrorUtils::PMGetGlobalErrorCode() != kSuccess) return ErrorUtils::PMGetGlobalErrorCode();
     InterfacePtr<ICommand> held = Hold(command);
-    fState->fScopes.push_back(std::make_unique<Scope>());
+    fState->fScopes.push_back(fState->NewScope());
     const size_t index = fState->fScopes.size() - 1;
     ChangeJournal::Get().BeginFrame();
-    const bool handled = AskInterceptors(fState->Interceptors(), hook, command);
+    const bool handled = AskInterceptors(fState->fInterceptors, hook, command);
     fState->CloseSequencesAbove(index);
     const ErrorCode result = handled ? ErrorUtils::PMGetGlobalErrorCode() : Run(command);
     fState->CloseSequencesAbove(index);
@@ -318,7 +355,7 @@ ErrorCode CommandProcessor::Run(ICommand* command)
     // An observer that failed leaves its code: the command does not run then.
     if (ErrorUtils::PMGetGlobalErrorCode() != kSuccess) return ErrorUtils::PMGetGlobalErrorCode();
 
-    fState->fScopes.push_back(std::make_unique<Scope>());
+    fState->fScopes.push_back(fState->NewScope());
     const size_t index = fState->fScopes.size() - 1;
     ChangeJournal::Get().BeginFrame();
 
@@ -357,7 +394,7 @@ ErrorCode CommandProcessor::ScheduleCommand(ICommand* command, int32 priority)
 {
     if (!command) return kFailure;
     InterfacePtr<ICommand> held = Hold(command);
-    if (AskInterceptors(fState->Interceptors(), &ICommandInterceptor::InterceptScheduleCommand, command))
+    if (AskInterceptors(fState->fInterceptors, &ICommandInterceptor::InterceptScheduleCommand, command))
         return kSuccess;
     fState->fScheduled.push_back(Scheduled{priority, held});
     IdlePump::SetScheduledCommandRunner([] { CommandProcessor::Get().RunScheduledCommands(); },
@@ -393,7 +430,7 @@ ICommandSequence* CommandProcessor::BeginSequence()
 
 IAbortableCmdSeq* CommandProcessor::BeginAbortableSequence()
 {
-    auto scope = std::make_unique<Scope>();
+    std::unique_ptr<Scope> scope = fState->NewScope();
     scope->fSequence = std::make_unique<Sequence>();
     IAbortableCmdSeq* sequence = scope->fSequence.get();
     fState->fScopes.push_back(std::move(scope));

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -181,6 +182,7 @@ struct Collector {
 
 struct Cookie {
     IDataBase* fDataBase;
+    IInvalHandler* fHandler;  // who made it: only its own cookies merge into it
     std::unique_ptr<IInvalCookie> fCookie;
 };
 
@@ -309,18 +311,40 @@ struct ChangeJournal::State {
 
     Span NewSpan() const { return Span{{}, fEdits.size()}; }
 
-    // Ends collection for now: what the handlers gathered so far, in handler order.
-    std::vector<Cookie> EndCollecting()
+    // Ends collection for now: what the handlers gathered so far goes to the end of `to`, in
+    // handler order.
+    void EndCollectingInto(std::vector<Cookie>& to)
     {
-        std::vector<Cookie> cookies;
-        for (const Collector& collector : std::exchange(fCollectors, {}))
+        if (fCollectors.empty()) return;
+        // A handler may start collecting again while it ends; the list keeps its room for
+        // the next frame.
+        std::vector<Collector> collectors;
+        collectors.swap(fCollectors);
+        for (const Collector& collector : collectors)
             if (IInvalCookie* cookie = collector.fHandler->EndCollectingInvals())
-                cookies.push_back(Cookie{collector.fDataBase, std::unique_ptr<IInvalCookie>(cookie)});
-        return cookies;
+                Append(to, Cookie{collector.fDataBase, collector.fHandler, std::unique_ptr<IInvalCookie>(cookie)});
+        if (fCollectors.empty()) {
+            collectors.clear();
+            fCollectors.swap(collectors);
+        }
+    }
+    // A cookie that follows one of the same handler and database merges into it: a step of
+    // many commands keeps one cookie per run of a handler's, not one per command, and what
+    // each cookie takes back stays in the order it was collected. The handler is only
+    // compared: a handler detached since may have left its address to another, so the
+    // cookies' kinds must match too.
+    static void Append(std::vector<Cookie>& to, Cookie&& cookie)
+    {
+        if (!to.empty() && to.back().fHandler == cookie.fHandler && to.back().fDataBase == cookie.fDataBase &&
+            typeid(*to.back().fCookie) == typeid(*cookie.fCookie)) {
+            to.back().fCookie->Merge(cookie.fCookie.get());
+            return;
+        }
+        to.push_back(std::move(cookie));
     }
     static void Append(std::vector<Cookie>& to, std::vector<Cookie>&& more)
     {
-        for (Cookie& cookie : more) to.push_back(std::move(cookie));
+        for (Cookie& cookie : more) Append(to, std::move(cookie));
     }
 
     // Puts everything `span` recorded back as it was when the span began, and forgets the
@@ -381,7 +405,7 @@ void ChangeJournal::BeginFrame()
 {
     // What the outer frame collected so far is set apart, so that an abort of the new frame
     // takes back exactly what happens inside it.
-    if (!fState->fFrames.empty()) State::Append(fState->fFrames.back().fCookies, fState->EndCollecting());
+    if (!fState->fFrames.empty()) fState->EndCollectingInto(fState->fFrames.back().fCookies);
     Frame frame;
     static_cast<Span&>(frame) = fState->NewSpan();
     fState->fFrames.push_back(std::move(frame));
@@ -392,13 +416,17 @@ std::unique_ptr<Step> ChangeJournal::CommitFrame(const std::string& name)
     if (fState->fFrames.empty()) return nullptr;
     Frame child = std::move(fState->fFrames.back());
     fState->fFrames.pop_back();
-    std::vector<Cookie> cookies = std::move(child.fCookies);
-    State::Append(cookies, fState->EndCollecting());
     if (!fState->fFrames.empty()) {
+        // The child's cookies, then what the handlers collected since, go straight to the frame
+        // it joins.
+        std::vector<Cookie>& joined = fState->fFrames.back().fCookies;
+        State::Append(joined, std::move(child.fCookies));
+        fState->EndCollectingInto(joined);
         fState->ForEachOpenSpan([&child](Span& span) { span.fRecords.Adopt(child.fRecords); });
-        State::Append(fState->fFrames.back().fCookies, std::move(cookies));
         return nullptr;
     }
+    std::vector<Cookie> cookies = std::move(child.fCookies);
+    fState->EndCollectingInto(cookies);
     std::vector<LoggedEdit> edits = fState->EndOutermost();
     if (child.fRecords.IsEmpty() && cookies.empty()) return nullptr;
     // The step keeps only the edits it goes back by.
@@ -419,7 +447,7 @@ void ChangeJournal::AbortFrame()
     // Memory the cookies stand for (placed counts) goes back with the data, newest first.
     fState->Revert(frame);
     std::vector<Cookie> cookies = std::move(frame.fCookies);
-    State::Append(cookies, fState->EndCollecting());
+    fState->EndCollectingInto(cookies);
     for (auto c = cookies.rbegin(); c != cookies.rend(); ++c) {
         c->fCookie->InvalBeforeUndo();
         c->fCookie->InvalAfterUndo();

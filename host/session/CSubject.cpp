@@ -6,6 +6,7 @@
 #include "session/LazyNotifier.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 REGISTER_HOST_IMPLEMENTATION(CSubject, kCSubjectImpl)
@@ -97,13 +98,22 @@ bool CSubject::IsStillAttached(uint64 serial) const
 template <class Deliver>
 void CSubject::DeliverToSnapshot(PMIID protocol, Deliver deliver)
 {
-    const std::vector<Attachment> snapshot = SnapshotFor(protocol);
-    if (snapshot.empty()) return;
+    // Most changes reach a subject with at most a listener or two on the protocol: their
+    // snapshot stays on the stack.
+    constexpr size_t kInPlace = 4;
+    std::array<Attachment, kInPlace> inPlace;
+    size_t count = 0;
+    for (const Attachment& a : fAttachments)
+        if (a.fProtocol == protocol && count++ < kInPlace) inPlace[count - 1] = a;
+    if (count == 0) return;
+    std::vector<Attachment> more;
+    if (count > kInPlace) more = SnapshotFor(protocol);
+    const Attachment* first = count > kInPlace ? more.data() : inPlace.data();
     KeepAlive keepSelf(this);
-    for (const Attachment& a : snapshot) {
-        if (!IsStillAttached(a.fSerial)) continue;
-        KeepAlive keepObserver(a.fObserver);
-        deliver(a.fObserver);
+    for (const Attachment* a = first; a != first + count; ++a) {
+        if (!IsStillAttached(a->fSerial)) continue;
+        KeepAlive keepObserver(a->fObserver);
+        deliver(a->fObserver);
     }
 }
 

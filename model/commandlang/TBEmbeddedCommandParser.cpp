@@ -553,13 +553,48 @@ void TBEmbeddedCommandParser::CallGroupCommand(ITBRecord* record, TBCommandAndPa
     handler(TBCommandCall{*this, nullptr, key, texts, number});
 }
 
+namespace {
+
+// The first slot of a record's address in a table of `mask + 1` slots.
+size_t RangePlaceSlot(const ITBRecord* record, size_t mask)
+{
+    const uint64 mixed = static_cast<uint64>(reinterpret_cast<uintptr_t>(record)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(mixed >> 32) & mask;
+}
+
+}  // namespace
+
+void TBEmbeddedCommandParser::BuildRangePlaces()
+{
+    fRangePlaces.clear();
+    size_t capacity = 16;
+    while (capacity < fRecordCommandMap.size() * 2) capacity *= 2;
+    fRangePlaces.assign(capacity, {nullptr, -1});
+    const size_t mask = capacity - 1;
+    for (size_t i = 0; i < fRecordCommandMap.size(); ++i) {
+        const ITBRecord* record = fRecordCommandMap[i].fRecord;
+        if (!record) continue;
+        size_t slot = RangePlaceSlot(record, mask);
+        while (fRangePlaces[slot].first && fRangePlaces[slot].first != record) slot = (slot + 1) & mask;
+        // A record listed twice is found at its first place, as the map's search found it.
+        if (!fRangePlaces[slot].first) fRangePlaces[slot] = {record, static_cast<int32>(i)};
+    }
+}
+
 int32 TBEmbeddedCommandParser::RangeIndexOf(ITBRecord* record) const
 {
-    const auto found =
-        std::lower_bound(fRecordCommandMap.begin(), fRecordCommandMap.end(), record,
-                         [](const RecordCommands& entry, ITBRecord* wanted) { return entry.fRecord < wanted; });
-    if (found == fRecordCommandMap.end() || found->fRecord != record) return -1;
-    return static_cast<int32>(found - fRecordCommandMap.begin());
+    // No record (a data source without any, run for its dependencies) sorts first in the map.
+    if (!record) return !fRecordCommandMap.empty() && !fRecordCommandMap.front().fRecord ? 0 : -1;
+    if (fRangePlaces.empty()) return -1;
+    const size_t mask = fRangePlaces.size() - 1;
+    for (size_t slot = RangePlaceSlot(record, mask); fRangePlaces[slot].first; slot = (slot + 1) & mask) {
+        if (fRangePlaces[slot].first != record) continue;
+        const auto index = static_cast<size_t>(fRangePlaces[slot].second);
+        return index < fRecordCommandMap.size() && fRecordCommandMap[index].fRecord == record
+                   ? static_cast<int32>(index)
+                   : -1;
+    }
+    return -1;
 }
 
 void TBEmbeddedCommandParser::HandleFieldDependency(TBCommandAndParams& element, const StringList& texts)
@@ -603,12 +638,14 @@ void TBEmbeddedCommandParser::BuildRecordCommandSequenceMap(const TBCommandSeque
         // that a data source that is empty for now keeps its dependencies.
         const RecordIterator first = std::min_element(fRecordsBegin, fRecordsEnd, std::less<ITBRecord*>());
         fRecordCommandMap.emplace_back().fRecord = first == fRecordsEnd ? nullptr : *first;
+        BuildRangePlaces();
         return;
     }
     std::vector<ITBRecord*> records(fRecordsBegin, fRecordsEnd);
     std::sort(records.begin(), records.end());
     fRecordCommandMap.resize(records.size());
     for (size_t i = 0; i < records.size(); ++i) fRecordCommandMap[i].fRecord = records[i];
+    BuildRangePlaces();
 }
 
 TBCommandSequence& TBEmbeddedCommandParser::SequenceOf(RecordCommands& entry)
@@ -765,6 +802,7 @@ bool16 TBEmbeddedCommandParser::ParseAndExecuteProjectWideCommands(const PMStrin
     } catch (const std::bad_alloc&) {
         // The records' compiled texts are given back first, so that the errors can be written.
         fRecordCommandMap.clear();
+        fRangePlaces.clear();
         return fail(OutOfMemory());
     }
 }

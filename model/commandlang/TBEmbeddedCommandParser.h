@@ -216,6 +216,11 @@ private:
     PMString fExternalProjectName;
     StringList fExternalSourceNames;
     RecordCommandMap fRecordCommandMap;
+    // Each record's place in the map, by its address, in a table of twice the map's size: a
+    // group command asks for every record of its group, and searching a large map for each
+    // would wait for memory at every level of the search.
+    std::vector<std::pair<const ITBRecord*, int32>> fRangePlaces;
+    void BuildRangePlaces();
     TBCommandSequence fRangeSequence;  // the compiled text every record's copy starts from
     bool fRangeRunning = false;
     // Group runs met a second time are kept, the last few only: a parameter that differs

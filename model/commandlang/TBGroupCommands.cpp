@@ -91,6 +91,33 @@ private:
     size_t fCount = 0;
 };
 
+// The separator before the value at `i` of `count` (none before the first).
+const PMString& GroupListSeparatorAt(size_t i, size_t count, const PMString& firstSeparator, const PMString& separator,
+                                     const PMString& lastSeparator)
+{
+    return i + 1 == count ? lastSeparator : (i == 1 ? firstSeparator : separator);
+}
+
+// The values joined as CreateSeparatedList joins them, in a text sized once: a list of a
+// large group is long, and growing it value by value copies it over and over.
+PMString JoinSeparated(const std::vector<const PMString*>& values, const PMString& firstSeparator,
+                       const PMString& separator, const PMString& lastSeparator)
+{
+    const size_t count = values.size();
+    size_t length = 0;
+    for (size_t i = 0; i < count; ++i)
+        length += values[i]->Units().size() +
+                  (i > 0 ? GroupListSeparatorAt(i, count, firstSeparator, separator, lastSeparator).Units().size() : 0);
+    PMString joined;
+    std::u16string& units = joined.Units();
+    units.reserve(length);
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) units += GroupListSeparatorAt(i, count, firstSeparator, separator, lastSeparator).Units();
+        units += values[i]->Units();
+    }
+    return joined;
+}
+
 void Sum(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
     double total = 0;
@@ -224,18 +251,20 @@ void List(const TBCommandCall& call, RecordIterator first, RecordIterator end)
         candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
                                         [](const PMString* value) { return value->IsEmpty(); }),
                          candidates.end());
-    TBStringUtils::StringList values;
+    // The listed values are the fields' own texts, which stay put for the call: only the
+    // joined text is made.
+    std::vector<const PMString*> values;
     if (addAll) {
-        for (const PMString* value : candidates) values.push_back(*value);
+        values = std::move(candidates);
     } else {
         std::vector<std::u16string_view> units;
         units.reserve(candidates.size());
         for (const PMString* value : candidates) units.push_back(value->Units());
         DistinctValues listed(units.size());
-        listed.InsertAll(units, [&](size_t i) { values.push_back(*candidates[i]); });
+        values.reserve(candidates.size());
+        listed.InsertAll(units, [&](size_t i) { values.push_back(candidates[i]); });
     }
-    TBGroupRun::StoreOnAll(call, first, end,
-                           TBGroupCommands::CreateSeparatedList(values, firstSeparator, separator, lastSeparator));
+    TBGroupRun::StoreOnAll(call, first, end, JoinSeparated(values, firstSeparator, separator, lastSeparator));
 }
 
 template <Callback callback, bool sorted>
@@ -250,12 +279,10 @@ void Grouped(const TBCommandCall& call)
 PMString TBGroupCommands::CreateSeparatedList(const K2Vector<PMString>& values, const PMString& firstSeparator,
                                               const PMString& separator, const PMString& lastSeparator)
 {
-    PMString joined;
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) joined.Append(i + 1 == values.size() ? lastSeparator : (i == 1 ? firstSeparator : separator));
-        joined.Append(values[i]);
-    }
-    return joined;
+    std::vector<const PMString*> listed;
+    listed.reserve(values.size());
+    for (const PMString& value : values) listed.push_back(&value);
+    return JoinSeparated(listed, firstSeparator, separator, lastSeparator);
 }
 
 void TBGroupCommands::Register(TBCommandHandler* table)

@@ -9,6 +9,7 @@
 #include "ITBRecordList.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBPrefetch.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -171,12 +172,18 @@ ITBRecordList* TBRecordListCache::CreateGroupedRecordList(const PMString& groupC
     if (!all || !definitions) return nullptr;
     InterfacePtr<ITBRecordList> records(static_cast<ITBRecordList*>(CreateObject(kTBRecordListObjectBoss, IID_ITBRECORDLIST)));
     if (!records) return nullptr;
-    if (fParser.RecordsBegin() != fParser.RecordsEnd()) {
-        const bool withDeleted = TBEmbeddedCommandParser::ProcessesDeletedRecords();
-        for (auto at = fParser.RecordsBegin(); at != fParser.RecordsEnd(); ++at)
-            if (*at && (withDeleted || (*at)->GetSynchroniseStatus() != ITBRecord::kDeleted)) records->Append(*at);
-    } else {
-        records->Copy(all.get(), kTrue);
+    // The parser's records, or else all of the project's but the deleted ones. Each is read
+    // once, straight from its list: records of a large source lie all over memory, so later
+    // ones are asked for while the current one is read.
+    const bool ownRange = fParser.RecordsBegin() != fParser.RecordsEnd();
+    const bool withDeleted = ownRange && TBEmbeddedCommandParser::ProcessesDeletedRecords();
+    ITBRecord* const* begin = ownRange ? fParser.RecordsBegin() : all->begin();
+    ITBRecord* const* end = ownRange ? fParser.RecordsEnd() : all->end();
+    constexpr ptrdiff_t kRecordsAhead = 16;
+    records->Reserve(static_cast<int32>(end - begin));
+    for (auto at = begin; at != end; ++at) {
+        if (end - at > kRecordsAhead && at[kRecordsAhead]) TBPrefetch(at[kRecordsAhead]);
+        if (*at && (withDeleted || (*at)->GetSynchroniseStatus() != ITBRecord::kDeleted)) records->Append(*at);
     }
     const bool quickSort = groupConfig == kTBQuickSortGroupPath;
     GroupCriteriaList groupCriteria;

@@ -98,8 +98,14 @@ struct SortKey {
     bool fPresent = false;
     int64 fNumber = 0;
     std::u16string fFolded;
+    // A text that folding leaves as it is (digits, lower-case ASCII: most keys) is the field's
+    // own, which stays put for the sort: no copy is made.
+    std::u16string_view fUnfolded;
+    bool fIsUnfolded = false;
     std::string fCollationKey;
     bool fCollated = false;
+
+    std::u16string_view Folded() const { return fIsUnfolded ? fUnfolded : std::u16string_view(fFolded); }
 };
 
 // ASCII text, what most keys are, folds letter by letter as the full folding would: only A-Z
@@ -112,6 +118,12 @@ std::u16string FoldedText(const std::u16string& text)
     for (char16_t& unit : folded)
         if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit + (u'a' - u'A'));
     return folded;
+}
+
+bool FoldsToItself(const std::u16string& text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char16_t unit) { return unit < 0x80 && !(unit >= u'A' && unit <= u'Z'); });
 }
 
 SortKey KeyOf(const IndexedCriterion& criterion, const ITBRecord* record)
@@ -136,6 +148,11 @@ SortKey KeyOf(const IndexedCriterion& criterion, const ITBRecord* record)
             return key;
         }
     }
+    if (FoldsToItself(text)) {
+        key.fUnfolded = text;
+        key.fIsUnfolded = true;
+        return key;
+    }
     key.fFolded = FoldedText(text);
     return key;
 }
@@ -151,7 +168,7 @@ int CompareKeys(const SortKey& x, const SortKey& y)
         const int result = x.fCollationKey.compare(y.fCollationKey);
         return (result > 0) - (result < 0);
     }
-    const int result = x.fFolded.compare(y.fFolded);
+    const int result = x.Folded().compare(y.Folded());
     return (result > 0) - (result < 0);
 }
 

@@ -6,6 +6,8 @@
 
 #include "objectmodel/InterfacePtr.h"
 
+#include <iterator>
+
 namespace {
 
 void Apply(const TBPlaceCountInvalCookieCrumb& crumb, bool increment)
@@ -30,10 +32,7 @@ TBPlaceCountInvalCookie::~TBPlaceCountInvalCookie()
 void TBPlaceCountInvalCookie::AddNewCookieCrumb(ITBProject* project, ITBRecord* record, ITBField* field,
                                                 const PMString& tabularKey, int16 increment)
 {
-    TBPlaceCountInvalCookieCrumb crumb;
-    crumb.fField = TBProjectProductField(project, record, field, tabularKey);
-    crumb.fIncrement = increment;
-    fFieldList.push_back(crumb);
+    fFieldList.push_back(TBPlaceCountInvalCookieCrumb{TBProjectProductField(project, record, field, tabularKey), increment});
 }
 
 void TBPlaceCountInvalCookie::AddNewCookieCrumb(ITBProject* project)
@@ -47,7 +46,10 @@ void TBPlaceCountInvalCookie::Merge(IInvalCookie* later)
 {
     auto* other = dynamic_cast<TBPlaceCountInvalCookie*>(later);
     if (!other) return;
-    fFieldList.insert(fFieldList.end(), other->fFieldList.begin(), other->fFieldList.end());
+    // The changes move over with their references: a step's cookie takes each command's in turn.
+    fFieldList.insert(fFieldList.end(), std::make_move_iterator(other->fFieldList.begin()),
+                      std::make_move_iterator(other->fFieldList.end()));
+    other->fFieldList.clear();
     for (ITBProject* project : other->fProjectList) AddNewCookieCrumb(project);
 }
 

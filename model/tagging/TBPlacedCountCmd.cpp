@@ -49,12 +49,18 @@ void TBPlacedCountCmd::DoNotify()
     // Without a handler nothing can be restored on undo; an increment then does not even
     // redraw, a decrement still does.
     if (!handler && fIncrement) return;
+    // Each project's panels are redrawn once; a command's entries are mostly of one project,
+    // which is kept apart from the list of any others.
+    ITBProject* firstRedrawn = nullptr;
     K2Vector<ITBProject*> redrawn;
     for (const ITBPlacedCountCmdData::Entry& entry : *data) {
-        if (entry.fProject && redrawn.Location(entry.fProject) < 0) {
+        if (entry.fProject && entry.fProject != firstRedrawn && redrawn.Location(entry.fProject) < 0) {
             InterfacePtr<ITBProjectUtils> utilities(entry.fProject, IID_ITBPROJECTUTILS);
             if (utilities) utilities->RedrawDSVs(1);
-            redrawn.push_back(entry.fProject);
+            if (!firstRedrawn)
+                firstRedrawn = entry.fProject;
+            else
+                redrawn.push_back(entry.fProject);
         }
         if (handler)
             handler->AddPlaceCountInvalInfo(db, entry.fProject, entry.fRecord, entry.fField, entry.fText, fIncrement);

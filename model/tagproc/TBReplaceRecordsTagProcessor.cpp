@@ -15,19 +15,40 @@
 #include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
 
+#include <functional>
+
 TBReplaceRecordsTagProcessor::TBReplaceRecordsTagProcessor(ITBProject* project, K2Vector<PMString> oldKeys,
                                                            K2Vector<PMString> newKeys)
     : TBReplaceFieldsTagProcessor(project, std::move(oldKeys), std::move(newKeys), kFalse)
 {
-    for (int32 i = 0; i < fFieldNames.Length(); ++i) fPlaceOfKey.try_emplace(fFieldNames[i].Units(), i);
+    size_t capacity = 16;
+    while (capacity < static_cast<size_t>(fFieldNames.Length()) * 2) capacity *= 2;
+    fPlaceOfKey.resize(capacity);
+    const size_t mask = capacity - 1;
+    for (int32 i = 0; i < fFieldNames.Length(); ++i) {
+        const std::u16string& key = fFieldNames[i].Units();
+        const size_t hash = std::hash<std::u16string>()(key);
+        size_t slot = hash & mask;
+        while (fPlaceOfKey[slot].fPlace >= 0 &&
+               !(fPlaceOfKey[slot].fHash == hash && fFieldNames[fPlaceOfKey[slot].fPlace].Units() == key))
+            slot = (slot + 1) & mask;
+        // A key listed twice keeps its first place.
+        if (fPlaceOfKey[slot].fPlace < 0) fPlaceOfKey[slot] = KeyPlace{hash, i};
+    }
 }
 
 bool16 TBReplaceRecordsTagProcessor::NewKeyFor(const PMString& key, PMString& newKey) const
 {
-    const auto found = fPlaceOfKey.find(key.Units());
-    if (found == fPlaceOfKey.end() || found->second >= fReplacements.Length()) return kFalse;
-    newKey = fReplacements[found->second];
-    return kTrue;
+    const size_t hash = std::hash<std::u16string>()(key.Units());
+    const size_t mask = fPlaceOfKey.size() - 1;
+    for (size_t slot = hash & mask; fPlaceOfKey[slot].fPlace >= 0; slot = (slot + 1) & mask) {
+        const KeyPlace& place = fPlaceOfKey[slot];
+        if (place.fHash != hash || !(fFieldNames[place.fPlace].Units() == key.Units())) continue;
+        if (place.fPlace >= fReplacements.Length()) return kFalse;
+        newKey = fReplacements[place.fPlace];
+        return kTrue;
+    }
+    return kFalse;
 }
 
 bool16 TBReplaceRecordsTagProcessor::ProcessTag(ITextModel* story, int32 start, int32 length,

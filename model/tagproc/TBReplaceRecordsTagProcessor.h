@@ -6,7 +6,7 @@
 #include "TBReplaceFieldsTagProcessor.h"
 
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 class TBReplaceRecordsTagProcessor : public TBReplaceFieldsTagProcessor {
 public:
@@ -20,6 +20,12 @@ private:
     // The new key paired with `key`; false when `key` is not listed or has no pair.
     bool16 NewKeyFor(const PMString& key, PMString& newKey) const;
 
-    // Each old key by its first place in the list.
-    std::unordered_map<std::u16string, int32> fPlaceOfKey;
+    // Each old key's first place in the list, by the key's hash, in a table of twice the
+    // list's size: a pass over a large document looks up every placed field's key, and a
+    // flat table finds it without a node to follow or one made per key.
+    struct KeyPlace {
+        size_t fHash = 0;
+        int32 fPlace = -1;  // -1: the slot is free
+    };
+    std::vector<KeyPlace> fPlaceOfKey;
 };

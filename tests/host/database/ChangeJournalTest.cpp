@@ -266,6 +266,91 @@ TEST_F(ChangeJournalTest, CookiesRunAroundUndoAndRedoInOrder)
     EXPECT_FALSE(cookieOnly->IsEmpty());
 }
 
+// Hands out cookies that keep the numbers collected into them; a later cookie's numbers
+// merge in after its own. Undo takes them back newest first, redo oldest first.
+struct NumberHandler : IInvalHandler {
+    struct Cookie : IInvalCookie {
+        Cookie(std::vector<std::string>& log, std::string name) : fLog(log), fName(std::move(name)) {}
+        void Merge(IInvalCookie* later) override
+        {
+            auto* other = dynamic_cast<Cookie*>(later);
+            if (!other) return;
+            fNumbers.insert(fNumbers.end(), other->fNumbers.begin(), other->fNumbers.end());
+            other->fNumbers.clear();
+        }
+        void InvalBeforeUndo() override {}
+        void InvalAfterUndo() override { fLog.push_back(fName + " undo" + Listed(fNumbers.rbegin(), fNumbers.rend())); }
+        void InvalBeforeRedo() override {}
+        void InvalAfterRedo() override { fLog.push_back(fName + " redo" + Listed(fNumbers.begin(), fNumbers.end())); }
+        template <class At>
+        static std::string Listed(At first, At last)
+        {
+            std::string listed;
+            for (; first != last; ++first) listed += " " + std::to_string(*first);
+            return listed;
+        }
+        std::vector<std::string>& fLog;
+        std::string fName;
+        std::vector<int> fNumbers;
+    };
+    NumberHandler(std::vector<std::string>& log, std::string name, IDataBase* db)
+        : fLog(log), fName(std::move(name)), fDB(db)
+    {
+    }
+    ~NumberHandler() override { delete fOpen; }
+    void Add(int number)
+    {
+        if (!fOpen) {
+            ASSERT_TRUE(DBUtils::StartCollectingInvals(fDB, this));
+            fOpen = new Cookie(fLog, fName);
+        }
+        fOpen->fNumbers.push_back(number);
+    }
+    IInvalCookie* EndCollectingInvals() override { return std::exchange(fOpen, nullptr); }
+    uint32 GetID() const override { return 2; }
+    void BeforeRevert_InvalAll() override {}
+    void AfterRevert_InvalAll() override {}
+
+    std::vector<std::string>& fLog;
+    std::string fName;
+    IDataBase* fDB;
+    Cookie* fOpen = nullptr;
+};
+
+// Every command of a step collects in a frame of its own: the step keeps one cookie for each
+// run of one handler's cookies, holding all they collected, and what an aborted frame
+// collected goes back with it and never reaches the step.
+TEST_F(ChangeJournalTest, CookiesOfOneHandlerInARowMergeIntoOneThatUndoesAndRedoesAllTheyCollected)
+{
+    std::vector<std::string> log;
+    auto* handler = new NumberHandler(log, "h", db());
+    DBUtils::AttachInvalHandler(db(), handler, 2);
+    auto* other = new NumberHandler(log, "o", db());
+    DBUtils::AttachInvalHandler(db(), other, 3);
+    const auto inFrame = [](NumberHandler* collecting, int number, bool abort = false) {
+        ChangeJournal::Get().BeginFrame();
+        collecting->Add(number);
+        if (abort) return ChangeJournal::Get().AbortFrame();
+        EXPECT_FALSE(Commit());
+    };
+
+    ChangeJournal::Get().BeginFrame();
+    for (int number = 1; number <= 3; ++number) inFrame(handler, number);
+    inFrame(handler, 99, true);
+    EXPECT_EQ(log, (std::vector<std::string>{"h undo 99"}));
+    handler->Add(4);  // in the outer frame itself
+    inFrame(other, 7);
+    inFrame(handler, 5);
+    auto step = Commit();
+    ASSERT_TRUE(step);
+
+    log.clear();
+    step->Undo();
+    step->Redo();
+    EXPECT_EQ(log, (std::vector<std::string>{"h undo 4 3 2 1", "o undo 7", "h undo 5", "h redo 1 2 3 4", "o redo 7",
+                                             "h redo 5"}));
+}
+
 TEST_F(ChangeJournalTest, AbortRunsTheRevertCallsOfTouchedDataBasesAroundTheRevert)
 {
     std::vector<std::string> log;

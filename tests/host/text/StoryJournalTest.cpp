@@ -140,6 +140,27 @@ TEST_F(StoryJournalTest, AFailedCommandRevertsOnlyItsOwnEditsAfterEarlierOnesOfT
     EXPECT_EQ(Dump(), done);
 }
 
+// One command changes the text and both strands at two places far apart, with runs of their
+// own between them that it leaves alone: its step takes back and makes anew both places, and
+// the runs between stay as they were.
+TEST_F(StoryJournalTest, ACommandChangingTwoSeparateRangesUndoesAndRedoesBothAsTheyWere)
+{
+    ASSERT_EQ(Apply(3, 2, {TestAttributes::PointSize(9)}), kSuccess);
+    ASSERT_EQ(Apply(7, 3, {TestAttributes::PointSize(11)}), kSuccess);
+    ASSERT_EQ(ApplyToParagraphs(14, 0, TestAttributes::PointSize(20)), kSuccess);
+    const std::string before = Dump();
+    ASSERT_EQ(ReplaceAll({{1, 1, WideString("E")}, {18, 4, WideString("PARA")}}), kSuccess);
+    const std::string after = Dump();
+    ASSERT_NE(after, before);
+
+    for (int32 turn = 0; turn < 2; ++turn) {
+        ASSERT_EQ(CmdUtils::Undo(Doc()), kSuccess);
+        EXPECT_EQ(Dump(), before);
+        ASSERT_EQ(CmdUtils::Redo(Doc()), kSuccess);
+        EXPECT_EQ(Dump(), after);
+    }
+}
+
 TEST_F(StoryJournalTest, AnAbortedSequenceRevertsExactlyItsOwnEditsAndTheOuterWorkGoesOn)
 {
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
