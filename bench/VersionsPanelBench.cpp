@@ -5,6 +5,7 @@
 // version with 1,000 slots (the command, the lazy notice, the rebuild, the paint), against
 // BM_VersionsVisibleStateAndPaint, which hands the same versions to
 // ITBVersionData::Process_VersionVisibleState and paints once, in the same run: within 1.5x.
+// The click paints once too: the host draws what its event asked to redraw as the event ends.
 // The document carries no frames: the containers' share of a rebuild is measured by the
 // model's own refresh benchmark.
 
@@ -85,7 +86,9 @@ public:
     }
 
     void Paint() const { fTable->ForceRedraw(nullptr, kTrue); }
-    // A click on the visibility cell of the version row `row` (0 the first version).
+    // A click on the visibility cell of the version row `row` (0 the first version). The host
+    // paints the table once, as the click's event ends: its handler's redraw and the rebuild's
+    // invalidation are one paint.
     void ClickVisibility(int32 row)
     {
         PointerStep step;
@@ -93,7 +96,6 @@ public:
         step.fWhere = PMPoint(10, 40 + 20 * row + 10);
         ScriptedPointerUser::Run(fTable, {step});
         fHost->RunIdle();
-        Paint();
         HeadlessUser::Get().ClearRecord();
     }
     // What a plain click on a hidden version asks of the versions: every version hidden, then

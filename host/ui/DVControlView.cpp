@@ -103,8 +103,11 @@ void DVControlView::Enable(bool16 enable, bool16 invalidate)
 bool16 DVControlView::ForceRedraw(const PMRect* area, bool16 now)
 {
     ++fRedrawCount;
-    if (now) return DrawPass::DrawNow(this, area);
-    DrawPass::Mark(this, area);
+    if (now && !DrawPass::IsDeferring()) return DrawPass::DrawNow(this, area);
+    if (now)
+        DrawPass::DeferNow(this, area);
+    else
+        DrawPass::Mark(this, area);
     return EventDispatcher::IsShowing(this);
 }
 

@@ -2,6 +2,7 @@
 // closing. The controller and observer are those of the dialog's panel.
 
 #include "DialogDefinition.h"
+#include "DrawPass.h"
 #include "SuppressedWidgets.h"
 #include "UIAccess.h"
 #include "WidgetTree.h"
@@ -70,13 +71,17 @@ public:
         // The keys go to the first widget that takes them, unless initialising chose one.
         if (window && !window->GetKeyFocus()) EventDispatcher::MoveKeyFocus(window, kTrue);
         // Nobody waits for a modeless dialog: its user acts as it opens.
-        if (!IsModal()) ScriptedDialogUser::RunModelessDialog(this);
+        if (!IsModal()) {
+            const DrawPass::UserWaitScope waiting;
+            ScriptedDialogUser::RunModelessDialog(this);
+        }
         return kTrue;
     }
 
     void WaitForDialog() override
     {
         if (!IsOpen() || !IsModal()) return;
+        const DrawPass::UserWaitScope waiting;
         ScriptedDialogUser::RunModalDialog(this);
     }
 

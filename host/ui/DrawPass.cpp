@@ -22,6 +22,7 @@
 #include "ui/IWindow.h"
 #include "ui/IWindowList.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -108,6 +109,20 @@ public:
         }
         // Marks of windows no longer in the list go with them.
         for (auto& [window, draw] : fWindows) draw.fMarked.clear();
+        return drawn;
+    }
+
+    int32 RunPassFor(const std::vector<IControlView*>& widgets) override
+    {
+        int32 drawn = 0;
+        for (auto& [window, draw] : fWindows) {
+            std::vector<Marked> now, later;
+            for (Marked& entry : draw.fMarked)
+                (std::find(widgets.begin(), widgets.end(), entry.fWidget.get()) != widgets.end() ? now : later)
+                    .push_back(std::move(entry));
+            draw.fMarked = std::move(later);
+            if (!now.empty()) drawn += DrawWindow(const_cast<IWindow*>(window), now);
+        }
         return drawn;
     }
 
@@ -250,6 +265,58 @@ const std::vector<std::string>& GetLastDraw(const IWindow* window)
 void Forget(const IWindow* window)
 {
     if (auto pass = QueryApplicationInterface<IDrawPass>()) pass->Forget(window);
+}
+
+namespace {
+
+// Events being handled, one inside the other, and the widgets whose redraw asked for now waits.
+int32 gDeferDepth = 0;
+std::vector<IControlView*> gDeferredNow;
+
+}  // namespace
+
+DeferScope::DeferScope()
+{
+    ++gDeferDepth;
+}
+
+DeferScope::~DeferScope()
+{
+    if (--gDeferDepth == 0) DrawDeferred();
+}
+
+bool IsDeferring()
+{
+    return gDeferDepth > 0;
+}
+
+void DeferNow(IControlView* widget, const PMRect* area)
+{
+    Mark(widget, area);
+    // Only compared: the mark holds the widget while it waits.
+    if (std::find(gDeferredNow.begin(), gDeferredNow.end(), widget) == gDeferredNow.end())
+        gDeferredNow.push_back(widget);
+}
+
+void DrawDeferred()
+{
+    if (gDeferredNow.empty()) return;
+    const std::vector<IControlView*> widgets = std::move(gDeferredNow);
+    gDeferredNow.clear();
+    // Their invalidations go with them; what else was marked waits for the idle pass.
+    if (auto pass = QueryApplicationInterface<IDrawPass>()) pass->RunPassFor(widgets);
+}
+
+UserWaitScope::UserWaitScope() : fDepth(gDeferDepth)
+{
+    DrawDeferred();
+    gDeferDepth = 0;
+}
+
+UserWaitScope::~UserWaitScope()
+{
+    DrawDeferred();
+    gDeferDepth = fDepth;
 }
 
 }  // namespace DrawPass

@@ -1,5 +1,6 @@
 #include "ui/EventDispatcher.h"
 
+#include "DrawPass.h"
 #include "MouseState.h"
 #include "UIAccess.h"
 #include "WidgetActions.h"
@@ -193,6 +194,7 @@ bool16 DispatchMouseEvent(IEvent* event)
 bool16 EventDispatcher::Dispatch(IEvent* event)
 {
     if (!event) return kFalse;
+    const DrawPass::DeferScope once;
     const IEvent::EventType type = event->GetType();
     if (type == IEvent::kKeyDown || type == IEvent::kKeyUp) return DispatchKeyEvent(event);
     return DispatchMouseEvent(event);

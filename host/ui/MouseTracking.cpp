@@ -1,5 +1,6 @@
 #include "ui/MouseTracking.h"
 
+#include "DrawPass.h"
 #include "MouseState.h"
 #include "UIAccess.h"
 
@@ -24,6 +25,8 @@ TrackedMouse& TheMouse()
 // Takes the next sample; without one the button is up where the mouse last was.
 bool PollMouseSample()
 {
+    // The user sees what the loop drew before moving on.
+    DrawPass::DrawDeferred();
     TrackedMouse& mouse = TheMouse();
     auto sample = HeadlessUser::Get().TakeMouseSample();
     if (sample) {

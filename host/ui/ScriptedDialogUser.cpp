@@ -1,6 +1,7 @@
 #include "ui/ScriptedDialogUser.h"
 #include "ui/UIDumper.h"
 
+#include "DrawPass.h"
 #include "UIAccess.h"
 #include "WidgetKinds.h"
 
@@ -448,6 +449,9 @@ void ScriptedDialogUser::TellDialog(IDialog* dialog, DialogMoment moment)
     if (!dialog || !ScriptedDialogListener()) return;
     // A copy: the listener may set another while it is told.
     const DialogListener listener = ScriptedDialogListener();
+    // The listener looks as the user would: what an event being handled asked to redraw is
+    // drawn first, and what it asks to redraw is drawn at once.
+    const DrawPass::UserWaitScope looking;
     listener(dialog, moment, UIDumper::DumpShownWidgets(dialog));
 }
 

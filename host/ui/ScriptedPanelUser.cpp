@@ -276,7 +276,16 @@ bool16 ScriptedPanelUser::RunQueued(std::string& error, IControlView* pointerWid
             IControlView* widget = run.front().fWidget    ? ShownPanelWidget(WidgetID(run.front().fWidget))
                                    : run.front().fOnPanel ? PointerWidgetInPanel(run.front(), pointerWidget)
                                                           : pointerWidget;
-            ScriptedPointerUser::Run(widget, run, panels);
+            // Each line settles and is told before the next, the lines it brought about (a menu
+            // its right-click opened) after it: the user looks between lines.
+            user.HoldLineTells();
+            ScriptedPointerUser::Run(widget, run, panels, [&user](const PointerStep& last) {
+                IdlePump::RunUntilQuiet();
+                user.TellLineRun({last.fLine, PointerStep::GetVerb(last.fKind), last.ToString(), std::string()});
+                user.ReleaseLineTells();
+                user.HoldLineTells();
+            });
+            user.ReleaseLineTells();
             IdlePump::RunUntilQuiet();
             first = end;
         }

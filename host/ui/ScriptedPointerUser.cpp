@@ -60,8 +60,9 @@ void Send(IEvent::EventType type, const PMPoint& global, uint32 keys, int32 clic
 
 class PointerRun {
 public:
-    PointerRun(IControlView* widget, const std::vector<PointerStep>& steps, const std::vector<IControlView*>& panels)
-        : fWidget(widget), fSteps(steps), fPanels(panels)
+    PointerRun(IControlView* widget, const std::vector<PointerStep>& steps, const std::vector<IControlView*>& panels,
+               const std::function<void(const PointerStep&)>& lineDone)
+        : fWidget(widget), fSteps(steps), fPanels(panels), fLineDone(lineDone)
     {
         const PMRect frame = widget->GetFrame();
         fWhere = PMPoint(frame.Width() / 2, frame.Height() / 2);
@@ -80,7 +81,11 @@ public:
             return 0;
         }
         int32 ran = 0;
-        for (fAt = 0; fAt < fSteps.size(); ++fAt, ++ran) RunStep(fSteps[fAt]);
+        for (fAt = 0; fAt < fSteps.size(); ++fAt, ++ran) {
+            RunStep(fSteps[fAt]);
+            if (fLineDone && (fAt + 1 == fSteps.size() || fSteps[fAt + 1].fLine != fSteps[fAt].fLine))
+                fLineDone(fSteps[fAt]);
+        }
         return ran;
     }
 
@@ -239,6 +244,7 @@ private:
     IControlView* fWidget;
     const std::vector<PointerStep>& fSteps;
     const std::vector<IControlView*>& fPanels;
+    const std::function<void(const PointerStep&)>& fLineDone;
     size_t fAt = 0;
     PMPoint fWhere;
 };
@@ -248,13 +254,20 @@ private:
 int32 ScriptedPointerUser::Run(IControlView* widget, const std::vector<PointerStep>& steps,
                                const std::vector<IControlView*>& panels)
 {
+    return Run(widget, steps, panels, {});
+}
+
+int32 ScriptedPointerUser::Run(IControlView* widget, const std::vector<PointerStep>& steps,
+                               const std::vector<IControlView*>& panels,
+                               const std::function<void(const PointerStep&)>& lineDone)
+{
     if (!widget) {
         if (!steps.empty())
             RecordUserInterface(UserEventKind::kEvent, "refused", 0, PMString(),
                                 "no widget shows for the pointer's " + std::to_string(steps.size()) + " steps");
         return 0;
     }
-    return PointerRun(widget, steps, panels).Run();
+    return PointerRun(widget, steps, panels, lineDone).Run();
 }
 
 int32 ScriptedPointerUser::RunQueued(IControlView* widget, const std::vector<IControlView*>& panels)

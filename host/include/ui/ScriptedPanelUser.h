@@ -28,7 +28,8 @@ public:
     // with `error` naming its line ("line 4: no panel \"Catalogue\" is registered"). With
     // `pointerWidget`, the pointer lines written before each act run on it first, and those
     // after the last act at the end (ScriptedPointerUser, `panels` the drags' other panels),
-    // so that every line runs in the script's order; without it they wait for the job.
+    // so that every line runs in the script's order, each pointer line settled by idle slices
+    // and told to the line listener as an act's line is; without it they wait for the job.
     static bool16 RunQueued(std::string& error, IControlView* pointerWidget = nullptr,
                             const std::vector<IControlView*>& panels = {});
     // One act; false when it was refused, with why in `refusal`. Neither tells the listener

@@ -11,6 +11,7 @@
 #include "base/BaseTypes.h"
 #include "user/PointerStep.h"
 
+#include <functional>
 #include <vector>
 
 class IControlView;
@@ -21,6 +22,10 @@ public:
     // 1). Answers how many steps ran; with no widget none does, and the refusal is recorded.
     static int32 Run(IControlView* widget, const std::vector<PointerStep>& steps,
                      const std::vector<IControlView*>& panels = {});
+    // The same, `lineDone` called with the last step of each script line once the line's
+    // steps ran (a press with the moves its tracking took counts as one).
+    static int32 Run(IControlView* widget, const std::vector<PointerStep>& steps,
+                     const std::vector<IControlView*>& panels, const std::function<void(const PointerStep&)>& lineDone);
     // The steps the user script queued (HeadlessUser::TakePointerSteps).
     static int32 RunQueued(IControlView* widget, const std::vector<IControlView*>& panels = {});
 };

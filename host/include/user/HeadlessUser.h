@@ -99,10 +99,11 @@ public:
     // (answers wait for questions and stay queued). Answers how many went.
     size_t DropScriptAfter(int32 line);
 
-    // Told after each panel, hold, undo and menu line of the script has run (a menu line once
-    // its menu took the choice and ran it), in the order they ran, with the line's number, its
-    // first word and the line as the script would write it; also after a refused line, with
-    // fRefusal saying why. One listener; an empty function removes it. Reset() removes it too.
+    // Told after each panel, hold, undo, menu and pointer line of the script has run (a menu
+    // line once its menu took the choice and ran it), in the order they ran, with the line's
+    // number, its first word and the line as the script would write it (a pointer line as its
+    // last step's ToString); also after a refused line, with fRefusal saying why. One
+    // listener; an empty function removes it. Reset() removes it too.
     struct LineRun {
         int32 fLine = 0;
         std::string fVerb;

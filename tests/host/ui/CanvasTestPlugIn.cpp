@@ -30,8 +30,13 @@
 #include "session/IObserver.h"
 #include "session/ISession.h"
 #include "ui/AGMGraphicsContext.h"
+#include "ui/CEventHandler.h"
 #include "ui/DVControlView.h"
 #include "ui/IControlView.h"
+#include "ui/IEvent.h"
+#include "ui/IPanelControlData.h"
+#include "ui/IWidgetParent.h"
+#include "ui/MouseTracking.h"
 #include "ui/UIIDs.h"
 
 #include <cstdio>
@@ -58,6 +63,8 @@ constexpr ImplementationID kTestProviderImpl{0x78025};
 constexpr ImplementationID kTestLayoutHelperImpl{0x78026};
 constexpr ImplementationID kTestHelperHandlerImpl{0x78027};
 constexpr ImplementationID kCanvasActionImpl{0x78028};
+constexpr ClassID kTestRedrawingCanvasBoss{0x78017};
+constexpr ImplementationID kTestRedrawingHandlerImpl{0x78029};
 
 std::string Hex(uint32 value)
 {
@@ -112,6 +119,31 @@ public:
         icon.Draw(viewPort, PMRect(box.Right() - 20, box.Top() + 4, box.Right() - 4, box.Top() + 20), kFalse,
                   IsEnabled());
         port->grestore();
+    }
+};
+
+class TestRedrawingHandler : public CEventHandler {
+public:
+    explicit TestRedrawingHandler(IPMUnknown* boss) : CEventHandler(boss) {}
+
+    bool16 LButtonDn(IEvent* event) override
+    {
+        InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+        CanvasDraws().push_back("pressed");
+        view->ForceRedraw(nullptr, kTrue);
+        if (event->ShiftKeyDown()) IsMouseButtonDown();
+        view->ForceRedraw(nullptr, kTrue);
+        if (IControlView* b = Sibling(view.get(), kCanvasBWidget)) b->Invalidate();
+        CanvasDraws().push_back("handled");
+        return kTrue;
+    }
+
+private:
+    static IControlView* Sibling(IControlView* view, const WidgetID& id)
+    {
+        InterfacePtr<IWidgetParent> parent(view, IID_IWIDGETPARENT);
+        InterfacePtr<IPanelControlData> panel(parent ? parent->GetParent() : nullptr, IID_IPANELCONTROLDATA);
+        return panel ? panel->FindWidget(id) : nullptr;
     }
 };
 
@@ -286,6 +318,7 @@ const PlugInResources& TestResources()
              kTestCanvasBoss,
              {{IID_IDRAGDROPSOURCE, kTestDragSourceImpl}, {IID_IEVENTHANDLER, kDragEventHandlerImpl}}},
             {kTestDropTargetBoss, kTestCanvasBoss, {{IID_IDRAGDROPTARGET, kTestDropTargetImpl}}},
+            {kTestRedrawingCanvasBoss, kTestCanvasBoss, {{IID_IEVENTHANDLER, kTestRedrawingHandlerImpl}}},
             {kNotingObserverBoss, kInvalidClass, {{IID_IOBSERVER, kNotingObserverImpl}}},
             {kTestSuppressAProviderBoss,
              kInvalidClass,
@@ -313,6 +346,7 @@ const PlugInResources& TestResources()
                           Canvas(kTestDragSourceBoss, kDragSourceWidget, {120, 10, 220, 60}),
                           Canvas(kTestDropTargetBoss, kDropTargetWidget, {120, 70, 220, 120}),
                           Canvas(kTestDropTargetBoss, kOtherTargetWidget, {10, 130, 110, 180}),
+                          Canvas(kTestRedrawingCanvasBoss, kRedrawingCanvasWidget, {120, 155, 220, 195}),
                           {.fClass = kCheckBoxWidgetBoss,
                            .fID = kOptionWidget,
                            .fFrame = {120, 130, 220, 150},
@@ -339,6 +373,7 @@ REGISTER_IMPLEMENTATION(TestProvider, kTestProviderImpl)
 REGISTER_IMPLEMENTATION(TestLayoutHelper, kTestLayoutHelperImpl)
 REGISTER_IMPLEMENTATION(TestHelperHandler, kTestHelperHandlerImpl)
 REGISTER_IMPLEMENTATION(CanvasAction, kCanvasActionImpl)
+REGISTER_IMPLEMENTATION(TestRedrawingHandler, kTestRedrawingHandlerImpl)
 
 PlugIn* CanvasTestPlugIn()
 {

@@ -23,6 +23,9 @@ constexpr WidgetID kDragSourceWidget{0x78103};
 constexpr WidgetID kDropTargetWidget{0x78104};
 constexpr WidgetID kOtherTargetWidget{0x78105};
 constexpr WidgetID kOptionWidget{0x78106};  // a check box
+// A canvas whose press asks twice to be redrawn now and marks canvas B; with Shift it polls
+// the mouse between the two, as a tracking loop does.
+constexpr WidgetID kRedrawingCanvasWidget{0x78107};
 
 constexpr ClassID kNotingObserverBoss{0x78001};  // IObserver: notes each change it hears
 constexpr ClassID kCanvasActionBoss{0x78002};    // the component of kCanvasAction

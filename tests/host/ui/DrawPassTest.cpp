@@ -4,7 +4,10 @@
 #include "CanvasTestFixture.h"
 
 #include "objectmodel/Utils.h"
+#include "ui/EventDispatcher.h"
+#include "ui/IEvent.h"
 #include "ui/IWidgetUtils.h"
+#include "user/ModifierKeys.h"
 
 namespace {
 
@@ -73,6 +76,43 @@ TEST_F(DrawPassTest, MarkedWidgetsDrawOnceAtIdleWithTheRegionMarked)
     EXPECT_FALSE(b->ForceRedraw(nullptr, kTrue)) << "and says so when asked to draw now";
     EXPECT_TRUE(CanvasDraws().empty());
     EXPECT_EQ(LastDraw(), "not drawn 0x78102: it does not show\n");
+}
+
+// As the host does, an event's handlers draw nothing themselves: what they asked to redraw now
+// is drawn once when the event is done, its invalidations with it; other marks wait for idle. A
+// tracking loop's poll of the mouse shows what was asked so far.
+TEST_F(DrawPassTest, RedrawsAskedForNowWhileAnEventIsHandledDrawOnceAsItEnds)
+{
+    OpenCanvases();
+    IControlView* canvas = Widget(kRedrawingCanvasWidget);
+    ASSERT_TRUE(canvas);
+    canvas->Invalidate();
+    const auto press = [canvas](uint32 keys) {
+        HostEvent event = HostEvent::Mouse(IEvent::kLButtonDn, canvas->ViewToGlobal(PMPoint(10, 10)), keys, 1);
+        EventDispatcher::Dispatch(&event);
+    };
+    // Its name, then the pieces of its box it was asked to draw.
+    const auto drawsOfCanvas = [] {
+        std::vector<std::string> draws;
+        for (const std::string& draw : CanvasDraws()) draws.push_back(draw.substr(0, draw.find(' ')));
+        return draws;
+    };
+    press(0);
+    EXPECT_EQ(drawsOfCanvas(), (std::vector<std::string>{"pressed", "handled", "0x78107"}));
+    EXPECT_NE(LastDraw().find("draw 0x78107 "), std::string::npos);
+    EXPECT_EQ(LastDraw().find("draw 0x78102 "), std::string::npos) << "B's mark waits for idle";
+    CanvasDraws().clear();
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(CanvasDraws(), (std::vector<std::string>{"0x78102 (10,70,110,120) depth 0"}))
+        << "the canvas's own invalidation went with its draw";
+
+    CanvasDraws().clear();
+    press(ModifierKeys::kShift);
+    EXPECT_EQ(drawsOfCanvas(), (std::vector<std::string>{"pressed", "0x78107", "handled", "0x78107"}));
+
+    CanvasDraws().clear();
+    EXPECT_TRUE(canvas->ForceRedraw(nullptr, kTrue));
+    EXPECT_EQ(CanvasDraws().size(), 1u) << "outside an event a redraw now draws at once";
 }
 
 TEST_F(DrawPassTest, AWidgetThatThrowsOrLeavesSavesOpenSpoilsNoOther)

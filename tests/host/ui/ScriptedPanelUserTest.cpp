@@ -93,7 +93,8 @@ TEST_F(ScriptedPanelUserTest, PointerLinesRunInTheirPlaceAmongTheActsOnTheWidget
                                  "hold alt\n"
                                  "click 50 50\n"
                                  "panel Acting: type 0x75b01 \"b\"\n"
-                                 "click 50 50\n",
+                                 "click 50 50\n"
+                                 "wheel 0 2\n",
                                  error))
         << error;
     auto panels = QueryApplication<IPanelMgr>();
@@ -101,6 +102,9 @@ TEST_F(ScriptedPanelUserTest, PointerLinesRunInTheirPlaceAmongTheActsOnTheWidget
     EXPECT_EQ(PanelLog(), (std::vector<std::string>{"panel apply \"a\" alt up", "panel apply \"a\" alt down",
                                                     "panel apply \"ab\" alt down"}));
     EXPECT_EQ(HeadlessUser::Get().CountPendingAnswers(), 0u);
+    // Each pointer line is told on its own, those in a row too.
+    EXPECT_EQ(fTold, (std::vector<std::string>{"1 panel", "2 click", "3 hold", "4 click", "5 panel", "6 click",
+                                               "7 wheel"}));
 }
 
 TEST_F(ScriptedPanelUserTest, ARefusedLineNamesItselfAndNothingAfterItRuns)
