@@ -414,7 +414,7 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
         if (first && first->IsStatic())
             deleteContent = kTrue;
         else if (first)
-            GetCellID(first, fieldID, recordID);
+            GetCellIDAt(i, 0, fieldID, recordID);
         // A new wrapper comes without a reference: this scope holds one.
         TBRefCountedPtr<ITBProductGroupWrapper> wrapper(factory ? factory->NewProductWrapper(fProject, fRecord, 0)
                                                                 : nullptr,

@@ -90,6 +90,9 @@ public:
     ErrorCode InsertFormattedText(ITextModel* story, int32 position, const WideString& html, int32& length,
                                   ITBTextStyler* styler, bool16 embedTags);
     ErrorCode InsertParsedText(ITextModel* story, int32 position, int32& length, bool16 embedTags);
+    // Text in which the parser would find no markup, no reference and no white space to
+    // change: its flat text is itself, inside the one element the parser implies (body).
+    static bool16 IsFlatText(const std::u16string& html);
     // The flat text at `position`; `length` its length (0 when nothing was inserted).
     ErrorCode InsertText(ITextModel* story, int32 position, int32& length);
     // Every element's formatting over the range it now covers at `position`; `length` grows
