@@ -69,18 +69,36 @@ ErrorCode TBHTMLTextFragment::InsertFormattedText(ITextModel* story, int32 posit
     if (!embedTags && IsFlatText(html.Units())) {
         fText = html;
         const ErrorCode result = InsertText(story, position, length);
-        if (!story || (fFlags & kHTMLBodyContentOnly) || !fTextStyler) return result;
-        const int32 spanAtStart = FragmentThreadSpan(story, position);
-        WideString body;
-        body.Units() = u"body";
-        if (!fTextStyler->HTMLFragment_InsertRule(body, story, RangeData(position, position)))
-            fTextStyler->ApplyStyleSheetToTextRange(body, story, position, Length());
-        length += FragmentThreadSpan(story, position) - spanAtStart;
+        ApplyFlatTextTags(story, position, length);
         return result;
     }
     // Unparsable markup inserts its error text: the field then shows why it is not formatted.
     ParseForInsertion(html, embedTags, kTrue, kFalse);
     return InsertParsedText(story, position, length, embedTags);
+}
+
+ErrorCode TBHTMLTextFragment::ReplaceWithFlatText(ITextModel* story, int32 start, int32 replaced,
+                                                  const WideString& text, int32& length, ITBTextStyler* styler)
+{
+    SetTextStyler(styler);
+    fText = text;
+    length = 0;
+    if (!story || fText.Units().empty() || !IsFlatText(fText.Units())) return kFailure;
+    if (!TBTextUtils::ReplaceText(story, boost::make_shared<WideString>(fText), start, replaced)) return kFailure;
+    length = Length();
+    ApplyFlatTextTags(story, start, length);
+    return kSuccess;
+}
+
+void TBHTMLTextFragment::ApplyFlatTextTags(ITextModel* story, int32 position, int32& length)
+{
+    if (!story || (fFlags & kHTMLBodyContentOnly) || !fTextStyler) return;
+    const int32 spanAtStart = FragmentThreadSpan(story, position);
+    WideString body;
+    body.Units() = u"body";
+    if (!fTextStyler->HTMLFragment_InsertRule(body, story, RangeData(position, position)))
+        fTextStyler->ApplyStyleSheetToTextRange(body, story, position, Length());
+    length += FragmentThreadSpan(story, position) - spanAtStart;
 }
 
 bool16 TBHTMLTextFragment::IsFlatText(const std::u16string& html)
