@@ -59,9 +59,7 @@ namespace {
 bool StylerReplacementKeepsAttributes(ITextModel* story, int32 start, int32 length)
 {
     if (!story || start <= 0 || length <= 0 || start + length >= story->TotalLength()) return false;
-    const WideString replaced = story->GetText(start, length);
-    for (const char16_t c : replaced.Units())
-        if (c == 0xFEFF || c == 0x200B) return false;
+    if (TBTextUtils::RangeContainsTags(story, RangeData(start, start + length))) return false;
     InterfacePtr<IAttributeStrand> strand(
         static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
     const AttributeBossList* before = strand ? strand->PeekLocalOverrides(start - 1) : nullptr;
@@ -211,6 +209,18 @@ void TBTextStyler::InsertText(ITBFieldDefinition* definition, ITBRecord* record,
     insertedLength = n + fLengthChange;
 }
 
+bool16 TBTextStyler::ReplacesInOneEdit(const ITBFieldDefinition* definition, const PMString& content,
+                                       bool16 recogniseHTML) const
+{
+    if (!recogniseHTML || !definition) return kFalse;
+    const ITBTextOptions& options = definition->GetTextOptions();
+    const ITBTextOptions::eHTMLType type = options.GetHTMLType();
+    return (type == ITBTextOptions::kHTMLTypeEN || type == ITBTextOptions::kHTMLTypeENWS) &&
+                   !options.GetEmbedTagsInContent() && TBHTMLTextFragment::IsFlatText(content.Units())
+               ? kTrue
+               : kFalse;
+}
+
 int32 TBTextStyler::HTMLFlags(const ITBFieldDefinition* definition)
 {
     int32 flags = definition ? definition->GetTextOptions().GetHTMLFlags() : 0;
@@ -234,10 +244,8 @@ void TBTextStyler::ReplaceText(ITBFieldDefinition* definition, ITBRecord* record
     // Flat HTML content over text alike to what an insertion after it would take goes in as
     // one replacement: the same text and attributes, without the insertion taking the start
     // marker's attribute and giving it back.
-    const ITBTextOptions* options = definition ? &definition->GetTextOptions() : nullptr;
-    if (story && recogniseHTML && options && !options->GetEmbedTagsInContent() &&
-        (options->GetHTMLType() == ITBTextOptions::kHTMLTypeEN || options->GetHTMLType() == ITBTextOptions::kHTMLTypeENWS) &&
-        TBHTMLTextFragment::IsFlatText(content.Units()) && StylerReplacementKeepsAttributes(story, start, length)) {
+    if (story && ReplacesInOneEdit(definition, content, recogniseHTML) &&
+        StylerReplacementKeepsAttributes(story, start, length)) {
         fFieldDefinition = definition;
         fRecord = record;
         fProject = project;

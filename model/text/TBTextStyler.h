@@ -40,6 +40,8 @@ public:
     void ReplaceText(ITBFieldDefinition* definition, ITBRecord* record, ITextModel* story, ITBProject* project,
                      int32 start, int32 length, const PMString& content, int32& insertedLength,
                      bool16 recogniseHTML) override;
+    bool16 ReplacesInOneEdit(const ITBFieldDefinition* definition, const PMString& content,
+                             bool16 recogniseHTML) const override;
     void RemoveStyleCodes(ITBFieldDefinition* definition, ITBRecord* record, ITBProject* project,
                           const PMString& content, PMString& plain, bool16 recogniseHTML,
                           bool16& containsTable) override;
