@@ -91,4 +91,11 @@ public:
     virtual bool16 InsertStartAndEndFieldMarker(ITextModel* story, int32 position, const PMString& projectName,
                                                 const PMString& key, const PMString& fieldName,
                                                 const PMString& additionalData) = 0;
+    // The same two markers with one space between them, without a marker attribute, for
+    // content that replaces it (ITBTextStyler::ReplaceText) to be formatted as the content
+    // InsertStartAndEndFieldMarker's markers take at position + 1.
+    virtual bool16 InsertStartAndEndFieldMarkerAroundSpace(ITextModel* story, int32 position,
+                                                           const PMString& projectName, const PMString& key,
+                                                           const PMString& fieldName,
+                                                           const PMString& additionalData) = 0;
 };

@@ -39,6 +39,15 @@ public:
     virtual void InsertText(ITBFieldDefinition* definition, ITBRecord* record, ITextModel* story, ITBProject* project,
                             int32 position, const PMString& content, int32& insertedLength, bool16 recogniseHTML,
                             bool16 unused) = 0;
+    // [start, start + length) deleted and `content` then inserted at `start` as InsertText
+    // inserts it; `insertedLength` as there.
+    virtual void ReplaceText(ITBFieldDefinition* definition, ITBRecord* record, ITextModel* story, ITBProject* project,
+                             int32 start, int32 length, const PMString& content, int32& insertedLength,
+                             bool16 recogniseHTML) = 0;
+    // Whether ReplaceText puts `content` in as one edit over replaced text formatted as
+    // the insertion would format it (flat HTML content).
+    virtual bool16 ReplacesInOneEdit(const ITBFieldDefinition* definition, const PMString& content,
+                                     bool16 recogniseHTML) const = 0;
     // The text the content shows without its codes, tables flattened to their cells' texts;
     // an HTML field (type 1 or 2) through the HTML parser. A project only adds its text tags.
     virtual void RemoveStyleCodes(ITBFieldDefinition* definition, ITBRecord* record, ITBProject* project,

@@ -164,15 +164,26 @@ int32 TBTabularData::DynamicCell::InsertContent(ITBTabularData* table, ITextMode
     // The start marker at the index, the end right after it; a cell's command goes on the start
     // marker as it is made (a deleted record's markers carry the error, so they take it after).
     const bool deleted = record->GetSynchroniseStatus() == ITBRecord::kDeleted;
+    // Flat content takes the place of a space made with the markers: one edit fewer, and
+    // none taking the start marker's attribute off the content again.
+    const bool standIn =
+        !data.IsEmpty() && !deleted && styler->ReplacesInOneEdit(field->GetFieldDefinition(), content, kTrue);
     const bool16 placed =
-        !data.IsEmpty() && !deleted
+        standIn ? markers->InsertStartAndEndFieldMarkerAroundSpace(story, index, project->GetProjectName(),
+                                                                   record->GetUniqueIdentifier(), field->GetName(),
+                                                                   data)
+        : !data.IsEmpty() && !deleted
             ? markers->InsertStartAndEndFieldMarker(story, index, project->GetProjectName(),
                                                     record->GetUniqueIdentifier(), field->GetName(), data)
             : markers->InsertStartEndFieldMarkerPair(story, index, project, record, field, 0);
     if (!placed) return 1;
     // The content goes through the styler, so a cell holding markup shows it formatted.
     int32 inserted = 0;
-    styler->InsertText(field->GetFieldDefinition(), record, story, project, index + 1, content, inserted, kTrue, kTrue);
+    if (standIn)
+        styler->ReplaceText(field->GetFieldDefinition(), record, story, project, index + 1, 1, content, inserted, kTrue);
+    else
+        styler->InsertText(field->GetFieldDefinition(), record, story, project, index + 1, content, inserted, kTrue,
+                           kTrue);
     if (!data.IsEmpty() && deleted) markers->SetAdditionalMarkerData(story, index, data);
 
     // A cell linked to a field shows that field's content as a placed field would.
@@ -414,7 +425,7 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
         if (first && first->IsStatic())
             deleteContent = kTrue;
         else if (first)
-            GetCellID(first, fieldID, recordID);
+            GetCellIDAt(i, 0, fieldID, recordID);
         // A new wrapper comes without a reference: this scope holds one.
         TBRefCountedPtr<ITBProductGroupWrapper> wrapper(factory ? factory->NewProductWrapper(fProject, fRecord, 0)
                                                                 : nullptr,

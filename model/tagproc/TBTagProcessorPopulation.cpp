@@ -288,8 +288,8 @@ int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProjec
             LogTag(startMarker, "Content matched, no update");
             return finish();
         }
-        if (length > 0) TBTextUtils::DeleteText(story, start, length);
-        insertStyled(formatted, start);
+        int32 inserted = 0;
+        styler->ReplaceText(definition, record, story, dataSource, start, length, formatted, inserted, hasHTML);
         result = written();
         LogTag(startMarker, "Updated formatted field");
         changed = kTrue;

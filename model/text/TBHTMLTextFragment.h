@@ -90,11 +90,20 @@ public:
     ErrorCode InsertFormattedText(ITextModel* story, int32 position, const WideString& html, int32& length,
                                   ITBTextStyler* styler, bool16 embedTags);
     ErrorCode InsertParsedText(ITextModel* story, int32 position, int32& length, bool16 embedTags);
+    // Text in which the parser would find no markup, no reference and no white space to
+    // change: its flat text is itself, inside the one element the parser implies (body).
+    static bool16 IsFlatText(const std::u16string& html);
+    // [start, start + replaced) replaced by flat text (IsFlatText), formatted as its
+    // insertion would be; kFailure, the story unchanged, when the host refuses the edit.
+    ErrorCode ReplaceWithFlatText(ITextModel* story, int32 start, int32 replaced, const WideString& text, int32& length,
+                                  ITBTextStyler* styler);
     // The flat text at `position`; `length` its length (0 when nothing was inserted).
     ErrorCode InsertText(ITextModel* story, int32 position, int32& length);
     // Every element's formatting over the range it now covers at `position`; `length` grows
     // by the change of the story thread holding `position`.
     void ApplyTags(ITextModel* story, int32 position, int32& length, bool16 embedTags);
+    // ApplyTags for flat text: the formatting of the body element the parser implies.
+    void ApplyFlatTextTags(ITextModel* story, int32 position, int32& length);
 
 
     // ---- Reading the elements (for the table model and for tests).

@@ -64,9 +64,56 @@ ErrorCode TBHTMLTextFragment::InsertFormattedText(ITextModel* story, int32 posit
                                                   int32& length, ITBTextStyler* styler, bool16 embedTags)
 {
     SetTextStyler(styler);
+    // Most field content is flat text: the parse would give it back unchanged in a body
+    // element, so only that element's formatting is left to apply (hidden tags would show it).
+    if (!embedTags && IsFlatText(html.Units())) {
+        fText = html;
+        const ErrorCode result = InsertText(story, position, length);
+        ApplyFlatTextTags(story, position, length);
+        return result;
+    }
     // Unparsable markup inserts its error text: the field then shows why it is not formatted.
     ParseForInsertion(html, embedTags, kTrue, kFalse);
     return InsertParsedText(story, position, length, embedTags);
+}
+
+ErrorCode TBHTMLTextFragment::ReplaceWithFlatText(ITextModel* story, int32 start, int32 replaced,
+                                                  const WideString& text, int32& length, ITBTextStyler* styler)
+{
+    SetTextStyler(styler);
+    fText = text;
+    length = 0;
+    if (!story || fText.Units().empty() || !IsFlatText(fText.Units())) return kFailure;
+    if (!TBTextUtils::ReplaceText(story, boost::make_shared<WideString>(fText), start, replaced)) return kFailure;
+    length = Length();
+    ApplyFlatTextTags(story, start, length);
+    return kSuccess;
+}
+
+void TBHTMLTextFragment::ApplyFlatTextTags(ITextModel* story, int32 position, int32& length)
+{
+    if (!story || (fFlags & kHTMLBodyContentOnly) || !fTextStyler) return;
+    const int32 spanAtStart = FragmentThreadSpan(story, position);
+    WideString body;
+    body.Units() = u"body";
+    if (!fTextStyler->HTMLFragment_InsertRule(body, story, RangeData(position, position)))
+        fTextStyler->ApplyStyleSheetToTextRange(body, story, position, Length());
+    length += FragmentThreadSpan(story, position) - spanAtStart;
+}
+
+bool16 TBHTMLTextFragment::IsFlatText(const std::u16string& html)
+{
+    if (html.empty() || html.front() == u' ' || html.back() == u' ') return kFalse;
+    for (size_t i = 0; i < html.size(); ++i) {
+        const char16_t c = html[i];
+        // Controls and white space other than single spaces, markup and references, what
+        // has no UTF-8 form, the byte order mark and non-characters the parser may change.
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == u'<' || c == u'>' || c == u'&' || c == 0x200B ||
+            c == 0xFEFF || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) || c >= 0xFFFE)
+            return kFalse;
+        if (c == u' ' && html[i + 1] == u' ') return kFalse;
+    }
+    return kTrue;
 }
 
 ErrorCode TBHTMLTextFragment::InsertParsedText(ITextModel* story, int32 position, int32& length, bool16 embedTags)

@@ -160,6 +160,12 @@ bool16 TBTextMarkers::ApplyCharAttribute(ITextModel* story, int32 position, eBou
                                          const PMString& projectName, const PMString& key, const PMString& fieldName,
                                          int16 error, int16 keepAdditionalData)
 {
+    // A marker that says this already stays as it is: no attribute need be made to find that.
+    if (InterfacePtr<ITBTagBoundsAttrData> existing(PeekMarkerDataAt(story, position));
+        existing && existing->GetType() == type && existing->GetError() == error &&
+        existing->GetUniqueIdentifier() == key && existing->GetProjectName() == projectName &&
+        existing->GetFieldName() == fieldName && (keepAdditionalData || AdditionalData(existing.get()).IsEmpty()))
+        return kTrue;
     InterfacePtr<ITBTagBoundsAttrData> attribute(QueryAttribute(type, projectName, key, fieldName, error));
     if (!attribute) return kFalse;
     return ApplyCharAttribute(story, position, attribute.get(), keepAdditionalData);

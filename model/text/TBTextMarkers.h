@@ -51,12 +51,18 @@ public:
     bool16 InsertStartAndEndFieldMarker(ITextModel* story, int32 position, const PMString& projectName,
                                         const PMString& key, const PMString& fieldName,
                                         const PMString& additionalData) override;
+    bool16 InsertStartAndEndFieldMarkerAroundSpace(ITextModel* story, int32 position, const PMString& projectName,
+                                                   const PMString& key, const PMString& fieldName,
+                                                   const PMString& additionalData) override;
 
     // Inserts `text`; on failure the command's error code stays set.
     static bool16 InsertText(ITextModel* story, const PMString& text, int32 position);
 
 private:
     bool16 InsertHiddenCharacter(ITextModel* story, int32 position, int32 count);
+    // The start marker's attribute (with `additionalData`) at `startAt`, the end's at `endAt`.
+    bool16 MarkStartAndEnd(ITextModel* story, int32 startAt, int32 endAt, const PMString& projectName,
+                           const PMString& key, const PMString& fieldName, const PMString& additionalData);
     ITBTagBoundsAttrData* QueryAttribute(eBoundsType type, const PMString& fieldName);
     bool16 ApplyCharacterStyleSheet(ITBFieldDefinition* definition, ITextModel* story, int32 start, int32 length);
     bool16 DeleteText(ITextModel* story, int32 position, int32 length);

@@ -93,6 +93,26 @@ bool16 TBTextMarkers::InsertStartAndEndFieldMarker(ITextModel* story, int32 posi
                                                    const PMString& additionalData)
 {
     if (!InsertHiddenCharacter(story, position, 2)) return kFalse;
+    return MarkStartAndEnd(story, position, position + 1, projectName, key, fieldName, additionalData);
+}
+
+bool16 TBTextMarkers::InsertStartAndEndFieldMarkerAroundSpace(ITextModel* story, int32 position,
+                                                              const PMString& projectName, const PMString& key,
+                                                              const PMString& fieldName, const PMString& additionalData)
+{
+    if (!story) return kFalse;
+    // One insertion: all three characters take what the two markers alone would.
+    static constexpr textchar kAroundSpace[] = {kMarkerChar, u' ', kMarkerChar};
+    if (!TBTextUtils::InsertText(story, kAroundSpace, 3, position)) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kFalse;
+    }
+    return MarkStartAndEnd(story, position, position + 2, projectName, key, fieldName, additionalData);
+}
+
+bool16 TBTextMarkers::MarkStartAndEnd(ITextModel* story, int32 startAt, int32 endAt, const PMString& projectName,
+                                      const PMString& key, const PMString& fieldName, const PMString& additionalData)
+{
     InterfacePtr<ITBTagBoundsAttrData> start(
         QueryAttribute(ITBTagBoundsAttrData::eFieldStart, projectName, key, fieldName, 0));
     InterfacePtr<ITBTagBoundsAttrData> end(
@@ -104,7 +124,7 @@ bool16 TBTextMarkers::InsertStartAndEndFieldMarker(ITextModel* story, int32 posi
         data->Set(additionalData);
     }
     // Applied without keeping: the new pair's data is exactly what was asked for.
-    return ApplyCharAttribute(story, position, start.get(), 0) && ApplyCharAttribute(story, position + 1, end.get(), 0);
+    return ApplyCharAttribute(story, startAt, start.get(), 0) && ApplyCharAttribute(story, endAt, end.get(), 0);
 }
 
 bool16 TBTextMarkers::InsertFieldSpecifier(ITBFieldDefinition* definition, ITextModel* story, int32 position)

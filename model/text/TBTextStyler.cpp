@@ -18,6 +18,7 @@
 #include "TBHTMLTagTable.h"
 #include "TBHTMLTextFragment.h"
 #include "TBRefCountedPtr.h"
+#include "TBID.h"
 #include "TBStringUtils.h"
 #include "TBTextUtils.h"
 
@@ -34,6 +35,7 @@
 #include "objectmodel/Utils.h"
 #include "text/AttributeBossList.h"
 #include "text/FormattingAttrIDs.h"
+#include "text/IAttributeStrand.h"
 #include "text/ITextAttrInt16.h"
 #include "text/ITextAttrRealNumber.h"
 #include "text/ITextAttrString.h"
@@ -49,6 +51,26 @@
 REGISTER_IMPLEMENTATION(TBTextStyler, kTBTextStylerImpl)
 
 namespace {
+
+// Whether replacing [start, start + length) gives what deleting it and inserting at `start`
+// gives: a replacement takes the first replaced character's attributes, an insertion those
+// of the character before (a field's start marker), and either loses the marker attribute
+// to the text commands' post-process. Text holding markers of its own may widen the edit.
+bool StylerReplacementKeepsAttributes(ITextModel* story, int32 start, int32 length)
+{
+    if (!story || start <= 0 || length <= 0 || start + length >= story->TotalLength()) return false;
+    if (TBTextUtils::RangeContainsTags(story, RangeData(start, start + length))) return false;
+    InterfacePtr<IAttributeStrand> strand(
+        static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    const AttributeBossList* before = strand ? strand->PeekLocalOverrides(start - 1) : nullptr;
+    const AttributeBossList* first = strand ? strand->PeekLocalOverrides(start) : nullptr;
+    if (!before || !first) return false;
+    AttributeBossList inserted(*before);
+    AttributeBossList kept(*first);
+    inserted.ClearOverride(kTBTagBoundsAttrBoss);
+    kept.ClearOverride(kTBTagBoundsAttrBoss);
+    return inserted.IsEqual(kept, ::GetDataBase(story));
+}
 
 std::u16string UpperCased(const PMString& text)
 {
@@ -187,15 +209,61 @@ void TBTextStyler::InsertText(ITBFieldDefinition* definition, ITBRecord* record,
     insertedLength = n + fLengthChange;
 }
 
-void TBTextStyler::InsertText_V2(ITBFieldDefinition* definition, ITextModel* story, int32 position,
-                                 const PMString& content, int32& insertedLength)
+bool16 TBTextStyler::ReplacesInOneEdit(const ITBFieldDefinition* definition, const PMString& content,
+                                       bool16 recogniseHTML) const
+{
+    if (!recogniseHTML || !definition) return kFalse;
+    const ITBTextOptions& options = definition->GetTextOptions();
+    const ITBTextOptions::eHTMLType type = options.GetHTMLType();
+    return (type == ITBTextOptions::kHTMLTypeEN || type == ITBTextOptions::kHTMLTypeENWS) &&
+                   !options.GetEmbedTagsInContent() && TBHTMLTextFragment::IsFlatText(content.Units())
+               ? kTrue
+               : kFalse;
+}
+
+int32 TBTextStyler::HTMLFlags(const ITBFieldDefinition* definition)
 {
     int32 flags = definition ? definition->GetTextOptions().GetHTMLFlags() : 0;
     if (definition && definition->GetTextOptions().GetHTMLType() == ITBTextOptions::kHTMLTypeENWS)
         flags |= TBHTMLTextFragment::kHTMLPreserveWhitespace;
+    return flags;
+}
+
+void TBTextStyler::InsertText_V2(ITBFieldDefinition* definition, ITextModel* story, int32 position,
+                                 const PMString& content, int32& insertedLength)
+{
     const bool16 embed = definition ? definition->GetTextOptions().GetEmbedTagsInContent() : kFalse;
-    TBHTMLTextFragment fragment(flags);
+    TBHTMLTextFragment fragment(HTMLFlags(definition));
     fragment.InsertFormattedText(story, position, WideString(content), insertedLength, this, embed);
+}
+
+void TBTextStyler::ReplaceText(ITBFieldDefinition* definition, ITBRecord* record, ITextModel* story,
+                               ITBProject* project, int32 start, int32 length, const PMString& content,
+                               int32& insertedLength, bool16 recogniseHTML)
+{
+    // Flat HTML content over text alike to what an insertion after it would take goes in as
+    // one replacement: the same text and attributes, without the insertion taking the start
+    // marker's attribute and giving it back.
+    if (story && ReplacesInOneEdit(definition, content, recogniseHTML) &&
+        StylerReplacementKeepsAttributes(story, start, length)) {
+        fFieldDefinition = definition;
+        fRecord = record;
+        fProject = project;
+        insertedLength = 0;
+        ResetInsertionState();
+        PMString parsed(content);
+        if (record) SearchAndReplaceFieldContent(record, parsed);
+        if (!parsed.IsEmpty()) {
+            FlushStyleCache();
+            GetTags(project);
+            TBHTMLTextFragment fragment(HTMLFlags(definition));
+            if (fragment.ReplaceWithFlatText(story, start, length, WideString(content), insertedLength, this) ==
+                kSuccess)
+                return;
+        }
+    }
+    if (length > 0) TBTextUtils::DeleteText(story, start, length);
+    InsertText(definition, record, story, project, start, content, insertedLength, recogniseHTML, kFalse);
 }
 
 void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32 length)

@@ -37,6 +37,11 @@ public:
     void InsertText(ITBFieldDefinition* definition, ITBRecord* record, ITextModel* story, ITBProject* project,
                     int32 position, const PMString& content, int32& insertedLength, bool16 recogniseHTML,
                     bool16 unused) override;
+    void ReplaceText(ITBFieldDefinition* definition, ITBRecord* record, ITextModel* story, ITBProject* project,
+                     int32 start, int32 length, const PMString& content, int32& insertedLength,
+                     bool16 recogniseHTML) override;
+    bool16 ReplacesInOneEdit(const ITBFieldDefinition* definition, const PMString& content,
+                             bool16 recogniseHTML) const override;
     void RemoveStyleCodes(ITBFieldDefinition* definition, ITBRecord* record, ITBProject* project,
                           const PMString& content, PMString& plain, bool16 recogniseHTML,
                           bool16& containsTable) override;
@@ -156,6 +161,8 @@ private:
     // HTML field content through the HTML fragment, with the field's HTML flags.
     void InsertText_V2(ITBFieldDefinition* definition, ITextModel* story, int32 position, const PMString& content,
                        int32& insertedLength);
+    // The fragment's flags for the field's HTML options.
+    static int32 HTMLFlags(const ITBFieldDefinition* definition);
     bool IsUserDefinedTag(const std::u16string& upper, size_t position, TBTagInstance& instance) const;
     bool IsHTMLTag(const std::u16string& text, const std::u16string& upper, size_t position, size_t closeBracket,
                    TBTagInstance& instance);

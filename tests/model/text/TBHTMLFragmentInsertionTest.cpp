@@ -34,8 +34,11 @@
 #include "text/IStyleInfo.h"
 #include "text/ITextAttrInt16.h"
 #include "text/ITextAttrString.h"
+#include "text/ITextModelCmds.h"
 #include "text/StyleUtils.h"
 #include "text/TextIDs.h"
+
+#include <boost/make_shared.hpp>
 
 #include <filesystem>
 
@@ -355,6 +358,46 @@ TEST_F(TBHTMLFragmentInsertionTest, AnImageThatCannotBeAnchoredLeavesNoFrameAndN
                                                                   PMString(), PMString(), PMString(), placed));
     EXPECT_EQ(placed, UIDRef::gNull);
     EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, FlatTextReplacingOldTextIsFormattedAsItsInsertionAfterTheOldTextWent)
+{
+    // A character style named after the element the parser implies formats flat text as it
+    // does markup; what replaces "Pine" takes what an insertion after "[" takes, whether or
+    // not the old text's first character looks like "[".
+    for (const bool boldOldText : {false, true}) {
+        SCOPED_TRACE(boldOldText ? "old text bold" : "old text plain");
+        ASSERT_NO_FATAL_FAILURE(MakeStory("[Pine]"));
+        const UID body = StyleUtils::CreateStyle(DB(), IStyleInfo::kCharacterStyle,
+                                                 PMString("body", PMString::kDontTranslateDuringCall));
+        ASSERT_TRUE(body.IsValid());
+        if (boldOldText) {
+            InterfacePtr<ITextAttrString> bold(
+                static_cast<ITextAttrString*>(CreateObject(kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING)));
+            ASSERT_TRUE(bold);
+            bold->Set(PMString("Bold"));
+            auto list = boost::make_shared<AttributeBossList>();
+            list->ApplyAttribute(bold);
+            InterfacePtr<ITextModelCmds> commands(fStory, IID_ITEXTMODELCMDS);
+            InterfacePtr<ICommand> apply(commands->ApplyCmd(1, 4, list, kCharAttrStrandBoss));
+            ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+            ASSERT_EQ(FaceAt(1), "Bold");
+        }
+        int32 inserted = -1;
+        Utils<ITBTextStyler>()->ReplaceText(Definition("Description"), Record(0), fStory, fProject, 1, 4,
+                                            PMString("Oak top"), inserted, kTrue);
+        EXPECT_EQ(inserted, 7);
+        EXPECT_EQ(Text(), "[Oak top]<000D>");
+        for (const int32 at : {1, 7}) {
+            EXPECT_EQ(FaceAt(at), "") << at;
+            EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, at), body) << at;
+        }
+        EXPECT_NE(StyleUtils::GetCharacterStyle(fStory, 0), body);
+        EXPECT_NE(StyleUtils::GetCharacterStyle(fStory, 8), body);
+        // Markup inserted after it takes the same style.
+        EXPECT_EQ(Insert("<i>x</i>", 8), 1);
+        EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, 8), body);
+    }
 }
 
 }  // namespace
