@@ -12,6 +12,7 @@
 #include "TBLocalUpdateIndex.h"
 #include "TBRecordKeyIndex.h"
 #include "TBRefCountedList.h"
+#include "TBStoredChanges.h"
 #include "TBTabularDataCacheMap.h"
 #include "base/GlobalTime.h"
 #include "base/K2Vector.h"
@@ -716,6 +717,14 @@ private:
     // fields); throws `failed()` for a file that ends early or is laid out otherwise.
     void _ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* store, int32 count, int32 fieldCount,
                               TBRefCountedList<ITBRecord>& read, const std::function<TBError()>& failed);
+    // The change blocks of the column form with changes (TBStoredChanges.h) after its rows, up
+    // to its commit field; `start` is the stream position of the snapshot's first byte. `read`
+    // becomes the records of the last block, the counters its own.
+    void _ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* store, int32 fieldCount, int64 start,
+                              TBRefCountedList<ITBRecord>& read, const std::function<TBError()>& failed);
+    // The records' changes since the snapshot file was written whole, appended to it; false
+    // (the file as it was) when the file or the records cannot take an append.
+    bool _AppendSnapshotChanges(const IDFile& file);
     void _DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted,
                         eSynchronizeType type, int16 flag);
     // The synchronisation of a combined project: its sources are gathered (each synchronised
@@ -787,6 +796,12 @@ private:
     // Formatted-content caches written whole, so that a load from the source whose
     // synchronisation saved one does not write the same cache again.
     uint32 fFormattedContentWrites = 0;
+    // What the snapshot file holds, for a save that appends only the changes; the commit
+    // field of the last whole write in the column form (offsets from the snapshot's start).
+    TBStoredChanges fSnapshotChanges;
+    bool fSnapshotWrittenInColumns = false;
+    int64 fSnapshotCommitAt = 0;
+    int64 fSnapshotCommitted = 0;
     // Emptied by a full build of the formatted content, filled by the builds that follow.
     K2Vector<PMString> fExternalDataSourcesUsed;
     K2Vector<PMString> fUpdatedFieldsQueue;

@@ -15,6 +15,7 @@
 #include "TBRecord.h"
 #include "TBStreamBlocks.h"
 #include "TBRefCountedPtr.h"
+#include "TBRowHash.h"
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
 #include "TBValueStore.h"
@@ -24,17 +25,20 @@
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
 #include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <new>
+#include <ranges>
 #include <typeinfo>
 #include <vector>
 
@@ -85,6 +89,13 @@ void ForgetFormattedContentOfSnapshotRecord(TBRecord* record)
 // keeps what the smallest version keeps (flags and raw content); it is written where that
 // version would be and every record is a plain one of the same fields.
 constexpr int32 kColumnSnapshotVersion = 7;
+// The column form with changes: the column form's bytes, then, at a multiple of eight bytes
+// from the start, the commit field (an int64: the snapshot's length that counts), then the
+// change blocks appended since, up to that length (TBStoredChanges.h). Each block holds the
+// counters, the record count, the runs that make the list of the rows before it and its own
+// rows, those rows in the column form, and every record's header. Written wherever the
+// column form would be.
+constexpr int32 kChangesSnapshotVersion = 8;
 // The flag bits the column form reads back: the formatted state is built again, and a data
 // field is never written this way.
 constexpr ITBField::Flags kSnapshotColumnFlagsDropped =
@@ -123,32 +134,33 @@ bool SnapshotColumnsFit(ITBRecordList* records, int32& fields)
     return true;
 }
 
-void WriteSnapshotColumns(ITBRecordList* records, int32 fields, IPMStream* stream)
+void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32 fields, IPMStream* stream)
 {
     TBStreamBlockWriter writer(stream);
     writer.Int32(fields);
-    for (ITBRecord* record : *records) writer.Int32(record->GetSynchroniseStatus());
-    for (ITBRecord* record : *records) writer.Int16(record->GetProductStateFlags());
-    for (ITBRecord* record : *records) writer.Int32(static_cast<int32>(record->GetTimeStamp()));
-    for (ITBRecord* record : *records) writer.Int32(record->GetIndex());
+    const auto records = [&] { return std::ranges::subrange(first, last); };
+    for (ITBRecord* record : records()) writer.Int32(record->GetSynchroniseStatus());
+    for (ITBRecord* record : records()) writer.Int16(record->GetProductStateFlags());
+    for (ITBRecord* record : records()) writer.Int32(static_cast<int32>(record->GetTimeStamp()));
+    for (ITBRecord* record : records()) writer.Int32(record->GetIndex());
     // Rows of one store without objects are read from its columns alone.
-    const bool cells = records->Length() > 0 && TBRecord::FormattedEntries::Fits(records->begin(), records->end());
-    const TBValueStore* store = cells ? static_cast<const TBRecord*>(records->GetAt(0))->GetStore() : nullptr;
+    const bool cells = first != last && TBRecord::FormattedEntries::Fits(first, last);
+    const TBValueStore* store = cells ? static_cast<const TBRecord*>(*first)->GetStore() : nullptr;
     std::vector<uint32> rows;
     if (cells)
-        for (ITBRecord* record : *records) rows.push_back(static_cast<const TBRecord*>(record)->GetRow());
+        for (ITBRecord* record : records()) rows.push_back(static_cast<const TBRecord*>(record)->GetRow());
     for (int32 c = 0; c < fields; ++c) {
         uint64 bytes = 0;
         if (store) {
             for (uint32 row : rows) writer.Byte(store->GetFlags(row, c));
             for (uint32 row : rows) bytes += writer.ArenaText(store->GetContent(row, c));
         } else {
-            for (ITBRecord* record : *records) {
+            for (ITBRecord* record : records()) {
                 const auto* plain = static_cast<const TBRecord*>(record);
                 const TBField* object = SnapshotColumnObject(plain, c);
                 writer.Byte(object ? object->GetFlags() : plain->FlagsOf(c));
             }
-            for (ITBRecord* record : *records) {
+            for (ITBRecord* record : records()) {
                 const auto* plain = static_cast<const TBRecord*>(record);
                 if (const TBField* object = SnapshotColumnObject(plain, c))
                     bytes += writer.ArenaText(std::u16string_view(object->TBField::GetContent().Units()));
@@ -159,6 +171,44 @@ void WriteSnapshotColumns(ITBRecordList* records, int32 fields, IPMStream* strea
         // The bytes the column's texts took: a reader checks that they ended there.
         writer.Int64(static_cast<int64>(bytes));
     }
+}
+
+// The digest of what the column form keeps of each record's fields (TBRowHash.h): the flag
+// byte and the content of every field, as WriteSnapshotColumns writes them.
+std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const* last, int32 fields)
+{
+    std::vector<uint64> digests;
+    digests.reserve(static_cast<size_t>(last - first));
+    for (ITBRecord* const* at = first; at != last; ++at) {
+        // SnapshotColumnsFit made sure of the type.
+        const auto* plain = static_cast<const TBRecord*>(*at);
+        const TBValueStore* store = plain->GetStore();
+        const uint32 row = plain->GetRow();
+        TBRowHash hash;
+        hash.Add(static_cast<uint64>(fields));
+        for (int32 c = 0; c < fields; ++c) {
+            if (const TBField* object = SnapshotColumnObject(plain, c))
+                hash.AddUnits(std::u16string_view(object->TBField::GetContent().Units()), object->GetFlags());
+            else if (store && c < store->CountColumns())
+                hash.AddText(store->GetContent(row, c), store->GetFlags(row, c));
+            else
+                hash.AddText(plain->StoredContentOf(c), plain->FlagsOf(c));
+        }
+        digests.push_back(hash.Value());
+    }
+    return digests;
+}
+
+// Zero bytes up to the next multiple of eight from `start`, then the commit field holding the
+// snapshot's length so far with the field; answers where the field lies, from `start`.
+int64 WriteSnapshotCommit(IPMStream* stream, int64 start)
+{
+    uchar zero = 0;
+    while ((stream->GetPosition() - start) % 8 != 0) stream->XferByte(zero);
+    const int64 at = stream->GetPosition() - start;
+    int64 committed = at + 8;
+    stream->XferInt64(committed);
+    return at;
 }
 
 }  // namespace
@@ -229,6 +279,8 @@ int16 TBProject::ReadWriteLocalChanges(IPMStream* stream)
 
 int16 TBProject::_WriteSnapshot_Internal(IPMStream* stream)
 {
+    fSnapshotWrittenInColumns = false;
+    const int64 start = stream->GetPosition();
     uchar mark = kByteOrderMark;
     stream->XferByte(mark);
     if (!SnapshotStreamIsGood(stream)) return 0;
@@ -236,16 +288,19 @@ int16 TBProject::_WriteSnapshot_Internal(IPMStream* stream)
     if (!records) return 0;
     int32 version = NeedSnapshot_V3() ? 6 : 2;
     int32 fields = 0;
-    if (version == 2 && SnapshotColumnsFit(records, fields)) version = kColumnSnapshotVersion;
+    if (version == 2 && SnapshotColumnsFit(records, fields)) version = kChangesSnapshotVersion;
     stream->XferInt32(version);
     ReadWriteSnapshotInfo(stream, kTBProjectImpl);
     if (!SnapshotStreamIsGood(stream)) return 0;
     int32 count = records->Length();
     stream->XferInt32(count);
     ITBRecord::DataFieldPositions dataFields;
-    if (version == kColumnSnapshotVersion) {
-        WriteSnapshotColumns(records, fields, stream);
-        return SnapshotStreamIsGood(stream) ? 1 : 0;
+    if (version == kChangesSnapshotVersion) {
+        WriteSnapshotColumns(records->begin(), records->end(), fields, stream);
+        fSnapshotCommitAt = WriteSnapshotCommit(stream, start);
+        fSnapshotCommitted = fSnapshotCommitAt + 8;
+        fSnapshotWrittenInColumns = SnapshotStreamIsGood(stream);
+        return fSnapshotWrittenInColumns ? 1 : 0;
     }
     if (version >= 3) {
         TBStreamBlockWriter writer(stream);
@@ -280,7 +335,47 @@ void TBProject::_WriteSnapshot()
     IDFile file;
     PMString path;
     manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, &path, &file);
+    if (_AppendSnapshotChanges(file)) return;
     _WriteSnapshotTo(file, path);
+}
+
+bool TBProject::_AppendSnapshotChanges(const IDFile& file)
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    int32 fields = 0;
+    if (!records || IsCombined() || NeedSnapshot_V3() || !SnapshotColumnsFit(records, fields)) return false;
+    std::vector<uint64> digests = SnapshotRowDigests(records->begin(), records->end(), fields);
+    std::vector<TBStoredChanges::Run> runs;
+    std::vector<int32> fresh;
+    if (!fSnapshotChanges.Plan(file.GetPath(), digests, runs, fresh)) return false;
+
+    InterfacePtr<MemoryStream> block(StreamUtil::CreateMemoryStreamWrite());
+    if (!block) return false;
+    ReadWriteSnapshotInfo(block.get(), kTBProjectImpl);
+    {
+        TBStreamBlockWriter writer(block.get());
+        writer.Int32(records->Length());
+        writer.Int32(static_cast<int32>(runs.size()));
+        for (const TBStoredChanges::Run& run : runs) {
+            writer.Int32(run.fFrom);
+            writer.Int32(run.fLength);
+        }
+        writer.Int32(static_cast<int32>(fresh.size()));
+    }
+    std::vector<ITBRecord*> written;
+    written.reserve(fresh.size());
+    for (int32 at : fresh) written.push_back(records->GetAt(at));
+    WriteSnapshotColumns(written.data(), written.data() + written.size(), fields, block.get());
+    {
+        // Every record's header: a synchronisation renews most of them.
+        TBStreamBlockWriter writer(block.get());
+        for (ITBRecord* record : *records) writer.Int32(record->GetSynchroniseStatus());
+        for (ITBRecord* record : *records) writer.Int16(record->GetProductStateFlags());
+        for (ITBRecord* record : *records) writer.Int32(static_cast<int32>(record->GetTimeStamp()));
+        for (ITBRecord* record : *records) writer.Int32(record->GetIndex());
+    }
+    if (!SnapshotStreamIsGood(block.get())) return false;
+    return fSnapshotChanges.Append(file.GetPath(), block->GetBytes(), std::move(digests), fresh.size());
 }
 
 void TBProject::_WriteSnapshotTo(const IDFile& file, const PMString& path)
@@ -292,9 +387,17 @@ void TBProject::_WriteSnapshotTo(const IDFile& file, const PMString& path)
     // The old snapshot stays whole until the new one is complete.
     FileReplacer replacer(file);
     IPMStream* stream = replacer.GetStream();
+    fSnapshotChanges.Forget();
+    fSnapshotWrittenInColumns = false;
     const bool written =
         stream && (IsCombined() ? _WriteSnapshot_Internal_Multi(stream) : _WriteSnapshot_Internal(stream)) == 1;
     if (!written || replacer.Commit() != kSuccess) throw TBError(kTBErrorWritingStorageErr, fName, path);
+    // Written whole in the column form, the file takes the changes of the next saves.
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    int32 fields = 0;
+    if (fSnapshotWrittenInColumns && records && SnapshotColumnsFit(records, fields))
+        fSnapshotChanges.Written(file.GetPath(), fSnapshotCommitAt, fSnapshotCommitted,
+                                 SnapshotRowDigests(records->begin(), records->end(), fields));
 }
 
 std::vector<uint8> TBProject::_ReadWholeFile(const IDFile& file, const PMString& path) const
@@ -364,6 +467,7 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
                                      bool16 endsTheStream)
 {
     const auto failed = [&] { return TBError(kTBErrorReadingStorageErr, fName, path); };
+    const int64 start = stream->GetPosition();
     uchar mark = 0;
     stream->XferByte(mark);
     if (mark != kByteOrderMark) stream->SetSwapping(kTrue);
@@ -383,10 +487,12 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     const std::unique_ptr<TBValueStore, void (*)(TBValueStore*)> storeHeld(store, [](TBValueStore* held) {
         if (held) held->Release();
     });
-    const bool columns = version == kColumnSnapshotVersion;
+    const bool changes = version == kChangesSnapshotVersion;
+    const bool columns = version == kColumnSnapshotVersion || changes;
     if (columns) {
         TBStreamBlockReader reader(stream);
         _ReadSnapshotColumns(reader, store, count, fieldCount, read, failed);
+        if (changes) _ReadSnapshotChanges(reader, store, fieldCount, start, read, failed);
         for (ITBRecord* record : read) missingIndex = missingIndex || record->GetIndex() == -1;
     } else {
         // The records' entries are read a block at a time; the stream's own reads go on after them.
@@ -451,8 +557,9 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     }
     if (!SnapshotStreamIsGood(stream)) throw failed();
     // The file ends with its last block: bytes past it mean a record count that is too small
-    // (a damaged count would otherwise open fewer records without a word).
-    if (endsTheStream) {
+    // (a damaged count would otherwise open fewer records without a word). In the form with
+    // changes the commit field says where the file ends: what lies past it is a save cut short.
+    if (endsTheStream && !changes) {
         const int64 end = stream->GetPosition();
         if (stream->Seek(0, IPMStream::kSeekFromEnd) != end) throw failed();
     }
@@ -460,7 +567,7 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) throw TBError(__FILE__, __LINE__);
     records->EmptyList();
-    records->Reserve(count);
+    records->Reserve(read.Length());
     records->Append(read);
     if (missingIndex) IndexRecords(records);
     fLocalUpdates.insert(fLocalUpdates.end(), updates.begin(), updates.end());
@@ -501,6 +608,71 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
         // A column that ends elsewhere than it says belongs to another layout.
         if (!reader.Good() || reader.Int64() != end - start || !reader.Good()) throw failed();
     }
+}
+
+void TBProject::_ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* store, int32 fieldCount, int64 start,
+                                     TBRefCountedList<ITBRecord>& read, const std::function<TBError()>& failed)
+{
+    while ((reader.Position() - start) % 8 != 0)
+        if (reader.Byte() != 0 || !reader.Good()) throw failed();
+    const int64 commitAt = reader.Position() - start;
+    const int64 committed = reader.Int64();
+    if (!reader.Good() || committed < commitAt + 8 || committed - (commitAt + 8) > reader.Remaining()) throw failed();
+    const int64 end = start + committed;
+    // A header's record fields: status, product flags, time stamp and index.
+    constexpr int64 kHeaderBytes = 4 + 2 + 4 + 4;
+    while (reader.Position() < end) {
+        // The counters as ReadWriteSnapshotInfo keeps them, the time's bytes as they lie.
+        reader.Int16();
+        fRevisionNumber = static_cast<uint32>(reader.Int32());
+        fSynchroniseCount = static_cast<uint32>(reader.Int32());
+        uint8 time[8] = {};
+        reader.Bytes(time, sizeof time);
+        uint64 raw = 0;
+        std::memcpy(&raw, time, sizeof raw);
+        fLastSynchroniseTime.SetTime(raw);
+        const int32 count = reader.Int32();
+        const int32 runCount = reader.Int32();
+        if (!reader.Good() || count < 0 || runCount < 0 || runCount > count ||
+            int64{8} * runCount + kHeaderBytes * count > reader.Remaining())
+            throw failed();
+        // Runs of the rows before in their order, each row taken once, and of the block's rows.
+        std::vector<TBStoredChanges::Run> runs(static_cast<size_t>(runCount));
+        int64 total = 0;
+        int64 freshTotal = 0;
+        int64 next = 0;
+        for (TBStoredChanges::Run& run : runs) {
+            run.fFrom = reader.Int32();
+            run.fLength = reader.Int32();
+            if (run.fLength <= 0) throw failed();
+            if (run.fFrom == TBStoredChanges::kFresh) {
+                freshTotal += run.fLength;
+            } else {
+                if (run.fFrom < next || int64{run.fFrom} + run.fLength > read.Length()) throw failed();
+                next = int64{run.fFrom} + run.fLength;
+            }
+            total += run.fLength;
+        }
+        const int32 freshCount = reader.Int32();
+        if (!reader.Good() || total != count || freshTotal != freshCount) throw failed();
+        TBRefCountedList<ITBRecord> fresh;
+        _ReadSnapshotColumns(reader, store, freshCount, fieldCount, fresh, failed);
+        TBRefCountedList<ITBRecord> now;
+        now.Reserve(count);
+        uint32 taken = 0;
+        for (const TBStoredChanges::Run& run : runs)
+            for (int32 i = 0; i < run.fLength; ++i)
+                now.Append(run.fFrom == TBStoredChanges::kFresh ? fresh.GetAt(taken++)
+                                                                : read.GetAt(static_cast<uint32>(run.fFrom + i)));
+        for (ITBRecord* record : now)
+            record->SetSynchroniseStatus(static_cast<ITBRecord::eSynchroniseStatus>(reader.Int32()));
+        for (ITBRecord* record : now) record->SetProductStateFlags(reader.Int16());
+        for (ITBRecord* record : now) record->SetTimeStamp(static_cast<uint32>(reader.Int32()));
+        for (ITBRecord* record : now) record->SetIndex(reader.Int32());
+        if (!reader.Good() || reader.Position() > end) throw failed();
+        read = now;
+    }
+    if (reader.Position() != end) throw failed();
 }
 
 int16 TBProject::_WriteSnapshot_Internal_Multi(IPMStream* stream)

@@ -28,6 +28,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A snapshot as a whole save writes it now (version 8: the column form, then the padding to a
+// multiple of eight bytes and the commit field) in the column form of the earlier build
+// (version 7). The columns end with the byte count of the last column's texts, not 0 here.
+std::string StoredColumnFormOf(const std::string& snapshot)
+{
+    size_t end = snapshot.size() - 8;
+    while (end > 0 && snapshot.size() - 8 - end < 7 && snapshot[end - 1] == '\0') --end;
+    std::string columns = snapshot.substr(0, end);
+    columns[4] = '\7';
+    return columns;
+}
+
 std::string StoredFileBytes(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -92,9 +104,10 @@ protected:
 
 // Each folder holds Datasource.xml, Fields.xml, Snapshot.dat, SnapshotFormatting.dat and
 // records.txt, the records as that build showed them. A save now writes the cache in its
-// column form (version 12), and StoredPlain's snapshot too (version 7; StoredDataField's
+// column form (version 12), and StoredPlain's and StoredColumns' snapshots in the column form
+// with room for changes (version 8: version 7's bytes, then the commit field; StoredDataField's
 // table keeps it in the larger version): what is written in those forms reopens to the same
-// records, and StoredColumns keeps StoredPlain's files as this build wrote them.
+// records, and StoredColumns keeps StoredPlain's files as the earlier build wrote them.
 TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWrittenAgainByteForByte)
 {
     struct Stored {
@@ -103,7 +116,7 @@ TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWr
         bool fCacheInColumns;
     };
     for (const Stored stored : {Stored{"StoredPlain", true, true}, Stored{"StoredDataField", false, true},
-                                Stored{"StoredColumns", false, false}}) {
+                                Stored{"StoredColumns", true, false}}) {
         SCOPED_TRACE(stored.fFolder);
         const fs::path fixture = fs::path(TZ_STORED_FIXTURES) / stored.fFolder;
         for (const char* name : {"Datasource.xml", "Fields.xml", "Snapshot.dat", "SnapshotFormatting.dat"})
@@ -136,9 +149,11 @@ TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWr
         }
         ASSERT_GT(snapshot.size(), 5u);
         ASSERT_GT(cache.size(), 4u);
-        if (stored.fSnapshotInColumns)
-            EXPECT_EQ(snapshot.substr(1, 4), std::string("\0\0\0\7", 4));
-        else
+        if (stored.fSnapshotInColumns) {
+            EXPECT_EQ(snapshot.substr(1, 4), std::string("\0\0\0\x08", 4));
+            EXPECT_EQ(StoredColumnFormOf(snapshot), StoredFileBytes(fixture.parent_path() / "StoredColumns/Snapshot.dat"))
+                << "the column form of the earlier build, byte for byte";
+        } else
             EXPECT_EQ(snapshot, StoredFileBytes(fixture / "Snapshot.dat"));
         if (stored.fCacheInColumns)
             EXPECT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0C", 4));
@@ -149,11 +164,8 @@ TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWr
             ASSERT_NO_FATAL_FAILURE(load());
             EXPECT_EQ(Dump(), StoredFileBytes(fixture / "records.txt"));
         }
-        if (stored.fSnapshotInColumns) {
-            const fs::path columns = fixture.parent_path() / "StoredColumns";
-            EXPECT_EQ(StoredFileBytes(columns / "Snapshot.dat"), snapshot);
-            EXPECT_EQ(StoredFileBytes(columns / "SnapshotFormatting.dat"), cache);
-        }
+        if (stored.fCacheInColumns && stored.fSnapshotInColumns)
+            EXPECT_EQ(StoredFileBytes(fixture.parent_path() / "StoredColumns/SnapshotFormatting.dat"), cache);
         fProjectInterface.reset();
         fs::remove_all(Data());
         fs::create_directories(Data());

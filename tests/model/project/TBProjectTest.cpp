@@ -940,7 +940,7 @@ TEST_F(TBProjectSnapshotTest, RecordsAndCountersComeBackWithoutTheSource)
     Fill({{"SKU", "Name", "Price"}, {"9", "other", "0"}});
     fProject->SetSynchroniseCount(0);
 
-    EXPECT_EQ(ReadBack(), 7) << "nothing needs the larger version: the column form";
+    EXPECT_EQ(ReadBack(), 8) << "nothing needs the larger version: the column form, with room for changes";
     EXPECT_EQ(Contents(), written);
     EXPECT_EQ(fProject->GetSynchroniseCount(), 4u);
 }
@@ -968,28 +968,112 @@ TEST_F(TBProjectSnapshotTest, ADamagedSnapshotFailsAndLeavesTheProjectAsItWas)
     EXPECT_EQ(Thrown([&] { ReadBack(); }).first, kTBFileNotFoundErr);
 }
 
-// The column form (version 7) cut at any byte, or with bytes past its last column, is
-// refused before any record changes; whole, it brings back texts of every width.
+// The column form with changes as a whole save writes it (version 8) without the padding and
+// commit field after its columns, and with version 7: the column form of the earlier build.
+std::string SnapshotColumnFormOf(const std::string& whole)
+{
+    // The columns end with the byte count of the last column's texts, which is not 0 here.
+    size_t end = whole.size() - 8;
+    while (end > 0 && whole.size() - 8 - end < 7 && whole[end - 1] == '\0') --end;
+    std::string columns = whole.substr(0, end);
+    columns[4] = '\7';
+    return columns;
+}
+
+// The column form (version 7, and 8 as a whole save writes it) cut at any byte is refused
+// before any record changes, and so is version 7 with bytes past its last column; whole, it
+// brings back texts of every width. Past the commit field of version 8 lies what a save cut
+// short left: it is passed over.
 TEST_F(TBProjectSnapshotTest, ASnapshotInColumnsCutAnywhereLeavesTheRecordsAsTheyWere)
 {
     Fill({{"SKU", "Name", "Price"}, {"2", "Mug \xE4\xB8\xAD", "4"}, {"1", "", "9"}, {"3", std::string(300, 'x'), ""}});
     fProject->_WriteSnapshot();
     const std::vector<std::string> written = Contents();
-    const std::string whole = ReadBytes(SnapshotFile());
-    ASSERT_EQ(whole.substr(1, 4), std::string("\0\0\0\7", 4));
+    const std::string changes = ReadBytes(SnapshotFile());
+    ASSERT_EQ(changes.substr(1, 4), std::string("\0\0\0\x08", 4));
     Fill({{"SKU", "Name", "Price"}, {"kept", "a", "b"}});
     const std::vector<std::string> before = Contents();
-    for (size_t length = 0; length < whole.size(); ++length) {
-        WriteBytes(SnapshotFile(), whole.substr(0, length));
-        EXPECT_NE(Thrown([&] { ReadBack(); }).first, 0) << length;
-        EXPECT_EQ(Contents(), before) << length;
+    for (const std::string& whole : {SnapshotColumnFormOf(changes), changes}) {
+        SCOPED_TRACE(static_cast<int>(whole[4]));
+        for (size_t length = 0; length < whole.size(); ++length) {
+            WriteBytes(SnapshotFile(), whole.substr(0, length));
+            EXPECT_NE(Thrown([&] { ReadBack(); }).first, 0) << length;
+            EXPECT_EQ(Contents(), before) << length;
+        }
+        WriteBytes(SnapshotFile(), whole);
+        EXPECT_EQ(Thrown([&] { ReadBack(); }).first, 0);
+        EXPECT_EQ(Contents(), written);
+        Fill({{"SKU", "Name", "Price"}, {"kept", "a", "b"}});
     }
-    WriteBytes(SnapshotFile(), whole + std::string(1, '\0'));
+    WriteBytes(SnapshotFile(), SnapshotColumnFormOf(changes) + std::string(1, '\0'));
     EXPECT_NE(Thrown([&] { ReadBack(); }).first, 0) << "a byte past the end";
     EXPECT_EQ(Contents(), before);
-    WriteBytes(SnapshotFile(), whole);
-    EXPECT_EQ(Thrown([&] { ReadBack(); }).first, 0);
+    WriteBytes(SnapshotFile(), changes + std::string(5, '\1'));
+    EXPECT_EQ(Thrown([&] { ReadBack(); }).first, 0) << "bytes past the commit field";
     EXPECT_EQ(Contents(), written);
+}
+
+// A save after a few records changed appends them to the snapshot instead of writing it
+// whole: the rows still as the file holds them are named, not written. The file then reads
+// as the records were saved; cut anywhere it is refused; an append cut short before its commit
+// reads as the file before it; a file that is no longer the one written is written whole.
+TEST_F(TBProjectSnapshotTest, ASaveOfAFewChangedRecordsAppendsThemAndReadsAsTheyWereSaved)
+{
+    const auto table = [](int32 changed, int32 removed, int32 rows) {
+        std::vector<std::vector<std::string>> made{{"SKU", "Name", "Price"}};
+        for (int32 i = 0; i < rows; ++i)
+            if (i != removed)
+                made.push_back({std::to_string(i),
+                                (i == changed ? "new " : "item ") + std::to_string(i) + std::string(60, '.'),
+                                std::to_string(i * 3)});
+        return made;
+    };
+    Fill(table(-1, -1, 40));
+    fProject->_WriteSnapshot();
+    const std::string whole = ReadBytes(SnapshotFile());
+    const std::vector<std::string> first = Contents();
+    const size_t commitAt = whole.size() - 8;
+
+    // Records read again from a source, one changed, one gone and one new, and a field edited.
+    Fill(table(3, 7, 41));
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    records->GetAt(10)->GetFieldByIndex(2)->SetContent(PMString("typed"), ITBField::kContentSourceDefault,
+                                                       records->GetAt(10));
+    records->GetAt(20)->SetSynchroniseStatus(ITBRecord::kUpdated);
+    fProject->SetRevisionNumber(9);
+    fProject->_WriteSnapshot();
+    const std::string appended = ReadBytes(SnapshotFile());
+    const std::vector<std::string> saved = Contents();
+    EXPECT_EQ(appended.substr(0, commitAt), whole.substr(0, commitAt)) << "the file was appended to";
+    EXPECT_GT(appended.size(), whole.size());
+    EXPECT_LT(appended.size() - whole.size(), whole.size() / 2) << "only the changed rows were written";
+
+    Fill(table(-1, -1, 2));
+    fProject->SetRevisionNumber(1);
+    EXPECT_EQ(ReadBack(), 8);
+    EXPECT_EQ(Contents(), saved);
+    EXPECT_EQ(fProject->GetRevisionNumber(), 9u);
+    EXPECT_EQ(records->GetAt(20)->GetSynchroniseStatus(), ITBRecord::kUpdated) << "the headers of the block";
+
+    Fill(table(-1, -1, 2));
+    const std::vector<std::string> other = Contents();
+    for (size_t length = commitAt; length < appended.size(); ++length) {
+        WriteBytes(SnapshotFile(), appended.substr(0, length));
+        EXPECT_NE(Thrown([&] { ReadBack(); }).first, 0) << length;
+        EXPECT_EQ(Contents(), other) << length;
+    }
+    WriteBytes(SnapshotFile(), whole + appended.substr(whole.size()));
+    EXPECT_EQ(Thrown([&] { ReadBack(); }).first, 0) << "an append not committed";
+    EXPECT_EQ(Contents(), first);
+
+    // The file was put back as it was before the append: the next save writes it whole.
+    Fill(table(3, 7, 41));
+    fProject->_WriteSnapshot();
+    const std::string again = ReadBytes(SnapshotFile());
+    ASSERT_GE(again.size(), 8u);
+    uint64 committed = 0;
+    for (size_t i = again.size() - 8; i < again.size(); ++i) committed = (committed << 8) | static_cast<uint8>(again[i]);
+    EXPECT_EQ(committed, again.size()) << "written whole: the commit field ends the file";
 }
 
 TEST_F(TBProjectSnapshotTest, ARecordCountThatDoesNotFitTheFileIsRefused)
