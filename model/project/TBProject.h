@@ -671,10 +671,18 @@ public:
     static bool16 ShouldCacheFormattedData();
     void _WriteFormattedContent();
     int16 _WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path);
+    // The records' changes since the cache file was written whole, appended to it; false (the
+    // file as it was) when the file or the records cannot take an append.
+    bool _AppendFormattedChanges(const IDFile& file);
+    // The blocks that follow the cache's entries, as written.
+    std::vector<uint8> _FormattedContentTail();
     // True when the whole form fits the records (version, synchronise count, record count,
     // every field, nothing left over); the records change only then.
     bool16 _ReadFormattedContent();
     bool16 _ReadFormattedContent_Stream(ITBProject* project, IPMStream* stream);
+    // The column form with changes after its version and the whole write's synchronise count;
+    // `start` is the stream position of the cache's first byte.
+    bool16 _ReadFormattedChanges(ITBProject* project, IPMStream* stream, int64 start, int32 wholeCount);
     void RecreateFormattedContentForErroneousFields();
     // RecreateFormattedContent(1) leaving out the stored cells whose formatting is current.
     void RecreateFormattedContentKeepingCurrentCells();
@@ -799,6 +807,14 @@ private:
     // What the snapshot file holds, for a save that appends only the changes; the commit
     // field of the last whole write in the column form (offsets from the snapshot's start).
     TBStoredChanges fSnapshotChanges;
+    // The same for the formatted-content cache, with the digest of the blocks that follow its
+    // entries (tabular data, external sources): an append is made only while they are the same.
+    TBStoredChanges fCacheChanges;
+    bool fCacheWrittenInColumns = false;
+    int64 fCacheCommitAt = 0;
+    int64 fCacheCommitted = 0;
+    uint64 fCacheWrittenTail = 0;
+    uint64 fCacheTail = 0;
     bool fSnapshotWrittenInColumns = false;
     int64 fSnapshotCommitAt = 0;
     int64 fSnapshotCommitted = 0;

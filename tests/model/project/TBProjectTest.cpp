@@ -1658,9 +1658,10 @@ TEST_F(TBProjectLoadTest, TheFormattedContentCacheIsUsedOnlyWhileItFitsTheSnapsh
 
     // Anything that does not fit the snapshot's records is refused: the content is built
     // anew from the records and the cache written again for them.
-    std::string otherVersion = cache, otherCount = cache;
+    std::string otherVersion = cache, otherCount = cache, commitPastTheEnd = cache;
     otherVersion[0] = 12;
     otherCount[4] ^= 1;
+    commitPastTheEnd.back() = static_cast<char>(commitPastTheEnd.back() + 1);
     const struct {
         const char* fWhat;
         std::string fBytes;
@@ -1668,7 +1669,7 @@ TEST_F(TBProjectLoadTest, TheFormattedContentCacheIsUsedOnlyWhileItFitsTheSnapsh
         {"cut short", cache.substr(0, cache.size() - 3)},
         {"another version", otherVersion},
         {"another synchronisation", otherCount},
-        {"bytes past its end", cache + std::string(1, '\0')},
+        {"a commit field past its end", commitPastTheEnd},
     };
     for (const auto& damaged : refused) {
         WriteBytes(DataFile("SnapshotFormatting.dat"), damaged.fBytes);
@@ -1677,18 +1678,22 @@ TEST_F(TBProjectLoadTest, TheFormattedContentCacheIsUsedOnlyWhileItFitsTheSnapsh
         EXPECT_EQ(name("2"), "Mug") << damaged.fWhat;
         EXPECT_NE(ReadBytes(DataFile("SnapshotFormatting.dat")), damaged.fBytes) << damaged.fWhat;
     }
+    // What a save cut short left past the commit field is passed over.
+    WriteBytes(DataFile("SnapshotFormatting.dat"), cache + std::string(3, '\1'));
+    EXPECT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(name("1"), "from the cache");
     EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "the records always came from the snapshot";
 }
 
-// The cache's column form (version 12) cut at any byte is refused whole: every formatted
-// text is built anew from the records.
+// The cache's column form (version 13, with room for changes) cut at any byte is refused
+// whole: every formatted text is built anew from the records.
 TEST_F(TBProjectLoadTest, ACacheInColumnsCutAnywhereIsRefusedWhole)
 {
     fProject->FindRecord("1")->GetFieldByName(PMString("Name"))->SetFormattedContent(PMString("from the cache"));
     PMString error;
     ASSERT_EQ(fProject->Save(TBProject::eFormattedContent, error, kFalse), kSuccess) << error.GetUTF8String();
     const std::string cache = ReadBytes(DataFile("SnapshotFormatting.dat"));
-    ASSERT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0C", 4));
+    ASSERT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0D", 4));
     for (size_t length = 12; length < cache.size(); ++length) {
         WriteBytes(DataFile("SnapshotFormatting.dat"), cache.substr(0, length));
         EXPECT_EQ(Reopen(), std::make_pair(0, std::string())) << length;
@@ -1700,6 +1705,79 @@ TEST_F(TBProjectLoadTest, ACacheInColumnsCutAnywhereIsRefusedWhole)
     EXPECT_EQ(Reopen(), std::make_pair(0, std::string()));
     EXPECT_EQ(fProject->FindRecord("1")->GetFieldByName(PMString("Name"))->GetFormattedContent().GetUTF8String(),
               "from the cache");
+}
+
+// A synchronisation that changed a few records appends them to the snapshot and the cache;
+// reopened, the project shows what it showed before, as it does from the files written whole.
+// A cache block cut anywhere is refused whole, one not committed is passed over.
+TEST_F(TBProjectLoadTest, ASynchronisationAppendsItsChangesAndReopensAsAWholeSaveDoes)
+{
+    const auto table = [](int32 changed, int32 removed, int32 rows) {
+        std::vector<std::vector<std::string>> made{{"SKU", "Name", "Price"}};
+        for (int32 i = 0; i < rows; ++i)
+            if (i != removed)
+                made.push_back({std::to_string(i), (i == changed ? "Lamp " : "Mug ") + std::to_string(i) +
+                                std::string(40, '.'), std::to_string(i * 3)});
+        return made;
+    };
+    const auto shown = [this] {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        std::string all;
+        for (ITBRecord* record : *records) {
+            all += KeyOf(record) + " s" + std::to_string(record->GetSynchroniseStatus()) + ":";
+            for (int32 f = 0; f < record->GetNumberOfFields(); ++f) {
+                ITBField* field = record->GetFieldByIndex(static_cast<int16>(f));
+                all += " " + field->GetContent().GetUTF8String() + "|" + field->GetFormattedContent().GetUTF8String();
+            }
+            all += "\n";
+        }
+        return all;
+    };
+    TestProviderScript().fTable = table(-1, -1, 40);
+    ASSERT_EQ(Synchronise().first, 0);
+    const std::string snapshot = ReadBytes(DataFile("Snapshot.dat"));
+    const std::string cache = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    TestProviderScript().fTable = table(3, 7, 41);
+    ASSERT_EQ(Synchronise(ITBProject::eNormal).first, 0);
+    const std::string before = shown();
+    for (const auto& [name, whole] : {std::pair{"Snapshot.dat", snapshot}, std::pair{"SnapshotFormatting.dat", cache}}) {
+        const std::string now = ReadBytes(DataFile(name));
+        EXPECT_GT(now.size(), whole.size()) << name;
+        EXPECT_EQ(now.substr(0, whole.size() - 8), whole.substr(0, whole.size() - 8)) << name << " was appended to";
+    }
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 3) << "the records came from the snapshot";
+
+    // The same records written whole reopen the same.
+    fs::remove(DataFile("Snapshot.dat"));
+    fs::remove(DataFile("SnapshotFormatting.dat"));
+    PMString error;
+    ASSERT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), kSuccess);
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(shown(), before);
+
+    // A formatted text only the cache holds, appended: read back from the block, and not from
+    // a block cut short or not committed.
+    const std::string whole = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    fProject->FindRecord("5")->GetFieldByName(PMString("Name"))->SetFormattedContent(PMString("from the cache"));
+    ASSERT_EQ(fProject->Save(TBProject::eFormattedContent, error, kFalse), kSuccess);
+    const std::string appended = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    ASSERT_GT(appended.size(), whole.size());
+    const auto name5 = [this] {
+        return fProject->FindRecord("5")->GetFieldByName(PMString("Name"))->GetFormattedContent().GetUTF8String();
+    };
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(name5(), "from the cache");
+    for (size_t length = whole.size() - 8; length < appended.size(); ++length) {
+        WriteBytes(DataFile("SnapshotFormatting.dat"), appended.substr(0, length));
+        ASSERT_EQ(Reopen(), std::make_pair(0, std::string())) << length;
+        EXPECT_NE(name5(), "from the cache") << length;
+    }
+    WriteBytes(DataFile("SnapshotFormatting.dat"), whole + appended.substr(whole.size()));
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_NE(name5(), "from the cache") << "a block not committed";
+    EXPECT_EQ(shown(), before);
 }
 
 TEST_F(TBProjectLoadTest, TheSnapshotAndTheCacheReadBackAreWrittenByteForByte)
