@@ -818,6 +818,7 @@ private:
     bool fSnapshotWrittenInColumns = false;
     int64 fSnapshotCommitAt = 0;
     int64 fSnapshotCommitted = 0;
+    std::vector<uint64> fSnapshotWrittenDigests;  // of the records written, in order
     // Emptied by a full build of the formatted content, filled by the builds that follow.
     K2Vector<PMString> fExternalDataSourcesUsed;
     K2Vector<PMString> fUpdatedFieldsQueue;

@@ -134,7 +134,64 @@ bool SnapshotColumnsFit(ITBRecordList* records, int32& fields)
     return true;
 }
 
-void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32 fields, IPMStream* stream)
+// The digest of a record's fields for the column form (TBRowHash.h), begun for a record whose
+// fields are all cells of `store` (nil for any other), then taken a field at a time. A cell's
+// text is named by its store and reference (TBValueStore.h): two cells share a digest only
+// when they hold the very same texts.
+void SnapshotDigestBegin(TBRowHash& hash, int32 fields, const TBValueStore* store)
+{
+    hash.Add(static_cast<uint64>(fields) | (store ? uint64{1} << 40 : 0));
+    if (store) hash.Add(store->Serial());
+}
+void SnapshotDigestCell(TBRowHash& hash, const TBValueStore& store, uint32 row, int32 column)
+{
+    hash.Add(static_cast<uint64>(store.GetContentRef(row, column)) << 8 | store.GetFlags(row, column));
+}
+
+// The digest of what the column form keeps of each record's fields (TBRowHash.h): the flag
+// byte and the content of every field, as WriteSnapshotColumns writes them.
+std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const* last, int32 fields)
+{
+    const auto count = static_cast<size_t>(last - first);
+    // Records whose fields are all cells are read a field of every record after the other, as
+    // the columns lie in their stores, their stores and rows taken once (the records lie apart
+    // from the columns); the others field by field.
+    std::vector<const TBRecord*> records(count);
+    std::vector<const TBValueStore*> stores(count);
+    std::vector<uint32> rows(count);
+    std::vector<TBRowHash> hashes(count);
+    for (size_t p = 0; p < count; ++p) {
+        // SnapshotColumnsFit made sure of the type.
+        const auto* plain = static_cast<const TBRecord*>(first[p]);
+        records[p] = plain;
+        bool all = plain->GetStore() && plain->GetStore()->CountColumns() >= fields;
+        for (int32 c = 0; all && c < fields; ++c) all = !plain->GetFieldObject(c);
+        stores[p] = all ? plain->GetStore() : nullptr;
+        rows[p] = plain->GetRow();
+        SnapshotDigestBegin(hashes[p], fields, stores[p]);
+    }
+    for (int32 c = 0; c < fields; ++c) {
+        for (size_t p = 0; p < count; ++p) {
+            if (const TBValueStore* store = stores[p]) {
+                SnapshotDigestCell(hashes[p], *store, rows[p], c);
+                continue;
+            }
+            const TBRecord* plain = records[p];
+            if (const TBField* object = SnapshotColumnObject(plain, c))
+                hashes[p].AddUnits(std::u16string_view(object->TBField::GetContent().Units()), object->GetFlags());
+            else
+                hashes[p].AddText(plain->StoredContentOf(c), plain->FlagsOf(c));
+        }
+    }
+    std::vector<uint64> digests(count);
+    for (size_t p = 0; p < count; ++p) digests[p] = hashes[p].Value();
+    return digests;
+}
+
+// The records from `first` to `last` in the column form; `digests`, when given, receives each
+// record's digest (SnapshotRowDigests) where the writing can take it along.
+void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32 fields, IPMStream* stream,
+                          std::vector<uint64>* digests = nullptr)
 {
     TBStreamBlockWriter writer(stream);
     writer.Int32(fields);
@@ -149,11 +206,14 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     std::vector<uint32> rows;
     if (cells)
         for (ITBRecord* record : records()) rows.push_back(static_cast<const TBRecord*>(record)->GetRow());
+    std::vector<TBRowHash> hashes(store && digests ? rows.size() : 0);
+    for (TBRowHash& hash : hashes) SnapshotDigestBegin(hash, fields, store);
     for (int32 c = 0; c < fields; ++c) {
         uint64 bytes = 0;
         if (store) {
             for (uint32 row : rows) writer.Byte(store->GetFlags(row, c));
             for (uint32 row : rows) bytes += writer.ArenaText(store->GetContent(row, c));
+            for (size_t p = 0; p < hashes.size(); ++p) SnapshotDigestCell(hashes[p], *store, rows[p], c);
         } else {
             for (ITBRecord* record : records()) {
                 const auto* plain = static_cast<const TBRecord*>(record);
@@ -171,32 +231,13 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
         // The bytes the column's texts took: a reader checks that they ended there.
         writer.Int64(static_cast<int64>(bytes));
     }
-}
-
-// The digest of what the column form keeps of each record's fields (TBRowHash.h): the flag
-// byte and the content of every field, as WriteSnapshotColumns writes them.
-std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const* last, int32 fields)
-{
-    std::vector<uint64> digests;
-    digests.reserve(static_cast<size_t>(last - first));
-    for (ITBRecord* const* at = first; at != last; ++at) {
-        // SnapshotColumnsFit made sure of the type.
-        const auto* plain = static_cast<const TBRecord*>(*at);
-        const TBValueStore* store = plain->GetStore();
-        const uint32 row = plain->GetRow();
-        TBRowHash hash;
-        hash.Add(static_cast<uint64>(fields));
-        for (int32 c = 0; c < fields; ++c) {
-            if (const TBField* object = SnapshotColumnObject(plain, c))
-                hash.AddUnits(std::u16string_view(object->TBField::GetContent().Units()), object->GetFlags());
-            else if (store && c < store->CountColumns())
-                hash.AddText(store->GetContent(row, c), store->GetFlags(row, c));
-            else
-                hash.AddText(plain->StoredContentOf(c), plain->FlagsOf(c));
-        }
-        digests.push_back(hash.Value());
+    if (!digests) return;
+    if (!store) {
+        *digests = SnapshotRowDigests(first, last, fields);
+        return;
     }
-    return digests;
+    digests->resize(hashes.size());
+    for (size_t p = 0; p < hashes.size(); ++p) (*digests)[p] = hashes[p].Value();
 }
 
 // Zero bytes up to the next multiple of eight from `start`, then the commit field holding the
@@ -296,7 +337,7 @@ int16 TBProject::_WriteSnapshot_Internal(IPMStream* stream)
     stream->XferInt32(count);
     ITBRecord::DataFieldPositions dataFields;
     if (version == kChangesSnapshotVersion) {
-        WriteSnapshotColumns(records->begin(), records->end(), fields, stream);
+        WriteSnapshotColumns(records->begin(), records->end(), fields, stream, &fSnapshotWrittenDigests);
         fSnapshotCommitAt = WriteSnapshotCommit(stream, start);
         fSnapshotCommitted = fSnapshotCommitAt + 8;
         fSnapshotWrittenInColumns = SnapshotStreamIsGood(stream);
@@ -389,15 +430,15 @@ void TBProject::_WriteSnapshotTo(const IDFile& file, const PMString& path)
     IPMStream* stream = replacer.GetStream();
     fSnapshotChanges.Forget();
     fSnapshotWrittenInColumns = false;
+    fSnapshotWrittenDigests = {};
     const bool written =
         stream && (IsCombined() ? _WriteSnapshot_Internal_Multi(stream) : _WriteSnapshot_Internal(stream)) == 1;
     if (!written || replacer.Commit() != kSuccess) throw TBError(kTBErrorWritingStorageErr, fName, path);
     // Written whole in the column form, the file takes the changes of the next saves.
-    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    int32 fields = 0;
-    if (fSnapshotWrittenInColumns && records && SnapshotColumnsFit(records, fields))
+    if (fSnapshotWrittenInColumns)
         fSnapshotChanges.Written(file.GetPath(), fSnapshotCommitAt, fSnapshotCommitted,
-                                 SnapshotRowDigests(records->begin(), records->end(), fields));
+                                 std::move(fSnapshotWrittenDigests));
+    fSnapshotWrittenDigests = {};
 }
 
 std::vector<uint8> TBProject::_ReadWholeFile(const IDFile& file, const PMString& path) const

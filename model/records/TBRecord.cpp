@@ -1720,15 +1720,44 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
 
 std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last)
 {
-    std::vector<uint64> digests;
-    digests.reserve(static_cast<size_t>(last - first));
+    const auto count = static_cast<size_t>(last - first);
+    if (count == 0) return {};
+    const int32 columns = (*first)->GetNumberOfFields();
+    // Records whose fields are all cells are read a field of every record after the other, as
+    // the columns lie in their stores; the others entry by entry.
+    // Their stores and rows are taken once: the records lie apart from the columns.
+    std::vector<const TBRecord*> records(count);
+    std::vector<const TBValueStore*> stores(count);
+    std::vector<uint32> rows(count);
+    std::vector<TBRowHash> hashes(count);
+    for (size_t p = 0; p < count; ++p) {
+        const TBRecord* record = PlainOf(first[p]);
+        records[p] = record;
+        const bool cells = record->fStore && record->fFields.Length() == 0 && record->fStore->CountColumns() >= columns;
+        stores[p] = cells ? record->fStore : nullptr;
+        rows[p] = record->fRow;
+        hashes[p].Add(static_cast<uint64>(columns) | (cells ? uint64{1} << 40 : 0));
+        if (cells) hashes[p].Add(record->fStore->Serial());
+    }
+    // What decides a cell's entry (FormattedColumnEntryOf): its flags, formatted state, number
+    // and content (named by store and reference, TBValueStore.h), and a text of its own.
+    constexpr ITBField::Flags kShownBits = ITBField::kErroneous | ITBField::kFormattedValid;
     FormattedColumnEntry entry;
-    for (ITBRecord* const* at = first; at != last; ++at) {
-        const TBRecord& record = *PlainOf(*at);
-        const int32 columns = record.GetNumberOfFields();
-        TBRowHash hash;
-        hash.Add(static_cast<uint64>(columns));
-        for (int32 c = 0; c < columns; ++c) {
+    for (int32 c = 0; c < columns; ++c) {
+        for (size_t p = 0; p < count; ++p) {
+            TBRowHash& hash = hashes[p];
+            if (const TBValueStore* store = stores[p]) {
+                const uint32 row = rows[p];
+                const ITBField::Flags flags = store->GetFlags(row, c);
+                const TBValueStore::eFormatted state = store->GetFormattedState(row, c);
+                hash.Add(std::bit_cast<uint64>(store->GetReal(row, c)));
+                hash.Add(static_cast<uint64>(store->GetContentRef(row, c)) << 16 | static_cast<uint64>(state) << 8 |
+                         flags);
+                if ((flags & kShownBits) == ITBField::kFormattedValid && state == TBValueStore::kFormattedAside)
+                    hash.AddText(store->GetFormattedText(row, c));
+                continue;
+            }
+            const TBRecord& record = *records[p];
             FormattedColumnEntryOf(record, c, entry);
             hash.Add(std::bit_cast<uint64>(entry.fReal));
             const uint64 tag = static_cast<uint64>(entry.fState) | static_cast<uint64>(entry.fFlags) << 8;
@@ -1739,8 +1768,9 @@ std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, IT
             else
                 hash.AddText(entry.fShown, tag);
         }
-        digests.push_back(hash.Value());
     }
+    std::vector<uint64> digests(count);
+    for (size_t p = 0; p < count; ++p) digests[p] = hashes[p].Value();
     return digests;
 }
 

@@ -5,7 +5,9 @@
 // the file keeps (even one it would write the same, such as a text stored in another width)
 // get other digests, which only costs writing the row again. The seed is chosen once per
 // process and never stored: rows are only compared with digests made by this process, and
-// nobody outside it can pick contents that collide.
+// nobody outside it can pick contents that collide. A record whose fields are all cells of a
+// value store is digested by the store's serial number and its cells' text references
+// (TBValueStore.h), which name its texts without reading them.
 
 #include "TBTextArena.h"
 

@@ -1014,7 +1014,8 @@ TEST_F(TBProjectSnapshotTest, ASnapshotInColumnsCutAnywhereLeavesTheRecordsAsThe
 }
 
 // A save after a few records changed appends them to the snapshot instead of writing it
-// whole: the rows still as the file holds them are named, not written. The file then reads
+// whole: the rows still as the file holds them are named, not written (records whose fields
+// were all made objects meanwhile count as changed, so nothing here looks at them before). The file then reads
 // as the records were saved; cut anywhere it is refused; an append cut short before its commit
 // reads as the file before it; a file that is no longer the one written is written whole.
 TEST_F(TBProjectSnapshotTest, ASaveOfAFewChangedRecordsAppendsThemAndReadsAsTheyWereSaved)
@@ -1031,14 +1032,14 @@ TEST_F(TBProjectSnapshotTest, ASaveOfAFewChangedRecordsAppendsThemAndReadsAsThey
     Fill(table(-1, -1, 40));
     fProject->_WriteSnapshot();
     const std::string whole = ReadBytes(SnapshotFile());
-    const std::vector<std::string> first = Contents();
     const size_t commitAt = whole.size() - 8;
 
-    // Records read again from a source, one changed, one gone and one new, and a field edited.
-    Fill(table(3, 7, 41));
+    // Two fields edited, a record gone and another's status changed.
     InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-    records->GetAt(10)->GetFieldByIndex(2)->SetContent(PMString("typed"), ITBField::kContentSourceDefault,
-                                                       records->GetAt(10));
+    records->Remove(7);
+    for (const int32 at : {3, 10})
+        records->GetAt(at)->GetFieldByIndex(2)->SetContent(PMString("typed"), ITBField::kContentSourceDefault,
+                                                           records->GetAt(at));
     records->GetAt(20)->SetSynchroniseStatus(ITBRecord::kUpdated);
     fProject->SetRevisionNumber(9);
     fProject->_WriteSnapshot();
@@ -1054,6 +1055,7 @@ TEST_F(TBProjectSnapshotTest, ASaveOfAFewChangedRecordsAppendsThemAndReadsAsThey
     EXPECT_EQ(Contents(), saved);
     EXPECT_EQ(fProject->GetRevisionNumber(), 9u);
     EXPECT_EQ(records->GetAt(20)->GetSynchroniseStatus(), ITBRecord::kUpdated) << "the headers of the block";
+    EXPECT_EQ(records->Length(), 39);
 
     Fill(table(-1, -1, 2));
     const std::vector<std::string> other = Contents();
@@ -1062,12 +1064,16 @@ TEST_F(TBProjectSnapshotTest, ASaveOfAFewChangedRecordsAppendsThemAndReadsAsThey
         EXPECT_NE(Thrown([&] { ReadBack(); }).first, 0) << length;
         EXPECT_EQ(Contents(), other) << length;
     }
+    WriteBytes(SnapshotFile(), whole);
+    ASSERT_EQ(Thrown([&] { ReadBack(); }).first, 0);
+    const std::vector<std::string> first = Contents();
+    EXPECT_EQ(first.size(), 40u);
+    Fill(table(-1, -1, 2));
     WriteBytes(SnapshotFile(), whole + appended.substr(whole.size()));
     EXPECT_EQ(Thrown([&] { ReadBack(); }).first, 0) << "an append not committed";
     EXPECT_EQ(Contents(), first);
 
     // The file was put back as it was before the append: the next save writes it whole.
-    Fill(table(3, 7, 41));
     fProject->_WriteSnapshot();
     const std::string again = ReadBytes(SnapshotFile());
     ASSERT_GE(again.size(), 8u);
