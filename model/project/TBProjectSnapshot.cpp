@@ -252,6 +252,26 @@ int64 WriteSnapshotCommit(IPMStream* stream, int64 start)
     return at;
 }
 
+// Whether `record` needs the larger version: a data field, or a content over 65,535 characters.
+bool SnapshotRecordNeedsLargerVersion(const ITBRecord* record)
+{
+    if (!record) return false;
+    const auto* plain = dynamic_cast<const TBRecord*>(record);
+    const int32 count = record->GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
+        if (plain && plain->GetFieldObject(i) == nullptr) {
+            // A cell: its flags say whether it holds a table, its text where it lies how long it is.
+            if ((plain->FlagsOf(i) & ITBField::kDataField) ||
+                plain->StoredContentOf(i).Length() > static_cast<uint32>(kLongestShortContent))
+                return true;
+            continue;
+        }
+        if (TBRecord::IsDataFieldIn(record, i) || TBRecord::ContentLengthAt(record, i) > kLongestShortContent)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool16 TBProject::NeedSnapshot_V3() const
@@ -259,25 +279,8 @@ bool16 TBProject::NeedSnapshot_V3() const
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) return kFalse;
     if (!fLocalUpdates.empty()) return kTrue;
-    for (ITBRecord* record : *records) {
-        if (!record) continue;
-        const auto* plain = dynamic_cast<const TBRecord*>(record);
-        const int32 count = record->GetNumberOfFields();
-        for (int32 i = 0; i < count; ++i) {
-            if (plain && plain->GetFieldObject(i) == nullptr) {
-                // A cell: its flags say whether it holds a table, its text where it lies how long it is.
-                if ((plain->FlagsOf(i) & ITBField::kDataField) ||
-                    plain->StoredContentOf(i).Length() > static_cast<uint32>(kLongestShortContent))
-                    return kTrue;
-                continue;
-            }
-            if (TBRecord::IsDataFieldIn(record, i) || TBRecord::ContentLengthAt(record, i) > kLongestShortContent)
-                return kTrue;
-        }
-    }
-    return kFalse;
+    return std::any_of(records->begin(), records->end(), SnapshotRecordNeedsLargerVersion) ? kTrue : kFalse;
 }
-
 int16 TBProject::ReadWriteLocalChanges(IPMStream* stream)
 {
     int32 version = 2;
@@ -384,11 +387,15 @@ bool TBProject::_AppendSnapshotChanges(const IDFile& file)
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     int32 fields = 0;
-    if (!records || IsCombined() || NeedSnapshot_V3() || !SnapshotColumnsFit(records, fields)) return false;
+    if (!records || IsCombined() || !fLocalUpdates.empty() || !SnapshotColumnsFit(records, fields)) return false;
     std::vector<uint64> digests = SnapshotRowDigests(records->begin(), records->end(), fields);
     std::vector<TBStoredChanges::Run> runs;
     std::vector<int32> fresh;
     if (!fSnapshotChanges.Plan(file.GetPath(), digests, runs, fresh)) return false;
+    // The rows the file holds needed no larger version when it was written whole: only the
+    // rows written anew can need one now.
+    for (int32 at : fresh)
+        if (SnapshotRecordNeedsLargerVersion(records->GetAt(at))) return false;
 
     InterfacePtr<MemoryStream> block(StreamUtil::CreateMemoryStreamWrite());
     if (!block) return false;

@@ -1080,6 +1080,15 @@ TEST_F(TBProjectSnapshotTest, ASaveOfAFewChangedRecordsAppendsThemAndReadsAsThey
     uint64 committed = 0;
     for (size_t i = again.size() - 8; i < again.size(); ++i) committed = (committed << 8) | static_cast<uint8>(again[i]);
     EXPECT_EQ(committed, again.size()) << "written whole: the commit field ends the file";
+
+    // A row written anew that needs the larger version makes the save whole, in that version.
+    ITBRecord* longer = records->GetAt(5);
+    longer->GetFieldByIndex(1)->SetContent(PMString(std::string(70000, 'x').c_str()), ITBField::kContentSourceDefault,
+                                           longer);
+    fProject->_WriteSnapshot();
+    EXPECT_EQ(ReadBytes(SnapshotFile()).substr(1, 4), std::string("\0\0\0\x06", 4));
+    EXPECT_EQ(ReadBack(), 6);
+    EXPECT_EQ(records->GetAt(5)->GetFieldByIndex(1)->GetContent().GetUTF8String().size(), 70000u);
 }
 
 TEST_F(TBProjectSnapshotTest, ARecordCountThatDoesNotFitTheFileIsRefused)
