@@ -12,6 +12,7 @@
 #include "TBError.h"
 #include "TBRecord.h"
 #include "TBRowHash.h"
+#include "TBStoredChangeBlocks.h"
 #include "TBStreamBlocks.h"
 
 #include "base/FileReplacer.h"
@@ -44,6 +45,18 @@ constexpr int32 kFormattingCacheChangesVersion = 13;
 bool StreamIsGood(IPMStream* stream)
 {
     return stream->GetStreamState() == IPMStream::kStreamStateGood;
+}
+
+// The blocks after the entries, read aside: the persisted tabular data and the names of the
+// external data sources used.
+bool ReadFormattedContentTail(IPMStream* stream, TBTabularDataCacheMap& persisted, K2Vector<PMString>& names)
+{
+    if (!persisted.Read(stream)) return false;
+    int32 blockVersion = 0;
+    int32 externalCount = 0;
+    stream->XferInt32(blockVersion);
+    stream->XferInt32(externalCount);
+    return TBProject::ReadExternalDataSourceNames(stream, externalCount, names) && StreamIsGood(stream);
 }
 
 }  // namespace
@@ -124,12 +137,7 @@ bool TBProject::_AppendFormattedChanges(const IDFile& file)
         TBStreamBlockWriter writer(block.get());
         writer.Int32(static_cast<int32>(fSynchroniseCount));
         writer.Int32(records->Length());
-        writer.Int32(static_cast<int32>(runs.size()));
-        for (const TBStoredChanges::Run& run : runs) {
-            writer.Int32(run.fFrom);
-            writer.Int32(run.fLength);
-        }
-        writer.Int32(static_cast<int32>(fresh.size()));
+        TBStoredChangeBlocks::Write(writer, runs, fresh.size());
         std::vector<ITBRecord*> written;
         written.reserve(fresh.size());
         for (int32 at : fresh) written.push_back(records->GetAt(at));
@@ -171,13 +179,8 @@ int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMStri
     TBRowHash tailHash;
     tailHash.AddBytes(tail.data(), tail.size());
     fCacheWrittenTail = tailHash.Value();
-    // Zero bytes up to the next multiple of eight, then the commit field.
-    uchar zero = 0;
-    while ((stream->GetPosition() - start) % 8 != 0) stream->XferByte(zero);
-    fCacheCommitAt = stream->GetPosition() - start;
+    fCacheCommitAt = TBStoredChangeBlocks::WriteCommit(stream, start);
     fCacheCommitted = fCacheCommitAt + 8;
-    int64 committed = fCacheCommitted;
-    stream->XferInt64(committed);
     fCacheWrittenInColumns = StreamIsGood(stream);
     return 0;
 }
@@ -245,13 +248,8 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
     }
     // The two blocks are read aside and taken only with the whole form.
     TBTabularDataCacheMap persisted;
-    if (!persisted.Read(stream)) return kFalse;
-    int32 blockVersion = 0;
-    int32 externalCount = 0;
-    stream->XferInt32(blockVersion);
-    stream->XferInt32(externalCount);
     K2Vector<PMString> externalNames;
-    if (!ReadExternalDataSourceNames(stream, externalCount, externalNames)) return kFalse;
+    if (!ReadFormattedContentTail(stream, persisted, externalNames)) return kFalse;
     const int64 end = stream->GetPosition();
     if (!StreamIsGood(stream) || stream->Seek(0, IPMStream::kSeekFromEnd) != end) return kFalse;
     auto* target = dynamic_cast<TBProject*>(project);
@@ -316,60 +314,26 @@ bool16 TBProject::_ReadFormattedChanges(ITBProject* project, IPMStream* stream, 
     std::vector<uint32> entries(static_cast<size_t>(stored));
     for (size_t p = 0; p < entries.size(); ++p) entries[p] = static_cast<uint32>(p);
     TBTabularDataCacheMap persisted;
-    if (!persisted.Read(stream)) return kFalse;
-    int32 blockVersion = 0;
-    int32 externalCount = 0;
-    stream->XferInt32(blockVersion);
-    stream->XferInt32(externalCount);
     K2Vector<PMString> externalNames;
-    if (!ReadExternalDataSourceNames(stream, externalCount, externalNames)) return kFalse;
-    if (!StreamIsGood(stream)) return kFalse;
+    if (!ReadFormattedContentTail(stream, persisted, externalNames)) return kFalse;
     // The whole write's, unless a block follows it.
     auto synchroniseCount = static_cast<uint32>(wholeCount);
     {
         TBStreamBlockReader reader(stream);
-        while ((reader.Position() - start) % 8 != 0)
-            if (reader.Byte() != 0 || !reader.Good()) return kFalse;
-        const int64 commitAt = reader.Position() - start;
-        const int64 committed = reader.Int64();
-        if (!reader.Good() || committed < commitAt + 8 || committed - (commitAt + 8) > reader.Remaining())
-            return kFalse;
-        const int64 end = start + committed;
+        int64 end = 0;
+        if (!TBStoredChangeBlocks::ReadCommit(reader, start, end)) return kFalse;
         while (reader.Position() < end) {
             synchroniseCount = static_cast<uint32>(reader.Int32());
             const int32 count = reader.Int32();
-            const int32 runCount = reader.Int32();
-            if (!reader.Good() || count < 0 || runCount < 0 || runCount > count ||
-                int64{8} * runCount > reader.Remaining())
-                return kFalse;
-            std::vector<TBStoredChanges::Run> runs(static_cast<size_t>(runCount));
-            int64 total = 0;
-            int64 freshTotal = 0;
-            int64 next = 0;
-            for (TBStoredChanges::Run& run : runs) {
-                run.fFrom = reader.Int32();
-                run.fLength = reader.Int32();
-                if (run.fLength <= 0) return kFalse;
-                if (run.fFrom == TBStoredChanges::kFresh) {
-                    freshTotal += run.fLength;
-                } else {
-                    if (run.fFrom < next || int64{run.fFrom} + run.fLength > static_cast<int64>(entries.size()))
-                        return kFalse;
-                    next = int64{run.fFrom} + run.fLength;
-                }
-                total += run.fLength;
-            }
-            const int32 freshCount = reader.Int32();
-            if (!reader.Good() || total != count || freshTotal != freshCount) return kFalse;
+            std::vector<TBStoredChanges::Run> runs;
+            int32 freshCount = 0;
+            if (!TBStoredChangeBlocks::Read(reader, count, entries.size(), runs, freshCount)) return kFalse;
             const auto firstFresh = static_cast<uint32>(read.CountEntries());
             if (!read.ReadColumnEntries(reader, static_cast<size_t>(freshCount))) return kFalse;
             std::vector<uint32> now;
             now.reserve(static_cast<size_t>(count));
-            uint32 taken = 0;
-            for (const TBStoredChanges::Run& run : runs)
-                for (int32 i = 0; i < run.fLength; ++i)
-                    now.push_back(run.fFrom == TBStoredChanges::kFresh ? firstFresh + taken++
-                                                                       : entries[static_cast<size_t>(run.fFrom + i)]);
+            TBStoredChangeBlocks::ForEachRow(
+                runs, [&](bool before, uint32 at) { now.push_back(before ? entries[at] : firstFresh + at); });
             if (reader.Position() > end) return kFalse;
             entries.swap(now);
         }

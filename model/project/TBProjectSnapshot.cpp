@@ -13,6 +13,7 @@
 #include "TBID.h"
 #include "TBProxyRecord.h"
 #include "TBRecord.h"
+#include "TBStoredChangeBlocks.h"
 #include "TBStreamBlocks.h"
 #include "TBRefCountedPtr.h"
 #include "TBRowHash.h"
@@ -240,18 +241,6 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     for (size_t p = 0; p < hashes.size(); ++p) (*digests)[p] = hashes[p].Value();
 }
 
-// Zero bytes up to the next multiple of eight from `start`, then the commit field holding the
-// snapshot's length so far with the field; answers where the field lies, from `start`.
-int64 WriteSnapshotCommit(IPMStream* stream, int64 start)
-{
-    uchar zero = 0;
-    while ((stream->GetPosition() - start) % 8 != 0) stream->XferByte(zero);
-    const int64 at = stream->GetPosition() - start;
-    int64 committed = at + 8;
-    stream->XferInt64(committed);
-    return at;
-}
-
 // Whether `record` needs the larger version: a data field, or a content over 65,535 characters.
 bool SnapshotRecordNeedsLargerVersion(const ITBRecord* record)
 {
@@ -341,7 +330,7 @@ int16 TBProject::_WriteSnapshot_Internal(IPMStream* stream)
     ITBRecord::DataFieldPositions dataFields;
     if (version == kChangesSnapshotVersion) {
         WriteSnapshotColumns(records->begin(), records->end(), fields, stream, &fSnapshotWrittenDigests);
-        fSnapshotCommitAt = WriteSnapshotCommit(stream, start);
+        fSnapshotCommitAt = TBStoredChangeBlocks::WriteCommit(stream, start);
         fSnapshotCommitted = fSnapshotCommitAt + 8;
         fSnapshotWrittenInColumns = SnapshotStreamIsGood(stream);
         return fSnapshotWrittenInColumns ? 1 : 0;
@@ -403,12 +392,7 @@ bool TBProject::_AppendSnapshotChanges(const IDFile& file)
     {
         TBStreamBlockWriter writer(block.get());
         writer.Int32(records->Length());
-        writer.Int32(static_cast<int32>(runs.size()));
-        for (const TBStoredChanges::Run& run : runs) {
-            writer.Int32(run.fFrom);
-            writer.Int32(run.fLength);
-        }
-        writer.Int32(static_cast<int32>(fresh.size()));
+        TBStoredChangeBlocks::Write(writer, runs, fresh.size());
     }
     std::vector<ITBRecord*> written;
     written.reserve(fresh.size());
@@ -661,12 +645,8 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
 void TBProject::_ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* store, int32 fieldCount, int64 start,
                                      TBRefCountedList<ITBRecord>& read, const std::function<TBError()>& failed)
 {
-    while ((reader.Position() - start) % 8 != 0)
-        if (reader.Byte() != 0 || !reader.Good()) throw failed();
-    const int64 commitAt = reader.Position() - start;
-    const int64 committed = reader.Int64();
-    if (!reader.Good() || committed < commitAt + 8 || committed - (commitAt + 8) > reader.Remaining()) throw failed();
-    const int64 end = start + committed;
+    int64 end = 0;
+    if (!TBStoredChangeBlocks::ReadCommit(reader, start, end)) throw failed();
     // A header's record fields: status, product flags, time stamp and index.
     constexpr int64 kHeaderBytes = 4 + 2 + 4 + 4;
     while (reader.Position() < end) {
@@ -680,38 +660,16 @@ void TBProject::_ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* 
         std::memcpy(&raw, time, sizeof raw);
         fLastSynchroniseTime.SetTime(raw);
         const int32 count = reader.Int32();
-        const int32 runCount = reader.Int32();
-        if (!reader.Good() || count < 0 || runCount < 0 || runCount > count ||
-            int64{8} * runCount + kHeaderBytes * count > reader.Remaining())
+        std::vector<TBStoredChanges::Run> runs;
+        int32 freshCount = 0;
+        if (!TBStoredChangeBlocks::Read(reader, count, read.Length(), runs, freshCount) ||
+            kHeaderBytes * count > reader.Remaining())
             throw failed();
-        // Runs of the rows before in their order, each row taken once, and of the block's rows.
-        std::vector<TBStoredChanges::Run> runs(static_cast<size_t>(runCount));
-        int64 total = 0;
-        int64 freshTotal = 0;
-        int64 next = 0;
-        for (TBStoredChanges::Run& run : runs) {
-            run.fFrom = reader.Int32();
-            run.fLength = reader.Int32();
-            if (run.fLength <= 0) throw failed();
-            if (run.fFrom == TBStoredChanges::kFresh) {
-                freshTotal += run.fLength;
-            } else {
-                if (run.fFrom < next || int64{run.fFrom} + run.fLength > read.Length()) throw failed();
-                next = int64{run.fFrom} + run.fLength;
-            }
-            total += run.fLength;
-        }
-        const int32 freshCount = reader.Int32();
-        if (!reader.Good() || total != count || freshTotal != freshCount) throw failed();
         TBRefCountedList<ITBRecord> fresh;
         _ReadSnapshotColumns(reader, store, freshCount, fieldCount, fresh, failed);
         TBRefCountedList<ITBRecord> now;
         now.Reserve(count);
-        uint32 taken = 0;
-        for (const TBStoredChanges::Run& run : runs)
-            for (int32 i = 0; i < run.fLength; ++i)
-                now.Append(run.fFrom == TBStoredChanges::kFresh ? fresh.GetAt(taken++)
-                                                                : read.GetAt(static_cast<uint32>(run.fFrom + i)));
+        TBStoredChangeBlocks::ForEachRow(runs, [&](bool before, uint32 at) { now.Append((before ? read : fresh).GetAt(at)); });
         for (ITBRecord* record : now)
             record->SetSynchroniseStatus(static_cast<ITBRecord::eSynchroniseStatus>(reader.Int32()));
         for (ITBRecord* record : now) record->SetProductStateFlags(reader.Int16());
