@@ -28,18 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A snapshot as a whole save writes it now (version 8: the column form, then the padding to a
-// multiple of eight bytes and the commit field) in the column form of the earlier build
-// (version 7). The columns end with the byte count of the last column's texts, not 0 here.
-std::string StoredColumnFormOf(const std::string& snapshot)
-{
-    size_t end = snapshot.size() - 8;
-    while (end > 0 && snapshot.size() - 8 - end < 7 && snapshot[end - 1] == '\0') --end;
-    std::string columns = snapshot.substr(0, end);
-    columns[4] = '\7';
-    return columns;
-}
-
 // A cache as a whole save writes it now (version 13) in the column form of the earlier build
 // (version 12) of `size` bytes: what follows them must be the padding and the commit field.
 std::string StoredCacheColumnFormOf(const std::string& cache, size_t size)
@@ -167,7 +155,7 @@ TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWr
         ASSERT_GT(cache.size(), 4u);
         if (stored.fSnapshotInColumns) {
             EXPECT_EQ(snapshot.substr(1, 4), std::string("\0\0\0\x08", 4));
-            EXPECT_EQ(StoredColumnFormOf(snapshot), StoredFileBytes(fixture.parent_path() / "StoredColumns/Snapshot.dat"))
+            EXPECT_EQ(SnapshotColumnFormOf(snapshot), StoredFileBytes(fixture.parent_path() / "StoredColumns/Snapshot.dat"))
                 << "the column form of the earlier build, byte for byte";
         } else
             EXPECT_EQ(snapshot, StoredFileBytes(fixture / "Snapshot.dat"));

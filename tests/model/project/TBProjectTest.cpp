@@ -968,18 +968,6 @@ TEST_F(TBProjectSnapshotTest, ADamagedSnapshotFailsAndLeavesTheProjectAsItWas)
     EXPECT_EQ(Thrown([&] { ReadBack(); }).first, kTBFileNotFoundErr);
 }
 
-// The column form with changes as a whole save writes it (version 8) without the padding and
-// commit field after its columns, and with version 7: the column form of the earlier build.
-std::string SnapshotColumnFormOf(const std::string& whole)
-{
-    // The columns end with the byte count of the last column's texts, which is not 0 here.
-    size_t end = whole.size() - 8;
-    while (end > 0 && whole.size() - 8 - end < 7 && whole[end - 1] == '\0') --end;
-    std::string columns = whole.substr(0, end);
-    columns[4] = '\7';
-    return columns;
-}
-
 // The column form (version 7, and 8 as a whole save writes it) cut at any byte is refused
 // before any record changes, and so is version 7 with bytes past its last column; whole, it
 // brings back texts of every width. Past the commit field of version 8 lies what a save cut
