@@ -156,36 +156,37 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
     const auto count = static_cast<size_t>(last - first);
     // Records whose fields are all cells are read a field of every record after the other, as
     // the columns lie in their stores, their stores and rows taken once (the records lie apart
-    // from the columns); the others field by field.
-    std::vector<const TBRecord*> records(count);
+    // from the columns); the others field by field. Each digest is taken on in its own word.
     std::vector<const TBValueStore*> stores(count);
     std::vector<uint32> rows(count);
-    std::vector<TBRowHash> hashes(count);
+    std::vector<uint64> digests(count);
     for (size_t p = 0; p < count; ++p) {
         // SnapshotColumnsFit made sure of the type.
         const auto* plain = static_cast<const TBRecord*>(first[p]);
-        records[p] = plain;
         bool all = plain->GetStore() && plain->GetStore()->CountColumns() >= fields;
         for (int32 c = 0; all && c < fields; ++c) all = !plain->GetFieldObject(c);
         stores[p] = all ? plain->GetStore() : nullptr;
         rows[p] = plain->GetRow();
-        SnapshotDigestBegin(hashes[p], fields, stores[p]);
+        TBRowHash hash;
+        SnapshotDigestBegin(hash, fields, stores[p]);
+        digests[p] = hash.State();
     }
     for (int32 c = 0; c < fields; ++c) {
         for (size_t p = 0; p < count; ++p) {
+            TBRowHash hash = TBRowHash::Resume(digests[p]);
             if (const TBValueStore* store = stores[p]) {
-                SnapshotDigestCell(hashes[p], *store, rows[p], c);
-                continue;
+                SnapshotDigestCell(hash, *store, rows[p], c);
+            } else {
+                const auto* plain = static_cast<const TBRecord*>(first[p]);
+                if (const TBField* object = SnapshotColumnObject(plain, c))
+                    hash.AddUnits(std::u16string_view(object->TBField::GetContent().Units()), object->GetFlags());
+                else
+                    hash.AddText(plain->StoredContentOf(c), plain->FlagsOf(c));
             }
-            const TBRecord* plain = records[p];
-            if (const TBField* object = SnapshotColumnObject(plain, c))
-                hashes[p].AddUnits(std::u16string_view(object->TBField::GetContent().Units()), object->GetFlags());
-            else
-                hashes[p].AddText(plain->StoredContentOf(c), plain->FlagsOf(c));
+            digests[p] = hash.State();
         }
     }
-    std::vector<uint64> digests(count);
-    for (size_t p = 0; p < count; ++p) digests[p] = hashes[p].Value();
+    for (uint64& digest : digests) digest = TBRowHash::Resume(digest).Value();
     return digests;
 }
 
@@ -207,14 +208,23 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     std::vector<uint32> rows;
     if (cells)
         for (ITBRecord* record : records()) rows.push_back(static_cast<const TBRecord*>(record)->GetRow());
-    std::vector<TBRowHash> hashes(store && digests ? rows.size() : 0);
-    for (TBRowHash& hash : hashes) SnapshotDigestBegin(hash, fields, store);
+    // The digests are taken on in `digests`, a word each.
+    if (store && digests) {
+        TBRowHash begun;
+        SnapshotDigestBegin(begun, fields, store);
+        digests->assign(rows.size(), begun.State());
+    }
     for (int32 c = 0; c < fields; ++c) {
         uint64 bytes = 0;
         if (store) {
             for (uint32 row : rows) writer.Byte(store->GetFlags(row, c));
             for (uint32 row : rows) bytes += writer.ArenaText(store->GetContent(row, c));
-            for (size_t p = 0; p < hashes.size(); ++p) SnapshotDigestCell(hashes[p], *store, rows[p], c);
+            if (digests)
+                for (size_t p = 0; p < rows.size(); ++p) {
+                    TBRowHash hash = TBRowHash::Resume((*digests)[p]);
+                    SnapshotDigestCell(hash, *store, rows[p], c);
+                    (*digests)[p] = hash.State();
+                }
         } else {
             for (ITBRecord* record : records()) {
                 const auto* plain = static_cast<const TBRecord*>(record);
@@ -237,8 +247,7 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
         *digests = SnapshotRowDigests(first, last, fields);
         return;
     }
-    digests->resize(hashes.size());
-    for (size_t p = 0; p < hashes.size(); ++p) (*digests)[p] = hashes[p].Value();
+    for (uint64& digest : *digests) digest = TBRowHash::Resume(digest).Value();
 }
 
 // Whether `record` needs the larger version: a data field, or a content over 65,535 characters.

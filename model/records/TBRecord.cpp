@@ -1725,19 +1725,20 @@ std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, IT
     const int32 columns = (*first)->GetNumberOfFields();
     // Records whose fields are all cells are read a field of every record after the other, as
     // the columns lie in their stores; the others entry by entry.
-    // Their stores and rows are taken once: the records lie apart from the columns.
-    std::vector<const TBRecord*> records(count);
+    // Their stores and rows are taken once (the records lie apart from the columns), and each
+    // digest is taken on in its own word.
     std::vector<const TBValueStore*> stores(count);
     std::vector<uint32> rows(count);
-    std::vector<TBRowHash> hashes(count);
+    std::vector<uint64> digests(count);
     for (size_t p = 0; p < count; ++p) {
         const TBRecord* record = PlainOf(first[p]);
-        records[p] = record;
         const bool cells = record->fStore && record->fFields.Length() == 0 && record->fStore->CountColumns() >= columns;
         stores[p] = cells ? record->fStore : nullptr;
         rows[p] = record->fRow;
-        hashes[p].Add(static_cast<uint64>(columns) | (cells ? uint64{1} << 40 : 0));
-        if (cells) hashes[p].Add(record->fStore->Serial());
+        TBRowHash hash;
+        hash.Add(static_cast<uint64>(columns) | (cells ? uint64{1} << 40 : 0));
+        if (cells) hash.Add(record->fStore->Serial());
+        digests[p] = hash.State();
     }
     // What decides a cell's entry (FormattedColumnEntryOf): its flags, formatted state, number
     // and content (named by store and reference, TBValueStore.h), and a text of its own.
@@ -1745,7 +1746,7 @@ std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, IT
     FormattedColumnEntry entry;
     for (int32 c = 0; c < columns; ++c) {
         for (size_t p = 0; p < count; ++p) {
-            TBRowHash& hash = hashes[p];
+            TBRowHash hash = TBRowHash::Resume(digests[p]);
             if (const TBValueStore* store = stores[p]) {
                 const uint32 row = rows[p];
                 const ITBField::Flags flags = store->GetFlags(row, c);
@@ -1755,9 +1756,10 @@ std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, IT
                          flags);
                 if ((flags & kShownBits) == ITBField::kFormattedValid && state == TBValueStore::kFormattedAside)
                     hash.AddText(store->GetFormattedText(row, c));
+                digests[p] = hash.State();
                 continue;
             }
-            const TBRecord& record = *records[p];
+            const TBRecord& record = *PlainOf(first[p]);
             FormattedColumnEntryOf(record, c, entry);
             hash.Add(std::bit_cast<uint64>(entry.fReal));
             const uint64 tag = static_cast<uint64>(entry.fState) | static_cast<uint64>(entry.fFlags) << 8;
@@ -1767,10 +1769,10 @@ std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, IT
                 hash.AddUnits(std::u16string_view(entry.fObjectShown->Units()), tag);
             else
                 hash.AddText(entry.fShown, tag);
+            digests[p] = hash.State();
         }
     }
-    std::vector<uint64> digests(count);
-    for (size_t p = 0; p < count; ++p) digests[p] = hashes[p].Value();
+    for (uint64& digest : digests) digest = TBRowHash::Resume(digest).Value();
     return digests;
 }
 

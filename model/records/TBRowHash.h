@@ -18,6 +18,10 @@
 class TBRowHash {
 public:
     TBRowHash() : fAccumulator(Seed()) {}
+    // A digest taken on from where State() left it, so that the digests of many rows taken a
+    // field at a time need one word each.
+    static TBRowHash Resume(uint64 state) { return TBRowHash(state, 0); }
+    uint64 State() const { return fAccumulator; }
 
     void Add(uint64 value) { fAccumulator = Round(fAccumulator, value); }
     // Bytes with their count and `tag` (up to 32 bits), eight at a time.
@@ -60,6 +64,7 @@ public:
     }
 
 private:
+    TBRowHash(uint64 state, int) : fAccumulator(state) {}
     static uint64 Round(uint64 accumulator, uint64 input)
     {
         accumulator += input * 0xC2B2AE3D27D4EB4FULL;
