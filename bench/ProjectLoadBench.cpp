@@ -5,7 +5,8 @@
 //
 // - FirstLoad: opening by name without Snapshot.dat and SnapshotFormatting.dat, so the
 //   records are read from the file, formatted and saved (the save is inside the load);
-// - Save: writing the loaded records again, the part of FirstLoad that is the save;
+// - Save: writing the loaded records again whole (the files removed first: a save of records
+//   the files already hold appends next to nothing), the part of FirstLoad that is the save;
 // - Reopen: opening by name from the snapshot, the data source not read;
 // - CreateProject: making a new data source over the file, which reads its header line
 //   ("MB added" is the peak above what the process held before).
@@ -238,6 +239,9 @@ void BM_Save(benchmark::State& state)
     PMString error;
     double cpu = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        catalogue.ForgetSnapshot();
+        state.ResumeTiming();
         const double start = ProcessCPUSeconds();
         const int32 saved = opened->Save(0x01 | 0x100, error, kFalse);
         cpu += ProcessCPUSeconds() - start;

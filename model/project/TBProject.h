@@ -12,6 +12,7 @@
 #include "TBLocalUpdateIndex.h"
 #include "TBRecordKeyIndex.h"
 #include "TBRefCountedList.h"
+#include "TBStoredChanges.h"
 #include "TBTabularDataCacheMap.h"
 #include "base/GlobalTime.h"
 #include "base/K2Vector.h"
@@ -670,10 +671,18 @@ public:
     static bool16 ShouldCacheFormattedData();
     void _WriteFormattedContent();
     int16 _WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path);
+    // The records' changes since the cache file was written whole, appended to it; false (the
+    // file as it was) when the file or the records cannot take an append.
+    bool _AppendFormattedChanges(const IDFile& file);
+    // The blocks that follow the cache's entries, as written.
+    std::vector<uint8> _FormattedContentTail();
     // True when the whole form fits the records (version, synchronise count, record count,
     // every field, nothing left over); the records change only then.
     bool16 _ReadFormattedContent();
     bool16 _ReadFormattedContent_Stream(ITBProject* project, IPMStream* stream);
+    // The column form with changes after its version and the whole write's synchronise count;
+    // `start` is the stream position of the cache's first byte.
+    bool16 _ReadFormattedChanges(ITBProject* project, IPMStream* stream, int64 start, int32 wholeCount);
     void RecreateFormattedContentForErroneousFields();
     // RecreateFormattedContent(1) leaving out the stored cells whose formatting is current.
     void RecreateFormattedContentKeepingCurrentCells();
@@ -716,6 +725,14 @@ private:
     // fields); throws `failed()` for a file that ends early or is laid out otherwise.
     void _ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* store, int32 count, int32 fieldCount,
                               TBRefCountedList<ITBRecord>& read, const std::function<TBError()>& failed);
+    // The change blocks of the column form with changes (TBStoredChanges.h) after its rows, up
+    // to its commit field; `start` is the stream position of the snapshot's first byte. `read`
+    // becomes the records of the last block, the counters its own.
+    void _ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* store, int32 fieldCount, int64 start,
+                              TBRefCountedList<ITBRecord>& read, const std::function<TBError()>& failed);
+    // The records' changes since the snapshot file was written whole, appended to it; false
+    // (the file as it was) when the file or the records cannot take an append.
+    bool _AppendSnapshotChanges(const IDFile& file);
     void _DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted,
                         eSynchronizeType type, int16 flag);
     // The synchronisation of a combined project: its sources are gathered (each synchronised
@@ -787,6 +804,21 @@ private:
     // Formatted-content caches written whole, so that a load from the source whose
     // synchronisation saved one does not write the same cache again.
     uint32 fFormattedContentWrites = 0;
+    // What the snapshot file holds, for a save that appends only the changes; the commit
+    // field of the last whole write in the column form (offsets from the snapshot's start).
+    TBStoredChanges fSnapshotChanges;
+    // The same for the formatted-content cache, with the digest of the blocks that follow its
+    // entries (tabular data, external sources): an append is made only while they are the same.
+    TBStoredChanges fCacheChanges;
+    bool fCacheWrittenInColumns = false;
+    int64 fCacheCommitAt = 0;
+    int64 fCacheCommitted = 0;
+    uint64 fCacheWrittenTail = 0;
+    uint64 fCacheTail = 0;
+    bool fSnapshotWrittenInColumns = false;
+    int64 fSnapshotCommitAt = 0;
+    int64 fSnapshotCommitted = 0;
+    std::vector<uint64> fSnapshotWrittenDigests;  // of the records written, in order
     // Emptied by a full build of the formatted content, filled by the builds that follow.
     K2Vector<PMString> fExternalDataSourcesUsed;
     K2Vector<PMString> fUpdatedFieldsQueue;

@@ -11,12 +11,16 @@
 #include "ITBRecordList.h"
 #include "TBError.h"
 #include "TBRecord.h"
+#include "TBRowHash.h"
+#include "TBStoredChangeBlocks.h"
 #include "TBStreamBlocks.h"
 
 #include "base/FileReplacer.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
 #include "base/FileStream.h"
+#include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
@@ -30,10 +34,29 @@ namespace {
 constexpr int32 kFormattingCacheVersion = 11;
 // The column form (TBRecord::WriteFormattedColumns), for plain records of the same fields.
 constexpr int32 kFormattingCacheColumnVersion = 12;
+// The column form with changes, written wherever the column form would be: the column form's
+// bytes, then, at a multiple of eight bytes from the start, the commit field (an int64: the
+// cache's length that counts), then the change blocks appended since up to that length
+// (TBStoredChanges.h). Each block holds the synchronise count, the record count, the runs
+// that make the list of the entries before it and its own, and its entries in the column form.
+// The blocks after the entries (tabular data, external sources) are the whole write's.
+constexpr int32 kFormattingCacheChangesVersion = 13;
 
 bool StreamIsGood(IPMStream* stream)
 {
     return stream->GetStreamState() == IPMStream::kStreamStateGood;
+}
+
+// The blocks after the entries, read aside: the persisted tabular data and the names of the
+// external data sources used.
+bool ReadFormattedContentTail(IPMStream* stream, TBTabularDataCacheMap& persisted, K2Vector<PMString>& names)
+{
+    if (!persisted.Read(stream)) return false;
+    int32 blockVersion = 0;
+    int32 externalCount = 0;
+    stream->XferInt32(blockVersion);
+    stream->XferInt32(externalCount);
+    return TBProject::ReadExternalDataSourceNames(stream, externalCount, names) && StreamIsGood(stream);
 }
 
 }  // namespace
@@ -68,11 +91,60 @@ void TBProject::_WriteFormattedContent()
     std::filesystem::create_directories(file.GetPath().parent_path(), ignored);
     // The old cache stays whole until the new one is complete; a cache that cannot be
     // written costs only the time of rebuilding it at the next load.
+    if (_AppendFormattedChanges(file)) {
+        ++fFormattedContentWrites;
+        return;
+    }
+    fCacheChanges.Forget();
     FileReplacer replacer(file);
     IPMStream* stream = replacer.GetStream();
     if (!stream) return;
     _WriteFormattedContent_ToStream(stream, &path);
-    if (StreamIsGood(stream) && replacer.Commit() == kSuccess) ++fFormattedContentWrites;
+    if (!StreamIsGood(stream) || replacer.Commit() != kSuccess) return;
+    ++fFormattedContentWrites;
+    // Written whole in the column form, the file takes the changes of the next saves.
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!fCacheWrittenInColumns || !records) return;
+    fCacheTail = fCacheWrittenTail;
+    fCacheChanges.Written(file.GetPath(), fCacheCommitAt, fCacheCommitted,
+                          TBRecord::FormattedColumnDigests(records->begin(), records->end()));
+}
+
+std::vector<uint8> TBProject::_FormattedContentTail()
+{
+    InterfacePtr<MemoryStream> tail(StreamUtil::CreateMemoryStreamWrite());
+    if (!tail) throw TBError(__FILE__, __LINE__);
+    ReadWritePersistedTabularData(tail.get());
+    ReadWriteExternalDataSourcesUsed(tail.get());
+    return tail->GetBytes();
+}
+
+bool TBProject::_AppendFormattedChanges(const IDFile& file)
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records || !TBRecord::FormattedEntries::ColumnsFit(records->begin(), records->end())) return false;
+    const std::vector<uint8> tail = _FormattedContentTail();
+    TBRowHash tailHash;
+    tailHash.AddBytes(tail.data(), tail.size());
+    if (tailHash.Value() != fCacheTail) return false;
+    std::vector<uint64> digests = TBRecord::FormattedColumnDigests(records->begin(), records->end());
+    std::vector<TBStoredChanges::Run> runs;
+    std::vector<int32> fresh;
+    if (!fCacheChanges.Plan(file.GetPath(), digests, runs, fresh)) return false;
+    InterfacePtr<MemoryStream> block(StreamUtil::CreateMemoryStreamWrite());
+    if (!block) return false;
+    {
+        TBStreamBlockWriter writer(block.get());
+        writer.Int32(static_cast<int32>(fSynchroniseCount));
+        writer.Int32(records->Length());
+        TBStoredChangeBlocks::Write(writer, runs, fresh.size());
+        std::vector<ITBRecord*> written;
+        written.reserve(fresh.size());
+        for (int32 at : fresh) written.push_back(records->GetAt(at));
+        TBRecord::WriteFormattedColumns(written.data(), written.data() + written.size(), writer);
+    }
+    if (!StreamIsGood(block.get())) return false;
+    return fCacheChanges.Append(file.GetPath(), block->GetBytes(), std::move(digests), fresh.size());
 }
 
 int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path)
@@ -80,8 +152,10 @@ int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMStri
     const PMString where = path ? *path : PMString();
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) throw TBError(kTBErrorWritingStorageErr, fName, where);
+    fCacheWrittenInColumns = false;
+    const int64 start = stream->GetPosition();
     const bool columns = TBRecord::FormattedEntries::ColumnsFit(records->begin(), records->end());
-    int32 version = columns ? kFormattingCacheColumnVersion : kFormattingCacheVersion;
+    int32 version = columns ? kFormattingCacheChangesVersion : kFormattingCacheVersion;
     int32 synchroniseCount = static_cast<int32>(fSynchroniseCount);
     stream->XferInt32(version);
     stream->XferInt32(synchroniseCount);
@@ -95,8 +169,19 @@ int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMStri
         else
             for (ITBRecord* record : *records) TBRecord::Write_V5(record, writer, stream);
     }
-    ReadWritePersistedTabularData(stream);
-    ReadWriteExternalDataSourcesUsed(stream);
+    if (!columns) {
+        ReadWritePersistedTabularData(stream);
+        ReadWriteExternalDataSourcesUsed(stream);
+        return 0;
+    }
+    std::vector<uint8> tail = _FormattedContentTail();
+    if (!tail.empty()) stream->XferBytes(tail.data(), static_cast<int32>(tail.size()));
+    TBRowHash tailHash;
+    tailHash.AddBytes(tail.data(), tail.size());
+    fCacheWrittenTail = tailHash.Value();
+    fCacheCommitAt = TBStoredChangeBlocks::WriteCommit(stream, start);
+    fCacheCommitted = fCacheCommitAt + 8;
+    fCacheWrittenInColumns = StreamIsGood(stream);
     return 0;
 }
 
@@ -115,12 +200,15 @@ bool16 TBProject::_ReadFormattedContent()
 
 bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* stream)
 {
+    const int64 start = stream->GetPosition();
     int32 version = 0;
     int32 synchroniseCount = 0;
     stream->XferInt32(version);
-    if (!StreamIsGood(stream) || (version != kFormattingCacheVersion && version != kFormattingCacheColumnVersion))
+    if (!StreamIsGood(stream) || (version != kFormattingCacheVersion && version != kFormattingCacheColumnVersion &&
+                                  version != kFormattingCacheChangesVersion))
         return kFalse;
     stream->XferInt32(synchroniseCount);
+    if (version == kFormattingCacheChangesVersion) return _ReadFormattedChanges(project, stream, start, synchroniseCount);
     if (!StreamIsGood(stream) || static_cast<uint32>(synchroniseCount) != fSynchroniseCount) return kFalse;
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     if (!records) return kFalse;
@@ -160,13 +248,8 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
     }
     // The two blocks are read aside and taken only with the whole form.
     TBTabularDataCacheMap persisted;
-    if (!persisted.Read(stream)) return kFalse;
-    int32 blockVersion = 0;
-    int32 externalCount = 0;
-    stream->XferInt32(blockVersion);
-    stream->XferInt32(externalCount);
     K2Vector<PMString> externalNames;
-    if (!ReadExternalDataSourceNames(stream, externalCount, externalNames)) return kFalse;
+    if (!ReadFormattedContentTail(stream, persisted, externalNames)) return kFalse;
     const int64 end = stream->GetPosition();
     if (!StreamIsGood(stream) || stream->Seek(0, IPMStream::kSeekFromEnd) != end) return kFalse;
     auto* target = dynamic_cast<TBProject*>(project);
@@ -206,6 +289,60 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
             field->SetFormattedFlags(static_cast<ITBField::Flags>((flag & ~kKindBits) | own | data));
         }
     }
+    target->fPersistedTabularData.Swap(persisted);
+    target->fExternalDataSourcesUsed = externalNames;
+    return kTrue;
+}
+
+bool16 TBProject::_ReadFormattedChanges(ITBProject* project, IPMStream* stream, int64 start, int32 wholeCount)
+{
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    auto* target = dynamic_cast<TBProject*>(project);
+    if (!records || !target) return kFalse;
+    int32 stored = 0;
+    stream->XferInt32(stored);
+    if (!StreamIsGood(stream) || stored < 0) return kFalse;
+    // Every table's entries are read aside for the records as they are now; each record then
+    // takes the one the last block names for its place. Until the whole form is read, the
+    // records keep what they had.
+    TBRecord::FormattedEntries read;
+    if (!read.BindColumns(records->begin(), records->end())) return kFalse;
+    {
+        TBStreamBlockReader reader(stream);
+        if (!read.ReadColumnEntries(reader, static_cast<size_t>(stored))) return kFalse;
+    }
+    std::vector<uint32> entries(static_cast<size_t>(stored));
+    for (size_t p = 0; p < entries.size(); ++p) entries[p] = static_cast<uint32>(p);
+    TBTabularDataCacheMap persisted;
+    K2Vector<PMString> externalNames;
+    if (!ReadFormattedContentTail(stream, persisted, externalNames)) return kFalse;
+    // The whole write's, unless a block follows it.
+    auto synchroniseCount = static_cast<uint32>(wholeCount);
+    {
+        TBStreamBlockReader reader(stream);
+        int64 end = 0;
+        if (!TBStoredChangeBlocks::ReadCommit(reader, start, end)) return kFalse;
+        while (reader.Position() < end) {
+            synchroniseCount = static_cast<uint32>(reader.Int32());
+            const int32 count = reader.Int32();
+            std::vector<TBStoredChanges::Run> runs;
+            int32 freshCount = 0;
+            if (!TBStoredChangeBlocks::Read(reader, count, entries.size(), runs, freshCount)) return kFalse;
+            const auto firstFresh = static_cast<uint32>(read.CountEntries());
+            if (!read.ReadColumnEntries(reader, static_cast<size_t>(freshCount))) return kFalse;
+            std::vector<uint32> now;
+            now.reserve(static_cast<size_t>(count));
+            TBStoredChangeBlocks::ForEachRow(
+                runs, [&](bool before, uint32 at) { now.push_back(before ? entries[at] : firstFresh + at); });
+            if (reader.Position() > end) return kFalse;
+            entries.swap(now);
+        }
+        if (!reader.Good() || reader.Position() != end) return kFalse;
+    }
+    if (synchroniseCount != fSynchroniseCount || entries.size() != static_cast<size_t>(records->Length()))
+        return kFalse;
+    read.Select(entries);
+    read.Apply();
     target->fPersistedTabularData.Swap(persisted);
     target->fExternalDataSourcesUsed = externalNames;
     return kTrue;

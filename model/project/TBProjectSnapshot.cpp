@@ -13,8 +13,10 @@
 #include "TBID.h"
 #include "TBProxyRecord.h"
 #include "TBRecord.h"
+#include "TBStoredChangeBlocks.h"
 #include "TBStreamBlocks.h"
 #include "TBRefCountedPtr.h"
+#include "TBRowHash.h"
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
 #include "TBValueStore.h"
@@ -24,17 +26,20 @@
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
 #include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <new>
+#include <ranges>
 #include <typeinfo>
 #include <vector>
 
@@ -85,6 +90,13 @@ void ForgetFormattedContentOfSnapshotRecord(TBRecord* record)
 // keeps what the smallest version keeps (flags and raw content); it is written where that
 // version would be and every record is a plain one of the same fields.
 constexpr int32 kColumnSnapshotVersion = 7;
+// The column form with changes: the column form's bytes, then, at a multiple of eight bytes
+// from the start, the commit field (an int64: the snapshot's length that counts), then the
+// change blocks appended since, up to that length (TBStoredChanges.h). Each block holds the
+// counters, the record count, the runs that make the list of the rows before it and its own
+// rows, those rows in the column form, and every record's header. Written wherever the
+// column form would be.
+constexpr int32 kChangesSnapshotVersion = 8;
 // The flag bits the column form reads back: the formatted state is built again, and a data
 // field is never written this way.
 constexpr ITBField::Flags kSnapshotColumnFlagsDropped =
@@ -123,32 +135,103 @@ bool SnapshotColumnsFit(ITBRecordList* records, int32& fields)
     return true;
 }
 
-void WriteSnapshotColumns(ITBRecordList* records, int32 fields, IPMStream* stream)
+// The digest of a record's fields for the column form (TBRowHash.h), begun for a record whose
+// fields are all cells of `store` (nil for any other), then taken a field at a time. A cell's
+// text is named by its store and reference (TBValueStore.h): two cells share a digest only
+// when they hold the very same texts.
+void SnapshotDigestBegin(TBRowHash& hash, int32 fields, const TBValueStore* store)
+{
+    hash.Add(static_cast<uint64>(fields) | (store ? uint64{1} << 40 : 0));
+    if (store) hash.Add(store->Serial());
+}
+void SnapshotDigestCell(TBRowHash& hash, const TBValueStore& store, uint32 row, int32 column)
+{
+    hash.Add(static_cast<uint64>(store.GetContentRef(row, column)) << 8 | store.GetFlags(row, column));
+}
+
+// The digest of what the column form keeps of each record's fields (TBRowHash.h): the flag
+// byte and the content of every field, as WriteSnapshotColumns writes them.
+std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const* last, int32 fields)
+{
+    const auto count = static_cast<size_t>(last - first);
+    // Records whose fields are all cells are read a field of every record after the other, as
+    // the columns lie in their stores, their stores and rows taken once (the records lie apart
+    // from the columns); the others field by field. Each digest is taken on in its own word.
+    std::vector<const TBValueStore*> stores(count);
+    std::vector<uint32> rows(count);
+    std::vector<uint64> digests(count);
+    for (size_t p = 0; p < count; ++p) {
+        // SnapshotColumnsFit made sure of the type.
+        const auto* plain = static_cast<const TBRecord*>(first[p]);
+        bool all = plain->GetStore() && plain->GetStore()->CountColumns() >= fields;
+        for (int32 c = 0; all && c < fields; ++c) all = !plain->GetFieldObject(c);
+        stores[p] = all ? plain->GetStore() : nullptr;
+        rows[p] = plain->GetRow();
+        TBRowHash hash;
+        SnapshotDigestBegin(hash, fields, stores[p]);
+        digests[p] = hash.State();
+    }
+    for (int32 c = 0; c < fields; ++c) {
+        for (size_t p = 0; p < count; ++p) {
+            TBRowHash hash = TBRowHash::Resume(digests[p]);
+            if (const TBValueStore* store = stores[p]) {
+                SnapshotDigestCell(hash, *store, rows[p], c);
+            } else {
+                const auto* plain = static_cast<const TBRecord*>(first[p]);
+                if (const TBField* object = SnapshotColumnObject(plain, c))
+                    hash.AddUnits(std::u16string_view(object->TBField::GetContent().Units()), object->GetFlags());
+                else
+                    hash.AddText(plain->StoredContentOf(c), plain->FlagsOf(c));
+            }
+            digests[p] = hash.State();
+        }
+    }
+    for (uint64& digest : digests) digest = TBRowHash::Resume(digest).Value();
+    return digests;
+}
+
+// The records from `first` to `last` in the column form; `digests`, when given, receives each
+// record's digest (SnapshotRowDigests) where the writing can take it along.
+void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32 fields, IPMStream* stream,
+                          std::vector<uint64>* digests = nullptr)
 {
     TBStreamBlockWriter writer(stream);
     writer.Int32(fields);
-    for (ITBRecord* record : *records) writer.Int32(record->GetSynchroniseStatus());
-    for (ITBRecord* record : *records) writer.Int16(record->GetProductStateFlags());
-    for (ITBRecord* record : *records) writer.Int32(static_cast<int32>(record->GetTimeStamp()));
-    for (ITBRecord* record : *records) writer.Int32(record->GetIndex());
+    const auto records = [&] { return std::ranges::subrange(first, last); };
+    for (ITBRecord* record : records()) writer.Int32(record->GetSynchroniseStatus());
+    for (ITBRecord* record : records()) writer.Int16(record->GetProductStateFlags());
+    for (ITBRecord* record : records()) writer.Int32(static_cast<int32>(record->GetTimeStamp()));
+    for (ITBRecord* record : records()) writer.Int32(record->GetIndex());
     // Rows of one store without objects are read from its columns alone.
-    const bool cells = records->Length() > 0 && TBRecord::FormattedEntries::Fits(records->begin(), records->end());
-    const TBValueStore* store = cells ? static_cast<const TBRecord*>(records->GetAt(0))->GetStore() : nullptr;
+    const bool cells = first != last && TBRecord::FormattedEntries::Fits(first, last);
+    const TBValueStore* store = cells ? static_cast<const TBRecord*>(*first)->GetStore() : nullptr;
     std::vector<uint32> rows;
     if (cells)
-        for (ITBRecord* record : *records) rows.push_back(static_cast<const TBRecord*>(record)->GetRow());
+        for (ITBRecord* record : records()) rows.push_back(static_cast<const TBRecord*>(record)->GetRow());
+    // The digests are taken on in `digests`, a word each.
+    if (store && digests) {
+        TBRowHash begun;
+        SnapshotDigestBegin(begun, fields, store);
+        digests->assign(rows.size(), begun.State());
+    }
     for (int32 c = 0; c < fields; ++c) {
         uint64 bytes = 0;
         if (store) {
             for (uint32 row : rows) writer.Byte(store->GetFlags(row, c));
             for (uint32 row : rows) bytes += writer.ArenaText(store->GetContent(row, c));
+            if (digests)
+                for (size_t p = 0; p < rows.size(); ++p) {
+                    TBRowHash hash = TBRowHash::Resume((*digests)[p]);
+                    SnapshotDigestCell(hash, *store, rows[p], c);
+                    (*digests)[p] = hash.State();
+                }
         } else {
-            for (ITBRecord* record : *records) {
+            for (ITBRecord* record : records()) {
                 const auto* plain = static_cast<const TBRecord*>(record);
                 const TBField* object = SnapshotColumnObject(plain, c);
                 writer.Byte(object ? object->GetFlags() : plain->FlagsOf(c));
             }
-            for (ITBRecord* record : *records) {
+            for (ITBRecord* record : records()) {
                 const auto* plain = static_cast<const TBRecord*>(record);
                 if (const TBField* object = SnapshotColumnObject(plain, c))
                     bytes += writer.ArenaText(std::u16string_view(object->TBField::GetContent().Units()));
@@ -159,6 +242,32 @@ void WriteSnapshotColumns(ITBRecordList* records, int32 fields, IPMStream* strea
         // The bytes the column's texts took: a reader checks that they ended there.
         writer.Int64(static_cast<int64>(bytes));
     }
+    if (!digests) return;
+    if (!store) {
+        *digests = SnapshotRowDigests(first, last, fields);
+        return;
+    }
+    for (uint64& digest : *digests) digest = TBRowHash::Resume(digest).Value();
+}
+
+// Whether `record` needs the larger version: a data field, or a content over 65,535 characters.
+bool SnapshotRecordNeedsLargerVersion(const ITBRecord* record)
+{
+    if (!record) return false;
+    const auto* plain = dynamic_cast<const TBRecord*>(record);
+    const int32 count = record->GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
+        if (plain && plain->GetFieldObject(i) == nullptr) {
+            // A cell: its flags say whether it holds a table, its text where it lies how long it is.
+            if ((plain->FlagsOf(i) & ITBField::kDataField) ||
+                plain->StoredContentOf(i).Length() > static_cast<uint32>(kLongestShortContent))
+                return true;
+            continue;
+        }
+        if (TBRecord::IsDataFieldIn(record, i) || TBRecord::ContentLengthAt(record, i) > kLongestShortContent)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -168,25 +277,8 @@ bool16 TBProject::NeedSnapshot_V3() const
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) return kFalse;
     if (!fLocalUpdates.empty()) return kTrue;
-    for (ITBRecord* record : *records) {
-        if (!record) continue;
-        const auto* plain = dynamic_cast<const TBRecord*>(record);
-        const int32 count = record->GetNumberOfFields();
-        for (int32 i = 0; i < count; ++i) {
-            if (plain && plain->GetFieldObject(i) == nullptr) {
-                // A cell: its flags say whether it holds a table, its text where it lies how long it is.
-                if ((plain->FlagsOf(i) & ITBField::kDataField) ||
-                    plain->StoredContentOf(i).Length() > static_cast<uint32>(kLongestShortContent))
-                    return kTrue;
-                continue;
-            }
-            if (TBRecord::IsDataFieldIn(record, i) || TBRecord::ContentLengthAt(record, i) > kLongestShortContent)
-                return kTrue;
-        }
-    }
-    return kFalse;
+    return std::any_of(records->begin(), records->end(), SnapshotRecordNeedsLargerVersion) ? kTrue : kFalse;
 }
-
 int16 TBProject::ReadWriteLocalChanges(IPMStream* stream)
 {
     int32 version = 2;
@@ -229,6 +321,8 @@ int16 TBProject::ReadWriteLocalChanges(IPMStream* stream)
 
 int16 TBProject::_WriteSnapshot_Internal(IPMStream* stream)
 {
+    fSnapshotWrittenInColumns = false;
+    const int64 start = stream->GetPosition();
     uchar mark = kByteOrderMark;
     stream->XferByte(mark);
     if (!SnapshotStreamIsGood(stream)) return 0;
@@ -236,16 +330,19 @@ int16 TBProject::_WriteSnapshot_Internal(IPMStream* stream)
     if (!records) return 0;
     int32 version = NeedSnapshot_V3() ? 6 : 2;
     int32 fields = 0;
-    if (version == 2 && SnapshotColumnsFit(records, fields)) version = kColumnSnapshotVersion;
+    if (version == 2 && SnapshotColumnsFit(records, fields)) version = kChangesSnapshotVersion;
     stream->XferInt32(version);
     ReadWriteSnapshotInfo(stream, kTBProjectImpl);
     if (!SnapshotStreamIsGood(stream)) return 0;
     int32 count = records->Length();
     stream->XferInt32(count);
     ITBRecord::DataFieldPositions dataFields;
-    if (version == kColumnSnapshotVersion) {
-        WriteSnapshotColumns(records, fields, stream);
-        return SnapshotStreamIsGood(stream) ? 1 : 0;
+    if (version == kChangesSnapshotVersion) {
+        WriteSnapshotColumns(records->begin(), records->end(), fields, stream, &fSnapshotWrittenDigests);
+        fSnapshotCommitAt = TBStoredChangeBlocks::WriteCommit(stream, start);
+        fSnapshotCommitted = fSnapshotCommitAt + 8;
+        fSnapshotWrittenInColumns = SnapshotStreamIsGood(stream);
+        return fSnapshotWrittenInColumns ? 1 : 0;
     }
     if (version >= 3) {
         TBStreamBlockWriter writer(stream);
@@ -280,7 +377,46 @@ void TBProject::_WriteSnapshot()
     IDFile file;
     PMString path;
     manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, &path, &file);
+    if (_AppendSnapshotChanges(file)) return;
     _WriteSnapshotTo(file, path);
+}
+
+bool TBProject::_AppendSnapshotChanges(const IDFile& file)
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    int32 fields = 0;
+    if (!records || IsCombined() || !fLocalUpdates.empty() || !SnapshotColumnsFit(records, fields)) return false;
+    std::vector<uint64> digests = SnapshotRowDigests(records->begin(), records->end(), fields);
+    std::vector<TBStoredChanges::Run> runs;
+    std::vector<int32> fresh;
+    if (!fSnapshotChanges.Plan(file.GetPath(), digests, runs, fresh)) return false;
+    // The rows the file holds needed no larger version when it was written whole: only the
+    // rows written anew can need one now.
+    for (int32 at : fresh)
+        if (SnapshotRecordNeedsLargerVersion(records->GetAt(at))) return false;
+
+    InterfacePtr<MemoryStream> block(StreamUtil::CreateMemoryStreamWrite());
+    if (!block) return false;
+    ReadWriteSnapshotInfo(block.get(), kTBProjectImpl);
+    {
+        TBStreamBlockWriter writer(block.get());
+        writer.Int32(records->Length());
+        TBStoredChangeBlocks::Write(writer, runs, fresh.size());
+    }
+    std::vector<ITBRecord*> written;
+    written.reserve(fresh.size());
+    for (int32 at : fresh) written.push_back(records->GetAt(at));
+    WriteSnapshotColumns(written.data(), written.data() + written.size(), fields, block.get());
+    {
+        // Every record's header: a synchronisation renews most of them.
+        TBStreamBlockWriter writer(block.get());
+        for (ITBRecord* record : *records) writer.Int32(record->GetSynchroniseStatus());
+        for (ITBRecord* record : *records) writer.Int16(record->GetProductStateFlags());
+        for (ITBRecord* record : *records) writer.Int32(static_cast<int32>(record->GetTimeStamp()));
+        for (ITBRecord* record : *records) writer.Int32(record->GetIndex());
+    }
+    if (!SnapshotStreamIsGood(block.get())) return false;
+    return fSnapshotChanges.Append(file.GetPath(), block->GetBytes(), std::move(digests), fresh.size());
 }
 
 void TBProject::_WriteSnapshotTo(const IDFile& file, const PMString& path)
@@ -292,9 +428,17 @@ void TBProject::_WriteSnapshotTo(const IDFile& file, const PMString& path)
     // The old snapshot stays whole until the new one is complete.
     FileReplacer replacer(file);
     IPMStream* stream = replacer.GetStream();
+    fSnapshotChanges.Forget();
+    fSnapshotWrittenInColumns = false;
+    fSnapshotWrittenDigests = {};
     const bool written =
         stream && (IsCombined() ? _WriteSnapshot_Internal_Multi(stream) : _WriteSnapshot_Internal(stream)) == 1;
     if (!written || replacer.Commit() != kSuccess) throw TBError(kTBErrorWritingStorageErr, fName, path);
+    // Written whole in the column form, the file takes the changes of the next saves.
+    if (fSnapshotWrittenInColumns)
+        fSnapshotChanges.Written(file.GetPath(), fSnapshotCommitAt, fSnapshotCommitted,
+                                 std::move(fSnapshotWrittenDigests));
+    fSnapshotWrittenDigests = {};
 }
 
 std::vector<uint8> TBProject::_ReadWholeFile(const IDFile& file, const PMString& path) const
@@ -364,6 +508,7 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
                                      bool16 endsTheStream)
 {
     const auto failed = [&] { return TBError(kTBErrorReadingStorageErr, fName, path); };
+    const int64 start = stream->GetPosition();
     uchar mark = 0;
     stream->XferByte(mark);
     if (mark != kByteOrderMark) stream->SetSwapping(kTrue);
@@ -383,10 +528,12 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     const std::unique_ptr<TBValueStore, void (*)(TBValueStore*)> storeHeld(store, [](TBValueStore* held) {
         if (held) held->Release();
     });
-    const bool columns = version == kColumnSnapshotVersion;
+    const bool changes = version == kChangesSnapshotVersion;
+    const bool columns = version == kColumnSnapshotVersion || changes;
     if (columns) {
         TBStreamBlockReader reader(stream);
         _ReadSnapshotColumns(reader, store, count, fieldCount, read, failed);
+        if (changes) _ReadSnapshotChanges(reader, store, fieldCount, start, read, failed);
         for (ITBRecord* record : read) missingIndex = missingIndex || record->GetIndex() == -1;
     } else {
         // The records' entries are read a block at a time; the stream's own reads go on after them.
@@ -451,8 +598,9 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     }
     if (!SnapshotStreamIsGood(stream)) throw failed();
     // The file ends with its last block: bytes past it mean a record count that is too small
-    // (a damaged count would otherwise open fewer records without a word).
-    if (endsTheStream) {
+    // (a damaged count would otherwise open fewer records without a word). In the form with
+    // changes the commit field says where the file ends: what lies past it is a save cut short.
+    if (endsTheStream && !changes) {
         const int64 end = stream->GetPosition();
         if (stream->Seek(0, IPMStream::kSeekFromEnd) != end) throw failed();
     }
@@ -460,7 +608,7 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) throw TBError(__FILE__, __LINE__);
     records->EmptyList();
-    records->Reserve(count);
+    records->Reserve(read.Length());
     records->Append(read);
     if (missingIndex) IndexRecords(records);
     fLocalUpdates.insert(fLocalUpdates.end(), updates.begin(), updates.end());
@@ -501,6 +649,45 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
         // A column that ends elsewhere than it says belongs to another layout.
         if (!reader.Good() || reader.Int64() != end - start || !reader.Good()) throw failed();
     }
+}
+
+void TBProject::_ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* store, int32 fieldCount, int64 start,
+                                     TBRefCountedList<ITBRecord>& read, const std::function<TBError()>& failed)
+{
+    int64 end = 0;
+    if (!TBStoredChangeBlocks::ReadCommit(reader, start, end)) throw failed();
+    // A header's record fields: status, product flags, time stamp and index.
+    constexpr int64 kHeaderBytes = 4 + 2 + 4 + 4;
+    while (reader.Position() < end) {
+        // The counters as ReadWriteSnapshotInfo keeps them, the time's bytes as they lie.
+        reader.Int16();
+        fRevisionNumber = static_cast<uint32>(reader.Int32());
+        fSynchroniseCount = static_cast<uint32>(reader.Int32());
+        uint8 time[8] = {};
+        reader.Bytes(time, sizeof time);
+        uint64 raw = 0;
+        std::memcpy(&raw, time, sizeof raw);
+        fLastSynchroniseTime.SetTime(raw);
+        const int32 count = reader.Int32();
+        std::vector<TBStoredChanges::Run> runs;
+        int32 freshCount = 0;
+        if (!TBStoredChangeBlocks::Read(reader, count, read.Length(), runs, freshCount) ||
+            kHeaderBytes * count > reader.Remaining())
+            throw failed();
+        TBRefCountedList<ITBRecord> fresh;
+        _ReadSnapshotColumns(reader, store, freshCount, fieldCount, fresh, failed);
+        TBRefCountedList<ITBRecord> now;
+        now.Reserve(count);
+        TBStoredChangeBlocks::ForEachRow(runs, [&](bool before, uint32 at) { now.Append((before ? read : fresh).GetAt(at)); });
+        for (ITBRecord* record : now)
+            record->SetSynchroniseStatus(static_cast<ITBRecord::eSynchroniseStatus>(reader.Int32()));
+        for (ITBRecord* record : now) record->SetProductStateFlags(reader.Int16());
+        for (ITBRecord* record : now) record->SetTimeStamp(static_cast<uint32>(reader.Int32()));
+        for (ITBRecord* record : now) record->SetIndex(reader.Int32());
+        if (!reader.Good() || reader.Position() > end) throw failed();
+        read = now;
+    }
+    if (reader.Position() != end) throw failed();
 }
 
 int16 TBProject::_WriteSnapshot_Internal_Multi(IPMStream* stream)

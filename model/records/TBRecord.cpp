@@ -1,4 +1,5 @@
 #include "TBRecord.h"
+#include "TBRowHash.h"
 
 #include "ITBExternalDataManager.h"
 #include "ITBField.h"
@@ -1645,10 +1646,8 @@ bool TBRecord::FormattedEntries::Read(TBStreamBlockReader& reader, ITBRecord* co
     return true;
 }
 
-namespace {
-
 // The cache's entry of field `index` of a plain record, as WriteFormattedEntries writes it.
-struct RecordFormattedEntry {
+struct TBRecord::FormattedColumnEntry {
     TBValueStore::eFormatted fState = TBValueStore::kFormattedNone;
     ITBField::Flags fFlags = 0;
     double fReal = 0.0;
@@ -1656,7 +1655,26 @@ struct RecordFormattedEntry {
     const PMString* fObjectShown = nullptr;  // an object's
 };
 
-}  // namespace
+void TBRecord::FormattedColumnEntryOf(const TBRecord& record, int32 c, FormattedColumnEntry& entry)
+{
+    // As the record form's reader decides them: the shown text empty, the content, or aside.
+    entry.fFlags = record.FlagsOf(c);
+    if (const ITBField* field = record.GetFieldObject(c)) {
+        entry.fObjectShown = &field->GetFormattedContent();
+        entry.fReal = ::ToDouble(field->GetContentAsReal());
+        entry.fState = entry.fObjectShown->IsEmpty()                              ? TBValueStore::kFormattedNone
+                       : entry.fObjectShown->Units() == field->GetContent().Units() ? TBValueStore::kFormattedIsContent
+                                                                                      : TBValueStore::kFormattedAside;
+        return;
+    }
+    const TBValueStore& store = *record.fStore;
+    entry.fObjectShown = nullptr;
+    entry.fShown = RecordShownText(store, record.fRow, c);
+    entry.fReal = (entry.fFlags & ITBField::kRealValid) ? store.GetReal(record.fRow, c) : 0.0;
+    entry.fState = entry.fShown.IsEmpty()                                  ? TBValueStore::kFormattedNone
+                   : entry.fShown.Equals(store.GetContent(record.fRow, c)) ? TBValueStore::kFormattedIsContent
+                                                                           : TBValueStore::kFormattedAside;
+}
 
 bool TBRecord::FormattedEntries::ColumnsFit(ITBRecord* const* first, ITBRecord* const* last)
 {
@@ -1678,40 +1696,20 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
     writer.Int32(columns);
     std::vector<const TBRecord*> records(count);
     for (size_t p = 0; p < count; ++p) records[p] = PlainOf(first[p]);
-    std::vector<RecordFormattedEntry> entries(count);
+    std::vector<FormattedColumnEntry> entries(count);
     for (int32 c = 0; c < columns; ++c) {
-        // As the record form's reader decides them: the shown text empty, the content, or aside.
         bool numbers = false;
         for (size_t p = 0; p < count; ++p) {
-            const TBRecord& record = *records[p];
-            RecordFormattedEntry& entry = entries[p];
-            entry.fFlags = record.FlagsOf(c);
-            if (const ITBField* field = record.GetFieldObject(c)) {
-                entry.fObjectShown = &field->GetFormattedContent();
-                entry.fReal = ::ToDouble(field->GetContentAsReal());
-                entry.fState = entry.fObjectShown->IsEmpty() ? TBValueStore::kFormattedNone
-                               : entry.fObjectShown->Units() == field->GetContent().Units()
-                                   ? TBValueStore::kFormattedIsContent
-                                   : TBValueStore::kFormattedAside;
-            } else {
-                const TBValueStore& store = *record.fStore;
-                entry.fObjectShown = nullptr;
-                entry.fShown = RecordShownText(store, record.fRow, c);
-                entry.fReal = (entry.fFlags & ITBField::kRealValid) ? store.GetReal(record.fRow, c) : 0.0;
-                entry.fState = entry.fShown.IsEmpty() ? TBValueStore::kFormattedNone
-                               : entry.fShown.Equals(store.GetContent(record.fRow, c))
-                                   ? TBValueStore::kFormattedIsContent
-                                   : TBValueStore::kFormattedAside;
-            }
-            numbers = numbers || std::bit_cast<uint64>(entry.fReal) != 0;
+            FormattedColumnEntryOf(*records[p], c, entries[p]);
+            numbers = numbers || std::bit_cast<uint64>(entries[p].fReal) != 0;
         }
-        for (const RecordFormattedEntry& entry : entries) writer.Byte(entry.fState);
-        for (const RecordFormattedEntry& entry : entries) writer.Byte(entry.fFlags);
+        for (const FormattedColumnEntry& entry : entries) writer.Byte(entry.fState);
+        for (const FormattedColumnEntry& entry : entries) writer.Byte(entry.fFlags);
         writer.Byte(numbers ? 1 : 0);
         if (numbers)
-            for (const RecordFormattedEntry& entry : entries) writer.Real(entry.fReal);
+            for (const FormattedColumnEntry& entry : entries) writer.Real(entry.fReal);
         uint64 bytes = 0;
-        for (const RecordFormattedEntry& entry : entries) {
+        for (const FormattedColumnEntry& entry : entries) {
             if (entry.fState != TBValueStore::kFormattedAside) continue;
             bytes += entry.fObjectShown ? writer.ArenaText(std::u16string_view(entry.fObjectShown->Units()))
                                         : writer.ArenaText(entry.fShown);
@@ -1720,18 +1718,82 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
     }
 }
 
+std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last)
+{
+    const auto count = static_cast<size_t>(last - first);
+    if (count == 0) return {};
+    const int32 columns = (*first)->GetNumberOfFields();
+    // Records whose fields are all cells are read a field of every record after the other, as
+    // the columns lie in their stores; the others entry by entry.
+    // Their stores and rows are taken once (the records lie apart from the columns), and each
+    // digest is taken on in its own word.
+    std::vector<const TBValueStore*> stores(count);
+    std::vector<uint32> rows(count);
+    std::vector<uint64> digests(count);
+    for (size_t p = 0; p < count; ++p) {
+        const TBRecord* record = PlainOf(first[p]);
+        const bool cells = record->fStore && record->fFields.Length() == 0 && record->fStore->CountColumns() >= columns;
+        stores[p] = cells ? record->fStore : nullptr;
+        rows[p] = record->fRow;
+        TBRowHash hash;
+        hash.Add(static_cast<uint64>(columns) | (cells ? uint64{1} << 40 : 0));
+        if (cells) hash.Add(record->fStore->Serial());
+        digests[p] = hash.State();
+    }
+    // What decides a cell's entry (FormattedColumnEntryOf): its flags, formatted state, number
+    // and content (named by store and reference, TBValueStore.h), and a text of its own.
+    constexpr ITBField::Flags kShownBits = ITBField::kErroneous | ITBField::kFormattedValid;
+    FormattedColumnEntry entry;
+    for (int32 c = 0; c < columns; ++c) {
+        for (size_t p = 0; p < count; ++p) {
+            TBRowHash hash = TBRowHash::Resume(digests[p]);
+            if (const TBValueStore* store = stores[p]) {
+                const uint32 row = rows[p];
+                const ITBField::Flags flags = store->GetFlags(row, c);
+                const TBValueStore::eFormatted state = store->GetFormattedState(row, c);
+                hash.Add(std::bit_cast<uint64>(store->GetReal(row, c)));
+                hash.Add(static_cast<uint64>(store->GetContentRef(row, c)) << 16 | static_cast<uint64>(state) << 8 |
+                         flags);
+                if ((flags & kShownBits) == ITBField::kFormattedValid && state == TBValueStore::kFormattedAside)
+                    hash.AddText(store->GetFormattedText(row, c));
+                digests[p] = hash.State();
+                continue;
+            }
+            const TBRecord& record = *PlainOf(first[p]);
+            FormattedColumnEntryOf(record, c, entry);
+            hash.Add(std::bit_cast<uint64>(entry.fReal));
+            const uint64 tag = static_cast<uint64>(entry.fState) | static_cast<uint64>(entry.fFlags) << 8;
+            if (entry.fState != TBValueStore::kFormattedAside)
+                hash.Add(tag);
+            else if (entry.fObjectShown)
+                hash.AddUnits(std::u16string_view(entry.fObjectShown->Units()), tag);
+            else
+                hash.AddText(entry.fShown, tag);
+            digests[p] = hash.State();
+        }
+    }
+    for (uint64& digest : digests) digest = TBRowHash::Resume(digest).Value();
+    return digests;
+}
+
 bool TBRecord::FormattedEntries::ReadColumns(TBStreamBlockReader& reader, ITBRecord* const* first,
                                              ITBRecord* const* last)
 {
     const auto count = static_cast<size_t>(last - first);
-    const int32 stored = reader.Int32();
-    if (count == 0) return reader.Good() && stored == 0;
+    if (count == 0) {
+        const int32 stored = reader.Int32();
+        return reader.Good() && stored == 0;
+    }
+    return BindColumns(first, last) && ReadColumnEntries(reader, count);
+}
+
+bool TBRecord::FormattedEntries::BindColumns(ITBRecord* const* first, ITBRecord* const* last)
+{
+    const auto count = static_cast<size_t>(last - first);
+    if (count == 0) return true;
     if (!ColumnsFit(first, last)) return false;
     const bool cells = Fits(first, last);
     const int32 columns = (*first)->GetNumberOfFields();
-    // A cache of other fields, or one whose arrays cannot be in the rest of the file.
-    if (!reader.Good() || stored != columns || int64{2} * columns * static_cast<int64>(count) > reader.Remaining())
-        return false;
     if (cells) {
         fStore = PlainOf(*first)->fStore;
         fRows.resize(count);
@@ -1744,25 +1806,45 @@ bool TBRecord::FormattedEntries::ReadColumns(TBStreamBlockReader& reader, ITBRec
     for (int32 c = 0; c < columns; ++c) {
         Column& column = fColumns[static_cast<size_t>(c)];
         if (!cells) column.fScratch = std::make_unique<TBTextArena>();
-        TBTextArena& texts = cells ? fStore->Texts(c) : *column.fScratch;
-        column.fMark = texts.GetMark();
-        column.fState.resize(count);
-        column.fFlags.resize(count);
-        reader.Bytes(column.fState.data(), count);
-        reader.Bytes(column.fFlags.data(), count);
+        column.fMark = (cells ? fStore->Texts(c) : *column.fScratch).GetMark();
+    }
+    return true;
+}
+
+bool TBRecord::FormattedEntries::ReadColumnEntries(TBStreamBlockReader& reader, size_t count)
+{
+    const int32 stored = reader.Int32();
+    if (count == 0) return reader.Good() && stored == 0;
+    const auto columns = static_cast<int32>(fColumns.size());
+    // A cache of other fields, or one whose arrays cannot be in the rest of the file.
+    if (!reader.Good() || columns == 0 || stored != columns ||
+        int64{2} * columns * static_cast<int64>(count) > reader.Remaining())
+        return false;
+    for (int32 c = 0; c < columns; ++c) {
+        Column& column = fColumns[static_cast<size_t>(c)];
+        TBTextArena& texts = fStore ? fStore->Texts(c) : *column.fScratch;
+        // The entries of earlier tables stay in front.
+        const size_t base = column.fState.size();
+        column.fState.resize(base + count);
+        column.fFlags.resize(base + count);
+        reader.Bytes(column.fState.data() + base, count);
+        reader.Bytes(column.fFlags.data() + base, count);
         const uint8 numbers = reader.Byte();
         if (!reader.Good() || numbers > 1 || (numbers && int64{8} * static_cast<int64>(count) > reader.Remaining()))
             return false;
         if (numbers) {
-            column.fReal.resize(count);
-            for (size_t p = 0; p < count; ++p) column.fReal[p] = reader.Real();
+            column.fReal.resize(base + count, 0.0);
+            for (size_t p = 0; p < count; ++p) column.fReal[base + p] = reader.Real();
+        } else if (!column.fReal.empty()) {
+            column.fReal.resize(base + count, 0.0);
         }
+        if (!column.fFormatted.empty()) column.fFormatted.resize(base + count, TBTextArena::kEmpty);
         const int64 start = reader.Position();
-        for (size_t p = 0; p < count; ++p) {
+        for (size_t p = base; p < base + count; ++p) {
             uint8& state = column.fState[p];
             if (state > TBValueStore::kFormattedAside) return false;
             if (state != TBValueStore::kFormattedAside) continue;
-            if (column.fFormatted.empty()) column.fFormatted.resize(count, TBTextArena::kEmpty);
+            if (column.fFormatted.empty()) column.fFormatted.resize(base + count, TBTextArena::kEmpty);
             column.fFormatted[p] = reader.ArenaText(texts);
             if (column.fFormatted[p] == TBTextArena::kEmpty) state = TBValueStore::kFormattedNone;
         }
@@ -1771,6 +1853,23 @@ bool TBRecord::FormattedEntries::ReadColumns(TBStreamBlockReader& reader, ITBRec
         if (!reader.Good() || reader.Int64() != end - start || !reader.Good()) return false;
     }
     return true;
+}
+
+void TBRecord::FormattedEntries::Select(const std::vector<uint32>& entries)
+{
+    const size_t count = entries.size();
+    for (Column& column : fColumns) {
+        const auto pick = [&](auto& cells, auto empty) {
+            if (cells.empty()) return;
+            std::remove_reference_t<decltype(cells)> picked(count, empty);
+            for (size_t p = 0; p < count; ++p) picked[p] = cells[entries[p]];
+            cells.swap(picked);
+        };
+        pick(column.fState, uint8{0});
+        pick(column.fFlags, ITBField::Flags{0});
+        pick(column.fFormatted, TBTextArena::kEmpty);
+        pick(column.fReal, 0.0);
+    }
 }
 
 void TBRecord::FormattedEntries::ApplyThroughRecords()

@@ -204,6 +204,14 @@ public:
         // ColumnsFit; those that do not Fit take them through their objects when applied.
         static bool ColumnsFit(ITBRecord* const* first, ITBRecord* const* last);
         bool ReadColumns(TBStreamBlockReader& reader, ITBRecord* const* first, ITBRecord* const* last);
+        // The column form with changes: the entries of every table a cache holds (its whole
+        // write, then each change block's rows) read in turn for the records bound (false when
+        // they do not ColumnsFit), then each record's own picked by its number among them.
+        bool BindColumns(ITBRecord* const* first, ITBRecord* const* last);
+        bool ReadColumnEntries(TBStreamBlockReader& reader, size_t count);
+        size_t CountEntries() const { return fColumns.empty() ? 0 : fColumns.front().fState.size(); }
+        // `entries` holds one number a record bound, each below CountEntries.
+        void Select(const std::vector<uint32>& entries);
         // The records take what Read read.
         void Apply();
 
@@ -227,6 +235,8 @@ public:
     // column at a time: each field's formatted states and flag bytes, its numbers when it has any,
     // then the formatted texts that are not the content, in the arena's own form.
     static void WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer);
+    // The digest (TBRowHash.h) of each record's entries as WriteFormattedColumns writes them.
+    static std::vector<uint64> FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last);
 
     // The field object a pass over many cells formats them with, one for the whole pass.
     class FormattingScratch {
@@ -332,6 +342,9 @@ private:
         return fStore && index >= 0 && index < fStore->CountColumns() && !fFields.GetAt(static_cast<uint32>(index));
     }
     static ITBField::Flags ObjectFlagsOf(const ITBField* field);
+    // A field's entry of the formatted-content cache's column form.
+    struct FormattedColumnEntry;
+    static void FormattedColumnEntryOf(const TBRecord& record, int32 index, FormattedColumnEntry& entry);
     void SetKey(std::u16string_view key);
     // The key of the contents of fields `columns` (key fields, in order).
     void BuildKeyOf(const std::vector<int32>& columns);

@@ -1,12 +1,17 @@
 #include "TBValueStore.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "ITBFieldDefinition.h"
 
 #include <malloc.h>
 
-TBValueStore::TBValueStore(int32 columns) : fColumns(static_cast<size_t>(columns > 0 ? columns : 0)) {}
+TBValueStore::TBValueStore(int32 columns) : fColumns(static_cast<size_t>(columns > 0 ? columns : 0))
+{
+    static std::atomic<uint64> serials{0};
+    fSerial = ++serials;
+}
 
 TBValueStore::~TBValueStore()
 {

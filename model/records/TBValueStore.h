@@ -42,6 +42,10 @@
 //   and the cells, a block of bytes per transfer; formatting reads a cell and writes its text,
 //   flags and number back through the routine field objects use (TBField::FormatValue); a view's
 //   sort reads numbers and texts where the cells hold them.
+// - Telling unchanged cells: a cell's content reference names its text for as long as the store
+//   lives (texts never change where they lie, and TakeBack only gives back texts no cell holds),
+//   and each store has a serial number no other store of the process had. A save that appends
+//   only changed records (TBStoredChanges.h) takes serial, reference and flags for the cell.
 // - Placed counts and document states are not kept in the columns: they only ever change through
 //   field objects, so a cell without an object is unplaced and not in the document.
 // - Formatted text that is current: a cell's formatted text, flags and number are current when
@@ -105,6 +109,9 @@ public:
 
     // Cells. Setting a content leaves the formatted text alone, as SetContent_Raw does; the
     // caller keeps a formatted text that was the content (see TBField::DetachFormattedFromContent).
+    // This store's number among every store the process made.
+    uint64 Serial() const { return fSerial; }
+    TBTextArena::Ref GetContentRef(uint32 row, int32 column) const { return Col(column).fContent[row]; }
     TBTextArena::Text GetContent(uint32 row, int32 column) const
     {
         const Column& c = Col(column);
@@ -227,6 +234,7 @@ private:
     const Column& Col(int32 column) const { return fColumns[static_cast<size_t>(column)]; }
 
     int32 fReferences = 0;
+    uint64 fSerial;
     uint32 fRows = 0;
     uint32 fLiveRows = 0;
     std::vector<Column> fColumns;

@@ -28,6 +28,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A cache as a whole save writes it now (version 13) in the column form of the earlier build
+// (version 12) of `size` bytes: what follows them must be the padding and the commit field.
+std::string StoredCacheColumnFormOf(const std::string& cache, size_t size)
+{
+    if (size > cache.size() || cache.size() < 8) return cache;
+    uint64 committed = 0;
+    for (size_t i = cache.size() - 8; i < cache.size(); ++i) committed = (committed << 8) | static_cast<uint8>(cache[i]);
+    const size_t padding = cache.size() - 8 - std::min(size, cache.size() - 8);
+    if (committed != cache.size() || padding >= 8 || cache.substr(size, padding) != std::string(padding, '\0'))
+        return cache;
+    std::string columns = cache.substr(0, size);
+    columns[3] = '\x0C';
+    return columns;
+}
+
 std::string StoredFileBytes(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -92,9 +107,11 @@ protected:
 
 // Each folder holds Datasource.xml, Fields.xml, Snapshot.dat, SnapshotFormatting.dat and
 // records.txt, the records as that build showed them. A save now writes the cache in its
-// column form (version 12), and StoredPlain's snapshot too (version 7; StoredDataField's
-// table keeps it in the larger version): what is written in those forms reopens to the same
-// records, and StoredColumns keeps StoredPlain's files as this build wrote them.
+// column form with room for changes (version 13: version 12's bytes, then the commit field),
+// and StoredPlain's and StoredColumns' snapshots too (version 8: version 7's bytes, then the
+// commit field; StoredDataField's table keeps it in the larger version): what is written in
+// those forms reopens to the same records, and StoredColumns keeps StoredPlain's files as the
+// earlier build wrote them.
 TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWrittenAgainByteForByte)
 {
     struct Stored {
@@ -103,7 +120,7 @@ TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWr
         bool fCacheInColumns;
     };
     for (const Stored stored : {Stored{"StoredPlain", true, true}, Stored{"StoredDataField", false, true},
-                                Stored{"StoredColumns", false, false}}) {
+                                Stored{"StoredColumns", true, true}}) {
         SCOPED_TRACE(stored.fFolder);
         const fs::path fixture = fs::path(TZ_STORED_FIXTURES) / stored.fFolder;
         for (const char* name : {"Datasource.xml", "Fields.xml", "Snapshot.dat", "SnapshotFormatting.dat"})
@@ -136,12 +153,14 @@ TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWr
         }
         ASSERT_GT(snapshot.size(), 5u);
         ASSERT_GT(cache.size(), 4u);
-        if (stored.fSnapshotInColumns)
-            EXPECT_EQ(snapshot.substr(1, 4), std::string("\0\0\0\7", 4));
-        else
+        if (stored.fSnapshotInColumns) {
+            EXPECT_EQ(snapshot.substr(1, 4), std::string("\0\0\0\x08", 4));
+            EXPECT_EQ(SnapshotColumnFormOf(snapshot), StoredFileBytes(fixture.parent_path() / "StoredColumns/Snapshot.dat"))
+                << "the column form of the earlier build, byte for byte";
+        } else
             EXPECT_EQ(snapshot, StoredFileBytes(fixture / "Snapshot.dat"));
         if (stored.fCacheInColumns)
-            EXPECT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0C", 4));
+            EXPECT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0D", 4));
         else
             EXPECT_EQ(cache, StoredFileBytes(fixture / "SnapshotFormatting.dat"));
         if (stored.fSnapshotInColumns || stored.fCacheInColumns) {
@@ -149,10 +168,10 @@ TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWr
             ASSERT_NO_FATAL_FAILURE(load());
             EXPECT_EQ(Dump(), StoredFileBytes(fixture / "records.txt"));
         }
-        if (stored.fSnapshotInColumns) {
-            const fs::path columns = fixture.parent_path() / "StoredColumns";
-            EXPECT_EQ(StoredFileBytes(columns / "Snapshot.dat"), snapshot);
-            EXPECT_EQ(StoredFileBytes(columns / "SnapshotFormatting.dat"), cache);
+        if (stored.fCacheInColumns && stored.fSnapshotInColumns) {
+            const std::string earlier = StoredFileBytes(fixture.parent_path() / "StoredColumns/SnapshotFormatting.dat");
+            EXPECT_EQ(StoredCacheColumnFormOf(cache, earlier.size()), earlier)
+                << "the column form of the earlier build, byte for byte";
         }
         fProjectInterface.reset();
         fs::remove_all(Data());

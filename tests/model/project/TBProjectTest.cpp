@@ -940,7 +940,7 @@ TEST_F(TBProjectSnapshotTest, RecordsAndCountersComeBackWithoutTheSource)
     Fill({{"SKU", "Name", "Price"}, {"9", "other", "0"}});
     fProject->SetSynchroniseCount(0);
 
-    EXPECT_EQ(ReadBack(), 7) << "nothing needs the larger version: the column form";
+    EXPECT_EQ(ReadBack(), 8) << "nothing needs the larger version: the column form, with room for changes";
     EXPECT_EQ(Contents(), written);
     EXPECT_EQ(fProject->GetSynchroniseCount(), 4u);
 }
@@ -968,28 +968,115 @@ TEST_F(TBProjectSnapshotTest, ADamagedSnapshotFailsAndLeavesTheProjectAsItWas)
     EXPECT_EQ(Thrown([&] { ReadBack(); }).first, kTBFileNotFoundErr);
 }
 
-// The column form (version 7) cut at any byte, or with bytes past its last column, is
-// refused before any record changes; whole, it brings back texts of every width.
+// The column form (version 7, and 8 as a whole save writes it) cut at any byte is refused
+// before any record changes, and so is version 7 with bytes past its last column; whole, it
+// brings back texts of every width. Past the commit field of version 8 lies what a save cut
+// short left: it is passed over.
 TEST_F(TBProjectSnapshotTest, ASnapshotInColumnsCutAnywhereLeavesTheRecordsAsTheyWere)
 {
     Fill({{"SKU", "Name", "Price"}, {"2", "Mug \xE4\xB8\xAD", "4"}, {"1", "", "9"}, {"3", std::string(300, 'x'), ""}});
     fProject->_WriteSnapshot();
     const std::vector<std::string> written = Contents();
-    const std::string whole = ReadBytes(SnapshotFile());
-    ASSERT_EQ(whole.substr(1, 4), std::string("\0\0\0\7", 4));
+    const std::string changes = ReadBytes(SnapshotFile());
+    ASSERT_EQ(changes.substr(1, 4), std::string("\0\0\0\x08", 4));
     Fill({{"SKU", "Name", "Price"}, {"kept", "a", "b"}});
     const std::vector<std::string> before = Contents();
-    for (size_t length = 0; length < whole.size(); ++length) {
-        WriteBytes(SnapshotFile(), whole.substr(0, length));
-        EXPECT_NE(Thrown([&] { ReadBack(); }).first, 0) << length;
-        EXPECT_EQ(Contents(), before) << length;
+    for (const std::string& whole : {SnapshotColumnFormOf(changes), changes}) {
+        SCOPED_TRACE(static_cast<int>(whole[4]));
+        for (size_t length = 0; length < whole.size(); ++length) {
+            WriteBytes(SnapshotFile(), whole.substr(0, length));
+            EXPECT_NE(Thrown([&] { ReadBack(); }).first, 0) << length;
+            EXPECT_EQ(Contents(), before) << length;
+        }
+        WriteBytes(SnapshotFile(), whole);
+        EXPECT_EQ(Thrown([&] { ReadBack(); }).first, 0);
+        EXPECT_EQ(Contents(), written);
+        Fill({{"SKU", "Name", "Price"}, {"kept", "a", "b"}});
     }
-    WriteBytes(SnapshotFile(), whole + std::string(1, '\0'));
+    WriteBytes(SnapshotFile(), SnapshotColumnFormOf(changes) + std::string(1, '\0'));
     EXPECT_NE(Thrown([&] { ReadBack(); }).first, 0) << "a byte past the end";
     EXPECT_EQ(Contents(), before);
-    WriteBytes(SnapshotFile(), whole);
-    EXPECT_EQ(Thrown([&] { ReadBack(); }).first, 0);
+    WriteBytes(SnapshotFile(), changes + std::string(5, '\1'));
+    EXPECT_EQ(Thrown([&] { ReadBack(); }).first, 0) << "bytes past the commit field";
     EXPECT_EQ(Contents(), written);
+}
+
+// A save after a few records changed appends them to the snapshot instead of writing it
+// whole: the rows still as the file holds them are named, not written (records whose fields
+// were all made objects meanwhile count as changed, so nothing here looks at them before). The file then reads
+// as the records were saved; cut anywhere it is refused; an append cut short before its commit
+// reads as the file before it; a file that is no longer the one written is written whole.
+TEST_F(TBProjectSnapshotTest, ASaveOfAFewChangedRecordsAppendsThemAndReadsAsTheyWereSaved)
+{
+    const auto table = [](int32 changed, int32 removed, int32 rows) {
+        std::vector<std::vector<std::string>> made{{"SKU", "Name", "Price"}};
+        for (int32 i = 0; i < rows; ++i)
+            if (i != removed)
+                made.push_back({std::to_string(i),
+                                (i == changed ? "new " : "item ") + std::to_string(i) + std::string(60, '.'),
+                                std::to_string(i * 3)});
+        return made;
+    };
+    Fill(table(-1, -1, 40));
+    fProject->_WriteSnapshot();
+    const std::string whole = ReadBytes(SnapshotFile());
+    const size_t commitAt = whole.size() - 8;
+
+    // Two fields edited, a record gone and another's status changed.
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    records->Remove(7);
+    for (const int32 at : {3, 10})
+        records->GetAt(at)->GetFieldByIndex(2)->SetContent(PMString("typed"), ITBField::kContentSourceDefault,
+                                                           records->GetAt(at));
+    records->GetAt(20)->SetSynchroniseStatus(ITBRecord::kUpdated);
+    fProject->SetRevisionNumber(9);
+    fProject->_WriteSnapshot();
+    const std::string appended = ReadBytes(SnapshotFile());
+    const std::vector<std::string> saved = Contents();
+    EXPECT_EQ(appended.substr(0, commitAt), whole.substr(0, commitAt)) << "the file was appended to";
+    EXPECT_GT(appended.size(), whole.size());
+    EXPECT_LT(appended.size() - whole.size(), whole.size() / 2) << "only the changed rows were written";
+
+    Fill(table(-1, -1, 2));
+    fProject->SetRevisionNumber(1);
+    EXPECT_EQ(ReadBack(), 8);
+    EXPECT_EQ(Contents(), saved);
+    EXPECT_EQ(fProject->GetRevisionNumber(), 9u);
+    EXPECT_EQ(records->GetAt(20)->GetSynchroniseStatus(), ITBRecord::kUpdated) << "the headers of the block";
+    EXPECT_EQ(records->Length(), 39);
+
+    Fill(table(-1, -1, 2));
+    const std::vector<std::string> other = Contents();
+    for (size_t length = commitAt; length < appended.size(); ++length) {
+        WriteBytes(SnapshotFile(), appended.substr(0, length));
+        EXPECT_NE(Thrown([&] { ReadBack(); }).first, 0) << length;
+        EXPECT_EQ(Contents(), other) << length;
+    }
+    WriteBytes(SnapshotFile(), whole);
+    ASSERT_EQ(Thrown([&] { ReadBack(); }).first, 0);
+    const std::vector<std::string> first = Contents();
+    EXPECT_EQ(first.size(), 40u);
+    Fill(table(-1, -1, 2));
+    WriteBytes(SnapshotFile(), whole + appended.substr(whole.size()));
+    EXPECT_EQ(Thrown([&] { ReadBack(); }).first, 0) << "an append not committed";
+    EXPECT_EQ(Contents(), first);
+
+    // The file was put back as it was before the append: the next save writes it whole.
+    fProject->_WriteSnapshot();
+    const std::string again = ReadBytes(SnapshotFile());
+    ASSERT_GE(again.size(), 8u);
+    uint64 committed = 0;
+    for (size_t i = again.size() - 8; i < again.size(); ++i) committed = (committed << 8) | static_cast<uint8>(again[i]);
+    EXPECT_EQ(committed, again.size()) << "written whole: the commit field ends the file";
+
+    // A row written anew that needs the larger version makes the save whole, in that version.
+    ITBRecord* longer = records->GetAt(5);
+    longer->GetFieldByIndex(1)->SetContent(PMString(std::string(70000, 'x').c_str()), ITBField::kContentSourceDefault,
+                                           longer);
+    fProject->_WriteSnapshot();
+    EXPECT_EQ(ReadBytes(SnapshotFile()).substr(1, 4), std::string("\0\0\0\x06", 4));
+    EXPECT_EQ(ReadBack(), 6);
+    EXPECT_EQ(records->GetAt(5)->GetFieldByIndex(1)->GetContent().GetUTF8String().size(), 70000u);
 }
 
 TEST_F(TBProjectSnapshotTest, ARecordCountThatDoesNotFitTheFileIsRefused)
@@ -1574,9 +1661,10 @@ TEST_F(TBProjectLoadTest, TheFormattedContentCacheIsUsedOnlyWhileItFitsTheSnapsh
 
     // Anything that does not fit the snapshot's records is refused: the content is built
     // anew from the records and the cache written again for them.
-    std::string otherVersion = cache, otherCount = cache;
+    std::string otherVersion = cache, otherCount = cache, commitPastTheEnd = cache;
     otherVersion[0] = 12;
     otherCount[4] ^= 1;
+    commitPastTheEnd.back() = static_cast<char>(commitPastTheEnd.back() + 1);
     const struct {
         const char* fWhat;
         std::string fBytes;
@@ -1584,7 +1672,7 @@ TEST_F(TBProjectLoadTest, TheFormattedContentCacheIsUsedOnlyWhileItFitsTheSnapsh
         {"cut short", cache.substr(0, cache.size() - 3)},
         {"another version", otherVersion},
         {"another synchronisation", otherCount},
-        {"bytes past its end", cache + std::string(1, '\0')},
+        {"a commit field past its end", commitPastTheEnd},
     };
     for (const auto& damaged : refused) {
         WriteBytes(DataFile("SnapshotFormatting.dat"), damaged.fBytes);
@@ -1593,18 +1681,22 @@ TEST_F(TBProjectLoadTest, TheFormattedContentCacheIsUsedOnlyWhileItFitsTheSnapsh
         EXPECT_EQ(name("2"), "Mug") << damaged.fWhat;
         EXPECT_NE(ReadBytes(DataFile("SnapshotFormatting.dat")), damaged.fBytes) << damaged.fWhat;
     }
+    // What a save cut short left past the commit field is passed over.
+    WriteBytes(DataFile("SnapshotFormatting.dat"), cache + std::string(3, '\1'));
+    EXPECT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(name("1"), "from the cache");
     EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "the records always came from the snapshot";
 }
 
-// The cache's column form (version 12) cut at any byte is refused whole: every formatted
-// text is built anew from the records.
+// The cache's column form (version 13, with room for changes) cut at any byte is refused
+// whole: every formatted text is built anew from the records.
 TEST_F(TBProjectLoadTest, ACacheInColumnsCutAnywhereIsRefusedWhole)
 {
     fProject->FindRecord("1")->GetFieldByName(PMString("Name"))->SetFormattedContent(PMString("from the cache"));
     PMString error;
     ASSERT_EQ(fProject->Save(TBProject::eFormattedContent, error, kFalse), kSuccess) << error.GetUTF8String();
     const std::string cache = ReadBytes(DataFile("SnapshotFormatting.dat"));
-    ASSERT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0C", 4));
+    ASSERT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0D", 4));
     for (size_t length = 12; length < cache.size(); ++length) {
         WriteBytes(DataFile("SnapshotFormatting.dat"), cache.substr(0, length));
         EXPECT_EQ(Reopen(), std::make_pair(0, std::string())) << length;
@@ -1616,6 +1708,79 @@ TEST_F(TBProjectLoadTest, ACacheInColumnsCutAnywhereIsRefusedWhole)
     EXPECT_EQ(Reopen(), std::make_pair(0, std::string()));
     EXPECT_EQ(fProject->FindRecord("1")->GetFieldByName(PMString("Name"))->GetFormattedContent().GetUTF8String(),
               "from the cache");
+}
+
+// A synchronisation that changed a few records appends them to the snapshot and the cache;
+// reopened, the project shows what it showed before, as it does from the files written whole.
+// A cache block cut anywhere is refused whole, one not committed is passed over.
+TEST_F(TBProjectLoadTest, ASynchronisationAppendsItsChangesAndReopensAsAWholeSaveDoes)
+{
+    const auto table = [](int32 changed, int32 removed, int32 rows) {
+        std::vector<std::vector<std::string>> made{{"SKU", "Name", "Price"}};
+        for (int32 i = 0; i < rows; ++i)
+            if (i != removed)
+                made.push_back({std::to_string(i), (i == changed ? "Lamp " : "Mug ") + std::to_string(i) +
+                                std::string(40, '.'), std::to_string(i * 3)});
+        return made;
+    };
+    const auto shown = [this] {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        std::string all;
+        for (ITBRecord* record : *records) {
+            all += KeyOf(record) + " s" + std::to_string(record->GetSynchroniseStatus()) + ":";
+            for (int32 f = 0; f < record->GetNumberOfFields(); ++f) {
+                ITBField* field = record->GetFieldByIndex(static_cast<int16>(f));
+                all += " " + field->GetContent().GetUTF8String() + "|" + field->GetFormattedContent().GetUTF8String();
+            }
+            all += "\n";
+        }
+        return all;
+    };
+    TestProviderScript().fTable = table(-1, -1, 40);
+    ASSERT_EQ(Synchronise().first, 0);
+    const std::string snapshot = ReadBytes(DataFile("Snapshot.dat"));
+    const std::string cache = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    TestProviderScript().fTable = table(3, 7, 41);
+    ASSERT_EQ(Synchronise(ITBProject::eNormal).first, 0);
+    const std::string before = shown();
+    for (const auto& [name, whole] : {std::pair{"Snapshot.dat", snapshot}, std::pair{"SnapshotFormatting.dat", cache}}) {
+        const std::string now = ReadBytes(DataFile(name));
+        EXPECT_GT(now.size(), whole.size()) << name;
+        EXPECT_EQ(now.substr(0, whole.size() - 8), whole.substr(0, whole.size() - 8)) << name << " was appended to";
+    }
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 3) << "the records came from the snapshot";
+
+    // The same records written whole reopen the same.
+    fs::remove(DataFile("Snapshot.dat"));
+    fs::remove(DataFile("SnapshotFormatting.dat"));
+    PMString error;
+    ASSERT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), kSuccess);
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(shown(), before);
+
+    // A formatted text only the cache holds, appended: read back from the block, and not from
+    // a block cut short or not committed.
+    const std::string whole = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    fProject->FindRecord("5")->GetFieldByName(PMString("Name"))->SetFormattedContent(PMString("from the cache"));
+    ASSERT_EQ(fProject->Save(TBProject::eFormattedContent, error, kFalse), kSuccess);
+    const std::string appended = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    ASSERT_GT(appended.size(), whole.size());
+    const auto name5 = [this] {
+        return fProject->FindRecord("5")->GetFieldByName(PMString("Name"))->GetFormattedContent().GetUTF8String();
+    };
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(name5(), "from the cache");
+    for (size_t length = whole.size() - 8; length < appended.size(); ++length) {
+        WriteBytes(DataFile("SnapshotFormatting.dat"), appended.substr(0, length));
+        ASSERT_EQ(Reopen(), std::make_pair(0, std::string())) << length;
+        EXPECT_NE(name5(), "from the cache") << length;
+    }
+    WriteBytes(DataFile("SnapshotFormatting.dat"), whole + appended.substr(whole.size()));
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_NE(name5(), "from the cache") << "a block not committed";
+    EXPECT_EQ(shown(), before);
 }
 
 TEST_F(TBProjectLoadTest, TheSnapshotAndTheCacheReadBackAreWrittenByteForByte)

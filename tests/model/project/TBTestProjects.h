@@ -16,6 +16,8 @@
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 
+#include <string>
+
 // The registered project of that name (case ignored), or a new one of `projectClass`;
 // UIDRef::gNull without a workspace.
 inline UIDRef OpenTestProject(const PMString& name, ClassID projectClass = kTBProjectBoss)
@@ -67,4 +69,18 @@ inline void DeleteTestView(const UIDRef& view)
     InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
     InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
     if (views) views->Delete(view.GetUID());
+}
+
+// A snapshot as a whole save writes it in the column form (version 8: version 7's bytes, then
+// zeros up to a multiple of eight bytes and the commit field) in the column form of the earlier
+// build (version 7). Its columns must end with a byte that is not 0 (the byte count of the last
+// column's texts).
+inline std::string SnapshotColumnFormOf(const std::string& snapshot)
+{
+    if (snapshot.size() < 13) return snapshot;
+    size_t end = snapshot.size() - 8;
+    while (end > 0 && snapshot.size() - 8 - end < 7 && snapshot[end - 1] == '\0') --end;
+    std::string columns = snapshot.substr(0, end);
+    columns[4] = '\7';
+    return columns;
 }

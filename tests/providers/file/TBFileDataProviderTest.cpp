@@ -447,6 +447,12 @@ std::pair<std::string, std::string> FileProviderEditedAndSynchronised(const fs::
     EXPECT_GT(updated, 0u);
     // The clock is not what is compared.
     for (ITBRecord* record : *records) record->SetTimeStamp(1);
+    // Written whole: what a save appends depends on what the files held before.
+    for (const auto selector : {ITBProjectManager::eSnapshotFile, ITBProjectManager::eSnapshotFormattingFile}) {
+        IDFile stored;
+        manager->GetPathToFile(PMString(name.c_str()), selector, nullptr, &stored);
+        fs::remove(stored.GetPath());
+    }
     EXPECT_EQ(project->Save(0x01 | 0x100, error, kFalse), kSuccess) << error.GetUTF8String();
 
     const auto bytes = [&manager, &name](ITBProjectManager::eFileSelector selector) {

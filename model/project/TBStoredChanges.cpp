@@ -1,0 +1,167 @@
+#include "TBStoredChanges.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace {
+
+// Rows looked ahead for a present row that is not the next one the file holds: the records
+// the file holds and the list no longer does (purged, replaced) are passed over this way.
+constexpr size_t kStoredChangesLookAhead = 64;
+// Appended rows, against the rows of the whole write, up to which an append pays.
+constexpr size_t kStoredChangesFreshShare = 4;
+
+int64 StoredChangesModified(const struct stat& status)
+{
+    return static_cast<int64>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+}
+
+// The commit field's bytes, as the files' streams write an int64 (big-endian).
+void StoredChangesEncode(int64 value, uint8 (&bytes)[8])
+{
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8>(static_cast<uint64>(value) >> (56 - 8 * i));
+}
+
+bool StoredChangesWriteAll(int fd, const uint8* bytes, size_t count, int64 at)
+{
+    while (count > 0) {
+        const ssize_t written = ::pwrite(fd, bytes, count, static_cast<off_t>(at));
+        if (written <= 0) return false;
+        bytes += written;
+        count -= static_cast<size_t>(written);
+        at += written;
+    }
+    return true;
+}
+
+}  // namespace
+
+void TBStoredChanges::Forget()
+{
+    fKnown = false;
+    fRows.clear();
+    fRows.shrink_to_fit();
+    fWholeRows = fFreshRows = 0;
+    fBlocks = 0;
+}
+
+void TBStoredChanges::Written(const std::filesystem::path& file, int64 commitAt, int64 committed,
+                              std::vector<uint64> rows)
+{
+    Forget();
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size != committed) return;
+    fDevice = status.st_dev;
+    fInode = status.st_ino;
+    fModified = StoredChangesModified(status);
+    fCommitAt = commitAt;
+    fCommitted = committed;
+    fRows = std::move(rows);
+    fWholeRows = fRows.size();
+    fKnown = true;
+}
+
+bool TBStoredChanges::IsAsLeft(int fd) const
+{
+    struct stat status {};
+    if (!fKnown || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_dev != fDevice ||
+        status.st_ino != fInode || StoredChangesModified(status) != fModified || status.st_size < fCommitted)
+        return false;
+    uint8 expected[8];
+    uint8 found[8];
+    StoredChangesEncode(fCommitted, expected);
+    return ::pread(fd, found, 8, static_cast<off_t>(fCommitAt)) == 8 && std::equal(found, found + 8, expected);
+}
+
+bool TBStoredChanges::Plan(const std::filesystem::path& file, const std::vector<uint64>& present,
+                           std::vector<Run>& runs, std::vector<int32>& fresh) const
+{
+    runs.clear();
+    fresh.clear();
+    if (!fKnown || fBlocks >= kMostBlocks || present.empty() || fWholeRows == 0) return false;
+    {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool asLeft = IsAsLeft(fd);
+        ::close(fd);
+        if (!asLeft) return false;
+    }
+    const size_t stored = fRows.size();
+    const size_t freshAllowed = fWholeRows / kStoredChangesFreshShare;
+    size_t next = 0;  // the file's row after the last one taken
+    for (size_t i = 0; i < present.size(); ++i) {
+        size_t at = stored;
+        for (size_t d = 0; d <= kStoredChangesLookAhead && next + d < stored; ++d)
+            if (fRows[next + d] == present[i]) {
+                at = next + d;
+                break;
+            }
+        if (at < stored) {
+            if (!runs.empty() && runs.back().fFrom != kFresh &&
+                static_cast<size_t>(runs.back().fFrom) + static_cast<size_t>(runs.back().fLength) == at)
+                ++runs.back().fLength;
+            else
+                runs.push_back({static_cast<int32>(at), 1});
+            next = at + 1;
+            continue;
+        }
+        if (fFreshRows + fresh.size() + 1 > freshAllowed) return false;
+        fresh.push_back(static_cast<int32>(i));
+        if (!runs.empty() && runs.back().fFrom == kFresh)
+            ++runs.back().fLength;
+        else
+            runs.push_back({kFresh, 1});
+    }
+    return true;
+}
+
+bool TBStoredChanges::Append(const std::filesystem::path& file, const std::vector<uint8>& block,
+                             std::vector<uint64> present, size_t freshRows)
+{
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        Forget();
+        return false;
+    }
+    // One writer at a time; a reader never needs the lock, as it reads no further than the
+    // commit field says.
+    const bool asLeft = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && IsAsLeft(fd);
+    const int64 end = fCommitted + static_cast<int64>(block.size());
+    uint8 commit[8];
+    StoredChangesEncode(end, commit);
+    // What an earlier save cut short left past the commit field goes first.
+    const bool written = asLeft && ::ftruncate(fd, static_cast<off_t>(fCommitted)) == 0 &&
+                         StoredChangesWriteAll(fd, block.data(), block.size(), fCommitted) && ::fsync(fd) == 0;
+    bool committed = written && StoredChangesWriteAll(fd, commit, 8, fCommitAt);
+    if (committed && ::fsync(fd) != 0) {
+        // Whether the new commit field reached the disk is unknown: the old one is put back.
+        uint8 old[8];
+        StoredChangesEncode(fCommitted, old);
+        (void)StoredChangesWriteAll(fd, old, 8, fCommitAt);
+        (void)::fsync(fd);
+        committed = false;
+    }
+    struct stat status {};
+    if (committed) {
+        // The block is the file's now; a time that cannot be read only makes the next save whole.
+        if (::fstat(fd, &status) == 0) {
+            fModified = StoredChangesModified(status);
+            fCommitted = end;
+            fRows = std::move(present);
+            fFreshRows += freshRows;
+            ++fBlocks;
+        } else {
+            Forget();
+        }
+    } else {
+        // Only bytes this save put past the commit field go; a file not as left is not touched.
+        if (asLeft) (void)::ftruncate(fd, static_cast<off_t>(fCommitted));
+        Forget();
+    }
+    ::close(fd);
+    return committed;
+}
