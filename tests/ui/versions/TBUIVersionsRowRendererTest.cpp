@@ -227,23 +227,6 @@ protected:
         }
         return cells[0] + cells[1] + cells[2] + cells[3] + cells[4] + (veiled ? " veiled" : "");
     }
-    // A second marker pair in the frame's story, after the first.
-    static void AddMarker(const UIDRef& frame, const char* key)
-    {
-        InterfacePtr<IGraphicFrameData> graphic(frame, IID_IGRAPHICFRAMEDATA);
-        InterfacePtr<IMultiColumnTextFrame> text(UIDRef(frame.GetDataBase(), graphic->GetTextContentUID()),
-                                                 IID_IMULTICOLUMNTEXTFRAME);
-        InterfacePtr<ITextModel> story(text->GetTextModelRef(), IID_ITEXTMODEL);
-        InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
-        InterfacePtr<ICommand> insert(
-            commands->InsertCmd(3, boost::make_shared<WideString>(std::u16string(u"\uFEFFy\uFEFF"))));
-        ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
-        for (const auto& [at, type] :
-             {std::pair{3, ITBTagBoundsAttrData::eFieldStart}, {5, ITBTagBoundsAttrData::eFieldEnd}})
-            ASSERT_TRUE(::Utils<ITBTextMarkers>()->ApplyCharAttribute(story, at, type, VersionsTestText("Markets"),
-                                                                      VersionsTestText(key), VersionsTestText("Name"),
-                                                                      0, 1));
-    }
 };
 
 TEST_F(TBUIVersionsCellStatesTest, EachCellStateMadeOnTheDocumentIsDrawnAsTheJobReadsIt)
@@ -263,7 +246,7 @@ TEST_F(TBUIVersionsCellStatesTest, EachCellStateMadeOnTheDocumentIsDrawnAsTheJob
         for (const char* number : {"100", "102", "200"})
             PlaceMarker(document, version, (std::string(version) + "-" + number).c_str(), n++);
     // One frame holding records that no one version wants together.
-    ASSERT_NO_FATAL_FAILURE(AddMarker(PlaceMarker(document, "DE", "DE-400", n++), "FR-500"));
+    ASSERT_NO_FATAL_FAILURE(AddMarker(PlaceMarker(document, "DE", "DE-400", n++), "FR-500", 3));
     // A frame on a layer no version of its record belongs to.
     PlaceMarker(document, "XX", "DE-300", n++);
     RefreshVersions(document);
