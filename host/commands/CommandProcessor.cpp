@@ -116,6 +116,18 @@ struct CommandProcessor::State {
     std::vector<Scheduled> fScheduled;
     std::map<IDataBase*, NewestStep> fNewest;
     int32 fReplayDepth = 0;
+    // The lazy notifications of the outermost open command or sequence, for its undo step.
+    std::unique_ptr<LazyNoticeRecord> fNotices;
+
+    // Opens a scope; the outermost one (outside a replay) starts recording what it tells.
+    void PushScope(std::unique_ptr<Scope> scope)
+    {
+        if (fScopes.empty() && fReplayDepth == 0) {
+            fNotices = std::make_unique<LazyNoticeRecord>();
+            LazyNotifier::SetRecord(fNotices.get());
+        }
+        fScopes.push_back(std::move(scope));
+    }
 
     Scope* Top() { return fScopes.empty() ? nullptr : fScopes.back().get(); }
 
@@ -155,6 +167,7 @@ struct CommandProcessor::State {
             return;
         }
         RecordStep(std::move(changes), *scope, name, undoability);
+        fNotices.reset();
         LazyNotifier::Flush();
         Recycle(std::move(scope));
     }
@@ -165,7 +178,10 @@ struct CommandProcessor::State {
         std::unique_ptr<Scope> scope = std::move(fScopes.back());
         fScopes.pop_back();
         ChangeJournal::Get().AbortFrame();
-        if (fScopes.empty()) LazyNotifier::Flush();
+        if (fScopes.empty()) {
+            fNotices.reset();
+            LazyNotifier::Flush();
+        }
         Recycle(std::move(scope));
     }
 
@@ -189,11 +205,13 @@ struct CommandProcessor::State {
         if (undoability == ICommand::kAutoUndo) {
             if (CommandStep* newest = NewestStepOf(db)) {
                 newest->Join(std::move(changes), std::move(scope.fCommands));
+                if (fNotices) newest->AddNotices(*fNotices);
                 return;
             }
         }
         auto step = std::make_unique<CommandStep>(name, std::move(changes), std::move(scope.fCommands));
         CommandStep* pushed = step.get();
+        if (fNotices) pushed->AddNotices(*fNotices);
         history.Push(std::move(step));
         fNewest[db] = NewestStep{pushed, history.GetUndoCount()};
     }
@@ -330,7 +348,7 @@ ErrorCode CommandProcessor::Intercepted(ICommand* command, bool immediate)
     if (!command) return kFailure;
     if (ErrorUtils::PMGetGlobalErrorCode() != kSuccess) return ErrorUtils::PMGetGlobalErrorCode();
     InterfacePtr<ICommand> held = Hold(command);
-    fState->fScopes.push_back(fState->NewScope());
+    fState->PushScope(fState->NewScope());
     const size_t index = fState->fScopes.size() - 1;
     ChangeJournal::Get().BeginFrame();
     const bool handled = AskInterceptors(fState->fInterceptors, hook, command);
@@ -355,7 +373,7 @@ ErrorCode CommandProcessor::Run(ICommand* command)
     // An observer that failed leaves its code: the command does not run then.
     if (ErrorUtils::PMGetGlobalErrorCode() != kSuccess) return ErrorUtils::PMGetGlobalErrorCode();
 
-    fState->fScopes.push_back(fState->NewScope());
+    fState->PushScope(fState->NewScope());
     const size_t index = fState->fScopes.size() - 1;
     ChangeJournal::Get().BeginFrame();
 
@@ -433,7 +451,7 @@ IAbortableCmdSeq* CommandProcessor::BeginAbortableSequence()
     std::unique_ptr<Scope> scope = fState->NewScope();
     scope->fSequence = std::make_unique<Sequence>();
     IAbortableCmdSeq* sequence = scope->fSequence.get();
-    fState->fScopes.push_back(std::move(scope));
+    fState->PushScope(std::move(scope));
     ChangeJournal::Get().BeginFrame();
     return sequence;
 }
@@ -512,6 +530,7 @@ void CommandProcessor::Reset()
     fState->fInterceptors.clear();
     fState->fNewest.clear();
     fState->fReplayDepth = 0;
+    fState->fNotices.reset();
 }
 
 void CommandProcessor::BeginReplay()

@@ -28,6 +28,11 @@ void CommandStep::Join(std::unique_ptr<Step> changes, Commands commands)
     fParts.push_back(Part{std::move(changes), std::move(commands)});
 }
 
+void CommandStep::AddNotices(const LazyNoticeRecord& notices)
+{
+    fNotices.Join(notices);
+}
+
 const std::string& CommandStep::GetName() const
 {
     return fName;
@@ -64,6 +69,7 @@ void CommandStep::Undo()
         if (part->fChanges) part->fChanges->Undo();
         for (const InterfacePtr<ICommand>& command : part->fCommands) command->SetCommandState(ICommand::kUndone);
     }
+    fNotices.QueueAgain();
 }
 
 void CommandStep::Redo()
@@ -74,4 +80,5 @@ void CommandStep::Redo()
         if (part.fChanges) part.fChanges->Redo();
         for (const InterfacePtr<ICommand>& command : part.fCommands) command->SetCommandState(ICommand::kDone);
     }
+    fNotices.QueueAgain();
 }

@@ -6,6 +6,7 @@
 #include "commands/ICommand.h"
 #include "database/ChangeJournal.h"
 #include "objectmodel/InterfacePtr.h"
+#include "session/LazyNotifier.h"
 
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ public:
 
     // Joins a later step: undone before this step's own parts, redone after them.
     void Join(std::unique_ptr<Step> changes, Commands commands);
+    // The lazy notifications the step's commands sent: sent again when it is undone or redone.
+    void AddNotices(const LazyNoticeRecord& notices);
 
     const std::string& GetName() const override;
     void SetName(const std::string& name) override;
@@ -35,4 +38,5 @@ private:
     };
     std::string fName;
     std::vector<Part> fParts;
+    LazyNoticeRecord fNotices;
 };

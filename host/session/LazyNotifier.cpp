@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
 
 namespace {
 
@@ -30,6 +31,34 @@ bool& Flushing()
     return flushing;
 }
 
+LazyNoticeRecord*& Recording()
+{
+    static LazyNoticeRecord* record = nullptr;
+    return record;
+}
+
+std::vector<LazyNoticeRecord*>& LiveRecords()
+{
+    // Never destroyed: undo steps of databases closed at exit still leave it.
+    static auto* records = new std::vector<LazyNoticeRecord*>;
+    return *records;
+}
+
+// How many records name each subject: most subjects that go were never recorded, and then
+// the records are not searched.
+std::unordered_map<const CSubject*, int32>& RecordedSubjects()
+{
+    static auto* subjects = new std::unordered_map<const CSubject*, int32>;
+    return *subjects;
+}
+
+void UncountRecorded(const CSubject* subject)
+{
+    auto& subjects = RecordedSubjects();
+    auto found = subjects.find(subject);
+    if (found != subjects.end() && --found->second <= 0) subjects.erase(found);
+}
+
 class FlushingScope {
 public:
     FlushingScope() { Flushing() = true; }
@@ -43,6 +72,7 @@ public:
 void LazyNotifier::Queue(CSubject* subject, PMIID protocol, MessageID message)
 {
     if (!subject) return;
+    if (LazyNoticeRecord* record = Recording()) record->Add(subject, protocol, message);
     const Pending entry{subject, protocol, message};
     auto& queue = ::Queue();
     if (std::find(queue.begin(), queue.end(), entry) != queue.end()) return;
@@ -73,9 +103,63 @@ bool LazyNotifier::HasPending()
 void LazyNotifier::Forget(const CSubject* subject)
 {
     std::erase_if(::Queue(), [subject](const Pending& p) { return p.fSubject == subject; });
+    if (!RecordedSubjects().contains(subject)) return;
+    // A copy: a record left empty leaves the list.
+    const std::vector<LazyNoticeRecord*> records = LiveRecords();
+    for (LazyNoticeRecord* record : records) record->Forget(subject);
+    RecordedSubjects().erase(subject);
 }
 
 void LazyNotifier::Clear()
 {
     ::Queue().clear();
+}
+
+void LazyNotifier::SetRecord(LazyNoticeRecord* record)
+{
+    Recording() = record;
+}
+
+LazyNoticeRecord::LazyNoticeRecord() = default;
+
+LazyNoticeRecord::~LazyNoticeRecord()
+{
+    if (Recording() == this) Recording() = nullptr;
+    if (fNotices.empty()) return;
+    std::erase(LiveRecords(), this);
+    std::vector<const CSubject*> counted;
+    for (const Notice& notice : fNotices)
+        if (std::find(counted.begin(), counted.end(), notice.fSubject) == counted.end()) {
+            counted.push_back(notice.fSubject);
+            UncountRecorded(notice.fSubject);
+        }
+}
+
+void LazyNoticeRecord::Add(CSubject* subject, PMIID protocol, MessageID message)
+{
+    const Notice notice{subject, protocol, message};
+    if (std::find(fNotices.begin(), fNotices.end(), notice) != fNotices.end()) return;
+    // Only records holding something are searched when a subject goes.
+    if (fNotices.empty()) LiveRecords().push_back(this);
+    const bool named = std::any_of(fNotices.begin(), fNotices.end(),
+                                   [subject](const Notice& n) { return n.fSubject == subject; });
+    if (!named) ++RecordedSubjects()[subject];
+    fNotices.push_back(notice);
+}
+
+void LazyNoticeRecord::Join(const LazyNoticeRecord& other)
+{
+    for (const Notice& notice : other.fNotices) Add(notice.fSubject, notice.fProtocol, notice.fMessage);
+}
+
+void LazyNoticeRecord::QueueAgain() const
+{
+    for (const Notice& notice : fNotices) LazyNotifier::Queue(notice.fSubject, notice.fProtocol, notice.fMessage);
+}
+
+// Called for a subject going away, whose count LazyNotifier::Forget drops as a whole.
+void LazyNoticeRecord::Forget(const CSubject* subject)
+{
+    std::erase_if(fNotices, [subject](const Notice& n) { return n.fSubject == subject; });
+    if (fNotices.empty()) std::erase(LiveRecords(), this);
 }

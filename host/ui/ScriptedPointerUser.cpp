@@ -2,6 +2,8 @@
 
 #include "UIAccess.h"
 
+#include "drawing/IDragDropSource.h"
+#include "objectmodel/InterfacePtr.h"
 #include "ui/CursorUtils.h"
 #include "ui/EventDispatcher.h"
 #include "ui/IControlView.h"
@@ -236,6 +238,10 @@ private:
         // Onto another widget the press goes to the widget's own handler first, as the user's does.
         if (step.fTarget == Target::kPanel || step.fTarget == Target::kWidget)
             ScriptedDragUser::PressDragToWidget(fWidget, step.fWhere, target, step.fTo);
+        else if (!InterfacePtr<IDragDropSource>(fWidget, IID_IDRAGDROPSOURCE))
+            // A widget that drags within itself by following the mouse (a table moving its
+            // slots) has no drag source: it gets the press, the moves and the release.
+            ScriptedDragUser::PressMoveRelease(fWidget, step.fWhere, target, step.fTo);
         else
             ScriptedDragUser::DragToWidget(fWidget, step.fWhere, target, step.fTo);
         fWhere = step.fTo;

@@ -1044,6 +1044,8 @@ bool16 TBVersionData::ActivateAndShowLayer(const PMString& layerName, bool16 hid
 {
     Utils<ITBLayoutUtils> layout;
     if (!layout) return kFalse;
+    // Hiding the others, showing and activating are one click for the user: one undo step.
+    CmdUtils::SequenceContext sequence;
     if (hideOthers) HideAllVersions();
     const UIDRef document = GetDocumentRef();
     if (!layout->DoesLayerExist(document, layerName)) return kFalse;

@@ -193,6 +193,8 @@ void TBUIVersionsPanelTableEventHander::HandleClick(IEvent* event, bool16 double
             versions->RedrawAllPanels();
         } else if (column == 3 && !row->IsHeaderRow()) {
             Utils<ITBLayoutUtils> layout;
+            // The layer made and its activation are undone together.
+            CmdUtils::SequenceContext sequence;
             if (!row->HasLayer() && layout && !layout->DoesLayerExist(document, name) &&
                 layout->CreateNewLayer(document, name, nullptr))
                 versions->ActivateAndShowLayer(name, kTrue);

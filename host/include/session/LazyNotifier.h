@@ -5,7 +5,37 @@
 
 #include "objectmodel/IDs.h"
 
+#include <vector>
+
 class CSubject;
+
+// The lazy notifications queued while an undo step was made, kept with the step: undoing or
+// redoing it tells the same subjects again, as the commands told them when done. A subject
+// that goes away leaves every record.
+class LazyNoticeRecord {
+public:
+    LazyNoticeRecord();
+    ~LazyNoticeRecord();
+    LazyNoticeRecord(const LazyNoticeRecord&) = delete;
+    LazyNoticeRecord& operator=(const LazyNoticeRecord&) = delete;
+
+    void Add(CSubject* subject, PMIID protocol, MessageID message);
+    // Adds what another record holds (a later step joining this one).
+    void Join(const LazyNoticeRecord& other);
+    // Queues every notification held again.
+    void QueueAgain() const;
+    bool IsEmpty() const { return fNotices.empty(); }
+    void Forget(const CSubject* subject);
+
+private:
+    struct Notice {
+        CSubject* fSubject;
+        PMIID fProtocol;
+        MessageID fMessage;
+        bool operator==(const Notice&) const = default;
+    };
+    std::vector<Notice> fNotices;
+};
 
 class LazyNotifier {
 public:
@@ -19,4 +49,6 @@ public:
     static void Forget(const CSubject* subject);
     // Drops every waiting notification (a session ends).
     static void Clear();
+    // While set, every notification queued is also added to `record` (null: none).
+    static void SetRecord(LazyNoticeRecord* record);
 };

@@ -187,3 +187,33 @@ TEST_F(LayerCommandTest, LayerChangesAreToldLazilyOnTheDocumentOncePerBurst)
     EXPECT_EQ(top->GetUIColor(), colour);
     EXPECT_EQ(DocumentDumper::Dump(fDB), before);
 }
+
+// Undoing or redoing a step tells the subjects again what its commands told them lazily
+// when done, once per kind, so a panel following the layers rebuilds from them.
+TEST_F(LayerCommandTest, UndoAndRedoTellTheLayerChangesTheirCommandsTold)
+{
+    InterfacePtr<ISubject> subject(fDocument, IID_ISUBJECT);
+    ASSERT_TRUE(subject);
+    const UIDList made = RunForItems(LayerCommandUtils::CreateNewLayerCmd(fDocument, PMString("Top")));
+    ASSERT_EQ(made.Length(), 1);
+    {
+        CmdUtils::SequenceContext burst(PMString("Burst", PMString::kDontTranslateDuringCall));
+        ASSERT_EQ(Run(LayerCommandUtils::CreateShowLayerCmd(made, kFalse)), kSuccess);
+        ASSERT_EQ(Run(LayerCommandUtils::CreateLockLayerCmd(made, kTrue)), kSuccess);
+        ASSERT_EQ(Run(LayerCommandUtils::CreateShowLayerCmd(made, kTrue)), kSuccess);
+    }
+    LazyNotices notices(subject, IID_ILAYERLIST);
+    const std::vector<MessageID> burst{MessageID{kShowLayerCmdBoss.Get()}, MessageID{kLockLayerCmdBoss.Get()}};
+    ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);
+    EXPECT_EQ(notices.fMessages, burst) << "undo";
+    notices.fMessages.clear();
+    ASSERT_EQ(CmdUtils::Redo(fDB), kSuccess);
+    EXPECT_EQ(notices.fMessages, burst) << "redo";
+    notices.fMessages.clear();
+    ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);
+    EXPECT_EQ(notices.fMessages, (std::vector<MessageID>{MessageID{kShowLayerCmdBoss.Get()},
+                                                         MessageID{kLockLayerCmdBoss.Get()},
+                                                         MessageID{kNewLayerCmdBoss.Get()}}))
+        << "each undo tells its own step's changes";
+}

@@ -130,6 +130,33 @@ TEST_F(TBUIVersionsPanelTest, VisibilityClicksShowOneVersionShiftAddsAndEachIsOn
     Undo(document);
     fHost->RunIdle();
     EXPECT_EQ(Shown(document), "DE+ FR+");
+    EXPECT_EQ(Rows()[4].substr(0, 3), "FR+") << "the rows follow the layers the undo restored";
+    EXPECT_EQ(Rows()[3].substr(0, 3), "DE+");
+}
+
+// A click on the active-layer column, and one on the layer column of a row without a layer,
+// is one undo step each: undoing the second takes the layer it made away again.
+TEST_F(TBUIVersionsPanelTest, ActiveLayerAndLayerColumnClicksAreOneUndoStepEach)
+{
+    const UIDRef document = VersionedDocument();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const int32 steps = Steps(document);
+    Click(30, 70);
+    EXPECT_EQ(Shown(document), "DE+ FR");
+    EXPECT_EQ(Steps(document), steps + 1);
+    const PMString base = Versions(document)->GetCommonLayerName();
+    ASSERT_FALSE(::Utils<ITBLayoutUtils>()->DoesLayerExist(document, base));
+    Click(50, 50);
+    PMString active;
+    ::Utils<ITBLayoutUtils>()->GetActiveLayerName(document, active);
+    EXPECT_EQ(active, base);
+    EXPECT_EQ(Steps(document), steps + 2);
+    Undo(document);
+    fHost->RunIdle();
+    EXPECT_FALSE(::Utils<ITBLayoutUtils>()->DoesLayerExist(document, base));
+    ::Utils<ITBLayoutUtils>()->GetActiveLayerName(document, active);
+    EXPECT_EQ(active.GetUTF8String(), "DE");
+    EXPECT_EQ(Shown(document), "DE+ FR");
 }
 
 TEST_F(TBUIVersionsPanelTest, ActiveNameSlotHeaderAndSortClicksSelect)

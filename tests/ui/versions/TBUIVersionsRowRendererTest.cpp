@@ -14,6 +14,7 @@
 #include "TBUIVersionsPanelTableRow.h"
 #include "TBUIVersionsPanelTableRowRenderer.h"
 #include "UIHostTest.h"
+#include "VersionsPanelFixture.h"
 #include "drawing/DrawingUtils.h"
 #include "drawing/IDisplayList.h"
 #include "drawing/IGraphicsPort.h"
@@ -31,6 +32,7 @@
 #include "ui/IPanelMgr.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -179,4 +181,78 @@ TEST_F(TBUIVersionsRowRendererTest, LongNamesEndBeforeTheSlotsAndErrorOnlyRowsAr
     ASSERT_NE(veil, calls.end());
     EXPECT_EQ(*(veil + 2), "fillrect 0 0.5 300 19.5");
     row->Release();
+}
+
+// Each state of a slot cell made with frames on the document and read back from the row's
+// drawing, as the versions job letters them: "P" placed (a full green cell), "B" some of the
+// slot's members placed (green bands), "C" conflicted (red with its icon), "E" an instance in
+// error (red); a version only in error is veiled.
+class TBUIVersionsCellStatesTest : public TBUIVersionsPanelTest {
+protected:
+    // The slot cells of a row drawn at the top of the table, a letter each, then " veiled".
+    std::string Letters(const char* name)
+    {
+        InterfacePtr<ITBTableController> model(Model(kTBUIVersionsTableWidgetID));
+        TBUIVersionsPanelTableRow* row = nullptr;
+        for (TBTableRow* tableRow : model->GetRows())
+            if (auto* each = TBUIVersionsPanelTableRow::From(tableRow);
+                each && !each->IsHeaderRow() && each->GetName().GetUTF8String() == name)
+                row = each;
+        if (!row) return "no row";
+        IControlView* table = Widget(kTBUIVersionsTableWidgetID);
+        InterfacePtr<ITBUITableRenderer> renderer(table, IID_ITBUITABLERENDERER);
+        InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
+        InterfacePtr<IViewPort> viewPort(port, IID_IVIEWPORT);
+        AGMGraphicsContext context(viewPort, table, nullptr);
+        PMRect rect(0, 0, 320, 20);
+        renderer->DrawRow(row, model, 0, 0, 0, &rect, port, &context, nullptr);
+        InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
+        std::string cells[5] = {"-", "-", "-", "-", "-"};
+        std::string colour;
+        bool veiled = false;
+        for (const std::string& call : list->GetCalls()) {
+            double x = 0, y = 0, w = 0, h = 0;
+            if (call.rfind("rgb ", 0) == 0) colour = call.substr(4);
+            if (call == "opacity 0.6") veiled = true;
+            const bool fill = std::sscanf(call.c_str(), "fillrect %lf %lf %lf %lf", &x, &y, &w, &h) == 4;
+            const bool icon = call.rfind("icon 0x8c01 506 ", 0) == 0;
+            if (icon) std::sscanf(call.c_str(), "icon 0x8c01 506 %*s at %lf", &x);
+            const int column = static_cast<int>((x - 200) / 20);
+            if (x < 200 || column > 4 || (!fill && !icon)) continue;
+            if (icon) cells[column] = "C";
+            else if (colour == "0 0 0") cells[column] = ".";
+            else if (colour == "0 0.5 0") cells[column] = h >= 15 ? "P" : "B";
+            else if (colour == "0.5 0 0" && cells[column] != "C") cells[column] = "E";
+            else if (colour == "0.5 0.25 0") cells[column] = "A";
+        }
+        return cells[0] + cells[1] + cells[2] + cells[3] + cells[4] + (veiled ? " veiled" : "");
+    }
+};
+
+TEST_F(TBUIVersionsCellStatesTest, EachCellStateMadeOnTheDocumentIsDrawnAsTheJobReadsIt)
+{
+    // Slot 1::::1 has three members in each version (no name alike: nothing goes to the base),
+    // 1::::2 one; the sofa is DE's alone, the canape FR's alone.
+    const UIDRef document = VersionedDocument(true,
+                                              "SKU,Name,Version,Page,Position\n"
+                                              "DE-100,Lampe,DE,1,1\nDE-101,Leuchte,DE,1,1\nDE-102,Licht,DE,1,1\n"
+                                              "FR-100,Lampe de bureau,FR,1,1\nFR-101,Lampadaire,FR,1,1\nFR-102,Lumiere,FR,1,1\n"
+                                              "DE-200,Kissen,DE,1,2\nFR-200,Coussin,FR,1,2\n"
+                                              "DE-300,Becher,DE,2,1\nFR-300,Tasse,FR,2,1\n"
+                                              "DE-400,Sofa,DE,3,1\nFR-500,Canape,FR,4,1\n");
+    ASSERT_TRUE(::Utils<ITBLayoutUtils>()->CreateNewLayer(document, VersionsTestText("XX"), nullptr));
+    int32 n = 0;
+    for (const char* version : {"DE", "FR"})
+        for (const char* number : {"100", "102", "200"})
+            PlaceMarker(document, version, (std::string(version) + "-" + number).c_str(), n++);
+    // One frame holding records that no one version wants together.
+    ASSERT_NO_FATAL_FAILURE(AddMarker(PlaceMarker(document, "DE", "DE-400", n++), "FR-500", 3));
+    // A frame on a layer no version of its record belongs to.
+    PlaceMarker(document, "XX", "DE-300", n++);
+    RefreshVersions(document);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    fHost->RunIdle();
+    EXPECT_EQ(Letters("DE"), "BP-CC") << "the two-slot frame is conflicted in both its slots";
+    EXPECT_EQ(Letters("FR"), "BP-.-");
+    EXPECT_EQ(Letters("XX"), "..E.. veiled");
 }

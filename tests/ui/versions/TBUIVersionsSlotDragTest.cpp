@@ -165,6 +165,23 @@ TEST_F(TBUIVersionsSlotDragTest, ASlotDraggedToTheNextColumnExchangesTheTwoInOne
     EXPECT_EQ(Keys(document, "1::::1"), "DE-100") << "undo puts the slots back";
 }
 
+// The user's `drag 210 70 to 230 70` line: the table has no drag source and follows the
+// mouse itself, so the line reaches it as a press, moves and a release, as the user's hand.
+TEST_F(TBUIVersionsSlotDragTest, ADragLineOnTheTableMovesTheSlotAsAPressMovesAndARelease)
+{
+    const UIDRef document = WithDEsFirstTwoSlotsPlaced();
+    const int32 steps = Steps(document);
+    PointerStep drag = SlotDragStep(PointerStep::Kind::kDrag, 210, 70);
+    drag.fTo = PMPoint(230, 70);
+    ScriptedPointerUser::Run(Widget(kTBUIVersionsTableWidgetID), {drag});
+    fHost->RunIdle();
+    EXPECT_EQ(Keys(document, "1::::1"), "DE-200");
+    EXPECT_EQ(Keys(document, "1::::2"), "DE-100");
+    EXPECT_EQ(Steps(document), steps + 1);
+    for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kDrag))
+        EXPECT_EQ(event.ToString().find("no drag source"), std::string::npos) << event.ToString();
+}
+
 TEST_F(TBUIVersionsSlotDragTest, WhileDraggingOntoAnOccupiedSlotTheArrowIsHeadedAtBothEnds)
 {
     const UIDRef document = WithDEsFirstTwoSlotsPlaced();

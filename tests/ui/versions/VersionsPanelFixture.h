@@ -247,23 +247,29 @@ protected:
         const UIDRef page(document.GetDataBase(), pages->GetNthPageUID(0));
         const UIDRef frame =
             StoryUtils::CreateTextFrame(page, PMRect(36 + 20 * n, 36 + 20 * n, 90 + 20 * n, 90 + 20 * n));
+        AddMarker(frame, key, 0);
+        return frame;
+    }
+    // The markers of the record's Name around a character inserted at `at` of the frame's story.
+    static void AddMarker(const UIDRef& frame, const char* key, int32 at)
+    {
         InterfacePtr<IGraphicFrameData> graphic(frame, IID_IGRAPHICFRAMEDATA);
         InterfacePtr<IMultiColumnTextFrame> text(
             graphic ? UIDRef(frame.GetDataBase(), graphic->GetTextContentUID()) : UIDRef::gNull,
             IID_IMULTICOLUMNTEXTFRAME);
         InterfacePtr<ITextModel> story(text ? text->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
         EXPECT_TRUE(story);
-        if (!story) return frame;
+        if (!story) return;
         InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
         InterfacePtr<ICommand> insert(
-            commands->InsertCmd(0, boost::make_shared<WideString>(std::u16string(u"\uFEFFx\uFEFF"))));
+            commands->InsertCmd(at, boost::make_shared<WideString>(std::u16string(u"\uFEFFx\uFEFF"))));
         EXPECT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
-        for (const auto& [at, type] :
+        for (const auto& [offset, type] :
              {std::pair{0, ITBTagBoundsAttrData::eFieldStart}, {2, ITBTagBoundsAttrData::eFieldEnd}})
-            EXPECT_TRUE(::Utils<ITBTextMarkers>()->ApplyCharAttribute(story, at, type, VersionsTestText("Markets"),
+            EXPECT_TRUE(::Utils<ITBTextMarkers>()->ApplyCharAttribute(story, at + offset, type,
+                                                                      VersionsTestText("Markets"),
                                                                       VersionsTestText(key), VersionsTestText("Name"),
                                                                       0, 1));
-        return frame;
     }
     void RefreshVersions(const UIDRef& document) const
     {
