@@ -543,8 +543,10 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
             auto* dynamic = static_cast<DynamicCell*>(cell);
             if (deleteContent) {
                 const bool stayed = takeKept(j, t);
-                const int32 from =
-                    stayed && Utils<ITBTableAttributeUtils>()->IsTableAttributeChar(story, start) ? start + 1 : start;
+                int32 from = start;
+                if (Utils<ITBTableAttributeUtils> optionChars;
+                    stayed && optionChars && optionChars->IsTableAttributeChar(story, start))
+                    from = start + 1;
                 if (!stayed || !dynamic->RefillContent(this, story, from, start + length - 1)) {
                     const int32 at = ClearCellText(story, start, length - 1);
                     dynamic->InsertContent(this, story, at);
