@@ -12,6 +12,8 @@
 #include "objectmodel/IPMUnknown.h"
 #include "objectmodel/Utils.h"
 
+class ITextModel;
+
 class ITBTextCommandHooks : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBTEXTCOMMANDHOOKS;
@@ -24,6 +26,9 @@ public:
     // While it is, whoever suspended it counts the placements of new text (or means them
     // not to count).
     virtual bool16 IsPostProcessSuspended() const = 0;
+    // Whether deleting a placed field's markers from `story` now takes the placement off the
+    // field's placed count (the delete hook runs and counts for that story).
+    virtual bool16 CountsUnplacing(ITextModel* story) const = 0;
 };
 
 // The hooks asked for suspended for as long as this lives, also when an exception leaves

@@ -98,4 +98,11 @@ public:
                                                            const PMString& projectName, const PMString& key,
                                                            const PMString& fieldName,
                                                            const PMString& additionalData) = 0;
+    // Whether [start, end] is a field that InsertStartAndEndFieldMarker(story, start, ...)
+    // followed by its content would have made: the start marker at `start` carrying
+    // `additionalData`, the end marker at `end`, both without error and with what else the
+    // character before `start` carries, and no marker or paragraph break between them.
+    virtual bool16 HoldsInsertedFieldMarkers(ITextModel* story, int32 start, int32 end, const PMString& projectName,
+                                             const PMString& key, const PMString& fieldName,
+                                             const PMString& additionalData) = 0;
 };

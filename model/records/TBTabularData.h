@@ -16,6 +16,7 @@ class ITBTableAttributeUtils;
 class ITableModel;
 
 #include <map>
+#include <vector>
 #include <utility>
 
 class TBTabularData : public TTBRefCountedObject<ITBTabularData> {
@@ -39,6 +40,11 @@ public:
         }
         bool16 IsDataEmpty() const override { return fData.IsEmpty(); }
         int32 InsertContent(ITBTabularData* table, ITextModel* story, int32 index) override;
+        // Fills the cell text [start, end) (the cell's closing character excluded) again when it
+        // holds just the field InsertContent would put at `start`, its markers saying what they
+        // would say: the content between them is replaced and the markers, with the placement
+        // they count, stay. kFalse, with nothing changed, when the text is anything else.
+        bool16 RefillContent(ITBTabularData* table, ITextModel* story, int32 start, int32 end);
         // Applies the cell's formatting options to the table cell. Cell styles, strokes, sizes
         // and fills need the table attribute utilities, which are not there yet: options that
         // ask for them are not applied.
@@ -222,12 +228,19 @@ public:
     static void MergeSections(ITableModel* table, ITBTableAttributeUtils* attributes);
     // Fills `rowCount` table rows from `tableRow` on with the data rows from `dataRow` on
     // (every one from `dataRow` when `designRows` is set). 0, or 1 without the table's story.
+    // `kept`, when given, flags the cells of the rows from `tableRow` on (as DeleteCellContent
+    // sets them) whose text stayed: each is filled again in place or emptied first.
     int32 PopulateTableRows_Range(ITableModel* table, int32 tableRow, int32 dataRow, int32 rowCount,
-                                  int16 deleteContent, int32& populatedCells, int16 designRows);
-    // Deletes the text of every cell anchored in the area, up to its closing character.
-    int32 DeleteCellContent(ITableModel* table, const GridArea& area);
+                                  int16 deleteContent, int32& populatedCells, int16 designRows,
+                                  std::vector<char>* kept = nullptr);
+    // Deletes the text of every cell anchored in the area, up to its closing character. With
+    // `kept`, the cells whose whole text is one field of this data's record and field keep it
+    // (their flag set, row by row over the area's columns) for the population to fill again.
+    int32 DeleteCellContent(ITableModel* table, const GridArea& area, std::vector<char>* kept = nullptr);
     // Applies the table style named by the data to the table; 1 when the document has no table styles.
     int32 ApplyTableStyle(ITableModel* table);
+    // Whether any cell spans more than one row or column, or is covered by one that does.
+    bool HasSpans();
 
     // The table column of a data column while populating: every earlier data column merged
     // away (in `removed`) moves it one to the left; -1 when it was merged away itself.

@@ -119,6 +119,23 @@ int32 ClearCellText(ITextModel* story, int32 start, int32 length)
     return length > 0 && attributes->IsTableAttributeChar(story, start) ? start + 1 : start;
 }
 
+// Whether the cell text [start, start + length), but for the character carrying the cell's
+// table options at its start, runs from a marker character to a marker character: a field the
+// population may fill again in place (which checks the markers themselves).
+bool HoldsOneFieldOnly(ITextModel* story, int32 start, int32 length)
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!attributes || length < 3) return false;
+    K2Vector<RangeData> pieces;
+    attributes->GetTextRanges2(story, RangeData(start, start + length), pieces);
+    if (pieces.size() != 1 || pieces[0].End() != start + length) return false;
+    const int32 from = pieces[0].Start();
+    if (from != start && from != start + 1) return false;
+    const WideString text = story->GetText(from, pieces[0].Length());
+    const std::u16string_view units(text.Units());
+    return units.size() >= 3 && units.front() == kMarkerChar && units.back() == kMarkerChar;
+}
+
 // Collapses the populated table; `deleted` tells whether the table itself went. A merged cell
 // that cannot be moved off a collapsing column takes back what the collapse did and ends the
 // population with the error's code.
@@ -212,6 +229,41 @@ int32 TBTabularData::DynamicCell::InsertContent(ITBTabularData* table, ITextMode
         factory->QueryTBIncrementPlacedCountCmd(UIDRef(db, db->GetRootUID()), project, record, field, &fCommand));
     if (!count) return 1;
     return CmdUtils::ProcessCommand(count) == kSuccess ? 0 : 1;
+}
+
+bool16 TBTabularData::DynamicCell::RefillContent(ITBTabularData* table, ITextModel* story, int32 start, int32 end)
+{
+    if (!table || !story || HasState(kCellImage) || fCommand.IsEmpty()) return kFalse;
+    ITBProject* project = table->GetProject();
+    ITBRecord* record = table->GetRecord();
+    ITBField* field = table->GetField();
+    if (!project || !record || !field || record->GetSynchroniseStatus() == ITBRecord::kDeleted) return kFalse;
+    // A linked cell's content comes from another field's update: it is made anew.
+    const ITBCellFormattingOptions* options = GetFormattingOptions();
+    const TBProjectProductFieldString* linked = options ? options->GetLinkedFieldReference() : nullptr;
+    if (linked && !linked->GetFieldName().IsEmpty()) return kFalse;
+    // Keeping the markers keeps their placement, which is right only where deleting them would
+    // have taken it off the count that InsertContent puts back.
+    Utils<ITBTextCommandHooks> hooks;
+    if (!hooks || hooks->IsPostProcessSuspended() || !hooks->CountsUnplacing(story)) return kFalse;
+    InterfacePtr<ITBTextStyler> styler(static_cast<ITBTextStyler*>(CreateObject(kTBTextStylerBoss, IID_ITBTEXTSTYLER)));
+    Utils<ITBTextMarkers> markers;
+    if (!styler || !markers) return kFalse;
+    const PMString content(fContent);
+    for (const char16_t c : content.Units())
+        if (c < 0x20 || c == 0x2028 || c == 0x2029) return kFalse;
+    if (!styler->ReplacesInOneEdit(field->GetFieldDefinition(), content, kTrue)) return kFalse;
+    TBRuleFieldData rule;
+    rule.SetCommand(WideString(fCommand));
+    // The old content must be there: over nothing the replacement would be an insertion.
+    if (end - start < 3 || !markers->HoldsInsertedFieldMarkers(story, start, end - 1, project->GetProjectName(),
+                                                               record->GetUniqueIdentifier(), field->GetName(),
+                                                               rule.GetAsString()))
+        return kFalse;
+    int32 inserted = 0;
+    styler->ReplaceText(field->GetFieldDefinition(), record, story, project, start + 1, end - start - 2, content,
+                        inserted, kTrue);
+    return kTrue;
 }
 
 // What the cell's options carry of its look, in the order that lets a later step win over an
@@ -351,19 +403,37 @@ int32 TBTabularData::ApplyTableStyle(ITableModel* table)
     return 0;
 }
 
-int32 TBTabularData::DeleteCellContent(ITableModel* table, const GridArea& area)
+int32 TBTabularData::DeleteCellContent(ITableModel* table, const GridArea& area, std::vector<char>* kept)
 {
     if (area.IsEmpty()) return 1;
     InterfacePtr<ITextModel> story(Utils<ITBTableUtils>()->QueryTextModel(table));
     Utils<ITBTextUtils> textUtils;
     if (!story || !textUtils) return 1;
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (kept) kept->assign(static_cast<size_t>(area.GetRowCount()) * area.GetColCount(), 0);
     for (const GridAddress& cell : table->GetCellsInArea(area)) {
         if (spans && !spans->IsAnchor(cell)) continue;
         int32 start = 0, length = 0;
-        if (textUtils->GetTableCellStartLength(cell, table, start, length)) ClearCellText(story, start, length - 1);
+        if (!textUtils->GetTableCellStartLength(cell, table, start, length)) continue;
+        if (kept && HoldsOneFieldOnly(story, start, length - 1)) {
+            (*kept)[static_cast<size_t>(cell.Row() - area.Top()) * area.GetColCount() + (cell.Col() - area.Left())] =
+                1;
+            continue;
+        }
+        ClearCellText(story, start, length - 1);
     }
     return 0;
+}
+
+bool TBTabularData::HasSpans()
+{
+    for (int32 i = 0; i < RowCount(); ++i) {
+        const IRow* row = GetRow(i);
+        if (!row) continue;
+        for (const ICell* cell : *row)
+            if (cell && (cell->GetColSpan() != 1 || cell->GetRowSpan() != 1)) return true;
+    }
+    return false;
 }
 
 int32 TBTabularData::ApplyColumnOptions(ITableModel* table)
@@ -401,7 +471,8 @@ int32 TBTabularData::MergeSpan(ITableModel* table, const GridAddress& address, c
 }
 
 int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow, int32 dataRow, int32 rowCount,
-                                             int16 deleteContent, int32& populatedCells, int16 designRows)
+                                             int16 deleteContent, int32& populatedCells, int16 designRows,
+                                             std::vector<char>* kept)
 {
     InterfacePtr<ITextModel> story(Utils<ITBTableUtils>()->QueryTextModel(table));
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
@@ -416,6 +487,20 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
     Utils<ITBClassFactory> factory;
     Utils<ITBTagProcessorFactory> processors;
     if (!processors) return 1;
+    // Whether the cell's text stayed for it to be filled again; asking takes the flag off.
+    const auto takeKept = [&](int32 row, int32 column) {
+        if (!kept || row < tableRow || column < 0 || column >= columns) return false;
+        const size_t at = static_cast<size_t>(row - tableRow) * columns + column;
+        if (at >= kept->size() || !(*kept)[at]) return false;
+        (*kept)[at] = 0;
+        return true;
+    };
+    const auto clearKept = [&](const GridAddress& address) {
+        int32 start = 0, length = 0;
+        if (takeKept(address.Row(), address.Col()) &&
+            textUtils->GetTableCellStartLength(address, table, start, length))
+            ClearCellText(story, start, length - 1);
+    };
     for (int32 j = tableRow; j < tableRow + rowCount && j < rows; ++j) {
         const int32 i = designRows ? dataRow : dataRow + (j - tableRow);
         // The row's record: template text around field specifiers is filled from it rather
@@ -444,6 +529,7 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
             int32 start = 0, length = 0;
             if (i < 0 || i >= dataRows || t >= dataColumns) {
                 // A template cell the data does not reach keeps its text; its specifiers are filled.
+                clearKept(address);
                 if (textUtils->GetTableCellStartLength(address, table, start, length)) fillSpecifiers(start, length);
                 continue;
             }
@@ -456,8 +542,15 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
             ++populatedCells;
             auto* dynamic = static_cast<DynamicCell*>(cell);
             if (deleteContent) {
-                const int32 at = ClearCellText(story, start, length - 1);
-                dynamic->InsertContent(this, story, at);
+                const bool stayed = takeKept(j, t);
+                int32 from = start;
+                if (Utils<ITBTableAttributeUtils> optionChars;
+                    stayed && optionChars && optionChars->IsTableAttributeChar(story, start))
+                    from = start + 1;
+                if (!stayed || !dynamic->RefillContent(this, story, from, start + length - 1)) {
+                    const int32 at = ClearCellText(story, start, length - 1);
+                    dynamic->InsertContent(this, story, at);
+                }
             } else {
                 fillSpecifiers(start, length);
             }
@@ -469,6 +562,10 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
             }
         }
     }
+    // Kept cells the rows never reached are emptied as every other cell was.
+    if (kept)
+        for (int32 j = tableRow; j < tableRow + rowCount && j < rows; ++j)
+            for (int32 t = 0; t < columns; ++t) clearKept(GridAddress(j, t));
     return 0;
 }
 
@@ -531,12 +628,22 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
         bodyStart = table->GetBodyRows().start;
     }
 
-    if (deleteContent) DeleteCellContent(table, area(table->GetBodyRows()));
+    // Body cells that already hold their field are filled again in place, where the rows stay
+    // as they are: no row is added (added rows copy the rows above them), no span merges.
+    const RowRange body = table->GetBodyRows();
+    std::vector<char> kept;
+    const bool keep = deleteContent && body.start == bodyStart && b <= body.count && !HasSpans();
+    if (keep) {
+        DeleteCellContent(table, area(RowRange(body.start, b)), &kept);
+        if (body.count > b) DeleteCellContent(table, area(RowRange(body.start + b, body.count - b)));
+    } else if (deleteContent) {
+        DeleteCellContent(table, area(body));
+    }
     if (tables->SetBodyRowCount(table, b) != kSuccess) {
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return 1;
     }
-    PopulateTableRows_Range(table, bodyStart, h, b, deleteContent, populatedCells, 0);
+    PopulateTableRows_Range(table, bodyStart, h, b, deleteContent, populatedCells, 0, keep ? &kept : nullptr);
 
     if (!designFooter) {
         if (deleteContent && F > 0) DeleteCellContent(table, area(table->GetFooterRows()));

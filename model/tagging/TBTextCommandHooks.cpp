@@ -20,6 +20,14 @@ public:
     int16 SuspendPostProcess() override { return TBTextCommandPostProcess::Suspend(); }
     int16 ResumePostProcess() override { return TBTextCommandPostProcess::Resume(); }
     bool16 IsPostProcessSuspended() const override { return TBTextCommandPostProcess::IsSuspended(); }
+    bool16 CountsUnplacing(ITextModel* story) const override
+    {
+        return story && !TBTextCommandPreProcess::IsSuspended() &&
+                       !TBTextCommandPreProcess::IsPlaceCountTrackingSuspended() &&
+                       TBTextCommandPreProcess::IsOfFrontDocument(story, kTrue)
+                   ? kTrue
+                   : kFalse;
+    }
 };
 
 }  // namespace

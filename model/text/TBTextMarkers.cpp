@@ -180,6 +180,46 @@ bool16 TBTextMarkers::ApplyCharAttribute(ITextModel* story, int32 position, eBou
                               field->GetName(), (deleted || error) ? 1 : 0, keepAdditionalData);
 }
 
+bool16 TBTextMarkers::HoldsInsertedFieldMarkers(ITextModel* story, int32 start, int32 end,
+                                                const PMString& projectName, const PMString& key,
+                                                const PMString& fieldName, const PMString& additionalData)
+{
+    constexpr char16_t kTBMarkerChar = 0xFEFF;
+    if (!story || start <= 0 || end <= start || !InText(story, end)) return kFalse;
+    const WideString text = story->GetText(start, end - start + 1);
+    const std::u16string_view units(text.Units());
+    if (units.size() != static_cast<size_t>(end - start + 1) || units.front() != kTBMarkerChar ||
+        units.back() != kTBMarkerChar)
+        return kFalse;
+    for (size_t i = 1; i + 1 < units.size(); ++i)
+        if (units[i] == kTBMarkerChar || units[i] == 0x200B || units[i] < 0x20 || units[i] == 0x2028 ||
+            units[i] == 0x2029)
+            return kFalse;
+    const auto says = [&](int32 at, int16 type, const PMString& data) {
+        InterfacePtr<ITBTagBoundsAttrData> marker(PeekMarkerDataAt(story, at));
+        return marker && marker->GetType() == type && marker->GetError() == 0 &&
+               marker->GetUniqueIdentifier() == key && marker->GetProjectName() == projectName &&
+               marker->GetFieldName() == fieldName && AdditionalData(marker.get()) == data;
+    };
+    if (!says(start, ITBTagBoundsAttrData::eFieldStart, additionalData) ||
+        !says(end, ITBTagBoundsAttrData::eFieldEnd, PMString()))
+        return kFalse;
+    // Inserted markers take the character attributes of the character before them.
+    InterfacePtr<IAttributeStrand> strand(QueryMarkerCharStrand(story));
+    const AttributeBossList* before = strand ? strand->PeekLocalOverrides(start - 1) : nullptr;
+    if (!before) return kFalse;
+    AttributeBossList inserted(*before);
+    inserted.ClearOverride(kTBTagBoundsAttrBoss);
+    for (const int32 at : {start, end}) {
+        const AttributeBossList* own = strand->PeekLocalOverrides(at);
+        if (!own) return kFalse;
+        AttributeBossList kept(*own);
+        kept.ClearOverride(kTBTagBoundsAttrBoss);
+        if (!inserted.IsEqual(kept, ::GetDataBase(story))) return kFalse;
+    }
+    return kTrue;
+}
+
 bool16 TBTextMarkers::ClearAttribute(ITextModel* story, int32 position, int32 length)
 {
     if (!story) return kFalse;

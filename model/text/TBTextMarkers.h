@@ -54,6 +54,9 @@ public:
     bool16 InsertStartAndEndFieldMarkerAroundSpace(ITextModel* story, int32 position, const PMString& projectName,
                                                    const PMString& key, const PMString& fieldName,
                                                    const PMString& additionalData) override;
+    bool16 HoldsInsertedFieldMarkers(ITextModel* story, int32 start, int32 end, const PMString& projectName,
+                                     const PMString& key, const PMString& fieldName,
+                                     const PMString& additionalData) override;
 
     // Inserts `text`; on failure the command's error code stays set.
     static bool16 InsertText(ITextModel* story, const PMString& text, int32 position);

@@ -14,6 +14,7 @@
 #include "TBField.h"
 #include "TBFieldDefinition.h"
 #include "TBLogFile.h"
+#include "TBPlaceCountSuspension.h"
 #include "TBProject.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
@@ -595,9 +596,9 @@ protected:
 
     // A new document whose first story ends in the table of "S,10 / M,12", placed with
     // `strategy` and, for strategy 3, the rule "Sizes rule".
-    void PlaceTable(int32 strategy)
+    void PlaceTable(int32 strategy, const char* sizes = "S,10\nM,12\n")
     {
-        SetSizes("S,10\nM,12\n");
+        SetSizes(sizes);
         Build({{{"k1", "14.00"}}});
         InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
         int32 status = 0;
@@ -763,6 +764,64 @@ TEST_F(TBUpdateDocumentTablesTest, RepopulationKeepsTheHeadingRowAndAppliesTheTa
     InterfacePtr<ITableColumnWidths> widths(fTable, IID_ITABLECOLUMNWIDTHS);
     ASSERT_TRUE(widths);
     EXPECT_NEAR(ToDouble(widths->GetColumnWidth(0)), 30.0, 1e-6);
+}
+
+// Filled in place over as many rows or fewer, cells that hold their field keep its markers and
+// take the new content between them: the document is what deleting and inserting each cell's
+// field made (taken while placements are not counted, so every cell is made anew), and each
+// cell is counted once, also with rows deleted in the same population and a cell whose text
+// was edited. Grown rows copy the rows above them, so those tables are filled anew.
+TEST_F(TBUpdateDocumentTablesTest, FillingInPlaceKeepsMarkersThatSayWhatTheCellWouldHold)
+{
+    const struct Case {
+        const char* fName;
+        const char* fSizes;
+        const char* fCells;
+        int32 fCount;
+    } cases[] = {
+        {"as many rows", "S,11\nM,12\nL,15\n", "S|||11|||M|||12|||L|||15|||", 6},
+        {"fewer rows, deleted by the same population", "S,11\nM,13\n", "S|||11|||M|||13|||", 4},
+        {"more rows", "S,11\nM,13\nL,15\nXL,17\n", "S|||11|||M|||13|||L|||15|||XL|||17|||", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        ASSERT_NO_FATAL_FAILURE(PlaceTable(ITBTablePopulationData::kPopulateRows, "S,10\nM,12\nL,14\n"));
+        ASSERT_NO_FATAL_FAILURE(AskForTableUpdates(true));
+        // The field keeps the counts of the cases' earlier documents: this one adds its six cells.
+        const int32 placed = fSizes->GetPlacedCount();
+        // One cell's content typed over by hand: its markers still say what it holds.
+        InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
+        const std::string text = PMString(story->GetText(0, story->TotalLength())).GetUTF8String();
+        const size_t typed = PMString(text.substr(0, text.find("12")).c_str()).CharCount();
+        InterfacePtr<ITextModelCmds> edits(story, IID_ITEXTMODELCMDS);
+        ASSERT_EQ(CmdUtils::ProcessCommand(InterfacePtr<ICommand>(edits->ReplaceCmd(
+                      static_cast<int32>(typed), 2, boost::shared_ptr<WideString>(new WideString(std::u16string_view(u"99")))))),
+                  kSuccess);
+        ASSERT_EQ(fSizes->GetPlacedCount(), placed);
+        SetSizes(c.fSizes);
+
+        std::string madeAnew;
+        {
+            TBPlaceCountSuspension uncounted(0);
+            TBUpdateDocumentStats stats;
+            TBUpdateDocumentTagProcessor processor(&stats);
+            Run(processor);
+            EXPECT_EQ(Cells(), c.fCells);
+            madeAnew = DocumentDumper::Dump(fDocument);
+        }
+        ASSERT_EQ(History()->Undo(fDocument), kSuccess);
+        ASSERT_EQ(fSizes->GetPlacedCount(), placed);
+
+        TBUpdateDocumentStats stats;
+        TBUpdateDocumentTagProcessor processor(&stats);
+        Run(processor);
+        EXPECT_EQ(Cells(), c.fCells);
+        EXPECT_EQ(DocumentDumper::Dump(fDocument), madeAnew);
+        EXPECT_EQ(fSizes->GetPlacedCount(), placed - 6 + c.fCount) << "each cell counted once";
+        ASSERT_EQ(History()->Undo(fDocument), kSuccess);
+        EXPECT_EQ(fSizes->GetPlacedCount(), placed);
+        EXPECT_EQ(Cells(), "S|||10|||M|||99|||L|||14|||");
+    }
 }
 
 TEST_F(TBUpdateDocumentTablesTest, TheCheckComparesAPlacedTablesCellsAndAnUpdateFillsThemAgain)
