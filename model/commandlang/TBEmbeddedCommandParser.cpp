@@ -16,6 +16,7 @@
 #include "ITBRecordList.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBPrefetch.h"
 #include "TBRefCountedPtr.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/IApplication.h"
@@ -123,8 +124,7 @@ TBEmbeddedCommandParser::TBEmbeddedCommandParser(ITBProject* project, RecordIter
     SetUp();
     HoldProject(project);
     if (!project) return;
-    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
-    if (definitions) definitions->PrepareForFastAccess();
+    PrepareFieldNames(project);
 }
 
 TBEmbeddedCommandParser::TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName,
@@ -164,8 +164,7 @@ ITBProject* TBEmbeddedCommandParser::CacheDataSource(const PMString& name)
     fExternalProject = project;
     fExternalProjectName = name;
     AddExternalSource(name);
-    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
-    if (definitions) definitions->PrepareForFastAccess();
+    PrepareFieldNames(project);
     return project;
 }
 
@@ -211,8 +210,16 @@ void TBEmbeddedCommandParser::UseAllRecordsOfProject()
     fRecordsEnd = records->end();
     // A project without records is still being set up; its definitions may change before
     // anything is looked up, so the index is left for a later parser to build.
-    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
-    if (definitions) definitions->PrepareForFastAccess();
+    PrepareFieldNames(fProject);
+}
+
+void TBEmbeddedCommandParser::PrepareFieldNames(ITBProject* project)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    if (!definitions) return;
+    definitions->PrepareForFastAccess();
+    if (std::find(fPreparedProjects.begin(), fPreparedProjects.end(), project) == fPreparedProjects.end())
+        fPreparedProjects.push_back(project);
 }
 
 void TBEmbeddedCommandParser::HoldProject(ITBProject* project)
@@ -626,6 +633,33 @@ void TBEmbeddedCommandParser::SetFunctionResult(ITBRecord* record, const TBComma
     }
 }
 
+// A group's records lie all over the map and its table of places: for later records the
+// slot of their place, then their entry in the map and its compiled copy, are asked for
+// while the current one's result is stored, instead of each waiting for memory in turn.
+void TBEmbeddedCommandParser::SetFunctionResultOnAll(RecordIterator first, RecordIterator end,
+                                                     const TBCommandAndParams& command, const PMString& result)
+{
+    if (!fRangeRunning) return;
+    constexpr ptrdiff_t kSlotsAhead = 16;
+    constexpr ptrdiff_t kEntriesAhead = 8;
+    const ptrdiff_t count = end - first;
+    const size_t mask = fRangePlaces.empty() ? 0 : fRangePlaces.size() - 1;
+    for (ptrdiff_t i = 0; i < count; ++i) {
+        if (mask) {
+            if (i + kSlotsAhead < count) TBPrefetch(&fRangePlaces[RangePlaceSlot(first[i + kSlotsAhead], mask)]);
+            if (i + kEntriesAhead < count) {
+                const auto& slot = fRangePlaces[RangePlaceSlot(first[i + kEntriesAhead], mask)];
+                if (slot.first == first[i + kEntriesAhead] &&
+                    static_cast<size_t>(slot.second) < fRecordCommandMap.size()) {
+                    const RecordCommands& entry = fRecordCommandMap[static_cast<size_t>(slot.second)];
+                    TBPrefetch(&entry);
+                }
+            }
+        }
+        SetFunctionResult(first[i], command, result);
+    }
+}
+
 // ---- Range runs --------------------------------------------------------------------------
 
 void TBEmbeddedCommandParser::BuildRecordCommandSequenceMap(const TBCommandSequence& sequence)
@@ -723,7 +757,14 @@ int32 TBEmbeddedCommandParser::GetFieldIndexByName_NoLog(ITBProject* project, IT
     for (const FoundFieldIndex& found : fFoundFieldIndexes)
         if (found.fProject == project && found.fName == name) return found.fIndex;
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
-    const int32 index = definitions ? definitions->GetIndexByNameFast(name) : -1;
+    int32 index = definitions ? definitions->GetIndexByNameFast(name) : -1;
+    // A record-only run, or a list changed since its index was built: without this, every
+    // record of a group would find its field by walking the record's names.
+    if (index < 0 && definitions &&
+        std::find(fPreparedProjects.begin(), fPreparedProjects.end(), project) == fPreparedProjects.end()) {
+        PrepareFieldNames(project);
+        index = definitions->GetIndexByNameFast(name);
+    }
     // Names that were not found are looked up again: the record's own look-up follows.
     constexpr size_t kFoundFieldIndexesKept = 32;
     if (index >= 0 && fFoundFieldIndexes.size() < kFoundFieldIndexesKept)

@@ -134,6 +134,9 @@ public:
     // Stores `result` in the pending copy of `command` in the record's compiled text of the
     // current range run; nothing outside a range run.
     void SetFunctionResult(ITBRecord* record, const TBCommandAndParams& command, const PMString& result);
+    // The same for each record of `first` to `end`.
+    void SetFunctionResultOnAll(RecordIterator first, RecordIterator end, const TBCommandAndParams& command,
+                                const PMString& result);
 
     // The field names the FIELDSTR calls of `text` read, nested ones too, in source order and
     // repeated as often as they are called; other commands add nothing. Encrypted portions
@@ -241,6 +244,11 @@ private:
         int32 fIndex;
     };
     std::vector<FoundFieldIndex> fFoundFieldIndexes;
+    // Projects whose definitions' name index this parser built: a name the index misses is
+    // looked up again after building it once, so that a run never depends on whether some
+    // earlier run happened to build it.
+    std::vector<const ITBProject*> fPreparedProjects;
+    void PrepareFieldNames(ITBProject* project);
     int16 fPlaceHolderMark = 0;
     std::unique_ptr<TBOutsideDataState> fOutsideData;
     K2Vector<int32> fFieldIndexes;
