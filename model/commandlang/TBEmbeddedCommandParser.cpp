@@ -23,6 +23,7 @@
 #include "session/ISession.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -624,6 +625,7 @@ void TBEmbeddedCommandParser::SetFunctionResult(ITBRecord* record, const TBComma
     }
     // A record whose field is written already takes no more results.
     if (entry.fDone) return;
+    if (!entry.fSequence && StoreInNewCopy(entry, command, result)) return;
     TBCommandSequence& sequence = SequenceOf(entry);
     for (int32 i = sequence.Length() - 1; i >= 0; --i) {
         TBCommandAndParams& element = sequence[static_cast<size_t>(i)];
@@ -680,6 +682,38 @@ void TBEmbeddedCommandParser::BuildRecordCommandSequenceMap(const TBCommandSeque
     fRecordCommandMap.resize(records.size());
     for (size_t i = 0; i < records.size(); ++i) fRecordCommandMap[i].fRecord = records[i];
     BuildRangePlaces();
+}
+
+// A group command standing as a whole element of the text gives every record of its groups
+// a result before the record's turn. The record's copy is then made with the result in that
+// element's place, as storing it in a full copy would leave it, instead of copying the
+// call's parameters only to drop them again. Where a match lies inside another call, the
+// full copy is made.
+bool TBEmbeddedCommandParser::StoreInNewCopy(RecordCommands& entry, const TBCommandAndParams& command,
+                                             const PMString& result)
+{
+    const auto length = static_cast<size_t>(fRangeSequence.Length());
+    constexpr size_t kElementsChecked = 64;
+    if (length > kElementsChecked) return false;
+    std::bitset<kElementsChecked> storedAt;
+    for (size_t i = 0; i < length; ++i) {
+        TBCommandAndParams& element = fRangeSequence[i];
+        if (!element.IsPending()) continue;
+        TBCommandAndParams* match = element.FindLastMatchingCommand(command);
+        if (!match) continue;
+        if (match != &element) return false;
+        if (!match->FindLastCommandInParams()) storedAt.set(i);
+    }
+    if (storedAt.none()) return false;
+    auto copy = std::make_unique<TBCommandSequence>();
+    for (size_t i = 0; i < length; ++i) {
+        if (storedAt.test(i))
+            copy->Append(TBCommandAndParams(0, result));
+        else
+            copy->Append(fRangeSequence[i]);
+    }
+    entry.fSequence = std::move(copy);
+    return true;
 }
 
 TBCommandSequence& TBEmbeddedCommandParser::SequenceOf(RecordCommands& entry)

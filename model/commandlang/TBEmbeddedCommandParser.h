@@ -204,6 +204,7 @@ private:
 
     void BuildRecordCommandSequenceMap(const TBCommandSequence& sequence);
     TBCommandSequence& SequenceOf(RecordCommands& entry);
+    bool StoreInNewCopy(RecordCommands& entry, const TBCommandAndParams& command, const PMString& result);
     void ProcessRecordCommandList(RecordCommandMap& map);
     void WriteErrorIntoField(ITBRecord* record, const PMString& message);
     // The error that stands for a command that asked for more memory than there is.
