@@ -625,6 +625,8 @@ void TBEmbeddedCommandParser::SetFunctionResult(ITBRecord* record, const TBComma
     }
     // A record whose field is written already takes no more results.
     if (entry.fDone) return;
+    // A text that is all one call's result holds nothing more to store.
+    if (entry.fTextResult != 0) return;
     if (!entry.fSequence && StoreInNewCopy(entry, command, result)) return;
     TBCommandSequence& sequence = SequenceOf(entry);
     for (int32 i = sequence.Length() - 1; i >= 0; --i) {
@@ -705,6 +707,11 @@ bool TBEmbeddedCommandParser::StoreInNewCopy(RecordCommands& entry, const TBComm
         if (!match->FindLastCommandInParams()) storedAt.set(i);
     }
     if (storedAt.none()) return false;
+    if (length == 1) {
+        if (fTextResults.empty() || !(fTextResults.back() == result)) fTextResults.push_back(result);
+        entry.fTextResult = static_cast<uint32>(fTextResults.size());
+        return true;
+    }
     auto copy = std::make_unique<TBCommandSequence>();
     for (size_t i = 0; i < length; ++i) {
         if (storedAt.test(i))
@@ -718,7 +725,14 @@ bool TBEmbeddedCommandParser::StoreInNewCopy(RecordCommands& entry, const TBComm
 
 TBCommandSequence& TBEmbeddedCommandParser::SequenceOf(RecordCommands& entry)
 {
-    if (!entry.fSequence) entry.fSequence = std::make_unique<TBCommandSequence>(fRangeSequence);
+    if (entry.fSequence) return *entry.fSequence;
+    if (entry.fTextResult != 0) {
+        entry.fSequence = std::make_unique<TBCommandSequence>();
+        entry.fSequence->Append(TBCommandAndParams(0, fTextResults[entry.fTextResult - 1]));
+        entry.fTextResult = 0;
+        return *entry.fSequence;
+    }
+    entry.fSequence = std::make_unique<TBCommandSequence>(fRangeSequence);
     return *entry.fSequence;
 }
 
@@ -727,6 +741,7 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
     fRangeRunning = true;
     fGroupRunsSeen.clear();
     fGroupRuns.clear();
+    fTextResults.clear();
     struct EndRun {
         TBEmbeddedCommandParser& fParser;
         ~EndRun()
@@ -734,6 +749,7 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
             fParser.fRangeRunning = false;
             fParser.fGroupRunsSeen.clear();
             fParser.fGroupRuns.clear();
+            fParser.fTextResults.clear();
         }
     } endRun{*this};
     for (RecordCommands& entry : map) {
@@ -744,14 +760,18 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
         }
         ITBField* field = GetFieldByName_NoLog(fProject, record, fFieldName);
         if (!field) continue;
-        TBCommandSequence& sequence = SequenceOf(entry);
         TBRefCountedPtr<ITBField> holdField(field, kTrue);
         TBRefCountedPtr<ITBRecord> holdRecord(record, kTrue);
         fPlaceHolderMark = 0;
         PMString result;
         if (record->GetSynchroniseStatus() != ITBRecord::kDeleted || gDeletedRecordsProcessCustomFields) {
-            Execute(record, sequence);
-            sequence.ToString(record, result);
+            if (entry.fTextResult != 0) {
+                result.Append(fTextResults[entry.fTextResult - 1]);
+            } else {
+                TBCommandSequence& sequence = SequenceOf(entry);
+                Execute(record, sequence);
+                sequence.ToString(record, result);
+            }
             result.SetTranslatable(kFalse);
         }
         if (field->IsComboCustomField()) {

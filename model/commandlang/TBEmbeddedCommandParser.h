@@ -169,6 +169,9 @@ private:
         ITBRecord* fRecord = nullptr;
         std::unique_ptr<TBCommandSequence> fSequence;
         bool fDone = false;
+        // Where the whole text is one call whose result came before the record's turn: that
+        // result's place in fTextResults plus one, and no copy is made; 0 otherwise.
+        uint32 fTextResult = 0;
     };
     using RecordCommandMap = std::vector<RecordCommands>;
     // What one run of a group command gave each record of a range run (by the record's place
@@ -226,6 +229,7 @@ private:
     std::vector<std::pair<const ITBRecord*, int32>> fRangePlaces;
     void BuildRangePlaces();
     TBCommandSequence fRangeSequence;  // the compiled text every record's copy starts from
+    std::vector<PMString> fTextResults;  // of this range run, a result given to many records once
     bool fRangeRunning = false;
     // Group runs met a second time are kept, the last few only: a parameter that differs
     // per record would otherwise keep a result list per record.
