@@ -16,12 +16,14 @@
 #include "ITBRecordList.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBPrefetch.h"
 #include "TBRefCountedPtr.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -123,8 +125,7 @@ TBEmbeddedCommandParser::TBEmbeddedCommandParser(ITBProject* project, RecordIter
     SetUp();
     HoldProject(project);
     if (!project) return;
-    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
-    if (definitions) definitions->PrepareForFastAccess();
+    PrepareFieldNames(project);
 }
 
 TBEmbeddedCommandParser::TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName,
@@ -164,8 +165,7 @@ ITBProject* TBEmbeddedCommandParser::CacheDataSource(const PMString& name)
     fExternalProject = project;
     fExternalProjectName = name;
     AddExternalSource(name);
-    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
-    if (definitions) definitions->PrepareForFastAccess();
+    PrepareFieldNames(project);
     return project;
 }
 
@@ -211,8 +211,16 @@ void TBEmbeddedCommandParser::UseAllRecordsOfProject()
     fRecordsEnd = records->end();
     // A project without records is still being set up; its definitions may change before
     // anything is looked up, so the index is left for a later parser to build.
-    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
-    if (definitions) definitions->PrepareForFastAccess();
+    PrepareFieldNames(fProject);
+}
+
+void TBEmbeddedCommandParser::PrepareFieldNames(ITBProject* project)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    if (!definitions) return;
+    definitions->PrepareForFastAccess();
+    if (std::find(fPreparedProjects.begin(), fPreparedProjects.end(), project) == fPreparedProjects.end())
+        fPreparedProjects.push_back(project);
 }
 
 void TBEmbeddedCommandParser::HoldProject(ITBProject* project)
@@ -617,12 +625,42 @@ void TBEmbeddedCommandParser::SetFunctionResult(ITBRecord* record, const TBComma
     }
     // A record whose field is written already takes no more results.
     if (entry.fDone) return;
+    // A text that is all one call's result holds nothing more to store.
+    if (entry.fTextResult != 0) return;
+    if (!entry.fSequence && StoreInNewCopy(entry, command, result)) return;
     TBCommandSequence& sequence = SequenceOf(entry);
     for (int32 i = sequence.Length() - 1; i >= 0; --i) {
         TBCommandAndParams& element = sequence[static_cast<size_t>(i)];
         if (!element.IsPending()) continue;
         TBCommandAndParams* match = element.FindLastMatchingCommand(command);
         if (match && !match->FindLastCommandInParams()) match->SetResult(result);
+    }
+}
+
+// A group's records lie all over the map and its table of places: for later records the
+// slot of their place, then their entry in the map and its compiled copy, are asked for
+// while the current one's result is stored, instead of each waiting for memory in turn.
+void TBEmbeddedCommandParser::SetFunctionResultOnAll(RecordIterator first, RecordIterator end,
+                                                     const TBCommandAndParams& command, const PMString& result)
+{
+    if (!fRangeRunning) return;
+    constexpr ptrdiff_t kSlotsAhead = 16;
+    constexpr ptrdiff_t kEntriesAhead = 8;
+    const ptrdiff_t count = end - first;
+    const size_t mask = fRangePlaces.empty() ? 0 : fRangePlaces.size() - 1;
+    for (ptrdiff_t i = 0; i < count; ++i) {
+        if (mask) {
+            if (i + kSlotsAhead < count) TBPrefetch(&fRangePlaces[RangePlaceSlot(first[i + kSlotsAhead], mask)]);
+            if (i + kEntriesAhead < count) {
+                const auto& slot = fRangePlaces[RangePlaceSlot(first[i + kEntriesAhead], mask)];
+                if (slot.first == first[i + kEntriesAhead] &&
+                    static_cast<size_t>(slot.second) < fRecordCommandMap.size()) {
+                    const RecordCommands& entry = fRecordCommandMap[static_cast<size_t>(slot.second)];
+                    TBPrefetch(&entry);
+                }
+            }
+        }
+        SetFunctionResult(first[i], command, result);
     }
 }
 
@@ -648,9 +686,53 @@ void TBEmbeddedCommandParser::BuildRecordCommandSequenceMap(const TBCommandSeque
     BuildRangePlaces();
 }
 
+// A group command standing as a whole element of the text gives every record of its groups
+// a result before the record's turn. The record's copy is then made with the result in that
+// element's place, as storing it in a full copy would leave it, instead of copying the
+// call's parameters only to drop them again. Where a match lies inside another call, the
+// full copy is made.
+bool TBEmbeddedCommandParser::StoreInNewCopy(RecordCommands& entry, const TBCommandAndParams& command,
+                                             const PMString& result)
+{
+    const auto length = static_cast<size_t>(fRangeSequence.Length());
+    constexpr size_t kElementsChecked = 64;
+    if (length > kElementsChecked) return false;
+    std::bitset<kElementsChecked> storedAt;
+    for (size_t i = 0; i < length; ++i) {
+        TBCommandAndParams& element = fRangeSequence[i];
+        if (!element.IsPending()) continue;
+        TBCommandAndParams* match = element.FindLastMatchingCommand(command);
+        if (!match) continue;
+        if (match != &element) return false;
+        if (!match->FindLastCommandInParams()) storedAt.set(i);
+    }
+    if (storedAt.none()) return false;
+    if (length == 1) {
+        if (fTextResults.empty() || !(fTextResults.back() == result)) fTextResults.push_back(result);
+        entry.fTextResult = static_cast<uint32>(fTextResults.size());
+        return true;
+    }
+    auto copy = std::make_unique<TBCommandSequence>();
+    for (size_t i = 0; i < length; ++i) {
+        if (storedAt.test(i))
+            copy->Append(TBCommandAndParams(0, result));
+        else
+            copy->Append(fRangeSequence[i]);
+    }
+    entry.fSequence = std::move(copy);
+    return true;
+}
+
 TBCommandSequence& TBEmbeddedCommandParser::SequenceOf(RecordCommands& entry)
 {
-    if (!entry.fSequence) entry.fSequence = std::make_unique<TBCommandSequence>(fRangeSequence);
+    if (entry.fSequence) return *entry.fSequence;
+    if (entry.fTextResult != 0) {
+        entry.fSequence = std::make_unique<TBCommandSequence>();
+        entry.fSequence->Append(TBCommandAndParams(0, fTextResults[entry.fTextResult - 1]));
+        entry.fTextResult = 0;
+        return *entry.fSequence;
+    }
+    entry.fSequence = std::make_unique<TBCommandSequence>(fRangeSequence);
     return *entry.fSequence;
 }
 
@@ -659,6 +741,7 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
     fRangeRunning = true;
     fGroupRunsSeen.clear();
     fGroupRuns.clear();
+    fTextResults.clear();
     struct EndRun {
         TBEmbeddedCommandParser& fParser;
         ~EndRun()
@@ -666,6 +749,7 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
             fParser.fRangeRunning = false;
             fParser.fGroupRunsSeen.clear();
             fParser.fGroupRuns.clear();
+            fParser.fTextResults.clear();
         }
     } endRun{*this};
     for (RecordCommands& entry : map) {
@@ -676,14 +760,18 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
         }
         ITBField* field = GetFieldByName_NoLog(fProject, record, fFieldName);
         if (!field) continue;
-        TBCommandSequence& sequence = SequenceOf(entry);
         TBRefCountedPtr<ITBField> holdField(field, kTrue);
         TBRefCountedPtr<ITBRecord> holdRecord(record, kTrue);
         fPlaceHolderMark = 0;
         PMString result;
         if (record->GetSynchroniseStatus() != ITBRecord::kDeleted || gDeletedRecordsProcessCustomFields) {
-            Execute(record, sequence);
-            sequence.ToString(record, result);
+            if (entry.fTextResult != 0) {
+                result.Append(fTextResults[entry.fTextResult - 1]);
+            } else {
+                TBCommandSequence& sequence = SequenceOf(entry);
+                Execute(record, sequence);
+                sequence.ToString(record, result);
+            }
             result.SetTranslatable(kFalse);
         }
         if (field->IsComboCustomField()) {
@@ -723,7 +811,14 @@ int32 TBEmbeddedCommandParser::GetFieldIndexByName_NoLog(ITBProject* project, IT
     for (const FoundFieldIndex& found : fFoundFieldIndexes)
         if (found.fProject == project && found.fName == name) return found.fIndex;
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
-    const int32 index = definitions ? definitions->GetIndexByNameFast(name) : -1;
+    int32 index = definitions ? definitions->GetIndexByNameFast(name) : -1;
+    // A record-only run, or a list changed since its index was built: without this, every
+    // record of a group would find its field by walking the record's names.
+    if (index < 0 && definitions &&
+        std::find(fPreparedProjects.begin(), fPreparedProjects.end(), project) == fPreparedProjects.end()) {
+        PrepareFieldNames(project);
+        index = definitions->GetIndexByNameFast(name);
+    }
     // Names that were not found are looked up again: the record's own look-up follows.
     constexpr size_t kFoundFieldIndexesKept = 32;
     if (index >= 0 && fFoundFieldIndexes.size() < kFoundFieldIndexesKept)

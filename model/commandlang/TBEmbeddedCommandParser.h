@@ -134,6 +134,9 @@ public:
     // Stores `result` in the pending copy of `command` in the record's compiled text of the
     // current range run; nothing outside a range run.
     void SetFunctionResult(ITBRecord* record, const TBCommandAndParams& command, const PMString& result);
+    // The same for each record of `first` to `end`.
+    void SetFunctionResultOnAll(RecordIterator first, RecordIterator end, const TBCommandAndParams& command,
+                                const PMString& result);
 
     // The field names the FIELDSTR calls of `text` read, nested ones too, in source order and
     // repeated as often as they are called; other commands add nothing. Encrypted portions
@@ -166,6 +169,9 @@ private:
         ITBRecord* fRecord = nullptr;
         std::unique_ptr<TBCommandSequence> fSequence;
         bool fDone = false;
+        // Where the whole text is one call whose result came before the record's turn: that
+        // result's place in fTextResults plus one, and no copy is made; 0 otherwise.
+        uint32 fTextResult = 0;
     };
     using RecordCommandMap = std::vector<RecordCommands>;
     // What one run of a group command gave each record of a range run (by the record's place
@@ -201,6 +207,7 @@ private:
 
     void BuildRecordCommandSequenceMap(const TBCommandSequence& sequence);
     TBCommandSequence& SequenceOf(RecordCommands& entry);
+    bool StoreInNewCopy(RecordCommands& entry, const TBCommandAndParams& command, const PMString& result);
     void ProcessRecordCommandList(RecordCommandMap& map);
     void WriteErrorIntoField(ITBRecord* record, const PMString& message);
     // The error that stands for a command that asked for more memory than there is.
@@ -222,6 +229,7 @@ private:
     std::vector<std::pair<const ITBRecord*, int32>> fRangePlaces;
     void BuildRangePlaces();
     TBCommandSequence fRangeSequence;  // the compiled text every record's copy starts from
+    std::vector<PMString> fTextResults;  // of this range run, a result given to many records once
     bool fRangeRunning = false;
     // Group runs met a second time are kept, the last few only: a parameter that differs
     // per record would otherwise keep a result list per record.
@@ -241,6 +249,11 @@ private:
         int32 fIndex;
     };
     std::vector<FoundFieldIndex> fFoundFieldIndexes;
+    // Projects whose definitions' name index this parser built: a name the index misses is
+    // looked up again after building it once, so that a run never depends on whether some
+    // earlier run happened to build it.
+    std::vector<const ITBProject*> fPreparedProjects;
+    void PrepareFieldNames(ITBProject* project);
     int16 fPlaceHolderMark = 0;
     std::unique_ptr<TBOutsideDataState> fOutsideData;
     K2Vector<int32> fFieldIndexes;

@@ -62,7 +62,7 @@ void TBGroupRun::Store(const TBCommandCall& call, ITBRecord* record, const PMStr
 
 void TBGroupRun::StoreOnAll(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& result)
 {
-    for (RecordIterator at = first; at != end; ++at) Store(call, *at, result);
+    call.fParser.SetFunctionResultOnAll(first, end, call.fElement, result);
 }
 
 PMString TBGroupRun::Integer(int64 value)

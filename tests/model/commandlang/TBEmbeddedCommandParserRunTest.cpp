@@ -109,6 +109,38 @@ TEST_F(RunTest, RecordOnlyErrorsGoIntoTheFieldWithoutAnErrorText)
     EXPECT_TRUE(Record(0)->GetFieldByName("Result")->IsErroneous());
 }
 
+// A record-only run is all a parser made without a project does; its field look-ups go
+// through the definitions' name index like a project-wide run's, whether or not any run
+// built that index before, and a field added since it was built is in it after the run.
+TEST_F(RunTest, RecordOnlyRunsFindFieldsThroughAnUpToDateNameIndex)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    ASSERT_EQ(definitions->GetIndexByNameFast(PMString("price")), -1) << "no run has built the index yet";
+    const auto run = [&](const char* text) {
+        TBEmbeddedCommandParser parser;
+        PMString result, error;
+        EXPECT_TRUE(parser.ParseAndExecuteRecordOnlyCommands(fProject.get(), Record(2), PMString(text), result, &error))
+            << error.GetUTF8String();
+        return result.GetUTF8String();
+    };
+    EXPECT_EQ(run("FIELDSTR(price)/FIELDSTR(Name)"), "5/Chair");
+    EXPECT_EQ(definitions->GetIndexByNameFast(PMString("PRICE")), 2);
+
+    ITBFieldDefinition* extra = Utils<ITBClassFactory>()->NewFieldDefinition();
+    extra->SetName(PMString("Extra"));
+    extra->SetType(ITBFieldDefinition::kAlpha);
+    definitions->Append(extra);
+    for (int32 i = 0; i < 3; ++i) {
+        auto* field = new TBField(PMString("Extra"), PMString(("e" + std::to_string(i + 1)).c_str()));
+        field->SetFieldDefinition(extra);
+        Record(i)->AddField(field);
+        Record(i)->CreateRegularFieldsFormattedContent();
+    }
+    EXPECT_EQ(run("FIELDSTR(Extra)-FIELDSTR(Price)"), "e3-5");
+    EXPECT_EQ(definitions->GetIndexByNameFast(PMString("extra")), 7);
+    EXPECT_EQ(RunOverAll("FIELDSTR(EXTRA)"), (std::vector<std::string>{"e1", "e2", "e3"}));
+}
+
 TEST_F(RunTest, DeletedRecordsGetNoCustomContent)
 {
     Record(1)->SetSynchroniseStatus(ITBRecord::kDeleted);

@@ -31,6 +31,9 @@ TEST_F(GroupCommandsTest, GroupSumWritesEachGroupsTotalIntoEveryRecord)
     EXPECT_EQ(RunFor(0, "GROUPSUM('Category','Price')"), "CategoryPrice") << "a record-only run stores nothing";
     EXPECT_EQ(RunOverAll("GROUPCOUNT(Category) GROUPAVG(Category,Price)"),
               (GroupCommandsResults{"3 5", "3 1.25", "3 5", "3 1.25", "3 5", "3 1.25"}));
+    // The same call standing alone and inside another call: each place takes the result.
+    EXPECT_EQ(RunOverAll("GROUPFIRST(Category,Name,Name)-UPPER(GROUPFIRST(Category,Name,Name))-GROUPCOUNT('')"),
+              (GroupCommandsResults{"a-A-6", "b-B-6", "a-A-6", "b-B-6", "a-A-6", "b-B-6"}));
 }
 
 TEST_F(GroupCommandsTest, AProjectComputesItsCustomFieldsOverAllItsRecords)
