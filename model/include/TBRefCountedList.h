@@ -34,6 +34,10 @@ public:
         return *this;
     }
 
+    // The two lists trade their elements, each reference staying where it was: a list that
+    // takes another's place costs no count taken or dropped.
+    void Swap(TBRefCountedList& other) noexcept { std::swap(fElements, other.fElements); }
+
     int32 Length() const { return fElements.Length(); }
 
     // Borrowed: no reference is added.

@@ -136,6 +136,9 @@ public:
     // ---- Record index. The index is current while it is as long as the record list;
     // whoever adds or removes records calls BuildIndex before the next lookup.
     void BuildIndex() override;
+    // The same for a list that still begins with the records the index holds, in its order, and
+    // whose keys did not change: only the records after them are added (built whole otherwise).
+    void ExtendIndex();
     ITBRecord* FindRecordIgnoreWhiteSpace(const PMString& key) const;
     // Numbers the records of `list` 0, 1, 2, ... in list order.
     void IndexRecords(ITBRecordList* list);
@@ -741,7 +744,9 @@ private:
     // The end both drivers share: index, formatted content, counters and revision renewed,
     // everything saved. `keepCurrentCells` leaves the cells whose formatting is current as they
     // are (a synchronise whose field sets matched: the definitions are the project's own).
-    void _FinishSynchronize(bool keepCurrentCells = false);
+    // `indexKept`: the project's records stayed where they were under the same keys and the
+    // new ones were appended, so the index takes on only those.
+    void _FinishSynchronize(bool keepCurrentCells = false, bool indexKept = false);
     // The save a synchronise left to the purge that ends it, made now when the purge did not.
     void _SaveLeftToPurge();
     void _DoSynchronize_Combined(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated,

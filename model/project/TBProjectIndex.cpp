@@ -74,6 +74,27 @@ void TBProject::BuildIndex()
     BuildExternalDataIndex(sources);
 }
 
+void TBProject::ExtendIndex()
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records || IsCombined()) return BuildIndex();
+    // The records indexed, nulls left out as the index leaves them, must open the list.
+    const std::vector<ITBRecord*>& indexed = fRecordIndex.Records();
+    ITBRecord* const* at = records->begin();
+    ITBRecord* const* const end = records->end();
+    for (ITBRecord* record : indexed) {
+        while (at != end && !*at) ++at;
+        if (at == end || *at != record) return BuildIndex();
+        ++at;
+    }
+    FlushProductCache();
+    const size_t before = indexed.size();
+    fRecordIndex.Add(at, end);
+    const std::vector<ITBRecord*>& now = fRecordIndex.Records();
+    for (size_t i = before; i < now.size(); ++i) now[i]->AddRef();
+    ReleaseExternalDataIndex();
+}
+
 ITBRecord* TBProject::FindRecord(const PMString& key) const
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);

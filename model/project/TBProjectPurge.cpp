@@ -26,16 +26,17 @@ int32 TBProject::PurgeDeleted(PMString& error)
         if (kept.Length() != before) {
             const bool synchronised = fSaveLeftToPurge;
             fSaveLeftToPurge = false;
-            TBRefCountedList<ITBRecord> all;
-            if (synchronised) all = records->GetList();
-            records->Copy(kept);
+            // The list takes the survivors' references as they are, and `kept` the whole list
+            // until the save is through: copying a million references twice cost more than the
+            // purge itself.
+            records->GetList().Swap(kept);
             // Only the records change: the configuration in memory, saved or not, stays. After
             // a synchronise this is its save too, of everything.
             try {
                 _SaveThese(synchronised ? eAllParts : eRecords | eFormattedContent, kFalse);
             } catch (...) {
                 // As when the synchronise's own save failed: the records marked deleted stay.
-                if (synchronised) records->Copy(all);
+                if (synchronised) records->GetList().Swap(kept);
                 throw;
             }
         }

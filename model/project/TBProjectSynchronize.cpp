@@ -365,7 +365,8 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         if (asRead) {
             _SynchroniseRowsAsRead(records, newRecords, rows.Rows(), type, unchanged, newCount, updated, deleted);
             rollback.Commit();
-            _FinishSynchronize(true);
+            // The rows were matched through the index: its records kept their keys and places.
+            _FinishSynchronize(true, true);
             return;
         }
         TBRecordKeyIndex delivered;
@@ -418,11 +419,14 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
     TBRecord::LeaveSparseStores(records->begin(), records->end());
 }
 
-void TBProject::_FinishSynchronize(bool keepCurrentCells)
+void TBProject::_FinishSynchronize(bool keepCurrentCells, bool indexKept)
 {
     // The custom fields built below may read tables of tabular fields: not the old ones.
     FlushAllTabularDataCaches();
-    BuildIndex();
+    if (indexKept)
+        ExtendIndex();
+    else
+        BuildIndex();
     SetSynchroniseTimeAsNow();
     if (keepCurrentCells)
         RecreateFormattedContentKeepingCurrentCells();

@@ -206,6 +206,34 @@ TEST_F(TBProjectTest, AddedRecordsAreFoundThroughTheIndexInKeyOrder)
     EXPECT_EQ(KeyOf(fProject->FindRecord("F")), "F");
 }
 
+TEST_F(TBProjectTest, AnExtendedIndexTakesOnTheRecordsAppendedOrIsBuiltWholeWhenTheListsHeadChanged)
+{
+    Fill({{"SKU", "Name"}, {"B", "Mug"}, {"D", "Lamp"}});
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    auto appended = [&](const char* key) {
+        TBRefCountedPtr<ITBRecord> record(records->GetAt(0)->Clone(), kTrue);
+        record->SetUniqueIdentifier(PMString(key));
+        records->Append(record.get());
+        return record.get();
+    };
+    ITBRecord* first = records->GetAt(0);
+    ITBRecord* a = appended("A");
+    ITBRecord* repeated = appended("D");
+    fProject->ExtendIndex();
+    EXPECT_EQ(fProject->FindRecord("A"), a);
+    EXPECT_EQ(fProject->FindRecord("B"), first);
+    EXPECT_EQ(fProject->FindRecord("D"), records->GetAt(1)) << "the first record of a repeated key";
+    EXPECT_NE(fProject->FindRecord("D"), repeated);
+
+    // The first record gone: what the index held no longer opens the list.
+    records->GetList().Remove(0);
+    ITBRecord* c = appended("C");
+    fProject->ExtendIndex();
+    EXPECT_EQ(fProject->FindRecord("B"), nullptr);
+    EXPECT_EQ(fProject->FindRecord("C"), c);
+    EXPECT_EQ(fProject->FindRecord("A"), a);
+}
+
 TEST_F(TBProjectTest, ABlankPaddedKeyIsFoundIgnoringWhiteSpaceThenFromTheCache)
 {
     Fill({{"SKU", "Name"}, {" B", "Mug"}, {"A", "Lamp"}});
@@ -439,6 +467,14 @@ protected:
         }
         return out;
     }
+    // Every record of the list, and no other, is found under its key.
+    bool IndexFindsEveryRecord() const
+    {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        for (ITBRecord* record : *records)
+            if (fProject->FindRecord(record->GetUniqueIdentifier()) != record) return false;
+        return !fProject->FindRecord(PMString("no such key"));
+    }
     // The project defined with the fields of `header` (its first the key), synchronised with
     // each source in turn: per step the code, error, counts, alerts and StoredCells(), then
     // Dump(). `before` runs ahead of each step.
@@ -460,6 +496,7 @@ protected:
                                std::to_string(c.fDeleted) + "\n";
             for (const UserEvent& alert : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
                 step += alert.ToString() + "\n";
+            step += IndexFindsEveryRecord() ? "" : "the index misses a record\n";
             seen.push_back(step + StoredCells());
         }
         seen.push_back(Dump());
