@@ -129,6 +129,8 @@ public:
     // Whether a data source view of the workspace shows this very project.
     bool IsShownByAView(const ITBProject* project) const;
     void FlushProjectCache() const;
+    // Keeps one reference to `project` under `key`, letting go of what the key held before.
+    void CacheProject(const PMString& key, ITBProject* project) const;
     IDataBase* GetDataBase() const;
     // The register: a count, then the projects' UIDs.
     void ReadWrite(IPMStream* stream, ImplementationID implementation);

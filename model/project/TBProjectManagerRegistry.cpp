@@ -102,6 +102,17 @@ void TBProjectManager::FlushProjectCache() const
     for (auto& [unused, project] : cache) project->Release();
 }
 
+void TBProjectManager::CacheProject(const PMString& key, ITBProject* project) const
+{
+    // The lookup's own commands (the open of a stored data source) may have filled the key
+    // meanwhile: overwritten, that entry's reference would never be let go.
+    project->AddRef();
+    const auto [entry, added] = fNameCache.try_emplace(key, project);
+    if (added) return;
+    entry->second->Release();
+    entry->second = project;
+}
+
 void TBProjectManager::Append(const UIDRef& project)
 {
     const UID uid = project.GetUID();
@@ -160,8 +171,7 @@ ITBProject* TBProjectManager::QueryProjectByName(const PMString& name, int16 ope
         InterfacePtr<ITBProject> project(db, uid, IID_ITBPROJECT);
         if (!project || !project->GetProjectName().IsEqual(name, false)) continue;
         if (!LoadProjectIfNeeded(project)) return nullptr;
-        project->AddRef();
-        fNameCache[key] = project.get();
+        CacheProject(key, project.get());
         return project.forget();
     }
 
@@ -174,8 +184,7 @@ ITBProject* TBProjectManager::QueryProjectByName(const PMString& name, int16 ope
     if (items.IsEmpty()) return nullptr;
     InterfacePtr<ITBProject> project(items.GetRef(0), IID_ITBPROJECT);
     if (!project) return nullptr;
-    project->AddRef();
-    fNameCache[key] = project.get();
+    CacheProject(key, project.get());
     // A change a lookup makes is told like the command's own: the project is open now.
     return project.forget();
 }

@@ -127,6 +127,42 @@ TEST_F(TBProjectLifecycleTest, AClosedProjectOpensByNameFromItsFolderAndTheOpenI
     EXPECT_EQ(InterfacePtr<ITBProject>(fManager->QueryProjectByName(PMString("Shop"), 0)), nullptr);
 }
 
+// An observer told of the open looks the same name up while the lookup that opens it is
+// still under way, as a panel following the front spread does.
+class LifecycleLookupOnOpen : public SubjectRecorder {
+public:
+    LifecycleLookupOnOpen(ISubject* subject, ITBProjectManager* manager)
+        : SubjectRecorder(subject, IID_ITBPROJECTMANAGER), fManager(manager)
+    {
+    }
+    void Update(MessageID message, ISubject* subject, PMIID protocol, void* changedBy) override
+    {
+        SubjectRecorder::Update(message, subject, protocol, changedBy);
+        if (message == MessageID{kTBLoadProjectBossCmdBoss.Get()})
+            InterfacePtr<ITBProject>(fManager->QueryProjectByName(PMString("Shop"), 0));
+    }
+
+private:
+    ITBProjectManager* fManager;
+};
+
+TEST_F(TBProjectLifecycleTest, ALookupOfTheSameNameWhileItOpensLeavesOneCachedReference)
+{
+    UIDRef project = NewProject();
+    ASSERT_EQ(SaveAs(project, "Shop").first, kSuccess);
+    fManager->CloseProject(project);
+    InterfacePtr<ISubject> subject(QuerySessionPreferences<ISubject>());
+    InterfacePtr<ITBProject> opened;
+    {
+        LifecycleLookupOnOpen lookup(subject, fManager);
+        opened.reset(fManager->QueryProjectByName(PMString("Shop"), 1));
+    }
+    ASSERT_TRUE(opened);
+    // Closed, the cache and the database let go: only ours is left.
+    fManager->CloseProject(::GetUIDRef(opened));
+    EXPECT_EQ(GetBoss(opened.get())->GetRefCount(), 1);
+}
+
 TEST_F(TBProjectLifecycleTest, FailuresUndoWhatTheyStartedAndNamesAreChecked)
 {
     // A failed read removes the new folder and gives the project back its old name.

@@ -159,7 +159,8 @@ TEST_F(TBUIDynDataSourceMenuTest, WithoutAWorkspaceFolderTheItemsSendTheUserToTh
     EXPECT_NE(shown.find("Import Workspace from Package... (off)\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("-\nSet Your Tabrova Zodi Preferences...\n"), std::string::npos) << shown;
 
-    InterfacePtr<ITBDSVBossList> views(GetExecutionContextSession()->QueryWorkspace(), IID_ITBDSVBOSSLIST);
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
     const int32 before = views->Length();
     HeadlessUser::Get().ClearRecord();
     bool atOurPage = false;
@@ -184,7 +185,8 @@ TEST_F(TBUIDynDataSourceMenuTest, ATemplateThatCannotBeMadeShowsTheCommandsError
 {
     ASSERT_TRUE(OpenCatalogue());
     CopyCatalogueTo(WorkspaceFolder() / "Tabrova Zodi Data Source Templates", "Prices");
-    InterfacePtr<ITBDSVBossList> views(GetExecutionContextSession()->QueryWorkspace(), IID_ITBDSVBOSSLIST);
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
     const int32 before = views->Length();
     Shown();
     HeadlessUser::Get().ClearRecord();
@@ -206,7 +208,8 @@ TEST_F(TBUIDynDataSourceMenuTest, WithEveryPanelTakenANewDataSourceIsRefusedAndN
     for (int i = 1; panels->CanCreatePanel() && i < 300; ++i)
         views.push_back(MakeView(fProject, ("Catalogue " + std::to_string(i)).c_str(), true));
     ASSERT_FALSE(panels->CanCreatePanel());
-    InterfacePtr<ITBDSVBossList> list(GetExecutionContextSession()->QueryWorkspace(), IID_ITBDSVBOSSLIST);
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ITBDSVBossList> list(workspace, IID_ITBDSVBOSSLIST);
     const int32 before = list->Length();
     Shown();
     HeadlessUser::Get().ClearRecord();

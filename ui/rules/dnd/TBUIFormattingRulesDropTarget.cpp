@@ -92,7 +92,13 @@ void RulesDropShow(const PMString& message)
 
 TBUIFormattingRulesDropTarget::~TBUIFormattingRulesDropTarget()
 {
+    ForgetSource();
+}
+
+void TBUIFormattingRulesDropTarget::ForgetSource() const
+{
     if (fSourceTableController) fSourceTableController->Release();
+    fSourceTableController = nullptr;
 }
 
 bool16 TBUIFormattingRulesDropTarget::IsRulesTable() const
@@ -106,7 +112,7 @@ DragDropTargetResponse TBUIFormattingRulesDropTarget::CouldAcceptTypes(DataObjec
                                                                       IDragDropController*) const
 {
     auto* model = source ? static_cast<ITBTableController*>(source->QueryInterface(IID_ITBTABLECONTROLLER)) : nullptr;
-    if (fSourceTableController) fSourceTableController->Release();
+    ForgetSource();
     fSourceTableController = model;
     const PMFlavor word = RulesDropWordOf(source);
     if (!IsRulesTable()) return word == kRulesDropRuleFlavor ? RulesDropAccept() : kWontAcceptTargetResponse;
@@ -215,6 +221,7 @@ void TBUIFormattingRulesDropTarget::DoDragLeave()
     InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
     if (model) model->RemoveSprites(TBUISpriteKind::kWholeTableDropTarget);
     if (controller) controller->ForceRedraw(nullptr, kTrue);
+    ForgetSource();
     fDropRow = -1;
     fAcceptable = kTrue;
     if (ICursorMgr* cursors = GetCursorMgr())
@@ -227,11 +234,16 @@ ErrorCode TBUIFormattingRulesDropTarget::ProcessDragDropCommand(IDragDropControl
     // The whole-table highlight goes with the drop, whatever it does.
     if (InterfacePtr<ITBTableController> model(RulesDropModel(this)); model)
         model->RemoveSprites(TBUISpriteKind::kWholeTableDropTarget);
-    if (!IsRulesTable()) return DropIntoRuleSet();
-    bool16 handled = kFalse;
-    const ErrorCode moved = DropReorder(handled);
-    if (handled) return moved;
-    return DropPageItems(controller);
+    ErrorCode result = kSuccess;
+    if (!IsRulesTable()) {
+        result = DropIntoRuleSet();
+    } else {
+        bool16 handled = kFalse;
+        result = DropReorder(handled);
+        if (!handled) result = DropPageItems(controller);
+    }
+    ForgetSource();
+    return result;
 }
 
 K2Vector<WideString> TBUIFormattingRulesDropTarget::MergeIntoRuleSet(const K2Vector<WideString>& current,

@@ -48,7 +48,10 @@ private:
     ErrorCode DropReorder(bool16& handled);
     ErrorCode DropPageItems(IDragDropController* controller);
 
-    // The source's table, held until the next drag's test replaces it.
+    // Lets the source's table go: a drag within one table would otherwise hold its own boss.
+    void ForgetSource() const;
+
+    // The source's table, held from the drag's test until it leaves or drops.
     mutable ITBTableController* fSourceTableController = nullptr;
     int32 fDropRow = -1;
     bool16 fAcceptable = kTrue;
