@@ -338,7 +338,7 @@ bool16 TBContainerData::FlagInstancesInError(TBVersionData& data)
     const bool layerIsVersion = Contains(versions, fLayerName);
     for (TBVersionedInstance* instance : fInstances) {
         VersionedFieldFamilyMember* member = instance->fMember;
-        if (!member) continue;
+        if (!member || !member->fFamily) continue;
         const PMString& target = member->fTargetVersion;
         if (instance->fLayerName == target) {
             instance->fError = kFalse;

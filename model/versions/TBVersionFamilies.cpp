@@ -57,6 +57,18 @@ const PMString& VersionedFieldFamilyMember::GetOwnVersion() const
     return fVersionRecord ? fVersionRecord->fSlot.GetVersion() : none;
 }
 
+VersionedFieldFamilyMember::~VersionedFieldFamilyMember()
+{
+    for (TBVersionedInstance* instance : fInstances)
+        if (instance->fMember == this) instance->fMember = nullptr;
+}
+
+VersionedFieldFamily::~VersionedFieldFamily()
+{
+    for (VersionedFieldFamilyMember* member : fMembers)
+        if (member->fFamily == this) member->fFamily = nullptr;
+}
+
 PMString TBVersionedInstance::GetFieldName() const
 {
     return fMember && fMember->fFamily ? fMember->fFamily->fFieldName : PMString();

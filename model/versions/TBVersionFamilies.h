@@ -19,6 +19,9 @@ public:
         : fFamily(family), fVersionRecord(versionRecord)
     {
     }
+    // Containers keep their instances past a refresh that drops the member: they must not
+    // reach it afterwards.
+    ~VersionedFieldFamilyMember() override;
 
     ITBRecord* GetRecord() const { return fVersionRecord ? fVersionRecord->fRecord : nullptr; }
     // The record's key; empty without a version record.
@@ -40,6 +43,8 @@ public:
 
 class VersionedFieldFamily : public TBVersionCounted {
 public:
+    // A member kept past its family (by an instance a container holds) no longer reaches it.
+    ~VersionedFieldFamily() override;
     // Fills the family of the record with that key: the member whose record it is, or nil.
     // Throws TBError: a key or field that cannot be resolved, a member record without the
     // field, a failing custom script.

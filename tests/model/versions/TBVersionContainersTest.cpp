@@ -43,6 +43,26 @@ protected:
     }
 };
 
+// A container kept by its holder (a row of the errors table) outlives the refresh that rebuilds
+// the fields it was made of: its instances then name no field instead of reaching freed ones.
+TEST_F(ContainersTest, AContainerKeptPastARefreshNamesNoFieldOfTheDataItWasBuiltFrom)
+{
+    Add({{"DE1", "Lampe", "DE", "1", "1"}, {"FR1", "Lampe FR", "FR", "1", "1"}});
+    const UIDRef frame = PlaceMarker("DE", "DE1");
+    Refresh();
+    TBContainerData* container = Data()->FindContainer(frame);
+    ASSERT_TRUE(container);
+    ASSERT_GT(container->CountInstances(), 0);
+    container->AddRef();
+    VersionedInstance* instance = container->GetInstance(0);
+    EXPECT_EQ(instance->GetFieldName().GetUTF8String(), "Name");
+    Refresh();
+    EXPECT_NE(Data()->FindContainer(frame), container) << "the refresh builds its containers anew";
+    EXPECT_EQ(instance->GetFieldName().GetUTF8String(), "");
+    EXPECT_EQ(instance->GetFamilyMember(), nullptr);
+    container->Release();
+}
+
 TEST_F(ContainersTest, FramesAreNamedByLabelFieldsTagOrKindAndPlacedByTheirPositionAttribute)
 {
     const UIDRef labelled = PlaceMarker("DE", "DE1");
