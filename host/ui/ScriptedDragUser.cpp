@@ -117,7 +117,8 @@ bool ItemOnPage(int32 pageIndex, const PMPoint& onPage, UIDRef& item, std::strin
 {
     Utils<ILayoutUtils> layout;
     Utils<IPasteboardUtils> pasteboard;
-    InterfacePtr<ILayoutControlData> view(DrawingUtils::QueryFrontLayoutView(), IID_ILAYOUTCONTROLDATA);
+    InterfacePtr<IPMUnknown> front(DrawingUtils::QueryFrontLayoutView());
+    InterfacePtr<ILayoutControlData> view(front, IID_ILAYOUTCONTROLDATA);
     IDocument* document = view ? view->GetDocument() : nullptr;
     PMPoint point;
     if (!layout || !pasteboard || !document || !DrawingUtils::PagePointToPasteboard(pageIndex, onPage, point)) {
