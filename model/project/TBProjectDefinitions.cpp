@@ -385,7 +385,8 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
     if (keepCurrentCells) scratch.KeepCurrentCells();
 
     // Fields formatted from their content alone read no other field: a run of them in the order
-    // is formatted a record at a time, when the next field that may read them comes or at the end.
+    // is formatted in one pass over the records (TBRecord::CreateFormattedContentOfRecords),
+    // when the next field that may read them comes or at the end.
     std::vector<int32> alone;
     const auto formatAlone = [&] {
         if (alone.empty()) return;

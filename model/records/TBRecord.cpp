@@ -932,13 +932,21 @@ struct TBRecord::FormattingMemo {
     struct Entry {
         bool fUsed = false;
         bool fErroneous = false;
+        bool fAside = false;  // the text is neither empty nor the content: the cell keeps it aside
         std::u16string fContent;
         std::u16string fFormatted;
         ITBField::Flags fValid = 0;
         double fReal = 0;
+        // The text aside as the arena of column fColumn of fStore holds it, for the next cell
+        // there to take rather than a copy: a text never changes where it lies.
+        const TBValueStore* fStore = nullptr;
+        int32 fColumn = -1;
+        TBTextArena::Ref fRef = TBTextArena::kEmpty;
     };
     Entry& SlotOf(const TBTextArena::Text& content, bool erroneous)
     {
+        // Made with the first cell that is formatted: many columns format as their content.
+        if (fSlots.empty()) fSlots.resize(kSlots);
         return fSlots[(content.Hash() ^ (erroneous ? 0x9E3779B9u : 0u)) % kSlots];
     }
     static bool Holds(const Entry& entry, const TBTextArena::Text& content, bool erroneous)
@@ -946,9 +954,9 @@ struct TBRecord::FormattingMemo {
         return entry.fUsed && entry.fErroneous == erroneous && content.Equals(entry.fContent);
     }
 
-    static constexpr size_t kSlots = 1021;
+    static constexpr size_t kSlots = 4093;
     const bool fSetsNumber;
-    std::vector<Entry> fSlots = std::vector<Entry>(kSlots);
+    std::vector<Entry> fSlots;
 };
 
 void TBRecord::FormatCell(ITBRecord* record, int32 index, PMString& content, PMString& formatted,
@@ -979,18 +987,34 @@ void TBRecord::FormatCell(ITBRecord* record, int32 index, PMString& content, PMS
         if (slot) {
             slot->fUsed = true;
             slot->fErroneous = erroneous;
+            slot->fAside = !built.empty() && !text.Equals(built);
             slot->fContent = content.Units();
             slot->fFormatted = formatted.Units();
             slot->fValid = static_cast<ITBField::Flags>(flags & kValidBits);
             slot->fReal = ToDouble(real);
+            slot->fStore = nullptr;
         }
     }
+    const TBTextArena::Text earlier = store.GetFormattedText(fRow, index);
     if (record && (before & ITBField::kFormattedBuilt) &&
-        ((flags & kValidBits) != (before & kValidBits) || !store.GetFormattedText(fRow, index).Equals(built)))
+        ((flags & kValidBits) != (before & kValidBits) || !earlier.Equals(built)))
         record->SetTimeStampAsNow();
     // The formatting may have asked for the field by name and made its object meanwhile.
     if (!IsStoredCell(index)) return;
-    store.SetFormattedText(fRow, index, built);
+    if (slot && slot->fAside) {
+        // As SetFormattedText, the text shared with the cells of the column that have it.
+        const bool kept = store.GetFormattedState(fRow, index) == TBValueStore::kFormattedAside && earlier.Equals(built);
+        if (!kept) {
+            if (slot->fStore != &store || slot->fColumn != index) {
+                slot->fRef = store.Texts(index).Add(built);
+                slot->fStore = &store;
+                slot->fColumn = index;
+            }
+            store.SetFormattedState(fRow, index, TBValueStore::kFormattedAside, slot->fRef);
+        }
+    } else {
+        store.SetFormattedText(fRow, index, built);
+    }
     store.SetFlags(fRow, index, static_cast<ITBField::Flags>(flags & ~ITBField::kErroneous));
     store.SetReal(fRow, index, ToDouble(real));
 }
@@ -1069,7 +1093,7 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
         const ITBFieldDefinition* fDefinition = nullptr;
         int32 fRevision = 0;
         FormattingScratch::Way fWay;
-        std::unique_ptr<FormattingMemo> fMemo;  // made with the first cell formatted
+        std::unique_ptr<FormattingMemo> fMemo;
     };
     std::vector<Column> decided(columns.size());
     // A few records are formatted sooner than a memo is made.
@@ -1078,31 +1102,40 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
     // Formatting from the content alone formats no other cell on the way: one room serves all.
     PMString content;
     PMString formatted;
-    for (ITBRecord* const* at = first; at != last; ++at) {
-        ITBRecord* record = *at;
-        if (!record) continue;
-        TBRecord* plain = PlainRecordOf(record);
-        for (size_t k = 0; k < columns.size(); ++k) {
-            const int32 index = columns[k];
-            if (!plain || !plain->IsStoredCell(index)) {
-                CreateFormattedContentAt(record, index, scratch);
-                continue;
-            }
-            Column& column = decided[k];
-            const ITBFieldDefinition* definition = plain->fStore->GetDefinition(index);
-            if (definition != column.fDefinition || !definition) {
-                column.fDefinition = definition;
-                column.fRevision = definition ? definition->GetRevisionNumber() : 0;
-                FormattingScratch::Decide(definition, column.fWay);
-                column.fMemo.reset();
-            }
-            if (memoize && column.fWay.fFromContentAlone && column.fWay.fWithoutObject && !column.fMemo)
+    const auto format = [&](ITBRecord* record, TBRecord* plain, size_t k) {
+        const int32 index = columns[k];
+        if (!plain || !plain->IsStoredCell(index)) return CreateFormattedContentAt(record, index, scratch);
+        Column& column = decided[k];
+        const ITBFieldDefinition* definition = plain->fStore->GetDefinition(index);
+        if (definition != column.fDefinition || !definition) {
+            column.fDefinition = definition;
+            column.fRevision = definition ? definition->GetRevisionNumber() : 0;
+            FormattingScratch::Decide(definition, column.fWay);
+            column.fMemo.reset();
+            if (memoize && column.fWay.fFromContentAlone && column.fWay.fWithoutObject)
                 column.fMemo = std::make_unique<FormattingMemo>(definition);
-            if (!column.fWay.fFromContentAlone ||
-                !plain->FormatCellWithoutObject(record, index, column.fWay, column.fRevision, scratch.fKeepCurrent,
-                                                &content, &formatted, column.fMemo.get()))
-                CreateFormattedContentAt(record, index, scratch);
         }
+        // A synchronise leaves most cells current: told here, without a call.
+        if (scratch.fKeepCurrent && column.fWay.fFromContentAlone &&
+            plain->fStore->IsFormatCurrent(plain->fRow, index, column.fRevision))
+            return;
+        if (!column.fWay.fFromContentAlone ||
+            !plain->FormatCellWithoutObject(record, index, column.fWay, column.fRevision, scratch.fKeepCurrent,
+                                            &content, &formatted, column.fMemo.get()))
+            CreateFormattedContentAt(record, index, scratch);
+    };
+    // A block of records at a time, a column at a time in it: the block's records stay in the
+    // cache from one column to the next, and the column's cells are read in turn rather than
+    // every column's at once.
+    constexpr std::ptrdiff_t kBlock = 512;
+    TBRecord* plains[kBlock];
+    for (ITBRecord* const* block = first; block != last;) {
+        const std::ptrdiff_t count = std::min(kBlock, last - block);
+        for (std::ptrdiff_t i = 0; i < count; ++i) plains[i] = block[i] ? PlainRecordOf(block[i]) : nullptr;
+        for (size_t k = 0; k < columns.size(); ++k)
+            for (std::ptrdiff_t i = 0; i < count; ++i)
+                if (block[i]) format(block[i], plains[i], k);
+        block += count;
     }
 }
 

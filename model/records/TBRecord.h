@@ -271,11 +271,12 @@ public:
         Way fWay;
     };
     static void CreateFormattedContentAt(ITBRecord* record, int32 index, FormattingScratch& scratch);
-    // CreateFormattedContentAt of fields `columns` of every record in [first, last), a record at
-    // a time, for columns whose definitions format from their content alone
+    // CreateFormattedContentAt of fields `columns` of every record in [first, last), a block of
+    // records at a time, for columns whose definitions format from their content alone
     // (TBField::FormatsFromContentAlone): no cell's formatting reads another's, so their order
-    // changes nothing, and each record is reached once instead of once a column. A cell whose
-    // own definition is not of that kind is formatted as CreateFormattedContentAt does.
+    // changes nothing, and each record is reached from the cache for every column but the
+    // first. A cell whose own definition is not of that kind is formatted as
+    // CreateFormattedContentAt does.
     static void CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecord* const* last,
                                                 const std::vector<int32>& columns, FormattingScratch& scratch);
     // Links field i of every record in [first, last) to definitions[i] and builds its key. A store

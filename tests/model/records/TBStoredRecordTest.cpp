@@ -296,10 +296,11 @@ TEST_F(StoredRecordsTest, APassKeepingCurrentCellsFormatsEveryCellChangedSinceIt
     }
 }
 
-// A pass a record at a time leaves every cell as formatting its field object does: cleansed
-// texts whose keys stand at the ends, fill the text or do not occur, keys beyond a byte in
-// narrow and wide texts, pairs whose output holds a later key, empty keys and expressions.
-TEST_F(StoredRecordsTest, APassARecordAtATimeLeavesWhatFieldObjectsLeave)
+// A pass over several columns at once leaves every cell as formatting its field object does:
+// cleansed texts whose keys stand at the ends, fill the text or do not occur, keys beyond a
+// byte in narrow and wide texts, pairs whose output holds a later key, empty keys and
+// expressions.
+TEST_F(StoredRecordsTest, APassOverSeveralColumnsLeavesWhatFieldObjectsLeave)
 {
     fColumns[1]->SetType(ITBFieldDefinition::kAlpha);
     const char* const cleansings[] = {
