@@ -937,9 +937,10 @@ struct TBRecord::FormattingMemo {
         std::u16string fFormatted;
         ITBField::Flags fValid = 0;
         double fReal = 0;
-        // The text aside as the arena of column fColumn of fStore holds it, for the next cell
-        // there to take rather than a copy: a text never changes where it lies.
-        const TBValueStore* fStore = nullptr;
+        // The text aside as the arena of column fColumn of the store numbered fStore (Serial)
+        // holds it, for the next cell there to take rather than a copy: a text never changes
+        // where it lies. 0: none yet.
+        uint64 fStore = 0;
         int32 fColumn = -1;
         TBTextArena::Ref fRef = TBTextArena::kEmpty;
     };
@@ -992,7 +993,7 @@ void TBRecord::FormatCell(ITBRecord* record, int32 index, PMString& content, PMS
             slot->fFormatted = formatted.Units();
             slot->fValid = static_cast<ITBField::Flags>(flags & kValidBits);
             slot->fReal = ToDouble(real);
-            slot->fStore = nullptr;
+            slot->fStore = 0;
         }
     }
     const TBTextArena::Text earlier = store.GetFormattedText(fRow, index);
@@ -1005,9 +1006,9 @@ void TBRecord::FormatCell(ITBRecord* record, int32 index, PMString& content, PMS
         // As SetFormattedText, the text shared with the cells of the column that have it.
         const bool kept = store.GetFormattedState(fRow, index) == TBValueStore::kFormattedAside && earlier.Equals(built);
         if (!kept) {
-            if (slot->fStore != &store || slot->fColumn != index) {
+            if (slot->fStore != store.Serial() || slot->fColumn != index) {
                 slot->fRef = store.Texts(index).Add(built);
-                slot->fStore = &store;
+                slot->fStore = store.Serial();
                 slot->fColumn = index;
             }
             store.SetFormattedState(fRow, index, TBValueStore::kFormattedAside, slot->fRef);
