@@ -384,10 +384,24 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
     TBRecord::FormattingScratch scratch;
     if (keepCurrentCells) scratch.KeepCurrentCells();
 
+    // Fields formatted from their content alone read no other field: a run of them in the order
+    // is formatted in one pass over the records (TBRecord::CreateFormattedContentOfRecords),
+    // when the next field that may read them comes or at the end.
+    std::vector<int32> alone;
+    const auto formatAlone = [&] {
+        if (alone.empty()) return;
+        TBRecord::CreateFormattedContentOfRecords(first, last, alone, scratch);
+        alone.clear();
+    };
     for (int32 k = 0; doNow && k < ordered.Length(); ++k) {
         ITBFieldDefinition* definition = ordered.GetAt(static_cast<uint32>(k));
         const int32 index = list->IndexOf(definition);
         if (index < 0) continue;
+        if (TBField::FormatsFromContentAlone(definition)) {
+            alone.push_back(index);
+            continue;
+        }
+        formatAlone();
         const ITBFieldDefinitionList::TBCircularDependencyError* cycle =
             definition->IsCustomField() ? ITBFieldDefinitionList::FindCyclicDependencyError(errors, definition)
                                         : nullptr;
@@ -425,6 +439,7 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
             }
         }
     }
+    formatAlone();
     for (const PMString& name : parser->GetExternalSources())
         if (std::find(fExternalDataSourcesUsed.begin(), fExternalDataSourcesUsed.end(), name) ==
             fExternalDataSourcesUsed.end())

@@ -12,6 +12,7 @@
 #include "ITBTextOptions.h"
 #include "ITBUtils.h"
 #include "ITBXPathUtils.h"
+#include "TBCommandTable.h"
 #include "TBDataField.h"
 #include "TBError.h"
 #include "TBNumericOptions.h"
@@ -617,6 +618,15 @@ bool TBField::FormatsAsItsContent(eAsContent way, const TBTextArena::Text& conte
 
 TBField::eAsContent TBField::FormatsAsItsContent(const ITBFieldDefinition* definition)
 {
+    std::vector<std::u16string> keys;
+    const eAsContent way = FormatsAsItsContentUnlessKeys(definition, keys);
+    return keys.empty() ? way : kNotAsContent;
+}
+
+TBField::eAsContent TBField::FormatsAsItsContentUnlessKeys(const ITBFieldDefinition* definition,
+                                                           std::vector<std::u16string>& keys)
+{
+    keys.clear();
     if (!definition || definition->GetPreprocessMethod() != ITBFieldDefinition::kPreprocessNone) return kNotAsContent;
     switch (definition->GetType()) {
     case ITBFieldDefinition::kNumeric:
@@ -627,9 +637,20 @@ TBField::eAsContent TBField::FormatsAsItsContent(const ITBFieldDefinition* defin
         break;
     }
     const ITBTextOptions& options = definition->GetTextOptions();
-    if (options.BeginStringPairs() != options.EndStringPairs() || !options.GetPrefix().IsEmpty() ||
-        !options.GetSuffix().IsEmpty())
-        return kNotAsContent;
+    if (!options.GetPrefix().IsEmpty() || !options.GetSuffix().IsEmpty()) return kNotAsContent;
+    // What ApplyCleansing does with such a pair when its key does not occur: nothing. A key
+    // that may be an expression (a colon where the expressions' prefixes end), an empty key
+    // (which an empty text takes) or a replacement that runs commands whatever the text holds
+    // leave it to FormatValue.
+    for (auto pair = options.BeginStringPairs(); pair != options.EndStringPairs(); ++pair) {
+        const std::u16string& key = pair->first.Units();
+        const bool expression = (key.size() >= 6 && key[5] == u':') || (key.size() >= 8 && key[7] == u':');
+        if (key.empty() || expression || TBCommandTable::ContainsEmbeddedFunctions(pair->second)) {
+            keys.clear();
+            return kNotAsContent;
+        }
+        keys.push_back(key);
+    }
     return definition->GetStripWhiteSpace() ? kAsContentUnlessWhiteSpaceAtEnds : kAsContent;
 }
 

@@ -112,6 +112,12 @@ public:
     enum eAsContent { kNotAsContent, kAsContent, kAsContentUnlessWhiteSpaceAtEnds };
     static eAsContent FormatsAsItsContent(const ITBFieldDefinition* definition);
     static bool FormatsAsItsContent(eAsContent way, const TBTextArena::Text& content);
+    // The same for a definition whose cleansing pairs are all plain, with keys that are not empty
+    // and replacements without embedded functions: such pairs change only a text holding one
+    // of `keys` (set to them), and any other is formatted as the answer says. kNotAsContent,
+    // `keys` empty, where FormatsAsItsContent(definition) says so for a reason besides the pairs.
+    static eAsContent FormatsAsItsContentUnlessKeys(const ITBFieldDefinition* definition,
+                                                    std::vector<std::u16string>& keys);
     bool16 IsErroneous() const override { return HasFlag(kErroneous); }
 
     bool16 HasSelectedImage() const override;

@@ -879,61 +879,182 @@ const TBRecord::FormattingScratch::Way& TBRecord::FormattingScratch::WayOf(const
     if (definition != fDefinition || revision != fRevision || !definition) {
         fDefinition = definition;
         fRevision = revision;
-        fWay.fAsContent = TBField::FormatsAsItsContent(definition);
-        fWay.fWithoutObject = TBField::FormatsWithoutObject(definition);
-        fWay.fFromContentAlone = TBField::FormatsFromContentAlone(definition);
+        Decide(definition, fWay);
     }
     return fWay;
 }
 
-void TBRecord::FormatCell(ITBRecord* record, int32 index)
+void TBRecord::FormattingScratch::Decide(const ITBFieldDefinition* definition, Way& way)
+{
+    way.fAsContent = TBField::FormatsAsItsContentUnlessKeys(definition, way.fKeys);
+    way.fWithoutObject = TBField::FormatsWithoutObject(definition);
+    way.fFromContentAlone = TBField::FormatsFromContentAlone(definition);
+}
+
+namespace {
+
+// Whether `key` occurs in `text`, searched where the text lies when it takes a byte a unit.
+bool TextHolds(const TBTextArena::Text& text, std::u16string_view key)
+{
+    if (key.size() > text.Length()) return false;
+    if (text.IsWide()) return text.Units().find(key) != std::u16string::npos;
+    // A unit beyond a byte occurs in no narrow text.
+    char narrow[64];
+    if (key.size() > sizeof narrow) return text.Units().find(key) != std::u16string::npos;
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (key[i] > 0xFF) return false;
+        narrow[i] = static_cast<char>(key[i]);
+    }
+    const std::string_view units(reinterpret_cast<const char*>(text.Bytes()), text.Length());
+    return units.find(std::string_view(narrow, key.size())) != std::string_view::npos;
+}
+
+bool TextHoldsAnyOf(const TBTextArena::Text& text, const std::vector<std::u16string>& keys)
+{
+    for (const std::u16string& key : keys)
+        if (TextHolds(text, key)) return true;
+    return false;
+}
+
+}  // namespace
+
+// FormatValue of a definition that formats from the content alone gives the same text and
+// valid bits for the same content, and the same number where the definition sets one (numbers
+// and dates; other texts keep the cell's): a few of the latest contents of a column each
+// keep what it gave. A date's text without an input format is read from the content unless the
+// cell is in error, so that mark is part of what is kept for.
+struct TBRecord::FormattingMemo {
+    explicit FormattingMemo(const ITBFieldDefinition* definition)
+        : fSetsNumber(definition && (definition->GetType() == ITBFieldDefinition::kNumeric ||
+                                     definition->GetType() == ITBFieldDefinition::kDateTime))
+    {
+    }
+    struct Entry {
+        bool fUsed = false;
+        bool fErroneous = false;
+        bool fAside = false;  // the text is neither empty nor the content: the cell keeps it aside
+        std::u16string fContent;
+        std::u16string fFormatted;
+        ITBField::Flags fValid = 0;
+        double fReal = 0;
+        // The text aside as the arena of column fColumn of the store numbered fStore (Serial)
+        // holds it, for the next cell there to take rather than a copy: a text never changes
+        // where it lies. 0: none yet.
+        uint64 fStore = 0;
+        int32 fColumn = -1;
+        TBTextArena::Ref fRef = TBTextArena::kEmpty;
+    };
+    Entry& SlotOf(const TBTextArena::Text& content, bool erroneous)
+    {
+        // Made with the first cell that is formatted: many columns format as their content.
+        if (fSlots.empty()) fSlots.resize(kSlots);
+        return fSlots[(content.Hash() ^ (erroneous ? 0x9E3779B9u : 0u)) % kSlots];
+    }
+    static bool Holds(const Entry& entry, const TBTextArena::Text& content, bool erroneous)
+    {
+        return entry.fUsed && entry.fErroneous == erroneous && content.Equals(entry.fContent);
+    }
+
+    static constexpr size_t kSlots = 4093;
+    const bool fSetsNumber;
+    std::vector<Entry> fSlots;
+};
+
+void TBRecord::FormatCell(ITBRecord* record, int32 index, PMString& content, PMString& formatted,
+                          FormattingMemo* memo)
 {
     // What loading a field object with the cell, CreateFormattedContent, SetErroneous(kFalse)
     // and SaveToStore did; the object's load and save were a sixth of the first load's
     // formatting. The content stays as it is: nothing that may change it runs.
     TBValueStore& store = *fStore;
     const ITBFieldDefinition& definition = *store.GetDefinition(index);
-    TBScratchText texts(2);
-    PMString& content = texts.Text(0);
-    store.GetContent(fRow, index).AssignTo(content);
+    const TBTextArena::Text text = store.GetContent(fRow, index);
     const ITBField::Flags before = store.GetFlags(fRow, index);
     ITBField::Flags flags = static_cast<ITBField::Flags>((before & ~kValidBits) | ITBField::kFormattedBuilt);
     PMReal real = store.GetReal(fRow, index);
-    PMString& formatted = texts.Text(1);
-    TBField::Formatting value{definition, content, record, nullptr, flags, real};
-    TBField::FormatValue(value, formatted);
+    const bool erroneous = (before & ITBField::kErroneous) != 0;
+    FormattingMemo::Entry* slot = memo ? &memo->SlotOf(text, erroneous) : nullptr;
+    std::u16string_view built;
+    if (slot && FormattingMemo::Holds(*slot, text, erroneous)) {
+        built = slot->fFormatted;
+        flags = static_cast<ITBField::Flags>(flags | slot->fValid);
+        if (memo->fSetsNumber) real = slot->fReal;
+    } else {
+        text.AssignTo(content);
+        formatted.clear();
+        TBField::Formatting value{definition, content, record, nullptr, flags, real};
+        TBField::FormatValue(value, formatted);
+        built = formatted.Units();
+        if (slot) {
+            slot->fUsed = true;
+            slot->fErroneous = erroneous;
+            slot->fAside = !built.empty() && !text.Equals(built);
+            slot->fContent = content.Units();
+            slot->fFormatted = formatted.Units();
+            slot->fValid = static_cast<ITBField::Flags>(flags & kValidBits);
+            slot->fReal = ToDouble(real);
+            slot->fStore = 0;
+        }
+    }
+    const TBTextArena::Text earlier = store.GetFormattedText(fRow, index);
     if (record && (before & ITBField::kFormattedBuilt) &&
-        ((flags & kValidBits) != (before & kValidBits) ||
-         !store.GetFormattedText(fRow, index).Equals(formatted.Units())))
+        ((flags & kValidBits) != (before & kValidBits) || !earlier.Equals(built)))
         record->SetTimeStampAsNow();
     // The formatting may have asked for the field by name and made its object meanwhile.
     if (!IsStoredCell(index)) return;
-    store.SetFormattedText(fRow, index, formatted.Units());
+    if (slot && slot->fAside) {
+        // As SetFormattedText, the text shared with the cells of the column that have it.
+        const bool kept = store.GetFormattedState(fRow, index) == TBValueStore::kFormattedAside && earlier.Equals(built);
+        if (!kept) {
+            if (slot->fStore != store.Serial() || slot->fColumn != index) {
+                slot->fRef = store.Texts(index).Add(built);
+                slot->fStore = store.Serial();
+                slot->fColumn = index;
+            }
+            store.SetFormattedState(fRow, index, TBValueStore::kFormattedAside, slot->fRef);
+        }
+    } else {
+        store.SetFormattedText(fRow, index, built);
+    }
     store.SetFlags(fRow, index, static_cast<ITBField::Flags>(flags & ~ITBField::kErroneous));
     store.SetReal(fRow, index, ToDouble(real));
+}
+
+bool TBRecord::FormatCellWithoutObject(ITBRecord* record, int32 index, const FormattingScratch::Way& way,
+                                       int32 revision, bool keepCurrent, PMString* content, PMString* formatted,
+                                       FormattingMemo* memo)
+{
+    TBValueStore& store = *fStore;
+    const bool alone = way.fFromContentAlone;
+    if (alone && keepCurrent && store.IsFormatCurrent(fRow, index, revision)) return true;
+    if (way.fAsContent != TBField::kNotAsContent) {
+        const TBTextArena::Text text = store.GetContent(fRow, index);
+        if (TBField::FormatsAsItsContent(way.fAsContent, text) && !TextHoldsAnyOf(text, way.fKeys)) {
+            FormatCellAsItsContent(index);
+            if (alone) store.MarkFormatCurrent(fRow, index, revision);
+            return true;
+        }
+    }
+    if (!way.fWithoutObject) return false;
+    if (content && formatted) {
+        FormatCell(record, index, *content, *formatted, alone ? memo : nullptr);
+    } else {
+        // A formatting may format another cell on the way: each borrows texts of its own.
+        TBScratchText texts(2);
+        FormatCell(record, index, texts.Text(0), texts.Text(1));
+    }
+    if (alone && IsStoredCell(index)) store.MarkFormatCurrent(fRow, index, revision);
+    return true;
 }
 
 void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, FormattingScratch& scratch)
 {
     TBRecord* plain = PlainRecordOf(record);
     if (plain && plain->IsStoredCell(index)) {
-        TBValueStore& store = *plain->fStore;
-        const uint32 row = plain->fRow;
-        const FormattingScratch::Way& way = scratch.WayOf(store.GetDefinition(index));
-        const bool alone = way.fFromContentAlone;
-        const int32 revision = scratch.fRevision;
-        if (alone && scratch.fKeepCurrent && store.IsFormatCurrent(row, index, revision)) return;
-        if (way.fAsContent != TBField::kNotAsContent &&
-            TBField::FormatsAsItsContent(way.fAsContent, store.GetContent(row, index))) {
-            plain->FormatCellAsItsContent(index);
-            if (alone) store.MarkFormatCurrent(row, index, revision);
+        const FormattingScratch::Way& way = scratch.WayOf(plain->fStore->GetDefinition(index));
+        if (plain->FormatCellWithoutObject(record, index, way, scratch.fRevision, scratch.fKeepCurrent, nullptr,
+                                           nullptr))
             return;
-        }
-        if (way.fWithoutObject) {
-            plain->FormatCell(record, index);
-            if (alone && plain->IsStoredCell(index)) store.MarkFormatCurrent(row, index, revision);
-            return;
-        }
     }
     if (plain && plain->IsStoredCell(index)) {
         // The scratch's object is used again unless a formatting under way has it (one cell's
@@ -962,6 +1083,61 @@ void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, Formatti
     if (!field) return;
     field->CreateFormattedContent(record);
     field->SetErroneous(kFalse);
+}
+
+void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecord* const* last,
+                                               const std::vector<int32>& columns, FormattingScratch& scratch)
+{
+    // Each column's way, decided once for the pass: these definitions change with no cell's
+    // formatting.
+    struct Column {
+        const ITBFieldDefinition* fDefinition = nullptr;
+        int32 fRevision = 0;
+        FormattingScratch::Way fWay;
+        std::unique_ptr<FormattingMemo> fMemo;
+    };
+    std::vector<Column> decided(columns.size());
+    // A few records are formatted sooner than a memo is made.
+    constexpr std::ptrdiff_t kMemoizedFrom = 256;
+    const bool memoize = last - first >= kMemoizedFrom;
+    // Formatting from the content alone formats no other cell on the way: one room serves all.
+    PMString content;
+    PMString formatted;
+    const auto format = [&](ITBRecord* record, TBRecord* plain, size_t k) {
+        const int32 index = columns[k];
+        if (!plain || !plain->IsStoredCell(index)) return CreateFormattedContentAt(record, index, scratch);
+        Column& column = decided[k];
+        const ITBFieldDefinition* definition = plain->fStore->GetDefinition(index);
+        if (definition != column.fDefinition || !definition) {
+            column.fDefinition = definition;
+            column.fRevision = definition ? definition->GetRevisionNumber() : 0;
+            FormattingScratch::Decide(definition, column.fWay);
+            column.fMemo.reset();
+            if (memoize && column.fWay.fFromContentAlone && column.fWay.fWithoutObject)
+                column.fMemo = std::make_unique<FormattingMemo>(definition);
+        }
+        // A synchronise leaves most cells current: told here, without a call.
+        if (scratch.fKeepCurrent && column.fWay.fFromContentAlone &&
+            plain->fStore->IsFormatCurrent(plain->fRow, index, column.fRevision))
+            return;
+        if (!column.fWay.fFromContentAlone ||
+            !plain->FormatCellWithoutObject(record, index, column.fWay, column.fRevision, scratch.fKeepCurrent,
+                                            &content, &formatted, column.fMemo.get()))
+            CreateFormattedContentAt(record, index, scratch);
+    };
+    // A block of records at a time, a column at a time in it: the block's records stay in the
+    // cache from one column to the next, and the column's cells are read in turn rather than
+    // every column's at once.
+    constexpr std::ptrdiff_t kBlock = 512;
+    TBRecord* plains[kBlock];
+    for (ITBRecord* const* block = first; block != last;) {
+        const std::ptrdiff_t count = std::min(kBlock, last - block);
+        for (std::ptrdiff_t i = 0; i < count; ++i) plains[i] = block[i] ? PlainRecordOf(block[i]) : nullptr;
+        for (size_t k = 0; k < columns.size(); ++k)
+            for (std::ptrdiff_t i = 0; i < count; ++i)
+                if (block[i]) format(block[i], plains[i], k);
+        block += count;
+    }
 }
 
 namespace {

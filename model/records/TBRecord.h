@@ -253,11 +253,15 @@ public:
         // How the cells of a definition are formatted, decided once for a column (at the
         // definition's revision) rather than for each of its cells.
         struct Way {
+            // TBField::FormatsAsItsContentUnlessKeys: a text holding none of fKeys is formatted
+            // as fAsContent says.
             TBField::eAsContent fAsContent = TBField::kNotAsContent;
+            std::vector<std::u16string> fKeys;
             bool fWithoutObject = false;  // TBField::FormatsWithoutObject
             bool fFromContentAlone = false;  // TBField::FormatsFromContentAlone
         };
         const Way& WayOf(const ITBFieldDefinition* definition);
+        static void Decide(const ITBFieldDefinition* definition, Way& way);
 
         TBField* fField = nullptr;  // one reference
         bool fBusy = false;
@@ -267,6 +271,14 @@ public:
         Way fWay;
     };
     static void CreateFormattedContentAt(ITBRecord* record, int32 index, FormattingScratch& scratch);
+    // CreateFormattedContentAt of fields `columns` of every record in [first, last), a block of
+    // records at a time, for columns whose definitions format from their content alone
+    // (TBField::FormatsFromContentAlone): no cell's formatting reads another's, so their order
+    // changes nothing, and each record is reached from the cache for every column but the
+    // first. A cell whose own definition is not of that kind is formatted as
+    // CreateFormattedContentAt does.
+    static void CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecord* const* last,
+                                                const std::vector<int32>& columns, FormattingScratch& scratch);
     // Links field i of every record in [first, last) to definitions[i] and builds its key. A store
     // whose every row is among the records has its columns linked once, its cells left as they
     // are; the rows of a store only partly there get objects for the fields whose definition
@@ -359,9 +371,21 @@ private:
     ITBField* FieldForDefinition(int32 index, ITBFieldDefinition* definition);
     // Builds the formatted content of cell `index`, whose formatting keeps its content.
     void FormatCellAsItsContent(int32 index);
+    // What a pass built for the contents of a column whose definition formats from the content
+    // alone, so that a content that comes again takes it without a formatting.
+    struct FormattingMemo;
     // Builds the formatted content of cell `index` of `record` (this record, as the caller has
-    // it) straight from the store into it, as a field object loaded with the cell would.
-    void FormatCell(ITBRecord* record, int32 index);
+    // it) straight from the store into it, as a field object loaded with the cell would;
+    // `content` and `formatted` are room to build in. `memo` is the column's, or nil.
+    void FormatCell(ITBRecord* record, int32 index, PMString& content, PMString& formatted,
+                    FormattingMemo* memo = nullptr);
+    // Builds cell `index` as the way of its definition (at `revision`) allows without a field
+    // object, leaving out a current cell when `keepCurrent`; false, nothing done, when the cell
+    // needs an object. `content` and `formatted` are room to build in; nil, texts of the
+    // thread are borrowed.
+    bool FormatCellWithoutObject(ITBRecord* record, int32 index, const FormattingScratch::Way& way, int32 revision,
+                                 bool keepCurrent, PMString* content, PMString* formatted,
+                                 FormattingMemo* memo = nullptr);
     // Reads a version-3 entry into cell `index`; `units` is room for its text.
     void ReadStoredEntry(TBStreamBlockReader& reader, int32 index, bool16 keepValidBits, std::u16string& units);
     // The version-3 entry of field `index`.

@@ -296,6 +296,118 @@ TEST_F(StoredRecordsTest, APassKeepingCurrentCellsFormatsEveryCellChangedSinceIt
     }
 }
 
+// A pass over several columns at once leaves every cell as formatting its field object does:
+// cleansed texts whose keys stand at the ends, fill the text or do not occur, keys beyond a
+// byte in narrow and wide texts, pairs whose output holds a later key, empty keys and
+// expressions.
+TEST_F(StoredRecordsTest, APassOverSeveralColumnsLeavesWhatFieldObjectsLeave)
+{
+    fColumns[1]->SetType(ITBFieldDefinition::kAlpha);
+    const char* const cleansings[] = {
+        "oak=Oak;", "grey=gray;colour=color;", "a=b;b=c;", " cm= centimetres;", "=none;",
+        "REGEX:o+=0;", "\xc3\xa9=e;", "\xe2\x82\xac=EUR;", "stone grey lamp with a long name=x;",
+    };
+    const char* const contents[] = {
+        "", "oak", "Oak lamp", "lamp oak", " oak lamp", "oak\t", "grey colour", "stone grey",
+        "45 x 45 cm", "abc", "Caf\xc3\xa9", "Caf\xc3\xa9 \xe2\x82\xac", "\xe2\x82\xac", "x",
+    };
+    for (const char* cleansing : cleansings) {
+        SCOPED_TRACE(cleansing);
+        fColumns[1]->GetTextOptionsPtr()->SetCleansingOptions(PMString(cleansing));
+        for (const char* content : contents) AddRow({{"TB-1", nullptr, 0}, {content, "Earlier", 0}, {"2.5", nullptr, 0}});
+        // Rows of the store and records of objects in one range: the objects format through
+        // their fields.
+        std::vector<ITBRecord*> range;
+        for (size_t r = 0; r < fStored.size(); ++r) {
+            range.push_back(fStored[r]);
+            range.push_back(fObjects[r]);
+        }
+        for (bool keepCurrent : {false, true}) {
+            TBRecord::FormattingScratch scratch;
+            if (keepCurrent) scratch.KeepCurrentCells();
+            for (TBRecord* record : fStored) record->SetTimeStamp(1);
+            TBRecord::CreateFormattedContentOfRecords(range.data(), range.data() + range.size(), {0, 1, 2}, scratch);
+            for (size_t r = 0; r < fObjects.size(); ++r) {
+                SCOPED_TRACE(contents[r]);
+                fObjects[r]->SetTimeStamp(1);
+                for (int32 c = 0; c < 3; ++c) TBRecord::CreateFormattedContentAt(fObjects[r], c);
+                EXPECT_EQ(WrittenBy([&](IPMStream* s) { fStored[r]->Write_V5(s); }),
+                          WrittenBy([&](IPMStream* s) { fObjects[r]->Write_V5(s); }));
+                EXPECT_EQ(fStored[r]->FlagsOf(1), fObjects[r]->FlagsOf(1));
+                EXPECT_EQ(fStored[r]->GetTimeStamp() == 1, fObjects[r]->GetTimeStamp() == 1) << keepCurrent;
+                EXPECT_EQ(fStored[r]->GetFieldObject(1), nullptr);
+            }
+        }
+        ReleaseRecords();
+    }
+}
+
+// A long pass keeps what a content gave for when it comes again: each cell still ends as its
+// field object does, whatever its mark of error, its number before and the number it gets.
+TEST_F(StoredRecordsTest, ContentsThatComeAgainInALongPassAreFormattedAsTheFirstTime)
+{
+    struct Setup {
+        const char* fWhat;
+        std::function<void(ITBFieldDefinition*)> fApply;
+    };
+    const std::vector<Setup> setups = {
+        {"date from seconds",
+         [](ITBFieldDefinition* d) {
+             d->SetType(ITBFieldDefinition::kDateTime);
+             d->SetDateTimeOutputFormat(PMString("%d.%m.%Y %H:%M:%S"));
+         }},
+        {"parsed date",
+         [](ITBFieldDefinition* d) {
+             d->SetType(ITBFieldDefinition::kDateTime);
+             d->SetDateTimeInputFormat(PMString("%Y-%m-%d"));
+             d->SetDateTimeOutputFormat(PMString("%d %B %Y"));
+         }},
+        {"masked number",
+         [](ITBFieldDefinition* d) {
+             d->SetType(ITBFieldDefinition::kNumeric);
+             d->SetNumericOptions(TBNumericOptions(PMString("t"), PMString("$###,###.##;-$###,###.##"),
+                                                   TBNumericOptions::kFormatCategoryCurrency));
+         }},
+        {"cleansed text",
+         [](ITBFieldDefinition* d) {
+             d->SetType(ITBFieldDefinition::kAlpha);
+             d->GetTextOptionsPtr()->SetCleansingOptions(PMString("oak=Oak;2024=MMXXIV;"));
+         }},
+    };
+    const char* const contents[] = {"86400", "2024-02-29", "12.5", "-0.5", "abc", "", " oak ", "2024-13-01", "1e300"};
+    constexpr size_t kContents = sizeof contents / sizeof *contents;
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.fWhat);
+        fColumns[1] = fFixture.Definition({"Name", "", false, ITBFieldDefinition::kAlpha});
+        setup.fApply(fColumns[1]);
+        fStore->SetDefinition(1, fColumns[1]);
+        for (size_t r = 0; r < 150; ++r) {
+            const bool earlier = r % 4 == 1;
+            AddRow({{"TB-1", nullptr, 0}, {contents[r % kContents], earlier ? "Earlier" : nullptr, earlier ? 7.0 : 0.0},
+                    {"2.5", nullptr, 0}});
+            // Every fifth is in error, so that a content comes again with either mark.
+            if (r % 5 == 0)
+                for (TBRecord* record : {fObjects.back(), fStored.back()})
+                    TBRecord::SetFlagsAt(record, 1, TBRecord::FlagsAt(record, 1) | ITBField::kErroneous);
+        }
+        std::vector<ITBRecord*> range(fStored.begin(), fStored.end());
+        range.insert(range.end(), fObjects.begin(), fObjects.end());
+        TBRecord::FormattingScratch scratch;
+        TBRecord::CreateFormattedContentOfRecords(range.data(), range.data() + range.size(), {0, 1, 2}, scratch);
+        for (size_t r = 0; r < fObjects.size(); ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(WrittenBy([&](IPMStream* s) { fStored[r]->Write_V5(s); }),
+                      WrittenBy([&](IPMStream* s) { fObjects[r]->Write_V5(s); }));
+            EXPECT_EQ(fStored[r]->FlagsOf(1), fObjects[r]->FlagsOf(1));
+            EXPECT_EQ(TBRecord::ContentAsRealAt(fStored[r], 1), TBRecord::ContentAsRealAt(fObjects[r], 1));
+            // A text's formatting leaves the cell's number as it was.
+            if (fColumns[1]->GetType() == ITBFieldDefinition::kAlpha)
+                EXPECT_EQ(fStore->GetReal(fStored[r]->GetRow(), 1), r % 4 == 1 ? 7.0 : 0.0);
+        }
+        ReleaseRecords();
+    }
+}
+
 // Only definitions whose formatting reads the content and the definition alone are marked.
 TEST_F(StoredRecordsTest, OnlyCellsFormattedFromTheirContentAloneAreKeptCurrent)
 {
