@@ -10,6 +10,7 @@
 #include "user/CAlert.h"
 
 #include <unordered_set>
+#include <vector>
 
 int32 TBProject::PurgeDeleted(PMString& error)
 {
@@ -18,11 +19,21 @@ int32 TBProject::PurgeDeleted(PMString& error)
         if (!records) throw TBError(__FILE__, __LINE__);
         FlushProductCache();
         const int32 before = records->Length();
+        // An index of the list as it stands loses only the records that go: rebuilding it read
+        // the key of every record again.
+        const bool indexed = IndexHoldsList(records);
         // One pass that keeps the survivors in order, instead of removing entries one by
         // one from the middle of the list.
         TBRefCountedList<ITBRecord> kept;
-        for (ITBRecord* record : *records)
-            if (record->GetSynchroniseStatus() != ITBRecord::kDeleted) kept.Append(record);
+        std::vector<uint32> gone;
+        uint32 position = 0;
+        for (ITBRecord* record : *records) {
+            if (record->GetSynchroniseStatus() != ITBRecord::kDeleted)
+                kept.Append(record);
+            else
+                gone.push_back(position);
+            ++position;
+        }
         if (kept.Length() != before) {
             const bool synchronised = fSaveLeftToPurge;
             fSaveLeftToPurge = false;
@@ -42,7 +53,10 @@ int32 TBProject::PurgeDeleted(PMString& error)
         }
         // Groups of related records may still hold the records that went.
         ClearRelatedRecordsCache();
-        BuildIndex();
+        if (indexed)
+            DropFromIndex(gone);
+        else
+            BuildIndex();
         _ExecuteScriptEvent(PMString("PostPurgeDeleted", PMString::kDontTranslateDuringCall));
     } catch (const TBError& failure) {
         error = failure.GetErrorText();
