@@ -24,6 +24,7 @@
 #include "user/CAlert.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <unordered_map>
@@ -126,7 +127,7 @@ bool ComparisonFlaggedUpdate(ITBField* old, ITBRecord* fresh, ITBField* source, 
 // it is but for its marks where a row holds its cells; nil when it is not.
 const TBRecord* ComparisonKnownRecordOfCells(const ITBRecord* known, int32 count)
 {
-    const auto* old = dynamic_cast<const TBRecord*>(known);
+    const TBRecord* old = TBRecord::PlainOf(known);
     if (!old) return nullptr;
     const ITBRecord::eSynchroniseStatus status = old->GetSynchroniseStatus();
     if (status != ITBRecord::kUnchanged && status != ITBRecord::kUpdated && status != ITBRecord::kInserted)
@@ -158,8 +159,65 @@ bool RowIsUnchanged(const ITBRecord* known, const TBRecord* fresh)
     return true;
 }
 
-// The same for the UTF-8 cells of a row not yet made a record, of a row that holds no control
-// character; false too where the row is blank, which the record made of it settles.
+// What UTF-8 bytes hold, read eight at a time: kBelowSpace for a byte below 0x20 (the control
+// character that cleansing removes), kHighBit for one of 0x80 or more (a text that is not ASCII);
+// with `narrow`, the bytes of a narrow text as long, kDiffers where they are not the same.
+enum : uint32 { kBelowSpace = 1, kHighBit = 2, kDiffers = 4 };
+uint32 ComparisonScanBytes(std::string_view cell, const uint8* narrow = nullptr)
+{
+    constexpr uint64 kOnes = 0x0101010101010101ull;
+    constexpr uint64 kHigh = 0x8080808080808080ull;
+    const auto* bytes = reinterpret_cast<const uint8*>(cell.data());
+    const size_t count = cell.size();
+    uint64 below = 0;
+    uint64 high = 0;
+    uint64 differs = 0;
+    const auto word = [&](size_t at, size_t width) {
+        uint64 mine = 0x2020202020202020ull;  // spaces: neither control nor high
+        uint64 theirs = mine;
+        std::memcpy(&mine, bytes + at, width);
+        if (narrow) std::memcpy(&theirs, narrow + at, width);
+        // Non-zero exactly when some byte of the word is below 0x20.
+        below |= (mine - kOnes * 0x20) & ~mine & kHigh;
+        high |= mine & kHigh;
+        differs |= mine ^ theirs;
+    };
+    size_t at = 0;
+    for (; at + 8 <= count; at += 8) word(at, 8);
+    // The last bytes as one word that overlaps the words before; a short text at its width.
+    if (at < count) {
+        if (count >= 8)
+            word(count - 8, 8);
+        else if (count >= 4) {
+            word(0, 4);
+            word(count - 4, 4);
+        } else {
+            for (size_t i = 0; i < count; ++i) word(i, 1);
+        }
+    }
+    return (below ? kBelowSpace : 0) | (high ? kHighBit : 0) | (differs ? kDiffers : 0);
+}
+
+// Whether the cell `cell` of a row read holds `content`, and no control character: its bytes
+// compared with a narrow content as they lie where both are ASCII; Text::EqualsUTF8 for any other.
+bool ComparisonCellHolds(const TBTextArena::Text& content, std::string_view cell)
+{
+    if (!content.IsWide() && content.Length() == cell.size()) {
+        const uint32 found = ComparisonScanBytes(cell, content.Bytes());
+        if (found & kBelowSpace) return false;
+        if (!(found & kHighBit)) return !(found & kDiffers);
+        return content.EqualsUTF8(cell);
+    }
+    const uint32 found = ComparisonScanBytes(cell);
+    if (found & kBelowSpace) return false;
+    // An ASCII cell is as many units as bytes.
+    if (!(found & kHighBit) && content.Length() != cell.size()) return false;
+    return content.EqualsUTF8(cell);
+}
+
+// The same for the UTF-8 cells of a row not yet made a record; false too where a cell holds a
+// control character, which cleansing would remove, and where the row is blank, which the
+// record made of it settles.
 bool ComparisonCellsAreUnchanged(const ITBRecord* known, const std::vector<std::string_view>& cells)
 {
     const auto count = static_cast<int32>(cells.size());
@@ -172,26 +230,15 @@ bool ComparisonCellsAreUnchanged(const ITBRecord* known, const std::vector<std::
         // A cell just read is no data field.
         if (old->GetFieldObject(i) || (store->GetFlags(row, i) & ITBField::kDataField)) return false;
         const TBTextArena::Text content = store->GetContent(row, i);
-        if (!content.EqualsUTF8(cells[static_cast<size_t>(i)])) return false;
+        if (!ComparisonCellHolds(content, cells[static_cast<size_t>(i)])) return false;
         if (blank && !content.IsAllWhiteSpace()) blank = false;
     }
     return !blank;
 }
 
-// A byte below 0x20 in UTF-8 is the control character that cleansing removes.
-bool ComparisonCellsHoldControlByte(const std::vector<std::string_view>& cells)
+// Appends the UTF-16 units AddUTF8 stores for `utf8`, whose bytes are all ASCII when `ascii`.
+void ComparisonAppendUnitsOfUTF8(std::string_view utf8, bool ascii, std::u16string& units)
 {
-    bool control = false;
-    for (std::string_view cell : cells)
-        for (char c : cell) control |= static_cast<unsigned char>(c) < 0x20;
-    return control;
-}
-
-// Appends the UTF-16 units AddUTF8 stores for `utf8`.
-void ComparisonAppendUnitsOfUTF8(std::string_view utf8, std::u16string& units)
-{
-    bool ascii = true;
-    for (char c : utf8) ascii &= static_cast<unsigned char>(c) < 0x80;
     if (!ascii) {
         units += UnicodeUtils::UTF8ToUTF16(utf8);
         return;
@@ -266,12 +313,14 @@ bool TBSynchroniseRows::Keep(ITBRecord* record)
 bool TBSynchroniseRows::SettleCells(const std::vector<std::string_view>& cells)
 {
     // Only what Keep would settle without changing the record: a row to cleanse goes there.
-    if (!fStarted || cells.size() != fColumns || ComparisonCellsHoldControlByte(cells)) return false;
+    // Every cell is compared below, and one that holds a control character is not settled.
+    if (!fStarted || cells.size() != fColumns) return false;
     // The key as the record made of the row would build it.
     fKey.clear();
     for (size_t k = 0; k < fKeyColumns.size(); ++k) {
         if (k > 0) fKey += u"||";
-        ComparisonAppendUnitsOfUTF8(cells[fKeyColumns[k]], fKey);
+        const std::string_view cell = cells[fKeyColumns[k]];
+        ComparisonAppendUnitsOfUTF8(cell, !(ComparisonScanBytes(cell) & kHighBit), fKey);
     }
     const int64 at = fProject.PositionOf(std::u16string_view(fKey), fNext);
     if (at < 0) return false;
