@@ -159,6 +159,30 @@ bool RowIsUnchanged(const ITBRecord* known, const TBRecord* fresh)
     return true;
 }
 
+uint64 ComparisonLoad8(const uint8* at)
+{
+    uint64 word = 0;
+    std::memcpy(&word, at, 8);
+    return word;
+}
+
+uint64 ComparisonLoad4(const uint8* at)
+{
+    uint32 word = 0;
+    std::memcpy(&word, at, 4);
+    return word;
+}
+
+// All `count` (below eight) bytes at `at` in one word, padded with spaces; a byte taken twice
+// changes nothing the scan below tells.
+uint64 ComparisonShortWord(const uint8* at, size_t count)
+{
+    if (count >= 4) return ComparisonLoad4(at) | ComparisonLoad4(at + count - 4) << 32;
+    constexpr uint64 kSpaces = 0x2020202020202020ull;
+    if (count == 0) return kSpaces;
+    return (kSpaces & ~uint64{0xFFFFFF}) | at[0] | uint64{at[count / 2]} << 8 | uint64{at[count - 1]} << 16;
+}
+
 // What UTF-8 bytes hold, read eight at a time: kBelowSpace for a byte below 0x20 (the control
 // character that cleansing removes), kHighBit for one of 0x80 or more (a text that is not ASCII);
 // with `narrow`, the bytes of a narrow text as long, kDiffers where they are not the same.
@@ -172,27 +196,25 @@ uint32 ComparisonScanBytes(std::string_view cell, const uint8* narrow = nullptr)
     uint64 below = 0;
     uint64 high = 0;
     uint64 differs = 0;
-    const auto word = [&](size_t at, size_t width) {
-        uint64 mine = 0x2020202020202020ull;  // spaces: neither control nor high
-        uint64 theirs = mine;
-        std::memcpy(&mine, bytes + at, width);
-        if (narrow) std::memcpy(&theirs, narrow + at, width);
+    const auto take = [&](uint64 mine, uint64 theirs) {
         // Non-zero exactly when some byte of the word is below 0x20.
         below |= (mine - kOnes * 0x20) & ~mine & kHigh;
         high |= mine & kHigh;
         differs |= mine ^ theirs;
     };
-    size_t at = 0;
-    for (; at + 8 <= count; at += 8) word(at, 8);
-    // The last bytes as one word that overlaps the words before; a short text at its width.
-    if (at < count) {
-        if (count >= 8)
-            word(count - 8, 8);
-        else if (count >= 4) {
-            word(0, 4);
-            word(count - 4, 4);
-        } else {
-            for (size_t i = 0; i < count; ++i) word(i, 1);
+    if (count < 8) {
+        const uint64 mine = ComparisonShortWord(bytes, count);
+        take(mine, narrow ? ComparisonShortWord(narrow, count) : mine);
+    } else {
+        size_t at = 0;
+        for (; at + 8 <= count; at += 8) {
+            const uint64 mine = ComparisonLoad8(bytes + at);
+            take(mine, narrow ? ComparisonLoad8(narrow + at) : mine);
+        }
+        // The last bytes as one word that overlaps the one before.
+        if (at < count) {
+            const uint64 mine = ComparisonLoad8(bytes + count - 8);
+            take(mine, narrow ? ComparisonLoad8(narrow + count - 8) : mine);
         }
     }
     return (below ? kBelowSpace : 0) | (high ? kHighBit : 0) | (differs ? kDiffers : 0);
