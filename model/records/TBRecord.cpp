@@ -1682,7 +1682,10 @@ bool TBRecord::FormattedEntries::ColumnsFit(ITBRecord* const* first, ITBRecord* 
     const int32 fields = (*first)->GetNumberOfFields();
     for (ITBRecord* const* at = first; at != last; ++at) {
         const TBRecord* plain = PlainOf(*at);
-        if (!plain || plain->GetNumberOfFields() != fields) return false;
+        if (!plain) return false;
+        // The common record, asked field by field, took most of a save's check.
+        if (plain->HoldsOnlyCells() && plain->fStore->CountColumns() == fields) continue;
+        if (plain->GetNumberOfFields() != fields) return false;
         for (int32 i = 0; i < fields; ++i)
             if (!plain->GetFieldObject(i) && !plain->IsStoredCell(i)) return false;
     }

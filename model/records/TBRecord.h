@@ -288,6 +288,8 @@ public:
     // The store and row of a stored record; nil for one that holds all its fields as objects.
     TBValueStore* GetStore() const { return fStore; }
     uint32 GetRow() const { return fRow; }
+    // No field object was made: every field is a cell of the store.
+    bool HoldsOnlyCells() const { return fStore && fFields.Length() == 0; }
     // The object of field `index` when one was made (or the record holds objects only); nil
     // while the store holds the value.
     ITBField* GetFieldObject(int32 index) const

@@ -220,6 +220,7 @@ TBTextArena::~TBTextArena() = default;
 
 uint8* TBTextArena::Reserve(uint32 bytes, Ref& ref)
 {
+    fLargest = std::max(fLargest, bytes);
     // A chunk made for one text longer than the largest chunks holds others once that text is
     // taken back: only starts a reference can hold are given out there.
     if (bytes <= fSize - fUsed && fUsed < kLargestChunk) {

@@ -107,6 +107,9 @@ public:
 
     // Bytes taken by the chunks, for the measurements of the store's layout.
     size_t CapacityBytes() const { return fCapacity; }
+    // No text ever added took more bytes than this, prefix and units: a bound on the units of
+    // every text, without reading them.
+    uint32 LargestTextBytes() const { return fLargest; }
 
     // Where the next text goes. TakeBack(mark) gives the room of every text added since back
     // to the texts that follow; their references must no longer be read. A chunk opened since
@@ -133,4 +136,5 @@ private:
     uint32 fUsed = 0;  // bytes used in the last chunk
     uint32 fSize = 0;  // size of the last chunk
     size_t fCapacity = 0;
+    uint32 fLargest = 0;  // the most bytes one text took
 };

@@ -1544,6 +1544,19 @@ TEST_F(TBProjectLoadTest, TheProjectsLoadScriptHidesTheWorkspacesAndHostScriptsW
     }
 }
 
+// A content longer than the smaller version holds, delivered by the data source, stays a cell
+// of the records' store and is saved in the larger version too.
+TEST_F(TBProjectLoadTest, ALongContentHeldAsACellIsSavedInTheLargerVersion)
+{
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"2", "Mug", "4"}, {"1", std::string(70000, 'x'), "9"}};
+    ASSERT_EQ(Synchronise().first, 0);
+    const TBRecord* held = TBRecord::PlainOf(fProject->FindRecord("1"));
+    ASSERT_TRUE(held && held->HoldsOnlyCells());
+    EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")).substr(1, 4), std::string("\0\0\0\6", 4)) << "the larger version";
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(fProject->FindRecord("1")->GetFieldByName(PMString("Name"))->GetContent().CharCount(), 70000);
+}
+
 // Tabular local updates (kept until write-back reaches the data source) and contents longer
 // than the smaller version holds are saved in the larger version and come back on reopening.
 TEST_F(TBProjectLoadTest, LocalUpdatesAndLongContentsAreSavedInTheLargerVersionAndReopen)
