@@ -130,7 +130,10 @@ public:
         c.fFlags[row] = flags;
     }
 
-    eFormatted GetFormattedState(uint32 row, int32 column) const;
+    eFormatted GetFormattedState(uint32 row, int32 column) const
+    {
+        return static_cast<eFormatted>(Col(column).fState[row] & kFormattedMask);
+    }
     // The formatted text as stored, whatever the flags say (TBField::GetFormattedContentText).
     TBTextArena::Text GetFormattedText(uint32 row, int32 column) const
     {
