@@ -247,10 +247,11 @@ bool ComparisonCellsAreUnchanged(const ITBRecord* known, const std::vector<std::
     if (!old) return false;
     const TBValueStore* store = old->GetStore();
     const uint32 row = old->GetRow();
+    const bool onlyCells = old->HoldsOnlyCells();
     bool blank = true;
     for (int32 i = 0; i < count; ++i) {
         // A cell just read is no data field.
-        if (old->GetFieldObject(i) || (store->GetFlags(row, i) & ITBField::kDataField)) return false;
+        if ((!onlyCells && old->GetFieldObject(i)) || (store->GetFlags(row, i) & ITBField::kDataField)) return false;
         const TBTextArena::Text content = store->GetContent(row, i);
         if (!ComparisonCellHolds(content, cells[static_cast<size_t>(i)])) return false;
         if (blank && !content.IsAllWhiteSpace()) blank = false;
@@ -516,12 +517,12 @@ void TBProject::_MergeUnchangedRecord(ITBRecordList* projectRecords, ITBRecord* 
 {
     // The merge of the record with a row of its own cells: each cell as unchanged, the record
     // too. Anything else the row's comparison did not look at takes the whole merge.
-    auto* plain = dynamic_cast<TBRecord*>(known);
+    TBRecord* plain = TBRecord::PlainOf(known);
     const ITBRecord::eSynchroniseStatus status = known->GetSynchroniseStatus();
     bool cells = plain && (status == ITBRecord::eSyncWasUnchanged || status == ITBRecord::eSyncWasUpdated ||
                            status == ITBRecord::eSyncWasNew);
     const int32 count = known->GetNumberOfFields();
-    for (int32 k = 0; cells && k < count; ++k) cells = ComparisonIsStoredCell(plain, k);
+    for (int32 k = 0; cells && !plain->HoldsOnlyCells() && k < count; ++k) cells = ComparisonIsStoredCell(plain, k);
     if (!cells) {
         _MergeDeliveredRecord(projectRecords, known, counts);
         return;
