@@ -14,6 +14,7 @@
 #include "TBRowHash.h"
 #include "TBStoredChangeBlocks.h"
 #include "TBStreamBlocks.h"
+#include "TBValueStore.h"
 
 #include "base/FileReplacer.h"
 #include "base/IDFile.h"
@@ -358,6 +359,17 @@ void TBProject::RecreateFormattedContentForErroneousFields()
     std::unordered_set<const ITBFieldDefinition*> seen;
     for (ITBRecord* record : *records) {
         const TBRecord* plain = TBRecord::PlainOf(record);
+        if (plain && plain->HoldsOnlyCells()) {
+            // The flags where the store holds them: a record asked field by field took a
+            // fifteenth of a reopen.
+            const TBValueStore& store = *plain->GetStore();
+            for (int32 i = 0; i < store.CountColumns(); ++i) {
+                if (!(store.GetFlags(plain->GetRow(), i) & ITBField::kErroneous)) continue;
+                ITBFieldDefinition* definition = store.GetDefinition(i);
+                if (definition && seen.insert(definition).second) erroneous.Append(definition);
+            }
+            continue;
+        }
         const int32 count = record->GetNumberOfFields();
         for (int32 i = 0; i < count; ++i) {
             const ITBField::Flags flags = plain ? plain->FlagsOf(i) : TBRecord::FlagsAt(record, i);

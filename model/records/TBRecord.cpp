@@ -1843,13 +1843,23 @@ bool TBRecord::FormattedEntries::ReadColumnEntries(TBStreamBlockReader& reader, 
         }
         if (!column.fFormatted.empty()) column.fFormatted.resize(base + count, TBTextArena::kEmpty);
         const int64 start = reader.Position();
+        // The texts of the entries aside are read together, then handed to their entries.
+        size_t aside = 0;
         for (size_t p = base; p < base + count; ++p) {
-            uint8& state = column.fState[p];
-            if (state > TBValueStore::kFormattedAside) return false;
-            if (state != TBValueStore::kFormattedAside) continue;
+            if (column.fState[p] > TBValueStore::kFormattedAside) return false;
+            if (column.fState[p] == TBValueStore::kFormattedAside) ++aside;
+        }
+        if (aside > 0) {
+            std::vector<TBTextArena::Ref> refs(aside);
+            reader.ArenaTexts(texts, refs.data(), aside);
             if (column.fFormatted.empty()) column.fFormatted.resize(base + count, TBTextArena::kEmpty);
-            column.fFormatted[p] = reader.ArenaText(texts);
-            if (column.fFormatted[p] == TBTextArena::kEmpty) state = TBValueStore::kFormattedNone;
+            size_t next = 0;
+            for (size_t p = base; p < base + count; ++p) {
+                uint8& state = column.fState[p];
+                if (state != TBValueStore::kFormattedAside) continue;
+                column.fFormatted[p] = refs[next++];
+                if (column.fFormatted[p] == TBTextArena::kEmpty) state = TBValueStore::kFormattedNone;
+            }
         }
         // Texts that end elsewhere than the column says belong to another layout.
         const int64 end = reader.Position();

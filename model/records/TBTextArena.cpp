@@ -307,6 +307,57 @@ TBTextArena::Ref TBTextArena::AddArenaForm(const uint8* form, uint32 bytes)
     return ref;
 }
 
+size_t TBTextArena::AddArenaForms(const uint8* forms, size_t available, size_t count, Ref* refs, size_t& used)
+{
+    used = 0;
+    // Two-byte units are kept in the machine's order: AddArenaForm turns them one by one.
+    if constexpr (std::endian::native != std::endian::little) return 0;
+    size_t taken = 0;
+    size_t at = 0;
+    // The texts taken since the last copy: their bytes at `forms + runFrom`, their room at `runTo`.
+    size_t runFrom = 0;
+    size_t runBytes = 0;
+    uint8* runTo = nullptr;
+    const auto copy = [&] {
+        if (runBytes > 0) std::memcpy(runTo, forms + runFrom, runBytes);
+        runBytes = 0;
+    };
+    while (taken < count && at < available) {
+        const uint8 prefix = forms[at];
+        if (prefix & 0x80) break;
+        const uint32 bytes = 1 + (prefix & 1 ? 2u : 1u) * (prefix >> 1);
+        if (bytes > available - at) break;
+        if (bytes == 1) {
+            // An empty text takes no room: the texts after it lie one byte further on.
+            copy();
+            refs[taken++] = kEmpty;
+            ++at;
+            continue;
+        }
+        Ref ref = kEmpty;
+        uint8* room = nullptr;
+        if (bytes <= fSize - fUsed && fUsed < kLargestChunk) {
+            ref = static_cast<Ref>(((fChunks.size() - 1) << kOffsetBits) | fUsed);
+            room = fChunks.back().get() + fUsed;
+            fUsed += bytes;
+            fLargest = std::max(fLargest, bytes);
+        } else {
+            room = Reserve(bytes, ref);
+        }
+        if (runBytes > 0 && room != runTo + runBytes) copy();
+        if (runBytes == 0) {
+            runFrom = at;
+            runTo = room;
+        }
+        runBytes += bytes;
+        refs[taken++] = ref;
+        at += bytes;
+    }
+    copy();
+    used = at;
+    return taken;
+}
+
 uint64 TBTextArena::ArenaFormBytes(uint64 units, bool wide)
 {
     return ArenaPrefixSize((units << 1) | (wide ? 1 : 0)) + (wide ? 2 : 1) * units;

@@ -87,6 +87,11 @@ public:
     // units, one byte each or two in little-endian order. `form` is `bytes` long, prefix and
     // units, as the caller has checked.
     Ref AddArenaForm(const uint8* form, uint32 bytes);
+    // The same for texts of that form lying back to back at `forms` (`available` bytes), up to
+    // `count` of them, as long as each has a prefix of one byte and lies whole within them:
+    // their references go to `refs`, and the texts that follow each other in a chunk are copied
+    // there at once. Answers how many were added and, in `used`, the bytes they took.
+    size_t AddArenaForms(const uint8* forms, size_t available, size_t count, Ref* refs, size_t& used);
     // The bytes of that form for `units` units (two bytes each when `wide`).
     static uint64 ArenaFormBytes(uint64 units, bool wide);
     // Writes the form's prefix at `at`; answers where the units go.
