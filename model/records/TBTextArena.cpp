@@ -312,48 +312,73 @@ size_t TBTextArena::AddArenaForms(const uint8* forms, size_t available, size_t c
     used = 0;
     // Two-byte units are kept in the machine's order: AddArenaForm turns them one by one.
     if constexpr (std::endian::native != std::endian::little) return 0;
+    if (fChunks.empty()) return 0;
+    // The last chunk as locals: the references written could otherwise be taken to change them.
+    uint8* chunk = fChunks.back().get();
+    Ref chunkRef = static_cast<Ref>((fChunks.size() - 1) << kOffsetBits);
+    uint32 size = fSize;
+    uint32 filled = fUsed;
+    uint32 largest = fLargest;
+    // The texts taken since the last copy lie at `forms + runFrom`; their room starts at `runStart`.
+    size_t runFrom = 0;
+    uint32 runStart = filled;
+    const auto copy = [&] {
+        if (filled > runStart) std::memcpy(chunk + runStart, forms + runFrom, filled - runStart);
+    };
     size_t taken = 0;
     size_t at = 0;
-    // The texts taken since the last copy: their bytes at `forms + runFrom`, their room at `runTo`.
-    size_t runFrom = 0;
-    size_t runBytes = 0;
-    uint8* runTo = nullptr;
-    const auto copy = [&] {
-        if (runBytes > 0) std::memcpy(runTo, forms + runFrom, runBytes);
-        runBytes = 0;
-    };
     while (taken < count && at < available) {
-        const uint8 prefix = forms[at];
-        if (prefix & 0x80) break;
-        const uint32 bytes = 1 + (prefix & 1 ? 2u : 1u) * (prefix >> 1);
-        if (bytes > available - at) break;
-        if (bytes == 1) {
-            // An empty text takes no room: the texts after it lie one byte further on.
+        // The prefix: seven bits a byte, the high bit on every byte but the last, five at most.
+        uint64 prefix = forms[at];
+        uint32 prefixBytes = 1;
+        bool more = (prefix & 0x80) != 0;
+        if (more) prefix &= 0x7F;
+        while (more && prefixBytes < 5 && at + prefixBytes < available) {
+            const uint8 byte = forms[at + prefixBytes];
+            prefix |= uint64{byte & 0x7Fu} << (7 * prefixBytes);
+            more = (byte & 0x80) != 0;
+            ++prefixBytes;
+        }
+        if (more) break;
+        const uint64 units = prefix >> 1;
+        const uint64 length = prefixBytes + ((prefix & 1) ? 2 : 1) * units;
+        if (length > available - at) break;
+        const auto bytes = static_cast<uint32>(length);
+        if (units == 0) {
+            // An empty text takes no room: the texts after it lie further on.
             copy();
             refs[taken++] = kEmpty;
-            ++at;
+            at += prefixBytes;
+            runFrom = at;
+            runStart = filled;
             continue;
         }
+        if (bytes <= size - filled && filled < kLargestChunk) {
+            refs[taken++] = chunkRef | filled;
+            filled += bytes;
+            largest = std::max(largest, bytes);
+            at += bytes;
+            continue;
+        }
+        // Another chunk, as Reserve makes it.
+        copy();
+        fUsed = filled;
+        fLargest = largest;
         Ref ref = kEmpty;
-        uint8* room = nullptr;
-        if (bytes <= fSize - fUsed && fUsed < kLargestChunk) {
-            ref = static_cast<Ref>(((fChunks.size() - 1) << kOffsetBits) | fUsed);
-            room = fChunks.back().get() + fUsed;
-            fUsed += bytes;
-            fLargest = std::max(fLargest, bytes);
-        } else {
-            room = Reserve(bytes, ref);
-        }
-        if (runBytes > 0 && room != runTo + runBytes) copy();
-        if (runBytes == 0) {
-            runFrom = at;
-            runTo = room;
-        }
-        runBytes += bytes;
+        Reserve(bytes, ref);
+        chunk = fChunks.back().get();
+        chunkRef = static_cast<Ref>((fChunks.size() - 1) << kOffsetBits);
+        size = fSize;
+        filled = fUsed;
+        largest = fLargest;
+        runFrom = at;
+        runStart = ref & ((1u << kOffsetBits) - 1);
         refs[taken++] = ref;
         at += bytes;
     }
     copy();
+    fUsed = filled;
+    fLargest = largest;
     used = at;
     return taken;
 }

@@ -88,7 +88,7 @@ public:
     // units, as the caller has checked.
     Ref AddArenaForm(const uint8* form, uint32 bytes);
     // The same for texts of that form lying back to back at `forms` (`available` bytes), up to
-    // `count` of them, as long as each has a prefix of one byte and lies whole within them:
+    // `count` of them, as long as each lies whole within them:
     // their references go to `refs`, and the texts that follow each other in a chunk are copied
     // there at once. Answers how many were added and, in `used`, the bytes they took.
     size_t AddArenaForms(const uint8* forms, size_t available, size_t count, Ref* refs, size_t& used);
