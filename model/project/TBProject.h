@@ -679,7 +679,10 @@ public:
     // is decided once per process from the preference "CacheFormattedData".
     static bool16 ShouldCacheFormattedData();
     void _WriteFormattedContent();
-    int16 _WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path);
+    // `digests`, when given, receives the digests of the records written in the column form
+    // (TBRecord::FormattedColumnDigests), taken as they are written.
+    int16 _WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path,
+                                          std::vector<uint64>* digests = nullptr);
     // The records' changes since the cache file was written whole, appended to it; false (the
     // file as it was) when the file or the records cannot take an append.
     bool _AppendFormattedChanges(const IDFile& file);

@@ -234,7 +234,10 @@ public:
     // The formatted-content cache's entries of records that FormattedEntries::ColumnsFit, a
     // column at a time: each field's formatted states and flag bytes, its numbers when it has any,
     // then the formatted texts that are not the content, in the arena's own form.
-    static void WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer);
+    // `digests`, when given, receives each record's digest (FormattedColumnDigests), taken while
+    // each column's cells are read for the writing.
+    static void WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer,
+                                      std::vector<uint64>* digests = nullptr);
     // The digest (TBRowHash.h) of each record's entries as WriteFormattedColumns writes them.
     static std::vector<uint64> FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last);
 
@@ -347,6 +350,8 @@ private:
     // A field's entry of the formatted-content cache's column form.
     struct FormattedColumnEntry;
     static void FormattedColumnEntryOf(const TBRecord& record, int32 index, FormattedColumnEntry& entry);
+    // The digests of FormattedColumnDigests taken a column at a time.
+    class FormattedColumnDigester;
     void SetKey(std::u16string_view key);
     // The key of the contents of fields `columns` (key fields, in order).
     void BuildKeyOf(const std::vector<int32>& columns);
