@@ -186,7 +186,9 @@ uint64 ComparisonShortWord(const uint8* at, size_t count)
 // What UTF-8 bytes hold, read eight at a time: kBelowSpace for a byte below 0x20 (the control
 // character that cleansing removes), kHighBit for one of 0x80 or more (a text that is not ASCII);
 // with `narrow`, the bytes of a narrow text as long, kDiffers where they are not the same.
-enum : uint32 { kBelowSpace = 1, kHighBit = 2, kDiffers = 4 };
+constexpr uint32 kBelowSpace = 1;
+constexpr uint32 kHighBit = 2;
+constexpr uint32 kDiffers = 4;
 uint32 ComparisonScanBytes(std::string_view cell, const uint8* narrow = nullptr)
 {
     constexpr uint64 kOnes = 0x0101010101010101ull;
