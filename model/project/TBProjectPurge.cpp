@@ -98,6 +98,8 @@ int32 TBProject::PurgeDeleted(PMString& error)
             DropFromIndex(gone);
         else
             BuildIndex();
+        // The records that went are let go before the event, as when the index was rebuilt.
+        purged.EmptyList();
         _ExecuteScriptEvent(PMString("PostPurgeDeleted", PMString::kDontTranslateDuringCall));
     } catch (const TBError& failure) {
         error = failure.GetErrorText();

@@ -197,31 +197,6 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
     return digests;
 }
 
-// The headers of the records from `first` to `last` as the column form keeps them: every
-// status, then every product flag set, time stamp and index. The records are read once, each
-// header aside, and the four runs then written from there: four passes over a million records
-// each waited for them in turn.
-void WriteSnapshotHeaders(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer)
-{
-    struct Header {
-        int32 fStatus;
-        int32 fTimeStamp;
-        int32 fIndex;
-        int16 fFlags;
-    };
-    std::vector<Header> headers;
-    headers.reserve(static_cast<size_t>(last - first));
-    for (ITBRecord* const* at = first; at != last; ++at) {
-        const ITBRecord* record = *at;
-        headers.push_back({record->GetSynchroniseStatus(), static_cast<int32>(record->GetTimeStamp()),
-                           record->GetIndex(), record->GetProductStateFlags()});
-    }
-    for (const Header& header : headers) writer.Int32(header.fStatus);
-    for (const Header& header : headers) writer.Int16(header.fFlags);
-    for (const Header& header : headers) writer.Int32(header.fTimeStamp);
-    for (const Header& header : headers) writer.Int32(header.fIndex);
-}
-
 // The records from `first` to `last` in the column form; `digests`, when given, receives each
 // record's digest (SnapshotRowDigests) where the writing can take it along.
 void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32 fields, IPMStream* stream,
@@ -230,7 +205,10 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     TBStreamBlockWriter writer(stream);
     writer.Int32(fields);
     const auto records = [&] { return std::ranges::subrange(first, last); };
-    WriteSnapshotHeaders(first, last, writer);
+    for (ITBRecord* record : records()) writer.Int32(record->GetSynchroniseStatus());
+    for (ITBRecord* record : records()) writer.Int16(record->GetProductStateFlags());
+    for (ITBRecord* record : records()) writer.Int32(static_cast<int32>(record->GetTimeStamp()));
+    for (ITBRecord* record : records()) writer.Int32(record->GetIndex());
     // Rows of one store without objects are read from its columns alone.
     const bool cells = first != last && TBRecord::FormattedEntries::Fits(first, last);
     const TBValueStore* store = cells ? static_cast<const TBRecord*>(*first)->GetStore() : nullptr;
@@ -455,7 +433,10 @@ bool TBProject::_AppendSnapshotChanges(const IDFile& file)
     {
         // Every record's header: a synchronisation renews most of them.
         TBStreamBlockWriter writer(block.get());
-        WriteSnapshotHeaders(records->begin(), records->end(), writer);
+        for (ITBRecord* record : *records) writer.Int32(record->GetSynchroniseStatus());
+        for (ITBRecord* record : *records) writer.Int16(record->GetProductStateFlags());
+        for (ITBRecord* record : *records) writer.Int32(static_cast<int32>(record->GetTimeStamp()));
+        for (ITBRecord* record : *records) writer.Int32(record->GetIndex());
     }
     if (!SnapshotStreamIsGood(block.get())) return false;
     return fSnapshotChanges.Append(file.GetPath(), block->GetBytes(), std::move(digests), fresh.size());

@@ -1693,18 +1693,27 @@ bool TBRecord::FormattedEntries::ColumnsFit(ITBRecord* const* first, ITBRecord* 
 }
 
 // Records whose fields are all cells are digested from their stores, named by store and
-// reference (TBValueStore.h); the others by their entries. Their stores and rows are taken once
-// (the records lie apart from the columns), and each digest is taken on in its own word.
+// reference (TBValueStore.h); the others by their entries. Each digest is taken on in its own
+// word. Their stores and rows are taken once (the records lie apart from the columns), unless
+// the caller reads the records at every column anyway and hands them over.
 class TBRecord::FormattedColumnDigester {
 public:
-    FormattedColumnDigester(ITBRecord* const* first, ITBRecord* const* last, int32 columns)
-        : fFirst(first), fStores(static_cast<size_t>(last - first)), fRows(fStores.size()), fDigests(fStores.size())
+    FormattedColumnDigester(ITBRecord* const* first, ITBRecord* const* last, int32 columns,
+                            const TBRecord* const* read = nullptr)
+        : fFirst(first), fRead(read), fCells(static_cast<size_t>(last - first)), fDigests(fCells.size())
     {
-        for (size_t p = 0; p < fStores.size(); ++p) {
+        if (!fRead) {
+            fStores.resize(fCells.size());
+            fRows.resize(fCells.size());
+        }
+        for (size_t p = 0; p < fCells.size(); ++p) {
             const TBRecord* record = PlainOf(first[p]);
             const bool cells = record->HoldsOnlyCells() && record->fStore->CountColumns() >= columns;
-            fStores[p] = cells ? record->fStore : nullptr;
-            fRows[p] = record->fRow;
+            fCells[p] = cells ? 1 : 0;
+            if (!fRead) {
+                fStores[p] = cells ? record->fStore : nullptr;
+                fRows[p] = record->fRow;
+            }
             TBRowHash hash;
             hash.Add(static_cast<uint64>(columns) | (cells ? uint64{1} << 40 : 0));
             if (cells) hash.Add(record->fStore->Serial());
@@ -1719,10 +1728,11 @@ public:
         // number and content, and a text of its own.
         constexpr ITBField::Flags kShownBits = ITBField::kErroneous | ITBField::kFormattedValid;
         FormattedColumnEntry own;
-        for (size_t p = 0; p < fStores.size(); ++p) {
+        for (size_t p = 0; p < fCells.size(); ++p) {
             TBRowHash hash = TBRowHash::Resume(fDigests[p]);
-            if (const TBValueStore* store = fStores[p]) {
-                const uint32 row = fRows[p];
+            if (fCells[p]) {
+                const TBValueStore* store = fRead ? fRead[p]->fStore : fStores[p];
+                const uint32 row = fRead ? fRead[p]->fRow : fRows[p];
                 const ITBField::Flags flags = store->GetFlags(row, c);
                 const TBValueStore::eFormatted state = store->GetFormattedState(row, c);
                 hash.Add(std::bit_cast<uint64>(store->GetReal(row, c)));
@@ -1754,6 +1764,8 @@ public:
 
 private:
     ITBRecord* const* fFirst;
+    const TBRecord* const* fRead;
+    std::vector<uint8> fCells;  // 1 where the record's fields are all cells
     std::vector<const TBValueStore*> fStores;
     std::vector<uint32> fRows;
     std::vector<uint64> fDigests;
@@ -1768,7 +1780,7 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
     std::vector<const TBRecord*> records(count);
     for (size_t p = 0; p < count; ++p) records[p] = PlainOf(first[p]);
     std::optional<FormattedColumnDigester> digester;
-    if (digests) digester.emplace(first, last, columns);
+    if (digests) digester.emplace(first, last, columns, records.data());
     std::vector<FormattedColumnEntry> entries(count);
     for (int32 c = 0; c < columns; ++c) {
         bool numbers = false;
