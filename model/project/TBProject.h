@@ -139,6 +139,12 @@ public:
     // The same for a list that still begins with the records the index holds, in its order, and
     // whose keys did not change: only the records after them are added (built whole otherwise).
     void ExtendIndex();
+    // The index holds the records of `records` as they stand, in their order: it is what
+    // BuildIndex would make of them.
+    bool IndexHoldsList(ITBRecordList* records) const;
+    // The same as BuildIndex for an index that held the list before the records at
+    // `positions` (ascending) left it, the others keeping their order and keys.
+    void DropFromIndex(const std::vector<uint32>& positions);
     ITBRecord* FindRecordIgnoreWhiteSpace(const PMString& key) const;
     // Numbers the records of `list` 0, 1, 2, ... in list order.
     void IndexRecords(ITBRecordList* list);
@@ -673,7 +679,10 @@ public:
     // is decided once per process from the preference "CacheFormattedData".
     static bool16 ShouldCacheFormattedData();
     void _WriteFormattedContent();
-    int16 _WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path);
+    // `digests`, when given, receives the digests of the records written in the column form
+    // (TBRecord::FormattedColumnDigests), taken as they are written.
+    int16 _WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path,
+                                          std::vector<uint64>* digests = nullptr);
     // The records' changes since the cache file was written whole, appended to it; false (the
     // file as it was) when the file or the records cannot take an append.
     bool _AppendFormattedChanges(const IDFile& file);

@@ -14,6 +14,7 @@
 #include "TBRowHash.h"
 #include "TBStoredChangeBlocks.h"
 #include "TBStreamBlocks.h"
+#include "TBValueStore.h"
 
 #include "base/FileReplacer.h"
 #include "base/IDFile.h"
@@ -99,15 +100,14 @@ void TBProject::_WriteFormattedContent()
     FileReplacer replacer(file);
     IPMStream* stream = replacer.GetStream();
     if (!stream) return;
-    _WriteFormattedContent_ToStream(stream, &path);
+    std::vector<uint64> digests;
+    _WriteFormattedContent_ToStream(stream, &path, &digests);
     if (!StreamIsGood(stream) || replacer.Commit() != kSuccess) return;
     ++fFormattedContentWrites;
     // Written whole in the column form, the file takes the changes of the next saves.
-    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    if (!fCacheWrittenInColumns || !records) return;
+    if (!fCacheWrittenInColumns) return;
     fCacheTail = fCacheWrittenTail;
-    fCacheChanges.Written(file.GetPath(), fCacheCommitAt, fCacheCommitted,
-                          TBRecord::FormattedColumnDigests(records->begin(), records->end()));
+    fCacheChanges.Written(file.GetPath(), fCacheCommitAt, fCacheCommitted, std::move(digests));
 }
 
 std::vector<uint8> TBProject::_FormattedContentTail()
@@ -147,7 +147,7 @@ bool TBProject::_AppendFormattedChanges(const IDFile& file)
     return fCacheChanges.Append(file.GetPath(), block->GetBytes(), std::move(digests), fresh.size());
 }
 
-int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path)
+int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path, std::vector<uint64>* digests)
 {
     const PMString where = path ? *path : PMString();
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
@@ -165,7 +165,7 @@ int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMStri
     {
         TBStreamBlockWriter writer(stream);
         if (columns)
-            TBRecord::WriteFormattedColumns(records->begin(), records->end(), writer);
+            TBRecord::WriteFormattedColumns(records->begin(), records->end(), writer, digests);
         else
             for (ITBRecord* record : *records) TBRecord::Write_V5(record, writer, stream);
     }
@@ -358,6 +358,17 @@ void TBProject::RecreateFormattedContentForErroneousFields()
     std::unordered_set<const ITBFieldDefinition*> seen;
     for (ITBRecord* record : *records) {
         const TBRecord* plain = TBRecord::PlainOf(record);
+        if (plain && plain->HoldsOnlyCells()) {
+            // The flags where the store holds them: a record asked field by field took a
+            // fifteenth of a reopen.
+            const TBValueStore& store = *plain->GetStore();
+            for (int32 i = 0; i < store.CountColumns(); ++i) {
+                if (!(store.GetFlags(plain->GetRow(), i) & ITBField::kErroneous)) continue;
+                ITBFieldDefinition* definition = store.GetDefinition(i);
+                if (definition && seen.insert(definition).second) erroneous.Append(definition);
+            }
+            continue;
+        }
         const int32 count = record->GetNumberOfFields();
         for (int32 i = 0; i < count; ++i) {
             const ITBField::Flags flags = plain ? plain->FlagsOf(i) : TBRecord::FlagsAt(record, i);

@@ -95,6 +95,21 @@ void TBProject::ExtendIndex()
     ReleaseExternalDataIndex();
 }
 
+bool TBProject::IndexHoldsList(ITBRecordList* records) const
+{
+    if (!records || IsCombined()) return false;
+    const std::vector<ITBRecord*>& indexed = fRecordIndex.Records();
+    return indexed.size() == static_cast<size_t>(records->Length()) &&
+           std::equal(indexed.begin(), indexed.end(), records->begin());
+}
+
+void TBProject::DropFromIndex(const std::vector<uint32>& positions)
+{
+    FlushProductCache();
+    for (ITBRecord* record : fRecordIndex.Remove(positions)) record->Release();
+    ReleaseExternalDataIndex();
+}
+
 ITBRecord* TBProject::FindRecord(const PMString& key) const
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);

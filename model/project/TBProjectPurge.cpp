@@ -10,6 +10,54 @@
 #include "user/CAlert.h"
 
 #include <unordered_set>
+#include <vector>
+
+namespace {
+
+// Takes the records at `positions` (ascending) out of `list`, the others keeping their order and
+// the references the list holds on them: a list built anew took and dropped a reference on each
+// of a million survivors. `gone` takes a reference on each record that goes before the list
+// drops its own.
+void PurgeTakeOut(TBRefCountedList<ITBRecord>& list, const std::vector<uint32>& positions,
+                  TBRefCountedList<ITBRecord>& gone)
+{
+    for (uint32 at : positions) gone.Append(list.GetAt(at));
+    ITBRecord** items = list.begin();
+    const auto count = static_cast<size_t>(list.Length());
+    size_t kept = 0;
+    size_t next = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (next < positions.size() && positions[next] == i) {
+            ++next;
+            continue;
+        }
+        items[kept++] = items[i];
+    }
+    // The list's references on the records that go, moved behind the survivors, go last.
+    for (size_t g = 0; g < positions.size() && kept + g < count; ++g)
+        items[kept + g] = gone.GetAt(static_cast<uint32>(g));
+    for (size_t i = count; i > kept; --i) list.Remove(static_cast<uint32>(i - 1));
+}
+
+// Puts the records PurgeTakeOut took out back where they stood.
+void PurgePutBack(TBRefCountedList<ITBRecord>& list, const std::vector<uint32>& positions,
+                  const TBRefCountedList<ITBRecord>& gone)
+{
+    TBRefCountedList<ITBRecord> whole;
+    const auto count = static_cast<size_t>(list.Length() + gone.Length());
+    whole.Reserve(static_cast<int32>(count));
+    size_t next = 0;
+    uint32 from = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (next < positions.size() && positions[next] == i)
+            whole.Append(gone.GetAt(static_cast<uint32>(next++)));
+        else
+            whole.Append(list.GetAt(from++));
+    }
+    list.Swap(whole);
+}
+
+}  // namespace
 
 int32 TBProject::PurgeDeleted(PMString& error)
 {
@@ -17,32 +65,41 @@ int32 TBProject::PurgeDeleted(PMString& error)
         InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
         if (!records) throw TBError(__FILE__, __LINE__);
         FlushProductCache();
-        const int32 before = records->Length();
-        // One pass that keeps the survivors in order, instead of removing entries one by
-        // one from the middle of the list.
-        TBRefCountedList<ITBRecord> kept;
-        for (ITBRecord* record : *records)
-            if (record->GetSynchroniseStatus() != ITBRecord::kDeleted) kept.Append(record);
-        if (kept.Length() != before) {
+        // An index of the list as it stands loses only the records that go: rebuilding it read
+        // the key of every record again.
+        const bool indexed = IndexHoldsList(records);
+        std::vector<uint32> gone;
+        uint32 position = 0;
+        for (ITBRecord* record : *records) {
+            if (record->GetSynchroniseStatus() == ITBRecord::kDeleted) gone.push_back(position);
+            ++position;
+        }
+        // Held until the save is through.
+        TBRefCountedList<ITBRecord> purged;
+        if (!gone.empty()) {
             const bool synchronised = fSaveLeftToPurge;
             fSaveLeftToPurge = false;
-            // The list takes the survivors' references as they are, and `kept` the whole list
-            // until the save is through: copying a million references twice cost more than the
-            // purge itself.
-            records->GetList().Swap(kept);
+            // One pass that keeps the survivors in order, instead of removing entries one by
+            // one from the middle of the list.
+            PurgeTakeOut(records->GetList(), gone, purged);
             // Only the records change: the configuration in memory, saved or not, stays. After
             // a synchronise this is its save too, of everything.
             try {
                 _SaveThese(synchronised ? eAllParts : eRecords | eFormattedContent, kFalse);
             } catch (...) {
                 // As when the synchronise's own save failed: the records marked deleted stay.
-                if (synchronised) records->GetList().Swap(kept);
+                if (synchronised) PurgePutBack(records->GetList(), gone, purged);
                 throw;
             }
         }
         // Groups of related records may still hold the records that went.
         ClearRelatedRecordsCache();
-        BuildIndex();
+        if (indexed)
+            DropFromIndex(gone);
+        else
+            BuildIndex();
+        // The records that went are let go before the event, as when the index was rebuilt.
+        purged.EmptyList();
         _ExecuteScriptEvent(PMString("PostPurgeDeleted", PMString::kDontTranslateDuringCall));
     } catch (const TBError& failure) {
         error = failure.GetErrorText();

@@ -24,6 +24,7 @@
 #include "user/CAlert.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <unordered_map>
@@ -126,7 +127,7 @@ bool ComparisonFlaggedUpdate(ITBField* old, ITBRecord* fresh, ITBField* source, 
 // it is but for its marks where a row holds its cells; nil when it is not.
 const TBRecord* ComparisonKnownRecordOfCells(const ITBRecord* known, int32 count)
 {
-    const auto* old = dynamic_cast<const TBRecord*>(known);
+    const TBRecord* old = TBRecord::PlainOf(known);
     if (!old) return nullptr;
     const ITBRecord::eSynchroniseStatus status = old->GetSynchroniseStatus();
     if (status != ITBRecord::kUnchanged && status != ITBRecord::kUpdated && status != ITBRecord::kInserted)
@@ -158,8 +159,89 @@ bool RowIsUnchanged(const ITBRecord* known, const TBRecord* fresh)
     return true;
 }
 
-// The same for the UTF-8 cells of a row not yet made a record, of a row that holds no control
-// character; false too where the row is blank, which the record made of it settles.
+uint64 ComparisonLoad8(const uint8* at)
+{
+    uint64 word = 0;
+    std::memcpy(&word, at, 8);
+    return word;
+}
+
+uint64 ComparisonLoad4(const uint8* at)
+{
+    uint32 word = 0;
+    std::memcpy(&word, at, 4);
+    return word;
+}
+
+// All `count` (below eight) bytes at `at` in one word, padded with spaces; a byte taken twice
+// changes nothing the scan below tells.
+uint64 ComparisonShortWord(const uint8* at, size_t count)
+{
+    if (count >= 4) return ComparisonLoad4(at) | ComparisonLoad4(at + count - 4) << 32;
+    constexpr uint64 kSpaces = 0x2020202020202020ull;
+    if (count == 0) return kSpaces;
+    return (kSpaces & ~uint64{0xFFFFFF}) | at[0] | uint64{at[count / 2]} << 8 | uint64{at[count - 1]} << 16;
+}
+
+// What UTF-8 bytes hold, read eight at a time: kBelowSpace for a byte below 0x20 (the control
+// character that cleansing removes), kHighBit for one of 0x80 or more (a text that is not ASCII);
+// with `narrow`, the bytes of a narrow text as long, kDiffers where they are not the same.
+constexpr uint32 kBelowSpace = 1;
+constexpr uint32 kHighBit = 2;
+constexpr uint32 kDiffers = 4;
+uint32 ComparisonScanBytes(std::string_view cell, const uint8* narrow = nullptr)
+{
+    constexpr uint64 kOnes = 0x0101010101010101ull;
+    constexpr uint64 kHigh = 0x8080808080808080ull;
+    const auto* bytes = reinterpret_cast<const uint8*>(cell.data());
+    const size_t count = cell.size();
+    uint64 below = 0;
+    uint64 high = 0;
+    uint64 differs = 0;
+    const auto take = [&](uint64 mine, uint64 theirs) {
+        // Non-zero exactly when some byte of the word is below 0x20.
+        below |= (mine - kOnes * 0x20) & ~mine & kHigh;
+        high |= mine & kHigh;
+        differs |= mine ^ theirs;
+    };
+    if (count < 8) {
+        const uint64 mine = ComparisonShortWord(bytes, count);
+        take(mine, narrow ? ComparisonShortWord(narrow, count) : mine);
+    } else {
+        size_t at = 0;
+        for (; at + 8 <= count; at += 8) {
+            const uint64 mine = ComparisonLoad8(bytes + at);
+            take(mine, narrow ? ComparisonLoad8(narrow + at) : mine);
+        }
+        // The last bytes as one word that overlaps the one before.
+        if (at < count) {
+            const uint64 mine = ComparisonLoad8(bytes + count - 8);
+            take(mine, narrow ? ComparisonLoad8(narrow + count - 8) : mine);
+        }
+    }
+    return (below ? kBelowSpace : 0) | (high ? kHighBit : 0) | (differs ? kDiffers : 0);
+}
+
+// Whether the cell `cell` of a row read holds `content`, and no control character: its bytes
+// compared with a narrow content as they lie where both are ASCII; Text::EqualsUTF8 for any other.
+bool ComparisonCellHolds(const TBTextArena::Text& content, std::string_view cell)
+{
+    if (!content.IsWide() && content.Length() == cell.size()) {
+        const uint32 found = ComparisonScanBytes(cell, content.Bytes());
+        if (found & kBelowSpace) return false;
+        if (!(found & kHighBit)) return !(found & kDiffers);
+        return content.EqualsUTF8(cell);
+    }
+    const uint32 found = ComparisonScanBytes(cell);
+    if (found & kBelowSpace) return false;
+    // An ASCII cell is as many units as bytes.
+    if (!(found & kHighBit) && content.Length() != cell.size()) return false;
+    return content.EqualsUTF8(cell);
+}
+
+// The same for the UTF-8 cells of a row not yet made a record; false too where a cell holds a
+// control character, which cleansing would remove, and where the row is blank, which the
+// record made of it settles.
 bool ComparisonCellsAreUnchanged(const ITBRecord* known, const std::vector<std::string_view>& cells)
 {
     const auto count = static_cast<int32>(cells.size());
@@ -167,31 +249,21 @@ bool ComparisonCellsAreUnchanged(const ITBRecord* known, const std::vector<std::
     if (!old) return false;
     const TBValueStore* store = old->GetStore();
     const uint32 row = old->GetRow();
+    const bool onlyCells = old->HoldsOnlyCells();
     bool blank = true;
     for (int32 i = 0; i < count; ++i) {
         // A cell just read is no data field.
-        if (old->GetFieldObject(i) || (store->GetFlags(row, i) & ITBField::kDataField)) return false;
+        if ((!onlyCells && old->GetFieldObject(i)) || (store->GetFlags(row, i) & ITBField::kDataField)) return false;
         const TBTextArena::Text content = store->GetContent(row, i);
-        if (!content.EqualsUTF8(cells[static_cast<size_t>(i)])) return false;
+        if (!ComparisonCellHolds(content, cells[static_cast<size_t>(i)])) return false;
         if (blank && !content.IsAllWhiteSpace()) blank = false;
     }
     return !blank;
 }
 
-// A byte below 0x20 in UTF-8 is the control character that cleansing removes.
-bool ComparisonCellsHoldControlByte(const std::vector<std::string_view>& cells)
+// Appends the UTF-16 units AddUTF8 stores for `utf8`, whose bytes are all ASCII when `ascii`.
+void ComparisonAppendUnitsOfUTF8(std::string_view utf8, bool ascii, std::u16string& units)
 {
-    bool control = false;
-    for (std::string_view cell : cells)
-        for (char c : cell) control |= static_cast<unsigned char>(c) < 0x20;
-    return control;
-}
-
-// Appends the UTF-16 units AddUTF8 stores for `utf8`.
-void ComparisonAppendUnitsOfUTF8(std::string_view utf8, std::u16string& units)
-{
-    bool ascii = true;
-    for (char c : utf8) ascii &= static_cast<unsigned char>(c) < 0x80;
     if (!ascii) {
         units += UnicodeUtils::UTF8ToUTF16(utf8);
         return;
@@ -266,12 +338,14 @@ bool TBSynchroniseRows::Keep(ITBRecord* record)
 bool TBSynchroniseRows::SettleCells(const std::vector<std::string_view>& cells)
 {
     // Only what Keep would settle without changing the record: a row to cleanse goes there.
-    if (!fStarted || cells.size() != fColumns || ComparisonCellsHoldControlByte(cells)) return false;
+    // Every cell is compared below, and one that holds a control character is not settled.
+    if (!fStarted || cells.size() != fColumns) return false;
     // The key as the record made of the row would build it.
     fKey.clear();
     for (size_t k = 0; k < fKeyColumns.size(); ++k) {
         if (k > 0) fKey += u"||";
-        ComparisonAppendUnitsOfUTF8(cells[fKeyColumns[k]], fKey);
+        const std::string_view cell = cells[fKeyColumns[k]];
+        ComparisonAppendUnitsOfUTF8(cell, !(ComparisonScanBytes(cell) & kHighBit), fKey);
     }
     const int64 at = fProject.PositionOf(std::u16string_view(fKey), fNext);
     if (at < 0) return false;
@@ -445,12 +519,12 @@ void TBProject::_MergeUnchangedRecord(ITBRecordList* projectRecords, ITBRecord* 
 {
     // The merge of the record with a row of its own cells: each cell as unchanged, the record
     // too. Anything else the row's comparison did not look at takes the whole merge.
-    auto* plain = dynamic_cast<TBRecord*>(known);
+    TBRecord* plain = TBRecord::PlainOf(known);
     const ITBRecord::eSynchroniseStatus status = known->GetSynchroniseStatus();
     bool cells = plain && (status == ITBRecord::eSyncWasUnchanged || status == ITBRecord::eSyncWasUpdated ||
                            status == ITBRecord::eSyncWasNew);
     const int32 count = known->GetNumberOfFields();
-    for (int32 k = 0; cells && k < count; ++k) cells = ComparisonIsStoredCell(plain, k);
+    for (int32 k = 0; cells && !plain->HoldsOnlyCells() && k < count; ++k) cells = ComparisonIsStoredCell(plain, k);
     if (!cells) {
         _MergeDeliveredRecord(projectRecords, known, counts);
         return;

@@ -123,6 +123,13 @@ bool SnapshotColumnsFit(ITBRecordList* records, int32& fields)
     for (ITBRecord* record : *records) {
         if (!record || typeid(*record) != typeid(TBRecord)) return false;
         const auto* plain = static_cast<const TBRecord*>(record);
+        // Most records hold only cells: nothing to ask field by field.
+        if (plain->HoldsOnlyCells()) {
+            const int32 count = plain->GetStore()->CountColumns();
+            if (fields >= 0 && count != fields) return false;
+            fields = count;
+            continue;
+        }
         const int32 count = plain->GetNumberOfFields();
         if (fields >= 0 && count != fields) return false;
         fields = count;
@@ -164,7 +171,7 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
         // SnapshotColumnsFit made sure of the type.
         const auto* plain = static_cast<const TBRecord*>(first[p]);
         bool all = plain->GetStore() && plain->GetStore()->CountColumns() >= fields;
-        for (int32 c = 0; all && c < fields; ++c) all = !plain->GetFieldObject(c);
+        for (int32 c = 0; all && !plain->HoldsOnlyCells() && c < fields; ++c) all = !plain->GetFieldObject(c);
         stores[p] = all ? plain->GetStore() : nullptr;
         rows[p] = plain->GetRow();
         TBRowHash hash;
@@ -250,11 +257,27 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     for (uint64& digest : *digests) digest = TBRowHash::Resume(digest).Value();
 }
 
+// No text of `store` can be longer than the smaller version holds, as its columns' arenas tell
+// without a text read.
+bool SnapshotStoreHoldsNoLongText(const TBValueStore& store)
+{
+    for (int32 c = 0; c < store.CountColumns(); ++c)
+        if (store.Texts(c).LargestTextBytes() > static_cast<uint32>(kLongestShortContent)) return false;
+    return true;
+}
+
 // Whether `record` needs the larger version: a data field, or a content over 65,535 characters.
 bool SnapshotRecordNeedsLargerVersion(const ITBRecord* record)
 {
     if (!record) return false;
-    const auto* plain = dynamic_cast<const TBRecord*>(record);
+    const TBRecord* plain = TBRecord::PlainOf(record);
+    if (plain && plain->HoldsOnlyCells() && SnapshotStoreHoldsNoLongText(*plain->GetStore())) {
+        // Only the flags tell: reading every text's length was half the cost of writing them.
+        const TBValueStore& store = *plain->GetStore();
+        for (int32 i = 0; i < store.CountColumns(); ++i)
+            if (store.GetFlags(plain->GetRow(), i) & ITBField::kDataField) return true;
+        return false;
+    }
     const int32 count = record->GetNumberOfFields();
     for (int32 i = 0; i < count; ++i) {
         if (plain && plain->GetFieldObject(i) == nullptr) {
@@ -636,15 +659,17 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
     for (ITBRecord* record : read) record->SetTimeStamp(static_cast<uint32>(reader.Int32()));
     for (ITBRecord* record : read) record->SetIndex(reader.Int32());
     if (!reader.Good()) throw failed();
+    // A column's texts are read together: text by text, each took a call and a look at its room.
+    std::vector<TBTextArena::Ref> refs(static_cast<size_t>(count));
     for (int32 c = 0; c < fields; ++c) {
         for (int32 i = 0; i < count; ++i) {
             const auto flags = static_cast<ITBField::Flags>(reader.Byte() & ~kSnapshotColumnFlagsDropped);
             store->SetFlags(first + static_cast<uint32>(i), c, flags);
         }
         const int64 start = reader.Position();
-        TBTextArena& texts = store->Texts(c);
+        reader.ArenaTexts(store->Texts(c), refs.data(), refs.size());
         for (int32 i = 0; i < count; ++i)
-            store->SetContentRef(first + static_cast<uint32>(i), c, reader.ArenaText(texts));
+            store->SetContentRef(first + static_cast<uint32>(i), c, refs[static_cast<size_t>(i)]);
         const int64 end = reader.Position();
         // A column that ends elsewhere than it says belongs to another layout.
         if (!reader.Good() || reader.Int64() != end - start || !reader.Good()) throw failed();

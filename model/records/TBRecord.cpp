@@ -1858,20 +1858,105 @@ bool TBRecord::FormattedEntries::ColumnsFit(ITBRecord* const* first, ITBRecord* 
     const int32 fields = (*first)->GetNumberOfFields();
     for (ITBRecord* const* at = first; at != last; ++at) {
         const TBRecord* plain = PlainOf(*at);
-        if (!plain || plain->GetNumberOfFields() != fields) return false;
+        if (!plain) return false;
+        // The common record, asked field by field, took most of a save's check.
+        if (plain->HoldsOnlyCells() && plain->fStore->CountColumns() == fields) continue;
+        if (plain->GetNumberOfFields() != fields) return false;
         for (int32 i = 0; i < fields; ++i)
             if (!plain->GetFieldObject(i) && !plain->IsStoredCell(i)) return false;
     }
     return true;
 }
 
-void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer)
+// Records whose fields are all cells are digested from their stores, named by store and
+// reference (TBValueStore.h); the others by their entries. Each digest is taken on in its own
+// word. Their stores and rows are taken once (the records lie apart from the columns), unless
+// the caller reads the records at every column anyway and hands them over.
+class TBRecord::FormattedColumnDigester {
+public:
+    FormattedColumnDigester(ITBRecord* const* first, ITBRecord* const* last, int32 columns,
+                            const TBRecord* const* read = nullptr)
+        : fFirst(first), fRead(read), fCells(static_cast<size_t>(last - first)), fDigests(fCells.size())
+    {
+        if (!fRead) {
+            fStores.resize(fCells.size());
+            fRows.resize(fCells.size());
+        }
+        for (size_t p = 0; p < fCells.size(); ++p) {
+            const TBRecord* record = PlainOf(first[p]);
+            const bool cells = record->HoldsOnlyCells() && record->fStore->CountColumns() >= columns;
+            fCells[p] = cells ? 1 : 0;
+            if (!fRead) {
+                fStores[p] = cells ? record->fStore : nullptr;
+                fRows[p] = record->fRow;
+            }
+            TBRowHash hash;
+            hash.Add(static_cast<uint64>(columns) | (cells ? uint64{1} << 40 : 0));
+            if (cells) hash.Add(record->fStore->Serial());
+            fDigests[p] = hash.State();
+        }
+    }
+    // Field `c` of every record; `entries` holds their entries where the caller took them
+    // (FormattedColumnEntryOf), nil to take those the records of objects need here.
+    void Column(int32 c, const FormattedColumnEntry* entries)
+    {
+        // What decides a cell's entry (FormattedColumnEntryOf): its flags, formatted state,
+        // number and content, and a text of its own.
+        constexpr ITBField::Flags kShownBits = ITBField::kErroneous | ITBField::kFormattedValid;
+        FormattedColumnEntry own;
+        for (size_t p = 0; p < fCells.size(); ++p) {
+            TBRowHash hash = TBRowHash::Resume(fDigests[p]);
+            if (fCells[p]) {
+                const TBValueStore* store = fRead ? fRead[p]->fStore : fStores[p];
+                const uint32 row = fRead ? fRead[p]->fRow : fRows[p];
+                const ITBField::Flags flags = store->GetFlags(row, c);
+                const TBValueStore::eFormatted state = store->GetFormattedState(row, c);
+                hash.Add(std::bit_cast<uint64>(store->GetReal(row, c)));
+                hash.Add(static_cast<uint64>(store->GetContentRef(row, c)) << 16 | static_cast<uint64>(state) << 8 |
+                         flags);
+                if ((flags & kShownBits) == ITBField::kFormattedValid && state == TBValueStore::kFormattedAside)
+                    hash.AddText(store->GetFormattedText(row, c));
+                fDigests[p] = hash.State();
+                continue;
+            }
+            const FormattedColumnEntry* entry = entries ? &entries[p] : &own;
+            if (!entries) FormattedColumnEntryOf(*PlainOf(fFirst[p]), c, own);
+            hash.Add(std::bit_cast<uint64>(entry->fReal));
+            const uint64 tag = static_cast<uint64>(entry->fState) | static_cast<uint64>(entry->fFlags) << 8;
+            if (entry->fState != TBValueStore::kFormattedAside)
+                hash.Add(tag);
+            else if (entry->fObjectShown)
+                hash.AddUnits(std::u16string_view(entry->fObjectShown->Units()), tag);
+            else
+                hash.AddText(entry->fShown, tag);
+            fDigests[p] = hash.State();
+        }
+    }
+    std::vector<uint64> Digests()
+    {
+        for (uint64& digest : fDigests) digest = TBRowHash::Resume(digest).Value();
+        return std::move(fDigests);
+    }
+
+private:
+    ITBRecord* const* fFirst;
+    const TBRecord* const* fRead;
+    std::vector<uint8> fCells;  // 1 where the record's fields are all cells
+    std::vector<const TBValueStore*> fStores;
+    std::vector<uint32> fRows;
+    std::vector<uint64> fDigests;
+};
+
+void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer,
+                                     std::vector<uint64>* digests)
 {
     const auto count = static_cast<size_t>(last - first);
     const int32 columns = count > 0 ? (*first)->GetNumberOfFields() : 0;
     writer.Int32(columns);
     std::vector<const TBRecord*> records(count);
     for (size_t p = 0; p < count; ++p) records[p] = PlainOf(first[p]);
+    std::optional<FormattedColumnDigester> digester;
+    if (digests) digester.emplace(first, last, columns, records.data());
     std::vector<FormattedColumnEntry> entries(count);
     for (int32 c = 0; c < columns; ++c) {
         bool numbers = false;
@@ -1879,6 +1964,8 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
             FormattedColumnEntryOf(*records[p], c, entries[p]);
             numbers = numbers || std::bit_cast<uint64>(entries[p].fReal) != 0;
         }
+        // While the column's cells are at hand: a pass of its own read them all again.
+        if (digester) digester->Column(c, entries.data());
         for (const FormattedColumnEntry& entry : entries) writer.Byte(entry.fState);
         for (const FormattedColumnEntry& entry : entries) writer.Byte(entry.fFlags);
         writer.Byte(numbers ? 1 : 0);
@@ -1892,64 +1979,16 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
         }
         writer.Int64(static_cast<int64>(bytes));
     }
+    if (digester) *digests = digester->Digests();
 }
 
 std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last)
 {
-    const auto count = static_cast<size_t>(last - first);
-    if (count == 0) return {};
+    if (first == last) return {};
     const int32 columns = (*first)->GetNumberOfFields();
-    // Records whose fields are all cells are read a field of every record after the other, as
-    // the columns lie in their stores; the others entry by entry.
-    // Their stores and rows are taken once (the records lie apart from the columns), and each
-    // digest is taken on in its own word.
-    std::vector<const TBValueStore*> stores(count);
-    std::vector<uint32> rows(count);
-    std::vector<uint64> digests(count);
-    for (size_t p = 0; p < count; ++p) {
-        const TBRecord* record = PlainOf(first[p]);
-        const bool cells = record->fStore && record->fFields.Length() == 0 && record->fStore->CountColumns() >= columns;
-        stores[p] = cells ? record->fStore : nullptr;
-        rows[p] = record->fRow;
-        TBRowHash hash;
-        hash.Add(static_cast<uint64>(columns) | (cells ? uint64{1} << 40 : 0));
-        if (cells) hash.Add(record->fStore->Serial());
-        digests[p] = hash.State();
-    }
-    // What decides a cell's entry (FormattedColumnEntryOf): its flags, formatted state, number
-    // and content (named by store and reference, TBValueStore.h), and a text of its own.
-    constexpr ITBField::Flags kShownBits = ITBField::kErroneous | ITBField::kFormattedValid;
-    FormattedColumnEntry entry;
-    for (int32 c = 0; c < columns; ++c) {
-        for (size_t p = 0; p < count; ++p) {
-            TBRowHash hash = TBRowHash::Resume(digests[p]);
-            if (const TBValueStore* store = stores[p]) {
-                const uint32 row = rows[p];
-                const ITBField::Flags flags = store->GetFlags(row, c);
-                const TBValueStore::eFormatted state = store->GetFormattedState(row, c);
-                hash.Add(std::bit_cast<uint64>(store->GetReal(row, c)));
-                hash.Add(static_cast<uint64>(store->GetContentRef(row, c)) << 16 | static_cast<uint64>(state) << 8 |
-                         flags);
-                if ((flags & kShownBits) == ITBField::kFormattedValid && state == TBValueStore::kFormattedAside)
-                    hash.AddText(store->GetFormattedText(row, c));
-                digests[p] = hash.State();
-                continue;
-            }
-            const TBRecord& record = *PlainOf(first[p]);
-            FormattedColumnEntryOf(record, c, entry);
-            hash.Add(std::bit_cast<uint64>(entry.fReal));
-            const uint64 tag = static_cast<uint64>(entry.fState) | static_cast<uint64>(entry.fFlags) << 8;
-            if (entry.fState != TBValueStore::kFormattedAside)
-                hash.Add(tag);
-            else if (entry.fObjectShown)
-                hash.AddUnits(std::u16string_view(entry.fObjectShown->Units()), tag);
-            else
-                hash.AddText(entry.fShown, tag);
-            digests[p] = hash.State();
-        }
-    }
-    for (uint64& digest : digests) digest = TBRowHash::Resume(digest).Value();
-    return digests;
+    FormattedColumnDigester digester(first, last, columns);
+    for (int32 c = 0; c < columns; ++c) digester.Column(c, nullptr);
+    return digester.Digests();
 }
 
 bool TBRecord::FormattedEntries::ReadColumns(TBStreamBlockReader& reader, ITBRecord* const* first,
@@ -2016,13 +2055,23 @@ bool TBRecord::FormattedEntries::ReadColumnEntries(TBStreamBlockReader& reader, 
         }
         if (!column.fFormatted.empty()) column.fFormatted.resize(base + count, TBTextArena::kEmpty);
         const int64 start = reader.Position();
+        // The texts of the entries aside are read together, then handed to their entries.
+        size_t aside = 0;
         for (size_t p = base; p < base + count; ++p) {
-            uint8& state = column.fState[p];
-            if (state > TBValueStore::kFormattedAside) return false;
-            if (state != TBValueStore::kFormattedAside) continue;
+            if (column.fState[p] > TBValueStore::kFormattedAside) return false;
+            if (column.fState[p] == TBValueStore::kFormattedAside) ++aside;
+        }
+        if (aside > 0) {
+            std::vector<TBTextArena::Ref> refs(aside);
+            reader.ArenaTexts(texts, refs.data(), aside);
             if (column.fFormatted.empty()) column.fFormatted.resize(base + count, TBTextArena::kEmpty);
-            column.fFormatted[p] = reader.ArenaText(texts);
-            if (column.fFormatted[p] == TBTextArena::kEmpty) state = TBValueStore::kFormattedNone;
+            size_t next = 0;
+            for (size_t p = base; p < base + count; ++p) {
+                uint8& state = column.fState[p];
+                if (state != TBValueStore::kFormattedAside) continue;
+                column.fFormatted[p] = refs[next++];
+                if (column.fFormatted[p] == TBTextArena::kEmpty) state = TBValueStore::kFormattedNone;
+            }
         }
         // Texts that end elsewhere than the column says belong to another layout.
         const int64 end = reader.Position();
@@ -2034,6 +2083,10 @@ bool TBRecord::FormattedEntries::ReadColumnEntries(TBStreamBlockReader& reader, 
 void TBRecord::FormattedEntries::Select(const std::vector<uint32>& entries)
 {
     const size_t count = entries.size();
+    // A cache without changes since its whole write picks every entry where it lies.
+    bool asRead = count == CountEntries();
+    for (size_t p = 0; asRead && p < count; ++p) asRead = entries[p] == p;
+    if (asRead) return;
     for (Column& column : fColumns) {
         const auto pick = [&](auto& cells, auto empty) {
             if (cells.empty()) return;

@@ -234,7 +234,10 @@ public:
     // The formatted-content cache's entries of records that FormattedEntries::ColumnsFit, a
     // column at a time: each field's formatted states and flag bytes, its numbers when it has any,
     // then the formatted texts that are not the content, in the arena's own form.
-    static void WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer);
+    // `digests`, when given, receives each record's digest (FormattedColumnDigests), taken while
+    // each column's cells are read for the writing.
+    static void WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer,
+                                      std::vector<uint64>* digests = nullptr);
     // The digest (TBRowHash.h) of each record's entries as WriteFormattedColumns writes them.
     static std::vector<uint64> FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last);
 
@@ -300,6 +303,8 @@ public:
     // The store and row of a stored record; nil for one that holds all its fields as objects.
     TBValueStore* GetStore() const { return fStore; }
     uint32 GetRow() const { return fRow; }
+    // No field object was made: every field is a cell of the store.
+    bool HoldsOnlyCells() const { return fStore && fFields.Length() == 0; }
     // The object of field `index` when one was made (or the record holds objects only); nil
     // while the store holds the value.
     ITBField* GetFieldObject(int32 index) const
@@ -357,6 +362,8 @@ private:
     // A field's entry of the formatted-content cache's column form.
     struct FormattedColumnEntry;
     static void FormattedColumnEntryOf(const TBRecord& record, int32 index, FormattedColumnEntry& entry);
+    // The digests of FormattedColumnDigests taken a column at a time.
+    class FormattedColumnDigester;
     void SetKey(std::u16string_view key);
     // The key of the contents of fields `columns` (key fields, in order).
     void BuildKeyOf(const std::vector<int32>& columns);

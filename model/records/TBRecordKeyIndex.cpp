@@ -113,6 +113,38 @@ void TBRecordKeyIndex::Add(ITBRecord* const* first, ITBRecord* const* last)
     }
 }
 
+std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& positions)
+{
+    std::vector<ITBRecord*> removed;
+    if (positions.empty()) return removed;
+    removed.reserve(positions.size());
+    size_t kept = 0;
+    size_t next = 0;  // the next of `positions`
+    for (size_t i = 0; i < fRecords.size(); ++i) {
+        if (next < positions.size() && positions[next] == i) {
+            removed.push_back(fRecords[i]);
+            ++next;
+            continue;
+        }
+        fRecords[kept] = fRecords[i];
+        fHashes[kept] = fHashes[i];
+        ++kept;
+    }
+    fRecords.resize(kept);
+    fHashes.resize(kept);
+    // Placed again in their order, each repeated key is met anew: only the records left decide.
+    fRepeatedKeys = false;
+    fLastFound = 0;
+    std::fill(fSlots.begin(), fSlots.end(), Slot{});
+    constexpr size_t kAhead = 16;
+    const size_t mask = fSlots.size() - 1;
+    for (size_t i = 0; i < kept; ++i) {
+        if (i + kAhead < kept) __builtin_prefetch(&fSlots[fHashes[i + kAhead] & mask], 1);
+        Place(i);
+    }
+    return removed;
+}
+
 template <typename Key>
 int64 TBRecordKeyIndex::FindKey(const Key& key, size_t hash) const
 {

@@ -23,6 +23,10 @@ public:
     void Add(ITBRecord* record);
     // The same as Add for each record in turn (null ones left out), in one pass.
     void Add(ITBRecord* const* first, ITBRecord* const* last);
+    // Drops the records at `positions` of Records() (ascending), the others keeping their
+    // order: the index is then what adding the others afresh would make, laid out again from
+    // the hashes it holds without a key read. Answers the records dropped.
+    std::vector<ITBRecord*> Remove(const std::vector<uint32>& positions);
 
     size_t Size() const { return fRecords.size(); }
     // Some key was added more than once.

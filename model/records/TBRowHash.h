@@ -34,12 +34,25 @@ public:
             std::memcpy(&word, bytes + at, 8);
             Add(word);
         }
-        if (at < count) {
-            // A call to copy a few bytes would cost more than the rest of the text.
-            uint64 word = 0;
-            for (size_t i = 0; at + i < count; ++i) word |= static_cast<uint64>(bytes[at + i]) << (8 * i);
+        if (at == count) return;
+        // The last bytes as one word: the eight that end the text where it has them (the count,
+        // taken above, tells the overlap), else its bytes from both ends; a call to copy a few
+        // bytes would cost more than the rest of the text.
+        if (count >= 8) {
+            uint64 word;
+            std::memcpy(&word, bytes + count - 8, 8);
             Add(word);
+            return;
         }
+        if (count >= 4) {
+            uint32 low;
+            uint32 high;
+            std::memcpy(&low, bytes, 4);
+            std::memcpy(&high, bytes + count - 4, 4);
+            Add(uint64{high} << 32 | low);
+            return;
+        }
+        Add(uint64{bytes[0]} | uint64{bytes[count / 2]} << 8 | uint64{bytes[count - 1]} << 16);
     }
     // A text of a value store, narrow or wide as it lies, with `tag` (up to 16 bits).
     void AddText(const TBTextArena::Text& text, uint64 tag = 0)

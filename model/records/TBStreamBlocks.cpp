@@ -278,6 +278,23 @@ TBTextArena::Ref TBStreamBlockReader::ArenaText(TBTextArena& arena)
     return arena.AddArenaForm(form.data(), static_cast<uint32>(bytes));
 }
 
+void TBStreamBlockReader::ArenaTexts(TBTextArena& arena, TBTextArena::Ref* refs, size_t count)
+{
+    size_t done = 0;
+    while (done < count) {
+        size_t used = 0;
+        done += arena.AddArenaForms(fBuffer.data() + fAt, fLength - fAt, count - done, refs + done, used);
+        fAt += used;
+        if (done == count) return;
+        // A text past the read-ahead, or of a longer prefix: it reads the stream on.
+        refs[done++] = ArenaText(arena);
+        if (fShort) {
+            std::fill(refs + done, refs + count, TBTextArena::kEmpty);
+            return;
+        }
+    }
+}
+
 void TBStreamBlockReader::Detach()
 {
     if (fAt < fLength) fStream->Seek(fBase + static_cast<int64>(fAt), IPMStream::kSeekFromStart);

@@ -58,6 +58,9 @@ public:
     // A text in the arena's own form (TBTextArena::AddArenaForm), added to `arena`. A prefix
     // that is no prefix, or units reaching past the end, take nothing and leave the reader short.
     TBTextArena::Ref ArenaText(TBTextArena& arena);
+    // `count` such texts in a row, their references in `refs`: the same as ArenaText for each,
+    // those that lie whole in the read-ahead added together (TBTextArena::AddArenaForms).
+    void ArenaTexts(TBTextArena& arena, TBTextArena::Ref* refs, size_t count);
     // Whether the next text holds the units of `text`: then it is passed over, else the reader
     // stays where it was.
     bool TextMatches(const TBTextArena::Text& text);

@@ -220,6 +220,7 @@ TBTextArena::~TBTextArena() = default;
 
 uint8* TBTextArena::Reserve(uint32 bytes, Ref& ref)
 {
+    fLargest = std::max(fLargest, bytes);
     // A chunk made for one text longer than the largest chunks holds others once that text is
     // taken back: only starts a reference can hold are given out there.
     if (bytes <= fSize - fUsed && fUsed < kLargestChunk) {
@@ -304,6 +305,82 @@ TBTextArena::Ref TBTextArena::AddArenaForm(const uint8* form, uint32 bytes)
         }
     }
     return ref;
+}
+
+size_t TBTextArena::AddArenaForms(const uint8* forms, size_t available, size_t count, Ref* refs, size_t& used)
+{
+    used = 0;
+    // Two-byte units are kept in the machine's order: AddArenaForm turns them one by one.
+    if constexpr (std::endian::native != std::endian::little) return 0;
+    if (fChunks.empty()) return 0;
+    // The last chunk as locals: the references written could otherwise be taken to change them.
+    uint8* chunk = fChunks.back().get();
+    Ref chunkRef = static_cast<Ref>((fChunks.size() - 1) << kOffsetBits);
+    uint32 size = fSize;
+    uint32 filled = fUsed;
+    uint32 largest = fLargest;
+    // The texts taken since the last copy lie at `forms + runFrom`; their room starts at `runStart`.
+    size_t runFrom = 0;
+    uint32 runStart = filled;
+    const auto copy = [&] {
+        if (filled > runStart) std::memcpy(chunk + runStart, forms + runFrom, filled - runStart);
+    };
+    size_t taken = 0;
+    size_t at = 0;
+    while (taken < count && at < available) {
+        // The prefix: seven bits a byte, the high bit on every byte but the last, five at most.
+        uint64 prefix = forms[at];
+        uint32 prefixBytes = 1;
+        bool more = (prefix & 0x80) != 0;
+        if (more) prefix &= 0x7F;
+        while (more && prefixBytes < 5 && at + prefixBytes < available) {
+            const uint8 byte = forms[at + prefixBytes];
+            prefix |= uint64{byte & 0x7Fu} << (7 * prefixBytes);
+            more = (byte & 0x80) != 0;
+            ++prefixBytes;
+        }
+        if (more) break;
+        const uint64 units = prefix >> 1;
+        const uint64 length = prefixBytes + ((prefix & 1) ? 2 : 1) * units;
+        if (length > available - at) break;
+        const auto bytes = static_cast<uint32>(length);
+        if (units == 0) {
+            // An empty text takes no room: the texts after it lie further on.
+            copy();
+            refs[taken++] = kEmpty;
+            at += prefixBytes;
+            runFrom = at;
+            runStart = filled;
+            continue;
+        }
+        if (bytes <= size - filled && filled < kLargestChunk) {
+            refs[taken++] = chunkRef | filled;
+            filled += bytes;
+            largest = std::max(largest, bytes);
+            at += bytes;
+            continue;
+        }
+        // Another chunk, as Reserve makes it.
+        copy();
+        fUsed = filled;
+        fLargest = largest;
+        Ref ref = kEmpty;
+        Reserve(bytes, ref);
+        chunk = fChunks.back().get();
+        chunkRef = static_cast<Ref>((fChunks.size() - 1) << kOffsetBits);
+        size = fSize;
+        filled = fUsed;
+        largest = fLargest;
+        runFrom = at;
+        runStart = ref & ((1u << kOffsetBits) - 1);
+        refs[taken++] = ref;
+        at += bytes;
+    }
+    copy();
+    fUsed = filled;
+    fLargest = largest;
+    used = at;
+    return taken;
 }
 
 uint64 TBTextArena::ArenaFormBytes(uint64 units, bool wide)

@@ -87,6 +87,11 @@ public:
     // units, one byte each or two in little-endian order. `form` is `bytes` long, prefix and
     // units, as the caller has checked.
     Ref AddArenaForm(const uint8* form, uint32 bytes);
+    // The same for texts of that form lying back to back at `forms` (`available` bytes), up to
+    // `count` of them, as long as each lies whole within them:
+    // their references go to `refs`, and the texts that follow each other in a chunk are copied
+    // there at once. Answers how many were added and, in `used`, the bytes they took.
+    size_t AddArenaForms(const uint8* forms, size_t available, size_t count, Ref* refs, size_t& used);
     // The bytes of that form for `units` units (two bytes each when `wide`).
     static uint64 ArenaFormBytes(uint64 units, bool wide);
     // Writes the form's prefix at `at`; answers where the units go.
@@ -107,6 +112,9 @@ public:
 
     // Bytes taken by the chunks, for the measurements of the store's layout.
     size_t CapacityBytes() const { return fCapacity; }
+    // No text ever added took more bytes than this, prefix and units: a bound on the units of
+    // every text, without reading them.
+    uint32 LargestTextBytes() const { return fLargest; }
 
     // Where the next text goes. TakeBack(mark) gives the room of every text added since back
     // to the texts that follow; their references must no longer be read. A chunk opened since
@@ -133,4 +141,5 @@ private:
     uint32 fUsed = 0;  // bytes used in the last chunk
     uint32 fSize = 0;  // size of the last chunk
     size_t fCapacity = 0;
+    uint32 fLargest = 0;  // the most bytes one text took
 };

@@ -129,11 +129,6 @@ void TBValueStore::SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref)
     c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
 }
 
-TBValueStore::eFormatted TBValueStore::GetFormattedState(uint32 row, int32 column) const
-{
-    return static_cast<eFormatted>(Col(column).fState[row] & kFormattedMask);
-}
-
 void TBValueStore::SetFormattedState(uint32 row, int32 column, eFormatted state, TBTextArena::Ref ref)
 {
     Column& c = Col(column);

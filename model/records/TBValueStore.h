@@ -120,6 +120,7 @@ public:
     void SetContent(uint32 row, int32 column, std::u16string_view units);
     void SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref);
     TBTextArena& Texts(int32 column) { return fColumns[static_cast<size_t>(column)].fTexts; }
+    const TBTextArena& Texts(int32 column) const { return fColumns[static_cast<size_t>(column)].fTexts; }
 
     ITBField::Flags GetFlags(uint32 row, int32 column) const { return Col(column).fFlags[row]; }
     void SetFlags(uint32 row, int32 column, ITBField::Flags flags)
@@ -129,7 +130,10 @@ public:
         c.fFlags[row] = flags;
     }
 
-    eFormatted GetFormattedState(uint32 row, int32 column) const;
+    eFormatted GetFormattedState(uint32 row, int32 column) const
+    {
+        return static_cast<eFormatted>(Col(column).fState[row] & kFormattedMask);
+    }
     // The formatted text as stored, whatever the flags say (TBField::GetFormattedContentText).
     TBTextArena::Text GetFormattedText(uint32 row, int32 column) const
     {

@@ -770,6 +770,43 @@ TEST_F(TBProjectCompareTest, RowsComparedAsTheirCellsEndAsRowsComparedAsRecords)
     EXPECT_NE(wholeSet[3].find("belong to more than one record: 1 "), std::string::npos) << wholeSet[3];
 }
 
+// Cells are compared with the project's where they lie, eight bytes at a time: a change in a
+// long cell's last byte or in the middle of a short one, a control character inside a long
+// cell, and a narrow text whose bytes are another text's UTF-8 end as rows compared as
+// records; so do the purges of the records that go and come back.
+TEST_F(TBProjectCompareTest, CellsComparedByTheirBytesEndAsRowsComparedAsRecords)
+{
+    const std::vector<std::string> header{"SKU", "Name", "Note"};
+    const Table first{{"1", "Lampshade of linen", "a"},
+                      {"2", "Chair", "b"},
+                      {"3", "Stool", "oak legs and seat"},
+                      {"4", "Vase", "\xC3\x83\xC2\xA9"},
+                      {"5", "Armchair in oak", "seat of woven cane"}};
+    const std::vector<Table> sources{
+        first,
+        {{"1", "Lampshade of linem", "a"}, {"2", "Chaor", "b"}, {"3", "Stool", "oak legs\x01 and seat"},
+         {"4", "Vase", "\xC3\xA9"}, {"5", "Armchair in oak", "seat of woven cane"}},
+        {{"1", "Lampshade of linem", "a"}, {"3", "Stool", "oak legs and seat"},
+         {"5", "Armchair in oak", "seat of woven cane"}},
+        first,
+    };
+    const auto each = [&](const char* twin, bool cells) {
+        OpenTwin(twin);
+        TestProviderScript().fAsCells = cells;
+        std::vector<std::string> seen = SynchroniseEach(header, sources);
+        TestProviderScript().fAsCells = false;
+        return seen;
+    };
+    const std::vector<std::string> asRecords = each("Records", false);
+    const std::vector<std::string> asCells = each("Cells", true);
+    ASSERT_EQ(asCells.size(), asRecords.size());
+    for (size_t s = 0; s < asCells.size(); ++s) EXPECT_EQ(asCells[s], asRecords[s]) << s;
+    // Updated 1, 2 and 4; 3 the same once cleansed; then 2 and 4 gone, and back.
+    EXPECT_EQ(asCells[1].substr(0, asCells[1].find('\n')), "step 1: 0  0 2 0 3 0");
+    EXPECT_EQ(asCells[2].substr(0, asCells[2].find('\n')), "step 2: 0  0 3 0 0 2");
+    EXPECT_EQ(asCells[3].substr(0, asCells[3].find('\n')), "step 3: 0  0 2 2 1 0");
+}
+
 // A synchronisation of rows mostly as the project holds them formats again only the cells no
 // longer current; what every record shows after it is what formatting every record again shows,
 // whatever changed between two synchronisations: nothing, the definitions' formats, a cell's
@@ -1505,6 +1542,19 @@ TEST_F(TBProjectLoadTest, TheProjectsLoadScriptHidesTheWorkspacesAndHostScriptsW
         EXPECT_EQ(Reopen(), std::make_pair(0, std::string())) << row.what;
         EXPECT_EQ(ReadBytes(log), row.ran) << row.what;
     }
+}
+
+// A content longer than the smaller version holds, delivered by the data source, stays a cell
+// of the records' store and is saved in the larger version too.
+TEST_F(TBProjectLoadTest, ALongContentHeldAsACellIsSavedInTheLargerVersion)
+{
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"2", "Mug", "4"}, {"1", std::string(70000, 'x'), "9"}};
+    ASSERT_EQ(Synchronise().first, 0);
+    const TBRecord* held = TBRecord::PlainOf(fProject->FindRecord("1"));
+    ASSERT_TRUE(held && held->HoldsOnlyCells());
+    EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")).substr(1, 4), std::string("\0\0\0\6", 4)) << "the larger version";
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(fProject->FindRecord("1")->GetFieldByName(PMString("Name"))->GetContent().CharCount(), 70000);
 }
 
 // Tabular local updates (kept until write-back reaches the data source) and contents longer

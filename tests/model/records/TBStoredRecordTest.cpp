@@ -782,4 +782,43 @@ TEST_F(StoredRecordsTest, ALookupStartedAtAGuessFindsWhatTheTableFinds)
     ReleaseRecords();
 }
 
+// Records dropped from the index leave what adding the others afresh would make: the kept ones
+// found at their new places, a repeated key's later record found once the first went, and a
+// stranger nothing.
+TEST_F(StoredRecordsTest, RecordsDroppedFromTheIndexLeaveWhatAddingTheOthersMakes)
+{
+    for (int32 r = 0; r < 100; ++r) {
+        const std::string sku = "TB-" + std::to_string(r);
+        AddRow({{sku.c_str(), nullptr, 0}, {"Name", nullptr, 0}, {"1", nullptr, 0}});
+    }
+    std::vector<ITBRecord*> added(fStored.begin(), fStored.end());
+    added.push_back(fObjects[7]);
+    TBRecordKeyIndex index;
+    index.Add(added.data(), added.data() + added.size());
+    ASSERT_TRUE(index.HasRepeatedKeys());
+    EXPECT_TRUE(index.Remove({}).empty());
+    EXPECT_EQ(index.Size(), 101u);
+
+    const std::vector<ITBRecord*> removed = index.Remove({0, 7, 50, 99});
+    EXPECT_EQ(removed, (std::vector<ITBRecord*>{fStored[0], fStored[7], fStored[50], fStored[99]}));
+    TBRecordKeyIndex afresh;
+    for (ITBRecord* record : index.Records()) afresh.Add(record);
+    ASSERT_EQ(index.Size(), 97u);
+    EXPECT_EQ(index.Records().back(), fObjects[7]);
+    EXPECT_EQ(index.HasRepeatedKeys(), afresh.HasRepeatedKeys());
+    EXPECT_FALSE(index.HasRepeatedKeys()) << "the first TB-7 went";
+    for (int32 r = 0; r < 100; ++r) {
+        const std::u16string key = fStored[static_cast<size_t>(r)]->GetUniqueIdentifier().Units();
+        EXPECT_EQ(index.Find(key), afresh.Find(key)) << r;
+        EXPECT_EQ(index.PositionOf(fObjects[static_cast<size_t>(r)]), afresh.PositionOf(fObjects[static_cast<size_t>(r)]))
+            << r;
+    }
+    EXPECT_EQ(index.Find(u"TB-0"), nullptr);
+    EXPECT_EQ(index.Find(u"TB-7"), fObjects[7]);
+    EXPECT_EQ(index.Find(u"TB-98"), fStored[98]);
+    EXPECT_EQ(index.PositionOf(fStored[98], 95), 95);
+    EXPECT_EQ(index.Find(u"TB-none"), nullptr);
+    ReleaseRecords();
+}
+
 }  // namespace

@@ -221,6 +221,62 @@ TEST(TBStreamBlocksTest, ATextReadIntoAnArenaIsTheTextItsUnitsAre)
     EXPECT_FALSE(reader.Good());
 }
 
+// Texts in the arena's form read in a row are the texts read one by one: short and narrow (many,
+// across the reader's fills and the arena's chunks), wide, empty, of a longer prefix and longer
+// than the read-ahead; the reader stands after them. A stream cut among them leaves the reader
+// short and the texts after the cut empty.
+TEST(TBStreamBlocksTest, ArenaTextsReadInARowAreTheTextsReadOneByOne)
+{
+    std::vector<std::u16string> texts;
+    for (int32 i = 0; i < 30000; ++i) {
+        const std::string digits = "value " + std::to_string(i % 977);
+        std::u16string units(digits.begin(), digits.end());
+        if (i % 101 == 0) units.clear();
+        if (i % 211 == 0) units += u"\u4e2d";
+        if (i % 307 == 0) units += std::u16string(90, u'z');
+        if (i == 15000) units = std::u16string(300000, u'y');
+        texts.push_back(units);
+    }
+    MemoryStream out;
+    {
+        TBStreamBlockWriter writer(&out);
+        for (const std::u16string& units : texts) writer.ArenaText(std::u16string_view(units));
+        writer.Int32(77);
+    }
+    const std::vector<uint8> bytes = out.GetBytes();
+    const auto readInARow = [&](std::vector<uint8> stream, TBTextArena& arena, std::vector<TBTextArena::Ref>& refs,
+                                bool& good) {
+        MemoryStream in(stream);
+        TBStreamBlockReader reader(&in);
+        refs.assign(texts.size(), 1);
+        reader.ArenaTexts(arena, refs.data(), refs.size());
+        good = reader.Good();
+        return good ? reader.Int32() : -1;
+    };
+    TBTextArena arena;
+    std::vector<TBTextArena::Ref> refs;
+    bool good = false;
+    EXPECT_EQ(readInARow(bytes, arena, refs, good), 77);
+    ASSERT_TRUE(good);
+    MemoryStream in(bytes);
+    TBStreamBlockReader reader(&in);
+    TBTextArena oneByOne;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const TBTextArena::Text text = oneByOne.Get(reader.ArenaText(oneByOne));
+        ASSERT_EQ(arena.Get(refs[i]).Units(), texts[i]) << i;
+        EXPECT_EQ(arena.Get(refs[i]).IsWide(), text.IsWide()) << i;
+        EXPECT_EQ(refs[i] == TBTextArena::kEmpty, texts[i].empty()) << i;
+    }
+    EXPECT_EQ(arena.LargestTextBytes(), oneByOne.LargestTextBytes());
+
+    std::vector<uint8> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 3));
+    TBTextArena cutArena;
+    EXPECT_EQ(readInARow(cut, cutArena, refs, good), -1);
+    EXPECT_FALSE(good);
+    EXPECT_EQ(refs.back(), TBTextArena::kEmpty);
+    EXPECT_EQ(cutArena.Get(refs[1]).Units(), texts[1]) << "the texts before the cut read";
+}
+
 // Stored texts against streamed ones that differ in one byte of one unit, narrow and wide,
 // short and longer than a vector of units, in either byte order.
 TEST(TBStreamBlocksTest, ATextDifferingInAnyByteOfAnyUnitIsNoMatch)
