@@ -1,0 +1,41 @@
+#pragma once
+// Memory for bosses, their slot lists and their implementations. A document's bosses are
+// made and dropped by the hundred thousand (an undo step keeps every command it processed
+// until the step is dropped), and the general heap serves such a run from the scattered
+// pieces the last one left: each size here keeps its own list of freed pieces and takes
+// new ones from large blocks, so a size that has pieces freed finds one at once. Pieces are
+// kept for reuse, never handed back to the heap; each thread keeps its own lists, so any
+// thread may free what another made. Under AddressSanitizer every request goes to the
+// heap, so that a use after free is still caught.
+
+#include <cstddef>
+
+class SmallObjectPool {
+public:
+    // Larger requests go to the heap.
+    static constexpr size_t kLargest = 512;
+
+    static void* Allocate(size_t size);
+    // `size` is what was asked of Allocate.
+    static void Free(void* memory, size_t size) noexcept;
+};
+
+template <class T>
+struct SmallObjectAllocator {
+    using value_type = T;
+
+    SmallObjectAllocator() = default;
+    template <class U>
+    SmallObjectAllocator(const SmallObjectAllocator<U>&)
+    {
+    }
+
+    T* allocate(size_t count) { return static_cast<T*>(SmallObjectPool::Allocate(count * sizeof(T))); }
+    void deallocate(T* memory, size_t count) noexcept { SmallObjectPool::Free(memory, count * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const SmallObjectAllocator<U>&) const
+    {
+        return true;
+    }
+};
