@@ -55,6 +55,9 @@ void* SmallObjectPool::Allocate(size_t size)
     const size_t index = SizeIndex(size);
     if (FreePiece* piece = lists.fFree[index]) {
         lists.fFree[index] = piece->fNext;
+        // Freed pieces lie scattered after a long run of frees: the next one is fetched
+        // while this one is built, so the next request of the size does not wait for it.
+        if (piece->fNext) __builtin_prefetch(piece->fNext, 1);
         return piece;
     }
     const size_t rounded = (index + 1) * kGrain;
