@@ -6,7 +6,7 @@
 // host can ask the library for anything.
 
 #include "objectmodel/IPMUnknown.h"
-#include "objectmodel/SmallObjectPool.h"
+#include "base/SmallObjectPool.h"
 
 #include <cstddef>
 #include <new>

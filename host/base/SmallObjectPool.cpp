@@ -1,4 +1,4 @@
-#include "objectmodel/SmallObjectPool.h"
+#include "base/SmallObjectPool.h"
 
 #include <new>
 

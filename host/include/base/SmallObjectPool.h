@@ -1,9 +1,10 @@
 #pragma once
-// Memory for bosses, their slot lists and their implementations. A document's bosses are
-// made and dropped by the hundred thousand (an undo step keeps every command it processed
-// until the step is dropped), and the general heap serves such a run from the scattered
-// pieces the last one left: each size here keeps its own list of freed pieces and takes
-// new ones from large blocks, so a size that has pieces freed finds one at once. Pieces are
+// Memory for bosses, their slot lists, their implementations and the small lists commands
+// keep. Such objects are made and dropped by the hundred thousand (an undo step keeps every
+// command it processed until the step is dropped), and the general heap serves such a run
+// from the scattered pieces the last one left: each size here keeps its own list of freed
+// pieces and takes new ones from large blocks, so a size that has pieces freed finds one at
+// once. Pieces are
 // kept for reuse, never handed back to the heap; each thread keeps its own lists, so any
 // thread may free what another made. Under AddressSanitizer every request goes to the
 // heap, so that a use after free is still caught.
