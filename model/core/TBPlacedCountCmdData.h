@@ -2,7 +2,7 @@
 // The placed-count commands' entries, each holding a reference on its objects.
 
 #include "ITBPlacedCountCmdData.h"
-#include "base/SmallObjectPool.h"
+#include "base/SmallObjectAllocator.h"
 #include "objectmodel/CPMUnknown.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
-#include "base/SmallObjectPool.h"
+#include "base/SmallObjectAllocator.h"
 
 #include <functional>
 

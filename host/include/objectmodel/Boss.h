@@ -5,7 +5,7 @@
 
 #include "objectmodel/IPMUnknown.h"
 #include "objectmodel/Resources.h"
-#include "base/SmallObjectPool.h"
+#include "base/SmallObjectAllocator.h"
 #include "base/UID.h"
 
 #include <memory>
