@@ -7,6 +7,8 @@
 
 #include "objectmodel/InterfaceFactory.h"
 
+#include <utility>
+
 REGISTER_IMPLEMENTATION(TBPlacedCountCmdData, kTBPlacedCountCmdDataImpl)
 
 TBPlacedCountCmdData::~TBPlacedCountCmdData()
@@ -25,5 +27,5 @@ void TBPlacedCountCmdData::Add(ITBProject* project, ITBRecord* record, ITBField*
     if (project) project->AddRef();
     if (record) record->AddRef();
     if (field) field->AddRef();
-    fEntries.push_back(entry);
+    fEntries.push_back(std::move(entry));
 }

@@ -2,6 +2,7 @@
 // The placed-count commands' entries, each holding a reference on its objects.
 
 #include "ITBPlacedCountCmdData.h"
+#include "base/SmallObjectAllocator.h"
 #include "objectmodel/CPMUnknown.h"
 
 #include <vector>
@@ -16,5 +17,6 @@ public:
     const Entry* end() const override { return fEntries.data() + fEntries.size(); }
 
 private:
-    std::vector<Entry> fEntries;
+    // Kept while the command's undo step lives.
+    std::vector<Entry, SmallObjectAllocator<Entry>> fEntries;
 };

@@ -3,6 +3,7 @@
 
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
+#include "base/SmallObjectAllocator.h"
 
 #include <functional>
 
@@ -75,5 +76,7 @@ public:
 
 private:
     IDataBase* fDataBase = nullptr;
-    K2Vector<UID> fUIDs;
+    // A command keeps its list while its undo step lives: pooled, so that a dropped step's
+    // lists serve the next step's.
+    K2Vector<UID, SmallObjectAllocator<UID>> fUIDs;
 };

@@ -5,6 +5,7 @@
 
 #include "objectmodel/IPMUnknown.h"
 #include "objectmodel/Resources.h"
+#include "base/SmallObjectAllocator.h"
 #include "base/UID.h"
 
 #include <memory>
@@ -47,11 +48,15 @@ public:
         const InterfaceFactory* fFactory = nullptr;
         IPMUnknown* fObject = nullptr;
     };
+    using Slots = std::vector<Slot, SmallObjectAllocator<Slot>>;
 
     // Builds every implementation of `cls`; the new boss has no reference yet. When an
     // implementation's constructor throws, those already built are destroyed and the
     // exception goes on to the caller (who answers the failure as null).
     explicit Boss(ClassID cls);
+
+    static void* operator new(size_t size) { return SmallObjectPool::Allocate(size); }
+    static void operator delete(void* memory, size_t size) noexcept { SmallObjectPool::Free(memory, size); }
 
     IPMUnknown* QueryInterface(PMIID iid) const override;
     void AddRef() const override;
@@ -61,7 +66,7 @@ public:
     // Bosses built and not yet destroyed, in the whole process: leak checks compare it.
     static int64 CountLive();
     int32 GetRefCount() const { return fRefCount; }
-    const std::vector<Slot>& GetSlots() const { return fSlots; }
+    const Slots& GetSlots() const { return fSlots; }
     // Slot of an implementation object, or -1.
     int32 FindSlot(const IPMUnknown* implementation) const;
     int32 FindSlot(ImplementationID impl) const;
@@ -79,7 +84,7 @@ private:
 
     ClassID fClass;
     std::shared_ptr<const BossClassLayout> fLayout;
-    std::vector<Slot> fSlots;
+    Slots fSlots;
     mutable int32 fRefCount = 0;
     mutable bool fDying = false;
     IBossHome* fHome = nullptr;

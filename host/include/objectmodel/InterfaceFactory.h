@@ -6,6 +6,7 @@
 // host can ask the library for anything.
 
 #include "objectmodel/IPMUnknown.h"
+#include "base/SmallObjectPool.h"
 
 #include <cstddef>
 #include <new>
@@ -55,11 +56,12 @@ InterfaceFactory*& HostFactoryList();
 template <class Impl>
 IPMUnknown* CreateImplementation(IPMUnknown* boss)
 {
-    void* memory = ::operator new(sizeof(Impl));
+    static_assert(alignof(Impl) <= alignof(std::max_align_t));
+    void* memory = SmallObjectPool::Allocate(sizeof(Impl));
     try {
         return static_cast<IPMUnknown*>(new (memory) Impl(boss));
     } catch (...) {
-        ::operator delete(memory);
+        SmallObjectPool::Free(memory, sizeof(Impl));
         throw;
     }
 }
@@ -70,7 +72,7 @@ void DestroyImplementation(IPMUnknown* object)
     if (!object) return;
     Impl* impl = static_cast<Impl*>(object);
     impl->~Impl();
-    ::operator delete(static_cast<void*>(impl));
+    SmallObjectPool::Free(static_cast<void*>(impl), sizeof(Impl));
 }
 
 #define TZ_DEFINE_IMPLEMENTATION_(List, Class, ImplName, ReadWriteEntry)                                      \
