@@ -85,9 +85,13 @@ bool TBRecordTableBuilder::Begin(PMString& error, ITBRecordList* destination)
 
 void TBRecordTableBuilder::AddCells(const std::vector<std::string_view>& cells)
 {
-    std::vector<std::string_view>& row = fMade->fCells;
-    row.assign(cells.begin(), cells.end());
-    row.resize(fHeader.size());
+    // A row as wide as the header is taken as it is given.
+    const bool asWide = cells.size() == fHeader.size();
+    if (!asWide) {
+        fMade->fCells.assign(cells.begin(), cells.end());
+        fMade->fCells.resize(fHeader.size());
+    }
+    const std::vector<std::string_view>& row = asWide ? cells : fMade->fCells;
     if (fMade->fFilter && fMade->fFilter->SettleCells(row)) return;
     Offer(fMade->fBatch->NewRecordFromUTF8(row));
 }

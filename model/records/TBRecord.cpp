@@ -148,6 +148,8 @@ TBRecord* TBRecord::PlainOf(ITBRecord* record)
     return PlainRecordOf(record);
 }
 
+static_assert(sizeof(void*) != 8 || sizeof(TBRecord) <= 72, "a record of a store grew: see the order of its members");
+
 TBRecord::TBRecord(TBValueStore* store, uint32 row) : fStore(store), fRow(row)
 {
     if (fStore) fStore->AddRef();

@@ -279,13 +279,16 @@ TBTextArena::Ref TBTextArena::AddNarrow(std::string_view latin1)
 
 TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8)
 {
-    bool ascii = true;
-    for (char c : utf8)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) return AddNarrow(utf8);
+    // Every cell a file gives comes here: eight bytes at a time.
+    size_t i = 0;
+    uint64 high = 0;
+    for (; i + 8 <= utf8.size(); i += 8) {
+        uint64 word;
+        std::memcpy(&word, utf8.data() + i, 8);
+        high |= word;
+    }
+    for (; i < utf8.size(); ++i) high |= static_cast<unsigned char>(utf8[i]);
+    if ((high & 0x8080808080808080ull) == 0) return AddNarrow(utf8);
     return Add(UnicodeUtils::UTF8ToUTF16(utf8));
 }
 

@@ -42,8 +42,25 @@ void TBValueStore::SetDefinition(int32 column, ITBFieldDefinition* definition)
 
 uint32 TBValueStore::AddRow()
 {
-    for (Column& column : fColumns) {
-        column.fContent.push_back(TBTextArena::kEmpty);
+    return AppendRow(nullptr);
+}
+
+uint32 TBValueStore::AddRowFromUTF8(const std::vector<std::string_view>& cells)
+{
+    // A file's rows all come this way. The texts go first: a text too long for its column
+    // stops the row before any of its cells is there.
+    const size_t filled = std::min(fColumns.size(), cells.size());
+    fRowTexts.resize(fColumns.size());
+    for (size_t c = 0; c < fColumns.size(); ++c)
+        fRowTexts[c] = c < filled ? fColumns[c].fTexts.AddUTF8(cells[c]) : TBTextArena::kEmpty;
+    return AppendRow(fRowTexts.data());
+}
+
+uint32 TBValueStore::AppendRow(const TBTextArena::Ref* contents)
+{
+    for (size_t c = 0; c < fColumns.size(); ++c) {
+        Column& column = fColumns[c];
+        column.fContent.push_back(contents ? contents[c] : TBTextArena::kEmpty);
         if (!column.fFormatted.empty()) column.fFormatted.push_back(TBTextArena::kEmpty);
         column.fFlags.push_back(0);
         column.fState.push_back(kFormattedNone);

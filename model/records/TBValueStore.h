@@ -89,6 +89,9 @@ public:
 
     // A new row of empty cells without flags; answers its number.
     uint32 AddRow();
+    // A new row whose cell c holds cells[c], valid UTF-8 (missing cells are empty, those past
+    // the columns not kept); answers its number.
+    uint32 AddRowFromUTF8(const std::vector<std::string_view>& cells);
     // `count` such rows; answers the number of the first.
     uint32 AddRows(uint32 count);
     void ReserveRows(uint32 rows);
@@ -230,6 +233,8 @@ private:
         const ITBFieldDefinition* fCurrentDefinition = nullptr;
         int32 fCurrentRevision = 0;
     };
+    // A row of cells without flags, their contents `contents` (one a column) or, for nil, empty.
+    uint32 AppendRow(const TBTextArena::Ref* contents);
     Column& Col(int32 column) { return fColumns[static_cast<size_t>(column)]; }
     const Column& Col(int32 column) const { return fColumns[static_cast<size_t>(column)]; }
 
@@ -240,4 +245,6 @@ private:
     std::vector<Column> fColumns;
     TBTextArena fKeys;
     Cells<TBTextArena::Ref> fKeyRefs;
+    // Room for the texts of the row AddRowFromUTF8 adds.
+    std::vector<TBTextArena::Ref> fRowTexts;
 };
