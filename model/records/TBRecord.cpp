@@ -771,7 +771,8 @@ bool16 TBRecord::CleanseContentAt(ITBRecord* record, int32 index)
 bool16 TBRecord::CleanseContentOf(int32 index)
 {
     if (IsStoredCell(index)) {
-        if (!fStore->GetContent(fRow, index).HasControlUnit()) return kFalse;
+        // A column read from a file is known clean without reading its every cell again.
+        if (!fStore->MayHoldControlUnits(index) || !fStore->GetContent(fRow, index).HasControlUnit()) return kFalse;
     }
     ITBField* field = GetFieldByIndex(static_cast<int16>(index));
     if (!field) throw TBError(__FILE__, __LINE__);

@@ -51,8 +51,11 @@ uint32 TBValueStore::AddRowFromUTF8(const std::vector<std::string_view>& cells)
     // stops the row before any of its cells is there.
     const size_t filled = std::min(fColumns.size(), cells.size());
     fRowTexts.resize(fColumns.size());
-    for (size_t c = 0; c < fColumns.size(); ++c)
-        fRowTexts[c] = c < filled ? fColumns[c].fTexts.AddUTF8(cells[c]) : TBTextArena::kEmpty;
+    for (size_t c = 0; c < fColumns.size(); ++c) {
+        bool control = false;
+        fRowTexts[c] = c < filled ? fColumns[c].fTexts.AddUTF8(cells[c], &control) : TBTextArena::kEmpty;
+        if (control) fColumns[c].fMayHoldControlUnits = true;
+    }
     return AppendRow(fRowTexts.data());
 }
 
@@ -137,6 +140,7 @@ void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view unit
     Column& c = Col(column);
     c.fContent[row] = c.fTexts.Add(units);
     c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
+    c.fMayHoldControlUnits = true;
 }
 
 void TBValueStore::SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref)
@@ -144,6 +148,7 @@ void TBValueStore::SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref)
     Column& c = Col(column);
     c.fContent[row] = ref;
     c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
+    c.fMayHoldControlUnits = true;
 }
 
 TBValueStore::eFormatted TBValueStore::GetFormattedState(uint32 row, int32 column) const

@@ -122,6 +122,9 @@ public:
     }
     void SetContent(uint32 row, int32 column, std::u16string_view units);
     void SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref);
+    // False when no content of the column holds a unit below U+0020, as known from rows read
+    // from a file (AddRowFromUTF8) alone: a content set any other way makes it true.
+    bool MayHoldControlUnits(int32 column) const { return Col(column).fMayHoldControlUnits; }
     TBTextArena& Texts(int32 column) { return fColumns[static_cast<size_t>(column)].fTexts; }
 
     ITBField::Flags GetFlags(uint32 row, int32 column) const { return Col(column).fFlags[row]; }
@@ -229,6 +232,7 @@ private:
         Cells<uint8> fState;
         // Made when the first number of the column is set.
         Cells<double> fReal;
+        bool fMayHoldControlUnits = false;
         // The definition and revision the cells marked current were formatted under.
         const ITBFieldDefinition* fCurrentDefinition = nullptr;
         int32 fCurrentRevision = 0;
