@@ -296,7 +296,7 @@ void TBRecord::BuildKeyOf(const std::vector<int32>& columns)
     // A key of one field that is a cell is the cell's text, taken where it lies.
     if (columns.size() == 1 && IsStoredCell(columns[0])) {
         const TBTextArena::Text content = fStore->GetContent(fRow, columns[0]);
-        if (!fStore->GetKey(fRow).Equals(content)) fStore->SetKey(fRow, content);
+        if (!fStore->GetKey(fRow).Equals(content)) fStore->SetKeyToContent(fRow, columns[0]);
         if (fKey) fStore->GetKey(fRow).AssignTo(*fKey);
         return;
     }

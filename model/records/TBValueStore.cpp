@@ -70,6 +70,7 @@ uint32 TBValueStore::AppendRow(const TBTextArena::Ref* contents)
         if (!column.fReal.empty()) column.fReal.push_back(0.0);
     }
     fKeyRefs.push_back(TBTextArena::kEmpty);
+    fKeyPlaces.push_back(0);
     ++fLiveRows;
     return fRows++;
 }
@@ -87,6 +88,7 @@ uint32 TBValueStore::AddRows(uint32 count)
         if (!column.fReal.empty()) column.fReal.resize(rows, 0.0);
     }
     fKeyRefs.resize(rows, TBTextArena::kEmpty);
+    fKeyPlaces.resize(rows, 0);
     fLiveRows += count;
     fRows += count;
     return first;
@@ -100,6 +102,7 @@ void TBValueStore::ReserveRows(uint32 rows)
         column.fState.reserve(rows);
     }
     fKeyRefs.reserve(rows);
+    fKeyPlaces.reserve(rows);
 }
 
 void TBValueStore::ReleaseRow(uint32)
@@ -130,9 +133,22 @@ bool TBValueStore::TakeBackRow(const RowMark& mark)
         column.fTexts.TakeBack(mark.fTexts[c]);
     }
     fKeyRefs.resize(mark.fRows);
+    fKeyPlaces.resize(mark.fRows);
     fKeys.TakeBack(mark.fTexts.back());
     fRows = mark.fRows;
     return true;
+}
+
+void TBValueStore::SetKeyToContent(uint32 row, int32 column)
+{
+    const Column& c = Col(column);
+    if (column >= UINT8_MAX) {
+        const TBTextArena::Text text = c.fTexts.Get(c.fContent[row]);
+        SetKey(row, text.Units());
+        return;
+    }
+    fKeyRefs[row] = c.fContent[row];
+    fKeyPlaces[row] = static_cast<uint8>(column + 1);
 }
 
 void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view units)
@@ -231,7 +247,7 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
 
 size_t TBValueStore::CapacityBytes() const
 {
-    size_t bytes = fKeys.CapacityBytes() + fKeyRefs.capacity() * sizeof(TBTextArena::Ref);
+    size_t bytes = fKeys.CapacityBytes() + fKeyRefs.capacity() * sizeof(TBTextArena::Ref) + fKeyPlaces.capacity();
     for (const Column& c : fColumns)
         bytes += c.fTexts.CapacityBytes() + c.fContent.capacity() * sizeof(TBTextArena::Ref) +
                  c.fFormatted.capacity() * sizeof(TBTextArena::Ref) + c.fFlags.capacity() + c.fState.capacity() +

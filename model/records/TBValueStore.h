@@ -29,7 +29,8 @@
 // - Definitions: a column's definition is every cell's. Linking all live rows of a store at once
 //   (TBRecord::SetDefinitionsAndBuildKeys) relinks the column; a column read from a file without
 //   one takes the first it is given; any other definition for one row makes that field an object.
-// - Keys: a row's key is a text of the key arena. Records are found by key through
+// - Keys: a row's key is a text of the key arena, or, for a key of one field, that cell's
+//   content text where its column holds it (no second copy). Records are found by key through
 //   TBRecordKeyIndex, one hash table of record positions that compares the keys where the
 //   stores hold them; no key string is made for a stored record unless someone asks for it.
 // - Memory given back: a column's arrays and its texts' largest chunks, 2 MB or more each, are
@@ -182,16 +183,19 @@ public:
                c.fCurrentDefinition == c.fDefinition && c.fCurrentRevision == revision;
     }
 
-    TBTextArena::Text GetKey(uint32 row) const { return fKeys.Get(fKeyRefs[row]); }
-    void SetKey(uint32 row, std::u16string_view units) { fKeyRefs[row] = fKeys.Add(units); }
-    // The key is the units of `text`, copied as they lie when they take a byte each.
-    void SetKey(uint32 row, const TBTextArena::Text& text)
+    TBTextArena::Text GetKey(uint32 row) const
     {
-        fKeyRefs[row] =
-            text.IsWide()
-                ? fKeys.Add(text.Units())
-                : fKeys.AddNarrow(std::string_view(reinterpret_cast<const char*>(text.Bytes()), text.Length()));
+        const uint8 place = fKeyPlaces[row];
+        return place == 0 ? fKeys.Get(fKeyRefs[row]) : fColumns[place - 1u].fTexts.Get(fKeyRefs[row]);
     }
+    void SetKey(uint32 row, std::u16string_view units)
+    {
+        fKeyRefs[row] = fKeys.Add(units);
+        fKeyPlaces[row] = 0;
+    }
+    // The key is the cell's present content, the text where it lies: a key of one field takes
+    // no copy. Texts never change where they lie, so the key stays when the content changes.
+    void SetKeyToContent(uint32 row, int32 column);
 
     // Bytes held, for the measurements of the layout.
     size_t CapacityBytes() const;
@@ -249,6 +253,8 @@ private:
     std::vector<Column> fColumns;
     TBTextArena fKeys;
     Cells<TBTextArena::Ref> fKeyRefs;
+    // Where each row's key reference points: 0 into fKeys, c + 1 into column c's texts.
+    Cells<uint8> fKeyPlaces;
     // Room for the texts of the row AddRowFromUTF8 adds.
     std::vector<TBTextArena::Ref> fRowTexts;
 };

@@ -228,4 +228,33 @@ TEST(TBValueStoreTest, ARowTakenBackGivesItsRoomToTheNextAndLeavesTheRowsBefore)
     store->Release();
 }
 
+// A key of one field is its cell's text where the column holds it: the key stays what it was
+// when the content changes, until it is built again, and a row taken back takes its key along.
+TEST(TBValueStoreTest, AKeyOfOneCellIsTheCellsTextAndStaysUntilBuiltAgain)
+{
+    auto* store = new TBValueStore(2);
+    store->AddRef();
+    const uint32 first = store->AddRowFromUTF8({"Lamp", "TB-1"});
+    store->SetKeyToContent(first, 1);
+    EXPECT_EQ(store->GetKey(first).Units(), u"TB-1");
+    store->SetContent(first, 1, u"TB-\u00e9");
+    EXPECT_EQ(store->GetKey(first).Units(), u"TB-1");
+    store->SetKeyToContent(first, 1);
+    EXPECT_EQ(store->GetKey(first).Units(), u"TB-\u00e9");
+
+    TBValueStore::RowMark mark;
+    store->MarkRow(mark);
+    const uint32 second = store->AddRowFromUTF8({"Mug", "TB-2"});
+    store->SetKeyToContent(second, 0);
+    EXPECT_EQ(store->GetKey(second).Units(), u"Mug");
+    store->ReleaseRow(second);
+    ASSERT_TRUE(store->TakeBackRow(mark));
+    const uint32 third = store->AddRow();
+    EXPECT_TRUE(store->GetKey(third).IsEmpty());
+    store->SetKey(third, u"K-3");
+    EXPECT_EQ(store->GetKey(third).Units(), u"K-3");
+    EXPECT_EQ(store->GetKey(first).Units(), u"TB-\u00e9");
+    store->Release();
+}
+
 }  // namespace
