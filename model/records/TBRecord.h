@@ -164,6 +164,8 @@ public:
     // is, any other is cleansed through its object.
     static bool16 CleanseContentAt(ITBRecord* record, int32 index);
     bool16 CleanseContentOf(int32 index);
+    // Every field of `record` as CleanseContentAt; true when one was cleansed.
+    static bool CleanseContents(ITBRecord* record);
     // The length of the raw content of field `index`, and whether it is a data field.
     static int32 ContentLengthAt(const ITBRecord* record, int32 index);
     static bool IsDataFieldIn(const ITBRecord* record, int32 index);

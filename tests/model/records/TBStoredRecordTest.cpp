@@ -555,7 +555,8 @@ TEST_F(StoredRecordsTest, ChangingTheFieldListMovesTheRecordOutOfItsStore)
 }
 
 // Rows read from a file and cleansed come out as field objects of the same texts do, whether a
-// control character lies in a short cell, a long one or a cell set afterwards.
+// control character lies in a short cell, a long one or a cell set afterwards: the columns the
+// file gave clean are not read again.
 TEST_F(StoredRecordsTest, CellsReadFromAFileAreCleansedAsFieldObjectsAre)
 {
     const std::vector<std::vector<std::string>> rows = {
@@ -585,12 +586,14 @@ TEST_F(StoredRecordsTest, CellsReadFromAFileAreCleansedAsFieldObjectsAre)
     fObjects[2]->GetFieldByIndex(2)->SetContent_Raw(PMString("3\n"));
     EXPECT_TRUE(fStore->MayHoldControlUnits(2));
     for (size_t r = 0; r < rows.size(); ++r) {
-        for (int32 c = 0; c < 3; ++c) {
-            SCOPED_TRACE("row " + std::to_string(r) + ", column " + std::to_string(c));
-            EXPECT_EQ(TBRecord::CleanseContentAt(fStored[r], c), TBRecord::CleanseContentAt(fObjects[r], c));
+        SCOPED_TRACE("row " + std::to_string(r));
+        bool cleansed = false;
+        for (int32 c = 0; c < 3; ++c) cleansed |= TBRecord::CleanseContentAt(fObjects[r], c) == kTrue;
+        EXPECT_EQ(TBRecord::CleanseContents(fStored[r]), cleansed);
+        for (int32 c = 0; c < 3; ++c)
             EXPECT_EQ(fStored[r]->GetFieldByIndex(static_cast<int16>(c))->GetContent(),
-                      fObjects[r]->GetFieldByIndex(static_cast<int16>(c))->GetContent());
-        }
+                      fObjects[r]->GetFieldByIndex(static_cast<int16>(c))->GetContent())
+                << "column " << c;
     }
     EXPECT_EQ(fStored[1]->GetFieldByIndex(1)->GetContent(), PMString("A mug glazed in a deep blue by hand"));
     ReleaseRecords();
