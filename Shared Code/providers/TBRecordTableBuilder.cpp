@@ -120,7 +120,12 @@ bool TBRecordTableBuilder::Deliver(ITBRecordList* records, ITBFieldDefinitionLis
     for (const std::vector<PMString>& row : fRows) Offer(made.fBatch->NewRecord(row));
     for (int32 i = 0; i < made.fDefinitions.Length(); ++i)
         definitions->Append(made.fDefinitions.GetAt(static_cast<uint32>(i)));
-    records->Append(made.fRecords);
+    // An empty list takes the records whole, their references with them: appended, each of a
+    // million records would be counted once more and then once less.
+    if (records->Length() == 0)
+        records->GetList().Swap(made.fRecords);
+    else
+        records->Append(made.fRecords);
     fMade.reset();
     return true;
 }
