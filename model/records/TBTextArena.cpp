@@ -285,11 +285,17 @@ TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8, bool* control)
     size_t i = 0;
     uint64 high = 0;
     uint64 low = 0;
-    for (; i + 8 <= utf8.size(); i += 8) {
+    const auto look = [&](size_t at) {
         uint64 word;
-        std::memcpy(&word, utf8.data() + i, 8);
+        std::memcpy(&word, utf8.data() + at, 8);
         high |= word;
         low |= (word - 0x20 * kOnes) & ~word;
+    };
+    for (; i + 8 <= utf8.size(); i += 8) look(i);
+    // The last bytes of a text of eight or more in one more look, over bytes looked at already.
+    if (i < utf8.size() && utf8.size() >= 8) {
+        look(utf8.size() - 8);
+        i = utf8.size();
     }
     for (; i < utf8.size(); ++i) {
         const auto byte = static_cast<unsigned char>(utf8[i]);

@@ -119,6 +119,26 @@ TEST(TBTextArenaTest, TextsAfterALongTextTakenBackReadBackAsAdded)
     for (const auto& [ref, text] : added) ASSERT_TRUE(arena.Get(ref).Equals(text)) << std::string(text.begin(), text.end());
 }
 
+// A file's cell is told ASCII or not and with a control unit or not by the words it is read
+// in: every place in texts shorter and longer than a word, the last bytes read twice.
+TEST(TBTextArenaTest, AUTF8TextIsToldByEveryByteWhereverItStands)
+{
+    TBTextArena arena;
+    for (const std::string probe : {"\t", "\x1f", " ", "\x7f", "\xc3\xa9", "\xe2\x82\xac"}) {
+        for (size_t length = 1; length <= 19; ++length) {
+            for (size_t at = 0; at < length; ++at) {
+                std::string text(length, 'a');
+                text.replace(at, 1, probe);
+                bool control = true;
+                const TBTextArena::Text added = arena.Get(arena.AddUTF8(text, &control));
+                EXPECT_EQ(control, static_cast<unsigned char>(probe[0]) < 0x20) << probe << " at " << at << " of " << length;
+                EXPECT_TRUE(added.EqualsUTF8(text));
+                EXPECT_EQ(added.Length(), length) << "one unit each";
+            }
+        }
+    }
+}
+
 TEST(TBTextArenaTest, AControlUnitIsFoundWhereverItStandsAndOnlyThen)
 {
     // Narrow texts are looked at eight bytes at a time: every place in and around a word, the
