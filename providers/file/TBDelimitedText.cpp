@@ -695,6 +695,9 @@ public:
     }
     void ReadAll()
     {
+        // Room for all of a file of known size at once, and for the read that finds its end.
+        if (fSource.fSize != ByteSource::kUnknownSize && fSource.fSize < SIZE_MAX - 1 && fSource.fSize + 1 > fBuffer.size())
+            fBuffer.resize(static_cast<size_t>(fSource.fSize + 1));
         while (!fEnded) ReadMore();
     }
     // The first `count` bytes go, as a mark the text does not hold.

@@ -164,6 +164,8 @@ TEST_P(TBDelimitedTextTest, ReadsOrStopsAtTheFault)
             offset += count;
             return count;
         };
+        // Told its size or not.
+        if (most == 64) source.fSize = c.fBytes.size();
         TBDelimitedText::Error partError;
         const bool readParts = TBDelimitedText::ReadRows(source, c.fDelimiter, partSink, partError, 16);
         if (!c.fError.empty()) {
