@@ -374,60 +374,60 @@ private:
     }
 
     // One field's text is added to the table (or to `header`); fAt then stands on the
-    // delimiter, the line end or the end of the text.
+    // delimiter, the line end or the end of the text. Cells handed on as they lie in the text
+    // are not copied: only a field with doubled quotes is written out, into the row's text.
+    // Small enough to go inline into the row's loop: most fields are plain.
     bool ReadField(std::string* out, Error& error)
     {
-        // Cells handed on as they lie in the text are not copied: only a field with doubled
-        // quotes is written out, into the row's text.
+        if (fAt < fText.size() && fText[fAt] == '"') return ReadQuotedField(out, error);
+        const size_t end = EndOfPlainField(fText.data(), fAt, fText.size());
+        if (!out && fViewing)
+            fCells.emplace_back(fText.data() + fAt, end - fAt);
+        else
+            (out ? *out : fTable.fText).append(fText.data() + fAt, end - fAt);
+        fAt = end;
+        return true;
+    }
+
+    bool ReadQuotedField(std::string* out, Error& error)
+    {
         const bool viewing = !out && fViewing;
         std::string& sink = out ? *out : fTable.fText;
         const size_t written = sink.size();
-        if (fAt < fText.size() && fText[fAt] == '"') {
-            const size_t opening = fAt++;
-            bool asItLies = viewing;
-            while (true) {
-                const size_t quote = fText.find('"', fAt);
-                if (quote == std::string_view::npos) {
-                    if (!fFinal) return NeedMore(opening);
-                    error = Place(opening, kQuoteNotClosed);
-                    return false;
-                }
-                if (asItLies && !(quote + 1 < fText.size() && fText[quote + 1] == '"')) {
-                    fCells.emplace_back(fText.data() + fAt, quote - fAt);
-                    fAt = quote + 1;
-                    break;
-                }
-                if (asItLies) {
-                    asItLies = false;
-                    fRewritten.push_back({fCells.size(), written, 0});
-                    fCells.emplace_back();
-                }
-                sink.append(fText.data() + fAt, quote - fAt);
-                fAt = quote + 1;
-                if (fAt < fText.size() && fText[fAt] == '"') {
-                    sink.push_back('"');
-                    ++fAt;
-                    continue;
-                }
-                break;
-            }
-            if (viewing && !fRewritten.empty() && fRewritten.back().fCell + 1 == fCells.size())
-                fRewritten.back().fLength = sink.size() - written;
-            if (fAt < fText.size() && fText[fAt] != fDelimiter && !AtLineEnd(fAt)) {
-                error = Place(fAt, "text after the closing quote of a field");
+        const size_t opening = fAt++;
+        bool asItLies = viewing;
+        while (true) {
+            const size_t quote = fText.find('"', fAt);
+            if (quote == std::string_view::npos) {
+                if (!fFinal) return NeedMore(opening);
+                error = Place(opening, kQuoteNotClosed);
                 return false;
             }
-            return true;
+            if (asItLies && !(quote + 1 < fText.size() && fText[quote + 1] == '"')) {
+                fCells.emplace_back(fText.data() + fAt, quote - fAt);
+                fAt = quote + 1;
+                break;
+            }
+            if (asItLies) {
+                asItLies = false;
+                fRewritten.push_back({fCells.size(), written, 0});
+                fCells.emplace_back();
+            }
+            sink.append(fText.data() + fAt, quote - fAt);
+            fAt = quote + 1;
+            if (fAt < fText.size() && fText[fAt] == '"') {
+                sink.push_back('"');
+                ++fAt;
+                continue;
+            }
+            break;
         }
-        const size_t start = fAt;
-        const char* data = fText.data();
-        const size_t size = fText.size();
-        const size_t i = EndOfPlainField(data, start, size);
-        if (viewing)
-            fCells.emplace_back(data + start, i - start);
-        else
-            sink.append(data + start, i - start);
-        fAt = i;
+        if (viewing && !fRewritten.empty() && fRewritten.back().fCell + 1 == fCells.size())
+            fRewritten.back().fLength = sink.size() - written;
+        if (fAt < fText.size() && fText[fAt] != fDelimiter && !AtLineEnd(fAt)) {
+            error = Place(fAt, "text after the closing quote of a field");
+            return false;
+        }
         return true;
     }
 
