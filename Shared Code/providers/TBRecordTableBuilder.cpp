@@ -85,9 +85,13 @@ bool TBRecordTableBuilder::Begin(PMString& error, ITBRecordList* destination)
 
 void TBRecordTableBuilder::AddCells(const std::vector<std::string_view>& cells)
 {
-    std::vector<std::string_view>& row = fMade->fCells;
-    row.assign(cells.begin(), cells.end());
-    row.resize(fHeader.size());
+    // A row as wide as the header is taken as it is given.
+    const bool asWide = cells.size() == fHeader.size();
+    if (!asWide) {
+        fMade->fCells.assign(cells.begin(), cells.end());
+        fMade->fCells.resize(fHeader.size());
+    }
+    const std::vector<std::string_view>& row = asWide ? cells : fMade->fCells;
     if (fMade->fFilter && fMade->fFilter->SettleCells(row)) return;
     Offer(fMade->fBatch->NewRecordFromUTF8(row));
 }
@@ -116,7 +120,12 @@ bool TBRecordTableBuilder::Deliver(ITBRecordList* records, ITBFieldDefinitionLis
     for (const std::vector<PMString>& row : fRows) Offer(made.fBatch->NewRecord(row));
     for (int32 i = 0; i < made.fDefinitions.Length(); ++i)
         definitions->Append(made.fDefinitions.GetAt(static_cast<uint32>(i)));
-    records->Append(made.fRecords);
+    // An empty list takes the records whole, their references with them: appended, each of a
+    // million records would be counted once more and then once less.
+    if (records->Length() == 0)
+        records->GetList().Swap(made.fRecords);
+    else
+        records->Append(made.fRecords);
     fMade.reset();
     return true;
 }

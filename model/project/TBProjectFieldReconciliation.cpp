@@ -254,6 +254,9 @@ void TBProject::_DoSynchronizeFieldMismatch(int16 compare, ITBRecordList* projec
 
     // Every check passed: only now does the project take the source's records and fields.
     projectRecords->Copy(newRecords, kFalse);
+    // The project holds them now: the delivery's list of a million goes before they are
+    // formatted and saved.
+    newRecords->EmptyList();
     projectDefinitions->Clone(newDefinitions);
     projectDefinitions->SetDirty(kFalse, kTrue);
 

@@ -113,10 +113,7 @@ void TBProject::_CleanseFields(ITBRecordList* records, int16 warn, bool cleansed
     if (!records) return;
     for (ITBRecord* record : *records) {
         if (!record) throw TBError(__FILE__, __LINE__);
-        auto* plain = dynamic_cast<TBRecord*>(record);
-        const int32 count = record->GetNumberOfFields();
-        for (int32 i = 0; i < count; ++i)
-            if ((plain ? plain->CleanseContentOf(i) : TBRecord::CleanseContentAt(record, i)) == 1) cleansed = true;
+        if (TBRecord::CleanseContents(record)) cleansed = true;
     }
     if (cleansed && warn == 1) CAlert::WarningAlert(PMString("0x53500kTBDataContainsIllegalControlChars"));
 }

@@ -148,6 +148,8 @@ TBRecord* TBRecord::PlainOf(ITBRecord* record)
     return PlainRecordOf(record);
 }
 
+static_assert(sizeof(void*) != 8 || sizeof(TBRecord) <= 72, "a record of a store grew: see the order of its members");
+
 TBRecord::TBRecord(TBValueStore* store, uint32 row) : fStore(store), fRow(row)
 {
     if (fStore) fStore->AddRef();
@@ -294,7 +296,7 @@ void TBRecord::BuildKeyOf(const std::vector<int32>& columns)
     // A key of one field that is a cell is the cell's text, taken where it lies.
     if (columns.size() == 1 && IsStoredCell(columns[0])) {
         const TBTextArena::Text content = fStore->GetContent(fRow, columns[0]);
-        if (!fStore->GetKey(fRow).Equals(content)) fStore->SetKey(fRow, content);
+        if (!fStore->GetKey(fRow).Equals(content)) fStore->SetKeyToContent(fRow, columns[0]);
         if (fKey) fStore->GetKey(fRow).AssignTo(*fKey);
         return;
     }
@@ -735,13 +737,24 @@ void TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* co
     for (size_t c = 0; c < definitions.size(); ++c)
         if (definitions[c] && definitions[c]->IsKeyField()) keyColumns.push_back(static_cast<int32>(c));
     const auto linkedWhole = static_cast<int32>(definitions.size());
+    // A row without field objects in a store whose every column has the definition given
+    // keeps its cells as they are: FieldForDefinition would answer nil for each.
+    const TBValueStore* checkedStore = nullptr;
+    bool storeLinked = false;
     for (ITBRecord* const* at = first; at != last; ++at) {
         ITBRecord* record = *at;
         if (!record) continue;
         TBRecord* plain = PlainRecordOf(record);
         const int32 fields = record->GetNumberOfFields();
         const int32 count = std::min(fields, linkedWhole);
-        for (int32 i = 0; i < count; ++i) {
+        const bool cellsOnly = plain && plain->fStore && plain->fFields.Length() == 0;
+        if (cellsOnly && plain->fStore != checkedStore) {
+            checkedStore = plain->fStore;
+            storeLinked = true;
+            for (int32 c = 0; c < count && storeLinked; ++c)
+                storeLinked = checkedStore->GetDefinition(c) == definitions[static_cast<size_t>(c)];
+        }
+        for (int32 i = 0; i < count && !(cellsOnly && storeLinked); ++i) {
             ITBFieldDefinition* definition = definitions[static_cast<size_t>(i)];
             if (!plain) {
                 SetDefinitionAt(record, i, definition);
@@ -769,11 +782,27 @@ bool16 TBRecord::CleanseContentAt(ITBRecord* record, int32 index)
 bool16 TBRecord::CleanseContentOf(int32 index)
 {
     if (IsStoredCell(index)) {
-        if (!fStore->GetContent(fRow, index).HasControlUnit()) return kFalse;
+        // A column read from a file is known clean without reading its every cell again.
+        if (!fStore->MayHoldControlUnits(index) || !fStore->GetContent(fRow, index).HasControlUnit()) return kFalse;
     }
     ITBField* field = GetFieldByIndex(static_cast<int16>(index));
     if (!field) throw TBError(__FILE__, __LINE__);
     return field->CleanseContent();
+}
+
+bool TBRecord::CleanseContents(ITBRecord* record)
+{
+    auto* plain = dynamic_cast<TBRecord*>(record);
+    const int32 count = record->GetNumberOfFields();
+    bool cleansed = false;
+    // The cells of columns known clean are not looked at: a synchronisation cleanses every
+    // field of every record read.
+    const bool cellsOnly = plain && plain->fStore && plain->fFields.Length() == 0;
+    for (int32 i = 0; i < count; ++i) {
+        if (cellsOnly && !plain->fStore->MayHoldControlUnits(i)) continue;
+        if ((plain ? plain->CleanseContentOf(i) : CleanseContentAt(record, i)) == 1) cleansed = true;
+    }
+    return cleansed;
 }
 
 int32 TBRecord::ContentLengthAt(const ITBRecord* record, int32 index)

@@ -164,6 +164,8 @@ public:
     // is, any other is cleansed through its object.
     static bool16 CleanseContentAt(ITBRecord* record, int32 index);
     bool16 CleanseContentOf(int32 index);
+    // Every field of `record` as CleanseContentAt; true when one was cleansed.
+    static bool CleanseContents(ITBRecord* record);
     // The length of the raw content of field `index`, and whether it is a data field.
     static int32 ContentLengthAt(const ITBRecord* record, int32 index);
     static bool IsDataFieldIn(const ITBRecord* record, int32 index);
@@ -289,6 +291,9 @@ public:
     static void SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* const* last,
                                            const std::vector<ITBFieldDefinition*>& definitions);
 
+    // BuildUniqueIdentifier of a new stored record, its key fields `keyColumns` as its store's
+    // column definitions say (they are its fields' definitions while it has no field objects).
+    void BuildNewStoredKey(const std::vector<int32>& keyColumns) { BuildKeyOf(keyColumns); }
     // The key of a stored record where its store keeps it, read without making its string;
     // false for a record of objects.
     bool GetStoredKey(TBTextArena::Text& key) const;
@@ -342,10 +347,6 @@ protected:
     static void WriteFieldEntry(IPMStream* stream, const ITBField* field);
     static void ReadFieldEntry(TBStreamBlockReader& reader, ITBField* field, bool16 keepValidBits);
     static void WriteFieldEntry(TBStreamBlockWriter& writer, const ITBField* field);
-
-    // Field objects. A stored record fills it as objects are made: one entry a column, nil
-    // where the store holds the value, then the fields added after the columns.
-    mutable TBRefCountedList<ITBField> fFields;
 
 private:
     void ReadFieldsPlain(TBStreamBlockReader& reader, bool16 keepValidBits);
@@ -401,12 +402,21 @@ private:
     void WriteEntries_V2(TBStreamBlockWriter& writer, IPMStream* stream);
     void WriteSnapshotEntries(TBStreamBlockWriter& writer, int32 recordPosition, DataFieldPositions& dataFields);
 
+    // A million records are a million of these: the members go in an order that leaves no
+    // gaps (the time stamp in the room the reference count leaves), 72 bytes instead of 80.
     uint32 fTimeStamp = 0;
+
+protected:
+    // Field objects. A stored record fills it as objects are made: one entry a column, nil
+    // where the store holds the value, then the fields added after the columns.
+    mutable TBRefCountedList<ITBField> fFields;
+
+private:
     eSynchroniseStatus fSynchroniseStatus = kUnchanged;
-    int16 fProductStateFlags = 0;
     int32 fIndex = -1;
     TBValueStore* fStore = nullptr;
     uint32 fRow = 0;
+    int16 fProductStateFlags = 0;
     // The key of a record of objects; for a stored record, the store's key made into a string
     // when someone asks for it.
     mutable std::unique_ptr<PMString> fKey;

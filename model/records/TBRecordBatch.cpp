@@ -1,5 +1,6 @@
 #include "TBRecordBatch.h"
 
+#include "ITBFieldDefinition.h"
 #include "TBRecord.h"
 #include "TBValueStore.h"
 
@@ -31,12 +32,13 @@ ITBRecord* TBRecordBatch::NewRecord(const std::vector<PMString>& cells)
 ITBRecord* TBRecordBatch::NewRecordFromUTF8(const std::vector<std::string_view>& cells)
 {
     MarkLast();
-    const uint32 row = fStore->AddRow();
-    const int32 filled = std::min(fStore->CountColumns(), static_cast<int32>(cells.size()));
-    for (int32 c = 0; c < filled; ++c)
-        fStore->SetContentRef(row, c, fStore->Texts(c).AddUTF8(cells[static_cast<size_t>(c)]));
-    auto* record = new TBRecord(fStore, row);
-    record->BuildUniqueIdentifier();
+    auto* record = new TBRecord(fStore, fStore->AddRowFromUTF8(cells));
+    // The key fields as BuildUniqueIdentifier finds them, without its walk through the record.
+    fKeyColumns.clear();
+    for (int32 c = 0; c < fStore->CountColumns(); ++c)
+        if (ITBFieldDefinition* definition = fStore->GetDefinition(c); definition && definition->IsKeyField())
+            fKeyColumns.push_back(c);
+    record->BuildNewStoredKey(fKeyColumns);
     return record;
 }
 

@@ -23,4 +23,5 @@ private:
     TBValueStore* fStore;
     TBValueStore::RowMark fLast;  // the store before the last record made
     bool fMarked = false;
+    std::vector<int32> fKeyColumns;
 };

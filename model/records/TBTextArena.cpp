@@ -278,15 +278,33 @@ TBTextArena::Ref TBTextArena::AddNarrow(std::string_view latin1)
     return ref;
 }
 
-TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8)
+TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8, bool* control)
 {
-    bool ascii = true;
-    for (char c : utf8)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) return AddNarrow(utf8);
+    // Every cell a file gives comes here: eight bytes at a time. No byte of a character from
+    // U+0080 on lies below 0x80, so a byte below 0x20 is a control unit.
+    constexpr uint64 kOnes = 0x0101010101010101ull;
+    size_t i = 0;
+    uint64 high = 0;
+    uint64 low = 0;
+    const auto look = [&](size_t at) {
+        uint64 word;
+        std::memcpy(&word, utf8.data() + at, 8);
+        high |= word;
+        low |= (word - 0x20 * kOnes) & ~word;
+    };
+    for (; i + 8 <= utf8.size(); i += 8) look(i);
+    // The last bytes of a text of eight or more in one more look, over bytes looked at already.
+    if (i < utf8.size() && utf8.size() >= 8) {
+        look(utf8.size() - 8);
+        i = utf8.size();
+    }
+    for (; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        high |= byte;
+        if (byte < 0x20) low |= 0x80;
+    }
+    if (control) *control = (low & 0x80 * kOnes) != 0;
+    if ((high & 0x80 * kOnes) == 0) return AddNarrow(utf8);
     return Add(UnicodeUtils::UTF8ToUTF16(utf8));
 }
 

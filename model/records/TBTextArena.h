@@ -76,8 +76,9 @@ public:
 
     Ref Add(std::u16string_view units);
     // Valid UTF-8 (as a checked reader delivers it); code points beyond the BMP become
-    // surrogate pairs, as PMString makes them.
-    Ref AddUTF8(std::string_view utf8);
+    // surrogate pairs, as PMString makes them. `control`, when given, is set when the text
+    // holds a unit below U+0020.
+    Ref AddUTF8(std::string_view utf8, bool* control = nullptr);
     // One byte per unit as given, the units below 256.
     Ref AddNarrow(std::string_view latin1);
     // Two bytes per unit in the byte order of a stream: big-endian unless `swapped`. The

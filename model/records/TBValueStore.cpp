@@ -42,14 +42,35 @@ void TBValueStore::SetDefinition(int32 column, ITBFieldDefinition* definition)
 
 uint32 TBValueStore::AddRow()
 {
-    for (Column& column : fColumns) {
-        column.fContent.push_back(TBTextArena::kEmpty);
+    return AppendRow(nullptr);
+}
+
+uint32 TBValueStore::AddRowFromUTF8(const std::vector<std::string_view>& cells)
+{
+    // A file's rows all come this way. The texts go first: a text too long for its column
+    // stops the row before any of its cells is there.
+    const size_t filled = std::min(fColumns.size(), cells.size());
+    fRowTexts.resize(fColumns.size());
+    for (size_t c = 0; c < fColumns.size(); ++c) {
+        bool control = false;
+        fRowTexts[c] = c < filled ? fColumns[c].fTexts.AddUTF8(cells[c], &control) : TBTextArena::kEmpty;
+        if (control) fColumns[c].fMayHoldControlUnits = true;
+    }
+    return AppendRow(fRowTexts.data());
+}
+
+uint32 TBValueStore::AppendRow(const TBTextArena::Ref* contents)
+{
+    for (size_t c = 0; c < fColumns.size(); ++c) {
+        Column& column = fColumns[c];
+        column.fContent.push_back(contents ? contents[c] : TBTextArena::kEmpty);
         if (!column.fFormatted.empty()) column.fFormatted.push_back(TBTextArena::kEmpty);
         column.fFlags.push_back(0);
         column.fState.push_back(kFormattedNone);
         if (!column.fReal.empty()) column.fReal.push_back(0.0);
     }
     fKeyRefs.push_back(TBTextArena::kEmpty);
+    fKeyPlaces.push_back(0);
     ++fLiveRows;
     return fRows++;
 }
@@ -67,6 +88,7 @@ uint32 TBValueStore::AddRows(uint32 count)
         if (!column.fReal.empty()) column.fReal.resize(rows, 0.0);
     }
     fKeyRefs.resize(rows, TBTextArena::kEmpty);
+    fKeyPlaces.resize(rows, 0);
     fLiveRows += count;
     fRows += count;
     return first;
@@ -80,6 +102,7 @@ void TBValueStore::ReserveRows(uint32 rows)
         column.fState.reserve(rows);
     }
     fKeyRefs.reserve(rows);
+    fKeyPlaces.reserve(rows);
 }
 
 void TBValueStore::ReleaseRow(uint32)
@@ -110,9 +133,22 @@ bool TBValueStore::TakeBackRow(const RowMark& mark)
         column.fTexts.TakeBack(mark.fTexts[c]);
     }
     fKeyRefs.resize(mark.fRows);
+    fKeyPlaces.resize(mark.fRows);
     fKeys.TakeBack(mark.fTexts.back());
     fRows = mark.fRows;
     return true;
+}
+
+void TBValueStore::SetKeyToContent(uint32 row, int32 column)
+{
+    const Column& c = Col(column);
+    if (column >= UINT8_MAX) {
+        const TBTextArena::Text text = c.fTexts.Get(c.fContent[row]);
+        SetKey(row, text.Units());
+        return;
+    }
+    fKeyRefs[row] = c.fContent[row];
+    fKeyPlaces[row] = static_cast<uint8>(column + 1);
 }
 
 void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view units)
@@ -120,6 +156,7 @@ void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view unit
     Column& c = Col(column);
     c.fContent[row] = c.fTexts.Add(units);
     c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
+    c.fMayHoldControlUnits = true;
 }
 
 void TBValueStore::SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref)
@@ -127,6 +164,7 @@ void TBValueStore::SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref)
     Column& c = Col(column);
     c.fContent[row] = ref;
     c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
+    c.fMayHoldControlUnits = true;
 }
 
 void TBValueStore::SetFormattedState(uint32 row, int32 column, eFormatted state, TBTextArena::Ref ref)
@@ -204,7 +242,7 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
 
 size_t TBValueStore::CapacityBytes() const
 {
-    size_t bytes = fKeys.CapacityBytes() + fKeyRefs.capacity() * sizeof(TBTextArena::Ref);
+    size_t bytes = fKeys.CapacityBytes() + fKeyRefs.capacity() * sizeof(TBTextArena::Ref) + fKeyPlaces.capacity();
     for (const Column& c : fColumns)
         bytes += c.fTexts.CapacityBytes() + c.fContent.capacity() * sizeof(TBTextArena::Ref) +
                  c.fFormatted.capacity() * sizeof(TBTextArena::Ref) + c.fFlags.capacity() + c.fState.capacity() +

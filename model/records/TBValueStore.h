@@ -29,7 +29,8 @@
 // - Definitions: a column's definition is every cell's. Linking all live rows of a store at once
 //   (TBRecord::SetDefinitionsAndBuildKeys) relinks the column; a column read from a file without
 //   one takes the first it is given; any other definition for one row makes that field an object.
-// - Keys: a row's key is a text of the key arena. Records are found by key through
+// - Keys: a row's key is a text of the key arena, or, for a key of one field, that cell's
+//   content text where its column holds it (no second copy). Records are found by key through
 //   TBRecordKeyIndex, one hash table of record positions that compares the keys where the
 //   stores hold them; no key string is made for a stored record unless someone asks for it.
 // - Memory given back: a column's arrays and its texts' largest chunks, 2 MB or more each, are
@@ -89,6 +90,9 @@ public:
 
     // A new row of empty cells without flags; answers its number.
     uint32 AddRow();
+    // A new row whose cell c holds cells[c], valid UTF-8 (missing cells are empty, those past
+    // the columns not kept); answers its number.
+    uint32 AddRowFromUTF8(const std::vector<std::string_view>& cells);
     // `count` such rows; answers the number of the first.
     uint32 AddRows(uint32 count);
     void ReserveRows(uint32 rows);
@@ -119,6 +123,9 @@ public:
     }
     void SetContent(uint32 row, int32 column, std::u16string_view units);
     void SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref);
+    // False when no content of the column holds a unit below U+0020, as known from rows read
+    // from a file (AddRowFromUTF8) alone: a content set any other way makes it true.
+    bool MayHoldControlUnits(int32 column) const { return Col(column).fMayHoldControlUnits; }
     TBTextArena& Texts(int32 column) { return fColumns[static_cast<size_t>(column)].fTexts; }
     const TBTextArena& Texts(int32 column) const { return fColumns[static_cast<size_t>(column)].fTexts; }
 
@@ -180,16 +187,19 @@ public:
                c.fCurrentDefinition == c.fDefinition && c.fCurrentRevision == revision;
     }
 
-    TBTextArena::Text GetKey(uint32 row) const { return fKeys.Get(fKeyRefs[row]); }
-    void SetKey(uint32 row, std::u16string_view units) { fKeyRefs[row] = fKeys.Add(units); }
-    // The key is the units of `text`, copied as they lie when they take a byte each.
-    void SetKey(uint32 row, const TBTextArena::Text& text)
+    TBTextArena::Text GetKey(uint32 row) const
     {
-        fKeyRefs[row] =
-            text.IsWide()
-                ? fKeys.Add(text.Units())
-                : fKeys.AddNarrow(std::string_view(reinterpret_cast<const char*>(text.Bytes()), text.Length()));
+        const uint8 place = fKeyPlaces[row];
+        return place == 0 ? fKeys.Get(fKeyRefs[row]) : fColumns[place - 1u].fTexts.Get(fKeyRefs[row]);
     }
+    void SetKey(uint32 row, std::u16string_view units)
+    {
+        fKeyRefs[row] = fKeys.Add(units);
+        fKeyPlaces[row] = 0;
+    }
+    // The key is the cell's present content, the text where it lies: a key of one field takes
+    // no copy. Texts never change where they lie, so the key stays when the content changes.
+    void SetKeyToContent(uint32 row, int32 column);
 
     // Bytes held, for the measurements of the layout.
     size_t CapacityBytes() const;
@@ -230,10 +240,13 @@ private:
         Cells<uint8> fState;
         // Made when the first number of the column is set.
         Cells<double> fReal;
+        bool fMayHoldControlUnits = false;
         // The definition and revision the cells marked current were formatted under.
         const ITBFieldDefinition* fCurrentDefinition = nullptr;
         int32 fCurrentRevision = 0;
     };
+    // A row of cells without flags, their contents `contents` (one a column) or, for nil, empty.
+    uint32 AppendRow(const TBTextArena::Ref* contents);
     Column& Col(int32 column) { return fColumns[static_cast<size_t>(column)]; }
     const Column& Col(int32 column) const { return fColumns[static_cast<size_t>(column)]; }
 
@@ -244,4 +257,8 @@ private:
     std::vector<Column> fColumns;
     TBTextArena fKeys;
     Cells<TBTextArena::Ref> fKeyRefs;
+    // Where each row's key reference points: 0 into fKeys, c + 1 into column c's texts.
+    Cells<uint8> fKeyPlaces;
+    // Room for the texts of the row AddRowFromUTF8 adds.
+    std::vector<TBTextArena::Ref> fRowTexts;
 };

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace TBDelimitedText {
 
 namespace {
@@ -53,16 +57,19 @@ bool HasZeroByte(uint64_t word)
     return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
 }
 
-// `valid`, when given, takes the length of the text before the fault.
-bool CheckUTF8(std::string_view text, Error& error, size_t* valid = nullptr)
+constexpr const char* kTooLarge = "the file is too large";
+
+// `valid`, when given, takes the length of the text before the fault. The text before `from`
+// was checked already.
+bool CheckUTF8(std::string_view text, Error& error, size_t* valid = nullptr, size_t from = 0)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const int32_t length = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
     if (text.size() > static_cast<size_t>(INT32_MAX)) {
-        error = Error{1, 1, "the file is too large"};
+        error = Error{1, 1, kTooLarge};
         return false;
     }
-    int32_t i = 0;
+    auto i = static_cast<int32_t>(from);
     while (i < length) {
         // Plain ASCII runs are the common case: skip them eight bytes at a time.
         while (i + 8 <= length) {
@@ -140,9 +147,32 @@ bool DecodeToUTF8(std::string_view bytes, std::string& utf8, Error& error)
     return true;
 }
 
-// One pass over the text, row by row.
+namespace {
+
+// What the text before the one read now held, for the places of errors: the lines it ended and
+// the characters of its last line where that line goes on into the text read now.
+struct Before {
+    int64_t fLines = 0;
+    int64_t fColumns = 0;
+};
+
+// The place PlaceOf gives in the text read now, as a place in all the text.
+Error PlaceAfter(const Before& before, Error error)
+{
+    if (error.fLine == 1) error.fColumn += before.fColumns;
+    error.fLine += before.fLines;
+    return error;
+}
+
+}  // namespace
+
+// One pass over the text, row by row. The text may be a part that more text follows (not
+// `final`): then a row is read only once the text holds all of it and the byte after it, and
+// reading stops before the first row it does not, for Rebase to go on with more.
 class Reader {
 public:
+    enum class Step { kDone, kNeedMore, kFailed };
+
     Reader(std::string_view text, Table& table, const RowSink* sink = nullptr)
         : fText(text), fTable(table), fSink(sink), fViewing(sink && sink->fCells)
     {
@@ -153,13 +183,20 @@ public:
     {
         SkipBlankLines();
         if (fAt >= fText.size()) {
+            if (!fFinal) return NeedMore(fAt);
             error = Error{1, 1, kNoHeaderLine};
             return false;
         }
-        fDelimiter = delimiter == kAuto ? GuessDelimiter() : delimiter;
+        const size_t start = fAt;
+        bool toTheEnd = false;
+        fDelimiter = delimiter == kAuto ? GuessDelimiter(toTheEnd) : delimiter;
+        // The guess reads to the header line's end, which may lie beyond a part.
+        if (toTheEnd && !fFinal) return NeedMore(start);
         fTable.fDelimiter = fDelimiter;
         std::vector<std::string> header;
-        if (!ReadRow(&header, error, &fHeaderEnded)) return false;
+        const bool read = ReadRow(&header, error, &fHeaderEnded);
+        if (fNeedMore || (read && PastThePart())) return NeedMore(start);
+        if (!read) return false;
         fTable.fHeader = std::move(header);
         fTable.fColumns = fTable.fHeader.size();
         return true;
@@ -167,37 +204,72 @@ public:
     // A line break ended the header line.
     bool HeaderEnded() const { return fHeaderEnded; }
 
+    // All of a text that is all there is.
     bool Run(char delimiter, Error& error)
     {
         if (!fSink) fTable.fText.reserve(fText.size());
-        if (!RunHeader(delimiter, error)) return false;
-        if (fSink)
-            fSink->fHeader(fTable.fHeader);
-        else
-            ReserveCells();
+        return Resume(delimiter, error) == Step::kDone;
+    }
+
+    // The same text from `at` on, now `text` (the part before `at` kept as it was) with what
+    // came before it; `final` when no more text follows.
+    void Rebase(std::string_view text, size_t at, const Before& before, bool final)
+    {
+        fText = text;
+        fAt = at;
+        fBefore = before;
+        fFinal = final;
+    }
+    // Where reading goes on: after a kNeedMore, the start of the row not yet read.
+    size_t Position() const { return fAt; }
+
+    // Reads on from where the last step stopped.
+    Step Resume(char delimiter, Error& error)
+    {
+        fNeedMore = false;
+        if (!fHeaderRead) {
+            if (!RunHeader(delimiter, error)) return fNeedMore ? Step::kNeedMore : Step::kFailed;
+            fHeaderRead = true;
+            if (fSink)
+                fSink->fHeader(fTable.fHeader);
+            else
+                ReserveCells();
+        }
         while (true) {
             SkipBlankLines();
-            if (fAt >= fText.size()) return true;
+            if (fAt >= fText.size()) return fFinal ? Step::kDone : Step::kNeedMore;
             const size_t before = fTable.fEnds.size();
+            const size_t textBefore = fTable.fText.size();
             const size_t rowStart = fAt;
             bool lineEnded = false;
-            if (!ReadRow(nullptr, error, &lineEnded)) return false;
-            const size_t fields = fTable.fEnds.size() - before;
+            size_t fields = 0;
+            const bool read = ReadRow(nullptr, error, &lineEnded, &fields);
+            if (fNeedMore || (read && PastThePart())) {
+                // Read again whole from its start once the part holds it.
+                fTable.fEnds.resize(before);
+                fTable.fText.resize(textBefore);
+                fCells.clear();
+                fRewritten.clear();
+                NeedMore(rowStart);
+                return Step::kNeedMore;
+            }
+            if (!read) return Step::kFailed;
             // A short row is padded, but not one the text ends in without its line break:
             // that is what a file cut inside its last row looks like.
             if (fields < fTable.fColumns && !lineEnded) {
-                error = PlaceOf(fText, rowStart, "");
+                error = Place(rowStart, "");
                 error.fWhat = "the last row has " + std::to_string(fields) + " of the header's " +
                               std::to_string(fTable.fColumns) + " fields and no line break: the file seems cut short";
-                return false;
+                return Step::kFailed;
+            }
+            if (fViewing) {
+                GiveCells();
+                fTable.fText.clear();
+                continue;
             }
             while (fTable.fEnds.size() - before < fTable.fColumns) fTable.fEnds.push_back(fTable.fText.size());
             if (!fSink) continue;
-            if (fViewing) {
-                GiveCells();
-            } else {
-                fSink->fRow(fTable);
-            }
+            fSink->fRow(fTable);
             fTable.fText.clear();
             fTable.fEnds.clear();
         }
@@ -227,6 +299,42 @@ private:
         fTable.fEnds.reserve(cells);
     }
 
+    Error Place(size_t at, const char* what) const { return PlaceAfter(fBefore, PlaceOf(fText, at, what)); }
+
+    // The part ends before what was read could be told complete: a field, a line break (a CR
+    // may be followed by its LF) or a doubled quote may go on in the text that follows.
+    bool PastThePart() const { return !fFinal && fAt >= fText.size(); }
+    // Reading stops; it goes on at `at` once there is more text.
+    bool NeedMore(size_t at)
+    {
+        fNeedMore = true;
+        fAt = at;
+        return false;
+    }
+
+    // Where the field from `at` ends: its delimiter, a line break or the end of the text. Most
+    // fields are shorter than 16 bytes: one look at 16 finds the end of the most.
+    size_t EndOfPlainField(const char* data, size_t at, size_t size) const
+    {
+#if defined(__SSE2__)
+        const __m128i delimiter = _mm_set1_epi8(fDelimiter);
+        const __m128i lineFeed = _mm_set1_epi8('\n');
+        const __m128i carriageReturn = _mm_set1_epi8('\r');
+        for (; at + 16 <= size; at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, delimiter),
+                                              _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed),
+                                                           _mm_cmpeq_epi8(bytes, carriageReturn)));
+            if (const int found = _mm_movemask_epi8(ends)) return at + static_cast<size_t>(__builtin_ctz(found));
+        }
+#endif
+        for (; at < size; ++at) {
+            const char c = data[at];
+            if (c == fDelimiter || c == '\n' || c == '\r') break;
+        }
+        return at;
+    }
+
     bool AtLineEnd(size_t at) const { return at >= fText.size() || fText[at] == '\n' || fText[at] == '\r'; }
     // Past the line break at fAt (LF, CRLF or a lone CR); false when there is none.
     bool ConsumeLineEnd()
@@ -241,16 +349,21 @@ private:
         while (fAt < fText.size() && AtLineEnd(fAt)) ConsumeLineEnd();
     }
 
-    char GuessDelimiter() const
+    // `toTheEnd` tells that no line break ended the header line before the text's end.
+    char GuessDelimiter(bool& toTheEnd) const
     {
         size_t counts[3] = {0, 0, 0};
         constexpr char kCandidates[3] = {',', ';', '\t'};
         bool quoted = false;
+        toTheEnd = true;
         for (size_t i = fAt; i < fText.size(); ++i) {
             const char c = fText[i];
             if (c == '"') quoted = !quoted;
             if (quoted) continue;
-            if (c == '\n' || c == '\r') break;
+            if (c == '\n' || c == '\r') {
+                toTheEnd = false;
+                break;
+            }
             for (int k = 0; k < 3; ++k)
                 if (c == kCandidates[k]) ++counts[k];
         }
@@ -261,78 +374,77 @@ private:
     }
 
     // One field's text is added to the table (or to `header`); fAt then stands on the
-    // delimiter, the line end or the end of the text.
+    // delimiter, the line end or the end of the text. Cells handed on as they lie in the text
+    // are not copied: only a field with doubled quotes is written out, into the row's text.
+    // Small enough to go inline into the row's loop: most fields are plain.
     bool ReadField(std::string* out, Error& error)
     {
-        // Cells handed on as they lie in the text are not copied: only a field with doubled
-        // quotes is written out, into the row's text.
-        const bool viewing = !out && fViewing;
-        std::string& sink = out ? *out : fTable.fText;
-        const size_t written = sink.size();
-        if (fAt < fText.size() && fText[fAt] == '"') {
-            const size_t opening = fAt++;
-            bool asItLies = viewing;
-            while (true) {
-                const size_t quote = fText.find('"', fAt);
-                if (quote == std::string_view::npos) {
-                    error = PlaceOf(fText, opening, kQuoteNotClosed);
-                    return false;
-                }
-                if (asItLies && !(quote + 1 < fText.size() && fText[quote + 1] == '"')) {
-                    fCells.push_back({fText.data() + fAt, quote - fAt});
-                    fAt = quote + 1;
-                    break;
-                }
-                if (asItLies) {
-                    asItLies = false;
-                    fCells.push_back({nullptr, written});
-                }
-                sink.append(fText.data() + fAt, quote - fAt);
-                fAt = quote + 1;
-                if (fAt < fText.size() && fText[fAt] == '"') {
-                    sink.push_back('"');
-                    ++fAt;
-                    continue;
-                }
-                break;
-            }
-            if (viewing && fCells.back().fData == nullptr) fCells.back().fLength = sink.size() - written;
-            if (fAt < fText.size() && fText[fAt] != fDelimiter && !AtLineEnd(fAt)) {
-                error = PlaceOf(fText, fAt, "text after the closing quote of a field");
-                return false;
-            }
-            return true;
-        }
-        const size_t start = fAt;
-        const char* data = fText.data();
-        const size_t size = fText.size();
-        size_t i = fAt;
-        while (i < size) {
-            const char c = data[i];
-            if (c == fDelimiter || c == '\n' || c == '\r') break;
-            ++i;
-        }
-        if (viewing)
-            fCells.push_back({data + start, i - start});
+        if (fAt < fText.size() && fText[fAt] == '"') return ReadQuotedField(out, error);
+        const size_t end = EndOfPlainField(fText.data(), fAt, fText.size());
+        if (!out && fViewing)
+            fCells.emplace_back(fText.data() + fAt, end - fAt);
         else
-            sink.append(data + start, i - start);
-        fAt = i;
+            (out ? *out : fTable.fText).append(fText.data() + fAt, end - fAt);
+        fAt = end;
         return true;
     }
 
-    // `lineEnded`, when given, tells whether a line break ended the row.
-    bool ReadRow(std::vector<std::string>* header, Error& error, bool* lineEnded = nullptr)
+    bool ReadQuotedField(std::string* out, Error& error)
+    {
+        const bool viewing = !out && fViewing;
+        std::string& sink = out ? *out : fTable.fText;
+        const size_t written = sink.size();
+        const size_t opening = fAt++;
+        bool asItLies = viewing;
+        while (true) {
+            const size_t quote = fText.find('"', fAt);
+            if (quote == std::string_view::npos) {
+                if (!fFinal) return NeedMore(opening);
+                error = Place(opening, kQuoteNotClosed);
+                return false;
+            }
+            if (asItLies && !(quote + 1 < fText.size() && fText[quote + 1] == '"')) {
+                fCells.emplace_back(fText.data() + fAt, quote - fAt);
+                fAt = quote + 1;
+                break;
+            }
+            if (asItLies) {
+                asItLies = false;
+                fRewritten.push_back({fCells.size(), written, 0});
+                fCells.emplace_back();
+            }
+            sink.append(fText.data() + fAt, quote - fAt);
+            fAt = quote + 1;
+            if (fAt < fText.size() && fText[fAt] == '"') {
+                sink.push_back('"');
+                ++fAt;
+                continue;
+            }
+            break;
+        }
+        if (viewing && !fRewritten.empty() && fRewritten.back().fCell + 1 == fCells.size())
+            fRewritten.back().fLength = sink.size() - written;
+        if (fAt < fText.size() && fText[fAt] != fDelimiter && !AtLineEnd(fAt)) {
+            error = Place(fAt, "text after the closing quote of a field");
+            return false;
+        }
+        return true;
+    }
+
+    // `lineEnded`, when given, tells whether a line break ended the row, `count` how many fields
+    // it had. Cells handed on as they lie need no ends.
+    bool ReadRow(std::vector<std::string>* header, Error& error, bool* lineEnded = nullptr, size_t* count = nullptr)
     {
         size_t fields = 0;
         while (true) {
             if (!header && fields == fTable.fColumns) {
-                error = PlaceOf(fText, fAt, "");
+                error = Place(fAt, "");
                 error.fWhat = "more fields than the header's " + std::to_string(fTable.fColumns);
                 return false;
             }
             if (header) header->emplace_back();
             if (!ReadField(header ? &header->back() : nullptr, error)) return false;
-            if (!header) fTable.fEnds.push_back(fTable.fText.size());
+            if (!header && !fViewing) fTable.fEnds.push_back(fTable.fText.size());
             ++fields;
             if (fAt < fText.size() && fText[fAt] == fDelimiter) {
                 ++fAt;
@@ -340,44 +452,43 @@ private:
             }
             const bool ended = ConsumeLineEnd();
             if (lineEnded) *lineEnded = ended;
+            if (count) *count = fields;
             return true;
         }
     }
 
-    // The row's cells to the sink: where they lie in the text, or in the row's text.
+    // The row's cells to the sink: where they lie in the text, or in the row's text, which is
+    // complete only now.
     void GiveCells()
     {
-        fViews.resize(fTable.fColumns);
-        for (size_t c = 0; c < fTable.fColumns; ++c) {
-            if (c >= fCells.size()) {
-                fViews[c] = std::string_view();
-                continue;
-            }
-            const CellAt& cell = fCells[c];
-            fViews[c] = cell.fData ? std::string_view(cell.fData, cell.fLength)
-                                   : std::string_view(fTable.fText).substr(cell.fOffset, cell.fLength);
-        }
-        fSink->fCells(fViews);
+        fCells.resize(fTable.fColumns);
+        for (const Rewritten& cell : fRewritten)
+            fCells[cell.fCell] = std::string_view(fTable.fText).substr(cell.fOffset, cell.fLength);
+        fSink->fCells(fCells);
         fCells.clear();
+        fRewritten.clear();
     }
 
-    struct CellAt {
-        CellAt(const char* data, size_t length) : fData(data), fLength(length) {}
-        CellAt(std::nullptr_t, size_t offset) : fOffset(offset) {}
-        const char* fData = nullptr;  // nil: at fOffset in the row's text
-        size_t fLength = 0;
+    // A cell with doubled quotes, written out into the row's text.
+    struct Rewritten {
+        size_t fCell = 0;
         size_t fOffset = 0;
+        size_t fLength = 0;
     };
 
     std::string_view fText;
     Table& fTable;
     const RowSink* fSink;
     bool fViewing;
-    std::vector<CellAt> fCells;
-    std::vector<std::string_view> fViews;
+    std::vector<std::string_view> fCells;
+    std::vector<Rewritten> fRewritten;
     size_t fAt = 0;
     char fDelimiter = ',';
     bool fHeaderEnded = false;
+    bool fHeaderRead = false;
+    bool fFinal = true;
+    bool fNeedMore = false;
+    Before fBefore;
 };
 
 bool Parse(std::string_view utf8, char delimiter, Table& table, Error& error)
@@ -498,6 +609,188 @@ HeaderRead ReadHeader(std::string_view bytes, bool whole, char delimiter, std::v
     // break, may lie beyond it.
     if (!whole && (error.fWhat == kNoHeaderLine || error.fWhat == kQuoteNotClosed)) return HeaderRead::kNeedMore;
     return HeaderRead::kFailed;
+}
+
+namespace {
+
+// Line breaks in `text` as PlaceOf counts them (LF, CRLF, a lone CR); `text` does not end in a
+// CR, whose LF may follow. Every byte of a file read in parts passes here once.
+int64_t CountLineBreaks(std::string_view text)
+{
+    const char* bytes = text.data();
+    const size_t size = text.size();
+    int64_t count = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Lanes count up by one for each line break, and are added up before a lane can overflow.
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    while (i + 17 <= size) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int round = 0; round < 255 && i + 17 <= size; ++round, i += 16) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
+            const __m128i feeds = _mm_cmpeq_epi8(here, lineFeed);
+            const __m128i returns = _mm_cmpeq_epi8(here, carriageReturn);
+            // A CR followed by its LF is no break of its own: matches are all ones, -1 a lane.
+            const __m128i lone = _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), returns);
+            lanes = _mm_sub_epi8(lanes, _mm_or_si128(feeds, lone));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+#endif
+    for (; i < size; ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= size || bytes[i + 1] != '\n'))) ++count;
+    return count;
+}
+
+// `before` moved on past `dropped`, which does not end in a CR.
+void MoveOn(Before& before, std::string_view dropped)
+{
+    const int64_t lines = CountLineBreaks(dropped);
+    size_t lineStart = 0;
+    if (lines > 0) {
+        before.fLines += lines;
+        before.fColumns = 0;
+        lineStart = dropped.find_last_of("\r\n") + 1;
+    }
+    before.fColumns += CountCharacters(dropped, lineStart, dropped.size());
+}
+
+// The end of the whole characters of `text`: a sequence begun in its last three bytes and not
+// complete there waits for the next part, so that each is checked as the whole text has it.
+size_t WholeCharactersEnd(std::string_view text)
+{
+    const size_t size = text.size();
+    for (size_t back = 1; back <= 3 && back <= size; ++back) {
+        const auto c = static_cast<unsigned char>(text[size - back]);
+        if (IsContinuationByte(c)) continue;
+        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back ? size - back : size;
+    }
+    return size;
+}
+
+// The bytes of a source in a buffer that slides over them, checked as UTF-8 as they come.
+class Parts {
+public:
+    Parts(const ByteSource& source, size_t partBytes) : fSource(source), fBuffer(std::max<size_t>(partBytes, 16), '\0')
+    {
+    }
+
+    std::string_view Filled() const { return std::string_view(fBuffer.data(), fFilled); }
+    std::string_view Checked() const { return std::string_view(fBuffer.data(), fChecked); }
+    // Everything was read, and is in the buffer.
+    bool Ended() const { return fEnded; }
+    const Before& BeforeBuffer() const { return fBefore; }
+
+    void ReadMore()
+    {
+        if (fFilled == fBuffer.size()) fBuffer.resize(fBuffer.size() * 2);
+        const size_t read = fSource.fRead(fBuffer.data() + fFilled, fBuffer.size() - fFilled);
+        fEnded = read == 0;
+        fFilled += read;
+        fTotal += read;
+    }
+    void ReadAll()
+    {
+        // Room for all of a file of known size at once, and for the read that finds its end.
+        if (fSource.fSize != ByteSource::kUnknownSize && fSource.fSize < SIZE_MAX - 1 && fSource.fSize + 1 > fBuffer.size())
+            fBuffer.resize(static_cast<size_t>(fSource.fSize + 1));
+        while (!fEnded) ReadMore();
+    }
+    // The first `count` bytes go, as a mark the text does not hold.
+    void DropMark(size_t count)
+    {
+        fBuffer.erase(0, count);
+        fBuffer.resize(fBuffer.size() + count);
+        fFilled -= count;
+        fTotal -= count;
+        fKnownSize = fSource.fSize == ByteSource::kUnknownSize || fSource.fSize < count ? fSource.fSize
+                                                                                           : fSource.fSize - count;
+    }
+    // The bytes read and not yet checked are, up to their whole characters; with the reason
+    // a whole text read at once would give when they hold a fault, or more than a text can.
+    bool Check(Error& error)
+    {
+        const uint64_t size = fKnownSize == ByteSource::kUnknownSize ? fTotal : std::max(fKnownSize, fTotal);
+        if (size > static_cast<uint64_t>(INT32_MAX)) {
+            error = Error{1, 1, kTooLarge};
+            return false;
+        }
+        const size_t end = fEnded ? fFilled : WholeCharactersEnd(Filled());
+        if (!CheckUTF8(std::string_view(fBuffer.data(), end), error, nullptr, fChecked)) {
+            error = PlaceAfter(fBefore, error);
+            return false;
+        }
+        fChecked = end;
+        return true;
+    }
+    // The bytes before `at` (checked) are done with; answers where the bytes kept begin, which
+    // is `at` or the CR just before it.
+    size_t Drop(size_t at)
+    {
+        if (at > 0 && fBuffer[at - 1] == '\r') --at;
+        MoveOn(fBefore, std::string_view(fBuffer.data(), at));
+        std::memmove(fBuffer.data(), fBuffer.data() + at, fFilled - at);
+        fFilled -= at;
+        fChecked -= at;
+        // A row longer than half the buffer would be read again for every few bytes added.
+        if (fFilled > fBuffer.size() / 2) fBuffer.resize(fBuffer.size() * 2);
+        return at;
+    }
+
+private:
+    const ByteSource& fSource;
+    std::string fBuffer;
+    size_t fFilled = 0;
+    size_t fChecked = 0;
+    bool fEnded = false;
+    uint64_t fTotal = 0;
+    uint64_t fKnownSize = ByteSource::kUnknownSize;
+    Before fBefore;
+};
+
+}  // namespace
+
+bool ReadRows(const ByteSource& source, char delimiter, const RowSink& sink, Error& error, size_t partBytes)
+{
+    Parts parts(source, partBytes);
+    // Enough to tell the encoding by its mark.
+    while (!parts.Ended() && parts.Filled().size() < 3) parts.ReadMore();
+    bool bigEndian = false;
+    if (IsUTF16(parts.Filled(), bigEndian)) {
+        parts.ReadAll();
+        return ReadRows(parts.Filled(), delimiter, sink, error);
+    }
+    parts.DropMark(parts.Filled().substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
+    Table row;
+    Reader reader(std::string_view(), row, &sink);
+    // After a fault in the rows, the rest is still checked: a fault in the encoding anywhere is
+    // what reading the whole text gives.
+    bool reading = true;
+    Error rowsFault;
+    size_t at = 0;
+    while (true) {
+        if (!parts.Check(error)) return false;
+        const bool final = parts.Ended();
+        size_t done = parts.Checked().size();
+        if (reading) {
+            reader.Rebase(parts.Checked(), at, parts.BeforeBuffer(), final);
+            const Reader::Step step = reader.Resume(delimiter, rowsFault);
+            if (step == Reader::Step::kDone) return true;
+            reading = step == Reader::Step::kNeedMore;
+            if (reading) done = reader.Position();
+        }
+        if (final) {
+            error = rowsFault;
+            return false;
+        }
+        const size_t dropped = parts.Drop(done);
+        at = reading ? reader.Position() - dropped : 0;
+        parts.ReadMore();
+    }
 }
 
 }  // namespace TBDelimitedText

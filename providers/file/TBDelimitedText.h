@@ -70,6 +70,21 @@ struct RowSink {
 };
 bool ReadRows(std::string_view bytes, char delimiter, const RowSink& sink, Error& error);
 
+// Bytes read a part at a time: `fRead` puts up to `room` bytes at `into` and answers how many,
+// 0 at the end (a failed read too: the caller tells the two apart). `fSize`, when known, is
+// how many bytes there are in all.
+struct ByteSource {
+    static constexpr uint64_t kUnknownSize = UINT64_MAX;
+    std::function<size_t(char* into, size_t room)> fRead;
+    uint64_t fSize = kUnknownSize;
+};
+// The same rows, or the same error at the same place, as ReadRows of all the bytes at once,
+// with only a part of them held at a time: about `partBytes`, more while a row is longer. The
+// cells are valid during the call, as there; a UTF-16 text is read whole and converted.
+constexpr size_t kPartBytes = size_t{1} << 20;
+bool ReadRows(const ByteSource& source, char delimiter, const RowSink& sink, Error& error,
+              size_t partBytes = kPartBytes);
+
 // The field names alone, as Read would give them, from the file's first bytes: `bytes` is the
 // whole file (`whole`) or its beginning, cut anywhere. kNeedMore when a beginning does not yet
 // hold the header line; kFailed with the error. Nothing past the header line is checked.

@@ -79,21 +79,19 @@ SourceFile OpenSourceFile(const std::string& path, std::string& why)
     return file;
 }
 
-bool ReadSourceFile(const std::string& path, std::string& bytes, std::string& why)
+// The file's bytes a part at a time: a failed read ends them, and `failed` then says why.
+TBDelimitedText::ByteSource PartsOf(std::FILE* file, std::string& failed)
 {
-    SourceFile file = OpenSourceFile(path, why);
-    if (!file) return false;
-    bytes.clear();
-    // Room for the whole file at once: grown as it is read, the text would take up to twice
-    // the file while the records are made beside it.
+    TBDelimitedText::ByteSource source;
+    source.fRead = [file, &failed](char* into, size_t room) {
+        const size_t read = std::fread(into, 1, room, file);
+        if (read == 0 && std::ferror(file) && failed.empty()) failed = std::strerror(errno);
+        return read;
+    };
     struct stat status {};
-    if (::fstat(::fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-        bytes.reserve(static_cast<size_t>(status.st_size));
-    char buffer[1 << 16];
-    while (const size_t read = std::fread(buffer, 1, sizeof buffer, file.get())) bytes.append(buffer, read);
-    if (!std::ferror(file.get())) return true;
-    why = std::strerror(errno);
-    return false;
+    if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0)
+        source.fSize = static_cast<uint64_t>(status.st_size);
+    return source;
 }
 
 }  // namespace
@@ -203,8 +201,9 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
 {
     PMString failure;
     try {
-        std::string bytes, why;
-        if (!ReadSourceFile(FileSystemPath(), bytes, why)) {
+        std::string why;
+        SourceFile file = OpenSourceFile(FileSystemPath(), why);
+        if (!file) {
             failure = FileError(": the file cannot be read: " + why);
         } else {
             // The records are made as the rows are read: the cells go from the file into the
@@ -218,18 +217,23 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
                 builder = std::make_unique<TBRecordTableBuilder>(std::move(header), KeyFields());
                 if (!builder->Begin(refused, records)) builder.reset();
             };
-            // The cells go from where they lie in the file's text into the store.
+            // The cells go from where they lie in the part of the file read into the store: the
+            // file is never held whole beside the records made of it.
             sink.fCells = [&](const std::vector<std::string_view>& cells) {
                 if (builder) builder->AddCells(cells);
             };
             TBDelimitedText::Error parse;
-            if (!TBDelimitedText::ReadRows(bytes, DelimiterChar(), sink, parse)) {
+            std::string unreadable;
+            const bool read = TBDelimitedText::ReadRows(PartsOf(file.get(), unreadable), DelimiterChar(), sink, parse);
+            if (!unreadable.empty()) {
+                failure = FileError(": the file cannot be read: " + unreadable);
+            } else if (!read) {
                 failure = FileError(", line " + std::to_string(parse.fLine) + ", column " +
                                     std::to_string(parse.fColumn) + ": " + parse.fWhat);
             } else if (!builder) {
                 failure = refused;
             } else {
-                std::string().swap(bytes);
+                file.reset();
                 if (builder->Deliver(records, definitions, failure)) return 0;
             }
         }

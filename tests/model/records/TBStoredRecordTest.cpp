@@ -666,6 +666,51 @@ TEST_F(StoredRecordsTest, ChangingTheFieldListMovesTheRecordOutOfItsStore)
     ReleaseRecords();
 }
 
+// Rows read from a file and cleansed come out as field objects of the same texts do, whether a
+// control character lies in a short cell, a long one or a cell set afterwards: the columns the
+// file gave clean are not read again.
+TEST_F(StoredRecordsTest, CellsReadFromAFileAreCleansedAsFieldObjectsAre)
+{
+    const std::vector<std::vector<std::string>> rows = {
+        {"TB-1", "Oak\tlamp", "4"},
+        {"TB-2", "A mug glazed in a deep blue\x01 by hand", "12.5"},
+        {"TB-3", "Caf\xc3\xa9 \xe2\x82\xac", "3"},
+    };
+    for (const std::vector<std::string>& row : rows) {
+        auto* stored = new TBRecord(fStore, fStore->AddRowFromUTF8({row.begin(), row.end()}));
+        stored->AddRef();
+        fStored.push_back(stored);
+        auto* objects = new TBRecord;
+        objects->AddRef();
+        for (size_t c = 0; c < row.size(); ++c) {
+            auto* field = new TBField;
+            field->SetFieldDefinition(fColumns[c]);
+            field->SetContent_Raw(PMString(row[c].c_str()));
+            objects->AddField(field);
+        }
+        fObjects.push_back(objects);
+    }
+    EXPECT_FALSE(fStore->MayHoldControlUnits(0));
+    EXPECT_TRUE(fStore->MayHoldControlUnits(1));
+    EXPECT_FALSE(fStore->MayHoldControlUnits(2));
+    // A price with a line break set afterwards is not known clean.
+    fStore->SetContent(2, 2, u"3\n");
+    fObjects[2]->GetFieldByIndex(2)->SetContent_Raw(PMString("3\n"));
+    EXPECT_TRUE(fStore->MayHoldControlUnits(2));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE("row " + std::to_string(r));
+        bool cleansed = false;
+        for (int32 c = 0; c < 3; ++c) cleansed |= TBRecord::CleanseContentAt(fObjects[r], c) == kTrue;
+        EXPECT_EQ(TBRecord::CleanseContents(fStored[r]), cleansed);
+        for (int32 c = 0; c < 3; ++c)
+            EXPECT_EQ(fStored[r]->GetFieldByIndex(static_cast<int16>(c))->GetContent(),
+                      fObjects[r]->GetFieldByIndex(static_cast<int16>(c))->GetContent())
+                << "column " << c;
+    }
+    EXPECT_EQ(fStored[1]->GetFieldByIndex(1)->GetContent(), PMString("A mug glazed in a deep blue by hand"));
+    ReleaseRecords();
+}
+
 // Linked to definitions with other key fields, stored rows get the keys field objects get,
 // whether a row has field objects of its own or none.
 TEST_F(StoredRecordsTest, LinkingToDefinitionsBuildsTheKeysOfStoredRowsAsOfFieldObjects)

@@ -119,6 +119,26 @@ TEST(TBTextArenaTest, TextsAfterALongTextTakenBackReadBackAsAdded)
     for (const auto& [ref, text] : added) ASSERT_TRUE(arena.Get(ref).Equals(text)) << std::string(text.begin(), text.end());
 }
 
+// A file's cell is told ASCII or not and with a control unit or not by the words it is read
+// in: every place in texts shorter and longer than a word, the last bytes read twice.
+TEST(TBTextArenaTest, AUTF8TextIsToldByEveryByteWhereverItStands)
+{
+    TBTextArena arena;
+    for (const std::string probe : {"\t", "\x1f", " ", "\x7f", "\xc3\xa9", "\xe2\x82\xac"}) {
+        for (size_t length = 1; length <= 19; ++length) {
+            for (size_t at = 0; at < length; ++at) {
+                std::string text(length, 'a');
+                text.replace(at, 1, probe);
+                bool control = true;
+                const TBTextArena::Text added = arena.Get(arena.AddUTF8(text, &control));
+                EXPECT_EQ(control, static_cast<unsigned char>(probe[0]) < 0x20) << probe << " at " << at << " of " << length;
+                EXPECT_TRUE(added.EqualsUTF8(text));
+                EXPECT_EQ(added.Length(), length) << "one unit each";
+            }
+        }
+    }
+}
+
 TEST(TBTextArenaTest, AControlUnitIsFoundWhereverItStandsAndOnlyThen)
 {
     // Narrow texts are looked at eight bytes at a time: every place in and around a word, the
@@ -225,6 +245,35 @@ TEST(TBValueStoreTest, ARowTakenBackGivesItsRoomToTheNextAndLeavesTheRowsBefore)
     EXPECT_EQ(store->GetContent(kept, 0).Units(), u"SKU-1");
     EXPECT_EQ(store->GetContent(kept, 1).Units(), u"Lamp");
     EXPECT_EQ(store->GetKey(kept).Units(), u"SKU-1");
+    store->Release();
+}
+
+// A key of one field is its cell's text where the column holds it: the key stays what it was
+// when the content changes, until it is built again, and a row taken back takes its key along.
+TEST(TBValueStoreTest, AKeyOfOneCellIsTheCellsTextAndStaysUntilBuiltAgain)
+{
+    auto* store = new TBValueStore(2);
+    store->AddRef();
+    const uint32 first = store->AddRowFromUTF8({"Lamp", "TB-1"});
+    store->SetKeyToContent(first, 1);
+    EXPECT_EQ(store->GetKey(first).Units(), u"TB-1");
+    store->SetContent(first, 1, u"TB-\u00e9");
+    EXPECT_EQ(store->GetKey(first).Units(), u"TB-1");
+    store->SetKeyToContent(first, 1);
+    EXPECT_EQ(store->GetKey(first).Units(), u"TB-\u00e9");
+
+    TBValueStore::RowMark mark;
+    store->MarkRow(mark);
+    const uint32 second = store->AddRowFromUTF8({"Mug", "TB-2"});
+    store->SetKeyToContent(second, 0);
+    EXPECT_EQ(store->GetKey(second).Units(), u"Mug");
+    store->ReleaseRow(second);
+    ASSERT_TRUE(store->TakeBackRow(mark));
+    const uint32 third = store->AddRow();
+    EXPECT_TRUE(store->GetKey(third).IsEmpty());
+    store->SetKey(third, u"K-3");
+    EXPECT_EQ(store->GetKey(third).Units(), u"K-3");
+    EXPECT_EQ(store->GetKey(first).Units(), u"TB-\u00e9");
     store->Release();
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,16 @@ std::string UTF16(const std::u16string& text, bool bigEndian)
         bytes += bigEndian ? std::string{high, low} : std::string{low, high};
     }
     return bytes;
+}
+
+// `count` rows of a key and a quoted text with a line break, a doubled quote and a character
+// of three bytes, each line break a CRLF.
+std::string LongRows(int count, char delimiter = ',')
+{
+    std::string rows;
+    for (int i = 0; i < count; ++i)
+        rows += "TB-" + std::to_string(i) + delimiter + "\"one\r\nrow \xE2\x82\xAC\"\"" + std::to_string(i) + "\"\"\"\r\n";
+    return rows;
 }
 
 const Rows kPlain{{"SKU", "Name"}, {"1", "Lamp"}, {"2", "Mug"}};
@@ -84,6 +95,17 @@ const std::vector<Case>& Cases()
         {"NulAfterMultiByteText", std::string("a,b\n\xC3\xA4,\0", 8), ',', {}, "line 2, column 3: " + kNul},
         {"NulInUTF16", UTF16(std::u16string(u"a,b\n1,x\0y\n", 10), false), ',', {}, "line 2, column 4: " + kNul},
         {"UTF16WithoutItsMark", std::string("S\0K\0U\0\n\0" "1\0\n\0", 12), ',', {}, "line 1, column 2: " + kNul},
+        {"AFaultInTheEncodingOutranksAnEarlierRowFault", "a,b\n1,2,3\n" + LongRows(6) + "TB-99,long text \xE2\x82x\n", ',', {},
+         "line 15, column 17: invalid UTF-8"},
+        {"PlacesFarIntoTheTextCountQuotedAndLoneLineBreaks",
+         "SKU,Text\r\n" + LongRows(5) + "\r\r\"q\r\nq\"\rTB-\xC3\xA4\xC3\xA4,\"x\"y\n", ',', {},
+         "line 16, column 10: text after the closing quote of a field"},
+        {"AHeaderAndRowsLongerThanAPart",
+         "\n\n\"Stock keeping\r\nunit\";Long \xE2\x82\xAC text\r\n" + LongRows(3, ';') + "\r\n\r\n",
+         TBDelimitedText::kAuto,
+         {{"Stock keeping\r\nunit", "Long \xE2\x82\xAC text"}, {"TB-0", "one\r\nrow \xE2\x82\xAC\"0\""},
+          {"TB-1", "one\r\nrow \xE2\x82\xAC\"1\""}, {"TB-2", "one\r\nrow \xE2\x82\xAC\"2\""}},
+         ""},
     };
     return cases;
 }
@@ -123,6 +145,37 @@ TEST_P(TBDelimitedTextTest, ReadsOrStopsAtTheFault)
     };
     TBDelimitedText::Error cellError;
     const bool readCells = TBDelimitedText::ReadRows(c.fBytes, c.fDelimiter, cellSink, cellError);
+
+    // And read a part at a time, the source giving a few bytes per read: every byte is once
+    // the end of what a part holds.
+    for (const size_t most : {size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{64}}) {
+        SCOPED_TRACE("at most " + std::to_string(most) + " bytes a read");
+        Rows parted;
+        TBDelimitedText::RowSink partSink;
+        partSink.fHeader = [&parted](const std::vector<std::string>& header) { parted.push_back(header); };
+        partSink.fCells = [&parted](const std::vector<std::string_view>& cells) {
+            parted.emplace_back(cells.begin(), cells.end());
+        };
+        size_t offset = 0;
+        TBDelimitedText::ByteSource source;
+        source.fRead = [&](char* into, size_t room) {
+            const size_t count = std::min({room, most, c.fBytes.size() - offset});
+            std::copy_n(c.fBytes.data() + offset, count, into);
+            offset += count;
+            return count;
+        };
+        // Told its size or not.
+        if (most == 64) source.fSize = c.fBytes.size();
+        TBDelimitedText::Error partError;
+        const bool readParts = TBDelimitedText::ReadRows(source, c.fDelimiter, partSink, partError, 16);
+        if (!c.fError.empty()) {
+            ASSERT_FALSE(readParts);
+            EXPECT_EQ(Where(partError), c.fError);
+        } else {
+            ASSERT_TRUE(readParts) << Where(partError);
+            EXPECT_EQ(parted, c.fRows);
+        }
+    }
 
     if (!c.fError.empty()) {
         ASSERT_FALSE(read);

@@ -14,6 +14,7 @@
 #include "ITBRecordList.h"
 #include "ITBTextOptions.h"
 #include "ITBUIDataProvider.h"
+#include "TBDelimitedText.h"
 #include "TBError.h"
 #include "TBFileProviderID.h"
 #include "TBID.h"
@@ -178,6 +179,35 @@ TEST_F(TBFileDataProviderTest, LoadsRecordsWithTheOptionsKeyFields)
 
     EXPECT_TRUE(provider->SetOption(WideString("KeyFields"), WideString("")));
     EXPECT_EQ(Load(*provider).fDump[1], "Lamp: Lamp|TB-1|4,50") << "the first column is the default key";
+}
+
+// A file of several megabytes is read a part at a time: every row comes whole, a byte order
+// mark goes, and a fault far into the file keeps its line.
+TEST_F(TBFileDataProviderTest, AFileLargerThanAPartReadsWholeRowsAndPlacesItsFaults)
+{
+    InterfacePtr<ITBDataProvider> provider(QueryFileProvider());
+    ASSERT_TRUE(provider);
+    const std::string products = GenerateProductFile(20000);
+    ASSERT_GT(products.size(), 3 * TBDelimitedText::kPartBytes);
+    provider->SetSpecifier(Write("products.csv", "\xEF\xBB\xBF" + products));
+    const Loaded loaded = Load(*provider);
+    ASSERT_EQ(loaded.fResult, 0) << loaded.fError;
+    ASSERT_EQ(loaded.fDump.size(), 20001u);
+    EXPECT_EQ(loaded.fDump[0], "SKU* Name Colour Material Price Weight Created Changed Note Description");
+    TBDelimitedText::Table table;
+    TBDelimitedText::Error error;
+    ASSERT_TRUE(TBDelimitedText::Read(products, ',', table, error));
+    for (const size_t row : {size_t{0}, size_t{6170}, size_t{12345}, size_t{19999}}) {
+        std::string expected = std::string(table.Cell(row, 0)) + ":";
+        for (size_t column = 0; column < table.Columns(); ++column)
+            expected += (column ? "|" : " ") + std::string(table.Cell(row, column));
+        EXPECT_EQ(loaded.fDump[row + 1], expected);
+    }
+
+    const PMString faulty =
+        Write("faulty.csv", products + "TB-X,1,2,3,4,5,6,7,8,9,10\r\n" + products.substr(products.find('\n') + 1));
+    provider->SetSpecifier(faulty);
+    EXPECT_EQ(Load(*provider).fError, faulty.GetUTF8String() + ", line 20002, column 24: more fields than the header's 10");
 }
 
 TEST_F(TBFileDataProviderTest, AFailedLoadSaysWhereAndChangesNothing)
