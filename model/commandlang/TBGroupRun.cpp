@@ -20,38 +20,46 @@ const PMString& TBGroupRun::Content(const TBCommandCall& call, ITBRecord* record
     return RequireField(call, record, name)->GetFormattedContent();
 }
 
-// A group of a large source reads records spread all over memory, each through its field to
-// the field's text, one waiting for memory after the other: for later records, the records
-// (their first few lines, where the field list is kept), then their fields, then the fields'
-// texts are asked for while the current one is read.
+// A group of a large source reads records spread all over memory, each through its list of
+// fields to the field, each step waiting for the one before. A short first pass finds every
+// record's field (the processor keeps many records' look-ups under way at once, later records
+// asked for ahead); the second reads the fields in order, later ones asked for ahead.
 void TBGroupRun::Contents(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& name,
                           std::vector<const PMString*>& contents)
 {
-    constexpr ptrdiff_t kRecordsAhead = 24;
-    constexpr ptrdiff_t kFieldsAhead = 12;
+    constexpr ptrdiff_t kRecordsAhead = 16;
+    constexpr ptrdiff_t kFieldsAhead = 16;
     constexpr ptrdiff_t kTextsAhead = 6;
-    constexpr int kRecordLines = 4;
     const ptrdiff_t count = end - first;
     contents.clear();
+    if (count <= 0) return;
     contents.reserve(static_cast<size_t>(count));
-    // With a project every record's field is looked up at the index its definitions give, so
-    // reading the fields ahead reads (or makes) nothing the run would not; without one, each
-    // record finds its own, and nothing is read ahead.
-    ITBProject* project = call.fParser.GetProject();
-    const int32 index = project && count > 0 ? call.fParser.GetFieldIndexByName_NoLog(project, *first, name) : -1;
-    const bool ahead = index >= 0 && index <= 0x7FFF;
-    const auto fieldOf = [&](ptrdiff_t i) { return first[i]->GetFieldByIndex(static_cast<int16>(index)); };
+    TBEmbeddedCommandParser& parser = call.fParser;
+    // With a project every record's field is at the index its definitions give, as
+    // RequireField finds it; without one, or for a name they lack, each record finds its own.
+    ITBProject* project = parser.GetProject();
+    const int32 index = project ? parser.GetFieldIndexByName_NoLog(project, *first, name) : -1;
+    if (index < 0 || index > 0x7FFF) {
+        for (ptrdiff_t i = 0; i < count; ++i) contents.push_back(&RequireField(call, first[i], name)->GetFormattedContent());
+        return;
+    }
+    parser.AddFieldToDependencyList(name);
+    std::vector<ITBField*> fields(static_cast<size_t>(count));
     for (ptrdiff_t i = 0; i < count; ++i) {
-        if (ahead) {
-            if (i + kRecordsAhead < count)
-                for (int line = 0; line < kRecordLines; ++line)
-                    TBPrefetch(reinterpret_cast<const char*>(first[i + kRecordsAhead]) + 64 * line);
-            if (i + kFieldsAhead < count)
-                if (const ITBField* field = fieldOf(i + kFieldsAhead)) TBPrefetch(field);
-            if (i + kTextsAhead < count)
-                if (const ITBField* field = fieldOf(i + kTextsAhead)) TBPrefetch(field->GetFormattedContent().Units().data());
-        }
-        contents.push_back(&RequireField(call, first[i], name)->GetFormattedContent());
+        if (i + kRecordsAhead < count) TBPrefetch(first[i + kRecordsAhead]);
+        fields[static_cast<size_t>(i)] = first[i]->GetFieldByIndex(static_cast<int16>(index));
+    }
+    for (ptrdiff_t i = 0; i < count; ++i) {
+        if (i + kFieldsAhead < count)
+            if (const ITBField* ahead = fields[static_cast<size_t>(i + kFieldsAhead)]) TBPrefetch(ahead);
+        if (i + kTextsAhead < count)
+            if (const ITBField* ahead = fields[static_cast<size_t>(i + kTextsAhead)])
+                TBPrefetch(ahead->GetFormattedContent().Units().data());
+        const ITBField* field = fields[static_cast<size_t>(i)];
+        // A record without the field fails as RequireField fails.
+        if (!field) field = RequireField(call, first[i], name);
+        if (field->IsPlaceHolder()) parser.SetPlaceHolderMark(1);
+        contents.push_back(&field->GetFormattedContent());
     }
 }
 
