@@ -14,6 +14,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBPrefetch.h"
+#include "TBScratchVector.h"
 
 #include "TBStringUtils.h"
 
@@ -45,14 +46,18 @@ public:
         constexpr size_t kTextsAhead = 16;
         constexpr size_t kSlotsAhead = 16;
         const size_t count = values.size();
-        std::vector<size_t> hashes(count);
+        TBScratchVector<size_t> leasedHashes;
+        std::vector<size_t>& hashes = *leasedHashes;
+        hashes.resize(count);
         for (size_t i = 0; i < count; ++i) {
             if (i + kTextsAhead < count) TBPrefetch(values[i + kTextsAhead].data());
             hashes[i] = std::hash<std::u16string_view>()(values[i]);
         }
         size_t capacity = 16;
         while (capacity < count * 2) capacity *= 2;
-        std::vector<Slot> slots(capacity);
+        TBScratchVector<Slot> leasedSlots;
+        std::vector<Slot>& slots = *leasedSlots;
+        slots.assign(capacity, Slot());
         const size_t mask = capacity - 1;
         size_t distinct = 0;
         for (size_t i = 0; i < count; ++i) {
@@ -116,18 +121,18 @@ PMString JoinSeparated(const std::vector<std::u16string_view>& values, const PMS
     return joined;
 }
 
-// The texts of the group's values of field `name`, as views; the empty ones left out unless
-// `withEmpty`.
-std::vector<std::u16string_view> ValuesOf(const TBCommandCall& call, RecordIterator first, RecordIterator end,
-                                          const PMString& name, bool withEmpty)
+// The texts of the group's values of field `name`, as views into `values`; the empty ones
+// left out unless `withEmpty`.
+void ValuesOf(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& name,
+              bool withEmpty, std::vector<std::u16string_view>& values)
 {
-    std::vector<const PMString*> contents;
+    TBScratchVector<const PMString*> leasedContents;
+    std::vector<const PMString*>& contents = *leasedContents;
     TBGroupRun::Contents(call, first, end, name, contents);
-    std::vector<std::u16string_view> values;
+    values.clear();
     values.reserve(contents.size());
     for (const PMString* value : contents)
         if (withEmpty || !value->IsEmpty()) values.push_back(value->Units());
-    return values;
 }
 
 void Sum(const TBCommandCall& call, RecordIterator first, RecordIterator end)
@@ -218,7 +223,9 @@ void Count(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 
 void CountUnique(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
-    const size_t distinct = DistinctValues::ForEachFirst(ValuesOf(call, first, end, call.Param(1), false), [](size_t) {});
+    TBScratchVector<std::u16string_view> values;
+    ValuesOf(call, first, end, call.Param(1), false, *values);
+    const size_t distinct = DistinctValues::ForEachFirst(*values, [](size_t) {});
     TBGroupRun::StoreOnAll(call, first, end, TBGroupRun::Integer(static_cast<int32>(distinct)));
 }
 
@@ -252,14 +259,17 @@ void List(const TBCommandCall& call, RecordIterator first, RecordIterator end)
     const bool addEmpty = TBGroupRun::IsTrue(call.Param(7));
     // The listed values are the fields' own texts, which stay put for the call: only the
     // joined text is made.
-    std::vector<std::u16string_view> candidates = ValuesOf(call, first, end, call.Param(2), addEmpty);
-    std::vector<std::u16string_view> values;
+    TBScratchVector<std::u16string_view> leasedCandidates;
+    std::vector<std::u16string_view>& candidates = *leasedCandidates;
+    ValuesOf(call, first, end, call.Param(2), addEmpty, candidates);
     if (addAll) {
-        values = std::move(candidates);
-    } else {
-        values.reserve(candidates.size());
-        DistinctValues::ForEachFirst(candidates, [&](size_t i) { values.push_back(candidates[i]); });
+        TBGroupRun::StoreOnAll(call, first, end, JoinSeparated(candidates, firstSeparator, separator, lastSeparator));
+        return;
     }
+    TBScratchVector<std::u16string_view> leasedValues;
+    std::vector<std::u16string_view>& values = *leasedValues;
+    values.reserve(candidates.size());
+    DistinctValues::ForEachFirst(candidates, [&](size_t i) { values.push_back(candidates[i]); });
     TBGroupRun::StoreOnAll(call, first, end, JoinSeparated(values, firstSeparator, separator, lastSeparator));
 }
 

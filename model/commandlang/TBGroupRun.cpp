@@ -5,6 +5,7 @@
 #include "ITBField.h"
 #include "ITBRecord.h"
 #include "TBPrefetch.h"
+#include "TBScratchVector.h"
 #include "TBError.h"
 #include "TBID.h"
 
@@ -30,6 +31,10 @@ void TBGroupRun::Contents(const TBCommandCall& call, RecordIterator first, Recor
     constexpr ptrdiff_t kRecordsAhead = 16;
     constexpr ptrdiff_t kFieldsAhead = 16;
     constexpr ptrdiff_t kTextsAhead = 6;
+    // What is read of an ordinary record (its list of fields, its store) and field (its flags
+    // behind its texts) spans their whole objects.
+    constexpr unsigned kRecordBytes = 80;
+    constexpr unsigned kFieldBytes = 120;
     const ptrdiff_t count = end - first;
     contents.clear();
     if (count <= 0) return;
@@ -44,14 +49,16 @@ void TBGroupRun::Contents(const TBCommandCall& call, RecordIterator first, Recor
         return;
     }
     parser.AddFieldToDependencyList(name);
-    std::vector<ITBField*> fields(static_cast<size_t>(count));
+    TBScratchVector<ITBField*> leasedFields;
+    std::vector<ITBField*>& fields = *leasedFields;
+    fields.resize(static_cast<size_t>(count));
     for (ptrdiff_t i = 0; i < count; ++i) {
-        if (i + kRecordsAhead < count) TBPrefetch(first[i + kRecordsAhead]);
+        if (i + kRecordsAhead < count) TBPrefetchBytes(first[i + kRecordsAhead], kRecordBytes);
         fields[static_cast<size_t>(i)] = first[i]->GetFieldByIndex(static_cast<int16>(index));
     }
     for (ptrdiff_t i = 0; i < count; ++i) {
         if (i + kFieldsAhead < count)
-            if (const ITBField* ahead = fields[static_cast<size_t>(i + kFieldsAhead)]) TBPrefetch(ahead);
+            if (const ITBField* ahead = fields[static_cast<size_t>(i + kFieldsAhead)]) TBPrefetchBytes(ahead, kFieldBytes);
         if (i + kTextsAhead < count)
             if (const ITBField* ahead = fields[static_cast<size_t>(i + kTextsAhead)])
                 TBPrefetch(ahead->GetFormattedContent().Units().data());

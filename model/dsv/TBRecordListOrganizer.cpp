@@ -9,6 +9,7 @@
 #include "TBID.h"
 #include "TBLanguageCollator.h"
 #include "TBPrefetch.h"
+#include "TBScratchVector.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -106,20 +107,21 @@ struct SortKey {
 };
 
 struct SortTexts {
-    std::u16string fFolded;
+    std::vector<char16_t>& fFolded;
     std::string fCollated;
 };
 
 // ASCII text, what most keys are, folds letter by letter as the full folding would: only A-Z
 // change.
-void AppendFolded(const std::u16string& text, std::u16string& out)
+void AppendFolded(const std::u16string& text, std::vector<char16_t>& out)
 {
     if (!std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
-        out += UnicodeUtils::FoldCase(text);
+        const std::u16string folded = UnicodeUtils::FoldCase(text);
+        out.insert(out.end(), folded.begin(), folded.end());
         return;
     }
     const size_t start = out.size();
-    out += text;
+    out.insert(out.end(), text.begin(), text.end());
     for (size_t i = start; i < out.size(); ++i)
         if (out[i] >= u'A' && out[i] <= u'Z') out[i] = static_cast<char16_t>(out[i] + (u'a' - u'A'));
 }
@@ -189,22 +191,29 @@ void KeyRecords(const std::vector<ITBRecord*>& order, const std::vector<IndexedC
     constexpr size_t kRecordsAhead = 16;
     constexpr size_t kFieldsAhead = 16;
     constexpr size_t kTextsAhead = 8;
+    // What is read of an ordinary record (its list of fields, its store) and field (its flags
+    // behind its texts) spans their whole objects.
+    constexpr unsigned kRecordBytes = 80;
+    constexpr unsigned kFieldBytes = 120;
     const size_t count = order.size();
     const size_t levels = criteria.size();
     keys.assign(count * levels, SortKey());
     indexes.resize(count);
     if (levels == 0)
         for (size_t i = 0; i < count; ++i) indexes[i] = order[i]->GetIndex();
-    std::vector<const ITBField*> fields(levels > 0 ? count : 0);
+    TBScratchVector<const ITBField*> leasedFields;
+    std::vector<const ITBField*>& fields = *leasedFields;
+    fields.resize(levels > 0 ? count : 0);
     for (size_t c = 0; c < levels; ++c) {
         const IndexedCriterion& criterion = criteria[c];
         for (size_t i = 0; i < count; ++i) {
-            if (i + kRecordsAhead < count) TBPrefetch(order[i + kRecordsAhead]);
+            if (i + kRecordsAhead < count) TBPrefetchBytes(order[i + kRecordsAhead], kRecordBytes);
             if (c == 0) indexes[i] = order[i]->GetIndex();
             fields[i] = FieldAt(order[i], criterion.fFieldIndex);
         }
         for (size_t i = 0; i < count; ++i) {
-            if (i + kFieldsAhead < count && fields[i + kFieldsAhead]) TBPrefetch(fields[i + kFieldsAhead]);
+            if (i + kFieldsAhead < count && fields[i + kFieldsAhead])
+                TBPrefetchBytes(fields[i + kFieldsAhead], kFieldBytes);
             if (!criterion.fIsNumeric && i + kTextsAhead < count && fields[i + kTextsAhead])
                 TBPrefetch(fields[i + kTextsAhead]->GetFormattedContent().Units().data());
             keys[i * levels + c] = KeyOf(criterion, fields[i], texts);
@@ -241,13 +250,20 @@ void TBRecordListOrganizer::SortByGroupConfiguration(const GroupCriteriaList& gr
     std::vector<IndexedCriterion> criteria;
     for (const auto& group : groups) criteria.push_back(Index(group.fField, group.fAscending != kFalse, definitions));
     for (const auto& sort : sorts) criteria.push_back(Index(sort.fName, sort.fAscending != kFalse, definitions));
-    std::vector<ITBRecord*> order(records->begin(), records->end());
+    TBScratchVector<ITBRecord*> leasedOrder;
+    TBScratchVector<SortKey> leasedKeys;
+    TBScratchVector<int32> leasedIndexes;
+    TBScratchVector<char16_t> leasedFolded;
+    TBScratchVector<uint32> leasedPositions;
+    std::vector<ITBRecord*>& order = *leasedOrder;
+    order.assign(records->begin(), records->end());
     const size_t levels = criteria.size();
-    std::vector<SortKey> keys;
-    std::vector<int32> indexes;
-    SortTexts texts;
+    std::vector<SortKey>& keys = *leasedKeys;
+    std::vector<int32>& indexes = *leasedIndexes;
+    SortTexts texts{*leasedFolded, {}};
     KeyRecords(order, criteria, keys, indexes, texts);
-    std::vector<uint32> positions(order.size());
+    std::vector<uint32>& positions = *leasedPositions;
+    positions.resize(order.size());
     for (size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<uint32>(i);
     const auto before = [&](uint32 a, uint32 b) {
         for (size_t c = 0; c < levels; ++c) {
