@@ -14,7 +14,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBPrefetch.h"
-#include "TBScratchVector.h"
+#include "TBScratch.h"
 
 #include "TBStringUtils.h"
 
@@ -121,18 +121,21 @@ PMString JoinSeparated(const std::vector<std::u16string_view>& values, const PMS
     return joined;
 }
 
-// The texts of the group's values of field `name`, as views into `values`; the empty ones
-// left out unless `withEmpty`.
+// The texts of the group's values of field `name`, side by side in `units`, and views of them
+// in `values`; the empty ones left out unless `withEmpty`.
 void ValuesOf(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& name,
-              bool withEmpty, std::vector<std::u16string_view>& values)
+              bool withEmpty, std::u16string& units, std::vector<std::u16string_view>& values)
 {
-    TBScratchVector<const PMString*> leasedContents;
-    std::vector<const PMString*>& contents = *leasedContents;
-    TBGroupRun::Contents(call, first, end, name, contents);
+    TBScratchVector<size_t> leasedEnds;
+    std::vector<size_t>& ends = *leasedEnds;
+    TBGroupRun::Texts(call, first, end, name, units, ends);
     values.clear();
-    values.reserve(contents.size());
-    for (const PMString* value : contents)
-        if (withEmpty || !value->IsEmpty()) values.push_back(value->Units());
+    values.reserve(ends.size());
+    size_t start = 0;
+    for (const size_t at : ends) {
+        if (withEmpty || at > start) values.emplace_back(units.data() + start, at - start);
+        start = at;
+    }
 }
 
 void Sum(const TBCommandCall& call, RecordIterator first, RecordIterator end)
@@ -223,8 +226,9 @@ void Count(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 
 void CountUnique(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
+    TBScratchText units;
     TBScratchVector<std::u16string_view> values;
-    ValuesOf(call, first, end, call.Param(1), false, *values);
+    ValuesOf(call, first, end, call.Param(1), false, *units, *values);
     const size_t distinct = DistinctValues::ForEachFirst(*values, [](size_t) {});
     TBGroupRun::StoreOnAll(call, first, end, TBGroupRun::Integer(static_cast<int32>(distinct)));
 }
@@ -261,7 +265,8 @@ void List(const TBCommandCall& call, RecordIterator first, RecordIterator end)
     // joined text is made.
     TBScratchVector<std::u16string_view> leasedCandidates;
     std::vector<std::u16string_view>& candidates = *leasedCandidates;
-    ValuesOf(call, first, end, call.Param(2), addEmpty, candidates);
+    TBScratchText units;
+    ValuesOf(call, first, end, call.Param(2), addEmpty, *units, candidates);
     if (addAll) {
         TBGroupRun::StoreOnAll(call, first, end, JoinSeparated(candidates, firstSeparator, separator, lastSeparator));
         return;

@@ -5,7 +5,8 @@
 #include "ITBField.h"
 #include "ITBRecord.h"
 #include "TBPrefetch.h"
-#include "TBScratchVector.h"
+#include "TBRecordNumbers.h"
+#include "TBScratch.h"
 #include "TBError.h"
 #include "TBID.h"
 
@@ -22,51 +23,63 @@ const PMString& TBGroupRun::Content(const TBCommandCall& call, ITBRecord* record
 }
 
 // A group of a large source reads records spread all over memory, each through its list of
-// fields to the field, each step waiting for the one before. A short first pass finds every
-// record's field (the processor keeps many records' look-ups under way at once, later records
-// asked for ahead); the second reads the fields in order, later ones asked for ahead.
-void TBGroupRun::Contents(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& name,
-                          std::vector<const PMString*>& contents)
+// fields to the field, each step waiting for the one before. A short first pass finds where
+// every record keeps its field (the processor keeps many records' look-ups under way at once,
+// later records asked for ahead); the second reads the fields in order, later ones asked for
+// ahead.
+void TBGroupRun::Texts(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& name,
+                       std::u16string& units, std::vector<size_t>& ends)
 {
     constexpr ptrdiff_t kRecordsAhead = 16;
     constexpr ptrdiff_t kFieldsAhead = 16;
     constexpr ptrdiff_t kTextsAhead = 6;
-    // What is read of an ordinary record (its list of fields, its store) and field (its flags
-    // behind its texts) spans their whole objects.
-    constexpr unsigned kRecordBytes = 80;
     constexpr unsigned kFieldBytes = 120;
     const ptrdiff_t count = end - first;
-    contents.clear();
+    units.clear();
+    ends.clear();
     if (count <= 0) return;
-    contents.reserve(static_cast<size_t>(count));
+    ends.reserve(static_cast<size_t>(count));
     TBEmbeddedCommandParser& parser = call.fParser;
-    // With a project every record's field is at the index its definitions give, as
-    // RequireField finds it; without one, or for a name they lack, each record finds its own.
     ITBProject* project = parser.GetProject();
     const int32 index = project ? parser.GetFieldIndexByName_NoLog(project, *first, name) : -1;
     if (index < 0 || index > 0x7FFF) {
-        for (ptrdiff_t i = 0; i < count; ++i) contents.push_back(&RequireField(call, first[i], name)->GetFormattedContent());
+        for (ptrdiff_t i = 0; i < count; ++i) {
+            units += RequireField(call, first[i], name)->GetFormattedContent().Units();
+            ends.push_back(units.size());
+        }
         return;
     }
     parser.AddFieldToDependencyList(name);
+    // First where each record keeps the field: a cell of its store, or an object.
+    TBScratchVector<TBRecordNumbers::Cell> leasedCells;
     TBScratchVector<ITBField*> leasedFields;
+    std::vector<TBRecordNumbers::Cell>& cells = *leasedCells;
     std::vector<ITBField*>& fields = *leasedFields;
-    fields.resize(static_cast<size_t>(count));
+    cells.resize(static_cast<size_t>(count));
+    fields.assign(static_cast<size_t>(count), nullptr);
     for (ptrdiff_t i = 0; i < count; ++i) {
-        if (i + kRecordsAhead < count) TBPrefetchBytes(first[i + kRecordsAhead], kRecordBytes);
-        fields[static_cast<size_t>(i)] = first[i]->GetFieldByIndex(static_cast<int16>(index));
+        if (i + kRecordsAhead < count) TBRecordNumbers::PrefetchRecord(first[i + kRecordsAhead]);
+        const auto at = static_cast<size_t>(i);
+        cells[at] = TBRecordNumbers::CellOf(first[i], index);
+        if (!cells[at].fStore) fields[at] = first[i]->GetFieldByIndex(static_cast<int16>(index));
     }
     for (ptrdiff_t i = 0; i < count; ++i) {
+        const auto at = static_cast<size_t>(i);
+        if (cells[at].fStore) {
+            TBRecordNumbers::AppendFormattedContent(first[i], cells[at], index, units);
+            ends.push_back(units.size());
+            continue;
+        }
         if (i + kFieldsAhead < count)
-            if (const ITBField* ahead = fields[static_cast<size_t>(i + kFieldsAhead)]) TBPrefetchBytes(ahead, kFieldBytes);
+            if (const ITBField* ahead = fields[at + kFieldsAhead]) TBPrefetchBytes(ahead, kFieldBytes);
         if (i + kTextsAhead < count)
-            if (const ITBField* ahead = fields[static_cast<size_t>(i + kTextsAhead)])
-                TBPrefetch(ahead->GetFormattedContent().Units().data());
-        const ITBField* field = fields[static_cast<size_t>(i)];
+            if (const ITBField* ahead = fields[at + kTextsAhead]) TBPrefetch(ahead->GetFormattedContent().Units().data());
+        const ITBField* field = fields[at];
         // A record without the field fails as RequireField fails.
         if (!field) field = RequireField(call, first[i], name);
         if (field->IsPlaceHolder()) parser.SetPlaceHolderMark(1);
-        contents.push_back(&field->GetFormattedContent());
+        units += field->GetFormattedContent().Units();
+        ends.push_back(units.size());
     }
 }
 

@@ -9,7 +9,8 @@
 #include "TBID.h"
 #include "TBLanguageCollator.h"
 #include "TBPrefetch.h"
-#include "TBScratchVector.h"
+#include "TBRecordNumbers.h"
+#include "TBScratch.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -62,9 +63,9 @@ ITBField* FieldAt(const ITBRecord* record, int32 index)
 
 // Numbers compare on a key rounded to steps of 1e-8: "closer than 1e-8 is equal" alone is
 // not transitive, and a sort with an inconsistent order may scramble the list.
-int64 NumericKey(const ITBField* field)
+int64 NumericKey(double value)
 {
-    const double scaled = std::round(field->GetContentAsReal().GetValue() / 1e-8);
+    const double scaled = std::round(value / 1e-8);
     constexpr double kLimit = 9.2e18;
     if (!(scaled == scaled)) return 0;
     return static_cast<int64>(std::clamp(scaled, -kLimit, kLimit));
@@ -77,8 +78,8 @@ int Compare(const IndexedCriterion& criterion, const ITBRecord* a, const ITBReco
     const ITBField* y = FieldAt(b, criterion.fFieldIndex);
     if (!x || !y) return (x ? 1 : 0) - (y ? 1 : 0);
     if (criterion.fIsNumeric) {
-        const int64 p = NumericKey(x);
-        const int64 q = NumericKey(y);
+        const int64 p = NumericKey(x->GetContentAsReal().GetValue());
+        const int64 q = NumericKey(y->GetContentAsReal().GetValue());
         return (p > q) - (p < q);
     }
     const PMString& s = x->GetFormattedContent();
@@ -126,16 +127,17 @@ void AppendFolded(const std::u16string& text, std::vector<char16_t>& out)
         if (out[i] >= u'A' && out[i] <= u'Z') out[i] = static_cast<char16_t>(out[i] + (u'a' - u'A'));
 }
 
-SortKey KeyOf(const IndexedCriterion& criterion, const ITBField* field, SortTexts& texts)
+SortKey NumberKey(double value)
 {
     SortKey key;
-    if (!field) return key;
-    if (criterion.fIsNumeric) {
-        key.fKind = SortKey::kNumber;
-        key.fValue = static_cast<uint64>(NumericKey(field));
-        return key;
-    }
-    const std::u16string& text = field->GetFormattedContent().Units();
+    key.fKind = SortKey::kNumber;
+    key.fValue = static_cast<uint64>(NumericKey(value));
+    return key;
+}
+
+SortKey TextKey(const IndexedCriterion& criterion, const std::u16string& text, SortTexts& texts)
+{
+    SortKey key;
     if (criterion.fCollator) {
         // Comparing sort keys orders as the collator's own comparison does.
         const icu::UnicodeString u(reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()));
@@ -202,21 +204,42 @@ void KeyRecords(const std::vector<ITBRecord*>& order, const std::vector<IndexedC
     if (levels == 0)
         for (size_t i = 0; i < count; ++i) indexes[i] = order[i]->GetIndex();
     TBScratchVector<const ITBField*> leasedFields;
+    TBScratchVector<TBRecordNumbers::Cell> leasedCells;
     std::vector<const ITBField*>& fields = *leasedFields;
+    std::vector<TBRecordNumbers::Cell>& cells = *leasedCells;
     fields.resize(levels > 0 ? count : 0);
+    cells.resize(levels > 0 ? count : 0);
+    std::u16string cellText;
     for (size_t c = 0; c < levels; ++c) {
         const IndexedCriterion& criterion = criteria[c];
         for (size_t i = 0; i < count; ++i) {
             if (i + kRecordsAhead < count) TBPrefetchBytes(order[i + kRecordsAhead], kRecordBytes);
             if (c == 0) indexes[i] = order[i]->GetIndex();
-            fields[i] = FieldAt(order[i], criterion.fFieldIndex);
+            // A stored record's cell is read in its store: a field object made for every record
+            // would stay with it.
+            cells[i] = TBRecordNumbers::CellOf(order[i], criterion.fFieldIndex);
+            fields[i] = cells[i].fStore ? nullptr : FieldAt(order[i], criterion.fFieldIndex);
         }
         for (size_t i = 0; i < count; ++i) {
             if (i + kFieldsAhead < count && fields[i + kFieldsAhead])
                 TBPrefetchBytes(fields[i + kFieldsAhead], kFieldBytes);
             if (!criterion.fIsNumeric && i + kTextsAhead < count && fields[i + kTextsAhead])
                 TBPrefetch(fields[i + kTextsAhead]->GetFormattedContent().Units().data());
-            keys[i * levels + c] = KeyOf(criterion, fields[i], texts);
+            SortKey& key = keys[i * levels + c];
+            if (cells[i].fStore) {
+                if (criterion.fIsNumeric) {
+                    key = NumberKey(TBRecordNumbers::ContentAsReal(order[i], cells[i], criterion.fFieldIndex));
+                    continue;
+                }
+                cellText.clear();
+                TBRecordNumbers::AppendFormattedContent(order[i], cells[i], criterion.fFieldIndex, cellText);
+                key = TextKey(criterion, cellText, texts);
+                continue;
+            }
+            const ITBField* field = fields[i];
+            if (!field) continue;
+            key = criterion.fIsNumeric ? NumberKey(field->GetContentAsReal().GetValue())
+                                       : TextKey(criterion, field->GetFormattedContent().Units(), texts);
         }
     }
 }
