@@ -17,6 +17,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBPrefetch.h"
+#include "TBRecordNumbers.h"
 #include "TBRefCountedPtr.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/IApplication.h"
@@ -752,12 +753,18 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
             fParser.fTextResults.clear();
         }
     } endRun{*this};
-    for (RecordCommands& entry : map) {
+    // Each record's turn reads the record, its list of fields and the field being computed,
+    // each waiting for the one before: for later records they are asked for ahead.
+    const int32 fieldIndex =
+        fProject && !fDependencyCollection && !map.empty() ? GetFieldIndexByName_NoLog(fProject, map.front().fRecord, fFieldName) : -1;
+    for (size_t at = 0; at < map.size(); ++at) {
+        RecordCommands& entry = map[at];
         ITBRecord* record = entry.fRecord;
         if (fDependencyCollection) {
             Execute(record, SequenceOf(entry));
             continue;
         }
+        if (fieldIndex >= 0) FetchFieldsAhead(map, at, fieldIndex);
         ITBField* field = GetFieldByName_NoLog(fProject, record, fFieldName);
         if (!field) continue;
         TBRefCountedPtr<ITBField> holdField(field, kTrue);
@@ -784,6 +791,17 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
         entry.fDone = true;
         entry.fSequence.reset();
     }
+}
+
+void TBEmbeddedCommandParser::FetchFieldsAhead(const RecordCommandMap& map, size_t at, int32 fieldIndex)
+{
+    constexpr size_t kRecordsAhead = 12;
+    constexpr size_t kListsAhead = 6;
+    constexpr size_t kFieldsAhead = 3;
+    const size_t count = map.size();
+    if (at + kRecordsAhead < count) TBRecordNumbers::PrefetchRecord(map[at + kRecordsAhead].fRecord);
+    if (at + kListsAhead < count) TBRecordNumbers::PrefetchCellOf(map[at + kListsAhead].fRecord, fieldIndex);
+    if (at + kFieldsAhead < count) TBRecordNumbers::PrefetchFieldObject(map[at + kFieldsAhead].fRecord, fieldIndex);
 }
 
 // ---- Field look-up -----------------------------------------------------------------------

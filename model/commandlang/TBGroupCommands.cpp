@@ -15,6 +15,7 @@
 #include "TBID.h"
 #include "TBPrefetch.h"
 #include "TBScratch.h"
+#include "TBScratchText.h"
 
 #include "TBStringUtils.h"
 
@@ -228,7 +229,7 @@ void CountUnique(const TBCommandCall& call, RecordIterator first, RecordIterator
 {
     TBScratchText units;
     TBScratchVector<std::u16string_view> values;
-    ValuesOf(call, first, end, call.Param(1), false, *units, *values);
+    ValuesOf(call, first, end, call.Param(1), false, units.Text().Units(), *values);
     const size_t distinct = DistinctValues::ForEachFirst(*values, [](size_t) {});
     TBGroupRun::StoreOnAll(call, first, end, TBGroupRun::Integer(static_cast<int32>(distinct)));
 }
@@ -266,7 +267,7 @@ void List(const TBCommandCall& call, RecordIterator first, RecordIterator end)
     TBScratchVector<std::u16string_view> leasedCandidates;
     std::vector<std::u16string_view>& candidates = *leasedCandidates;
     TBScratchText units;
-    ValuesOf(call, first, end, call.Param(2), addEmpty, *units, candidates);
+    ValuesOf(call, first, end, call.Param(2), addEmpty, units.Text().Units(), candidates);
     if (addAll) {
         TBGroupRun::StoreOnAll(call, first, end, JoinSeparated(candidates, firstSeparator, separator, lastSeparator));
         return;

@@ -113,18 +113,21 @@ struct SortTexts {
 };
 
 // ASCII text, what most keys are, folds letter by letter as the full folding would: only A-Z
-// change.
+// change. It is folded as it is copied; a text found not to be ASCII is folded whole instead.
 void AppendFolded(const std::u16string& text, std::vector<char16_t>& out)
 {
-    if (!std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
-        const std::u16string folded = UnicodeUtils::FoldCase(text);
-        out.insert(out.end(), folded.begin(), folded.end());
-        return;
-    }
     const size_t start = out.size();
-    out.insert(out.end(), text.begin(), text.end());
-    for (size_t i = start; i < out.size(); ++i)
-        if (out[i] >= u'A' && out[i] <= u'Z') out[i] = static_cast<char16_t>(out[i] + (u'a' - u'A'));
+    out.resize(start + text.size());
+    char16_t* to = out.data() + start;
+    for (const char16_t unit : text) {
+        if (unit >= 0x80) {
+            out.resize(start);
+            const std::u16string folded = UnicodeUtils::FoldCase(text);
+            out.insert(out.end(), folded.begin(), folded.end());
+            return;
+        }
+        *to++ = unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+    }
 }
 
 SortKey NumberKey(double value)

@@ -1,12 +1,11 @@
 #pragma once
-// A working array (or text) of a pass over many records, lent empty from the thread's own
-// pool of its kind and given back with its room when the lease ends. A pass over 100,000
-// records takes megabytes of them; fresh from the system on every run, each page is faulted
-// in anew, which costs as much as a good part of the pass. Every lease has an array of its
-// own (a nested pass leases another); one grown past kKeptBytes gives its memory back.
+// A working array of a pass over many records, lent empty from the thread's own pool of its
+// kind and given back with its room when the lease ends. A pass over 100,000 records takes
+// megabytes of them; fresh from the system on every run, each page is faulted in anew, which
+// costs as much as a good part of the pass. Every lease has an array of its own (a nested pass
+// leases another); one grown past kKeptBytes gives its memory back.
 
 #include <cstddef>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -45,4 +44,3 @@ private:
 
 template <class T>
 using TBScratchVector = TBScratch<std::vector<T>>;
-using TBScratchText = TBScratch<std::u16string>;
