@@ -765,7 +765,11 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
             continue;
         }
         if (fieldIndex >= 0) FetchFieldsAhead(map, at, fieldIndex);
-        ITBField* field = GetFieldByName_NoLog(fProject, record, fFieldName);
+        // The field's index is the project's for every record: it is not looked up by name
+        // again for each (the place-holder mark the look-up sets is cleared below anyway).
+        ITBField* field = fieldIndex >= 0 && fieldIndex <= 0x7FFF && record
+                              ? record->GetFieldByIndex(static_cast<int16>(fieldIndex))
+                              : GetFieldByName_NoLog(fProject, record, fFieldName);
         if (!field) continue;
         TBRefCountedPtr<ITBField> holdField(field, kTrue);
         TBRefCountedPtr<ITBRecord> holdRecord(record, kTrue);
