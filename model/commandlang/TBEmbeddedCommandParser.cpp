@@ -754,9 +754,12 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
         }
     } endRun{*this};
     // Each record's turn reads the record, its list of fields and the field being computed,
-    // each waiting for the one before: for later records they are asked for ahead.
+    // each waiting for the one before: for later records they are asked for ahead, once the
+    // records are too many to stay in the caches (below that the asking only costs).
+    constexpr size_t kRecordsFetchedAhead = 4096;
     const int32 fieldIndex =
         fProject && !fDependencyCollection && !map.empty() ? GetFieldIndexByName_NoLog(fProject, map.front().fRecord, fFieldName) : -1;
+    const bool fetchAhead = fieldIndex >= 0 && map.size() >= kRecordsFetchedAhead;
     for (size_t at = 0; at < map.size(); ++at) {
         RecordCommands& entry = map[at];
         ITBRecord* record = entry.fRecord;
@@ -764,7 +767,7 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
             Execute(record, SequenceOf(entry));
             continue;
         }
-        if (fieldIndex >= 0) FetchFieldsAhead(map, at, fieldIndex);
+        if (fetchAhead) FetchFieldsAhead(map, at, fieldIndex);
         // The field's index is the project's for every record: it is not looked up by name
         // again for each (the place-holder mark the look-up sets is cleared below anyway).
         ITBField* field = fieldIndex >= 0 && fieldIndex <= 0x7FFF && record
