@@ -2,7 +2,9 @@
 // hold a command, the cross reference inside the record's group, the distinct values of one
 // group of all records, the listed order and the ranges of a long list, and word wrapping of
 // a long text. Each over three sizes a decade apart; the "per item" time has to stay flat. A
-// run that only reads a field shows what a record costs without any of them.
+// run that only reads a field shows what a record costs without any of them. The records hold
+// a field object each; the "stored" cases read records kept in a value store, as a data
+// source's file gives them.
 
 #include "../tests/model/project/TBTestProjects.h"
 #include "ITBClassFactory.h"
@@ -14,6 +16,7 @@
 #include "TBEmbeddedCommandParser.h"
 #include "TBField.h"
 #include "TBRecord.h"
+#include "TBRecordBatch.h"
 #include "TBRefCountedPtr.h"
 
 #include "BenchHost.h"
@@ -26,20 +29,23 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // A data source of `count` records in groups of ten by Category, each with a distinct Name
-// and Code, made once per size for the whole program.
-ITBProject* Source(int32 count)
+// and Code, made once per size for the whole program; with `stored` its records are rows of
+// one value store.
+ITBProject* Source(int32 count, bool stored = false)
 {
-    static std::map<int32, InterfacePtr<ITBProject>> sources;
-    InterfacePtr<ITBProject>& source = sources[count];
+    static std::map<std::pair<int32, bool>, InterfacePtr<ITBProject>> sources;
+    InterfacePtr<ITBProject>& source = sources[{count, stored}];
     if (source) return source.get();
     if (!ProgramHost("tz-bench-groupgrowth").Started()) return nullptr;
-    source = InterfacePtr<ITBProject>(OpenTestProject(PMString(("Growth" + std::to_string(count)).c_str())),
-                                      IID_ITBPROJECT);
+    const std::string name = (stored ? "StoredGrowth" : "Growth") + std::to_string(count);
+    source = InterfacePtr<ITBProject>(OpenTestProject(PMString(name.c_str())), IID_ITBPROJECT);
     if (!source) return nullptr;
     InterfacePtr<ITBFieldDefinitionList> definitions(source, IID_ITBFIELDDEFINITIONLIST);
     InterfacePtr<ITBRecordList> records(source, IID_ITBRECORDLIST);
@@ -54,11 +60,22 @@ ITBProject* Source(int32 count)
     std::mt19937 random(29);
     std::uniform_int_distribution<int> letter('a', 'z');
     records->Reserve(count);
+    std::vector<ITBFieldDefinition*> columns;
+    for (uint32 f = 0; f < names.size(); ++f) columns.push_back(definitions->GetByIndex(f));
+    TBRecordBatch batch(columns);
     for (int32 i = 0; i < count; ++i) {
         std::string name;
         for (int c = 0; c < 10; ++c) name.push_back(static_cast<char>(letter(random)));
         const std::vector<std::string> values{std::to_string(100'000'000 + i), name + std::to_string(i),
                                               "C" + std::to_string(i / 10), "K" + std::to_string(i), ""};
+        if (stored) {
+            ITBRecord* record = batch.NewRecordFromUTF8(std::vector<std::string_view>(values.begin(), values.end()));
+            record->SetUniqueIdentifier(PMString(values[0]));
+            record->SetIndex(i);
+            record->CreateRegularFieldsFormattedContent();
+            records->Append(record);
+            continue;
+        }
         auto* record = new TBRecord(PMString(values[0]));
         record->SetIndex(i);
         for (size_t f = 0; f < names.size(); ++f) {
@@ -80,10 +97,10 @@ void PerItem(benchmark::State& state, int64 items)
 }
 
 // The text run for every record of the source, as a project computes a custom field.
-void RunProjectWide(benchmark::State& state, const char* text)
+void RunProjectWide(benchmark::State& state, const char* text, bool stored = false)
 {
     const auto count = static_cast<int32>(state.range(0));
-    ITBProject* project = Source(count);
+    ITBProject* project = Source(count, stored);
     if (!project) return state.SkipWithError("the data source could not be built");
     for (auto _ : state) {
         TBEmbeddedCommandParser parser(project, PMString("Result"), 0);
@@ -124,12 +141,17 @@ void BM_GroupCountUniqueOverOneGroup(benchmark::State& state)
     RunProjectWide(state, "GROUPCOUNTUNIQUE('','Name')");
 }
 
+void BM_GroupCountUniqueOverOneGroupOfStoredRecords(benchmark::State& state)
+{
+    RunProjectWide(state, "GROUPCOUNTUNIQUE('','Name')", true);
+}
+
 // The list of one group of all records is the whole source once per record when every
 // record keeps it: the run is measured for one record.
-void BM_GroupListOverOneGroup(benchmark::State& state)
+void GroupListOverOneGroup(benchmark::State& state, bool stored)
 {
     const auto count = static_cast<int32>(state.range(0));
-    ITBProject* project = Source(count);
+    ITBProject* project = Source(count, stored);
     if (!project) return state.SkipWithError("the data source could not be built");
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     for (auto _ : state) {
@@ -141,6 +163,16 @@ void BM_GroupListOverOneGroup(benchmark::State& state)
             state.SkipWithError("the text failed");
     }
     PerItem(state, count);
+}
+
+void BM_GroupListOverOneGroup(benchmark::State& state)
+{
+    GroupListOverOneGroup(state, false);
+}
+
+void BM_GroupListOverOneGroupOfStoredRecords(benchmark::State& state)
+{
+    GroupListOverOneGroup(state, true);
 }
 
 // A record whose fields hold long texts, for the list and text commands; one reference for
@@ -230,6 +262,12 @@ BENCHMARK(BM_GroupXRefFieldListInTheRecordsGroup)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupCountUniqueOverOneGroup)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupListOverOneGroup)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupCountUniqueOverOneGroupOfStoredRecords)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupListOverOneGroupOfStoredRecords)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortSpecialByAListedOrder)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateRangesOfALongList)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WordWrapOfALongText)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBPrefetch.h"
+#include "TBRecordNumbers.h"
 #include "TBRefCountedPtr.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/IApplication.h"
@@ -752,13 +753,26 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
             fParser.fTextResults.clear();
         }
     } endRun{*this};
-    for (RecordCommands& entry : map) {
+    // Each record's turn reads the record, its list of fields and the field being computed,
+    // each waiting for the one before: for later records they are asked for ahead, once the
+    // records are too many to stay in the caches (below that the asking only costs).
+    constexpr size_t kRecordsFetchedAhead = 4096;
+    const int32 fieldIndex =
+        fProject && !fDependencyCollection && !map.empty() ? GetFieldIndexByName_NoLog(fProject, map.front().fRecord, fFieldName) : -1;
+    const bool fetchAhead = fieldIndex >= 0 && map.size() >= kRecordsFetchedAhead;
+    for (size_t at = 0; at < map.size(); ++at) {
+        RecordCommands& entry = map[at];
         ITBRecord* record = entry.fRecord;
         if (fDependencyCollection) {
             Execute(record, SequenceOf(entry));
             continue;
         }
-        ITBField* field = GetFieldByName_NoLog(fProject, record, fFieldName);
+        if (fetchAhead) FetchFieldsAhead(map, at, fieldIndex);
+        // The field's index is the project's for every record: it is not looked up by name
+        // again for each (the place-holder mark the look-up sets is cleared below anyway).
+        ITBField* field = fieldIndex >= 0 && fieldIndex <= 0x7FFF && record
+                              ? record->GetFieldByIndex(static_cast<int16>(fieldIndex))
+                              : GetFieldByName_NoLog(fProject, record, fFieldName);
         if (!field) continue;
         TBRefCountedPtr<ITBField> holdField(field, kTrue);
         TBRefCountedPtr<ITBRecord> holdRecord(record, kTrue);
@@ -784,6 +798,17 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
         entry.fDone = true;
         entry.fSequence.reset();
     }
+}
+
+void TBEmbeddedCommandParser::FetchFieldsAhead(const RecordCommandMap& map, size_t at, int32 fieldIndex)
+{
+    constexpr size_t kRecordsAhead = 12;
+    constexpr size_t kListsAhead = 6;
+    constexpr size_t kFieldsAhead = 3;
+    const size_t count = map.size();
+    if (at + kRecordsAhead < count) TBRecordNumbers::PrefetchRecord(map[at + kRecordsAhead].fRecord);
+    if (at + kListsAhead < count) TBRecordNumbers::PrefetchCellOf(map[at + kListsAhead].fRecord, fieldIndex);
+    if (at + kFieldsAhead < count) TBRecordNumbers::PrefetchFieldObject(map[at + kFieldsAhead].fRecord, fieldIndex);
 }
 
 // ---- Field look-up -----------------------------------------------------------------------

@@ -209,6 +209,8 @@ private:
     TBCommandSequence& SequenceOf(RecordCommands& entry);
     bool StoreInNewCopy(RecordCommands& entry, const TBCommandAndParams& command, const PMString& result);
     void ProcessRecordCommandList(RecordCommandMap& map);
+    // Asks for what the turns of the records some places after `at` will read of them.
+    static void FetchFieldsAhead(const RecordCommandMap& map, size_t at, int32 fieldIndex);
     void WriteErrorIntoField(ITBRecord* record, const PMString& message);
     // The error that stands for a command that asked for more memory than there is.
     TBError OutOfMemory() const;

@@ -14,6 +14,8 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBPrefetch.h"
+#include "TBScratch.h"
+#include "TBScratchText.h"
 
 #include "TBStringUtils.h"
 
@@ -30,65 +32,64 @@ using RecordIterator = ITBRecord* const*;
 using Callback = void (*)(const TBCommandCall& call, RecordIterator first, RecordIterator end);
 
 // The distinct values of a group, as views of the fields' texts, which stay put for the
-// call. An open-addressed table of hashes and views: a group of all records of a large
-// source makes no node per value. Its probes land all over memory, so a group's values are
-// entered a batch ahead: the slots of later values are fetched while the current one is
-// compared, instead of each waiting for memory in turn.
+// call. An open-addressed table of 8-byte slots (a part of the hash and the value's place)
+// with the values held once, in the caller's list: a group of all records of a large source
+// makes no node per value, and the table stays small. Its probes land all over memory, so the
+// slots of later values are fetched while the current one is entered, instead of each waiting
+// for memory in turn.
 class DistinctValues {
 public:
-    explicit DistinctValues(size_t expected)
-    {
-        size_t capacity = 16;
-        while (capacity < expected * 2) capacity *= 2;
-        fSlots.resize(capacity);
-    }
-    // Enters `values` in their order; `isNew(i)` is called for each value seen for the first time.
+    // Calls `isNew(i)` for each value of `values` seen for the first time, in order; answers
+    // how many there are.
     template <class IsNew>
-    void InsertAll(const std::vector<std::u16string_view>& values, IsNew isNew)
+    static size_t ForEachFirst(const std::vector<std::u16string_view>& values, IsNew isNew)
     {
-        constexpr size_t kAhead = 16;
-        std::vector<size_t> hashes(values.size());
-        for (size_t i = 0; i < values.size(); ++i) {
-            if (i + kAhead < values.size()) TBPrefetch(values[i + kAhead].data());
+        constexpr size_t kTextsAhead = 16;
+        constexpr size_t kSlotsAhead = 16;
+        const size_t count = values.size();
+        TBScratchVector<size_t> leasedHashes;
+        std::vector<size_t>& hashes = *leasedHashes;
+        hashes.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kTextsAhead < count) TBPrefetch(values[i + kTextsAhead].data());
             hashes[i] = std::hash<std::u16string_view>()(values[i]);
         }
-        for (size_t i = 0; i < values.size(); ++i) {
-            if (i + kAhead < values.size()) TBPrefetch(&fSlots[hashes[i + kAhead] & (fSlots.size() - 1)]);
-            if ((fCount + 1) * 2 > fSlots.size()) Grow();
-            if (Place(hashes[i], values[i])) isNew(i);
+        size_t capacity = 16;
+        while (capacity < count * 2) capacity *= 2;
+        TBScratchVector<Slot> leasedSlots;
+        std::vector<Slot>& slots = *leasedSlots;
+        slots.assign(capacity, Slot());
+        const size_t mask = capacity - 1;
+        size_t distinct = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kSlotsAhead < count) TBPrefetch(&slots[hashes[i + kSlotsAhead] & mask]);
+            if (!Place(slots, mask, values, hashes[i], i)) continue;
+            ++distinct;
+            isNew(i);
         }
+        return distinct;
     }
-    size_t Count() const { return fCount; }
 
 private:
     struct Slot {
-        size_t fHash = 0;
-        const char16_t* fData = nullptr;  // null: the slot is free
-        size_t fLength = 0;
+        uint32 fTag = 0;
+        uint32 fPlace = 0;  // 1 + the value's place; 0: the slot is free
     };
-    bool Place(size_t hash, std::u16string_view value)
+    static uint32 TagOf(size_t hash) { return static_cast<uint32>(static_cast<uint64>(hash) >> 32); }
+    // Whether value `at` is new: entered then; false when an equal one is there already.
+    static bool Place(std::vector<Slot>& slots, size_t mask, const std::vector<std::u16string_view>& values,
+                      size_t hash, size_t at)
     {
-        const size_t mask = fSlots.size() - 1;
+        const uint32 tag = TagOf(hash);
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            Slot& slot = fSlots[i];
-            if (!slot.fData) {
-                slot = {hash, value.data(), value.size()};
-                ++fCount;
+            Slot& slot = slots[i];
+            if (slot.fPlace == 0) {
+                slot = {tag, static_cast<uint32>(at + 1)};
                 return true;
             }
-            if (slot.fHash == hash && std::u16string_view(slot.fData, slot.fLength) == value) return false;
+            if (slot.fTag == tag && values[slot.fPlace - 1] == values[at]) return false;
         }
     }
-    void Grow()
-    {
-        std::vector<Slot> old(fSlots.size() * 2);
-        old.swap(fSlots);
-        fCount = 0;
-        for (const Slot& slot : old)
-            if (slot.fData) Place(slot.fHash, std::u16string_view(slot.fData, slot.fLength));
-    }
-    std::vector<Slot> fSlots;
-    size_t fCount = 0;
 };
 
 // The separator before the value at `i` of `count` (none before the first).
@@ -99,23 +100,43 @@ const PMString& GroupListSeparatorAt(size_t i, size_t count, const PMString& fir
 }
 
 // The values joined as CreateSeparatedList joins them, in a text sized once: a list of a
-// large group is long, and growing it value by value copies it over and over.
-PMString JoinSeparated(const std::vector<const PMString*>& values, const PMString& firstSeparator,
+// large group is long, and growing it value by value copies it over and over. The values'
+// texts lie all over memory: later ones are fetched while the current one is copied.
+PMString JoinSeparated(const std::vector<std::u16string_view>& values, const PMString& firstSeparator,
                        const PMString& separator, const PMString& lastSeparator)
 {
+    constexpr size_t kAhead = 8;
     const size_t count = values.size();
     size_t length = 0;
     for (size_t i = 0; i < count; ++i)
-        length += values[i]->Units().size() +
+        length += values[i].size() +
                   (i > 0 ? GroupListSeparatorAt(i, count, firstSeparator, separator, lastSeparator).Units().size() : 0);
     PMString joined;
     std::u16string& units = joined.Units();
     units.reserve(length);
     for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) TBPrefetch(values[i + kAhead].data());
         if (i > 0) units += GroupListSeparatorAt(i, count, firstSeparator, separator, lastSeparator).Units();
-        units += values[i]->Units();
+        units += values[i];
     }
     return joined;
+}
+
+// The texts of the group's values of field `name`, side by side in `units`, and views of them
+// in `values`; the empty ones left out unless `withEmpty`.
+void ValuesOf(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& name,
+              bool withEmpty, std::u16string& units, std::vector<std::u16string_view>& values)
+{
+    TBScratchVector<size_t> leasedEnds;
+    std::vector<size_t>& ends = *leasedEnds;
+    TBGroupRun::Texts(call, first, end, name, units, ends);
+    values.clear();
+    values.reserve(ends.size());
+    size_t start = 0;
+    for (const size_t at : ends) {
+        if (withEmpty || at > start) values.emplace_back(units.data() + start, at - start);
+        start = at;
+    }
 }
 
 void Sum(const TBCommandCall& call, RecordIterator first, RecordIterator end)
@@ -206,15 +227,11 @@ void Count(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 
 void CountUnique(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
-    std::vector<const PMString*> contents;
-    TBGroupRun::Contents(call, first, end, call.Param(1), contents);
-    std::vector<std::u16string_view> values;
-    values.reserve(contents.size());
-    for (const PMString* value : contents)
-        if (!value->IsEmpty()) values.push_back(value->Units());
-    DistinctValues seen(values.size());
-    seen.InsertAll(values, [](size_t) {});
-    TBGroupRun::StoreOnAll(call, first, end, TBGroupRun::Integer(static_cast<int32>(seen.Count())));
+    TBScratchText units;
+    TBScratchVector<std::u16string_view> values;
+    ValuesOf(call, first, end, call.Param(1), false, units.Text().Units(), *values);
+    const size_t distinct = DistinctValues::ForEachFirst(*values, [](size_t) {});
+    TBGroupRun::StoreOnAll(call, first, end, TBGroupRun::Integer(static_cast<int32>(distinct)));
 }
 
 void Series(const TBCommandCall& call, RecordIterator first, RecordIterator end)
@@ -245,25 +262,20 @@ void List(const TBCommandCall& call, RecordIterator first, RecordIterator end)
     const PMString& lastSeparator = call.Count() > 5 ? call.Param(5) : comma;
     const bool addAll = TBGroupRun::IsTrue(call.Param(6));
     const bool addEmpty = TBGroupRun::IsTrue(call.Param(7));
-    std::vector<const PMString*> candidates;
-    TBGroupRun::Contents(call, first, end, call.Param(2), candidates);
-    if (!addEmpty)
-        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                        [](const PMString* value) { return value->IsEmpty(); }),
-                         candidates.end());
     // The listed values are the fields' own texts, which stay put for the call: only the
     // joined text is made.
-    std::vector<const PMString*> values;
+    TBScratchVector<std::u16string_view> leasedCandidates;
+    std::vector<std::u16string_view>& candidates = *leasedCandidates;
+    TBScratchText units;
+    ValuesOf(call, first, end, call.Param(2), addEmpty, units.Text().Units(), candidates);
     if (addAll) {
-        values = std::move(candidates);
-    } else {
-        std::vector<std::u16string_view> units;
-        units.reserve(candidates.size());
-        for (const PMString* value : candidates) units.push_back(value->Units());
-        DistinctValues listed(units.size());
-        values.reserve(candidates.size());
-        listed.InsertAll(units, [&](size_t i) { values.push_back(candidates[i]); });
+        TBGroupRun::StoreOnAll(call, first, end, JoinSeparated(candidates, firstSeparator, separator, lastSeparator));
+        return;
     }
+    TBScratchVector<std::u16string_view> leasedValues;
+    std::vector<std::u16string_view>& values = *leasedValues;
+    values.reserve(candidates.size());
+    DistinctValues::ForEachFirst(candidates, [&](size_t i) { values.push_back(candidates[i]); });
     TBGroupRun::StoreOnAll(call, first, end, JoinSeparated(values, firstSeparator, separator, lastSeparator));
 }
 
@@ -279,9 +291,9 @@ void Grouped(const TBCommandCall& call)
 PMString TBGroupCommands::CreateSeparatedList(const K2Vector<PMString>& values, const PMString& firstSeparator,
                                               const PMString& separator, const PMString& lastSeparator)
 {
-    std::vector<const PMString*> listed;
+    std::vector<std::u16string_view> listed;
     listed.reserve(values.size());
-    for (const PMString& value : values) listed.push_back(&value);
+    for (const PMString& value : values) listed.push_back(value.Units());
     return JoinSeparated(listed, firstSeparator, separator, lastSeparator);
 }
 

@@ -5,6 +5,8 @@
 #include "ITBField.h"
 #include "ITBRecord.h"
 #include "TBPrefetch.h"
+#include "TBRecordNumbers.h"
+#include "TBScratch.h"
 #include "TBError.h"
 #include "TBID.h"
 
@@ -20,38 +22,64 @@ const PMString& TBGroupRun::Content(const TBCommandCall& call, ITBRecord* record
     return RequireField(call, record, name)->GetFormattedContent();
 }
 
-// A group of a large source reads records spread all over memory, each through its field to
-// the field's text, one waiting for memory after the other: for later records, the records
-// (their first few lines, where the field list is kept), then their fields, then the fields'
-// texts are asked for while the current one is read.
-void TBGroupRun::Contents(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& name,
-                          std::vector<const PMString*>& contents)
+// A group of a large source reads records spread all over memory, each through its list of
+// fields to the field, each step waiting for the one before. A short first pass finds where
+// every record keeps its field (the processor keeps many records' look-ups under way at once,
+// later records asked for ahead); the second reads the fields in order, later ones asked for
+// ahead.
+void TBGroupRun::Texts(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& name,
+                       std::u16string& units, std::vector<size_t>& ends)
 {
-    constexpr ptrdiff_t kRecordsAhead = 24;
-    constexpr ptrdiff_t kFieldsAhead = 12;
+    constexpr ptrdiff_t kRecordsAhead = 16;
+    constexpr ptrdiff_t kFieldsAhead = 16;
     constexpr ptrdiff_t kTextsAhead = 6;
-    constexpr int kRecordLines = 4;
+    constexpr unsigned kFieldBytes = 120;
     const ptrdiff_t count = end - first;
-    contents.clear();
-    contents.reserve(static_cast<size_t>(count));
-    // With a project every record's field is looked up at the index its definitions give, so
-    // reading the fields ahead reads (or makes) nothing the run would not; without one, each
-    // record finds its own, and nothing is read ahead.
-    ITBProject* project = call.fParser.GetProject();
-    const int32 index = project && count > 0 ? call.fParser.GetFieldIndexByName_NoLog(project, *first, name) : -1;
-    const bool ahead = index >= 0 && index <= 0x7FFF;
-    const auto fieldOf = [&](ptrdiff_t i) { return first[i]->GetFieldByIndex(static_cast<int16>(index)); };
-    for (ptrdiff_t i = 0; i < count; ++i) {
-        if (ahead) {
-            if (i + kRecordsAhead < count)
-                for (int line = 0; line < kRecordLines; ++line)
-                    TBPrefetch(reinterpret_cast<const char*>(first[i + kRecordsAhead]) + 64 * line);
-            if (i + kFieldsAhead < count)
-                if (const ITBField* field = fieldOf(i + kFieldsAhead)) TBPrefetch(field);
-            if (i + kTextsAhead < count)
-                if (const ITBField* field = fieldOf(i + kTextsAhead)) TBPrefetch(field->GetFormattedContent().Units().data());
+    units.clear();
+    ends.clear();
+    if (count <= 0) return;
+    ends.reserve(static_cast<size_t>(count));
+    TBEmbeddedCommandParser& parser = call.fParser;
+    ITBProject* project = parser.GetProject();
+    const int32 index = project ? parser.GetFieldIndexByName_NoLog(project, *first, name) : -1;
+    if (index < 0 || index > 0x7FFF) {
+        for (ptrdiff_t i = 0; i < count; ++i) {
+            units += RequireField(call, first[i], name)->GetFormattedContent().Units();
+            ends.push_back(units.size());
         }
-        contents.push_back(&RequireField(call, first[i], name)->GetFormattedContent());
+        return;
+    }
+    parser.AddFieldToDependencyList(name);
+    // First where each record keeps the field: a cell of its store, or an object.
+    TBScratchVector<TBRecordNumbers::Cell> leasedCells;
+    TBScratchVector<ITBField*> leasedFields;
+    std::vector<TBRecordNumbers::Cell>& cells = *leasedCells;
+    std::vector<ITBField*>& fields = *leasedFields;
+    cells.resize(static_cast<size_t>(count));
+    fields.assign(static_cast<size_t>(count), nullptr);
+    for (ptrdiff_t i = 0; i < count; ++i) {
+        if (i + kRecordsAhead < count) TBRecordNumbers::PrefetchRecord(first[i + kRecordsAhead]);
+        const auto at = static_cast<size_t>(i);
+        cells[at] = TBRecordNumbers::CellOf(first[i], index);
+        if (!cells[at].fStore) fields[at] = first[i]->GetFieldByIndex(static_cast<int16>(index));
+    }
+    for (ptrdiff_t i = 0; i < count; ++i) {
+        const auto at = static_cast<size_t>(i);
+        if (cells[at].fStore) {
+            TBRecordNumbers::AppendFormattedContent(first[i], cells[at], index, units);
+            ends.push_back(units.size());
+            continue;
+        }
+        if (i + kFieldsAhead < count)
+            if (const ITBField* ahead = fields[at + kFieldsAhead]) TBPrefetchBytes(ahead, kFieldBytes);
+        if (i + kTextsAhead < count)
+            if (const ITBField* ahead = fields[at + kTextsAhead]) TBPrefetch(ahead->GetFormattedContent().Units().data());
+        const ITBField* field = fields[at];
+        // A record without the field fails as RequireField fails.
+        if (!field) field = RequireField(call, first[i], name);
+        if (field->IsPlaceHolder()) parser.SetPlaceHolderMark(1);
+        units += field->GetFormattedContent().Units();
+        ends.push_back(units.size());
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/PMString.h"
 
+#include <string>
 #include <vector>
 
 class ITBField;
@@ -37,9 +38,12 @@ public:
     static ITBField* RequireField(const TBCommandCall& call, ITBRecord* record, const PMString& name);
     // The formatted content of that field.
     static const PMString& Content(const TBCommandCall& call, ITBRecord* record, const PMString& name);
-    // The same for each record of the group, in order, as RequireField finds each field.
-    static void Contents(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& name,
-                         std::vector<const PMString*>& contents);
+    // The formatted content of that field for each record of the group, in order, as
+    // RequireField finds each field, copied side by side into `units`, record i's ending at
+    // `ends[i]`: the passes after it then read memory in order. A stored record's cell is read
+    // where its store keeps it, without making the field's object for it.
+    static void Texts(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& name,
+                      std::u16string& units, std::vector<size_t>& ends);
     static void Store(const TBCommandCall& call, ITBRecord* record, const PMString& result);
     static void StoreOnAll(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& result);
     // Numbers as results are written: integers in decimal, reals as the host writes them.

@@ -630,10 +630,18 @@ std::u16string_view WithoutSurroundingWhiteSpace(std::u16string_view item)
 }
 
 // An item in its sorted place, with the place of its text without surrounding white space in
-// the list of known values.
+// the list of known values. 16 bytes: a long list is placed through three arrays of them.
 struct PlacedItem {
-    std::u16string_view fItem;
+    const char16_t* fData = nullptr;
+    uint32 fLength = 0;
     uint32 fPlace = static_cast<uint32>(-1);
+
+    PlacedItem() = default;
+    explicit PlacedItem(std::u16string_view item, uint32 place = static_cast<uint32>(-1))
+        : fData(item.data()), fLength(static_cast<uint32>(item.size())), fPlace(place)
+    {
+    }
+    std::u16string_view Item() const { return {fData, fLength}; }
 };
 
 // A slot of the table of listed places: the value's text in the list and its place.
@@ -651,7 +659,6 @@ struct ListedSlot {
 struct ListArrays {
     ItemViews fOrder;
     ItemViews fItems;
-    ItemViews fStripped;
     ItemHashes fOrderHashes;
     ItemHashes fItemHashes;
     std::vector<ListedSlot> fSlots;
@@ -665,7 +672,6 @@ struct ListArrays {
     {
         each(fOrder);
         each(fItems);
-        each(fStripped);
         each(fOrderHashes);
         each(fItemHashes);
         each(fSlots);
@@ -785,20 +791,20 @@ private:
 void SortByListedOrder(ListArrays& arrays, size_t listLength, const ListedPlaces& places)
 {
     const ItemViews& items = arrays.fItems;
-    ItemViews& stripped = arrays.fStripped;
-    stripped.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i) stripped[i] = WithoutSurroundingWhiteSpace(items[i]);
     ItemHashes& hashes = arrays.fItemHashes;
-    HashAll(stripped, hashes);
+    hashes.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        hashes[i] = std::hash<std::u16string_view>()(WithoutSurroundingWhiteSpace(items[i]));
     std::vector<PlacedItem>& listed = arrays.fListed;
     std::vector<std::pair<PMString, uint32>> unlisted;  // (item without white space, item)
     for (size_t i = 0; i < items.size(); ++i) {
         places.FetchAhead(hashes, i);
-        const uint32 place = places.PlaceOf(stripped[i], hashes[i]);
+        const std::u16string_view stripped = WithoutSurroundingWhiteSpace(items[i]);
+        const uint32 place = places.PlaceOf(stripped, hashes[i]);
         if (place == ListedPlaces::kUnlisted)
-            unlisted.emplace_back(PMString(stripped[i]), static_cast<uint32>(i));
+            unlisted.emplace_back(PMString(stripped), static_cast<uint32>(i));
         else
-            listed.push_back({items[i], place});
+            listed.emplace_back(items[i], place);
     }
     std::vector<uint32>& starts = arrays.fStarts;
     starts.assign(listLength + 1, 0);
@@ -819,30 +825,35 @@ void SortByListedOrder(ListArrays& arrays, size_t listLength, const ListedPlaces
                      [](const auto& a, const auto& b) { return TBStringCommands::SortCompare(a.first, b.first); });
 
     std::vector<PlacedItem>& sorted = arrays.fSorted;
+    // Every item listed, as a list of known values mostly gives them: they are in order.
+    if (unlisted.empty()) {
+        sorted.swap(byPlace);
+        return;
+    }
     sorted.reserve(items.size());
     size_t a = 0;
     size_t b = 0;
     while (a < byPlace.size() && b < unlisted.size()) {
-        if (TBStringCommands::SortCompare(unlisted[b].first, PMString(WithoutSurroundingWhiteSpace(byPlace[a].fItem))))
-            sorted.push_back({items[unlisted[b++].second]});
+        if (TBStringCommands::SortCompare(unlisted[b].first, PMString(WithoutSurroundingWhiteSpace(byPlace[a].Item()))))
+            sorted.emplace_back(items[unlisted[b++].second]);
         else
             sorted.push_back(byPlace[a++]);
     }
     while (a < byPlace.size()) sorted.push_back(byPlace[a++]);
-    while (b < unlisted.size()) sorted.push_back({items[unlisted[b++].second]});
+    while (b < unlisted.size()) sorted.emplace_back(items[unlisted[b++].second]);
 }
 
 PMString JoinPlaced(const std::vector<PlacedItem>& items, const PMString& separator, bool reversed)
 {
     size_t length = 0;
-    for (const PlacedItem& item : items) length += item.fItem.size() + separator.Units().size();
+    for (const PlacedItem& item : items) length += item.fLength + separator.Units().size();
     PMString joined;
     std::u16string& units = joined.Units();
     units.reserve(length);
     // In their sorted order the items' texts lie all over their lists: later ones are fetched
     // while the current one is copied.
     constexpr size_t kAhead = 8;
-    const auto at = [&](size_t i) -> const std::u16string_view& { return items[reversed ? items.size() - 1 - i : i].fItem; };
+    const auto at = [&](size_t i) { return items[reversed ? items.size() - 1 - i : i].Item(); };
     for (size_t i = 0; i < items.size(); ++i) {
         if (i + kAhead < items.size()) TBPrefetch(at(i + kAhead).data());
         if (i > 0) units.append(separator.Units());
@@ -903,23 +914,23 @@ void HandleCREATERANGES(const TBCommandCall& call)
     std::u16string& units = out.Units();
     for (size_t i = 0; i < values.size(); ++i) {
         if (!units.empty()) units.append(call.Param(2).Units());
-        units.append(values[i].fItem);
+        units.append(values[i].Item());
         // A range runs on the values as they are written; the sort's place was of the value
         // without its surrounding white space.
-        const uint32 place = values[i].fItem.size() == WithoutSurroundingWhiteSpace(values[i].fItem).size()
+        const uint32 place = values[i].fLength == WithoutSurroundingWhiteSpace(values[i].Item()).size()
                                  ? values[i].fPlace
-                                 : places.PlaceOf(values[i].fItem);
+                                 : places.PlaceOf(values[i].Item());
         if (place == ListedPlaces::kUnlisted) continue;
         size_t run = 0;
         for (size_t next = place + 1;
-             next < valid.size() && i + run + 1 < values.size() && values[i + run + 1].fItem == valid[next]; ++next)
+             next < valid.size() && i + run + 1 < values.size() && values[i + run + 1].Item() == valid[next]; ++next)
             ++run;
         if (run == 1) {
             units.append(call.Param(2).Units());
-            units.append(values[i + 1].fItem);
+            units.append(values[i + 1].Item());
         } else if (run > 1) {
             units.append(call.Param(3).Units());
-            units.append(values[i + run].fItem);
+            units.append(values[i + run].Item());
         }
         i += run;
     }

@@ -9,6 +9,8 @@
 #include "TBID.h"
 #include "TBLanguageCollator.h"
 #include "TBPrefetch.h"
+#include "TBRecordNumbers.h"
+#include "TBScratch.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -21,6 +23,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 REGISTER_IMPLEMENTATION(TBRecordListOrganizer, kTBRecordListOrganizerImpl)
@@ -60,9 +63,9 @@ ITBField* FieldAt(const ITBRecord* record, int32 index)
 
 // Numbers compare on a key rounded to steps of 1e-8: "closer than 1e-8 is equal" alone is
 // not transitive, and a sort with an inconsistent order may scramble the list.
-int64 NumericKey(const ITBField* field)
+int64 NumericKey(double value)
 {
-    const double scaled = std::round(field->GetContentAsReal().GetValue() / 1e-8);
+    const double scaled = std::round(value / 1e-8);
     constexpr double kLimit = 9.2e18;
     if (!(scaled == scaled)) return 0;
     return static_cast<int64>(std::clamp(scaled, -kLimit, kLimit));
@@ -75,8 +78,8 @@ int Compare(const IndexedCriterion& criterion, const ITBRecord* a, const ITBReco
     const ITBField* y = FieldAt(b, criterion.fFieldIndex);
     if (!x || !y) return (x ? 1 : 0) - (y ? 1 : 0);
     if (criterion.fIsNumeric) {
-        const int64 p = NumericKey(x);
-        const int64 q = NumericKey(y);
+        const int64 p = NumericKey(x->GetContentAsReal().GetValue());
+        const int64 q = NumericKey(y->GetContentAsReal().GetValue());
         return (p > q) - (p < q);
     }
     const PMString& s = x->GetFormattedContent();
@@ -93,83 +96,155 @@ int Compare(const IndexedCriterion& criterion, const ITBRecord* a, const ITBReco
 }
 
 // One record's value under one criterion, computed once per sort so that the comparisons of
-// the sort read no fields: the numeric key, the case-folded text or the collation key.
+// the sort read no fields: the numeric key, or where its case-folded text or collation key
+// lies in the sort's texts. A large source makes many keys, so each takes 16 bytes and the
+// texts lie side by side in record order: a look over the records in order then reads memory
+// in order instead of every record's field again.
 struct SortKey {
-    bool fPresent = false;
-    int64 fNumber = 0;
-    std::u16string fFolded;
-    // A text that folding leaves as it is (digits, lower-case ASCII: most keys) is the field's
-    // own, which stays put for the sort: no copy is made.
-    std::u16string_view fUnfolded;
-    bool fIsUnfolded = false;
-    std::string fCollationKey;
-    bool fCollated = false;
+    enum eKind : uint8 { kAbsent = 0, kNumber, kCollated, kText };
+    uint64 fValue = 0;  // the numeric key as int64, else the place of the text
+    uint32 fLength = 0;
+    eKind fKind = kAbsent;
+};
 
-    std::u16string_view Folded() const { return fIsUnfolded ? fUnfolded : std::u16string_view(fFolded); }
+struct SortTexts {
+    std::vector<char16_t>& fFolded;
+    std::string fCollated;
 };
 
 // ASCII text, what most keys are, folds letter by letter as the full folding would: only A-Z
-// change.
-std::u16string FoldedText(const std::u16string& text)
+// change. It is folded as it is copied; a text found not to be ASCII is folded whole instead.
+void AppendFolded(const std::u16string& text, std::vector<char16_t>& out)
 {
-    if (!std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; }))
-        return UnicodeUtils::FoldCase(text);
-    std::u16string folded(text);
-    for (char16_t& unit : folded)
-        if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit + (u'a' - u'A'));
-    return folded;
+    const size_t start = out.size();
+    out.resize(start + text.size());
+    char16_t* to = out.data() + start;
+    for (const char16_t unit : text) {
+        if (unit >= 0x80) {
+            out.resize(start);
+            const std::u16string folded = UnicodeUtils::FoldCase(text);
+            out.insert(out.end(), folded.begin(), folded.end());
+            return;
+        }
+        *to++ = unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+    }
 }
 
-bool FoldsToItself(const std::u16string& text)
-{
-    return std::all_of(text.begin(), text.end(),
-                       [](char16_t unit) { return unit < 0x80 && !(unit >= u'A' && unit <= u'Z'); });
-}
-
-SortKey KeyOf(const IndexedCriterion& criterion, const ITBRecord* record)
+SortKey NumberKey(double value)
 {
     SortKey key;
-    const ITBField* field = FieldAt(record, criterion.fFieldIndex);
-    if (!field) return key;
-    key.fPresent = true;
-    if (criterion.fIsNumeric) {
-        key.fNumber = NumericKey(field);
-        return key;
-    }
-    const std::u16string& text = field->GetFormattedContent().Units();
+    key.fKind = SortKey::kNumber;
+    key.fValue = static_cast<uint64>(NumericKey(value));
+    return key;
+}
+
+SortKey TextKey(const IndexedCriterion& criterion, const std::u16string& text, SortTexts& texts)
+{
+    SortKey key;
     if (criterion.fCollator) {
         // Comparing sort keys orders as the collator's own comparison does.
         const icu::UnicodeString u(reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()));
         const int32_t length = criterion.fCollator->getSortKey(u, nullptr, 0);
         if (length > 0) {
-            key.fCollationKey.resize(static_cast<size_t>(length));
-            criterion.fCollator->getSortKey(u, reinterpret_cast<uint8_t*>(key.fCollationKey.data()), length);
-            key.fCollated = true;
+            std::string& bytes = texts.fCollated;
+            const size_t start = bytes.size();
+            bytes.resize(start + static_cast<size_t>(length));
+            criterion.fCollator->getSortKey(u, reinterpret_cast<uint8_t*>(bytes.data() + start), length);
+            key.fKind = SortKey::kCollated;
+            key.fValue = start;
+            key.fLength = static_cast<uint32>(length);
             return key;
         }
     }
-    if (FoldsToItself(text)) {
-        key.fUnfolded = text;
-        key.fIsUnfolded = true;
-        return key;
-    }
-    key.fFolded = FoldedText(text);
+    const size_t start = texts.fFolded.size();
+    AppendFolded(text, texts.fFolded);
+    key.fKind = SortKey::kText;
+    key.fValue = start;
+    key.fLength = static_cast<uint32>(texts.fFolded.size() - start);
     return key;
 }
 
 // As Compare, on keys made by KeyOf for the same criterion.
-int CompareKeys(const SortKey& x, const SortKey& y)
+int CompareKeys(const SortKey& x, const SortKey& y, const SortTexts& texts)
 {
-    if (!x.fPresent || !y.fPresent) return (x.fPresent ? 1 : 0) - (y.fPresent ? 1 : 0);
-    if (x.fNumber != y.fNumber) return x.fNumber < y.fNumber ? -1 : 1;
+    if (x.fKind == SortKey::kAbsent || y.fKind == SortKey::kAbsent)
+        return (x.fKind != SortKey::kAbsent ? 1 : 0) - (y.fKind != SortKey::kAbsent ? 1 : 0);
     // A text the collator could not key sorts after the keyed ones, which keeps the order strict.
-    if (x.fCollated != y.fCollated) return x.fCollated ? -1 : 1;
-    if (x.fCollated) {
-        const int result = x.fCollationKey.compare(y.fCollationKey);
-        return (result > 0) - (result < 0);
+    if (x.fKind != y.fKind) return x.fKind < y.fKind ? -1 : 1;
+    if (x.fKind == SortKey::kNumber) {
+        const auto p = static_cast<int64>(x.fValue);
+        const auto q = static_cast<int64>(y.fValue);
+        return (p > q) - (p < q);
     }
-    const int result = x.Folded().compare(y.Folded());
+    const int result =
+        x.fKind == SortKey::kCollated
+            ? std::string_view(texts.fCollated.data() + x.fValue, x.fLength)
+                  .compare(std::string_view(texts.fCollated.data() + y.fValue, y.fLength))
+            : std::u16string_view(texts.fFolded.data() + x.fValue, x.fLength)
+                  .compare(std::u16string_view(texts.fFolded.data() + y.fValue, y.fLength));
     return (result > 0) - (result < 0);
+}
+
+// Each record's key under each criterion, and its index. Records of a large source lie all
+// over memory, each read through the record, its list of fields and the field to the field's
+// text, each step waiting for the one before. One short pass over the records finds the
+// fields of a criterion (the processor keeps many records' look-ups under way at once), and
+// a second keys them with later fields and then their texts asked for ahead.
+void KeyRecords(const std::vector<ITBRecord*>& order, const std::vector<IndexedCriterion>& criteria,
+                std::vector<SortKey>& keys, std::vector<int32>& indexes, SortTexts& texts)
+{
+    constexpr size_t kRecordsAhead = 16;
+    constexpr size_t kFieldsAhead = 16;
+    constexpr size_t kTextsAhead = 8;
+    // What is read of an ordinary record (its list of fields, its store) and field (its flags
+    // behind its texts) spans their whole objects.
+    constexpr unsigned kRecordBytes = 80;
+    constexpr unsigned kFieldBytes = 120;
+    const size_t count = order.size();
+    const size_t levels = criteria.size();
+    keys.assign(count * levels, SortKey());
+    indexes.resize(count);
+    if (levels == 0)
+        for (size_t i = 0; i < count; ++i) indexes[i] = order[i]->GetIndex();
+    TBScratchVector<const ITBField*> leasedFields;
+    TBScratchVector<TBRecordNumbers::Cell> leasedCells;
+    std::vector<const ITBField*>& fields = *leasedFields;
+    std::vector<TBRecordNumbers::Cell>& cells = *leasedCells;
+    fields.resize(levels > 0 ? count : 0);
+    cells.resize(levels > 0 ? count : 0);
+    std::u16string cellText;
+    for (size_t c = 0; c < levels; ++c) {
+        const IndexedCriterion& criterion = criteria[c];
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kRecordsAhead < count) TBPrefetchBytes(order[i + kRecordsAhead], kRecordBytes);
+            if (c == 0) indexes[i] = order[i]->GetIndex();
+            // A stored record's cell is read in its store: a field object made for every record
+            // would stay with it.
+            cells[i] = TBRecordNumbers::CellOf(order[i], criterion.fFieldIndex);
+            fields[i] = cells[i].fStore ? nullptr : FieldAt(order[i], criterion.fFieldIndex);
+        }
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kFieldsAhead < count && fields[i + kFieldsAhead])
+                TBPrefetchBytes(fields[i + kFieldsAhead], kFieldBytes);
+            if (!criterion.fIsNumeric && i + kTextsAhead < count && fields[i + kTextsAhead])
+                TBPrefetch(fields[i + kTextsAhead]->GetFormattedContent().Units().data());
+            SortKey& key = keys[i * levels + c];
+            if (cells[i].fStore) {
+                if (criterion.fIsNumeric) {
+                    key = NumberKey(TBRecordNumbers::ContentAsReal(order[i], cells[i], criterion.fFieldIndex));
+                    continue;
+                }
+                cellText.clear();
+                TBRecordNumbers::AppendFormattedContent(order[i], cells[i], criterion.fFieldIndex, cellText);
+                key = TextKey(criterion, cellText, texts);
+                continue;
+            }
+            const ITBField* field = fields[i];
+            if (!field) continue;
+            key = criterion.fIsNumeric ? NumberKey(field->GetContentAsReal().GetValue())
+                                       : TextKey(criterion, field->GetFormattedContent().Units(), texts);
+        }
+    }
 }
 
 ITBFieldDefinitionList* DefinitionsOf(IPMUnknown* self, ITBFieldDefinitionList* given,
@@ -201,27 +276,24 @@ void TBRecordListOrganizer::SortByGroupConfiguration(const GroupCriteriaList& gr
     std::vector<IndexedCriterion> criteria;
     for (const auto& group : groups) criteria.push_back(Index(group.fField, group.fAscending != kFalse, definitions));
     for (const auto& sort : sorts) criteria.push_back(Index(sort.fName, sort.fAscending != kFalse, definitions));
-    std::vector<ITBRecord*> order(records->begin(), records->end());
+    TBScratchVector<ITBRecord*> leasedOrder;
+    TBScratchVector<SortKey> leasedKeys;
+    TBScratchVector<int32> leasedIndexes;
+    TBScratchVector<char16_t> leasedFolded;
+    TBScratchVector<uint32> leasedPositions;
+    std::vector<ITBRecord*>& order = *leasedOrder;
+    order.assign(records->begin(), records->end());
     const size_t levels = criteria.size();
-    std::vector<SortKey> keys(order.size() * levels);
-    std::vector<int32> indexes(order.size());
-    // Records of a large source lie all over memory, and each key is read through the record
-    // and its field: later records, and then their first criterion's fields, are asked for
-    // while the current one is keyed.
-    constexpr size_t kRecordsAhead = 12;
-    constexpr size_t kFieldsAhead = 6;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i + kRecordsAhead < order.size()) TBPrefetch(order[i + kRecordsAhead]);
-        if (levels > 0 && i + kFieldsAhead < order.size())
-            if (const ITBField* ahead = FieldAt(order[i + kFieldsAhead], criteria[0].fFieldIndex)) TBPrefetch(ahead);
-        indexes[i] = order[i]->GetIndex();
-        for (size_t c = 0; c < levels; ++c) keys[i * levels + c] = KeyOf(criteria[c], order[i]);
-    }
-    std::vector<uint32> positions(order.size());
+    std::vector<SortKey>& keys = *leasedKeys;
+    std::vector<int32>& indexes = *leasedIndexes;
+    SortTexts texts{*leasedFolded, {}};
+    KeyRecords(order, criteria, keys, indexes, texts);
+    std::vector<uint32>& positions = *leasedPositions;
+    positions.resize(order.size());
     for (size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<uint32>(i);
     const auto before = [&](uint32 a, uint32 b) {
         for (size_t c = 0; c < levels; ++c) {
-            const int result = CompareKeys(keys[a * levels + c], keys[b * levels + c]);
+            const int result = CompareKeys(keys[a * levels + c], keys[b * levels + c], texts);
             if (result != 0) return (result < 0) == criteria[c].fAscending;
         }
         return indexes[a] < indexes[b];

@@ -12,3 +12,14 @@ inline void TBPrefetch(const void* address)
     __builtin_prefetch(address);
 #endif
 }
+
+// Asks for every cache line of the `bytes` from `address`: an object read at both ends (a
+// field's flags behind its texts) spans two or three lines, and the first alone leaves the
+// rest a miss.
+inline void TBPrefetchBytes(const void* address, unsigned bytes)
+{
+    constexpr unsigned long kLine = 64;
+    const auto first = reinterpret_cast<unsigned long>(address) & ~(kLine - 1);
+    const auto last = (reinterpret_cast<unsigned long>(address) + bytes - 1) & ~(kLine - 1);
+    for (unsigned long line = first; line <= last; line += kLine) TBPrefetch(reinterpret_cast<const void*>(line));
+}

@@ -39,6 +39,9 @@ void AppendFormattedContent(const ITBRecord* record, const Cell& cell, int32 ind
 // them) and reads the record: it comes between PrefetchRecord and CellOf.
 void PrefetchRecord(const ITBRecord* record);
 void PrefetchCellOf(const ITBRecord* record, int32 index);
+// Asks for the object of field `index` when the record holds one already (its entry in the
+// list, which PrefetchCellOf asked for, is read); makes none.
+void PrefetchFieldObject(const ITBRecord* record, int32 index);
 void PrefetchNumber(const Cell& cell, int32 index);
 
 }  // namespace TBRecordNumbers

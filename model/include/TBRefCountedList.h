@@ -5,6 +5,7 @@
 //
 // Out-of-range indices are not errors: the getters answer nil and Remove does nothing.
 
+#include "TBPrefetch.h"
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
 
@@ -164,9 +165,16 @@ private:
     {
         if (element) element->Release();
     }
+    // The elements of a long list lie all over memory: later ones are asked for while the
+    // current one is released, instead of each count waiting for memory in turn.
     static void ReleaseAll(const K2Vector<T*>& elements)
     {
-        for (T* element : elements) ReleaseFrom(element);
+        constexpr size_t kAhead = 16;
+        const size_t count = elements.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count && elements[i + kAhead]) TBPrefetch(elements[i + kAhead]);
+            ReleaseFrom(elements[i]);
+        }
     }
 
     K2Vector<T*> fElements;

@@ -1267,6 +1267,13 @@ void TBRecordNumbers::PrefetchRecord(const ITBRecord* record)
         TBPrefetch(reinterpret_cast<const void*>(line));
 }
 
+void TBRecordNumbers::PrefetchFieldObject(const ITBRecord* record, int32 index)
+{
+    // A field's flags lie behind its texts, on the object's second cache line.
+    const TBRecord* plain = PlainRecordOf(record);
+    if (const ITBField* field = plain ? plain->GetFieldObject(index) : nullptr) TBPrefetchBytes(field, sizeof(TBField));
+}
+
 void TBRecordNumbers::PrefetchCellOf(const ITBRecord* record, int32 index)
 {
     // A record whose fields have been asked for holds a list of objects, on a heap block of

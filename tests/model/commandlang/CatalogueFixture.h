@@ -15,6 +15,7 @@
 #include "TBField.h"
 #include "../project/TBTestProjects.h"
 #include "TBRecord.h"
+#include "TBRecordBatch.h"
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -24,6 +25,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CatalogueFixture : public CommandParserFixture {
@@ -48,9 +50,11 @@ protected:
     }
 
     // Opens (or makes) the data source `name` with the fields `names` plus "Result" and one
-    // record per row, keyed "1", "2", ... Numeric fields are named in `numeric`.
+    // record per row, keyed "1", "2", ... Numeric fields are named in `numeric`. With `stored`
+    // the records are rows of a value store, as a data source's file gives them, else they
+    // hold a field object each.
     InterfacePtr<ITBProject> MakeProject(const char* name, const Row& names, const std::vector<Row>& rows,
-                                         const Row& numeric = {})
+                                         const Row& numeric = {}, bool stored = false)
     {
         InterfacePtr<ITBProject> project(OpenTestProject(PMString(name)), IID_ITBPROJECT);
         EXPECT_TRUE(project);
@@ -68,6 +72,20 @@ protected:
         }
         InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
         int32 index = 0;
+        if (stored) {
+            std::vector<ITBFieldDefinition*> columns;
+            for (int32 i = 0; i < definitions->Length(); ++i) columns.push_back(definitions->GetByIndex(static_cast<uint32>(i)));
+            TBRecordBatch batch(columns);
+            for (const Row& row : rows) {
+                const std::vector<std::string_view> cells(row.begin(), row.end());
+                ITBRecord* record = batch.NewRecordFromUTF8(cells);
+                record->SetUniqueIdentifier(PMString(std::to_string(index + 1)));
+                record->SetIndex(index++);
+                record->CreateRegularFieldsFormattedContent();
+                records->Append(record);
+            }
+            return project;
+        }
         for (const Row& row : rows) {
             auto* record = new TBRecord(PMString(std::to_string(index + 1)));
             record->SetIndex(index++);

@@ -206,6 +206,44 @@ TEST_F(GroupCommandsTest, RecordsAlreadyInOrderKeepItAndTheOtherWayRoundAreSorte
         << "ties keep the record order";
 }
 
+// Groups of texts told apart ignoring case, each sorted by a number the other way round, ties
+// in record order; the values of each group counted and listed with letter case told apart
+// and empty ones left out.
+TEST_F(GroupCommandsTest, GroupsSortedWithinByANumberListAndCountTheirOwnValues)
+{
+    MakeCatalogue({"Name", "Kind", "Size", "Tag"}, {{"a", "Tool", "10", "x"},
+                                                    {"b", "fruit", "2", "X"},
+                                                    {"c", "tool", "9", ""},
+                                                    {"d", "Fruit", "2", "X"},
+                                                    {"e", "Tool", "1.5", "y"}},
+                  {"Size"});
+    const struct {
+        const char* fText;
+        GroupCommandsResults fExpected;
+    } cases[] = {
+        {"GROUPLIST(Kind,'<Size',Name,',',',',',',TRUE)", {"a,c,e", "b,d", "a,c,e", "b,d", "a,c,e"}},
+        {"GROUPLIST(Kind,Name,Tag)", {"x,y", "X", "x,y", "X", "x,y"}},
+        {"GROUPLIST(Kind,'<Size',Tag,',',',',',',TRUE,TRUE)", {"x,,y", "X,X", "x,,y", "X,X", "x,,y"}},
+        {"GROUPCOUNTUNIQUE(Kind,Tag)", {"2", "1", "2", "1", "2"}},
+        {"GROUPCOUNTUNIQUE(Name,Tag)", {"1", "1", "0", "1", "1"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunOverAll(c.fText), c.fExpected) << c.fText;
+    // Records read from a file keep their values in a store: the same results, and the cells
+    // sorted by and listed are read there without a field object made for each (those grouped
+    // by still make theirs).
+    fProject = MakeProject("Stored", {"Name", "Kind", "Size", "Tag"},
+                           {{"a", "Tool", "10", "x"},
+                            {"b", "fruit", "2", "X"},
+                            {"c", "tool", "9", ""},
+                            {"d", "Fruit", "2", "X"},
+                            {"e", "Tool", "1.5", "y"}},
+                           {"Size"}, true);
+    for (const auto& c : cases) EXPECT_EQ(RunOverAll(c.fText), c.fExpected) << "stored: " << c.fText;
+    for (int32 i = 0; i < 5; ++i)
+        for (const int32 column : {2, 3})
+            EXPECT_FALSE(TBRecord::PlainOf(Record(i))->GetFieldObject(column)) << i << " " << column;
+}
+
 TEST_F(GroupCommandsTest, TextsSortInTheFieldsLanguageOrIgnoringCase)
 {
     MakeCatalogue({"Name", "Fruit"}, {{"z", "Zebra"}, {"a", "\xC3\x84pfel"}, {"b", "birne"}, {"c", "Birne"}});
