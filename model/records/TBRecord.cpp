@@ -747,7 +747,7 @@ void TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* co
         TBRecord* plain = PlainRecordOf(record);
         const int32 fields = record->GetNumberOfFields();
         const int32 count = std::min(fields, linkedWhole);
-        const bool cellsOnly = plain && plain->fStore && plain->fFields.Length() == 0;
+        const bool cellsOnly = plain && plain->HoldsOnlyCells();
         if (cellsOnly && plain->fStore != checkedStore) {
             checkedStore = plain->fStore;
             storeLinked = true;
@@ -763,7 +763,7 @@ void TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* co
             }
         }
         // A kind of record of its own may build its key its own way.
-        if (plain && plain->fStore && plain->fFields.Length() == 0 && fields == linkedWhole &&
+        if (plain && plain->HoldsOnlyCells() && fields == linkedWhole &&
             typeid(*record) == typeid(TBRecord))
             plain->BuildKeyOf(keyColumns);
         else
@@ -797,7 +797,7 @@ bool TBRecord::CleanseContents(ITBRecord* record)
     bool cleansed = false;
     // The cells of columns known clean are not looked at: a synchronisation cleanses every
     // field of every record read.
-    const bool cellsOnly = plain && plain->fStore && plain->fFields.Length() == 0;
+    const bool cellsOnly = plain && plain->HoldsOnlyCells();
     for (int32 i = 0; i < count; ++i) {
         if (cellsOnly && !plain->fStore->MayHoldControlUnits(i)) continue;
         if ((plain ? plain->CleanseContentOf(i) : CleanseContentAt(record, i)) == 1) cleansed = true;
@@ -1532,7 +1532,7 @@ void TBRecord::ReadWrite(IPMStream* stream)
     stream->XferInt16(version);
     stream->XferInt32(status);
     stream->XferInt16(flags);
-    const bool intoCells = fStore && fFields.Length() == 0;
+    const bool intoCells = HoldsOnlyCells();
     if (!intoCells) LeaveStore();
     fSynchroniseStatus = static_cast<eSynchroniseStatus>(status);
     fProductStateFlags = flags;
@@ -1568,7 +1568,7 @@ void TBRecord::Read_V2(TBStreamBlockReader& reader)
     const int16 version = reader.Int16();
     const int32 status = reader.Int32();
     const int16 flags = reader.Int16();
-    const bool intoCells = fStore && fFields.Length() == 0;
+    const bool intoCells = HoldsOnlyCells();
     if (!intoCells) LeaveStore();
     fSynchroniseStatus = static_cast<eSynchroniseStatus>(status);
     fProductStateFlags = flags;
@@ -1662,7 +1662,7 @@ void TBRecord::WriteSnapshotEntries(TBStreamBlockWriter& writer, int32 recordPos
 void TBRecord::ReadFieldsPlain(TBStreamBlockReader& reader, bool16 keepValidBits)
 {
     // A fresh row of a store takes the entries into its cells when they fill its columns.
-    const bool intoCells = fStore && fFields.Length() == 0;
+    const bool intoCells = HoldsOnlyCells();
     if (!intoCells) LeaveStore();
     ReadHeader(reader);
     const int32 count = ReadFieldCount(reader, kMinEntryBytes);
@@ -1797,7 +1797,7 @@ bool TBRecord::FormattedEntries::Fits(ITBRecord* const* first, ITBRecord* const*
     const TBValueStore* store = nullptr;
     for (ITBRecord* const* at = first; at != last; ++at) {
         const TBRecord* plain = PlainOf(*at);
-        if (!plain || !plain->fStore || plain->fFields.Length() != 0) return false;
+        if (!plain || !plain->HoldsOnlyCells()) return false;
         if (!store) store = plain->fStore;
         if (plain->fStore != store) return false;
     }
