@@ -122,7 +122,9 @@ std::vector<uint8> TBProject::_FormattedContentTail()
 bool TBProject::_AppendFormattedChanges(const IDFile& file)
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    if (!records || !TBRecord::FormattedEntries::ColumnsFit(records->begin(), records->end())) return false;
+    if (!records || !fCacheChanges.MayAppend(file.GetPath()) ||
+        !TBRecord::FormattedEntries::ColumnsFit(records->begin(), records->end()))
+        return false;
     const std::vector<uint8> tail = _FormattedContentTail();
     TBRowHash tailHash;
     tailHash.AddBytes(tail.data(), tail.size());

@@ -408,7 +408,9 @@ bool TBProject::_AppendSnapshotChanges(const IDFile& file)
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     int32 fields = 0;
-    if (!records || IsCombined() || !fLocalUpdates.empty() || !SnapshotColumnsFit(records, fields)) return false;
+    if (!records || IsCombined() || !fLocalUpdates.empty() || !fSnapshotChanges.MayAppend(file.GetPath()) ||
+        !SnapshotColumnsFit(records, fields))
+        return false;
     std::vector<uint64> digests = SnapshotRowDigests(records->begin(), records->end(), fields);
     std::vector<TBStoredChanges::Run> runs;
     std::vector<int32> fresh;

@@ -77,19 +77,22 @@ bool TBStoredChanges::IsAsLeft(int fd) const
     return ::pread(fd, found, 8, static_cast<off_t>(fCommitAt)) == 8 && std::equal(found, found + 8, expected);
 }
 
+bool TBStoredChanges::MayAppend(const std::filesystem::path& file) const
+{
+    if (!fKnown || fBlocks >= kMostBlocks || fWholeRows == 0) return false;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool asLeft = IsAsLeft(fd);
+    ::close(fd);
+    return asLeft;
+}
+
 bool TBStoredChanges::Plan(const std::filesystem::path& file, const std::vector<uint64>& present,
                            std::vector<Run>& runs, std::vector<int32>& fresh) const
 {
     runs.clear();
     fresh.clear();
-    if (!fKnown || fBlocks >= kMostBlocks || present.empty() || fWholeRows == 0) return false;
-    {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        const bool asLeft = IsAsLeft(fd);
-        ::close(fd);
-        if (!asLeft) return false;
-    }
+    if (present.empty() || !MayAppend(file)) return false;
     const size_t stored = fRows.size();
     const size_t freshAllowed = fWholeRows / kStoredChangesFreshShare;
     size_t next = 0;  // the file's row after the last one taken

@@ -38,6 +38,9 @@ public:
     // The file at `file` was written whole, its commit field at `commitAt` holding `committed`;
     // `rows` are the digests of its records in order.
     void Written(const std::filesystem::path& file, int64 commitAt, int64 committed, std::vector<uint64> rows);
+    // Whether the file at `file` can take an append at all, as Plan first asks: a save asks
+    // before it takes the digests of every record, which only an append needs.
+    bool MayAppend(const std::filesystem::path& file) const;
     // Runs taking the `present` rows (their digests, in order) from the rows of the file, and the
     // positions of those written anew; false when the file at `file` cannot take an append or too
     // much changed for one to pay.
