@@ -318,7 +318,7 @@ void TBStreamBlockWriter::Flush()
     fUsed = 0;
 }
 
-void TBStreamBlockWriter::RawBytes(const uint8* bytes, size_t count)
+void TBStreamBlockWriter::Bytes(const uint8* bytes, size_t count)
 {
     while (count > 0) {
         const size_t block = std::min(count, kSize);
@@ -333,15 +333,15 @@ size_t TBStreamBlockWriter::LongOrWideArenaText(const TBTextArena::Text& text)
     uint8 prefix[8];
     const size_t prefixBytes =
         static_cast<size_t>(TBTextArena::WriteArenaPrefix(prefix, text.Length(), text.IsWide()) - prefix);
-    RawBytes(prefix, prefixBytes);
+    Bytes(prefix, prefixBytes);
     const size_t units = (text.IsWide() ? 2 : 1) * size_t{text.Length()};
     if (!text.IsWide() || std::endian::native == std::endian::little) {
-        RawBytes(text.Bytes(), units);
+        Bytes(text.Bytes(), units);
         return prefixBytes + units;
     }
     for (uint32 i = 0; i < text.Length(); ++i) {
         const uint8 unit[2] = {text.Bytes()[2 * i + 1], text.Bytes()[2 * i]};
-        RawBytes(unit, 2);
+        Bytes(unit, 2);
     }
     return prefixBytes + units;
 }
@@ -360,14 +360,14 @@ size_t TBStreamBlockWriter::ArenaText(std::u16string_view units)
     const bool wide = !StreamBlockUnitsNarrow(units);
     uint8 prefix[8];
     const size_t prefixBytes = static_cast<size_t>(TBTextArena::WriteArenaPrefix(prefix, units.size(), wide) - prefix);
-    RawBytes(prefix, prefixBytes);
+    Bytes(prefix, prefixBytes);
     for (char16_t unit : units) {
         if (!wide) {
             Byte(static_cast<uint8>(unit));
             continue;
         }
         const uint8 bytes[2] = {static_cast<uint8>(unit & 0xFF), static_cast<uint8>(unit >> 8)};
-        RawBytes(bytes, 2);
+        Bytes(bytes, 2);
     }
     return prefixBytes + (wide ? 2 : 1) * units.size();
 }

@@ -144,11 +144,11 @@ public:
         return 1 + length;
     }
     size_t ArenaText(std::u16string_view units);
+    // `count` bytes as they are, through the buffer in pieces.
+    void Bytes(const uint8* bytes, size_t count);
     void Flush();
 
 private:
-    // `count` bytes, through the buffer in pieces.
-    void RawBytes(const uint8* bytes, size_t count);
     size_t LongOrWideArenaText(const TBTextArena::Text& text);
     template <class U>
     void Integer(U value)

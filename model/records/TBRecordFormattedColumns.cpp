@@ -1,0 +1,256 @@
+// The formatted-content cache's column form as a save writes it (TBRecord::WriteFormattedColumns)
+// and the digests of its entries (TBRecord::FormattedColumnDigests). A column is written from
+// the stores' arrays as they lie, a few bytes a record held aside (its formatted state and flag
+// byte): an entry of some forty bytes a record, made for a column before it was written, took a
+// fifth of a first load's peak.
+
+#include "TBRecord.h"
+
+#include "ITBField.h"
+#include "TBRowHash.h"
+#include "TBStreamBlocks.h"
+#include "TBValueStore.h"
+
+#include <bit>
+#include <optional>
+#include <vector>
+
+// The cache's entry of field `index` of a plain record, as WriteFormattedColumns writes it.
+struct TBRecord::FormattedColumnEntry {
+    TBValueStore::eFormatted fState = TBValueStore::kFormattedNone;
+    ITBField::Flags fFlags = 0;
+    double fReal = 0.0;
+    TBTextArena::Text fShown;                // a cell's text
+    const PMString* fObjectShown = nullptr;  // an object's
+};
+
+namespace {
+
+// The formatted state a cell's entry takes, as a record's form reads it back: none for an empty
+// shown text, the content for a shown text equal to it, else a text aside. The shown text is
+// nothing for a cell in error, its formatted text while that is valid, else its content; only a
+// text aside is compared with the content (the others are the content itself or empty).
+TBValueStore::eFormatted FormattedColumnCellState(const TBValueStore& store, uint32 row, int32 column,
+                                                  ITBField::Flags flags, TBValueStore::eFormatted stored)
+{
+    if (flags & ITBField::kErroneous) return TBValueStore::kFormattedNone;
+    const auto content = [&] {
+        // Every arena answers the empty reference with the empty text: that text is not read.
+        const TBTextArena::Ref ref = store.GetContentRef(row, column);
+        return ref == TBTextArena::kEmpty ? TBTextArena::Text() : store.Texts(column).Get(ref);
+    };
+    if (!(flags & ITBField::kFormattedValid) || stored == TBValueStore::kFormattedIsContent)
+        return content().IsEmpty() ? TBValueStore::kFormattedNone : TBValueStore::kFormattedIsContent;
+    if (stored != TBValueStore::kFormattedAside) return TBValueStore::kFormattedNone;
+    const TBTextArena::Text shown = store.GetFormattedText(row, column);
+    if (shown.IsEmpty()) return TBValueStore::kFormattedNone;
+    return shown.Equals(content()) ? TBValueStore::kFormattedIsContent : TBValueStore::kFormattedAside;
+}
+
+// The records of a column form as every column reads them, gathered once (the records lie apart
+// from the columns): for each record whose fields are all cells, its store among a few and its
+// row; any other record is read through itself. Records of more stores than a byte tells are
+// read through themselves too, as records of objects.
+class FormattedColumnRecords {
+public:
+    FormattedColumnRecords(ITBRecord* const* first, ITBRecord* const* last, int32 columns)
+        : fFirst(first), fPlaces(static_cast<size_t>(last - first)), fRows(fPlaces.size())
+    {
+        const TBValueStore* lastStore = nullptr;
+        uint8 lastPlace = 0;
+        for (size_t p = 0; p < fPlaces.size(); ++p) {
+            const TBRecord* record = TBRecord::PlainOf(first[p]);
+            const TBValueStore* store = record->GetStore();
+            fRows[p] = record->GetRow();
+            if (!record->HoldsOnlyCells() || store->CountColumns() < columns) continue;
+            if (store != lastStore) {
+                lastStore = store;
+                lastPlace = PlaceOf(store);
+            }
+            fPlaces[p] = lastPlace;
+        }
+    }
+    size_t Count() const { return fPlaces.size(); }
+    // The store of record `p` when its fields are all cells, else nil.
+    const TBValueStore* StoreOf(size_t p) const { return fPlaces[p] ? fStores[fPlaces[p] - 1u] : nullptr; }
+    uint32 RowOf(size_t p) const { return fRows[p]; }
+    const TBRecord& RecordOf(size_t p) const { return *TBRecord::PlainOf(fFirst[p]); }
+
+private:
+    uint8 PlaceOf(const TBValueStore* store)
+    {
+        for (size_t s = 0; s < fStores.size(); ++s)
+            if (fStores[s] == store) return static_cast<uint8>(s + 1);
+        if (fStores.size() == 255) return 0;
+        fStores.push_back(store);
+        return static_cast<uint8>(fStores.size());
+    }
+
+    ITBRecord* const* fFirst;
+    std::vector<const TBValueStore*> fStores;
+    std::vector<uint8> fPlaces;  // 0, or 1 + the record's store among fStores
+    std::vector<uint32> fRows;
+};
+
+}  // namespace
+
+void TBRecord::FormattedColumnEntryOf(const TBRecord& record, int32 c, FormattedColumnEntry& entry)
+{
+    entry.fFlags = record.FlagsOf(c);
+    if (const ITBField* field = record.GetFieldObject(c)) {
+        entry.fObjectShown = &field->GetFormattedContent();
+        entry.fReal = ::ToDouble(field->GetContentAsReal());
+        entry.fState = entry.fObjectShown->IsEmpty()                              ? TBValueStore::kFormattedNone
+                       : entry.fObjectShown->Units() == field->GetContent().Units() ? TBValueStore::kFormattedIsContent
+                                                                                      : TBValueStore::kFormattedAside;
+        return;
+    }
+    const TBValueStore& store = *record.fStore;
+    entry.fObjectShown = nullptr;
+    entry.fReal = (entry.fFlags & ITBField::kRealValid) ? store.GetReal(record.fRow, c) : 0.0;
+    entry.fState = FormattedColumnCellState(store, record.fRow, c, entry.fFlags,
+                                            store.GetFormattedState(record.fRow, c));
+    entry.fShown = entry.fState == TBValueStore::kFormattedAside ? store.GetFormattedText(record.fRow, c)
+                                                                 : TBTextArena::Text();
+}
+
+// Records whose fields are all cells are digested from their stores, named by store and
+// reference (TBValueStore.h); the others by their entries. Each digest is taken on in its own
+// word.
+class TBRecord::FormattedColumnDigester {
+public:
+    FormattedColumnDigester(const FormattedColumnRecords& records, int32 columns) : fDigests(records.Count())
+    {
+        for (size_t p = 0; p < fDigests.size(); ++p) {
+            const TBValueStore* store = records.StoreOf(p);
+            TBRowHash hash;
+            hash.Add(static_cast<uint64>(columns) | (store ? uint64{1} << 40 : 0));
+            if (store) hash.Add(store->Serial());
+            fDigests[p] = hash.State();
+        }
+    }
+    // What decides a cell's entry: its flags, formatted state, number and content, and a text
+    // of its own.
+    void Cell(size_t p, const TBValueStore& store, uint32 row, int32 c, ITBField::Flags flags,
+              TBValueStore::eFormatted state, double real)
+    {
+        constexpr ITBField::Flags kShownBits = ITBField::kErroneous | ITBField::kFormattedValid;
+        TBRowHash hash = TBRowHash::Resume(fDigests[p]);
+        hash.Add(std::bit_cast<uint64>(real));
+        hash.Add(static_cast<uint64>(store.GetContentRef(row, c)) << 16 | static_cast<uint64>(state) << 8 | flags);
+        if ((flags & kShownBits) == ITBField::kFormattedValid && state == TBValueStore::kFormattedAside)
+            hash.AddText(store.GetFormattedText(row, c));
+        fDigests[p] = hash.State();
+    }
+    void Entry(size_t p, const FormattedColumnEntry& entry)
+    {
+        TBRowHash hash = TBRowHash::Resume(fDigests[p]);
+        hash.Add(std::bit_cast<uint64>(entry.fReal));
+        const uint64 tag = static_cast<uint64>(entry.fState) | static_cast<uint64>(entry.fFlags) << 8;
+        if (entry.fState != TBValueStore::kFormattedAside)
+            hash.Add(tag);
+        else if (entry.fObjectShown)
+            hash.AddUnits(std::u16string_view(entry.fObjectShown->Units()), tag);
+        else
+            hash.AddText(entry.fShown, tag);
+        fDigests[p] = hash.State();
+    }
+    std::vector<uint64> Digests()
+    {
+        for (uint64& digest : fDigests) digest = TBRowHash::Resume(digest).Value();
+        return std::move(fDigests);
+    }
+
+private:
+    std::vector<uint64> fDigests;
+};
+
+void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer,
+                                     std::vector<uint64>* digests)
+{
+    const auto count = static_cast<size_t>(last - first);
+    const int32 columns = count > 0 ? (*first)->GetNumberOfFields() : 0;
+    writer.Int32(columns);
+    const FormattedColumnRecords records(first, last, columns);
+    std::optional<FormattedColumnDigester> digester;
+    if (digests) digester.emplace(records, columns);
+    // The states and flag bytes of a column, written after all its states; the texts aside are
+    // told by their states.
+    std::vector<uint8> states(count);
+    std::vector<uint8> flagBytes(count);
+    FormattedColumnEntry entry;
+    for (int32 c = 0; c < columns; ++c) {
+        bool numbers = false;
+        for (size_t p = 0; p < count; ++p) {
+            const TBValueStore* store = records.StoreOf(p);
+            if (!store) {
+                FormattedColumnEntryOf(records.RecordOf(p), c, entry);
+                if (digester) digester->Entry(p, entry);
+                states[p] = entry.fState;
+                flagBytes[p] = entry.fFlags;
+                numbers = numbers || std::bit_cast<uint64>(entry.fReal) != 0;
+                continue;
+            }
+            // The digest takes the cell's arrays while they are read for the writing: a pass of
+            // its own read them all again.
+            const uint32 row = records.RowOf(p);
+            const ITBField::Flags flags = store->GetFlags(row, c);
+            const TBValueStore::eFormatted stored = store->GetFormattedState(row, c);
+            const double real = store->GetReal(row, c);
+            if (digester) digester->Cell(p, *store, row, c, flags, stored, real);
+            states[p] = FormattedColumnCellState(*store, row, c, flags, stored);
+            flagBytes[p] = flags;
+            numbers = numbers || ((flags & ITBField::kRealValid) && std::bit_cast<uint64>(real) != 0);
+        }
+        writer.Bytes(states.data(), count);
+        writer.Bytes(flagBytes.data(), count);
+        writer.Byte(numbers ? 1 : 0);
+        if (numbers) {
+            for (size_t p = 0; p < count; ++p) {
+                if (const TBValueStore* store = records.StoreOf(p)) {
+                    writer.Real((flagBytes[p] & ITBField::kRealValid) ? store->GetReal(records.RowOf(p), c) : 0.0);
+                    continue;
+                }
+                FormattedColumnEntryOf(records.RecordOf(p), c, entry);
+                writer.Real(entry.fReal);
+            }
+        }
+        uint64 bytes = 0;
+        for (size_t p = 0; p < count; ++p) {
+            if (states[p] != TBValueStore::kFormattedAside) continue;
+            // A cell's text aside is its formatted text (FormattedColumnCellState).
+            if (const TBValueStore* store = records.StoreOf(p)) {
+                bytes += writer.ArenaText(store->GetFormattedText(records.RowOf(p), c));
+                continue;
+            }
+            FormattedColumnEntryOf(records.RecordOf(p), c, entry);
+            bytes += entry.fObjectShown ? writer.ArenaText(std::u16string_view(entry.fObjectShown->Units()))
+                                        : writer.ArenaText(entry.fShown);
+        }
+        writer.Int64(static_cast<int64>(bytes));
+    }
+    if (digester) *digests = digester->Digests();
+}
+
+std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last)
+{
+    if (first == last) return {};
+    const int32 columns = (*first)->GetNumberOfFields();
+    const FormattedColumnRecords records(first, last, columns);
+    FormattedColumnDigester digester(records, columns);
+    FormattedColumnEntry entry;
+    for (int32 c = 0; c < columns; ++c) {
+        for (size_t p = 0; p < records.Count(); ++p) {
+            const TBValueStore* store = records.StoreOf(p);
+            if (!store) {
+                FormattedColumnEntryOf(records.RecordOf(p), c, entry);
+                digester.Entry(p, entry);
+                continue;
+            }
+            const uint32 row = records.RowOf(p);
+            digester.Cell(p, *store, row, c, store->GetFlags(row, c), store->GetFormattedState(row, c),
+                          store->GetReal(row, c));
+        }
+    }
+    return digester.Digests();
+}
