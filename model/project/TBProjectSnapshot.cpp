@@ -11,6 +11,7 @@
 #include "TBDataField.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBPrefetch.h"
 #include "TBProxyRecord.h"
 #include "TBRecord.h"
 #include "TBStoredChangeBlocks.h"
@@ -197,6 +198,26 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
     return digests;
 }
 
+// Records looked ahead of the one read by a pass over the records themselves.
+constexpr ptrdiff_t kSnapshotRecordsAhead = 8;
+
+// The records' headers of the column form: every status, then every product state, time stamp
+// and index. The records are of TBRecord itself (SnapshotColumnsFit): each is read without a
+// call, and the records ahead are asked for as it is read.
+void WriteSnapshotHeaders(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer)
+{
+    const auto pass = [&](auto write) {
+        for (ITBRecord* const* at = first; at != last; ++at) {
+            if (last - at > kSnapshotRecordsAhead) TBPrefetch(at[kSnapshotRecordsAhead]);
+            write(*static_cast<const TBRecord*>(*at));
+        }
+    };
+    pass([&](const TBRecord& record) { writer.Int32(record.TBRecord::GetSynchroniseStatus()); });
+    pass([&](const TBRecord& record) { writer.Int16(record.TBRecord::GetProductStateFlags()); });
+    pass([&](const TBRecord& record) { writer.Int32(static_cast<int32>(record.TBRecord::GetTimeStamp())); });
+    pass([&](const TBRecord& record) { writer.Int32(record.TBRecord::GetIndex()); });
+}
+
 // The records from `first` to `last` in the column form; `digests`, when given, receives each
 // record's digest (SnapshotRowDigests) where the writing can take it along.
 void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32 fields, IPMStream* stream,
@@ -205,16 +226,15 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     TBStreamBlockWriter writer(stream);
     writer.Int32(fields);
     const auto records = [&] { return std::ranges::subrange(first, last); };
-    for (ITBRecord* record : records()) writer.Int32(record->GetSynchroniseStatus());
-    for (ITBRecord* record : records()) writer.Int16(record->GetProductStateFlags());
-    for (ITBRecord* record : records()) writer.Int32(static_cast<int32>(record->GetTimeStamp()));
-    for (ITBRecord* record : records()) writer.Int32(record->GetIndex());
+    WriteSnapshotHeaders(first, last, writer);
     // Rows of one store without objects are read from its columns alone.
     const bool cells = first != last && TBRecord::FormattedEntries::Fits(first, last);
     const TBValueStore* store = cells ? static_cast<const TBRecord*>(*first)->GetStore() : nullptr;
     std::vector<uint32> rows;
-    if (cells)
+    if (cells) {
+        rows.reserve(static_cast<size_t>(last - first));
         for (ITBRecord* record : records()) rows.push_back(static_cast<const TBRecord*>(record)->GetRow());
+    }
     // The digests are taken on in `digests`, a word each.
     if (store && digests) {
         TBRowHash begun;
@@ -224,14 +244,19 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     for (int32 c = 0; c < fields; ++c) {
         uint64 bytes = 0;
         if (store) {
-            for (uint32 row : rows) writer.Byte(store->GetFlags(row, c));
-            for (uint32 row : rows) bytes += writer.ArenaText(store->GetContent(row, c));
-            if (digests)
+            // The digest takes each cell's flags and reference where the writing reads the flags:
+            // a pass of its own read them all again.
+            if (digests) {
                 for (size_t p = 0; p < rows.size(); ++p) {
                     TBRowHash hash = TBRowHash::Resume((*digests)[p]);
                     SnapshotDigestCell(hash, *store, rows[p], c);
                     (*digests)[p] = hash.State();
+                    writer.Byte(store->GetFlags(rows[p], c));
                 }
+            } else {
+                for (uint32 row : rows) writer.Byte(store->GetFlags(row, c));
+            }
+            for (uint32 row : rows) bytes += writer.ArenaText(store->GetContent(row, c));
         } else {
             for (ITBRecord* record : records()) {
                 const auto* plain = static_cast<const TBRecord*>(record);
@@ -266,12 +291,29 @@ bool SnapshotStoreHoldsNoLongText(const TBValueStore& store)
     return true;
 }
 
+// Whether SnapshotStoreHoldsNoLongText, asked once for the records of one store in a row.
+class SnapshotLongTexts {
+public:
+    bool NoneIn(const TBValueStore& store)
+    {
+        if (&store != fStore) {
+            fStore = &store;
+            fNone = SnapshotStoreHoldsNoLongText(store);
+        }
+        return fNone;
+    }
+
+private:
+    const TBValueStore* fStore = nullptr;
+    bool fNone = false;
+};
+
 // Whether `record` needs the larger version: a data field, or a content over 65,535 characters.
-bool SnapshotRecordNeedsLargerVersion(const ITBRecord* record)
+bool SnapshotRecordNeedsLargerVersion(const ITBRecord* record, SnapshotLongTexts& longTexts)
 {
     if (!record) return false;
     const TBRecord* plain = TBRecord::PlainOf(record);
-    if (plain && plain->HoldsOnlyCells() && SnapshotStoreHoldsNoLongText(*plain->GetStore())) {
+    if (plain && plain->HoldsOnlyCells() && longTexts.NoneIn(*plain->GetStore())) {
         // Only the flags tell: reading every text's length was half the cost of writing them.
         const TBValueStore& store = *plain->GetStore();
         for (int32 i = 0; i < store.CountColumns(); ++i)
@@ -300,7 +342,11 @@ bool16 TBProject::NeedSnapshot_V3() const
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) return kFalse;
     if (!fLocalUpdates.empty()) return kTrue;
-    return std::any_of(records->begin(), records->end(), SnapshotRecordNeedsLargerVersion) ? kTrue : kFalse;
+    SnapshotLongTexts longTexts;
+    return std::any_of(records->begin(), records->end(),
+                       [&](const ITBRecord* record) { return SnapshotRecordNeedsLargerVersion(record, longTexts); })
+               ? kTrue
+               : kFalse;
 }
 int16 TBProject::ReadWriteLocalChanges(IPMStream* stream)
 {
@@ -417,8 +463,9 @@ bool TBProject::_AppendSnapshotChanges(const IDFile& file)
     if (!fSnapshotChanges.Plan(file.GetPath(), digests, runs, fresh)) return false;
     // The rows the file holds needed no larger version when it was written whole: only the
     // rows written anew can need one now.
+    SnapshotLongTexts longTexts;
     for (int32 at : fresh)
-        if (SnapshotRecordNeedsLargerVersion(records->GetAt(at))) return false;
+        if (SnapshotRecordNeedsLargerVersion(records->GetAt(at), longTexts)) return false;
 
     InterfacePtr<MemoryStream> block(StreamUtil::CreateMemoryStreamWrite());
     if (!block) return false;
@@ -435,10 +482,7 @@ bool TBProject::_AppendSnapshotChanges(const IDFile& file)
     {
         // Every record's header: a synchronisation renews most of them.
         TBStreamBlockWriter writer(block.get());
-        for (ITBRecord* record : *records) writer.Int32(record->GetSynchroniseStatus());
-        for (ITBRecord* record : *records) writer.Int16(record->GetProductStateFlags());
-        for (ITBRecord* record : *records) writer.Int32(static_cast<int32>(record->GetTimeStamp()));
-        for (ITBRecord* record : *records) writer.Int32(record->GetIndex());
+        WriteSnapshotHeaders(records->begin(), records->end(), writer);
     }
     if (!SnapshotStreamIsGood(block.get())) return false;
     return fSnapshotChanges.Append(file.GetPath(), block->GetBytes(), std::move(digests), fresh.size());
