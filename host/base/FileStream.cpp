@@ -20,7 +20,7 @@ constexpr size_t kPendingLimit = size_t{1} << 16;
 }  // namespace
 
 FileStream::FileStream(const std::filesystem::path& file, std::FILE* out, long base)
-    : fPath(file), fFile(out), fBase(base)
+    : fPath(file), fFile(out), fBase(base), fFilePosition(base)
 {
     fPending.reserve(kPendingLimit);
 }
@@ -102,10 +102,19 @@ void FileStream::Close()
 bool FileStream::WritePending()
 {
     if (fPending.empty()) return true;
-    const bool written = std::fseek(fFile, fBase + static_cast<long>(fPendingAt), SEEK_SET) == 0 &&
-                         std::fwrite(fPending.data(), 1, fPending.size(), fFile) == fPending.size();
-    fPendingAt += static_cast<int64>(fPending.size());
+    const bool written = WriteAt(fPending.data(), fPending.size());
     fPending.clear();
+    return written;
+}
+
+bool FileStream::WriteAt(const uint8* bytes, size_t count)
+{
+    // Writes that follow each other need no seek: one flushed the library's buffer each time.
+    const int64 at = fBase + fPendingAt;
+    const bool placed = fFilePosition == at || std::fseek(fFile, static_cast<long>(at), SEEK_SET) == 0;
+    const bool written = placed && std::fwrite(bytes, 1, count, fFile) == count;
+    fPendingAt += static_cast<int64>(count);
+    fFilePosition = written ? fBase + fPendingAt : -1;
     return written;
 }
 
@@ -114,6 +123,13 @@ size_t FileStream::WriteRaw(const void* buffer, size_t count)
     if (!IsWriting()) return MemoryStream::WriteRaw(buffer, count);
     if (!fFile) return 0;
     const auto* bytes = static_cast<const uint8*>(buffer);
+    if (fPending.empty() && count >= kPendingLimit) {
+        // A block as large as the buffer goes to the file as it is: through the buffer, each of
+        // its bytes was copied once more.
+        if (!WriteAt(bytes, count)) return 0;
+        fSize = std::max(fSize, GetPosition());
+        return count;
+    }
     fPending.insert(fPending.end(), bytes, bytes + count);
     fSize = std::max(fSize, GetPosition());
     if (fPending.size() >= kPendingLimit && !WritePending()) return 0;

@@ -51,9 +51,12 @@ private:
     std::vector<uint8> fPending;
     int64 fPendingAt = 0;
     int64 fSize = 0;  // the stream's length: how far any write reached, or the file's size
-    // Reading a buffer at a time: the stream's position, and the file's.
+    // Reading a buffer at a time: the stream's position, and the file's. Writing, the file's
+    // position (-1 when unknown).
     int64 fReadPosition = 0;
     int64 fFilePosition = 0;
     bool fBuffered = false;  // reading in place
     bool WritePending();
+    // `count` bytes at stream position fPendingAt, which moves on past them.
+    bool WriteAt(const uint8* bytes, size_t count);
 };

@@ -1,4 +1,5 @@
 #include "base/FileStream.h"
+#include "base/MemoryStream.h"
 #include "base/StreamUtil.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -91,6 +92,34 @@ TEST_F(FileStreamTest, PatchesReachBytesAlreadyWritten)
     EXPECT_EQ(Contents(file), expected);
 }
 
+// Writes smaller and larger than what the stream holds back, one after the other and after
+// seeks back, give the file the bytes a memory stream holds after the same writes.
+TEST_F(FileStreamTest, WritesOfAnySizeGiveTheBytesOfAMemoryStream)
+{
+    const fs::path file = fFolder / "blocks.bin";
+    InterfacePtr<IPMStream> out(StreamUtil::CreateFileStreamWrite(file));
+    InterfacePtr<MemoryStream> memory(StreamUtil::CreateMemoryStreamWrite());
+    ASSERT_TRUE(out);
+    struct Step {
+        int64 fSeek;  // from the start, or -1 to go on where the last write ended
+        size_t fBytes;
+    };
+    uint8 next = 1;
+    for (const Step step : {Step{-1, 3}, Step{-1, 65536}, Step{-1, 200000}, Step{-1, 65535}, Step{-1, 1},
+                            Step{10, 70000}, Step{-1, 5}, Step{65530, 131072}, Step{-1, 65536}, Step{1, 2}}) {
+        Bytes bytes(step.fBytes);
+        for (uint8& byte : bytes) byte = next++;
+        for (IPMStream* stream : {out.get(), static_cast<IPMStream*>(memory.get())}) {
+            if (step.fSeek >= 0) EXPECT_EQ(stream->Seek(step.fSeek, IPMStream::kSeekFromStart), step.fSeek);
+            Write(stream, bytes);
+        }
+        EXPECT_EQ(out->GetPosition(), memory->GetPosition());
+    }
+    out->Close();
+    EXPECT_EQ(out->GetStreamState(), IPMStream::kStreamStateGood);
+    EXPECT_EQ(Contents(file), memory->GetBytes());
+}
+
 // Reading a buffer at a time answers what reading the whole file does, across the buffer's
 // ends and after seeks in either direction.
 TEST_F(FileStreamTest, BufferedReadingAnswersAsReadingWhole)
@@ -154,23 +183,26 @@ TEST_F(FileStreamTest, FilesThatCannotBeOpenedGiveNoStream)
 TEST_F(FileStreamTest, WriteFailureShowsInTheStateAfterClose)
 {
     // A file-size limit makes the write fail part-way, as a full disk would; as root a
-    // read-only folder would not stop the write.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    // read-only folder would not stop the write. A write smaller than what the stream holds
+    // back fails when the stream passes it on, a larger one as it is written.
+    for (const size_t size : {size_t{4096}, size_t{200000}}) {
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
 
-    InterfacePtr<IPMStream> out(StreamUtil::CreateFileStreamWrite(fFolder / "big.bin"));
-    ASSERT_TRUE(out);
-    Write(out, Bytes(4096, 0x55));
-    out->Close();
-    const IPMStream::StreamState state = out->GetStreamState();
+        InterfacePtr<IPMStream> out(StreamUtil::CreateFileStreamWrite(fFolder / "big.bin"));
+        ASSERT_TRUE(out);
+        Write(out, Bytes(size, 0x55));
+        out->Close();
+        const IPMStream::StreamState state = out->GetStreamState();
 
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(state, IPMStream::kStreamStateFailure);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(state, IPMStream::kStreamStateFailure) << size;
+    }
 }
 
 }  // namespace
