@@ -18,8 +18,10 @@ public:
     // field lies, from `start`.
     static int64 WriteCommit(IPMStream* stream, int64 start)
     {
+        // Counted first: a stream that failed takes no byte and stays where it is.
+        const int64 padding = (8 - (stream->GetPosition() - start) % 8) % 8;
         uchar zero = 0;
-        while ((stream->GetPosition() - start) % 8 != 0) stream->XferByte(zero);
+        for (int64 i = 0; i < padding; ++i) stream->XferByte(zero);
         const int64 at = stream->GetPosition() - start;
         int64 committed = at + 8;
         stream->XferInt64(committed);

@@ -62,8 +62,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -1889,6 +1892,81 @@ TEST_F(TBProjectLoadTest, TheSnapshotAndTheCacheReadBackAreWrittenByteForByte)
     ASSERT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), kSuccess);
     EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")), snapshot);
     EXPECT_EQ(ReadBytes(DataFile("SnapshotFormatting.dat")), cache);
+}
+
+// Records enough for many of the writers' blocks, a few of them with field objects, texts shown
+// of their own and empty fields, and numbers: read back, they are the same, and written again
+// whole the files are the same byte for byte. A save the disk refuses part way leaves both.
+TEST_F(TBProjectLoadTest, ASaveOfManyBlocksReadsBackAndAFailedOneLeavesTheFiles)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    definitions->GetByName(PMString("Price"))->SetType(ITBFieldDefinition::kNumeric);
+    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price"}};
+    for (int32 i = 0; i < 6000; ++i)
+        table.push_back({std::to_string(i), i % 7 == 0 ? "" : "Mug " + std::to_string(i) + std::string(i % 90, '.'),
+                         i % 11 == 0 ? "" : std::to_string(i * 3) + ".5"});
+    TestProviderScript().fTable = table;
+    ASSERT_EQ(Synchronise().first, 0);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    for (int32 i = 0; i < records->Length(); i += 50) {
+        records->GetAt(i)->GetFieldByIndex(1)->SetFormattedContent(PMString(("shown " + std::to_string(i)).c_str()));
+        records->GetAt(i + 25)->GetFieldByIndex(2);
+    }
+    const auto shown = [this] {
+        InterfacePtr<ITBRecordList> all(fProject, IID_ITBRECORDLIST);
+        std::string text;
+        for (ITBRecord* record : *all) {
+            text += KeyOf(record) + ":";
+            for (int32 f = 0; f < record->GetNumberOfFields(); ++f) {
+                ITBField* field = record->GetFieldByIndex(static_cast<int16>(f));
+                text += " " + field->GetContent().GetUTF8String() + "|" + field->GetFormattedContent().GetUTF8String() +
+                        "|" + std::to_string(::ToDouble(field->GetContentAsReal()));
+            }
+            text += "\n";
+        }
+        return text;
+    };
+    const auto saveWhole = [&](int32 parts) {
+        fs::remove(DataFile("Snapshot.dat"));
+        fs::remove(DataFile("SnapshotFormatting.dat"));
+        PMString error;
+        return fProject->Save(parts, error, kFalse);
+    };
+    ASSERT_EQ(saveWhole(TBProject::eRecords | TBProject::eFormattedContent), kSuccess);
+    const std::string before = shown();
+    const std::string snapshot = ReadBytes(DataFile("Snapshot.dat"));
+    const std::string cache = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    ASSERT_GT(snapshot.size(), 4u << 16);
+    ASSERT_GT(cache.size(), (1u << 16) + 20000);
+
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(shown(), before);
+    ASSERT_EQ(saveWhole(TBProject::eRecords | TBProject::eFormattedContent), kSuccess);
+    EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")), snapshot);
+    EXPECT_EQ(ReadBytes(DataFile("SnapshotFormatting.dat")), cache);
+
+    // The disk takes less than either file, as a full one would: each fails after its first block.
+    fProject->FindRecord("7")->GetFieldByIndex(1)->SetContent(PMString("changed"), ITBField::kContentSourceDefault,
+                                                              fProject->FindRecord("7"));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = (1u << 16) + 10000;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    fProject->FindRecord("8")->GetFieldByIndex(1)->SetFormattedContent(PMString("not saved"));
+    PMString error;
+    const int32 recordsSaved = fProject->Save(TBProject::eRecords, error, kFalse);
+    const int32 formattedSaved = fProject->Save(TBProject::eFormattedContent, error, kFalse);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(recordsSaved, kTBErrorWritingStorageErr);
+    EXPECT_EQ(formattedSaved, kSuccess) << "a cache that cannot be written is built again at the next load";
+    EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")), snapshot);
+    EXPECT_EQ(ReadBytes(DataFile("SnapshotFormatting.dat")), cache);
+    EXPECT_EQ(Leftovers(), "");
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(shown(), before);
 }
 
 TEST_F(TBProjectLoadTest, AMissingFieldsFileFailsAfterTheDataSourceWasRead)
