@@ -133,20 +133,17 @@ bool TBProject::_AppendFormattedChanges(const IDFile& file)
     std::vector<TBStoredChanges::Run> runs;
     std::vector<int32> fresh;
     if (!fCacheChanges.Plan(file.GetPath(), digests, runs, fresh)) return false;
-    InterfacePtr<MemoryStream> block(StreamUtil::CreateMemoryStreamWrite());
-    if (!block) return false;
-    {
-        TBStreamBlockWriter writer(block.get());
+    std::vector<ITBRecord*> written;
+    written.reserve(fresh.size());
+    for (int32 at : fresh) written.push_back(records->GetAt(at));
+    const auto write = [&](IPMStream* block) {
+        TBStreamBlockWriter writer(block);
         writer.Int32(static_cast<int32>(fSynchroniseCount));
         writer.Int32(records->Length());
         TBStoredChangeBlocks::Write(writer, runs, fresh.size());
-        std::vector<ITBRecord*> written;
-        written.reserve(fresh.size());
-        for (int32 at : fresh) written.push_back(records->GetAt(at));
         TBRecord::WriteFormattedColumns(written.data(), written.data() + written.size(), writer);
-    }
-    if (!StreamIsGood(block.get())) return false;
-    return fCacheChanges.Append(file.GetPath(), block->GetBytes(), std::move(digests), fresh.size());
+    };
+    return fCacheChanges.Append(file.GetPath(), write, std::move(digests), fresh.size());
 }
 
 int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path, std::vector<uint64>* digests)

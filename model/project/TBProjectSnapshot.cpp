@@ -26,7 +26,6 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
-#include "base/MemoryStream.h"
 #include "base/StreamUtil.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -467,25 +466,22 @@ bool TBProject::_AppendSnapshotChanges(const IDFile& file)
     for (int32 at : fresh)
         if (SnapshotRecordNeedsLargerVersion(records->GetAt(at), longTexts)) return false;
 
-    InterfacePtr<MemoryStream> block(StreamUtil::CreateMemoryStreamWrite());
-    if (!block) return false;
-    ReadWriteSnapshotInfo(block.get(), kTBProjectImpl);
-    {
-        TBStreamBlockWriter writer(block.get());
-        writer.Int32(records->Length());
-        TBStoredChangeBlocks::Write(writer, runs, fresh.size());
-    }
     std::vector<ITBRecord*> written;
     written.reserve(fresh.size());
     for (int32 at : fresh) written.push_back(records->GetAt(at));
-    WriteSnapshotColumns(written.data(), written.data() + written.size(), fields, block.get());
-    {
+    const auto write = [&](IPMStream* block) {
+        ReadWriteSnapshotInfo(block, kTBProjectImpl);
+        {
+            TBStreamBlockWriter writer(block);
+            writer.Int32(records->Length());
+            TBStoredChangeBlocks::Write(writer, runs, fresh.size());
+        }
+        WriteSnapshotColumns(written.data(), written.data() + written.size(), fields, block);
         // Every record's header: a synchronisation renews most of them.
-        TBStreamBlockWriter writer(block.get());
+        TBStreamBlockWriter writer(block);
         WriteSnapshotHeaders(records->begin(), records->end(), writer);
-    }
-    if (!SnapshotStreamIsGood(block.get())) return false;
-    return fSnapshotChanges.Append(file.GetPath(), block->GetBytes(), std::move(digests), fresh.size());
+    };
+    return fSnapshotChanges.Append(file.GetPath(), write, std::move(digests), fresh.size());
 }
 
 void TBProject::_WriteSnapshotTo(const IDFile& file, const PMString& path)

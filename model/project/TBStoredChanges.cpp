@@ -1,11 +1,15 @@
 #include "TBStoredChanges.h"
 
+#include "base/ByteStream.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
+#include <vector>
 
 namespace {
 
@@ -37,6 +41,50 @@ bool StoredChangesWriteAll(int fd, const uint8* bytes, size_t count, int64 at)
     }
     return true;
 }
+
+// A block's bytes passed to the file behind `fd` from `at` on as they are written, a buffer at a
+// time: held whole until the end, a large project's block took tens of MB (every record's header).
+// It only goes on: a seek elsewhere fails the stream.
+class StoredChangesBlockStream final : public ByteStream {
+public:
+    StoredChangesBlockStream(int fd, int64 at) : ByteStream(/*writing=*/true), fFd(fd), fStart(at), fAt(at)
+    {
+        fBuffer.reserve(kStoredChangesBlockBuffer);
+    }
+
+    int64 Seek(int64 offset, SeekFrom from) override
+    {
+        const int64 here = GetPosition();
+        if (offset != 0 || from == kSeekFromStart) SetStreamState(kStreamStateFailure);
+        return here;
+    }
+    int64 GetPosition() const override { return fAt - fStart + static_cast<int64>(fBuffer.size()); }
+    void Flush() override
+    {
+        if (GetStreamState() == kStreamStateFailure) return;
+        if (!StoredChangesWriteAll(fFd, fBuffer.data(), fBuffer.size(), fAt)) SetStreamState(kStreamStateFailure);
+        fAt += static_cast<int64>(fBuffer.size());
+        fBuffer.clear();
+    }
+    void Close() override { Flush(); }
+
+protected:
+    size_t ReadRaw(void*, size_t) override { return 0; }
+    size_t WriteRaw(const void* buffer, size_t count) override
+    {
+        const auto* bytes = static_cast<const uint8*>(buffer);
+        fBuffer.insert(fBuffer.end(), bytes, bytes + count);
+        if (fBuffer.size() >= kStoredChangesBlockBuffer) Flush();
+        return GetStreamState() == kStreamStateFailure ? 0 : count;
+    }
+
+private:
+    static constexpr size_t kStoredChangesBlockBuffer = size_t{1} << 20;
+    int fFd;
+    int64 fStart;
+    int64 fAt;  // where the buffer's first byte goes
+    std::vector<uint8> fBuffer;
+};
 
 }  // namespace
 
@@ -122,9 +170,12 @@ bool TBStoredChanges::Plan(const std::filesystem::path& file, const std::vector<
     return true;
 }
 
-bool TBStoredChanges::Append(const std::filesystem::path& file, const std::vector<uint8>& block,
+bool TBStoredChanges::Append(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
                              std::vector<uint64> present, size_t freshRows)
 {
+    // The rows the file held are `present` from now on, or nothing is known of it: they go
+    // before the block is written, which would otherwise be written beside two lists of them.
+    std::vector<uint64>().swap(fRows);
     const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         Forget();
@@ -133,12 +184,26 @@ bool TBStoredChanges::Append(const std::filesystem::path& file, const std::vecto
     // One writer at a time; a reader never needs the lock, as it reads no further than the
     // commit field says.
     const bool asLeft = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && IsAsLeft(fd);
-    const int64 end = fCommitted + static_cast<int64>(block.size());
+    // What an earlier save cut short left past the commit field goes first.
+    int64 end = fCommitted;
+    bool written = asLeft && ::ftruncate(fd, static_cast<off_t>(fCommitted)) == 0;
+    // A block whose writing throws goes as a failed one does, and the save hears why.
+    std::exception_ptr thrown;
+    if (written) {
+        auto* block = new StoredChangesBlockStream(fd, fCommitted);
+        try {
+            write(block);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        block->Close();
+        written = !thrown && block->GetStreamState() == IPMStream::kStreamStateGood;
+        end += block->GetPosition();
+        block->Release();
+    }
+    written = written && ::fsync(fd) == 0;
     uint8 commit[8];
     StoredChangesEncode(end, commit);
-    // What an earlier save cut short left past the commit field goes first.
-    const bool written = asLeft && ::ftruncate(fd, static_cast<off_t>(fCommitted)) == 0 &&
-                         StoredChangesWriteAll(fd, block.data(), block.size(), fCommitted) && ::fsync(fd) == 0;
     bool committed = written && StoredChangesWriteAll(fd, commit, 8, fCommitAt);
     if (committed && ::fsync(fd) != 0) {
         // Whether the new commit field reached the disk is unknown: the old one is put back.
@@ -166,5 +231,6 @@ bool TBStoredChanges::Append(const std::filesystem::path& file, const std::vecto
         Forget();
     }
     ::close(fd);
+    if (thrown) std::rethrow_exception(thrown);
     return committed;
 }

@@ -19,7 +19,10 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
+
+class IPMStream;
 
 class TBStoredChanges {
 public:
@@ -46,10 +49,11 @@ public:
     // much changed for one to pay.
     bool Plan(const std::filesystem::path& file, const std::vector<uint64>& present, std::vector<Run>& runs,
               std::vector<int32>& fresh) const;
-    // Appends `block` (its runs made by Plan from `present`) and commits it. False when anything
+    // Appends the block `write` writes on the stream it is given (its runs made by Plan from
+    // `present`), passed to the file a buffer at a time, and commits it. False when anything
     // failed: the file then reads as before, and nothing here is known of it any more.
-    bool Append(const std::filesystem::path& file, const std::vector<uint8>& block, std::vector<uint64> present,
-                size_t freshRows);
+    bool Append(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
+                std::vector<uint64> present, size_t freshRows);
 
     int64 Committed() const { return fCommitted; }
 
