@@ -26,12 +26,22 @@ struct TBRecord::FormattedColumnEntry {
 
 namespace {
 
+// A cell's shown text is a formatted text of its own: the cell is not in error, its formatted
+// text is valid and kept aside of its content.
+bool FormattedColumnShowsAside(ITBField::Flags flags, TBValueStore::eFormatted stored)
+{
+    return (flags & (ITBField::kErroneous | ITBField::kFormattedValid)) == ITBField::kFormattedValid &&
+           stored == TBValueStore::kFormattedAside;
+}
+
 // The formatted state a cell's entry takes, as a record's form reads it back: none for an empty
 // shown text, the content for a shown text equal to it, else a text aside. The shown text is
 // nothing for a cell in error, its formatted text while that is valid, else its content; only a
-// text aside is compared with the content (the others are the content itself or empty).
+// text aside (`aside`, read by the caller where FormattedColumnShowsAside) is compared with the
+// content (the others are the content itself or empty).
 TBValueStore::eFormatted FormattedColumnCellState(const TBValueStore& store, uint32 row, int32 column,
-                                                  ITBField::Flags flags, TBValueStore::eFormatted stored)
+                                                  ITBField::Flags flags, TBValueStore::eFormatted stored,
+                                                  const TBTextArena::Text& aside)
 {
     if (flags & ITBField::kErroneous) return TBValueStore::kFormattedNone;
     const auto content = [&] {
@@ -41,28 +51,41 @@ TBValueStore::eFormatted FormattedColumnCellState(const TBValueStore& store, uin
     };
     if (!(flags & ITBField::kFormattedValid) || stored == TBValueStore::kFormattedIsContent)
         return content().IsEmpty() ? TBValueStore::kFormattedNone : TBValueStore::kFormattedIsContent;
-    if (stored != TBValueStore::kFormattedAside) return TBValueStore::kFormattedNone;
-    const TBTextArena::Text shown = store.GetFormattedText(row, column);
-    if (shown.IsEmpty()) return TBValueStore::kFormattedNone;
-    return shown.Equals(content()) ? TBValueStore::kFormattedIsContent : TBValueStore::kFormattedAside;
+    if (stored != TBValueStore::kFormattedAside || aside.IsEmpty()) return TBValueStore::kFormattedNone;
+    return aside.Equals(content()) ? TBValueStore::kFormattedIsContent : TBValueStore::kFormattedAside;
+}
+
+// The formatted text of a cell that FormattedColumnShowsAside, else nothing.
+TBTextArena::Text FormattedColumnAsideText(const TBValueStore& store, uint32 row, int32 column, ITBField::Flags flags,
+                                           TBValueStore::eFormatted stored)
+{
+    return FormattedColumnShowsAside(flags, stored) ? store.GetFormattedText(row, column) : TBTextArena::Text();
 }
 
 // The records of a column form as every column reads them, gathered once (the records lie apart
 // from the columns): for each record whose fields are all cells, its store among a few and its
 // row; any other record is read through itself. Records of more stores than a byte tells are
-// read through themselves too, as records of objects.
+// read through themselves too, as records of objects. The common list, rows of one store in
+// their order (a first load's), keeps no arrays: they took 5 MB of a million records' save.
 class FormattedColumnRecords {
 public:
     FormattedColumnRecords(ITBRecord* const* first, ITBRecord* const* last, int32 columns)
-        : fFirst(first), fPlaces(static_cast<size_t>(last - first)), fRows(fPlaces.size())
+        : fFirst(first), fCount(static_cast<size_t>(last - first))
     {
         const TBValueStore* lastStore = nullptr;
         uint8 lastPlace = 0;
-        for (size_t p = 0; p < fPlaces.size(); ++p) {
+        for (size_t p = 0; p < fCount; ++p) {
             const TBRecord* record = TBRecord::PlainOf(first[p]);
             const TBValueStore* store = record->GetStore();
+            const bool cells = record->HoldsOnlyCells() && store->CountColumns() >= columns;
+            if (p == 0 && cells) {
+                fStores.push_back(store);
+                fFirstRow = record->GetRow();
+            }
+            if (fPlaces.empty() && cells && store == fStores.front() && record->GetRow() == fFirstRow + p) continue;
+            if (fPlaces.empty()) Spread(p);
             fRows[p] = record->GetRow();
-            if (!record->HoldsOnlyCells() || store->CountColumns() < columns) continue;
+            if (!cells) continue;
             if (store != lastStore) {
                 lastStore = store;
                 lastPlace = PlaceOf(store);
@@ -70,13 +93,27 @@ public:
             fPlaces[p] = lastPlace;
         }
     }
-    size_t Count() const { return fPlaces.size(); }
+    size_t Count() const { return fCount; }
     // The store of record `p` when its fields are all cells, else nil.
-    const TBValueStore* StoreOf(size_t p) const { return fPlaces[p] ? fStores[fPlaces[p] - 1u] : nullptr; }
-    uint32 RowOf(size_t p) const { return fRows[p]; }
+    const TBValueStore* StoreOf(size_t p) const
+    {
+        if (fPlaces.empty()) return fStores.front();
+        return fPlaces[p] ? fStores[fPlaces[p] - 1u] : nullptr;
+    }
+    uint32 RowOf(size_t p) const { return fPlaces.empty() ? fFirstRow + static_cast<uint32>(p) : fRows[p]; }
     const TBRecord& RecordOf(size_t p) const { return *TBRecord::PlainOf(fFirst[p]); }
 
 private:
+    // The arrays, the records before `p` taken as the rows of the first store in their order.
+    void Spread(size_t p)
+    {
+        fPlaces.assign(fCount, 0);
+        fRows.assign(fCount, 0);
+        for (size_t q = 0; q < p; ++q) {
+            fPlaces[q] = 1;
+            fRows[q] = fFirstRow + static_cast<uint32>(q);
+        }
+    }
     uint8 PlaceOf(const TBValueStore* store)
     {
         for (size_t s = 0; s < fStores.size(); ++s)
@@ -87,8 +124,12 @@ private:
     }
 
     ITBRecord* const* fFirst;
+    size_t fCount;
     std::vector<const TBValueStore*> fStores;
-    std::vector<uint8> fPlaces;  // 0, or 1 + the record's store among fStores
+    uint32 fFirstRow = 0;
+    // Empty while every record is the row of the first store after the one before it; else for
+    // each record 0, or 1 + its store among fStores, and its row.
+    std::vector<uint8> fPlaces;
     std::vector<uint32> fRows;
 };
 
@@ -108,10 +149,10 @@ void TBRecord::FormattedColumnEntryOf(const TBRecord& record, int32 c, Formatted
     const TBValueStore& store = *record.fStore;
     entry.fObjectShown = nullptr;
     entry.fReal = (entry.fFlags & ITBField::kRealValid) ? store.GetReal(record.fRow, c) : 0.0;
-    entry.fState = FormattedColumnCellState(store, record.fRow, c, entry.fFlags,
-                                            store.GetFormattedState(record.fRow, c));
-    entry.fShown = entry.fState == TBValueStore::kFormattedAside ? store.GetFormattedText(record.fRow, c)
-                                                                 : TBTextArena::Text();
+    const TBValueStore::eFormatted stored = store.GetFormattedState(record.fRow, c);
+    const TBTextArena::Text aside = FormattedColumnAsideText(store, record.fRow, c, entry.fFlags, stored);
+    entry.fState = FormattedColumnCellState(store, record.fRow, c, entry.fFlags, stored, aside);
+    entry.fShown = entry.fState == TBValueStore::kFormattedAside ? aside : TBTextArena::Text();
 }
 
 // Records whose fields are all cells are digested from their stores, named by store and
@@ -130,16 +171,14 @@ public:
         }
     }
     // What decides a cell's entry: its flags, formatted state, number and content, and a text
-    // of its own.
+    // of its own (FormattedColumnAsideText).
     void Cell(size_t p, const TBValueStore& store, uint32 row, int32 c, ITBField::Flags flags,
-              TBValueStore::eFormatted state, double real)
+              TBValueStore::eFormatted state, double real, const TBTextArena::Text& aside)
     {
-        constexpr ITBField::Flags kShownBits = ITBField::kErroneous | ITBField::kFormattedValid;
         TBRowHash hash = TBRowHash::Resume(fDigests[p]);
         hash.Add(std::bit_cast<uint64>(real));
         hash.Add(static_cast<uint64>(store.GetContentRef(row, c)) << 16 | static_cast<uint64>(state) << 8 | flags);
-        if ((flags & kShownBits) == ITBField::kFormattedValid && state == TBValueStore::kFormattedAside)
-            hash.AddText(store.GetFormattedText(row, c));
+        if (FormattedColumnShowsAside(flags, state)) hash.AddText(aside);
         fDigests[p] = hash.State();
     }
     void Entry(size_t p, const FormattedColumnEntry& entry)
@@ -197,8 +236,9 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
             const ITBField::Flags flags = store->GetFlags(row, c);
             const TBValueStore::eFormatted stored = store->GetFormattedState(row, c);
             const double real = store->GetReal(row, c);
-            if (digester) digester->Cell(p, *store, row, c, flags, stored, real);
-            states[p] = FormattedColumnCellState(*store, row, c, flags, stored);
+            const TBTextArena::Text aside = FormattedColumnAsideText(*store, row, c, flags, stored);
+            if (digester) digester->Cell(p, *store, row, c, flags, stored, real, aside);
+            states[p] = FormattedColumnCellState(*store, row, c, flags, stored, aside);
             flagBytes[p] = flags;
             numbers = numbers || ((flags & ITBField::kRealValid) && std::bit_cast<uint64>(real) != 0);
         }
@@ -218,7 +258,7 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
         uint64 bytes = 0;
         for (size_t p = 0; p < count; ++p) {
             if (states[p] != TBValueStore::kFormattedAside) continue;
-            // A cell's text aside is its formatted text (FormattedColumnCellState).
+            // A cell's text aside is its formatted text (FormattedColumnAsideText).
             if (const TBValueStore* store = records.StoreOf(p)) {
                 bytes += writer.ArenaText(store->GetFormattedText(records.RowOf(p), c));
                 continue;
@@ -248,8 +288,10 @@ std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, IT
                 continue;
             }
             const uint32 row = records.RowOf(p);
-            digester.Cell(p, *store, row, c, store->GetFlags(row, c), store->GetFormattedState(row, c),
-                          store->GetReal(row, c));
+            const ITBField::Flags flags = store->GetFlags(row, c);
+            const TBValueStore::eFormatted stored = store->GetFormattedState(row, c);
+            digester.Cell(p, *store, row, c, flags, stored, store->GetReal(row, c),
+                          FormattedColumnAsideText(*store, row, c, flags, stored));
         }
     }
     return digester.Digests();
