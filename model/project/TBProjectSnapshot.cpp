@@ -631,6 +631,7 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
             if (!reader.Good()) throw failed();
         }
     }
+    if (store) store->ForgetRepeats();
     std::vector<TBRecordFieldUpdates> updates;
     if (!columns && version >= 4) {
         std::swap(updates, fLocalUpdates);

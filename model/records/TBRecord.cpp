@@ -952,6 +952,11 @@ bool TextHoldsAnyOf(const TBTextArena::Text& text, const std::vector<std::u16str
 // and dates; other texts keep the cell's): a few of the latest contents of a column each
 // keep what it gave. A date's text without an input format is read from the content unless the
 // cell is in error, so that mark is part of what is kept for.
+//
+// The cells of a column read from a file or a snapshot share the reference of a repeated text
+// (TBTextArena.h): an entry is found by the content's store and reference where a cell of
+// that text found it before, without the text's hash and comparison, for as long as the entry
+// holds what it held then (its generation).
 struct TBRecord::FormattingMemo {
     explicit FormattingMemo(const ITBFieldDefinition* definition)
         : fSetsNumber(definition && (definition->GetType() == ITBFieldDefinition::kNumeric ||
@@ -972,21 +977,45 @@ struct TBRecord::FormattingMemo {
         uint64 fStore = 0;
         int32 fColumn = -1;
         TBTextArena::Ref fRef = TBTextArena::kEmpty;
+        uint32 fGeneration = 0;  // counts the contents the entry took
     };
-    Entry& SlotOf(const TBTextArena::Text& content, bool erroneous)
+    // The entry for `content`, the text of reference `ref` in the store numbered `store`;
+    // `holds` tells whether it keeps what that content gave, else the caller fills it.
+    Entry& SlotOf(uint64 store, TBTextArena::Ref ref, const TBTextArena::Text& content, bool erroneous, bool& holds)
     {
         // Made with the first cell that is formatted: many columns format as their content.
-        if (fSlots.empty()) fSlots.resize(kSlots);
-        return fSlots[(content.Hash() ^ (erroneous ? 0x9E3779B9u : 0u)) % kSlots];
-    }
-    static bool Holds(const Entry& entry, const TBTextArena::Text& content, bool erroneous)
-    {
-        return entry.fUsed && entry.fErroneous == erroneous && content.Equals(entry.fContent);
+        if (fSlots.empty()) {
+            fSlots.resize(kSlots);
+            fByRef.resize(kRefSlots);
+        }
+        const uint64 mixed = (store * 0x9E3779B97F4A7C15ull) ^ (uint64{ref} << 1 | (erroneous ? 1 : 0));
+        Known& known = fByRef[(mixed * 0xFF51AFD7ED558CCDull) >> (64 - kRefSlotBits)];
+        if (known.fStore == store && known.fRef == ref && known.fErroneous == erroneous &&
+            fSlots[known.fSlot].fGeneration == known.fGeneration) {
+            holds = true;
+            return fSlots[known.fSlot];
+        }
+        const auto at = static_cast<uint32>((content.Hash() ^ (erroneous ? 0x9E3779B9u : 0u)) % kSlots);
+        Entry& entry = fSlots[at];
+        holds = entry.fUsed && entry.fErroneous == erroneous && content.Equals(entry.fContent);
+        if (!holds) ++entry.fGeneration;
+        known = {store, ref, at, entry.fGeneration, erroneous};
+        return entry;
     }
 
     static constexpr size_t kSlots = 4093;
+    static constexpr uint32 kRefSlotBits = 13;
+    static constexpr size_t kRefSlots = size_t{1} << kRefSlotBits;
+    struct Known {
+        uint64 fStore = 0;  // no store has serial 0
+        TBTextArena::Ref fRef = TBTextArena::kEmpty;
+        uint32 fSlot = 0;
+        uint32 fGeneration = 0;
+        bool fErroneous = false;
+    };
     const bool fSetsNumber;
     std::vector<Entry> fSlots;
+    std::vector<Known> fByRef;
 };
 
 void TBRecord::FormatCell(ITBRecord* record, int32 index, PMString& content, PMString& formatted,
@@ -1002,9 +1031,11 @@ void TBRecord::FormatCell(ITBRecord* record, int32 index, PMString& content, PMS
     ITBField::Flags flags = static_cast<ITBField::Flags>((before & ~kValidBits) | ITBField::kFormattedBuilt);
     PMReal real = store.GetReal(fRow, index);
     const bool erroneous = (before & ITBField::kErroneous) != 0;
-    FormattingMemo::Entry* slot = memo ? &memo->SlotOf(text, erroneous) : nullptr;
+    bool held = false;
+    FormattingMemo::Entry* slot =
+        memo ? &memo->SlotOf(store.Serial(), store.GetContentRef(fRow, index), text, erroneous, held) : nullptr;
     std::u16string_view built;
-    if (slot && FormattingMemo::Holds(*slot, text, erroneous)) {
+    if (held) {
         built = slot->fFormatted;
         flags = static_cast<ITBField::Flags>(flags | slot->fValid);
         if (memo->fSetsNumber) real = slot->fReal;
@@ -2061,8 +2092,10 @@ void TBRecord::FormattedEntries::Apply()
 TBRecord::FormattedEntries::~FormattedEntries()
 {
     // Scratch texts go with their columns; only a store's take their room back.
-    if (fApplied || !fStore) return;
-    for (size_t c = 0; c < fColumns.size(); ++c) fStore->Texts(static_cast<int32>(c)).TakeBack(fColumns[c].fMark);
+    if (!fStore) return;
+    if (!fApplied)
+        for (size_t c = 0; c < fColumns.size(); ++c) fStore->Texts(static_cast<int32>(c)).TakeBack(fColumns[c].fMark);
+    fStore->ForgetRepeats();
 }
 
 void TBRecord::Write_V10(IPMStream* stream)

@@ -15,6 +15,7 @@ TBRecordBatch::TBRecordBatch(const std::vector<ITBFieldDefinition*>& columns)
 
 TBRecordBatch::~TBRecordBatch()
 {
+    fStore->ForgetRepeats();
     fStore->Release();
 }
 

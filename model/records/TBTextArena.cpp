@@ -50,7 +50,176 @@ bool ArenaFitsNarrow(std::u16string_view units)
     return true;
 }
 
+// The text of arena form at `forms + at`, within `available` bytes: its prefix's bytes, its
+// units and all its bytes. False when the prefix is no prefix or reaches past them.
+bool ArenaFormAt(const uint8* forms, size_t available, size_t at, uint32& prefixBytes, uint64& units, uint64& length)
+{
+    // Seven bits a byte, the high bit on every byte but the last, five at most.
+    uint64 prefix = forms[at];
+    prefixBytes = 1;
+    bool more = (prefix & 0x80) != 0;
+    if (more) prefix &= 0x7F;
+    while (more && prefixBytes < 5 && at + prefixBytes < available) {
+        const uint8 byte = forms[at + prefixBytes];
+        prefix |= uint64{byte & 0x7Fu} << (7 * prefixBytes);
+        more = (byte & 0x80) != 0;
+        ++prefixBytes;
+    }
+    if (more) return false;
+    units = prefix >> 1;
+    length = prefixBytes + ((prefix & 1) ? 2 : 1) * units;
+    return true;
+}
+
+// The bytes of a stored text as they lie, eight at a time: the dictionary of repeated texts
+// hashes every text a fill adds, most of them a few words long.
+uint32 RepeatHash(const uint8* bytes, size_t count, bool wide)
+{
+    constexpr uint64 kMultiplier = 0x9E3779B97F4A7C15ull;
+    uint64 hash = (uint64{count} << 1 | (wide ? 1 : 0)) * kMultiplier;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 29;
+    }
+    // The last bytes in loads of fixed size, over bytes hashed already where the text allows:
+    // a copy of the rest's own length was a fifth of the dictionary's time.
+    if (i < count) {
+        uint64 word = 0;
+        if (count >= 8) {
+            std::memcpy(&word, bytes + count - 8, 8);
+        } else if (count >= 4) {
+            uint32 low;
+            uint32 high;
+            std::memcpy(&low, bytes, 4);
+            std::memcpy(&high, bytes + count - 4, 4);
+            word = low | uint64{high} << 32;
+        } else {
+            word = bytes[0] | uint64{bytes[count / 2]} << 8 | uint64{bytes[count - 1]} << 16;
+        }
+        hash = (hash ^ word) * kMultiplier;
+    }
+    hash ^= hash >> 32;
+    return static_cast<uint32>(hash);
+}
+
+// The same bytes, a word at a time: most texts compared are a few words long.
+bool RepeatSameBytes(const uint8* a, const uint8* b, size_t count)
+{
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64 x;
+        uint64 y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    if (i == count) return true;
+    if (count >= 8) {
+        uint64 x;
+        uint64 y;
+        std::memcpy(&x, a + count - 8, 8);
+        std::memcpy(&y, b + count - 8, 8);
+        return x == y;
+    }
+    for (; i < count; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 }  // namespace
+
+// The texts of the fill so far, one slot each in a table of open addressing (linear probes),
+// and the same slots in the order they were added. Texts are only ever forgotten from the
+// last added on (a take-back), which leaves the table as it stood before they came: their
+// slots are emptied without moving any other.
+class TBTextArena::Repeats {
+public:
+    // Texts looked at a window at a time: a window of nearly only new ones stops the looking.
+    static constexpr uint32 kWindow = 4096;
+    static constexpr uint32 kMostNewInWindow = kWindow / 4 * 3;
+
+    Repeats() : fSlots(size_t{1} << fBits) {}
+
+    // The text held of the bytes of hash `hash` as `same` tells them, or kEmpty: then the free
+    // slot where such a text goes is kept for Put.
+    template <typename Same>
+    Ref Find(uint32 hash, Same same)
+    {
+        const size_t mask = fSlots.size() - 1;
+        for (size_t i = SlotOf(hash);; i = (i + 1) & mask) {
+            Slot& slot = fSlots[i];
+            if (slot.fRef == kEmpty) {
+                fFree = &slot;
+                fFreeHash = hash;
+                return kEmpty;
+            }
+            if (slot.fHash == hash && same(slot.fRef)) return slot.fRef;
+        }
+    }
+    // The text of the last Find that found none, added as `ref`.
+    void Put(Ref ref)
+    {
+        *fFree = {fFreeHash, ref};
+        fAdded.push_back(*fFree);
+        if (fAdded.size() * 2 > fSlots.size()) Grow();
+    }
+    // Forgets the texts added last for as long as `since` says they came after the mark.
+    template <typename Since>
+    void ForgetLast(Since since)
+    {
+        const size_t mask = fSlots.size() - 1;
+        while (!fAdded.empty() && since(fAdded.back().fRef)) {
+            const Slot added = fAdded.back();
+            fAdded.pop_back();
+            for (size_t i = SlotOf(added.fHash);; i = (i + 1) & mask)
+                if (fSlots[i].fRef == added.fRef) {
+                    fSlots[i] = Slot();
+                    break;
+                }
+        }
+    }
+    // Counts a text looked at; true when the window just ended held too many new ones.
+    bool Looked(bool isNew)
+    {
+        fNew += isNew ? 1 : 0;
+        if (++fLooked < kWindow) return false;
+        const bool tooMany = fNew > kMostNewInWindow;
+        fLooked = fNew = 0;
+        return tooMany;
+    }
+
+private:
+    struct Slot {
+        uint32 fHash = 0;
+        Ref fRef = kEmpty;  // kEmpty: a free slot
+    };
+    // The hash's high bits after a multiplication: the bytes' last word reaches them all.
+    size_t SlotOf(uint32 hash) const { return static_cast<size_t>((uint64{hash} * 0x9E3779B97F4A7C15ull) >> (64 - fBits)); }
+    void Grow()
+    {
+        // Put again in the order added, as if the table had been this large from the start.
+        ++fBits;
+        fSlots.assign(size_t{1} << fBits, Slot());
+        const size_t mask = fSlots.size() - 1;
+        for (const Slot& added : fAdded) {
+            size_t i = SlotOf(added.fHash);
+            while (fSlots[i].fRef != kEmpty) i = (i + 1) & mask;
+            fSlots[i] = added;
+        }
+        fFree = nullptr;
+    }
+
+    uint32 fBits = 6;
+    std::vector<Slot> fSlots;
+    std::vector<Slot> fAdded;
+    Slot* fFree = nullptr;
+    uint32 fFreeHash = 0;
+    uint32 fLooked = 0;
+    uint32 fNew = 0;
+};
 
 // ---------------------------------------------------------------------------------------
 // Text
@@ -242,6 +411,68 @@ uint8* TBTextArena::Reserve(uint32 bytes, Ref& ref)
     return fChunks.back().get();
 }
 
+TBTextArena::Ref TBTextArena::FindRepeat(const uint8* bytes, size_t count, bool wide)
+{
+    if (!fRepeats) fRepeats = std::make_unique<Repeats>();
+    const Ref held = fRepeats->Find(RepeatHash(bytes, count, wide), [&](Ref ref) {
+        const Text text = Get(ref);
+        return text.IsWide() == wide && (wide ? 2 : 1) * size_t{text.Length()} == count &&
+               RepeatSameBytes(text.Bytes(), bytes, count);
+    });
+    if (held != kEmpty && fRepeats->Looked(false)) StopLookingForRepeats();
+    return held;
+}
+
+void TBTextArena::KeepRepeat(Ref added)
+{
+    fRepeats->Put(added);
+    if (fRepeats->Looked(true)) StopLookingForRepeats();
+}
+
+void TBTextArena::StopLookingForRepeats()
+{
+    fRepeats.reset();
+    fRepeatsStopped = true;
+}
+
+TBTextArena::Ref TBTextArena::AddArenaFormShared(const uint8* form, uint32 bytes, uint32 prefixBytes, bool wide)
+{
+    const Ref held = FindRepeat(form + prefixBytes, bytes - prefixBytes, wide);
+    if (held != kEmpty) return held;
+    Ref ref = kEmpty;
+    std::memcpy(Reserve(bytes, ref), form, bytes);
+    KeepRepeat(ref);
+    return ref;
+}
+
+TBTextArena::Ref TBTextArena::Shared(Ref written)
+{
+    if (written == kEmpty || fRepeatsStopped) return written;
+    const Text text = Get(written);
+    const Ref held = FindRepeat(text.Bytes(), (text.IsWide() ? 2 : 1) * size_t{text.Length()}, text.IsWide());
+    if (held == kEmpty) {
+        KeepRepeat(written);
+        return written;
+    }
+    // The copy was the last text reserved: its room goes back to the next.
+    fUsed = written & ((1u << kOffsetBits) - 1);
+    return held;
+}
+
+void TBTextArena::ForgetRepeatsSince(const Mark& mark)
+{
+    fRepeats->ForgetLast([&mark](Ref ref) {
+        const size_t chunk = ref >> kOffsetBits;
+        return chunk >= mark.fChunks || (chunk + 1 == mark.fChunks && (ref & ((1u << kOffsetBits) - 1)) >= mark.fUsed);
+    });
+}
+
+void TBTextArena::ForgetRepeats()
+{
+    fRepeats.reset();
+    fRepeatsStopped = false;
+}
+
 TBTextArena::Ref TBTextArena::AddWide(std::u16string_view units)
 {
     const uint64 prefix = (uint64{units.size()} << 1) | 1;
@@ -304,13 +535,29 @@ TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8, bool* control)
         if (byte < 0x20) low |= 0x80;
     }
     if (control) *control = (low & 0x80 * kOnes) != 0;
-    if ((high & 0x80 * kOnes) == 0) return AddNarrow(utf8);
-    return Add(UnicodeUtils::UTF8ToUTF16(utf8));
+    if ((high & 0x80 * kOnes) == 0) {
+        // Looked for as the bytes lie, before any copy of them.
+        if (fRepeatsStopped || utf8.empty()) return AddNarrow(utf8);
+        const Ref held = FindRepeat(reinterpret_cast<const uint8*>(utf8.data()), utf8.size(), false);
+        if (held != kEmpty) return held;
+        const Ref added = AddNarrow(utf8);
+        KeepRepeat(added);
+        return added;
+    }
+    return Shared(Add(UnicodeUtils::UTF8ToUTF16(utf8)));
 }
 
 TBTextArena::Ref TBTextArena::AddArenaForm(const uint8* form, uint32 bytes)
 {
     if (bytes == 0 || (bytes == 1 && form[0] == 0)) return kEmpty;
+    if (std::endian::native == std::endian::little && !fRepeatsStopped) {
+        // Looked for as the units lie in the form, before any copy of them.
+        uint32 prefixBytes = 0;
+        uint64 units = 0;
+        uint64 length = 0;
+        if (ArenaFormAt(form, bytes, 0, prefixBytes, units, length) && length == bytes && units > 0)
+            return AddArenaFormShared(form, bytes, prefixBytes, length - prefixBytes == 2 * units);
+    }
     Ref ref = kEmpty;
     uint8* at = Reserve(bytes, ref);
     std::memcpy(at, form, bytes);
@@ -322,7 +569,7 @@ TBTextArena::Ref TBTextArena::AddArenaForm(const uint8* form, uint32 bytes)
             for (uint32 i = 0; i < text.Length(); ++i) std::swap(units[2 * i], units[2 * i + 1]);
         }
     }
-    return ref;
+    return Shared(ref);
 }
 
 size_t TBTextArena::AddArenaForms(const uint8* forms, size_t available, size_t count, Ref* refs, size_t& used)
@@ -331,6 +578,22 @@ size_t TBTextArena::AddArenaForms(const uint8* forms, size_t available, size_t c
     // Two-byte units are kept in the machine's order: AddArenaForm turns them one by one.
     if constexpr (std::endian::native != std::endian::little) return 0;
     if (fChunks.empty()) return 0;
+    size_t taken = 0;
+    size_t at = 0;
+    uint32 prefixBytes = 0;
+    uint64 units = 0;
+    uint64 length = 0;
+    // While repeats are looked for, each text on its own: most are not copied at all.
+    while (!fRepeatsStopped && taken < count && at < available) {
+        if (!ArenaFormAt(forms, available, at, prefixBytes, units, length) || length > available - at) {
+            used = at;
+            return taken;
+        }
+        refs[taken++] = units == 0 ? kEmpty
+                                   : AddArenaFormShared(forms + at, static_cast<uint32>(length), prefixBytes,
+                                                        length - prefixBytes == 2 * units);
+        at += static_cast<size_t>(length);
+    }
     // The last chunk as locals: the references written could otherwise be taken to change them.
     uint8* chunk = fChunks.back().get();
     Ref chunkRef = static_cast<Ref>((fChunks.size() - 1) << kOffsetBits);
@@ -338,29 +601,13 @@ size_t TBTextArena::AddArenaForms(const uint8* forms, size_t available, size_t c
     uint32 filled = fUsed;
     uint32 largest = fLargest;
     // The texts taken since the last copy lie at `forms + runFrom`; their room starts at `runStart`.
-    size_t runFrom = 0;
+    size_t runFrom = at;
     uint32 runStart = filled;
     const auto copy = [&] {
         if (filled > runStart) std::memcpy(chunk + runStart, forms + runFrom, filled - runStart);
     };
-    size_t taken = 0;
-    size_t at = 0;
     while (taken < count && at < available) {
-        // The prefix: seven bits a byte, the high bit on every byte but the last, five at most.
-        uint64 prefix = forms[at];
-        uint32 prefixBytes = 1;
-        bool more = (prefix & 0x80) != 0;
-        if (more) prefix &= 0x7F;
-        while (more && prefixBytes < 5 && at + prefixBytes < available) {
-            const uint8 byte = forms[at + prefixBytes];
-            prefix |= uint64{byte & 0x7Fu} << (7 * prefixBytes);
-            more = (byte & 0x80) != 0;
-            ++prefixBytes;
-        }
-        if (more) break;
-        const uint64 units = prefix >> 1;
-        const uint64 length = prefixBytes + ((prefix & 1) ? 2 : 1) * units;
-        if (length > available - at) break;
+        if (!ArenaFormAt(forms, available, at, prefixBytes, units, length) || length > available - at) break;
         const auto bytes = static_cast<uint32>(length);
         if (units == 0) {
             // An empty text takes no room: the texts after it lie further on.
@@ -412,6 +659,11 @@ uint8* TBTextArena::WriteArenaPrefix(uint8* at, uint64 units, bool wide)
 }
 
 TBTextArena::Ref TBTextArena::AddStreamUnits(const uint8* bytes, uint32 units, bool swapped)
+{
+    return Shared(WriteStreamUnits(bytes, units, swapped));
+}
+
+TBTextArena::Ref TBTextArena::WriteStreamUnits(const uint8* bytes, uint32 units, bool swapped)
 {
     if (units == 0) return kEmpty;
     // Every text of a snapshot and a formatted-content cache comes this way: a byte at a time,

@@ -10,6 +10,16 @@
 // 4 KB to 2 MB, a longer text gets a chunk of its own, and an arena holds at most 2048
 // chunks (4 GB), beyond which Add throws std::length_error. The 2 MB chunks are large blocks
 // (TBLargeBlockAllocator.h), each one huge page.
+//
+// Repeated texts: a text that a bulk fill adds (AddUTF8, AddStreamUnits, AddArenaForm and
+// AddArenaForms: a file's rows, a snapshot, a formatted-content cache) and that such a fill
+// already added to the arena is not stored again: the reference of the one there is answered,
+// so that a column of a few distinct values takes the room of those values. The texts are
+// told by a dictionary of what those adds stored, hashed by their bytes as they lie; it holds
+// no text a take-back gave back (TakeBack forgets them first), and it goes with
+// ForgetRepeats, at the end of a fill. An arena whose first texts are nearly all new (keys,
+// names) stops looking for the rest of the fill. Add, the way a changed cell takes its text,
+// always stores a text of its own.
 
 #include "base/BaseTypes.h"
 
@@ -77,7 +87,7 @@ public:
     Ref Add(std::u16string_view units);
     // Valid UTF-8 (as a checked reader delivers it); code points beyond the BMP become
     // surrogate pairs, as PMString makes them. `control`, when given, is set when the text
-    // holds a unit below U+0020.
+    // holds a unit below U+0020. This and the adds below answer a repeated text's reference.
     Ref AddUTF8(std::string_view utf8, bool* control = nullptr);
     // One byte per unit as given, the units below 256.
     Ref AddNarrow(std::string_view latin1);
@@ -126,12 +136,33 @@ public:
         uint32 fUsed = 0;
     };
     Mark GetMark() const { return {fChunks.size(), fUsed}; }
-    void TakeBack(const Mark& mark) { fUsed = fChunks.size() == mark.fChunks ? mark.fUsed : 0; }
+    void TakeBack(const Mark& mark)
+    {
+        if (fRepeats) ForgetRepeatsSince(mark);
+        fUsed = fChunks.size() == mark.fChunks ? mark.fUsed : 0;
+    }
+    // The fill is over: the dictionary of repeated texts goes (a later fill starts another).
+    void ForgetRepeats();
 
 private:
     // Room for `bytes` more; answers where they go and their reference.
     uint8* Reserve(uint32 bytes, Ref& ref);
     Ref AddWide(std::u16string_view units);
+    Ref WriteStreamUnits(const uint8* bytes, uint32 units, bool swapped);
+    // `written`, the text reserved last, or the same text held already, its room given back.
+    Ref Shared(Ref written);
+    // The text held already of `count` bytes as they would lie (one a unit unless `wide`), or
+    // kEmpty: then KeepRepeat takes the reference of the text added for them.
+    Ref FindRepeat(const uint8* bytes, size_t count, bool wide);
+    void KeepRepeat(Ref added);
+    [[gnu::cold, gnu::noinline]] void StopLookingForRepeats();
+    // A text of the arena's form (its prefix `prefixBytes` long), or the same one held already.
+    Ref AddArenaFormShared(const uint8* form, uint32 bytes, uint32 prefixBytes, bool wide);
+    void ForgetRepeatsSince(const Mark& mark);
+
+    class Repeats;
+    std::unique_ptr<Repeats> fRepeats;
+    bool fRepeatsStopped = false;
 
     struct FreeChunk {
         size_t fBytes = 0;

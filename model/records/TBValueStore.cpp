@@ -110,6 +110,11 @@ void TBValueStore::ReleaseRow(uint32)
     if (fLiveRows > 0) --fLiveRows;
 }
 
+void TBValueStore::ForgetRepeats()
+{
+    for (Column& column : fColumns) column.fTexts.ForgetRepeats();
+}
+
 void TBValueStore::MarkRow(RowMark& mark) const
 {
     mark.fRows = fRows;

@@ -7,7 +7,7 @@
 // 6 bytes a cell (a 32-bit reference to the content, the flag byte, a state byte), 4 more in
 // the columns where some formatted text differs from its content and 8 more in the columns
 // that hold numbers, plus the texts themselves at one byte a character where the character
-// allows. Columns, not rows, because every bulk pass (formatting, sorting, comparing, the
+// allows, a text a column repeats once (below). Columns, not rows, because every bulk pass (formatting, sorting, comparing, the
 // formatted-content cache) walks one field of every record, and a column's texts and numbers
 // then lie together.
 //
@@ -43,10 +43,20 @@
 //   and the cells, a block of bytes per transfer; formatting reads a cell and writes its text,
 //   flags and number back through the routine field objects use (TBField::FormatValue); a view's
 //   sort reads numbers and texts where the cells hold them.
+// - Repeated texts: product files repeat a column's few values (colours, units, prices, dates)
+//   over every row, and each cell's own copy was the largest part of a large store. A text the
+//   bulk paths above add to a column that already holds it from them is stored once, the
+//   cells sharing its reference (TBTextArena's repeats, a dictionary per column while a batch,
+//   a snapshot or a cache fills the store; ForgetRepeats ends it). Cells sharing a reference
+//   hold the same text, so whatever tells cells by reference (the digests below, the
+//   formatting's remembered values) holds as before; the files write each cell's text as it
+//   reads, byte for byte as before. A cell changed later gets a text of its own (SetContent).
 // - Telling unchanged cells: a cell's content reference names its text for as long as the store
-//   lives (texts never change where they lie, and TakeBack only gives back texts no cell holds),
-//   and each store has a serial number no other store of the process had. A save that appends
-//   only changed records (TBStoredChanges.h) takes serial, reference and flags for the cell.
+//   lives (texts never change where they lie, and TakeBack only gives back texts no cell holds:
+//   a row taken back takes the texts it added out of the dictionary first, so no later cell is
+//   given their room), and each store has a serial number no other store of the process had.
+//   A save that appends only changed records (TBStoredChanges.h) takes serial, reference and
+//   flags for the cell.
 // - Placed counts and document states are not kept in the columns: they only ever change through
 //   field objects, so a cell without an object is unplaced and not in the document.
 // - Formatted text that is current: a cell's formatted text, flags and number are current when
@@ -110,6 +120,8 @@ public:
     void MarkRow(RowMark& mark) const;
     bool TakeBackRow(const RowMark& mark);
     uint32 CountLiveRows() const { return fLiveRows; }
+    // A fill of the store is over: its columns forget the texts it added (TBTextArena's repeats).
+    void ForgetRepeats();
 
     // Cells. Setting a content leaves the formatted text alone, as SetContent_Raw does; the
     // caller keeps a formatted text that was the content (see TBField::DetachFormattedFromContent).

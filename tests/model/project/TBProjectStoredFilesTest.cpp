@@ -11,16 +11,19 @@
 #include "ITBRecordList.h"
 #include "TBID.h"
 #include "TBProject.h"
+#include "TBRecord.h"
 #include "TBTestDataProvider.h"
 #include "TBTestProjects.h"
 #include "objectmodel/InterfacePtr.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -101,6 +104,31 @@ protected:
         return out.str();
     }
 
+    // Per field, the distinct contents of the records' cells, and the distinct texts their
+    // stores hold them in.
+    std::vector<std::pair<size_t, size_t>> StoredTextCounts() const
+    {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        std::vector<std::set<std::u16string>> contents;
+        std::vector<std::set<std::pair<const TBValueStore*, TBTextArena::Ref>>> texts;
+        for (ITBRecord* record : *records) {
+            const auto* plain = dynamic_cast<const TBRecord*>(record);
+            if (!plain || !plain->GetStore()) continue;
+            const TBValueStore& store = *plain->GetStore();
+            contents.resize(static_cast<size_t>(store.CountColumns()));
+            texts.resize(contents.size());
+            for (int32 c = 0; c < store.CountColumns(); ++c) {
+                if ((!plain->HoldsOnlyCells() && plain->GetFieldObject(c)) || store.GetContent(plain->GetRow(), c).IsEmpty())
+                    continue;
+                contents[static_cast<size_t>(c)].insert(store.GetContent(plain->GetRow(), c).Units());
+                texts[static_cast<size_t>(c)].insert({&store, store.GetContentRef(plain->GetRow(), c)});
+            }
+        }
+        std::vector<std::pair<size_t, size_t>> counts;
+        for (size_t c = 0; c < contents.size(); ++c) counts.emplace_back(contents[c].size(), texts[c].size());
+        return counts;
+    }
+
     InterfacePtr<ITBProject> fProjectInterface;
     TBProject* fProject = nullptr;
 };
@@ -177,6 +205,81 @@ TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWr
         fs::remove_all(Data());
         fs::create_directories(Data());
     }
+}
+
+// A source's repeated texts read as a file's cells are stored once a column, and the records
+// are those of the same rows read as records of texts of their own. Reopened from the files
+// written, they are the same again, their repeated texts again stored once, and are written
+// again to the same bytes.
+TEST_F(TBProjectStoredFilesTest, RepeatedTextsStoredOnceAreWrittenAsTextsOfTheirOwn)
+{
+    const fs::path fixture = fs::path(TZ_STORED_FIXTURES) / "StoredPlain";
+    fs::copy_file(fixture / "Datasource.xml", Data() / "Datasource.xml", fs::copy_options::overwrite_existing);
+    {
+        // The source's fields, without the custom one.
+        std::istringstream fields(StoredFileBytes(fixture / "Fields.xml"));
+        std::ofstream out(Data() / "Fields.xml", std::ios::binary);
+        for (std::string line; std::getline(fields, line);)
+            if (line.find("name = \"Typed\"") == std::string::npos) out << line << "\n";
+    }
+    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price", "Added", "Note", "Sizes"}};
+    for (int i = 0; i < 300; ++i)
+        table.push_back({"A-" + std::to_string(i), i % 3 ? "Oak lamp" : "Caf\xC3\xA9 cr\xC3\xA8me",
+                         i % 2 ? "12.5" : std::to_string(i), "2024-03-01", i % 5 ? "grey colour" : "",
+                         i % 4 ? "S" : "\xE4\xB8\xAD"});
+    const auto files = [&] {
+        return std::vector<std::string>{StoredFileBytes(Data() / "Snapshot.dat"),
+                                        StoredFileBytes(Data() / "SnapshotFormatting.dat")};
+    };
+    // The first byte where the files differ, -1 where none does (their bytes are too many to show).
+    const auto firstDifference = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
+        std::vector<long> at;
+        for (size_t f = 0; f < a.size(); ++f) {
+            const auto differs = std::mismatch(a[f].begin(), a[f].end(), b[f].begin(), b[f].end());
+            at.push_back(differs.first == a[f].end() && differs.second == b[f].end() ? -1 : differs.first - a[f].begin());
+        }
+        return at;
+    };
+    const auto save = [&] {
+        fs::remove(Data() / "Snapshot.dat");
+        fs::remove(Data() / "SnapshotFormatting.dat");
+        PMString error;
+        EXPECT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), 0);
+        return files();
+    };
+    const auto load = [&](bool fromSource, bool asCells) {
+        fProjectInterface.reset();
+        if (fromSource) {
+            fs::remove(Data() / "Snapshot.dat");
+            fs::remove(Data() / "SnapshotFormatting.dat");
+        }
+        Open();
+        TestProviderScript().fTable = table;
+        TestProviderScript().fAsCells = asCells;
+        TestProviderScript().fLoadCalls = 0;
+        PMString error;
+        EXPECT_EQ(fProject->Load(error), 0) << error.GetUTF8String();
+        EXPECT_EQ(TestProviderScript().fLoadCalls, fromSource ? 1 : 0);
+    };
+    const auto expectStoredOnce = [&](const char* when) {
+        const std::vector<std::pair<size_t, size_t>> counts = StoredTextCounts();
+        ASSERT_GE(counts.size(), 6u) << when;
+        EXPECT_EQ(counts[0], std::make_pair(size_t{300}, size_t{300})) << when << ": the keys";
+        for (size_t c = 1; c < 6; ++c) EXPECT_EQ(counts[c].second, counts[c].first) << when << ": field " << c;
+        EXPECT_EQ(counts[2].first, size_t{151}) << when;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(load(true, false));
+    const std::string ofTheirOwn = Dump();
+    ASSERT_NO_FATAL_FAILURE(load(true, true));
+    expectStoredOnce("read as cells");
+    const std::vector<std::string> written = save();
+    EXPECT_EQ(Dump(), ofTheirOwn);
+    ASSERT_NO_FATAL_FAILURE(load(false, true));
+    expectStoredOnce("reopened");
+    EXPECT_EQ(firstDifference(save(), written), std::vector<long>({-1, -1}));
+    EXPECT_EQ(Dump(), ofTheirOwn);
+    TestProviderScript().fAsCells = false;
 }
 
 }  // namespace

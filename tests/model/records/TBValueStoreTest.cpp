@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,128 @@ TEST(TBValueStoreTest, AKeyOfOneCellIsTheCellsTextAndStaysUntilBuiltAgain)
     EXPECT_EQ(store->GetKey(third).Units(), u"K-3");
     EXPECT_EQ(store->GetKey(first).Units(), u"TB-\u00e9");
     store->Release();
+}
+
+// A file's rows: a column's repeated texts are stored once, its cells sharing the text's
+// reference. Every cell reads back as given, each column holds one text per distinct value,
+// a text whose row was taken back is never answered for a later cell (its room is the next
+// text's), and a changed cell takes a text of its own.
+TEST(TBValueStoreTest, AColumnsRepeatedTextsAreStoredOnceAndEveryCellReadsBackAsGiven)
+{
+    struct Row {
+        std::vector<std::string> fCells;  // narrow repeats, wide and Latin-1 repeats, keys
+        bool fTakenBack = false;
+    };
+    const std::vector<Row> rows{
+        {{"red", "caf\xC3\xA9", "TB-1"}},
+        {{"green", "\xE4\xB8\xAD\xE6\x96\x87", "TB-2"}},
+        {{"red", "", "TB-3"}},
+        // Two rows taken back together, then the second's texts again, then other new texts.
+        {{"once", "\xE2\x82\xAC once", "TB-4"}, true},
+        {{"twice", "\xE2\x82\xAC twice", "TB-5"}, true},
+        {{"twice", "\xE2\x82\xAC twice", "TB-5"}},
+        {{"stone grey, a colour named over more than a word", "\xE4\xB8\xAD", "TB-6"}},
+        // One taken back, then its texts at once.
+        {{"once", "\xE2\x82\xAC once", "TB-7"}, true},
+        {{"once", "\xE2\x82\xAC once", "TB-7"}},
+        {{"another text written over the room", "\xC3\xA9t\xC3\xA9", "TB-8"}},
+        {{"", "caf\xC3\xA9", "TB-9"}},
+        {{"red", "\xE4\xB8\xAD\xE6\x96\x87", "TB-10"}},
+    };
+    auto* store = new TBValueStore(3);
+    store->AddRef();
+    TBValueStore::RowMark mark;
+    bool marked = false;
+    std::vector<std::pair<uint32, const Row*>> kept;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        if (row.fTakenBack && !marked) store->MarkRow(mark);
+        marked = row.fTakenBack;
+        const uint32 added =
+            store->AddRowFromUTF8(std::vector<std::string_view>(row.fCells.begin(), row.fCells.end()));
+        if (!row.fTakenBack) {
+            kept.emplace_back(added, &row);
+            continue;
+        }
+        store->ReleaseRow(added);
+        if (r + 1 < rows.size() && rows[r + 1].fTakenBack) continue;
+        ASSERT_TRUE(store->TakeBackRow(mark));
+        marked = false;
+    }
+    for (int32 c = 0; c < 3; ++c) {
+        std::set<std::string> texts;
+        std::set<TBTextArena::Ref> refs;
+        for (const auto& [row, given] : kept) {
+            const std::string& text = given->fCells[static_cast<size_t>(c)];
+            EXPECT_TRUE(store->GetContent(row, c).EqualsUTF8(text)) << "row " << row << " column " << c;
+            if (text.empty()) continue;
+            texts.insert(text);
+            refs.insert(store->GetContentRef(row, c));
+        }
+        EXPECT_EQ(refs.size(), texts.size()) << "column " << c;
+    }
+
+    const uint32 changed = kept.front().first;
+    const TBTextArena::Ref shared = store->GetContentRef(changed, 0);
+    store->SetContent(changed, 0, u"red");
+    EXPECT_NE(store->GetContentRef(changed, 0), shared);
+    EXPECT_EQ(store->GetContent(changed, 0).Units(), u"red");
+    EXPECT_EQ(store->GetContent(kept[2].first, 0).Units(), u"red");
+    store->Release();
+}
+
+// A snapshot's column of texts in the arena's own form: the repeats of a column of a few values
+// are stored once; a column whose texts are nearly all new stops looking on the way, and every
+// text, before, across and after that point, reads back as it lay.
+TEST(TBTextArenaTest, TextsInTheArenasFormAreStoredOnceWhereTheyRepeat)
+{
+    const auto formsOf = [](const std::vector<std::u16string>& texts) {
+        std::vector<uint8> forms;
+        TBTextArena scratch;
+        for (const std::u16string& text : texts) {
+            const TBTextArena::Text stored = scratch.Get(scratch.Add(text));
+            const uint64 units = stored.Length();
+            std::vector<uint8> form(TBTextArena::ArenaFormBytes(units, stored.IsWide()));
+            uint8* at = TBTextArena::WriteArenaPrefix(form.data(), units, stored.IsWide());
+            std::copy(stored.Bytes(), stored.Bytes() + (form.data() + form.size() - at), at);
+            forms.insert(forms.end(), form.begin(), form.end());
+        }
+        return forms;
+    };
+    const std::vector<std::u16string> values{u"red", u"", u"stone grey", u"\u4e2d\u6587", u"caf\u00e9", u"oak"};
+    std::vector<std::u16string> repeated;
+    std::vector<std::u16string> distinct;
+    for (int i = 0; i < 20000; ++i) {
+        repeated.push_back(values[static_cast<size_t>(i * 7 % 11) % values.size()]);
+        std::u16string key = u"TB-";
+        for (char c : std::to_string(i)) key.push_back(static_cast<char16_t>(c));
+        // A few repeats among the keys, after the looking stopped too.
+        distinct.push_back(i % 1000 == 999 ? std::u16string(u"TB-0") : key);
+    }
+    for (const auto* texts : {&repeated, &distinct}) {
+        const std::vector<uint8> forms = formsOf(*texts);
+        TBTextArena arena;
+        std::vector<TBTextArena::Ref> refs(texts->size());
+        size_t used = 0;
+        size_t done = 0;
+        // In pieces, as a reader's read-ahead hands them over.
+        while (done < texts->size()) {
+            size_t piece = 0;
+            done += arena.AddArenaForms(forms.data() + used, std::min<size_t>(forms.size() - used, 5000),
+                                        texts->size() - done, refs.data() + done, piece);
+            ASSERT_GT(piece, 0u);
+            used += piece;
+        }
+        EXPECT_EQ(used, forms.size());
+        std::set<TBTextArena::Ref> held;
+        for (size_t i = 0; i < texts->size(); ++i) {
+            ASSERT_EQ(arena.Get(refs[i]).Units(), (*texts)[i]) << i;
+            if (refs[i] != TBTextArena::kEmpty) held.insert(refs[i]);
+        }
+        if (texts == &repeated) {
+            EXPECT_EQ(held.size(), values.size() - 1);
+        }
+    }
 }
 
 }  // namespace
