@@ -13,6 +13,8 @@
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/InterfacePtr.h"
 
+#include <limits>
+
 TBRecordListCacheObject::TBRecordListCacheObject(const PMString& groupConfig, const PMString& sortField,
                                                  ITBRecordList* records, const GroupList& groups)
     : fGroupConfig(groupConfig), fSortField(sortField), fRecords(records), fGroups(groups)
@@ -179,18 +181,29 @@ ITBRecordList* TBRecordListCache::CreateGroupedRecordList(const PMString& groupC
     const bool withDeleted = ownRange && TBEmbeddedCommandParser::ProcessesDeletedRecords();
     ITBRecord* const* begin = ownRange ? fParser.RecordsBegin() : all->begin();
     ITBRecord* const* end = ownRange ? fParser.RecordsEnd() : all->end();
-    constexpr ptrdiff_t kRecordsAhead = 16;
-    records->Reserve(static_cast<int32>(end - begin));
-    for (auto at = begin; at != end; ++at) {
-        if (end - at > kRecordsAhead && at[kRecordsAhead]) TBPrefetch(at[kRecordsAhead]);
-        if (*at && (withDeleted || (*at)->GetSynchroniseStatus() != ITBRecord::kDeleted)) records->Append(*at);
-    }
     const bool quickSort = groupConfig == kTBQuickSortGroupPath;
     GroupCriteriaList groupCriteria;
     SortCriteriaList sortCriteria;
     if (!quickSort) {
         groupCriteria = GetGroupCriteria(groupConfig, definitions.get());
         sortCriteria = GetSortCriteria(sortField, definitions.get());
+    }
+    // Without criteria the records go in the order of their indexes, which the look over them
+    // here reads on the record's line that it reads already: records in that order then need
+    // no further pass, which over a large source would fetch every record once more.
+    const bool byIndex = !quickSort && groupCriteria.empty() && sortCriteria.empty();
+    bool inIndexOrder = true;
+    int32 lastIndex = std::numeric_limits<int32>::min();
+    constexpr ptrdiff_t kRecordsAhead = 16;
+    records->Reserve(static_cast<int32>(end - begin));
+    for (auto at = begin; at != end; ++at) {
+        if (end - at > kRecordsAhead && at[kRecordsAhead]) TBPrefetch(at[kRecordsAhead]);
+        if (!*at || (!withDeleted && (*at)->GetSynchroniseStatus() == ITBRecord::kDeleted)) continue;
+        records->Append(*at);
+        if (!byIndex) continue;
+        const int32 index = (*at)->GetIndex();
+        inIndexOrder = inIndexOrder && index >= lastIndex;
+        lastIndex = index;
     }
     if (fParser.IsCollectingDependencies()) {
         for (const auto& criterion : groupCriteria) fParser.AddFieldToDependencyList(criterion.fField);
@@ -201,7 +214,7 @@ ITBRecordList* TBRecordListCache::CreateGroupedRecordList(const PMString& groupC
     if (quickSort) {
         organizer->QuickSort(sortField, definitions.get());
     } else {
-        organizer->SortByGroupConfiguration(groupCriteria, sortCriteria, definitions.get());
+        if (!byIndex || !inIndexOrder) organizer->SortByGroupConfiguration(groupCriteria, sortCriteria, definitions.get());
         organizer->GetGroupList(groupCriteria, groups, definitions.get());
     }
     return records.forget();

@@ -187,14 +187,18 @@ int CompareKeys(const SortKey& x, const SortKey& y, const SortTexts& texts)
 
 // Each record's key under each criterion, and its index. Records of a large source lie all
 // over memory, each read through the record, its list of fields and the field to the field's
-// text, each step waiting for the one before. One short pass over the records finds the
-// fields of a criterion (the processor keeps many records' look-ups under way at once), and
-// a second keys them with later fields and then their texts asked for ahead.
+// text, each step waiting for the one before. A short pass over a block of records finds the
+// fields of a criterion (the processor keeps many records' look-ups under way at once) and
+// asks for them, and a second keys them with later texts asked for ahead. The passes go block
+// by block: a block's records lie on a few hundred pages, whose translations (costly to make
+// again in a virtual machine) and cache lines the second pass then finds still at hand, where
+// two passes over a million records would each translate every page anew.
 void KeyRecords(const std::vector<ITBRecord*>& order, const std::vector<IndexedCriterion>& criteria,
                 std::vector<SortKey>& keys, std::vector<int32>& indexes, SortTexts& texts)
 {
+    constexpr size_t kBlock = 256;
     constexpr size_t kRecordsAhead = 16;
-    constexpr size_t kFieldsAhead = 16;
+    constexpr size_t kListsAhead = 8;
     constexpr size_t kTextsAhead = 8;
     // What is read of an ordinary record (its list of fields, its store) and field (its flags
     // behind its texts) spans their whole objects.
@@ -204,45 +208,53 @@ void KeyRecords(const std::vector<ITBRecord*>& order, const std::vector<IndexedC
     const size_t levels = criteria.size();
     keys.assign(count * levels, SortKey());
     indexes.resize(count);
-    if (levels == 0)
-        for (size_t i = 0; i < count; ++i) indexes[i] = order[i]->GetIndex();
-    TBScratchVector<const ITBField*> leasedFields;
-    TBScratchVector<TBRecordNumbers::Cell> leasedCells;
-    std::vector<const ITBField*>& fields = *leasedFields;
-    std::vector<TBRecordNumbers::Cell>& cells = *leasedCells;
-    fields.resize(levels > 0 ? count : 0);
-    cells.resize(levels > 0 ? count : 0);
-    std::u16string cellText;
-    for (size_t c = 0; c < levels; ++c) {
-        const IndexedCriterion& criterion = criteria[c];
+    if (levels == 0) {
         for (size_t i = 0; i < count; ++i) {
-            if (i + kRecordsAhead < count) TBPrefetchBytes(order[i + kRecordsAhead], kRecordBytes);
-            if (c == 0) indexes[i] = order[i]->GetIndex();
-            // A stored record's cell is read in its store: a field object made for every record
-            // would stay with it.
-            cells[i] = TBRecordNumbers::CellOf(order[i], criterion.fFieldIndex);
-            fields[i] = cells[i].fStore ? nullptr : FieldAt(order[i], criterion.fFieldIndex);
+            if (i + kRecordsAhead < count) TBPrefetch(order[i + kRecordsAhead]);
+            indexes[i] = order[i]->GetIndex();
         }
-        for (size_t i = 0; i < count; ++i) {
-            if (i + kFieldsAhead < count && fields[i + kFieldsAhead])
-                TBPrefetchBytes(fields[i + kFieldsAhead], kFieldBytes);
-            if (!criterion.fIsNumeric && i + kTextsAhead < count && fields[i + kTextsAhead])
-                TBPrefetch(fields[i + kTextsAhead]->GetFormattedContent().Units().data());
-            SortKey& key = keys[i * levels + c];
-            if (cells[i].fStore) {
-                if (criterion.fIsNumeric) {
-                    key = NumberKey(TBRecordNumbers::ContentAsReal(order[i], cells[i], criterion.fFieldIndex));
+        return;
+    }
+    const ITBField* fields[kBlock];
+    TBRecordNumbers::Cell cells[kBlock];
+    std::u16string cellText;
+    for (size_t start = 0; start < count; start += kBlock) {
+        const size_t stop = std::min(count, start + kBlock);
+        for (size_t c = 0; c < levels; ++c) {
+            const IndexedCriterion& criterion = criteria[c];
+            for (size_t i = start; i < stop; ++i) {
+                if (i + kRecordsAhead < count) TBPrefetchBytes(order[i + kRecordsAhead], kRecordBytes);
+                if (i + kListsAhead < count)
+                    TBRecordNumbers::PrefetchCellOf(order[i + kListsAhead], criterion.fFieldIndex);
+                if (c == 0) indexes[i] = order[i]->GetIndex();
+                // A stored record's cell is read in its store: a field object made for every
+                // record would stay with it.
+                TBRecordNumbers::Cell& cell = cells[i - start];
+                cell = TBRecordNumbers::CellOf(order[i], criterion.fFieldIndex);
+                const ITBField* field = cell.fStore ? nullptr : FieldAt(order[i], criterion.fFieldIndex);
+                fields[i - start] = field;
+                if (field) TBPrefetchBytes(field, kFieldBytes);
+            }
+            for (size_t i = start; i < stop; ++i) {
+                const size_t at = i - start;
+                if (!criterion.fIsNumeric && i + kTextsAhead < stop && fields[at + kTextsAhead])
+                    TBPrefetch(fields[at + kTextsAhead]->GetFormattedContent().Units().data());
+                SortKey& key = keys[i * levels + c];
+                if (cells[at].fStore) {
+                    if (criterion.fIsNumeric) {
+                        key = NumberKey(TBRecordNumbers::ContentAsReal(order[i], cells[at], criterion.fFieldIndex));
+                        continue;
+                    }
+                    cellText.clear();
+                    TBRecordNumbers::AppendFormattedContent(order[i], cells[at], criterion.fFieldIndex, cellText);
+                    key = TextKey(criterion, cellText, texts);
                     continue;
                 }
-                cellText.clear();
-                TBRecordNumbers::AppendFormattedContent(order[i], cells[i], criterion.fFieldIndex, cellText);
-                key = TextKey(criterion, cellText, texts);
-                continue;
+                const ITBField* field = fields[at];
+                if (!field) continue;
+                key = criterion.fIsNumeric ? NumberKey(field->GetContentAsReal().GetValue())
+                                           : TextKey(criterion, field->GetFormattedContent().Units(), texts);
             }
-            const ITBField* field = fields[i];
-            if (!field) continue;
-            key = criterion.fIsNumeric ? NumberKey(field->GetContentAsReal().GetValue())
-                                       : TextKey(criterion, field->GetFormattedContent().Units(), texts);
         }
     }
 }
