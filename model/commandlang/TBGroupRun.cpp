@@ -4,7 +4,6 @@
 
 #include "ITBField.h"
 #include "ITBRecord.h"
-#include "TBPrefetch.h"
 #include "TBRecordNumbers.h"
 #include "TBError.h"
 #include "TBID.h"
@@ -24,20 +23,13 @@ const PMString& TBGroupRun::Content(const TBCommandCall& call, ITBRecord* record
 }
 
 // A group of a large source reads records spread all over memory, each through its list of
-// fields to the field, each step waiting for the one before. A short first pass over a block
-// of records finds where each keeps its field and asks for the field (the processor keeps
-// many records' look-ups under way at once, later records asked for ahead); the second reads
-// the block's fields in order, later texts asked for ahead. Block by block, the second pass
-// finds the block's pages translated and its lines at hand, where two passes over all of a
-// large source's records would translate every page twice.
+// fields to the field, each step waiting for the one before: the records go a block at a
+// time, each step's memory asked for over the block before the next reads it
+// (TBRecordNumbers::FindFields), and then their texts are copied, the block's memory at hand.
 void TBGroupRun::Texts(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& name,
                        std::u16string& units, std::vector<size_t>& ends)
 {
-    constexpr ptrdiff_t kBlock = 256;
-    constexpr ptrdiff_t kRecordsAhead = 16;
-    constexpr ptrdiff_t kListsAhead = 8;
-    constexpr ptrdiff_t kTextsAhead = 6;
-    constexpr unsigned kFieldBytes = 120;
+    constexpr ptrdiff_t kBlock = TBRecordNumbers::kBlockRecords;
     const ptrdiff_t count = end - first;
     units.clear();
     ends.clear();
@@ -59,15 +51,7 @@ void TBGroupRun::Texts(const TBCommandCall& call, RecordIterator first, RecordIt
     const ITBField* fields[kBlock];
     for (ptrdiff_t start = 0; start < count; start += kBlock) {
         const ptrdiff_t stop = std::min(count, start + kBlock);
-        for (ptrdiff_t i = start; i < stop; ++i) {
-            if (i + kRecordsAhead < count) TBRecordNumbers::PrefetchRecord(first[i + kRecordsAhead]);
-            if (i + kListsAhead < count) TBRecordNumbers::PrefetchCellOf(first[i + kListsAhead], index);
-            TBRecordNumbers::Cell& cell = cells[i - start];
-            cell = TBRecordNumbers::CellOf(first[i], index);
-            const ITBField* field = cell.fStore ? nullptr : first[i]->GetFieldByIndex(static_cast<int16>(index));
-            fields[i - start] = field;
-            if (field) TBPrefetchBytes(field, kFieldBytes);
-        }
+        TBRecordNumbers::FindFields(first + start, static_cast<size_t>(stop - start), index, true, cells, fields);
         for (ptrdiff_t i = start; i < stop; ++i) {
             const ptrdiff_t at = i - start;
             if (cells[at].fStore) {
@@ -75,9 +59,6 @@ void TBGroupRun::Texts(const TBCommandCall& call, RecordIterator first, RecordIt
                 ends.push_back(units.size());
                 continue;
             }
-            if (i + kTextsAhead < stop)
-                if (const ITBField* ahead = fields[at + kTextsAhead])
-                    TBPrefetch(ahead->GetFormattedContent().Units().data());
             const ITBField* field = fields[at];
             // A record without the field fails as RequireField fails.
             if (!field) field = RequireField(call, first[i], name);

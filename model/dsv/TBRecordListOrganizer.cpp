@@ -187,28 +187,19 @@ int CompareKeys(const SortKey& x, const SortKey& y, const SortTexts& texts)
 
 // Each record's key under each criterion, and its index. Records of a large source lie all
 // over memory, each read through the record, its list of fields and the field to the field's
-// text, each step waiting for the one before. A short pass over a block of records finds the
-// fields of a criterion (the processor keeps many records' look-ups under way at once) and
-// asks for them, and a second keys them with later texts asked for ahead. The passes go block
-// by block: a block's records lie on a few hundred pages, whose translations (costly to make
-// again in a virtual machine) and cache lines the second pass then finds still at hand, where
-// two passes over a million records would each translate every page anew.
+// text, each step waiting for the one before: the records go a block at a time, each step's
+// memory asked for over the block before the next reads it (TBRecordNumbers::FindFields), and
+// then keyed, the block's memory at hand.
 void KeyRecords(const std::vector<ITBRecord*>& order, const std::vector<IndexedCriterion>& criteria,
                 std::vector<SortKey>& keys, std::vector<int32>& indexes, SortTexts& texts)
 {
-    constexpr size_t kBlock = 256;
-    constexpr size_t kRecordsAhead = 16;
-    constexpr size_t kListsAhead = 8;
-    constexpr size_t kTextsAhead = 8;
-    // What is read of an ordinary record (its list of fields, its store) and field (its flags
-    // behind its texts) spans their whole objects.
-    constexpr unsigned kRecordBytes = 80;
-    constexpr unsigned kFieldBytes = 120;
+    constexpr size_t kBlock = TBRecordNumbers::kBlockRecords;
     const size_t count = order.size();
     const size_t levels = criteria.size();
     keys.assign(count * levels, SortKey());
     indexes.resize(count);
     if (levels == 0) {
+        constexpr size_t kRecordsAhead = 16;
         for (size_t i = 0; i < count; ++i) {
             if (i + kRecordsAhead < count) TBPrefetch(order[i + kRecordsAhead]);
             indexes[i] = order[i]->GetIndex();
@@ -222,23 +213,13 @@ void KeyRecords(const std::vector<ITBRecord*>& order, const std::vector<IndexedC
         const size_t stop = std::min(count, start + kBlock);
         for (size_t c = 0; c < levels; ++c) {
             const IndexedCriterion& criterion = criteria[c];
-            for (size_t i = start; i < stop; ++i) {
-                if (i + kRecordsAhead < count) TBPrefetchBytes(order[i + kRecordsAhead], kRecordBytes);
-                if (i + kListsAhead < count)
-                    TBRecordNumbers::PrefetchCellOf(order[i + kListsAhead], criterion.fFieldIndex);
-                if (c == 0) indexes[i] = order[i]->GetIndex();
-                // A stored record's cell is read in its store: a field object made for every
-                // record would stay with it.
-                TBRecordNumbers::Cell& cell = cells[i - start];
-                cell = TBRecordNumbers::CellOf(order[i], criterion.fFieldIndex);
-                const ITBField* field = cell.fStore ? nullptr : FieldAt(order[i], criterion.fFieldIndex);
-                fields[i - start] = field;
-                if (field) TBPrefetchBytes(field, kFieldBytes);
-            }
+            // A stored record's cell is read in its store: a field object made for every
+            // record would stay with it.
+            TBRecordNumbers::FindFields(order.data() + start, stop - start, criterion.fFieldIndex,
+                                        !criterion.fIsNumeric, cells, fields);
             for (size_t i = start; i < stop; ++i) {
                 const size_t at = i - start;
-                if (!criterion.fIsNumeric && i + kTextsAhead < stop && fields[at + kTextsAhead])
-                    TBPrefetch(fields[at + kTextsAhead]->GetFormattedContent().Units().data());
+                if (c == 0) indexes[i] = order[i]->GetIndex();
                 SortKey& key = keys[i * levels + c];
                 if (cells[at].fStore) {
                     if (criterion.fIsNumeric) {
