@@ -9,10 +9,11 @@
 #include "ITBRecordList.h"
 #include "TBError.h"
 #include "TBID.h"
-#include "TBPrefetch.h"
+#include "TBRecordNumbers.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/InterfacePtr.h"
 
+#include <algorithm>
 #include <limits>
 
 TBRecordListCacheObject::TBRecordListCacheObject(const PMString& groupConfig, const PMString& sortField,
@@ -175,8 +176,7 @@ ITBRecordList* TBRecordListCache::CreateGroupedRecordList(const PMString& groupC
     InterfacePtr<ITBRecordList> records(static_cast<ITBRecordList*>(CreateObject(kTBRecordListObjectBoss, IID_ITBRECORDLIST)));
     if (!records) return nullptr;
     // The parser's records, or else all of the project's but the deleted ones. Each is read
-    // once, straight from its list: records of a large source lie all over memory, so later
-    // ones are asked for while the current one is read.
+    // once, straight from its list.
     const bool ownRange = fParser.RecordsBegin() != fParser.RecordsEnd();
     const bool withDeleted = ownRange && TBEmbeddedCommandParser::ProcessesDeletedRecords();
     ITBRecord* const* begin = ownRange ? fParser.RecordsBegin() : all->begin();
@@ -194,16 +194,22 @@ ITBRecordList* TBRecordListCache::CreateGroupedRecordList(const PMString& groupC
     const bool byIndex = !quickSort && groupCriteria.empty() && sortCriteria.empty();
     bool inIndexOrder = true;
     int32 lastIndex = std::numeric_limits<int32>::min();
-    constexpr ptrdiff_t kRecordsAhead = 16;
     records->Reserve(static_cast<int32>(end - begin));
-    for (auto at = begin; at != end; ++at) {
-        if (end - at > kRecordsAhead && at[kRecordsAhead]) TBPrefetch(at[kRecordsAhead]);
-        if (!*at || (!withDeleted && (*at)->GetSynchroniseStatus() == ITBRecord::kDeleted)) continue;
-        records->Append(*at);
-        if (!byIndex) continue;
-        const int32 index = (*at)->GetIndex();
-        inIndexOrder = inIndexOrder && index >= lastIndex;
-        lastIndex = index;
+    // Records of a large source lie all over memory: a block of them is asked for at once,
+    // then read, so that the processor keeps as many of them under way as it can.
+    constexpr ptrdiff_t kBlock = TBRecordNumbers::kBlockRecords;
+    for (auto block = begin; block != end;) {
+        const auto stop = block + std::min(kBlock, end - block);
+        for (auto at = block; at != stop; ++at) TBRecordNumbers::PrefetchRecord(*at);
+        for (auto at = block; at != stop; ++at) {
+            if (!*at || (!withDeleted && (*at)->GetSynchroniseStatus() == ITBRecord::kDeleted)) continue;
+            records->Append(*at);
+            if (!byIndex) continue;
+            const int32 index = (*at)->GetIndex();
+            inIndexOrder = inIndexOrder && index >= lastIndex;
+            lastIndex = index;
+        }
+        block = stop;
     }
     if (fParser.IsCollectingDependencies()) {
         for (const auto& criterion : groupCriteria) fParser.AddFieldToDependencyList(criterion.fField);

@@ -7,6 +7,7 @@
 #include "ITBTextOptions.h"
 #include "TBRecordListCache.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -242,6 +243,59 @@ TEST_F(GroupCommandsTest, GroupsSortedWithinByANumberListAndCountTheirOwnValues)
     for (int32 i = 0; i < 5; ++i)
         for (const int32 column : {2, 3})
             EXPECT_FALSE(TBRecord::PlainOf(Record(i))->GetFieldObject(column)) << i << " " << column;
+}
+
+// A group of more records than a pass reads at a time sorts, lists and counts as a short one:
+// sort texts equal but for letter case, empty, or alike beyond their first 16 letters, ties of
+// numbers, and records whose indexes are not in the list's order; with fields as objects and
+// as cells of a store.
+TEST_F(GroupCommandsTest, AGroupOfManyRecordsSortsListsAndCountsAsAShortOne)
+{
+    constexpr int kCount = 700;
+    const std::string longPrefix = "a-prefix-longer-than-sixteen-letters-";
+    const std::vector<std::string> codes{"", "Abc", "abc", "ABD", longPrefix + "b", longPrefix + "A", "b", "0"};
+    std::vector<Row> rows;
+    for (int i = 0; i < kCount; ++i) {
+        const int v = (i * 37) % 101;
+        rows.push_back({"n" + std::to_string(i), codes[static_cast<size_t>(v) % codes.size()], std::to_string(v % 13),
+                        v % 9 == 0 ? "" : ((v % 2 ? "t" : "T") + std::to_string(v % 17))});
+    }
+    const auto folded = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    std::vector<int> byCode(kCount);
+    for (int i = 0; i < kCount; ++i) byCode[static_cast<size_t>(i)] = i;
+    std::vector<int> bySizeDown = byCode;
+    std::stable_sort(byCode.begin(), byCode.end(),
+                     [&](int a, int b) { return folded(rows[static_cast<size_t>(a)][1]) < folded(rows[static_cast<size_t>(b)][1]); });
+    std::stable_sort(bySizeDown.begin(), bySizeDown.end(),
+                     [&](int a, int b) { return std::stoi(rows[static_cast<size_t>(a)][2]) > std::stoi(rows[static_cast<size_t>(b)][2]); });
+    std::string tagsByCode;
+    std::set<std::string> tags;
+    for (const int i : byCode) {
+        const std::string& tag = rows[static_cast<size_t>(i)][3];
+        if (tag.empty() || !tags.insert(tag).second) continue;
+        tagsByCode += (tagsByCode.empty() ? "" : ",") + tag;
+    }
+    std::string namesBySizeDown;
+    for (const int i : bySizeDown) namesBySizeDown += (namesBySizeDown.empty() ? "" : ",") + rows[static_cast<size_t>(i)][0];
+    // The records' indexes run the other way round in the second half.
+    std::string namesByIndex;
+    for (int i = 0; i < kCount / 2; ++i) namesByIndex += (i ? "," : "") + rows[static_cast<size_t>(i)][0];
+    for (int i = kCount - 1; i >= kCount / 2; --i) namesByIndex += "," + rows[static_cast<size_t>(i)][0];
+    for (const bool stored : {false, true}) {
+        fProject = MakeProject(stored ? "ManyStored" : "Many", {"Name", "Code", "Size", "Tag"}, rows, {"Size"}, stored);
+        EXPECT_EQ(RunOverAll("GROUPLIST('','Code',Tag)"), GroupCommandsResults(kCount, tagsByCode)) << stored;
+        EXPECT_EQ(RunOverAll("GROUPCOUNTUNIQUE('',Tag)"), GroupCommandsResults(kCount, std::to_string(tags.size())))
+            << stored;
+        EXPECT_EQ(RunOverAll("GROUPLIST('','<Size',Name,',',',',',',TRUE)"), GroupCommandsResults(kCount, namesBySizeDown))
+            << stored;
+        for (int i = kCount / 2; i < kCount; ++i) Record(i)->SetIndex(kCount / 2 + (kCount - 1 - i));
+        EXPECT_EQ(RunOverAll("GROUPLIST('','',Name,',',',',',',TRUE)"), GroupCommandsResults(kCount, namesByIndex))
+            << stored;
+    }
 }
 
 TEST_F(GroupCommandsTest, TextsSortInTheFieldsLanguageOrIgnoringCase)
