@@ -19,7 +19,9 @@
 #include "base/UnicodeUtils.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -112,22 +114,62 @@ struct SortTexts {
     std::string fCollated;
 };
 
-// ASCII text, what most keys are, folds letter by letter as the full folding would: only A-Z
-// change. It is folded as it is copied; a text found not to be ASCII is folded whole instead.
+// ASCII text, what most keys are, folds as the full folding would: only A-Z change. It is
+// folded as it is copied, four units at a time (a unit of A-Z gains 0x20, found by two sums
+// that cannot carry into the next unit); a text found not to be ASCII is folded whole instead.
 void AppendFolded(const std::u16string& text, std::vector<char16_t>& out)
 {
+    constexpr uint64 kLanes = 0x0001000100010001ull;
+    constexpr uint64 kNotASCII = 0xFF80 * kLanes;
     const size_t start = out.size();
-    out.resize(start + text.size());
+    const size_t count = text.size();
+    out.resize(start + count);
     char16_t* to = out.data() + start;
-    for (const char16_t unit : text) {
+    const char16_t* from = text.data();
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint64 units;
+        std::memcpy(&units, from + i, sizeof(units));
+        if (units & kNotASCII) break;
+        const uint64 fromA = units + (0x80 - u'A') * kLanes;
+        const uint64 pastZ = units + (0x80 - u'Z' - 1) * kLanes;
+        units |= ((fromA ^ pastZ) & (0x80 * kLanes)) >> 2;
+        std::memcpy(to + i, &units, sizeof(units));
+    }
+    for (; i < count; ++i) {
+        const char16_t unit = from[i];
         if (unit >= 0x80) {
             out.resize(start);
             const std::u16string folded = UnicodeUtils::FoldCase(text);
             out.insert(out.end(), folded.begin(), folded.end());
             return;
         }
-        *to++ = unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+        to[i] = unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
     }
+}
+
+// As u16string_view::compare, sign only. Keys of a large source share long beginnings (codes
+// numbered from the same prefix): they are compared four units at a time up to the first that
+// differs.
+int CompareUnits(const char16_t* x, size_t xLength, const char16_t* y, size_t yLength)
+{
+    const size_t common = std::min(xLength, yLength);
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 4 <= common; i += 4) {
+            uint64 a;
+            uint64 b;
+            std::memcpy(&a, x + i, sizeof(a));
+            std::memcpy(&b, y + i, sizeof(b));
+            if (a == b) continue;
+            // The lowest differing bit lies in the first differing unit.
+            i += static_cast<size_t>(std::countr_zero(a ^ b)) / 16;
+            return x[i] < y[i] ? -1 : 1;
+        }
+    }
+    for (; i < common; ++i)
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    return (xLength > yLength) - (xLength < yLength);
 }
 
 SortKey NumberKey(double value)
@@ -180,8 +222,7 @@ int CompareKeys(const SortKey& x, const SortKey& y, const SortTexts& texts)
         x.fKind == SortKey::kCollated
             ? std::string_view(texts.fCollated.data() + x.fValue, x.fLength)
                   .compare(std::string_view(texts.fCollated.data() + y.fValue, y.fLength))
-            : std::u16string_view(texts.fFolded.data() + x.fValue, x.fLength)
-                  .compare(std::u16string_view(texts.fFolded.data() + y.fValue, y.fLength));
+            : CompareUnits(texts.fFolded.data() + x.fValue, x.fLength, texts.fFolded.data() + y.fValue, y.fLength);
     return (result > 0) - (result < 0);
 }
 

@@ -298,6 +298,38 @@ TEST_F(GroupCommandsTest, AGroupOfManyRecordsSortsListsAndCountsAsAShortOne)
     }
 }
 
+// Sort texts fold A-Z only and compare unit by unit wherever they first differ: at every
+// place of a long text, against the letters' neighbours ('@', '[', '`', '{'), one a beginning
+// of another; a text beyond ASCII is folded whole.
+TEST_F(GroupCommandsTest, SortTextsFoldAndCompareWhereverTheyFirstDiffer)
+{
+    const std::string base = "Item-0123456789ab";
+    std::vector<std::string> codes{base, base.substr(0, 9), "ABCDE\xC3\x84", "abcdez"};
+    for (size_t at = 0; at < base.size(); ++at)
+        for (const char c : {'@', 'A', 'Z', 'z', '[', '`', '{'}) {
+            std::string code = base;
+            code[at] = c;
+            codes.push_back(code);
+            codes.push_back(code + "x");
+        }
+    std::vector<Row> rows;
+    for (size_t i = 0; i < codes.size(); ++i) rows.push_back({"n" + std::to_string(i), codes[i]});
+    const auto folded = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    std::vector<size_t> order(codes.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // "ABCDEÄ" folds to "abcdeä"; UTF-8 bytes order as the units do.
+    const auto key = [&](size_t i) { return i == 2 ? std::string("abcde\xC3\xA4") : folded(codes[i]); };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    std::string up;
+    for (const size_t i : order) up += (up.empty() ? "" : ",") + rows[i][0];
+    MakeCatalogue({"Name", "Code"}, rows);
+    EXPECT_EQ(RunOverAll("GROUPLIST('','Code',Name,',',',',',',TRUE)"), GroupCommandsResults(rows.size(), up));
+}
+
 TEST_F(GroupCommandsTest, TextsSortInTheFieldsLanguageOrIgnoringCase)
 {
     MakeCatalogue({"Name", "Fruit"}, {{"z", "Zebra"}, {"a", "\xC3\x84pfel"}, {"b", "birne"}, {"c", "Birne"}});
