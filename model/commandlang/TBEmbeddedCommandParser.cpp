@@ -681,7 +681,8 @@ void TBEmbeddedCommandParser::BuildRecordCommandSequenceMap(const TBCommandSeque
         return;
     }
     std::vector<ITBRecord*> records(fRecordsBegin, fRecordsEnd);
-    std::sort(records.begin(), records.end());
+    // Records made one after another mostly lie in the order of their addresses already.
+    if (!std::is_sorted(records.begin(), records.end())) std::sort(records.begin(), records.end());
     fRecordCommandMap.resize(records.size());
     for (size_t i = 0; i < records.size(); ++i) fRecordCommandMap[i].fRecord = records[i];
     BuildRangePlaces();

@@ -15,7 +15,6 @@
 #include "TBID.h"
 #include "TBPrefetch.h"
 #include "TBScratch.h"
-#include "TBScratchText.h"
 
 #include "TBStringUtils.h"
 
@@ -123,7 +122,9 @@ PMString JoinSeparated(const std::vector<std::u16string_view>& values, const PMS
 }
 
 // The texts of the group's values of field `name`, side by side in `units`, and views of them
-// in `values`; the empty ones left out unless `withEmpty`.
+// in `values`; the empty ones left out unless `withEmpty`. The texts of a large group take
+// megabytes: `units` is leased from run to run (TBScratch), so that its pages are not faulted
+// in anew each time.
 void ValuesOf(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& name,
               bool withEmpty, std::u16string& units, std::vector<std::u16string_view>& values)
 {
@@ -227,9 +228,9 @@ void Count(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 
 void CountUnique(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
-    TBScratchText units;
+    TBScratch<std::u16string> units;
     TBScratchVector<std::u16string_view> values;
-    ValuesOf(call, first, end, call.Param(1), false, units.Text().Units(), *values);
+    ValuesOf(call, first, end, call.Param(1), false, *units, *values);
     const size_t distinct = DistinctValues::ForEachFirst(*values, [](size_t) {});
     TBGroupRun::StoreOnAll(call, first, end, TBGroupRun::Integer(static_cast<int32>(distinct)));
 }
@@ -266,8 +267,8 @@ void List(const TBCommandCall& call, RecordIterator first, RecordIterator end)
     // joined text is made.
     TBScratchVector<std::u16string_view> leasedCandidates;
     std::vector<std::u16string_view>& candidates = *leasedCandidates;
-    TBScratchText units;
-    ValuesOf(call, first, end, call.Param(2), addEmpty, units.Text().Units(), candidates);
+    TBScratch<std::u16string> units;
+    ValuesOf(call, first, end, call.Param(2), addEmpty, *units, candidates);
     if (addAll) {
         TBGroupRun::StoreOnAll(call, first, end, JoinSeparated(candidates, firstSeparator, separator, lastSeparator));
         return;

@@ -4,11 +4,11 @@
 
 #include "ITBField.h"
 #include "ITBRecord.h"
-#include "TBPrefetch.h"
 #include "TBRecordNumbers.h"
-#include "TBScratch.h"
 #include "TBError.h"
 #include "TBID.h"
+
+#include <algorithm>
 
 ITBField* TBGroupRun::RequireField(const TBCommandCall& call, ITBRecord* record, const PMString& name)
 {
@@ -23,17 +23,13 @@ const PMString& TBGroupRun::Content(const TBCommandCall& call, ITBRecord* record
 }
 
 // A group of a large source reads records spread all over memory, each through its list of
-// fields to the field, each step waiting for the one before. A short first pass finds where
-// every record keeps its field (the processor keeps many records' look-ups under way at once,
-// later records asked for ahead); the second reads the fields in order, later ones asked for
-// ahead.
+// fields to the field, each step waiting for the one before: the records go a block at a
+// time, each step's memory asked for over the block before the next reads it
+// (TBRecordNumbers::FindFields), and then their texts are copied, the block's memory at hand.
 void TBGroupRun::Texts(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& name,
                        std::u16string& units, std::vector<size_t>& ends)
 {
-    constexpr ptrdiff_t kRecordsAhead = 16;
-    constexpr ptrdiff_t kFieldsAhead = 16;
-    constexpr ptrdiff_t kTextsAhead = 6;
-    constexpr unsigned kFieldBytes = 120;
+    constexpr ptrdiff_t kBlock = TBRecordNumbers::kBlockRecords;
     const ptrdiff_t count = end - first;
     units.clear();
     ends.clear();
@@ -50,36 +46,26 @@ void TBGroupRun::Texts(const TBCommandCall& call, RecordIterator first, RecordIt
         return;
     }
     parser.AddFieldToDependencyList(name);
-    // First where each record keeps the field: a cell of its store, or an object.
-    TBScratchVector<TBRecordNumbers::Cell> leasedCells;
-    TBScratchVector<ITBField*> leasedFields;
-    std::vector<TBRecordNumbers::Cell>& cells = *leasedCells;
-    std::vector<ITBField*>& fields = *leasedFields;
-    cells.resize(static_cast<size_t>(count));
-    fields.assign(static_cast<size_t>(count), nullptr);
-    for (ptrdiff_t i = 0; i < count; ++i) {
-        if (i + kRecordsAhead < count) TBRecordNumbers::PrefetchRecord(first[i + kRecordsAhead]);
-        const auto at = static_cast<size_t>(i);
-        cells[at] = TBRecordNumbers::CellOf(first[i], index);
-        if (!cells[at].fStore) fields[at] = first[i]->GetFieldByIndex(static_cast<int16>(index));
-    }
-    for (ptrdiff_t i = 0; i < count; ++i) {
-        const auto at = static_cast<size_t>(i);
-        if (cells[at].fStore) {
-            TBRecordNumbers::AppendFormattedContent(first[i], cells[at], index, units);
+    // Where each record of the block keeps the field: a cell of its store, or an object.
+    TBRecordNumbers::Cell cells[kBlock];
+    const ITBField* fields[kBlock];
+    for (ptrdiff_t start = 0; start < count; start += kBlock) {
+        const ptrdiff_t stop = std::min(count, start + kBlock);
+        TBRecordNumbers::FindFields(first + start, static_cast<size_t>(stop - start), index, true, cells, fields);
+        for (ptrdiff_t i = start; i < stop; ++i) {
+            const ptrdiff_t at = i - start;
+            if (cells[at].fStore) {
+                TBRecordNumbers::AppendFormattedContent(first[i], cells[at], index, units);
+                ends.push_back(units.size());
+                continue;
+            }
+            const ITBField* field = fields[at];
+            // A record without the field fails as RequireField fails.
+            if (!field) field = RequireField(call, first[i], name);
+            if (field->IsPlaceHolder()) parser.SetPlaceHolderMark(1);
+            units += field->GetFormattedContent().Units();
             ends.push_back(units.size());
-            continue;
         }
-        if (i + kFieldsAhead < count)
-            if (const ITBField* ahead = fields[at + kFieldsAhead]) TBPrefetchBytes(ahead, kFieldBytes);
-        if (i + kTextsAhead < count)
-            if (const ITBField* ahead = fields[at + kTextsAhead]) TBPrefetch(ahead->GetFormattedContent().Units().data());
-        const ITBField* field = fields[at];
-        // A record without the field fails as RequireField fails.
-        if (!field) field = RequireField(call, first[i], name);
-        if (field->IsPlaceHolder()) parser.SetPlaceHolderMark(1);
-        units += field->GetFormattedContent().Units();
-        ends.push_back(units.size());
     }
 }
 

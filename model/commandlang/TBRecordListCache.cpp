@@ -9,9 +9,12 @@
 #include "ITBRecordList.h"
 #include "TBError.h"
 #include "TBID.h"
-#include "TBPrefetch.h"
+#include "TBRecordNumbers.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/InterfacePtr.h"
+
+#include <algorithm>
+#include <limits>
 
 TBRecordListCacheObject::TBRecordListCacheObject(const PMString& groupConfig, const PMString& sortField,
                                                  ITBRecordList* records, const GroupList& groups)
@@ -173,24 +176,40 @@ ITBRecordList* TBRecordListCache::CreateGroupedRecordList(const PMString& groupC
     InterfacePtr<ITBRecordList> records(static_cast<ITBRecordList*>(CreateObject(kTBRecordListObjectBoss, IID_ITBRECORDLIST)));
     if (!records) return nullptr;
     // The parser's records, or else all of the project's but the deleted ones. Each is read
-    // once, straight from its list: records of a large source lie all over memory, so later
-    // ones are asked for while the current one is read.
+    // once, straight from its list.
     const bool ownRange = fParser.RecordsBegin() != fParser.RecordsEnd();
     const bool withDeleted = ownRange && TBEmbeddedCommandParser::ProcessesDeletedRecords();
     ITBRecord* const* begin = ownRange ? fParser.RecordsBegin() : all->begin();
     ITBRecord* const* end = ownRange ? fParser.RecordsEnd() : all->end();
-    constexpr ptrdiff_t kRecordsAhead = 16;
-    records->Reserve(static_cast<int32>(end - begin));
-    for (auto at = begin; at != end; ++at) {
-        if (end - at > kRecordsAhead && at[kRecordsAhead]) TBPrefetch(at[kRecordsAhead]);
-        if (*at && (withDeleted || (*at)->GetSynchroniseStatus() != ITBRecord::kDeleted)) records->Append(*at);
-    }
     const bool quickSort = groupConfig == kTBQuickSortGroupPath;
     GroupCriteriaList groupCriteria;
     SortCriteriaList sortCriteria;
     if (!quickSort) {
         groupCriteria = GetGroupCriteria(groupConfig, definitions.get());
         sortCriteria = GetSortCriteria(sortField, definitions.get());
+    }
+    // Without criteria the records go in the order of their indexes, which the look over them
+    // here reads on the record's line that it reads already: records in that order then need
+    // no further pass, which over a large source would fetch every record once more.
+    const bool byIndex = !quickSort && groupCriteria.empty() && sortCriteria.empty();
+    bool inIndexOrder = true;
+    int32 lastIndex = std::numeric_limits<int32>::min();
+    records->Reserve(static_cast<int32>(end - begin));
+    // Records of a large source lie all over memory: a block of them is asked for at once,
+    // then read, so that the processor keeps as many of them under way as it can.
+    constexpr ptrdiff_t kBlock = TBRecordNumbers::kBlockRecords;
+    for (auto block = begin; block != end;) {
+        const auto stop = block + std::min(kBlock, end - block);
+        for (auto at = block; at != stop; ++at) TBRecordNumbers::PrefetchRecord(*at);
+        for (auto at = block; at != stop; ++at) {
+            if (!*at || (!withDeleted && (*at)->GetSynchroniseStatus() == ITBRecord::kDeleted)) continue;
+            records->Append(*at);
+            if (!byIndex) continue;
+            const int32 index = (*at)->GetIndex();
+            inIndexOrder = inIndexOrder && index >= lastIndex;
+            lastIndex = index;
+        }
+        block = stop;
     }
     if (fParser.IsCollectingDependencies()) {
         for (const auto& criterion : groupCriteria) fParser.AddFieldToDependencyList(criterion.fField);
@@ -201,7 +220,7 @@ ITBRecordList* TBRecordListCache::CreateGroupedRecordList(const PMString& groupC
     if (quickSort) {
         organizer->QuickSort(sortField, definitions.get());
     } else {
-        organizer->SortByGroupConfiguration(groupCriteria, sortCriteria, definitions.get());
+        if (!byIndex || !inIndexOrder) organizer->SortByGroupConfiguration(groupCriteria, sortCriteria, definitions.get());
         organizer->GetGroupList(groupCriteria, groups, definitions.get());
     }
     return records.forget();

@@ -19,7 +19,9 @@
 #include "base/UnicodeUtils.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -112,22 +114,62 @@ struct SortTexts {
     std::string fCollated;
 };
 
-// ASCII text, what most keys are, folds letter by letter as the full folding would: only A-Z
-// change. It is folded as it is copied; a text found not to be ASCII is folded whole instead.
+// ASCII text, what most keys are, folds as the full folding would: only A-Z change. It is
+// folded as it is copied, four units at a time (a unit of A-Z gains 0x20, found by two sums
+// that cannot carry into the next unit); a text found not to be ASCII is folded whole instead.
 void AppendFolded(const std::u16string& text, std::vector<char16_t>& out)
 {
+    constexpr uint64 kLanes = 0x0001000100010001ull;
+    constexpr uint64 kNotASCII = 0xFF80 * kLanes;
     const size_t start = out.size();
-    out.resize(start + text.size());
+    const size_t count = text.size();
+    out.resize(start + count);
     char16_t* to = out.data() + start;
-    for (const char16_t unit : text) {
+    const char16_t* from = text.data();
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint64 units;
+        std::memcpy(&units, from + i, sizeof(units));
+        if (units & kNotASCII) break;
+        const uint64 fromA = units + (0x80 - u'A') * kLanes;
+        const uint64 pastZ = units + (0x80 - u'Z' - 1) * kLanes;
+        units |= ((fromA ^ pastZ) & (0x80 * kLanes)) >> 2;
+        std::memcpy(to + i, &units, sizeof(units));
+    }
+    for (; i < count; ++i) {
+        const char16_t unit = from[i];
         if (unit >= 0x80) {
             out.resize(start);
             const std::u16string folded = UnicodeUtils::FoldCase(text);
             out.insert(out.end(), folded.begin(), folded.end());
             return;
         }
-        *to++ = unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+        to[i] = unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
     }
+}
+
+// As u16string_view::compare, sign only. Keys of a large source share long beginnings (codes
+// numbered from the same prefix): they are compared four units at a time up to the first that
+// differs.
+int CompareUnits(const char16_t* x, size_t xLength, const char16_t* y, size_t yLength)
+{
+    const size_t common = std::min(xLength, yLength);
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 4 <= common; i += 4) {
+            uint64 a;
+            uint64 b;
+            std::memcpy(&a, x + i, sizeof(a));
+            std::memcpy(&b, y + i, sizeof(b));
+            if (a == b) continue;
+            // The lowest differing bit lies in the first differing unit.
+            i += static_cast<size_t>(std::countr_zero(a ^ b)) / 16;
+            return x[i] < y[i] ? -1 : 1;
+        }
+    }
+    for (; i < common; ++i)
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    return (xLength > yLength) - (xLength < yLength);
 }
 
 SortKey NumberKey(double value)
@@ -180,69 +222,61 @@ int CompareKeys(const SortKey& x, const SortKey& y, const SortTexts& texts)
         x.fKind == SortKey::kCollated
             ? std::string_view(texts.fCollated.data() + x.fValue, x.fLength)
                   .compare(std::string_view(texts.fCollated.data() + y.fValue, y.fLength))
-            : std::u16string_view(texts.fFolded.data() + x.fValue, x.fLength)
-                  .compare(std::u16string_view(texts.fFolded.data() + y.fValue, y.fLength));
+            : CompareUnits(texts.fFolded.data() + x.fValue, x.fLength, texts.fFolded.data() + y.fValue, y.fLength);
     return (result > 0) - (result < 0);
 }
 
 // Each record's key under each criterion, and its index. Records of a large source lie all
 // over memory, each read through the record, its list of fields and the field to the field's
-// text, each step waiting for the one before. One short pass over the records finds the
-// fields of a criterion (the processor keeps many records' look-ups under way at once), and
-// a second keys them with later fields and then their texts asked for ahead.
+// text, each step waiting for the one before: the records go a block at a time, each step's
+// memory asked for over the block before the next reads it (TBRecordNumbers::FindFields), and
+// then keyed, the block's memory at hand.
 void KeyRecords(const std::vector<ITBRecord*>& order, const std::vector<IndexedCriterion>& criteria,
                 std::vector<SortKey>& keys, std::vector<int32>& indexes, SortTexts& texts)
 {
-    constexpr size_t kRecordsAhead = 16;
-    constexpr size_t kFieldsAhead = 16;
-    constexpr size_t kTextsAhead = 8;
-    // What is read of an ordinary record (its list of fields, its store) and field (its flags
-    // behind its texts) spans their whole objects.
-    constexpr unsigned kRecordBytes = 80;
-    constexpr unsigned kFieldBytes = 120;
+    constexpr size_t kBlock = TBRecordNumbers::kBlockRecords;
     const size_t count = order.size();
     const size_t levels = criteria.size();
     keys.assign(count * levels, SortKey());
     indexes.resize(count);
-    if (levels == 0)
-        for (size_t i = 0; i < count; ++i) indexes[i] = order[i]->GetIndex();
-    TBScratchVector<const ITBField*> leasedFields;
-    TBScratchVector<TBRecordNumbers::Cell> leasedCells;
-    std::vector<const ITBField*>& fields = *leasedFields;
-    std::vector<TBRecordNumbers::Cell>& cells = *leasedCells;
-    fields.resize(levels > 0 ? count : 0);
-    cells.resize(levels > 0 ? count : 0);
-    std::u16string cellText;
-    for (size_t c = 0; c < levels; ++c) {
-        const IndexedCriterion& criterion = criteria[c];
+    if (levels == 0) {
+        constexpr size_t kRecordsAhead = 16;
         for (size_t i = 0; i < count; ++i) {
-            if (i + kRecordsAhead < count) TBPrefetchBytes(order[i + kRecordsAhead], kRecordBytes);
-            if (c == 0) indexes[i] = order[i]->GetIndex();
-            // A stored record's cell is read in its store: a field object made for every record
-            // would stay with it.
-            cells[i] = TBRecordNumbers::CellOf(order[i], criterion.fFieldIndex);
-            fields[i] = cells[i].fStore ? nullptr : FieldAt(order[i], criterion.fFieldIndex);
+            if (i + kRecordsAhead < count) TBPrefetch(order[i + kRecordsAhead]);
+            indexes[i] = order[i]->GetIndex();
         }
-        for (size_t i = 0; i < count; ++i) {
-            if (i + kFieldsAhead < count && fields[i + kFieldsAhead])
-                TBPrefetchBytes(fields[i + kFieldsAhead], kFieldBytes);
-            if (!criterion.fIsNumeric && i + kTextsAhead < count && fields[i + kTextsAhead])
-                TBPrefetch(fields[i + kTextsAhead]->GetFormattedContent().Units().data());
-            SortKey& key = keys[i * levels + c];
-            if (cells[i].fStore) {
-                if (criterion.fIsNumeric) {
-                    key = NumberKey(TBRecordNumbers::ContentAsReal(order[i], cells[i], criterion.fFieldIndex));
+        return;
+    }
+    const ITBField* fields[kBlock];
+    TBRecordNumbers::Cell cells[kBlock];
+    std::u16string cellText;
+    for (size_t start = 0; start < count; start += kBlock) {
+        const size_t stop = std::min(count, start + kBlock);
+        for (size_t c = 0; c < levels; ++c) {
+            const IndexedCriterion& criterion = criteria[c];
+            // A stored record's cell is read in its store: a field object made for every
+            // record would stay with it.
+            TBRecordNumbers::FindFields(order.data() + start, stop - start, criterion.fFieldIndex,
+                                        !criterion.fIsNumeric, cells, fields);
+            for (size_t i = start; i < stop; ++i) {
+                const size_t at = i - start;
+                if (c == 0) indexes[i] = order[i]->GetIndex();
+                SortKey& key = keys[i * levels + c];
+                if (cells[at].fStore) {
+                    if (criterion.fIsNumeric) {
+                        key = NumberKey(TBRecordNumbers::ContentAsReal(order[i], cells[at], criterion.fFieldIndex));
+                        continue;
+                    }
+                    cellText.clear();
+                    TBRecordNumbers::AppendFormattedContent(order[i], cells[at], criterion.fFieldIndex, cellText);
+                    key = TextKey(criterion, cellText, texts);
                     continue;
                 }
-                cellText.clear();
-                TBRecordNumbers::AppendFormattedContent(order[i], cells[i], criterion.fFieldIndex, cellText);
-                key = TextKey(criterion, cellText, texts);
-                continue;
+                const ITBField* field = fields[at];
+                if (!field) continue;
+                key = criterion.fIsNumeric ? NumberKey(field->GetContentAsReal().GetValue())
+                                           : TextKey(criterion, field->GetFormattedContent().Units(), texts);
             }
-            const ITBField* field = fields[i];
-            if (!field) continue;
-            key = criterion.fIsNumeric ? NumberKey(field->GetContentAsReal().GetValue())
-                                       : TextKey(criterion, field->GetFormattedContent().Units(), texts);
         }
     }
 }

@@ -5,8 +5,10 @@
 
 #include "base/BaseTypes.h"
 
+#include <cstddef>
 #include <string>
 
+class ITBField;
 class ITBRecord;
 class TBValueStore;
 
@@ -43,5 +45,17 @@ void PrefetchCellOf(const ITBRecord* record, int32 index);
 // list, which PrefetchCellOf asked for, is read); makes none.
 void PrefetchFieldObject(const ITBRecord* record, int32 index);
 void PrefetchNumber(const Cell& cell, int32 index);
+
+// A pass over many scattered records goes a block of this many at a time (see FindFields).
+inline constexpr size_t kBlockRecords = 256;
+// Where each of the `count` records from `records` keeps field `index` (`cells[i]`) and its
+// object (`fields[i]`; nil for a cell of a store or a record without the field), as CellOf and
+// GetFieldByIndex answer; no object is made. Each step's memory (the records, their lists of
+// fields, the field objects and, with `withTexts`, their formatted texts) is asked for over
+// the whole block before the step after it reads it: every step then keeps as many misses
+// under way as the processor allows, and a block of kBlockRecords keeps all of it in the
+// cache and its pages' translations at hand for the caller's pass over the same records.
+void FindFields(ITBRecord* const* records, size_t count, int32 index, bool withTexts, Cell* cells,
+                const ITBField** fields);
 
 }  // namespace TBRecordNumbers

@@ -1318,6 +1318,22 @@ void TBRecordNumbers::PrefetchNumber(const Cell& cell, int32 index)
     if (cell.fStore) cell.fStore->PrefetchNumber(cell.fRow, index);
 }
 
+void TBRecordNumbers::FindFields(ITBRecord* const* records, size_t count, int32 index, bool withTexts, Cell* cells,
+                                 const ITBField** fields)
+{
+    for (size_t i = 0; i < count; ++i) PrefetchRecord(records[i]);
+    for (size_t i = 0; i < count; ++i) PrefetchCellOf(records[i], index);
+    for (size_t i = 0; i < count; ++i) {
+        cells[i] = CellOf(records[i], index);
+        const ITBField* field = cells[i].fStore ? nullptr : FieldAtIndex(records[i], index);
+        fields[i] = field;
+        if (field) TBPrefetchBytes(field, sizeof(TBField));
+    }
+    if (!withTexts) return;
+    for (size_t i = 0; i < count; ++i)
+        if (fields[i]) TBPrefetch(fields[i]->GetFormattedContent().Units().data());
+}
+
 ITBField::Flags TBRecord::FlagsAt(const ITBRecord* record, int32 index)
 {
     if (const auto* plain = dynamic_cast<const TBRecord*>(record)) return plain->FlagsOf(index);

@@ -7,6 +7,7 @@
 #include "ITBTextOptions.h"
 #include "TBRecordListCache.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -242,6 +243,91 @@ TEST_F(GroupCommandsTest, GroupsSortedWithinByANumberListAndCountTheirOwnValues)
     for (int32 i = 0; i < 5; ++i)
         for (const int32 column : {2, 3})
             EXPECT_FALSE(TBRecord::PlainOf(Record(i))->GetFieldObject(column)) << i << " " << column;
+}
+
+// A group of more records than a pass reads at a time sorts, lists and counts as a short one:
+// sort texts equal but for letter case, empty, or alike beyond their first 16 letters, ties of
+// numbers, and records whose indexes are not in the list's order; with fields as objects and
+// as cells of a store.
+TEST_F(GroupCommandsTest, AGroupOfManyRecordsSortsListsAndCountsAsAShortOne)
+{
+    constexpr int kCount = 700;
+    const std::string longPrefix = "a-prefix-longer-than-sixteen-letters-";
+    const std::vector<std::string> codes{"", "Abc", "abc", "ABD", longPrefix + "b", longPrefix + "A", "b", "0"};
+    std::vector<Row> rows;
+    for (int i = 0; i < kCount; ++i) {
+        const int v = (i * 37) % 101;
+        rows.push_back({"n" + std::to_string(i), codes[static_cast<size_t>(v) % codes.size()], std::to_string(v % 13),
+                        v % 9 == 0 ? "" : ((v % 2 ? "t" : "T") + std::to_string(v % 17))});
+    }
+    const auto folded = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    std::vector<int> byCode(kCount);
+    for (int i = 0; i < kCount; ++i) byCode[static_cast<size_t>(i)] = i;
+    std::vector<int> bySizeDown = byCode;
+    std::stable_sort(byCode.begin(), byCode.end(),
+                     [&](int a, int b) { return folded(rows[static_cast<size_t>(a)][1]) < folded(rows[static_cast<size_t>(b)][1]); });
+    std::stable_sort(bySizeDown.begin(), bySizeDown.end(),
+                     [&](int a, int b) { return std::stoi(rows[static_cast<size_t>(a)][2]) > std::stoi(rows[static_cast<size_t>(b)][2]); });
+    std::string tagsByCode;
+    std::set<std::string> tags;
+    for (const int i : byCode) {
+        const std::string& tag = rows[static_cast<size_t>(i)][3];
+        if (tag.empty() || !tags.insert(tag).second) continue;
+        tagsByCode += (tagsByCode.empty() ? "" : ",") + tag;
+    }
+    std::string namesBySizeDown;
+    for (const int i : bySizeDown) namesBySizeDown += (namesBySizeDown.empty() ? "" : ",") + rows[static_cast<size_t>(i)][0];
+    // The records' indexes run the other way round in the second half.
+    std::string namesByIndex;
+    for (int i = 0; i < kCount / 2; ++i) namesByIndex += (i ? "," : "") + rows[static_cast<size_t>(i)][0];
+    for (int i = kCount - 1; i >= kCount / 2; --i) namesByIndex += "," + rows[static_cast<size_t>(i)][0];
+    for (const bool stored : {false, true}) {
+        fProject = MakeProject(stored ? "ManyStored" : "Many", {"Name", "Code", "Size", "Tag"}, rows, {"Size"}, stored);
+        EXPECT_EQ(RunOverAll("GROUPLIST('','Code',Tag)"), GroupCommandsResults(kCount, tagsByCode)) << stored;
+        EXPECT_EQ(RunOverAll("GROUPCOUNTUNIQUE('',Tag)"), GroupCommandsResults(kCount, std::to_string(tags.size())))
+            << stored;
+        EXPECT_EQ(RunOverAll("GROUPLIST('','<Size',Name,',',',',',',TRUE)"), GroupCommandsResults(kCount, namesBySizeDown))
+            << stored;
+        for (int i = kCount / 2; i < kCount; ++i) Record(i)->SetIndex(kCount / 2 + (kCount - 1 - i));
+        EXPECT_EQ(RunOverAll("GROUPLIST('','',Name,',',',',',',TRUE)"), GroupCommandsResults(kCount, namesByIndex))
+            << stored;
+    }
+}
+
+// Sort texts fold A-Z only and compare unit by unit wherever they first differ: at every
+// place of a long text, against the letters' neighbours ('@', '[', '`', '{'), one a beginning
+// of another; a text beyond ASCII is folded whole.
+TEST_F(GroupCommandsTest, SortTextsFoldAndCompareWhereverTheyFirstDiffer)
+{
+    const std::string base = "Item-0123456789ab";
+    std::vector<std::string> codes{base, base.substr(0, 9), "ABCDE\xC3\x84", "abcdez"};
+    for (size_t at = 0; at < base.size(); ++at)
+        for (const char c : {'@', 'A', 'Z', 'z', '[', '`', '{'}) {
+            std::string code = base;
+            code[at] = c;
+            codes.push_back(code);
+            codes.push_back(code + "x");
+        }
+    std::vector<Row> rows;
+    for (size_t i = 0; i < codes.size(); ++i) rows.push_back({"n" + std::to_string(i), codes[i]});
+    const auto folded = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    std::vector<size_t> order(codes.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // "ABCDEÄ" folds to "abcdeä"; UTF-8 bytes order as the units do.
+    const auto key = [&](size_t i) { return i == 2 ? std::string("abcde\xC3\xA4") : folded(codes[i]); };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    std::string up;
+    for (const size_t i : order) up += (up.empty() ? "" : ",") + rows[i][0];
+    MakeCatalogue({"Name", "Code"}, rows);
+    EXPECT_EQ(RunOverAll("GROUPLIST('','Code',Name,',',',',',',TRUE)"), GroupCommandsResults(rows.size(), up));
 }
 
 TEST_F(GroupCommandsTest, TextsSortInTheFieldsLanguageOrIgnoringCase)
