@@ -25,6 +25,7 @@
 #include "base/WideString.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -292,23 +293,50 @@ bool TBRecord::GetStoredKey(TBTextArena::Text& key) const
     return true;
 }
 
+namespace {
+
+std::atomic<uint64> gKeyChanges{0};
+
+void NoteKeyChange()
+{
+    gKeyChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+uint64 TBRecord::CountKeyChanges()
+{
+    return gKeyChanges.load(std::memory_order_relaxed);
+}
+
 void TBRecord::SetUniqueIdentifier(const PMString& key)
 {
-    if (fStore && !fStore->GetKey(fRow).Equals(key.Units())) fStore->SetKey(fRow, key.Units());
-    if (PMString* made = KeyString())
+    if (fStore && !fStore->GetKey(fRow).Equals(key.Units())) {
+        fStore->SetKey(fRow, key.Units());
+        NoteKeyChange();
+    }
+    if (PMString* made = KeyString()) {
+        if (!fStore && made->Units() != key.Units()) NoteKeyChange();
         *made = key;
-    else if (!fStore)
+    } else if (!fStore) {
+        if (!key.Units().empty()) NoteKeyChange();
         MakeKeyString() = key;
+    }
 }
 
 void TBRecord::SetKey(std::u16string_view key)
 {
     if (fStore) {
         // A key built again the same is not stored again: the arena keeps every text it got.
-        if (!fStore->GetKey(fRow).Equals(key)) fStore->SetKey(fRow, key);
+        if (!fStore->GetKey(fRow).Equals(key)) {
+            fStore->SetKey(fRow, key);
+            NoteKeyChange();
+        }
         if (PMString* made = KeyString()) fStore->GetKey(fRow).AssignTo(*made);
         return;
     }
+    const PMString* made = KeyString();
+    if (made ? made->Units() != key : !key.empty()) NoteKeyChange();
     // As a key built up from an empty string.
     PMString built;
     built.Units().assign(key);
@@ -332,7 +360,10 @@ void TBRecord::BuildKeyOf(const std::vector<int32>& columns)
     // A key of one field that is a cell is the cell's text, taken where it lies.
     if (columns.size() == 1 && IsStoredCell(columns[0])) {
         const TBTextArena::Text content = fStore->GetContent(fRow, columns[0]);
-        if (!fStore->GetKey(fRow).Equals(content)) fStore->SetKeyToContent(fRow, columns[0]);
+        if (!fStore->GetKey(fRow).Equals(content)) {
+            fStore->SetKeyToContent(fRow, columns[0]);
+            NoteKeyChange();
+        }
         if (PMString* made = KeyString()) fStore->GetKey(fRow).AssignTo(*made);
         return;
     }

@@ -304,6 +304,9 @@ public:
     // BuildUniqueIdentifier of a new stored record, its key fields `keyColumns` as its store's
     // column definitions say (they are its fields' definitions while it has no field objects).
     void BuildNewStoredKey(const std::vector<int32>& keyColumns) { BuildKeyOf(keyColumns); }
+    // How many times the key of any record changed so far: an index of keys built at one count
+    // still holds, its records' keys as they were, while the count stays.
+    static uint64 CountKeyChanges();
     // The key of a stored record where its store keeps it, read without making its string;
     // false for a record of objects.
     bool GetStoredKey(TBTextArena::Text& key) const;
