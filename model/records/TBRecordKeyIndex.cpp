@@ -6,6 +6,17 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace {
+
+// Slots for `records` at most two thirds full: along a probe a record is met within a slot or
+// two, eight slots to a cache line, where a table kept half full took a third more memory.
+size_t SlotsFor(size_t records)
+{
+    return std::max<size_t>(16, records + records / 2 + 2);
+}
+
+}  // namespace
+
 TBRecordKeyIndex::KeyOf::KeyOf(const ITBRecord* record)
 {
     const TBRecord* plain = TBRecord::PlainOf(record);
@@ -43,18 +54,17 @@ void TBRecordKeyIndex::Reserve(size_t records)
     fRecords.reserve(records);
     fHashes.reserve(records);
     // The slots too: growing them by doubling would place every record again each time.
-    if (2 * (records + 1) > fSlots.size()) Grow(records);
+    if (SlotsFor(records) > fSlots.size()) Grow(records);
 }
 
 void TBRecordKeyIndex::Grow(size_t records)
 {
-    size_t size = fSlots.empty() ? 16 : fSlots.size() * 2;
-    while (size < 2 * (std::max(records, fRecords.size()) + 1)) size *= 2;
+    // Growing by half again at least keeps records added one at a time cheap.
+    const size_t size = std::max(SlotsFor(std::max(records, fRecords.size())), fSlots.size() + fSlots.size() / 2);
     fSlots.assign(size, Slot{});
-    const size_t mask = size - 1;
     for (size_t i = 0; i < fRecords.size(); ++i) {
-        size_t slot = fHashes[i] & mask;
-        while (fSlots[slot].fPosition) slot = (slot + 1) & mask;
+        size_t slot = Home(fHashes[i]);
+        while (fSlots[slot].fPosition) slot = Next(slot);
         fSlots[slot] = {static_cast<uint32>(i + 1), fHashes[i]};
     }
 }
@@ -69,10 +79,9 @@ void TBRecordKeyIndex::Append(ITBRecord* record, uint32 hash)
 void TBRecordKeyIndex::Place(size_t position)
 {
     const uint32 hash = fHashes[position];
-    const size_t mask = fSlots.size() - 1;
-    size_t slot = hash & mask;
+    size_t slot = Home(hash);
     // Every record added before under the same hash lies along this run of slots.
-    for (; fSlots[slot].fPosition; slot = (slot + 1) & mask) {
+    for (; fSlots[slot].fPosition; slot = Next(slot)) {
         if (!fRepeatedKeys && fSlots[slot].fHash == hash &&
             KeyOf(fRecords[fSlots[slot].fPosition - 1]).Equals(KeyOf(fRecords[position])))
             fRepeatedKeys = true;
@@ -83,7 +92,7 @@ void TBRecordKeyIndex::Place(size_t position)
 void TBRecordKeyIndex::Add(ITBRecord* record)
 {
     if (!record) return;
-    if (2 * (fRecords.size() + 1) > fSlots.size()) Grow(fRecords.size() + 1);
+    if (SlotsFor(fRecords.size() + 1) > fSlots.size()) Grow(fRecords.size() + 1);
     Append(record, static_cast<uint32>(KeyOf(record).Hash()));
     Place(fRecords.size() - 1);
 }
@@ -99,16 +108,15 @@ void TBRecordKeyIndex::Add(ITBRecord* const* first, ITBRecord* const* last)
     for (ITBRecord* const* at = first; at != last; ++at)
         if (*at) ++count;
     if (start + count > 0xFFFFFFFEu) throw std::length_error("too many records for the key index");
-    if (2 * (start + count + 1) > fSlots.size()) Grow(start + count);
+    if (SlotsFor(start + count) > fSlots.size()) Grow(start + count);
     fRecords.reserve(start + count);
     fHashes.reserve(start + count);
     for (ITBRecord* const* at = first; at != last; ++at)
         if (*at) Append(*at, static_cast<uint32>(KeyOf(*at).Hash()));
     constexpr size_t kAhead = 16;
-    const size_t mask = fSlots.size() - 1;
     const size_t end = fRecords.size();
     for (size_t i = start; i < end; ++i) {
-        if (i + kAhead < end) __builtin_prefetch(&fSlots[fHashes[i + kAhead] & mask], 1);
+        if (i + kAhead < end) __builtin_prefetch(&fSlots[Home(fHashes[i + kAhead])], 1);
         Place(i);
     }
 }
@@ -137,9 +145,8 @@ std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& posi
     fLastFound = 0;
     std::fill(fSlots.begin(), fSlots.end(), Slot{});
     constexpr size_t kAhead = 16;
-    const size_t mask = fSlots.size() - 1;
     for (size_t i = 0; i < kept; ++i) {
-        if (i + kAhead < kept) __builtin_prefetch(&fSlots[fHashes[i + kAhead] & mask], 1);
+        if (i + kAhead < kept) __builtin_prefetch(&fSlots[Home(fHashes[i + kAhead])], 1);
         Place(i);
     }
     return removed;
@@ -150,10 +157,9 @@ int64 TBRecordKeyIndex::FindKey(const Key& key, size_t hash) const
 {
     if (fSlots.empty()) return -1;
     const auto wanted = static_cast<uint32>(hash);
-    const size_t mask = fSlots.size() - 1;
     // Slots are filled in the order records are added, each at the first free one along its
     // probe: the first match met is the record added first.
-    for (size_t slot = wanted & mask; fSlots[slot].fPosition; slot = (slot + 1) & mask) {
+    for (size_t slot = Home(wanted); fSlots[slot].fPosition; slot = Next(slot)) {
         if (fSlots[slot].fHash != wanted) continue;
         const uint32 at = fSlots[slot].fPosition - 1;
         if (KeyOf(fRecords[at]).Equals(key)) return at;

@@ -60,8 +60,13 @@ private:
     };
     template <typename Key>
     int64 FindKey(const Key& key, size_t hash) const;
-    // Room for `records` (or those held) in slots at most half full; every record placed again.
+    // Room for `records` (or those held) in slots at most two thirds full; every record placed
+    // again.
     void Grow(size_t records = 0);
+    // The slot a probe for `hash` starts at: the hash scaled to the table's length, which need
+    // not be a power of two.
+    size_t Home(uint32 hash) const { return static_cast<size_t>((uint64{hash} * fSlots.size()) >> 32); }
+    size_t Next(size_t slot) const { return slot + 1 == fSlots.size() ? 0 : slot + 1; }
     // The record at `position` (its hash in fHashes) in the first free slot along its probe.
     void Place(size_t position);
     void Append(ITBRecord* record, uint32 hash);
@@ -75,8 +80,8 @@ private:
 
     std::vector<ITBRecord*> fRecords;
     std::vector<uint32> fHashes;  // the low 32 bits of each record's key hash
-    // A power of two long, at most half full; a large table in huge pages (one fault per
-    // 2 MB where its first fill faulted every 4 KB).
+    // At most two thirds full; a large table in huge pages (one fault per 2 MB where its first
+    // fill faulted every 4 KB).
     std::vector<Slot, TBLargeBlockAllocator<Slot>> fSlots;
     // Some key was added more than once: only the table knows which record came first.
     bool fRepeatedKeys = false;
