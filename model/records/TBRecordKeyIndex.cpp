@@ -8,8 +8,10 @@
 
 namespace {
 
-// Slots for `records` at most two thirds full: along a probe a record is met within a slot or
-// two, eight slots to a cache line, where a table kept half full took a third more memory.
+// Slots for `records`, two thirds full: along a probe a record is met within a slot or two,
+// eight slots to a cache line, where a table kept half full took a third more memory. It grows
+// only past three quarters full, so that the records a synchronisation adds to an index built
+// whole do not place every record again.
 size_t SlotsFor(size_t records)
 {
     return std::max<size_t>(16, records + records / 2 + 2);
@@ -54,7 +56,7 @@ void TBRecordKeyIndex::Reserve(size_t records)
     fRecords.reserve(records);
     fHashes.reserve(records);
     // The slots too: growing them by doubling would place every record again each time.
-    if (SlotsFor(records) > fSlots.size()) Grow(records);
+    if (Full(records)) Grow(records);
 }
 
 void TBRecordKeyIndex::Grow(size_t records)
@@ -92,7 +94,7 @@ void TBRecordKeyIndex::Place(size_t position)
 void TBRecordKeyIndex::Add(ITBRecord* record)
 {
     if (!record) return;
-    if (SlotsFor(fRecords.size() + 1) > fSlots.size()) Grow(fRecords.size() + 1);
+    if (Full(fRecords.size() + 1)) Grow(fRecords.size() + 1);
     Append(record, static_cast<uint32>(KeyOf(record).Hash()));
     Place(fRecords.size() - 1);
 }
@@ -108,7 +110,7 @@ void TBRecordKeyIndex::Add(ITBRecord* const* first, ITBRecord* const* last)
     for (ITBRecord* const* at = first; at != last; ++at)
         if (*at) ++count;
     if (start + count > 0xFFFFFFFEu) throw std::length_error("too many records for the key index");
-    if (SlotsFor(start + count) > fSlots.size()) Grow(start + count);
+    if (Full(start + count)) Grow(start + count);
     fRecords.reserve(start + count);
     fHashes.reserve(start + count);
     for (ITBRecord* const* at = first; at != last; ++at)

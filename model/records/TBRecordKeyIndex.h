@@ -60,9 +60,10 @@ private:
     };
     template <typename Key>
     int64 FindKey(const Key& key, size_t hash) const;
-    // Room for `records` (or those held) in slots at most two thirds full; every record placed
-    // again.
+    // Room for `records` (or those held) in slots two thirds full; every record placed again.
     void Grow(size_t records = 0);
+    // `records` would fill more than three quarters of the slots (or there are none).
+    bool Full(size_t records) const { return 4 * (records + 1) > 3 * fSlots.size(); }
     // The slot a probe for `hash` starts at: the hash scaled to the table's length, which need
     // not be a power of two.
     size_t Home(uint32 hash) const { return static_cast<size_t>((uint64{hash} * fSlots.size()) >> 32); }
@@ -80,7 +81,7 @@ private:
 
     std::vector<ITBRecord*> fRecords;
     std::vector<uint32> fHashes;  // the low 32 bits of each record's key hash
-    // At most two thirds full; a large table in huge pages (one fault per 2 MB where its first
+    // At most three quarters full; a large table in huge pages (one fault per 2 MB where its first
     // fill faulted every 4 KB).
     std::vector<Slot, TBLargeBlockAllocator<Slot>> fSlots;
     // Some key was added more than once: only the table knows which record came first.
