@@ -46,7 +46,7 @@ void TBRecordKeyIndex::Clear()
 {
     // The memory goes too: a closed or rebuilt index of a large project should not keep it.
     std::vector<ITBRecord*>().swap(fRecords);
-    std::vector<uint32>().swap(fHashes);
+    std::vector<uint8>().swap(fTags);
     decltype(fSlots)().swap(fSlots);
     fRepeatedKeys = false;
 }
@@ -54,7 +54,7 @@ void TBRecordKeyIndex::Clear()
 void TBRecordKeyIndex::Reserve(size_t records)
 {
     fRecords.reserve(records);
-    fHashes.reserve(records);
+    fTags.reserve(records);
     // The slots too: growing them by doubling would place every record again each time.
     if (Full(records)) Grow(records);
 }
@@ -63,24 +63,32 @@ void TBRecordKeyIndex::Grow(size_t records)
 {
     // Growing by half again at least keeps records added one at a time cheap.
     const size_t size = std::max(SlotsFor(std::max(records, fRecords.size())), fSlots.size() + fSlots.size() / 2);
+    const std::vector<uint32> hashes = HashesByPosition();
     fSlots.assign(size, Slot{});
-    for (size_t i = 0; i < fRecords.size(); ++i) {
-        size_t slot = Home(fHashes[i]);
+    for (size_t i = 0; i < hashes.size(); ++i) {
+        size_t slot = Home(hashes[i]);
         while (fSlots[slot].fPosition) slot = Next(slot);
-        fSlots[slot] = {static_cast<uint32>(i + 1), fHashes[i]};
+        fSlots[slot] = {static_cast<uint32>(i + 1), hashes[i]};
     }
+}
+
+std::vector<uint32> TBRecordKeyIndex::HashesByPosition() const
+{
+    std::vector<uint32> hashes(fRecords.size());
+    for (const Slot& slot : fSlots)
+        if (slot.fPosition) hashes[slot.fPosition - 1] = slot.fHash;
+    return hashes;
 }
 
 void TBRecordKeyIndex::Append(ITBRecord* record, uint32 hash)
 {
     if (fRecords.size() >= 0xFFFFFFFEu) throw std::length_error("too many records for the key index");
     fRecords.push_back(record);
-    fHashes.push_back(hash);
+    fTags.push_back(TagOf(hash));
 }
 
-void TBRecordKeyIndex::Place(size_t position)
+void TBRecordKeyIndex::Place(size_t position, uint32 hash)
 {
-    const uint32 hash = fHashes[position];
     size_t slot = Home(hash);
     // Every record added before under the same hash lies along this run of slots.
     for (; fSlots[slot].fPosition; slot = Next(slot)) {
@@ -95,8 +103,9 @@ void TBRecordKeyIndex::Add(ITBRecord* record)
 {
     if (!record) return;
     if (Full(fRecords.size() + 1)) Grow(fRecords.size() + 1);
-    Append(record, static_cast<uint32>(KeyOf(record).Hash()));
-    Place(fRecords.size() - 1);
+    const auto hash = static_cast<uint32>(KeyOf(record).Hash());
+    Append(record, hash);
+    Place(fRecords.size() - 1, hash);
 }
 
 void TBRecordKeyIndex::Add(ITBRecord* const* first, ITBRecord* const* last)
@@ -112,15 +121,16 @@ void TBRecordKeyIndex::Add(ITBRecord* const* first, ITBRecord* const* last)
     if (start + count > 0xFFFFFFFEu) throw std::length_error("too many records for the key index");
     if (Full(start + count)) Grow(start + count);
     fRecords.reserve(start + count);
-    fHashes.reserve(start + count);
-    for (ITBRecord* const* at = first; at != last; ++at)
-        if (*at) Append(*at, static_cast<uint32>(KeyOf(*at).Hash()));
-    constexpr size_t kAhead = 16;
-    const size_t end = fRecords.size();
-    for (size_t i = start; i < end; ++i) {
-        if (i + kAhead < end) __builtin_prefetch(&fSlots[Home(fHashes[i + kAhead])], 1);
-        Place(i);
+    fTags.reserve(start + count);
+    // The hashes are kept only for the placing: the slots hold them after.
+    std::vector<uint32> hashes;
+    hashes.reserve(count);
+    for (ITBRecord* const* at = first; at != last; ++at) {
+        if (!*at) continue;
+        hashes.push_back(static_cast<uint32>(KeyOf(*at).Hash()));
+        Append(*at, hashes.back());
     }
+    PlaceAll(start, hashes);
 }
 
 std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& positions)
@@ -128,6 +138,7 @@ std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& posi
     std::vector<ITBRecord*> removed;
     if (positions.empty()) return removed;
     removed.reserve(positions.size());
+    std::vector<uint32> hashes = HashesByPosition();
     size_t kept = 0;
     size_t next = 0;  // the next of `positions`
     for (size_t i = 0; i < fRecords.size(); ++i) {
@@ -137,21 +148,28 @@ std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& posi
             continue;
         }
         fRecords[kept] = fRecords[i];
-        fHashes[kept] = fHashes[i];
+        fTags[kept] = fTags[i];
+        hashes[kept] = hashes[i];
         ++kept;
     }
     fRecords.resize(kept);
-    fHashes.resize(kept);
+    fTags.resize(kept);
+    hashes.resize(kept);
     // Placed again in their order, each repeated key is met anew: only the records left decide.
     fRepeatedKeys = false;
     fLastFound = 0;
     std::fill(fSlots.begin(), fSlots.end(), Slot{});
-    constexpr size_t kAhead = 16;
-    for (size_t i = 0; i < kept; ++i) {
-        if (i + kAhead < kept) __builtin_prefetch(&fSlots[Home(fHashes[i + kAhead])], 1);
-        Place(i);
-    }
+    PlaceAll(0, hashes);
     return removed;
+}
+
+void TBRecordKeyIndex::PlaceAll(size_t start, const std::vector<uint32>& hashes)
+{
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < hashes.size(); ++i) {
+        if (i + kAhead < hashes.size()) __builtin_prefetch(&fSlots[Home(hashes[i + kAhead])], 1);
+        Place(start + i, hashes[i]);
+    }
 }
 
 template <typename Key>
@@ -178,7 +196,7 @@ ITBRecord* TBRecordKeyIndex::Find(std::u16string_view key) const
     int64 at = -1;
     if (!fRepeatedKeys) {
         for (const size_t guess : {fLastFound - 1, fLastFound + 1}) {
-            if (guess < fRecords.size() && fHashes[guess] == static_cast<uint32>(hash) &&
+            if (guess < fRecords.size() && fTags[guess] == TagOf(static_cast<uint32>(hash)) &&
                 KeyOf(fRecords[guess]).Equals(key)) {
                 at = static_cast<int64>(guess);
                 break;
@@ -210,7 +228,7 @@ int64 TBRecordKeyIndex::PositionOf(const ITBRecord* like, size_t guess) const
     const KeyOf key(like);
     const size_t hash = key.Hash();
     // With every key once, the record at the guess is the one the table would find.
-    if (!fRepeatedKeys && guess < fRecords.size() && fHashes[guess] == static_cast<uint32>(hash) &&
+    if (!fRepeatedKeys && guess < fRecords.size() && fTags[guess] == TagOf(static_cast<uint32>(hash)) &&
         KeyOf(fRecords[guess]).Equals(key))
         return static_cast<int64>(guess);
     return FindKey(key, hash);
@@ -219,7 +237,7 @@ int64 TBRecordKeyIndex::PositionOf(const ITBRecord* like, size_t guess) const
 int64 TBRecordKeyIndex::PositionOf(std::u16string_view key, size_t guess) const
 {
     const size_t hash = TBTextArena::HashUnits(key);
-    if (!fRepeatedKeys && guess < fRecords.size() && fHashes[guess] == static_cast<uint32>(hash) &&
+    if (!fRepeatedKeys && guess < fRecords.size() && fTags[guess] == TagOf(static_cast<uint32>(hash)) &&
         KeyOf(fRecords[guess]).Equals(key))
         return static_cast<int64>(guess);
     return FindKey(key, hash);
