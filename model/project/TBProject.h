@@ -142,6 +142,9 @@ public:
     // The index holds the records of `records` as they stand, in their order: it is what
     // BuildIndex would make of them.
     bool IndexHoldsList(ITBRecordList* records) const;
+    // BuildIndex, left out (the lookups' caches emptied as it empties them) while the index
+    // holds the list and no record's key changed since it was built.
+    void RefreshIndex();
     // The same as BuildIndex for an index that held the list before the records at
     // `positions` (ascending) left it, the others keeping their order and keys.
     void DropFromIndex(const std::vector<uint32>& positions);
@@ -840,6 +843,7 @@ private:
     mutable PMString fLastLookupKey;
     mutable ITBRecord* fLastLookupRecord = nullptr;  // one reference
     TBRecordKeyIndex fRecordIndex;  // one reference per record
+    uint64 fIndexKeyChanges = 0;  // TBRecord::CountKeyChanges when BuildIndex built it
     // A combined project's source records by the identifier built over their sources, one
     // reference each, sorted by it.
     using IndexEntry = std::pair<PMString, ITBRecord*>;

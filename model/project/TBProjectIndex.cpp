@@ -6,6 +6,7 @@
 
 #include "ITBField.h"
 #include "ITBRecordList.h"
+#include "TBRecord.h"
 #include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ void TBProject::BuildIndex()
     ReleaseIndex();
     FlushProductCache();
     if (!records) return;
+    fIndexKeyChanges = TBRecord::CountKeyChanges();
     fRecordIndex.Add(records->begin(), records->end());
     for (ITBRecord* record : fRecordIndex.Records()) record->AddRef();
     ReleaseExternalDataIndex();
@@ -92,6 +94,15 @@ void TBProject::ExtendIndex()
     fRecordIndex.Add(at, end);
     const std::vector<ITBRecord*>& now = fRecordIndex.Records();
     for (size_t i = before; i < now.size(); ++i) now[i]->AddRef();
+    ReleaseExternalDataIndex();
+}
+
+void TBProject::RefreshIndex()
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    // A key changed anywhere, even of a record of another project, builds it again.
+    if (fIndexKeyChanges != TBRecord::CountKeyChanges() || !IndexHoldsList(records)) return BuildIndex();
+    FlushProductCache();
     ReleaseExternalDataIndex();
 }
 

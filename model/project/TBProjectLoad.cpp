@@ -142,7 +142,9 @@ int32 TBProject::Load(PMString& error)
         if (fLoadState == 1) throw TBError(1, Untranslatable("Data Source loading itself"), kTrue);
         SetLoadState(1);
         _LoadAll(eAllParts);
-        BuildIndex();
+        // _LoadAll indexed the records it read: the index is built again only when what came
+        // after changed a key or the list.
+        RefreshIndex();
         SetLoadState(3);
         _ExecuteScriptEvent(Untranslatable("PostLoadDataSource"));
     } catch (const TBError& failure) {

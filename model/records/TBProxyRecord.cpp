@@ -64,7 +64,7 @@ void TBProxyRecord::RemoveFieldByIndex(int16 index)
     const int32 position = index;
     if (position < 0 || position >= GetNumberOfFields()) return;
     fFieldRecords.Remove(position);
-    fFields.Remove(static_cast<uint32>(position));
+    FieldObjects().Remove(static_cast<uint32>(position));
 }
 
 void TBProxyRecord::AddBackingRecord(ITBRecord* backing)
@@ -75,7 +75,7 @@ void TBProxyRecord::AddBackingRecord(ITBRecord* backing)
 
 void TBProxyRecord::AddProxyField(ITBRecord* backing, ITBField* field)
 {
-    fFields.Append(field);
+    FieldObjects().Append(field);
     fFieldRecords.push_back(backing);
     AddBackingRecord(backing);
 }
@@ -97,10 +97,10 @@ ITBRecord* TBProxyRecord::GetBackingRecord(int32 fieldIndex) const
 void TBProxyRecord::ReplaceProxyField(ITBField* oldField, ITBField* newField, ITBRecord* backing)
 {
     for (int32 i = 0; i < GetNumberOfFields(); ++i) {
-        if (fFields.GetAt(static_cast<uint32>(i)) != oldField) continue;
+        if (Fields().GetAt(static_cast<uint32>(i)) != oldField) continue;
         // The backing record is held before the old field goes: it may be what keeps it alive.
         AddBackingRecord(backing);
-        fFields.Replace(static_cast<uint32>(i), newField);
+        FieldObjects().Replace(static_cast<uint32>(i), newField);
         fFieldRecords[static_cast<size_t>(i)] = backing;
         return;
     }
@@ -119,7 +119,7 @@ void TBProxyRecord::Write(IPMStream* stream, ITBRecordList*)
     int32 count = GetNumberOfFields();
     stream->XferInt32(count);
     for (int32 i = 0; i < count; ++i) {
-        ITBField* field = fFields.GetAt(static_cast<uint32>(i));
+        ITBField* field = Fields().GetAt(static_cast<uint32>(i));
         ITBRecord* backing = fFieldRecords[static_cast<size_t>(i)];
         if (backing) {
             int16 origin = kBorrowedField;

@@ -21,9 +21,11 @@
 
 #include "base/HostClock.h"
 #include "base/IPMStream.h"
+#include "base/SmallObjectPool.h"
 #include "base/WideString.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -136,7 +138,44 @@ TBRecord* PlainRecordOf(ITBRecord* record)
 
 }  // namespace
 
-TBRecord::TBRecord(const PMString& key) : fKey(std::make_unique<PMString>(key)) {}
+TBRecord::TBRecord(const PMString& key)
+{
+    MakeExtra().fKey.emplace(key);
+}
+
+void* TBRecord::operator new(std::size_t size)
+{
+    return SmallObjectPool::Allocate(size);
+}
+
+void* TBRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return SmallObjectPool::Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void TBRecord::operator delete(void* memory, std::size_t size) noexcept
+{
+    SmallObjectPool::Free(memory, size);
+}
+
+const TBRefCountedList<ITBField> TBRecord::kNoFields;
+
+TBRecord::Extra& TBRecord::MakeExtra() const
+{
+    if (!fExtra) fExtra = std::make_unique<Extra>();
+    return *fExtra;
+}
+
+PMString& TBRecord::MakeKeyString() const
+{
+    Extra& extra = MakeExtra();
+    if (!extra.fKey) extra.fKey.emplace();
+    return *extra.fKey;
+}
 
 const TBRecord* TBRecord::PlainOf(const ITBRecord* record)
 {
@@ -148,7 +187,7 @@ TBRecord* TBRecord::PlainOf(ITBRecord* record)
     return PlainRecordOf(record);
 }
 
-static_assert(sizeof(void*) != 8 || sizeof(TBRecord) <= 72, "a record of a store grew: see the order of its members");
+static_assert(sizeof(void*) != 8 || sizeof(TBRecord) <= 48, "a record of a store grew: see the order of its members");
 
 TBRecord::TBRecord(TBValueStore* store, uint32 row) : fStore(store), fRow(row)
 {
@@ -157,7 +196,8 @@ TBRecord::TBRecord(TBValueStore* store, uint32 row) : fStore(store), fRow(row)
 
 TBRecord::~TBRecord()
 {
-    fFields.EmptyList();
+    // The field objects go before the row they may have been made from.
+    fExtra.reset();
     if (!fStore) return;
     fStore->ReleaseRow(fRow);
     fStore->Release();
@@ -168,12 +208,13 @@ TBRecord::~TBRecord()
 ITBField* TBRecord::Materialize(int32 index) const
 {
     if (index < 0) return nullptr;
-    if (ITBField* made = fFields.GetAt(static_cast<uint32>(index))) return made;
+    if (ITBField* made = GetFieldObject(index)) return made;
     if (!IsStoredCell(index)) return nullptr;
-    while (fFields.Length() < fStore->CountColumns()) fFields.Append(nullptr);
+    TBRefCountedList<ITBField>& fields = FieldObjects();
+    while (fields.Length() < fStore->CountColumns()) fields.Append(nullptr);
     auto* field = new TBField;
     field->LoadFromStore(*fStore, fRow, index);
-    fFields.Replace(static_cast<uint32>(index), field);
+    fields.Replace(static_cast<uint32>(index), field);
     fStore->SetHeldByObject(fRow, index);
     return field;
 }
@@ -239,11 +280,10 @@ void TBRecord::SetFlagsOf(int32 index, ITBField::Flags flags)
 
 const PMString& TBRecord::GetUniqueIdentifier() const
 {
-    if (!fKey) {
-        fKey = std::make_unique<PMString>();
-        if (fStore) fStore->GetKey(fRow).AssignTo(*fKey);
-    }
-    return *fKey;
+    if (const PMString* key = KeyString()) return *key;
+    PMString& key = MakeKeyString();
+    if (fStore) fStore->GetKey(fRow).AssignTo(key);
+    return key;
 }
 
 bool TBRecord::GetStoredKey(TBTextArena::Text& key) const
@@ -253,30 +293,54 @@ bool TBRecord::GetStoredKey(TBTextArena::Text& key) const
     return true;
 }
 
+namespace {
+
+std::atomic<uint64> gKeyChanges{0};
+
+void NoteKeyChange()
+{
+    gKeyChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+uint64 TBRecord::CountKeyChanges()
+{
+    return gKeyChanges.load(std::memory_order_relaxed);
+}
+
 void TBRecord::SetUniqueIdentifier(const PMString& key)
 {
-    if (fStore && !fStore->GetKey(fRow).Equals(key.Units())) fStore->SetKey(fRow, key.Units());
-    if (fKey)
-        *fKey = key;
-    else if (!fStore)
-        fKey = std::make_unique<PMString>(key);
+    if (fStore && !fStore->GetKey(fRow).Equals(key.Units())) {
+        fStore->SetKey(fRow, key.Units());
+        NoteKeyChange();
+    }
+    if (PMString* made = KeyString()) {
+        if (!fStore && made->Units() != key.Units()) NoteKeyChange();
+        *made = key;
+    } else if (!fStore) {
+        if (!key.Units().empty()) NoteKeyChange();
+        MakeKeyString() = key;
+    }
 }
 
 void TBRecord::SetKey(std::u16string_view key)
 {
     if (fStore) {
         // A key built again the same is not stored again: the arena keeps every text it got.
-        if (!fStore->GetKey(fRow).Equals(key)) fStore->SetKey(fRow, key);
-        if (fKey) fStore->GetKey(fRow).AssignTo(*fKey);
+        if (!fStore->GetKey(fRow).Equals(key)) {
+            fStore->SetKey(fRow, key);
+            NoteKeyChange();
+        }
+        if (PMString* made = KeyString()) fStore->GetKey(fRow).AssignTo(*made);
         return;
     }
+    const PMString* made = KeyString();
+    if (made ? made->Units() != key : !key.empty()) NoteKeyChange();
     // As a key built up from an empty string.
     PMString built;
     built.Units().assign(key);
-    if (fKey)
-        *fKey = built;
-    else
-        fKey = std::make_unique<PMString>(built);
+    MakeKeyString() = built;
 }
 
 void TBRecord::BuildUniqueIdentifier()
@@ -296,8 +360,11 @@ void TBRecord::BuildKeyOf(const std::vector<int32>& columns)
     // A key of one field that is a cell is the cell's text, taken where it lies.
     if (columns.size() == 1 && IsStoredCell(columns[0])) {
         const TBTextArena::Text content = fStore->GetContent(fRow, columns[0]);
-        if (!fStore->GetKey(fRow).Equals(content)) fStore->SetKeyToContent(fRow, columns[0]);
-        if (fKey) fStore->GetKey(fRow).AssignTo(*fKey);
+        if (!fStore->GetKey(fRow).Equals(content)) {
+            fStore->SetKeyToContent(fRow, columns[0]);
+            NoteKeyChange();
+        }
+        if (PMString* made = KeyString()) fStore->GetKey(fRow).AssignTo(*made);
         return;
     }
     // One buffer per thread: the key goes into the store or the record's own string at once.
@@ -312,31 +379,31 @@ void TBRecord::BuildKeyOf(const std::vector<int32>& columns)
 
 void TBRecord::ReserveFields(int32 count)
 {
-    if (!fStore) fFields.Reserve(count);
+    if (!fStore) FieldObjects().Reserve(count);
 }
 
 int32 TBRecord::GetNumberOfFields() const
 {
-    if (!fStore) return fFields.Length();
-    return std::max(fStore->CountColumns(), fFields.Length());
+    if (!fStore) return Fields().Length();
+    return std::max(fStore->CountColumns(), Fields().Length());
 }
 
 ITBRecord::FieldIterator TBRecord::begin() const
 {
     MaterializeAll();
-    return fFields.begin();
+    return Fields().begin();
 }
 
 ITBRecord::FieldIterator TBRecord::end() const
 {
     MaterializeAll();
-    return fFields.end();
+    return Fields().end();
 }
 
 TBRefCountedList<ITBField>& TBRecord::GetFieldList()
 {
     LeaveStore();
-    return fFields;
+    return FieldObjects();
 }
 
 const PMString& TBRecord::NameOf(int32 index) const
@@ -358,13 +425,13 @@ ITBField* TBRecord::QueryFieldByIndex(int16 index) const
 ITBField* TBRecord::GetFieldByIndex(int16 index) const
 {
     if (fStore) return Materialize(index);
-    return fFields.GetAt(static_cast<uint32>(static_cast<int32>(index)));
+    return Fields().GetAt(static_cast<uint32>(static_cast<int32>(index)));
 }
 
 ITBField* TBRecord::GetFieldAt(int16 index) const
 {
     if (fStore) return Materialize(index);
-    return *(fFields.begin() + index);
+    return *(Fields().begin() + index);
 }
 
 // Fields by name.
@@ -458,9 +525,10 @@ ITBField* TBRecord::QueryFieldByNameIgnoringWhiteSpace(const PMString& name) con
 void TBRecord::Replace(ITBField* oldField, ITBField* newField)
 {
     LeaveStore();
-    for (int32 i = 0; i < fFields.Length(); ++i) {
-        if (fFields.GetAt(static_cast<uint32>(i)) != oldField) continue;
-        fFields.Replace(static_cast<uint32>(i), newField);
+    TBRefCountedList<ITBField>& fields = FieldObjects();
+    for (int32 i = 0; i < fields.Length(); ++i) {
+        if (fields.GetAt(static_cast<uint32>(i)) != oldField) continue;
+        fields.Replace(static_cast<uint32>(i), newField);
         return;
     }
 }
@@ -468,7 +536,7 @@ void TBRecord::Replace(ITBField* oldField, ITBField* newField)
 void TBRecord::AddField(ITBField* field)
 {
     LeaveStore();
-    fFields.Append(field);
+    FieldObjects().Append(field);
 }
 
 ITBField* TBRecord::AddNewField()
@@ -481,7 +549,7 @@ ITBField* TBRecord::AddNewField()
 void TBRecord::RemoveFieldByIndex(int16 index)
 {
     LeaveStore();
-    fFields.Remove(static_cast<uint32>(static_cast<int32>(index)));
+    FieldObjects().Remove(static_cast<uint32>(static_cast<int32>(index)));
 }
 
 // Placed and updated state. A cell of the store is never placed and never differs from the
@@ -489,7 +557,7 @@ void TBRecord::RemoveFieldByIndex(int16 index)
 
 void TBRecord::ResetAllFieldsPlacedStatus()
 {
-    for (ITBField* field : fFields)
+    for (ITBField* field : Fields())
         if (field) field->ResetPlacedStatus();
 }
 
@@ -506,20 +574,20 @@ void TBRecord::ResetAllFieldsUpdatedStatus()
 
 void TBRecord::ResetAllFieldsContentDiffersStatus()
 {
-    for (ITBField* field : fFields)
+    for (ITBField* field : Fields())
         if (field) field->SetDocState(ITBField::kDocStateNotPlaced);
 }
 
 bool16 TBRecord::AnyFieldsPlaced() const
 {
-    for (ITBField* field : fFields)
+    for (ITBField* field : Fields())
         if (field && field->IsPlaced()) return kTrue;
     return kFalse;
 }
 
 bool16 TBRecord::AnyFieldsPlacedMultiple() const
 {
-    for (ITBField* field : fFields)
+    for (ITBField* field : Fields())
         if (field && field->GetPlacedCount() > 1) return kTrue;
     return kFalse;
 }
@@ -539,7 +607,7 @@ void TBRecord::AnyFieldsXXX(int16& anyPlaced, int16& anyContentDiffers) const
 {
     anyPlaced = 0;
     anyContentDiffers = 0;
-    for (ITBField* field : fFields) {
+    for (ITBField* field : Fields()) {
         if (!field) continue;
         if (Differs(field, fSynchroniseStatus)) anyContentDiffers = 1;
         if (field->IsPlaced()) anyPlaced = 1;
@@ -548,7 +616,7 @@ void TBRecord::AnyFieldsXXX(int16& anyPlaced, int16& anyContentDiffers) const
 
 bool16 TBRecord::AnyFieldsContentDiffers() const
 {
-    for (ITBField* field : fFields)
+    for (ITBField* field : Fields())
         if (field && Differs(field, fSynchroniseStatus)) return kTrue;
     return kFalse;
 }
@@ -1231,7 +1299,9 @@ TBRecordNumbers::Cell TBRecord::CellAt(const ITBRecord* record, int32 index)
 void TBRecord::PrefetchCellAt(const ITBRecord* record, int32 index)
 {
     const TBRecord* plain = PlainRecordOf(record);
-    if (plain && index >= 0 && index < plain->fFields.Length()) TBPrefetch(plain->fFields.begin() + index);
+    if (!plain || !plain->fExtra) return;
+    const TBRefCountedList<ITBField>& fields = plain->fExtra->fFields;
+    if (index >= 0 && index < fields.Length()) TBPrefetch(fields.begin() + index);
 }
 
 double TBRecordNumbers::ContentAsReal(const ITBRecord* record, int32 index)
@@ -1290,8 +1360,8 @@ void TBRecordNumbers::AppendFormattedContent(const ITBRecord* record, const Cell
 
 void TBRecordNumbers::PrefetchRecord(const ITBRecord* record)
 {
-    // CellOf reads the record's type, its field objects, store and row, which lie on two cache
-    // lines of most records: a record is 80 bytes, aligned to 16.
+    // CellOf reads the record's type, its side block, store and row, which lie on one or two
+    // cache lines: a record is 48 bytes, aligned to 16.
     if (!record) return;
     const auto at = reinterpret_cast<uintptr_t>(record);
     for (uintptr_t line = at & ~uintptr_t{63}; line < at + sizeof(TBRecord); line += 64)
@@ -1601,7 +1671,7 @@ void TBRecord::ReadWrite(IPMStream* stream)
         return;
     }
     if (intoCells) RecordLeaveStoreEmpty(fStore, fRow);
-    fFields.Reserve(count);
+    FieldObjects().Reserve(count);
     for (int32 i = 0; i < count; ++i) {
         ITBField* field = new TBField;
         field->ReadWrite(stream);
@@ -1640,7 +1710,7 @@ void TBRecord::Read_V2(TBStreamBlockReader& reader)
     reader.Detach();
     IPMStream* stream = reader.Stream();
     if (intoCells) RecordLeaveStoreEmpty(fStore, fRow);
-    fFields.Reserve(count);
+    FieldObjects().Reserve(count);
     for (int32 i = 0; i < count; ++i) {
         ITBField* field = new TBField;
         field->ReadWrite(stream);
@@ -1719,7 +1789,7 @@ void TBRecord::ReadFieldsPlain(TBStreamBlockReader& reader, bool16 keepValidBits
         return;
     }
     if (intoCells) RecordLeaveStoreEmpty(fStore, fRow);
-    fFields.Reserve(count);
+    FieldObjects().Reserve(count);
     for (int32 i = 0; i < count; ++i) {
         ITBField* field = new TBField;
         AddField(field);
@@ -2145,7 +2215,7 @@ void TBRecord::Read_V10(IPMStream* stream)
     key.ReadWrite(stream);
     SetUniqueIdentifier(key);
     const int32 count = ReadFieldCount(stream, kMinV10EntryBytes);
-    fFields.Reserve(count);
+    FieldObjects().Reserve(count);
     for (int32 i = 0; i < count; ++i) {
         int16 kind = kV10Plain;
         stream->XferInt16(kind);

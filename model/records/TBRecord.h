@@ -17,7 +17,10 @@
 #include "TTBRefCountedObject.h"
 #include "base/K2Vector.h"
 
+#include <cstddef>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,13 @@ public:
     // The record of row `row` of `store`, on which it holds a reference.
     TBRecord(TBValueStore* store, uint32 row);
     ~TBRecord() override;
+
+    // A load makes and a close drops a million records at a time: they come from the
+    // small-object pool, without the heap's header beside each.
+    static void* operator new(std::size_t size);
+    // Nil when there is no memory for it.
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
     void BuildUniqueIdentifier() override;
     void BuildUniqueIdentifier_MultipleSources(ITBExternalDataManager* manager) override;
@@ -294,6 +304,9 @@ public:
     // BuildUniqueIdentifier of a new stored record, its key fields `keyColumns` as its store's
     // column definitions say (they are its fields' definitions while it has no field objects).
     void BuildNewStoredKey(const std::vector<int32>& keyColumns) { BuildKeyOf(keyColumns); }
+    // How many times the key of any record changed so far: an index of keys built at one count
+    // still holds, its records' keys as they were, while the count stays.
+    static uint64 CountKeyChanges();
     // The key of a stored record where its store keeps it, read without making its string;
     // false for a record of objects.
     bool GetStoredKey(TBTextArena::Text& key) const;
@@ -309,12 +322,12 @@ public:
     TBValueStore* GetStore() const { return fStore; }
     uint32 GetRow() const { return fRow; }
     // No field object was made: every field is a cell of the store.
-    bool HoldsOnlyCells() const { return fStore && fFields.Length() == 0; }
+    bool HoldsOnlyCells() const { return fStore && (!fExtra || fExtra->fFields.Length() == 0); }
     // The object of field `index` when one was made (or the record holds objects only); nil
     // while the store holds the value.
     ITBField* GetFieldObject(int32 index) const
     {
-        return index < 0 ? nullptr : fFields.GetAt(static_cast<uint32>(index));
+        return index < 0 || !fExtra ? nullptr : fExtra->fFields.GetAt(static_cast<uint32>(index));
     }
     // Field `index`'s raw content, definition and flag byte, read without making its object.
     void AppendContentOf(int32 index, std::u16string& out) const;
@@ -331,6 +344,12 @@ public:
     void SetFlagsOf(int32 index, ITBField::Flags flags);
 
 protected:
+    // The field objects, empty while none was made. A stored record fills them as objects are
+    // made: one entry a column, nil where the store holds the value, then the fields added
+    // after the columns.
+    const TBRefCountedList<ITBField>& Fields() const { return fExtra ? fExtra->fFields : kNoFields; }
+    TBRefCountedList<ITBField>& FieldObjects() const { return MakeExtra().fFields; }
+
     // Reads the synchronise status, flags, time stamp and index that the version-3, version-10
     // and proxy forms begin with; writes them.
     void ReadHeader(IPMStream* stream);
@@ -357,7 +376,7 @@ private:
     // Field `index` is a cell of the store without an object.
     bool IsStoredCell(int32 index) const
     {
-        return fStore && index >= 0 && index < fStore->CountColumns() && !fFields.GetAt(static_cast<uint32>(index));
+        return fStore && index >= 0 && index < fStore->CountColumns() && !GetFieldObject(index);
     }
     static ITBField::Flags ObjectFlagsOf(const ITBField* field);
     // A field's entry of the formatted-content cache's column form.
@@ -402,22 +421,27 @@ private:
     void WriteEntries_V2(TBStreamBlockWriter& writer, IPMStream* stream);
     void WriteSnapshotEntries(TBStreamBlockWriter& writer, int32 recordPosition, DataFieldPositions& dataFields);
 
+    // What most records of a store never need, in a block of its own made at the first need.
+    struct Extra {
+        TBRefCountedList<ITBField> fFields;
+        // The key of a record of objects; for a stored record, the store's key made into a
+        // string when someone asks for it.
+        std::optional<PMString> fKey;
+    };
+    Extra& MakeExtra() const;
+    // The key's string when one was made; nil before.
+    PMString* KeyString() const { return fExtra && fExtra->fKey ? &*fExtra->fKey : nullptr; }
+    PMString& MakeKeyString() const;
+    static const TBRefCountedList<ITBField> kNoFields;
+
     // A million records are a million of these: the members go in an order that leaves no
-    // gaps (the time stamp in the room the reference count leaves), 72 bytes instead of 80.
+    // gaps (the time stamp in the room the reference count leaves), and what only some
+    // records need lies in the side block, 48 bytes a record.
     uint32 fTimeStamp = 0;
-
-protected:
-    // Field objects. A stored record fills it as objects are made: one entry a column, nil
-    // where the store holds the value, then the fields added after the columns.
-    mutable TBRefCountedList<ITBField> fFields;
-
-private:
+    mutable std::unique_ptr<Extra> fExtra;
+    TBValueStore* fStore = nullptr;
     eSynchroniseStatus fSynchroniseStatus = kUnchanged;
     int32 fIndex = -1;
-    TBValueStore* fStore = nullptr;
     uint32 fRow = 0;
     int16 fProductStateFlags = 0;
-    // The key of a record of objects; for a stored record, the store's key made into a string
-    // when someone asks for it.
-    mutable std::unique_ptr<PMString> fKey;
 };

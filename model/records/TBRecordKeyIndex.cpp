@@ -6,6 +6,19 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace {
+
+// Slots for `records`, two thirds full: along a probe a record is met within a slot or two,
+// eight slots to a cache line, where a table kept half full took a third more memory. It grows
+// only past three quarters full, so that the records a synchronisation adds to an index built
+// whole do not place every record again.
+size_t SlotsFor(size_t records)
+{
+    return std::max<size_t>(16, records + records / 2 + 2);
+}
+
+}  // namespace
+
 TBRecordKeyIndex::KeyOf::KeyOf(const ITBRecord* record)
 {
     const TBRecord* plain = TBRecord::PlainOf(record);
@@ -33,7 +46,7 @@ void TBRecordKeyIndex::Clear()
 {
     // The memory goes too: a closed or rebuilt index of a large project should not keep it.
     std::vector<ITBRecord*>().swap(fRecords);
-    std::vector<uint32>().swap(fHashes);
+    std::vector<uint8>().swap(fTags);
     decltype(fSlots)().swap(fSlots);
     fRepeatedKeys = false;
 }
@@ -41,38 +54,44 @@ void TBRecordKeyIndex::Clear()
 void TBRecordKeyIndex::Reserve(size_t records)
 {
     fRecords.reserve(records);
-    fHashes.reserve(records);
+    fTags.reserve(records);
     // The slots too: growing them by doubling would place every record again each time.
-    if (2 * (records + 1) > fSlots.size()) Grow(records);
+    if (Full(records)) Grow(records);
 }
 
 void TBRecordKeyIndex::Grow(size_t records)
 {
-    size_t size = fSlots.empty() ? 16 : fSlots.size() * 2;
-    while (size < 2 * (std::max(records, fRecords.size()) + 1)) size *= 2;
+    // Growing by half again at least keeps records added one at a time cheap.
+    const size_t size = std::max(SlotsFor(std::max(records, fRecords.size())), fSlots.size() + fSlots.size() / 2);
+    const std::vector<uint32> hashes = HashesByPosition();
     fSlots.assign(size, Slot{});
-    const size_t mask = size - 1;
-    for (size_t i = 0; i < fRecords.size(); ++i) {
-        size_t slot = fHashes[i] & mask;
-        while (fSlots[slot].fPosition) slot = (slot + 1) & mask;
-        fSlots[slot] = {static_cast<uint32>(i + 1), fHashes[i]};
+    for (size_t i = 0; i < hashes.size(); ++i) {
+        size_t slot = Home(hashes[i]);
+        while (fSlots[slot].fPosition) slot = Next(slot);
+        fSlots[slot] = {static_cast<uint32>(i + 1), hashes[i]};
     }
+}
+
+std::vector<uint32> TBRecordKeyIndex::HashesByPosition() const
+{
+    std::vector<uint32> hashes(fRecords.size());
+    for (const Slot& slot : fSlots)
+        if (slot.fPosition) hashes[slot.fPosition - 1] = slot.fHash;
+    return hashes;
 }
 
 void TBRecordKeyIndex::Append(ITBRecord* record, uint32 hash)
 {
     if (fRecords.size() >= 0xFFFFFFFEu) throw std::length_error("too many records for the key index");
     fRecords.push_back(record);
-    fHashes.push_back(hash);
+    fTags.push_back(TagOf(hash));
 }
 
-void TBRecordKeyIndex::Place(size_t position)
+void TBRecordKeyIndex::Place(size_t position, uint32 hash)
 {
-    const uint32 hash = fHashes[position];
-    const size_t mask = fSlots.size() - 1;
-    size_t slot = hash & mask;
+    size_t slot = Home(hash);
     // Every record added before under the same hash lies along this run of slots.
-    for (; fSlots[slot].fPosition; slot = (slot + 1) & mask) {
+    for (; fSlots[slot].fPosition; slot = Next(slot)) {
         if (!fRepeatedKeys && fSlots[slot].fHash == hash &&
             KeyOf(fRecords[fSlots[slot].fPosition - 1]).Equals(KeyOf(fRecords[position])))
             fRepeatedKeys = true;
@@ -83,9 +102,10 @@ void TBRecordKeyIndex::Place(size_t position)
 void TBRecordKeyIndex::Add(ITBRecord* record)
 {
     if (!record) return;
-    if (2 * (fRecords.size() + 1) > fSlots.size()) Grow(fRecords.size() + 1);
-    Append(record, static_cast<uint32>(KeyOf(record).Hash()));
-    Place(fRecords.size() - 1);
+    if (Full(fRecords.size() + 1)) Grow(fRecords.size() + 1);
+    const auto hash = static_cast<uint32>(KeyOf(record).Hash());
+    Append(record, hash);
+    Place(fRecords.size() - 1, hash);
 }
 
 void TBRecordKeyIndex::Add(ITBRecord* const* first, ITBRecord* const* last)
@@ -99,18 +119,18 @@ void TBRecordKeyIndex::Add(ITBRecord* const* first, ITBRecord* const* last)
     for (ITBRecord* const* at = first; at != last; ++at)
         if (*at) ++count;
     if (start + count > 0xFFFFFFFEu) throw std::length_error("too many records for the key index");
-    if (2 * (start + count + 1) > fSlots.size()) Grow(start + count);
+    if (Full(start + count)) Grow(start + count);
     fRecords.reserve(start + count);
-    fHashes.reserve(start + count);
-    for (ITBRecord* const* at = first; at != last; ++at)
-        if (*at) Append(*at, static_cast<uint32>(KeyOf(*at).Hash()));
-    constexpr size_t kAhead = 16;
-    const size_t mask = fSlots.size() - 1;
-    const size_t end = fRecords.size();
-    for (size_t i = start; i < end; ++i) {
-        if (i + kAhead < end) __builtin_prefetch(&fSlots[fHashes[i + kAhead] & mask], 1);
-        Place(i);
+    fTags.reserve(start + count);
+    // The hashes are kept only for the placing: the slots hold them after.
+    std::vector<uint32> hashes;
+    hashes.reserve(count);
+    for (ITBRecord* const* at = first; at != last; ++at) {
+        if (!*at) continue;
+        hashes.push_back(static_cast<uint32>(KeyOf(*at).Hash()));
+        Append(*at, hashes.back());
     }
+    PlaceAll(start, hashes);
 }
 
 std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& positions)
@@ -118,6 +138,7 @@ std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& posi
     std::vector<ITBRecord*> removed;
     if (positions.empty()) return removed;
     removed.reserve(positions.size());
+    std::vector<uint32> hashes = HashesByPosition();
     size_t kept = 0;
     size_t next = 0;  // the next of `positions`
     for (size_t i = 0; i < fRecords.size(); ++i) {
@@ -127,22 +148,28 @@ std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& posi
             continue;
         }
         fRecords[kept] = fRecords[i];
-        fHashes[kept] = fHashes[i];
+        fTags[kept] = fTags[i];
+        hashes[kept] = hashes[i];
         ++kept;
     }
     fRecords.resize(kept);
-    fHashes.resize(kept);
+    fTags.resize(kept);
+    hashes.resize(kept);
     // Placed again in their order, each repeated key is met anew: only the records left decide.
     fRepeatedKeys = false;
     fLastFound = 0;
     std::fill(fSlots.begin(), fSlots.end(), Slot{});
-    constexpr size_t kAhead = 16;
-    const size_t mask = fSlots.size() - 1;
-    for (size_t i = 0; i < kept; ++i) {
-        if (i + kAhead < kept) __builtin_prefetch(&fSlots[fHashes[i + kAhead] & mask], 1);
-        Place(i);
-    }
+    PlaceAll(0, hashes);
     return removed;
+}
+
+void TBRecordKeyIndex::PlaceAll(size_t start, const std::vector<uint32>& hashes)
+{
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < hashes.size(); ++i) {
+        if (i + kAhead < hashes.size()) __builtin_prefetch(&fSlots[Home(hashes[i + kAhead])], 1);
+        Place(start + i, hashes[i]);
+    }
 }
 
 template <typename Key>
@@ -150,10 +177,9 @@ int64 TBRecordKeyIndex::FindKey(const Key& key, size_t hash) const
 {
     if (fSlots.empty()) return -1;
     const auto wanted = static_cast<uint32>(hash);
-    const size_t mask = fSlots.size() - 1;
     // Slots are filled in the order records are added, each at the first free one along its
     // probe: the first match met is the record added first.
-    for (size_t slot = wanted & mask; fSlots[slot].fPosition; slot = (slot + 1) & mask) {
+    for (size_t slot = Home(wanted); fSlots[slot].fPosition; slot = Next(slot)) {
         if (fSlots[slot].fHash != wanted) continue;
         const uint32 at = fSlots[slot].fPosition - 1;
         if (KeyOf(fRecords[at]).Equals(key)) return at;
@@ -170,7 +196,7 @@ ITBRecord* TBRecordKeyIndex::Find(std::u16string_view key) const
     int64 at = -1;
     if (!fRepeatedKeys) {
         for (const size_t guess : {fLastFound - 1, fLastFound + 1}) {
-            if (guess < fRecords.size() && fHashes[guess] == static_cast<uint32>(hash) &&
+            if (guess < fRecords.size() && fTags[guess] == TagOf(static_cast<uint32>(hash)) &&
                 KeyOf(fRecords[guess]).Equals(key)) {
                 at = static_cast<int64>(guess);
                 break;
@@ -202,7 +228,7 @@ int64 TBRecordKeyIndex::PositionOf(const ITBRecord* like, size_t guess) const
     const KeyOf key(like);
     const size_t hash = key.Hash();
     // With every key once, the record at the guess is the one the table would find.
-    if (!fRepeatedKeys && guess < fRecords.size() && fHashes[guess] == static_cast<uint32>(hash) &&
+    if (!fRepeatedKeys && guess < fRecords.size() && fTags[guess] == TagOf(static_cast<uint32>(hash)) &&
         KeyOf(fRecords[guess]).Equals(key))
         return static_cast<int64>(guess);
     return FindKey(key, hash);
@@ -211,7 +237,7 @@ int64 TBRecordKeyIndex::PositionOf(const ITBRecord* like, size_t guess) const
 int64 TBRecordKeyIndex::PositionOf(std::u16string_view key, size_t guess) const
 {
     const size_t hash = TBTextArena::HashUnits(key);
-    if (!fRepeatedKeys && guess < fRecords.size() && fHashes[guess] == static_cast<uint32>(hash) &&
+    if (!fRepeatedKeys && guess < fRecords.size() && fTags[guess] == TagOf(static_cast<uint32>(hash)) &&
         KeyOf(fRecords[guess]).Equals(key))
         return static_cast<int64>(guess);
     return FindKey(key, hash);

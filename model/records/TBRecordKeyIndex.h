@@ -60,10 +60,21 @@ private:
     };
     template <typename Key>
     int64 FindKey(const Key& key, size_t hash) const;
-    // Room for `records` (or those held) in slots at most half full; every record placed again.
+    // Room for `records` (or those held) in slots two thirds full; every record placed again.
     void Grow(size_t records = 0);
-    // The record at `position` (its hash in fHashes) in the first free slot along its probe.
-    void Place(size_t position);
+    // `records` would fill more than three quarters of the slots (or there are none).
+    bool Full(size_t records) const { return 4 * (records + 1) > 3 * fSlots.size(); }
+    // The slot a probe for `hash` starts at: the hash scaled to the table's length, which need
+    // not be a power of two.
+    size_t Home(uint32 hash) const { return static_cast<size_t>((uint64{hash} * fSlots.size()) >> 32); }
+    size_t Next(size_t slot) const { return slot + 1 == fSlots.size() ? 0 : slot + 1; }
+    // The record at `position`, of key hash `hash`, in the first free slot along its probe.
+    void Place(size_t position, uint32 hash);
+    // The records from `start` on, hashes[i] that of start + i, placed in turn.
+    void PlaceAll(size_t start, const std::vector<uint32>& hashes);
+    // The hash of each record held, read from the slots.
+    std::vector<uint32> HashesByPosition() const;
+    static uint8 TagOf(uint32 hash) { return static_cast<uint8>(hash); }
     void Append(ITBRecord* record, uint32 hash);
 
     // Position + 1 of a record (0: a free slot) beside the low 32 bits of its key's hash, so
@@ -74,9 +85,11 @@ private:
     };
 
     std::vector<ITBRecord*> fRecords;
-    std::vector<uint32> fHashes;  // the low 32 bits of each record's key hash
-    // A power of two long, at most half full; a large table in huge pages (one fault per
-    // 2 MB where its first fill faulted every 4 KB).
+    // The low byte of each record's key hash: a guessed position is checked against it before
+    // its record's key is read. The slots hold the whole hash.
+    std::vector<uint8> fTags;
+    // At most three quarters full; a large table in huge pages (one fault per 2 MB where its first
+    // fill faulted every 4 KB).
     std::vector<Slot, TBLargeBlockAllocator<Slot>> fSlots;
     // Some key was added more than once: only the table knows which record came first.
     bool fRepeatedKeys = false;

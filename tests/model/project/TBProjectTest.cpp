@@ -237,6 +237,38 @@ TEST_F(TBProjectTest, AnExtendedIndexTakesOnTheRecordsAppendedOrIsBuiltWholeWhen
     EXPECT_EQ(fProject->FindRecord("A"), a);
 }
 
+// A refresh leaves the index as it stands only while no key changed and the list is the one it
+// holds: a key set, a key rebuilt from a changed field and records trading places are found.
+TEST_F(TBProjectTest, ARefreshedIndexFindsKeysChangedSinceItWasBuilt)
+{
+    Fill({{"SKU", "Name"}, {"B", "Mug"}, {"D", "Lamp"}, {"F", "Desk"}}, {"SKU"});
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    ITBRecord* b = records->GetAt(0);
+    ITBRecord* d = records->GetAt(1);
+    ITBRecord* f = records->GetAt(2);
+    fProject->RefreshIndex();
+    EXPECT_EQ(fProject->FindRecord("D"), d);
+
+    b->SetUniqueIdentifier(PMString("Q"));
+    fProject->RefreshIndex();
+    EXPECT_EQ(fProject->FindRecord("Q"), b);
+    EXPECT_EQ(fProject->FindRecord("B"), nullptr);
+
+    EXPECT_EQ(fProject->FindRecord("D"), d);  // the last lookup remembered
+    d->GetFieldByIndex(0)->SetContent_Raw(PMString("R"));
+    d->BuildUniqueIdentifier();
+    fProject->RefreshIndex();
+    EXPECT_EQ(fProject->FindRecord("R"), d);
+    EXPECT_EQ(fProject->FindRecord("D"), nullptr);
+
+    TBRefCountedList<ITBRecord>& list = records->GetList();
+    ASSERT_TRUE(list.Permute(0, {2, 0, 1}));
+    fProject->RefreshIndex();
+    EXPECT_EQ(fProject->FindRecord("F"), f);
+    EXPECT_EQ(fProject->FindRecord("Q"), b);
+    EXPECT_TRUE(fProject->IndexHoldsList(records));
+}
+
 TEST_F(TBProjectTest, ABlankPaddedKeyIsFoundIgnoringWhiteSpaceThenFromTheCache)
 {
     Fill({{"SKU", "Name"}, {" B", "Mug"}, {"A", "Lamp"}});

@@ -38,11 +38,17 @@ protected:
             fColumns.push_back(
                 fFixture.Definition({name, "", key, key ? ITBFieldDefinition::kAlpha : ITBFieldDefinition::kNumeric}));
         }
+        NewStore();
+    }
+    void TearDown() override { fStore->Release(); }
+    // The rows added next go to a store of their own, with the columns' definitions.
+    void NewStore()
+    {
+        if (fStore) fStore->Release();
         fStore = new TBValueStore(static_cast<int32>(fColumns.size()));
         fStore->AddRef();
         for (size_t c = 0; c < fColumns.size(); ++c) fStore->SetDefinition(static_cast<int32>(c), fColumns[c]);
     }
-    void TearDown() override { fStore->Release(); }
 
     void AddRow(const std::vector<StoredCell>& cells)
     {
@@ -664,6 +670,111 @@ TEST_F(StoredRecordsTest, ChangingTheFieldListMovesTheRecordOutOfItsStore)
     EXPECT_EQ(stored->GetFieldByIndex(1)->GetContent(), PMString("12.5"));
     EXPECT_EQ(fStore->CountLiveRows(), 0u);
     ReleaseRecords();
+}
+
+// What a stored record keeps aside (its key's string, its field objects, the fields added after
+// the columns) is made in whichever order it is asked for: the record answers as its twin of
+// objects does, its key's string stays where it was handed out and follows a rebuilt key, and a
+// clone holds its own copy of it all.
+TEST_F(StoredRecordsTest, AStoredRecordAnswersAsItsTwinWhateverItWasAskedFirst)
+{
+    enum Step { kAskKey, kMakeField, kAddField, kRebuildKey, kLeave };
+    auto apply = [this](Step step, TBRecord* record) {
+        switch (step) {
+        case kAskKey:
+            record->GetUniqueIdentifier();
+            return;
+        case kMakeField:
+            record->GetFieldByIndex(1)->SetContent_Raw(PMString("Teak lamp"));
+            return;
+        case kAddField: {
+            auto* field = new TBField;
+            field->SetContent_Raw(PMString("extra"));
+            record->AddField(field);
+            return;
+        }
+        case kRebuildKey: {
+            std::vector<ITBFieldDefinition*> definitions;
+            for (int32 f = 0; f < record->GetNumberOfFields(); ++f)
+                definitions.push_back(fFixture.Definition(
+                    {record->GetFieldByIndex(static_cast<int16>(f))->GetName().GetUTF8String().c_str(), "", f < 2,
+                     ITBFieldDefinition::kAlpha}));
+            ITBRecord* records[] = {record};
+            TBRecord::SetDefinitionsAndBuildKeys(records, records + 1, definitions);
+            return;
+        }
+        case kLeave:
+            record->LeaveStore();
+            return;
+        }
+    };
+    const std::vector<std::pair<const char*, std::vector<Step>>> cases = {
+        {"nothing asked", {}},
+        {"key only", {kAskKey}},
+        {"field, then key", {kMakeField, kAskKey}},
+        {"key, then field", {kAskKey, kMakeField}},
+        {"key, then key rebuilt", {kAskKey, kRebuildKey}},
+        {"field, key, key rebuilt", {kMakeField, kAskKey, kRebuildKey}},
+        {"key, field added after the columns", {kAskKey, kAddField}},
+        {"field added, key rebuilt", {kAddField, kRebuildKey}},
+        {"left the store, key rebuilt", {kLeave, kRebuildKey}},
+    };
+    for (const auto& [name, steps] : cases) {
+        SCOPED_TRACE(name);
+        NewStore();  // a key rebuilt links the columns of a store whose every row it rebuilds
+        AddRow({{"TB-1", nullptr, 0}, {"Oak lamp", nullptr, 0}, {"12.5", nullptr, 0}});
+        TBRecord* stored = fStored.back();
+        TBRecord* objects = fObjects.back();
+        const PMString* handedOut = nullptr;
+        for (Step step : steps) {
+            apply(step, stored);
+            apply(step, objects);
+            if (step == kAskKey && !handedOut) handedOut = &stored->GetUniqueIdentifier();
+        }
+        if (handedOut) EXPECT_EQ(&stored->GetUniqueIdentifier(), handedOut);
+        const PMString key = objects->GetUniqueIdentifier();
+        EXPECT_EQ(stored->GetUniqueIdentifier(), key);
+        TBTextArena::Text storedKey;
+        if (stored->GetStoredKey(storedKey)) EXPECT_TRUE(storedKey.Equals(key.Units()));
+        ASSERT_EQ(stored->GetNumberOfFields(), objects->GetNumberOfFields());
+        EXPECT_EQ(WrittenBy([&](IPMStream* s) { stored->Write_V5(s); }),
+                  WrittenBy([&](IPMStream* s) { objects->Write_V5(s); }));
+
+        const std::vector<uint8> written = WrittenBy([&](IPMStream* s) { objects->Write_V5(s); });
+        ITBRecord* clone = stored->Clone();
+        clone->AddRef();
+        ReleaseRecords();
+        EXPECT_EQ(clone->GetUniqueIdentifier(), key);
+        EXPECT_EQ(WrittenBy([&](IPMStream* s) { clone->Write_V5(s); }), written);
+        clone->Release();
+    }
+}
+
+// A store goes with the last of its records, whichever that is and whatever each made aside,
+// and a field object asked for outlives them all.
+TEST_F(StoredRecordsTest, RecordsReleasedInAnyOrderAfterTheStoreLeaveTheirFieldsReadable)
+{
+    for (int32 r = 0; r < 6; ++r) {
+        const std::string sku = "TB-" + std::to_string(r);
+        AddRow({{sku.c_str(), nullptr, 0}, {"Lamp", nullptr, 0}, {"1", nullptr, 0}});
+    }
+    fStored[1]->GetUniqueIdentifier();
+    fStored[2]->GetFieldByIndex(2);
+    fStored[3]->LeaveStore();
+    fStored[4]->AddField(new TBField);
+    ITBField* kept = fStored[5]->QueryFieldByIndex(0);
+    for (TBRecord* record : fObjects) record->Release();
+    fObjects.clear();
+    fStore->Release();
+    fStore = new TBValueStore(0);
+    fStore->AddRef();
+    for (size_t r : {4u, 0u, 5u, 2u, 3u, 1u}) {
+        EXPECT_EQ(fStored[r]->GetUniqueIdentifier(), PMString(("TB-" + std::to_string(r)).c_str()));
+        fStored[r]->Release();
+    }
+    fStored.clear();
+    EXPECT_EQ(kept->GetContent(), PMString("TB-5"));
+    kept->Release();
 }
 
 // Rows read from a file and cleansed come out as field objects of the same texts do, whether a
