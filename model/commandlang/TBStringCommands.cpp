@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,10 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -592,7 +597,25 @@ StringList NonEmptyItems(const TBCommandCall& call, int32 from, const PMString& 
 }
 
 using ItemViews = std::vector<std::u16string_view>;
-using ItemHashes = std::vector<size_t>;
+using ItemHashes = std::vector<uint64>;
+
+// Where `unit` is next met in `units` from `from`, eight units a look: list items are short,
+// and a look per unit took as long as all the rest of splitting a list.
+size_t FindUnit(std::u16string_view units, char16_t unit, size_t from)
+{
+    size_t at = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+    for (; at + 8 <= units.size(); at += 8) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units.data() + at));
+        if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(here, wanted)))
+            return at + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(found))) / 2;
+    }
+#endif
+    for (; at < units.size(); ++at)
+        if (units[at] == unit) return at;
+    return std::u16string_view::npos;
+}
 
 // The non-empty items of `text` between separators, as views of the text: a long list is
 // then no copy per item, and the items of one list lie together in memory.
@@ -606,12 +629,50 @@ void AppendNonEmptyItems(const PMString& text, const PMString& separator, ItemVi
         return;
     }
     for (size_t from = 0;;) {
-        const size_t at = units.find(between, from);
+        const size_t at = between.size() == 1 ? FindUnit(units, between[0], from) : units.find(between, from);
         const size_t end = at == std::u16string_view::npos ? units.size() : at;
         if (end > from) items.push_back(units.substr(from, end - from));
         if (at == std::u16string_view::npos) return;
         from = at + between.size();
     }
+}
+
+// The hash of a list item's units, eight bytes a step; the standard hash of a view takes
+// them a byte at a time, and list items are hashed by the hundred thousand.
+uint64 ItemHash(std::u16string_view item)
+{
+    constexpr uint64 kOdd = 0x9E3779B97F4A7C15ull;
+    const char* bytes = reinterpret_cast<const char*>(item.data());
+    size_t left = item.size() * sizeof(char16_t);
+    uint64 hash = (left + 1) * kOdd;
+    for (; left >= 8; bytes += 8, left -= 8) {
+        uint64 word = 0;
+        std::memcpy(&word, bytes, 8);
+        hash = (hash ^ word) * kOdd;
+        hash ^= hash >> 29;
+    }
+    if (left > 0) {
+        uint64 word = 0;
+        if (left >= 4) {
+            uint32 low = 0;
+            std::memcpy(&low, bytes, 4);
+            word = low;
+            if (left == 6) {
+                uint16 high = 0;
+                std::memcpy(&high, bytes + 4, 2);
+                word |= static_cast<uint64>(high) << 32;
+            }
+        } else {
+            uint16 low = 0;
+            std::memcpy(&low, bytes, 2);
+            word = low;
+        }
+        hash = (hash ^ word) * kOdd;
+    }
+    hash ^= hash >> 32;
+    hash *= 0xD6E8FEB86659FD93ull;
+    hash ^= hash >> 32;
+    return hash;
 }
 
 // Printable ASCII, what list items mostly start and end with, is answered without the
@@ -644,11 +705,22 @@ struct PlacedItem {
     std::u16string_view Item() const { return {fData, fLength}; }
 };
 
-// A slot of the table of listed places: the value's text in the list and its place.
+// A slot of the table of listed places: the value's text in the list, its place, and the
+// top bits of its hash beside its length, so that a probe passing other values' slots
+// compares no text of theirs, which would lie anywhere in memory. A free slot is all zero.
 struct ListedSlot {
+    static constexpr uint32 kLongLength = 0xFFFF;  // and longer: the length is the value's
+
     const char16_t* fData = nullptr;  // null: the slot is free
-    uint32 fLength = 0;
-    uint32 fPlace = static_cast<uint32>(-1);
+    uint32 fPlace = 0;
+    uint16 fTag = 0;
+    uint16 fLength = 0;
+
+    static uint16 TagOf(uint64 hash) { return static_cast<uint16>(hash >> 48); }
+    static uint16 LengthOf(std::u16string_view value)
+    {
+        return static_cast<uint16>(std::min<size_t>(value.size(), kLongLength));
+    }
 };
 
 // The working arrays of one list command, kept from one run to the next. A list of 100,000
@@ -666,6 +738,7 @@ struct ListArrays {
     std::vector<PlacedItem> fByPlace;
     std::vector<PlacedItem> fSorted;
     std::vector<uint32> fStarts;
+    std::vector<uint32> fItemPlaces;
 
     template <typename Each>
     void ForEachArray(Each&& each)
@@ -679,6 +752,7 @@ struct ListArrays {
         each(fByPlace);
         each(fSorted);
         each(fStarts);
+        each(fItemPlaces);
     }
 };
 
@@ -724,7 +798,7 @@ private:
 void HashAll(const ItemViews& values, ItemHashes& hashes)
 {
     hashes.resize(values.size());
-    for (size_t i = 0; i < values.size(); ++i) hashes[i] = std::hash<std::u16string_view>()(values[i]);
+    for (size_t i = 0; i < values.size(); ++i) hashes[i] = ItemHash(values[i]);
 }
 
 // The place of each value of a list of known values, the first where one is listed twice.
@@ -737,7 +811,8 @@ public:
     static constexpr uint32 kUnlisted = static_cast<uint32>(-1);
 
     // `order` and its hashes stay with the caller; the slots are made in `slots`.
-    ListedPlaces(const ItemViews& order, const ItemHashes& hashes, std::vector<ListedSlot>& slots) : fSlots(slots)
+    ListedPlaces(const ItemViews& order, const ItemHashes& hashes, std::vector<ListedSlot>& slots)
+        : fOrder(order), fSlots(slots)
     {
         size_t capacity = 16;
         while (capacity < order.size() * 2) capacity *= 2;
@@ -747,7 +822,7 @@ public:
             FetchAhead(hashes, i);
             ListedSlot& slot = fSlots[Probe(order[i], hashes[i])];
             if (slot.fData) continue;
-            slot = {order[i].data(), static_cast<uint32>(order[i].size()), static_cast<uint32>(i)};
+            slot = {order[i].data(), static_cast<uint32>(i), ListedSlot::TagOf(hashes[i]), ListedSlot::LengthOf(order[i])};
         }
     }
     // Call before the look-up or placing of value `at` of `hashes`.
@@ -757,12 +832,13 @@ public:
         constexpr size_t kTextsAhead = 8;
         if (at + kSlotsAhead < hashes.size()) TBPrefetch(&fSlots[hashes[at + kSlotsAhead] & fMask]);
         if (at + kTextsAhead < hashes.size()) {
-            const ListedSlot& slot = fSlots[hashes[at + kTextsAhead] & fMask];
-            if (slot.fData) TBPrefetch(slot.fData);
+            const uint64 hash = hashes[at + kTextsAhead];
+            const ListedSlot& slot = fSlots[hash & fMask];
+            if (slot.fData && slot.fTag == ListedSlot::TagOf(hash)) TBPrefetch(slot.fData);
         }
     }
-    uint32 PlaceOf(std::u16string_view value) const { return PlaceOf(value, std::hash<std::u16string_view>()(value)); }
-    uint32 PlaceOf(std::u16string_view value, size_t hash) const
+    uint32 PlaceOf(std::u16string_view value) const { return PlaceOf(value, ItemHash(value)); }
+    uint32 PlaceOf(std::u16string_view value, uint64 hash) const
     {
         const ListedSlot& slot = fSlots[Probe(value, hash)];
         return slot.fData ? slot.fPlace : kUnlisted;
@@ -770,44 +846,30 @@ public:
 
 private:
     // The slot holding `value`, or the free one where it would go (the table is never full).
-    size_t Probe(std::u16string_view value, size_t hash) const
+    size_t Probe(std::u16string_view value, uint64 hash) const
     {
+        const uint16 tag = ListedSlot::TagOf(hash);
+        const uint16 length = ListedSlot::LengthOf(value);
         for (size_t i = hash & fMask;; i = (i + 1) & fMask) {
             const ListedSlot& slot = fSlots[i];
-            if (!slot.fData || (slot.fLength == value.size() && std::u16string_view(slot.fData, slot.fLength) == value))
+            if (!slot.fData) return i;
+            if (slot.fTag != tag || slot.fLength != length) continue;
+            if (length < ListedSlot::kLongLength ? std::u16string_view(slot.fData, length) == value
+                                                 : fOrder[slot.fPlace] == value)
                 return i;
         }
     }
+    const ItemViews& fOrder;
     std::vector<ListedSlot>& fSlots;
     size_t fMask = 0;
 };
 
-// Listed items (compared without their surrounding white space) in the order of the list,
-// the others by SortCompare, and the two merged by SortCompare. Where the list's order
-// agrees with SortCompare this is the one strict order of the comparison; where it does not,
-// listed and unlisted items make no consistent order, and the merge still gives every item
-// once. Listed items are placed by counting, in time linear in the items and the list. The
-// list must not be empty. The result is `arrays.fSorted`.
-void SortByListedOrder(ListArrays& arrays, size_t listLength, const ListedPlaces& places)
+// The listed items in their places, each place's in the order of the items, by counting:
+// `listed` holds them in the order of the items.
+void PlaceByStarts(ListArrays& arrays, const std::vector<PlacedItem>& listed)
 {
-    const ItemViews& items = arrays.fItems;
-    ItemHashes& hashes = arrays.fItemHashes;
-    hashes.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        hashes[i] = std::hash<std::u16string_view>()(WithoutSurroundingWhiteSpace(items[i]));
-    std::vector<PlacedItem>& listed = arrays.fListed;
-    std::vector<std::pair<PMString, uint32>> unlisted;  // (item without white space, item)
-    for (size_t i = 0; i < items.size(); ++i) {
-        places.FetchAhead(hashes, i);
-        const std::u16string_view stripped = WithoutSurroundingWhiteSpace(items[i]);
-        const uint32 place = places.PlaceOf(stripped, hashes[i]);
-        if (place == ListedPlaces::kUnlisted)
-            unlisted.emplace_back(PMString(stripped), static_cast<uint32>(i));
-        else
-            listed.emplace_back(items[i], place);
-    }
     std::vector<uint32>& starts = arrays.fStarts;
-    starts.assign(listLength + 1, 0);
+    starts.assign(arrays.fOrder.size() + 1, 0);
     for (const PlacedItem& entry : listed) ++starts[entry.fPlace + 1];
     for (size_t place = 1; place < starts.size(); ++place) starts[place] += starts[place - 1];
     std::vector<PlacedItem>& byPlace = arrays.fByPlace;
@@ -821,9 +883,72 @@ void SortByListedOrder(ListArrays& arrays, size_t listLength, const ListedPlaces
         if (i + kPlacesAhead < listed.size()) TBPrefetch(&byPlace[starts[listed[i + kPlacesAhead].fPlace]]);
         byPlace[starts[listed[i].fPlace]++] = listed[i];
     }
+}
+
+// The listed items in their places where each is written as the list writes it, as most
+// are: all of a place are then the same text, so only their number is counted and the texts
+// are the list's own, taken in its order. No item is moved to its place across memory, and
+// no item's text is fetched from wherever it lies.
+void PlaceByCounts(ListArrays& arrays)
+{
+    const ItemViews& order = arrays.fOrder;
+    const std::vector<uint32>& itemPlaces = arrays.fItemPlaces;
+    std::vector<uint32>& counts = arrays.fStarts;
+    counts.assign(order.size(), 0);
+    constexpr size_t kAhead = 16;
+    size_t listed = 0;
+    for (size_t i = 0; i < itemPlaces.size(); ++i) {
+        if (i + kAhead < itemPlaces.size() && itemPlaces[i + kAhead] != ListedPlaces::kUnlisted)
+            TBPrefetch(&counts[itemPlaces[i + kAhead]]);
+        if (itemPlaces[i] == ListedPlaces::kUnlisted) continue;
+        ++counts[itemPlaces[i]];
+        ++listed;
+    }
+    std::vector<PlacedItem>& byPlace = arrays.fByPlace;
+    byPlace.resize(listed);
+    size_t at = 0;
+    for (size_t place = 0; place < order.size(); ++place)
+        for (uint32 n = counts[place]; n > 0; --n) byPlace[at++] = PlacedItem(order[place], static_cast<uint32>(place));
+}
+
+// Listed items (compared without their surrounding white space) in the order of the list
+// `arrays.fOrder`, the others by SortCompare, and the two merged by SortCompare. Where the
+// list's order agrees with SortCompare this is the one strict order of the comparison; where
+// it does not, listed and unlisted items make no consistent order, and the merge still gives
+// every item once. Listed items are placed by counting, in time linear in the items and the
+// list. The list must not be empty. The result is `arrays.fSorted`.
+void SortByListedOrder(ListArrays& arrays, const ListedPlaces& places)
+{
+    const ItemViews& items = arrays.fItems;
+    ItemHashes& hashes = arrays.fItemHashes;
+    hashes.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) hashes[i] = ItemHash(WithoutSurroundingWhiteSpace(items[i]));
+    std::vector<uint32>& itemPlaces = arrays.fItemPlaces;
+    itemPlaces.resize(items.size());
+    std::vector<std::pair<PMString, uint32>> unlisted;  // (item without white space, item)
+    bool asWritten = true;
+    for (size_t i = 0; i < items.size(); ++i) {
+        places.FetchAhead(hashes, i);
+        const std::u16string_view stripped = WithoutSurroundingWhiteSpace(items[i]);
+        const uint32 place = places.PlaceOf(stripped, hashes[i]);
+        itemPlaces[i] = place;
+        if (place == ListedPlaces::kUnlisted)
+            unlisted.emplace_back(PMString(stripped), static_cast<uint32>(i));
+        else if (stripped.size() != items[i].size())
+            asWritten = false;
+    }
+    if (asWritten) {
+        PlaceByCounts(arrays);
+    } else {
+        std::vector<PlacedItem>& listed = arrays.fListed;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (itemPlaces[i] != ListedPlaces::kUnlisted) listed.emplace_back(items[i], itemPlaces[i]);
+        PlaceByStarts(arrays, listed);
+    }
     std::stable_sort(unlisted.begin(), unlisted.end(),
                      [](const auto& a, const auto& b) { return TBStringCommands::SortCompare(a.first, b.first); });
 
+    std::vector<PlacedItem>& byPlace = arrays.fByPlace;
     std::vector<PlacedItem>& sorted = arrays.fSorted;
     // Every item listed, as a list of known values mostly gives them: they are in order.
     if (unlisted.empty()) {
@@ -888,7 +1013,7 @@ void HandleSORTSPECIAL(const TBCommandCall& call)
     for (int32 i = 3; i < call.Count(); ++i) AppendNonEmptyItems(call.Param(i), call.Param(1), arrays->fItems);
     HashAll(arrays->fOrder, arrays->fOrderHashes);
     const ListedPlaces places(arrays->fOrder, arrays->fOrderHashes, arrays->fSlots);
-    SortByListedOrder(*arrays, arrays->fOrder.size(), places);
+    SortByListedOrder(*arrays, places);
     call.SetResult(JoinPlaced(arrays->fSorted, call.Param(1), !StringIsTrue(call.Param(0))));
 }
 
@@ -908,7 +1033,7 @@ void HandleCREATERANGES(const TBCommandCall& call)
     }
     HashAll(arrays->fOrder, arrays->fOrderHashes);
     const ListedPlaces places(arrays->fOrder, arrays->fOrderHashes, arrays->fSlots);
-    SortByListedOrder(*arrays, valid.size(), places);
+    SortByListedOrder(*arrays, places);
     const std::vector<PlacedItem>& values = arrays->fSorted;
     PMString out;
     std::u16string& units = out.Units();
