@@ -23,6 +23,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -596,8 +597,33 @@ StringList NonEmptyItems(const TBCommandCall& call, int32 from, const PMString& 
     return items;
 }
 
+// Leaves the elements a resize adds as their type leaves them: the arrays of a list command
+// are written whole before they are read, and zeroing a long list's first took a tenth of it.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    explicit UninitialisedAllocator(const UninitialisedAllocator<U>& /*other*/) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
 using ItemViews = std::vector<std::u16string_view>;
-using ItemHashes = std::vector<uint64>;
+using ItemHashes = std::vector<uint64, UninitialisedAllocator<uint64>>;
 
 // Where `unit` is next met in `units` from `from`, eight units a look: list items are short,
 // and a look per unit took as long as all the rest of splitting a list.
@@ -723,6 +749,37 @@ struct ListedSlot {
     }
 };
 
+// A value of a list or an item, as looked up part by part: its first units are kept with it
+// (all of most values), so that a look-up compares values where they lie in their part and
+// not where their texts lie in the lists. Units past the text are zero. 32 bytes, two a line.
+struct ListKey {
+    static constexpr size_t kKeptUnits = 8;
+
+    uint64 fHash;
+    uint32 fIndex;  // the value's place in the list, or the item's number
+    uint32 fLength;
+    char16_t fUnits[kKeptUnits];
+
+    // Written in place: a key made aside and copied is read whole right after its units were
+    // written in pieces, and that read waits for the pieces to reach memory.
+    void Set(std::u16string_view text, uint64 hash, uint32 index)
+    {
+        fHash = hash;
+        fIndex = index;
+        fLength = static_cast<uint32>(text.size());
+        std::memset(fUnits, 0, sizeof(fUnits));
+        std::memcpy(fUnits, text.data(), std::min(text.size(), kKeptUnits) * sizeof(char16_t));
+    }
+    // Whether the texts the keys stand for are the same, `text()` and `otherText()` answering
+    // them where the kept units are not all of them: their views lie all over memory.
+    bool SameAs(const ListKey& other, const auto& text, const auto& otherText) const
+    {
+        if (fHash != other.fHash || fLength != other.fLength) return false;
+        if (std::memcmp(fUnits, other.fUnits, sizeof(fUnits)) != 0) return false;
+        return fLength <= kKeptUnits || text().substr(kKeptUnits) == otherText().substr(kKeptUnits);
+    }
+};
+
 // The working arrays of one list command, kept from one run to the next. A list of 100,000
 // items takes some 15 MB of them; fresh from the system on every run, each of its pages
 // faulted in anew and that took a third of the run. Each command takes a set of its own (a
@@ -738,7 +795,11 @@ struct ListArrays {
     std::vector<PlacedItem> fByPlace;
     std::vector<PlacedItem> fSorted;
     std::vector<uint32> fStarts;
-    std::vector<uint32> fItemPlaces;
+    std::vector<uint32, UninitialisedAllocator<uint32>> fItemPlaces;
+    std::vector<ListKey, UninitialisedAllocator<ListKey>> fOrderKeys;
+    std::vector<ListKey, UninitialisedAllocator<ListKey>> fItemKeys;
+    std::vector<uint32> fPartSlots;
+    std::vector<uint32> fPartStarts;
 
     template <typename Each>
     void ForEachArray(Each&& each)
@@ -753,6 +814,10 @@ struct ListArrays {
         each(fSorted);
         each(fStarts);
         each(fItemPlaces);
+        each(fOrderKeys);
+        each(fItemKeys);
+        each(fPartSlots);
+        each(fPartStarts);
     }
 };
 
@@ -864,6 +929,96 @@ private:
     size_t fMask = 0;
 };
 
+using ListKeys = std::vector<ListKey, UninitialisedAllocator<ListKey>>;
+
+// The keys of the texts `textOf(0)`, `textOf(1)` ... (whose hashes are `hashes`) grouped by
+// part, the top `bits` bits of the hash, each part's in the order of the texts: `starts` gets
+// where each part begins and, last, the number of keys.
+void KeysByPart(const auto& textOf, const ItemHashes& hashes, uint32 bits, std::vector<uint32>& starts,
+                ListKeys& keys)
+{
+    const auto partOf = [bits](uint64 hash) { return bits == 0 ? 0 : static_cast<size_t>(hash >> (64 - bits)); };
+    starts.assign((size_t{1} << bits) + 1, 0);
+    for (const uint64 hash : hashes) ++starts[partOf(hash) + 1];
+    for (size_t part = 1; part < starts.size(); ++part) starts[part] += starts[part - 1];
+    keys.resize(hashes.size());
+    std::vector<uint32> at(starts.begin(), starts.end() - 1);
+    for (size_t i = 0; i < hashes.size(); ++i)
+        keys[at[partOf(hashes[i])]++].Set(textOf(i), hashes[i], static_cast<uint32>(i));
+}
+
+// The place in the list of known values `arrays.fOrder` of each item of `arrays.fItems`
+// without its surrounding white space (the first place where a value is listed twice), or
+// kUnlisted, into `arrays.fItemPlaces`; answers whether every item is written without
+// surrounding white space, and then counts the items of each place into `arrays.fStarts`. A
+// long list's table of values and its texts lie all over memory
+// and a look-up waited for both; values and items are cut by their hashes into parts whose
+// tables and keys stay in the cache while the part's items are looked up, each part's keys
+// written and read in turn.
+bool LookUpItemsByParts(ListArrays& arrays)
+{
+    constexpr size_t kPartValues = 4096;
+    const ItemViews& order = arrays.fOrder;
+    const ItemViews& items = arrays.fItems;
+    const auto orderText = [&order](size_t i) { return order[i]; };
+    const auto itemText = [&items](size_t i) { return WithoutSurroundingWhiteSpace(items[i]); };
+    ItemHashes& itemHashes = arrays.fItemHashes;
+    itemHashes.resize(items.size());
+    bool asWritten = true;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::u16string_view stripped = itemText(i);
+        asWritten = asWritten && stripped.size() == items[i].size();
+        itemHashes[i] = ItemHash(stripped);
+    }
+    uint32 bits = 0;
+    while ((order.size() >> bits) > kPartValues) ++bits;
+    std::vector<uint32>& starts = arrays.fPartStarts;
+    KeysByPart(orderText, arrays.fOrderHashes, bits, starts, arrays.fOrderKeys);
+    const std::vector<uint32> orderStarts(starts);
+    KeysByPart(itemText, itemHashes, bits, starts, arrays.fItemKeys);
+    // Items written as listed are counted by place as they are found.
+    std::vector<uint32>& counts = arrays.fStarts;
+    counts.assign(asWritten ? order.size() : 0, 0);
+    const ListKeys& orderKeys = arrays.fOrderKeys;
+    const ListKeys& itemKeys = arrays.fItemKeys;
+    std::vector<uint32>& slots = arrays.fPartSlots;  // a key's number in its part plus one, 0: free
+    auto& itemPlaces = arrays.fItemPlaces;
+    itemPlaces.resize(items.size());
+    for (size_t part = 0; part + 1 < starts.size(); ++part) {
+        const ListKey* values = orderKeys.data() + orderStarts[part];
+        const size_t valueCount = orderStarts[part + 1] - orderStarts[part];
+        size_t capacity = 16;
+        while (capacity < valueCount * 2) capacity *= 2;
+        const size_t mask = capacity - 1;
+        slots.assign(capacity, 0);
+        // The slot holding the text of `key`, `text()`, or the free one where it would go.
+        const auto probe = [&](const ListKey& key, const auto& text) -> uint32& {
+            for (size_t i = key.fHash & mask;; i = (i + 1) & mask) {
+                uint32& slot = slots[i];
+                if (slot == 0) return slot;
+                const ListKey& value = values[slot - 1];
+                if (key.SameAs(value, text, [&] { return orderText(value.fIndex); })) return slot;
+            }
+        };
+        for (size_t v = 0; v < valueCount; ++v) {
+            uint32& slot = probe(values[v], [&] { return orderText(values[v].fIndex); });
+            if (slot == 0) slot = static_cast<uint32>(v + 1);
+        }
+        for (size_t k = starts[part]; k < starts[part + 1]; ++k) {
+            const ListKey& key = itemKeys[k];
+            const uint32 slot = probe(key, [&] { return itemText(key.fIndex); });
+            if (slot == 0) {
+                itemPlaces[key.fIndex] = ListedPlaces::kUnlisted;
+                continue;
+            }
+            const uint32 place = values[slot - 1].fIndex;
+            itemPlaces[key.fIndex] = place;
+            if (asWritten) ++counts[place];
+        }
+    }
+    return asWritten;
+}
+
 // The listed items in their places, each place's in the order of the items, by counting:
 // `listed` holds them in the order of the items.
 void PlaceByStarts(ListArrays& arrays, const std::vector<PlacedItem>& listed)
@@ -886,29 +1041,18 @@ void PlaceByStarts(ListArrays& arrays, const std::vector<PlacedItem>& listed)
 }
 
 // The listed items in their places where each is written as the list writes it, as most
-// are: all of a place are then the same text, so only their number is counted and the texts
-// are the list's own, taken in its order. No item is moved to its place across memory, and
-// no item's text is fetched from wherever it lies.
+// are: all of a place are then the same text, the list's own, so only their number is
+// counted (`arrays.fStarts`, by the look-up) and the texts are taken in the list's order. No
+// item is moved to its place across memory, and no item's text is fetched from wherever it
+// lies.
 void PlaceByCounts(ListArrays& arrays)
 {
     const ItemViews& order = arrays.fOrder;
-    const std::vector<uint32>& itemPlaces = arrays.fItemPlaces;
-    std::vector<uint32>& counts = arrays.fStarts;
-    counts.assign(order.size(), 0);
-    constexpr size_t kAhead = 16;
-    size_t listed = 0;
-    for (size_t i = 0; i < itemPlaces.size(); ++i) {
-        if (i + kAhead < itemPlaces.size() && itemPlaces[i + kAhead] != ListedPlaces::kUnlisted)
-            TBPrefetch(&counts[itemPlaces[i + kAhead]]);
-        if (itemPlaces[i] == ListedPlaces::kUnlisted) continue;
-        ++counts[itemPlaces[i]];
-        ++listed;
-    }
+    const std::vector<uint32>& counts = arrays.fStarts;
     std::vector<PlacedItem>& byPlace = arrays.fByPlace;
-    byPlace.resize(listed);
-    size_t at = 0;
+    byPlace.reserve(arrays.fItems.size());
     for (size_t place = 0; place < order.size(); ++place)
-        for (uint32 n = counts[place]; n > 0; --n) byPlace[at++] = PlacedItem(order[place], static_cast<uint32>(place));
+        for (uint32 n = counts[place]; n > 0; --n) byPlace.emplace_back(order[place], static_cast<uint32>(place));
 }
 
 // Listed items (compared without their surrounding white space) in the order of the list
@@ -916,27 +1060,19 @@ void PlaceByCounts(ListArrays& arrays)
 // list's order agrees with SortCompare this is the one strict order of the comparison; where
 // it does not, listed and unlisted items make no consistent order, and the merge still gives
 // every item once. Listed items are placed by counting, in time linear in the items and the
-// list. The list must not be empty. The result is `arrays.fSorted`.
-void SortByListedOrder(ListArrays& arrays, const ListedPlaces& places)
+// list. The list must not be empty. The result is `arrays.fSorted`; or, where `countsWillDo`
+// and every item is listed and written as listed, the answer is true and the result is the
+// number of items of each place, `arrays.fStarts`.
+bool SortByListedOrder(ListArrays& arrays, bool countsWillDo)
 {
+    const bool asWritten = LookUpItemsByParts(arrays);
     const ItemViews& items = arrays.fItems;
-    ItemHashes& hashes = arrays.fItemHashes;
-    hashes.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i) hashes[i] = ItemHash(WithoutSurroundingWhiteSpace(items[i]));
-    std::vector<uint32>& itemPlaces = arrays.fItemPlaces;
-    itemPlaces.resize(items.size());
+    const auto& itemPlaces = arrays.fItemPlaces;
     std::vector<std::pair<PMString, uint32>> unlisted;  // (item without white space, item)
-    bool asWritten = true;
-    for (size_t i = 0; i < items.size(); ++i) {
-        places.FetchAhead(hashes, i);
-        const std::u16string_view stripped = WithoutSurroundingWhiteSpace(items[i]);
-        const uint32 place = places.PlaceOf(stripped, hashes[i]);
-        itemPlaces[i] = place;
-        if (place == ListedPlaces::kUnlisted)
-            unlisted.emplace_back(PMString(stripped), static_cast<uint32>(i));
-        else if (stripped.size() != items[i].size())
-            asWritten = false;
-    }
+    for (size_t i = 0; i < items.size(); ++i)
+        if (itemPlaces[i] == ListedPlaces::kUnlisted)
+            unlisted.emplace_back(PMString(WithoutSurroundingWhiteSpace(items[i])), static_cast<uint32>(i));
+    if (asWritten && unlisted.empty() && countsWillDo) return true;
     if (asWritten) {
         PlaceByCounts(arrays);
     } else {
@@ -953,7 +1089,7 @@ void SortByListedOrder(ListArrays& arrays, const ListedPlaces& places)
     // Every item listed, as a list of known values mostly gives them: they are in order.
     if (unlisted.empty()) {
         sorted.swap(byPlace);
-        return;
+        return false;
     }
     sorted.reserve(items.size());
     size_t a = 0;
@@ -966,6 +1102,7 @@ void SortByListedOrder(ListArrays& arrays, const ListedPlaces& places)
     }
     while (a < byPlace.size()) sorted.push_back(byPlace[a++]);
     while (b < unlisted.size()) sorted.emplace_back(items[unlisted[b++].second]);
+    return false;
 }
 
 PMString JoinPlaced(const std::vector<PlacedItem>& items, const PMString& separator, bool reversed)
@@ -983,6 +1120,26 @@ PMString JoinPlaced(const std::vector<PlacedItem>& items, const PMString& separa
         if (i + kAhead < items.size()) TBPrefetch(at(i + kAhead).data());
         if (i > 0) units.append(separator.Units());
         units.append(at(i));
+    }
+    return joined;
+}
+
+// Each value of `order` as many times as `counts` gives, in the order of the list or against it.
+PMString JoinCounted(const ItemViews& order, const std::vector<uint32>& counts, const PMString& separator,
+                     bool reversed)
+{
+    const std::u16string_view between(separator.Units());
+    size_t length = 0;
+    for (size_t place = 0; place < order.size(); ++place) length += counts[place] * (order[place].size() + between.size());
+    PMString joined;
+    std::u16string& units = joined.Units();
+    units.reserve(length);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const size_t place = reversed ? order.size() - 1 - i : i;
+        for (uint32 n = counts[place]; n > 0; --n) {
+            if (!units.empty()) units.append(between);
+            units.append(order[place]);
+        }
     }
     return joined;
 }
@@ -1012,9 +1169,10 @@ void HandleSORTSPECIAL(const TBCommandCall& call)
     }
     for (int32 i = 3; i < call.Count(); ++i) AppendNonEmptyItems(call.Param(i), call.Param(1), arrays->fItems);
     HashAll(arrays->fOrder, arrays->fOrderHashes);
-    const ListedPlaces places(arrays->fOrder, arrays->fOrderHashes, arrays->fSlots);
-    SortByListedOrder(*arrays, places);
-    call.SetResult(JoinPlaced(arrays->fSorted, call.Param(1), !StringIsTrue(call.Param(0))));
+    const bool reversed = !StringIsTrue(call.Param(0));
+    if (SortByListedOrder(*arrays, true))
+        return call.SetResult(JoinCounted(arrays->fOrder, arrays->fStarts, call.Param(1), reversed));
+    call.SetResult(JoinPlaced(arrays->fSorted, call.Param(1), reversed));
 }
 
 void HandleCREATERANGES(const TBCommandCall& call)
@@ -1032,9 +1190,15 @@ void HandleCREATERANGES(const TBCommandCall& call)
         return call.SetResult(Join(values, call.Param(2)));
     }
     HashAll(arrays->fOrder, arrays->fOrderHashes);
-    const ListedPlaces places(arrays->fOrder, arrays->fOrderHashes, arrays->fSlots);
-    SortByListedOrder(*arrays, places);
+    SortByListedOrder(*arrays, false);
     const std::vector<PlacedItem>& values = arrays->fSorted;
+    // Values written with surrounding white space are looked up once more as they are
+    // written, in a table of the whole list made for the first of them.
+    std::optional<ListedPlaces> places;
+    const auto placeAsWritten = [&](std::u16string_view value) {
+        if (!places) places.emplace(arrays->fOrder, arrays->fOrderHashes, arrays->fSlots);
+        return places->PlaceOf(value);
+    };
     PMString out;
     std::u16string& units = out.Units();
     for (size_t i = 0; i < values.size(); ++i) {
@@ -1044,7 +1208,7 @@ void HandleCREATERANGES(const TBCommandCall& call)
         // without its surrounding white space.
         const uint32 place = values[i].fLength == WithoutSurroundingWhiteSpace(values[i].Item()).size()
                                  ? values[i].fPlace
-                                 : places.PlaceOf(values[i].Item());
+                                 : placeAsWritten(values[i].Item());
         if (place == ListedPlaces::kUnlisted) continue;
         size_t run = 0;
         for (size_t next = place + 1;
@@ -1059,7 +1223,7 @@ void HandleCREATERANGES(const TBCommandCall& call)
         }
         i += run;
     }
-    call.SetResult(out);
+    call.SetResult(std::move(out));
 }
 
 // ---- Encodings -----------------------------------------------------------------------------
