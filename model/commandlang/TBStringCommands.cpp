@@ -749,34 +749,41 @@ struct ListedSlot {
     }
 };
 
-// A value of a list or an item, as looked up part by part: its first units are kept with it
-// (all of most values), so that a look-up compares values where they lie in their part and
-// not where their texts lie in the lists. Units past the text are zero. 32 bytes, two a line.
+// A value of a list or an item, as looked up part by part: a short text of one-byte units,
+// as most values are, is kept whole with it, so that a look-up compares values where they lie
+// in their part and not where their texts lie in the lists. 16 bytes, four a line.
 struct ListKey {
-    static constexpr size_t kKeptUnits = 8;
+    static constexpr size_t kKeptUnits = 7;
+    static constexpr uint64 kNotKept = 0xFF;
 
-    uint64 fHash;
+    uint32 fTag;    // the low half of the hash
     uint32 fIndex;  // the value's place in the list, or the item's number
-    uint32 fLength;
-    char16_t fUnits[kKeptUnits];
+    uint64 fKept;   // the lowest byte the length, then the units a byte each, zero past them; or kNotKept
 
-    // Written in place: a key made aside and copied is read whole right after its units were
-    // written in pieces, and that read waits for the pieces to reach memory.
     void Set(std::u16string_view text, uint64 hash, uint32 index)
     {
-        fHash = hash;
+        fTag = static_cast<uint32>(hash);
         fIndex = index;
-        fLength = static_cast<uint32>(text.size());
-        std::memset(fUnits, 0, sizeof(fUnits));
-        std::memcpy(fUnits, text.data(), std::min(text.size(), kKeptUnits) * sizeof(char16_t));
+        fKept = Kept(text);
     }
     // Whether the texts the keys stand for are the same, `text()` and `otherText()` answering
-    // them where the kept units are not all of them: their views lie all over memory.
+    // them where they are not kept: their views lie all over memory.
     bool SameAs(const ListKey& other, const auto& text, const auto& otherText) const
     {
-        if (fHash != other.fHash || fLength != other.fLength) return false;
-        if (std::memcmp(fUnits, other.fUnits, sizeof(fUnits)) != 0) return false;
-        return fLength <= kKeptUnits || text().substr(kKeptUnits) == otherText().substr(kKeptUnits);
+        if (fTag != other.fTag || fKept != other.fKept) return false;
+        return fKept != kNotKept || text() == otherText();
+    }
+
+private:
+    static uint64 Kept(std::u16string_view text)
+    {
+        if (text.size() > kKeptUnits) return kNotKept;
+        uint64 kept = text.size();
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] > 0xFF) return kNotKept;
+            kept |= static_cast<uint64>(text[i]) << (8 * (i + 1));
+        }
+        return kept;
     }
 };
 
@@ -993,7 +1000,7 @@ bool LookUpItemsByParts(ListArrays& arrays)
         slots.assign(capacity, 0);
         // The slot holding the text of `key`, `text()`, or the free one where it would go.
         const auto probe = [&](const ListKey& key, const auto& text) -> uint32& {
-            for (size_t i = key.fHash & mask;; i = (i + 1) & mask) {
+            for (size_t i = key.fTag & mask;; i = (i + 1) & mask) {
                 uint32& slot = slots[i];
                 if (slot == 0) return slot;
                 const ListKey& value = values[slot - 1];
