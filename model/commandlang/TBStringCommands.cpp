@@ -756,13 +756,13 @@ struct ListKey {
     static constexpr size_t kKeptUnits = 7;
     static constexpr uint64 kNotKept = 0xFF;
 
-    uint32 fTag;    // the low half of the hash
+    uint32 fTag;    // the high half of the hash
     uint32 fIndex;  // the value's place in the list, or the item's number
     uint64 fKept;   // the lowest byte the length, then the units a byte each, zero past them; or kNotKept
 
     void Set(std::u16string_view text, uint64 hash, uint32 index)
     {
-        fTag = static_cast<uint32>(hash);
+        fTag = static_cast<uint32>(hash >> 32);
         fIndex = index;
         fKept = Kept(text);
     }
@@ -796,15 +796,16 @@ struct ListArrays {
     ItemViews fOrder;
     ItemViews fItems;
     ItemHashes fOrderHashes;
-    ItemHashes fItemHashes;
     std::vector<ListedSlot> fSlots;
     std::vector<PlacedItem> fListed;
     std::vector<PlacedItem> fByPlace;
     std::vector<PlacedItem> fSorted;
     std::vector<uint32> fStarts;
     std::vector<uint32, UninitialisedAllocator<uint32>> fItemPlaces;
+    std::vector<ListKey, UninitialisedAllocator<ListKey>> fStagedKeys;
     std::vector<ListKey, UninitialisedAllocator<ListKey>> fOrderKeys;
     std::vector<ListKey, UninitialisedAllocator<ListKey>> fItemKeys;
+    std::vector<uint32> fBuckets;
     std::vector<uint32> fPartSlots;
     std::vector<uint32> fPartStarts;
 
@@ -814,14 +815,15 @@ struct ListArrays {
         each(fOrder);
         each(fItems);
         each(fOrderHashes);
-        each(fItemHashes);
         each(fSlots);
         each(fListed);
         each(fByPlace);
         each(fSorted);
         each(fStarts);
         each(fItemPlaces);
+        each(fStagedKeys);
         each(fOrderKeys);
+        each(fBuckets);
         each(fItemKeys);
         each(fPartSlots);
         each(fPartStarts);
@@ -938,51 +940,69 @@ private:
 
 using ListKeys = std::vector<ListKey, UninitialisedAllocator<ListKey>>;
 
-// The keys of the texts `textOf(0)`, `textOf(1)` ... (whose hashes are `hashes`) grouped by
-// part, the top `bits` bits of the hash, each part's in the order of the texts: `starts` gets
-// where each part begins and, last, the number of keys.
-void KeysByPart(const auto& textOf, const ItemHashes& hashes, uint32 bits, std::vector<uint32>& starts,
+// The part of a key whose tag's top `bits` bits are `part`.
+size_t PartOf(uint32 tag, uint32 bits)
+{
+    return bits == 0 ? 0 : static_cast<size_t>(tag >> (32 - bits));
+}
+
+// The keys of the texts `textOf(0)` ... `textOf(count - 1)` in their order, into `staged`, and
+// how many fall in each part of the top `bits` bits of their tags, into `counts`.
+void StageKeys(size_t count, const auto& textOf, uint32 bits, ListKeys& staged, std::vector<uint32>& counts)
+{
+    staged.resize(count);
+    counts.assign(size_t{1} << bits, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const std::u16string_view text = textOf(i);
+        ListKey& key = staged[i];
+        key.Set(text, ItemHash(text), static_cast<uint32>(i));
+        ++counts[PartOf(key.fTag, bits)];
+    }
+}
+
+// The `staged` keys grouped by part, each part's in the order staged, given how many each
+// part has: `starts` gets where each part begins and, last, the number of keys.
+void KeysByPart(const ListKeys& staged, const std::vector<uint32>& counts, uint32 bits, std::vector<uint32>& starts,
                 ListKeys& keys)
 {
-    const auto partOf = [bits](uint64 hash) { return bits == 0 ? 0 : static_cast<size_t>(hash >> (64 - bits)); };
-    starts.assign((size_t{1} << bits) + 1, 0);
-    for (const uint64 hash : hashes) ++starts[partOf(hash) + 1];
-    for (size_t part = 1; part < starts.size(); ++part) starts[part] += starts[part - 1];
-    keys.resize(hashes.size());
+    starts.assign(counts.size() + 1, 0);
+    for (size_t part = 0; part < counts.size(); ++part) starts[part + 1] = starts[part] + counts[part];
+    keys.resize(staged.size());
     std::vector<uint32> at(starts.begin(), starts.end() - 1);
-    for (size_t i = 0; i < hashes.size(); ++i)
-        keys[at[partOf(hashes[i])]++].Set(textOf(i), hashes[i], static_cast<uint32>(i));
+    for (const ListKey& key : staged) keys[at[PartOf(key.fTag, bits)]++] = key;
 }
 
 // The place in the list of known values `arrays.fOrder` of each item of `arrays.fItems`
 // without its surrounding white space (the first place where a value is listed twice), or
 // kUnlisted, into `arrays.fItemPlaces`; answers whether every item is written without
 // surrounding white space, and then counts the items of each place into `arrays.fStarts`. A
-// long list's table of values and its texts lie all over memory
-// and a look-up waited for both; values and items are cut by their hashes into parts whose
-// tables and keys stay in the cache while the part's items are looked up, each part's keys
-// written and read in turn.
+// long list's table of values and its texts lie all over memory and a look-up waited for
+// both; values and items are cut by their hashes into parts whose tables and keys stay in the
+// cache while the part's items are looked up, each part's keys written and read in turn.
 bool LookUpItemsByParts(ListArrays& arrays)
 {
     constexpr size_t kPartValues = 4096;
+    // The table's slots are found by the low bits of the tags.
+    constexpr uint32 kMostPartBits = 16;
     const ItemViews& order = arrays.fOrder;
     const ItemViews& items = arrays.fItems;
     const auto orderText = [&order](size_t i) { return order[i]; };
     const auto itemText = [&items](size_t i) { return WithoutSurroundingWhiteSpace(items[i]); };
-    ItemHashes& itemHashes = arrays.fItemHashes;
-    itemHashes.resize(items.size());
     bool asWritten = true;
-    for (size_t i = 0; i < items.size(); ++i) {
+    const auto itemTextNoting = [&](size_t i) {
         const std::u16string_view stripped = itemText(i);
         asWritten = asWritten && stripped.size() == items[i].size();
-        itemHashes[i] = ItemHash(stripped);
-    }
+        return stripped;
+    };
     uint32 bits = 0;
-    while ((order.size() >> bits) > kPartValues) ++bits;
+    while (bits < kMostPartBits && (order.size() >> bits) > kPartValues) ++bits;
+    std::vector<uint32>& buckets = arrays.fBuckets;
     std::vector<uint32>& starts = arrays.fPartStarts;
-    KeysByPart(orderText, arrays.fOrderHashes, bits, starts, arrays.fOrderKeys);
+    StageKeys(order.size(), orderText, bits, arrays.fStagedKeys, buckets);
+    KeysByPart(arrays.fStagedKeys, buckets, bits, starts, arrays.fOrderKeys);
     const std::vector<uint32> orderStarts(starts);
-    KeysByPart(itemText, itemHashes, bits, starts, arrays.fItemKeys);
+    StageKeys(items.size(), itemTextNoting, bits, arrays.fStagedKeys, buckets);
+    KeysByPart(arrays.fStagedKeys, buckets, bits, starts, arrays.fItemKeys);
     // Items written as listed are counted by place as they are found.
     std::vector<uint32>& counts = arrays.fStarts;
     counts.assign(asWritten ? order.size() : 0, 0);
@@ -1175,7 +1195,6 @@ void HandleSORTSPECIAL(const TBCommandCall& call)
         return JoinSorted(call, items);
     }
     for (int32 i = 3; i < call.Count(); ++i) AppendNonEmptyItems(call.Param(i), call.Param(1), arrays->fItems);
-    HashAll(arrays->fOrder, arrays->fOrderHashes);
     const bool reversed = !StringIsTrue(call.Param(0));
     if (SortByListedOrder(*arrays, true))
         return call.SetResult(JoinCounted(arrays->fOrder, arrays->fStarts, call.Param(1), reversed));
@@ -1196,14 +1215,16 @@ void HandleCREATERANGES(const TBCommandCall& call)
         std::stable_sort(values.begin(), values.end(), &TBStringCommands::SortCompare);
         return call.SetResult(Join(values, call.Param(2)));
     }
-    HashAll(arrays->fOrder, arrays->fOrderHashes);
     SortByListedOrder(*arrays, false);
     const std::vector<PlacedItem>& values = arrays->fSorted;
     // Values written with surrounding white space are looked up once more as they are
     // written, in a table of the whole list made for the first of them.
     std::optional<ListedPlaces> places;
     const auto placeAsWritten = [&](std::u16string_view value) {
-        if (!places) places.emplace(arrays->fOrder, arrays->fOrderHashes, arrays->fSlots);
+        if (!places) {
+            HashAll(arrays->fOrder, arrays->fOrderHashes);
+            places.emplace(arrays->fOrder, arrays->fOrderHashes, arrays->fSlots);
+        }
         return places->PlaceOf(value);
     };
     PMString out;
