@@ -961,12 +961,17 @@ void StageKeys(size_t count, const auto& textOf, uint32 bits, ListKeys& staged, 
 }
 
 // The `staged` keys grouped by part, each part's in the order staged, given how many each
-// part has: `starts` gets where each part begins and, last, the number of keys.
-void KeysByPart(const ListKeys& staged, const std::vector<uint32>& counts, uint32 bits, std::vector<uint32>& starts,
+// part has: `starts` gets where each part begins and, last, the number of keys. One part is
+// the staged keys themselves, taken over.
+void KeysByPart(ListKeys& staged, const std::vector<uint32>& counts, uint32 bits, std::vector<uint32>& starts,
                 ListKeys& keys)
 {
     starts.assign(counts.size() + 1, 0);
     for (size_t part = 0; part < counts.size(); ++part) starts[part + 1] = starts[part] + counts[part];
+    if (bits == 0) {
+        keys.swap(staged);
+        return;
+    }
     keys.resize(staged.size());
     std::vector<uint32> at(starts.begin(), starts.end() - 1);
     for (const ListKey& key : staged) keys[at[PartOf(key.fTag, bits)]++] = key;
