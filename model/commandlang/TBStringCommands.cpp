@@ -808,6 +808,7 @@ struct ListArrays {
     std::vector<uint32> fBuckets;
     std::vector<uint32> fPartSlots;
     std::vector<uint32> fPartStarts;
+    std::vector<uint32> fUnlisted;
 
     template <typename Each>
     void ForEachArray(Each&& each)
@@ -827,6 +828,7 @@ struct ListArrays {
         each(fItemKeys);
         each(fPartSlots);
         each(fPartStarts);
+        each(fUnlisted);
     }
 };
 
@@ -940,7 +942,7 @@ private:
 
 using ListKeys = std::vector<ListKey, UninitialisedAllocator<ListKey>>;
 
-// The part of a key whose tag's top `bits` bits are `part`.
+// The part of a key: the top `bits` bits of its tag.
 size_t PartOf(uint32 tag, uint32 bits)
 {
     return bits == 0 ? 0 : static_cast<size_t>(tag >> (32 - bits));
@@ -978,10 +980,11 @@ void KeysByPart(ListKeys& staged, const std::vector<uint32>& counts, uint32 bits
 }
 
 // The place in the list of known values `arrays.fOrder` of each item of `arrays.fItems`
-// without its surrounding white space (the first place where a value is listed twice), or
-// kUnlisted, into `arrays.fItemPlaces`; answers whether every item is written without
-// surrounding white space, and then counts the items of each place into `arrays.fStarts`. A
-// long list's table of values and its texts lie all over memory and a look-up waited for
+// without its surrounding white space (the first place where a value is listed twice): the
+// numbers of the items not listed, in order, into `arrays.fUnlisted`; answers whether every
+// item is written without surrounding white space, and then counts the items of each place
+// into `arrays.fStarts`, else puts each item's place (or kUnlisted) into `arrays.fItemPlaces`.
+// A long list's table of values and its texts lie all over memory and a look-up waited for
 // both; values and items are cut by their hashes into parts whose tables and keys stay in the
 // cache while the part's items are looked up, each part's keys written and read in turn.
 bool LookUpItemsByParts(ListArrays& arrays)
@@ -1015,7 +1018,8 @@ bool LookUpItemsByParts(ListArrays& arrays)
     const ListKeys& itemKeys = arrays.fItemKeys;
     std::vector<uint32>& slots = arrays.fPartSlots;  // a key's number in its part plus one, 0: free
     auto& itemPlaces = arrays.fItemPlaces;
-    itemPlaces.resize(items.size());
+    itemPlaces.resize(asWritten ? 0 : items.size());
+    std::vector<uint32>& unlisted = arrays.fUnlisted;
     for (size_t part = 0; part + 1 < starts.size(); ++part) {
         const ListKey* values = orderKeys.data() + orderStarts[part];
         const size_t valueCount = orderStarts[part + 1] - orderStarts[part];
@@ -1039,15 +1043,16 @@ bool LookUpItemsByParts(ListArrays& arrays)
         for (size_t k = starts[part]; k < starts[part + 1]; ++k) {
             const ListKey& key = itemKeys[k];
             const uint32 slot = probe(key, [&] { return itemText(key.fIndex); });
-            if (slot == 0) {
-                itemPlaces[key.fIndex] = ListedPlaces::kUnlisted;
-                continue;
-            }
-            const uint32 place = values[slot - 1].fIndex;
-            itemPlaces[key.fIndex] = place;
-            if (asWritten) ++counts[place];
+            const uint32 place = slot == 0 ? ListedPlaces::kUnlisted : values[slot - 1].fIndex;
+            if (place == ListedPlaces::kUnlisted)
+                unlisted.push_back(key.fIndex);
+            else if (asWritten)
+                ++counts[place];
+            if (!asWritten) itemPlaces[key.fIndex] = place;
         }
     }
+    // Parts took the items out of their order.
+    if (bits > 0) std::sort(unlisted.begin(), unlisted.end());
     return asWritten;
 }
 
@@ -1101,9 +1106,7 @@ bool SortByListedOrder(ListArrays& arrays, bool countsWillDo)
     const ItemViews& items = arrays.fItems;
     const auto& itemPlaces = arrays.fItemPlaces;
     std::vector<std::pair<PMString, uint32>> unlisted;  // (item without white space, item)
-    for (size_t i = 0; i < items.size(); ++i)
-        if (itemPlaces[i] == ListedPlaces::kUnlisted)
-            unlisted.emplace_back(PMString(WithoutSurroundingWhiteSpace(items[i])), static_cast<uint32>(i));
+    for (const uint32 i : arrays.fUnlisted) unlisted.emplace_back(PMString(WithoutSurroundingWhiteSpace(items[i])), i);
     if (asWritten && unlisted.empty() && countsWillDo) return true;
     if (asWritten) {
         PlaceByCounts(arrays);
