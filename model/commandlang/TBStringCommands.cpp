@@ -643,21 +643,21 @@ size_t FindUnit(std::u16string_view units, char16_t unit, size_t from)
     return std::u16string_view::npos;
 }
 
-// The non-empty items of `text` between separators, as views of the text: a long list is
-// then no copy per item, and the items of one list lie together in memory.
-void AppendNonEmptyItems(const PMString& text, const PMString& separator, ItemViews& items)
+// Calls `each` with the non-empty items of `text` between separators, as views of the text:
+// a long list is then no copy per item, and the items of one list lie together in memory.
+void ForEachNonEmptyItem(const PMString& text, const PMString& separator, const auto& each)
 {
     const std::u16string_view units(text.Units());
     if (units.empty()) return;
     const std::u16string_view between(separator.Units());
     if (between.empty()) {
-        items.push_back(units);
+        each(units);
         return;
     }
     for (size_t from = 0;;) {
         const size_t at = between.size() == 1 ? FindUnit(units, between[0], from) : units.find(between, from);
         const size_t end = at == std::u16string_view::npos ? units.size() : at;
-        if (end > from) items.push_back(units.substr(from, end - from));
+        if (end > from) each(units.substr(from, end - from));
         if (at == std::u16string_view::npos) return;
         from = at + between.size();
     }
@@ -802,13 +802,16 @@ struct ListArrays {
     std::vector<PlacedItem> fSorted;
     std::vector<uint32> fStarts;
     std::vector<uint32, UninitialisedAllocator<uint32>> fItemPlaces;
-    std::vector<ListKey, UninitialisedAllocator<ListKey>> fStagedKeys;
+    std::vector<ListKey, UninitialisedAllocator<ListKey>> fStagedOrder;
+    std::vector<ListKey, UninitialisedAllocator<ListKey>> fStagedItems;
     std::vector<ListKey, UninitialisedAllocator<ListKey>> fOrderKeys;
     std::vector<ListKey, UninitialisedAllocator<ListKey>> fItemKeys;
-    std::vector<uint32> fBuckets;
+    std::vector<uint32> fOrderBuckets;
+    std::vector<uint32> fItemBuckets;
     std::vector<uint32> fPartSlots;
     std::vector<uint32> fPartStarts;
     std::vector<uint32> fUnlisted;
+    bool fAllAsWritten = true;  // no item has surrounding white space
 
     template <typename Each>
     void ForEachArray(Each&& each)
@@ -822,9 +825,11 @@ struct ListArrays {
         each(fSorted);
         each(fStarts);
         each(fItemPlaces);
-        each(fStagedKeys);
+        each(fStagedOrder);
+        each(fStagedItems);
         each(fOrderKeys);
-        each(fBuckets);
+        each(fOrderBuckets);
+        each(fItemBuckets);
         each(fItemKeys);
         each(fPartSlots);
         each(fPartStarts);
@@ -853,6 +858,7 @@ public:
             bytes += array.capacity() * sizeof(array[0]);
             array.clear();
         });
+        fArrays->fAllAsWritten = true;
         if (bytes > kKeptBytes) return;
         Pool().push_back(std::move(fArrays));
     }
@@ -942,41 +948,58 @@ private:
 
 using ListKeys = std::vector<ListKey, UninitialisedAllocator<ListKey>>;
 
-// The part of a key: the top `bits` bits of its tag.
-size_t PartOf(uint32 tag, uint32 bits)
+// Keys are counted by the top kBucketBits bits of their tags as they are made, before the list
+// is known to need parts, and a list is cut into as many parts at the most.
+constexpr uint32 kBucketBits = 8;
+
+// Stages the key of `text`, item `index` of its list, in `staged`, and counts it in `buckets`.
+void StageKey(std::u16string_view text, size_t index, ListKeys& staged, std::vector<uint32>& buckets)
 {
-    return bits == 0 ? 0 : static_cast<size_t>(tag >> (32 - bits));
+    if (buckets.empty()) buckets.assign(size_t{1} << kBucketBits, 0);
+    ListKey& key = staged.emplace_back();
+    key.Set(text, ItemHash(text), static_cast<uint32>(index));
+    ++buckets[key.fTag >> (32 - kBucketBits)];
 }
 
-// The keys of the texts `textOf(0)` ... `textOf(count - 1)` in their order, into `staged`, and
-// how many fall in each part of the top `bits` bits of their tags, into `counts`.
-void StageKeys(size_t count, const auto& textOf, uint32 bits, ListKeys& staged, std::vector<uint32>& counts)
+// The list of known values `text` into `arrays.fOrder`, each value's key staged as it is met.
+void SplitListed(ListArrays& arrays, const PMString& text, const PMString& separator)
 {
-    staged.resize(count);
-    counts.assign(size_t{1} << bits, 0);
-    for (size_t i = 0; i < count; ++i) {
-        const std::u16string_view text = textOf(i);
-        ListKey& key = staged[i];
-        key.Set(text, ItemHash(text), static_cast<uint32>(i));
-        ++counts[PartOf(key.fTag, bits)];
-    }
+    ForEachNonEmptyItem(text, separator, [&arrays](std::u16string_view value) {
+        StageKey(value, arrays.fOrder.size(), arrays.fStagedOrder, arrays.fOrderBuckets);
+        arrays.fOrder.push_back(value);
+    });
 }
 
-// The `staged` keys grouped by part, each part's in the order staged, given how many each
-// part has: `starts` gets where each part begins and, last, the number of keys. One part is
-// the staged keys themselves, taken over.
-void KeysByPart(ListKeys& staged, const std::vector<uint32>& counts, uint32 bits, std::vector<uint32>& starts,
+// The items of `text` appended to `arrays.fItems`, each item's key (of its text without its
+// surrounding white space) staged as it is met.
+void SplitItems(ListArrays& arrays, const PMString& text, const PMString& separator)
+{
+    ForEachNonEmptyItem(text, separator, [&arrays](std::u16string_view item) {
+        const std::u16string_view stripped = WithoutSurroundingWhiteSpace(item);
+        arrays.fAllAsWritten = arrays.fAllAsWritten && stripped.size() == item.size();
+        StageKey(stripped, arrays.fItems.size(), arrays.fStagedItems, arrays.fItemBuckets);
+        arrays.fItems.push_back(item);
+    });
+}
+
+// The `staged` keys grouped by part, the top `bits` bits of their tags (at most kBucketBits),
+// each part's in the order staged, given how many each bucket has: `starts` gets where each
+// part begins and, last, the number of keys. One part is the staged keys themselves, taken
+// over.
+void KeysByPart(ListKeys& staged, const std::vector<uint32>& buckets, uint32 bits, std::vector<uint32>& starts,
                 ListKeys& keys)
 {
-    starts.assign(counts.size() + 1, 0);
-    for (size_t part = 0; part < counts.size(); ++part) starts[part + 1] = starts[part] + counts[part];
+    starts.assign((size_t{1} << bits) + 1, 0);
+    for (size_t bucket = 0; bucket < buckets.size(); ++bucket)
+        starts[(bucket >> (kBucketBits - bits)) + 1] += buckets[bucket];
+    for (size_t part = 1; part < starts.size(); ++part) starts[part] += starts[part - 1];
     if (bits == 0) {
         keys.swap(staged);
         return;
     }
     keys.resize(staged.size());
     std::vector<uint32> at(starts.begin(), starts.end() - 1);
-    for (const ListKey& key : staged) keys[at[PartOf(key.fTag, bits)]++] = key;
+    for (const ListKey& key : staged) keys[at[key.fTag >> (32 - bits)]++] = key;
 }
 
 // The place in the list of known values `arrays.fOrder` of each item of `arrays.fItems`
@@ -990,27 +1013,17 @@ void KeysByPart(ListKeys& staged, const std::vector<uint32>& counts, uint32 bits
 bool LookUpItemsByParts(ListArrays& arrays)
 {
     constexpr size_t kPartValues = 4096;
-    // The table's slots are found by the low bits of the tags.
-    constexpr uint32 kMostPartBits = 16;
     const ItemViews& order = arrays.fOrder;
     const ItemViews& items = arrays.fItems;
     const auto orderText = [&order](size_t i) { return order[i]; };
     const auto itemText = [&items](size_t i) { return WithoutSurroundingWhiteSpace(items[i]); };
-    bool asWritten = true;
-    const auto itemTextNoting = [&](size_t i) {
-        const std::u16string_view stripped = itemText(i);
-        asWritten = asWritten && stripped.size() == items[i].size();
-        return stripped;
-    };
+    const bool asWritten = arrays.fAllAsWritten;
     uint32 bits = 0;
-    while (bits < kMostPartBits && (order.size() >> bits) > kPartValues) ++bits;
-    std::vector<uint32>& buckets = arrays.fBuckets;
+    while (bits < kBucketBits && (order.size() >> bits) > kPartValues) ++bits;
     std::vector<uint32>& starts = arrays.fPartStarts;
-    StageKeys(order.size(), orderText, bits, arrays.fStagedKeys, buckets);
-    KeysByPart(arrays.fStagedKeys, buckets, bits, starts, arrays.fOrderKeys);
+    KeysByPart(arrays.fStagedOrder, arrays.fOrderBuckets, bits, starts, arrays.fOrderKeys);
     const std::vector<uint32> orderStarts(starts);
-    StageKeys(items.size(), itemTextNoting, bits, arrays.fStagedKeys, buckets);
-    KeysByPart(arrays.fStagedKeys, buckets, bits, starts, arrays.fItemKeys);
+    KeysByPart(arrays.fStagedItems, arrays.fItemBuckets, bits, starts, arrays.fItemKeys);
     // Items written as listed are counted by place as they are found.
     std::vector<uint32>& counts = arrays.fStarts;
     counts.assign(asWritten ? order.size() : 0, 0);
@@ -1195,14 +1208,14 @@ void HandleSORT(const TBCommandCall& call)
 void HandleSORTSPECIAL(const TBCommandCall& call)
 {
     const ListArraysLease arrays;
-    AppendNonEmptyItems(call.Param(2), call.Param(1), arrays->fOrder);
+    SplitListed(*arrays, call.Param(2), call.Param(1));
     if (arrays->fOrder.empty()) {
         // Without a list the order is SORT's.
         StringList items = NonEmptyItems(call, 3, call.Param(1));
         std::stable_sort(items.begin(), items.end(), &TBStringCommands::SortCompare);
         return JoinSorted(call, items);
     }
-    for (int32 i = 3; i < call.Count(); ++i) AppendNonEmptyItems(call.Param(i), call.Param(1), arrays->fItems);
+    for (int32 i = 3; i < call.Count(); ++i) SplitItems(*arrays, call.Param(i), call.Param(1));
     const bool reversed = !StringIsTrue(call.Param(0));
     if (SortByListedOrder(*arrays, true))
         return call.SetResult(JoinCounted(arrays->fOrder, arrays->fStarts, call.Param(1), reversed));
@@ -1214,8 +1227,8 @@ void HandleCREATERANGES(const TBCommandCall& call)
     const PMString& separator = call.Param(0);
     const ListArraysLease arrays;
     const ItemViews& valid = arrays->fOrder;
-    AppendNonEmptyItems(call.Param(1), separator, arrays->fOrder);
-    AppendNonEmptyItems(call.Param(4), separator, arrays->fItems);
+    SplitListed(*arrays, call.Param(1), separator);
+    SplitItems(*arrays, call.Param(4), separator);
     if (valid.empty()) {
         // Nothing is listed: no ranges, the values in SORT's order.
         StringList values;
