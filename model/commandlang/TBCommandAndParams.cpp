@@ -2,6 +2,8 @@
 
 #include "TBCommandSequence.h"
 
+#include <utility>
+
 TBCommandAndParams::TBCommandAndParams() = default;
 TBCommandAndParams::TBCommandAndParams(int32 command, const PMString& text) : fText(text), fCommand(command) {}
 TBCommandAndParams::TBCommandAndParams(const TBCommandAndParams& other) = default;
@@ -75,6 +77,13 @@ void TBCommandAndParams::SetResult(const PMString& text)
 {
     SetCommand(0);
     SetText(text);
+    ClearParams();
+}
+
+void TBCommandAndParams::SetResult(PMString&& text)
+{
+    SetCommand(0);
+    fText = std::move(text);
     ClearParams();
 }
 

@@ -47,6 +47,8 @@ public:
 
     // Turns the element into a literal holding `text`.
     void SetResult(const PMString& text);
+    // The same, taking `text` over: a long result is not copied once more.
+    void SetResult(PMString&& text);
     bool IsPending() const { return fCommand != 0; }
     // The innermost pending command of the rightmost parameter part that holds one.
     TBCommandAndParams* FindLastCommandInParams();

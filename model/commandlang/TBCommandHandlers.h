@@ -11,6 +11,8 @@
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 
+#include <utility>
+
 class ITBRecord;
 class TBEmbeddedCommandParser;
 
@@ -27,6 +29,7 @@ struct TBCommandCall {
     // Parameter `index`, or the empty text past the last one.
     const PMString& Param(int32 index) const;
     void SetResult(const PMString& result) const { fElement.SetResult(result); }
+    void SetResult(PMString&& result) const { fElement.SetResult(std::move(result)); }
     // The command's name, for error messages.
     PMString Name() const;
 };

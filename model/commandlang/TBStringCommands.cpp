@@ -20,13 +20,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -591,27 +597,108 @@ StringList NonEmptyItems(const TBCommandCall& call, int32 from, const PMString& 
     return items;
 }
 
-using ItemViews = std::vector<std::u16string_view>;
-using ItemHashes = std::vector<size_t>;
+// Leaves the elements a resize adds as their type leaves them: the arrays of a list command
+// are written whole before they are read, and zeroing a long list's first took a tenth of it.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    explicit UninitialisedAllocator(const UninitialisedAllocator<U>& /*other*/) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
 
-// The non-empty items of `text` between separators, as views of the text: a long list is
-// then no copy per item, and the items of one list lie together in memory.
-void AppendNonEmptyItems(const PMString& text, const PMString& separator, ItemViews& items)
+using ItemViews = std::vector<std::u16string_view>;
+using ItemHashes = std::vector<uint64, UninitialisedAllocator<uint64>>;
+
+// Where `unit` is next met in `units` from `from`, eight units a look: list items are short,
+// and a look per unit took as long as all the rest of splitting a list.
+size_t FindUnit(std::u16string_view units, char16_t unit, size_t from)
+{
+    size_t at = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+    for (; at + 8 <= units.size(); at += 8) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units.data() + at));
+        if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(here, wanted)))
+            return at + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(found))) / 2;
+    }
+#endif
+    for (; at < units.size(); ++at)
+        if (units[at] == unit) return at;
+    return std::u16string_view::npos;
+}
+
+// Calls `each` with the non-empty items of `text` between separators, as views of the text:
+// a long list is then no copy per item, and the items of one list lie together in memory.
+void ForEachNonEmptyItem(const PMString& text, const PMString& separator, const auto& each)
 {
     const std::u16string_view units(text.Units());
     if (units.empty()) return;
     const std::u16string_view between(separator.Units());
     if (between.empty()) {
-        items.push_back(units);
+        each(units);
         return;
     }
     for (size_t from = 0;;) {
-        const size_t at = units.find(between, from);
+        const size_t at = between.size() == 1 ? FindUnit(units, between[0], from) : units.find(between, from);
         const size_t end = at == std::u16string_view::npos ? units.size() : at;
-        if (end > from) items.push_back(units.substr(from, end - from));
+        if (end > from) each(units.substr(from, end - from));
         if (at == std::u16string_view::npos) return;
         from = at + between.size();
     }
+}
+
+// The hash of a list item's units, eight bytes a step; the standard hash of a view takes
+// them a byte at a time, and list items are hashed by the hundred thousand.
+uint64 ItemHash(std::u16string_view item)
+{
+    constexpr uint64 kOdd = 0x9E3779B97F4A7C15ull;
+    const char* bytes = reinterpret_cast<const char*>(item.data());
+    size_t left = item.size() * sizeof(char16_t);
+    uint64 hash = (left + 1) * kOdd;
+    for (; left >= 8; bytes += 8, left -= 8) {
+        uint64 word = 0;
+        std::memcpy(&word, bytes, 8);
+        hash = (hash ^ word) * kOdd;
+        hash ^= hash >> 29;
+    }
+    if (left > 0) {
+        uint64 word = 0;
+        if (left >= 4) {
+            uint32 low = 0;
+            std::memcpy(&low, bytes, 4);
+            word = low;
+            if (left == 6) {
+                uint16 high = 0;
+                std::memcpy(&high, bytes + 4, 2);
+                word |= static_cast<uint64>(high) << 32;
+            }
+        } else {
+            uint16 low = 0;
+            std::memcpy(&low, bytes, 2);
+            word = low;
+        }
+        hash = (hash ^ word) * kOdd;
+    }
+    hash ^= hash >> 32;
+    hash *= 0xD6E8FEB86659FD93ull;
+    hash ^= hash >> 32;
+    return hash;
 }
 
 // Printable ASCII, what list items mostly start and end with, is answered without the
@@ -644,11 +731,60 @@ struct PlacedItem {
     std::u16string_view Item() const { return {fData, fLength}; }
 };
 
-// A slot of the table of listed places: the value's text in the list and its place.
+// A slot of the table of listed places: the value's text in the list, its place, and the
+// top bits of its hash beside its length, so that a probe passing other values' slots
+// compares no text of theirs, which would lie anywhere in memory. A free slot is all zero.
 struct ListedSlot {
+    static constexpr uint32 kLongLength = 0xFFFF;  // and longer: the length is the value's
+
     const char16_t* fData = nullptr;  // null: the slot is free
-    uint32 fLength = 0;
-    uint32 fPlace = static_cast<uint32>(-1);
+    uint32 fPlace = 0;
+    uint16 fTag = 0;
+    uint16 fLength = 0;
+
+    static uint16 TagOf(uint64 hash) { return static_cast<uint16>(hash >> 48); }
+    static uint16 LengthOf(std::u16string_view value)
+    {
+        return static_cast<uint16>(std::min<size_t>(value.size(), kLongLength));
+    }
+};
+
+// A value of a list or an item, as looked up part by part: a short text of one-byte units,
+// as most values are, is kept whole with it, so that a look-up compares values where they lie
+// in their part and not where their texts lie in the lists. 16 bytes, four a line.
+struct ListKey {
+    static constexpr size_t kKeptUnits = 7;
+    static constexpr uint64 kNotKept = 0xFF;
+
+    uint32 fTag;    // the high half of the hash
+    uint32 fIndex;  // the value's place in the list, or the item's number
+    uint64 fKept;   // the lowest byte the length, then the units a byte each, zero past them; or kNotKept
+
+    void Set(std::u16string_view text, uint64 hash, uint32 index)
+    {
+        fTag = static_cast<uint32>(hash >> 32);
+        fIndex = index;
+        fKept = Kept(text);
+    }
+    // Whether the texts the keys stand for are the same, `text()` and `otherText()` answering
+    // them where they are not kept: their views lie all over memory.
+    bool SameAs(const ListKey& other, const auto& text, const auto& otherText) const
+    {
+        if (fTag != other.fTag || fKept != other.fKept) return false;
+        return fKept != kNotKept || text() == otherText();
+    }
+
+private:
+    static uint64 Kept(std::u16string_view text)
+    {
+        if (text.size() > kKeptUnits) return kNotKept;
+        uint64 kept = text.size();
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] > 0xFF) return kNotKept;
+            kept |= static_cast<uint64>(text[i]) << (8 * (i + 1));
+        }
+        return kept;
+    }
 };
 
 // The working arrays of one list command, kept from one run to the next. A list of 100,000
@@ -660,12 +796,22 @@ struct ListArrays {
     ItemViews fOrder;
     ItemViews fItems;
     ItemHashes fOrderHashes;
-    ItemHashes fItemHashes;
     std::vector<ListedSlot> fSlots;
     std::vector<PlacedItem> fListed;
     std::vector<PlacedItem> fByPlace;
     std::vector<PlacedItem> fSorted;
     std::vector<uint32> fStarts;
+    std::vector<uint32, UninitialisedAllocator<uint32>> fItemPlaces;
+    std::vector<ListKey, UninitialisedAllocator<ListKey>> fStagedOrder;
+    std::vector<ListKey, UninitialisedAllocator<ListKey>> fStagedItems;
+    std::vector<ListKey, UninitialisedAllocator<ListKey>> fOrderKeys;
+    std::vector<ListKey, UninitialisedAllocator<ListKey>> fItemKeys;
+    std::vector<uint32> fOrderBuckets;
+    std::vector<uint32> fItemBuckets;
+    std::vector<uint32> fPartSlots;
+    std::vector<uint32> fPartStarts;
+    std::vector<uint32> fUnlisted;
+    bool fAllAsWritten = true;  // no item has surrounding white space
 
     template <typename Each>
     void ForEachArray(Each&& each)
@@ -673,12 +819,21 @@ struct ListArrays {
         each(fOrder);
         each(fItems);
         each(fOrderHashes);
-        each(fItemHashes);
         each(fSlots);
         each(fListed);
         each(fByPlace);
         each(fSorted);
         each(fStarts);
+        each(fItemPlaces);
+        each(fStagedOrder);
+        each(fStagedItems);
+        each(fOrderKeys);
+        each(fOrderBuckets);
+        each(fItemBuckets);
+        each(fItemKeys);
+        each(fPartSlots);
+        each(fPartStarts);
+        each(fUnlisted);
     }
 };
 
@@ -703,6 +858,7 @@ public:
             bytes += array.capacity() * sizeof(array[0]);
             array.clear();
         });
+        fArrays->fAllAsWritten = true;
         if (bytes > kKeptBytes) return;
         Pool().push_back(std::move(fArrays));
     }
@@ -724,7 +880,7 @@ private:
 void HashAll(const ItemViews& values, ItemHashes& hashes)
 {
     hashes.resize(values.size());
-    for (size_t i = 0; i < values.size(); ++i) hashes[i] = std::hash<std::u16string_view>()(values[i]);
+    for (size_t i = 0; i < values.size(); ++i) hashes[i] = ItemHash(values[i]);
 }
 
 // The place of each value of a list of known values, the first where one is listed twice.
@@ -737,7 +893,8 @@ public:
     static constexpr uint32 kUnlisted = static_cast<uint32>(-1);
 
     // `order` and its hashes stay with the caller; the slots are made in `slots`.
-    ListedPlaces(const ItemViews& order, const ItemHashes& hashes, std::vector<ListedSlot>& slots) : fSlots(slots)
+    ListedPlaces(const ItemViews& order, const ItemHashes& hashes, std::vector<ListedSlot>& slots)
+        : fOrder(order), fSlots(slots)
     {
         size_t capacity = 16;
         while (capacity < order.size() * 2) capacity *= 2;
@@ -747,7 +904,7 @@ public:
             FetchAhead(hashes, i);
             ListedSlot& slot = fSlots[Probe(order[i], hashes[i])];
             if (slot.fData) continue;
-            slot = {order[i].data(), static_cast<uint32>(order[i].size()), static_cast<uint32>(i)};
+            slot = {order[i].data(), static_cast<uint32>(i), ListedSlot::TagOf(hashes[i]), ListedSlot::LengthOf(order[i])};
         }
     }
     // Call before the look-up or placing of value `at` of `hashes`.
@@ -757,12 +914,13 @@ public:
         constexpr size_t kTextsAhead = 8;
         if (at + kSlotsAhead < hashes.size()) TBPrefetch(&fSlots[hashes[at + kSlotsAhead] & fMask]);
         if (at + kTextsAhead < hashes.size()) {
-            const ListedSlot& slot = fSlots[hashes[at + kTextsAhead] & fMask];
-            if (slot.fData) TBPrefetch(slot.fData);
+            const uint64 hash = hashes[at + kTextsAhead];
+            const ListedSlot& slot = fSlots[hash & fMask];
+            if (slot.fData && slot.fTag == ListedSlot::TagOf(hash)) TBPrefetch(slot.fData);
         }
     }
-    uint32 PlaceOf(std::u16string_view value) const { return PlaceOf(value, std::hash<std::u16string_view>()(value)); }
-    uint32 PlaceOf(std::u16string_view value, size_t hash) const
+    uint32 PlaceOf(std::u16string_view value) const { return PlaceOf(value, ItemHash(value)); }
+    uint32 PlaceOf(std::u16string_view value, uint64 hash) const
     {
         const ListedSlot& slot = fSlots[Probe(value, hash)];
         return slot.fData ? slot.fPlace : kUnlisted;
@@ -770,44 +928,153 @@ public:
 
 private:
     // The slot holding `value`, or the free one where it would go (the table is never full).
-    size_t Probe(std::u16string_view value, size_t hash) const
+    size_t Probe(std::u16string_view value, uint64 hash) const
     {
+        const uint16 tag = ListedSlot::TagOf(hash);
+        const uint16 length = ListedSlot::LengthOf(value);
         for (size_t i = hash & fMask;; i = (i + 1) & fMask) {
             const ListedSlot& slot = fSlots[i];
-            if (!slot.fData || (slot.fLength == value.size() && std::u16string_view(slot.fData, slot.fLength) == value))
+            if (!slot.fData) return i;
+            if (slot.fTag != tag || slot.fLength != length) continue;
+            if (length < ListedSlot::kLongLength ? std::u16string_view(slot.fData, length) == value
+                                                 : fOrder[slot.fPlace] == value)
                 return i;
         }
     }
+    const ItemViews& fOrder;
     std::vector<ListedSlot>& fSlots;
     size_t fMask = 0;
 };
 
-// Listed items (compared without their surrounding white space) in the order of the list,
-// the others by SortCompare, and the two merged by SortCompare. Where the list's order
-// agrees with SortCompare this is the one strict order of the comparison; where it does not,
-// listed and unlisted items make no consistent order, and the merge still gives every item
-// once. Listed items are placed by counting, in time linear in the items and the list. The
-// list must not be empty. The result is `arrays.fSorted`.
-void SortByListedOrder(ListArrays& arrays, size_t listLength, const ListedPlaces& places)
+using ListKeys = std::vector<ListKey, UninitialisedAllocator<ListKey>>;
+
+// Keys are counted by the top kBucketBits bits of their tags as they are made, before the list
+// is known to need parts, and a list is cut into as many parts at the most.
+constexpr uint32 kBucketBits = 8;
+
+// Stages the key of `text`, item `index` of its list, in `staged`, and counts it in `buckets`.
+void StageKey(std::u16string_view text, size_t index, ListKeys& staged, std::vector<uint32>& buckets)
 {
-    const ItemViews& items = arrays.fItems;
-    ItemHashes& hashes = arrays.fItemHashes;
-    hashes.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        hashes[i] = std::hash<std::u16string_view>()(WithoutSurroundingWhiteSpace(items[i]));
-    std::vector<PlacedItem>& listed = arrays.fListed;
-    std::vector<std::pair<PMString, uint32>> unlisted;  // (item without white space, item)
-    for (size_t i = 0; i < items.size(); ++i) {
-        places.FetchAhead(hashes, i);
-        const std::u16string_view stripped = WithoutSurroundingWhiteSpace(items[i]);
-        const uint32 place = places.PlaceOf(stripped, hashes[i]);
-        if (place == ListedPlaces::kUnlisted)
-            unlisted.emplace_back(PMString(stripped), static_cast<uint32>(i));
-        else
-            listed.emplace_back(items[i], place);
+    if (buckets.empty()) buckets.assign(size_t{1} << kBucketBits, 0);
+    ListKey& key = staged.emplace_back();
+    key.Set(text, ItemHash(text), static_cast<uint32>(index));
+    ++buckets[key.fTag >> (32 - kBucketBits)];
+}
+
+// The list of known values `text` into `arrays.fOrder`, each value's key staged as it is met.
+void SplitListed(ListArrays& arrays, const PMString& text, const PMString& separator)
+{
+    ForEachNonEmptyItem(text, separator, [&arrays](std::u16string_view value) {
+        StageKey(value, arrays.fOrder.size(), arrays.fStagedOrder, arrays.fOrderBuckets);
+        arrays.fOrder.push_back(value);
+    });
+}
+
+// The items of `text` appended to `arrays.fItems`, each item's key (of its text without its
+// surrounding white space) staged as it is met.
+void SplitItems(ListArrays& arrays, const PMString& text, const PMString& separator)
+{
+    ForEachNonEmptyItem(text, separator, [&arrays](std::u16string_view item) {
+        const std::u16string_view stripped = WithoutSurroundingWhiteSpace(item);
+        arrays.fAllAsWritten = arrays.fAllAsWritten && stripped.size() == item.size();
+        StageKey(stripped, arrays.fItems.size(), arrays.fStagedItems, arrays.fItemBuckets);
+        arrays.fItems.push_back(item);
+    });
+}
+
+// The `staged` keys grouped by part, the top `bits` bits of their tags (at most kBucketBits),
+// each part's in the order staged, given how many each bucket has: `starts` gets where each
+// part begins and, last, the number of keys. One part is the staged keys themselves, taken
+// over.
+void KeysByPart(ListKeys& staged, const std::vector<uint32>& buckets, uint32 bits, std::vector<uint32>& starts,
+                ListKeys& keys)
+{
+    starts.assign((size_t{1} << bits) + 1, 0);
+    for (size_t bucket = 0; bucket < buckets.size(); ++bucket)
+        starts[(bucket >> (kBucketBits - bits)) + 1] += buckets[bucket];
+    for (size_t part = 1; part < starts.size(); ++part) starts[part] += starts[part - 1];
+    if (bits == 0) {
+        keys.swap(staged);
+        return;
     }
+    keys.resize(staged.size());
+    std::vector<uint32> at(starts.begin(), starts.end() - 1);
+    for (const ListKey& key : staged) keys[at[key.fTag >> (32 - bits)]++] = key;
+}
+
+// The place in the list of known values `arrays.fOrder` of each item of `arrays.fItems`
+// without its surrounding white space (the first place where a value is listed twice): the
+// numbers of the items not listed, in order, into `arrays.fUnlisted`; answers whether every
+// item is written without surrounding white space, and then counts the items of each place
+// into `arrays.fStarts`, else puts each item's place (or kUnlisted) into `arrays.fItemPlaces`.
+// A long list's table of values and its texts lie all over memory and a look-up waited for
+// both; values and items are cut by their hashes into parts whose tables and keys stay in the
+// cache while the part's items are looked up, each part's keys written and read in turn.
+bool LookUpItemsByParts(ListArrays& arrays)
+{
+    constexpr size_t kPartValues = 4096;
+    const ItemViews& order = arrays.fOrder;
+    const ItemViews& items = arrays.fItems;
+    const auto orderText = [&order](size_t i) { return order[i]; };
+    const auto itemText = [&items](size_t i) { return WithoutSurroundingWhiteSpace(items[i]); };
+    const bool asWritten = arrays.fAllAsWritten;
+    uint32 bits = 0;
+    while (bits < kBucketBits && (order.size() >> bits) > kPartValues) ++bits;
+    std::vector<uint32>& starts = arrays.fPartStarts;
+    KeysByPart(arrays.fStagedOrder, arrays.fOrderBuckets, bits, starts, arrays.fOrderKeys);
+    const std::vector<uint32> orderStarts(starts);
+    KeysByPart(arrays.fStagedItems, arrays.fItemBuckets, bits, starts, arrays.fItemKeys);
+    // Items written as listed are counted by place as they are found.
+    std::vector<uint32>& counts = arrays.fStarts;
+    counts.assign(asWritten ? order.size() : 0, 0);
+    const ListKeys& orderKeys = arrays.fOrderKeys;
+    const ListKeys& itemKeys = arrays.fItemKeys;
+    std::vector<uint32>& slots = arrays.fPartSlots;  // a key's number in its part plus one, 0: free
+    auto& itemPlaces = arrays.fItemPlaces;
+    itemPlaces.resize(asWritten ? 0 : items.size());
+    std::vector<uint32>& unlisted = arrays.fUnlisted;
+    for (size_t part = 0; part + 1 < starts.size(); ++part) {
+        const ListKey* values = orderKeys.data() + orderStarts[part];
+        const size_t valueCount = orderStarts[part + 1] - orderStarts[part];
+        size_t capacity = 16;
+        while (capacity < valueCount * 2) capacity *= 2;
+        const size_t mask = capacity - 1;
+        slots.assign(capacity, 0);
+        // The slot holding the text of `key`, `text()`, or the free one where it would go.
+        const auto probe = [&](const ListKey& key, const auto& text) -> uint32& {
+            for (size_t i = key.fTag & mask;; i = (i + 1) & mask) {
+                uint32& slot = slots[i];
+                if (slot == 0) return slot;
+                const ListKey& value = values[slot - 1];
+                if (key.SameAs(value, text, [&] { return orderText(value.fIndex); })) return slot;
+            }
+        };
+        for (size_t v = 0; v < valueCount; ++v) {
+            uint32& slot = probe(values[v], [&] { return orderText(values[v].fIndex); });
+            if (slot == 0) slot = static_cast<uint32>(v + 1);
+        }
+        for (size_t k = starts[part]; k < starts[part + 1]; ++k) {
+            const ListKey& key = itemKeys[k];
+            const uint32 slot = probe(key, [&] { return itemText(key.fIndex); });
+            const uint32 place = slot == 0 ? ListedPlaces::kUnlisted : values[slot - 1].fIndex;
+            if (place == ListedPlaces::kUnlisted)
+                unlisted.push_back(key.fIndex);
+            else if (asWritten)
+                ++counts[place];
+            if (!asWritten) itemPlaces[key.fIndex] = place;
+        }
+    }
+    // Parts took the items out of their order.
+    if (bits > 0) std::sort(unlisted.begin(), unlisted.end());
+    return asWritten;
+}
+
+// The listed items in their places, each place's in the order of the items, by counting:
+// `listed` holds them in the order of the items.
+void PlaceByStarts(ListArrays& arrays, const std::vector<PlacedItem>& listed)
+{
     std::vector<uint32>& starts = arrays.fStarts;
-    starts.assign(listLength + 1, 0);
+    starts.assign(arrays.fOrder.size() + 1, 0);
     for (const PlacedItem& entry : listed) ++starts[entry.fPlace + 1];
     for (size_t place = 1; place < starts.size(); ++place) starts[place] += starts[place - 1];
     std::vector<PlacedItem>& byPlace = arrays.fByPlace;
@@ -821,14 +1088,56 @@ void SortByListedOrder(ListArrays& arrays, size_t listLength, const ListedPlaces
         if (i + kPlacesAhead < listed.size()) TBPrefetch(&byPlace[starts[listed[i + kPlacesAhead].fPlace]]);
         byPlace[starts[listed[i].fPlace]++] = listed[i];
     }
+}
+
+// The listed items in their places where each is written as the list writes it, as most
+// are: all of a place are then the same text, the list's own, so only their number is
+// counted (`arrays.fStarts`, by the look-up) and the texts are taken in the list's order. No
+// item is moved to its place across memory, and no item's text is fetched from wherever it
+// lies.
+void PlaceByCounts(ListArrays& arrays)
+{
+    const ItemViews& order = arrays.fOrder;
+    const std::vector<uint32>& counts = arrays.fStarts;
+    std::vector<PlacedItem>& byPlace = arrays.fByPlace;
+    byPlace.reserve(arrays.fItems.size());
+    for (size_t place = 0; place < order.size(); ++place)
+        for (uint32 n = counts[place]; n > 0; --n) byPlace.emplace_back(order[place], static_cast<uint32>(place));
+}
+
+// Listed items (compared without their surrounding white space) in the order of the list
+// `arrays.fOrder`, the others by SortCompare, and the two merged by SortCompare. Where the
+// list's order agrees with SortCompare this is the one strict order of the comparison; where
+// it does not, listed and unlisted items make no consistent order, and the merge still gives
+// every item once. Listed items are placed by counting, in time linear in the items and the
+// list. The list must not be empty. The result is `arrays.fSorted`; or, where `countsWillDo`
+// and every item is listed and written as listed, the answer is true and the result is the
+// number of items of each place, `arrays.fStarts`.
+bool SortByListedOrder(ListArrays& arrays, bool countsWillDo)
+{
+    const bool asWritten = LookUpItemsByParts(arrays);
+    const ItemViews& items = arrays.fItems;
+    const auto& itemPlaces = arrays.fItemPlaces;
+    std::vector<std::pair<PMString, uint32>> unlisted;  // (item without white space, item)
+    for (const uint32 i : arrays.fUnlisted) unlisted.emplace_back(PMString(WithoutSurroundingWhiteSpace(items[i])), i);
+    if (asWritten && unlisted.empty() && countsWillDo) return true;
+    if (asWritten) {
+        PlaceByCounts(arrays);
+    } else {
+        std::vector<PlacedItem>& listed = arrays.fListed;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (itemPlaces[i] != ListedPlaces::kUnlisted) listed.emplace_back(items[i], itemPlaces[i]);
+        PlaceByStarts(arrays, listed);
+    }
     std::stable_sort(unlisted.begin(), unlisted.end(),
                      [](const auto& a, const auto& b) { return TBStringCommands::SortCompare(a.first, b.first); });
 
+    std::vector<PlacedItem>& byPlace = arrays.fByPlace;
     std::vector<PlacedItem>& sorted = arrays.fSorted;
     // Every item listed, as a list of known values mostly gives them: they are in order.
     if (unlisted.empty()) {
         sorted.swap(byPlace);
-        return;
+        return false;
     }
     sorted.reserve(items.size());
     size_t a = 0;
@@ -841,6 +1150,7 @@ void SortByListedOrder(ListArrays& arrays, size_t listLength, const ListedPlaces
     }
     while (a < byPlace.size()) sorted.push_back(byPlace[a++]);
     while (b < unlisted.size()) sorted.emplace_back(items[unlisted[b++].second]);
+    return false;
 }
 
 PMString JoinPlaced(const std::vector<PlacedItem>& items, const PMString& separator, bool reversed)
@@ -862,6 +1172,26 @@ PMString JoinPlaced(const std::vector<PlacedItem>& items, const PMString& separa
     return joined;
 }
 
+// Each value of `order` as many times as `counts` gives, in the order of the list or against it.
+PMString JoinCounted(const ItemViews& order, const std::vector<uint32>& counts, const PMString& separator,
+                     bool reversed)
+{
+    const std::u16string_view between(separator.Units());
+    size_t length = 0;
+    for (size_t place = 0; place < order.size(); ++place) length += counts[place] * (order[place].size() + between.size());
+    PMString joined;
+    std::u16string& units = joined.Units();
+    units.reserve(length);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const size_t place = reversed ? order.size() - 1 - i : i;
+        for (uint32 n = counts[place]; n > 0; --n) {
+            if (!units.empty()) units.append(between);
+            units.append(order[place]);
+        }
+    }
+    return joined;
+}
+
 void JoinSorted(const TBCommandCall& call, StringList& items)
 {
     if (!StringIsTrue(call.Param(0))) std::reverse(items.begin(), items.end());
@@ -878,18 +1208,18 @@ void HandleSORT(const TBCommandCall& call)
 void HandleSORTSPECIAL(const TBCommandCall& call)
 {
     const ListArraysLease arrays;
-    AppendNonEmptyItems(call.Param(2), call.Param(1), arrays->fOrder);
+    SplitListed(*arrays, call.Param(2), call.Param(1));
     if (arrays->fOrder.empty()) {
         // Without a list the order is SORT's.
         StringList items = NonEmptyItems(call, 3, call.Param(1));
         std::stable_sort(items.begin(), items.end(), &TBStringCommands::SortCompare);
         return JoinSorted(call, items);
     }
-    for (int32 i = 3; i < call.Count(); ++i) AppendNonEmptyItems(call.Param(i), call.Param(1), arrays->fItems);
-    HashAll(arrays->fOrder, arrays->fOrderHashes);
-    const ListedPlaces places(arrays->fOrder, arrays->fOrderHashes, arrays->fSlots);
-    SortByListedOrder(*arrays, arrays->fOrder.size(), places);
-    call.SetResult(JoinPlaced(arrays->fSorted, call.Param(1), !StringIsTrue(call.Param(0))));
+    for (int32 i = 3; i < call.Count(); ++i) SplitItems(*arrays, call.Param(i), call.Param(1));
+    const bool reversed = !StringIsTrue(call.Param(0));
+    if (SortByListedOrder(*arrays, true))
+        return call.SetResult(JoinCounted(arrays->fOrder, arrays->fStarts, call.Param(1), reversed));
+    call.SetResult(JoinPlaced(arrays->fSorted, call.Param(1), reversed));
 }
 
 void HandleCREATERANGES(const TBCommandCall& call)
@@ -897,8 +1227,8 @@ void HandleCREATERANGES(const TBCommandCall& call)
     const PMString& separator = call.Param(0);
     const ListArraysLease arrays;
     const ItemViews& valid = arrays->fOrder;
-    AppendNonEmptyItems(call.Param(1), separator, arrays->fOrder);
-    AppendNonEmptyItems(call.Param(4), separator, arrays->fItems);
+    SplitListed(*arrays, call.Param(1), separator);
+    SplitItems(*arrays, call.Param(4), separator);
     if (valid.empty()) {
         // Nothing is listed: no ranges, the values in SORT's order.
         StringList values;
@@ -906,10 +1236,18 @@ void HandleCREATERANGES(const TBCommandCall& call)
         std::stable_sort(values.begin(), values.end(), &TBStringCommands::SortCompare);
         return call.SetResult(Join(values, call.Param(2)));
     }
-    HashAll(arrays->fOrder, arrays->fOrderHashes);
-    const ListedPlaces places(arrays->fOrder, arrays->fOrderHashes, arrays->fSlots);
-    SortByListedOrder(*arrays, valid.size(), places);
+    SortByListedOrder(*arrays, false);
     const std::vector<PlacedItem>& values = arrays->fSorted;
+    // Values written with surrounding white space are looked up once more as they are
+    // written, in a table of the whole list made for the first of them.
+    std::optional<ListedPlaces> places;
+    const auto placeAsWritten = [&](std::u16string_view value) {
+        if (!places) {
+            HashAll(arrays->fOrder, arrays->fOrderHashes);
+            places.emplace(arrays->fOrder, arrays->fOrderHashes, arrays->fSlots);
+        }
+        return places->PlaceOf(value);
+    };
     PMString out;
     std::u16string& units = out.Units();
     for (size_t i = 0; i < values.size(); ++i) {
@@ -919,7 +1257,7 @@ void HandleCREATERANGES(const TBCommandCall& call)
         // without its surrounding white space.
         const uint32 place = values[i].fLength == WithoutSurroundingWhiteSpace(values[i].Item()).size()
                                  ? values[i].fPlace
-                                 : places.PlaceOf(values[i].Item());
+                                 : placeAsWritten(values[i].Item());
         if (place == ListedPlaces::kUnlisted) continue;
         size_t run = 0;
         for (size_t next = place + 1;
@@ -934,7 +1272,7 @@ void HandleCREATERANGES(const TBCommandCall& call)
         }
         i += run;
     }
-    call.SetResult(out);
+    call.SetResult(std::move(out));
 }
 
 // ---- Encodings -----------------------------------------------------------------------------

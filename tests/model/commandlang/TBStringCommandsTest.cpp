@@ -111,6 +111,13 @@ TEST_F(StringCommandsTest, ListedOrdersOfLongAndMixedLists)
         {"SORTSPECIAL(TRUE,',','','b,10,a,2')", "2,10,a,b"},
         {"SORTSPECIAL(TRUE,',','c,a','b,a,c')", "b,c,a"},
         {"SORTSPECIAL(TRUE,',','M,S,M,L','L,M,S,M')", "M,M,S,L"},
+        {"SORTSPECIAL(TRUE,',','a,b,a',',b,,a,b,c,a,')", "a,a,b,b,c"},
+        {"SORTSPECIAL(FALSE,',','a,b,a',',b,,a,b,c,a,')", "c,b,b,a,a"},
+        {"SORTSPECIAL(TRUE,',','\xE2\x82\xAC" "2,\xE2\x82\xAC" "1','\xE2\x82\xAC" "1,\xE2\x82\xAC" "2,\xE2\x82\xAC" "1')",
+         "\xE2\x82\xAC" "2,\xE2\x82\xAC" "1,\xE2\x82\xAC" "1"},
+        {"SORTSPECIAL(TRUE,';','a long value;short','short;a long value;short;a long valu')",
+         "a long valu;a long value;short;short"},
+        {"SORTSPECIAL(TRUE,'#;','b#;a','a#;#;b#; a#;b')", "b#;b#;a#; a"},
         {"CREATERANGES(',','S,M,L,XL,XXL',',','-','XL,S,M,L,S')", "S,S-XL"},
         {"CREATERANGES(',','1,2,3,4,5,6',',','-','6,1,2,4,5,9')", "1,2,4-6,9"},
     };
@@ -230,6 +237,45 @@ TEST_F(StringCommandsTest, ListedOrdersAndRangesAgreeWithSearchingTheListForEach
         const std::string ranges = "CREATERANGES('" + separator + "','" + order + "',',','-','" + items + "')";
         EXPECT_EQ(RunFor(0, ranges.c_str()), RangesPlainly(separator, order, items)) << ranges;
     }
+}
+
+// Lists long enough to be looked up in parts, with values longer than a key keeps, values
+// outside one-byte units, values listed twice, and items listed twice, not listed or written
+// with spaces around them.
+TEST_F(StringCommandsTest, LongListedOrdersAgreeWithSearchingTheListForEachItem)
+{
+    std::mt19937 random(23);
+    std::vector<std::string> values;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string number = std::to_string(i);
+        values.push_back(i % 7 == 3 ? "a long value " + number : i % 11 == 5 ? "\xE2\x82\xAC" + number : "v" + number);
+    }
+    std::vector<std::string> order = values;
+    for (int i = 0; i < 300; ++i) order.insert(order.begin() + (i * 17 % order.size()), values[i * 13 % values.size()]);
+    for (const bool plain : {true, false})
+        for (const std::string separator : {"#", "#;"}) {
+            std::vector<std::string> items;
+            std::uniform_int_distribution<size_t> pick(0, values.size() - 1);
+            for (int i = 0; i < 6000; ++i) {
+                std::string item = values[pick(random)];
+                if (!plain && i % 9 == 4) item = " " + item;
+                if (!plain && i % 13 == 6) item = "w" + std::to_string(i % 50);
+                items.push_back(item);
+            }
+            const std::string orderText = Joined(order, separator);
+            const std::string itemsText = Joined(items, separator);
+            for (const bool ascending : {true, false}) {
+                std::vector<std::string> expected = InListedOrder(items, order);
+                if (!ascending) std::reverse(expected.begin(), expected.end());
+                const std::string sort = std::string("SORTSPECIAL(") + (ascending ? "TRUE" : "FALSE") + ",'" +
+                                         separator + "','" + orderText + "','" + itemsText + "')";
+                EXPECT_EQ(RunFor(0, sort.c_str()), Joined(expected, separator))
+                    << (plain ? "plain" : "mixed") << ", '" << separator << "', " << ascending;
+            }
+            const std::string ranges = "CREATERANGES('" + separator + "','" + orderText + "',',','-','" + itemsText + "')";
+            EXPECT_EQ(RunFor(0, ranges.c_str()), RangesPlainly(separator, orderText, itemsText))
+                << (plain ? "plain" : "mixed") << ", '" << separator << "'";
+        }
 }
 
 TEST_F(StringCommandsTest, Case)
