@@ -340,6 +340,7 @@ bool TBSynchroniseRows::SettleCells(const std::vector<std::string_view>& cells)
     // Only what Keep would settle without changing the record: a row to cleanse goes there.
     // Every cell is compared below, and one that holds a control character is not settled.
     if (!fStarted || cells.size() != fColumns) return false;
+    PrefetchAhead();
     // The key as the record made of the row would build it.
     fKey.clear();
     for (size_t k = 0; k < fKeyColumns.size(); ++k) {
@@ -354,6 +355,23 @@ bool TBSynchroniseRows::SettleCells(const std::vector<std::string_view>& cells)
     fNext = static_cast<size_t>(at) + 1;
     fRows.push_back({known, static_cast<uint32>(at), true});
     return true;
+}
+
+void TBSynchroniseRows::PrefetchAhead() const
+{
+    // A row costs little next to waiting for the project's record it is compared with.
+    constexpr size_t kRecordsAhead = 24;
+    constexpr size_t kCellsAhead = 8;
+    constexpr size_t kTextsAhead = 2;
+    const std::vector<ITBRecord*>& records = fProject.Records();
+    if (fNext + kRecordsAhead < records.size()) __builtin_prefetch(records[fNext + kRecordsAhead]);
+    const auto plainAt = [&records](size_t at) -> const TBRecord* {
+        if (at >= records.size()) return nullptr;
+        const TBRecord* plain = TBRecord::PlainOf(records[at]);
+        return plain && plain->GetStore() ? plain : nullptr;
+    };
+    if (const TBRecord* plain = plainAt(fNext + kCellsAhead)) plain->GetStore()->PrefetchRow(plain->GetRow());
+    if (const TBRecord* plain = plainAt(fNext + kTextsAhead)) plain->GetStore()->PrefetchRowTexts(plain->GetRow());
 }
 
 ITBRecord* TBDeliveredKeys::First(const TBSynchronisedRow& row, int64& at) const

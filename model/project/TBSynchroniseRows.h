@@ -71,6 +71,10 @@ public:
     const std::vector<TBSynchronisedRow>& Rows() const { return fRows; }
 
 private:
+    // Asks for the memory of the project's records the next rows will most likely be compared
+    // with, in stages: the records a way ahead, then the cells of nearer ones, then their texts.
+    void PrefetchAhead() const;
+
     const TBRecordKeyIndex& fProject;
     ITBFieldDefinitionList* fDefinitions;
     bool fStarted = false;

@@ -121,6 +121,12 @@ public:
         return Text(at, static_cast<uint32>(prefix >> 1), (prefix & 1) != 0);
     }
 
+    // Asks for the memory of the text of `ref`, without waiting for it.
+    void Prefetch(Ref ref) const
+    {
+        __builtin_prefetch(fChunks[ref >> kRefOffsetBits].get() + (ref & ((1u << kRefOffsetBits) - 1)));
+    }
+
     // Bytes taken by the chunks, for the measurements of the store's layout.
     size_t CapacityBytes() const { return fCapacity; }
     // No text ever added took more bytes than this, prefix and units: a bound on the units of

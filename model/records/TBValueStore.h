@@ -185,6 +185,26 @@ public:
         if (!c.fReal.empty()) __builtin_prefetch(c.fReal.data() + row);
     }
     void SetReal(uint32 row, int32 column, double value);
+    // Asks for the memory of the row's key and of its flags and content references in every
+    // column, without waiting for it; PrefetchRowTexts then for the texts of the key and the
+    // contents, once the references are read.
+    void PrefetchRow(uint32 row) const
+    {
+        if (row >= fRows) return;
+        __builtin_prefetch(fKeyRefs.data() + row);
+        __builtin_prefetch(fKeyPlaces.data() + row);
+        for (const Column& c : fColumns) {
+            __builtin_prefetch(c.fFlags.data() + row);
+            __builtin_prefetch(c.fContent.data() + row);
+        }
+    }
+    void PrefetchRowTexts(uint32 row) const
+    {
+        if (row >= fRows) return;
+        const uint8 place = fKeyPlaces[row];
+        (place == 0 ? fKeys : fColumns[place - 1u].fTexts).Prefetch(fKeyRefs[row]);
+        for (const Column& c : fColumns) c.fTexts.Prefetch(c.fContent[row]);
+    }
 
     bool IsHeldByObject(uint32 row, int32 column) const { return (Col(column).fState[row] & kHeldByObject) != 0; }
     void SetHeldByObject(uint32 row, int32 column);
