@@ -10,6 +10,7 @@
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
+#include "ITBRecord.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
 #include "ITBTextOptions.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -287,6 +289,75 @@ TEST_F(TBFileDataProviderTest, ASynchronisationFromAFaultyFileStopsWithItsReason
                                                                               c.fFile.GetUTF8String() + c.fError));
         EXPECT_EQ(Dump(records, definitions), before);
     }
+}
+
+TEST_F(TBFileDataProviderTest, ASynchronisationOfInterleavedChangesMarksEachRowAndKeepsTheFilesTexts)
+{
+    InterfacePtr<ITBDataProvider> provider(QueryFileProvider());
+    InterfacePtr<ITBProject> project(provider, IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(provider, IID_ITBRECORDLIST);
+    InterfacePtr<ITBFieldDefinitionList> definitions(provider, IID_ITBFIELDDEFINITIONLIST);
+    ASSERT_TRUE(project && records && definitions);
+    uint32 counts[4] = {};
+    const auto synchronise = [&](const PMString& file) {
+        InterfacePtr<ITBDataProvider>(project, IID_ITBDATAPROVIDER)->SetSpecifier(file);
+        int16 fields = 0;
+        PMString error;
+        return project->DoSynchronize(fields, counts[0], counts[1], counts[2], counts[3], error, ITBProject::eSilent,
+                                      0);
+    };
+    // More rows than the comparison looks ahead, their texts repeating across the kinds of row.
+    constexpr int32 kRows = 120;
+    const auto row = [](int32 n, bool changed) {
+        return "TB-" + std::to_string(n) + "," + (n % 3 ? "Oak" : "Pine") + (changed ? " (new)" : "") + "," +
+               std::to_string(n % 5) + "\n";
+    };
+    std::string original = "SKU,Wood,Size\n";
+    std::string edited = original;
+    std::vector<std::string> expected;
+    for (int32 n = 0; n < kRows; ++n) {
+        original += row(n, false);
+        if (n % 7 == 3) continue;  // deleted
+        const bool changed = n % 5 == 1;
+        edited += row(n, changed);
+        std::string line = row(n, changed);
+        line.pop_back();
+        expected.push_back(line);
+        if (n % 11 == 4) {  // a new row follows
+            edited += row(kRows + n, false);
+            line = row(kRows + n, false);
+            line.pop_back();
+            expected.push_back(line);
+        }
+    }
+    ASSERT_EQ(synchronise(Write("first.csv", original)), kSuccess);
+    ASSERT_EQ(synchronise(Write("edited.csv", edited)), kSuccess);
+
+    uint32 deleted = 0, added = 0, changed = 0;
+    for (int32 n = 0; n < kRows; ++n) {
+        if (n % 7 == 3) {
+            ++deleted;
+            continue;
+        }
+        if (n % 5 == 1) ++changed;
+        if (n % 11 == 4) ++added;
+    }
+    EXPECT_EQ(counts[1], added);
+    EXPECT_EQ(counts[2], changed);
+    EXPECT_EQ(counts[3], deleted);
+    EXPECT_EQ(counts[0], static_cast<uint32>(kRows) - deleted - changed);
+    std::vector<std::string> kept;
+    for (int32 r = 0; r < records->Length(); ++r) {
+        ITBRecord* record = records->GetAt(r);
+        if (record->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
+        std::string line;
+        for (int32 f = 0; f < record->GetNumberOfFields(); ++f)
+            line += (f ? "," : "") + record->GetFieldByIndex(static_cast<int16>(f))->GetContent().GetUTF8String();
+        kept.push_back(line);
+    }
+    std::sort(kept.begin(), kept.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
 }
 
 TEST_F(TBFileDataProviderTest, ADataSourceThatCannotBeMadeTellsTheUserAndTheCallerWhy)
