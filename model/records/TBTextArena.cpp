@@ -1,6 +1,7 @@
 #include "TBTextArena.h"
 
 #include "TBLargeBlockAllocator.h"
+#include "TBRowHash.h"
 
 #include "base/PMString.h"
 #include "base/UnicodeUtils.h"
@@ -71,38 +72,13 @@ bool ArenaFormAt(const uint8* forms, size_t available, size_t at, uint32& prefix
     return true;
 }
 
-// The bytes of a stored text as they lie, eight at a time: the dictionary of repeated texts
-// hashes every text a fill adds, most of them a few words long.
+// The bytes of a stored text as they lie, eight at a time (TBRowHash.h), with their width: the
+// dictionary of repeated texts hashes every text a fill adds, most of them a few words long.
 uint32 RepeatHash(const uint8* bytes, size_t count, bool wide)
 {
-    constexpr uint64 kMultiplier = 0x9E3779B97F4A7C15ull;
-    uint64 hash = (uint64{count} << 1 | (wide ? 1 : 0)) * kMultiplier;
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64 word;
-        std::memcpy(&word, bytes + i, 8);
-        hash = (hash ^ word) * kMultiplier;
-        hash ^= hash >> 29;
-    }
-    // The last bytes in loads of fixed size, over bytes hashed already where the text allows:
-    // a copy of the rest's own length was a fifth of the dictionary's time.
-    if (i < count) {
-        uint64 word = 0;
-        if (count >= 8) {
-            std::memcpy(&word, bytes + count - 8, 8);
-        } else if (count >= 4) {
-            uint32 low;
-            uint32 high;
-            std::memcpy(&low, bytes, 4);
-            std::memcpy(&high, bytes + count - 4, 4);
-            word = low | uint64{high} << 32;
-        } else {
-            word = bytes[0] | uint64{bytes[count / 2]} << 8 | uint64{bytes[count - 1]} << 16;
-        }
-        hash = (hash ^ word) * kMultiplier;
-    }
-    hash ^= hash >> 32;
-    return static_cast<uint32>(hash);
+    TBRowHash hash;
+    hash.AddBytes(bytes, count, wide ? 1 : 0);
+    return static_cast<uint32>(hash.Value());
 }
 
 // The same bytes, a word at a time: most texts compared are a few words long.
