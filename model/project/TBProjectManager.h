@@ -157,6 +157,8 @@ private:
     // The loaded project, or false when its load failed; a project in state 1, 3 or 4 is
     // left as it is.
     bool LoadProjectIfNeeded(ITBProject* project) const;
+    // The entry of fNameCache for `name` (any letter case); its end when there is none.
+    std::map<PMString, ITBProject*>::iterator FindCached(const PMString& name) const;
     // The project folder's path, or false for a name that names no folder of its own (an
     // empty name, or one that climbs out of the workspace).
     bool ProjectFolder(const PMString& projectName, PMString& path) const;
@@ -191,6 +193,10 @@ private:
     std::vector<UID> fProjects;
     // Lower-cased name to the project found for it, one reference each.
     mutable std::map<PMString, ITBProject*> fNameCache;
+    // The name last found in fNameCache and its entry: an update asks for one name per field.
+    mutable PMString fLastFoundName;
+    mutable std::map<PMString, ITBProject*>::iterator fLastFound;
+    mutable bool fLastFoundValid = false;
     // Closing unused projects happens once per run of the host, that is once in the life
     // of the workspace that carries this manager.
     bool fUnusedProjectsRemoved = false;

@@ -97,6 +97,7 @@ bool TBProjectManager::IsProjectClass(ClassID cls)
 
 void TBProjectManager::FlushProjectCache() const
 {
+    fLastFoundValid = false;
     auto cache = std::move(fNameCache);
     fNameCache.clear();
     for (auto& [unused, project] : cache) project->Release();
@@ -152,18 +153,32 @@ bool TBProjectManager::LoadProjectIfNeeded(ITBProject* project) const
     return load && ProcessSilently(load) == kSuccess;
 }
 
+std::map<PMString, ITBProject*>::iterator TBProjectManager::FindCached(const PMString& name) const
+{
+    // The same name as last time, letter for letter, has the same key: it is not lower-cased
+    // and looked up again.
+    if (fLastFoundValid && name == fLastFoundName) return fLastFound;
+    const auto found = fNameCache.find(LowerCase(name));
+    if (found == fNameCache.end()) return found;
+    fLastFoundName = name;
+    fLastFound = found;
+    fLastFoundValid = true;
+    return found;
+}
+
 ITBProject* TBProjectManager::QueryProjectByName(const PMString& name, int16 openIfNeeded) const
 {
-    const PMString key = LowerCase(name);
-    const auto cached = fNameCache.find(key);
+    const auto cached = FindCached(name);
     if (cached != fNameCache.end()) {
         if (LoadProjectIfNeeded(cached->second)) {
             cached->second->AddRef();
             return cached->second;
         }
         cached->second->Release();
+        fLastFoundValid = false;
         fNameCache.erase(cached);
     }
+    const PMString key = LowerCase(name);
 
     IDataBase* db = GetDataBase();
     if (!db) return nullptr;

@@ -95,6 +95,16 @@ bool16 Match(Quotes quotes, Document document, UnitsCursor content, bool ignoreW
     return document.AtEnd() && content.AtEnd() ? kTrue : kFalse;
 }
 
+bool ShowsUnitForUnit(const ITextModel* story, const InDesign::TextRange& range, std::u16string_view content)
+{
+    if (range.Length() != static_cast<int32>(content.size()) || range.Start() < 0 ||
+        range.End() > story->TotalLength())
+        return false;
+    for (size_t i = 0; i < content.size(); ++i)
+        if (story->GetChar(range.Start() + static_cast<int32>(i)) != content[i]) return false;
+    return true;
+}
+
 bool Contains(const PMString& text, UTF32TextChar c)
 {
     if (c <= 0xFFFF) return text.IndexOfWChar(static_cast<textchar>(c)) >= 0;
@@ -159,6 +169,9 @@ bool16 TBTagProcessor::ContentMatches(const InDesign::TextRange& range, const PM
     };
     // The range's text in one piece: stepping through the story by code point asks it for
     // every character several times over.
+    // Text shown as placed is the content unit for unit: no character of it needs a rule, and
+    // the story is read in place.
+    if (ShowsUnitForUnit(story, range, content.Units())) return kTrue;
     const WideString document = story->GetText(range.Start(), range.Length());
     return Match(languageQuotes, UnitsCursor(document.Units()), UnitsCursor(content.Units()), ignoreWhiteSpace == 1,
                  ignoreChars);

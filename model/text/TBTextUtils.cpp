@@ -61,18 +61,6 @@ bool IsMarkerCharacter(textchar c)
     return c == kZeroWidthNoBreakSpace || c == kZeroWidthSpace;
 }
 
-// The first marker character met walking from `from` to `to` (either way, both included), or -1.
-int32 MarkerCharacterBetween(const ITextModel* model, int32 from, int32 to)
-{
-    const int32 low = std::min(from, to);
-    const WideString text = model->GetText(low, std::abs(to - from) + 1);
-    const int32 step = from <= to ? 1 : -1;
-    for (int32 i = from - low; i >= 0 && i < text.Length(); i += step) {
-        if (IsMarkerCharacter(text[i])) return low + i;
-    }
-    return -1;
-}
-
 }  // namespace
 
 bool16 TBTextUtils::StoryContainsTags(const UIDRef& story)
@@ -300,6 +288,126 @@ ITextModel* TBTextUtils::QueryTopmostRuleSetStory(ITextModel* story)
     return story;
 }
 
+namespace {
+
+// Characters read one by one before the run they stand in is looked up, so that plain text
+// between fields costs a read per character and a long run without a marker one look-up.
+constexpr int32 kCharactersBeforeRunSkip = 32;
+
+// The marker nearest `start` towards `limit` (both included; `start` alone when `limit` lies
+// behind it) whose marker character stands in its run: the position of that character.
+// Only marker characters and runs passed over long stretches are looked up in the strand.
+bool16 FindMarkerCharacter(ITBTagProcessor* processor, const ITextModel* story, IAttributeStrand* strand,
+                           int32 start, int32 limit, TBTextUtils::eWalkDirection direction, int32& position,
+                           int32& runCount, ITBTagBoundsAttrData*& data, bool copy)
+{
+    const bool forwards = direction == TBTextUtils::eForwards;
+    const int32 last = std::clamp(forwards ? std::max(limit, start) : std::min(limit, start), 0,
+                                  story->TotalLength() - 1);
+    const auto inside = [&](int32 p) { return forwards ? p <= last : p >= last; };
+    int32 read = 0;
+    for (int32 p = start; inside(p);) {
+        const bool markerCharacter = IsMarkerCharacter(story->GetChar(p));
+        if (!markerCharacter && ++read < kCharactersBeforeRunSkip) {
+            p += forwards ? 1 : -1;
+            continue;
+        }
+        read = 0;
+        int32 count = 0;
+        int32 runStart = -1;
+        InterfacePtr<ITBTagBoundsAttrData> marker(PeekRunMarker(strand, p, count, &runStart));
+        if (count == 0) break;
+        const bool specified = marker && marker->GetType() != ITBTagBoundsAttrData::eUnspecified;
+        if (marker) Log(processor, "WalkFindMarker: pData != nil");
+        if (specified && markerCharacter) {
+            position = p;
+            runCount = count;
+            data = Handed(marker.forget(), copy);
+            return kTrue;
+        }
+        // A run without marker data holds no marker: it is passed over whole. One with
+        // data may hold its character anywhere, so it is read on.
+        if (specified) p += forwards ? 1 : -1;
+        else p = forwards ? p + count : runStart - 1;
+    }
+    Log(processor, "WalkFindMarker: return kFalse");
+    return kFalse;
+}
+
+bool16 FindMarkerInStrand(ITBTagProcessor* processor, ITextModel* story, IAttributeStrand* strand, int32 start,
+                          int32 limit, TBTextUtils::eWalkDirection direction, int32& position, int32& runCount,
+                          ITBTagBoundsAttrData*& data, bool16 zeroWidthOnly, bool copy)
+{
+    data = nullptr;
+    if (start < 0 || start > story->TotalLength() - 1) {
+        Log(processor, "WalkFindMarker: pStartPos < 0 || pStartPos > pTextModel->TotalLength() - 1");
+        return kFalse;
+    }
+    if (!strand) {
+        Log(processor, "WalkFindMarker: attribStrand == nil");
+        Log(processor, "WalkFindMarker: return kFalse");
+        return kFalse;
+    }
+    if (zeroWidthOnly)
+        return FindMarkerCharacter(processor, story, strand, start, limit, direction, position, runCount, data, copy);
+    int32 p = start;
+    for (;;) {
+        int32 count = 0;
+        int32 runStart = -1;
+        InterfacePtr<ITBTagBoundsAttrData> marker(PeekRunMarker(strand, p, count, &runStart));
+        if (marker) Log(processor, "WalkFindMarker: pData != nil");
+        if (marker && marker->GetType() != ITBTagBoundsAttrData::eUnspecified) {
+            position = p;
+            runCount = count;
+            data = Handed(marker.forget(), copy);
+            return kTrue;
+        }
+        p = direction == TBTextUtils::eForwards ? p + count : runStart - 1;
+        if (count == 0) {
+            Log(processor, "WalkFindMarker: count is 0");
+            break;
+        }
+        if (direction == TBTextUtils::eForwards ? p > limit : p < limit) break;
+    }
+    Log(processor, "WalkFindMarker: return kFalse");
+    return kFalse;
+}
+
+bool16 FindOppositeEndMarkerInStrand(ITBTagProcessor* processor, ITextModel* story, IAttributeStrand* strand,
+                                     int32 start, int32 limit, ITBTagBoundsAttrData* marker,
+                                     TBTextUtils::eWalkDirection direction, int32& position,
+                                     ITBTagBoundsAttrData*& partner, bool copy)
+{
+    Log(processor, "WalkFindOppositeEndMarker");
+    partner = nullptr;
+    int32 p = start;
+    for (;;) {
+        int32 count = 0;
+        ITBTagBoundsAttrData* found = nullptr;
+        if (!FindMarkerInStrand(processor, story, strand, p, limit, direction, p, count, found, kTrue, false)) {
+            Log(processor, "WalkFindOppositeEndMarker  WalkFindMarker == kFalse");
+            break;
+        }
+        InterfacePtr<ITBTagBoundsAttrData> candidate(found);
+        if (!candidate) {
+            Log(processor, "WalkFindOppositeEndMarker  WalkFindMarker returned TRUE but no data!");
+            break;
+        }
+        if (candidate->IsOppositeEndMarker(marker)) {
+            Log(processor, "WalkFindOppositeEndMarker  data->IsOppositeEndMarker(pMarkerData) == kTrue");
+            position = p;
+            partner = Handed(candidate.forget(), copy);
+            return kTrue;
+        }
+        p = direction == TBTextUtils::eForwards ? p + count : p - 1;
+        if (direction == TBTextUtils::eForwards ? p > limit : p < limit) break;
+    }
+    Log(processor, "WalkFindOppositeEndMarker  returning kFalse");
+    return kFalse;
+}
+
+}  // namespace
+
 void TBTextUtils::ProcessTextModel(ITextModel* story, ITBTagProcessor* processor, int32 flags)
 {
     const UIDRef ref = story->GetUIDRef();
@@ -352,10 +460,11 @@ void TBTextUtils::ProcessTextModelRange(ITextModel* story, int32 start, int32 en
     // The walk reads the strand's own markers; a processor that may change the markers it
     // is handed gets copies, so that nothing it does reaches the document outside a command.
     const bool copy = processor->MayChangeMarkers() != kFalse;
+    InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
     int32 at = -1;
     int32 runCount = 0;
     ITBTagBoundsAttrData* found = nullptr;
-    bool16 more = FindMarker(processor, story, end, start, eBackwards, at, runCount, found, kTrue, false);
+    bool16 more = FindMarkerInStrand(processor, story, strand, end, start, eBackwards, at, runCount, found, kTrue, false);
     while (more && at >= start) {
         InterfacePtr<ITBTagBoundsAttrData> marker(found);
         int32 next = at - 1;
@@ -364,7 +473,8 @@ void TBTextUtils::ProcessTextModelRange(ITextModel* story, int32 start, int32 en
         if (marker->IsStartMarker()) {
             processor->LogMessage("Found IsStartMarker");
             Log(processor, "WalkForwardsFindEndMarker");
-            if (FindOppositeEndMarker(processor, story, at + 1, end, marker, eForwards, partnerAt, partner, copy)) {
+            if (FindOppositeEndMarkerInStrand(processor, story, strand, at + 1, end, marker, eForwards, partnerAt,
+                                              partner, copy)) {
                 InterfacePtr<ITBTagBoundsAttrData> endMarker(partner);
                 InterfacePtr<ITBTagBoundsAttrData> startMarker(Handed(marker.forget(), copy));
                 processor->ProcessTag(story, at, partnerAt - at + 1, startMarker, endMarker, kFalse);
@@ -372,7 +482,8 @@ void TBTextUtils::ProcessTextModelRange(ITextModel* story, int32 start, int32 en
         } else if (marker->IsEndMarker()) {
             processor->LogMessage("Found IsEndMarker");
             Log(processor, "WalkBackwardsFindStartMarker");
-            if (FindOppositeEndMarker(processor, story, at - 1, start, marker, eBackwards, partnerAt, partner, copy)) {
+            if (FindOppositeEndMarkerInStrand(processor, story, strand, at - 1, start, marker, eBackwards, partnerAt,
+                                              partner, copy)) {
                 InterfacePtr<ITBTagBoundsAttrData> startMarker(partner);
                 InterfacePtr<ITBTagBoundsAttrData> endMarker(Handed(marker.forget(), copy));
                 processor->ProcessTag(story, partnerAt, at - partnerAt + 1, startMarker, endMarker,
@@ -381,7 +492,7 @@ void TBTextUtils::ProcessTextModelRange(ITextModel* story, int32 start, int32 en
             }
         }
         found = nullptr;
-        more = FindMarker(processor, story, next, start, eBackwards, at, runCount, found, kTrue, false);
+        more = FindMarkerInStrand(processor, story, strand, next, start, eBackwards, at, runCount, found, kTrue, false);
     }
     if (found) found->Release();
 
@@ -538,49 +649,14 @@ bool16 TBTextUtils::WalkFindMarker(ITBTagProcessor* processor, ITextModel* story
     return FindMarker(processor, story, start, limit, direction, position, runCount, data, zeroWidthOnly, true);
 }
 
+
 bool16 TBTextUtils::FindMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,
                                eWalkDirection direction, int32& position, int32& runCount,
                                ITBTagBoundsAttrData*& data, bool16 zeroWidthOnly, bool copy)
 {
-    data = nullptr;
-    if (start < 0 || start > story->TotalLength() - 1) {
-        Log(processor, "WalkFindMarker: pStartPos < 0 || pStartPos > pTextModel->TotalLength() - 1");
-        return kFalse;
-    }
     InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
-    if (!strand) {
-        Log(processor, "WalkFindMarker: attribStrand == nil");
-        Log(processor, "WalkFindMarker: return kFalse");
-        return kFalse;
-    }
-    int32 p = start;
-    for (;;) {
-        int32 count = 0;
-        int32 runStart = -1;
-        InterfacePtr<ITBTagBoundsAttrData> marker(PeekRunMarker(strand, p, count, &runStart));
-        if (marker) Log(processor, "WalkFindMarker: pData != nil");
-        if (marker && marker->GetType() != ITBTagBoundsAttrData::eUnspecified) {
-            // A marker's attribute that spread onto text typed beside it puts the marker
-            // character somewhere inside the run, not at the end the walk arrived at.
-            const int32 last = direction == eForwards ? std::min(p + count - 1, std::max(limit, p))
-                                                      : std::max(runStart, std::min(limit, p));
-            const int32 at = zeroWidthOnly ? MarkerCharacterBetween(story, p, last) : p;
-            if (at >= 0) {
-                position = at;
-                runCount = count - (at - p);
-                data = Handed(marker.forget(), copy);
-                return kTrue;
-            }
-        }
-        p = direction == eForwards ? p + count : runStart - 1;
-        if (count == 0) {
-            Log(processor, "WalkFindMarker: count is 0");
-            break;
-        }
-        if (direction == eForwards ? p > limit : p < limit) break;
-    }
-    Log(processor, "WalkFindMarker: return kFalse");
-    return kFalse;
+    return FindMarkerInStrand(processor, story, strand, start, limit, direction, position, runCount, data,
+                              zeroWidthOnly, copy);
 }
 
 bool16 TBTextUtils::WalkFindOppositeEndMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,
@@ -594,32 +670,9 @@ bool16 TBTextUtils::FindOppositeEndMarker(ITBTagProcessor* processor, ITextModel
                                           ITBTagBoundsAttrData* marker, eWalkDirection direction, int32& position,
                                           ITBTagBoundsAttrData*& partner, bool copy)
 {
-    Log(processor, "WalkFindOppositeEndMarker");
-    partner = nullptr;
-    int32 p = start;
-    for (;;) {
-        int32 count = 0;
-        ITBTagBoundsAttrData* found = nullptr;
-        if (!FindMarker(processor, story, p, limit, direction, p, count, found, kTrue, false)) {
-            Log(processor, "WalkFindOppositeEndMarker  WalkFindMarker == kFalse");
-            break;
-        }
-        InterfacePtr<ITBTagBoundsAttrData> candidate(found);
-        if (!candidate) {
-            Log(processor, "WalkFindOppositeEndMarker  WalkFindMarker returned TRUE but no data!");
-            break;
-        }
-        if (candidate->IsOppositeEndMarker(marker)) {
-            Log(processor, "WalkFindOppositeEndMarker  data->IsOppositeEndMarker(pMarkerData) == kTrue");
-            position = p;
-            partner = Handed(candidate.forget(), copy);
-            return kTrue;
-        }
-        p = direction == eForwards ? p + count : p - 1;
-        if (direction == eForwards ? p > limit : p < limit) break;
-    }
-    Log(processor, "WalkFindOppositeEndMarker  returning kFalse");
-    return kFalse;
+    InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
+    return FindOppositeEndMarkerInStrand(processor, story, strand, start, limit, marker, direction, position, partner,
+                                         copy);
 }
 
 bool16 TBTextUtils::WalkForwardsFindEndMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,

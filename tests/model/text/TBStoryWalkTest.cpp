@@ -188,6 +188,58 @@ TEST_F(TBStoryWalkTest, AMarkerIsFoundInsideARunItsAttributeSpreadOver)
     EXPECT_EQ(after.fEvents, recorder.fEvents);
 }
 
+// Long stretches between markers: plain runs longer than the characters read before their run
+// is looked up, a zero-width character that is no marker among them, and a marker whose
+// attribute spread over more typed text than that, its character at the far end of the run.
+TEST_F(TBStoryWalkTest, MarkersAreFoundAcrossLongRunsAndAtTheFarEndOfALongSpreadRun)
+{
+    const auto repeat = [](char16_t c, size_t n) { return std::u16string(n, c); };
+    const std::u16string text = repeat(u'a', 70) + kMarker + repeat(u'b', 40) + kMarker + repeat(u'c', 10) + kMarker +
+                                repeat(u'd', 10) + kMarker + repeat(u'e', 45) + repeat(u'x', 5) + kMarker +
+                                repeat(u'f', 35);
+    DocumentBuilder builder;
+    builder.TextFrame(0, PMRect(36, 36, 300, 136), WideString(text));
+    builder.Run(70, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, "f1")});
+    builder.Run(111, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "f1")});
+    builder.Run(133, 46, {Marker(ITBTagBoundsAttrData::eFieldStart, "f2")});
+    builder.Run(184, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "f2")});
+    ASSERT_NO_FATAL_FAILURE(Build(builder, 1));
+    InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
+
+    Recorder recorder(fNames);
+    TBTextUtils::ProcessTextModel(fStories[0], &recorder, TBTextUtils::eNone);
+    EXPECT_EQ(recorder.fEvents,
+              (std::vector<std::string>{"story S0", "range 0+220", "tag f2 133+52", "tag f1 70+42"}));
+
+    struct Search {
+        int32 fFrom;
+        int32 fLimit;
+        TBTextUtils::eWalkDirection fDirection;
+        int32 fAt;  // -1: none found
+        int32 fRunCount;
+    };
+    const int32 last = story->TotalLength() - 1;
+    for (const Search& search : {Search{0, last, TBTextUtils::eForwards, 70, 1},
+                                 Search{112, last, TBTextUtils::eForwards, 133, 46},
+                                 Search{134, last, TBTextUtils::eForwards, 184, 1},
+                                 Search{134, 180, TBTextUtils::eForwards, -1, 0},
+                                 Search{last, 0, TBTextUtils::eBackwards, 184, 1},
+                                 Search{183, 0, TBTextUtils::eBackwards, 133, 46},
+                                 Search{132, 0, TBTextUtils::eBackwards, 111, 1},
+                                 Search{132, 112, TBTextUtils::eBackwards, -1, 0},
+                                 Search{69, 0, TBTextUtils::eBackwards, -1, 0}}) {
+        int32 at = -1;
+        int32 count = 0;
+        ITBTagBoundsAttrData* found = nullptr;
+        const bool16 hit = TBTextUtils::WalkFindMarker(nullptr, story, search.fFrom, search.fLimit, search.fDirection,
+                                                       at, count, found, kTrue);
+        InterfacePtr<ITBTagBoundsAttrData> marker(found);
+        EXPECT_EQ(hit ? at : -1, search.fAt) << search.fFrom << " to " << search.fLimit;
+        if (hit) EXPECT_EQ(count, search.fRunCount) << search.fFrom;
+        EXPECT_EQ(bool(marker), bool(hit)) << search.fFrom;
+    }
+}
+
 // The map of a story's markers gathered once answers as the walk does for every range:
 // nested fields, neighbours, a marker's attribute spread over typed text, and a zero-width
 // character that is no marker.
