@@ -162,9 +162,9 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
         return kTrue;
     }
 
-    InterfacePtr<ITBProjectManager> manager = QueryProjectManager();
-    if (!manager) return kFalse;
-    InterfacePtr<ITBProject> project(manager->QueryProjectByName(projectName, kFalse));
+    if (!fProjectManager) fProjectManager = QueryProjectManager();
+    if (!fProjectManager) return kFalse;
+    InterfacePtr<ITBProject> project(fProjectManager->QueryProjectByName(projectName, kFalse));
     if (!project) {
         if (!onLockedLayer && fStats) fStats->AddToMissingProjects(WideString(projectName));
         LogTag(startMarker, "Datasource not found or failed to load");

@@ -7,6 +7,7 @@
 // message. Each changed field is changed in an abortable command sequence of its own
 // inside the caller's, so that a failing field is taken back alone.
 
+#include "ITBProjectManager.h"
 #include "TBFilteredUpdateTagProcessor.h"
 #include "TBProjectProductField.h"
 #include "TBStoryFrameMap.h"
@@ -146,4 +147,6 @@ private:
     TBUpdateDocumentStats* fStats = nullptr;  // the caller's
     bool16 fUpdateRules = kTrue;
     StoryFrames fStoryFrames;
+    // The workspace's project manager, asked for once a run rather than once a field.
+    InterfacePtr<ITBProjectManager> fProjectManager;
 };

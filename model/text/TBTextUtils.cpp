@@ -302,17 +302,18 @@ bool16 FindMarkerCharacter(ITBTagProcessor* processor, const ITextModel* story, 
                            int32& runCount, ITBTagBoundsAttrData*& data, bool copy)
 {
     const bool forwards = direction == TBTextUtils::eForwards;
+    const int32 step = forwards ? 1 : -1;
     const int32 last = std::clamp(forwards ? std::max(limit, start) : std::min(limit, start), 0,
                                   story->TotalLength() - 1);
-    const auto inside = [&](int32 p) { return forwards ? p <= last : p >= last; };
-    int32 read = 0;
-    for (int32 p = start; inside(p);) {
-        const bool markerCharacter = IsMarkerCharacter(story->GetChar(p));
-        if (!markerCharacter && ++read < kCharactersBeforeRunSkip) {
-            p += forwards ? 1 : -1;
-            continue;
+    // Past `last` by one step: where the scan ends.
+    const int32 end = last + step;
+    for (int32 p = start; p != end;) {
+        bool markerCharacter = false;
+        for (int32 read = 0; read < kCharactersBeforeRunSkip && p != end; ++read, p += step) {
+            markerCharacter = IsMarkerCharacter(story->GetChar(p));
+            if (markerCharacter) break;
         }
-        read = 0;
+        if (p == end) break;
         int32 count = 0;
         int32 runStart = -1;
         InterfacePtr<ITBTagBoundsAttrData> marker(PeekRunMarker(strand, p, count, &runStart));
@@ -326,9 +327,10 @@ bool16 FindMarkerCharacter(ITBTagProcessor* processor, const ITextModel* story, 
             return kTrue;
         }
         // A run without marker data holds no marker: it is passed over whole. One with
-        // data may hold its character anywhere, so it is read on.
-        if (specified) p += forwards ? 1 : -1;
-        else p = forwards ? p + count : runStart - 1;
+        // data may hold its character anywhere, so it is read on from the unit not read yet.
+        if (specified) continue;
+        p = forwards ? p + count : runStart - 1;
+        if (forwards ? p > last : p < last) break;
     }
     Log(processor, "WalkFindMarker: return kFalse");
     return kFalse;
