@@ -290,9 +290,11 @@ ITextModel* TBTextUtils::QueryTopmostRuleSetStory(ITextModel* story)
 
 namespace {
 
-// Characters read one by one before the run they stand in is looked up, so that plain text
-// between fields costs a read per character and a long run without a marker one look-up.
-constexpr int32 kCharactersBeforeRunSkip = 32;
+// Characters read one by one before the run they stand in is looked up, so that the short
+// texts between and inside fields cost a read per character and a long run without a marker
+// little more than the one look-up it took before: a look-up costs about as much as reading
+// this many characters.
+constexpr int32 kCharactersBeforeRunSkip = 16;
 
 // The marker nearest `start` towards `limit` (both included; `start` alone when `limit` lies
 // behind it) whose marker character stands in its run: the position of that character.

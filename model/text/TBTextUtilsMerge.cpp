@@ -263,15 +263,19 @@ bool16 TBTextUtils::MergeText2(ITextModel* story, int32 start, int32 oldCount, c
 {
     if (!story) return kFalse;
     const std::u16string preserved = PreservedWhiteSpace(field, honourOptions);
-    const std::u16string before(oldUnits, oldUnits + oldCount);
-    const std::u16string after(newUnits, newUnits + newCount);
+    // The units both texts begin with are passed over as common by the difference routine
+    // before anything else: they are left out of it, the script it makes stays the same.
+    int32 same = 0;
+    while (same < oldCount && same < newCount && oldUnits[same] == newUnits[same]) ++same;
+    const std::u16string before(oldUnits + same, oldUnits + oldCount);
+    const std::u16string after(newUnits + same, newUnits + newCount);
     // Not the library's "huge" mode: it reserves tens of megabytes of path coordinates on
     // every call, which a field's few characters never need.
     dtl::Diff<char16_t, std::u16string> diff(before, after);
     diff.compose();
 
     auto list = boost::shared_ptr<ITextModelCmds::ReplacementList>(new ITextModelCmds::ReplacementList);
-    int32 p = start;
+    int32 p = start + same;
     int32 rangeStart = p;
     int32 rangeLength = 0;
     std::u16string text;

@@ -235,7 +235,9 @@ TEST_F(TBStoryWalkTest, MarkersAreFoundAcrossLongRunsAndAtTheFarEndOfALongSpread
                                                        at, count, found, kTrue);
         InterfacePtr<ITBTagBoundsAttrData> marker(found);
         EXPECT_EQ(hit ? at : -1, search.fAt) << search.fFrom << " to " << search.fLimit;
-        if (hit) EXPECT_EQ(count, search.fRunCount) << search.fFrom;
+        if (hit) {
+            EXPECT_EQ(count, search.fRunCount) << search.fFrom;
+        }
         EXPECT_EQ(bool(marker), bool(hit)) << search.fFrom;
     }
 }

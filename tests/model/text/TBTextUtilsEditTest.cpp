@@ -180,6 +180,52 @@ TEST_F(TBTextUtilsEditTest, NumericFieldDigitsNeverMatchOthersDo)
     }
 }
 
+// Texts that begin alike, repeated characters making more than one shortest edit possible:
+// the characters kept are those the difference routine keeps, each with its own point size.
+TEST_F(TBTextUtilsEditTest, MergeKeepsTheSameCharactersWhateverTheTextsBeginWith)
+{
+    const struct {
+        const char* fOld;
+        const char* fNew;
+        const char* fRuns;
+    } cases[] = {
+        {"aab", "ab",
+         "0 1: 0x1B03 10 pt;1 1: 0x1B03 12 pt;2 1: none;"},
+        {"aaaa", "aa",
+         "0 1: 0x1B03 10 pt;1 1: 0x1B03 11 pt;2 1: none;"},
+        {"xyxy", "xy",
+         "0 1: 0x1B03 10 pt;1 1: 0x1B03 11 pt;2 1: none;"},
+        {"abab", "abXab",
+         "0 1: 0x1B03 10 pt;1 2: 0x1B03 11 pt;3 1: 0x1B03 12 pt;4 1: 0x1B03 13 pt;5 1: none;"},
+        {"ab", "abab",
+         "0 1: 0x1B03 10 pt;1 3: 0x1B03 11 pt;4 1: none;"},
+        {"abcabc", "abcbc",
+         "0 1: 0x1B03 10 pt;1 1: 0x1B03 11 pt;2 1: 0x1B03 12 pt;3 1: 0x1B03 14 pt;4 1: 0x1B03 15 pt;5 1: none;"},
+        {"Pr 1001", "Pr 9001",
+         "0 1: 0x1B03 10 pt;1 1: 0x1B03 11 pt;2 1: 0x1B03 12 pt;3 1: 0x1B03 13 pt;4 1: 0x1B03 14 pt;"
+         "5 1: 0x1B03 15 pt;6 1: 0x1B03 16 pt;7 1: none;"},
+        {"abba", "abab",
+         "0 1: 0x1B03 10 pt;1 1: 0x1B03 11 pt;2 2: 0x1B03 13 pt;4 1: none;"},
+    };
+    for (const auto& c : cases) {
+        const std::string old = c.fOld;
+        DocumentBuilder builder;
+        builder.TextFrame(0, PMRect(36, 36, 400, 200), WideString(c.fOld));
+        for (int32 i = 0; i < static_cast<int32>(old.size()); ++i) builder.Run(i, 1, {TestAttributes::PointSize(10 + i)});
+        fDocument = builder.Build();
+        fStory = builder.GetStory(0);
+        InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+        ASSERT_TRUE(TBTextUtils::FieldSensitiveMerge(story, 0, static_cast<int32>(old.size()), nullptr,
+                                                     PMString(c.fNew), kFalse));
+        EXPECT_EQ(story->GetText(0, story->TotalLength() - 1).GetUTF8String(), c.fNew);
+        std::string runs;
+        const std::string dump = Dump();
+        for (size_t at = dump.find("  run "); at != std::string::npos; at = dump.find("  run ", at + 1))
+            runs += dump.substr(at + 6, dump.find('\n', at) - at - 6) + ";";
+        EXPECT_EQ(runs, c.fRuns) << c.fOld << " to " << c.fNew;
+    }
+}
+
 TEST_F(TBTextUtilsEditTest, MergeAtTheRightCharactersBesideAPageNumberAndBeforeTheFirst)
 {
     const std::u16string text = u"p\u0018 of 9";
