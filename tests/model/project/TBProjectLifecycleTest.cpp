@@ -125,6 +125,8 @@ TEST_F(TBProjectLifecycleTest, AClosedProjectOpensByNameFromItsFolderAndTheOpenI
     opened.reset();
     EXPECT_EQ(fManager->CountProjects(), 0);
     EXPECT_EQ(InterfacePtr<ITBProject>(fManager->QueryProjectByName(PMString("Shop"), 0)), nullptr);
+    EXPECT_EQ(InterfacePtr<ITBProject>(fManager->QueryProjectByName(PMString("SHOP"), 0)), nullptr)
+        << "nor under the name found last before the close";
 }
 
 // An observer told of the open looks the same name up while the lookup that opens it is

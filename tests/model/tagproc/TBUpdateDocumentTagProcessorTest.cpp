@@ -383,6 +383,43 @@ TEST_F(TBUpdateDocumentTagProcessorTest, MissingAndOtherDataSourcesAreRecordedOn
     EXPECT_TRUE(byField.GetOtherDataSources().empty()) << "a filtered update records none";
 }
 
+// One story walked field by field: two data sources, named in other letter cases too, one
+// record's field placed more than once, fields that changed beside fields that did not, and
+// a field whose record went. Each is judged on its own.
+TEST_F(TBUpdateDocumentTagProcessorTest, FieldsOfTwoDataSourcesAndOfOneRecordTwiceAreEachUpdatedOnTheirOwn)
+{
+    InterfacePtr<ITBProject> shop(OpenTestProject(UpdateDocumentTagProcessorText("Shop")), IID_ITBPROJECT);
+    auto* other = dynamic_cast<TBProject*>(shop.get());
+    ASSERT_TRUE(other);
+    auto* record = new TBRecord(UpdateDocumentTagProcessorText("k1"));
+    auto* field = new TBField(UpdateDocumentTagProcessorText("Price"), UpdateDocumentTagProcessorText("2.00"));
+    field->SetFieldDefinition(fDefinition);
+    field->SetFormattedContentAsOK(UpdateDocumentTagProcessorText("2.00"));
+    record->AddField(field);
+    other->AddRecord(record);
+    Build({{{"k1", "14.00"},
+            {"k1", "1", "Shop"},
+            {"k1", "13.00", "CAT"},
+            {"k2", "9.00", "cat"},
+            {"gone", "5"},
+            {"k1", "2.00", "SHOP"},
+            {"k2", "1"},
+            {"k1", "14.00"}}});
+
+    TBUpdateDocumentStats stats;
+    TBUpdateDocumentTagProcessor processor(&stats);
+    Run(processor);
+    EXPECT_EQ(Shown(0), "P: |14.00| P: |2.00| P: |14.00| P: |9.00| P: |5| P: |2.00| P: |9.00| P: |14.00| ");
+    EXPECT_EQ(stats.GetFieldsUpdated(), 3);
+    EXPECT_EQ(stats.GetFieldsNeedingRemoval(), 1u);
+    EXPECT_TRUE(stats.GetMissingProjects().empty());
+
+    TBUpdateDocumentStats again;
+    TBUpdateDocumentTagProcessor second(&again);
+    Run(second);
+    EXPECT_EQ(again.GetFieldsUpdated(), 0) << "every field shows its content now";
+}
+
 TEST_F(TBUpdateDocumentTagProcessorTest, ErrorResultFlagsBothMarkersAndSpecialCharactersAreNeverReplaced)
 {
     // A hyperlink whose content is in error is written and reported as 2.
