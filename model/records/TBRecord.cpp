@@ -1056,8 +1056,7 @@ struct TBRecord::FormattingMemo {
             fSlots.resize(kSlots);
             fByRef.resize(kRefSlots);
         }
-        const uint64 mixed = (store * 0x9E3779B97F4A7C15ull) ^ (uint64{ref} << 1 | (erroneous ? 1 : 0));
-        Known& known = fByRef[(mixed * 0xFF51AFD7ED558CCDull) >> (64 - kRefSlotBits)];
+        Known& known = fByRef[KnownAt(store, ref, erroneous)];
         if (known.fStore == store && known.fRef == ref && known.fErroneous == erroneous &&
             fSlots[known.fSlot].fGeneration == known.fGeneration) {
             holds = true;
@@ -1071,6 +1070,17 @@ struct TBRecord::FormattingMemo {
         return entry;
     }
 
+    // The entry that keeps what `ref` of the store numbered `store` gave, as SlotOf finds it
+    // without a hash; nil where SlotOf would look further. Nothing changes either way.
+    const Entry* Held(uint64 store, TBTextArena::Ref ref, bool erroneous) const
+    {
+        if (fByRef.empty()) return nullptr;
+        const Known& known = fByRef[KnownAt(store, ref, erroneous)];
+        if (known.fStore != store || known.fRef != ref || known.fErroneous != erroneous) return nullptr;
+        const Entry& entry = fSlots[known.fSlot];
+        return entry.fGeneration == known.fGeneration ? &entry : nullptr;
+    }
+
     static constexpr size_t kSlots = 4093;
     static constexpr uint32 kRefSlotBits = 13;
     static constexpr size_t kRefSlots = size_t{1} << kRefSlotBits;
@@ -1081,6 +1091,12 @@ struct TBRecord::FormattingMemo {
         uint32 fGeneration = 0;
         bool fErroneous = false;
     };
+    static size_t KnownAt(uint64 store, TBTextArena::Ref ref, bool erroneous)
+    {
+        const uint64 mixed = (store * 0x9E3779B97F4A7C15ull) ^ (uint64{ref} << 1 | (erroneous ? 1 : 0));
+        return static_cast<size_t>((mixed * 0xFF51AFD7ED558CCDull) >> (64 - kRefSlotBits));
+    }
+
     const bool fSetsNumber;
     std::vector<Entry> fSlots;
     std::vector<Known> fByRef;
@@ -1175,6 +1191,99 @@ bool TBRecord::FormatCellWithoutObject(ITBRecord* record, int32 index, const For
     return true;
 }
 
+// Whether each of the latest contents of a column formats as itself and is empty, told by its
+// reference in the column's arena (a text never changes where it lies): the texts shared by the
+// cells of a file's column are looked into once, not once a cell.
+struct TBRecord::ContentsSeen {
+    struct Seen {
+        TBTextArena::Ref fRef = TBTextArena::kEmpty;
+        bool fKnown = false;
+        bool fAsContent = false;
+        bool fEmpty = false;
+    };
+    static constexpr uint32 kBits = 8;
+    std::vector<Seen> fSeen;
+
+    Seen& Of(TBTextArena::Ref ref)
+    {
+        if (fSeen.empty()) fSeen.resize(size_t{1} << kBits);
+        return fSeen[(ref * 0x9E3779B1u) >> (32 - kBits)];
+    }
+};
+
+bool TBRecord::FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 index,
+                                        const FormattingScratch::Way& way, int32 revision,
+                                        const FormattingMemo* memo, ContentsSeen& seen)
+{
+    // A cell built before may need its record's time stamp, one held by an object its object.
+    const ITBField::Flags before = store.GetFlags(row, index);
+    if ((before & ITBField::kFormattedBuilt) || store.IsHeldByObject(row, index) ||
+        store.GetFormattedState(row, index) != TBValueStore::kFormattedNone)
+        return false;
+    bool asContent = false;
+    bool empty = false;
+    if (way.fAsContent == TBField::kAsContent && way.fKeys.empty()) {
+        asContent = true;
+        empty = store.GetContent(row, index).IsEmpty();
+    } else if (way.fAsContent != TBField::kNotAsContent) {
+        const TBTextArena::Ref ref = store.GetContentRef(row, index);
+        ContentsSeen::Seen& known = seen.Of(ref);
+        if (!known.fKnown || known.fRef != ref) {
+            const TBTextArena::Text text = store.GetContent(row, index);
+            known = {ref, true, TBField::FormatsAsItsContent(way.fAsContent, text) && !TextHoldsAnyOf(text, way.fKeys),
+                     text.IsEmpty()};
+        }
+        asContent = known.fAsContent;
+        empty = known.fEmpty;
+    }
+    if (asContent) {
+        // As FormatCellAsItsContent of a cell never built.
+        store.SetFormattedState(row, index, empty ? TBValueStore::kFormattedNone : TBValueStore::kFormattedIsContent,
+                                TBTextArena::kEmpty);
+        store.SetFlags(row, index,
+                       static_cast<ITBField::Flags>((before & ~(kValidBits | ITBField::kErroneous)) |
+                                                    ITBField::kFormattedBuilt | ITBField::kFormattedValid));
+        store.MarkFormatCurrent(row, index, revision);
+        return true;
+    }
+    if (!way.fWithoutObject || !memo) return false;
+    const FormattingMemo::Entry* held =
+        memo->Held(store.Serial(), store.GetContentRef(row, index), (before & ITBField::kErroneous) != 0);
+    // A text aside not yet in this column's arena is added by FormatCell.
+    if (!held || (held->fAside && (held->fStore != store.Serial() || held->fColumn != index))) return false;
+    // As FormatCell of a content the memo keeps, the cell holding no formatted text before.
+    if (held->fAside)
+        store.SetFormattedState(row, index, TBValueStore::kFormattedAside, held->fRef);
+    else
+        store.SetFormattedState(row, index,
+                                held->fFormatted.empty() ? TBValueStore::kFormattedNone
+                                                         : TBValueStore::kFormattedIsContent,
+                                TBTextArena::kEmpty);
+    store.SetFlags(row, index,
+                   static_cast<ITBField::Flags>(((before & ~kValidBits) | ITBField::kFormattedBuilt | held->fValid) &
+                                                ~ITBField::kErroneous));
+    store.SetReal(row, index, memo->fSetsNumber ? held->fReal : store.GetReal(row, index));
+    store.MarkFormatCurrent(row, index, revision);
+    return true;
+}
+
+TBValueStore* TBRecord::StoreOfRowsInOrder(ITBRecord* const* first, ITBRecord* const* last,
+                                           const std::vector<int32>& columns)
+{
+    if (first == last) return nullptr;
+    const TBRecord* opening = PlainRecordOf(*first);
+    TBValueStore* store = opening ? opening->fStore : nullptr;
+    if (!store || opening->fRow != 0) return nullptr;
+    for (int32 index : columns)
+        if (index < 0 || index >= store->CountColumns()) return nullptr;
+    uint32 row = 0;
+    for (ITBRecord* const* at = first; at != last; ++at, ++row) {
+        const TBRecord* plain = PlainRecordOf(*at);
+        if (!plain || plain->fStore != store || plain->fRow != row || !plain->HoldsOnlyCells()) return nullptr;
+    }
+    return store;
+}
+
 void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, FormattingScratch& scratch)
 {
     TBRecord* plain = PlainRecordOf(record);
@@ -1253,6 +1362,30 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
                                             &content, &formatted, column.fMemo.get()))
             CreateFormattedContentAt(record, index, scratch);
     };
+    // The rows of one store in order, as a first load leaves them: a column at a time over all
+    // of them, from the store's arrays, the records read only for the cells that need them. The
+    // remembered values of one column stay in the cache for the whole column.
+    if (TBValueStore* store = StoreOfRowsInOrder(first, last, columns)) {
+        const auto rows = static_cast<uint32>(last - first);
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const int32 index = columns[k];
+            ContentsSeen seen;
+            for (uint32 row = 0; row < rows; ++row) {
+                // The column's way is decided by its first cell, formatted through its record.
+                const Column& column = decided[k];
+                if (column.fDefinition && column.fDefinition == store->GetDefinition(index) &&
+                    column.fWay.fFromContentAlone) {
+                    if (scratch.fKeepCurrent && store->IsFormatCurrent(row, index, column.fRevision)) continue;
+                    if (FormatFreshCellFromStore(*store, row, index, column.fWay, column.fRevision,
+                                                 column.fMemo.get(), seen))
+                        continue;
+                }
+                ITBRecord* record = first[row];
+                format(record, PlainRecordOf(record), k);
+            }
+        }
+        return;
+    }
     // A block of records at a time, a column at a time in it: the block's records stay in the
     // cache from one column to the next, and the column's cells are read in turn rather than
     // every column's at once.

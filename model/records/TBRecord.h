@@ -413,6 +413,19 @@ private:
     bool FormatCellWithoutObject(ITBRecord* record, int32 index, const FormattingScratch::Way& way, int32 revision,
                                  bool keepCurrent, PMString* content, PMString* formatted,
                                  FormattingMemo* memo = nullptr);
+    // FormatCellWithoutObject of cell `index` of row `row`, a cell without an object whose
+    // definition formats from its content alone, done from the store alone where neither the
+    // record nor a formatting is needed: the cell was never built and either formats as its
+    // content or takes what `memo` keeps for its content. False, nothing done, otherwise.
+    // `seen`, the column's, tells the contents that came before.
+    struct ContentsSeen;
+    static bool FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 index,
+                                         const FormattingScratch::Way& way, int32 revision,
+                                         const FormattingMemo* memo, ContentsSeen& seen);
+    // The records of [first, last) are the rows of one store in order, from its first row on,
+    // all of them cells: that store, else nil.
+    static TBValueStore* StoreOfRowsInOrder(ITBRecord* const* first, ITBRecord* const* last,
+                                            const std::vector<int32>& columns);
     // Reads a version-3 entry into cell `index`; `units` is room for its text.
     void ReadStoredEntry(TBStreamBlockReader& reader, int32 index, bool16 keepValidBits, std::u16string& units);
     // The version-3 entry of field `index`.
