@@ -1026,10 +1026,11 @@ bool TextHoldsAnyOf(const TBTextArena::Text& text, const std::vector<std::u16str
 // that text found it before, without the text's hash and comparison, for as long as the entry
 // holds what it held then (its generation).
 struct TBRecord::FormattingMemo {
-    explicit FormattingMemo(const ITBFieldDefinition* definition)
-        : fSetsNumber(definition && (definition->GetType() == ITBFieldDefinition::kNumeric ||
-                                     definition->GetType() == ITBFieldDefinition::kDateTime))
+    explicit FormattingMemo(const ITBFieldDefinition* definition) : fSetsNumber(SetsNumber(definition)) {}
+    static bool SetsNumber(const ITBFieldDefinition* definition)
     {
+        return definition && (definition->GetType() == ITBFieldDefinition::kNumeric ||
+                              definition->GetType() == ITBFieldDefinition::kDateTime);
     }
     struct Entry {
         bool fUsed = false;
@@ -1068,17 +1069,6 @@ struct TBRecord::FormattingMemo {
         if (!holds) ++entry.fGeneration;
         known = {store, ref, at, entry.fGeneration, erroneous};
         return entry;
-    }
-
-    // The entry that keeps what `ref` of the store numbered `store` gave, as SlotOf finds it
-    // without a hash; nil where SlotOf would look further. Nothing changes either way.
-    const Entry* Held(uint64 store, TBTextArena::Ref ref, bool erroneous) const
-    {
-        if (fByRef.empty()) return nullptr;
-        const Known& known = fByRef[KnownAt(store, ref, erroneous)];
-        if (known.fStore != store || known.fRef != ref || known.fErroneous != erroneous) return nullptr;
-        const Entry& entry = fSlots[known.fSlot];
-        return entry.fGeneration == known.fGeneration ? &entry : nullptr;
     }
 
     static constexpr size_t kSlots = 4093;
@@ -1191,29 +1181,88 @@ bool TBRecord::FormatCellWithoutObject(ITBRecord* record, int32 index, const For
     return true;
 }
 
-// Whether each of the latest contents of a column formats as itself and is empty, told by its
-// reference in the column's arena (a text never changes where it lies): the texts shared by the
-// cells of a file's column are looked into once, not once a cell.
+// What the fresh cells of one column of a store were formatted as, told by their content's
+// reference in the column's arena: a text never changes where it lies, and the cells of a file's
+// column share the reference of a repeated text, so each text is looked into and formatted once
+// for the column rather than once a cell.
+//
+// Whether a content formats as itself, and is empty, is kept for the latest few references. What
+// a formatting made of a content (FormattingMemo: the same text, valid bits and, where the
+// definition sets one, number for the same content and mark of error) is kept for every content
+// up to kMostOutcomes of them, the text by its reference in the same arena.
 struct TBRecord::ContentsSeen {
-    struct Seen {
+    struct Way {
         TBTextArena::Ref fRef = TBTextArena::kEmpty;
         bool fKnown = false;
         bool fAsContent = false;
         bool fEmpty = false;
     };
-    static constexpr uint32 kBits = 8;
-    std::vector<Seen> fSeen;
+    struct Outcome {
+        uint64 fKey = 0;  // 0: a free slot
+        TBTextArena::Ref fAside = TBTextArena::kEmpty;
+        TBValueStore::eFormatted fState = TBValueStore::kFormattedNone;
+        ITBField::Flags fValid = 0;
+        double fReal = 0;
+    };
+    static constexpr uint32 kWayBits = 8;
+    static constexpr size_t kMostOutcomes = size_t{1} << 16;
 
-    Seen& Of(TBTextArena::Ref ref)
+    explicit ContentsSeen(bool setsNumber) : fSetsNumber(setsNumber) {}
+
+    Way& WayOf(TBTextArena::Ref ref)
     {
-        if (fSeen.empty()) fSeen.resize(size_t{1} << kBits);
-        return fSeen[(ref * 0x9E3779B1u) >> (32 - kBits)];
+        if (fWays.empty()) fWays.resize(size_t{1} << kWayBits);
+        return fWays[(ref * 0x9E3779B1u) >> (32 - kWayBits)];
     }
+    const Outcome* Find(TBTextArena::Ref ref, bool erroneous) const
+    {
+        if (fOutcomes.empty()) return nullptr;
+        const uint64 key = KeyOf(ref, erroneous);
+        for (size_t i = SlotOf(key);; i = (i + 1) & (fOutcomes.size() - 1)) {
+            if (fOutcomes[i].fKey == key) return &fOutcomes[i];
+            if (fOutcomes[i].fKey == 0) return nullptr;
+        }
+    }
+    void Keep(const Outcome& outcome, TBTextArena::Ref ref, bool erroneous)
+    {
+        if (fKept == kMostOutcomes) return;
+        if (2 * (fKept + 1) > fOutcomes.size()) Grow();
+        Outcome& slot = Place(KeyOf(ref, erroneous));
+        if (slot.fKey != 0) return;
+        slot = outcome;
+        slot.fKey = KeyOf(ref, erroneous);
+        ++fKept;
+    }
+
+    const bool fSetsNumber;
+
+private:
+    static uint64 KeyOf(TBTextArena::Ref ref, bool erroneous) { return (uint64{ref} << 1 | (erroneous ? 1 : 0)) + 1; }
+    size_t SlotOf(uint64 key) const
+    {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(fOutcomes.size())));
+    }
+    Outcome& Place(uint64 key)
+    {
+        size_t i = SlotOf(key);
+        while (fOutcomes[i].fKey != 0 && fOutcomes[i].fKey != key) i = (i + 1) & (fOutcomes.size() - 1);
+        return fOutcomes[i];
+    }
+    void Grow()
+    {
+        std::vector<Outcome> kept(std::max<size_t>(64, 2 * fOutcomes.size()));
+        kept.swap(fOutcomes);
+        for (const Outcome& outcome : kept)
+            if (outcome.fKey != 0) Place(outcome.fKey) = outcome;
+    }
+
+    std::vector<Way> fWays;
+    std::vector<Outcome> fOutcomes;
+    size_t fKept = 0;
 };
 
 bool TBRecord::FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 index,
-                                        const FormattingScratch::Way& way, int32 revision,
-                                        const FormattingMemo* memo, ContentsSeen& seen)
+                                        const FormattingScratch::Way& way, int32 revision, ContentsSeen& seen)
 {
     // A cell built before may need its record's time stamp, one held by an object its object.
     const ITBField::Flags before = store.GetFlags(row, index);
@@ -1227,7 +1276,7 @@ bool TBRecord::FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 i
         empty = store.GetContent(row, index).IsEmpty();
     } else if (way.fAsContent != TBField::kNotAsContent) {
         const TBTextArena::Ref ref = store.GetContentRef(row, index);
-        ContentsSeen::Seen& known = seen.Of(ref);
+        ContentsSeen::Way& known = seen.WayOf(ref);
         if (!known.fKnown || known.fRef != ref) {
             const TBTextArena::Text text = store.GetContent(row, index);
             known = {ref, true, TBField::FormatsAsItsContent(way.fAsContent, text) && !TextHoldsAnyOf(text, way.fKeys),
@@ -1246,25 +1295,32 @@ bool TBRecord::FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 i
         store.MarkFormatCurrent(row, index, revision);
         return true;
     }
-    if (!way.fWithoutObject || !memo) return false;
-    const FormattingMemo::Entry* held =
-        memo->Held(store.Serial(), store.GetContentRef(row, index), (before & ITBField::kErroneous) != 0);
-    // A text aside not yet in this column's arena is added by FormatCell.
-    if (!held || (held->fAside && (held->fStore != store.Serial() || held->fColumn != index))) return false;
-    // As FormatCell of a content the memo keeps, the cell holding no formatted text before.
-    if (held->fAside)
-        store.SetFormattedState(row, index, TBValueStore::kFormattedAside, held->fRef);
-    else
-        store.SetFormattedState(row, index,
-                                held->fFormatted.empty() ? TBValueStore::kFormattedNone
-                                                         : TBValueStore::kFormattedIsContent,
-                                TBTextArena::kEmpty);
+    if (!way.fWithoutObject) return false;
+    const ContentsSeen::Outcome* outcome =
+        seen.Find(store.GetContentRef(row, index), (before & ITBField::kErroneous) != 0);
+    if (!outcome) return false;
+    // As FormatCell of the same content, the cell holding no formatted text before.
+    store.SetFormattedState(row, index, outcome->fState, outcome->fAside);
     store.SetFlags(row, index,
-                   static_cast<ITBField::Flags>(((before & ~kValidBits) | ITBField::kFormattedBuilt | held->fValid) &
+                   static_cast<ITBField::Flags>(((before & ~kValidBits) | ITBField::kFormattedBuilt | outcome->fValid) &
                                                 ~ITBField::kErroneous));
-    store.SetReal(row, index, memo->fSetsNumber ? held->fReal : store.GetReal(row, index));
+    store.SetReal(row, index, seen.fSetsNumber ? outcome->fReal : store.GetReal(row, index));
     store.MarkFormatCurrent(row, index, revision);
     return true;
+}
+
+void TBRecord::KeepFreshCellOutcome(const TBValueStore& store, uint32 row, int32 index, ITBField::Flags before,
+                                    int32 revision, ContentsSeen& seen)
+{
+    // A cell left current was formatted from its content alone, without an object.
+    if (!store.IsFormatCurrent(row, index, revision)) return;
+    ContentsSeen::Outcome outcome;
+    outcome.fState = store.GetFormattedState(row, index);
+    outcome.fAside = outcome.fState == TBValueStore::kFormattedAside ? store.GetFormattedRef(row, index)
+                                                                     : TBTextArena::kEmpty;
+    outcome.fValid = static_cast<ITBField::Flags>(store.GetFlags(row, index) & kValidBits);
+    outcome.fReal = store.GetReal(row, index);
+    seen.Keep(outcome, store.GetContentRef(row, index), (before & ITBField::kErroneous) != 0);
 }
 
 TBValueStore* TBRecord::StoreOfRowsInOrder(ITBRecord* const* first, ITBRecord* const* last,
@@ -1369,20 +1425,26 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
         const auto rows = static_cast<uint32>(last - first);
         for (size_t k = 0; k < columns.size(); ++k) {
             const int32 index = columns[k];
-            ContentsSeen seen;
+            ContentsSeen seen(FormattingMemo::SetsNumber(store->GetDefinition(index)));
             for (uint32 row = 0; row < rows; ++row) {
                 // The column's way is decided by its first cell, formatted through its record.
                 const Column& column = decided[k];
-                if (column.fDefinition && column.fDefinition == store->GetDefinition(index) &&
-                    column.fWay.fFromContentAlone) {
+                const bool alone = column.fDefinition && column.fDefinition == store->GetDefinition(index) &&
+                                   column.fWay.fFromContentAlone;
+                if (alone) {
                     if (scratch.fKeepCurrent && store->IsFormatCurrent(row, index, column.fRevision)) continue;
-                    if (FormatFreshCellFromStore(*store, row, index, column.fWay, column.fRevision,
-                                                 column.fMemo.get(), seen))
-                        continue;
+                    if (FormatFreshCellFromStore(*store, row, index, column.fWay, column.fRevision, seen)) continue;
                 }
+                const ITBField::Flags before = store->GetFlags(row, index);
+                const bool fresh = alone && column.fWay.fWithoutObject && !(before & ITBField::kFormattedBuilt) &&
+                                   !store->IsHeldByObject(row, index) &&
+                                   store->GetFormattedState(row, index) == TBValueStore::kFormattedNone;
                 ITBRecord* record = first[row];
                 format(record, PlainRecordOf(record), k);
+                if (fresh) KeepFreshCellOutcome(*store, row, index, before, column.fRevision, seen);
             }
+            // The column is done: what its memo holds is needed no more.
+            decided[k].fMemo.reset();
         }
         return;
     }

@@ -417,11 +417,15 @@ private:
     // definition formats from its content alone, done from the store alone where neither the
     // record nor a formatting is needed: the cell was never built and either formats as its
     // content or takes what `memo` keeps for its content. False, nothing done, otherwise.
-    // `seen`, the column's, tells the contents that came before.
+    // `seen`, the column's, tells what the contents that came before were formatted as.
     struct ContentsSeen;
     static bool FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 index,
-                                         const FormattingScratch::Way& way, int32 revision,
-                                         const FormattingMemo* memo, ContentsSeen& seen);
+                                         const FormattingScratch::Way& way, int32 revision, ContentsSeen& seen);
+    // What cell `index` of row `row` came to, a cell that held no formatted text and was never
+    // built (`before`, its flags then) and that was formatted through its record, kept in `seen`
+    // when its formatting read nothing but its content.
+    static void KeepFreshCellOutcome(const TBValueStore& store, uint32 row, int32 index, ITBField::Flags before,
+                                     int32 revision, ContentsSeen& seen);
     // The records of [first, last) are the rows of one store in order, from its first row on,
     // all of them cells: that store, else nil.
     static TBValueStore* StoreOfRowsInOrder(ITBRecord* const* first, ITBRecord* const* last,

@@ -166,6 +166,12 @@ public:
                 return c.fTexts.Get(TBTextArena::kEmpty);
         }
     }
+    // The reference of the formatted text kept aside; read only for kFormattedAside.
+    TBTextArena::Ref GetFormattedRef(uint32 row, int32 column) const
+    {
+        const Column& c = Col(column);
+        return c.fFormatted.empty() ? TBTextArena::kEmpty : c.fFormatted[row];
+    }
     // As TBField::StoreFormatted: empty keeps nothing, the content's own text is kept as "the
     // content", any other text aside.
     void SetFormattedText(uint32 row, int32 column, std::u16string_view units);
