@@ -1287,12 +1287,11 @@ bool TBRecord::FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 i
     }
     if (asContent) {
         // As FormatCellAsItsContent of a cell never built.
-        store.SetFormattedState(row, index, empty ? TBValueStore::kFormattedNone : TBValueStore::kFormattedIsContent,
-                                TBTextArena::kEmpty);
-        store.SetFlags(row, index,
-                       static_cast<ITBField::Flags>((before & ~(kValidBits | ITBField::kErroneous)) |
-                                                    ITBField::kFormattedBuilt | ITBField::kFormattedValid));
-        store.MarkFormatCurrent(row, index, revision);
+        store.SetFormattedCell(row, index, empty ? TBValueStore::kFormattedNone : TBValueStore::kFormattedIsContent,
+                               TBTextArena::kEmpty,
+                               static_cast<ITBField::Flags>((before & ~(kValidBits | ITBField::kErroneous)) |
+                                                            ITBField::kFormattedBuilt | ITBField::kFormattedValid),
+                               nullptr, revision);
         return true;
     }
     if (!way.fWithoutObject) return false;
@@ -1300,12 +1299,11 @@ bool TBRecord::FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 i
         seen.Find(store.GetContentRef(row, index), (before & ITBField::kErroneous) != 0);
     if (!outcome) return false;
     // As FormatCell of the same content, the cell holding no formatted text before.
-    store.SetFormattedState(row, index, outcome->fState, outcome->fAside);
-    store.SetFlags(row, index,
-                   static_cast<ITBField::Flags>(((before & ~kValidBits) | ITBField::kFormattedBuilt | outcome->fValid) &
-                                                ~ITBField::kErroneous));
-    store.SetReal(row, index, seen.fSetsNumber ? outcome->fReal : store.GetReal(row, index));
-    store.MarkFormatCurrent(row, index, revision);
+    store.SetFormattedCell(
+        row, index, outcome->fState, outcome->fAside,
+        static_cast<ITBField::Flags>(((before & ~kValidBits) | ITBField::kFormattedBuilt | outcome->fValid) &
+                                     ~ITBField::kErroneous),
+        seen.fSetsNumber ? &outcome->fReal : nullptr, revision);
     return true;
 }
 

@@ -480,6 +480,14 @@ TEST_F(StoredRecordsTest, RowsReadFromAFileAreFormattedAsTheirFieldObjects)
                 EXPECT_EQ(fStored[r]->GetTimeStamp() == 1, fObjects[r]->GetTimeStamp() == 1);
                 EXPECT_TRUE(fStored[r]->HoldsOnlyCells());
             }
+            // The formatted-content cache's columns read the cells' shared texts as the objects'.
+            const auto columnsOf = [](std::vector<ITBRecord*> records) {
+                return WrittenBy([&](IPMStream* s) {
+                    TBStreamBlockWriter writer(s);
+                    TBRecord::WriteFormattedColumns(records.data(), records.data() + records.size(), writer);
+                });
+            };
+            EXPECT_EQ(columnsOf(range), columnsOf(std::vector<ITBRecord*>(fObjects.begin(), fObjects.end())));
         };
         formatAndCompare("first");
         fColumns[1]->GetTextOptionsPtr()->SetCleansingOptions(PMString("a=A;"));
