@@ -416,8 +416,8 @@ private:
     // FormatCellWithoutObject of cell `index` of row `row`, a cell without an object whose
     // definition formats from its content alone, done from the store alone where neither the
     // record nor a formatting is needed: the cell was never built and either formats as its
-    // content or takes what `memo` keeps for its content. False, nothing done, otherwise.
-    // `seen`, the column's, tells what the contents that came before were formatted as.
+    // content or takes what `seen`, the column's, keeps of a cell of the same content formatted
+    // before. False, nothing done, otherwise.
     struct ContentsSeen;
     static bool FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 index,
                                          const FormattingScratch::Way& way, int32 revision, ContentsSeen& seen);
@@ -427,7 +427,7 @@ private:
     static void KeepFreshCellOutcome(const TBValueStore& store, uint32 row, int32 index, ITBField::Flags before,
                                      int32 revision, ContentsSeen& seen);
     // The records of [first, last) are the rows of one store in order, from its first row on,
-    // all of them cells: that store, else nil.
+    // all of them cells, and `columns` are columns of it: that store, else nil.
     static TBValueStore* StoreOfRowsInOrder(ITBRecord* const* first, ITBRecord* const* last,
                                             const std::vector<int32>& columns);
     // Reads a version-3 entry into cell `index`; `units` is room for its text.
