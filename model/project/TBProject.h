@@ -145,6 +145,10 @@ public:
     // BuildIndex, left out (the lookups' caches emptied as it empties them) while the index
     // holds the list and no record's key changed since it was built.
     void RefreshIndex();
+    // `byKey`, an index of the records of `records` in their order built while the count of key
+    // changes was `keyChanges`, becomes the project's index when it still holds them: no record
+    // and no key changed since (else the index stays as it was).
+    void TakeIndex(ITBRecordList* records, TBRecordKeyIndex& byKey, uint64 keyChanges);
     // The same as BuildIndex for an index that held the list before the records at
     // `positions` (ascending) left it, the others keeping their order and keys.
     void DropFromIndex(const std::vector<uint32>& positions);

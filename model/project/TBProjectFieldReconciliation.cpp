@@ -246,8 +246,10 @@ void TBProject::_DoSynchronizeFieldMismatch(int16 compare, ITBRecordList* projec
     _CheckForEmptyFieldNames(newDefinitions);
     TBRecordKeyIndex delivered;
     _RemoveDuplicatesAndCheckKeys(newRecords, newDefinitions, delivered);
+    // The index of the delivered records is the project's once it takes them, unless a key
+    // changes on the way.
+    const uint64 keysIndexed = TBRecord::CountKeyChanges();
     _ConfirmDeletions(newRecords, type, &delivered);
-    delivered.Clear();
     if (compare) _CompareRecordSets(newRecords, newDefinitions, unchanged, newCount, updated, deleted);
     _CopyCustomFieldContent(projectDefinitions, projectRecords, newDefinitions, newRecords);
     IndexRecords(newRecords);
@@ -267,4 +269,5 @@ void TBProject::_DoSynchronizeFieldMismatch(int16 compare, ITBRecordList* projec
     for (int32 i = 0; i < utils->CountDSVs(); ++i) AdoptFieldDefinitionsInView(utils->GetNthDSV(i), kFalse);
     SetLoadState(loadState);
     _ReplaceTBRecordFieldDefinitionsAndBuildKeys(projectRecords, projectDefinitions);
+    TakeIndex(projectRecords, delivered, keysIndexed);
 }

@@ -97,6 +97,22 @@ void TBProject::ExtendIndex()
     ReleaseExternalDataIndex();
 }
 
+void TBProject::TakeIndex(ITBRecordList* records, TBRecordKeyIndex& byKey, uint64 keyChanges)
+{
+    if (!records || IsCombined() || keyChanges != TBRecord::CountKeyChanges()) return;
+    const std::vector<ITBRecord*>& held = byKey.Records();
+    if (held.size() != static_cast<size_t>(records->Length()) ||
+        !std::equal(held.begin(), held.end(), records->begin()))
+        return;
+    ReleaseIndex();
+    FlushProductCache();
+    fRecordIndex = std::move(byKey);
+    byKey.Clear();
+    fIndexKeyChanges = keyChanges;
+    for (ITBRecord* record : fRecordIndex.Records()) record->AddRef();
+    ReleaseExternalDataIndex();
+}
+
 void TBProject::RefreshIndex()
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);

@@ -420,10 +420,11 @@ void TBProject::_FinishSynchronize(bool keepCurrentCells, bool indexKept)
 {
     // The custom fields built below may read tables of tabular fields: not the old ones.
     FlushAllTabularDataCaches();
+    // An index taken with the records (TakeIndex) is left as it is.
     if (indexKept)
         ExtendIndex();
     else
-        BuildIndex();
+        RefreshIndex();
     SetSynchroniseTimeAsNow();
     if (keepCurrentCells)
         RecreateFormattedContentKeepingCurrentCells();

@@ -1026,10 +1026,11 @@ bool TextHoldsAnyOf(const TBTextArena::Text& text, const std::vector<std::u16str
 // that text found it before, without the text's hash and comparison, for as long as the entry
 // holds what it held then (its generation).
 struct TBRecord::FormattingMemo {
-    explicit FormattingMemo(const ITBFieldDefinition* definition)
-        : fSetsNumber(definition && (definition->GetType() == ITBFieldDefinition::kNumeric ||
-                                     definition->GetType() == ITBFieldDefinition::kDateTime))
+    explicit FormattingMemo(const ITBFieldDefinition* definition) : fSetsNumber(SetsNumber(definition)) {}
+    static bool SetsNumber(const ITBFieldDefinition* definition)
     {
+        return definition && (definition->GetType() == ITBFieldDefinition::kNumeric ||
+                              definition->GetType() == ITBFieldDefinition::kDateTime);
     }
     struct Entry {
         bool fUsed = false;
@@ -1056,8 +1057,7 @@ struct TBRecord::FormattingMemo {
             fSlots.resize(kSlots);
             fByRef.resize(kRefSlots);
         }
-        const uint64 mixed = (store * 0x9E3779B97F4A7C15ull) ^ (uint64{ref} << 1 | (erroneous ? 1 : 0));
-        Known& known = fByRef[(mixed * 0xFF51AFD7ED558CCDull) >> (64 - kRefSlotBits)];
+        Known& known = fByRef[KnownAt(store, ref, erroneous)];
         if (known.fStore == store && known.fRef == ref && known.fErroneous == erroneous &&
             fSlots[known.fSlot].fGeneration == known.fGeneration) {
             holds = true;
@@ -1081,6 +1081,12 @@ struct TBRecord::FormattingMemo {
         uint32 fGeneration = 0;
         bool fErroneous = false;
     };
+    static size_t KnownAt(uint64 store, TBTextArena::Ref ref, bool erroneous)
+    {
+        const uint64 mixed = (store * 0x9E3779B97F4A7C15ull) ^ (uint64{ref} << 1 | (erroneous ? 1 : 0));
+        return static_cast<size_t>((mixed * 0xFF51AFD7ED558CCDull) >> (64 - kRefSlotBits));
+    }
+
     const bool fSetsNumber;
     std::vector<Entry> fSlots;
     std::vector<Known> fByRef;
@@ -1175,6 +1181,163 @@ bool TBRecord::FormatCellWithoutObject(ITBRecord* record, int32 index, const For
     return true;
 }
 
+// What the fresh cells of one column of a store were formatted as, told by their content's
+// reference in the column's arena: a text never changes where it lies, and the cells of a file's
+// column share the reference of a repeated text, so each text is looked into and formatted once
+// for the column rather than once a cell.
+//
+// Whether a content formats as itself, and is empty, is kept for the latest few references. What
+// a formatting made of a content (FormattingMemo: the same text, valid bits and, where the
+// definition sets one, number for the same content and mark of error) is kept for every content
+// up to kMostOutcomes of them, the text by its reference in the same arena.
+struct TBRecord::ContentsSeen {
+    struct Way {
+        TBTextArena::Ref fRef = TBTextArena::kEmpty;
+        bool fKnown = false;
+        bool fAsContent = false;
+        bool fEmpty = false;
+    };
+    struct Outcome {
+        uint64 fKey = 0;  // 0: a free slot
+        TBTextArena::Ref fAside = TBTextArena::kEmpty;
+        TBValueStore::eFormatted fState = TBValueStore::kFormattedNone;
+        ITBField::Flags fValid = 0;
+        double fReal = 0;
+    };
+    static constexpr uint32 kWayBits = 8;
+    static constexpr size_t kMostOutcomes = size_t{1} << 16;
+
+    explicit ContentsSeen(bool setsNumber) : fSetsNumber(setsNumber) {}
+
+    Way& WayOf(TBTextArena::Ref ref)
+    {
+        if (fWays.empty()) fWays.resize(size_t{1} << kWayBits);
+        return fWays[(ref * 0x9E3779B1u) >> (32 - kWayBits)];
+    }
+    const Outcome* Find(TBTextArena::Ref ref, bool erroneous) const
+    {
+        if (fOutcomes.empty()) return nullptr;
+        const uint64 key = KeyOf(ref, erroneous);
+        for (size_t i = SlotOf(key);; i = (i + 1) & (fOutcomes.size() - 1)) {
+            if (fOutcomes[i].fKey == key) return &fOutcomes[i];
+            if (fOutcomes[i].fKey == 0) return nullptr;
+        }
+    }
+    void Keep(const Outcome& outcome, TBTextArena::Ref ref, bool erroneous)
+    {
+        if (fKept == kMostOutcomes) return;
+        if (2 * (fKept + 1) > fOutcomes.size()) Grow();
+        Outcome& slot = Place(KeyOf(ref, erroneous));
+        if (slot.fKey != 0) return;
+        slot = outcome;
+        slot.fKey = KeyOf(ref, erroneous);
+        ++fKept;
+    }
+
+    const bool fSetsNumber;
+
+private:
+    static uint64 KeyOf(TBTextArena::Ref ref, bool erroneous) { return (uint64{ref} << 1 | (erroneous ? 1 : 0)) + 1; }
+    size_t SlotOf(uint64 key) const
+    {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(fOutcomes.size())));
+    }
+    Outcome& Place(uint64 key)
+    {
+        size_t i = SlotOf(key);
+        while (fOutcomes[i].fKey != 0 && fOutcomes[i].fKey != key) i = (i + 1) & (fOutcomes.size() - 1);
+        return fOutcomes[i];
+    }
+    void Grow()
+    {
+        std::vector<Outcome> kept(std::max<size_t>(64, 2 * fOutcomes.size()));
+        kept.swap(fOutcomes);
+        for (const Outcome& outcome : kept)
+            if (outcome.fKey != 0) Place(outcome.fKey) = outcome;
+    }
+
+    std::vector<Way> fWays;
+    std::vector<Outcome> fOutcomes;
+    size_t fKept = 0;
+};
+
+bool TBRecord::FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 index,
+                                        const FormattingScratch::Way& way, int32 revision, ContentsSeen& seen)
+{
+    // A cell built before may need its record's time stamp, one held by an object its object.
+    const ITBField::Flags before = store.GetFlags(row, index);
+    if ((before & ITBField::kFormattedBuilt) || store.IsHeldByObject(row, index) ||
+        store.GetFormattedState(row, index) != TBValueStore::kFormattedNone)
+        return false;
+    bool asContent = false;
+    bool empty = false;
+    if (way.fAsContent == TBField::kAsContent && way.fKeys.empty()) {
+        asContent = true;
+        empty = store.GetContent(row, index).IsEmpty();
+    } else if (way.fAsContent != TBField::kNotAsContent) {
+        const TBTextArena::Ref ref = store.GetContentRef(row, index);
+        ContentsSeen::Way& known = seen.WayOf(ref);
+        if (!known.fKnown || known.fRef != ref) {
+            const TBTextArena::Text text = store.GetContent(row, index);
+            known = {ref, true, TBField::FormatsAsItsContent(way.fAsContent, text) && !TextHoldsAnyOf(text, way.fKeys),
+                     text.IsEmpty()};
+        }
+        asContent = known.fAsContent;
+        empty = known.fEmpty;
+    }
+    if (asContent) {
+        // As FormatCellAsItsContent of a cell never built.
+        store.SetFormattedCell(row, index, empty ? TBValueStore::kFormattedNone : TBValueStore::kFormattedIsContent,
+                               TBTextArena::kEmpty,
+                               static_cast<ITBField::Flags>((before & ~(kValidBits | ITBField::kErroneous)) |
+                                                            ITBField::kFormattedBuilt | ITBField::kFormattedValid),
+                               nullptr, revision);
+        return true;
+    }
+    if (!way.fWithoutObject) return false;
+    const ContentsSeen::Outcome* outcome =
+        seen.Find(store.GetContentRef(row, index), (before & ITBField::kErroneous) != 0);
+    if (!outcome) return false;
+    // As FormatCell of the same content, the cell holding no formatted text before.
+    store.SetFormattedCell(
+        row, index, outcome->fState, outcome->fAside,
+        static_cast<ITBField::Flags>(((before & ~kValidBits) | ITBField::kFormattedBuilt | outcome->fValid) &
+                                     ~ITBField::kErroneous),
+        seen.fSetsNumber ? &outcome->fReal : nullptr, revision);
+    return true;
+}
+
+void TBRecord::KeepFreshCellOutcome(const TBValueStore& store, uint32 row, int32 index, ITBField::Flags before,
+                                    int32 revision, ContentsSeen& seen)
+{
+    // A cell left current was formatted from its content alone, without an object.
+    if (!store.IsFormatCurrent(row, index, revision)) return;
+    ContentsSeen::Outcome outcome;
+    outcome.fState = store.GetFormattedState(row, index);
+    outcome.fAside = outcome.fState == TBValueStore::kFormattedAside ? store.GetFormattedRef(row, index)
+                                                                     : TBTextArena::kEmpty;
+    outcome.fValid = static_cast<ITBField::Flags>(store.GetFlags(row, index) & kValidBits);
+    outcome.fReal = store.GetReal(row, index);
+    seen.Keep(outcome, store.GetContentRef(row, index), (before & ITBField::kErroneous) != 0);
+}
+
+TBValueStore* TBRecord::StoreOfRowsInOrder(ITBRecord* const* first, ITBRecord* const* last,
+                                           const std::vector<int32>& columns)
+{
+    if (first == last) return nullptr;
+    const TBRecord* opening = PlainRecordOf(*first);
+    TBValueStore* store = opening ? opening->fStore : nullptr;
+    if (!store || opening->fRow != 0) return nullptr;
+    for (int32 index : columns)
+        if (index < 0 || index >= store->CountColumns()) return nullptr;
+    uint32 row = 0;
+    for (ITBRecord* const* at = first; at != last; ++at, ++row) {
+        const TBRecord* plain = PlainRecordOf(*at);
+        if (!plain || plain->fStore != store || plain->fRow != row || !plain->HoldsOnlyCells()) return nullptr;
+    }
+    return store;
+}
+
 void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, FormattingScratch& scratch)
 {
     TBRecord* plain = PlainRecordOf(record);
@@ -1253,6 +1416,36 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
                                             &content, &formatted, column.fMemo.get()))
             CreateFormattedContentAt(record, index, scratch);
     };
+    // The rows of one store in order, as a first load leaves them: a column at a time over all
+    // of them, from the store's arrays, the records read only for the cells that need them. The
+    // remembered values of one column stay in the cache for the whole column.
+    if (TBValueStore* store = StoreOfRowsInOrder(first, last, columns)) {
+        const auto rows = static_cast<uint32>(last - first);
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const int32 index = columns[k];
+            ContentsSeen seen(FormattingMemo::SetsNumber(store->GetDefinition(index)));
+            for (uint32 row = 0; row < rows; ++row) {
+                // The column's way is decided by its first cell, formatted through its record.
+                const Column& column = decided[k];
+                const bool alone = column.fDefinition && column.fDefinition == store->GetDefinition(index) &&
+                                   column.fWay.fFromContentAlone;
+                if (alone) {
+                    if (scratch.fKeepCurrent && store->IsFormatCurrent(row, index, column.fRevision)) continue;
+                    if (FormatFreshCellFromStore(*store, row, index, column.fWay, column.fRevision, seen)) continue;
+                }
+                const ITBField::Flags before = store->GetFlags(row, index);
+                const bool fresh = alone && column.fWay.fWithoutObject && !(before & ITBField::kFormattedBuilt) &&
+                                   !store->IsHeldByObject(row, index) &&
+                                   store->GetFormattedState(row, index) == TBValueStore::kFormattedNone;
+                ITBRecord* record = first[row];
+                format(record, PlainRecordOf(record), k);
+                if (fresh) KeepFreshCellOutcome(*store, row, index, before, column.fRevision, seen);
+            }
+            // The column is done: what its memo holds is needed no more.
+            decided[k].fMemo.reset();
+        }
+        return;
+    }
     // A block of records at a time, a column at a time in it: the block's records stay in the
     // cache from one column to the next, and the column's cells are read in turn rather than
     // every column's at once.

@@ -413,6 +413,23 @@ private:
     bool FormatCellWithoutObject(ITBRecord* record, int32 index, const FormattingScratch::Way& way, int32 revision,
                                  bool keepCurrent, PMString* content, PMString* formatted,
                                  FormattingMemo* memo = nullptr);
+    // FormatCellWithoutObject of cell `index` of row `row`, a cell without an object whose
+    // definition formats from its content alone, done from the store alone where neither the
+    // record nor a formatting is needed: the cell was never built and either formats as its
+    // content or takes what `seen`, the column's, keeps of a cell of the same content formatted
+    // before. False, nothing done, otherwise.
+    struct ContentsSeen;
+    static bool FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 index,
+                                         const FormattingScratch::Way& way, int32 revision, ContentsSeen& seen);
+    // What cell `index` of row `row` came to, a cell that held no formatted text and was never
+    // built (`before`, its flags then) and that was formatted through its record, kept in `seen`
+    // when its formatting read nothing but its content.
+    static void KeepFreshCellOutcome(const TBValueStore& store, uint32 row, int32 index, ITBField::Flags before,
+                                     int32 revision, ContentsSeen& seen);
+    // The records of [first, last) are the rows of one store in order, from its first row on,
+    // all of them cells, and `columns` are columns of it: that store, else nil.
+    static TBValueStore* StoreOfRowsInOrder(ITBRecord* const* first, ITBRecord* const* last,
+                                            const std::vector<int32>& columns);
     // Reads a version-3 entry into cell `index`; `units` is room for its text.
     void ReadStoredEntry(TBStreamBlockReader& reader, int32 index, bool16 keepValidBits, std::u16string& units);
     // The version-3 entry of field `index`.

@@ -213,13 +213,39 @@ void TBValueStore::MarkFormatCurrent(uint32 row, int32 column, int32 revision)
 {
     Column& c = Col(column);
     if (!c.fDefinition) return;
-    if (c.fCurrentDefinition != c.fDefinition || c.fCurrentRevision != revision) {
-        // What was marked under another definition or revision is not current under this one.
-        for (uint8& state : c.fState) state &= static_cast<uint8>(~kFormatCurrent);
-        c.fCurrentDefinition = c.fDefinition;
-        c.fCurrentRevision = revision;
-    }
+    MarkColumnCurrentAt(c, revision);
     c.fState[row] |= kFormatCurrent;
+}
+
+void TBValueStore::MarkColumnCurrentAt(Column& c, int32 revision)
+{
+    if (c.fCurrentDefinition == c.fDefinition && c.fCurrentRevision == revision) return;
+    // What was marked under another definition or revision is not current under this one.
+    for (uint8& state : c.fState) state &= static_cast<uint8>(~kFormatCurrent);
+    c.fCurrentDefinition = c.fDefinition;
+    c.fCurrentRevision = revision;
+}
+
+void TBValueStore::SetFormattedCell(uint32 row, int32 column, eFormatted state, TBTextArena::Ref ref,
+                                    ITBField::Flags flags, const double* real, int32 revision)
+{
+    Column& c = Col(column);
+    if (state == kFormattedAside) {
+        if (c.fFormatted.empty()) c.fFormatted.assign(fRows, TBTextArena::kEmpty);
+        c.fFormatted[row] = ref;
+    }
+    c.fFlags[row] = flags;
+    if (real && (!c.fReal.empty() || *real != 0.0)) {
+        if (c.fReal.empty()) c.fReal.assign(fRows, 0.0);
+        c.fReal[row] = *real;
+    }
+    // The mark of a current formatting goes with the changes above and comes back with the last.
+    auto cell = static_cast<uint8>((c.fState[row] & ~(kFormattedMask | kFormatCurrent)) | state);
+    if (c.fDefinition) {
+        MarkColumnCurrentAt(c, revision);
+        cell |= kFormatCurrent;
+    }
+    c.fState[row] = cell;
 }
 
 bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBField::Flags kept)

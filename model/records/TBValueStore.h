@@ -166,6 +166,12 @@ public:
                 return c.fTexts.Get(TBTextArena::kEmpty);
         }
     }
+    // The reference of the formatted text kept aside; read only for kFormattedAside.
+    TBTextArena::Ref GetFormattedRef(uint32 row, int32 column) const
+    {
+        const Column& c = Col(column);
+        return c.fFormatted.empty() ? TBTextArena::kEmpty : c.fFormatted[row];
+    }
     // As TBField::StoreFormatted: empty keeps nothing, the content's own text is kept as "the
     // content", any other text aside.
     void SetFormattedText(uint32 row, int32 column, std::u16string_view units);
@@ -209,6 +215,11 @@ public:
     bool IsHeldByObject(uint32 row, int32 column) const { return (Col(column).fState[row] & kHeldByObject) != 0; }
     void SetHeldByObject(uint32 row, int32 column);
 
+    // A formatting pass's outcome for a cell at once, as SetFormattedState(state, ref),
+    // SetFlags(flags), SetReal(*real) where `real` is given, and MarkFormatCurrent(revision) in
+    // turn leave it.
+    void SetFormattedCell(uint32 row, int32 column, eFormatted state, TBTextArena::Ref ref, ITBField::Flags flags,
+                          const double* real, int32 revision);
     // The cell's formatting is current (see above), built under its column's definition at
     // `revision`; IsFormatCurrent answers whether it still is.
     void MarkFormatCurrent(uint32 row, int32 column, int32 revision);
@@ -277,6 +288,8 @@ private:
         const ITBFieldDefinition* fCurrentDefinition = nullptr;
         int32 fCurrentRevision = 0;
     };
+    // The cells of `c` marked current under another definition or revision are so no longer.
+    static void MarkColumnCurrentAt(Column& c, int32 revision);
     // A row of cells without flags, their contents `contents` (one a column) or, for nil, empty.
     uint32 AppendRow(const TBTextArena::Ref* contents);
     Column& Col(int32 column) { return fColumns[static_cast<size_t>(column)]; }

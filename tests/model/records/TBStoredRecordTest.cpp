@@ -75,6 +75,23 @@ protected:
         fObjects.push_back(objects);
         fStored.push_back(stored);
     }
+    // A row as a file gives it, its texts shared with the rows before that hold them, beside its
+    // twin of field objects.
+    void AddFileRow(const std::vector<std::string>& row)
+    {
+        auto* stored = new TBRecord(fStore, fStore->AddRowFromUTF8({row.begin(), row.end()}));
+        stored->AddRef();
+        fStored.push_back(stored);
+        auto* objects = new TBRecord;
+        objects->AddRef();
+        for (size_t c = 0; c < row.size(); ++c) {
+            auto* field = new TBField;
+            field->SetFieldDefinition(fColumns[c]);
+            field->SetContent_Raw(PMString(row[c].c_str()));
+            objects->AddField(field);
+        }
+        fObjects.push_back(objects);
+    }
     void ReleaseRecords()
     {
         for (ITBRecord* record : fObjects) record->Release();
@@ -350,13 +367,15 @@ TEST_F(StoredRecordsTest, APassOverSeveralColumnsLeavesWhatFieldObjectsLeave)
 
 // A long pass keeps what a content gave for when it comes again: each cell still ends as its
 // field object does, whatever its mark of error, its number before and the number it gets.
-TEST_F(StoredRecordsTest, ContentsThatComeAgainInALongPassAreFormattedAsTheFirstTime)
+struct FormattingSetup {
+    const char* fWhat;
+    std::function<void(ITBFieldDefinition*)> fApply;
+};
+
+// Definitions whose cells format from their content alone, each in another way.
+std::vector<FormattingSetup> FormattingsFromContentAlone()
 {
-    struct Setup {
-        const char* fWhat;
-        std::function<void(ITBFieldDefinition*)> fApply;
-    };
-    const std::vector<Setup> setups = {
+    return {
         {"date from seconds",
          [](ITBFieldDefinition* d) {
              d->SetType(ITBFieldDefinition::kDateTime);
@@ -379,10 +398,20 @@ TEST_F(StoredRecordsTest, ContentsThatComeAgainInALongPassAreFormattedAsTheFirst
              d->SetType(ITBFieldDefinition::kAlpha);
              d->GetTextOptionsPtr()->SetCleansingOptions(PMString("oak=Oak;2024=MMXXIV;"));
          }},
+        {"plain text", [](ITBFieldDefinition* d) { d->SetType(ITBFieldDefinition::kAlpha); }},
     };
-    const char* const contents[] = {"86400", "2024-02-29", "12.5", "-0.5", "abc", "", " oak ", "2024-13-01", "1e300"};
-    constexpr size_t kContents = sizeof contents / sizeof *contents;
-    for (const Setup& setup : setups) {
+}
+
+// Contents for them: numbers, dates, texts a cleansing changes or keeps, white space at the
+// ends, an empty one and contents none of them reads.
+const char* const kRepeatedContents[] = {"86400", "2024-02-29", "12.5", "-0.5", "abc", "", " oak ", "2024-13-01", "1e300"};
+constexpr size_t kRepeatedContentCount = sizeof kRepeatedContents / sizeof *kRepeatedContents;
+
+TEST_F(StoredRecordsTest, ContentsThatComeAgainInALongPassAreFormattedAsTheFirstTime)
+{
+    const char* const* contents = kRepeatedContents;
+    constexpr size_t kContents = kRepeatedContentCount;
+    for (const FormattingSetup& setup : FormattingsFromContentAlone()) {
         SCOPED_TRACE(setup.fWhat);
         fColumns[1] = fFixture.Definition({"Name", "", false, ITBFieldDefinition::kAlpha});
         setup.fApply(fColumns[1]);
@@ -410,6 +439,61 @@ TEST_F(StoredRecordsTest, ContentsThatComeAgainInALongPassAreFormattedAsTheFirst
             if (fColumns[1]->GetType() == ITBFieldDefinition::kAlpha)
                 EXPECT_EQ(fStore->GetReal(fStored[r]->GetRow(), 1), r % 4 == 1 ? 7.0 : 0.0);
         }
+        ReleaseRecords();
+    }
+}
+
+// The rows of one store in order, read from a file, are formatted a column at a time from the
+// store: the texts they share are formatted once, and each cell still ends as its field object
+// does, whatever its mark of error, in a first pass and in one after the definition changed.
+TEST_F(StoredRecordsTest, RowsReadFromAFileAreFormattedAsTheirFieldObjects)
+{
+    for (const FormattingSetup& setup : FormattingsFromContentAlone()) {
+        SCOPED_TRACE(setup.fWhat);
+        NewStore();
+        fColumns[1] = fFixture.Definition({"Name", "", false, ITBFieldDefinition::kAlpha});
+        setup.fApply(fColumns[1]);
+        fStore->SetDefinition(1, fColumns[1]);
+        for (size_t r = 0; r < 300; ++r) {
+            AddFileRow({"TB-" + std::to_string(r), kRepeatedContents[r % kRepeatedContentCount],
+                        r % 3 ? "2.5" : "x"});
+            if (r % 7 == 0)
+                for (TBRecord* record : {fObjects.back(), fStored.back()})
+                    TBRecord::SetFlagsAt(record, 1, TBRecord::FlagsAt(record, 1) | ITBField::kErroneous);
+        }
+        const auto formatAndCompare = [&](const char* pass) {
+            SCOPED_TRACE(pass);
+            for (TBRecord* record : fStored) record->SetTimeStamp(1);
+            std::vector<ITBRecord*> range(fStored.begin(), fStored.end());
+            TBRecord::FormattingScratch scratch;
+            TBRecord::CreateFormattedContentOfRecords(range.data(), range.data() + range.size(), {0, 1, 2}, scratch);
+            for (size_t r = 0; r < fObjects.size(); ++r) {
+                SCOPED_TRACE(r);
+                fObjects[r]->SetTimeStamp(1);
+                for (int32 c = 0; c < 3; ++c) TBRecord::CreateFormattedContentAt(fObjects[r], c);
+                EXPECT_EQ(WrittenBy([&](IPMStream* s) { fStored[r]->Write_V5(s); }),
+                          WrittenBy([&](IPMStream* s) { fObjects[r]->Write_V5(s); }));
+                for (int32 c = 0; c < 3; ++c) {
+                    EXPECT_EQ(fStored[r]->FlagsOf(c), fObjects[r]->FlagsOf(c)) << c;
+                    EXPECT_EQ(TBRecord::ContentAsRealAt(fStored[r], c), TBRecord::ContentAsRealAt(fObjects[r], c));
+                }
+                EXPECT_EQ(fStored[r]->GetTimeStamp() == 1, fObjects[r]->GetTimeStamp() == 1);
+                EXPECT_TRUE(fStored[r]->HoldsOnlyCells());
+            }
+            // The formatted-content cache's columns read the cells' shared texts as the objects'.
+            const auto columnsOf = [](std::vector<ITBRecord*> records) {
+                return WrittenBy([&](IPMStream* s) {
+                    TBStreamBlockWriter writer(s);
+                    TBRecord::WriteFormattedColumns(records.data(), records.data() + records.size(), writer);
+                });
+            };
+            EXPECT_EQ(columnsOf(range), columnsOf(std::vector<ITBRecord*>(fObjects.begin(), fObjects.end())));
+        };
+        formatAndCompare("first");
+        fColumns[1]->GetTextOptionsPtr()->SetCleansingOptions(PMString("a=A;"));
+        fColumns[2]->SetNumericOptions(
+            TBNumericOptions(PMString("t"), PMString("###.000"), TBNumericOptions::kFormatCategoryNumber));
+        formatAndCompare("after a change");
         ReleaseRecords();
     }
 }
@@ -787,20 +871,7 @@ TEST_F(StoredRecordsTest, CellsReadFromAFileAreCleansedAsFieldObjectsAre)
         {"TB-2", "A mug glazed in a deep blue\x01 by hand", "12.5"},
         {"TB-3", "Caf\xc3\xa9 \xe2\x82\xac", "3"},
     };
-    for (const std::vector<std::string>& row : rows) {
-        auto* stored = new TBRecord(fStore, fStore->AddRowFromUTF8({row.begin(), row.end()}));
-        stored->AddRef();
-        fStored.push_back(stored);
-        auto* objects = new TBRecord;
-        objects->AddRef();
-        for (size_t c = 0; c < row.size(); ++c) {
-            auto* field = new TBField;
-            field->SetFieldDefinition(fColumns[c]);
-            field->SetContent_Raw(PMString(row[c].c_str()));
-            objects->AddField(field);
-        }
-        fObjects.push_back(objects);
-    }
+    for (const std::vector<std::string>& row : rows) AddFileRow(row);
     EXPECT_FALSE(fStore->MayHoldControlUnits(0));
     EXPECT_TRUE(fStore->MayHoldControlUnits(1));
     EXPECT_FALSE(fStore->MayHoldControlUnits(2));

@@ -360,6 +360,49 @@ TEST_F(TBFileDataProviderTest, ASynchronisationOfInterleavedChangesMarksEachRowA
     EXPECT_EQ(kept, expected);
 }
 
+// The records a load or a synchronise with other fields takes from the file are found by their
+// keys, each as it was read and none of those it replaced.
+TEST_F(TBFileDataProviderTest, RecordsTakenFromTheFileAreFoundByTheirKeys)
+{
+    InterfacePtr<ITBDataProvider> provider(QueryFileProvider());
+    InterfacePtr<ITBProject> project(provider, IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(provider, IID_ITBRECORDLIST);
+    ASSERT_TRUE(project && records);
+    const auto synchronise = [&](const PMString& file) {
+        InterfacePtr<ITBDataProvider>(project, IID_ITBDATAPROVIDER)->SetSpecifier(file);
+        int16 fields = 0;
+        uint32 counts[4] = {};
+        PMString error;
+        return project->DoSynchronize(fields, counts[0], counts[1], counts[2], counts[3], error, ITBProject::eSilent,
+                                      0);
+    };
+    const auto found = [&](int32 n) {
+        InterfacePtr<ITBRecord> record(project->QueryRecord(PMString(("TB-" + std::to_string(n)).c_str())));
+        if (!record) return std::string("none");
+        std::string line;
+        for (int32 f = 0; f < record->GetNumberOfFields(); ++f)
+            line += (f ? "," : "") + record->GetFieldByIndex(static_cast<int16>(f))->GetContent().GetUTF8String();
+        return line;
+    };
+    constexpr int32 kRows = 300;
+    std::string first = "SKU,Wood\n";
+    std::string wider = "SKU,Wood,Size\n";
+    for (int32 n = 0; n < kRows; ++n) {
+        first += "TB-" + std::to_string(n) + "," + (n % 3 ? "Oak" : "Pine") + "\n";
+        if (n % 4 != 1) wider += "TB-" + std::to_string(n) + ",Ash," + std::to_string(n % 5) + "\n";
+    }
+    ASSERT_EQ(synchronise(Write("first.csv", first)), kSuccess);
+    for (int32 n : {0, 1, 2, kRows - 1}) EXPECT_EQ(found(n), "TB-" + std::to_string(n) + (n % 3 ? ",Oak" : ",Pine"));
+    EXPECT_EQ(found(kRows), "none");
+    ASSERT_EQ(synchronise(Write("wider.csv", wider)), kSuccess);
+    for (int32 n : {0, 2, 3, kRows - 1})
+        EXPECT_EQ(found(n), "TB-" + std::to_string(n) + ",Ash," + std::to_string(n % 5)) << n;
+    for (int32 r = 0; r < records->Length(); ++r) {
+        ITBRecord* record = records->GetAt(r);
+        EXPECT_EQ(project->FindRecord(record->GetUniqueIdentifier()), record) << r;
+    }
+}
+
 TEST_F(TBFileDataProviderTest, ADataSourceThatCannotBeMadeTellsTheUserAndTheCallerWhy)
 {
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
