@@ -1370,7 +1370,7 @@ void TBRecordNumbers::PrefetchRecord(const ITBRecord* record)
 
 void TBRecordNumbers::PrefetchFieldObject(const ITBRecord* record, int32 index)
 {
-    // A field's flags lie behind its texts, on the object's second cache line.
+    // A field's number lies behind its texts, apart from its flags at the start.
     const TBRecord* plain = PlainRecordOf(record);
     if (const ITBField* field = plain ? plain->GetFieldObject(index) : nullptr) TBPrefetchBytes(field, sizeof(TBField));
 }
@@ -1433,7 +1433,8 @@ void TBRecord::FindFieldsOf(ITBRecord* const* records, size_t count, int32 index
             if (index <= std::numeric_limits<int16>::max()) field = plain->GetFieldObject(index);
         }
         fields[i] = field;
-        if (field) TBPrefetchBytes(field, sizeof(TBField));
+        // A number lies behind the texts, apart from the flags at the start.
+        if (field) TBPrefetchBytes(field, withTexts ? TBField::kBytesOfContentRead : sizeof(TBField));
     }
     if (!withTexts) return;
     for (size_t i = 0; i < count; ++i)
