@@ -1437,8 +1437,14 @@ void TBRecord::FindFieldsOf(ITBRecord* const* records, size_t count, int32 index
         if (field) TBPrefetchBytes(field, withTexts ? TBField::kBytesOfContentRead : sizeof(TBField));
     }
     if (!withTexts) return;
-    for (size_t i = 0; i < count; ++i)
-        if (fields[i]) TBPrefetch(fields[i]->GetFormattedContent().Units().data());
+    // A text may cross into the next cache line, which its copy would otherwise wait for.
+    constexpr size_t kMostBytes = 256;
+    for (size_t i = 0; i < count; ++i) {
+        if (!fields[i]) continue;
+        const std::u16string& text = fields[i]->GetFormattedContent().Units();
+        const size_t bytes = std::min(kMostBytes, (text.size() + 1) * sizeof(char16_t));
+        TBPrefetchBytes(text.data(), static_cast<unsigned>(bytes));
+    }
 }
 
 ITBField::Flags TBRecord::FlagsAt(const ITBRecord* record, int32 index)
