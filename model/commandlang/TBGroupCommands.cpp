@@ -255,7 +255,7 @@ void Series(const TBCommandCall& call, RecordIterator first, RecordIterator end)
     }
 }
 
-void List(const TBCommandCall& call, RecordIterator first, RecordIterator end)
+void List(const TBCommandCall& call, RecordIterator first, RecordIterator end, const TBGroupTexts* texts)
 {
     const PMString comma(",");
     const PMString& firstSeparator = call.Count() > 3 ? call.Param(3) : comma;
@@ -268,7 +268,10 @@ void List(const TBCommandCall& call, RecordIterator first, RecordIterator end)
     TBScratchVector<std::u16string_view> leasedCandidates;
     std::vector<std::u16string_view>& candidates = *leasedCandidates;
     TBScratch<std::u16string> units;
-    ValuesOf(call, first, end, call.Param(2), addEmpty, *units, candidates);
+    if (texts && texts->Views(first, end, addEmpty, candidates))
+        call.fParser.AddFieldToDependencyList(call.Param(2));
+    else
+        ValuesOf(call, first, end, call.Param(2), addEmpty, *units, candidates);
     if (addAll) {
         TBGroupRun::StoreOnAll(call, first, end, JoinSeparated(candidates, firstSeparator, separator, lastSeparator));
         return;
@@ -287,6 +290,15 @@ void Grouped(const TBCommandCall& call)
                               [&](RecordIterator first, RecordIterator end) { callback(call, first, end); });
 }
 
+// A list reads its field of every record of its groups: the texts come with the sorted list
+// where it is made for this call, in the same visit of each record as its sort keys.
+void GroupedList(const TBCommandCall& call)
+{
+    TBGroupRun::ProcessGroupsReading(
+        call, call.Param(0), call.Param(1), call.Param(2),
+        [&](RecordIterator first, RecordIterator end, const TBGroupTexts* texts) { List(call, first, end, texts); });
+}
+
 }  // namespace
 
 PMString TBGroupCommands::CreateSeparatedList(const K2Vector<PMString>& values, const PMString& firstSeparator,
@@ -300,7 +312,7 @@ PMString TBGroupCommands::CreateSeparatedList(const K2Vector<PMString>& values, 
 
 void TBGroupCommands::Register(TBCommandHandler* table)
 {
-    table[13] = &Grouped<&List, true>;
+    table[13] = &GroupedList;
     table[14] = &Grouped<&Sum, false>;
     table[15] = &Grouped<&Average, false>;
     table[16] = &Grouped<&Maximum, false>;

@@ -1,6 +1,7 @@
 #include "TBGroupRun.h"
 
 #include "TBCommandTable.h"
+#include "TBGroupTexts.h"
 
 #include "ITBField.h"
 #include "ITBRecord.h"
@@ -36,9 +37,8 @@ void TBGroupRun::Texts(const TBCommandCall& call, RecordIterator first, RecordIt
     if (count <= 0) return;
     ends.reserve(static_cast<size_t>(count));
     TBEmbeddedCommandParser& parser = call.fParser;
-    ITBProject* project = parser.GetProject();
-    const int32 index = project ? parser.GetFieldIndexByName_NoLog(project, *first, name) : -1;
-    if (index < 0 || index > 0x7FFF) {
+    const int32 index = TBGroupTexts::IndexOf(parser, *first, name);
+    if (index < 0) {
         for (ptrdiff_t i = 0; i < count; ++i) {
             units += RequireField(call, first[i], name)->GetFormattedContent().Units();
             ends.push_back(units.size());
@@ -46,26 +46,15 @@ void TBGroupRun::Texts(const TBCommandCall& call, RecordIterator first, RecordIt
         return;
     }
     parser.AddFieldToDependencyList(name);
-    // Where each record of the block keeps the field: a cell of its store, or an object.
-    TBRecordNumbers::Cell cells[kBlock];
-    const ITBField* fields[kBlock];
     for (ptrdiff_t start = 0; start < count; start += kBlock) {
-        const ptrdiff_t stop = std::min(count, start + kBlock);
-        TBRecordNumbers::FindFields(first + start, static_cast<size_t>(stop - start), index, true, cells, fields);
-        for (ptrdiff_t i = start; i < stop; ++i) {
-            const ptrdiff_t at = i - start;
-            if (cells[at].fStore) {
-                TBRecordNumbers::AppendFormattedContent(first[i], cells[at], index, units);
-                ends.push_back(units.size());
-                continue;
-            }
-            const ITBField* field = fields[at];
-            // A record without the field fails as RequireField fails.
-            if (!field) field = RequireField(call, first[i], name);
-            if (field->IsPlaceHolder()) parser.SetPlaceHolderMark(1);
-            units += field->GetFormattedContent().Units();
-            ends.push_back(units.size());
-        }
+        const auto size = static_cast<size_t>(std::min(count, start + kBlock) - start);
+        TBGroupTexts::AppendBlock(first + start, size, index, units, ends,
+                                  [&](ITBRecord* record, const ITBField* field, std::u16string& out) {
+                                      // A record without the field fails as RequireField fails.
+                                      if (!field) field = RequireField(call, record, name);
+                                      if (field->IsPlaceHolder()) parser.SetPlaceHolderMark(1);
+                                      out += field->GetFormattedContent().Units();
+                                  });
     }
 }
 

@@ -5,9 +5,11 @@
 
 #include "TBCommandHandlers.h"
 #include "TBEmbeddedCommandParser.h"
+#include "TBGroupTexts.h"
 
 #include "base/PMString.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,21 @@ public:
         cache.AddSortFieldsToDependencyList(sortField);
         for (const TBRecordListGroup& group : cache.GetGroupsFromCache(groupPath, sortField))
             callback(static_cast<RecordIterator>(group.fBegin), static_cast<RecordIterator>(group.fEnd));
+    }
+
+    // ProcessGroups for a command that reads field `name` of every record of its groups:
+    // `callback(first, end, texts)`, `texts` nil or holding those texts for the whole list,
+    // read in the visit that made the list (TBRecordListCache::GetGroupsAndTextsFromCache).
+    template <typename Callback>
+    static void ProcessGroupsReading(const TBCommandCall& call, const PMString& groupPath, const PMString& sortField,
+                                     const PMString& name, Callback&& callback)
+    {
+        TBRecordListCache& cache = call.fParser.GetRecordListCache();
+        cache.AddGroupFieldsToDependencyList(groupPath);
+        cache.AddSortFieldsToDependencyList(sortField);
+        std::unique_ptr<TBGroupTexts> texts;
+        for (const TBRecordListGroup& group : cache.GetGroupsAndTextsFromCache(groupPath, sortField, name, texts))
+            callback(static_cast<RecordIterator>(group.fBegin), static_cast<RecordIterator>(group.fEnd), texts.get());
     }
 
     // The record's field of that name; the field-not-found error naming it when missing.

@@ -2,6 +2,7 @@
 
 #include "TBCommandTable.h"
 #include "TBEmbeddedCommandParser.h"
+#include "TBGroupTexts.h"
 
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
@@ -17,8 +18,9 @@
 #include <limits>
 
 TBRecordListCacheObject::TBRecordListCacheObject(const PMString& groupConfig, const PMString& sortField,
-                                                 ITBRecordList* records, const GroupList& groups)
-    : fGroupConfig(groupConfig), fSortField(sortField), fRecords(records), fGroups(groups)
+                                                 ITBRecordList* records, const GroupList& groups,
+                                                 std::unique_ptr<TBGroupTexts> texts)
+    : fGroupConfig(groupConfig), fSortField(sortField), fRecords(records), fGroups(groups), fTexts(std::move(texts))
 {
     if (fRecords) fRecords->AddRef();
 }
@@ -37,6 +39,11 @@ ITBRecordList* TBRecordListCacheObject::QueryRecordList() const
 {
     if (fRecords) fRecords->AddRef();
     return fRecords;
+}
+
+std::unique_ptr<TBGroupTexts> TBRecordListCacheObject::TakeTexts()
+{
+    return std::move(fTexts);
 }
 
 const TBRecordListGroup* TBRecordListCacheObject::FindGroupOf(const ITBRecord* record) const
@@ -165,7 +172,7 @@ void TBRecordListCache::AddSortFieldsToDependencyList(const PMString& text)
 }
 
 ITBRecordList* TBRecordListCache::CreateGroupedRecordList(const PMString& groupConfig, const PMString& sortField,
-                                                          GroupList& groups)
+                                                          GroupList& groups, TBGroupTexts* texts)
 {
     groups.clear();
     ITBProject* project = fParser.GetProject();
@@ -220,20 +227,36 @@ ITBRecordList* TBRecordListCache::CreateGroupedRecordList(const PMString& groupC
     if (quickSort) {
         organizer->QuickSort(sortField, definitions.get());
     } else {
-        if (!byIndex || !inIndexOrder) organizer->SortByGroupConfiguration(groupCriteria, sortCriteria, definitions.get());
+        const bool sorting = !byIndex || !inIndexOrder;
+        std::vector<uint32> from;
+        if (sorting && texts)
+            organizer->SortByGroupConfigurationReading(groupCriteria, sortCriteria, definitions.get(), *texts, from);
+        else if (sorting)
+            organizer->SortByGroupConfiguration(groupCriteria, sortCriteria, definitions.get());
+        else if (texts)
+            texts->ReadBlock(records->begin(), static_cast<size_t>(records->end() - records->begin()));
+        if (texts) texts->SetList(records->begin(), from);
         organizer->GetGroupList(groupCriteria, groups, definitions.get());
     }
     return records.forget();
 }
 
-const TBRecordListCacheObject* TBRecordListCache::Find(const PMString& groupConfig, const PMString& sortField)
+TBRecordListCacheObject* TBRecordListCache::Find(const PMString& groupConfig, const PMString& sortField,
+                                                 const PMString* name)
 {
-    for (const TBRecordListCacheObject& entry : fEntries)
+    for (TBRecordListCacheObject& entry : fEntries)
         if (entry.GetGroupConfig() == groupConfig && entry.GetSortField() == sortField) return &entry;
+    // Texts of a dependency collection's one record would only leave its recording as it is.
+    std::unique_ptr<TBGroupTexts> texts;
+    if (name && !fParser.IsCollectingDependencies()) {
+        const int32 index = TBGroupTexts::IndexOf(fParser, nullptr, *name);
+        if (index >= 0) texts = std::make_unique<TBGroupTexts>(index);
+    }
     GroupList groups;
-    ITBRecordList* records = CreateGroupedRecordList(groupConfig, sortField, groups);
+    ITBRecordList* records = CreateGroupedRecordList(groupConfig, sortField, groups, texts.get());
     if (!records) return nullptr;
-    fEntries.emplace_back(groupConfig, sortField, records, groups);
+    if (texts && (!texts->Complete() || texts->Count() != static_cast<size_t>(records->Length()))) texts.reset();
+    fEntries.emplace_back(groupConfig, sortField, records, groups, std::move(texts));
     records->Release();
     return &fEntries.back();
 }
@@ -244,6 +267,20 @@ const TBRecordListCache::GroupList& TBRecordListCache::GetGroupsFromCache(const 
     static const GroupList kNoGroups;
     const TBRecordListCacheObject* entry = Find(groupConfig, sortField);
     return entry ? entry->GetGroupList() : kNoGroups;
+}
+
+const TBRecordListCache::GroupList& TBRecordListCache::GetGroupsAndTextsFromCache(const PMString& groupConfig,
+                                                                                  const PMString& sortField,
+                                                                                  const PMString& name,
+                                                                                  std::unique_ptr<TBGroupTexts>& texts)
+{
+    static const GroupList kNoGroups;
+    TBRecordListCacheObject* entry = Find(groupConfig, sortField, &name);
+    texts.reset();
+    if (!entry) return kNoGroups;
+    texts = entry->TakeTexts();
+    if (texts && TBGroupTexts::IndexOf(fParser, nullptr, name) != texts->GetIndex()) texts.reset();
+    return entry->GetGroupList();
 }
 
 const TBRecordListGroup* TBRecordListCache::FindGroupOfRecordFromCache(const PMString& groupConfig,

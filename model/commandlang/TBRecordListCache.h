@@ -12,21 +12,24 @@
 #include "base/PMString.h"
 
 #include <list>
+#include <memory>
 #include <unordered_map>
 
 class ITBFieldDefinitionList;
 class ITBRecord;
 class ITBRecordList;
 class TBEmbeddedCommandParser;
+class TBGroupTexts;
 
 // One cached grouped list: the two texts as given, the sorted list (one reference held) and
-// its groups.
+// its groups, and the texts of a field read as the list was made, until a command takes them.
 class TBRecordListCacheObject {
 public:
     using GroupList = ITBRecordListOrganizer::GroupList;
 
     TBRecordListCacheObject(const PMString& groupConfig, const PMString& sortField, ITBRecordList* records,
-                            const GroupList& groups);
+                            const GroupList& groups, std::unique_ptr<TBGroupTexts> texts = nullptr);
+    // The copy holds no texts.
     TBRecordListCacheObject(const TBRecordListCacheObject& other);
     TBRecordListCacheObject& operator=(const TBRecordListCacheObject&) = delete;
     ~TBRecordListCacheObject();
@@ -39,12 +42,15 @@ public:
     // The group holding the record, or nil: looked up, the index made on the first question,
     // since every record of a run may ask for its own group.
     const TBRecordListGroup* FindGroupOf(const ITBRecord* record) const;
+    // The texts read as the list was made, for the one caller that takes them; nil after.
+    std::unique_ptr<TBGroupTexts> TakeTexts();
 
 private:
     PMString fGroupConfig;
     PMString fSortField;
     ITBRecordList* fRecords = nullptr;
     GroupList fGroups;
+    std::unique_ptr<TBGroupTexts> fTexts;
     mutable std::unordered_map<const ITBRecord*, size_t> fGroupOfRecord;
     mutable bool fGroupOfRecordMade = false;
 };
@@ -62,6 +68,14 @@ public:
     // The groups for the two texts; a shared empty list when no grouped list can be built.
     // Raises the field-not-found error for a name the project does not define.
     const GroupList& GetGroupsFromCache(const PMString& groupConfig, const PMString& sortField);
+    // The same for a command that reads field `name` of every record of its groups. A list
+    // made now reads the field's formatted texts in the same visit of each record as its
+    // sort keys: a record of a large source lies far from the others, and a second visit
+    // costs as much as the first. `texts` then holds them for the whole list (see
+    // TBGroupTexts); it stays nil when the list was made before, and for texts that
+    // TBGroupRun::Texts would read otherwise (a missing field, a place-holder).
+    const GroupList& GetGroupsAndTextsFromCache(const PMString& groupConfig, const PMString& sortField,
+                                                const PMString& name, std::unique_ptr<TBGroupTexts>& texts);
     // The group of those that holds the record, or nil.
     const TBRecordListGroup* FindGroupOfRecordFromCache(const PMString& groupConfig, const PMString& sortField,
                                                         const ITBRecord* record);
@@ -86,8 +100,13 @@ public:
     static bool IsAscendingSortOrGroupField(PMString& item);
 
 private:
-    ITBRecordList* CreateGroupedRecordList(const PMString& groupConfig, const PMString& sortField, GroupList& groups);
-    const TBRecordListCacheObject* Find(const PMString& groupConfig, const PMString& sortField);
+    // `texts`, when given, reads its field of every record of the list, in the list's order.
+    ITBRecordList* CreateGroupedRecordList(const PMString& groupConfig, const PMString& sortField, GroupList& groups,
+                                           TBGroupTexts* texts = nullptr);
+    // The entry of the two texts, made now when there is none; a new one also reads the
+    // texts of field `name` when given.
+    TBRecordListCacheObject* Find(const PMString& groupConfig, const PMString& sortField,
+                                  const PMString* name = nullptr);
 
     TBEmbeddedCommandParser& fParser;
     // A list keeps each entry in place, so that references handed out stay valid.

@@ -231,8 +231,10 @@ int CompareKeys(const SortKey& x, const SortKey& y, const SortTexts& texts)
 // text, each step waiting for the one before: the records go a block at a time, each step's
 // memory asked for over the block before the next reads it (TBRecordNumbers::FindFields), and
 // then keyed, the block's memory at hand.
+// Each block goes to `reader` after it is keyed, while its memory is still at hand.
 void KeyRecords(const std::vector<ITBRecord*>& order, const std::vector<IndexedCriterion>& criteria,
-                std::vector<SortKey>& keys, std::vector<int32>& indexes, SortTexts& texts)
+                std::vector<SortKey>& keys, std::vector<int32>& indexes, SortTexts& texts,
+                ITBRecordListOrganizer::BlockReader* reader)
 {
     constexpr size_t kBlock = TBRecordNumbers::kBlockRecords;
     const size_t count = order.size();
@@ -241,9 +243,13 @@ void KeyRecords(const std::vector<ITBRecord*>& order, const std::vector<IndexedC
     indexes.resize(count);
     if (levels == 0) {
         constexpr size_t kRecordsAhead = 16;
-        for (size_t i = 0; i < count; ++i) {
-            if (i + kRecordsAhead < count) TBPrefetch(order[i + kRecordsAhead]);
-            indexes[i] = order[i]->GetIndex();
+        for (size_t start = 0; start < count; start += kBlock) {
+            const size_t stop = std::min(count, start + kBlock);
+            for (size_t i = start; i < stop; ++i) {
+                if (i + kRecordsAhead < count) TBPrefetch(order[i + kRecordsAhead]);
+                indexes[i] = order[i]->GetIndex();
+            }
+            if (reader) reader->ReadBlock(order.data() + start, stop - start);
         }
         return;
     }
@@ -278,6 +284,7 @@ void KeyRecords(const std::vector<ITBRecord*>& order, const std::vector<IndexedC
                                            : TextKey(criterion, field->GetFormattedContent().Units(), texts);
             }
         }
+        if (reader) reader->ReadBlock(order.data() + start, stop - start);
     }
 }
 
@@ -303,6 +310,22 @@ void SortRecords(ITBRecordList* records, const auto& before)
 void TBRecordListOrganizer::SortByGroupConfiguration(const GroupCriteriaList& groups, const SortCriteriaList& sorts,
                                                      ITBFieldDefinitionList* definitions)
 {
+    SortByGroupConfiguration(groups, sorts, definitions, nullptr, nullptr);
+}
+
+void TBRecordListOrganizer::SortByGroupConfigurationReading(const GroupCriteriaList& groups,
+                                                            const SortCriteriaList& sorts,
+                                                            ITBFieldDefinitionList* definitions, BlockReader& reader,
+                                                            std::vector<uint32>& from)
+{
+    SortByGroupConfiguration(groups, sorts, definitions, &reader, &from);
+}
+
+void TBRecordListOrganizer::SortByGroupConfiguration(const GroupCriteriaList& groups, const SortCriteriaList& sorts,
+                                                     ITBFieldDefinitionList* definitions, BlockReader* reader,
+                                                     std::vector<uint32>* from)
+{
+    if (from) from->clear();
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     InterfacePtr<ITBFieldDefinitionList> own;
     definitions = DefinitionsOf(this, definitions, own);
@@ -321,7 +344,7 @@ void TBRecordListOrganizer::SortByGroupConfiguration(const GroupCriteriaList& gr
     std::vector<SortKey>& keys = *leasedKeys;
     std::vector<int32>& indexes = *leasedIndexes;
     SortTexts texts{*leasedFolded, {}};
-    KeyRecords(order, criteria, keys, indexes, texts);
+    KeyRecords(order, criteria, keys, indexes, texts, reader);
     std::vector<uint32>& positions = *leasedPositions;
     positions.resize(order.size());
     for (size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<uint32>(i);
@@ -337,9 +360,12 @@ void TBRecordListOrganizer::SortByGroupConfiguration(const GroupCriteriaList& gr
     // list's rebuilding, which the sort would leave as it was.
     if (std::is_sorted(positions.begin(), positions.end(), before)) return;
     std::stable_sort(positions.begin(), positions.end(), before);
-    TBRefCountedList<ITBRecord> sorted;
-    for (uint32 position : positions) sorted.Append(order[position]);
-    records->Copy(sorted);
+    // The same records in another order: rearranged where they stand, every record keeps the
+    // one reference the list holds, instead of each taking a new one and dropping the old,
+    // two writes to records spread all over memory.
+    ITBRecord** placed = records->GetList().begin();
+    for (size_t i = 0; i < positions.size(); ++i) placed[i] = order[positions[i]];
+    if (from) from->assign(positions.begin(), positions.end());
 }
 
 void TBRecordListOrganizer::GetGroupList(const GroupCriteriaList& groups, GroupList& out,

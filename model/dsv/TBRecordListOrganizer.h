@@ -11,6 +11,13 @@ public:
 
     void SortByGroupConfiguration(const GroupCriteriaList& groups, const SortCriteriaList& sorts,
                                   ITBFieldDefinitionList* definitions) override;
+    void SortByGroupConfigurationReading(const GroupCriteriaList& groups, const SortCriteriaList& sorts,
+                                         ITBFieldDefinitionList* definitions, BlockReader& reader,
+                                         std::vector<uint32>& from) override;
     void GetGroupList(const GroupCriteriaList& groups, GroupList& out, ITBFieldDefinitionList* definitions) override;
     void QuickSort(const PMString& fieldName, ITBFieldDefinitionList* definitions) override;
+
+private:
+    void SortByGroupConfiguration(const GroupCriteriaList& groups, const SortCriteriaList& sorts,
+                                  ITBFieldDefinitionList* definitions, BlockReader* reader, std::vector<uint32>* from);
 };

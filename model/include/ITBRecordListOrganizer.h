@@ -9,6 +9,9 @@
 #include "base/K2Vector.h"
 #include "objectmodel/IPMUnknown.h"
 
+#include <cstddef>
+#include <vector>
+
 class ITBFieldDefinitionList;
 class ITBRecord;
 
@@ -33,10 +36,28 @@ public:
     using SortCriteriaList = K2Vector<ITBDSVSortOptions::SortCriteria>;
     using GroupList = K2Vector<TBRecordListGroup>;
 
+    // What a caller reads of every record beside the sort's keys: a record of a large list
+    // lies far from the others, and reading it a second time costs as much as the first.
+    // Each block of records is handed over, in the list's order before the sort, while the
+    // sort's reads of them keep their memory at hand.
+    class BlockReader {
+    public:
+        virtual void ReadBlock(ITBRecord* const* first, size_t count) = 0;
+
+    protected:
+        ~BlockReader() = default;
+    };
+
     // Orders the records by each group criterion, then each sort criterion. A nil list
     // means the field definition list on the same host object; without one nothing happens.
     virtual void SortByGroupConfiguration(const GroupCriteriaList& groups, const SortCriteriaList& sorts,
                                           ITBFieldDefinitionList* definitions) = 0;
+    // The same, handing every record to `reader` as the sort reads it; `from[i]` becomes the
+    // place before the sort of the record at i after it, and stays empty where the order
+    // did. A record the sort does not read (no definitions) is not handed over either.
+    virtual void SortByGroupConfigurationReading(const GroupCriteriaList& groups, const SortCriteriaList& sorts,
+                                                 ITBFieldDefinitionList* definitions, BlockReader& reader,
+                                                 std::vector<uint32>& from) = 0;
     // Cuts the list, ordered by the same criteria, into maximal runs of records whose group
     // values compare equal the way the sort compares them. A group field the first record
     // lacks is ignored; with none the whole list is one group; an empty list has none.

@@ -31,7 +31,9 @@ public:
     TBScratch& operator=(const TBScratch&) = delete;
 
     Container& operator*() { return fContainer; }
+    const Container& operator*() const { return fContainer; }
     Container* operator->() { return &fContainer; }
+    const Container* operator->() const { return &fContainer; }
 
 private:
     static std::vector<Container>& Pool()

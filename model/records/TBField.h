@@ -18,6 +18,10 @@ public:
     static constexpr int32 kComplexFieldFlag = kComplexField;
     // Version written by the field's stream form.
     static constexpr int16 kStreamVersion = 2;
+    // The bytes from the object's start that GetFormattedContent reads, and its caller reads
+    // of the text answered, for a field whose formatted text is its content: the table of
+    // functions, the flags and the content's place and length.
+    static constexpr unsigned kBytesOfContentRead = 32;
 
     TBField() = default;
     // A field without a definition that still answers a name (tests and free-standing
@@ -306,15 +310,18 @@ private:
     // The field answers a name of its own (see OwnNames).
     static constexpr uint8 kOwnName = 0x04;
 
-    // The members are ordered for size: the placed count fills the base's tail.
-    int32 fPlacedCount = 0;
-    ITBFieldDefinition* fFieldDefinition = nullptr;
+    // The members are ordered for size and for the passes over many fields: the flags fill
+    // the base's tail and the content follows, so that what GetFormattedContent answers for
+    // a field whose formatted text is its content (kBytesOfContentRead) lies on one cache
+    // line, mostly, instead of two or three.
+    Flags fFlags = 0;
+    uint8 fStorage = 0;
     PMString fContent;
+    ITBFieldDefinition* fFieldDefinition = nullptr;
     PMReal fContentAsReal = 0.0;
     // Held in the object, not apart: a field formatted for the first time then allocates at
     // most the text's room.
     PMString fFormattedAside;
+    int32 fPlacedCount = 0;
     eDocState fDocState = kDocStateNotPlaced;
-    Flags fFlags = 0;
-    uint8 fStorage = 0;
 };

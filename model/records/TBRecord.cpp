@@ -1563,7 +1563,7 @@ void TBRecordNumbers::PrefetchRecord(const ITBRecord* record)
 
 void TBRecordNumbers::PrefetchFieldObject(const ITBRecord* record, int32 index)
 {
-    // A field's flags lie behind its texts, on the object's second cache line.
+    // A field's number lies behind its texts, apart from its flags at the start.
     const TBRecord* plain = PlainRecordOf(record);
     if (const ITBField* field = plain ? plain->GetFieldObject(index) : nullptr) TBPrefetchBytes(field, sizeof(TBField));
 }
@@ -1584,17 +1584,60 @@ void TBRecordNumbers::PrefetchNumber(const Cell& cell, int32 index)
 void TBRecordNumbers::FindFields(ITBRecord* const* records, size_t count, int32 index, bool withTexts, Cell* cells,
                                  const ITBField** fields)
 {
-    for (size_t i = 0; i < count; ++i) PrefetchRecord(records[i]);
-    for (size_t i = 0; i < count; ++i) PrefetchCellOf(records[i], index);
+    constexpr size_t kBlock = kBlockRecords;
+    for (size_t start = 0; start < count; start += kBlock)
+        TBRecord::FindFieldsOf(records + start, std::min(kBlock, count - start), index, withTexts, cells + start,
+                               fields + start);
+}
+
+void TBRecord::FindFieldsOf(ITBRecord* const* records, size_t count, int32 index, bool withTexts,
+                            TBRecordNumbers::Cell* cells, const ITBField** fields)
+{
+    // A record of exactly this class answers from its members; any other (a class made from
+    // it among them) through its own GetFieldByIndex.
+    const TBRecord* plains[TBRecordNumbers::kBlockRecords];
+    for (size_t i = 0; i < count; ++i) TBRecordNumbers::PrefetchRecord(records[i]);
+    // The list of a record's field objects lies in its side block, apart from the record:
+    // read unasked, every record's list waited for its block in turn.
     for (size_t i = 0; i < count; ++i) {
-        cells[i] = CellOf(records[i], index);
-        const ITBField* field = cells[i].fStore ? nullptr : FieldAtIndex(records[i], index);
+        const ITBRecord* record = records[i];
+        plains[i] = record && typeid(*record) == typeid(TBRecord) ? static_cast<const TBRecord*>(record) : nullptr;
+        if (plains[i] && plains[i]->fExtra) TBPrefetch(plains[i]->fExtra.get());
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (plains[i]) {
+            const TBRefCountedList<ITBField>& objects = plains[i]->Fields();
+            if (index >= 0 && index < objects.Length()) TBPrefetch(objects.begin() + index);
+            continue;
+        }
+        TBRecordNumbers::PrefetchCellOf(records[i], index);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const TBRecord* plain = plains[i];
+        const ITBField* field = nullptr;
+        if (!plain) {
+            cells[i] = CellAt(records[i], index);
+            if (!cells[i].fStore) field = FieldAtIndex(records[i], index);
+        } else if (plain->IsStoredCell(index)) {
+            cells[i] = {plain->fStore, plain->fRow};
+        } else {
+            // The object GetFieldByIndex answers for a field that is no cell.
+            cells[i] = {};
+            if (index <= std::numeric_limits<int16>::max()) field = plain->GetFieldObject(index);
+        }
         fields[i] = field;
-        if (field) TBPrefetchBytes(field, sizeof(TBField));
+        // A number lies behind the texts, apart from the flags at the start.
+        if (field) TBPrefetchBytes(field, withTexts ? TBField::kBytesOfContentRead : sizeof(TBField));
     }
     if (!withTexts) return;
-    for (size_t i = 0; i < count; ++i)
-        if (fields[i]) TBPrefetch(fields[i]->GetFormattedContent().Units().data());
+    // A text may cross into the next cache line, which its copy would otherwise wait for.
+    constexpr size_t kMostBytes = 256;
+    for (size_t i = 0; i < count; ++i) {
+        if (!fields[i]) continue;
+        const std::u16string& text = fields[i]->GetFormattedContent().Units();
+        const size_t bytes = std::min(kMostBytes, (text.size() + 1) * sizeof(char16_t));
+        TBPrefetchBytes(text.data(), static_cast<unsigned>(bytes));
+    }
 }
 
 ITBField::Flags TBRecord::FlagsAt(const ITBRecord* record, int32 index)

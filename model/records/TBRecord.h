@@ -188,6 +188,10 @@ public:
     static bool FormattedContentIsEmptyAt(const ITBRecord* record, int32 index);
     static TBRecordNumbers::Cell CellAt(const ITBRecord* record, int32 index);
     static void PrefetchCellAt(const ITBRecord* record, int32 index);
+    // TBRecordNumbers::FindFields of at most TBRecordNumbers::kBlockRecords records: each
+    // plain record is told apart once for all its stages.
+    static void FindFieldsOf(ITBRecord* const* records, size_t count, int32 index, bool withTexts,
+                             TBRecordNumbers::Cell* cells, const ITBField** fields);
     // A hash of the raw content of field `index`, the same for equal contents wherever they lie.
     static size_t HashContentAt(const ITBRecord* record, int32 index);
     size_t HashContentOf(int32 index) const;

@@ -298,6 +298,39 @@ TEST_F(GroupCommandsTest, AGroupOfManyRecordsSortsListsAndCountsAsAShortOne)
     }
 }
 
+// A list reads its texts in the visit that sorts its records when its sorted list is made
+// for it, and from the records when another command made the list before: both give the
+// same values, in ties, empty values, a group of one and records out of order alike, with
+// fields as objects and as cells of a store.
+TEST_F(GroupCommandsTest, AListGivesTheSameWhetherItsSortedListIsMadeForItOrBefore)
+{
+    const std::vector<Row> rows{{"e", "Tool", "1.5", "y"}, {"a", "Tool", "10", "x"}, {"b", "fruit", "2", "X"},
+                                {"f", "Nut", "3", ""},     {"c", "tool", "9", ""},   {"d", "Fruit", "2", "X"}};
+    const char* lists[] = {
+        "GROUPLIST(Kind,'<Size',Name,',',',',',',TRUE)",
+        "GROUPLIST(Kind,'Size',Tag,',',',',',',TRUE,TRUE)",
+        "GROUPLIST('','Name',Tag)",
+        "GROUPLIST('','<Kind:Size',Name,'+','-','=',TRUE)",
+    };
+    for (const bool stored : {false, true}) {
+        fProject = MakeProject(stored ? "ListStored" : "List", {"Name", "Kind", "Size", "Tag"}, rows, {"Size"}, stored);
+        for (const char* list : lists) {
+            const std::string text(list);
+            // The same group path and sort as the list's, read by a command before it.
+            const std::string criteria = text.substr(10, text.find(',', text.find(',') + 1) - 10);
+            const std::string first = "GROUPFIRST(" + criteria + ",Name)";
+            const GroupCommandsResults alone = RunOverAll(list);
+            const GroupCommandsResults firsts = RunOverAll(first.c_str());
+            const GroupCommandsResults after = RunOverAll((first + "|" + text).c_str());
+            ASSERT_EQ(after.size(), rows.size()) << list;
+            for (size_t i = 0; i < rows.size(); ++i)
+                EXPECT_EQ(after[i], firsts[i] + "|" + alone[i]) << stored << " " << list << " " << i;
+        }
+        EXPECT_EQ(RunOverAll(lists[0]), (GroupCommandsResults{"a,c,e", "a,c,e", "b,d", "f", "a,c,e", "b,d"})) << stored;
+        EXPECT_EQ(RunOverAll(lists[3]), GroupCommandsResults(6, "e+c-a-f-b=d")) << stored;
+    }
+}
+
 // Sort texts fold A-Z only and compare unit by unit wherever they first differ: at every
 // place of a long text, against the letters' neighbours ('@', '[', '`', '{'), one a beginning
 // of another; a text beyond ASCII is folded whole.
