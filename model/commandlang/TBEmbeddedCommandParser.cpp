@@ -616,7 +616,12 @@ void TBEmbeddedCommandParser::SetFunctionResult(ITBRecord* record, const TBComma
                                                 const PMString& result)
 {
     if (!fRangeRunning) return;
-    const int32 index = RangeIndexOf(record);
+    SetFunctionResultAt(RangeIndexOf(record), command, result);
+}
+
+void TBEmbeddedCommandParser::SetFunctionResultAt(int32 index, const TBCommandAndParams& command,
+                                                  const PMString& result)
+{
     if (index < 0) return;
     RecordCommands& entry = fRecordCommandMap[static_cast<size_t>(index)];
     if (fCollectingGroupRun && &command == fCollectingCommand && !entry.fDone) {
@@ -638,9 +643,12 @@ void TBEmbeddedCommandParser::SetFunctionResult(ITBRecord* record, const TBComma
     }
 }
 
-// A group's records lie all over the map and its table of places: for later records the
-// slot of their place, then their entry in the map and its compiled copy, are asked for
-// while the current one's result is stored, instead of each waiting for memory in turn.
+// A group's records mostly come in the order of the map, the order of their addresses, as
+// records made one after another lie: each is looked for first at the place after the one
+// before it, and in the table of places only where it is not there. For those, the slot of
+// their place, then their entry in the map and its compiled copy, are asked for while the
+// current one's result is stored, instead of each waiting for memory in turn: the table is
+// twice the size of the map and its slots lie all over memory.
 void TBEmbeddedCommandParser::SetFunctionResultOnAll(RecordIterator first, RecordIterator end,
                                                      const TBCommandAndParams& command, const PMString& result)
 {
@@ -649,10 +657,16 @@ void TBEmbeddedCommandParser::SetFunctionResultOnAll(RecordIterator first, Recor
     constexpr ptrdiff_t kEntriesAhead = 8;
     const ptrdiff_t count = end - first;
     const size_t mask = fRangePlaces.empty() ? 0 : fRangePlaces.size() - 1;
+    size_t next = 0;  // where the map would hold the next record, were it the one after the last
     for (ptrdiff_t i = 0; i < count; ++i) {
         if (mask) {
-            if (i + kSlotsAhead < count) TBPrefetch(&fRangePlaces[RangePlaceSlot(first[i + kSlotsAhead], mask)]);
-            if (i + kEntriesAhead < count) {
+            const auto aheadInMap = [&](ptrdiff_t ahead) {
+                const size_t at = next + static_cast<size_t>(ahead);
+                return at < fRecordCommandMap.size() && fRecordCommandMap[at].fRecord == first[i + ahead];
+            };
+            if (i + kSlotsAhead < count && !aheadInMap(kSlotsAhead))
+                TBPrefetch(&fRangePlaces[RangePlaceSlot(first[i + kSlotsAhead], mask)]);
+            if (i + kEntriesAhead < count && !aheadInMap(kEntriesAhead)) {
                 const auto& slot = fRangePlaces[RangePlaceSlot(first[i + kEntriesAhead], mask)];
                 if (slot.first == first[i + kEntriesAhead] &&
                     static_cast<size_t>(slot.second) < fRecordCommandMap.size()) {
@@ -661,8 +675,18 @@ void TBEmbeddedCommandParser::SetFunctionResultOnAll(RecordIterator first, Recor
                 }
             }
         }
-        SetFunctionResult(first[i], command, result);
+        const int32 index = RangeIndexAt(first[i], next);
+        if (index >= 0) next = static_cast<size_t>(index) + 1;
+        SetFunctionResultAt(index, command, result);
     }
+}
+
+int32 TBEmbeddedCommandParser::RangeIndexAt(ITBRecord* record, size_t expected) const
+{
+    // A record listed twice in the map is found at its first place, as RangeIndexOf finds it.
+    const bool there = record && expected < fRecordCommandMap.size() && fRecordCommandMap[expected].fRecord == record &&
+                       (expected == 0 || fRecordCommandMap[expected - 1].fRecord != record);
+    return there ? static_cast<int32>(expected) : RangeIndexOf(record);
 }
 
 // ---- Range runs --------------------------------------------------------------------------

@@ -203,6 +203,10 @@ private:
     void CallCommand(ITBRecord* record, TBCommandAndParams& element);
     void CallGroupCommand(ITBRecord* record, TBCommandAndParams& element, const StringList& texts, int32 number);
     int32 RangeIndexOf(ITBRecord* record) const;
+    // RangeIndexOf, looked for at `expected` in the map first.
+    int32 RangeIndexAt(ITBRecord* record, size_t expected) const;
+    // SetFunctionResult for the record at `index` of the map (none for -1).
+    void SetFunctionResultAt(int32 index, const TBCommandAndParams& command, const PMString& result);
     void HandleFieldDependency(TBCommandAndParams& element, const StringList& texts);
 
     void BuildRecordCommandSequenceMap(const TBCommandSequence& sequence);
