@@ -19,6 +19,7 @@
 #include "TBPrefetch.h"
 #include "TBRecordNumbers.h"
 #include "TBRefCountedPtr.h"
+#include "TBScratch.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
@@ -30,6 +31,7 @@
 #include <functional>
 #include <mutex>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -691,6 +693,45 @@ int32 TBEmbeddedCommandParser::RangeIndexAt(ITBRecord* record, size_t expected) 
 
 // ---- Range runs --------------------------------------------------------------------------
 
+namespace {
+
+// The records in the order of their addresses, as std::sort leaves them, a digit of the
+// address bits that differ at a time (a radix sort): a store's records are made from freed
+// pieces in any order, and sorting 100,000 of them by comparison took a tenth of a
+// project-wide run, more the more records there are.
+void SortByAddress(std::vector<ITBRecord*>& records)
+{
+    constexpr size_t kSortedByComparison = 512;
+    constexpr int kDigitBits = 11;
+    constexpr size_t kDigits = size_t{1} << kDigitBits;
+    const size_t count = records.size();
+    if (count < kSortedByComparison) return std::sort(records.begin(), records.end());
+    const auto address = [](const ITBRecord* record) { return static_cast<uint64>(reinterpret_cast<uintptr_t>(record)); };
+    uint64 differing = 0;
+    for (const ITBRecord* record : records) differing |= address(record) ^ address(records.front());
+    if (differing == 0) return;
+    const int lowest = __builtin_ctzll(differing);
+    const int highest = 63 - __builtin_clzll(differing);
+    TBScratchVector<ITBRecord*> leased;
+    std::vector<ITBRecord*>& other = *leased;
+    other.resize(count);
+    ITBRecord** from = records.data();
+    ITBRecord** to = other.data();
+    std::vector<uint32> starts(kDigits);
+    for (int shift = lowest; shift <= highest; shift += kDigitBits) {
+        const auto digit = [&](const ITBRecord* record) { return (address(record) >> shift) & (kDigits - 1); };
+        std::fill(starts.begin(), starts.end(), 0);
+        for (size_t i = 0; i < count; ++i) ++starts[digit(from[i])];
+        uint32 start = 0;
+        for (uint32& at : starts) start += std::exchange(at, start);
+        for (size_t i = 0; i < count; ++i) to[starts[digit(from[i])]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != records.data()) std::copy(from, from + count, records.data());
+}
+
+}  // namespace
+
 void TBEmbeddedCommandParser::BuildRecordCommandSequenceMap(const TBCommandSequence& sequence)
 {
     fRecordCommandMap.clear();
@@ -706,7 +747,7 @@ void TBEmbeddedCommandParser::BuildRecordCommandSequenceMap(const TBCommandSeque
     }
     std::vector<ITBRecord*> records(fRecordsBegin, fRecordsEnd);
     // Records made one after another mostly lie in the order of their addresses already.
-    if (!std::is_sorted(records.begin(), records.end())) std::sort(records.begin(), records.end());
+    if (!std::is_sorted(records.begin(), records.end())) SortByAddress(records);
     fRecordCommandMap.resize(records.size());
     for (size_t i = 0; i < records.size(); ++i) fRecordCommandMap[i].fRecord = records[i];
     BuildRangePlaces();

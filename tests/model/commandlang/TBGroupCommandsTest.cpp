@@ -245,6 +245,41 @@ TEST_F(GroupCommandsTest, GroupsSortedWithinByANumberListAndCountTheirOwnValues)
             EXPECT_FALSE(TBRecord::PlainOf(Record(i))->GetFieldObject(column)) << i << " " << column;
 }
 
+// A project-wide run finds each record of a long list in any order of their addresses: records
+// made in one order and listed in another each take their own result.
+TEST_F(GroupCommandsTest, EveryRecordOfALongListInAnyOrderTakesItsOwnResult)
+{
+    constexpr int kCount = 1500;
+    MakeCatalogue({"Name", "Group"}, {});
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    std::vector<ITBRecord*> made;  // each with the reference the list takes over
+    for (int i = 0; i < kCount; ++i) {
+        auto* record = new TBRecord(PMString(std::to_string(i + 1)));
+        const std::string texts[] = {"n" + std::to_string(i), i % 3 ? "g" : "h", ""};
+        for (uint32 f = 0; f < 3; ++f) {
+            auto* field = new TBField(definitions->GetByIndex(f)->GetName(), PMString(texts[f]));
+            field->SetFieldDefinition(definitions->GetByIndex(f));
+            record->AddField(field);
+        }
+        record->CreateRegularFieldsFormattedContent();
+        made.push_back(record);
+    }
+    std::vector<int> order(kCount);
+    for (int i = 0; i < kCount; ++i) order[static_cast<size_t>(i)] = (i * 7919) % kCount;
+    for (int i = 0; i < kCount; ++i) {
+        ITBRecord* record = made[static_cast<size_t>(order[static_cast<size_t>(i)])];
+        record->SetIndex(i);
+        records->Append(record);
+    }
+    const GroupCommandsResults results = RunOverAll("FIELDSTR(Name)-GROUPCOUNT(Group)");
+    ASSERT_EQ(results.size(), static_cast<size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        const int madeAt = order[static_cast<size_t>(i)];
+        EXPECT_EQ(results[static_cast<size_t>(i)], "n" + std::to_string(madeAt) + "-" + (madeAt % 3 ? "1000" : "500")) << i;
+    }
+}
+
 // Distinct values are told apart unit by unit however a record keeps them: letter case, texts
 // alike for more than their first 16 letters, numbers written differently, texts beyond one
 // byte a unit; empty values are left out, and a group of one counts its value. A store keeps a
