@@ -575,6 +575,12 @@ size_t RangePlaceSlot(const ITBRecord* record, size_t mask)
 
 }  // namespace
 
+void TBEmbeddedCommandParser::ForgetRangePlaces()
+{
+    fRangePlaces.clear();
+    fRangeSearches = 0;
+}
+
 void TBEmbeddedCommandParser::BuildRangePlaces()
 {
     fRangePlaces.clear();
@@ -592,11 +598,21 @@ void TBEmbeddedCommandParser::BuildRangePlaces()
     }
 }
 
-int32 TBEmbeddedCommandParser::RangeIndexOf(ITBRecord* record) const
+int32 TBEmbeddedCommandParser::RangeIndexOf(ITBRecord* record)
 {
     // No record (a data source without any, run for its dependencies) sorts first in the map.
     if (!record) return !fRecordCommandMap.empty() && !fRecordCommandMap.front().fRecord ? 0 : -1;
-    if (fRangePlaces.empty()) return -1;
+    if (fRangePlaces.empty()) {
+        // The table is made once a run looks up more than a few records: writing a table of a
+        // million places all over memory cost more than the few look-ups of a run whose group
+        // gives its records in the map's order.
+        constexpr uint32 kSearchesBeforeTable = 32;
+        if (fRangeSearches < kSearchesBeforeTable) {
+            ++fRangeSearches;
+            return SearchedRangeIndexOf(record);
+        }
+        BuildRangePlaces();
+    }
     const size_t mask = fRangePlaces.size() - 1;
     for (size_t slot = RangePlaceSlot(record, mask); fRangePlaces[slot].first; slot = (slot + 1) & mask) {
         if (fRangePlaces[slot].first != record) continue;
@@ -658,10 +674,10 @@ void TBEmbeddedCommandParser::SetFunctionResultOnAll(RecordIterator first, Recor
     constexpr ptrdiff_t kSlotsAhead = 16;
     constexpr ptrdiff_t kEntriesAhead = 8;
     const ptrdiff_t count = end - first;
-    const size_t mask = fRangePlaces.empty() ? 0 : fRangePlaces.size() - 1;
     size_t next = 0;  // where the map would hold the next record, were it the one after the last
     for (ptrdiff_t i = 0; i < count; ++i) {
-        if (mask) {
+        // The table is made at the first records not found in the map's order.
+        if (const size_t mask = fRangePlaces.empty() ? 0 : fRangePlaces.size() - 1) {
             const auto aheadInMap = [&](ptrdiff_t ahead) {
                 const size_t at = next + static_cast<size_t>(ahead);
                 return at < fRecordCommandMap.size() && fRecordCommandMap[at].fRecord == first[i + ahead];
@@ -683,7 +699,19 @@ void TBEmbeddedCommandParser::SetFunctionResultOnAll(RecordIterator first, Recor
     }
 }
 
-int32 TBEmbeddedCommandParser::RangeIndexAt(ITBRecord* record, size_t expected) const
+int32 TBEmbeddedCommandParser::SearchedRangeIndexOf(const ITBRecord* record) const
+{
+    // The map is in the order of the records' addresses; a record listed twice is found at its
+    // first place, as in the table.
+    const auto at = std::lower_bound(fRecordCommandMap.begin(), fRecordCommandMap.end(), record,
+                                     [](const RecordCommands& entry, const ITBRecord* wanted) {
+                                         return std::less<const ITBRecord*>()(entry.fRecord, wanted);
+                                     });
+    return at != fRecordCommandMap.end() && at->fRecord == record ? static_cast<int32>(at - fRecordCommandMap.begin())
+                                                                  : -1;
+}
+
+int32 TBEmbeddedCommandParser::RangeIndexAt(ITBRecord* record, size_t expected)
 {
     // A record listed twice in the map is found at its first place, as RangeIndexOf finds it.
     const bool there = record && expected < fRecordCommandMap.size() && fRecordCommandMap[expected].fRecord == record &&
@@ -742,7 +770,7 @@ void TBEmbeddedCommandParser::BuildRecordCommandSequenceMap(const TBCommandSeque
         // that a data source that is empty for now keeps its dependencies.
         const RecordIterator first = std::min_element(fRecordsBegin, fRecordsEnd, std::less<ITBRecord*>());
         fRecordCommandMap.emplace_back().fRecord = first == fRecordsEnd ? nullptr : *first;
-        BuildRangePlaces();
+        ForgetRangePlaces();
         return;
     }
     std::vector<ITBRecord*> records(fRecordsBegin, fRecordsEnd);
@@ -750,7 +778,7 @@ void TBEmbeddedCommandParser::BuildRecordCommandSequenceMap(const TBCommandSeque
     if (!std::is_sorted(records.begin(), records.end())) SortByAddress(records);
     fRecordCommandMap.resize(records.size());
     for (size_t i = 0; i < records.size(); ++i) fRecordCommandMap[i].fRecord = records[i];
-    BuildRangePlaces();
+    ForgetRangePlaces();
 }
 
 // A group command standing as a whole element of the text gives every record of its groups

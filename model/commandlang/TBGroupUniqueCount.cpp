@@ -42,6 +42,15 @@ uint64 Mixed(uint64 hash, uint64 word)
     return hash ^ (hash >> 29);
 }
 
+char16_t UnitAt(const Units& text, uint32 i)
+{
+    const auto* bytes = static_cast<const unsigned char*>(text.fData);
+    if (!text.fWide) return bytes[i];
+    char16_t unit;
+    std::memcpy(&unit, bytes + 2 * size_t{i}, 2);
+    return unit;
+}
+
 // A text's hash, four units a step: the same units hash alike whether a store keeps them a
 // byte each or a field object two, as a group may hold both.
 uint64 HashOf(const Units& text)
@@ -56,37 +65,23 @@ uint64 HashOf(const Units& text)
             std::memcpy(&word, bytes + 2 * size_t{i}, 8);
             hash = Mixed(hash, word);
         }
-        if (i < length) {
-            uint64 word = 0;
-            std::memcpy(&word, bytes + 2 * size_t{i}, 2 * size_t{length - i});
-            hash = Mixed(hash, word);
-        }
     } else {
         for (; i + 4 <= length; i += 4) {
             uint32 word;
             std::memcpy(&word, bytes + i, 4);
             hash = Mixed(hash, Widened(word));
         }
-        if (i < length) {
-            uint32 word = 0;
-            std::memcpy(&word, bytes + i, length - i);
-            hash = Mixed(hash, Widened(word));
-        }
+    }
+    if (i < length) {
+        uint64 word = 0;
+        for (uint32 shift = 0; i < length; ++i, shift += 16) word |= static_cast<uint64>(UnitAt(text, i)) << shift;
+        hash = Mixed(hash, word);
     }
     // The slot is taken from the low bits and the tag from the high ones: both must depend on
     // every unit.
     hash ^= hash >> 33;
     hash *= 0xFF51AFD7ED558CCDull;
     return hash ^ (hash >> 33);
-}
-
-char16_t UnitAt(const Units& text, uint32 i)
-{
-    const auto* bytes = static_cast<const unsigned char*>(text.fData);
-    if (!text.fWide) return bytes[i];
-    char16_t unit;
-    std::memcpy(&unit, bytes + 2 * size_t{i}, 2);
-    return unit;
 }
 
 bool SameView(const Units& a, const Units& b)
