@@ -19,6 +19,7 @@
 #include "TBPrefetch.h"
 #include "TBRecordNumbers.h"
 #include "TBRefCountedPtr.h"
+#include "TBScratch.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
@@ -30,6 +31,7 @@
 #include <functional>
 #include <mutex>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -573,6 +575,12 @@ size_t RangePlaceSlot(const ITBRecord* record, size_t mask)
 
 }  // namespace
 
+void TBEmbeddedCommandParser::ForgetRangePlaces()
+{
+    fRangePlaces.clear();
+    fRangeSearches = 0;
+}
+
 void TBEmbeddedCommandParser::BuildRangePlaces()
 {
     fRangePlaces.clear();
@@ -590,11 +598,21 @@ void TBEmbeddedCommandParser::BuildRangePlaces()
     }
 }
 
-int32 TBEmbeddedCommandParser::RangeIndexOf(ITBRecord* record) const
+int32 TBEmbeddedCommandParser::RangeIndexOf(ITBRecord* record)
 {
     // No record (a data source without any, run for its dependencies) sorts first in the map.
     if (!record) return !fRecordCommandMap.empty() && !fRecordCommandMap.front().fRecord ? 0 : -1;
-    if (fRangePlaces.empty()) return -1;
+    if (fRangePlaces.empty()) {
+        // The table is made once a run looks up more than a few records: writing a table of a
+        // million places all over memory cost more than the few look-ups of a run whose group
+        // gives its records in the map's order.
+        constexpr uint32 kSearchesBeforeTable = 32;
+        if (fRangeSearches < kSearchesBeforeTable) {
+            ++fRangeSearches;
+            return SearchedRangeIndexOf(record);
+        }
+        BuildRangePlaces();
+    }
     const size_t mask = fRangePlaces.size() - 1;
     for (size_t slot = RangePlaceSlot(record, mask); fRangePlaces[slot].first; slot = (slot + 1) & mask) {
         if (fRangePlaces[slot].first != record) continue;
@@ -616,7 +634,12 @@ void TBEmbeddedCommandParser::SetFunctionResult(ITBRecord* record, const TBComma
                                                 const PMString& result)
 {
     if (!fRangeRunning) return;
-    const int32 index = RangeIndexOf(record);
+    SetFunctionResultAt(RangeIndexOf(record), command, result);
+}
+
+void TBEmbeddedCommandParser::SetFunctionResultAt(int32 index, const TBCommandAndParams& command,
+                                                  const PMString& result)
+{
     if (index < 0) return;
     RecordCommands& entry = fRecordCommandMap[static_cast<size_t>(index)];
     if (fCollectingGroupRun && &command == fCollectingCommand && !entry.fDone) {
@@ -638,9 +661,12 @@ void TBEmbeddedCommandParser::SetFunctionResult(ITBRecord* record, const TBComma
     }
 }
 
-// A group's records lie all over the map and its table of places: for later records the
-// slot of their place, then their entry in the map and its compiled copy, are asked for
-// while the current one's result is stored, instead of each waiting for memory in turn.
+// A group's records mostly come in the order of the map, the order of their addresses, as
+// records made one after another lie: each is looked for first at the place after the one
+// before it, and in the table of places only where it is not there. For those, the slot of
+// their place, then their entry in the map and its compiled copy, are asked for while the
+// current one's result is stored, instead of each waiting for memory in turn: the table is
+// twice the size of the map and its slots lie all over memory.
 void TBEmbeddedCommandParser::SetFunctionResultOnAll(RecordIterator first, RecordIterator end,
                                                      const TBCommandAndParams& command, const PMString& result)
 {
@@ -648,11 +674,17 @@ void TBEmbeddedCommandParser::SetFunctionResultOnAll(RecordIterator first, Recor
     constexpr ptrdiff_t kSlotsAhead = 16;
     constexpr ptrdiff_t kEntriesAhead = 8;
     const ptrdiff_t count = end - first;
-    const size_t mask = fRangePlaces.empty() ? 0 : fRangePlaces.size() - 1;
+    size_t next = 0;  // where the map would hold the next record, were it the one after the last
     for (ptrdiff_t i = 0; i < count; ++i) {
-        if (mask) {
-            if (i + kSlotsAhead < count) TBPrefetch(&fRangePlaces[RangePlaceSlot(first[i + kSlotsAhead], mask)]);
-            if (i + kEntriesAhead < count) {
+        // The table is made at the first records not found in the map's order.
+        if (const size_t mask = fRangePlaces.empty() ? 0 : fRangePlaces.size() - 1) {
+            const auto aheadInMap = [&](ptrdiff_t ahead) {
+                const size_t at = next + static_cast<size_t>(ahead);
+                return at < fRecordCommandMap.size() && fRecordCommandMap[at].fRecord == first[i + ahead];
+            };
+            if (i + kSlotsAhead < count && !aheadInMap(kSlotsAhead))
+                TBPrefetch(&fRangePlaces[RangePlaceSlot(first[i + kSlotsAhead], mask)]);
+            if (i + kEntriesAhead < count && !aheadInMap(kEntriesAhead)) {
                 const auto& slot = fRangePlaces[RangePlaceSlot(first[i + kEntriesAhead], mask)];
                 if (slot.first == first[i + kEntriesAhead] &&
                     static_cast<size_t>(slot.second) < fRecordCommandMap.size()) {
@@ -661,11 +693,72 @@ void TBEmbeddedCommandParser::SetFunctionResultOnAll(RecordIterator first, Recor
                 }
             }
         }
-        SetFunctionResult(first[i], command, result);
+        const int32 index = RangeIndexAt(first[i], next);
+        if (index >= 0) next = static_cast<size_t>(index) + 1;
+        SetFunctionResultAt(index, command, result);
     }
 }
 
+int32 TBEmbeddedCommandParser::SearchedRangeIndexOf(const ITBRecord* record) const
+{
+    // The map is in the order of the records' addresses; a record listed twice is found at its
+    // first place, as in the table.
+    const auto at = std::lower_bound(fRecordCommandMap.begin(), fRecordCommandMap.end(), record,
+                                     [](const RecordCommands& entry, const ITBRecord* wanted) {
+                                         return std::less<const ITBRecord*>()(entry.fRecord, wanted);
+                                     });
+    return at != fRecordCommandMap.end() && at->fRecord == record ? static_cast<int32>(at - fRecordCommandMap.begin())
+                                                                  : -1;
+}
+
+int32 TBEmbeddedCommandParser::RangeIndexAt(ITBRecord* record, size_t expected)
+{
+    // A record listed twice in the map is found at its first place, as RangeIndexOf finds it.
+    const bool there = record && expected < fRecordCommandMap.size() && fRecordCommandMap[expected].fRecord == record &&
+                       (expected == 0 || fRecordCommandMap[expected - 1].fRecord != record);
+    return there ? static_cast<int32>(expected) : RangeIndexOf(record);
+}
+
 // ---- Range runs --------------------------------------------------------------------------
+
+namespace {
+
+// The records in the order of their addresses, as std::sort leaves them, a digit of the
+// address bits that differ at a time (a radix sort): a store's records are made from freed
+// pieces in any order, and sorting 100,000 of them by comparison took a tenth of a
+// project-wide run, more the more records there are.
+void SortByAddress(std::vector<ITBRecord*>& records)
+{
+    constexpr size_t kSortedByComparison = 512;
+    constexpr int kDigitBits = 11;
+    constexpr size_t kDigits = size_t{1} << kDigitBits;
+    const size_t count = records.size();
+    if (count < kSortedByComparison) return std::sort(records.begin(), records.end());
+    const auto address = [](const ITBRecord* record) { return static_cast<uint64>(reinterpret_cast<uintptr_t>(record)); };
+    uint64 differing = 0;
+    for (const ITBRecord* record : records) differing |= address(record) ^ address(records.front());
+    if (differing == 0) return;
+    const int lowest = __builtin_ctzll(differing);
+    const int highest = 63 - __builtin_clzll(differing);
+    TBScratchVector<ITBRecord*> leased;
+    std::vector<ITBRecord*>& other = *leased;
+    other.resize(count);
+    ITBRecord** from = records.data();
+    ITBRecord** to = other.data();
+    std::vector<uint32> starts(kDigits);
+    for (int shift = lowest; shift <= highest; shift += kDigitBits) {
+        const auto digit = [&](const ITBRecord* record) { return (address(record) >> shift) & (kDigits - 1); };
+        std::fill(starts.begin(), starts.end(), 0);
+        for (size_t i = 0; i < count; ++i) ++starts[digit(from[i])];
+        uint32 start = 0;
+        for (uint32& at : starts) start += std::exchange(at, start);
+        for (size_t i = 0; i < count; ++i) to[starts[digit(from[i])]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != records.data()) std::copy(from, from + count, records.data());
+}
+
+}  // namespace
 
 void TBEmbeddedCommandParser::BuildRecordCommandSequenceMap(const TBCommandSequence& sequence)
 {
@@ -677,15 +770,15 @@ void TBEmbeddedCommandParser::BuildRecordCommandSequenceMap(const TBCommandSeque
         // that a data source that is empty for now keeps its dependencies.
         const RecordIterator first = std::min_element(fRecordsBegin, fRecordsEnd, std::less<ITBRecord*>());
         fRecordCommandMap.emplace_back().fRecord = first == fRecordsEnd ? nullptr : *first;
-        BuildRangePlaces();
+        ForgetRangePlaces();
         return;
     }
     std::vector<ITBRecord*> records(fRecordsBegin, fRecordsEnd);
     // Records made one after another mostly lie in the order of their addresses already.
-    if (!std::is_sorted(records.begin(), records.end())) std::sort(records.begin(), records.end());
+    if (!std::is_sorted(records.begin(), records.end())) SortByAddress(records);
     fRecordCommandMap.resize(records.size());
     for (size_t i = 0; i < records.size(); ++i) fRecordCommandMap[i].fRecord = records[i];
-    BuildRangePlaces();
+    ForgetRangePlaces();
 }
 
 // A group command standing as a whole element of the text gives every record of its groups

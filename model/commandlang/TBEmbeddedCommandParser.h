@@ -202,7 +202,13 @@ private:
     void ExecuteCollectingDependencies(ITBRecord* record, TBCommandSequence& sequence);
     void CallCommand(ITBRecord* record, TBCommandAndParams& element);
     void CallGroupCommand(ITBRecord* record, TBCommandAndParams& element, const StringList& texts, int32 number);
-    int32 RangeIndexOf(ITBRecord* record) const;
+    int32 RangeIndexOf(ITBRecord* record);
+    // RangeIndexOf by a search of the map, without the table of places.
+    int32 SearchedRangeIndexOf(const ITBRecord* record) const;
+    // RangeIndexOf, looked for at `expected` in the map first.
+    int32 RangeIndexAt(ITBRecord* record, size_t expected);
+    // SetFunctionResult for the record at `index` of the map (none for -1).
+    void SetFunctionResultAt(int32 index, const TBCommandAndParams& command, const PMString& result);
     void HandleFieldDependency(TBCommandAndParams& element, const StringList& texts);
 
     void BuildRecordCommandSequenceMap(const TBCommandSequence& sequence);
@@ -228,8 +234,10 @@ private:
     // Each record's place in the map, by its address, in a table of twice the map's size: a
     // group command asks for every record of its group, and searching a large map for each
     // would wait for memory at every level of the search.
-    std::vector<std::pair<const ITBRecord*, int32>> fRangePlaces;
+    std::vector<std::pair<const ITBRecord*, int32>> fRangePlaces;  // empty until the run needs it
+    uint32 fRangeSearches = 0;  // records looked up in the map while the table is empty
     void BuildRangePlaces();
+    void ForgetRangePlaces();
     TBCommandSequence fRangeSequence;  // the compiled text every record's copy starts from
     std::vector<PMString> fTextResults;  // of this range run, a result given to many records once
     bool fRangeRunning = false;

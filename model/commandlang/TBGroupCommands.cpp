@@ -8,6 +8,7 @@
 #include "TBGroupSeriesCommands.h"
 #include "TBGroupTableCommands.h"
 #include "TBGroupTextCommands.h"
+#include "TBGroupUniqueCount.h"
 
 #include "ITBField.h"
 #include "ITBRecord.h"
@@ -228,10 +229,7 @@ void Count(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 
 void CountUnique(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
-    TBScratch<std::u16string> units;
-    TBScratchVector<std::u16string_view> values;
-    ValuesOf(call, first, end, call.Param(1), false, *units, *values);
-    const size_t distinct = DistinctValues::ForEachFirst(*values, [](size_t) {});
+    const size_t distinct = TBGroupUniqueCount::Count(call, first, end, call.Param(1));
     TBGroupRun::StoreOnAll(call, first, end, TBGroupRun::Integer(static_cast<int32>(distinct)));
 }
 

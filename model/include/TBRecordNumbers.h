@@ -35,6 +35,16 @@ bool FormattedContentIsEmpty(const ITBRecord* record, const Cell& cell, int32 in
 // Appends what GetFieldByIndex(index)->GetFormattedContent() answers (nothing without such a
 // field); a cell's text is copied from its store, and no field object is made for it.
 void AppendFormattedContent(const ITBRecord* record, const Cell& cell, int32 index, std::u16string& units);
+// A text where its record keeps it: a store keeps a text of units below U+0100 a byte a unit.
+// It stays put while the record is not changed.
+struct Units {
+    const void* fData = nullptr;
+    uint32 fLength = 0;
+    bool fWide = true;  // two bytes a unit
+};
+// What AppendFormattedContent appends for a cell of a store (`cell.fStore` set), where the store
+// keeps it: a pass that only compares the texts reads them without a copy.
+Units StoredFormattedContent(const Cell& cell, int32 index);
 // Ask for the memory that CellOf and ContentAsReal will read, without waiting for it: a
 // pass over many records calls them some records ahead. PrefetchCellOf asks for what CellOf
 // reads beyond the record itself (whether the field has an object, in the record's list of

@@ -1551,6 +1551,12 @@ void TBRecordNumbers::AppendFormattedContent(const ITBRecord* record, const Cell
     if (const ITBField* field = FieldAtIndex(record, index)) units += field->GetFormattedContent().Units();
 }
 
+TBRecordNumbers::Units TBRecordNumbers::StoredFormattedContent(const Cell& cell, int32 index)
+{
+    const TBTextArena::Text text = RecordShownText(*cell.fStore, cell.fRow, index);
+    return {text.Bytes(), text.Length(), text.IsWide()};
+}
+
 void TBRecordNumbers::PrefetchRecord(const ITBRecord* record)
 {
     // CellOf reads the record's type, its side block, store and row, which lie on one or two

@@ -245,6 +245,76 @@ TEST_F(GroupCommandsTest, GroupsSortedWithinByANumberListAndCountTheirOwnValues)
             EXPECT_FALSE(TBRecord::PlainOf(Record(i))->GetFieldObject(column)) << i << " " << column;
 }
 
+// A project-wide run finds each record of a long list in any order of their addresses: records
+// made in one order and listed in another each take their own result.
+TEST_F(GroupCommandsTest, EveryRecordOfALongListInAnyOrderTakesItsOwnResult)
+{
+    constexpr int kCount = 1500;
+    MakeCatalogue({"Name", "Group"}, {});
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    std::vector<ITBRecord*> made;  // each with the reference the list takes over
+    for (int i = 0; i < kCount; ++i) {
+        auto* record = new TBRecord(PMString(std::to_string(i + 1)));
+        const std::string texts[] = {"n" + std::to_string(i), i % 3 ? "g" : "h", ""};
+        for (uint32 f = 0; f < 3; ++f) {
+            auto* field = new TBField(definitions->GetByIndex(f)->GetName(), PMString(texts[f]));
+            field->SetFieldDefinition(definitions->GetByIndex(f));
+            record->AddField(field);
+        }
+        record->CreateRegularFieldsFormattedContent();
+        made.push_back(record);
+    }
+    std::vector<int> order(kCount);
+    for (int i = 0; i < kCount; ++i) order[static_cast<size_t>(i)] = (i * 7919) % kCount;
+    for (int i = 0; i < kCount; ++i) {
+        ITBRecord* record = made[static_cast<size_t>(order[static_cast<size_t>(i)])];
+        record->SetIndex(i);
+        records->Append(record);
+    }
+    const GroupCommandsResults results = RunOverAll("FIELDSTR(Name)-GROUPCOUNT(Group)");
+    ASSERT_EQ(results.size(), static_cast<size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        const int madeAt = order[static_cast<size_t>(i)];
+        EXPECT_EQ(results[static_cast<size_t>(i)], "n" + std::to_string(madeAt) + "-" + (madeAt % 3 ? "1000" : "500")) << i;
+    }
+}
+
+// Distinct values are told apart unit by unit however a record keeps them: letter case, texts
+// alike for more than their first 16 letters, numbers written differently, texts beyond one
+// byte a unit; empty values are left out, and a group of one counts its value. A store keeps a
+// text of one-byte units a byte each, and a stored record whose field became an object holds
+// the same text two bytes a unit: the two are one value.
+TEST_F(GroupCommandsTest, CountUniqueTellsValuesApartUnitByUnitHoweverTheyAreKept)
+{
+    const std::string alike = "alike-for-more-than-sixteen-letters-";
+    const std::string omega = "\xCE\xA9mega";
+    const std::vector<Row> rows{
+        {"a", "g", "Wood", "1"},          {"b", "g", "wood", "1.0"},      {"c", "g", "WOOD", "01"},
+        {"d", "g", "Wood", "1"},          {"e", "g", alike + "1", "2"},   {"f", "g", alike + "2", "2.50"},
+        {"g", "g", alike + "1", "2.5"},   {"h", "g", "1", ""},            {"i", "g", "1.0", "-0"},
+        {"j", "g", "", "0"},              {"k", "g", omega, "1e3"},       {"l", "g", omega, "1000"},
+        {"m", "one", "x", "7"},           {"n", "none", "", ""},
+    };
+    // Wood, wood, WOOD, the two alike, 1, 1.0 and omega.
+    GroupCommandsResults expected(12, "8");
+    expected.insert(expected.end(), {"1", "0"});
+    // Each distinct value once in the list, as counted; numbers as their field formats them.
+    const auto listed = [](const std::string& list) {
+        return list.empty() ? std::string("0") : std::to_string(std::count(list.begin(), list.end(), '|') + 1);
+    };
+    for (const bool stored : {false, true}) {
+        fProject = MakeProject(stored ? "UniqueStored" : "Unique", {"Name", "Group", "Tag", "Size"}, rows, {"Size"}, stored);
+        EXPECT_EQ(RunOverAll("GROUPCOUNTUNIQUE(Group,Tag)"), expected) << stored;
+        const GroupCommandsResults lists = RunOverAll("GROUPLIST(Group,Name,Size,'|','|','|')");
+        const GroupCommandsResults counts = RunOverAll("GROUPCOUNTUNIQUE(Group,Size)");
+        for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(counts[i], listed(lists[i])) << stored << " " << i;
+        if (!stored) continue;
+        for (const int32 i : {0, 4, 10}) ASSERT_TRUE(Record(i)->GetFieldByIndex(2)) << i;
+        EXPECT_EQ(RunOverAll("GROUPCOUNTUNIQUE(Group,Tag)"), expected) << "with some of the texts as objects";
+    }
+}
+
 // A group of more records than a pass reads at a time sorts, lists and counts as a short one:
 // sort texts equal but for letter case, empty, or alike beyond their first 16 letters, ties of
 // numbers, and records whose indexes are not in the list's order; with fields as objects and
