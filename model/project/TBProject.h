@@ -9,6 +9,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
+#include "TBDeliveredRowHashes.h"
 #include "TBLocalUpdateIndex.h"
 #include "TBRecordKeyIndex.h"
 #include "TBRefCountedList.h"
@@ -844,6 +845,8 @@ private:
     mutable ITBRecord* fLastLookupRecord = nullptr;  // one reference
     TBRecordKeyIndex fRecordIndex;  // one reference per record
     uint64 fIndexKeyChanges = 0;  // TBRecord::CountKeyChanges when BuildIndex built it
+    // The hashes of the rows the last delivery or synchronisation found the records to hold.
+    TBDeliveredRowHashes fRowHashes;
     // A combined project's source records by the identifier built over their sources, one
     // reference each, sorted by it.
     using IndexEntry = std::pair<PMString, ITBRecord*>;

@@ -275,14 +275,17 @@ void ComparisonAppendUnitsOfUTF8(std::string_view utf8, bool ascii, std::u16stri
 
 }  // namespace
 
-TBSynchroniseRows::TBSynchroniseRows(const TBRecordKeyIndex& project, ITBFieldDefinitionList* definitions)
-    : fProject(project), fDefinitions(definitions)
+TBSynchroniseRows::TBSynchroniseRows(const TBRecordKeyIndex& project, ITBFieldDefinitionList* definitions,
+                                     const TBDeliveredRowHashes& known)
+    : fProject(project), fDefinitions(definitions), fKnownHashes(known)
 {
 }
 
 bool TBSynchroniseRows::Start(const std::vector<ITBFieldDefinition*>& columns)
 {
     fStarted = false;
+    fByHash = false;
+    fSettledHashes.Clear();
     fRows.clear();
     fNext = 0;
     fColumns = columns.size();
@@ -303,6 +306,8 @@ bool TBSynchroniseRows::Start(const std::vector<ITBFieldDefinition*>& columns)
     }
     if (!keyed) return false;
     fRows.reserve(fProject.Size());
+    // The next record is the one a row's key finds only while every key is once.
+    fByHash = fKnownHashes.Holds(fKeyColumns) && !fProject.HasRepeatedKeys();
     fStarted = true;
     return true;
 }
@@ -340,6 +345,8 @@ bool TBSynchroniseRows::SettleCells(const std::vector<std::string_view>& cells)
     // Only what Keep would settle without changing the record: a row to cleanse goes there.
     // Every cell is compared below, and one that holds a control character is not settled.
     if (!fStarted || cells.size() != fColumns) return false;
+    const uint64 hash = TBDeliveredRowHashes::Of(cells);
+    if (hash && fByHash && SettledByHash(hash)) return true;
     PrefetchAhead();
     // The key as the record made of the row would build it.
     fKey.clear();
@@ -354,7 +361,33 @@ bool TBSynchroniseRows::SettleCells(const std::vector<std::string_view>& cells)
     if (!ComparisonCellsAreUnchanged(known, cells)) return false;
     fNext = static_cast<size_t>(at) + 1;
     fRows.push_back({known, static_cast<uint32>(at), true});
+    if (hash) fSettledHashes.Note(*TBRecord::PlainOf(known), hash);
     return true;
+}
+
+bool TBSynchroniseRows::SettledByHash(uint64 hash)
+{
+    // Cells equal to the record's hold its key too: with every key once, the row's key finds
+    // the record, as a look-up by it would.
+    constexpr size_t kRecordsAhead = 16;
+    const std::vector<ITBRecord*>& records = fProject.Records();
+    if (fNext >= records.size()) return false;
+    if (fNext + kRecordsAhead < records.size()) __builtin_prefetch(records[fNext + kRecordsAhead]);
+    ITBRecord* known = records[fNext];
+    // The record must still be one the comparison of its cells would read: all cells, in its
+    // status of a record read before.
+    const TBRecord* old = ComparisonKnownRecordOfCells(known, static_cast<int32>(fColumns));
+    if (!old || !old->HoldsOnlyCells() || fKnownHashes.Find(*old) != hash) return false;
+    fRows.push_back({known, static_cast<uint32>(fNext), true});
+    fSettledHashes.Note(*old, hash);
+    ++fNext;
+    return true;
+}
+
+TBDeliveredRowHashes TBSynchroniseRows::TakeSettledHashes()
+{
+    fSettledHashes.Stamp(fKeyColumns);
+    return std::move(fSettledHashes);
 }
 
 void TBSynchroniseRows::PrefetchAhead() const
