@@ -303,9 +303,10 @@ public:
     void _ReportRemovedDuplicates(ITBRecord* const* first, ITBRecord* const* last);
     // The rows compared as they were read (TBSynchroniseRows::Rows) but their duplicates, in
     // their order, `delivered` noting their keys; throws as _CheckUniqueIdentifiers when
-    // rows that differ share a key.
-    std::vector<TBSynchronisedRow> _TakeDeliveredRows(const std::vector<TBSynchronisedRow>& rows,
-                                                      TBDeliveredKeys& delivered);
+    // rows that differ share a key. True when every row is taken: `taken` is then left empty
+    // (the rows are what they would hold), else it holds the rows taken.
+    bool _TakeDeliveredRows(const std::vector<TBSynchronisedRow>& rows, TBDeliveredKeys& delivered,
+                            std::vector<TBSynchronisedRow>& taken);
     // The counts of a synchronisation and the next record index, as its comparison goes.
     struct TBSynchroniseCounts {
         uint32& fUnchanged;

@@ -374,10 +374,15 @@ bool TBSynchroniseRows::SettledByHash(uint64 hash)
     if (fNext >= records.size()) return false;
     if (fNext + kRecordsAhead < records.size()) __builtin_prefetch(records[fNext + kRecordsAhead]);
     ITBRecord* known = records[fNext];
-    // The record must still be one the comparison of its cells would read: all cells, in its
-    // status of a record read before.
-    const TBRecord* old = ComparisonKnownRecordOfCells(known, static_cast<int32>(fColumns));
-    if (!old || !old->HoldsOnlyCells() || fKnownHashes.Find(*old) != hash) return false;
+    // The record must still be one the comparison of its cells would read
+    // (ComparisonKnownRecordOfCells), all its fields cells: then it has as many as its store
+    // has columns, which tells its count without a call.
+    const TBRecord* old = TBRecord::PlainOf(known);
+    if (!old || !old->HoldsOnlyCells() || old->GetStore()->CountColumns() != static_cast<int32>(fColumns)) return false;
+    const ITBRecord::eSynchroniseStatus status = old->TBRecord::GetSynchroniseStatus();
+    if (status != ITBRecord::kUnchanged && status != ITBRecord::kUpdated && status != ITBRecord::kInserted)
+        return false;
+    if (fKnownHashes.Find(*old) != hash) return false;
     fRows.push_back({known, static_cast<uint32>(fNext), true});
     fSettledHashes.Note(*old, hash);
     ++fNext;
@@ -877,38 +882,46 @@ void TBProject::_ReportRemovedDuplicates(ITBRecord* const* first, ITBRecord* con
     CAlert::WarningAlertWithDontShowAgain(PMString("0x53500kTBDuplicatesFoundAndRemovedStringKey"), 0x5350b);
 }
 
-std::vector<TBSynchronisedRow> TBProject::_TakeDeliveredRows(const std::vector<TBSynchronisedRow>& rows,
-                                                             TBDeliveredKeys& delivered)
+bool TBProject::_TakeDeliveredRows(const std::vector<TBSynchronisedRow>& rows, TBDeliveredKeys& delivered,
+                                   std::vector<TBSynchronisedRow>& taken)
 {
     // Equal rows have equal keys: a row is compared only with the distinct rows of its key
     // before it, which finds the same duplicates and the same repeated keys as the whole set's
-    // passes, the first of each group staying.
-    std::vector<TBSynchronisedRow> taken;
-    taken.reserve(rows.size());
+    // passes, the first of each group staying. The rows are copied only from the first
+    // duplicate on: most deliveries have none, and a million rows copied took as long as the
+    // rest of the pass.
+    taken.clear();
+    bool all = true;
     std::unordered_map<const ITBRecord*, std::vector<ITBRecord*>> others;  // under a repeated key
     std::vector<ITBRecord*> removed;
     std::vector<PMString> repeated;
-    for (const TBSynchronisedRow& read : rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const TBSynchronisedRow& read = rows[r];
         ITBRecord* row = read.fRecord;
         int64 at = -1;
         ITBRecord* first = delivered.First(read, at);
         if (!first) {
             delivered.Add(row, at);
-            taken.push_back(read);
+            if (!all) taken.push_back(read);
             continue;
         }
         std::vector<ITBRecord*>& distinct = others[first];
         bool duplicate = QuickCompare(first, row) == 0;
         for (size_t i = 0; i < distinct.size() && !duplicate; ++i) duplicate = QuickCompare(distinct[i], row) == 0;
         if (duplicate) {
+            if (all) {
+                taken.reserve(rows.size());
+                taken.assign(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(r));
+                all = false;
+            }
             removed.push_back(row);
             continue;
         }
         distinct.push_back(row);
-        taken.push_back(read);
+        if (!all) taken.push_back(read);
         repeated.push_back(row->GetUniqueIdentifier());
     }
     if (!removed.empty()) _ReportRemovedDuplicates(removed.data(), removed.data() + removed.size());
     if (!repeated.empty()) _ThrowRepeatedIdentifiers(repeated);
-    return taken;
+    return all;
 }

@@ -410,13 +410,15 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
                                        const std::vector<TBSynchronisedRow>& rows, eSynchronizeType type, uint32& unchanged,
                                        uint32& newCount, uint32& updated, uint32& deleted)
 {
-    std::vector<TBSynchronisedRow> taken;
+    std::vector<TBSynchronisedRow> kept;
+    bool all = true;
     {
         TBDeliveredKeys delivered(fRecordIndex);
-        taken = _TakeDeliveredRows(rows, delivered);
-        _ConfirmDeletionsOf(taken.empty(), type,
+        all = _TakeDeliveredRows(rows, delivered, kept);
+        _ConfirmDeletionsOf(all ? rows.empty() : kept.empty(), type,
                             [&delivered](const ITBRecord* record, size_t at) { return delivered.Has(record, at); });
     }
+    const std::vector<TBSynchronisedRow>& taken = all ? rows : kept;
     _SetPreSynchroniseStates(records);
     _ResetUpdatedByUserFlag(newRecords);
     TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0, nullptr, {}};

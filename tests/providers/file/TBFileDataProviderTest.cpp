@@ -460,6 +460,49 @@ TEST_F(TBFileDataProviderTest, ASynchronisationSetsBackACellEditedInTheProjectAn
     EXPECT_EQ(held.size(), 51u);
 }
 
+// A synchronisation formats again only what is not current: the cells of changed rows, and
+// every cell of a field whose options changed since, the rows found unchanged too.
+TEST_F(TBFileDataProviderTest, ASynchronisationFormatsTheChangedRowsAndEveryCellOfAFieldWhoseOptionsChanged)
+{
+    InterfacePtr<ITBDataProvider> provider(QueryFileProvider());
+    InterfacePtr<ITBProject> project(provider, IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(provider, IID_ITBRECORDLIST);
+    InterfacePtr<ITBFieldDefinitionList> definitions(provider, IID_ITBFIELDDEFINITIONLIST);
+    Utils<ITBClassFactory> factory;
+    ASSERT_TRUE(project && records && definitions && factory);
+    std::string original = "SKU,Price\n";
+    for (int32 n = 0; n < 40; ++n) original += "TB-" + std::to_string(n) + "," + std::to_string(n) + ".5\n";
+    uint32 counts[4] = {};
+    const PMString file = Write("products.csv", original);
+    ASSERT_EQ(Synchronise(project, file, counts), kSuccess);
+    ASSERT_EQ(Synchronise(project, file, counts), kSuccess);
+    // The shown texts of the prices, read from copies (see HeldRows).
+    const auto shown = [&] {
+        std::map<std::string, std::string> prices;
+        for (ITBRecord* record : *records) {
+            ITBRecord* copy = record->Clone();
+            prices[copy->GetUniqueIdentifier().GetUTF8String()] =
+                copy->GetFieldByIndex(1)->GetFormattedContent().GetUTF8String();
+            copy->Release();
+        }
+        return prices;
+    };
+    EXPECT_EQ(shown()["TB-3"], "3.5");
+
+    ITBFieldDefinition* price = definitions->GetByIndex(1);
+    price->SetType(ITBFieldDefinition::kNumeric);
+    std::unique_ptr<TBNumericOptions> mask(factory->NewNumericOptions());
+    mask->SetCategory(TBNumericOptions::kFormatCategoryCurrency);
+    mask->SetMask(PMString("$###,###.00;-$###,###.00"));
+    price->SetNumericOptions(*mask);
+    std::string changed = original;
+    changed.replace(changed.find("TB-7,7.5"), 8, "TB-7,8.5");
+    ASSERT_EQ(Synchronise(project, Write("changed.csv", changed), counts), kSuccess);
+    EXPECT_EQ(counts[2], 1u);
+    // Every price as the mask shows it: the one changed and those the rows left as they were.
+    for (const auto& [key, text] : shown()) EXPECT_EQ(text.substr(0, 1), "$") << key << ": " << text;
+}
+
 TEST_F(TBFileDataProviderTest, ADataSourceThatCannotBeMadeTellsTheUserAndTheCallerWhy)
 {
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
