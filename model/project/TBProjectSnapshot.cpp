@@ -11,6 +11,7 @@
 #include "TBDataField.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBLargeBlockAllocator.h"
 #include "TBPrefetch.h"
 #include "TBProxyRecord.h"
 #include "TBRecord.h"
@@ -186,7 +187,20 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
             SnapshotDigestBegin(hash, fields, stores[p - begin]);
             digests[p] = hash.State();
         }
-        for (int32 c = 0; c < fields; ++c) {
+        // A block of cells of one store, as most are, reads the store's columns without asking
+        // each record's store again.
+        const TBValueStore* shared = stores[0];
+        for (size_t p = begin + 1; shared && p < end; ++p)
+            if (stores[p - begin] != shared) shared = nullptr;
+        for (int32 c = 0; shared && c < fields; ++c) {
+            const TBValueStore& store = *shared;
+            for (size_t p = begin; p < end; ++p) {
+                TBRowHash hash = TBRowHash::Resume(digests[p]);
+                SnapshotDigestCell(hash, store, rows[p - begin], c);
+                digests[p] = hash.State();
+            }
+        }
+        for (int32 c = 0; !shared && c < fields; ++c) {
             for (size_t p = begin; p < end; ++p) {
                 TBRowHash hash = TBRowHash::Resume(digests[p]);
                 if (const TBValueStore* store = stores[p - begin]) {
@@ -214,16 +228,25 @@ constexpr ptrdiff_t kSnapshotRecordsAhead = 8;
 // call, and the records ahead are asked for as it is read.
 void WriteSnapshotHeaders(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer)
 {
-    const auto pass = [&](auto write) {
-        for (ITBRecord* const* at = first; at != last; ++at) {
-            if (last - at > kSnapshotRecordsAhead) TBPrefetch(at[kSnapshotRecordsAhead]);
-            write(*static_cast<const TBRecord*>(*at));
-        }
-    };
-    pass([&](const TBRecord& record) { writer.Int32(record.TBRecord::GetSynchroniseStatus()); });
-    pass([&](const TBRecord& record) { writer.Int16(record.TBRecord::GetProductStateFlags()); });
-    pass([&](const TBRecord& record) { writer.Int32(static_cast<int32>(record.TBRecord::GetTimeStamp())); });
-    pass([&](const TBRecord& record) { writer.Int32(record.TBRecord::GetIndex()); });
+    // Gathered in one pass over the records, then written a kind after the other: a pass over
+    // the records for each kind read every record four times.
+    const auto count = static_cast<size_t>(last - first);
+    std::vector<int32, TBLargeBlockAllocator<int32>> statuses(count);
+    std::vector<int16, TBLargeBlockAllocator<int16>> states(count);
+    std::vector<int32, TBLargeBlockAllocator<int32>> stamps(count);
+    std::vector<int32, TBLargeBlockAllocator<int32>> indices(count);
+    for (size_t p = 0; p < count; ++p) {
+        if (count - p > kSnapshotRecordsAhead) TBPrefetch(first[p + kSnapshotRecordsAhead]);
+        const auto& record = *static_cast<const TBRecord*>(first[p]);
+        statuses[p] = record.TBRecord::GetSynchroniseStatus();
+        states[p] = record.TBRecord::GetProductStateFlags();
+        stamps[p] = static_cast<int32>(record.TBRecord::GetTimeStamp());
+        indices[p] = record.TBRecord::GetIndex();
+    }
+    for (const int32 status : statuses) writer.Int32(status);
+    for (const int16 state : states) writer.Int16(state);
+    for (const int32 stamp : stamps) writer.Int32(stamp);
+    for (const int32 index : indices) writer.Int32(index);
 }
 
 // The records from `first` to `last` in the column form; `digests`, when given, receives each
