@@ -27,17 +27,12 @@ const RowHashKeys& Keys()
     return keys;
 }
 
-uint64 Load8(const char* at)
+// The bytes of a `Word` at `at`, as a 64-bit word.
+template <typename Word>
+uint64 LoadWord(const char* at)
 {
-    uint64 word = 0;
-    std::memcpy(&word, at, 8);
-    return word;
-}
-
-uint64 Load4(const char* at)
-{
-    uint32 word = 0;
-    std::memcpy(&word, at, 4);
+    Word word = 0;
+    std::memcpy(&word, at, sizeof word);
     return word;
 }
 
@@ -99,18 +94,18 @@ uint64 TBDeliveredRowHashes::Of(const std::vector<std::string_view>& cells)
         if (count > 16) {
             size_t at = 0;
             for (; at + 16 < count; at += 16) {
-                const uint64 a = Load8(bytes + at);
-                const uint64 b = Load8(bytes + at + 8);
+                const uint64 a = LoadWord<uint64>(bytes + at);
+                const uint64 b = LoadWord<uint64>(bytes + at + 8);
                 below |= BelowSpace(a) | BelowSpace(b);
                 hash = Mix(a ^ keys.fCell, b ^ hash);
             }
-            first = Load8(bytes + count - 16);
-            last = Load8(bytes + count - 8);
+            first = LoadWord<uint64>(bytes + count - 16);
+            last = LoadWord<uint64>(bytes + count - 8);
         } else if (count >= 8) {
-            first = Load8(bytes);
-            last = Load8(bytes + count - 8);
+            first = LoadWord<uint64>(bytes);
+            last = LoadWord<uint64>(bytes + count - 8);
         } else if (count >= 4) {
-            first = Load4(bytes) | Load4(bytes + count - 4) << 32;
+            first = LoadWord<uint32>(bytes) | LoadWord<uint32>(bytes + count - 4) << 32;
         } else if (count > 0) {
             const auto* units = reinterpret_cast<const uint8*>(bytes);
             first = (kSpaces & ~uint64{0xFFFFFF}) | units[0] | uint64{units[count / 2]} << 8 |
