@@ -220,20 +220,29 @@ bool RecordsWithFormattingNotCurrent(ITBRecord* const* first, ITBRecord* const* 
     const TBRecord* head = first != last ? TBRecord::PlainOf(*first) : nullptr;
     const TBValueStore* store = head ? head->GetStore() : nullptr;
     if (!store || store->CountColumns() != fields.Length()) return false;
-    // The pass reads a cell's definition and revision from its column, as told here.
-    std::vector<uint8> current(store->CountRows(), 1);
+    // The pass reads a cell's definition and revision from its column, as told here. A bit a
+    // row, 64 to a word: a byte written for each cell kept the column read again after it.
+    const uint32 rows = store->CountRows();
+    std::vector<uint64> current((rows + 63) / 64, ~uint64{0});
     for (int32 c = 0; c < store->CountColumns(); ++c) {
         const ITBFieldDefinition* definition = store->GetDefinition(c);
         if (!definition || !TBField::FormatsFromContentAlone(definition)) return false;
         const int32 revision = definition->GetRevisionNumber();
-        for (uint32 row = 0; row < store->CountRows(); ++row)
-            current[row] &= store->IsFormatCurrent(row, c, revision) ? 1 : 0;
+        for (uint32 word = 0; word < current.size(); ++word) {
+            uint64 bits = 0;
+            const uint32 from = word * 64;
+            for (uint32 row = from; row < std::min(rows, from + 64); ++row)
+                bits |= uint64{store->IsFormatCurrent(row, c, revision)} << (row - from);
+            current[word] &= bits;
+        }
     }
     for (ITBRecord* const* at = first; at != last; ++at) {
         if (last - at > kFormattingRecordsAhead) TBPrefetch(at[kFormattingRecordsAhead]);
         if (!*at) continue;
         const TBRecord* plain = TBRecord::PlainOf(*at);
-        if (plain && plain->GetStore() == store && plain->HoldsOnlyCells() && current[plain->GetRow()]) continue;
+        if (plain && plain->GetStore() == store && plain->HoldsOnlyCells() &&
+            (current[plain->GetRow() / 64] >> (plain->GetRow() % 64) & 1))
+            continue;
         stale.push_back(*at);
     }
     return true;

@@ -597,10 +597,12 @@ void TBProject::_MergeUnchangedRecord(ITBRecordList* projectRecords, ITBRecord* 
             counts.fClearedMarks[static_cast<size_t>(k)] = ComparisonMarksClearedBy(definition, definition);
         }
     }
+    // Most cells have no mark to clear: they are left unwritten.
     const uint32 row = plain->GetRow();
     for (int32 k = 0; k < count; ++k) {
         const ITBField::Flags cleared = counts.fClearedMarks[static_cast<size_t>(k)];
-        if (cleared) store->SetFlags(row, k, static_cast<ITBField::Flags>(store->GetFlags(row, k) & ~cleared));
+        const ITBField::Flags flags = store->GetFlags(row, k);
+        if (flags & cleared) store->SetFlags(row, k, static_cast<ITBField::Flags>(flags & ~cleared));
     }
     known->SetSynchroniseStatus(ITBRecord::kUnchanged);
     ++counts.fUnchanged;

@@ -187,23 +187,16 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
             SnapshotDigestBegin(hash, fields, stores[p - begin]);
             digests[p] = hash.State();
         }
-        // A block of cells of one store, as most are, reads the store's columns without asking
-        // each record's store again.
-        const TBValueStore* shared = stores[0];
-        for (size_t p = begin + 1; shared && p < end; ++p)
-            if (stores[p - begin] != shared) shared = nullptr;
-        for (int32 c = 0; shared && c < fields; ++c) {
-            const TBValueStore& store = *shared;
+        // The cells of the store most records share are read from its columns, the store taken
+        // once for the block; the others as their records hold them.
+        const TBValueStore* shared = nullptr;
+        for (size_t p = begin; !shared && p < end; ++p) shared = stores[p - begin];
+        for (int32 c = 0; c < fields; ++c) {
             for (size_t p = begin; p < end; ++p) {
                 TBRowHash hash = TBRowHash::Resume(digests[p]);
-                SnapshotDigestCell(hash, store, rows[p - begin], c);
-                digests[p] = hash.State();
-            }
-        }
-        for (int32 c = 0; !shared && c < fields; ++c) {
-            for (size_t p = begin; p < end; ++p) {
-                TBRowHash hash = TBRowHash::Resume(digests[p]);
-                if (const TBValueStore* store = stores[p - begin]) {
+                if (const TBValueStore* store = stores[p - begin]; store && store == shared) {
+                    SnapshotDigestCell(hash, *shared, rows[p - begin], c);
+                } else if (store) {
                     SnapshotDigestCell(hash, *store, rows[p - begin], c);
                 } else {
                     const auto* plain = static_cast<const TBRecord*>(first[p]);

@@ -286,34 +286,28 @@ std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, IT
     constexpr size_t kBlock = 2048;
     for (size_t begin = 0; begin < records.Count(); begin += kBlock) {
         const size_t end = std::min(records.Count(), begin + kBlock);
-        // A block of cells of one store, as most are, reads the store's columns without asking
-        // each record's store again.
-        const TBValueStore* shared = records.StoreOf(begin);
-        for (size_t p = begin + 1; shared && p < end; ++p)
-            if (records.StoreOf(p) != shared) shared = nullptr;
-        for (int32 c = 0; shared && c < columns; ++c) {
-            const TBValueStore& store = *shared;
-            for (size_t p = begin; p < end; ++p) {
+        // The cells of the store most records share are read from its columns, the store taken
+        // once for the block; the others as their records hold them.
+        const TBValueStore* shared = nullptr;
+        for (size_t p = begin; !shared && p < end; ++p) shared = records.StoreOf(p);
+        for (int32 c = 0; c < columns; ++c) {
+            const auto cell = [&](const TBValueStore& store, size_t p) {
                 const uint32 row = records.RowOf(p);
                 const ITBField::Flags flags = store.GetFlags(row, c);
                 const TBValueStore::eFormatted stored = store.GetFormattedState(row, c);
                 digester.Cell(p, store, row, c, flags, stored, store.GetReal(row, c),
                               FormattedColumnAsideText(store, row, c, flags, stored));
-            }
-        }
-        for (int32 c = 0; !shared && c < columns; ++c) {
+            };
             for (size_t p = begin; p < end; ++p) {
                 const TBValueStore* store = records.StoreOf(p);
-                if (!store) {
+                if (store && store == shared) {
+                    cell(*shared, p);
+                } else if (store) {
+                    cell(*store, p);
+                } else {
                     FormattedColumnEntryOf(records.RecordOf(p), c, entry);
                     digester.Entry(p, entry);
-                    continue;
                 }
-                const uint32 row = records.RowOf(p);
-                const ITBField::Flags flags = store->GetFlags(row, c);
-                const TBValueStore::eFormatted stored = store->GetFormattedState(row, c);
-                digester.Cell(p, *store, row, c, flags, stored, store->GetReal(row, c),
-                              FormattedColumnAsideText(*store, row, c, flags, stored));
             }
         }
     }
