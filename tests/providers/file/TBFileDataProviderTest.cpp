@@ -89,6 +89,19 @@ protected:
         return project->DoSynchronize(fields, counts[0], counts[1], counts[2], counts[3], error, ITBProject::eSilent,
                                       0);
     }
+    // A new File data source, as a project and its records.
+    struct Source {
+        InterfacePtr<ITBDataProvider> fProvider;
+        InterfacePtr<ITBProject> fProject;
+        InterfacePtr<ITBRecordList> fRecords;
+    };
+    Source NewSource()
+    {
+        Source source{InterfacePtr<ITBDataProvider>(QueryFileProvider()), {}, {}};
+        source.fProject = InterfacePtr<ITBProject>(source.fProvider, IID_ITBPROJECT);
+        source.fRecords = InterfacePtr<ITBRecordList>(source.fProvider, IID_ITBRECORDLIST);
+        return source;
+    }
     // The records not deleted, each as its fields' contents between commas, sorted. Read from
     // copies: a field asked of a record itself would leave it an object, no longer a cell.
     static std::vector<std::string> HeldRows(ITBRecordList* records)
@@ -378,9 +391,9 @@ TEST_F(TBFileDataProviderTest, ASynchronisationOfInterleavedChangesMarksEachRowA
 // own records since and a file cut short must still be found, every time.
 TEST_F(TBFileDataProviderTest, ARowChangedInALettersCaseOrBySwappedTextsIsUpdatedWhateverTheSynchronisationsBefore)
 {
-    InterfacePtr<ITBDataProvider> provider(QueryFileProvider());
-    InterfacePtr<ITBProject> project(provider, IID_ITBPROJECT);
-    InterfacePtr<ITBRecordList> records(provider, IID_ITBRECORDLIST);
+    const Source source = NewSource();
+    ITBProject* project = source.fProject.get();
+    ITBRecordList* records = source.fRecords.get();
     ASSERT_TRUE(project && records);
     constexpr int32 kRows = 60;
     const auto row = [](int32 n) {
@@ -425,9 +438,9 @@ TEST_F(TBFileDataProviderTest, ARowChangedInALettersCaseOrBySwappedTextsIsUpdate
 
 TEST_F(TBFileDataProviderTest, ASynchronisationSetsBackACellEditedInTheProjectAndTellsACutFile)
 {
-    InterfacePtr<ITBDataProvider> provider(QueryFileProvider());
-    InterfacePtr<ITBProject> project(provider, IID_ITBPROJECT);
-    InterfacePtr<ITBRecordList> records(provider, IID_ITBRECORDLIST);
+    const Source source = NewSource();
+    ITBProject* project = source.fProject.get();
+    ITBRecordList* records = source.fRecords.get();
     ASSERT_TRUE(project && records);
     constexpr int32 kRows = 60;
     std::string original = "SKU,Wood,Size\n";
@@ -464,10 +477,10 @@ TEST_F(TBFileDataProviderTest, ASynchronisationSetsBackACellEditedInTheProjectAn
 // every cell of a field whose options changed since, the rows found unchanged too.
 TEST_F(TBFileDataProviderTest, ASynchronisationFormatsTheChangedRowsAndEveryCellOfAFieldWhoseOptionsChanged)
 {
-    InterfacePtr<ITBDataProvider> provider(QueryFileProvider());
-    InterfacePtr<ITBProject> project(provider, IID_ITBPROJECT);
-    InterfacePtr<ITBRecordList> records(provider, IID_ITBRECORDLIST);
-    InterfacePtr<ITBFieldDefinitionList> definitions(provider, IID_ITBFIELDDEFINITIONLIST);
+    const Source source = NewSource();
+    ITBProject* project = source.fProject.get();
+    ITBRecordList* records = source.fRecords.get();
+    InterfacePtr<ITBFieldDefinitionList> definitions(source.fProvider, IID_ITBFIELDDEFINITIONLIST);
     Utils<ITBClassFactory> factory;
     ASSERT_TRUE(project && records && definitions && factory);
     std::string original = "SKU,Price\n";
