@@ -144,8 +144,13 @@ void TBDeliveredRowHashes::Note(const TBRecord& record, uint64 hash)
         fByRow.assign(store->CountRows(), 0);
     }
     if (store != fStore) return;
+    // A delivery notes its rows as they are added, one after the other.
     const uint32 row = record.GetRow();
-    if (row >= fByRow.size()) fByRow.resize(std::max<size_t>(row + 1, fByRow.size() * 2), 0);
+    if (row == fByRow.size()) {
+        fByRow.push_back(hash);
+        return;
+    }
+    if (row > fByRow.size()) fByRow.resize(row + 1, 0);
     fByRow[row] = hash;
 }
 

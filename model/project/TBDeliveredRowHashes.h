@@ -17,6 +17,7 @@
 // would not settle get none: one with a control character (cleansing and its warning go with
 // the record made of it) and one that may be blank (its first bytes not visible ASCII).
 
+#include "TBLargeBlockAllocator.h"
 #include "base/BaseTypes.h"
 
 #include <string_view>
@@ -56,5 +57,7 @@ private:
     uint64 fSerial = 0;
     uint64 fChanges = 0;
     std::vector<size_t> fKeyColumns;
-    std::vector<uint64> fByRow;  // 0: not known
+    // 0: not known. In huge pages: grown a row at a time over a first load, its 8 MB of a
+    // million rows faulted in 4 KB at a time cost more than the hashes.
+    std::vector<uint64, TBLargeBlockAllocator<uint64>> fByRow;
 };
