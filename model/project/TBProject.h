@@ -9,6 +9,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
+#include "TBDeliveredRowHashes.h"
 #include "TBLocalUpdateIndex.h"
 #include "TBRecordKeyIndex.h"
 #include "TBRefCountedList.h"
@@ -306,9 +307,10 @@ public:
     void _ReportRemovedDuplicates(ITBRecord* const* first, ITBRecord* const* last);
     // The rows compared as they were read (TBSynchroniseRows::Rows) but their duplicates, in
     // their order, `delivered` noting their keys; throws as _CheckUniqueIdentifiers when
-    // rows that differ share a key.
-    std::vector<TBSynchronisedRow> _TakeDeliveredRows(const std::vector<TBSynchronisedRow>& rows,
-                                                      TBDeliveredKeys& delivered);
+    // rows that differ share a key. True when every row is taken: `taken` is then left empty
+    // (the rows are what they would hold), else it holds the rows taken.
+    bool _TakeDeliveredRows(const std::vector<TBSynchronisedRow>& rows, TBDeliveredKeys& delivered,
+                            std::vector<TBSynchronisedRow>& taken);
     // The counts of a synchronisation and the next record index, as its comparison goes.
     struct TBSynchroniseCounts {
         uint32& fUnchanged;
@@ -848,6 +850,8 @@ private:
     mutable ITBRecord* fLastLookupRecord = nullptr;  // one reference
     TBRecordKeyIndex fRecordIndex;  // one reference per record
     uint64 fIndexKeyChanges = 0;  // TBRecord::CountKeyChanges when BuildIndex built it
+    // The hashes of the rows the last delivery or synchronisation found the records to hold.
+    TBDeliveredRowHashes fRowHashes;
     // A combined project's source records by the identifier built over their sources, one
     // reference each, sorted by it.
     using IndexEntry = std::pair<PMString, ITBRecord*>;

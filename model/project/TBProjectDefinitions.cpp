@@ -23,8 +23,11 @@
 #include "ITBUtils.h"
 #include "ITBEmbeddedCommandParser.h"
 #include "ITBLUAExecutionContext.h"
+#include "TBField.h"
+#include "TBPrefetch.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
+#include "TBValueStore.h"
 #include "TBIdleTaskManager.h"
 #include "TBUpdateFormattedContentIdler.h"
 #include "session/IApplication.h"
@@ -35,6 +38,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -198,6 +202,54 @@ int32 TBProject::GetCustomFieldsData(CustomFieldTexts& ordinary, CustomFieldText
     return appended;
 }
 
+namespace {
+
+// Records looked ahead of the one read by the pass over the records themselves.
+constexpr ptrdiff_t kFormattingRecordsAhead = 8;
+
+// Whether a formatting that keeps current cells would leave every record but `stale` as it is,
+// which it then holds in their order: so when every field formats from its content alone (no
+// program reads other records) and the store most records share is told a column at a time,
+// its cells' states read in turn, where the pass asked each record's cells through it. A record
+// of another store or with a field object is formatted as before.
+bool RecordsWithFormattingNotCurrent(ITBRecord* const* first, ITBRecord* const* last,
+                                     const TBRefCountedList<ITBFieldDefinition>& fields, std::vector<ITBRecord*>& stale)
+{
+    for (int32 k = 0; k < fields.Length(); ++k)
+        if (!TBField::FormatsFromContentAlone(fields.GetAt(static_cast<uint32>(k)))) return false;
+    const TBRecord* head = first != last ? TBRecord::PlainOf(*first) : nullptr;
+    const TBValueStore* store = head ? head->GetStore() : nullptr;
+    if (!store || store->CountColumns() != fields.Length()) return false;
+    // The pass reads a cell's definition and revision from its column, as told here. A bit a
+    // row, 64 to a word: a byte written for each cell kept the column read again after it.
+    const uint32 rows = store->CountRows();
+    std::vector<uint64> current((rows + 63) / 64, ~uint64{0});
+    for (int32 c = 0; c < store->CountColumns(); ++c) {
+        const ITBFieldDefinition* definition = store->GetDefinition(c);
+        if (!definition || !TBField::FormatsFromContentAlone(definition)) return false;
+        const int32 revision = definition->GetRevisionNumber();
+        for (uint32 word = 0; word < current.size(); ++word) {
+            uint64 bits = 0;
+            const uint32 from = word * 64;
+            for (uint32 row = from; row < std::min(rows, from + 64); ++row)
+                bits |= uint64{store->IsFormatCurrent(row, c, revision)} << (row - from);
+            current[word] &= bits;
+        }
+    }
+    for (ITBRecord* const* at = first; at != last; ++at) {
+        if (last - at > kFormattingRecordsAhead) TBPrefetch(at[kFormattingRecordsAhead]);
+        if (!*at) continue;
+        const TBRecord* plain = TBRecord::PlainOf(*at);
+        if (plain && plain->GetStore() == store && plain->HoldsOnlyCells() &&
+            (current[plain->GetRow() / 64] >> (plain->GetRow() % 64) & 1))
+            continue;
+        stale.push_back(*at);
+    }
+    return true;
+}
+
+}  // namespace
+
 void TBProject::RecreateFormattedContent(int16 includeOnRequestFields)
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
@@ -219,6 +271,12 @@ void TBProject::RecreateFormattedContentKeepingCurrentCells()
     if (!list || !records) return;
     TBRefCountedList<ITBFieldDefinition> all;
     for (int32 i = 0; i < list->Length(); ++i) all.Append(list->GetByIndex(static_cast<uint32>(i)));
+    std::vector<ITBRecord*> stale;
+    if (RecordsWithFormattingNotCurrent(records->begin(), records->end(), all, stale)) {
+        CreateFormattedContentForTheseFields(all, stale.data(), stale.data() + stale.size(), kTrue, kFalse, kFalse, 0,
+                                             kFalse, kTrue);
+        return;
+    }
     CreateFormattedContentForTheseFields(all, records->begin(), records->end(), kTrue, kFalse, kFalse, 0, kFalse,
                                          kTrue);
 }

@@ -275,14 +275,17 @@ void ComparisonAppendUnitsOfUTF8(std::string_view utf8, bool ascii, std::u16stri
 
 }  // namespace
 
-TBSynchroniseRows::TBSynchroniseRows(const TBRecordKeyIndex& project, ITBFieldDefinitionList* definitions)
-    : fProject(project), fDefinitions(definitions)
+TBSynchroniseRows::TBSynchroniseRows(const TBRecordKeyIndex& project, ITBFieldDefinitionList* definitions,
+                                     const TBDeliveredRowHashes& known)
+    : fProject(project), fDefinitions(definitions), fKnownHashes(known)
 {
 }
 
 bool TBSynchroniseRows::Start(const std::vector<ITBFieldDefinition*>& columns)
 {
     fStarted = false;
+    fByHash = false;
+    fSettledHashes.Clear();
     fRows.clear();
     fNext = 0;
     fColumns = columns.size();
@@ -303,6 +306,8 @@ bool TBSynchroniseRows::Start(const std::vector<ITBFieldDefinition*>& columns)
     }
     if (!keyed) return false;
     fRows.reserve(fProject.Size());
+    // The next record is the one a row's key finds only while every key is once.
+    fByHash = fKnownHashes.Holds(fKeyColumns) && !fProject.HasRepeatedKeys();
     fStarted = true;
     return true;
 }
@@ -340,6 +345,8 @@ bool TBSynchroniseRows::SettleCells(const std::vector<std::string_view>& cells)
     // Only what Keep would settle without changing the record: a row to cleanse goes there.
     // Every cell is compared below, and one that holds a control character is not settled.
     if (!fStarted || cells.size() != fColumns) return false;
+    const uint64 hash = TBDeliveredRowHashes::Of(cells);
+    if (hash && fByHash && SettledByHash(hash)) return true;
     PrefetchAhead();
     // The key as the record made of the row would build it.
     fKey.clear();
@@ -354,7 +361,38 @@ bool TBSynchroniseRows::SettleCells(const std::vector<std::string_view>& cells)
     if (!ComparisonCellsAreUnchanged(known, cells)) return false;
     fNext = static_cast<size_t>(at) + 1;
     fRows.push_back({known, static_cast<uint32>(at), true});
+    if (hash) fSettledHashes.Note(*TBRecord::PlainOf(known), hash);
     return true;
+}
+
+bool TBSynchroniseRows::SettledByHash(uint64 hash)
+{
+    // Cells equal to the record's hold its key too: with every key once, the row's key finds
+    // the record, as a look-up by it would.
+    constexpr size_t kRecordsAhead = 16;
+    const std::vector<ITBRecord*>& records = fProject.Records();
+    if (fNext >= records.size()) return false;
+    if (fNext + kRecordsAhead < records.size()) __builtin_prefetch(records[fNext + kRecordsAhead]);
+    ITBRecord* known = records[fNext];
+    // The record must still be one the comparison of its cells would read
+    // (ComparisonKnownRecordOfCells), all its fields cells: then it has as many as its store
+    // has columns, which tells its count without a call.
+    const TBRecord* old = TBRecord::PlainOf(known);
+    if (!old || !old->HoldsOnlyCells() || old->GetStore()->CountColumns() != static_cast<int32>(fColumns)) return false;
+    const ITBRecord::eSynchroniseStatus status = old->TBRecord::GetSynchroniseStatus();
+    if (status != ITBRecord::kUnchanged && status != ITBRecord::kUpdated && status != ITBRecord::kInserted)
+        return false;
+    if (fKnownHashes.Find(*old) != hash) return false;
+    fRows.push_back({known, static_cast<uint32>(fNext), true});
+    fSettledHashes.Note(*old, hash);
+    ++fNext;
+    return true;
+}
+
+TBDeliveredRowHashes TBSynchroniseRows::TakeSettledHashes()
+{
+    fSettledHashes.Stamp(fKeyColumns);
+    return std::move(fSettledHashes);
 }
 
 void TBSynchroniseRows::PrefetchAhead() const
@@ -559,10 +597,12 @@ void TBProject::_MergeUnchangedRecord(ITBRecordList* projectRecords, ITBRecord* 
             counts.fClearedMarks[static_cast<size_t>(k)] = ComparisonMarksClearedBy(definition, definition);
         }
     }
+    // Most cells have no mark to clear: they are left unwritten.
     const uint32 row = plain->GetRow();
     for (int32 k = 0; k < count; ++k) {
         const ITBField::Flags cleared = counts.fClearedMarks[static_cast<size_t>(k)];
-        if (cleared) store->SetFlags(row, k, static_cast<ITBField::Flags>(store->GetFlags(row, k) & ~cleared));
+        const ITBField::Flags flags = store->GetFlags(row, k);
+        if (flags & cleared) store->SetFlags(row, k, static_cast<ITBField::Flags>(flags & ~cleared));
     }
     known->SetSynchroniseStatus(ITBRecord::kUnchanged);
     ++counts.fUnchanged;
@@ -844,38 +884,46 @@ void TBProject::_ReportRemovedDuplicates(ITBRecord* const* first, ITBRecord* con
     CAlert::WarningAlertWithDontShowAgain(PMString("0x53500kTBDuplicatesFoundAndRemovedStringKey"), 0x5350b);
 }
 
-std::vector<TBSynchronisedRow> TBProject::_TakeDeliveredRows(const std::vector<TBSynchronisedRow>& rows,
-                                                             TBDeliveredKeys& delivered)
+bool TBProject::_TakeDeliveredRows(const std::vector<TBSynchronisedRow>& rows, TBDeliveredKeys& delivered,
+                                   std::vector<TBSynchronisedRow>& taken)
 {
     // Equal rows have equal keys: a row is compared only with the distinct rows of its key
     // before it, which finds the same duplicates and the same repeated keys as the whole set's
-    // passes, the first of each group staying.
-    std::vector<TBSynchronisedRow> taken;
-    taken.reserve(rows.size());
+    // passes, the first of each group staying. The rows are copied only from the first
+    // duplicate on: most deliveries have none, and a million rows copied took as long as the
+    // rest of the pass.
+    taken.clear();
+    bool all = true;
     std::unordered_map<const ITBRecord*, std::vector<ITBRecord*>> others;  // under a repeated key
     std::vector<ITBRecord*> removed;
     std::vector<PMString> repeated;
-    for (const TBSynchronisedRow& read : rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const TBSynchronisedRow& read = rows[r];
         ITBRecord* row = read.fRecord;
         int64 at = -1;
         ITBRecord* first = delivered.First(read, at);
         if (!first) {
             delivered.Add(row, at);
-            taken.push_back(read);
+            if (!all) taken.push_back(read);
             continue;
         }
         std::vector<ITBRecord*>& distinct = others[first];
         bool duplicate = QuickCompare(first, row) == 0;
         for (size_t i = 0; i < distinct.size() && !duplicate; ++i) duplicate = QuickCompare(distinct[i], row) == 0;
         if (duplicate) {
+            if (all) {
+                taken.reserve(rows.size());
+                taken.assign(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(r));
+                all = false;
+            }
             removed.push_back(row);
             continue;
         }
         distinct.push_back(row);
-        taken.push_back(read);
+        if (!all) taken.push_back(read);
         repeated.push_back(row->GetUniqueIdentifier());
     }
     if (!removed.empty()) _ReportRemovedDuplicates(removed.data(), removed.data() + removed.size());
     if (!repeated.empty()) _ThrowRepeatedIdentifiers(repeated);
-    return taken;
+    return all;
 }

@@ -11,6 +11,7 @@
 #include "TBDataField.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBLargeBlockAllocator.h"
 #include "TBPrefetch.h"
 #include "TBProxyRecord.h"
 #include "TBRecord.h"
@@ -156,44 +157,59 @@ void SnapshotDigestCell(TBRowHash& hash, const TBValueStore& store, uint32 row, 
     hash.Add(static_cast<uint64>(store.GetContentRef(row, column)) << 8 | store.GetFlags(row, column));
 }
 
+// Records looked ahead of the one read by the digests' pass over the records themselves.
+constexpr size_t kSnapshotDigestRecordsAhead = 8;
+
 // The digest of what the column form keeps of each record's fields (TBRowHash.h): the flag
 // byte and the content of every field, as WriteSnapshotColumns writes them.
 std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const* last, int32 fields)
 {
     const auto count = static_cast<size_t>(last - first);
-    // Records whose fields are all cells are read a field of every record after the other, as
-    // the columns lie in their stores, their stores and rows taken once (the records lie apart
-    // from the columns); the others field by field. Each digest is taken on in its own word.
-    std::vector<const TBValueStore*> stores(count);
-    std::vector<uint32> rows(count);
+    // Records whose fields are all cells are read a field of every record of a block after the
+    // other, as the columns lie in their stores, their stores and rows taken once (the records
+    // lie apart from the columns); the others field by field. Each digest is taken on in its own
+    // word, which stays in the nearest cache while its block goes through every column.
+    constexpr size_t kBlock = 2048;
+    const TBValueStore* stores[kBlock];
+    uint32 rows[kBlock];
     std::vector<uint64> digests(count);
-    for (size_t p = 0; p < count; ++p) {
-        // SnapshotColumnsFit made sure of the type.
-        const auto* plain = static_cast<const TBRecord*>(first[p]);
-        bool all = plain->GetStore() && plain->GetStore()->CountColumns() >= fields;
-        for (int32 c = 0; all && !plain->HoldsOnlyCells() && c < fields; ++c) all = !plain->GetFieldObject(c);
-        stores[p] = all ? plain->GetStore() : nullptr;
-        rows[p] = plain->GetRow();
-        TBRowHash hash;
-        SnapshotDigestBegin(hash, fields, stores[p]);
-        digests[p] = hash.State();
-    }
-    for (int32 c = 0; c < fields; ++c) {
-        for (size_t p = 0; p < count; ++p) {
-            TBRowHash hash = TBRowHash::Resume(digests[p]);
-            if (const TBValueStore* store = stores[p]) {
-                SnapshotDigestCell(hash, *store, rows[p], c);
-            } else {
-                const auto* plain = static_cast<const TBRecord*>(first[p]);
-                if (const TBField* object = SnapshotColumnObject(plain, c))
-                    hash.AddUnits(std::u16string_view(object->TBField::GetContent().Units()), object->GetFlags());
-                else
-                    hash.AddText(plain->StoredContentOf(c), plain->FlagsOf(c));
-            }
+    for (size_t begin = 0; begin < count; begin += kBlock) {
+        const size_t end = std::min(count, begin + kBlock);
+        for (size_t p = begin; p < end; ++p) {
+            // SnapshotColumnsFit made sure of the type.
+            const auto* plain = static_cast<const TBRecord*>(first[p]);
+            if (count - p > kSnapshotDigestRecordsAhead) TBPrefetch(first[p + kSnapshotDigestRecordsAhead]);
+            bool all = plain->GetStore() && plain->GetStore()->CountColumns() >= fields;
+            for (int32 c = 0; all && !plain->HoldsOnlyCells() && c < fields; ++c) all = !plain->GetFieldObject(c);
+            stores[p - begin] = all ? plain->GetStore() : nullptr;
+            rows[p - begin] = plain->GetRow();
+            TBRowHash hash;
+            SnapshotDigestBegin(hash, fields, stores[p - begin]);
             digests[p] = hash.State();
         }
+        // The cells of the store most records share are read from its columns, the store taken
+        // once for the block; the others as their records hold them.
+        const TBValueStore* shared = nullptr;
+        for (size_t p = begin; !shared && p < end; ++p) shared = stores[p - begin];
+        for (int32 c = 0; c < fields; ++c) {
+            for (size_t p = begin; p < end; ++p) {
+                TBRowHash hash = TBRowHash::Resume(digests[p]);
+                if (const TBValueStore* store = stores[p - begin]; store && store == shared) {
+                    SnapshotDigestCell(hash, *shared, rows[p - begin], c);
+                } else if (store) {
+                    SnapshotDigestCell(hash, *store, rows[p - begin], c);
+                } else {
+                    const auto* plain = static_cast<const TBRecord*>(first[p]);
+                    if (const TBField* object = SnapshotColumnObject(plain, c))
+                        hash.AddUnits(std::u16string_view(object->TBField::GetContent().Units()), object->GetFlags());
+                    else
+                        hash.AddText(plain->StoredContentOf(c), plain->FlagsOf(c));
+                }
+                digests[p] = hash.State();
+            }
+        }
+        for (size_t p = begin; p < end; ++p) digests[p] = TBRowHash::Resume(digests[p]).Value();
     }
-    for (uint64& digest : digests) digest = TBRowHash::Resume(digest).Value();
     return digests;
 }
 
@@ -205,16 +221,25 @@ constexpr ptrdiff_t kSnapshotRecordsAhead = 8;
 // call, and the records ahead are asked for as it is read.
 void WriteSnapshotHeaders(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer)
 {
-    const auto pass = [&](auto write) {
-        for (ITBRecord* const* at = first; at != last; ++at) {
-            if (last - at > kSnapshotRecordsAhead) TBPrefetch(at[kSnapshotRecordsAhead]);
-            write(*static_cast<const TBRecord*>(*at));
-        }
-    };
-    pass([&](const TBRecord& record) { writer.Int32(record.TBRecord::GetSynchroniseStatus()); });
-    pass([&](const TBRecord& record) { writer.Int16(record.TBRecord::GetProductStateFlags()); });
-    pass([&](const TBRecord& record) { writer.Int32(static_cast<int32>(record.TBRecord::GetTimeStamp())); });
-    pass([&](const TBRecord& record) { writer.Int32(record.TBRecord::GetIndex()); });
+    // Gathered in one pass over the records, then written a kind after the other: a pass over
+    // the records for each kind read every record four times.
+    const auto count = static_cast<size_t>(last - first);
+    std::vector<int32, TBLargeBlockAllocator<int32>> statuses(count);
+    std::vector<int16, TBLargeBlockAllocator<int16>> states(count);
+    std::vector<int32, TBLargeBlockAllocator<int32>> stamps(count);
+    std::vector<int32, TBLargeBlockAllocator<int32>> indices(count);
+    for (size_t p = 0; p < count; ++p) {
+        if (count - p > kSnapshotRecordsAhead) TBPrefetch(first[p + kSnapshotRecordsAhead]);
+        const auto& record = *static_cast<const TBRecord*>(first[p]);
+        statuses[p] = record.TBRecord::GetSynchroniseStatus();
+        states[p] = record.TBRecord::GetProductStateFlags();
+        stamps[p] = static_cast<int32>(record.TBRecord::GetTimeStamp());
+        indices[p] = record.TBRecord::GetIndex();
+    }
+    for (const int32 status : statuses) writer.Int32(status);
+    for (const int16 state : states) writer.Int16(state);
+    for (const int32 stamp : stamps) writer.Int32(stamp);
+    for (const int32 index : indices) writer.Int32(index);
 }
 
 // The records from `first` to `last` in the column form; `digests`, when given, receives each

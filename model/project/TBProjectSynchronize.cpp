@@ -24,6 +24,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBRefCountedList.h"
+#include "TBRowHashRecorder.h"
 #include "TBSynchroniseRows.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -290,11 +291,15 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
     // Where the steps below cannot tell the rows kept from the whole set, the source's rows are
     // compared with the project's records as they are read, and only the new and changed ones
     // are held beside the project's (see TBSynchroniseRows.h).
+    // A delivery taken whole notes what its records hold, for the next synchronisation.
     IDFile contentScript;
-    TBSynchroniseRows rows(fRecordIndex, definitions);
+    TBSynchroniseRows rows(fRecordIndex, definitions, fRowHashes);
+    TBRowHashRecorder recorder;
     if ((type == eNormal || type == eSilent) && definitions->Length() > 0 &&
         !GetLUAScriptFile(Untranslatable("createcontent"), contentScript))
         newRecords->SetDeliveryFilter(&rows);
+    else
+        newRecords->SetDeliveryFilter(&recorder);
     struct FilterDetacher {
         ITBRecordList* fList;
         ~FilterDetacher() { fList->SetDeliveryFilter(nullptr); }
@@ -304,6 +309,9 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
     LogStamped("_SnapshotUsingDataProvider ends\r\n");
     newRecords->SetDeliveryFilter(nullptr);
     const bool asRead = rows.Started();
+    TBDeliveredRowHashes delivered = recorder.Take();
+    // Whether the project takes the records delivered, and with them their hashes.
+    bool takesDelivered = false;
     _ExecuteCreateContentLUA(newRecords, definitions, newDefinitions);
 
     TBSynchroniseRollback rollback(definitions, fLocalUpdates);
@@ -340,6 +348,7 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
                                     updated, deleted, type);
         LogStamped("_DoSynchronizeFieldMismatch ends\r\n");
         fieldsChanged = 1;
+        takesDelivered = true;
     } else if (!_FieldSetsMatch(definitions, newDefinitions)) {
         const bool first = GetSynchroniseCount() == 0;
         if (!first && type != eSilent) {
@@ -355,12 +364,16 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         LogStamped("_DoSynchronizeFieldMismatch ends\r\n");
         definitions->SetDirty(kTrue, kFalse);
         fieldsChanged = 1;
+        takesDelivered = true;
     } else {
         _ReplaceTBRecordFieldDefinitionsAndBuildKeys(newRecords, definitions);
         _FillDownFields(definitions, newRecords);
         _CheckForEmptyFieldNames(definitions);
         if (asRead) {
             _SynchroniseRowsAsRead(records, newRecords, rows.Rows(), type, unchanged, newCount, updated, deleted);
+            // Stamped where the merge has made its changes: whatever changes the records from
+            // here on leaves the hashes unused.
+            fRowHashes = rows.TakeSettledHashes();
             rollback.Commit();
             // The rows were matched through the index: its records kept their keys and places.
             _FinishSynchronize(true, true);
@@ -377,6 +390,7 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
             _ResetUpdatedByUserFlag(newRecords);
             IndexRecords(newRecords);
             records->Copy(newRecords, kFalse);
+            takesDelivered = true;
         } else {
             _ResetUpdatedByUserFlag(newRecords);
             UpdateRecordSynchronizeStatus(records, newRecords, unchanged, newCount, updated, deleted);
@@ -388,6 +402,7 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         keepCurrentCells = true;
     }
     rollback.Commit();
+    if (takesDelivered) fRowHashes = std::move(delivered);
     _FinishSynchronize(keepCurrentCells);
 }
 
@@ -395,13 +410,15 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
                                        const std::vector<TBSynchronisedRow>& rows, eSynchronizeType type, uint32& unchanged,
                                        uint32& newCount, uint32& updated, uint32& deleted)
 {
-    std::vector<TBSynchronisedRow> taken;
+    std::vector<TBSynchronisedRow> kept;
+    bool all = true;
     {
         TBDeliveredKeys delivered(fRecordIndex);
-        taken = _TakeDeliveredRows(rows, delivered);
-        _ConfirmDeletionsOf(taken.empty(), type,
+        all = _TakeDeliveredRows(rows, delivered, kept);
+        _ConfirmDeletionsOf(all ? rows.empty() : kept.empty(), type,
                             [&delivered](const ITBRecord* record, size_t at) { return delivered.Has(record, at); });
     }
+    const std::vector<TBSynchronisedRow>& taken = all ? rows : kept;
     _SetPreSynchroniseStates(records);
     _ResetUpdatedByUserFlag(newRecords);
     TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0, nullptr, {}};

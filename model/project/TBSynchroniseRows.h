@@ -10,8 +10,13 @@
 // kind; the project has a key field of its own and no field filled down. The caller leaves the
 // createcontent script and the synchronisations that replace or refresh everything to the
 // whole set, by not setting the filter.
+//
+// A row whose hash (TBDeliveredRowHashes) is the one the project's next record is known to hold
+// stands for that record without its cells or key being read; every row settled by its cells
+// or its hash is noted, so that the next synchronisation knows the rows this one found.
 
 #include "ITBDeliveredRowFilter.h"
+#include "TBDeliveredRowHashes.h"
 #include "TBRecordKeyIndex.h"
 
 #include <string>
@@ -53,8 +58,10 @@ private:
 
 class TBSynchroniseRows : public ITBDeliveredRowFilter {
 public:
-    // `project` indexes the project's records by key; both outlive the delivery.
-    TBSynchroniseRows(const TBRecordKeyIndex& project, ITBFieldDefinitionList* definitions);
+    // `project` indexes the project's records by key, `known` holds the hashes of their rows
+    // known so far; all outlive the delivery.
+    TBSynchroniseRows(const TBRecordKeyIndex& project, ITBFieldDefinitionList* definitions,
+                      const TBDeliveredRowHashes& known);
 
     bool Start(const std::vector<ITBFieldDefinition*>& columns) override;
     bool Keep(ITBRecord* record) override;
@@ -69,14 +76,22 @@ public:
     // In the order delivered, blank rows left out: the project's record where the row was the
     // same as it, otherwise the row kept.
     const std::vector<TBSynchronisedRow>& Rows() const { return fRows; }
+    // The hashes of the rows settled, stamped: to be taken once the merge of the rows kept has
+    // made its changes, and before anything else may change the records.
+    TBDeliveredRowHashes TakeSettledHashes();
 
 private:
+    // The project's record after the last one found holds the row of `hash`: settled.
+    bool SettledByHash(uint64 hash);
     // Asks for the memory of the project's records the next rows will most likely be compared
     // with, in stages: the records a way ahead, then the cells of nearer ones, then their texts.
     void PrefetchAhead() const;
 
     const TBRecordKeyIndex& fProject;
     ITBFieldDefinitionList* fDefinitions;
+    const TBDeliveredRowHashes& fKnownHashes;
+    TBDeliveredRowHashes fSettledHashes;
+    bool fByHash = false;  // the known hashes are of this source's rows
     bool fStarted = false;
     bool fCleansed = false;
     std::vector<TBSynchronisedRow> fRows;

@@ -11,6 +11,7 @@
 #include "TBStreamBlocks.h"
 #include "TBValueStore.h"
 
+#include <algorithm>
 #include <bit>
 #include <optional>
 #include <vector>
@@ -279,19 +280,35 @@ std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, IT
     const FormattedColumnRecords records(first, last, columns);
     FormattedColumnDigester digester(records, columns);
     FormattedColumnEntry entry;
-    for (int32 c = 0; c < columns; ++c) {
-        for (size_t p = 0; p < records.Count(); ++p) {
-            const TBValueStore* store = records.StoreOf(p);
-            if (!store) {
-                FormattedColumnEntryOf(records.RecordOf(p), c, entry);
-                digester.Entry(p, entry);
-                continue;
+    // A block of records at a time through every column: the block's digests stay in the
+    // nearest cache, where a pass of all records for each column read and wrote every digest
+    // from memory again for each of them.
+    constexpr size_t kBlock = 2048;
+    for (size_t begin = 0; begin < records.Count(); begin += kBlock) {
+        const size_t end = std::min(records.Count(), begin + kBlock);
+        // The cells of the store most records share are read from its columns, the store taken
+        // once for the block; the others as their records hold them.
+        const TBValueStore* shared = nullptr;
+        for (size_t p = begin; !shared && p < end; ++p) shared = records.StoreOf(p);
+        for (int32 c = 0; c < columns; ++c) {
+            const auto cell = [&](const TBValueStore& store, size_t p) {
+                const uint32 row = records.RowOf(p);
+                const ITBField::Flags flags = store.GetFlags(row, c);
+                const TBValueStore::eFormatted stored = store.GetFormattedState(row, c);
+                digester.Cell(p, store, row, c, flags, stored, store.GetReal(row, c),
+                              FormattedColumnAsideText(store, row, c, flags, stored));
+            };
+            for (size_t p = begin; p < end; ++p) {
+                const TBValueStore* store = records.StoreOf(p);
+                if (store && store == shared) {
+                    cell(*shared, p);
+                } else if (store) {
+                    cell(*store, p);
+                } else {
+                    FormattedColumnEntryOf(records.RecordOf(p), c, entry);
+                    digester.Entry(p, entry);
+                }
             }
-            const uint32 row = records.RowOf(p);
-            const ITBField::Flags flags = store->GetFlags(row, c);
-            const TBValueStore::eFormatted stored = store->GetFormattedState(row, c);
-            digester.Cell(p, *store, row, c, flags, stored, store->GetReal(row, c),
-                          FormattedColumnAsideText(*store, row, c, flags, stored));
         }
     }
     return digester.Digests();

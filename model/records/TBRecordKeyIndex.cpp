@@ -137,6 +137,7 @@ std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& posi
 {
     std::vector<ITBRecord*> removed;
     if (positions.empty()) return removed;
+    if (!fRepeatedKeys) return RemoveWhereTheyLie(positions);
     removed.reserve(positions.size());
     std::vector<uint32> hashes = HashesByPosition();
     size_t kept = 0;
@@ -161,6 +162,64 @@ std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& posi
     std::fill(fSlots.begin(), fSlots.end(), Slot{});
     PlaceAll(0, hashes);
     return removed;
+}
+
+std::vector<ITBRecord*> TBRecordKeyIndex::RemoveWhereTheyLie(const std::vector<uint32>& positions)
+{
+    // The records kept move up in the list; each slot then takes its record's new position,
+    // and the slots of those dropped are emptied as a deletion from an open-addressing table
+    // does, the ones after each in its run moved back where their probe allows. A key once
+    // each stays once each, and the records of a run keep their order along it: the table
+    // finds what adding the others afresh would find, without placing a million records again.
+    std::vector<ITBRecord*> removed;
+    removed.reserve(positions.size());
+    constexpr uint32 kDropped = 0xFFFFFFFFu;
+    std::vector<uint32> moved(fRecords.size());  // new position + 1, or kDropped
+    size_t kept = 0;
+    size_t next = 0;  // the next of `positions`
+    for (size_t i = 0; i < fRecords.size(); ++i) {
+        if (next < positions.size() && positions[next] == i) {
+            removed.push_back(fRecords[i]);
+            moved[i] = kDropped;
+            ++next;
+            continue;
+        }
+        fRecords[kept] = fRecords[i];
+        fTags[kept] = fTags[i];
+        moved[i] = static_cast<uint32>(++kept);
+    }
+    fRecords.resize(kept);
+    fTags.resize(kept);
+    fLastFound = 0;
+    for (Slot& slot : fSlots)
+        if (slot.fPosition) slot.fPosition = moved[slot.fPosition - 1];
+    // Emptying a slot may move a dropped record from later in its run into it, which is then
+    // looked at again; a run that wraps past the table's end may move one behind the slots
+    // looked at, for another round.
+    for (bool behind = true; behind;) {
+        behind = false;
+        for (size_t slot = 0; slot < fSlots.size(); ++slot)
+            while (fSlots[slot].fPosition == kDropped)
+                if (EmptySlot(slot, kDropped)) behind = true;
+    }
+    return removed;
+}
+
+bool TBRecordKeyIndex::EmptySlot(size_t slot, uint32 dropped)
+{
+    bool behind = false;
+    size_t hole = slot;
+    for (size_t at = Next(hole); fSlots[at].fPosition; at = Next(at)) {
+        const size_t home = Home(fSlots[at].fHash);
+        // The record at `at` may fill the hole unless its probe starts after the hole.
+        const bool after = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
+        if (after) continue;
+        if (fSlots[at].fPosition == dropped && hole < slot) behind = true;
+        fSlots[hole] = fSlots[at];
+        hole = at;
+    }
+    fSlots[hole] = Slot{};
+    return behind;
 }
 
 void TBRecordKeyIndex::PlaceAll(size_t start, const std::vector<uint32>& hashes)

@@ -68,6 +68,12 @@ private:
     // not be a power of two.
     size_t Home(uint32 hash) const { return static_cast<size_t>((uint64{hash} * fSlots.size()) >> 32); }
     size_t Next(size_t slot) const { return slot + 1 == fSlots.size() ? 0 : slot + 1; }
+    // Remove for an index whose keys are each once: the slots of the records dropped are
+    // emptied where they lie and the others take their new positions.
+    std::vector<ITBRecord*> RemoveWhereTheyLie(const std::vector<uint32>& positions);
+    // Empties `slot`, moving back the records after it in its run that their probe allows;
+    // true when a record of position `dropped` went to a slot before `slot`.
+    bool EmptySlot(size_t slot, uint32 dropped);
     // The record at `position`, of key hash `hash`, in the first free slot along its probe.
     void Place(size_t position, uint32 hash);
     // The records from `start` on, hashes[i] that of start + i, placed in turn.

@@ -141,6 +141,7 @@ bool TBValueStore::TakeBackRow(const RowMark& mark)
     fKeyPlaces.resize(mark.fRows);
     fKeys.TakeBack(mark.fTexts.back());
     fRows = mark.fRows;
+    ++fCellChanges;
     return true;
 }
 
@@ -152,6 +153,7 @@ void TBValueStore::SetKeyToContent(uint32 row, int32 column)
         SetKey(row, text.Units());
         return;
     }
+    ++fCellChanges;
     fKeyRefs[row] = c.fContent[row];
     fKeyPlaces[row] = static_cast<uint8>(column + 1);
 }
@@ -159,6 +161,7 @@ void TBValueStore::SetKeyToContent(uint32 row, int32 column)
 void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view units)
 {
     Column& c = Col(column);
+    ++fCellChanges;
     c.fContent[row] = c.fTexts.Add(units);
     c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
     c.fMayHoldControlUnits = true;
@@ -167,6 +170,7 @@ void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view unit
 void TBValueStore::SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref)
 {
     Column& c = Col(column);
+    ++fCellChanges;
     c.fContent[row] = ref;
     c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
     c.fMayHoldControlUnits = true;
@@ -206,6 +210,7 @@ void TBValueStore::SetReal(uint32 row, int32 column, double value)
 void TBValueStore::SetHeldByObject(uint32 row, int32 column)
 {
     Column& c = Col(column);
+    ++fCellChanges;
     c.fState[row] = static_cast<uint8>((c.fState[row] | kHeldByObject) & ~kFormatCurrent);
 }
 
@@ -260,6 +265,8 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
         taken.fState[row] = static_cast<uint8>((c.fState[row] & ~(kFormattedMask | kFormatCurrent)) |
                                                (taken.fState[row] & kFormattedMask));
     }
+    // The flags taken may mark data fields the cells were not.
+    ++fCellChanges;
     c.fFlags.swap(taken.fFlags);
     c.fState.swap(taken.fState);
     // Without texts aside no state reads the column's references.

@@ -127,6 +127,10 @@ public:
     // caller keeps a formatted text that was the content (see TBField::DetachFormattedFromContent).
     // This store's number among every store the process made.
     uint64 Serial() const { return fSerial; }
+    // Moves on with every change of what a row's comparison with a source reads: a content or
+    // key, a cell taken by an object, a data field mark, a row taken back. While it stands
+    // still, every row holds the cells it held (see TBDeliveredRowHashes.h).
+    uint64 CellChanges() const { return fCellChanges; }
     TBTextArena::Ref GetContentRef(uint32 row, int32 column) const { return Col(column).fContent[row]; }
     TBTextArena::Text GetContent(uint32 row, int32 column) const
     {
@@ -145,7 +149,9 @@ public:
     void SetFlags(uint32 row, int32 column, ITBField::Flags flags)
     {
         Column& c = Col(column);
-        if ((c.fFlags[row] ^ flags) & ~kMarksBesideFormatting) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
+        const ITBField::Flags changed = c.fFlags[row] ^ flags;
+        if (changed & ~kMarksBesideFormatting) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
+        if (changed & ITBField::kDataField) ++fCellChanges;
         c.fFlags[row] = flags;
     }
 
@@ -237,6 +243,7 @@ public:
     }
     void SetKey(uint32 row, std::u16string_view units)
     {
+        ++fCellChanges;
         fKeyRefs[row] = fKeys.Add(units);
         fKeyPlaces[row] = 0;
     }
@@ -297,6 +304,7 @@ private:
 
     int32 fReferences = 0;
     uint64 fSerial;
+    uint64 fCellChanges = 0;
     uint32 fRows = 0;
     uint32 fLiveRows = 0;
     std::vector<Column> fColumns;

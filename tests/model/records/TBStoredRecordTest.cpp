@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -1045,6 +1046,54 @@ TEST_F(StoredRecordsTest, RecordsDroppedFromTheIndexLeaveWhatAddingTheOthersMake
     EXPECT_EQ(index.Find(u"TB-98"), fStored[98]);
     EXPECT_EQ(index.PositionOf(fStored[98], 95), 95);
     EXPECT_EQ(index.Find(u"TB-none"), nullptr);
+    ReleaseRecords();
+}
+
+// The same for keys each once, whose slots are emptied where they lie: runs of neighbours,
+// the first and the last records and scattered ones, in a table small enough that runs of
+// slots meet and wrap past its end.
+TEST_F(StoredRecordsTest, RecordsOfKeysOnceDroppedFromTheIndexLeaveWhatAddingTheOthersMakes)
+{
+    constexpr int32 kRecords = 4000;
+    for (int32 r = 0; r < kRecords; ++r) {
+        const std::string sku = "TB-" + std::to_string(r);
+        AddRow({{sku.c_str(), nullptr, 0}, {"Name", nullptr, 0}, {"1", nullptr, 0}});
+    }
+    for (const int32 count : {12, 31, 76, 250, kRecords})
+    for (uint32 every = 2; every <= 40; every += 2) {
+        SCOPED_TRACE(std::to_string(count) + " records, a run of every " + std::to_string(every));
+        const std::vector<ITBRecord*> added(fStored.begin(), fStored.begin() + count);
+        TBRecordKeyIndex index;
+        index.Add(added.data(), added.data() + added.size());
+        ASSERT_FALSE(index.HasRepeatedKeys());
+        std::vector<uint32> dropped = {0, 1, 2, 3, static_cast<uint32>(count - 1)};
+        for (uint32 r = 5; r < static_cast<uint32>(count) - 1; r += 1 + r % every) dropped.push_back(r);
+        std::sort(dropped.begin(), dropped.end());
+        dropped.erase(std::unique(dropped.begin(), dropped.end()), dropped.end());
+        const std::vector<ITBRecord*> removed = index.Remove(dropped);
+        ASSERT_EQ(removed.size(), dropped.size());
+        std::vector<ITBRecord*> left;
+        std::vector<int64> at(added.size(), -1);
+        for (size_t r = 0, d = 0; r < added.size(); ++r) {
+            if (d < dropped.size() && dropped[d] == r) {
+                EXPECT_EQ(removed[d++], added[r]);
+                continue;
+            }
+            at[r] = static_cast<int64>(left.size());
+            left.push_back(added[r]);
+        }
+        EXPECT_EQ(index.Records(), left);
+        EXPECT_FALSE(index.HasRepeatedKeys());
+        for (size_t r = 0; r < added.size(); ++r) {
+            const std::u16string key = added[r]->GetUniqueIdentifier().Units();
+            EXPECT_EQ(index.PositionOf(fObjects[r]), at[r]) << r;
+            EXPECT_EQ(index.Find(key), at[r] < 0 ? nullptr : added[r]) << r;
+        }
+        // Added to again, it finds the new record and the old ones alike.
+        index.Add(fObjects[0]);
+        EXPECT_EQ(index.Find(u"TB-0"), fObjects[0]);
+        EXPECT_EQ(index.Find(u"TB-4"), left[0]);
+    }
     ReleaseRecords();
 }
 

@@ -79,6 +79,48 @@ protected:
     }
 
     // A File provider made by class, as a project of the File kind is.
+    // A synchronisation of `project` with `file`, as a script runs it: its result, and the
+    // counts of unchanged, new, updated and deleted records in `counts`.
+    static int32 Synchronise(ITBProject* project, const PMString& file, uint32 (&counts)[4])
+    {
+        InterfacePtr<ITBDataProvider>(project, IID_ITBDATAPROVIDER)->SetSpecifier(file);
+        int16 fields = 0;
+        PMString error;
+        return project->DoSynchronize(fields, counts[0], counts[1], counts[2], counts[3], error, ITBProject::eSilent,
+                                      0);
+    }
+    // A new File data source, as a project and its records.
+    struct Source {
+        InterfacePtr<ITBDataProvider> fProvider;
+        InterfacePtr<ITBProject> fProject;
+        InterfacePtr<ITBRecordList> fRecords;
+    };
+    Source NewSource()
+    {
+        Source source{InterfacePtr<ITBDataProvider>(QueryFileProvider()), {}, {}};
+        source.fProject = InterfacePtr<ITBProject>(source.fProvider, IID_ITBPROJECT);
+        source.fRecords = InterfacePtr<ITBRecordList>(source.fProvider, IID_ITBRECORDLIST);
+        return source;
+    }
+    // The records not deleted, each as its fields' contents between commas, sorted. Read from
+    // copies: a field asked of a record itself would leave it an object, no longer a cell.
+    static std::vector<std::string> HeldRows(ITBRecordList* records)
+    {
+        std::vector<std::string> held;
+        for (int32 r = 0; r < records->Length(); ++r) {
+            ITBRecord* record = records->GetAt(r);
+            if (record->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
+            ITBRecord* copy = record->Clone();
+            std::string line;
+            for (int32 f = 0; f < copy->GetNumberOfFields(); ++f)
+                line += (f ? "," : "") + copy->GetFieldByIndex(static_cast<int16>(f))->GetContent().GetUTF8String();
+            copy->Release();
+            held.push_back(line);
+        }
+        std::sort(held.begin(), held.end());
+        return held;
+    }
+
     ITBDataProvider* QueryFileProvider()
     {
         InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
@@ -299,13 +341,7 @@ TEST_F(TBFileDataProviderTest, ASynchronisationOfInterleavedChangesMarksEachRowA
     InterfacePtr<ITBFieldDefinitionList> definitions(provider, IID_ITBFIELDDEFINITIONLIST);
     ASSERT_TRUE(project && records && definitions);
     uint32 counts[4] = {};
-    const auto synchronise = [&](const PMString& file) {
-        InterfacePtr<ITBDataProvider>(project, IID_ITBDATAPROVIDER)->SetSpecifier(file);
-        int16 fields = 0;
-        PMString error;
-        return project->DoSynchronize(fields, counts[0], counts[1], counts[2], counts[3], error, ITBProject::eSilent,
-                                      0);
-    };
+    const auto synchronise = [&](const PMString& file) { return Synchronise(project, file, counts); };
     // More rows than the comparison looks ahead, their texts repeating across the kinds of row.
     constexpr int32 kRows = 120;
     const auto row = [](int32 n, bool changed) {
@@ -346,18 +382,138 @@ TEST_F(TBFileDataProviderTest, ASynchronisationOfInterleavedChangesMarksEachRowA
     EXPECT_EQ(counts[2], changed);
     EXPECT_EQ(counts[3], deleted);
     EXPECT_EQ(counts[0], static_cast<uint32>(kRows) - deleted - changed);
-    std::vector<std::string> kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(HeldRows(records), expected);
+}
+
+// The rows a synchronisation finds unchanged are told by a hash of their cells once a load or
+// a synchronisation has noted it: an edit a weak hash would not see, an edit of the project's
+// own records since and a file cut short must still be found, every time.
+TEST_F(TBFileDataProviderTest, ARowChangedInALettersCaseOrBySwappedTextsIsUpdatedWhateverTheSynchronisationsBefore)
+{
+    const Source source = NewSource();
+    ITBProject* project = source.fProject.get();
+    ITBRecordList* records = source.fRecords.get();
+    ASSERT_TRUE(project && records);
+    constexpr int32 kRows = 60;
+    const auto row = [](int32 n) {
+        return "TB-" + std::to_string(n) + "," + (n % 2 ? "Oak" : "Pine") + "," + (n % 2 ? "Pine" : "Oak") + "," +
+               std::to_string(n % 4) + "\n";
+    };
+    std::string original = "SKU,Wood,Trim,Size\n";
+    for (int32 n = 0; n < kRows; ++n) original += row(n);
+    const PMString first = Write("first.csv", original);
+    const auto edit = [&](int32 n, const std::string& to) {
+        std::string edited = original;
+        const std::string from = row(n);
+        edited.replace(edited.find(from), from.size(), to);
+        return edited;
+    };
+    const struct {
+        const char* fWhat;
+        std::string fFile;
+        uint32 fUpdated;
+        std::string fRow;  // a row the project then holds
+    } cases[] = {
+        {"the same rows", original, 0, "TB-7,Oak,Pine,3"},
+        {"a letter's case", edit(7, "TB-7,oak,Pine,3\n"), 1, "TB-7,oak,Pine,3"},
+        {"two texts swapped", edit(9, "TB-9,Pine,Oak,1\n"), 1, "TB-9,Pine,Oak,1"},
+        {"a space more", edit(11, "TB-11,Oak ,Pine,3\n"), 1, "TB-11,Oak ,Pine,3"},
+        {"a text split across two cells", edit(13, "TB-13,Oa,kPine,1\n"), 1, "TB-13,Oa,kPine,1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fWhat);
+        uint32 counts[4] = {};
+        // Each case is compared with the first file as loaded, as synchronised with itself, and
+        // as synchronised back after the case before.
+        ASSERT_EQ(Synchronise(project, first, counts), kSuccess);
+        ASSERT_EQ(Synchronise(project, Write("edited.csv", c.fFile), counts), kSuccess);
+        EXPECT_EQ(counts[2], c.fUpdated);
+        EXPECT_EQ(counts[0], kRows - c.fUpdated);
+        EXPECT_EQ(counts[1] + counts[3], 0u);
+        const std::vector<std::string> held = HeldRows(records);
+        EXPECT_TRUE(std::find(held.begin(), held.end(), c.fRow) != held.end());
+    }
+}
+
+TEST_F(TBFileDataProviderTest, ASynchronisationSetsBackACellEditedInTheProjectAndTellsACutFile)
+{
+    const Source source = NewSource();
+    ITBProject* project = source.fProject.get();
+    ITBRecordList* records = source.fRecords.get();
+    ASSERT_TRUE(project && records);
+    constexpr int32 kRows = 60;
+    std::string original = "SKU,Wood,Size\n";
+    for (int32 n = 0; n < kRows; ++n) original += "TB-" + std::to_string(n) + ",Oak,Size " + std::to_string(n) + "\n";
+    const PMString file = Write("products.csv", original);
+    uint32 counts[4] = {};
+    ASSERT_EQ(Synchronise(project, file, counts), kSuccess);
+    ASSERT_EQ(Synchronise(project, file, counts), kSuccess);
+    ASSERT_EQ(counts[0], static_cast<uint32>(kRows));
+    const std::vector<std::string> loaded = HeldRows(records);
+
+    // The file still holds what the project's records held when the hashes were noted.
     for (int32 r = 0; r < records->Length(); ++r) {
         ITBRecord* record = records->GetAt(r);
-        if (record->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
-        std::string line;
-        for (int32 f = 0; f < record->GetNumberOfFields(); ++f)
-            line += (f ? "," : "") + record->GetFieldByIndex(static_cast<int16>(f))->GetContent().GetUTF8String();
-        kept.push_back(line);
+        if (record->GetUniqueIdentifier().GetUTF8String() != "TB-20") continue;
+        record->GetFieldByIndex(1)->SetContent(PMString("Walnut"), ITBField::kContentSourceDefault, record);
     }
-    std::sort(kept.begin(), kept.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(kept, expected);
+    ASSERT_EQ(Synchronise(project, file, counts), kSuccess);
+    EXPECT_EQ(counts[2], 1u);
+    EXPECT_EQ(HeldRows(records), loaded);
+
+    // Cut in the middle of the row of TB-50: its last cell is shorter, the rows after it gone.
+    const std::string cut = original.substr(0, original.find("TB-50") + std::string("TB-50,Oak,Si").size());
+    ASSERT_EQ(Synchronise(project, Write("cut.csv", cut), counts), kSuccess);
+    EXPECT_EQ(counts[0], 50u);
+    EXPECT_EQ(counts[2], 1u);
+    EXPECT_EQ(counts[3], static_cast<uint32>(kRows - 51));
+    const std::vector<std::string> held = HeldRows(records);
+    EXPECT_TRUE(std::find(held.begin(), held.end(), "TB-50,Oak,Si") != held.end());
+    EXPECT_EQ(held.size(), 51u);
+}
+
+// A synchronisation formats again only what is not current: the cells of changed rows, and
+// every cell of a field whose options changed since, the rows found unchanged too.
+TEST_F(TBFileDataProviderTest, ASynchronisationFormatsTheChangedRowsAndEveryCellOfAFieldWhoseOptionsChanged)
+{
+    const Source source = NewSource();
+    ITBProject* project = source.fProject.get();
+    ITBRecordList* records = source.fRecords.get();
+    InterfacePtr<ITBFieldDefinitionList> definitions(source.fProvider, IID_ITBFIELDDEFINITIONLIST);
+    Utils<ITBClassFactory> factory;
+    ASSERT_TRUE(project && records && definitions && factory);
+    std::string original = "SKU,Price\n";
+    for (int32 n = 0; n < 40; ++n) original += "TB-" + std::to_string(n) + "," + std::to_string(n) + ".5\n";
+    uint32 counts[4] = {};
+    const PMString file = Write("products.csv", original);
+    ASSERT_EQ(Synchronise(project, file, counts), kSuccess);
+    ASSERT_EQ(Synchronise(project, file, counts), kSuccess);
+    // The shown texts of the prices, read from copies (see HeldRows).
+    const auto shown = [&] {
+        std::map<std::string, std::string> prices;
+        for (ITBRecord* record : *records) {
+            ITBRecord* copy = record->Clone();
+            prices[copy->GetUniqueIdentifier().GetUTF8String()] =
+                copy->GetFieldByIndex(1)->GetFormattedContent().GetUTF8String();
+            copy->Release();
+        }
+        return prices;
+    };
+    EXPECT_EQ(shown()["TB-3"], "3.5");
+
+    ITBFieldDefinition* price = definitions->GetByIndex(1);
+    price->SetType(ITBFieldDefinition::kNumeric);
+    std::unique_ptr<TBNumericOptions> mask(factory->NewNumericOptions());
+    mask->SetCategory(TBNumericOptions::kFormatCategoryCurrency);
+    mask->SetMask(PMString("$###,###.00;-$###,###.00"));
+    price->SetNumericOptions(*mask);
+    std::string changed = original;
+    changed.replace(changed.find("TB-7,7.5"), 8, "TB-7,8.5");
+    ASSERT_EQ(Synchronise(project, Write("changed.csv", changed), counts), kSuccess);
+    EXPECT_EQ(counts[2], 1u);
+    // Every price as the mask shows it: the one changed and those the rows left as they were.
+    for (const auto& [key, text] : shown()) EXPECT_EQ(text.substr(0, 1), "$") << key << ": " << text;
 }
 
 // The records a load or a synchronise with other fields takes from the file are found by their

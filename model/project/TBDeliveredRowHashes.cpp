@@ -1,0 +1,177 @@
+#include "TBDeliveredRowHashes.h"
+
+#include "TBRecord.h"
+#include "TBValueStore.h"
+
+#include <cstring>
+#include <random>
+#include <utility>
+
+namespace {
+
+struct RowHashKeys {
+    uint64 fStart;
+    uint64 fCell;
+    uint64 fLength;
+    uint64 fEnd;
+};
+
+const RowHashKeys& Keys()
+{
+    static const RowHashKeys keys = [] {
+        std::random_device device;
+        const auto word = [&device] { return static_cast<uint64>(device()) << 32 ^ device(); };
+        // Odd, so that no key multiplies a length away.
+        return RowHashKeys{word(), word() | 1, word() | 1, word()};
+    }();
+    return keys;
+}
+
+// The bytes of a `Word` at `at`, as a 64-bit word.
+template <typename Word>
+uint64 LoadWord(const char* at)
+{
+    Word word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Both halves of the 128-bit product: every bit of either word reaches the result.
+uint64 Mix(uint64 a, uint64 b)
+{
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return static_cast<uint64>(product) ^ static_cast<uint64>(product >> 64);
+}
+
+constexpr uint64 kOnes = 0x0101010101010101ull;
+constexpr uint64 kHigh = 0x8080808080808080ull;
+constexpr uint64 kSpaces = 0x2020202020202020ull;
+
+// Non-zero exactly when some byte of the word is below 0x20.
+uint64 BelowSpace(uint64 word)
+{
+    return (word - kOnes * 0x20) & ~word & kHigh;
+}
+
+}  // namespace
+
+TBDeliveredRowHashes::TBDeliveredRowHashes(TBDeliveredRowHashes&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+TBDeliveredRowHashes& TBDeliveredRowHashes::operator=(TBDeliveredRowHashes&& other) noexcept
+{
+    if (this == &other) return *this;
+    Clear();
+    fStore = std::exchange(other.fStore, nullptr);
+    fStamped = std::exchange(other.fStamped, false);
+    fSerial = other.fSerial;
+    fChanges = other.fChanges;
+    fKeyColumns = std::move(other.fKeyColumns);
+    fByRow = std::move(other.fByRow);
+    return *this;
+}
+
+TBDeliveredRowHashes::~TBDeliveredRowHashes()
+{
+    Clear();
+}
+
+uint64 TBDeliveredRowHashes::Of(const std::vector<std::string_view>& cells)
+{
+    const RowHashKeys& keys = Keys();
+    uint64 hash = keys.fStart ^ cells.size();
+    uint64 below = 0;
+    bool visible = false;
+    for (const std::string_view cell : cells) {
+        const char* bytes = cell.data();
+        const size_t count = cell.size();
+        // Two words that hold every byte of the cell, overlapping where it is shorter than
+        // sixteen (its length, mixed in, tells the overlap), padded with spaces below four.
+        uint64 first = kSpaces;
+        uint64 last = kSpaces;
+        if (count > 16) {
+            size_t at = 0;
+            for (; at + 16 < count; at += 16) {
+                const uint64 a = LoadWord<uint64>(bytes + at);
+                const uint64 b = LoadWord<uint64>(bytes + at + 8);
+                below |= BelowSpace(a) | BelowSpace(b);
+                hash = Mix(a ^ keys.fCell, b ^ hash);
+            }
+            first = LoadWord<uint64>(bytes + count - 16);
+            last = LoadWord<uint64>(bytes + count - 8);
+        } else if (count >= 8) {
+            first = LoadWord<uint64>(bytes);
+            last = LoadWord<uint64>(bytes + count - 8);
+        } else if (count >= 4) {
+            first = LoadWord<uint32>(bytes) | LoadWord<uint32>(bytes + count - 4) << 32;
+        } else if (count > 0) {
+            const auto* units = reinterpret_cast<const uint8*>(bytes);
+            first = (kSpaces & ~uint64{0xFFFFFF}) | units[0] | uint64{units[count / 2]} << 8 |
+                    uint64{units[count - 1]} << 16;
+        }
+        if (count > 0 && bytes[0] > 0x20 && bytes[0] < 0x7F) visible = true;
+        below |= BelowSpace(first) | BelowSpace(last);
+        hash = Mix(first ^ keys.fCell, last ^ hash ^ (count + 1) * keys.fLength);
+    }
+    if (below || !visible) return 0;
+    hash = Mix(hash ^ keys.fEnd, keys.fLength);
+    return hash ? hash : 1;
+}
+
+uint64 TBDeliveredRowHashes::Find(const TBRecord& record) const
+{
+    const TBValueStore* store = record.GetStore();
+    if (!fStamped || !store || store->Serial() != fSerial || store->CellChanges() != fChanges) return 0;
+    const uint32 row = record.GetRow();
+    return row < fByRow.size() ? fByRow[row] : 0;
+}
+
+bool TBDeliveredRowHashes::Holds(const std::vector<size_t>& keyColumns) const
+{
+    return fStamped && !fByRow.empty() && fKeyColumns == keyColumns;
+}
+
+void TBDeliveredRowHashes::Note(const TBRecord& record, uint64 hash)
+{
+    TBValueStore* store = record.GetStore();
+    if (!store || fStamped) return;
+    if (!fStore) {
+        fStore = store;
+        fStore->AddRef();
+        fSerial = store->Serial();
+        fByRow.assign(store->CountRows(), 0);
+    }
+    if (store != fStore) return;
+    // A delivery notes its rows as they are added, one after the other.
+    const uint32 row = record.GetRow();
+    if (row == fByRow.size()) {
+        fByRow.push_back(hash);
+        return;
+    }
+    if (row > fByRow.size()) fByRow.resize(row + 1, 0);
+    fByRow[row] = hash;
+}
+
+void TBDeliveredRowHashes::Stamp(const std::vector<size_t>& keyColumns)
+{
+    if (!fStore || fStamped) return;
+    fChanges = fStore->CellChanges();
+    fKeyColumns = keyColumns;
+    fStamped = true;
+    fStore->Release();
+    fStore = nullptr;
+}
+
+void TBDeliveredRowHashes::Clear()
+{
+    if (fStore) fStore->Release();
+    fStore = nullptr;
+    fStamped = false;
+    fSerial = 0;
+    fChanges = 0;
+    fKeyColumns.clear();
+    fByRow.clear();
+    fByRow.shrink_to_fit();
+}

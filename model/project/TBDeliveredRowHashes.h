@@ -1,0 +1,63 @@
+#pragma once
+// What a synchronisation knows of the project's records without reading their cells: for the
+// rows of one value store, the hash of the UTF-8 cells each row was made from or last found
+// equal to, as a source delivered them. A row of the source whose hash is its record's stands
+// for that record with one compare, its stored cells not read (TBSynchroniseRows).
+//
+// A hash holds only while its store's CellChanges() stands where it stood when the hashes were
+// stamped: every change that a row's comparison reads (a content, a key, an object taken for a
+// cell, a data field mark, a row taken back) moves it, so that one edit anywhere sends every row
+// of that store back to the comparison of its cells, which learns the hashes again. A record
+// found in another store, or another row, has no hash here.
+//
+// The hash is 64 bits, keyed by a secret chosen once per process and never stored, over every
+// cell's bytes and length in their order, the cell count too: rows that differ in one byte, in
+// a letter's case or by two cells' texts swapped hash apart but with a chance of 2^-64, and no
+// source can choose contents that collide without the key. Rows a comparison of their cells
+// would not settle get none: one with a control character (cleansing and its warning go with
+// the record made of it) and one that may be blank (its first bytes not visible ASCII).
+
+#include "TBLargeBlockAllocator.h"
+#include "base/BaseTypes.h"
+
+#include <string_view>
+#include <vector>
+
+class TBRecord;
+class TBValueStore;
+
+class TBDeliveredRowHashes {
+public:
+    TBDeliveredRowHashes() = default;
+    TBDeliveredRowHashes(TBDeliveredRowHashes&& other) noexcept;
+    TBDeliveredRowHashes& operator=(TBDeliveredRowHashes&& other) noexcept;
+    TBDeliveredRowHashes(const TBDeliveredRowHashes&) = delete;
+    TBDeliveredRowHashes& operator=(const TBDeliveredRowHashes&) = delete;
+    ~TBDeliveredRowHashes();
+
+    // The hash of a row of valid UTF-8 cells; 0 for a row not to be told by its hash.
+    static uint64 Of(const std::vector<std::string_view>& cells);
+
+    // The hash of the cells `record` holds, 0 when none is known or it may no longer hold.
+    uint64 Find(const TBRecord& record) const;
+    // Stamped, for a source whose key fields are at `keyColumns` (their cells' order).
+    bool Holds(const std::vector<size_t>& keyColumns) const;
+
+    // Filling: `record` holds the cells of hash `hash` now. The first store noted is the one
+    // kept; records of others are passed over.
+    void Note(const TBRecord& record, uint64 hash);
+    // The rows noted hold from here, for a source of those key fields, until the store changes.
+    void Stamp(const std::vector<size_t>& keyColumns);
+    void Clear();
+
+private:
+    // Held while filling, so that its serial cannot go to another store before the stamp.
+    TBValueStore* fStore = nullptr;
+    bool fStamped = false;
+    uint64 fSerial = 0;
+    uint64 fChanges = 0;
+    std::vector<size_t> fKeyColumns;
+    // 0: not known. In huge pages: grown a row at a time over a first load, its 8 MB of a
+    // million rows faulted in 4 KB at a time cost more than the hashes.
+    std::vector<uint64, TBLargeBlockAllocator<uint64>> fByRow;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// A delivery filter for a load that takes the whole set (a first load, a refresh, a
+// synchronisation whose fields changed): it keeps every row, as without a filter, and notes the
+// hash of the cells each record was made from (TBDeliveredRowHashes), so that the next
+// synchronisation can tell the rows that did not change without reading the records' cells.
+
+#include "ITBDeliveredRowFilter.h"
+#include "TBDeliveredRowHashes.h"
+
+class TBRowHashRecorder : public ITBDeliveredRowFilter {
+public:
+    bool Start(const std::vector<ITBFieldDefinition*>& columns) override;
+    bool Keep(ITBRecord* record) override;
+    // Never settles a row: only takes its hash for the record made of it next.
+    bool SettleCells(const std::vector<std::string_view>& cells) override;
+
+    // The hashes noted, stamped: what the records delivered hold as they stand now.
+    TBDeliveredRowHashes Take();
+
+private:
+    TBDeliveredRowHashes fHashes;
+    std::vector<size_t> fKeyColumns;
+    uint64 fPending = 0;  // the hash of the cells offered last, for the record made of them
+};

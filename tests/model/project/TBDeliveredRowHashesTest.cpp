@@ -1,0 +1,139 @@
+#include "TBDeliveredRowHashes.h"
+
+#include "ITBField.h"
+#include "TBRecord.h"
+#include "TBValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Cells = std::vector<std::string_view>;
+
+TEST(TBDeliveredRowHashesTest, RowsThatDifferInAnyWayHashApartAndRowsNoComparisonSettlesHaveNone)
+{
+    const Cells row = {"TB-7", "Oak", "Pine", "Size 3"};
+    const uint64 hash = TBDeliveredRowHashes::Of(row);
+    EXPECT_NE(hash, 0u);
+    EXPECT_EQ(TBDeliveredRowHashes::Of(Cells{"TB-7", "Oak", "Pine", "Size 3"}), hash);
+    const std::string longText(40, 'x');
+    std::string longOther = longText;
+    longOther[17] = 'y';
+    const struct {
+        const char* fWhat;
+        Cells fRow;
+    } others[] = {
+        {"a letter's case", {"TB-7", "oak", "Pine", "Size 3"}},
+        {"two texts swapped", {"TB-7", "Pine", "Oak", "Size 3"}},
+        {"a text split across two cells", {"TB-7", "Oa", "kPine", "Size 3"}},
+        {"a space more", {"TB-7", "Oak ", "Pine", "Size 3"}},
+        {"a cell fewer", {"TB-7", "Oak", "Pine"}},
+        {"an empty cell more", {"TB-7", "Oak", "Pine", "Size 3", ""}},
+        {"the last byte of a long cell", {"TB-7", "Oak", "Pine", "Size 4"}},
+    };
+    for (const auto& other : others) EXPECT_NE(TBDeliveredRowHashes::Of(other.fRow), hash) << other.fWhat;
+    EXPECT_NE(TBDeliveredRowHashes::Of(Cells{"TB-7", longText}), TBDeliveredRowHashes::Of(Cells{"TB-7", longOther}));
+    // Short cells padded for their words: a space of their own still counts.
+    EXPECT_NE(TBDeliveredRowHashes::Of(Cells{"TB", "a"}), TBDeliveredRowHashes::Of(Cells{"TB", "a "}));
+
+    const Cells unsettled[] = {
+        {"TB-7", "Oak\tPine"},             // cleansed, with a warning, when its record is made
+        {"TB-7", std::string_view("\0", 1)},
+        {"", " ", ""},                     // may be blank: dropped, not compared
+        {" TB-7", "\xC3\xA9t\xC3\xA9"},    // no cell starts visible ASCII: compared cell by cell
+    };
+    for (const Cells& cells : unsettled) EXPECT_EQ(TBDeliveredRowHashes::Of(cells), 0u);
+}
+
+// Rows of one store as a delivery made them, their hashes noted.
+class TBDeliveredRowHashesStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fStore = new TBValueStore(2);
+        fStore->AddRef();
+        for (const char* key : {"TB-1", "TB-2"}) {
+            const uint32 row = fStore->AddRowFromUTF8({key, "Oak"});
+            fStore->SetKeyToContent(row, 0);
+            fRecords.push_back(new TBRecord(fStore, row));
+            fRecords.back()->AddRef();
+            fHashes.Note(*fRecords.back(), TBDeliveredRowHashes::Of({key, "Oak"}));
+        }
+        fHashes.Stamp({0});
+    }
+    void TearDown() override
+    {
+        for (TBRecord* record : fRecords) record->Release();
+        fRecords.clear();
+        fHashes.Clear();
+        fStore->Release();
+    }
+
+    TBValueStore* fStore = nullptr;
+    std::vector<TBRecord*> fRecords;
+    TBDeliveredRowHashes fHashes;
+};
+
+TEST_F(TBDeliveredRowHashesStoreTest, EveryChangeAComparisonReadsLeavesNoRowOfTheStoreKnown)
+{
+    ASSERT_TRUE(fHashes.Holds({0}));
+    EXPECT_FALSE(fHashes.Holds({1}));
+    EXPECT_EQ(fHashes.Find(*fRecords[1]), TBDeliveredRowHashes::Of({"TB-2", "Oak"}));
+
+    // Marks beside the cells' contents leave the hashes as they are.
+    fStore->SetFlags(0, 1, ITBField::kUpdatedBySync | ITBField::kFormattedValid);
+    fStore->SetFormattedText(0, 1, u"OAK");
+    EXPECT_NE(fHashes.Find(*fRecords[1]), 0u);
+
+    const struct {
+        const char* fWhat;
+        void (*fChange)(TBValueStore&);
+    } changes[] = {
+        {"a content", [](TBValueStore& store) { store.SetContent(0, 1, u"Pine"); }},
+        {"a content's reference", [](TBValueStore& store) { store.SetContentRef(0, 1, store.GetContentRef(1, 1)); }},
+        {"a cell taken by an object", [](TBValueStore& store) { store.SetHeldByObject(0, 1); }},
+        {"a key", [](TBValueStore& store) { store.SetKey(0, u"TB-9"); }},
+        {"a data field mark", [](TBValueStore& store) { store.SetFlags(0, 1, ITBField::kDataField); }},
+        {"a row taken back", [](TBValueStore& store) {
+             TBValueStore::RowMark mark;
+             store.MarkRow(mark);
+             store.ReleaseRow(store.AddRowFromUTF8({"TB-3", "Oak"}));
+             store.TakeBackRow(mark);
+         }},
+    };
+    for (const auto& change : changes) {
+        TearDown();
+        SetUp();
+        ASSERT_NE(fHashes.Find(*fRecords.back()), 0u) << change.fWhat;
+        change.fChange(*fStore);
+        EXPECT_EQ(fHashes.Find(*fRecords.back()), 0u) << change.fWhat;
+    }
+}
+
+TEST_F(TBDeliveredRowHashesStoreTest, OnlyTheFirstStoreNotedIsKnownAndNothingIsBeforeTheStamp)
+{
+    auto* other = new TBValueStore(2);
+    other->AddRef();
+    auto* elsewhere = new TBRecord(other, other->AddRowFromUTF8({"TB-1", "Oak"}));
+    elsewhere->AddRef();
+    EXPECT_EQ(fHashes.Find(*elsewhere), 0u);
+
+    TBDeliveredRowHashes filling;
+    filling.Note(*elsewhere, 42);
+    filling.Note(*fRecords[0], 43);
+    EXPECT_EQ(filling.Find(*elsewhere), 0u);
+    filling.Stamp({0});
+    EXPECT_EQ(filling.Find(*elsewhere), 42u);
+    EXPECT_EQ(filling.Find(*fRecords[0]), 0u);
+    TBDeliveredRowHashes taken = std::move(filling);
+    EXPECT_EQ(taken.Find(*elsewhere), 42u);
+    EXPECT_FALSE(filling.Holds({0}));
+    elsewhere->Release();
+    other->Release();
+}
+
+}  // namespace
