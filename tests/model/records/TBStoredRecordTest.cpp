@@ -1059,10 +1059,18 @@ TEST_F(StoredRecordsTest, RecordsOfKeysOnceDroppedFromTheIndexLeaveWhatAddingThe
         const std::string sku = "TB-" + std::to_string(r);
         AddRow({{sku.c_str(), nullptr, 0}, {"Name", nullptr, 0}, {"1", nullptr, 0}});
     }
-    for (const int32 count : {12, 31, 76, 250, kRecords})
+    // Sets of keys from several places of the file and tables of many lengths, so that runs of
+    // slots wrap past the table's end where records are dropped.
+    std::vector<int32> counts;
+    for (int32 count = 7; count <= 300; count += count < 100 ? 1 : 7) counts.push_back(count);
+    counts.push_back(kRecords);
+    for (int32 first = 0; first < 3000; first += 499)
+    for (const int32 count : counts)
     for (uint32 every = 2; every <= 40; every += 2) {
-        SCOPED_TRACE(std::to_string(count) + " records, a run of every " + std::to_string(every));
-        const std::vector<ITBRecord*> added(fStored.begin(), fStored.begin() + count);
+        if (first + count > kRecords) continue;
+        SCOPED_TRACE(std::to_string(count) + " records from " + std::to_string(first) + ", a run of every " +
+                     std::to_string(every));
+        const std::vector<ITBRecord*> added(fStored.begin() + first, fStored.begin() + first + count);
         TBRecordKeyIndex index;
         index.Add(added.data(), added.data() + added.size());
         ASSERT_FALSE(index.HasRepeatedKeys());
@@ -1086,13 +1094,13 @@ TEST_F(StoredRecordsTest, RecordsOfKeysOnceDroppedFromTheIndexLeaveWhatAddingThe
         EXPECT_FALSE(index.HasRepeatedKeys());
         for (size_t r = 0; r < added.size(); ++r) {
             const std::u16string key = added[r]->GetUniqueIdentifier().Units();
-            EXPECT_EQ(index.PositionOf(fObjects[r]), at[r]) << r;
+            EXPECT_EQ(index.PositionOf(fObjects[first + r]), at[r]) << r;
             EXPECT_EQ(index.Find(key), at[r] < 0 ? nullptr : added[r]) << r;
         }
         // Added to again, it finds the new record and the old ones alike.
-        index.Add(fObjects[0]);
-        EXPECT_EQ(index.Find(u"TB-0"), fObjects[0]);
-        EXPECT_EQ(index.Find(u"TB-4"), left[0]);
+        index.Add(fObjects[first]);
+        EXPECT_EQ(index.Find(fObjects[first]->GetUniqueIdentifier().Units()), fObjects[first]);
+        EXPECT_EQ(index.Find(added[4]->GetUniqueIdentifier().Units()), left[0]);
     }
     ReleaseRecords();
 }
