@@ -111,6 +111,7 @@ protected:
             ITBRecord* record = records->GetAt(r);
             if (record->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
             ITBRecord* copy = record->Clone();
+            copy->AddRef();
             std::string line;
             for (int32 f = 0; f < copy->GetNumberOfFields(); ++f)
                 line += (f ? "," : "") + copy->GetFieldByIndex(static_cast<int16>(f))->GetContent().GetUTF8String();
@@ -494,6 +495,7 @@ TEST_F(TBFileDataProviderTest, ASynchronisationFormatsTheChangedRowsAndEveryCell
         std::map<std::string, std::string> prices;
         for (ITBRecord* record : *records) {
             ITBRecord* copy = record->Clone();
+            copy->AddRef();
             prices[copy->GetUniqueIdentifier().GetUTF8String()] =
                 copy->GetFieldByIndex(1)->GetFormattedContent().GetUTF8String();
             copy->Release();
