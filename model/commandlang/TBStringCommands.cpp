@@ -1297,10 +1297,14 @@ void HandleSORTSPECIAL(const TBCommandCall& call)
 PMString JoinRanges(const TBCommandCall& call, const ItemViews& valid, size_t count, const auto& item,
                     const auto& place, const auto& follows)
 {
+    const std::u16string_view between(call.Param(2).Units());
+    const std::u16string_view through(call.Param(3).Units());
     PMString out;
     std::u16string& units = out.Units();
+    // The values' own text holds them and a separator after each.
+    units.reserve(call.Param(4).Units().size() + count * std::max(between.size(), through.size()));
     for (size_t i = 0; i < count; ++i) {
-        if (!units.empty()) units.append(call.Param(2).Units());
+        if (!units.empty()) units.append(between);
         units.append(item(i));
         const uint32 at = place(i);
         if (at == ListedPlaces::kUnlisted) continue;
@@ -1308,10 +1312,10 @@ PMString JoinRanges(const TBCommandCall& call, const ItemViews& valid, size_t co
         for (size_t next = at + 1; next < valid.size() && i + run + 1 < count && follows(i + run + 1, next); ++next)
             ++run;
         if (run == 1) {
-            units.append(call.Param(2).Units());
+            units.append(between);
             units.append(item(i + 1));
         } else if (run > 1) {
-            units.append(call.Param(3).Units());
+            units.append(through);
             units.append(item(i + run));
         }
         i += run;
