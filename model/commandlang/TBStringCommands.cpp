@@ -1005,8 +1005,8 @@ void StageAllKeys(ListArrays& arrays)
 }
 
 // Whether no value is listed twice in `values`. Slots of 8 bytes, the high half of a value's
-// hash beside its number plus one, so that the table of a long list stays a quarter of the
-// table of places; texts are compared only where the halves agree.
+// hash beside its number plus one, half the table of places that a long list outgrows the
+// caches with; texts are compared only where the halves agree.
 bool AllDistinct(const ItemViews& values, ItemHashes& hashes, std::vector<uint64>& slots)
 {
     HashAll(values, hashes);
