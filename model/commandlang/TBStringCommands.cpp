@@ -624,6 +624,7 @@ struct UninitialisedAllocator : std::allocator<T> {
 
 using ItemViews = std::vector<std::u16string_view>;
 using ItemHashes = std::vector<uint64, UninitialisedAllocator<uint64>>;
+using ItemPlaces = std::vector<uint32, UninitialisedAllocator<uint32>>;
 
 // Where `unit` is next met in `units` from `from`, eight units a look: list items are short,
 // and a look per unit took as long as all the rest of splitting a list.
@@ -801,7 +802,7 @@ struct ListArrays {
     std::vector<PlacedItem> fByPlace;
     std::vector<PlacedItem> fSorted;
     std::vector<uint32> fStarts;
-    std::vector<uint32, UninitialisedAllocator<uint32>> fItemPlaces;
+    ItemPlaces fItemPlaces;
     std::vector<ListKey, UninitialisedAllocator<ListKey>> fStagedOrder;
     std::vector<ListKey, UninitialisedAllocator<ListKey>> fStagedItems;
     std::vector<ListKey, UninitialisedAllocator<ListKey>> fOrderKeys;
@@ -811,6 +812,7 @@ struct ListArrays {
     std::vector<uint32> fPartSlots;
     std::vector<uint32> fPartStarts;
     std::vector<uint32> fUnlisted;
+    std::vector<uint64> fDistinctSlots;
     bool fAllAsWritten = true;  // no item has surrounding white space
 
     template <typename Each>
@@ -834,6 +836,7 @@ struct ListArrays {
         each(fPartSlots);
         each(fPartStarts);
         each(fUnlisted);
+        each(fDistinctSlots);
     }
 };
 
@@ -980,6 +983,72 @@ void SplitItems(ListArrays& arrays, const PMString& text, const PMString& separa
         StageKey(stripped, arrays.fItems.size(), arrays.fStagedItems, arrays.fItemBuckets);
         arrays.fItems.push_back(item);
     });
+}
+
+// The non-empty items of `text` appended to `views`, no key made: CREATERANGES mostly needs none.
+void SplitViews(ItemViews& views, const PMString& text, const PMString& separator)
+{
+    ForEachNonEmptyItem(text, separator, [&views](std::u16string_view item) { views.push_back(item); });
+}
+
+// The keys SplitListed and SplitItems stage as they split, for lists split by SplitViews.
+void StageAllKeys(ListArrays& arrays)
+{
+    for (size_t i = 0; i < arrays.fOrder.size(); ++i)
+        StageKey(arrays.fOrder[i], i, arrays.fStagedOrder, arrays.fOrderBuckets);
+    for (size_t i = 0; i < arrays.fItems.size(); ++i) {
+        const std::u16string_view item = arrays.fItems[i];
+        const std::u16string_view stripped = WithoutSurroundingWhiteSpace(item);
+        arrays.fAllAsWritten = arrays.fAllAsWritten && stripped.size() == item.size();
+        StageKey(stripped, i, arrays.fStagedItems, arrays.fItemBuckets);
+    }
+}
+
+// Whether no value is listed twice in `values`. Slots of 8 bytes, the high half of a value's
+// hash beside its number plus one, half the table of places that a long list outgrows the
+// caches with; texts are compared only where the halves agree.
+bool AllDistinct(const ItemViews& values, ItemHashes& hashes, std::vector<uint64>& slots)
+{
+    HashAll(values, hashes);
+    size_t capacity = 16;
+    while (capacity < values.size() * 2) capacity *= 2;
+    slots.assign(capacity, 0);
+    const size_t mask = capacity - 1;
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i + kAhead < values.size()) TBPrefetch(&slots[hashes[i + kAhead] & mask]);
+        const uint64 tag = hashes[i] >> 32;
+        for (size_t at = hashes[i] & mask;; at = (at + 1) & mask) {
+            const uint64 slot = slots[at];
+            if (slot == 0) {
+                slots[at] = (tag << 32) | (i + 1);
+                break;
+            }
+            if ((slot >> 32) == tag && values[(slot & 0xFFFFFFFFu) - 1] == values[i]) return false;
+        }
+    }
+    return true;
+}
+
+// The place in `order` of each of `items` where they come in its order, as a list of ranges
+// mostly gives them, each written as listed and the list holding no value twice: walking the
+// list beside the items then finds them all, with no table of keys, no look-up and no sort.
+// Answers false where an item is not found further on, has surrounding white space, or the
+// list holds a value twice (the walk could pass a value's first place).
+bool PlacesInListedOrder(ListArrays& arrays, ItemPlaces& places)
+{
+    const ItemViews& order = arrays.fOrder;
+    const ItemViews& items = arrays.fItems;
+    places.resize(items.size());
+    size_t next = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::u16string_view item = items[i];
+        if (WithoutSurroundingWhiteSpace(item).size() != item.size()) return false;
+        while (next < order.size() && order[next] != item) ++next;
+        if (next == order.size()) return false;
+        places[i] = static_cast<uint32>(next++);
+    }
+    return AllDistinct(order, arrays.fOrderHashes, arrays.fDistinctSlots);
 }
 
 // The `staged` keys grouped by part, the top `bits` bits of their tags (at most kBucketBits),
@@ -1222,13 +1291,45 @@ void HandleSORTSPECIAL(const TBCommandCall& call)
     call.SetResult(JoinPlaced(arrays->fSorted, call.Param(1), reversed));
 }
 
+// The ranges of `count` values in the listed order: `item(i)` is value i as written,
+// `place(i)` its place in `valid` (or kUnlisted) and `follows(k, next)` whether value k is the
+// value listed at `next`.
+PMString JoinRanges(const TBCommandCall& call, const ItemViews& valid, size_t count, const auto& item,
+                    const auto& place, const auto& follows)
+{
+    const std::u16string_view between(call.Param(2).Units());
+    const std::u16string_view through(call.Param(3).Units());
+    PMString out;
+    std::u16string& units = out.Units();
+    // The values' own text holds them and a separator after each.
+    units.reserve(call.Param(4).Units().size() + count * std::max(between.size(), through.size()));
+    for (size_t i = 0; i < count; ++i) {
+        if (!units.empty()) units.append(between);
+        units.append(item(i));
+        const uint32 at = place(i);
+        if (at == ListedPlaces::kUnlisted) continue;
+        size_t run = 0;
+        for (size_t next = at + 1; next < valid.size() && i + run + 1 < count && follows(i + run + 1, next); ++next)
+            ++run;
+        if (run == 1) {
+            units.append(between);
+            units.append(item(i + 1));
+        } else if (run > 1) {
+            units.append(through);
+            units.append(item(i + run));
+        }
+        i += run;
+    }
+    return out;
+}
+
 void HandleCREATERANGES(const TBCommandCall& call)
 {
     const PMString& separator = call.Param(0);
     const ListArraysLease arrays;
     const ItemViews& valid = arrays->fOrder;
-    SplitListed(*arrays, call.Param(1), separator);
-    SplitItems(*arrays, call.Param(4), separator);
+    SplitViews(arrays->fOrder, call.Param(1), separator);
+    SplitViews(arrays->fItems, call.Param(4), separator);
     if (valid.empty()) {
         // Nothing is listed: no ranges, the values in SORT's order.
         StringList values;
@@ -1236,6 +1337,14 @@ void HandleCREATERANGES(const TBCommandCall& call)
         std::stable_sort(values.begin(), values.end(), &TBStringCommands::SortCompare);
         return call.SetResult(Join(values, call.Param(2)));
     }
+    ItemPlaces& inOrder = arrays->fItemPlaces;
+    if (PlacesInListedOrder(*arrays, inOrder)) {
+        const ItemViews& items = arrays->fItems;
+        return call.SetResult(JoinRanges(
+            call, valid, items.size(), [&](size_t i) { return items[i]; }, [&](size_t i) { return inOrder[i]; },
+            [&](size_t k, size_t next) { return inOrder[k] == next; }));
+    }
+    StageAllKeys(*arrays);
     SortByListedOrder(*arrays, false);
     const std::vector<PlacedItem>& values = arrays->fSorted;
     // Values written with surrounding white space are looked up once more as they are
@@ -1248,31 +1357,16 @@ void HandleCREATERANGES(const TBCommandCall& call)
         }
         return places->PlaceOf(value);
     };
-    PMString out;
-    std::u16string& units = out.Units();
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (!units.empty()) units.append(call.Param(2).Units());
-        units.append(values[i].Item());
-        // A range runs on the values as they are written; the sort's place was of the value
-        // without its surrounding white space.
-        const uint32 place = values[i].fLength == WithoutSurroundingWhiteSpace(values[i].Item()).size()
-                                 ? values[i].fPlace
-                                 : placeAsWritten(values[i].Item());
-        if (place == ListedPlaces::kUnlisted) continue;
-        size_t run = 0;
-        for (size_t next = place + 1;
-             next < valid.size() && i + run + 1 < values.size() && values[i + run + 1].Item() == valid[next]; ++next)
-            ++run;
-        if (run == 1) {
-            units.append(call.Param(2).Units());
-            units.append(values[i + 1].Item());
-        } else if (run > 1) {
-            units.append(call.Param(3).Units());
-            units.append(values[i + run].Item());
-        }
-        i += run;
-    }
-    call.SetResult(std::move(out));
+    // A range runs on the values as they are written; the sort's place was of the value
+    // without its surrounding white space.
+    const auto place = [&](size_t i) {
+        return values[i].fLength == WithoutSurroundingWhiteSpace(values[i].Item()).size()
+                   ? values[i].fPlace
+                   : placeAsWritten(values[i].Item());
+    };
+    call.SetResult(JoinRanges(
+        call, valid, values.size(), [&](size_t i) { return values[i].Item(); }, place,
+        [&](size_t k, size_t next) { return values[k].Item() == valid[next]; }));
 }
 
 // ---- Encodings -----------------------------------------------------------------------------

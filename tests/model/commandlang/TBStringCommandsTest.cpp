@@ -278,6 +278,33 @@ TEST_F(StringCommandsTest, LongListedOrdersAgreeWithSearchingTheListForEachItem)
         }
 }
 
+// Values given in the order of the list, as ranges mostly are, next to the cases where
+// following the list beside them would go wrong: a value listed twice ahead of them, a value
+// given twice, values not listed, written with spaces or in a list of one.
+TEST_F(StringCommandsTest, RangesOfValuesGivenInTheListedOrderAgreeWithSearchingTheList)
+{
+    std::vector<std::pair<std::string, std::string>> cases{
+        {"S,M,L,XL,XXL", "S,M,L,XXL"}, {"S,M,L,XL,XXL", "XL"},       {"S,M,S,L,XL", "M,S,L"},
+        {"S,M,L,XL", "S,M,M,L"},       {"S,M,L,XL", "S,M,Q"},        {"S,M,L,XL", "Q,S,M"},
+        {"S,M,L,XL", "S, M,L"},        {"S,M,L,XL", "S,M ,L,XL"},    {"-2,-1,0,1,2", "-2,-1,1,2"},
+        {"1,2,,3,4", "1,,2,3,,4"},     {"a,b,c", ""},                {"S", "S"},
+        {"S,M,L", "L,M"},              {"a,b,c,d,a", "b,c,d"},       {"a,b,c,d,a", "a,b,d"}};
+    std::vector<std::string> values;
+    for (int i = 0; i < 6000; ++i)
+        if (i % 3 != 2) values.push_back("v" + std::to_string(i));
+    std::vector<std::string> order;
+    for (int i = 0; i < 6000; ++i) order.push_back("v" + std::to_string(i));
+    cases.emplace_back(Joined(order, ","), Joined(values, ","));
+    order.insert(order.begin() + 10, "v5000");
+    cases.emplace_back(Joined(order, ","), Joined(values, ","));
+    for (const auto& [orderText, valuesText] : cases) {
+        const std::string ranges = "CREATERANGES(',','" + orderText + "',',','-','" + valuesText + "')";
+        EXPECT_EQ(RunFor(0, ranges.c_str()), RangesPlainly(",", orderText, valuesText)) << ranges.substr(0, 80);
+    }
+    EXPECT_EQ(RunFor(0, "CREATERANGES(',','S,M,S,L,XL',',','-','M,S,L')"), "S,M,L");
+    EXPECT_EQ(RunFor(0, "CREATERANGES(',','S,M,L,XL,XXL',',','-','S,M,L,XXL')"), "S-L,XXL");
+}
+
 TEST_F(StringCommandsTest, Case)
 {
     const CommandCase cases[] = {
