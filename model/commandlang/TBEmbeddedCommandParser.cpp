@@ -17,6 +17,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBPrefetch.h"
+#include "TBRadixSort.h"
 #include "TBRecordNumbers.h"
 #include "TBRefCountedPtr.h"
 #include "TBScratch.h"
@@ -730,8 +731,6 @@ namespace {
 void SortByAddress(std::vector<ITBRecord*>& records)
 {
     constexpr size_t kSortedByComparison = 512;
-    constexpr int kDigitBits = 11;
-    constexpr size_t kDigits = size_t{1} << kDigitBits;
     const size_t count = records.size();
     if (count < kSortedByComparison) return std::sort(records.begin(), records.end());
     const auto address = [](const ITBRecord* record) { return static_cast<uint64>(reinterpret_cast<uintptr_t>(record)); };
@@ -743,18 +742,7 @@ void SortByAddress(std::vector<ITBRecord*>& records)
     TBScratchVector<ITBRecord*> leased;
     std::vector<ITBRecord*>& other = *leased;
     other.resize(count);
-    ITBRecord** from = records.data();
-    ITBRecord** to = other.data();
-    std::vector<uint32> starts(kDigits);
-    for (int shift = lowest; shift <= highest; shift += kDigitBits) {
-        const auto digit = [&](const ITBRecord* record) { return (address(record) >> shift) & (kDigits - 1); };
-        std::fill(starts.begin(), starts.end(), 0);
-        for (size_t i = 0; i < count; ++i) ++starts[digit(from[i])];
-        uint32 start = 0;
-        for (uint32& at : starts) start += std::exchange(at, start);
-        for (size_t i = 0; i < count; ++i) to[starts[digit(from[i])]++] = from[i];
-        std::swap(from, to);
-    }
+    ITBRecord** from = TBRadixSort::Sort(records.data(), other.data(), count, lowest, highest - lowest + 1, address);
     if (from != records.data()) std::copy(from, from + count, records.data());
 }
 

@@ -4,6 +4,7 @@
 #include "ITBRecord.h"
 #include "TBLargeBlockAllocator.h"
 #include "TBPrefetch.h"
+#include "TBRadixSort.h"
 #include "TBRecordNumbers.h"
 #include "TBRecordRow.h"
 #include "TBTableRow.h"
@@ -360,38 +361,6 @@ Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& recor
 // Below this many rows a comparison sort is quicker than the radix sort's passes.
 constexpr size_t kRadixFrom = 2048;
 
-// The widest digit of a radix pass: the 2048 places a pass writes to stay in the core's own
-// cache, and a prefix of 40 bits takes four passes instead of five a byte at a time (digits
-// of 8 and of 14 bits took a third longer over a million rows).
-constexpr int kDigitBits = 11;
-
-// Orders [from, from + count) stably by the bits [low, low + bits) of key(entry), from the
-// lowest digit up; a digit that every entry shares takes no pass. Answers where the ordered
-// entries are: `from` or `to`.
-template <class T, class Key>
-T* RadixSort(T* from, T* to, size_t count, int low, int bits, Key key)
-{
-    const int passes = (bits + kDigitBits - 1) / kDigitBits;
-    const int width = (bits + passes - 1) / passes;
-    const size_t digits = size_t{1} << width;
-    const uint64 mask = digits - 1;
-    std::vector<uint32> counts(static_cast<size_t>(passes) * digits);
-    for (size_t i = 0; i < count; ++i) {
-        const uint64 k = key(from[i]) >> low;
-        for (int p = 0; p < passes; ++p) ++counts[static_cast<size_t>(p) * digits + ((k >> (p * width)) & mask)];
-    }
-    for (int p = 0; p < passes; ++p) {
-        uint32* offsets = counts.data() + static_cast<size_t>(p) * digits;
-        const int shift = low + p * width;
-        if (offsets[(key(from[0]) >> shift) & mask] == count) continue;
-        uint32 sum = 0;
-        for (size_t d = 0; d < digits; ++d) sum += std::exchange(offsets[d], sum);
-        for (size_t i = 0; i < count; ++i) to[offsets[(key(from[i]) >> shift) & mask]++] = from[i];
-        std::swap(from, to);
-    }
-    return from;
-}
-
 // The positions of the ordered entries into `order`, and the stretches of `order` whose
 // entries have equal keys into `ties`, as [begin, end).
 template <class T, class Key, class Position>
@@ -440,7 +409,7 @@ void SortByPrefix(const Scratch<uint64>& prefixes, Scratch<uint32>& order, std::
         Scratch<uint64> other(count);
         for (size_t i = 0; i < count; ++i) words[i] = keyOf(i) << positionBits | i;
         const uint64* sorted =
-            RadixSort(words.begin(), other.begin(), count, positionBits, bits, [](uint64 word) { return word; });
+            TBRadixSort::Sort(words.begin(), other.begin(), count, positionBits, bits, [](uint64 word) { return word; });
         const uint64 positionMask = (uint64{1} << positionBits) - 1;
         TakeOrder(
             sorted, count, [&](uint64 word) { return word >> positionBits; },
@@ -455,15 +424,15 @@ void SortByPrefix(const Scratch<uint64>& prefixes, Scratch<uint32>& order, std::
     Scratch<Entry> other(count);
     for (size_t i = 0; i < count; ++i) entries[i] = {keyOf(i), static_cast<uint32>(i)};
     const Entry* sorted =
-        RadixSort(entries.begin(), other.begin(), count, 0, bits, [](const Entry& entry) { return entry.fKey; });
+        TBRadixSort::Sort(entries.begin(), other.begin(), count, 0, bits, [](const Entry& entry) { return entry.fKey; });
     TakeOrder(
         sorted, count, [](const Entry& entry) { return entry.fKey; },
         [](const Entry& entry) { return entry.fPosition; }, order, ties);
 }
 
 // How many stretches of nearby addresses the rows are put in, as many as a radix pass has
-// places (see kDigitBits).
-constexpr size_t kMemoryStretches = size_t{1} << kDigitBits;
+// places (see TBRadixSort::kDigitBits).
+constexpr size_t kMemoryStretches = size_t{1} << TBRadixSort::kDigitBits;
 
 // The rows into `rows` as they lie in memory, in stretches of nearby addresses (each in table
 // order), and their places in the table into `positions`. Once a table has been sorted its
