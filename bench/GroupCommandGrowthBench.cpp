@@ -79,9 +79,9 @@ ITBProject* Source(int32 count, bool stored = false)
         auto* record = new TBRecord(PMString(values[0]));
         record->SetIndex(i);
         for (size_t f = 0; f < names.size(); ++f) {
-            auto* field = new TBField(PMString(names[f]), PMString(values[f]));
+            ITBField* field = record->AddNewField();
             field->SetFieldDefinition(definitions->GetByIndex(static_cast<uint32>(f)));
-            record->AddField(field);
+            field->SetContent_Raw(PMString(values[f]));
         }
         record->CreateRegularFieldsFormattedContent();
         records->Append(record);
