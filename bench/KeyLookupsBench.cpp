@@ -38,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -171,11 +172,14 @@ void BM_SelectiveImportLookup(benchmark::State& state)
     tag->SetProjectName(document->fName);
     tag->SetFieldName(PMString("Price"));
     tag->SetType(ITBPageItemData::kFieldFrame);
+    std::vector<PMString> keys;
+    keys.reserve(static_cast<size_t>(fields));
+    for (int i = 0; i < fields; ++i) keys.emplace_back(Same(i).c_str());
     for (auto _ : state) {
         TBSelectiveImportTagProcessor processor(files, 0, 0, 0);
         int32 found = 0;
         for (int i = 0; i < fields; ++i) {
-            tag->SetUniqueIdentifier(PMString(Same(i).c_str()));
+            tag->SetUniqueIdentifier(keys[static_cast<size_t>(i)]);
             found += processor.FindAndImportPicture(document->fFrame, tag);
         }
         if (found != 0) return state.SkipWithError("a file was named");

@@ -105,21 +105,28 @@ TargetedDocument& TargetedFor(int fields)
     return made;
 }
 
+// The wrapper of record 0's Price, the field every case changes (`price`); one reference
+// for the caller, nil when the data source lacks either.
+ITBProductGroupWrapper* QueryPriceWrapper(const TargetedDocument& placed, ITBField*& price)
+{
+    InterfacePtr<ITBProject> project(QueryTestProject(placed.fName));
+    ITBRecord* record = project ? project->FindRecord(PMString("0")) : nullptr;
+    price = record ? record->GetFieldByName(PMString("Price")) : nullptr;
+    // The wrapper selects its field by the data source's definitions.
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    if (definitions && price && definitions->GetIndexByName(PMString("Price")) < 0)
+        definitions->Append(price->GetFieldDefinition());
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(project, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    return factory && price ? factory->QueryWrapperForRecordAndField(record, price) : nullptr;
+}
+
 void BM_UpdateOneRecordByWrapper(benchmark::State& state)
 {
     if (!TheTargetedHost().Started()) return state.SkipWithError("no host");
     TargetedDocument& placed = TargetedFor(static_cast<int>(state.range(0)));
     if (!placed.fStory) return state.SkipWithError("no document");
-    InterfacePtr<ITBProject> project(QueryTestProject(placed.fName));
-    ITBRecord* record = project ? project->FindRecord(PMString("0")) : nullptr;
-    // The wrapper selects its field by the data source's definitions.
-    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
-    ITBField* price = record ? record->GetFieldByName(PMString("Price")) : nullptr;
-    if (definitions && price && definitions->GetIndexByName(PMString("Price")) < 0)
-        definitions->Append(price->GetFieldDefinition());
-    InterfacePtr<ITBProductGroupWrapperFactory> factory(project, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
-    InterfacePtr<ITBProductGroupWrapper> wrapper(
-        factory && price ? factory->QueryWrapperForRecordAndField(record, price) : nullptr);
+    ITBField* price = nullptr;
+    InterfacePtr<ITBProductGroupWrapper> wrapper(QueryPriceWrapper(placed, price));
     Utils<ITBTagUtils> tags;
     if (!wrapper || !tags) return state.SkipWithError("no wrapper");
     HeadlessUser::Get().SetShowAlerts(false);
@@ -156,12 +163,8 @@ void BM_UpdateAfterUndo(benchmark::State& state)
     if (!TheTargetedHost().Started()) return state.SkipWithError("no host");
     TargetedDocument& placed = TargetedFor(static_cast<int>(state.range(0)));
     if (!placed.fStory) return state.SkipWithError("no document");
-    InterfacePtr<ITBProject> project(QueryTestProject(placed.fName));
-    ITBRecord* record = project ? project->FindRecord(PMString("0")) : nullptr;
-    ITBField* price = record ? record->GetFieldByName(PMString("Price")) : nullptr;
-    InterfacePtr<ITBProductGroupWrapperFactory> factory(project, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
-    InterfacePtr<ITBProductGroupWrapper> wrapper(
-        factory && price ? factory->QueryWrapperForRecordAndField(record, price) : nullptr);
+    ITBField* price = nullptr;
+    InterfacePtr<ITBProductGroupWrapper> wrapper(QueryPriceWrapper(placed, price));
     Utils<ITBTagUtils> tags;
     if (!wrapper || !tags) return state.SkipWithError("no wrapper");
     IDataBase* db = placed.fDocument.GetDataBase();
