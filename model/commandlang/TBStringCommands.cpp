@@ -445,7 +445,13 @@ void HandleREMOVEBLANKLINES(const TBCommandCall& call)
 // from the original, so that a break costs its own length and not the text's.
 class WrappedText {
 public:
-    explicit WrappedText(const std::u16string& original) : fOriginal(original) { fDone.reserve(original.size()); }
+    // Room for the text and its breaks, lines at least half the width long as text mostly
+    // gives them: a long text that outgrew its room was copied whole into twice the room, and
+    // pages of that size come fresh from the system each time.
+    WrappedText(const std::u16string& original, size_t width, size_t breakLength) : fOriginal(original)
+    {
+        fDone.reserve(original.size() + (2 * original.size() / width + 1) * breakLength);
+    }
 
     size_t size() const { return fDone.size() + fOriginal.size() - fRead; }
     char16_t operator[](size_t at) const
@@ -493,7 +499,7 @@ void HandleWORDWRAP(const TBCommandCall& call)
         call.SetResult(call.Param(0));
         return;
     }
-    WrappedText text(original);
+    WrappedText text(original, static_cast<size_t>(width), lineBreak.size());
     // Characters from `from` up to `to` (negative when `to` lies before it).
     const auto charactersBetween = [&text](size_t from, size_t to) -> int64 {
         const size_t low = std::min(from, to);
@@ -528,7 +534,9 @@ void HandleWORDWRAP(const TBCommandCall& call)
         length = charactersBetween(b, i);
         breakAt = -1;
     }
-    call.SetResult(PMString(std::move(text).Text()));
+    PMString wrapped;
+    wrapped.Units() = std::move(text).Text();
+    call.SetResult(std::move(wrapped));
 }
 
 // ---- Lists and sorting -------------------------------------------------------------------
