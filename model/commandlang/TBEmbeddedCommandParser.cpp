@@ -513,7 +513,8 @@ void TBEmbeddedCommandParser::CallGroupCommand(ITBRecord* record, TBCommandAndPa
     TBCommandAndParams key(element);
     // A group command reached while another one's results are being kept (a script's) runs
     // as it is: the kept list belongs to the outer run.
-    const int32 index = fRangeRunning && !fDependencyCollection && !fCollectingGroupRun ? RangeIndexOf(record) : -1;
+    const int32 index =
+        fRangeRunning && !fDependencyCollection && !fCollectingGroupRun ? RangeIndexOfRunning(record) : -1;
     if (index < 0) {
         handler(TBCommandCall{*this, nullptr, key, texts, number});
         return;
@@ -635,7 +636,7 @@ void TBEmbeddedCommandParser::SetFunctionResult(ITBRecord* record, const TBComma
                                                 const PMString& result)
 {
     if (!fRangeRunning) return;
-    SetFunctionResultAt(RangeIndexOf(record), command, result);
+    SetFunctionResultAt(RangeIndexOfRunning(record), command, result);
 }
 
 void TBEmbeddedCommandParser::SetFunctionResultAt(int32 index, const TBCommandAndParams& command,
@@ -652,7 +653,7 @@ void TBEmbeddedCommandParser::SetFunctionResultAt(int32 index, const TBCommandAn
     if (entry.fDone) return;
     // A text that is all one call's result holds nothing more to store.
     if (entry.fTextResult != 0) return;
-    if (!entry.fSequence && StoreInNewCopy(entry, command, result)) return;
+    if (!entry.fSequence && StoreInNewCopy(entry, command, result) != NewCopy::kFullCopyNeeded) return;
     TBCommandSequence& sequence = SequenceOf(entry);
     for (int32 i = sequence.Length() - 1; i >= 0; --i) {
         TBCommandAndParams& element = sequence[static_cast<size_t>(i)];
@@ -773,27 +774,30 @@ void TBEmbeddedCommandParser::BuildRecordCommandSequenceMap(const TBCommandSeque
 // a result before the record's turn. The record's copy is then made with the result in that
 // element's place, as storing it in a full copy would leave it, instead of copying the
 // call's parameters only to drop them again. Where a match lies inside another call, the
-// full copy is made.
-bool TBEmbeddedCommandParser::StoreInNewCopy(RecordCommands& entry, const TBCommandAndParams& command,
-                                             const PMString& result)
+// full copy is needed. Where no element of the text would take the result (its call's
+// parameters still hold calls, which the record's turn works out first), the copy is left
+// to the record's turn: made now, it would only wait in memory, the same as then.
+TBEmbeddedCommandParser::NewCopy TBEmbeddedCommandParser::StoreInNewCopy(RecordCommands& entry,
+                                                                         const TBCommandAndParams& command,
+                                                                         const PMString& result)
 {
     const auto length = static_cast<size_t>(fRangeSequence.Length());
     constexpr size_t kElementsChecked = 64;
-    if (length > kElementsChecked) return false;
+    if (length > kElementsChecked) return NewCopy::kFullCopyNeeded;
     std::bitset<kElementsChecked> storedAt;
     for (size_t i = 0; i < length; ++i) {
         TBCommandAndParams& element = fRangeSequence[i];
         if (!element.IsPending()) continue;
         TBCommandAndParams* match = element.FindLastMatchingCommand(command);
         if (!match) continue;
-        if (match != &element) return false;
+        if (match != &element) return NewCopy::kFullCopyNeeded;
         if (!match->FindLastCommandInParams()) storedAt.set(i);
     }
-    if (storedAt.none()) return false;
+    if (storedAt.none()) return NewCopy::kNothingToStore;
     if (length == 1) {
         if (fTextResults.empty() || !(fTextResults.back() == result)) fTextResults.push_back(result);
         entry.fTextResult = static_cast<uint32>(fTextResults.size());
-        return true;
+        return NewCopy::kStored;
     }
     auto copy = std::make_unique<TBCommandSequence>();
     for (size_t i = 0; i < length; ++i) {
@@ -803,7 +807,7 @@ bool TBEmbeddedCommandParser::StoreInNewCopy(RecordCommands& entry, const TBComm
             copy->Append(fRangeSequence[i]);
     }
     entry.fSequence = std::move(copy);
-    return true;
+    return NewCopy::kStored;
 }
 
 TBCommandSequence& TBEmbeddedCommandParser::SequenceOf(RecordCommands& entry)
@@ -830,6 +834,7 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
         ~EndRun()
         {
             fParser.fRangeRunning = false;
+            fParser.fTurnIndex = static_cast<size_t>(-1);
             fParser.fGroupRunsSeen.clear();
             fParser.fGroupRuns.clear();
             fParser.fTextResults.clear();
@@ -850,6 +855,7 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
             continue;
         }
         if (fetchAhead) FetchFieldsAhead(map, at, fieldIndex);
+        fTurnIndex = at;
         // The field's index is the project's for every record: it is not looked up by name
         // again for each (the place-holder mark the look-up sets is cleared below anyway).
         ITBField* field = fieldIndex >= 0 && fieldIndex <= 0x7FFF && record

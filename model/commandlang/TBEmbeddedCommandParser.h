@@ -203,6 +203,12 @@ private:
     void CallCommand(ITBRecord* record, TBCommandAndParams& element);
     void CallGroupCommand(ITBRecord* record, TBCommandAndParams& element, const StringList& texts, int32 number);
     int32 RangeIndexOf(ITBRecord* record);
+    // RangeIndexOf of a record a command runs for: mostly the record whose turn it is, whose
+    // place is known without looking at the table.
+    int32 RangeIndexOfRunning(ITBRecord* record)
+    {
+        return RangeIndexAt(record, fTurnIndex);
+    }
     // RangeIndexOf by a search of the map, without the table of places.
     int32 SearchedRangeIndexOf(const ITBRecord* record) const;
     // RangeIndexOf, looked for at `expected` in the map first.
@@ -213,7 +219,8 @@ private:
 
     void BuildRecordCommandSequenceMap(const TBCommandSequence& sequence);
     TBCommandSequence& SequenceOf(RecordCommands& entry);
-    bool StoreInNewCopy(RecordCommands& entry, const TBCommandAndParams& command, const PMString& result);
+    enum class NewCopy { kStored, kNothingToStore, kFullCopyNeeded };
+    NewCopy StoreInNewCopy(RecordCommands& entry, const TBCommandAndParams& command, const PMString& result);
     void ProcessRecordCommandList(RecordCommandMap& map);
     // Asks for what the turns of the records some places after `at` will read of them.
     static void FetchFieldsAhead(const RecordCommandMap& map, size_t at, int32 fieldIndex);
@@ -241,6 +248,7 @@ private:
     TBCommandSequence fRangeSequence;  // the compiled text every record's copy starts from
     std::vector<PMString> fTextResults;  // of this range run, a result given to many records once
     bool fRangeRunning = false;
+    size_t fTurnIndex = static_cast<size_t>(-1);  // the map's place whose turn it is, while one is
     // Group runs met a second time are kept, the last few only: a parameter that differs
     // per record would otherwise keep a result list per record.
     std::unordered_set<std::u16string> fGroupRunsSeen;
