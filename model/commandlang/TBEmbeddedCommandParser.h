@@ -205,10 +205,7 @@ private:
     int32 RangeIndexOf(ITBRecord* record);
     // RangeIndexOf of a record a command runs for: mostly the record whose turn it is, whose
     // place is known without looking at the table.
-    int32 RangeIndexOfRunning(ITBRecord* record)
-    {
-        return RangeIndexAt(record, fTurnIndex);
-    }
+    int32 RangeIndexOfRunning(ITBRecord* record) { return RangeIndexAt(record, fTurnIndex); }
     // RangeIndexOf by a search of the map, without the table of places.
     int32 SearchedRangeIndexOf(const ITBRecord* record) const;
     // RangeIndexOf, looked for at `expected` in the map first.

@@ -981,14 +981,19 @@ void SplitListed(ListArrays& arrays, const PMString& text, const PMString& separ
     });
 }
 
-// The items of `text` appended to `arrays.fItems`, each item's key (of its text without its
-// surrounding white space) staged as it is met.
+// Stages the key of item `index`, `item`, of its text without its surrounding white space.
+void StageItemKey(ListArrays& arrays, std::u16string_view item, size_t index)
+{
+    const std::u16string_view stripped = WithoutSurroundingWhiteSpace(item);
+    arrays.fAllAsWritten = arrays.fAllAsWritten && stripped.size() == item.size();
+    StageKey(stripped, index, arrays.fStagedItems, arrays.fItemBuckets);
+}
+
+// The items of `text` appended to `arrays.fItems`, each item's key staged as it is met.
 void SplitItems(ListArrays& arrays, const PMString& text, const PMString& separator)
 {
     ForEachNonEmptyItem(text, separator, [&arrays](std::u16string_view item) {
-        const std::u16string_view stripped = WithoutSurroundingWhiteSpace(item);
-        arrays.fAllAsWritten = arrays.fAllAsWritten && stripped.size() == item.size();
-        StageKey(stripped, arrays.fItems.size(), arrays.fStagedItems, arrays.fItemBuckets);
+        StageItemKey(arrays, item, arrays.fItems.size());
         arrays.fItems.push_back(item);
     });
 }
@@ -1004,12 +1009,7 @@ void StageAllKeys(ListArrays& arrays)
 {
     for (size_t i = 0; i < arrays.fOrder.size(); ++i)
         StageKey(arrays.fOrder[i], i, arrays.fStagedOrder, arrays.fOrderBuckets);
-    for (size_t i = 0; i < arrays.fItems.size(); ++i) {
-        const std::u16string_view item = arrays.fItems[i];
-        const std::u16string_view stripped = WithoutSurroundingWhiteSpace(item);
-        arrays.fAllAsWritten = arrays.fAllAsWritten && stripped.size() == item.size();
-        StageKey(stripped, i, arrays.fStagedItems, arrays.fItemBuckets);
-    }
+    for (size_t i = 0; i < arrays.fItems.size(); ++i) StageItemKey(arrays, arrays.fItems[i], i);
 }
 
 // Whether no value is listed twice in `values`. Slots of 8 bytes, the high half of a value's

@@ -272,13 +272,13 @@ void TBProject::RecreateFormattedContentKeepingCurrentCells()
     TBRefCountedList<ITBFieldDefinition> all;
     for (int32 i = 0; i < list->Length(); ++i) all.Append(list->GetByIndex(static_cast<uint32>(i)));
     std::vector<ITBRecord*> stale;
-    if (RecordsWithFormattingNotCurrent(records->begin(), records->end(), all, stale)) {
-        CreateFormattedContentForTheseFields(all, stale.data(), stale.data() + stale.size(), kTrue, kFalse, kFalse, 0,
-                                             kFalse, kTrue);
-        return;
+    ITBRecord* const* first = records->begin();
+    ITBRecord* const* last = records->end();
+    if (RecordsWithFormattingNotCurrent(first, last, all, stale)) {
+        first = stale.data();
+        last = stale.data() + stale.size();
     }
-    CreateFormattedContentForTheseFields(all, records->begin(), records->end(), kTrue, kFalse, kFalse, 0, kFalse,
-                                         kTrue);
+    CreateFormattedContentForTheseFields(all, first, last, kTrue, kFalse, kFalse, 0, kFalse, kTrue);
 }
 
 void TBProject::CreateFormattedContentForCustomFields(int16 includeOnRequestFields, int16 allCustomFields,

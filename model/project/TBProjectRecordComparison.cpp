@@ -13,6 +13,7 @@
 #include "ITBRecordList.h"
 #include "TBError.h"
 #include "TBFieldNameLookup.h"
+#include "TBPrefetch.h"
 #include "TBRecord.h"
 #include "TBSynchroniseRows.h"
 #include "TBUntranslatable.h"
@@ -372,7 +373,7 @@ bool TBSynchroniseRows::SettledByHash(uint64 hash)
     constexpr size_t kRecordsAhead = 16;
     const std::vector<ITBRecord*>& records = fProject.Records();
     if (fNext >= records.size()) return false;
-    if (fNext + kRecordsAhead < records.size()) __builtin_prefetch(records[fNext + kRecordsAhead]);
+    if (fNext + kRecordsAhead < records.size()) TBPrefetch(records[fNext + kRecordsAhead]);
     ITBRecord* known = records[fNext];
     // The record must still be one the comparison of its cells would read
     // (ComparisonKnownRecordOfCells), all its fields cells: then it has as many as its store

@@ -653,7 +653,6 @@ bool16 TBTextUtils::WalkFindMarker(ITBTagProcessor* processor, ITextModel* story
     return FindMarker(processor, story, start, limit, direction, position, runCount, data, zeroWidthOnly, true);
 }
 
-
 bool16 TBTextUtils::FindMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,
                                eWalkDirection direction, int32& position, int32& runCount,
                                ITBTagBoundsAttrData*& data, bool16 zeroWidthOnly, bool copy)
