@@ -555,11 +555,13 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         for (const std::string& line : TableDrawLines(drawn)) out << "  " << line << "\n";
     }
     std::string error;
+    std::vector<std::string> warnings;
     // Three times the screen's size: a picture to read, as a screenshot zoomed in would be.
-    if (!picture.empty() && !WindowPicture::WritePNG(table, picture, error, 3)) {
+    if (!picture.empty() && !WindowPicture::WritePNG(table, picture, error, 3, false, &warnings)) {
         out << "The panel's picture could not be written: " << error << "\n";
         return false;
     }
+    for (const std::string& warning : warnings) out << "Warning: " << warning << "\n";
     if (!picture.empty()) out << "The panel's picture: " << picture.string() << "\n";
     if (panelOptions.fKeep) view->Keep();
     return true;

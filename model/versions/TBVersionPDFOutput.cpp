@@ -30,6 +30,8 @@
 #include "session/ISession.h"
 #include "user/RangeProgressBar.h"
 
+#include <cctype>
+
 namespace {
 
 using Version = ITBVersionData::Version;
@@ -49,6 +51,17 @@ PMString PDFFileSafe(const PMString& name)
     for (char& c : text)
         if (c == '/' || c == '\\' || c == ':' || (static_cast<unsigned char>(c) < 0x20)) c = '_';
     if (text.find_first_not_of('.') == std::string::npos) text += "_";
+    return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
+}
+
+// Patterns are names without an extension, as documents have stored them all along; one that
+// already ends in ".pdf" keeps its own.
+PMString WithPDFExtension(const PMString& name)
+{
+    std::string text = name.GetUTF8String();
+    std::string end = text.size() >= 4 ? text.substr(text.size() - 4) : std::string();
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (end != ".pdf") text += ".pdf";
     return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
 }
 
@@ -123,7 +136,7 @@ PMString TBVersionData::GetFileName(const UIDRef& document, const Version& versi
 {
     PMString name = fFileNamePattern;
     InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
-    if (!doc) return PDFFileSafe(name);
+    if (!doc) return WithPDFExtension(PDFFileSafe(name));
     PMString base;
     FileUtils::GetBaseFileName(IDFile(std::filesystem::path(PDFFileSafe(doc->GetName()).GetUTF8String())), base);
     const PMString versionName = PDFFileSafe(version.fName);
@@ -131,7 +144,7 @@ PMString TBVersionData::GetFileName(const UIDRef& document, const Version& versi
     if (name.IndexOfString(PDFText("[VERSION]")) < 0) name += PDFText("-[VERSION]");
     TBStringUtils::Replace(name, PDFText("[DOCUMENT]"), base);
     TBStringUtils::Replace(name, PDFText("[VERSION]"), versionName);
-    return PDFFileSafe(name);
+    return WithPDFExtension(PDFFileSafe(name));
 }
 
 bool16 TBVersionData::GetExportPrefs(const PMString& presetName, IPDFExportPrefs* prefs) const

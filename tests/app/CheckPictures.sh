@@ -27,6 +27,12 @@
 #     The dialog job's cleansing list over "a=b;" and the sample "abc": its pair edited to
 #     "b=", then its Preview; the preview's picture, taken by a png step, reads "ac" in
 #     tesseract. Without tesseract it ends with 77, which the test takes as skipped.
+#   CheckPictures.sh panel-world <host> <example>
+#     The panel job over the example's world.csv (names in Latin with diacritics, Greek,
+#     Cyrillic, Japanese, Chinese, Arabic, Hebrew, Devanagari, Thai) with --png: every name
+#     printed as the data holds it, no character named as missing, and tesseract reads the
+#     Latin names with J and L whole. Over a copy with a character no font has, the job names
+#     it and the window.
 #   CheckPictures.sh demo-pdf <host> <example>
 #     The demo with --pdf: the PDF has the pages it says; its text holds every product name
 #     and price of the catalogue's story; the barcodes of its rendered pages read back to
@@ -159,6 +165,27 @@ demo-pdf)
     grep -q "^PDF written: .*d[.]pdf, $(pdfinfo "$folder/d.pdf" | sed -n 's/^Pages: *//p') page(s)$" "$folder/dump.txt" ||
         fail "the dump's PDF does not have the pages it says: $(tail -2 "$folder/dump.txt")"
     echo "The dump wrote Spread 1.png and a PDF of the pages it said"
+    ;;
+panel-world)
+    host=$1 example=$2
+    "$host" --sandbox "$folder/sandbox" panel "$example" --data "$example/world.csv" --png "$folder/world.png" \
+        >"$folder/out.txt" || fail "the panel job failed: $(tail -3 "$folder/out.txt")"
+    grep -F 'no installed font' "$folder/out.txt" && fail "a character of the data has no font"
+    # world.csv: SKU,Name,Market; no quoted commas.
+    awk -F, 'NR > 1 { print $1 " | " $2 " | " $3 }' "$example/world.csv" >"$folder/rows.txt"
+    while IFS= read -r row; do
+        grep -qF "  $row" "$folder/out.txt" || fail "the panel does not show \"$row\": $(cat "$folder/out.txt")"
+    done <"$folder/rows.txt"
+    tesseract "$folder/world.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
+    for text in "Jug" "Gift Box Jasmine" "Loose Leaf"; do
+        grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
+    done
+    printf 'SKU,Name,Market\nTW-900,Tea \315\270 Pot,XX\n' >"$folder/unknown.csv"
+    "$host" --sandbox "$folder/sandbox2" panel "$example" --data "$folder/unknown.csv" --png "$folder/unknown.png" \
+        >"$folder/out2.txt" || fail "the panel job failed: $(tail -3 "$folder/out2.txt")"
+    grep -E '^Warning: the window "[^"]*" shows characters that no installed font has, drawn as boxes: U[+]0378$' \
+        "$folder/out2.txt" || fail "the missing character is not named: $(cat "$folder/out2.txt")"
+    echo "Every script of the data is in the picture, its Latin names whole: Jug, Gift Box Jasmine, Loose Leaf"
     ;;
 cleansing-preview)
     host=$1 example=$2
