@@ -34,10 +34,11 @@ namespace {
 
 using namespace ScriptInfo;
 
-// Hidden properties of every object: the database and UID it stands for (or, for `app`, the
-// application mark).
-constexpr const char* kDataBaseKey = DUK_HIDDEN_SYMBOL("db");
-constexpr const char* kUIDKey = DUK_HIDDEN_SYMBOL("uid");
+// Hidden properties of every object: the object it stands for, held (one reference, let go
+// by the object's finalizer) so that an object of a document closed since is known as gone
+// even when a later document takes the place of its database; or, for `app`, the mark of
+// the application.
+constexpr const char* kScriptKey = DUK_HIDDEN_SYMBOL("script");
 constexpr const char* kApplicationKey = DUK_HIDDEN_SYMBOL("application");
 // The members' functions carry the ScriptIDs of their type and member.
 constexpr const char* kTypeKey = DUK_HIDDEN_SYMBOL("type");
@@ -143,15 +144,24 @@ InterfacePtr<IScript> ScriptAt(duk_context* ctx, duk_idx_t index)
         Utils<IScriptDOMUtils> dom;
         return InterfacePtr<IScript>(dom ? dom->QueryApplicationScript() : nullptr);
     }
-    if (!duk_has_prop_string(ctx, index, kDataBaseKey)) return InterfacePtr<IScript>();
-    duk_get_prop_string(ctx, index, kDataBaseKey);
-    auto* db = static_cast<IDataBase*>(duk_get_pointer(ctx, -1));
-    duk_get_prop_string(ctx, index, kUIDKey);
-    const UID uid(static_cast<uint32>(duk_get_uint(ctx, -1)));
-    duk_pop_2(ctx);
-    // A document closed since the object was made has no database any more.
-    if (!db || !DocumentManager::Get().IsOpen(db)) Fail("the object no longer exists");
-    return InterfacePtr<IScript>(UIDRef(db, uid), IID_ISCRIPT);
+    duk_get_prop_string(ctx, index, kScriptKey);
+    auto* script = static_cast<IScript*>(duk_get_pointer(ctx, -1));
+    duk_pop(ctx);
+    if (!script) return InterfacePtr<IScript>();
+    // A document closed since the object was made has left it without a database.
+    const UIDRef ref = ScriptObject(script).GetUIDRef();
+    if (!ref.GetDataBase() || !DocumentManager::Get().IsOpen(ref.GetDataBase())) Fail("the object no longer exists");
+    return InterfacePtr<IScript>(script, IID_ISCRIPT);
+}
+
+duk_ret_t ReleaseScript(duk_context* ctx)
+{
+    duk_get_prop_string(ctx, 0, kScriptKey);
+    if (auto* script = static_cast<IScript*>(duk_get_pointer(ctx, -1))) script->Release();
+    duk_pop(ctx);
+    duk_push_pointer(ctx, nullptr);
+    duk_put_prop_string(ctx, 0, kScriptKey);
+    return 0;
 }
 
 InterfacePtr<IScript> ThisScript(duk_context* ctx)
@@ -189,10 +199,11 @@ void PushObject(duk_context* ctx, IScript* object)
         return;
     }
     duk_push_object(ctx);
-    duk_push_pointer(ctx, ref.GetDataBase());
-    duk_put_prop_string(ctx, -2, kDataBaseKey);
-    duk_push_uint(ctx, ref.GetUID().Get());
-    duk_put_prop_string(ctx, -2, kUIDKey);
+    object->AddRef();
+    duk_push_pointer(ctx, object);
+    duk_put_prop_string(ctx, -2, kScriptKey);
+    duk_push_c_function(ctx, &ReleaseScript, 1);
+    duk_set_finalizer(ctx, -2);
     duk_push_global_stash(ctx);
     duk_get_prop_string(ctx, -1, TypeName(TypeOf(object)).c_str());
     duk_set_prototype(ctx, -3);
