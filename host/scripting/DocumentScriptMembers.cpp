@@ -28,18 +28,6 @@ using namespace ScriptDOMSupport;
 
 namespace {
 
-std::string GlobalErrorText()
-{
-    const std::string text = ErrorUtils::PMGetGlobalErrorString().GetUTF8String();
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    return text;
-}
-
-std::string Because(const std::string& reason)
-{
-    return reason.empty() ? std::string() : ": " + reason;
-}
-
 IDFile OwnFile(const UIDRef& document)
 {
     IDataBase* db = document.GetDataBase();
@@ -81,6 +69,7 @@ ScriptReturnData Refused(const std::string& reason)
 
 ScriptReturnData Open(IScript*, const ScriptDOMRequest& request)
 {
+    if (const std::string refused = FileRefusal(); !refused.empty()) return Refused(refused);
     ScriptData value;
     request.ExtractData(kFileParameter, value);
     const IDFile file = FileOf(value);
@@ -120,6 +109,7 @@ ScriptReturnData Save(IScript* object, const ScriptDOMRequest& request)
 {
     const UIDRef document = DocumentOf(object);
     if (!document.GetDataBase()) return Failure(object, "the document is closed");
+    if (const std::string refused = FileRefusal(); !refused.empty()) return Failure(object, refused);
     ScriptData to;
     request.ExtractData(kToParameter, to);
     PMString path;
@@ -146,8 +136,8 @@ ScriptReturnData Close(IScript* object, const ScriptDOMRequest& request)
         if (answer == 3) return Failure(object, "closing was cancelled");
         choice = answer == 1 ? kSaveYes : kSaveNo;
     }
-    std::string reason;
-    if (choice == kSaveYes && named && named->IsModified() && !SaveTo(document, IDFile(), reason))
+    std::string reason = FileRefusal();
+    if (choice == kSaveYes && named && named->IsModified() && (!reason.empty() || !SaveTo(document, IDFile(), reason)))
         return Failure(object, reason + "; the document stays open");
     if (DocumentManager::Get().CloseDocument(document) != kSuccess)
         return Failure(object, "it could not be closed" + Because(GlobalErrorText()));
@@ -158,6 +148,7 @@ ScriptReturnData ExportFile(IScript* object, const ScriptDOMRequest& request)
 {
     const UIDRef document = DocumentOf(object);
     if (!document.GetDataBase()) return Failure(object, "the document is closed");
+    if (const std::string refused = FileRefusal(); !refused.empty()) return Failure(object, refused);
     ScriptData format, to;
     ScriptID kind = kPDFFormat;
     if (request.ExtractData(kFormatParameter, format) && !format.IsEmpty() &&

@@ -14,7 +14,6 @@
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IMultiColumnTextFrame.h"
-#include "layout/IPageItemTypeUtils.h"
 #include "layout/IPageList.h"
 #include "layout/IPathGeometry.h"
 #include "layout/ISpread.h"
@@ -62,13 +61,6 @@ UIDRef MadeItem(const ICommand* command)
 {
     const UIDList* items = command->GetItemList();
     return items && items->Length() > 0 ? items->GetRef(0) : UIDRef::gNull;
-}
-
-std::string GlobalErrorText()
-{
-    const std::string text = ErrorUtils::PMGetGlobalErrorString().GetUTF8String();
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    return text;
 }
 
 // ---- Where things are
@@ -267,6 +259,7 @@ ScriptReturnData PlaceIntoFrame(IScript* object, const ScriptDOMRequest& request
 {
     const UIDRef frame = RefOf(object);
     if (!frame.GetDataBase()) return Failure(object, "the object no longer exists");
+    if (const std::string refused = FileRefusal(); !refused.empty()) return Failure(object, refused);
     ScriptData value;
     request.ExtractData(kFileParameter, value);
     const IDFile file = FileOf(value);
@@ -603,6 +596,7 @@ ScriptReturnData PlaceOnPage(IScript* object, const ScriptDOMRequest& request)
 {
     const UIDRef page = RefOf(object);
     if (!page.GetDataBase()) return Failure(object, "the object no longer exists");
+    if (const std::string refused = FileRefusal(); !refused.empty()) return Failure(object, refused);
     ScriptData fileValue, pointValue;
     request.ExtractData(kFileParameter, fileValue);
     const IDFile file = FileOf(fileValue);

@@ -2,7 +2,6 @@
 
 #include "ScriptDOMState.h"
 
-#include "base/FileUtils.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/IAbortableCmdSeq.h"
@@ -102,6 +101,20 @@ std::string NameOf(IScript* object)
     }
 }
 
+std::string GlobalErrorText()
+{
+    ErrorCode code = ErrorUtils::PMGetGlobalErrorCode();
+    std::string text = ErrorUtils::PMGetGlobalErrorString().GetUTF8String();
+    if (text.empty() && code != kSuccess) text = ErrorUtils::PMGetErrorString(code).GetUTF8String();
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return text;
+}
+
+std::string Because(const std::string& reason)
+{
+    return reason.empty() ? std::string() : ": " + reason;
+}
+
 ScriptReturnData Failure(IScript* object, const std::string& reason)
 {
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
@@ -126,6 +139,12 @@ bool ReadNumbers(const ScriptData& value, size_t count, std::vector<double>& num
         numbers.push_back(ToDouble(number));
     }
     return true;
+}
+
+std::string FileRefusal()
+{
+    return ScriptRunContext::MayUseFiles() ? std::string()
+                                           : "a script that comes with data or documents opens and writes no files";
 }
 
 IDFile FileOf(const ScriptData& value)

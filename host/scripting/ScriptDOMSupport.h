@@ -83,6 +83,11 @@ ScriptData ObjectListValue(const UIDList& objects);
 // How a message names the object: Document "Untitled-1", Page 2 of "Catalogue",
 // TextFrame 245.
 std::string NameOf(IScript* object);
+// The global error's text (": " and it for Because), the code cleared: why a host step a
+// member took failed.
+std::string GlobalErrorText();
+std::string Because(const std::string& reason);
+
 // A failed member: "<object>: <reason>"; the global error code is left clear.
 ScriptReturnData Failure(IScript* object, const std::string& reason);
 // The same text for a property setter.
@@ -90,6 +95,9 @@ ErrorCode Refuse(IScript* object, const std::string& reason, PMString& error);
 
 // `count` numbers of a list value, or false.
 bool ReadNumbers(const ScriptData& value, size_t count, std::vector<double>& numbers);
+// Why the running script may not open, read or write files (code that comes with data or
+// documents); empty when it may.
+std::string FileRefusal();
 // A file path a script gave, as a file (ScriptRunContext::ResolvePath); empty for none.
 IDFile FileOf(const ScriptData& value);
 // A new file (or one that replaces) at `file`: the folder must exist; an existing file other

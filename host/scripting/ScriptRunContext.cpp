@@ -15,6 +15,12 @@ std::vector<IDFile>& Running()
     return running;
 }
 
+int& FilelessRuns()
+{
+    static int runs = 0;
+    return runs;
+}
+
 // A host path names its volume before the first colon; text without one is relative.
 bool IsHostPath(const std::string& path)
 {
@@ -32,6 +38,21 @@ Scope::Scope(const IDFile& script)
 Scope::~Scope()
 {
     Running().pop_back();
+}
+
+WithoutFiles::WithoutFiles()
+{
+    ++FilelessRuns();
+}
+
+WithoutFiles::~WithoutFiles()
+{
+    --FilelessRuns();
+}
+
+bool MayUseFiles()
+{
+    return FilelessRuns() == 0;
 }
 
 IDFile GetRunningScript()

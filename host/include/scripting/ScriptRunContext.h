@@ -17,6 +17,19 @@ public:
     Scope& operator=(const Scope&) = delete;
 };
 
+// Marks a run of code that comes with data or documents for the scope's life: the object
+// model opens, reads and writes no files for it.
+class WithoutFiles {
+public:
+    WithoutFiles();
+    ~WithoutFiles();
+    WithoutFiles(const WithoutFiles&) = delete;
+    WithoutFiles& operator=(const WithoutFiles&) = delete;
+};
+
+// False inside a WithoutFiles scope.
+bool MayUseFiles();
+
 // The innermost running script file; empty when no script file runs.
 IDFile GetRunningScript();
 

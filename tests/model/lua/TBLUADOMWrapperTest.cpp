@@ -364,6 +364,34 @@ TEST_F(TBLUADOMWrapperTest, ScriptsMakeDocumentsLayThemOutAndKeepThem)
         EXPECT_EQ(Run("local doc = getdom():documents('Front') " + row.fScript), row.fResult) << row.fScript;
 }
 
+// Lua that comes with the data (the text content profile) reaches the host's objects, but
+// through them no file: the same call saves from a script of the full profile.
+TEST_F(TBLUADOMWrapperTest, LuaThatComesWithTheDataOpensAndWritesNoFiles)
+{
+    TBLUACommandProcessor::Variable frame;
+    frame.fName = LUADOMWrapperText("frame");
+    frame.fType = TBLUACommandProcessor::kVariablePageItem;
+    frame.fDocument = fBuilder.GetFrame(0);
+    K2Vector<TBLUACommandProcessor::Variable> variables;
+    variables.push_back(frame);
+    const std::string file = (fSandbox / "Front.tzdoc").string();
+    const std::string script = "frame:getdom('document'):save('" + file + "')";
+    for (const auto profile : {TBLUACommandProcessor::kTextContentLibraries, TBLUACommandProcessor::kFullLibraries}) {
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        processor.SetLibraryProfile(profile);
+        PMString result;
+        const bool ran = processor.RunCommand(LUADOMWrapperText(script.c_str()), variables, &result) != 0;
+        const bool full = profile == TBLUACommandProcessor::kFullLibraries;
+        EXPECT_EQ(ran, full) << result.GetUTF8String();
+        if (!full)
+            EXPECT_NE(result.GetUTF8String().find("Call to save failed. Document \"Front\": a script that comes with "
+                                                  "data or documents opens and writes no files"),
+                      std::string::npos)
+                << result.GetUTF8String();
+        EXPECT_EQ(std::filesystem::exists(file), full);
+    }
+}
+
 TEST_F(TBLUADOMWrapperTest, ValuesConvertByTheDeclaredType)
 {
     using ScriptInfo::TypeInfo;
