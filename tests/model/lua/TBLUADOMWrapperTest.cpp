@@ -383,11 +383,12 @@ TEST_F(TBLUADOMWrapperTest, LuaThatComesWithTheDataOpensAndWritesNoFiles)
         const bool ran = processor.RunCommand(LUADOMWrapperText(script.c_str()), variables, &result) != 0;
         const bool full = profile == TBLUACommandProcessor::kFullLibraries;
         EXPECT_EQ(ran, full) << result.GetUTF8String();
-        if (!full)
+        if (!full) {
             EXPECT_NE(result.GetUTF8String().find("Call to save failed. Document \"Front\": a script that comes with "
                                                   "data or documents opens and writes no files"),
                       std::string::npos)
                 << result.GetUTF8String();
+        }
         EXPECT_EQ(std::filesystem::exists(file), full);
     }
 }
