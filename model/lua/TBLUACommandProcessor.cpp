@@ -25,6 +25,7 @@
 #include "scripting/IScriptRunner.h"
 #include "scripting/IScriptUtils.h"
 #include "scripting/RunScriptParams.h"
+#include "scripting/ScriptRunContext.h"
 #include "session/ISession.h"
 
 #include <lua.hpp>
@@ -35,6 +36,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 thread_local TBLUACommandProcessor* TBLUACommandProcessor::fCurrent = nullptr;
@@ -945,6 +947,9 @@ void TBLUACommandProcessor::PrettyUpError(PMString& message)
 int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variable>& variables, PMString* result,
                                         bool16)
 {
+    // Lua that comes with the data reaches no file through the host's objects either.
+    std::optional<ScriptRunContext::WithoutFiles> withoutFiles;
+    if (fProfile == kTextContentLibraries) withoutFiles.emplace();
     auto* context = dynamic_cast<TBLUAExecutionContext*>(fContext);
     if (context && fWantThreads && !fConfined) return RunInContextThread(*context, command, variables, result);
     // Declared before the state, which uses it until it is closed.

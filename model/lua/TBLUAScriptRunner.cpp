@@ -13,12 +13,14 @@
 #include "commands/ErrorUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "scripting/RunScriptParams.h"
+#include "scripting/ScriptRunContext.h"
 #include "scripting/ScriptOutput.h"
 #include "user/CAlert.h"
 
 #include <lua.hpp>
 
 #include <cctype>
+#include <optional>
 #include <string>
 
 namespace TBLUAScriptRunnerParts {
@@ -142,6 +144,9 @@ ErrorCode TBLUAScriptRunner::Run(const IDFile* file, const PMString& script, Run
         } else {
             run.SetState(state);
             K2Vector<TBLUACommandProcessor::Variable> variables;
+            // Paths a script file names for the host's objects are taken from its folder.
+            std::optional<ScriptRunContext::Scope> running;
+            if (file) running.emplace(*file);
             outcome = file ? fProcessor->RunStandAloneScript(state, *file, variables, &error)
                            : fProcessor->RunStandAloneScript(state, script, variables, &error);
             // A file that cannot be read gives no text of its own: the alert must not be empty.

@@ -318,6 +318,81 @@ TEST_F(TBLUADOMWrapperTest, CollectionsReachTheirItemsEveryWay)
     EXPECT_EQ(Run("local d = getdom():documents():add() return getdom():documents():count()"), "3");
 }
 
+// What a script needs to build a document and keep it: the documents' add with the page
+// size and count, frames added on a page with their properties, save, export, close and
+// open, each with the Lua forms of records, enumerations and a value offered to the next
+// parameter.
+TEST_F(TBLUADOMWrapperTest, ScriptsMakeDocumentsLayThemOutAndKeepThem)
+{
+    const std::string folder = fSandbox.string();
+    const std::string made = Run("local doc = getdom():documents():add({pageWidth = 420, pageHeight = 297, "
+                                 "pagesPerDocument = 2}) "
+                                 "doc:pages(2):textFrames():add({geometricBounds = {10, 20, 60, 200}, "
+                                 "contents = '\\u{D6}l 12,50 \\u{20AC}', label = 'price'}) "
+                                 "doc:pages():add() "
+                                 "doc:save('" + folder + "/Lua.tzdoc') "
+                                 "doc:exportFile('" + folder + "/Lua.pdf') "
+                                 "doc:close('SaveOptions.NO') "
+                                 "local again = getdom():open('" + folder + "/Lua.tzdoc') "
+                                 "local frame = again:textFrames(1) "
+                                 "return again:pages():count() .. ' ' .. again:pageWidth() .. ' ' .. frame:contents() "
+                                 ".. ' ' .. frame:label() .. ' ' .. table.concat(frame:geometricBounds(), ' ') .. ' ' "
+                                 ".. frame:parentPage():name() .. ' ' .. tostring(again:saved())");
+    EXPECT_EQ(made, "3 420.0 \xC3\x96l 12,50 \xE2\x82\xAC price 10.0 20.0 60.0 200.0 2 true");
+    EXPECT_TRUE(std::filesystem::is_regular_file(fSandbox / "Lua.pdf"));
+
+    const std::string frame = std::to_string(fBuilder.GetFrame(0).GetUID().Get());
+    const struct {
+        std::string fScript;
+        std::string fResult;
+    } cases[] = {
+        {"doc:textFrames():add({contents = 'x'})",
+         "error: 1: method failed 'a new TextFrame on Page 1 of \"Front\": it needs its geometricBounds: four "
+         "numbers, top, left, bottom, right'"},
+        {"doc:textFrames(1):geometricBounds({1, 2})",
+         "error: 1: Invalid value for parameter geometricBounds. TextFrame " + frame +
+             ": geometricBounds are four numbers (top, left, bottom, right), not 2"},
+        {"doc:save()",
+         "error: 1: Call to save failed. Document \"Front\": the document has no file yet: save it to a file "
+         "(save(to))"},
+        {"doc:save('" + folder + "/none/Front.tzdoc')",
+         "error: 1: Call to save failed. Document \"Front\": the folder " + folder + "/none does not exist"},
+        {"getdom():open('" + folder + "/none.tzdoc')",
+         "error: 1: Call to open failed. the document file " + folder + "/none.tzdoc does not exist"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(Run("local doc = getdom():documents('Front') " + row.fScript), row.fResult) << row.fScript;
+}
+
+// Lua that comes with the data (the text content profile) reaches the host's objects, but
+// through them no file: the same call saves from a script of the full profile.
+TEST_F(TBLUADOMWrapperTest, LuaThatComesWithTheDataOpensAndWritesNoFiles)
+{
+    TBLUACommandProcessor::Variable frame;
+    frame.fName = LUADOMWrapperText("frame");
+    frame.fType = TBLUACommandProcessor::kVariablePageItem;
+    frame.fDocument = fBuilder.GetFrame(0);
+    K2Vector<TBLUACommandProcessor::Variable> variables;
+    variables.push_back(frame);
+    const std::string file = (fSandbox / "Front.tzdoc").string();
+    const std::string script = "frame:getdom('document'):save('" + file + "')";
+    for (const auto profile : {TBLUACommandProcessor::kTextContentLibraries, TBLUACommandProcessor::kFullLibraries}) {
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        processor.SetLibraryProfile(profile);
+        PMString result;
+        const bool ran = processor.RunCommand(LUADOMWrapperText(script.c_str()), variables, &result) != 0;
+        const bool full = profile == TBLUACommandProcessor::kFullLibraries;
+        EXPECT_EQ(ran, full) << result.GetUTF8String();
+        if (!full) {
+            EXPECT_NE(result.GetUTF8String().find("Call to save failed. Document \"Front\": a script that comes with "
+                                                  "data or documents opens and writes no files"),
+                      std::string::npos)
+                << result.GetUTF8String();
+        }
+        EXPECT_EQ(std::filesystem::exists(file), full);
+    }
+}
+
 TEST_F(TBLUADOMWrapperTest, ValuesConvertByTheDeclaredType)
 {
     using ScriptInfo::TypeInfo;
@@ -364,7 +439,9 @@ TEST_F(TBLUADOMWrapperTest, ValuesConvertByTheDeclaredType)
     for (const auto& row : cases) {
         ScriptData out;
         EXPECT_EQ(convert(row.fLua, *row.fType, out), row.fConverts) << row.fLua;
-        if (row.fConverts) EXPECT_TRUE(out == row.fExpected) << row.fLua;
+        if (row.fConverts) {
+            EXPECT_TRUE(out == row.fExpected) << row.fLua;
+        }
     }
 
     ScriptData record;
