@@ -11,6 +11,9 @@
 #   RunScriptJob.sh links <host> <example>
 #     The example's Links.lua over the demo's saved document opened in front: its links, one
 #     re-pointed, the catalogue by price and the positions of its products.
+#   RunScriptJob.sh runs <host> <example>
+#     Two hundred runs of short scripts of several sizes: every run ends with status 0 and
+#     prints what its script made, and none leaves its temporary sandbox behind.
 #   RunScriptJob.sh javascript <host> <example>
 #     A JavaScript file over a copy of the demo's saved document, a failing one, and a file
 #     that no runner takes.
@@ -97,6 +100,29 @@ prices)
     [ "$(xmllint --xpath 'count(//entry)' "$report")" = 3 ] || fail "the report does not hold one entry per product"
     [ "$(xmllint --xpath 'string(//entry[1]/keyvalue[@key="Name"]/@value)' "$report")" = "Oak Desk Lamp" ] ||
         fail "the report does not start with the dearest product"
+    ;;
+runs)
+    tab=$(printf '\t')
+    mkdir tmp
+    n=0
+    while [ $n -lt 200 ]; do
+        # Texts around the lengths where the end of a run first went wrong (512, 600).
+        size=$(( (n * 37) % 1500 + 1 ))
+        case $((n % 4)) in
+        0) printf "print(#string.rep('a', %d), 'aaa')\n" $size >s.lua ;;
+        1) printf "local t = {}\nfor i = 1, %d do t[i] = 'a' end\nprint(#table.concat(t), 'aaa')\n" $size >s.lua ;;
+        2) printf 'io.write(#string.rep("a", %d), "\\t")\nio.write("aaa", "\\n")\n' $size >s.lua ;;
+        3) printf "local function f(n) return function() return n end end\nlocal g = f(%d)\nprint(g(), 'aaa')\n" \
+               $size >s.lua ;;
+        esac
+        TMPDIR="$folder/tmp" "$host" script ws s.lua >out.txt 2>err.txt
+        status=$?
+        [ $status -eq 0 ] || { cat s.lua err.txt; fail "run $n ended with $status"; }
+        [ "$(cat out.txt)" = "$size${tab}aaa" ] || { cat s.lua out.txt; fail "run $n printed something else"; }
+        ! grep -q 'Sanitizer' err.txt || { cat err.txt; fail "run $n: the sanitizers reported"; }
+        n=$((n + 1))
+    done
+    [ -z "$(ls -A tmp)" ] || fail "a run left its sandbox behind: $(ls tmp)"
     ;;
 javascript)
     "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || { tail demo.txt; fail "the demo failed"; }
