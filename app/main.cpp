@@ -14,6 +14,7 @@
 #include <fstream>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -130,20 +131,31 @@ int Usage()
     return 2;
 }
 
+// The lines of the --user file, as written, for naming those the run did not take.
+std::vector<std::string> gUserLines;
+
 // Queues the answers of the --user file; false, with the reason on stderr, when it cannot be
-// read or a line is wrong (then nothing is queued).
+// read or a line is wrong (then nothing is queued). An empty file answers nothing.
 bool LoadUserAnswers(const std::string& file)
 {
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
+    const std::string text = in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())
+                                : std::string();
+    if (!in.is_open() || in.bad()) {
         std::cerr << "tabrova-host: the user's answers " << file << " cannot be read\n";
         return false;
     }
     std::string error;
-    if (UserScript::Load(text.str(), error)) return true;
-    std::cerr << "tabrova-host: " << file << ", " << error << "\n";
-    return false;
+    if (!UserScript::Load(text, error)) {
+        std::cerr << "tabrova-host: " << file << ", " << error << "\n";
+        return false;
+    }
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        gUserLines.push_back(line);
+    }
+    return true;
 }
 
 void PrintUserRecord(std::ostream& out)
@@ -152,6 +164,14 @@ void PrintUserRecord(std::ostream& out)
     std::istringstream lines(HeadlessUser::Get().Dump());
     for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
     out << "Scripted answers not taken: " << HeadlessUser::Get().CountPendingAnswers() << "\n";
+    // Each line the run never got to, by its number, so that a misspelt or misplaced line
+    // does not pass unseen.
+    for (const int32_t line : HeadlessUser::Get().GetPendingScriptLines()) {
+        const size_t at = static_cast<size_t>(line) - 1;
+        const std::string text = at < gUserLines.size() ? gUserLines[at] : std::string();
+        const size_t first = text.find_first_not_of(" \t");
+        out << "  line " << line << " not run: " << (first == std::string::npos ? "" : text.substr(first)) << "\n";
+    }
 }
 
 // tabrova-host ... script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT], its arguments
