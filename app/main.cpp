@@ -84,6 +84,9 @@ void PrintUsage(std::ostream& out)
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
            "                        from the CSV file (first column the key) when there is none yet;\n"
            "                        --document opens the saved document in front first\n"
+           "  luadoc FOLDER         write the reference of the Lua commands, LUADOC.HTML with its\n"
+           "                        stylesheet ldoc.css, into FOLDER/Tabrova Zodi Reports (FOLDER as\n"
+           "                        the workspace; an earlier reference there is replaced)\n"
            "  versions EXAMPLE-FOLDER [--frame-based] [--unconfigured] [--png FILE]\n"
            "                        the example's versions.csv as the data source \"Market Versions\"\n"
            "                        and a document in front whose versions come from it (field-based\n"
@@ -294,6 +297,22 @@ int RunVersions(JobOptions& options, const std::string& userFile, int argc, char
     return status;
 }
 
+// tabrova-host ... luadoc FOLDER, FOLDER at `first`.
+int RunLuaDoc(JobOptions& options, const std::string& userFile, int argc, int first,
+              const std::filesystem::path& folder)
+{
+    if (first + 1 != argc) return Usage();
+    if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
+    TemporarySandbox sandbox(options);
+    if (!sandbox.IsReady()) {
+        std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
+        return 1;
+    }
+    const int status = RunLuaDocJob(folder, options, std::cout, std::cerr);
+    if (!userFile.empty()) PrintUserRecord(std::cout);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -346,6 +365,7 @@ int main(int argc, char** argv)
     if (job == "script") return RunScript(options, userFile, argc, argv, i + 1);
     if (job == "dialog") return RunDialog(options, userFile, argc, argv, i + 1);
     if (job == "versions") return RunVersions(options, userFile, argc, argv, i + 1);
+    if (job == "luadoc") return RunLuaDoc(options, userFile, argc, i + 1, target);
     if (job != "demo" && job != "dump" && job != "panel") return Usage();
     int32_t row = 0;
     PictureOptions pictures;
