@@ -8,8 +8,7 @@
 
 #include <ostream>
 
-int RunLuaDocJob(const std::filesystem::path& folder, const JobOptions& options, std::ostream& out,
-                 std::ostream& err)
+int RunLuaDocJob(const std::filesystem::path& folder, const JobOptions& options, std::ostream& out, std::ostream& err)
 {
     auto host = StartHostForJob(options, err);
     if (!host->IsRunning()) return 1;

@@ -142,8 +142,8 @@ std::vector<std::string> gUserLines;
 bool LoadUserAnswers(const std::string& file)
 {
     std::ifstream in(file, std::ios::binary);
-    const std::string text = in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())
-                                : std::string();
+    const std::string text =
+        in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
     if (!in.is_open() || in.bad()) {
         std::cerr << "tabrova-host: the user's answers " << file << " cannot be read\n";
         return false;

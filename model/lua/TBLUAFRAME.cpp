@@ -40,8 +40,8 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
-#include "session/ISession.h"
 #include "scripting/IScriptLabel.h"
+#include "session/ISession.h"
 
 #include <lua.hpp>
 

@@ -99,8 +99,9 @@ TEST_F(LuaScriptRunnerTest, RunsPrintToTheScriptOutputAndStartFromFreshGlobals)
 // io.write leaves open takes the next printed row; print leaves booleans and tables empty.
 TEST_F(LuaScriptRunnerTest, PrintedRowsAndWrittenLinesReachTheOutputInTheOrderWritten)
 {
-    const IDFile file = Write("order.lua", "print('one')\nio.write('two\\n', 3, '\\n')\nio.write('open ')\n"
-                                           "print('row', true, {})\nio.stdout:write('four\\n', 'five')\n");
+    const IDFile file = Write("order.lua",
+                              "print('one')\nio.write('two\\n', 3, '\\n')\nio.write('open ')\n"
+                              "print('row', true, {})\nio.stdout:write('four\\n', 'five')\n");
     InterfacePtr<IScriptRunner> runner = RunnerFor(file);
     ASSERT_TRUE(runner);
     RunScriptParams params;
