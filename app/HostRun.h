@@ -27,6 +27,8 @@ private:
     bool fRemove = false;
 };
 
+// Starts the host in the options' sandbox, named on standard error in every job; what
+// did not start cleanly goes to `out`.
 std::unique_ptr<HeadlessHost> StartHostForJob(const JobOptions& options, std::ostream& out);
 
 // "YYYY-MM-DDTHH:MM:SS" with an optional "Z", read as UTC; false for any other text or an

@@ -46,6 +46,11 @@ int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::
                  const std::vector<DataSourceOption>& data, const JobOptions& options, std::ostream& out,
                  std::ostream& err, const std::filesystem::path& document = {});
 
+// Writes the reference of the Lua commands, "LUADOC.HTML" with its stylesheet "ldoc.css",
+// into the reports folder "Tabrova Zodi Reports" of `folder` as the workspace (made when
+// missing, an earlier reference replaced) and prints where; status 1 when it cannot.
+int RunLuaDocJob(const std::filesystem::path& folder, const JobOptions& options, std::ostream& out, std::ostream& err);
+
 // One operation of the user interface's dialog service on the example's catalogue, its view
 // and first record, with `arguments` as its texts: prints the result and the arguments it
 // changed. Unless `scripted` (a --user file drives the dialogs), the operation's dialog

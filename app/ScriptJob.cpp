@@ -3,6 +3,7 @@
 #include "Jobs.h"
 
 #include "ITBCommands.h"
+#include "ITBDataProvider.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -33,6 +34,26 @@ bool IsPlainDataSourceName(const std::string& name)
     return name != "." && name != "..";
 }
 
+// A --data that names a data source of the workspace with another file: the file is not
+// read, so say which source is used and where its records come from.
+void TellWhereAnExistingSourceIsFrom(const DataSourceOption& data, ITBProject* existing,
+                                     const std::filesystem::path& csv, std::ostream& err)
+{
+    InterfacePtr<ITBDataProvider> provider(existing, IID_ITBDATAPROVIDER);
+    const PMString specifier = provider ? provider->GetSpecifier() : PMString();
+    IDFile source;
+    std::error_code unknown;
+    if (!specifier.IsEmpty() && FileUtils::PMStringToIDFile(specifier, source) &&
+        std::filesystem::equivalent(source.GetPath(), csv, unknown))
+        return;
+    err << "tabrova-host: the data source \"" << data.fName << "\" exists in the workspace and is used as it is";
+    if (!specifier.IsEmpty() && FileUtils::PMStringToIDFile(specifier, source))
+        err << ", its records read from " << source.GetPathString();
+    else if (!specifier.IsEmpty())
+        err << ", its records read from " << specifier.GetUTF8String();
+    err << "; " << data.fCSV.string() << " is not read\n";
+}
+
 // Opens the data source `name`, or, when the workspace has none of that name, makes it from
 // the CSV file through the File provider (the first column the key) and saves it.
 bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
@@ -51,12 +72,15 @@ bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
         return false;
     }
     const PMString name(data.fName.c_str(), PMString::kDontTranslateDuringCall);
+    const std::filesystem::path csv = std::filesystem::absolute(data.fCSV);
     // An existing data source is the user's: it is opened as it is, never made again.
     InterfacePtr<ITBProject> existing(manager->QueryProjectByName(name, 1));
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    if (existing) return true;
+    if (existing) {
+        TellWhereAnExistingSourceIsFrom(data, existing.get(), csv, err);
+        return true;
+    }
 
-    const std::filesystem::path csv = std::filesystem::absolute(data.fCSV);
     std::error_code missing;
     if (!std::filesystem::is_regular_file(csv, missing)) {
         err << "tabrova-host: the data file " << data.fCSV.string() << " cannot be read\n";
@@ -72,8 +96,12 @@ bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
     InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(project, name, kFalse));
     PMString error;
     if (!save || commands->ProcessCommand(save, kFalse, &error) != kSuccess) {
-        err << "tabrova-host: the data source \"" << data.fName << "\" could not be saved: " << error.GetUTF8String()
-            << "\n";
+        // A provider that refused its file told the user in an alert and left the command
+        // silent: its reason is the provider's last error.
+        InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
+        if (error.IsEmpty() && provider) error = provider->GetLastErrorText();
+        err << "tabrova-host: the data source \"" << data.fName << "\" could not be saved: "
+            << (error.IsEmpty() ? std::string("its provider gave no reason") : error.GetUTF8String()) << "\n";
         return false;
     }
     return true;
@@ -89,6 +117,9 @@ int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::
     auto host = StartHostForJob(options, err);
     if (!host->IsRunning()) return 1;
     if (!UseWorkspace(std::filesystem::absolute(workspace), err)) return 1;
+    // The host's first idle closes the data sources nothing shows: it runs before the named
+    // ones are opened, so that they stay open for the script.
+    host->RunIdle();
     for (const DataSourceOption& source : data)
         if (!ProvideDataSource(source, err)) return 1;
     if (!document.empty()) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -83,6 +84,9 @@ void PrintUsage(std::ostream& out)
            "                        print what it prints; --data opens the data source NAME, or makes it\n"
            "                        from the CSV file (first column the key) when there is none yet;\n"
            "                        --document opens the saved document in front first\n"
+           "  luadoc FOLDER         write the reference of the Lua commands, LUADOC.HTML with its\n"
+           "                        stylesheet ldoc.css, into FOLDER/Tabrova Zodi Reports (FOLDER as\n"
+           "                        the workspace; an earlier reference there is replaced)\n"
            "  versions EXAMPLE-FOLDER [--frame-based] [--unconfigured] [--png FILE]\n"
            "                        the example's versions.csv as the data source \"Market Versions\"\n"
            "                        and a document in front whose versions come from it (field-based\n"
@@ -130,20 +134,31 @@ int Usage()
     return 2;
 }
 
+// The lines of the --user file, as written, for naming those the run did not take.
+std::vector<std::string> gUserLines;
+
 // Queues the answers of the --user file; false, with the reason on stderr, when it cannot be
-// read or a line is wrong (then nothing is queued).
+// read or a line is wrong (then nothing is queued). An empty file answers nothing.
 bool LoadUserAnswers(const std::string& file)
 {
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
+    const std::string text =
+        in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
+    if (!in.is_open() || in.bad()) {
         std::cerr << "tabrova-host: the user's answers " << file << " cannot be read\n";
         return false;
     }
     std::string error;
-    if (UserScript::Load(text.str(), error)) return true;
-    std::cerr << "tabrova-host: " << file << ", " << error << "\n";
-    return false;
+    if (!UserScript::Load(text, error)) {
+        std::cerr << "tabrova-host: " << file << ", " << error << "\n";
+        return false;
+    }
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        gUserLines.push_back(line);
+    }
+    return true;
 }
 
 void PrintUserRecord(std::ostream& out)
@@ -152,6 +167,14 @@ void PrintUserRecord(std::ostream& out)
     std::istringstream lines(HeadlessUser::Get().Dump());
     for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
     out << "Scripted answers not taken: " << HeadlessUser::Get().CountPendingAnswers() << "\n";
+    // Each line the run never got to, by its number, so that a misspelt or misplaced line
+    // does not pass unseen.
+    for (const int32_t line : HeadlessUser::Get().GetPendingScriptLines()) {
+        const size_t at = static_cast<size_t>(line) - 1;
+        const std::string text = at < gUserLines.size() ? gUserLines[at] : std::string();
+        const size_t first = text.find_first_not_of(" \t");
+        out << "  line " << line << " not run: " << (first == std::string::npos ? "" : text.substr(first)) << "\n";
+    }
 }
 
 // tabrova-host ... script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT], its arguments
@@ -274,6 +297,22 @@ int RunVersions(JobOptions& options, const std::string& userFile, int argc, char
     return status;
 }
 
+// tabrova-host ... luadoc FOLDER, FOLDER at `first`.
+int RunLuaDoc(JobOptions& options, const std::string& userFile, int argc, int first,
+              const std::filesystem::path& folder)
+{
+    if (first + 1 != argc) return Usage();
+    if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
+    TemporarySandbox sandbox(options);
+    if (!sandbox.IsReady()) {
+        std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
+        return 1;
+    }
+    const int status = RunLuaDocJob(folder, options, std::cout, std::cerr);
+    if (!userFile.empty()) PrintUserRecord(std::cout);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -326,6 +365,7 @@ int main(int argc, char** argv)
     if (job == "script") return RunScript(options, userFile, argc, argv, i + 1);
     if (job == "dialog") return RunDialog(options, userFile, argc, argv, i + 1);
     if (job == "versions") return RunVersions(options, userFile, argc, argv, i + 1);
+    if (job == "luadoc") return RunLuaDoc(options, userFile, argc, i + 1, target);
     if (job != "demo" && job != "dump" && job != "panel") return Usage();
     int32_t row = 0;
     PictureOptions pictures;
