@@ -34,6 +34,45 @@
 
 namespace {
 
+// Turns the data source's Scripts folder into a file at the first command processed once
+// `documents` documents are open, as a folder taken away during a run: every copy of the
+// template after that fails.
+class ScriptsFolderTakenAway : public ICommandInterceptor {
+public:
+    ScriptsFolderTakenAway(std::filesystem::path folder, int32 documents)
+        : fFolder(std::move(folder)), fDocuments(documents)
+    {
+        CommandProcessor::Get().InstallInterceptor(this);
+    }
+    ~ScriptsFolderTakenAway() override { CommandProcessor::Get().RemoveInterceptor(this); }
+    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+    void AddRef() const override {}
+    void Release() const override {}
+    InterceptResult InterceptProcessCommand(ICommand*) override
+    {
+        if (!fGone && DocumentManager::Get().GetDocumentCount() >= fDocuments) {
+            std::filesystem::remove_all(fFolder);
+            std::ofstream(fFolder) << "not a folder";
+            fGone = true;
+        }
+        return kCmdNotHandled;
+    }
+    InterceptResult InterceptScheduleCommand(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptExecuteDynamic(ICommand*) override { return kCmdNotHandled; }
+    void InstallSelf() override {}
+    void DeinstallSelf() override {}
+    InterceptResult InterceptExecuteImmediate(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptUndoDynamic(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptRedoDynamic(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptUndoImmediate(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptRedoImmediate(ICommand*) override { return kCmdNotHandled; }
+
+private:
+    std::filesystem::path fFolder;
+    int32 fDocuments;
+    bool fGone = false;
+};
+
 class TBCreateMergedDocumentTest : public ProductTemplateFixture {
 protected:
     TBCreateMergedDocumentTest() : ProductTemplateFixture("mergeddocs") {}
@@ -312,7 +351,7 @@ TEST_F(TBCreateMergedDocumentTest, CapacityPreviewPagesAndTheProgressBar)
     }
 }
 
-TEST_F(TBCreateMergedDocumentTest, BadInputOpensNothingAndACopyThatCannotBeMadeLosesNoRecord)
+TEST_F(TBCreateMergedDocumentTest, BadInputOpensNothingAndACopyThatCannotBeMadeIsTold)
 {
     UIDRef document = Template(1, 1, {{0, PMRect(36, 36, 284, 336), "<<Name>>"}});
     const int32 open = DocumentManager::Get().GetDocumentCount();
@@ -338,26 +377,87 @@ TEST_F(TBCreateMergedDocumentTest, BadInputOpensNothingAndACopyThatCannotBeMadeL
         EXPECT_EQ(TBCreateMergedDocument::GetNumberOfPages(creator.GetDocuments()[0]), 1);
     }
 
-    // Names 2 to 101 are taken: the second copy cannot be named. Record 5 goes on a page
-    // added to the first document instead of being lost.
-    std::filesystem::create_directories(Scripts());
-    for (int32 i = 2; i <= 101; ++i) std::ofstream(Scripts() / ("Catalogue-" + std::to_string(i) + ".tzdoc")) << "x";
+    // The Scripts folder goes once the first copy is open: the next copy cannot be made. The
+    // grid's record 5 goes on a page added to the first document instead of being lost; the
+    // run says that the copy failed and does not report success.
+    const std::string copyFailed =
+        "A copy of the template document could not be saved and opened in the data source's Scripts folder.";
+    {
+        ScriptsFolderTakenAway breaker(Scripts(), DocumentManager::Get().GetDocumentCount() + 1);
+        TBCreateMergedDocument creator;
+        creator.SetRecordsPaginationFromNumber(1);
+        creator.fHorizontalGap = 8;
+        creator.fVerticalGap = 10;
+        creator.fLimitPagesPerDocument = kTrue;
+        creator.fMaxPagesPerDocument = 1;
+        creator.SetProductGroupWrapper(Records(6));
+        EXPECT_FALSE(creator.Paginate(document, fSource));
+        ASSERT_EQ(creator.GetDocuments().size(), 1u);
+        EXPECT_EQ(Cells(creator.GetDocuments()[0]),
+                  (std::vector<std::string>{"1 36,36 [Item 1]", "1 292,36 [Item 2]", "1 36,346 [Item 3]",
+                                            "1 292,346 [Item 4]", "2 36,36 [Item 5]", "2 292,36 [Item 6]"}));
+        EXPECT_TRUE(creator.GetRecordsLeftOut().empty());
+        const auto alerts = Alerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].fText.GetUTF8String(), copyFailed);
+    }
+
+    // A record per document: the records whose copies cannot be made are named, by key, after
+    // the copy's failure.
+    HeadlessUser::Get().Reset();
+    std::filesystem::remove_all(Scripts());
+    ScriptsFolderTakenAway breaker(Scripts(), DocumentManager::Get().GetDocumentCount() + 1);
     TBCreateMergedDocument creator;
-    creator.SetRecordsPaginationFromNumber(1);
-    creator.fHorizontalGap = 8;
-    creator.fVerticalGap = 10;
-    creator.fLimitPagesPerDocument = kTrue;
-    creator.fMaxPagesPerDocument = 1;
-    creator.SetProductGroupWrapper(Records(6));
-    ASSERT_TRUE(creator.Paginate(document, fSource));
+    creator.SetRecordsPaginationFromNumber(2);
+    creator.SetProductGroupWrapper(Records(4));
+    EXPECT_FALSE(creator.Paginate(document, fSource));
     ASSERT_EQ(creator.GetDocuments().size(), 1u);
-    EXPECT_EQ(Cells(creator.GetDocuments()[0]),
-              (std::vector<std::string>{"1 36,36 [Item 1]", "1 292,36 [Item 2]", "1 36,346 [Item 3]",
-                                        "1 292,346 [Item 4]", "2 36,36 [Item 5]", "2 292,36 [Item 6]"}));
+    EXPECT_EQ(Cells(creator.GetDocuments()[0]), std::vector<std::string>{"1 36,36 [Item 1]"});
+    EXPECT_EQ(creator.GetRecordsLeftOut(), (K2Vector<int32>{2, 3, 4}));
     const auto alerts = Alerts();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].fText.GetUTF8String(),
-              "A copy of the template document could not be saved and opened in the data source's Scripts folder.");
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), copyFailed);
+    EXPECT_EQ(alerts[1].fText.GetUTF8String(),
+              "3 of the 4 records are in no merged document: no copy of the template, page or items could be made "
+              "for them: TB-2, TB-3, TB-4.");
+}
+
+// One copy a record, or one every two records, past the hundredth copy: each copy takes the
+// next free name and holds its own records; none is left out.
+TEST_F(TBCreateMergedDocumentTest, CopiesAreNamedOnPastTheHundredth)
+{
+    UIDRef document = Template(1, 1, {{0, PMRect(36, 36, 336, 116), "<<Name>>"}});
+    struct Case {
+        const char* fWhat;
+        int32 fMode, fRecordsPerDocument, fRecords;
+    };
+    for (const Case& c : {Case{"a record per document", 2, 0, 103}, Case{"two records per copy", 0, 2, 205}}) {
+        SCOPED_TRACE(c.fWhat);
+        HeadlessUser::Get().Reset();
+        ITBProductGroupWrapper* records = Records(0);
+        for (int32 i = 0; i < c.fRecords; ++i)
+            records->Append(Utils<ITBClassFactory>()->NewProductWrapper(fProject.get(), Record(i % 13), 0));
+        TBCreateMergedDocument creator;
+        creator.SetRecordsPaginationFromNumber(c.fMode);
+        creator.fLimitRecordsPerDocument = c.fRecordsPerDocument > 0;
+        creator.fMaxRecordsPerDocument = c.fRecordsPerDocument;
+        creator.SetProductGroupWrapper(records);
+        EXPECT_TRUE(creator.Paginate(document, fSource));
+        const int32 perDocument = c.fRecordsPerDocument > 0 ? c.fRecordsPerDocument : 1;
+        const auto& documents = creator.GetDocuments();
+        ASSERT_EQ(static_cast<int32>(documents.size()), (c.fRecords + perDocument - 1) / perDocument);
+        for (size_t i = 0; i < documents.size(); ++i) {
+            EXPECT_EQ(Name(documents[i]), "Catalogue-" + std::to_string(i + 1) + ".tzdoc");
+            std::vector<std::string> expected;
+            for (int32 r = static_cast<int32>(i) * perDocument; r < c.fRecords && expected.size() < size_t(perDocument); ++r)
+                expected.push_back(std::to_string(expected.size() + 1) + " 36,36 [Item " + std::to_string(r % 13 + 1) + "]");
+            EXPECT_EQ(Cells(documents[i]), expected) << Name(documents[i]);
+        }
+        EXPECT_TRUE(creator.GetRecordsLeftOut().empty());
+        EXPECT_TRUE(Alerts().empty());
+        for (const UIDRef& made : documents) DocumentManager::Get().CloseDocument(made);
+        std::filesystem::remove_all(Scripts());
+    }
 }
 
 TEST_F(TBCreateMergedDocumentTest, CancellingKeepsTheDocumentsMadeAndSkipsWhatComesAfter)
