@@ -310,12 +310,13 @@ bool16 TBCreateMergedDocument::PaginateSingleItemPerPageRange(const UIDRef& docu
                 return PaginateSingleItemPerPageRange(copy, r);
             }
         }
+        // The template's own pages: the document's hold the first record, and what record r
+        // does not replace (a picture it has not) would stay.
         const int32 before = GetNumberOfPages(document);
-        if (CopySpreadPages(document, document, range)) {
+        if (CopySpreadPages(fOpenCopy ? fTemplateDocument : document, document, range)) {
             RemoveSectionStart(document, before + 1);
             const int32 after = GetNumberOfPages(document);
             UIDList copied(document.GetDataBase());
-            // The copied pages show the document's first record until record r fills them again.
             if (GetBoxesInPageRangeForEntry(document, copied, after - range + 1, after) > 0)
                 PlaceTBProductOnDocument(copied, r);
         } else {
@@ -376,7 +377,20 @@ bool16 TBCreateMergedDocument::PaginateMultipleItemsPerPage(const UIDRef& docume
     if (!GetPageBoundsWithMargin(page, document, box)) return kFalse;
     PMPoint at(box.Left(), box.Top());
     PositionSplineItems(entry, at);
+    // Each further record's items are made from a set the first record has not filled: a
+    // duplicate of the filled entry would keep what the next record does not replace (the
+    // first record's picture where the next has none).
     const int32 first = start > 0 ? start : GetStartRecordIndex();
+    UIDList blank(document.GetDataBase());
+    if (GetEndRecordIndex() > first && !DuplicateSplineItems(entry, blank)) {
+        DeleteSplineItems(blank);
+        blank = UIDList(document.GetDataBase());
+    }
+    const UIDList& source = blank.IsEmpty() ? entry : blank;
+    const auto dropBlank = [&blank] {
+        if (!blank.IsEmpty()) DeleteSplineItems(blank);
+        blank = UIDList(blank.GetDataBase());
+    };
     PlaceTBProductOnDocument(entry, first);
     ProgressBarUpdate();
 
@@ -386,7 +400,7 @@ bool16 TBCreateMergedDocument::PaginateMultipleItemsPerPage(const UIDRef& docume
     UIDRef pageSpread = GetSpreadFromPage(page, document);
     for (int32 r = first + 1; r <= GetEndRecordIndex() && ProgressBarNotCancelled(); ++r) {
         UIDList copy(document.GetDataBase());
-        if (!DuplicateSplineItems(entry, copy)) {
+        if (!DuplicateSplineItems(source, copy)) {
             // A record without all its items is not placed: the duplicates made go again.
             DeleteSplineItems(copy);
             LeaveOut(r, r);
@@ -402,6 +416,7 @@ bool16 TBCreateMergedDocument::PaginateMultipleItemsPerPage(const UIDRef& docume
                 UIDRef next;
                 if (OpenCopyOfDocument(fTemplateDocument, next)) {
                     DeleteSplineItems(copy);
+                    dropBlank();
                     fDocuments.push_back(next);
                     return PaginateMultipleItemsPerPage(next, r, inRows);
                 }
@@ -432,6 +447,7 @@ bool16 TBCreateMergedDocument::PaginateMultipleItemsPerPage(const UIDRef& docume
         }
         ProgressBarUpdate();
     }
+    dropBlank();
     return kTrue;
 }
 

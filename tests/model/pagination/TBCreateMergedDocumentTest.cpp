@@ -5,14 +5,21 @@
 #include "../FailingCommand.h"
 #include "ProductTemplateFixture.h"
 
+#include "../../host/base/ImageFiles.h"
+
+#include "ITBPageItemData.h"
 #include "ITBPaginationUtils.h"
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
 #include "TBCreateMergedDocument.h"
+#include "TBGraphicUtils.h"
+#include "TBPictureOptions.h"
 
 #include "base/FileUtils.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
+#include "layout/FrameUtils.h"
+#include "layout/IHierarchy.h"
 #include "layout/IDocument.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IMultiColumnTextFrame.h"
@@ -88,11 +95,12 @@ protected:
         for (int32 i = 1; i <= 13; ++i) {
             char price[16];
             std::snprintf(price, sizeof price, "%d.00", i * 10);
-            rows.push_back({"TB-" + std::to_string(i), "Item " + std::to_string(i), price});
+            rows.push_back({"TB-" + std::to_string(i), "Item " + std::to_string(i), price,
+                            "p" + std::to_string(i) + ".png"});
         }
         // A record without a price: its empty field is an error the merged-document report lists.
-        rows.push_back({"TB-14", "Item 14", ""});
-        MakeProject({"Name", "Price"}, rows);
+        rows.push_back({"TB-14", "Item 14", "", ""});
+        MakeProject({"Name", "Price", "Picture"}, rows);
         dynamic_cast<TBProject*>(fProject.get())->BuildIndex();
         for (const char* name : {"Name", "Price"}) Definition(name)->GetTextOptionsPtr()->SetTagged(kTrue);
         fTagging = TBPreferences::fIsTagging;
@@ -420,6 +428,56 @@ TEST_F(TBCreateMergedDocumentTest, BadInputOpensNothingAndACopyThatCannotBeMadeI
     EXPECT_EQ(alerts[1].fText.GetUTF8String(),
               "3 of the 4 records are in no merged document: no copy of the template, page or items could be made "
               "for them: TB-2, TB-3, TB-4.");
+}
+
+// A record whose picture is not there shows none, in the grid and on a page range: its items
+// are made from the template, not from the first record's.
+TEST_F(TBCreateMergedDocumentTest, ARecordWhosePictureIsMissingShowsNoOtherRecordsPicture)
+{
+    const std::filesystem::path images = fSandbox / "Images";
+    std::filesystem::create_directories(images);
+    for (int32 i : {1, 3}) ImageFiles::Write(images / ("p" + std::to_string(i) + ".png"), ImageFiles::PNG(40, 30));
+    TBPictureOptions options;
+    options.SetLocationType(TBPictureOptions::kLocationFolder);
+    options.SetImagePath(PMString(images.string().c_str()));
+    Definition("Picture")->SetPictureOptions(options);
+    Definition("Picture")->SetMissingImageContentIsError(kFalse);
+    UIDRef document = Template(1, 1, {{0, PMRect(36, 36, 196, 76), "<<Name>>"}});
+    {
+        UIDList items(document.GetDataBase());
+        TBCreateMergedDocument::GetPageItems(1, document, items);
+        InterfacePtr<IHierarchy> text(items.GetRef(0), IID_IHIERARCHY);
+        const UIDRef frame =
+            FrameUtils::CreateSpline(UIDRef(document.GetDataBase(), text->GetParentUID()), PMRect(36, 80, 196, 196));
+        InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
+        CmdUtils::SequenceContext sequence;
+        tag->SetFieldName(PMString("Picture"));
+        tag->SetType(ITBPageItemData::kFieldSpecifierFrame);
+    }
+    ASSERT_EQ(DocumentManager::Get().SaveDocument(document), kSuccess);
+    for (const int32 mode : {1, 0}) {
+        SCOPED_TRACE(mode ? "grid" : "page range");
+        TBCreateMergedDocument creator;
+        creator.SetRecordsPaginationFromNumber(mode);
+        creator.SetProductGroupWrapper(Records(3));
+        ASSERT_TRUE(creator.Paginate(document, fSource));
+        ASSERT_EQ(creator.GetDocuments().size(), 1u);
+        const UIDRef merged = creator.GetDocuments()[0];
+        std::vector<std::string> pictures;
+        for (int32 page = 1; page <= TBCreateMergedDocument::GetNumberOfPages(merged); ++page) {
+            UIDList items(merged.GetDataBase());
+            TBCreateMergedDocument::GetPageItems(page, merged, items);
+            for (int32 i = 0; i < items.Length(); ++i) {
+                PMString path;
+                if (FrameText(items.GetRef(i)) != "<no text>") continue;
+                pictures.push_back(TBGraphicUtils::GetGraphicPath(items.GetRef(i), path)
+                                       ? FileUtils::PMStringToSysFile(path).GetPath().filename().string()
+                                       : "-");
+            }
+        }
+        EXPECT_EQ(pictures, (std::vector<std::string>{"p1.png", "-", "p3.png"}));
+        DocumentManager::Get().CloseDocument(merged);
+    }
 }
 
 // One copy a record, or one every two records, past the hundredth copy: each copy takes the
