@@ -1,4 +1,5 @@
 #include "CatalogueProject.h"
+#include "DataSourceFields.h"
 #include "HostRun.h"
 #include "Jobs.h"
 
@@ -33,8 +34,8 @@ bool IsPlainDataSourceName(const std::string& name)
     return name != "." && name != "..";
 }
 
-// Opens the data source `name`, or, when the workspace has none of that name, makes it from
-// the CSV file through the File provider (the first column the key) and saves it.
+}  // namespace
+
 bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
 {
     if (!IsPlainDataSourceName(data.fName)) {
@@ -54,7 +55,12 @@ bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
     // An existing data source is the user's: it is opened as it is, never made again.
     InterfacePtr<ITBProject> existing(manager->QueryProjectByName(name, 1));
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    if (existing) return true;
+    if (existing) {
+        if (!data.fKey.empty() || !data.fFieldFiles.empty() || !data.fFields.empty())
+            err << "tabrova-host: the data source \"" << data.fName
+                << "\" is there already: its key and field settings stay as they are\n";
+        return true;
+    }
 
     const std::filesystem::path csv = std::filesystem::absolute(data.fCSV);
     std::error_code missing;
@@ -63,10 +69,14 @@ bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
         return false;
     }
     // Empty key fields: the File provider keys the records by the first column.
-    settings->SetKeyValue(PMString("KeyFields"), PMString(), PMString("File"), kFalse);
+    settings->SetKeyValue(PMString("KeyFields"), PMString(data.fKey.c_str(), PMString::kDontTranslateDuringCall),
+                          PMString("File"), kFalse);
     UIDRef project = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
     if (!project.GetDataBase()) {
-        err << "tabrova-host: no data source could be made from " << data.fCSV.string() << "\n";
+        const PMString why = ErrorUtils::PMGetGlobalErrorString();
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        err << "tabrova-host: no data source could be made from " << data.fCSV.string()
+            << (why.IsEmpty() ? std::string() : ": " + why.GetUTF8String()) << "\n";
         return false;
     }
     InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(project, name, kFalse));
@@ -76,14 +86,20 @@ bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
             << "\n";
         return false;
     }
-    return true;
+    if (ApplyFieldSettings(data, err)) return true;
+    // A data source without the settings asked for is not left for a later run to open as it is.
+    manager->CloseProject(project);
+    PMString removed;
+    manager->DeleteStorage(name, removed);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    err << "tabrova-host: the data source \"" << data.fName << "\" made from " << data.fCSV.string()
+        << " is not kept\n";
+    return false;
 }
-
-}  // namespace
 
 int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::path& script,
                  const std::vector<DataSourceOption>& data, const JobOptions& options, std::ostream& out,
-                 std::ostream& err, const std::filesystem::path& document)
+                 std::ostream& err, const std::filesystem::path& document, const KeepOptions& keep)
 {
     // What the script prints is the job's output; the host's own lines go with the errors.
     auto host = StartHostForJob(options, err);
@@ -102,6 +118,8 @@ int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::
         host->RunIdle();
     }
 
+    // What the script opens or makes from here on is the run's.
+    const RunDocuments made;
     RunScriptParams params;
     ErrorCode result = kFailure;
     {
@@ -119,8 +137,9 @@ int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::
     }
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     host->RunIdle();
+    const bool kept = made.Keep(keep, err);
     host->Quit();
-    if (result == kSuccess) return 0;
+    if (result == kSuccess) return kept ? 0 : 1;
     const PMString& message = params.GetErrorMessage();
     err << (message.IsEmpty() ? std::string("the script failed") : message.GetUTF8String()) << "\n";
     return 1;
