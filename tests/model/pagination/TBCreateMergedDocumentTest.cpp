@@ -428,6 +428,18 @@ TEST_F(TBCreateMergedDocumentTest, BadInputOpensNothingAndACopyThatCannotBeMadeI
     EXPECT_EQ(alerts[1].fText.GetUTF8String(),
               "3 of the 4 records are in no merged document: no copy of the template, page or items could be made "
               "for them: TB-2, TB-3, TB-4.");
+
+    // Without a first copy no record goes anywhere, and every one is named.
+    HeadlessUser::Get().Reset();
+    TBCreateMergedDocument none;
+    none.SetRecordsPaginationFromNumber(1);
+    none.SetProductGroupWrapper(Records(2));
+    EXPECT_FALSE(none.Paginate(document, fSource));
+    EXPECT_TRUE(none.GetDocuments().empty());
+    ASSERT_EQ(Alerts().size(), 2u);
+    EXPECT_EQ(Alerts()[1].fText.GetUTF8String(),
+              "2 of the 2 records are in no merged document: no copy of the template, page or items could be made "
+              "for them: TB-1, TB-2.");
 }
 
 // A record whose picture is not there shows none, in the grid and on a page range: its items
