@@ -424,9 +424,10 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
                          const PanelJobOptions& panelOptions)
 {
     // A run on a sandbox whose workspace kept the catalogue's view shows it as restored.
-    const UIDRef restored = panelOptions.fKeep ? ListedViewNamed(kCatalogue) : UIDRef();
+    const PMString& source = panelOptions.fDataSource;
+    const UIDRef restored = panelOptions.fKeep ? ListedViewNamed(source) : UIDRef();
     auto view = restored.GetDataBase() ? std::make_unique<ListedView>(restored)
-                                       : std::make_unique<ListedView>(kCatalogue, PMString(), true);
+                                       : std::make_unique<ListedView>(source, PMString(), true);
     InterfacePtr<ITBDSV> dsv = view->Part<ITBDSV>();
     if (!dsv) {
         out << "The catalogue's data source view could not be made.\n";
@@ -453,7 +454,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     IControlView* secondPanel = nullptr;
     IControlView* secondTable = nullptr;
     if (!panelOptions.fSecond.empty()) {
-        secondView = std::make_unique<ListedView>(kCatalogue, kSecondView, true);
+        secondView = std::make_unique<ListedView>(source, kSecondView, true);
         InterfacePtr<ITBDSV> secondDSV = secondView->Part<ITBDSV>();
         InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
         InterfacePtr<ITBTableController> firstModel(access ? access->QueryTableController() : nullptr);
@@ -525,6 +526,8 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // Every line of the script in its order: the pointer lines on the table, the panel, hold
     // and undo lines when the run gets to them.
     std::string refused;
+    // What the lines open or make is the run's; the set-up's documents are not.
+    const RunDocuments made;
     const bool actsRan = ScriptedPanelUser::RunQueued(refused, table, panels) != kFalse;
     HeadlessUser::Get().SetLineListener({});
     ScriptedDialogUser::SetDialogListener({});
@@ -546,7 +549,8 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     secondView.reset();
     if (!recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, table, out)) return false;
     const std::string drawn = UIDumper::DumpWindows();
-    out << "The catalogue's panel, from row " << first << ":\n";
+    out << (source == kCatalogue ? std::string("The catalogue's panel") : "The panel of " + source.GetUTF8String())
+        << ", from row " << first << ":\n";
     PrintDrawnPanel(ReadDrawnPanel(drawn, table), rows, out);
     out << afterPointer << secondRows;
     if (pointerSteps > 0 || secondTable) PrintDragRecord(recordBefore, out);
@@ -564,7 +568,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     for (const std::string& warning : warnings) out << "Warning: " << warning << "\n";
     if (!picture.empty()) out << "The panel's picture: " << picture.string() << "\n";
     if (panelOptions.fKeep) view->Keep();
-    return true;
+    return !panelOptions.fKeepDocuments || made.Keep(*panelOptions.fKeepDocuments, out);
 }
 
 bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostream& out)
@@ -678,13 +682,14 @@ bool CreateCatalogueFromData(const std::filesystem::path& csv, std::ostream& out
 bool SetDrawScripts(const PanelJobOptions& panelOptions, std::ostream& out)
 {
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(kCatalogue, 0) : nullptr);
+    InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(panelOptions.fDataSource, 0) : nullptr);
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
     for (const auto& [field, file] : panelOptions.fDraws) {
         ITBFieldDefinition* definition =
             definitions ? definitions->GetByName(PMString(field.c_str(), PMString::kDontTranslateDuringCall)) : nullptr;
         if (!definition) {
-            out << "The catalogue has no field " << field << " to draw with " << file.string() << "\n";
+            out << "The data source " << panelOptions.fDataSource.GetUTF8String() << " has no field " << field
+                << " to draw with " << file.string() << "\n";
             return false;
         }
         std::ifstream in(file, std::ios::binary);
@@ -733,12 +738,39 @@ bool UseExampleCustomReports(const std::filesystem::path& example, std::ostream&
 
 }  // namespace
 
+namespace {
+
+// The panel job on the user's data: the folder the workspace, each --data's data source opened
+// or made there, the first one's panel shown.
+int RunPanelJobOnOwnData(const std::filesystem::path& folder, std::int32_t first, const JobOptions& options,
+                         const PictureOptions& pictures, const PanelJobOptions& panelOptions, std::ostream& out)
+{
+    auto host = StartHostForJob(options, out);
+    if (!host->IsRunning()) return 1;
+    host->RunIdle();
+    if (!UseWorkspace(std::filesystem::absolute(folder), out)) return 1;
+    for (const DataSourceOption& data : panelOptions.fOwnData)
+        if (!ProvideDataSource(data, out)) return 1;
+    PanelJobOptions kept = panelOptions;
+    kept.fKeep = true;
+    kept.fExample = folder;
+    kept.fDataSource = PMString(panelOptions.fOwnData.front().fName.c_str(), PMString::kDontTranslateDuringCall);
+    if (ListedViewNamed(kept.fDataSource).GetDataBase())
+        out << "The workspace kept the panel's view from the last run: its panel is restored.\n";
+    const bool shown = SetDrawScripts(kept, out) && ShowDataSourcePanel(first, 1000, out, pictures.fPNG, kept);
+    host->Quit();
+    return shown ? 0 : 1;
+}
+
+}  // namespace
+
 int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
                 const PictureOptions& pictures, const PanelJobOptions& panelOptions, std::ostream& out)
 {
+    if (!panelOptions.fOwnData.empty()) return RunPanelJobOnOwnData(example, first, options, pictures, panelOptions, out);
     const std::filesystem::path products = example / "products.csv";
     if (panelOptions.fData.empty() && !std::filesystem::exists(products)) {
-        out << "No products.csv in " << example.string() << "\n";
+        out << "No products.csv in " << example.string() << " (--data NAME=CSV names data of your own)\n";
         return 1;
     }
     if (!panelOptions.fData.empty() && !std::filesystem::is_regular_file(panelOptions.fData)) {

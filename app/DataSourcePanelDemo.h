@@ -57,6 +57,13 @@ struct PanelJobOptions {
     // the document updated and its tables printed before and after the --user script.
     bool fUpdate = false;
     std::filesystem::path fExample;
+    // --data NAME=CSV (with its --key, --fields and --field): the user's data sources, the
+    // folder the workspace, the panel the first one's, in place of the example's catalogue.
+    std::vector<DataSourceOption> fOwnData;
+    // The data source the panel shows.
+    PMString fDataSource = PMString("Catalogue", PMString::kDontTranslateDuringCall);
+    // --save and --pdf of the panel job; with it, the documents the --user lines made are kept.
+    const KeepOptions* fKeepDocuments = nullptr;
 };
 
 // What a dialog showed as the job's user left it: after its script line when it stays open,

@@ -225,7 +225,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!DemoSnippetPlacement(out)) return 1;
     if (!ShowFitAndRelease(records, out)) return 1;
     if (!ShowProductTemplate(out)) return 1;
-    if (!ShowMergedDocument(out)) return 1;
+    if (!ShowMergedDocument(example, out)) return 1;
     if (!ShowTemplateDrop(*host, out)) return 1;
 
     if (!ShowUpdateSuite(out)) return 1;

@@ -1,4 +1,5 @@
 #include "CatalogueProject.h"
+#include "DataSourceFields.h"
 #include "HostRun.h"
 #include "Jobs.h"
 
@@ -54,8 +55,8 @@ void TellWhereAnExistingSourceIsFrom(const DataSourceOption& data, ITBProject* e
     err << "; " << data.fCSV.string() << " is not read\n";
 }
 
-// Opens the data source `name`, or, when the workspace has none of that name, makes it from
-// the CSV file through the File provider (the first column the key) and saves it.
+}  // namespace
+
 bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
 {
     if (!IsPlainDataSourceName(data.fName)) {
@@ -78,6 +79,9 @@ bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (existing) {
         TellWhereAnExistingSourceIsFrom(data, existing.get(), csv, err);
+        if (!data.fKey.empty() || !data.fFieldFiles.empty() || !data.fFields.empty())
+            err << "tabrova-host: the data source \"" << data.fName
+                << "\" is there already: its key and field settings stay as they are\n";
         return true;
     }
 
@@ -87,10 +91,14 @@ bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
         return false;
     }
     // Empty key fields: the File provider keys the records by the first column.
-    settings->SetKeyValue(PMString("KeyFields"), PMString(), PMString("File"), kFalse);
+    settings->SetKeyValue(PMString("KeyFields"), PMString(data.fKey.c_str(), PMString::kDontTranslateDuringCall),
+                          PMString("File"), kFalse);
     UIDRef project = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
     if (!project.GetDataBase()) {
-        err << "tabrova-host: no data source could be made from " << data.fCSV.string() << "\n";
+        const PMString why = ErrorUtils::PMGetGlobalErrorString();
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        err << "tabrova-host: no data source could be made from " << data.fCSV.string()
+            << (why.IsEmpty() ? std::string() : ": " + why.GetUTF8String()) << "\n";
         return false;
     }
     InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(project, name, kFalse));
@@ -104,14 +112,20 @@ bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
             << (error.IsEmpty() ? std::string("its provider gave no reason") : error.GetUTF8String()) << "\n";
         return false;
     }
-    return true;
+    if (ApplyFieldSettings(data, err)) return true;
+    // A data source without the settings asked for is not left for a later run to open as it is.
+    manager->CloseProject(project);
+    PMString removed;
+    manager->DeleteStorage(name, removed);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    err << "tabrova-host: the data source \"" << data.fName << "\" made from " << data.fCSV.string()
+        << " is not kept\n";
+    return false;
 }
-
-}  // namespace
 
 int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::path& script,
                  const std::vector<DataSourceOption>& data, const JobOptions& options, std::ostream& out,
-                 std::ostream& err, const std::filesystem::path& document)
+                 std::ostream& err, const std::filesystem::path& document, const KeepOptions& keep)
 {
     // What the script prints is the job's output; the host's own lines go with the errors.
     auto host = StartHostForJob(options, err);
@@ -133,6 +147,8 @@ int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::
         host->RunIdle();
     }
 
+    // What the script opens or makes from here on is the run's.
+    const RunDocuments made;
     RunScriptParams params;
     ErrorCode result = kFailure;
     {
@@ -150,8 +166,9 @@ int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::
     }
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     host->RunIdle();
+    const bool kept = made.Keep(keep, err);
     host->Quit();
-    if (result == kSuccess) return 0;
+    if (result == kSuccess) return kept ? 0 : 1;
     const PMString& message = params.GetErrorMessage();
     err << (message.IsEmpty() ? std::string("the script failed") : message.GetUTF8String()) << "\n";
     return 1;

@@ -37,7 +37,7 @@ void PrintUsage(std::ostream& out)
            "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
            "                        [--second plain|locked|filtered|grouped] [--print document|data|clipboard|menus]\n"
            "                        [--record-panel] [--rules] [--book] [--library FILE [--locked]] [--sources]\n"
-           "                        [--update]\n"
+           "                        [--update] [DATA]... [--save FILE] [--pdf FILE]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
            "                        --data shows the CSV file's records instead (first column the key),\n"
@@ -78,12 +78,26 @@ void PrintUsage(std::ostream& out)
            "                        combined one its members, links with their conditions and rows;\n"
            "                        --update (with --document) places the example's sizes table in the\n"
            "                        document and prints it, the document updated, before and after the\n"
-           "                        --user lines\n"
-           "  script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT]\n"
+           "                        --user lines;\n"
+           "                        with DATA (--data NAME=CSV ...), FOLDER is the workspace and the panel\n"
+           "                        the first data source's; --save, --pdf and the documents the --user\n"
+           "                        lines made as for script\n"
+           "  script WORKSPACE FILE [DATA]... [--document DOCUMENT] [--save FILE] [--pdf FILE]\n"
            "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
-           "                        print what it prints; --data opens the data source NAME, or makes it\n"
-           "                        from the CSV file (first column the key) when there is none yet;\n"
-           "                        --document opens the saved document in front first\n"
+           "                        print what it prints; --document opens the saved document in front\n"
+           "                        first; --save saves a copy of the front document after the run as\n"
+           "                        FILE, --pdf exports it; the documents the run made and left open are\n"
+           "                        saved (a merged document in its copy of the template, a new one in\n"
+           "                        the documents folder) and listed; no file there before is written over\n"
+           "  DATA: --data NAME=CSV [--key COLUMN] [--fields FILE] [--field \"FIELD: SETTING=VALUE ...\"]...\n"
+           "                        opens the data source NAME, or makes it from the CSV file when there\n"
+           "                        is none yet: keyed by COLUMN (the first column unless given), its\n"
+           "                        fields set by a field definitions file (the form \"Save Field\n"
+           "                        Definitions\" writes) and by --field in that file's words (type=numeric\n"
+           "                        category=currency mask=\"$#,##0.00\"; type=datetime\n"
+           "                        datetimeinputformat=\"%Y-%m-%d\"; locationtype=folder\n"
+           "                        imagepath=\"/pictures\" for pictures); a data source there already\n"
+           "                        keeps its own key and field settings\n"
            "  luadoc FOLDER         write the reference of the Lua commands, LUADOC.HTML with its\n"
            "                        stylesheet ldoc.css, into FOLDER/Tabrova Zodi Reports (FOLDER as\n"
            "                        the workspace; an earlier reference there is replaced)\n"
@@ -94,8 +108,8 @@ void PrintUsage(std::ostream& out)
            "                        not set up); the versions panel shown, its rows and the versions'\n"
            "                        state printed after each panel, menu, hold and undo line of --user;\n"
            "                        --png writes the panel's picture\n"
-           "  dialog EXAMPLE-FOLDER [--document FILE] [--book N] [--resource N] [--select-frames N,M]\n"
-           "                        [--select-text STORY START END] OPERATION [ARG]...\n"
+           "  dialog FOLDER [DATA]... [--document FILE] [--book N] [--resource N] [--select-frames N,M]\n"
+           "                        [--select-text STORY START END] [--save FILE] [--pdf FILE] OPERATION [ARG]...\n"
            "                        run one operation of the dialog service (EditCleansingOptions,\n"
            "                        EditCleansingOption, ShowCleansingPreview, EditDefaultProviderSetting,\n"
            "                        ChooseVersions, ShowVersionsMoveDialog, ShowFieldOptionsDialog, ...)\n"
@@ -105,7 +119,10 @@ void PrintUsage(std::ostream& out)
            "                        makes a book of N copies of it, --resource N opens dialog N with the\n"
            "                        project (or the view, for a dialog on a view) in place of an operation;\n"
            "                        --select-frames N,M selects the document's frames N and M (from 1),\n"
-           "                        --select-text STORY START END characters START to END of its story STORY\n"
+           "                        --select-text STORY START END characters START to END of its story STORY;\n"
+           "                        with DATA, FOLDER is the workspace and the first data source is the\n"
+           "                        one the dialog works on (no products.csv needed); --save, --pdf and\n"
+           "                        the documents made (merged documents) as for script\n"
            "options:\n"
            "  --sandbox DIR         keep the host's folders (documents, preferences, ...) in DIR,\n"
            "                        which is left as it is after the run\n"
@@ -177,8 +194,48 @@ void PrintUserRecord(std::ostream& out)
     }
 }
 
-// tabrova-host ... script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT], its arguments
-// from `first` on.
+// --data NAME=CSV at argv[k], or one of the --key COLUMN, --fields FILE and --field SETTINGS
+// that follow a --data and go with it: true, `k` on its value, when it is one of them, `wrong`
+// set when it is not given as it should be.
+bool TakeDataSourceOption(int argc, char** argv, int& k, std::vector<DataSourceOption>& data, bool& wrong)
+{
+    const std::string option = argv[k];
+    if (option != "--data" && option != "--key" && option != "--fields" && option != "--field") return false;
+    wrong = k + 1 >= argc;
+    if (wrong) return true;
+    const std::string value = argv[++k];
+    if (option == "--data") {
+        const size_t equals = value.find('=');
+        wrong = equals == std::string::npos || equals == 0 || equals + 1 == value.size();
+        if (!wrong) data.push_back({value.substr(0, equals), value.substr(equals + 1), {}, {}, {}});
+        return true;
+    }
+    wrong = data.empty() || value.empty() || (option == "--key" && !data.back().fKey.empty());
+    if (wrong) return true;
+    if (option == "--key")
+        data.back().fKey = value;
+    else if (option == "--fields")
+        data.back().fFieldFiles.push_back(value);
+    else
+        data.back().fFields.push_back(value);
+    return true;
+}
+
+// --save FILE or --pdf FILE at argv[k], `k` then on its value.
+bool TakeKeepOption(int argc, char** argv, int& k, KeepOptions& keep, bool& wrong)
+{
+    const std::string option = argv[k];
+    if (option != "--save" && option != "--pdf") return false;
+    std::filesystem::path& file = option == "--save" ? keep.fSave : keep.fPDF;
+    wrong = k + 1 >= argc || !file.empty() || std::string(argv[k + 1]).empty();
+    // Written where the user named them, whatever folder the job works in.
+    if (!wrong) file = std::filesystem::absolute(argv[++k]);
+    return true;
+}
+
+// tabrova-host ... script WORKSPACE FILE [--data NAME=CSV [--key COLUMN] [--fields FILE]
+// [--field SETTINGS]...]... [--document DOCUMENT] [--save FILE] [--pdf FILE], its arguments from
+// `first` on.
 int RunScript(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
 {
     if (first + 1 >= argc) return Usage();
@@ -186,16 +243,18 @@ int RunScript(JobOptions& options, const std::string& userFile, int argc, char**
     const std::filesystem::path script = argv[first + 1];
     std::vector<DataSourceOption> data;
     std::filesystem::path document;
-    for (int k = first + 2; k < argc; k += 2) {
-        if (std::string(argv[k]) == "--document" && k + 1 < argc && document.empty()) {
-            document = argv[k + 1];
+    KeepOptions keep;
+    for (int k = first + 2; k < argc; ++k) {
+        bool wrong = false;
+        if (TakeDataSourceOption(argc, argv, k, data, wrong) || TakeKeepOption(argc, argv, k, keep, wrong)) {
+            if (wrong) return Usage();
             continue;
         }
-        if (std::string(argv[k]) != "--data" || k + 1 >= argc) return Usage();
-        const std::string value = argv[k + 1];
-        const size_t equals = value.find('=');
-        if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) return Usage();
-        data.push_back({value.substr(0, equals), value.substr(equals + 1)});
+        if (std::string(argv[k]) == "--document" && k + 1 < argc && document.empty()) {
+            document = argv[++k];
+            continue;
+        }
+        return Usage();
     }
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
     TemporarySandbox sandbox(options);
@@ -203,14 +262,14 @@ int RunScript(JobOptions& options, const std::string& userFile, int argc, char**
         std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
         return 1;
     }
-    const int status = RunScriptJob(workspace, script, data, options, std::cout, std::cerr, document);
+    const int status = RunScriptJob(workspace, script, data, options, std::cout, std::cerr, document, keep);
     if (!userFile.empty()) PrintUserRecord(std::cout);
     return status;
 }
 
-// tabrova-host ... dialog EXAMPLE [--document FILE] [--book N] [--resource N] OPERATION [ARG]...,
-// its arguments from `first` on (the options anywhere after EXAMPLE; with --resource no
-// OPERATION).
+// tabrova-host ... dialog FOLDER [--data NAME=CSV ...]... [--document FILE] [--book N]
+// [--resource N] [--save FILE] [--pdf FILE] OPERATION [ARG]..., its arguments from `first` on
+// (the options anywhere after FOLDER; with --resource no OPERATION).
 int RunDialog(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
 {
     if (first >= argc) return Usage();
@@ -218,6 +277,12 @@ int RunDialog(JobOptions& options, const std::string& userFile, int argc, char**
     DialogJobTargets targets;
     std::vector<std::string> rest;
     for (int k = first + 1; k < argc; ++k) {
+        bool wrong = false;
+        if (TakeDataSourceOption(argc, argv, k, targets.fData, wrong) ||
+            TakeKeepOption(argc, argv, k, targets.fKeep, wrong)) {
+            if (wrong) return Usage();
+            continue;
+        }
         const std::string option = argv[k];
         const bool valued = option == "--document" || option == "--book" || option == "--resource";
         if (option == "--select-frames" && k + 1 < argc) {
@@ -370,8 +435,22 @@ int main(int argc, char** argv)
     int32_t row = 0;
     PictureOptions pictures;
     PanelJobOptions panel;
+    KeepOptions keep;
+    panel.fKeepDocuments = &keep;
     for (int k = i + 2; k < argc; k += 2) {
         const std::string option = argv[k];
+        // The panel job's --data NAME=CSV is data of the user's own (--data CSV alone the
+        // example's panel on other records); --pdf and --save keep its front document.
+        if (job == "panel") {
+            bool wrong = false;
+            int at = k;
+            const bool named = option != "--data" || (k + 1 < argc && std::string(argv[k + 1]).find('=') != std::string::npos);
+            if ((named && TakeDataSourceOption(argc, argv, at, panel.fOwnData, wrong)) ||
+                TakeKeepOption(argc, argv, at, keep, wrong)) {
+                if (wrong) return Usage();
+                continue;
+            }
+        }
         if ((option == "--dump" || option == "--document") && job == "panel") {
             (option == "--dump" ? panel.fDump : panel.fFront.fDocument) = true;
             --k;
