@@ -25,7 +25,14 @@ std::filesystem::path FreshSandbox()
     return pattern;
 }
 
+bool gSandboxHoldsSavedWork = false;
+
 }  // namespace
+
+void KeepTemporarySandbox()
+{
+    gSandboxHoldsSavedWork = true;
+}
 
 TemporarySandbox::TemporarySandbox(JobOptions& options)
 {
@@ -42,6 +49,10 @@ TemporarySandbox::TemporarySandbox(JobOptions& options)
 TemporarySandbox::~TemporarySandbox()
 {
     if (!fRemove) return;
+    if (gSandboxHoldsSavedWork) {
+        std::cerr << "Sandbox: " << fRoot.string() << " is kept: it holds documents the run saved\n";
+        return;
+    }
     std::error_code ignored;
     std::filesystem::remove_all(fRoot, ignored);
 }

@@ -1,6 +1,7 @@
 #include "RunDocuments.h"
 
 #include "DocumentPictures.h"
+#include "HostRun.h"
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -150,6 +151,9 @@ bool RunDocuments::KeepMade(std::ostream& out) const
             std::error_code error;
             std::filesystem::create_directories(file.parent_path(), error);
             saved = documents.SaveDocumentAs(document, IDFile(file));
+            // The documents folder is the sandbox's: a temporary one must not take the document
+            // with it when the run ends.
+            if (saved == kSuccess) KeepTemporarySandbox();
         }
         if (saved != kSuccess) {
             out << "could not be saved as " << file.string() << "\n";

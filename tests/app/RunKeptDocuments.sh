@@ -198,6 +198,14 @@ script)
     grep -qF "  Untitled-1, 1 page: saved in $folder/sandbox/Documents/Untitled-1 2.tzdoc" err.txt || fail "the second new document: $(cat err.txt)"
     "$host" dump "$folder/sandbox/Documents/Untitled-1.tzdoc" >dump.txt 2>&1 || fail "the first new document does not reopen"
 
+    # Without --sandbox the host's folders are temporary: the one holding the new document stays.
+    TMPDIR="$folder/tmp" && mkdir -p "$TMPDIR" && export TMPDIR
+    "$host" script ws new.lua >out.txt 2>err.txt || { cat err.txt; fail "new.lua in a temporary sandbox failed"; }
+    kept=$(sed -n 's/^Sandbox: \(.*\) is kept: it holds documents the run saved$/\1/p' err.txt)
+    [ -n "$kept" ] && [ -f "$kept/Documents/Untitled-1.tzdoc" ] || fail "the temporary sandbox went with the new document: $(cat err.txt)"
+    "$host" script ws ran.lua >out.txt 2>err.txt || fail "ran.lua in a temporary sandbox failed"
+    [ "$(ls "$TMPDIR" | wc -l)" = 1 ] || fail "a sandbox holding nothing saved stayed: $(ls "$TMPDIR")"
+
     "$host" --sandbox "$folder/sandbox" script ws ran.lua --save none.tzdoc >out.txt 2>err.txt && fail "--save without a document ended well"
     grep -qF 'No document is in front after the run: nothing was saved.' err.txt || fail "no front document was not told"
     [ -e none.tzdoc ] && fail "a file was written without a document"
