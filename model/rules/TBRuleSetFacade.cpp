@@ -19,11 +19,15 @@
 #include "ITBRecordMarkerFacade.h"
 #include "ITBRecordSetsPersistData.h"
 #include "ITBRuleData.h"
+#include "ITBTagProcessor.h"
+#include "ITBTagProcessorFactory.h"
+#include "ITBTextUtils.h"
 #include "ITBUtils.h"
 #include "TBDSVBlackBox.h"
 #include "TBError.h"
 #include "TBFormattingRulesMgr.h"
 #include "TBID.h"
+#include "TBPlaceCountSuspension.h"
 #include "TBRecordMarkerTextCommandPreProcessDisabler.h"
 #include "TBRecordSet.h"
 #include "TBRecordSets.h"
@@ -49,6 +53,7 @@
 #include "user/CAlert.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 REGISTER_IMPLEMENTATION(TBRuleSetFacade, kTBRuleSetFacadeImpl)
@@ -153,9 +158,7 @@ ErrorCode TBRuleSetFacade::Populate(ITBDSV* view, ITBProductGroupWrapper* wrappe
         if (range.Length() >= 1) {
             // The range goes whole, markers included: the pre-processing would keep them.
             TBRecordMarkerTextCommandPreProcessDisabler whole;
-            InterfacePtr<ICommand> remove(edits->DeleteCmd(range.Start(), range.Length()));
-            if (!remove) throw TBError(__FILE__, __LINE__);
-            Check(CmdUtils::ProcessCommand(remove));
+            Check(DeletePlacedText(text, range.Start(), range.Length()));
         }
         Unplaced unplaced;
         Populate_WalkWrapper_Insert(ruleSetName, wrapper, range.Start(), &unplaced);
@@ -319,4 +322,29 @@ ErrorCode TBRuleSetFacade::ProcessOrScheduleCopyBlackBoxData(const UIDRef& targe
     command->SetItemList(UIDList(target));
     source->Set(::GetUIDRef(this));
     return processNow ? CmdUtils::ProcessCommand(command) : CmdUtils::ScheduleCommand(command, kCopyPriority);
+}
+
+ErrorCode TBRuleSetFacade::DeletePlacedText(ITextModel* text, int32 start, int32 length)
+{
+    if (length <= 0) return kSuccess;
+    InterfacePtr<ITextModelCmds> edits(text, IID_ITEXTMODELCMDS);
+    Utils<ITBTagProcessorFactory> factory;
+    Utils<ITBTextUtils> walks;
+    if (!edits || !factory || !walks) return kFailure;
+    // Counted here rather than by the editing hooks, which count only in the front document:
+    // the placement that comes instead counts wherever the story is.
+    {
+        const std::unique_ptr<ITBTagProcessor> counter(
+            factory->NewPlacedCountAdjuster(ITBTagProcessorFactory::kCountDown));
+        walks->ProcessTextModelRange(text, start, start + length - 1, counter.get(),
+                                     ITBTextUtils::eTables | ITBTextUtils::eFrames | ITBTextUtils::eFrameText);
+    }
+    const TBPlaceCountSuspension counted(0);
+    InterfacePtr<ICommand> remove(edits->DeleteCmd(start, length));
+    if (!remove) return kFailure;
+    // A stale error left by an earlier step would make the host refuse the command.
+    if (ErrorUtils::PMGetGlobalErrorCode() != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    const ErrorCode result = CmdUtils::ProcessCommand(remove);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
 }

@@ -48,6 +48,10 @@ public:
     static void ShowFailure(const char* operation, const TBError& failure);
     // The user's text naming rules whose content could not be placed, each once.
     static PMString UnplacedRulesText(const std::vector<WideString>& names);
+    // Deletes [start, start + length) of `text`; the fields wholly inside no longer count as
+    // placed, whichever document is in front. The delete command's result, the global error
+    // code left clear.
+    static ErrorCode DeletePlacedText(ITextModel* text, int32 start, int32 length);
 
 private:
     // The names of rules whose content could not be placed during one populate.

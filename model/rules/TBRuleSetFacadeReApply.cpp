@@ -94,13 +94,9 @@ void ProcessMove(const UIDRef& source, int32 start, int32 length, const UIDRef& 
 void ProcessDelete(ITextModel* text, int32 start, int32 length)
 {
     if (length <= 0) return;
-    InterfacePtr<ITextModelCmds> edits(text, IID_ITEXTMODELCMDS);
-    if (!edits) throw TBError(__FILE__, __LINE__);
     // Exactly the range given: whole record ranges go with both their markers.
     TBRecordMarkerTextCommandPreProcessDisabler exact;
-    InterfacePtr<ICommand> remove(edits->DeleteCmd(start, length));
-    if (!remove) throw TBError(__FILE__, __LINE__);
-    ThrowOnFailure(CmdUtils::ProcessCommand(remove));
+    ThrowOnFailure(TBRuleSetFacade::DeletePlacedText(text, start, length));
 }
 
 struct StoredMarker {
