@@ -139,6 +139,43 @@ PMString TBRuleSetFacade::UnplacedRulesText(const std::vector<WideString>& names
     return message;
 }
 
+void TBRuleSetFacade::ShowPopulateMessage(ErrorCode result, const PMString& message)
+{
+    if (result == kCancel || message.IsEmpty()) return;
+    if (result != kSuccess)
+        CAlert::ErrorAlert(message);
+    else
+        CAlert::WarningAlert(message);
+}
+
+void TBRuleSetFacade::Unplaced::AddRule(const WideString& name)
+{
+    if (std::find(fRules.begin(), fRules.end(), name) == fRules.end()) fRules.push_back(name);
+}
+
+void TBRuleSetFacade::Unplaced::AddProduct(const PMString& key)
+{
+    if (std::find(fProducts.begin(), fProducts.end(), key) == fProducts.end()) fProducts.push_back(key);
+}
+
+PMString TBRuleSetFacade::UnplacedText(const Unplaced& unplaced)
+{
+    PMString message = unplaced.fRules.empty() ? PMString() : UnplacedRulesText(unplaced.fRules);
+    if (unplaced.fProducts.empty()) return message;
+    PMString list;
+    for (const PMString& key : unplaced.fProducts) {
+        if (!list.IsEmpty()) list.Append(PMString(", ", PMString::kDontTranslateDuringCall));
+        list.Append(key);
+    }
+    PMString products("0x53500kTBProductsWithoutRuleKey");
+    products.Translate();
+    TBStringUtils::Replace(products, PMString("~1", PMString::kDontTranslateDuringCall), list);
+    if (!message.IsEmpty()) message.Append(PMString("\n", PMString::kDontTranslateDuringCall));
+    message.Append(products);
+    message.SetTranslatable(kFalse);
+    return message;
+}
+
 ErrorCode TBRuleSetFacade::Populate(ITBDSV* view, ITBProductGroupWrapper* wrapper, const RangeData& range,
                                     PMString& errorText)
 {
@@ -162,9 +199,11 @@ ErrorCode TBRuleSetFacade::Populate(ITBDSV* view, ITBProductGroupWrapper* wrappe
         }
         Unplaced unplaced;
         Populate_WalkWrapper_Insert(ruleSetName, wrapper, range.Start(), &unplaced);
-        // What could be placed stays; the rules that could not are named, their ranges empty.
-        if (!unplaced.empty()) errorText = UnplacedRulesText(unplaced);
-        return kSuccess;
+        // What could be placed stays; the rules that could not are named, their ranges empty,
+        // and the populate has failed. Products no rule takes are named, and are no failure:
+        // the rules' filters chose.
+        errorText = UnplacedText(unplaced);
+        return unplaced.fRules.empty() ? kSuccess : kFailure;
     } catch (const TBError& failure) {
         errorText = failure.GetErrorText();
         return failure.GetErrorCode();
@@ -188,8 +227,7 @@ int32 TBRuleSetFacade::Populate_WalkWrapper_Insert(const WideString& ruleSetName
             PMString scratch;
             if (!InsertRuleIntoText(rule, node, position, inserted, scratch)) {
                 inserted = 0;
-                if (unplaced && std::find(unplaced->begin(), unplaced->end(), rule->GetName()) == unplaced->end())
-                    unplaced->push_back(rule->GetName());
+                if (unplaced) unplaced->AddRule(rule->GetName());
             }
             position += inserted;
         }
@@ -197,6 +235,7 @@ int32 TBRuleSetFacade::Populate_WalkWrapper_Insert(const WideString& ruleSetName
         Check(markers->InsertMarkerCharacter(text, position, ITBRecordMarkerAttrData::eEndMarker, nullptr, nullptr));
         return position + 1;
     }
+    if (unplaced && node->GetType() == 0) unplaced->AddProduct(node->GetName());
     const int32 start = position;
     position = Populate_WalkWrapper(ruleSetName, node, position, unplaced);
     if (position == start) return position;

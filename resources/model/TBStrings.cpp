@@ -153,6 +153,8 @@ const StringTable& TBEnglishStrings()
             {"0x53500kTBNoStringKey", "No"},
             {"0x53500kTBRulesNotPlacedKey",
              "These formatting rules could not be placed: ~1"},
+            {"0x53500kTBProductsWithoutRuleKey",
+             "No formatting rule of the set takes these products, so they were not placed: ~1"},
         },
     };
     return table;

@@ -60,17 +60,31 @@ TEST_F(RuleSetPopulateTest, PopulateReplacesItsRangeAndRefusesAStoryWithoutRuleS
     EXPECT_EQ(Outline(), "[ [Kitchen: TB-300 (Kitchen Card)] [Living: TB-100 (Living Card) TB-200 (Living Card)]]");
 }
 
-// A rule whose content cannot go in leaves its record range empty; the others are placed and
-// the rule is named.
+// A rule whose content cannot go in leaves its record range empty; the others are placed, the
+// rule is named and the populate answers its failure.
 TEST_F(RuleSetPopulateTest, ARuleThatCannotBePlacedLeavesItsRangeEmptyAndIsNamed)
 {
     ASSERT_NO_FATAL_FAILURE(BreakRule("Kitchen Card"));
     PMString error;
-    ASSERT_EQ(Populate(RangeData(0, 0), error), kSuccess);
+    ASSERT_EQ(Populate(RangeData(0, 0), error), kFailure);
     EXPECT_NE(error.GetUTF8String().find("Kitchen Card"), std::string::npos) << error.GetUTF8String();
     EXPECT_EQ(Outline(), "[ [Kitchen: TB-300 (Kitchen Card)] [Living: TB-100 (Living Card) TB-200 (Living Card)]]");
     EXPECT_NE(Text().find("Sofa"), std::string::npos);
     EXPECT_EQ(Text().find("Pan"), std::string::npos);
+}
+
+// A product whose category no card takes is named, not dropped without a word; the others
+// are placed and the populate succeeds.
+TEST_F(RuleSetPopulateTest, AProductNoRuleTakesIsNamed)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeProjectRecord("TB-400", {"Office", "Desk", "300"}));
+    ASSERT_NO_FATAL_FAILURE(MakeView());
+    PMString error;
+    ASSERT_EQ(Populate(RangeData(0, 0), error), kSuccess) << error.GetUTF8String();
+    EXPECT_EQ(error.GetUTF8String(),
+              "No formatting rule of the set takes these products, so they were not placed: TB-400");
+    EXPECT_EQ(Text().find("Desk"), std::string::npos);
+    EXPECT_NE(Text().find("Sofa"), std::string::npos);
 }
 
 TEST_F(RuleSetPopulateTest, AFunctionRuleLeavesAnEmptyRangeCarryingItsName)
