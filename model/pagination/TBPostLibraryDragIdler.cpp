@@ -13,6 +13,7 @@
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommandSequence.h"
+#include "database/DBUtils.h"
 #include "database/IDataBase.h"
 #include "layout/IDocument.h"
 #include "layout/IHierarchy.h"
@@ -161,7 +162,14 @@ void TBPostLibraryDragIdler::ProcessBox(const UIDRef& box, ITBProductGroupWrappe
 bool16 TBPostLibraryDragIdler::Run()
 {
     IDataBase* db = fItems.GetDataBase();
-    // The document may have closed, or the items gone, since the drop.
+    // The document may have closed since the drop, its database with it: asked first, as
+    // the host asks, and the drop's work dropped with a word to the user.
+    if (!DBUtils::IsValidDataBase(db)) {
+        fMessage = Translated("0x53500kTBLibraryDropDocumentClosedKey");
+        if (!fReported) CAlert::WarningAlert(fMessage);
+        return kTrue;
+    }
+    // The items may have gone since the drop.
     UIDList boxes(db);
     for (int32 i = 0; db && i < fItems.Length(); ++i)
         if (db->IsValidUID(fItems[i])) boxes.Append(fItems[i]);

@@ -10,6 +10,7 @@
 #include "ITBDebugUtils.h"
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
+#include "ITBIdleProcess.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBProject.h"
@@ -27,6 +28,7 @@
 #include "TBError.h"
 #include "TBFormattingRulesMgr.h"
 #include "TBID.h"
+#include "TBIdleTaskManager.h"
 #include "TBPlaceCountSuspension.h"
 #include "TBRecordMarkerTextCommandPreProcessDisabler.h"
 #include "TBRecordSet.h"
@@ -38,6 +40,7 @@
 #include "commands/ErrorUtils.h"
 #include "commands/IAbortableCmdSeq.h"
 #include "commands/ICommand.h"
+#include "database/DBUtils.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IUIDData.h"
@@ -60,8 +63,6 @@ REGISTER_IMPLEMENTATION(TBRuleSetFacade, kTBRuleSetFacadeImpl)
 
 namespace {
 
-constexpr int32 kCopyPriority = 4;
-
 // A non-zero result leaves the global error code at success: the caller decides how to report.
 ErrorCode Settle(ErrorCode result)
 {
@@ -79,12 +80,6 @@ WideString TBRuleSetFacade::GetAppliedRuleSet() const
     return applied ? applied->GetRuleSetName() : WideString();
 }
 
-ErrorCode TBRuleSetFacade::ProcessSetAppliedRuleSetCmd(const WideString& ruleSetName) const
-{
-    InterfacePtr<ITBAppliedRuleSet> applied(this, IID_ITBAPPLIEDRULESET);
-    if (applied && applied->GetRuleSetName() == ruleSetName) return kSuccess;
-    return Settle(ProcessOrScheduleSetAppliedRuleSetCmd(ruleSetName, ::GetUIDRef(this), kTrue));
-}
 
 void TBRuleSetFacade::ShowFailure(const char* operation, const TBError& failure)
 {
@@ -334,33 +329,82 @@ TBRecordSets TBRuleSetFacade::CollectRecordSets(int32 start, int32 length)
     return collected;
 }
 
-ErrorCode TBRuleSetFacade::ScheduleCopyStoryData(const UIDRef& targetStory) const
-{
-    if (const ErrorCode named = ProcessOrScheduleSetAppliedRuleSetCmd(GetAppliedRuleSet(), targetStory, kFalse);
-        named != kSuccess)
-        return Settle(named);
-    return Settle(ProcessOrScheduleCopyBlackBoxData(targetStory, kFalse));
-}
+namespace {
 
-ErrorCode TBRuleSetFacade::ProcessOrScheduleSetAppliedRuleSetCmd(const WideString& name, const UIDRef& target,
-                                                                 bool16 processNow) const
+InterfacePtr<ICommand> MakeSetAppliedRuleSetCmd(const WideString& name, const UIDRef& target)
 {
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBFormattingRulesSetAppliedRuleSetCmdBoss));
     InterfacePtr<IWideStringData> data(command, IID_IWIDESTRINGDATA);
-    if (!command || !data) return kFailure;
+    if (!command || !data) return InterfacePtr<ICommand>();
     data->Set(name);
     command->SetItemList(UIDList(target));
-    return processNow ? CmdUtils::ProcessCommand(command) : CmdUtils::ScheduleCommand(command, kCopyPriority);
+    return command;
 }
 
-ErrorCode TBRuleSetFacade::ProcessOrScheduleCopyBlackBoxData(const UIDRef& target, bool16 processNow) const
+InterfacePtr<ICommand> MakeCopyBlackBoxDataCmd(const UIDRef& from, const UIDRef& target)
 {
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBFormattingRulesCopyBlackBoxDataCmdBoss));
     InterfacePtr<IUIDData> source(command, IID_IUIDDATA);
-    if (!command || !source) return kFailure;
+    if (!command || !source) return InterfacePtr<ICommand>();
     command->SetItemList(UIDList(target));
-    source->Set(::GetUIDRef(this));
-    return processNow ? CmdUtils::ProcessCommand(command) : CmdUtils::ScheduleCommand(command, kCopyPriority);
+    source->Set(from);
+    return command;
+}
+
+// A copied story's rule set and black box, given to it once the host is idle. By then the
+// copy's document may have closed: its database is asked for first, as the host asks, and
+// the work dropped with a word to the user.
+class CopyStoryDataIdler : public ITBIdleProcess {
+public:
+    CopyStoryDataIdler(const WideString& ruleSet, const UIDRef& source, const UIDRef& target)
+        : fRuleSet(ruleSet), fSource(source), fTarget(target)
+    {
+    }
+
+    bool16 Process() override
+    {
+        IDataBase* db = fTarget.GetDataBase();
+        if (!DBUtils::IsValidDataBase(db)) {
+            PMString message("0x53500kTBRuleSetCopyDocumentClosedKey");
+            message.Translate();
+            TBStringUtils::Replace(message, PMString("~1", PMString::kDontTranslateDuringCall), PMString(fRuleSet));
+            message.SetTranslatable(kFalse);
+            CAlert::WarningAlert(message);
+            return kTrue;
+        }
+        // A story deleted meanwhile takes nothing; the commands pass it over.
+        for (InterfacePtr<ICommand> command :
+             {MakeSetAppliedRuleSetCmd(fRuleSet, fTarget), MakeCopyBlackBoxDataCmd(fSource, fTarget)}) {
+            // Nobody waits for the answer: a code left by earlier work would keep it from running.
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            if (command) CmdUtils::ProcessCommand(command);
+        }
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kTrue;
+    }
+
+private:
+    WideString fRuleSet;
+    UIDRef fSource;
+    UIDRef fTarget;
+};
+
+}  // namespace
+
+ErrorCode TBRuleSetFacade::ScheduleCopyStoryData(const UIDRef& targetStory) const
+{
+    auto* idler = new CopyStoryDataIdler(GetAppliedRuleSet(), ::GetUIDRef(this), targetStory);
+    if (TBIdleTaskManager::AddIdler(idler)) return kSuccess;
+    delete idler;
+    return kFailure;
+}
+
+ErrorCode TBRuleSetFacade::ProcessSetAppliedRuleSetCmd(const WideString& ruleSetName) const
+{
+    InterfacePtr<ITBAppliedRuleSet> applied(this, IID_ITBAPPLIEDRULESET);
+    if (applied && applied->GetRuleSetName() == ruleSetName) return kSuccess;
+    InterfacePtr<ICommand> command(MakeSetAppliedRuleSetCmd(ruleSetName, ::GetUIDRef(this)));
+    return Settle(command ? CmdUtils::ProcessCommand(command) : kFailure);
 }
 
 ErrorCode TBRuleSetFacade::DeletePlacedText(ITextModel* text, int32 start, int32 length)

@@ -73,9 +73,6 @@ private:
                                       Unplaced* unplaced);
     int32 Populate_WalkWrapper(const WideString& ruleSetName, ITBProductGroupWrapper* node, int32 position,
                                Unplaced* unplaced);
-    ErrorCode ProcessOrScheduleSetAppliedRuleSetCmd(const WideString& name, const UIDRef& target,
-                                                    bool16 processNow) const;
-    ErrorCode ProcessOrScheduleCopyBlackBoxData(const UIDRef& target, bool16 processNow) const;
 
     ErrorCode _ReApplyRuleSet(bool16 force, bool16* changed, RangeData* range, TBUpdateDocumentStats* stats);
     // The change of the story's length the call caused; rules that could not be placed go

@@ -135,6 +135,25 @@ TEST_F(RuleSetPopulateTest, ACopiedStoryGetsTheRuleSetAndTheBlackBoxWhenSchedule
     EXPECT_EQ(source, WideString("Catalogue"));
 }
 
+// The copy's two scheduled commands find the document closed: they are dropped, and the user
+// hears why.
+TEST_F(RuleSetPopulateTest, AStoryCopyScheduledForADocumentThatClosedIsDroppedWithAMessage)
+{
+    PMString error;
+    ASSERT_EQ(Populate(RangeData(0, 0), error), kSuccess) << error.GetUTF8String();
+    const UIDRef other = NewStory();
+    ASSERT_EQ(Facade()->ScheduleCopyStoryData(other), kSuccess);
+    fStory = InterfacePtr<ITextModel>();
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(fDocument), kSuccess);
+    fDocument = UIDRef::gNull;
+    HeadlessUser::Get().ClearRecord();
+    RunIdle();
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(),
+              "The rule set \"Cards\" was not given to a copied story: its document was closed first.");
+}
+
 // A Function rule places nothing itself: each re-application resolves it to the snippet rule
 // it names, whose name the range then keeps.
 TEST_F(RuleSetPopulateTest, AFunctionRuleIsResolvedToTheRuleItNamesWhenTheSetIsApplied)
