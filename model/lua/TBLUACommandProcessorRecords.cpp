@@ -459,7 +459,9 @@ int RecordSetAddRecord(lua_State* state)
         const bool added = record == nullptr;
         if (added) record = project->AddNewEmptyRecord(key);
         if (!record) Fail("failed to create new record");
-        record->SetSynchroniseStatus(static_cast<ITBRecord::eSynchroniseStatus>(3));
+        // A new record is an inserted one; one found by its key stays as it was. (Status 3
+        // would mark it deleted, and the save would keep it so.)
+        if (added) record->SetSynchroniseStatus(ITBRecord::kInserted);
         if (added) {
             if (Utils<ITBProjectUtils> utilities; utilities) utilities->RebuildDSVs();
             PMString error;

@@ -181,12 +181,17 @@ TEST_F(TBLUARecordSetTablesTest, ABoundAddRecordIsAllowedOnlyToMenuScriptsAndLan
     ASSERT_EQ(fRecords->Length(), 7);
     ITBRecord* record = fProject->FindRecord(T("K"));
     ASSERT_TRUE(record);
-    EXPECT_EQ(static_cast<int32>(record->GetSynchroniseStatus()), 3);
+    EXPECT_EQ(record->GetSynchroniseStatus(), ITBRecord::kInserted) << "new, not deleted";
 
-    // A key the data source has gives its record.
+    // A key the data source has gives its record, as it was.
+    ITBRecord* three = fProject->FindRecord(T("3"));
+    ASSERT_TRUE(three);
+    const ITBRecord::eSynchroniseStatus status = three->GetSynchroniseStatus();
     const auto found = Run("return shop:addrecord('3'):field('Val'):content()", 0xDDFDEE);
     EXPECT_EQ(found.second, "v12");
     EXPECT_EQ(fRecords->Length(), 7);
+    EXPECT_EQ(three->GetSynchroniseStatus(), status);
+    EXPECT_NE(status, ITBRecord::kDeleted);
 }
 
 TEST_F(TBLUARecordSetTablesTest, SetTabularCachesTheTableForEveryKeyOfABoundSet)
