@@ -107,7 +107,7 @@ private:
             // Rules of names the document has would be twins no lookup tells apart: the user
             // chooses to replace the document's or to keep both, the imported renamed.
             const std::vector<WideString> taken = TakenNames(ReadRuleNames(mapper.get()), rules);
-            const int16 choice = taken.empty() ? kNoClash : AskAboutTakenNames(taken);
+            const int16 choice = taken.empty() ? static_cast<int16>(kNoClash) : AskAboutTakenNames(taken);
             if (choice == kCancelImport || !ConfirmSetsThatGo(mapper.get(), sets)) {
                 ErrorUtils::PMSetGlobalErrorCode(kCancel);
                 return false;
@@ -188,8 +188,10 @@ private:
                 for (int32 n = 1; std::find(used.begin(), used.end(), name) != used.end() ||
                                   rules->P_GetRuleUIDRef(name) != UIDRef::gNull;
                      ++n) {
+                    std::string suffix(" ");
+                    suffix += std::to_string(n);
                     name = old;
-                    name.Append(WideString((" " + std::to_string(n)).c_str()));
+                    name.Append(WideString(suffix.c_str()));
                 }
                 rule->SetName(name);
                 WideString entry = old;
