@@ -8,6 +8,7 @@
 #include "ITBRuleFacade.h"
 #include "ITBRuleSetFacade.h"
 #include "ITBRuleSetUtils.h"
+#include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
 #include "TBID.h"
 
@@ -198,9 +199,9 @@ bool16 TBPostLibraryDragIdler::Run()
     TaskProgressBar progress(PMString("0x53500kTBPopulatingKey"), 1);
     progress.DoTask(PMString("0x53500kTBPopulatingKey"));
     {
-        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-        if (!sequence) return kTrue;
-        sequence->SetName(PMString("0x53500kTBPopulateLibraryKey"));
+        // A throw on the way takes back what the drop's population did so far.
+        TBAbortableCmdSequenceContext sequence(1);
+        sequence.SetName(PMString("0x53500kTBPopulateLibraryKey"));
         const bool distribute = IsShiftKeyPressed() && start->Length() > 1 && fItems.Length() == 1 &&
                                 IsGroupBox(boxes.GetRef(0));
         if (distribute) {
@@ -218,11 +219,11 @@ bool16 TBPostLibraryDragIdler::Run()
                     ProcessBox(child, start->GetByIndex(static_cast<uint32>(next++)));
                 }
             }
-            CmdUtils::EndCommandSequence(sequence);
+            sequence.SetState(0);
             return kTrue;
         }
         for (int32 i = 0; i < boxes.Length(); ++i) ProcessBox(boxes.GetRef(i), start);
-        CmdUtils::EndCommandSequence(sequence);
+        sequence.SetState(0);
     }
     if (highLevel && highLevel->GetMaximumTimeStamp() != before) {
         PMString saved;

@@ -993,9 +993,9 @@ int32 TBVersionData::Process_VersionVisibleState(const K2Vector<Version>& versio
     IDataBase* db = document.GetDataBase();
     InterfacePtr<ILayerList> layers(document, IID_ILAYERLIST);
     if (!layers) return kStepMissing;
-    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-    if (!sequence) return kStepMissing;
-    sequence->SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
+    // A throw on the way takes back the layers shown or hidden so far.
+    TBAbortableCmdSequenceContext sequence(1);
+    sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
     Utils<ITBCommands> commands;
     for (const Version& version : versions) {
         InterfacePtr<IDocumentLayer> layer(QueryLayer(db, layers, version.fName));
@@ -1005,7 +1005,7 @@ int32 TBVersionData::Process_VersionVisibleState(const K2Vector<Version>& versio
             LayerCommandUtils::CreateShowLayerCmd(UIDList(::GetUIDRef(layer)), version.fVisible));
         if (show) commands->ProcessCommand(show);
     }
-    CmdUtils::EndCommandSequence(sequence);
+    sequence.SetState(0);
     return kSuccess;
 }
 
