@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <locale>
 #include <utility>
 #include <vector>
 
@@ -345,6 +346,22 @@ private:
     int fOpenGroups = 0;
 };
 
+// Boost folds case through the expression's locale: the classic one knows ASCII letters
+// only, so the first UTF-8 locale the system has is taken once, the classic one without.
+const std::locale& CaseFoldingLocale()
+{
+    static const std::locale locale = [] {
+        for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+            try {
+                return std::locale(name);
+            } catch (const std::exception&) {
+            }
+        }
+        return std::locale::classic();
+    }();
+    return locale;
+}
+
 }  // namespace
 
 struct CSRegEx::Compiled {
@@ -359,14 +376,19 @@ const char* CSRegEx::GetErrorMessage() const
     return fErrorCode < sizeof kMessages / sizeof kMessages[0] ? kMessages[fErrorCode] : kMessages[kUnbalanced];
 }
 
-bool CSRegEx::Compile(std::wstring_view pattern)
+bool CSRegEx::Compile(std::wstring_view pattern, bool ignoreCase)
 {
     fCompiled.reset();
     fErrorCode = kOK;
     try {
         const std::wstring translated = Translator(pattern).Run(fStartAnchor);
         auto compiled = std::make_unique<Compiled>();
-        compiled->fExpression.assign(translated, boost::regex_constants::perl);
+        boost::regex_constants::syntax_option_type flags = boost::regex_constants::perl;
+        if (ignoreCase) {
+            compiled->fExpression.imbue(CaseFoldingLocale());
+            flags |= boost::regex_constants::icase;
+        }
+        compiled->fExpression.assign(translated, flags);
         fCompiled = std::move(compiled);
         return true;
     } catch (const Failure& failure) {

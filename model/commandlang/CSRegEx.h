@@ -3,7 +3,8 @@
 // the first-generation regular-expression command and the token replacement. Patterns are
 // checked against that language's rules and then run by Boost.Regex:
 //  - "^" first and "$" last anchor the whole pattern; elsewhere they are plain characters;
-//  - "." matches any character, line ends included; matching is case-sensitive;
+//  - "." matches any character, line ends included; matching is case-sensitive unless the
+//    pattern is compiled to ignore case (letters of every script then match either case);
 //  - "(...)" captures (at most 9 groups), "(?:...)" does not; "\1" to "\9" refer back;
 //  - "*", "+", "?" repeat the element before them, a further "?" makes that lazy;
 //    "{m}", "{m,}", "{m,n}" repeat a group, class, "." or back reference (after a plain
@@ -33,7 +34,7 @@ public:
 
     // False when the pattern breaks the language's rules, or nests groups more than 1000
     // deep (error 12, too long); GetErrorCode and GetErrorMessage then tell why.
-    bool Compile(std::wstring_view pattern);
+    bool Compile(std::wstring_view pattern, bool ignoreCase = false);
     // Whether the compiled pattern matches `text`, trying the start positions from the
     // left. Afterwards the match and groups 1 to 9 are known (0 and 0 for a group that
     // captured nothing).

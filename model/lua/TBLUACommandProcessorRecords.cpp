@@ -459,7 +459,9 @@ int RecordSetAddRecord(lua_State* state)
         const bool added = record == nullptr;
         if (added) record = project->AddNewEmptyRecord(key);
         if (!record) Fail("failed to create new record");
-        record->SetSynchroniseStatus(static_cast<ITBRecord::eSynchroniseStatus>(3));
+        // A new record is an inserted one; one found by its key stays as it was. (Status 3
+        // would mark it deleted, and the save would keep it so.)
+        if (added) record->SetSynchroniseStatus(ITBRecord::kInserted);
         if (added) {
             if (Utils<ITBProjectUtils> utilities; utilities) utilities->RebuildDSVs();
             PMString error;
@@ -507,25 +509,46 @@ void DuplicateRecordsInto(ITBFieldDefinitionList* definitions, ITBRecordList* ta
     }
 }
 
+// The fields a set's records have: its own definitions, or a data source's set's those of
+// its data source (borrowed; nil for a set that has neither).
+ITBFieldDefinitionList* FieldsOf(const TBLUARECORDSET* set)
+{
+    if (ITBFieldDefinitionList* own = set->GetFieldDefinitions(); own && own->Length() > 0) return own;
+    InterfacePtr<ITBFieldDefinitionList> source(set->GetProject(), IID_ITBFIELDDEFINITIONLIST);
+    return source ? source.get() : set->GetFieldDefinitions();
+}
+
+// Copies of the definitions of `from` that `into` has no field of that name for, appended.
+void AppendMissingFields(ITBFieldDefinitionList* into, ITBFieldDefinitionList* from)
+{
+    for (int32 i = 0; from && i < from->Length(); ++i) {
+        ITBFieldDefinition* definition = from->GetByIndex(static_cast<uint32>(i));
+        if (!definition || into->GetByName(definition->GetName())) continue;
+        TBRefCountedPtr<ITBFieldDefinition> copy(Factory()->NewFieldDefinition(), kTrue);
+        copy->Clone(definition);
+        copy->SetLogicalPosition(static_cast<int16>(into->Length()));
+        into->Append(copy.get());
+    }
+}
+
+// The set takes the fields of both and the records of both, copied: a data source's set keeps
+// its data source's fields, which it holds no definitions of its own for, and its records are
+// copies from then on, the data source's left alone.
 int RecordSetMerge(lua_State* state)
 {
     TBLUARECORDSET* set = CheckSet(state);
     TBLUARECORDSET* other = CheckSet(state, 2);
-    ITBFieldDefinitionList* mine = set->ForceGetFieldDefinitions();
-    ITBFieldDefinitionList* theirs = other->ForceGetFieldDefinitions();
-    if (!mine || !theirs || !set->GetRecords() || !other->GetRecords()) Fail("invalid recordset");
-    for (int32 i = 0; i < theirs->Length(); ++i) {
-        ITBFieldDefinition* definition = theirs->GetByIndex(static_cast<uint32>(i));
-        if (mine->GetByName(definition->GetName())) continue;
-        TBRefCountedPtr<ITBFieldDefinition> copy(Factory()->NewFieldDefinition(), kTrue);
-        copy->Clone(definition);
-        copy->SetLogicalPosition(static_cast<int16>(mine->Length()));
-        mine->Append(copy.get());
-    }
+    if (!set->GetRecords() || !other->GetRecords()) Fail("invalid recordset");
+    InterfacePtr<ITBFieldDefinitionList> fields(
+        static_cast<ITBFieldDefinitionList*>(CreateObject(kTBRecordListBoss, IID_ITBFIELDDEFINITIONLIST)));
+    if (!fields) Fail("invalid recordset");
+    AppendMissingFields(fields.get(), FieldsOf(set));
+    AppendMissingFields(fields.get(), FieldsOf(other));
     TBLUARECORDSET merged(nullptr);
     if (!merged.GetRecords()) Fail("invalid recordset");
-    DuplicateRecordsInto(mine, merged.GetRecords(), set->GetRecords());
-    DuplicateRecordsInto(mine, merged.GetRecords(), other->GetRecords());
+    DuplicateRecordsInto(fields.get(), merged.GetRecords(), set->GetRecords());
+    DuplicateRecordsInto(fields.get(), merged.GetRecords(), other->GetRecords());
+    set->SetFieldDefinitions(fields.get());
     set->GetRecords()->Copy(merged.GetRecords(), kFalse);
     return 0;
 }

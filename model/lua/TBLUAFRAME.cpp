@@ -20,6 +20,7 @@
 #include "TBUpdateComputedFieldTagProcessor.h"
 #include "TBUpdateDocumentTagProcessor.h"
 
+#include "TBAbortableCmdSequenceContext.h"
 #include "TBFormattingRuleManipulator.h"
 #include "TBGraphicUtils.h"
 #include "TBLUACommandProcessor.h"
@@ -839,13 +840,15 @@ int InsertHTTPImage(lua_State* state)
     cache->AddURL(project, url, nullptr, &file);
     const int32 result = cache->DownloadImages(kFalse);
     cache->EndSession(kFalse, kFalse);
-    const bool16 failed = result != 0 || cache->HasSessionErrors();
+    if (result != 0 || cache->HasSessionErrors()) Fail("image dowload failed");
+    // The old picture goes only together with the new one arriving.
+    TBAbortableCmdSequenceContext sequence(kFailure);
     UIDRef content;
     if (TBGraphicUtils::GetContentUIDRef(frame->fItem, content) && !TBGraphicUtils::DeleteGraphic(frame->fItem))
         Fail("failed to delete existing content");
-    if (failed) Fail("image dowload failed");
     if (!TBGraphicUtils::ImportGraphic(frame->fItem, file, 0, nullptr)) Fail("image import failed");
     TBGraphicUtils::ApplyAutoFitOptions(frame->fItem);
+    sequence.SetState(kSuccess);
     return 0;
 }
 

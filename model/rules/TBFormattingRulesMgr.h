@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 class IDFile;
 class IPMStream;
@@ -240,9 +241,10 @@ public:
     PMString FailedToDeleteRuleSetFolderError(const PMString& name) const;
 
 private:
-    // `failure` keeps the first failing rule's code.
-    ErrorCode UpdateAllRules_WalkHierarchy(const UIDRef& item, UIDList& updated, TBUpdateDocumentStats* stats,
-                                           ErrorCode& failure);
+    // The rule items under `top`, each passed once over all the walks that share `walked`;
+    // `failure` keeps the first failing rule's code. True when an item came round again.
+    bool UpdateAllRules_WalkHierarchy(const UIDRef& top, UIDList& updated, TBUpdateDocumentStats* stats,
+                                      ErrorCode& failure, std::unordered_set<uint32>& walked);
     UIDRef DocumentRoot() const;
     // The rule list on the document's database: the boss has none yet while it is made.
     UIDList& List() const;

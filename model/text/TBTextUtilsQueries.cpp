@@ -2,6 +2,7 @@
 // the table cell, frame and page of a text index and the size of its container, and a copy
 // of formatted text into another place.
 
+#include "TBAbortableCmdSequenceContext.h"
 #include "TBTextUtils.h"
 
 #include "ITBCommands.h"
@@ -323,8 +324,8 @@ ErrorCode TBTextUtils::CopyText(const TextRange& source, const TextRange& destin
     const int32 length = source.Length();
     const WideString text = source.fStory->GetText(source.fStart, length);
     // The text, then each run's formatting over its copy, the paragraphs' formatting and the
-    // anchored frames: one sequence, all or nothing.
-    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    // anchored frames: one sequence, all or nothing, a throw on the way included.
+    TBAbortableCmdSequenceContext sequence(1);
     InterfacePtr<ICommand> insert(
         commands->InsertCmd(destination.fStart, boost::shared_ptr<WideString>(new WideString(text)), nullptr, kTrue));
     ErrorCode result = insert ? CmdUtils::ProcessCommand(insert) : kFailure;
@@ -342,10 +343,7 @@ ErrorCode TBTextUtils::CopyText(const TextRange& source, const TextRange& destin
     }
     if (result == kSuccess) result = CopyParagraphFormattingForCopyText(source, destination.fStory, destination.fStart);
     if (result == kSuccess) result = CopyAnchoredFramesForCopyText(source, destination.fStory, destination.fStart);
-    if (result != kSuccess) {
-        if (sequence) CmdUtils::AbortCommandSequence(sequence);
-        return result;
-    }
-    if (sequence) CmdUtils::EndCommandSequence(sequence);
+    if (result != kSuccess) return result;
+    sequence.SetState(0);
     return kSuccess;
 }

@@ -153,6 +153,12 @@ const StringTable& TBEnglishStrings()
             {"0x53500kTBNoStringKey", "No"},
             {"0x53500kTBRulesNotPlacedKey",
              "These formatting rules could not be placed: ~1"},
+            {"0x53500kTBLibraryDropDocumentClosedKey",
+             "The dropped items were not populated: their document was closed first."},
+            {"0x53500kTBRuleSetCopyDocumentClosedKey",
+             "The rule set \"~1\" was not given to a copied story: its document was closed first."},
+            {"0x53500kTBProductsWithoutRuleKey",
+             "No formatting rule of the set takes these products, so they were not placed: ~1"},
         },
     };
     return table;

@@ -619,7 +619,7 @@ TEST_F(LuaFrameContentTest, AnImageIndexIsStoredAsTheFramesCommandAndBadIndexesA
     EXPECT_EQ(Run(fEmpty, "frame:updatecontent()"), "");
 }
 
-TEST_F(LuaFrameContentTest, AnImageFromTheWebIsPlacedAndAFailedDownloadLeavesTheFrameEmpty)
+TEST_F(LuaFrameContentTest, AnImageFromTheWebIsPlacedAndAFailedDownloadKeepsThePictureThere)
 {
     std::filesystem::create_directories(fSandbox / "Workspace");
     InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
@@ -631,9 +631,11 @@ TEST_F(LuaFrameContentTest, AnImageFromTheWebIsPlacedAndAFailedDownloadLeavesThe
     LocalHTTPServer server({{"/img/lamp.png", std::string(png.begin(), png.end())}});
     EXPECT_EQ(Run(fEmpty, "frame:inserthttpimage('" + server.URL("/img/lamp.png") + "')", project.get()), "");
     EXPECT_NE(Content(fEmpty), UIDRef::gNull);
+    const UIDRef kept = Content(fFrame);
+    ASSERT_NE(kept, UIDRef::gNull);
     EXPECT_THAT(Run(fFrame, "frame:inserthttpimage('" + server.URL("/img/gone.png") + "')", project.get()),
                 StartsWith("error: 1: image dowload failed"));
-    EXPECT_EQ(Content(fFrame), UIDRef::gNull) << "the old image went before the download was looked at";
+    EXPECT_EQ(Content(fFrame), kept) << "the old picture stays when no new one came";
 }
 
 // Tagged frames of the data source "Shop": record 1's field "Image" names three pictures

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -90,6 +91,25 @@ TEST(CSRegExTest, MatchesWithTheOwnLanguagesMeaning)
     ASSERT_TRUE(alternatives.Match(Wide("b")));
     EXPECT_EQ(alternatives.GetGroupStart(1), 0);
     EXPECT_EQ(alternatives.GetGroupEnd(1), 0);
+}
+
+// Ignoring case, letters of any script match either case, in classes too, and an escape
+// keeps the meaning it has as written.
+TEST(CSRegExTest, APatternCompiledToIgnoreCaseMatchesLettersOfEitherCase)
+{
+    const std::tuple<std::wstring, std::wstring, bool> cases[] = {
+        {L"^ACME$", L"acme", true},         {L"^[A-Za-z]+$", L"AcMe", true},   {L"^\\TAB$", L"tab", true},
+        {L"^\\tab$", L"TAB", false},      {L"^\u00C4pfel$", L"\u00E4PFEL", true}, {L"[\u00C0-\u00C5]", L"\u00E1", true},
+        {L"^\\x00C4$", L"\u00E4", true}, {L"^a$", L"b", false},
+    };
+    for (const auto& [pattern, text, matches] : cases) {
+        CSRegEx engine;
+        ASSERT_TRUE(engine.Compile(pattern, true));
+        EXPECT_EQ(engine.Match(text), matches) << std::string(pattern.begin(), pattern.end());
+    }
+    CSRegEx sensitive;
+    ASSERT_TRUE(sensitive.Compile(L"^ACME$"));
+    EXPECT_FALSE(sensitive.Match(L"acme"));
 }
 
 class TBRegExUtilsTest : public ::testing::Test {
