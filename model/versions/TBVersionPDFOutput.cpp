@@ -129,7 +129,7 @@ int32 TBVersionData::ExportVersions(const UIDRef& document, const K2Vector<Versi
         K2Vector<Version> shown = fVersions;
         for (Version& entry : shown) entry.fVisible = entry.fName == versions[i].fName ? kTrue : kFalse;
         Process_VersionVisibleState(shown);
-        const std::string name = names.Distinct(GetFileName(document, versions[i]).GetUTF8String());
+        const std::string name = names.Distinct(GetFileName(document, versions[i]).GetUTF8String(), ".pdf");
         result = SavePDF(PDFText(name.c_str()), document, error);
     }
     return result;

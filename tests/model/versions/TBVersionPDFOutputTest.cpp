@@ -171,7 +171,7 @@ TEST_F(VersionPDFOutputTest, VersionsWhoseNamesMakeOneFileNameEachGetTheirOwnFil
                                         error),
               0)
         << Text(error);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"Cat-A_B", "Cat-A_B-2", "Cat-a_b-3"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Cat-A_B-2.pdf", "Cat-A_B.pdf", "Cat-a_b-3.pdf"}));
 }
 
 TEST_F(VersionPDFOutputTest, CancellingOrAFailingExportStopsWithTheLayersPutBack)
