@@ -1,11 +1,13 @@
 // The host's own object types in the scripting object model's description: the application
-// and its documents; a document's spreads, pages and page items; and the cells a cell
-// finder hands out. Which members each type has lives with its kind (DocumentScriptMembers,
-// LayoutScriptMembers); this file says what reaches what.
+// and its documents; a document's spreads, pages and page items; a text frame's characters;
+// and the cells a cell finder hands out. Which members each type has lives with its kind
+// (DocumentScriptMembers, LayoutScriptMembers, TextScriptMembers); this file says what
+// reaches what.
 
 #include "DocumentScriptMembers.h"
 #include "LayoutScriptMembers.h"
 #include "ScriptDOMSupport.h"
+#include "TextScriptMembers.h"
 
 #include "layout/IDocument.h"
 #include "layout/IPageList.h"
@@ -155,6 +157,14 @@ void DescribeHostObjects(ScriptInfoManager& d)
         }
         for (const auto& parent : {document, spread, page}) parent->fChildren.push_back({type->GetElementID(), items});
     }
+    // A text frame's characters: text objects that carry the plug-ins' text attributes.
+    auto character = NewType(d, kTextObjectScriptElement, "Character", "characters");
+    TextScriptMembers::DescribeCharacter(d, character);
+    auto characters = std::make_shared<ScriptCollectionProvider>();
+    characters->fItems = &TextScriptMembers::CharactersOf;
+    textFrame->fChildren.push_back({character->GetElementID(), characters});
+    AddCollectionMethods(d, character);
+
     d.AddTypeRefinement(kPageItemObjectScriptElement, [](IScript* object) -> ScriptID {
         const ScriptID kind = LayoutScriptMembers::KindOf(ScriptObject(object).GetUIDRef());
         return kind == kPageItemObjectScriptElement ? 0 : kind;

@@ -132,6 +132,14 @@ std::string MemberName(const BaseScriptInfo& element, int32 kind)
 
 // ---- Objects
 
+// The database of the document that holds the object: a stored object's own, the story's
+// for a text object; null for an object of no document.
+IDataBase* HoldingDataBase(IScript* object)
+{
+    const UIDRef ref = ScriptObject(object).GetUIDRef();
+    return ref.GetDataBase() ? ref.GetDataBase() : object->GetDataBase(RequestContext());
+}
+
 // The object a JavaScript object at `index` stands for; null for a value that is none.
 InterfacePtr<IScript> ScriptAt(duk_context* ctx, duk_idx_t index)
 {
@@ -149,8 +157,8 @@ InterfacePtr<IScript> ScriptAt(duk_context* ctx, duk_idx_t index)
     duk_pop(ctx);
     if (!script) return InterfacePtr<IScript>();
     // A document closed since the object was made has left it without a database.
-    const UIDRef ref = ScriptObject(script).GetUIDRef();
-    if (!ref.GetDataBase() || !DocumentManager::Get().IsOpen(ref.GetDataBase())) Fail("the object no longer exists");
+    IDataBase* held = HoldingDataBase(script);
+    if (!held || !DocumentManager::Get().IsOpen(held)) Fail("the object no longer exists");
     return InterfacePtr<IScript>(script, IID_ISCRIPT);
 }
 
@@ -193,8 +201,7 @@ void PushObject(duk_context* ctx, IScript* object)
         duk_remove(ctx, -2);
         return;
     }
-    const UIDRef ref = ScriptObject(object).GetUIDRef();
-    if (!ref.GetDataBase()) {
+    if (!HoldingDataBase(object)) {
         duk_push_undefined(ctx);
         return;
     }

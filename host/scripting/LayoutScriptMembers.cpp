@@ -113,15 +113,6 @@ UIDRef TargetPage(IScript* parent)
 
 // ---- Page items
 
-UIDRef StoryOf(const UIDRef& frame)
-{
-    InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
-    const UID text = data ? data->GetTextContentUID() : kInvalidUID;
-    if (!text.IsValid()) return UIDRef::gNull;
-    InterfacePtr<IMultiColumnTextFrame> column(frame.GetDataBase(), text, IID_IMULTICOLUMNTEXTFRAME);
-    return column ? column->GetTextModelRef() : UIDRef::gNull;
-}
-
 ScriptData Contents(IScript* object)
 {
     InterfacePtr<ITextModel> story(StoryOf(RefOf(object)), IID_ITEXTMODEL);
@@ -346,6 +337,15 @@ ScriptID KindOf(const UIDRef& item)
         default:
             return kPageItemObjectScriptElement;
     }
+}
+
+UIDRef StoryOf(const UIDRef& frame)
+{
+    InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
+    const UID text = data ? data->GetTextContentUID() : kInvalidUID;
+    if (!text.IsValid()) return UIDRef::gNull;
+    InterfacePtr<IMultiColumnTextFrame> column(frame.GetDataBase(), text, IID_IMULTICOLUMNTEXTFRAME);
+    return column ? column->GetTextModelRef() : UIDRef::gNull;
 }
 
 ScriptObjects SpreadsOf(IScript* document)

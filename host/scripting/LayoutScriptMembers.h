@@ -15,6 +15,8 @@ ScriptID KindOf(const UIDRef& item);
 // The spreads of a document; the pages of a document (in reading order) or of a spread.
 ScriptObjects SpreadsOf(IScript* document);
 ScriptObjects PagesOf(IScript* documentOrSpread);
+// The story a text frame shows; UIDRef::gNull for a frame without text.
+UIDRef StoryOf(const UIDRef& frame);
 // The page items of `kind` (kPageItemObjectScriptElement: of any kind) on a document, a
 // spread or a page.
 ScriptObjects ItemsOf(IScript* parent, ScriptID kind);

@@ -9,12 +9,17 @@
 #include "TBStringUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
+#include "commands/IAbortableCmdSeq.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IStringData.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptPreferences.h"
+#include "scripting/IScriptRequestData.h"
 #include "scripting/IScriptUtils.h"
+#include "scripting/ScriptingIDs.h"
 
 #include <lua.hpp>
 
@@ -246,6 +251,118 @@ int DOMObjectToString(lua_State* L)
     return 1;
 }
 
+// ---- The plug-ins' properties, named by their four-character codes ("TBpi")
+
+ScriptID DOMPropertyCode(lua_State* L)
+{
+    size_t length = 0;
+    const char* code = lua_isstring(L, 2) ? lua_tolstring(L, 2, &length) : nullptr;
+    if (!code || length != 4) FailArgument(2, "a property code of four characters expected");
+    ScriptID id = 0;
+    for (size_t i = 0; i < 4; ++i) id = (id << 8) | static_cast<unsigned char>(code[i]);
+    return id;
+}
+
+// The one host object of the proxy at 1 that the property is asked of.
+IScript* DOMPropertyTarget(lua_State* L, const TBLUADOMWrapper::DOMObject* object)
+{
+    TBLUAProxyDOMObject* proxy = DOMCheckProxy(L, 1, object->fName.c_str());
+    IScript* script = proxy ? proxy->GetSingleScript() : nullptr;
+    if (!script) Fail(object->fName + ": a property by its code is read and set on one object at a time");
+    return script;
+}
+
+// Plug-in properties travel as texts, numbers, booleans and lists of them.
+ScriptData DOMPlainData(lua_State* L, int index)
+{
+    index = lua_absindex(L, index);
+    switch (lua_type(L, index)) {
+        case LUA_TNIL:
+            return ScriptData();
+        case LUA_TBOOLEAN:
+            return ScriptData::Boolean(lua_toboolean(L, index) != 0);
+        case LUA_TNUMBER:
+            if (lua_isinteger(L, index)) return ScriptData::Int32(static_cast<int32>(lua_tointeger(L, index)));
+            return ScriptData::Double(lua_tonumber(L, index));
+        case LUA_TSTRING: {
+            size_t length = 0;
+            const char* text = lua_tolstring(L, index, &length);
+            return ScriptData::String(DOMFromUTF8(text, length));
+        }
+        case LUA_TTABLE: {
+            ScriptListData items;
+            const lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, index));
+            for (lua_Integer i = 1; i <= count; ++i) {
+                lua_rawgeti(L, index, i);
+                items.push_back(DOMPlainData(L, -1));
+                lua_pop(L, 1);
+            }
+            return ScriptData::List(items);
+        }
+        default:
+            FailArgument(
+                3, std::string("a text, number, boolean or list of them expected, got ") + luaL_typename(L, index));
+    }
+}
+
+[[noreturn]] void DOMPropertyFailure(const TBLUADOMWrapper::DOMObject* object, const char* code, ErrorCode result)
+{
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (result == kScriptPropertyNotFoundErr) Fail(object->fName + " has no property " + code);
+    const std::string text = DOMUTF8(ErrorUtils::PMGetErrorString(result));
+    Fail(object->fName + ": property " + code + ": " + (text.empty() ? "the request failed" : text));
+}
+
+InterfacePtr<IScriptRequestData> DOMNewRequest()
+{
+    return InterfacePtr<IScriptRequestData>(
+        static_cast<IScriptRequestData*>(CreateObject(kScriptRequestDataBoss, IID_ISCRIPTREQUESTDATA)));
+}
+
+int DOMGetPlugInProperty(lua_State* L)
+{
+    TBLUADOMWrapper::DOMObject* object = DOMObjectUpvalue(L);
+    const ScriptID id = DOMPropertyCode(L);
+    const std::string code = lua_tostring(L, 2);
+    IScript* script = DOMPropertyTarget(L, object);
+    InterfacePtr<IScriptRequestData> request = DOMNewRequest();
+    Utils<IScriptUtils> utils;
+    if (!request || !utils) DOMInternal(__LINE__);
+    request->SetPropertyGet(id);
+    const ErrorCode result = utils->AccessProperty(script, id, request);
+    if (result != kSuccess) DOMPropertyFailure(object, code.c_str(), result);
+    if (request->GetReturnDataCount() == 0) {
+        lua_pushnil(L);
+        return 1;
+    }
+    return object->fWrapper->push_ScriptReturnData(L, object->fHostElement.get(), nullptr, request->GetNthReturnData(0),
+                                                   TBLUADOMWrapper::kTable);
+}
+
+int DOMSetPlugInProperty(lua_State* L)
+{
+    TBLUADOMWrapper::DOMObject* object = DOMObjectUpvalue(L);
+    const ScriptID id = DOMPropertyCode(L);
+    const std::string code = lua_tostring(L, 2);
+    IScript* script = DOMPropertyTarget(L, object);
+    const ScriptData value = DOMPlainData(L, 3);
+    InterfacePtr<IScriptRequestData> request = DOMNewRequest();
+    Utils<IScriptUtils> utils;
+    if (!request || !utils) DOMInternal(__LINE__);
+    request->SetPropertyPut(id, value);
+    // However many commands the provider processes, the put is one undo step, and one that
+    // fails leaves nothing of what it began.
+    IAbortableCmdSeq* step = CmdUtils::BeginAbortableCmdSeq();
+    if (step) step->SetName(PMString("Set Script Property", PMString::kDontTranslateDuringCall));
+    const ErrorCode result = utils->AccessProperty(script, id, request);
+    if (result != kSuccess) {
+        CmdUtils::AbortCommandSequence(step);
+        DOMPropertyFailure(object, code.c_str(), result);
+    }
+    CmdUtils::EndCommandSequence(step);
+    return 0;
+}
+
 void DOMSetClosure(lua_State* L, int base, const std::string& type, const std::string& key, void* upvalue,
                    lua_CFunction function)
 {
@@ -261,6 +378,14 @@ void DOMSetClosure(lua_State* L, int base, const std::string& type, const std::s
 
 int TBLUADOMWrapper::l_generic_object_destructor(lua_State* L) { return Guarded<DOMObjectDestructor>(L); }
 int TBLUADOMWrapper::l_generic_object_tostring(lua_State* L) { return Guarded<DOMObjectToString>(L); }
+int TBLUADOMWrapper::l_plugin_property_get(lua_State* L)
+{
+    return Guarded<DOMGetPlugInProperty>(L);
+}
+int TBLUADOMWrapper::l_plugin_property_set(lua_State* L)
+{
+    return Guarded<DOMSetPlugInProperty>(L);
+}
 
 void TBLUADOMWrapper::RegisterDOM(lua_State* L)
 {
@@ -305,6 +430,8 @@ void TBLUADOMWrapper::RegisterDOM(lua_State* L)
         lua_setglobal(L, object->fName.c_str());
         DOMSetClosure(L, base, object->fName, "__gc", object, l_generic_object_destructor);
         DOMSetClosure(L, base, object->fName, "__tostring", object, l_generic_object_tostring);
+        DOMSetClosure(L, base, object->fName, "getProperty", object, l_plugin_property_get);
+        DOMSetClosure(L, base, object->fName, "setProperty", object, l_plugin_property_set);
         lua_settop(L, base);
         luaL_getmetatable(L, object->fName.c_str());
         lua_pushstring(L, "_flavor");

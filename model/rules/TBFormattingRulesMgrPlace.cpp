@@ -230,9 +230,12 @@ ErrorCode TBFormattingRulesMgr::PlaceRuleOnSpread(const WideString& ruleName, IT
     if (result != kSuccess) return result;
     ErrorCode last = kSuccess;
     if (wrapper && placed != UIDRef::gNull) {
+        // A wrapper of no data source view (records a script gathered itself) leaves no record
+        // sets on the item, but the rule is still placed for its records: it is filled with
+        // them all the same, not handed back empty as if placed.
         AssignWrapperToRule(placed, wrapper);
         InterfacePtr<ITBRecordSetsPersistData> sets(placed, IID_ITBRECORDSETSPERSISTDATA);
-        if (sets && sets->HasRecordSetsData()) {
+        if (sets) {
             UIDList results(placed.GetDataBase());
             last = PopulateVirginFormattingRuleWithData(placed, results, rule, error, wrapper);
             placed = OnlyItem(results);

@@ -141,6 +141,27 @@ TEST_F(ScriptDOMDocumentsTest, PagesSpreadsAndASnippetPlacedOnAPage)
                                                  "0 0 50 100"}));
 }
 
+// A text frame's characters stand for one character each of its story, its final paragraph
+// mark left out; they follow the story as it changes and take no new items.
+TEST_F(ScriptDOMDocumentsTest, ATextFramesCharactersFollowItsStory)
+{
+    const auto printed = RunJS(R"(
+        var doc = app.documents.add();
+        var frame = doc.pages[0].textFrames.add({geometricBounds: [36, 36, 80, 300], contents: 'Oak'});
+        var chars = frame.characters;
+        print(chars.length, chars[0].contents, chars[2].contents, chars[2].index, chars.lastItem().contents);
+        frame.contents = 'Oak Lamp';
+        print(frame.characters.length, frame.characters[4].contents);
+        frame.contents = '';
+        print(frame.characters.length);
+        try { frame.characters.add(); } catch (e) { print(e.message); }
+        var picture = doc.pages[0].graphicFrames.add({geometricBounds: [100, 36, 150, 86]});
+        print(typeof picture.characters);
+    )");
+    EXPECT_EQ(printed, (std::vector<std::string>{"3 O k 2 k", "8 L", "0",
+                                                 "characters.add: the collection takes no new items", "undefined"}));
+}
+
 TEST_F(ScriptDOMDocumentsTest, ANewFrameIsOneUndoStepAndAFailingOneLeavesNothing)
 {
     DocumentBuilder builder;
