@@ -216,6 +216,10 @@ const StringTable& TBUIEnglishStrings()
             // and the package folder.
             {"0x53500kTBCurDocHasNoTabrovaTagsStringKey", "The front document holds no fields of a data source."},
             {"0x53500kTBFieldContentsNotWrittenKey", "These fields keep their content: ~1"},
+            {"0x53500kTBFieldContentNotANumberKey",
+             "The text \"~1\" is not a number for the numeric field \"~2\": nothing was changed."},
+            {"0x53500kTBFieldContentsNotSavedKey",
+             "The edited content could not be saved to the data source \"~1\". ~2"},
             {"0x53500kTBDefaultFolderNameStringKey", "~1 Package"},
             {"0x53500kTBCreatePackageFolderStringKey", "Create the Package Folder"},
             {"0x53500kTBPackageFolderAlreadyExistsStringKey",

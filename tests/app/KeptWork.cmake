@@ -1,0 +1,23 @@
+# The panels and dialogs keep what the user confirmed and say what they did: each case runs
+# the panel job through the user's lines, most twice on one sandbox (RunPanelJobAgain.sh),
+# the second run showing what survived the restart.
+set(TZ_RUN_PANEL_AGAIN sh ${CMAKE_CURRENT_SOURCE_DIR}/RunPanelJobAgain.sh)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kept-nothing.txt "hover 40 30\n")
+
+#   tz_kept_work_test(<name> <first user file> <pass expression> [panel option]...)
+function(tz_kept_work_test name first expression)
+  add_test(NAME HostProgram.${name}
+    COMMAND ${TZ_RUN_PANEL_AGAIN} $<TARGET_FILE:tabrova-host> ${TZ_DEMO_EXAMPLE} ${first}
+      ${CMAKE_CURRENT_BINARY_DIR}/kept-nothing.txt ${ARGN})
+  set_tests_properties(HostProgram.${name} PROPERTIES ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}"
+    FAIL_REGULAR_EXPRESSION "${TZ_SANITIZER_REPORT};RunPanelJobAgain.sh:;The script stopped"
+    PASS_REGULAR_EXPRESSION "${expression}")
+endfunction()
+
+# A name edited through the panel menu's "Edit Field Content..." is in the record after a
+# restart; a word typed into the numeric Price is refused by name and changes nothing.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kept-edited-content.txt
+  "dialog 360: set 0xe54a3 \"Wool Cushion\"; ok\nright-click 120 50\nmenu \"Edit Field Content...\"\n"
+  "dialog 360: set 0xe54a3 \"cheap\"; ok\nright-click 250 50\nmenu \"Edit Field Content...\"\n")
+tz_kept_work_test(EditedFieldContentIsThereAfterARestart ${CMAKE_CURRENT_BINARY_DIR}/kept-edited-content.txt
+  "alert warning [^\n]*\"The text [\\]\"cheap[\\]\" is not a number for the numeric field [\\]\"Price[\\]\": nothing was changed[.]\".*Second run:\n.*  TB-200 [|] Wool Cushion [|] [$]24[.]50 [|]")
