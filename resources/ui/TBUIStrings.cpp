@@ -368,6 +368,8 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBCopyStringKey", "Copy"},
             {"0x53500kTBUIDelCFieldConfirmKey", "Delete the custom field \"~1\"?"},
             {"0x53500kTBRightClickAddCustomFieldFailedKey", "The custom field \"~1\" could not be added."},
+            {"0x53500kTBRightClickCustomFieldNotSavedKey",
+             "The custom field \"~1\" could not be saved to the data source: it was not added."},
             // The table fields submenu of a panel's popup.
             {"0x53500kTBTableFieldsMenuName", "Columns"},
             // The table format submenu: each field's kind of content.

@@ -3,12 +3,12 @@
 # the second run showing what survived the restart.
 set(TZ_RUN_PANEL_AGAIN sh ${CMAKE_CURRENT_SOURCE_DIR}/RunPanelJobAgain.sh)
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kept-nothing.txt "hover 40 30\n")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kept-scrolled.txt "wheel -40 0\n")
 
-#   tz_kept_work_test(<name> <first user file> <pass expression> [panel option]...)
-function(tz_kept_work_test name first expression)
+#   tz_kept_work_test(<name> <first user file> <second user file> <pass expression> [panel option]...)
+function(tz_kept_work_test name first second expression)
   add_test(NAME HostProgram.${name}
-    COMMAND ${TZ_RUN_PANEL_AGAIN} $<TARGET_FILE:tabrova-host> ${TZ_DEMO_EXAMPLE} ${first}
-      ${CMAKE_CURRENT_BINARY_DIR}/kept-nothing.txt ${ARGN})
+    COMMAND ${TZ_RUN_PANEL_AGAIN} $<TARGET_FILE:tabrova-host> ${TZ_DEMO_EXAMPLE} ${first} ${second} ${ARGN})
   set_tests_properties(HostProgram.${name} PROPERTIES ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}"
     FAIL_REGULAR_EXPRESSION "${TZ_SANITIZER_REPORT};RunPanelJobAgain.sh:;The script stopped"
     PASS_REGULAR_EXPRESSION "${expression}")
@@ -20,4 +20,16 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kept-edited-content.txt
   "dialog 360: set 0xe54a3 \"Wool Cushion\"; ok\nright-click 120 50\nmenu \"Edit Field Content...\"\n"
   "dialog 360: set 0xe54a3 \"cheap\"; ok\nright-click 250 50\nmenu \"Edit Field Content...\"\n")
 tz_kept_work_test(EditedFieldContentIsThereAfterARestart ${CMAKE_CURRENT_BINARY_DIR}/kept-edited-content.txt
+  ${CMAKE_CURRENT_BINARY_DIR}/kept-nothing.txt
   "alert warning [^\n]*\"The text [\\]\"cheap[\\]\" is not a number for the numeric field [\\]\"Price[\\]\": nothing was changed[.]\".*Second run:\n.*  TB-200 [|] Wool Cushion [|] [$]24[.]50 [|]")
+
+# A custom field made from the panel menu's "New Custom Field..." and its copy from
+# "Duplicate Custom Field" are computed, shown as columns and, after a restart, still there
+# with their content (the panel scrolled to its end).
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kept-custom-fields.txt
+  "dialog 292: choose 0x607 \"Custom Field\"; set 0xe5486 \"Shout\"; set 0xe5488 \"UPPER(Name)\"; ok\n"
+  "right-click 120 10\nmenu \"New Custom Field...\"\nwheel -40 0\n"
+  "dialog 292: ok\nright-click 550 10\nmenu \"Duplicate Custom Field\"\n")
+tz_kept_work_test(NewAndDuplicatedCustomFieldsAreThereAfterARestart
+  ${CMAKE_CURRENT_BINARY_DIR}/kept-custom-fields.txt ${CMAKE_CURRENT_BINARY_DIR}/kept-scrolled.txt
+  "dialog wait 292 \"Field Options\" script of 4 step[(]s[)]\n.*dialog wait 292 \"Field Options [(]Shout Copy[)]\".*Second run:\n.*  columns: [^\n]*[|] Shout [|] Shout Copy\n  [^\n]*[|] OAK DESK LAMP [|] OAK DESK LAMP\n")
