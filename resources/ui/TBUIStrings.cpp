@@ -416,6 +416,9 @@ const StringTable& TBUIEnglishStrings()
              "Enter the name of the field that tells which data source a record comes from."},
             {"0x53500kTBCombinedDataSourceNoDataDefinedStringKey",
              "Join at least one data source in the relationships before confirming."},
+            {"0x53500kTBCombinedDataSourceCycleStringKey",
+             "The combined data source would take its records from itself: ~1. Remove the data source that "
+             "leads back to it."},
             // The combined data source dialog's data sources table.
             {"0x53500kTBTabularDatasourceKey", "Data Source"},
             {"0x53500kTBKeyPrefixTitleKey", "Key Prefix"},

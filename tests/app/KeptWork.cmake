@@ -33,3 +33,13 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kept-custom-fields.txt
 tz_kept_work_test(NewAndDuplicatedCustomFieldsAreThereAfterARestart
   ${CMAKE_CURRENT_BINARY_DIR}/kept-custom-fields.txt ${CMAKE_CURRENT_BINARY_DIR}/kept-scrolled.txt
   "dialog wait 292 \"Field Options\" script of 4 step[(]s[)]\n.*dialog wait 292 \"Field Options [(]Shout Copy[)]\".*Second run:\n.*  columns: [^\n]*[|] Shout [|] Shout Copy\n  [^\n]*[|] OAK DESK LAMP [|] OAK DESK LAMP\n")
+
+# A combined data source whose data source field is "origin" keeps its members and field over
+# a restart; its relationship edited through the panel information joins the rows anew at
+# once and after a restart; a member leading back to it is refused by the way round; a
+# member deleted is named as not found (RunCombinedSourceKept.sh).
+add_test(NAME HostProgram.CombinedSourceKeepsItsMembersAndEditedJoinAcrossRestarts
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/RunCombinedSourceKept.sh $<TARGET_FILE:tabrova-host> ${TZ_DEMO_EXAMPLE})
+set_tests_properties(HostProgram.CombinedSourceKeepsItsMembersAndEditedJoinAcrossRestarts PROPERTIES
+  ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}" FAIL_REGULAR_EXPRESSION "FAILED|${TZ_SANITIZER_REPORT}"
+  PASS_REGULAR_EXPRESSION "combined source: its field, members and edited join kept, a cycle refused, a deleted member named")

@@ -191,7 +191,14 @@ void TBUIInformationDialogObserver::Update(MessageID message, ISubject* subject,
 
 void TBUIInformationDialogObserver::DeleteProject(ITBProject* project)
 {
-    if (InfoObsAskYesNo(PMString("0x53500kTBDeleteProjectWarningKey"), 2) != 1) return;
+    // The question names what goes: the data source and its files.
+    PMString question("0x53500kTBDeleteProjectWarningKey");
+    question.Translate();
+    PMString name = project->GetProjectName();
+    name.SetTranslatable(kFalse);
+    StringUtils::ReplaceStringParameters(&question, name);
+    question.SetTranslatable(kFalse);
+    if (InfoObsAskYesNo(question, 2) != 1) return;
     PMString error;
     const int32 result = project->Delete(error);
     if (result == 0) {
