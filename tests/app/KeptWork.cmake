@@ -43,3 +43,12 @@ add_test(NAME HostProgram.CombinedSourceKeepsItsMembersAndEditedJoinAcrossRestar
 set_tests_properties(HostProgram.CombinedSourceKeepsItsMembersAndEditedJoinAcrossRestarts PROPERTIES
   ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}" FAIL_REGULAR_EXPRESSION "FAILED|${TZ_SANITIZER_REPORT}"
   PASS_REGULAR_EXPRESSION "combined source: its field, members and edited join kept, a cycle refused, a deleted member named")
+
+# Page items dropped onto the rows of records "K/1" and "K-1", and onto the groups of two long
+# names that differ in their last character, are kept apart: a file and a folder each
+# (RunGeometryDrops.sh).
+add_test(NAME HostProgram.GeometryDropsKeepAFilePerKeyAndAFolderPerGroup
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/RunGeometryDrops.sh $<TARGET_FILE:tabrova-host> ${TZ_DEMO_EXAMPLE})
+set_tests_properties(HostProgram.GeometryDropsKeepAFilePerKeyAndAFolderPerGroup PROPERTIES
+  ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}" FAIL_REGULAR_EXPRESSION "FAILED|${TZ_SANITIZER_REPORT}"
+  PASS_REGULAR_EXPRESSION "geometry drops: a file per record key and a folder per group value")
