@@ -154,5 +154,7 @@ void TBUIDataSourceMaintenanceActions::EditTableFilter(const TBUIActionComponent
     InterfacePtr<IControlView> widget(component.GetInvokingWidget(), IID_ICONTROLVIEW);
     InterfacePtr<IControlView> panel(panels && widget ? panels->QueryPanelOfWidget(widget.get()) : nullptr);
     InterfacePtr<ITBDSVFilter> edited(TBUIFilterDialog::EditFilterInDialog(panel.get(), filter.get(), 2));
+    // Cancel gives no filter back: the table keeps the one it has.
+    if (!edited) return;
     suite->SetTableFilterData(edited.get());
 }
