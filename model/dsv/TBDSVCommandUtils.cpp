@@ -31,6 +31,10 @@ void RebuildRows(IPMUnknown* view, Change change)
     case Change::kGrouping: utils->ApplyGrouping(); break;
     case Change::kStatusFilters: utils->ApplyAdvancedFilter(); break;
     case Change::kFilter: utils->ApplyFilter(); break;
+    case Change::kColumns:
+        utils->RebuildColumns();
+        utils->Draw();
+        break;
     }
 }
 

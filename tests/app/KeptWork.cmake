@@ -52,3 +52,18 @@ add_test(NAME HostProgram.GeometryDropsKeepAFilePerKeyAndAFolderPerGroup
 set_tests_properties(HostProgram.GeometryDropsKeepAFilePerKeyAndAFolderPerGroup PROPERTIES
   ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}" FAIL_REGULAR_EXPRESSION "FAILED|${TZ_SANITIZER_REPORT}"
   PASS_REGULAR_EXPRESSION "geometry drops: a file per record key and a folder per group value")
+
+# Undo brings the panel's columns and rows back with its view: the Name column hidden from the
+# panel menu and undone has its header over it again; a sort by Name descending undone leaves
+# the rows in ascending order, as the view's sort says.
+function(tz_undo_test name lines expression)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/undo-${name}.txt "${lines}")
+  add_test(NAME HostProgram.${name}
+    COMMAND tabrova-host --user ${CMAKE_CURRENT_BINARY_DIR}/undo-${name}.txt panel ${TZ_DEMO_EXAMPLE} ${ARGN})
+  set_tests_properties(HostProgram.${name} PROPERTIES ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}"
+    FAIL_REGULAR_EXPRESSION "${TZ_SANITIZER_REPORT};The script stopped" PASS_REGULAR_EXPRESSION "${expression}")
+endfunction()
+tz_undo_test(UndoOfAHiddenColumnPutsItsHeaderBackOverIt "right-click 120 50\nmenu \"Hide Column\"\nundo 1\n"
+  "After line 3 [(]undo 1[)]:\n  columns: SKU [|] Name [|] Price [|][^\n]*\n  TB-100 [|] Oak Desk Lamp [|] [$]49[.]90 [|]")
+tz_undo_test(UndoOfASortOrdersTheRowsAsTheRestoredSortSays "click 150 10\nclick 150 10\nundo 1\n"
+  "After line 3 [(]undo 1[)]:\n  columns: [^\n]*\n  TB-300 [|] Ceramic Mug[^\n]*\n  TB-200 [|] Linen Cushion[^\n]*\n  TB-100 [|] Oak Desk Lamp[^\n]*\n.*  sort: Name ascending\n")
