@@ -67,3 +67,7 @@ tz_undo_test(UndoOfAHiddenColumnPutsItsHeaderBackOverIt "right-click 120 50\nmen
   "After line 3 [(]undo 1[)]:\n  columns: SKU [|] Name [|] Price [|][^\n]*\n  TB-100 [|] Oak Desk Lamp [|] [$]49[.]90 [|]")
 tz_undo_test(UndoOfASortOrdersTheRowsAsTheRestoredSortSays "click 150 10\nclick 150 10\nundo 1\n"
   "After line 3 [(]undo 1[)]:\n  columns: [^\n]*\n  TB-300 [|] Ceramic Mug[^\n]*\n  TB-200 [|] Linen Cushion[^\n]*\n  TB-100 [|] Oak Desk Lamp[^\n]*\n.*  sort: Name ascending\n")
+# A row moved onto a second panel and undone is back in the first panel and gone from the second.
+tz_undo_test(UndoOfARowMovedBetweenPanelsPutsItBack "click 20 48\ndrag 20 48 to panel 2 20 70\nundo 1\n"
+  "The first panel after the pointer lines, 3 rows:\n  0: TB-100\n  1: TB-200\n  2: TB-300\nThe second panel [(]plain[)], 1 rows:\n  0: TB-100\nThe drag record"
+  --second plain)
