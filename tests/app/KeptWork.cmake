@@ -71,3 +71,9 @@ tz_undo_test(UndoOfASortOrdersTheRowsAsTheRestoredSortSays "click 150 10\nclick 
 tz_undo_test(UndoOfARowMovedBetweenPanelsPutsItBack "click 20 48\ndrag 20 48 to panel 2 20 70\nundo 1\n"
   "The first panel after the pointer lines, 3 rows:\n  0: TB-100\n  1: TB-200\n  2: TB-300\nThe second panel [(]plain[)], 1 rows:\n  0: TB-100\nThe drag record"
   --second plain)
+
+# What the user is shown is text, never a string key: the filter dialog's title, the File >
+# New submenu's package import as its rebuild puts it in.
+tz_undo_test(TheFilterDialogAndTheImportItemShowTheirTexts
+  "dialog 250: cancel\npanel Catalogue: click 0x8cc3b\nchooser cancel\nmenu \"Main:File:New:New Data Source:Import Workspace from Package...\"\n"
+  "dialog wait 250 \"Filter\" script of 1 step[(]s[)]\n.*  rebuild item \"Import Workspace from Package[.][.][.]\" ")
