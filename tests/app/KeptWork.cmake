@@ -77,3 +77,10 @@ tz_undo_test(UndoOfARowMovedBetweenPanelsPutsItBack "click 20 48\ndrag 20 48 to 
 tz_undo_test(TheFilterDialogAndTheImportItemShowTheirTexts
   "dialog 250: cancel\npanel Catalogue: click 0x8cc3b\nchooser cancel\nmenu \"Main:File:New:New Data Source:Import Workspace from Package...\"\n"
   "dialog wait 250 \"Filter\" script of 1 step[(]s[)]\n.*  rebuild item \"Import Workspace from Package[.][.][.]\" ")
+# A panel made from File > New for the catalogue and undone goes with its view; the second
+# panel closed and undone shows again beside the first.
+tz_undo_test(UndoOfANewPanelTakesItAway "menu \"Main:File:New:New Data Source:Catalogue\"\nundo 1\n"
+  "After line 1 [^\n]*\n  columns: SKU [^\n]* EAN [|] SKU [^\n]*\n.*After line 2 [(]undo 1[)]:\n  columns: SKU [|] Name [|] Price [|] Description [|] Category [|] EAN\n")
+tz_undo_test(UndoOfAClosedPanelShowsItAgain "panel Catalogue: flyout\nmenu \"Close Panel\"\nundo 1\n"
+  "After line 2 [^\n]*\n  columns: SKU [|] Name [|] Price [|] Description [|] Category [|] EAN\n.*After line 3 [(]undo 1[)]:\n  columns: SKU [^\n]* EAN [|] SKU [^\n]*\n"
+  --second plain)
