@@ -367,6 +367,8 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBRightClickUpdateColumnConfirmKey", "Update \"~1\"?"},
             {"0x53500kTBCopyStringKey", "Copy"},
             {"0x53500kTBUIDelCFieldConfirmKey", "Delete the custom field \"~1\"?"},
+            {"0x53500kTBGeometryNotWrittenKey",
+             "The page items could not be stored for \"~1\": their library file could not be written."},
             {"0x53500kTBRightClickAddCustomFieldFailedKey", "The custom field \"~1\" could not be added."},
             {"0x53500kTBRightClickCustomFieldNotSavedKey",
              "The custom field \"~1\" could not be saved to the data source: it was not added."},

@@ -4,7 +4,8 @@
 # removed when it ends:
 #   1. records "K/1" and "K-1" each get a file of their own;
 #   2. the groups of two names of 131 characters that differ in their last one each get a
-#      folder of their own.
+#      folder of their own;
+#   3. with a file where the asset folder should be, the drop is told as not stored.
 #   RunGeometryDrops.sh <host> <example>
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-geometry-drops-XXXXXX") || exit 1
@@ -25,6 +26,7 @@ drop() {
         "$first" "$second" >"$folder/$name.txt"
     "$host" --sandbox "$folder/$name" --user "$folder/$name.txt" panel "$example" --data "$folder/$name.csv" --document "$@" \
         >"$folder/$name.out" 2>&1 || fail "$name: the panel job ended with $? ($(tail -3 "$folder/$name.out"))"
+    [ -d "$folder/$name/Workspace/Catalogue/Assets" ] || return 0
     [ "$(sed -n '/^The drag record/,/after the drags/p' "$folder/$name.out" | grep -c 'drag end dropped')" -eq 2 ] ||
         fail "$name: not both drops were made"
     (cd "$folder/$name/Workspace/Catalogue/Assets" && ls -1) >"$folder/$name.assets" || fail "$name: no asset folder"
@@ -42,4 +44,12 @@ drop groups 30 70 --group Name
 while read -r group; do
     [ -f "$folder/groups/Workspace/Catalogue/Assets/$group/Group Geometry" ] || fail "no geometry in the folder $group"
 done <"$folder/groups.assets"
+# The sandbox made by a first run, its asset folder then taken by a file.
+printf 'SKU,Name,Price\nK1,One,1\n' >"$folder/blocked.csv"
+"$host" --sandbox "$folder/blocked" --user "$folder/keys.txt" panel "$example" --data "$folder/blocked.csv" >/dev/null 2>&1
+rm -rf "$folder/blocked/Workspace/Catalogue/Assets"
+echo "not a folder" >"$folder/blocked/Workspace/Catalogue/Assets"
+drop blocked 30 30
+grep -q 'alert error [^"]*"The page items could not be stored for [\]"K1[\]": their library file could not be written[.]"' \
+    "$folder/blocked.out" || fail "a drop that could not be stored was not told: $(grep ' alert' "$folder/blocked.out")"
 echo "geometry drops: a file per record key and a folder per group value"
