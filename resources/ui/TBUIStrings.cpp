@@ -603,6 +603,7 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBUIMatrixDefinitionDamagedStringKey",
              "The table's matrix definition is damaged and cannot be read: the dialog shows the defaults. "
              "Cancel leaves the table as it is."},
+            {"0x53500kTBUIMatrixPreviewStepKey", "Matrix Table Preview"},
             {"0x53500kTBUIMatrixPreviewStaysStringKey",
              "The preview can no longer be undone: its steps have left the document's history. It stays in the table."},
             // The cell, column and row options dialogs.
