@@ -131,9 +131,13 @@ void TBUIDataSourceMaintenanceActions::ToggleFormattingRulesOnUpdate(const TBUIA
     InterfacePtr<ITBProject> project(component.QueryCurrentPanelProject());
     InterfacePtr<ITBUserDataProviderData> settings(project, IID_ITBUSERDATAPROVIDERDATA);
     if (!settings) return;
-    settings->SetFormattingRulesOnUpdateDocument(settings->GetFormattingRulesOnUpdateDocument() ? kFalse : kTrue);
+    const bool16 before = settings->GetFormattingRulesOnUpdateDocument();
+    settings->SetFormattingRulesOnUpdateDocument(before ? kFalse : kTrue);
     PMString message;
-    project->Save(kMaintenanceSaveUserSettings, message, 0);
+    if (project->Save(kMaintenanceSaveUserSettings, message, 0) == 0) return;
+    // Not stored, not switched: the menu shows what the data source keeps.
+    settings->SetFormattingRulesOnUpdateDocument(before);
+    CAlert::ErrorAlert(message.IsEmpty() ? PMString("0x53500kTBSettingNotSavedKey") : message);
 }
 
 void TBUIDataSourceMaintenanceActions::ToggleSessionPanelOption()

@@ -646,8 +646,18 @@ void TBUIVersionsPanelObserver::ApplyErrorActions()
         if (!container || !button) continue;
         ContainerAction* action = button->IsDefault() ? container->GetAction(0)
                                                       : versions->GetActionByName(container, button->GetLabel());
-        versions->DoContainerAction(container, action, kTrue);
+        const bool16 done = action && versions->DoContainerAction(container, action, kTrue);
         RefreshTables();
+        if (done) continue;
+        // What the model could not carry out is told, and the next rows still get theirs.
+        PMString message("0x53500kTBUIVersionsActionFailedKey");
+        message.Translate();
+        PMString label = button->GetLabel();
+        label.Translate();
+        label.SetTranslatable(kFalse);
+        StringUtils::ReplaceStringParameters(&message, label);
+        message.SetTranslatable(kFalse);
+        CAlert::ErrorAlert(message);
     }
 }
 

@@ -141,4 +141,22 @@ TEST_F(TBUIDataSourceMaintenanceActionsTest, CancellingTheTableFilterKeepsTheSto
     EXPECT_EQ(stored(), "Size M") << "confirmed: " << HeadlessUser::Get().Dump();
 }
 
+// The formatting-rules switch whose save fails stays as it was, and says so.
+TEST_F(TBUIDataSourceMaintenanceActionsTest, ASwitchThatCannotBeSavedStaysAsItWasAndIsTold)
+{
+    IControlView* table = OpenCatalogue();
+    ASSERT_TRUE(table);
+    InterfacePtr<ITBUserDataProviderData> settings(fProject, IID_ITBUSERDATAPROVIDERDATA);
+    ASSERT_TRUE(settings);
+    const bool16 before = settings->GetFormattingRulesOnUpdateDocument();
+    const auto saved = ConfigurationFile("Catalogue", ITBProjectManager::eUserDatasourceFile);
+    std::filesystem::remove(saved);
+    std::filesystem::create_directories(saved);
+    HeadlessUser::Get().ClearRecord();
+    Perform(0x8cc5c, table);
+    EXPECT_EQ(settings->GetFormattingRulesOnUpdateDocument(), before);
+    EXPECT_EQ(State(0x8cc5c, table), before ? "3" : "1");
+    ASSERT_EQ(Alerts().size(), 1u) << HeadlessUser::Get().Dump();
+}
+
 }  // namespace

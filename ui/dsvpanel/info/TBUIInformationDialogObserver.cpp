@@ -176,7 +176,8 @@ void TBUIInformationDialogObserver::Update(MessageID message, ISubject* subject,
         EditConfiguration(project);
     } else if (id == kSaveViewDefaults) {
         PMString error;
-        project->SaveViewDefaults(::GetUIDRef(target), error);
+        if (project->SaveViewDefaults(::GetUIDRef(target), error) != kSuccess)
+            CAlert::ErrorAlert(error.IsEmpty() ? PMString("0x53500kTBSaveViewDefaultsFailedKey") : error);
     } else if (id == kDeleteProject) {
         DeleteProject(project);
     } else if (id == kPurge) {
@@ -248,7 +249,14 @@ void TBUIInformationDialogObserver::Report()
     chooser.ShowDialog();
     if (!chooser.IsChosen()) return;
     Utils<ITBTagUtils> tags;
-    if (tags) tags->ReportTags(front, chooser.GetIDFile(), kFalse);
+    if (tags && tags->ReportTags(front, chooser.GetIDFile(), kFalse)) return;
+    PMString message("0x53500kTBInfoDialogReportNotWrittenKey");
+    message.Translate();
+    PMString path = chooser.GetPath();
+    path.SetTranslatable(kFalse);
+    StringUtils::ReplaceStringParameters(&message, path);
+    message.SetTranslatable(kFalse);
+    CAlert::ErrorAlert(message);
 }
 
 void TBUIInformationDialogObserver::EditConfiguration(ITBProject* project)
