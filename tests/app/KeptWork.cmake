@@ -84,3 +84,11 @@ tz_undo_test(UndoOfANewPanelTakesItAway "menu \"Main:File:New:New Data Source:Ca
 tz_undo_test(UndoOfAClosedPanelShowsItAgain "panel Catalogue: flyout\nmenu \"Close Panel\"\nundo 1\n"
   "After line 2 [^\n]*\n  columns: SKU [|] Name [|] Price [|] Description [|] Category [|] EAN\n.*After line 3 [(]undo 1[)]:\n  columns: SKU [^\n]* EAN [|] SKU [^\n]*\n"
   --second plain)
+
+# Export Rule Set writes the set's rules, a rule file each, into the folder of the file the
+# save chooser was answered with (RunRuleSetExport.sh).
+add_test(NAME HostProgram.ExportRuleSetWritesTheSetsRuleFilesIntoTheChosenFolder
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/RunRuleSetExport.sh $<TARGET_FILE:tabrova-host> ${TZ_DEMO_EXAMPLE})
+set_tests_properties(HostProgram.ExportRuleSetWritesTheSetsRuleFilesIntoTheChosenFolder PROPERTIES
+  ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}" FAIL_REGULAR_EXPRESSION "FAILED|${TZ_SANITIZER_REPORT}"
+  PASS_REGULAR_EXPRESSION "rule set exported: Kitchen Card[.]rule,Price Tag[.]rule,Totals[.]rule,")
