@@ -104,3 +104,8 @@ add_test(NAME HostProgram.ADataSourceMadeFromTheVersionsPanelIsItsDataSource
 set_tests_properties(HostProgram.ADataSourceMadeFromTheVersionsPanelIsItsDataSource PROPERTIES
   ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}" FAIL_REGULAR_EXPRESSION "${TZ_SANITIZER_REPORT};The script stopped;menu refused"
   PASS_REGULAR_EXPRESSION "menu choose \"Versions Set-Up[.][.][.]\" action 0x146c83\n  dialog made 450 \"Versions Set-Up\"")
+
+# A subset saved under the name "-" is an item of the Saved Subsets submenu, not a separator.
+tz_undo_test(ASubsetNamedDashIsAnItemOfItsSubmenu
+  "dialog 250: choose 0x8cc25 \"Price\"; choose 0x8cc27 #0; set 0x8cc28 \"20\"; click 0x8cc3d; cancel\ndialog 252: set 0x8cc3e \"-\"; ok\npanel Catalogue: click 0x8cc3b\npanel Catalogue: flyout\nmenu \"\"\n"
+  "rebuild item \"-[^\"]*\" 0x15ff00 path \"0x53500kTBPopupMenuNameKey:0x53500kTBSavedSubsetMenuName\"")
