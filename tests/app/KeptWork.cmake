@@ -109,3 +109,13 @@ set_tests_properties(HostProgram.ADataSourceMadeFromTheVersionsPanelIsItsDataSou
 tz_undo_test(ASubsetNamedDashIsAnItemOfItsSubmenu
   "dialog 250: choose 0x8cc25 \"Price\"; choose 0x8cc27 #0; set 0x8cc28 \"20\"; click 0x8cc3d; cancel\ndialog 252: set 0x8cc3e \"-\"; ok\npanel Catalogue: click 0x8cc3b\npanel Catalogue: flyout\nmenu \"\"\n"
   "rebuild item \"-[^\"]*\" 0x15ff00 path \"0x53500kTBPopupMenuNameKey:0x53500kTBSavedSubsetMenuName\"")
+
+# The cleansing options list confirmed without a change reports none: "a=b" is not changed
+# into "a=b;".
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kept-cleansing-unchanged.txt "dialog 498: ok\n")
+add_test(NAME HostProgram.CleansingOptionsConfirmedUnchangedReportNoChange
+  COMMAND tabrova-host --user ${CMAKE_CURRENT_BINARY_DIR}/kept-cleansing-unchanged.txt
+    dialog ${TZ_DEMO_EXAMPLE} EditCleansingOptions a=b sample)
+set_tests_properties(HostProgram.CleansingOptionsConfirmedUnchangedReportNoChange PROPERTIES
+  ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}" FAIL_REGULAR_EXPRESSION "${TZ_SANITIZER_REPORT}"
+  PASS_REGULAR_EXPRESSION "Result: false\n  options: \"a=b\" [(]unchanged[)]\n")

@@ -27,6 +27,7 @@
 #include "ITBUIDialogTitleData.h"
 #include "ITBUIFieldFormatDlgData.h"
 #include "TBUIID.h"
+#include "TBUICleansingListText.h"
 #include "IGenericDlgData.h"
 #include "ITBEPanoramaData.h"
 #include "ITBGenericDlgData.h"
@@ -501,7 +502,13 @@ int32 TBUIDialogs::EditCleansingOptions(PMString& cleansing, PMString& sample)
     }
     texts->Set({cleansing, sample});
     DialogsRunModal(dialog);
-    return DialogsCopyBackPair(texts->Get(), cleansing, sample) ? 1 : 0;
+    const K2Vector<PMString> edited = texts->Get();
+    // The list writes its options back in its own form ("a=b" comes back "a=b;"): the same
+    // options in another spelling are no change, and the text stays as it was.
+    if (edited.size() >= 2 && edited[1] == sample &&
+        TBUICleansingListText::Read(edited[0]) == TBUICleansingListText::Read(cleansing))
+        return 0;
+    return DialogsCopyBackPair(edited, cleansing, sample) ? 1 : 0;
 }
 
 int32 TBUIDialogs::ShowCleansingPreview(const PMString& options, const PMString& sample)
