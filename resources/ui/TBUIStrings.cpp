@@ -372,6 +372,8 @@ const StringTable& TBUIEnglishStrings()
              "The setting could not be saved to the data source: it stays as it was."},
             {"0x53500kTBFieldDefinitionsNotSavedKey", "The field definitions could not be written to \"~1\"."},
             {"0x53500kTBSaveViewDefaultsFailedKey", "The panel's view could not be saved as the data source's defaults."},
+            {"0x53500kTBInfoDialogEditsTakenBackKey",
+             "The synchronisation took the data source's values over these edits of yours: ~1"},
             {"0x53500kTBInfoDialogReportNotWrittenKey", "The report could not be written to \"~1\"."},
             {"0x53500kTBGeometryNotWrittenKey",
              "The page items could not be stored for \"~1\": their library file could not be written."},

@@ -119,3 +119,9 @@ add_test(NAME HostProgram.CleansingOptionsConfirmedUnchangedReportNoChange
 set_tests_properties(HostProgram.CleansingOptionsConfirmedUnchangedReportNoChange PROPERTIES
   ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}" FAIL_REGULAR_EXPRESSION "${TZ_SANITIZER_REPORT}"
   PASS_REGULAR_EXPRESSION "Result: false\n  options: \"a=b\" [(]unchanged[)]\n")
+
+# The information dialog's Synchronise, a forced refresh, takes the data source's name back
+# over the one edited from the panel menu, and says so by record and field.
+tz_undo_test(TheInformationSynchroniseNamesTheEditsItTakesBack
+  "dialog 360: set 0xe54a3 \"Wool Cushion\"; ok\nright-click 120 50\nmenu \"Edit Field Content...\"\ndialog 278: click 0x8cc72; ok\npanel Catalogue: click 0x8cc77\n"
+  "alert information [^\n]*\"The synchronisation took the data source's values over these edits of yours: TB-200 Name\"")
