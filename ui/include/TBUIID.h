@@ -58,6 +58,9 @@ constexpr RsrcID kTBUIPreferencePanelRsrcID{850};        // the system's page of
 constexpr RsrcID kTBUIScopeCollapsedIconRsrcID{20170};
 constexpr RsrcID kTBUIScopeExpandedIconRsrcID{20171};
 constexpr RsrcID kTBUIScopeIconRsrcID{20172};
+// The versions panel's marks of a shown version and of the active layer's.
+constexpr RsrcID kTBUIVersionShownIconRsrcID{20173};
+constexpr RsrcID kTBUIVersionActiveLayerIconRsrcID{20174};
 
 // Implementations.
 constexpr ImplementationID kTBUIExternalDataProviderUIImpl{0x146cdf};  // ITBUIDataProvider of combined data sources
