@@ -129,14 +129,18 @@ TEST_F(TBUIDataSourceMaintenanceActionsTest, CancellingTheTableFilterKeepsTheSto
     ASSERT_EQ(stored(), "Size S");
     ASSERT_TRUE(Utils<ISelectionUtils>()->SelectCells(tableRef, GridArea(0, 0, 1, 1)));
 
-    HeadlessUser::Get().QueueDialogScript(250, {DialogStep{DialogStep::Kind::kCancel}});
+    const auto step = [](DialogStep::Kind kind, uint32 widget = 0, const char* text = "") {
+        DialogStep made;
+        made.fKind = kind;
+        made.fWidget = WidgetID(widget);
+        made.fText = PMString(text, PMString::kDontTranslateDuringCall);
+        return made;
+    };
+    HeadlessUser::Get().QueueDialogScript(250, {step(DialogStep::Kind::kCancel)});
     Perform(0x146cec, panel);
     EXPECT_EQ(stored(), "Size S") << "cancelled: " << HeadlessUser::Get().Dump();
 
-    DialogStep value{DialogStep::Kind::kSet};
-    value.fWidget = WidgetID(0x8cc28);
-    value.fText = PMString("M", PMString::kDontTranslateDuringCall);
-    HeadlessUser::Get().QueueDialogScript(250, {value, DialogStep{DialogStep::Kind::kOK}});
+    HeadlessUser::Get().QueueDialogScript(250, {step(DialogStep::Kind::kSet, 0x8cc28, "M"), step(DialogStep::Kind::kOK)});
     Perform(0x146cec, panel);
     EXPECT_EQ(stored(), "Size M") << "confirmed: " << HeadlessUser::Get().Dump();
 }
