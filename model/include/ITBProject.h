@@ -187,6 +187,11 @@ public:
     // can be made.
     virtual int32 AddCustomField(ITBFieldDefinition* definition, ITBFieldDefinitionList* list,
                                  ITBRecordList* records) = 0;
+    // Adds a copy of the custom field's definition to the project's own lists, then computes
+    // its content, saves the project and lets its views show it: 0; 1 when the lists are
+    // missing or a field of that name exists (nothing changes); otherwise the follow-up's
+    // code, and the project is as it was loaded (a failed save reloads it without the field).
+    virtual int32 AddCustomField(ITBFieldDefinition* definition) = 0;
     // Removes that very definition from the project's list and its field from every
     // record; with `notify`, the custom fields are computed again and the project saved.
     // 0, or 1 when the definition is not the project's.

@@ -194,7 +194,7 @@ public:
                          ITBRecordList* records) override;
     // Adds to the project's own lists, then computes, saves and tells the views; 1 when a
     // field of that name exists, else the follow-up's code.
-    int32 AddCustomField(ITBFieldDefinition* definition);
+    int32 AddCustomField(ITBFieldDefinition* definition) override;
     // The custom fields of `from` that `to` lacks by name are added to `to` and `records`.
     // Always 1.
     int32 CopyCustomFields(ITBFieldDefinitionList* from, ITBFieldDefinitionList* to, ITBRecordList* records);

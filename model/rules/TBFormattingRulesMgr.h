@@ -207,6 +207,9 @@ public:
     ITBRuleData* F_QueryRuleByName(const WideString& name, PMString* error, const PMString* storage);
     ITBRuleData* F_QueryNewRule(const WideString& name, PMString& error) const;
     bool16 SaveFileRule(ITBRuleData* rule, bool16 cacheIt);
+    // The rule as a rule file of the folder store ("<name>.rule"), at `file`, written whole or
+    // not at all.
+    static bool16 WriteRuleFile(ITBRuleData* rule, const IDFile& file);
     ITBRuleData* F_QueryDuplicateRule(const WideString& source, const WideString& newName, PMString& error);
     ErrorCode F_UpdateRule(ITBRuleData* rule, ITBRuleData* newData, PMString& error);
     ITBRuleData* F_QueryNewRuleFromPageItems(const WideString& name, const UIDList& items, PMString& error);

@@ -216,6 +216,10 @@ const StringTable& TBUIEnglishStrings()
             // and the package folder.
             {"0x53500kTBCurDocHasNoTabrovaTagsStringKey", "The front document holds no fields of a data source."},
             {"0x53500kTBFieldContentsNotWrittenKey", "These fields keep their content: ~1"},
+            {"0x53500kTBFieldContentNotANumberKey",
+             "The text \"~1\" is not a number for the numeric field \"~2\": nothing was changed."},
+            {"0x53500kTBFieldContentsNotSavedKey",
+             "The edited content could not be saved to the data source \"~1\". ~2"},
             {"0x53500kTBDefaultFolderNameStringKey", "~1 Package"},
             {"0x53500kTBCreatePackageFolderStringKey", "Create the Package Folder"},
             {"0x53500kTBPackageFolderAlreadyExistsStringKey",
@@ -363,7 +367,19 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBRightClickUpdateColumnConfirmKey", "Update \"~1\"?"},
             {"0x53500kTBCopyStringKey", "Copy"},
             {"0x53500kTBUIDelCFieldConfirmKey", "Delete the custom field \"~1\"?"},
+            {"0x53500kTBUIVersionsActionFailedKey", "\"~1\" could not be carried out on the version's frames."},
+            {"0x53500kTBSettingNotSavedKey",
+             "The setting could not be saved to the data source: it stays as it was."},
+            {"0x53500kTBFieldDefinitionsNotSavedKey", "The field definitions could not be written to \"~1\"."},
+            {"0x53500kTBSaveViewDefaultsFailedKey", "The panel's view could not be saved as the data source's defaults."},
+            {"0x53500kTBInfoDialogEditsTakenBackKey",
+             "The synchronisation took the data source's values over these edits of yours: ~1"},
+            {"0x53500kTBInfoDialogReportNotWrittenKey", "The report could not be written to \"~1\"."},
+            {"0x53500kTBGeometryNotWrittenKey",
+             "The page items could not be stored for \"~1\": their library file could not be written."},
             {"0x53500kTBRightClickAddCustomFieldFailedKey", "The custom field \"~1\" could not be added."},
+            {"0x53500kTBRightClickCustomFieldNotSavedKey",
+             "The custom field \"~1\" could not be saved to the data source: it was not added."},
             // The table fields submenu of a panel's popup.
             {"0x53500kTBTableFieldsMenuName", "Columns"},
             // The table format submenu: each field's kind of content.
@@ -410,6 +426,9 @@ const StringTable& TBUIEnglishStrings()
              "Enter the name of the field that tells which data source a record comes from."},
             {"0x53500kTBCombinedDataSourceNoDataDefinedStringKey",
              "Join at least one data source in the relationships before confirming."},
+            {"0x53500kTBCombinedDataSourceCycleStringKey",
+             "The combined data source would take its records from itself: ~1. Remove the data source that "
+             "leads back to it."},
             // The combined data source dialog's data sources table.
             {"0x53500kTBTabularDatasourceKey", "Data Source"},
             {"0x53500kTBKeyPrefixTitleKey", "Key Prefix"},
@@ -592,6 +611,7 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBUIMatrixDefinitionDamagedStringKey",
              "The table's matrix definition is damaged and cannot be read: the dialog shows the defaults. "
              "Cancel leaves the table as it is."},
+            {"0x53500kTBUIMatrixPreviewStepKey", "Matrix Table Preview"},
             {"0x53500kTBUIMatrixPreviewStaysStringKey",
              "The preview can no longer be undone: its steps have left the document's history. It stays in the table."},
             // The cell, column and row options dialogs.

@@ -19,6 +19,7 @@ public:
     bool16 GetTabularFieldPlacedStatus(ITBRecord*, ITBField*, const PMString&, int16&) const override { return kFalse; }
     void AdjustTabularFieldPlacedStatus(ITBRecord*, ITBField*, const PMString&, int16, int16) override {}
     int32 AddCustomField(ITBFieldDefinition*, ITBFieldDefinitionList*, ITBRecordList*) override { return 0; }
+    int32 AddCustomField(ITBFieldDefinition*) override { return 1; }
     int32 RemoveCustomField(ITBFieldDefinition*, int16) override { return 0; }
     int32 CustomFieldsAddedOrRemoved() override { return 0; }
     void RecreateFormattedContent(int16) override {}

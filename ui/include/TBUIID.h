@@ -58,6 +58,9 @@ constexpr RsrcID kTBUIPreferencePanelRsrcID{850};        // the system's page of
 constexpr RsrcID kTBUIScopeCollapsedIconRsrcID{20170};
 constexpr RsrcID kTBUIScopeExpandedIconRsrcID{20171};
 constexpr RsrcID kTBUIScopeIconRsrcID{20172};
+// The versions panel's marks of a shown version and of the active layer's.
+constexpr RsrcID kTBUIVersionShownIconRsrcID{20173};
+constexpr RsrcID kTBUIVersionActiveLayerIconRsrcID{20174};
 
 // Implementations.
 constexpr ImplementationID kTBUIExternalDataProviderUIImpl{0x146cdf};  // ITBUIDataProvider of combined data sources
@@ -369,6 +372,9 @@ constexpr ActionID kTBUIPanelMenuGroupingAction{0x8cc53};
 constexpr RsrcID kTBUINewPanelDialogResourceID{282};
 constexpr RsrcID kTBUIPanelPreferencesDialogResourceID{286};
 constexpr RsrcID kTBUIEditFieldContentDialogResourceID{360};
+// The handler on a project's database that swaps a record's geometry file with its other
+// version when a drop's step is undone or redone (number of our choosing).
+constexpr uint32 kTBUIGeometryFileInvalHandlerID = 0x146c00;
 constexpr ClassID kTBUINewPanelDialogBoss{0x146e60};
 constexpr ClassID kTBUIPanelPreferencesDialogBoss{0x146e61};
 constexpr ClassID kTBUIEditFieldContentDialogBoss{0x146e62};
