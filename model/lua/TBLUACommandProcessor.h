@@ -86,12 +86,12 @@ public:
     void SetLibraryProfile(eLibraryProfile profile) { fProfile = profile; }
     eLibraryProfile GetLibraryProfile() const { return fProfile; }
     // Confines the run to code that comes as text with the data: it loads text chunks only
-    // (the command and `load` alike; no `string.dump`, no debug library), is stopped after
-    // kConfinedInstructions instructions and gets at most kConfinedMemory bytes. Either limit
-    // fails the run with the script error "<chunk>:<line>: ..." of the line it reached.
+    // (the command and `load` alike; no `string.dump`, no debug library), is stopped after a
+    // number of instructions and gets a cap on memory (TBLUARunLimits). Either limit fails the
+    // run with the script error "<chunk>:<line>: ..." of the line it reached. With an
+    // execution context the runs share a confined state of the context's.
     void SetConfined(bool16 confined) { fConfined = confined; }
-    static constexpr int64 kConfinedInstructions = 20000000;
-    static constexpr size_t kConfinedMemory = 32 * 1024 * 1024;
+    bool16 IsConfined() const { return fConfined; }
     ITBProject* GetProject() const { return fProject; }
     ITBRecord* GetRecord() const { return fRecord; }
     ITBField* GetField() const { return fField; }
@@ -395,6 +395,11 @@ private:
     static std::string PrepareText(const PMString& command);
     static int LoadAndCall(lua_State* state, const std::string& text);
     int RunText(lua_State* state, class TBLUAExecutionContext* context, const PMString& command);
+    // Runs the command on `thread` of `main`, whose variables are set, under `limits` when
+    // the run is confined (nil otherwise), and reads the results.
+    int16 RunPrepared(lua_State* main, lua_State* thread, class TBLUARunLimits* limits,
+                      class TBLUAExecutionContext* context, const PMString& command, K2Vector<Variable>& variables,
+                      PMString* result);
     int16 RunInContextThread(class TBLUAExecutionContext& context, const PMString& command,
                              K2Vector<Variable>& variables, PMString* result);
     static int16 Failed(lua_State* state, PMString* result, int status);

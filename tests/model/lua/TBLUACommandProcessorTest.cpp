@@ -437,6 +437,37 @@ TEST_F(LuaProcessorTest, AContextCompilesOnceAndSharesItsStateByThreads)
     SetPreference("UseThreads", "true");
 }
 
+// Runs that come with data keep sharing a context's state (globals live on across the runs of
+// one paint), each with its own budget of instructions; a run that grows without end fails
+// at the cap, and the next one still runs. An unconfined run of the same context takes a
+// state of its own.
+TEST_F(LuaProcessorTest, ConfinedRunsShareAConfinedStateOfTheContextEachWithItsOwnLimits)
+{
+    TBLUAExecutionContext context(nullptr, 1);
+    const auto run = [&context](const char* script, bool confined = true) {
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        processor.SetConfined(confined);
+        processor.SetExecutionContext(&context);
+        K2Vector<TBLUACommandProcessor::Variable> none;
+        PMString result;
+        const int16 ran = processor.RunCommand(PMString(script, PMString::kDontTranslateDuringCall), none, &result);
+        const std::string text = result.GetUTF8String();
+        return (ran ? "" : "error: ") + text.substr(0, text.find("\n\n"));
+    };
+    // 15 million instructions each: two in one budget would be stopped.
+    const char* spend = "n = (n or 0) + 1 for i = 1, 3000000 do end return n";
+    EXPECT_EQ(run(spend), "1");
+    EXPECT_EQ(run(spend), "2");
+    EXPECT_EQ(run("while true do end"), "error: 1: the code was stopped after 20000000 instructions");
+    EXPECT_EQ(run("local s = 'x' while true do s = s .. s end"),
+              "error: 1: not enough memory (the code may use 32 MB)");
+    EXPECT_EQ(run(spend), "3");
+    ASSERT_NE(context.GetLimits(), nullptr);
+    EXPECT_EQ(run("return type(io) .. type(string.dump)"), "tablenil") << "the user's libraries, text chunks only";
+    EXPECT_EQ(run("return n", false), "") << "a state of its own";
+    EXPECT_EQ(run("return n"), "3");
+}
+
 TBLUAExecutionContext* gNestingContext = nullptr;
 
 // Another run of the same context, from inside a run: its result.
