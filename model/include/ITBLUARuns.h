@@ -46,11 +46,11 @@ public:
 
     // Runs `command` with `variables` as globals for `project`, `record`, `field` and
     // `context` (each nil accepted), as the utility service's Lua entry points do, with the
-    // `access` given. 1 on success with `result` (nil accepted) as below; 0 with the error
-    // message.
+    // `access` given (the user's own scripts' when left out). 1 on success with `result` (nil
+    // accepted) as below; 0 with the error message.
     virtual int16 RunCommand(const PMString& command, Variables& variables, ITBProject* project, ITBRecord* record,
                              ITBField* field, ITBLUAExecutionContext* context, PMString* result,
-                             Availability availability, Access access) const = 0;
+                             Availability availability, Access access = kSystemAccess) const = 0;
 
     // As RunCommand, for the table the script made: the console its print calls wrote when
     // there is one, else the table it presented, with one reference for the caller; nil when

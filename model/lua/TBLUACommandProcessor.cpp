@@ -16,6 +16,7 @@
 #include "TBLUAExecutionContext.h"
 #include "TBLUAGuarded.h"
 #include "TBLUARECORDSET.h"
+#include "TBLUARefusedMethods.h"
 #include "TBLUARunLimits.h"
 #include "TBLUATextProcessor.h"
 #include "TBStringUtils.h"
@@ -234,32 +235,6 @@ private:
 int TerminateRun(lua_State* state)
 {
     return luaL_error(state, "Execution Terminated");
-}
-
-// The functions of text content that reach the host or the file system.
-int RefuseInTextContent(lua_State* state)
-{
-    return luaL_error(state, "%s is not available in text content", lua_tostring(state, lua_upvalueindex(1)));
-}
-
-constexpr const char* kTextContentRefused[] = {"doscript", "encryptdecryptfile", "showsaveasdialog", "getdom"};
-
-// Lua that comes with the data sends nothing over the network and writes no file through it:
-// every function of the object type's table raises instead.
-void RefuseTypeInTextContent(lua_State* state, const char* type)
-{
-    if (lua_getglobal(state, type) == LUA_TTABLE) {
-        lua_pushnil(state);
-        while (lua_next(state, -2) != 0) {
-            lua_pop(state, 1);
-            if (lua_type(state, -1) != LUA_TSTRING || std::strcmp(lua_tostring(state, -1), "__index") == 0) continue;
-            lua_pushvalue(state, -1);
-            lua_pushfstring(state, "%s.%s", type, lua_tostring(state, -1));
-            lua_pushcclosure(state, RefuseInTextContent, 1);
-            lua_rawset(state, -4);
-        }
-    }
-    lua_pop(state, 1);
 }
 
 int RaiseNotYet(lua_State* state)
@@ -504,43 +479,56 @@ void TBLUACommandProcessor::PushNotYetMetatable(lua_State* state, const char* ty
     }
 }
 
+namespace {
+
+struct ObjectType {
+    const char* fName;
+    int32 fBit;
+    void (*fRegister)(lua_State*);
+};
+
+// In the order they are registered.
+const ObjectType kObjectTypes[] = {
+    {"FIELD", TBLUACommandProcessor::kFieldBit, TBLUACommandProcessor::RegisterFIELD},
+    {"RECORD", TBLUACommandProcessor::kRecordBit, TBLUACommandProcessor::RegisterRECORD},
+    {"SELECTION", TBLUACommandProcessor::kSelectionBit, TBLUACommandProcessor::RegisterSELECTION},
+    {"TEXT", TBLUACommandProcessor::kTextBit, TBLUACommandProcessor::RegisterTEXT},
+    {"FRAME", TBLUACommandProcessor::kFrameBit, TBLUACommandProcessor::RegisterFRAME},
+    {"TABLE", TBLUACommandProcessor::kTableBit, TBLUACommandProcessor::RegisterTABLE},
+    {"CELL", TBLUACommandProcessor::kCellBit, TBLUACommandProcessor::RegisterCELL},
+    {"DATASOURCE", TBLUACommandProcessor::kDataSourceBit, TBLUACommandProcessor::RegisterDATASOURCE},
+    {"CONTENT", TBLUACommandProcessor::kContentBit, TBLUACommandProcessor::RegisterCONTENT},
+    {"XML", TBLUACommandProcessor::kXMLBit, TBLUACommandProcessor::RegisterXML},
+    {"XMLNODE", TBLUACommandProcessor::kXMLBit, TBLUACommandProcessor::RegisterXMLNODE},
+    {"RECORDSET", TBLUACommandProcessor::kRecordSetBit, TBLUACommandProcessor::RegisterRECORDSET},
+    {"DOCUMENT", TBLUACommandProcessor::kDocumentBit, TBLUACommandProcessor::RegisterDOCUMENT},
+    {"LINK", TBLUACommandProcessor::kLinkBit, TBLUACommandProcessor::RegisterLINK},
+    {"PROGRESSBAR", TBLUACommandProcessor::kProgressBarBit, TBLUACommandProcessor::RegisterPROGRESSBAR},
+    {"FORMATTINGRULE", TBLUACommandProcessor::kFormattingRuleBit, TBLUACommandProcessor::RegisterFORMATTINGRULE},
+    {"DIALOG", TBLUACommandProcessor::kDialogBit, TBLUACommandProcessor::RegisterDIALOG},
+    {"HTTP", TBLUACommandProcessor::kHTTPBit, TBLUACommandProcessor::RegisterHTTP},
+    {"MENU", TBLUACommandProcessor::kMenuBit, TBLUACommandProcessor::RegisterMENU},
+    {"VERSIONS", TBLUACommandProcessor::kVersionsBit, TBLUACommandProcessor::RegisterVERSIONS},
+};
+
+}  // namespace
+
 void TBLUACommandProcessor::RegisterObjectTypes(lua_State* state) const
 {
-    struct Type {
-        int32 fBit;
-        void (*fRegister)(lua_State*);
-        const char* fNotYet;
-    };
-    static const Type kTypes[] = {
-        {kFieldBit, RegisterFIELD, nullptr},
-        {kRecordBit, RegisterRECORD, nullptr},
-        {kSelectionBit, RegisterSELECTION, nullptr},
-        {kTextBit, RegisterTEXT, nullptr},
-        {kFrameBit, RegisterFRAME, nullptr},
-        {kTableBit, RegisterTABLE, nullptr},
-        {kCellBit, RegisterCELL, nullptr},
-        {kDataSourceBit, RegisterDATASOURCE, nullptr},
-        {kContentBit, RegisterCONTENT, nullptr},
-        {kXMLBit, RegisterXML, nullptr},
-        {kXMLBit, RegisterXMLNODE, nullptr},
-        {kRecordSetBit, RegisterRECORDSET, nullptr},
-        {kDocumentBit, RegisterDOCUMENT, nullptr},
-        {kLinkBit, RegisterLINK, nullptr},
-        {kProgressBarBit, RegisterPROGRESSBAR, nullptr},
-        {kFormattingRuleBit, RegisterFORMATTINGRULE, nullptr},
-        {kDialogBit, RegisterDIALOG, nullptr},
-        {kHTTPBit, RegisterHTTP, nullptr},
-        {kMenuBit, RegisterMENU, nullptr},
-        {kVersionsBit, RegisterVERSIONS, nullptr},
-    };
-    for (const Type& type : kTypes) {
-        if (!Offers(type.fBit)) continue;
-        if (type.fRegister)
-            type.fRegister(state);
-        else
-            RegisterNotYetType(state, type.fNotYet);
-    }
+    for (const ObjectType& type : kObjectTypes)
+        if (Offers(type.fBit)) type.fRegister(state);
     if (Offers(kDialogBit)) RegisterDIALOGAlerts(state);
+}
+
+bool TBLUACommandProcessor::RegisterTypeByName(lua_State* state, const char* type)
+{
+    for (const ObjectType& known : kObjectTypes) {
+        if (std::strcmp(known.fName, type) != 0) continue;
+        known.fRegister(state);
+        if (known.fRegister == RegisterDIALOG) RegisterDIALOGAlerts(state);
+        return true;
+    }
+    return false;
 }
 
 int TBLUACommandProcessor::TBRequire(lua_State* state)
@@ -563,7 +551,7 @@ int TBLUACommandProcessor::PrepareState(lua_State* state)
 {
     auto* processor = static_cast<TBLUACommandProcessor*>(lua_touserdata(state, 1));
     lua_settop(state, 0);
-    const bool textContent = processor->fProfile == kTextContentLibraries;
+    const bool textContent = processor->fProfile != kFullLibraries;
     luaL_openlibs(state);
     lua_pushcfunction(state, TBRequire);
     lua_setglobal(state, "tbrequire");
@@ -595,12 +583,10 @@ int TBLUACommandProcessor::PrepareState(lua_State* state)
     RegisterGlobalFunctions(state);
     if (textContent) {
         KeepClockOnly(state);
-        for (const char* name : kTextContentRefused) {
-            lua_pushstring(state, name);
-            lua_pushcclosure(state, RefuseInTextContent, 1);
-            lua_setglobal(state, name);
-        }
-        RefuseTypeInTextContent(state, "HTTP");
+        TBLUARefusedMethods::Apply(state,
+                                   processor->fProfile == kTextBlockLibraries ? TBLUARefusedMethods::kTextBlocks
+                                                                              : TBLUARefusedMethods::kTextContent,
+                                   RegisterTypeByName);
     } else {
         processor->AddProjectScriptsPath(state);
         processor->AddWorkspaceScriptsPath(state);

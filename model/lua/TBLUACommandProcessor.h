@@ -34,12 +34,15 @@ class TBCustomReportAttribute;
 
 class TBLUACommandProcessor : public TBLUARunValues {
 public:
-    // Which of Lua's own libraries a state gets. Scripts the user keeps (menus, events, files,
-    // field programs, providers, rule scripts) get them all; Lua that comes with data (text
-    // blocks, sub-command blocks, logic expressions) gets none that reach outside the state:
-    // no io, debug, package, require, dofile, loadfile, binary chunks or sockets, and of os
-    // only time, date, clock and difftime.
-    enum eLibraryProfile : int32 { kFullLibraries = 0, kTextContentLibraries = 1 };
+    // Which of Lua's own libraries a state gets, and which object methods. Scripts the user
+    // keeps (menus, events, files, field programs, providers) get them all; Lua that comes
+    // with data or documents (labels, document scripts, settings files) gets none that reach
+    // outside the state: no io, debug, package, require, dofile, loadfile, binary chunks or
+    // sockets, of os only time, date, clock and difftime, and none of the methods that write
+    // files, open programs, reach the network or change a data source's settings. The blocks
+    // of a story's text get that, and none of the methods that change the document or the
+    // data besides (TBLUARefusedMethods).
+    enum eLibraryProfile : int32 { kFullLibraries = 0, kTextContentLibraries = 1, kTextBlockLibraries = 2 };
 
     // The availability bits of the script object types, in the order they are registered.
     static constexpr int32 kFieldBit = 0x2;
@@ -408,6 +411,9 @@ private:
     static int PrepareState(lua_State* state);
     bool16 PrepareNewState(lua_State* state, bool16 addRequireFolder);
     void RegisterObjectTypes(lua_State* state) const;
+    // Registers the object type of that name ("TABLE"), whatever the availability: false for
+    // a name of no type.
+    static bool RegisterTypeByName(lua_State* state, const char* type);
     static void RegisterGlobalFunctions(lua_State* state);
     static int TBRequire(lua_State* state);
     // Push every variable as its global, and read back the kinds that come back; each in

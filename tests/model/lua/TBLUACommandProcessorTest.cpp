@@ -12,6 +12,7 @@
 #include "TBID.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUAExecutionContext.h"
+#include "TBLUARefusedMethods.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
@@ -24,8 +25,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -199,6 +202,72 @@ TEST_F(LuaProcessorTest, TextContentReachesNothingOutsideTheState)
                       TBLUACommandProcessor::kTextContentLibraries),
                   "1970numbernumber");
     }
+}
+
+// The table of refusals names functions the user's own scripts have: a name that is wrong
+// would refuse nothing.
+TEST_F(LuaProcessorTest, EveryRefusalNamesAFunctionOfAFullState)
+{
+    for (auto refusal = TBLUARefusedMethods::begin(); refusal != TBLUARefusedMethods::end(); ++refusal) {
+        const std::string name = refusal->fName;
+        SCOPED_TRACE(name);
+        const size_t separator = name.find_first_of(":.");
+        std::string probe;
+        if (separator == std::string::npos)
+            probe = "return type(" + name + ")";
+        else if (name.substr(separator + 1) == "*")
+            probe = "return type(" + name.substr(0, separator) + ".new or " + name.substr(0, separator) + ".get or " +
+                    name.substr(0, separator) + ".add)";
+        else
+            probe = "return type(" + name.substr(0, separator) + "." + name.substr(separator + 1) + ")";
+        EXPECT_EQ(Run(-1, probe), "function");
+    }
+}
+
+// Lua that comes with a template, a document or a settings file writes, reads and runs
+// nothing of the system; what changes the document stays its to call (a template's label
+// moves its frames).
+TEST_F(LuaProcessorTest, TextContentRefusesWhatReachesOutButNotWhatChangesTheDocument)
+{
+    const std::string file = (std::filesystem::temp_directory_path() / "tz-n148-kept.xlsx").string();
+    std::ofstream(file) << "the user's";
+    const std::pair<std::string, std::string> cases[] = {
+        {"TABLE.new({{'a'}}):exportexcel('" + file + "')",
+         "error: 1: TABLE:exportexcel is not available in text content"},
+        {"TABLE.new({{'a'}}):exportxml('x')", "error: 1: TABLE:exportxml is not available in text content"},
+        {"TABLE.new({{'a'}}):openinbrowser()", "error: 1: TABLE:openinbrowser is not available in text content"},
+        {"TABLE.newexcel('" + file + "')", "error: 1: TABLE.newexcel is not available in text content"},
+        {"HTTP.get('http://127.0.0.1:9/')", "error: 1: HTTP.get is not available in text content"},
+        {"DIALOG.new({}):open()", "error: 1: DIALOG.new is not available in text content"},
+        {"DIALOG.alert('x')", "error: 1: DIALOG.alert is not available in text content"},
+        {"MENU.add('x', 'y')", "error: 1: MENU.add is not available in text content"},
+        {"FRAME.inserthttpimage()", "error: 1: FRAME:inserthttpimage is not available in text content"},
+        {"return type(FRAME.moveto) .. type(FIELD.setcontent) .. type(DOCUMENT.deletepage)",
+         "functionfunctionfunction"},
+    };
+    for (const auto& [script, expected] : cases) {
+        SCOPED_TRACE(script);
+        const std::string outcome = Run(-1, script, TBLUACommandProcessor::kTextContentLibraries);
+        EXPECT_EQ(outcome.substr(0, outcome.find("\n\n")), expected);
+    }
+    // A type the run was not given is refused all the same when an object of it comes in.
+    TBLUACommandProcessor processor(static_cast<TBLUACommandProcessor::eCommandAvailability>(0x40));
+    processor.SetLibraryProfile(TBLUACommandProcessor::kTextContentLibraries);
+    K2Vector<TBLUACommandProcessor::Variable> variables;
+    TBLUACommandProcessor::Variable frame;
+    frame.fName = PMString("frame");
+    frame.fType = TBLUACommandProcessor::kVariablePageItem;
+    variables.push_back(frame);
+    PMString result;
+    EXPECT_EQ(processor.RunCommand(PMString("return type(FRAME) .. ' ' .. tostring(frame:inserthttpimage('x'))",
+                                            PMString::kDontTranslateDuringCall),
+                                   variables, &result),
+              0);
+    EXPECT_EQ(result.GetUTF8String().substr(0, result.GetUTF8String().find("\n\n")),
+              "1: FRAME:inserthttpimage is not available in text content");
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's");
+    std::filesystem::remove(file);
 }
 
 TEST_F(LuaProcessorTest, SocketsSettingOpensLuaSocketWithoutItsBit)

@@ -33,6 +33,7 @@
 #include "session/ISession.h"
 
 #include "TBLUACommandProcessor.h"
+#include "TBLUARefusedMethods.h"
 #include "TBLUATextProcessor.h"
 
 #include "layout/DocumentManager.h"
@@ -55,13 +56,16 @@
 #include "text/TextIDs.h"
 
 #include <boost/make_shared.hpp>
+#include <lua.hpp>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -661,6 +665,83 @@ TEST_F(LuaTextRecordTest, SELECTIONWalksTheWrapperTreeAndChoosesTheRecordOfTheRu
             break;
         }
     }
+}
+
+// Each function of the table of refusals, called from a product's text, raises by its name.
+TEST_F(LuaTextRecordTest, EveryRefusedFunctionIsRefusedFromRecordText)
+{
+    // The functions of a type refused whole, as a full state has them.
+    TBLUACommandProcessor full(TBLUACommandProcessor::kAllCommands);
+    lua_State* state = full.New_lua_State(kFalse);
+    ASSERT_TRUE(state);
+    const auto functionsOf = [state](const std::string& type) {
+        std::vector<std::string> names;
+        lua_getglobal(state, type.c_str());
+        lua_pushnil(state);
+        while (lua_next(state, -2) != 0) {
+            if (lua_type(state, -2) == LUA_TSTRING && lua_isfunction(state, -1) &&
+                std::string(lua_tostring(state, -2)).rfind("__", 0) != 0)
+                names.emplace_back(lua_tostring(state, -2));
+            lua_pop(state, 1);
+        }
+        lua_pop(state, 1);
+        return names;
+    };
+    std::vector<std::pair<std::string, std::string>> calls;
+    for (auto refusal = TBLUARefusedMethods::begin(); refusal != TBLUARefusedMethods::end(); ++refusal) {
+        const std::string name = refusal->fName;
+        const size_t separator = name.find_first_of(":.");
+        if (separator == std::string::npos) {
+            calls.emplace_back(name + "()", name);
+        } else if (name.substr(separator + 1) == "*") {
+            const std::string type = name.substr(0, separator);
+            const std::vector<std::string> functions = functionsOf(type);
+            EXPECT_FALSE(functions.empty()) << type;
+            for (const std::string& function : functions)
+                calls.emplace_back(type + "." + function + "()", type + "." + function);
+        } else {
+            calls.emplace_back(name.substr(0, separator) + "." + name.substr(separator + 1) + "()", name);
+        }
+    }
+    TBLUACommandProcessor::luaClose(state);
+    ITBProductGroupWrapper* group = Group();
+    for (const auto& [call, name] : calls) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(ProcessFor(group, ("[[ " + call + " ]]").c_str()),
+                  "error: 1: " + name + " is not available in text content");
+    }
+}
+
+// A product's text works on its text, its record and group: it writes no file of the user's
+// and changes neither the document nor the data, whatever object it reaches them through.
+TEST_F(LuaTextRecordTest, RecordTextWritesNoFileAndChangesNeitherTheDocumentNorTheData)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tz-n148-own.xlsx";
+    std::ofstream(file) << "the user's";
+    ITBProductGroupWrapper* group = Group();
+    const std::string exportTo = "[[ TABLE.new({{'a'}}):exportexcel('" + file.string() + "') ]]";
+    const Case cases[] = {
+        {exportTo.c_str(), "error: 1: TABLE:exportexcel is not available in text content"},
+        {"[[ RECORD.get('1'):field('Name'):setcontent('Oak') ]]",
+         "error: 1: FIELD:setcontent is not available in text content"},
+        {"[[ RECORD.get('1'):field('Name'):getdatasource():setoption('k', 'v') ]]",
+         "error: 1: DATASOURCE:setoption is not available in text content"},
+        {"[[ RECORD.get('1'):field('Name'):getdatasource():synchronizewithsource() ]]",
+         "error: 1: DATASOURCE:synchronizewithsource is not available in text content"},
+        {"[[ DOCUMENT.getactive():deletepage(1) ]]", "error: 1: DOCUMENT:deletepage is not available in text content"},
+        {"[[ DIALOG.new({}):open() ]]", "error: 1: DIALOG.new is not available in text content"},
+        // Reading goes on as before.
+        {"[[ TEXT.insert(RECORD.get('2'):field('Name'):content() .. DOCUMENT.getactive():pagecount()) ]]", "Birch1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fText);
+        EXPECT_EQ(ProcessFor(group, c.fText), c.fExpected);
+    }
+    InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+    EXPECT_EQ(records->GetAt(0)->GetFieldByName(PMString("Name"))->GetContent(), PMString("Ash"));
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's");
+    std::filesystem::remove(file);
 }
 
 TEST_F(LuaTextRecordTest, ARecordSetIsOfOneDataSource)
