@@ -15,6 +15,7 @@
 #include "TBID.h"
 #include "TBLUAExecutionContext.h"
 #include "TBLUAGuarded.h"
+#include "TBLUAPatterns.h"
 #include "TBLUARECORDSET.h"
 #include "TBLUARefusedMethods.h"
 #include "TBLUARunLimits.h"
@@ -202,6 +203,8 @@ void ConfineToText(lua_State* state)
         lua_setfield(state, -2, "dump");
     }
     lua_pop(state, 1);
+    // A pattern search is one C call the hook never interrupts: these count its steps.
+    TBLUAPatterns::Register(state);
     // The debug library could take the hook off.
     lua_pushnil(state);
     lua_setglobal(state, "debug");

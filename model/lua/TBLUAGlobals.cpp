@@ -26,6 +26,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -212,6 +213,18 @@ int SplitString(lua_State* state)
     return count;
 }
 
+int PushPieces(lua_State* state)
+{
+    const auto* items = static_cast<const TBStringUtils::StringList*>(lua_touserdata(state, 1));
+    lua_createtable(state, static_cast<int>(std::min<size_t>(items->size(), 1 << 20)), 0);
+    lua_Integer index = 0;
+    for (const PMString& item : *items) {
+        TBLUAText::Push(state, item);
+        lua_rawseti(state, -2, ++index);
+    }
+    return 1;
+}
+
 int Split(lua_State* state)
 {
     const PMString text = CheckString(state, 1);
@@ -221,17 +234,24 @@ int Split(lua_State* state)
         if (!lua_isboolean(state, 3)) FailArgument(3, "invalid boolean");
         unique = lua_toboolean(state, 3) != 0;
     }
-    lua_newtable(state);
-    std::set<std::u16string> seen;
-    lua_Integer index = 0;
-    for (int32 item = 0;; ++item) {
-        PMString* piece = TBStringUtils::GetItem(text, delimiter, item);
-        if (!piece) break;
-        const PMString copy(*piece);
-        delete piece;
-        if (unique && !seen.insert(copy.Units()).second) continue;
-        TBLUAText::Push(state, copy);
-        lua_rawseti(state, -2, ++index);
+    // One pass over the text: asking for the items one by one would split it again for each.
+    TBStringUtils::StringList items = TBStringUtils::GetItems(text, delimiter);
+    if (unique) {
+        std::set<std::u16string> seen;
+        TBStringUtils::StringList kept;
+        for (const PMString& item : items)
+            if (seen.insert(item.Units()).second) kept.push_back(item);
+        items.swap(kept);
+    }
+    // The table is filled in protected mode: running out of memory there must not jump past
+    // the list's destructor.
+    lua_pushcfunction(state, PushPieces);
+    lua_pushlightuserdata(state, &items);
+    if (lua_pcall(state, 1, 1, 0) != LUA_OK) {
+        const char* message = lua_tostring(state, -1);
+        const std::string text = message ? message : "not enough memory";
+        lua_pop(state, 1);
+        Fail(text);
     }
     return 1;
 }
