@@ -118,14 +118,27 @@ void* CheckObject(lua_State* state, int index, const char* type)
     return object;
 }
 
+// A script may call an object's finalizer itself: the object then refuses every call.
 TBLUARECORDSET* CheckSet(lua_State* state, int index = 1)
 {
-    return *static_cast<TBLUARECORDSET**>(CheckObject(state, index, kRecordSetType));
+    TBLUARECORDSET* set = *static_cast<TBLUARECORDSET**>(CheckObject(state, index, kRecordSetType));
+    if (!set) FailArgument(index, "the RECORDSET was finalized");
+    return set;
 }
 
 TBLUAData* CheckData(lua_State* state, const char* type)
 {
-    return *static_cast<TBLUAData**>(CheckObject(state, 1, type));
+    TBLUAData* data = *static_cast<TBLUAData**>(CheckObject(state, 1, type));
+    if (!data) FailArgument(1, std::string("the ") + (type + std::strlen("Tabrova ")) + " was finalized");
+    return data;
+}
+
+// A record a synchronise found gone from the source stays readable as it was, but takes no
+// changes: they would reach nothing.
+void RequireRecordInItsSource(ITBRecord* record)
+{
+    if (record && record->GetSynchroniseStatus() == ITBRecord::kDeleted)
+        Fail(Quoted("record '%s' was deleted from its data source", record->GetUniqueIdentifier().GetUTF8String()));
 }
 
 // A 1-based index into the set, as a 0-based position.
@@ -371,6 +384,7 @@ int RecordSetSetFieldContent(lua_State* state)
         return 0;
     }
     const PMString content = TBLUAText::CheckAt(state, 3);
+    for (ITBRecord* record : *set->GetRecords()) RequireRecordInItsSource(record);
     for (ITBRecord* record : *set->GetRecords()) {
         ITBField* field = record->GetFieldByNameIgnoringWhiteSpace(name);
         if (!field) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
@@ -1144,6 +1158,7 @@ int FieldGetUpdateState(lua_State* state)
 int FieldSetUpdateState(lua_State* state)
 {
     ITBField* field = CheckFieldOf(state, "invalid field");
+    RequireRecordInItsSource(CheckData(state, kFieldType)->GetRecord());
     if (!lua_isinteger(state, 2)) FailArgument(2, "number has no integer representation");
     const lua_Integer flags = lua_tointeger(state, 2);
     field->SetUpdatedByUser((flags & 2) ? kTrue : kFalse);
@@ -1173,6 +1188,7 @@ int FieldSetContent(lua_State* state)
     TBLUACommandProcessor* processor = TBLUACommandProcessor::Get_this(state);
     if (!processor || !processor->Offers(TBLUACommandProcessor::kSetFieldContentBit))
         Fail("setting field content is illegal here");
+    RequireRecordInItsSource(data->GetRecord());
     ITBProject* project = data->GetProject();
     if (!project) {
         ITBField* holder = TBLUACommandProcessor::l_FIELD_setcontent_helper(data->GetRecord(), field, state, 2);
@@ -1205,6 +1221,7 @@ int FieldSetFormattedContent(lua_State* state)
 {
     TBLUAData* data = CheckData(state, kFieldType);
     ITBField* field = CheckFieldOf(state, "command called out of context");
+    RequireRecordInItsSource(data->GetRecord());
     ITBFieldDefinition* definition = field->GetFieldDefinition();
     if (!definition) FailArgument(1, "command called out of context");
     const int32 type = definition->GetType();

@@ -133,6 +133,9 @@ int FieldSetContent(lua_State* state)
         field = record->GetFieldByNameIgnoringWhiteSpace(name);
         if (!field) Fail("invalid field name");
     }
+    // A record a synchronise found gone takes no changes: they would reach nothing.
+    if (record && record->GetSynchroniseStatus() == ITBRecord::kDeleted)
+        Fail(Quote("record '%s' was deleted from its data source", record->GetUniqueIdentifier().GetUTF8String()));
     if (!project->UpdateFieldContent(record, field, content))
         Fail(Quote("the content of field '%s' cannot be set", field->GetName().GetUTF8String()));
     project->CreateFormattedContentForCustomFields(kFalse, kFalse, kTrue, 257);

@@ -744,6 +744,52 @@ TEST_F(LuaTextRecordTest, RecordTextWritesNoFileAndChangesNeitherTheDocumentNorT
     std::filesystem::remove(file);
 }
 
+// A script may call an object's finalizer itself, twice even: the object then refuses every
+// call with a message, and the collection that follows frees nothing twice. Each type from a
+// product's text and from a script of the user's (XML and its nodes with the XML module, LINK
+// with its document, FRAME with its item: in their own tests).
+TEST_F(LuaTextRecordTest, AFinalizedObjectRefusesEveryCall)
+{
+    struct Case {
+        const char* fMake;
+        const char* fCall;
+        const char* fRefusal;
+    };
+    const Case cases[] = {
+        {"TABLE.new({{'a'}})", "x:rowcount()", "calling 'rowcount' on bad self (invalid table)"},
+        {"TABLE.new({{'a'}}):cell(1, 1)", "x:getcontent()", "calling 'getcontent' on bad self (invalid CELL)"},
+        {"RECORDSET.new()", "x:size()", "calling 'size' on bad self (the RECORDSET was finalized)"},
+        {"RECORD.get('1')", "x:key()", "calling 'key' on bad self (the RECORD was finalized)"},
+        {"RECORD.get('1'):field('Name')", "x:content()", "calling 'content' on bad self (the FIELD was finalized)"},
+        {"RECORD.get('1'):field('Name'):getdatasource()", "x:size()",
+         "calling 'size' on bad self (data source not available)"},
+        {"SELECTION.root()", "x:size()", "calling 'size' on bad self (the SELECTION was finalized)"},
+        {"DOCUMENT.getactive()", "x:pagecount()", "calling 'pagecount' on bad self (invalid document)"},
+        {"PROGRESSBAR.new()", "x:update('x')", "calling 'update' on bad self (the PROGRESSBAR was finalized)"},
+    };
+    ITBProductGroupWrapper* group = Group();
+    for (const Case& c : cases) {
+        const std::string probe = std::string("local x = ") + c.fMake + " x:__gc() x:__gc() " +
+                                  "local ok, e = pcall(function() return " + c.fCall + " end) " + "collectgarbage() ";
+        SCOPED_TRACE(probe);
+        const std::string refused = std::string("false ") + c.fRefusal;
+        EXPECT_EQ(
+            ProcessFor(group,
+                       ("[[ " + probe + "TEXT.insert(tostring(ok) .. ' ' .. e:gsub('^.-%]:%d+: ', '')) ]]").c_str()),
+            refused);
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        processor.SetProject(fShop.get());
+        processor.AddToContext(group);
+        K2Vector<TBLUACommandProcessor::Variable> variables;
+        PMString result;
+        const std::string script = probe + "return tostring(ok) .. ' ' .. e:gsub('^.-%]:%d+: ', '')";
+        ASSERT_EQ(
+            processor.RunCommand(PMString(script.c_str(), PMString::kDontTranslateDuringCall), variables, &result), 1)
+            << result.GetUTF8String();
+        EXPECT_EQ(result.GetUTF8String(), refused);
+    }
+}
+
 TEST_F(LuaTextRecordTest, ARecordSetIsOfOneDataSource)
 {
     InterfacePtr<ITBProject> other(OpenTestProject(PMString("Other")), IID_ITBPROJECT);
