@@ -910,7 +910,7 @@ int16 TBLUACommandProcessor::RunPrepared(lua_State* main, lua_State* thread, TBL
     if (begins) limits->End(main, thread);
     if (status == LUA_OK) return Succeeded(thread, top, variables, result);
     const int16 failed = Failed(thread, result, status);
-    if (result && limits && status == LUA_ERRMEM && !limits->MemoryFailureText().empty()) {
+    if (result && limits && (status == LUA_ERRMEM || limits->StoppedAtCap()) && !limits->MemoryFailureText().empty()) {
         result->SetUTF8String(limits->MemoryFailureText());
         PrettyUpError(*result);
     }

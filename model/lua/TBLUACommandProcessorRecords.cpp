@@ -6,6 +6,7 @@
 #include "ITBProductGroupWrapper.h"
 #include "TBLUATextProcessor.h"
 
+#include "ITBCellFormattingOptions.h"
 #include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
@@ -14,19 +15,19 @@
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
-#include "ITBCellFormattingOptions.h"
-#include "TBProjectProductFieldString.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBRecordListOrganizer.h"
 #include "ITBTabularData.h"
 #include "ITBXMLClassMapper.h"
 #include "ITBXMLNode.h"
+#include "TBDataField.h"
 #include "TBError.h"
 #include "TBLUAData.h"
 #include "TBLUAGuarded.h"
+#include "TBLUAObjectBytes.h"
 #include "TBLUARECORDSET.h"
-#include "TBDataField.h"
+#include "TBProjectProductFieldString.h"
 #include "TBRecordListCache.h"
 #include "TBRefCountedPtr.h"
 #include "objectmodel/InterfacePtr.h"
@@ -244,6 +245,7 @@ int RecordSetNew(lua_State* state)
             TBRefCountedPtr<ITBRecord> record(TBLUACommandProcessor::NewRecord(definitions, state, -2), kFalse);
             // Records of a script's own set are found by key, as a data source's are.
             record->BuildUniqueIdentifier();
+            TBLUAObjectBytes::Charge(state, TBLUAObjectBytes::OfRecord(record.get()));
             records->Append(record.get());
             lua_pop(state, 1);
         }
@@ -364,6 +366,7 @@ int RecordSetDuplicateRecord(lua_State* state)
     TBLUARECORDSET* set = CheckSet(state);
     RequireRecords(set, "invalid record list");
     TBRefCountedPtr<ITBRecord> clone(set->GetRecords()->GetAt(CheckIndex(state, set, 2))->Clone(), kTrue);
+    TBLUAObjectBytes::Charge(state, TBLUAObjectBytes::OfRecord(clone.get()));
     set->GetRecords()->Append(clone.get());
     PushRecord(state, set->GetProject(), clone.get());
     return 1;
@@ -385,6 +388,7 @@ int RecordSetSetFieldContent(lua_State* state)
     }
     const PMString content = TBLUAText::CheckAt(state, 3);
     for (ITBRecord* record : *set->GetRecords()) RequireRecordInItsSource(record);
+    TBLUAObjectBytes::Charge(state, set->GetRecords()->Length() * 2 * TBLUAObjectBytes::OfText(content));
     for (ITBRecord* record : *set->GetRecords()) {
         ITBField* field = record->GetFieldByNameIgnoringWhiteSpace(name);
         if (!field) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
@@ -418,6 +422,7 @@ int RecordSetAddField(lua_State* state)
     if (name.IsEmpty()) Fail("empty field name");
     if (definitions->GetByName(name)) Fail(Quoted("field '%s' already exists", name.GetUTF8String()));
     const PMString content = lua_gettop(state) > 2 ? TBLUAText::CheckAt(state, 3) : PMString();
+    TBLUAObjectBytes::Charge(state, set->GetRecords()->Length() * (2 * TBLUAObjectBytes::OfText(content) + 96));
     definition->SetLogicalPosition(static_cast<int16>(definitions->Length()));
     definition->SetIsCreated(kTrue);
     definitions->Append(definition.get());
@@ -494,6 +499,7 @@ int RecordSetAddRecord(lua_State* state)
             created->AddNewField()->SetFieldDefinition(definitions->GetByIndex(static_cast<uint32>(i)));
     }
     TBRefCountedPtr<ITBRecord> record(created, kFalse);
+    TBLUAObjectBytes::Charge(state, TBLUAObjectBytes::OfRecord(record.get()));
     set->GetRecords()->Append(record.get());
     PushRecord(state, nullptr, record.get());
     return 1;
@@ -1382,8 +1388,8 @@ const luaL_Reg kRecordSetFunctions[] = {
     {"getrecord", Guarded<RecordSetGetRecord>},
     {"size", Guarded<RecordSetSize>},
     {"append", Guarded<RecordSetAppend>},
-    {"tableof", Guarded<RecordSetTableOf>},
-    {"matrixtableof", Guarded<RecordSetMatrixTableOf>},
+    {"tableof", Guarded<TBLUAObjectBytes::ChargingTables<RecordSetTableOf>>},
+    {"matrixtableof", Guarded<TBLUAObjectBytes::ChargingTables<RecordSetMatrixTableOf>>},
     {"filter", Guarded<RecordSetFilter>},
     {"filterout", Guarded<RecordSetFilterOut>},
     {"removerecord", Guarded<RecordSetRemove>},

@@ -2,7 +2,6 @@
 // splitting and case, units, digests and base64, files, and host scripts at idle time.
 
 #include "ITBBase64Utils.h"
-#include "TBLUAText.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFileUtils.h"
@@ -16,8 +15,10 @@
 #include "TBIdleTaskManager.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUADrawing.h"
-#include "TBLUATextProcessor.h"
 #include "TBLUAGuarded.h"
+#include "TBLUARunLimits.h"
+#include "TBLUAText.h"
+#include "TBLUATextProcessor.h"
 #include "TBStringUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -385,7 +386,11 @@ int Snip(lua_State* state)
     // Outside a text processor's run there are no snips.
     TBLUATextProcessor* processor = TBLUACommandProcessor::Get_TBLUATextProcessor(state);
     if (!processor || n < 1 || n > processor->GetSnipCount()) return luaL_error(state, "Snip index out of range");
+    const int32 before = processor->GetLength();
     processor->InsertSnip(static_cast<int32>(n - 1));
+    // What goes into the story counts as what the code keeps: a loop of pastes grows it.
+    const int64 pasted = static_cast<int64>(processor->GetLength() - before) * static_cast<int64>(sizeof(char16_t));
+    if (!TBLUARunLimits::Charge(state, pasted)) return luaL_error(state, "%s", TBLUARunLimits::MemoryText());
     return 0;
 }
 

@@ -43,6 +43,7 @@ constexpr Refusal kRefused[] = {
     {"FIELD:setformattedcontent", kTextBlocks},
     {"FIELD:setupdatestate", kTextBlocks},
     {"RECORDSET:setfieldcontent", kTextBlocks},
+    {"RECORDSET:addrecord", kTextBlocks},
     {"RECORDSET:settabular", kTextBlocks},
     {"RECORDSET:addfield", kTextBlocks},
     {"RECORDSET:renamefield", kTextBlocks},

@@ -19,19 +19,22 @@ std::string LuaLine(lua_State* state)
     return {};
 }
 
-// Raises the error of a run stopped at its instruction limit, at the level of the function
-// that was running (0 for the one a hook interrupted, 1 for a C function's caller).
-[[noreturn]] void RaiseStopped(lua_State* state, int level)
+}  // namespace
+
+// Raises the error of the limit that stopped the run, at the level of the function that was
+// running (0 for the one a hook interrupted, 1 for a C function's caller).
+void TBLUARunLimits::RaiseStopped(lua_State* state, int level)
 {
+    const TBLUARunLimits* limits = Of(state);
     luaL_where(state, level);
-    lua_pushfstring(state, "the code was stopped after %I instructions",
-                    static_cast<lua_Integer>(TBLUARunLimits::kInstructions));
+    if (limits && limits->fStop == kMemoryLimit)
+        lua_pushstring(state, MemoryText());
+    else
+        lua_pushfstring(state, "the code was stopped after %I instructions", static_cast<lua_Integer>(kInstructions));
     lua_concat(state, 2);
     lua_error(state);
     std::abort();
 }
-
-}  // namespace
 
 lua_State* TBLUARunLimits::NewState()
 {
@@ -50,6 +53,7 @@ void TBLUARunLimits::Begin(lua_State* main, lua_State* thread)
     fMain = main;
     fThread = thread;
     fInstructionsLeft = kInstructions;
+    fStop = kNotStopped;
     fCharged = 0;
     fRefusedAt.clear();
     fCap = kMemory;
@@ -70,13 +74,15 @@ void TBLUARunLimits::End(lua_State* main, lua_State* thread)
 
 std::string TBLUARunLimits::MemoryFailureText() const
 {
-    if (fRefusedAt.empty()) return {};
-    return fRefusedAt + " " + MemoryText();
+    if (fRefusedAt.empty() || fStop == kInstructionLimit) return {};
+    return fRefusedAt + " " + std::string(MemoryText());
 }
 
-std::string TBLUARunLimits::MemoryText()
+const char* TBLUARunLimits::MemoryText()
 {
-    return "not enough memory (the code may use " + std::to_string(kMemory / (1024 * 1024)) + " MB)";
+    static const std::string text =
+        "not enough memory (the code may use " + std::to_string(kMemory / (1024 * 1024)) + " MB)";
+    return text.c_str();
 }
 
 bool TBLUARunLimits::Fits(size_t inUse, int64 charged) const
@@ -115,8 +121,9 @@ void* TBLUARunLimits::Allocate(void* data, void* block, size_t oldSize, size_t n
     return grown;
 }
 
-void TBLUARunLimits::Stop(lua_State* state)
+void TBLUARunLimits::Stop(lua_State* state, StopReason reason)
 {
+    fStop = reason;
     fInstructionsLeft = 0;
     // From here every instruction fails, on this thread, the main one and threads made
     // after: code that catches the error with pcall cannot run on with it.
@@ -129,8 +136,8 @@ void TBLUARunLimits::Hook(lua_State* state, lua_Debug*)
     TBLUARunLimits* limits = Of(state);
     if (!limits) return;
     limits->fInstructionsLeft -= kHookInterval;
-    if (limits->fInstructionsLeft > 0) return;
-    limits->Stop(state);
+    if (limits->fInstructionsLeft > 0 && limits->fStop == kNotStopped) return;
+    if (limits->fStop == kNotStopped) limits->Stop(state, kInstructionLimit);
     // Level 0 is the function the hook interrupted.
     RaiseStopped(state, 0);
 }
@@ -140,8 +147,8 @@ void TBLUARunLimits::Spend(lua_State* state, int64 steps)
     TBLUARunLimits* limits = Of(state);
     if (!limits || limits->fCap == SIZE_MAX) return;
     limits->fInstructionsLeft -= steps;
-    if (limits->fInstructionsLeft > 0) return;
-    limits->Stop(state);
+    if (limits->fInstructionsLeft > 0 && limits->fStop == kNotStopped) return;
+    if (limits->fStop == kNotStopped) limits->Stop(state, kInstructionLimit);
     RaiseStopped(state, 1);
 }
 
@@ -150,8 +157,9 @@ bool TBLUARunLimits::Charge(lua_State* state, int64 bytes)
     TBLUARunLimits* limits = Of(state);
     if (!limits || limits->fCap == SIZE_MAX) return true;
     const int64 charged = limits->fCharged + bytes;
-    if (bytes > 0 && !limits->Fits(limits->fInUse, charged)) {
-        limits->fRefusedAt.clear();
+    if (bytes > 0 && (limits->fStop != kNotStopped || !limits->Fits(limits->fInUse, charged))) {
+        limits->fRefusedAt = LuaLine(state);
+        if (limits->fStop == kNotStopped) limits->Stop(state, kMemoryLimit);
         return false;
     }
     limits->fCharged = charged;

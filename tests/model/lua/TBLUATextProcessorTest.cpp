@@ -198,6 +198,43 @@ TEST_F(LuaTextProcessorTest, TheCodeGetsNoMoreMemoryThanItsCap)
     for (const Case& c : cases) Check(c);
 }
 
+// What object methods keep outside the state counts against the same cap: a table's cells and
+// rows, copies of them, parsed XML, records, text put into the story. The run then ends with
+// the memory error, whatever the code catches, and the story is as it was.
+TEST_F(LuaTextProcessorTest, BytesKeptByObjectMethodsCountAgainstTheCap)
+{
+    const char* kMemory = "error: 1: not enough memory (the code may use 32 MB)";
+    const std::string pastes = "[[ for i = 1, 100000 do ]]" + std::string(10000, 'a') + "[[ end ]]";
+    const Case cases[] = {
+        {"[[ local s = ('x'):rep(8 * 1024 * 1024) local t = TABLE.new() "
+         "for i = 1, 400 do t:cell(i, 1):setcontent(s) end ]]",
+         kMemory},
+        {"[[ local s = ('x'):rep(4 * 1024 * 1024) local t = TABLE.new() "
+         "pcall(function() for i = 1, 400 do t:cell(i, 1):setcontent(s) end end) TEXT.insert('went on') ]]",
+         kMemory},
+        {"[[ local t = TABLE.new({{('x'):rep(1024 * 1024)}}) for i = 1, 30 do t:append(TABLE.new(t), 'bottom') end ]]",
+         kMemory},
+        {"[[ local t = TABLE.new({{('x'):rep(1024 * 1024)}}) t:insertcol(1, 40) for i = 2, 40 do t:copycol(1, i) end "
+         "]]",
+         kMemory},
+        {"[[ TABLE.new({{'a'}}):insertrow(1, 1000000000) ]]", kMemory},
+        {"[[ TABLE.new({{'a'}}):insertcol(1, 1000000000) ]]", kMemory},
+        {"[[ TABLE.new():cell(100000000, 1):setcontent('x') ]]", kMemory},
+        {"[[ local s = '<a>' .. ('x'):rep(8 * 1024 * 1024) .. '</a>' XML.new(s) ]]", kMemory},
+        {"[[ local r = RECORDSET.new({{name = 'a'}}, {{('x'):rep(4 * 1024 * 1024)}}) "
+         "for i = 1, 20 do r:duplicaterecord(1) end ]]",
+         kMemory},
+        {"[[ local s = ('x'):rep(4 * 1024 * 1024) for i = 1, 20 do TEXT.insert(s) end ]]", kMemory},
+        {pastes.c_str(), kMemory},
+        // Tables and records of ordinary sizes are what they always were.
+        {"[[ local t = TABLE.new() for r = 1, 100 do for c = 1, 20 do t:cell(r, c):setcontent(r * c) end end "
+         "t:append(TABLE.new(t), 'bottom') TEXT.insert(t:rowcount() .. 'x' .. t:colcount() .. ' ' .. t:cell(200, "
+         "20):getcontent()) ]]",
+         "200x20 2000"},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
 TEST_F(LuaTextProcessorTest, OtherRunsKeepBinaryChunksAndTheirMemory)
 {
     TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
