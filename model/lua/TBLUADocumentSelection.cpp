@@ -368,6 +368,8 @@ void TBLUACommandProcessor::RegisterSELECTION(lua_State* state)
 
 bool16 TBLUACommandProcessor::PushSelection(lua_State* state, ITBProductGroupWrapper* wrapper)
 {
+    // A confined state may hold the type's metatable without offering it: the run tells.
+    if (const TBLUACommandProcessor* run = Get_this(state); run && !run->Offers(kSelectionBit)) return kFalse;
     if (luaL_getmetatable(state, kSelectionType) == LUA_TNIL) {
         lua_pop(state, 1);
         return kFalse;
