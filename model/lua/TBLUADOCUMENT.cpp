@@ -627,6 +627,9 @@ void TBLUACommandProcessor::RegisterDOCUMENT(lua_State* state)
 
 bool16 TBLUACommandProcessor::PushDocument(lua_State* state, const UIDRef& document)
 {
+    // A confined state makes the metatables of refused types it was not given: the run's
+    // availability tells what it offers.
+    if (const TBLUACommandProcessor* run = Get_this(state); run && !run->Offers(kDocumentBit)) return kFalse;
     if (luaL_getmetatable(state, kDocumentType) == LUA_TNIL) {
         lua_pop(state, 1);
         return kFalse;

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -88,7 +89,19 @@ TBLUAProxyDOMObject* DOMCheckProxy(lua_State* L, int index, const char* type)
 {
     auto** slot = static_cast<TBLUAProxyDOMObject**>(luaL_testudata(L, index, type));
     if (!slot) FailArgument(index, std::string(type) + " expected, got " + luaL_typename(L, index));
+    // A script may call the finalizer itself: the object then refuses every call.
+    if (!*slot) FailArgument(index, std::string("the ") + type + " was finalized");
     return *slot;
+}
+
+// The integer at `index` as the host's 32 bits take it: a number they cannot hold is refused,
+// not wrapped onto another one (4294967297 is no item 1).
+int32 DOMInt32(lua_State* L, int index)
+{
+    const lua_Integer value = lua_tointeger(L, index);
+    if (value < std::numeric_limits<int32>::min() || value > std::numeric_limits<int32>::max())
+        FailArgument(index, "number out of range");
+    return static_cast<int32>(value);
 }
 
 TBLUAProxyDOMCollection* DOMCheckCollection(lua_State* L, int index)
@@ -618,7 +631,7 @@ int DOMCollectionFunction(lua_State* L)
         ScriptData data;
         SpecifierForm form = 0;
         if (lua_isinteger(L, 2)) {
-            data.SetInt32(static_cast<int32>(lua_tointeger(L, 2)));
+            data.SetInt32(DOMInt32(L, 2));
             form = kFormIndex;
         } else if (lua_isstring(L, 2)) {
             size_t length = 0;
@@ -650,7 +663,7 @@ ScriptData DOMTextOrIndex(lua_State* L, int index, SpecifierForm& form)
 {
     ScriptData data;
     if (lua_isinteger(L, index)) {
-        data.SetInt32(static_cast<int32>(lua_tointeger(L, index)));
+        data.SetInt32(DOMInt32(L, index));
         form = kFormIndex;
         return data;
     }
@@ -674,7 +687,7 @@ int DOMItemByID(lua_State* L)
 {
     if (!lua_isinteger(L, 2)) FailArgument(2, "invalid item index");
     ScriptData data;
-    data.SetInt32(static_cast<int32>(lua_tointeger(L, 2)));
+    data.SetInt32(DOMInt32(L, 2));
     return DOMItems(L, data, kFormID, TBLUADOMWrapper::kSingle);
 }
 
@@ -876,10 +889,17 @@ int16 TBLUADOMWrapper::GetScriptData(lua_State* L, int index, const TypeInfo& ty
             if (!text) FailArgument(index, "invalid string");
             return LUA_2_DOM_PMString(DOMFromUTF8(text, length), type, out);
         }
-        case LUA_TNUMBER:
-            if (lua_isinteger(L, index))
-                return LUA_2_DOM_INT(static_cast<int32>(static_cast<uint32>(lua_tointeger(L, index))), type, out);
-            return LUA_2_DOM_PMReal(PMReal(lua_tonumber(L, index)), type, out);
+        case LUA_TNUMBER: {
+            // A number the host's type cannot hold is refused rather than wrapped.
+            const double limit = type.fType == kInt16Type   ? std::numeric_limits<int16>::max()
+                                 : type.fType == kInt32Type ? std::numeric_limits<int32>::max()
+                                                            : 0;
+            const double number = lua_tonumber(L, index);
+            if (limit != 0 && !(std::trunc(number) <= limit && std::trunc(number) >= -limit - 1))
+                FailArgument(index, "number out of range");
+            if (lua_isinteger(L, index)) return LUA_2_DOM_INT(lua_tointeger(L, index), type, out);
+            return LUA_2_DOM_PMReal(PMReal(number), type, out);
+        }
         case LUA_TBOOLEAN:
             return LUA_2_DOM_INT(lua_toboolean(L, index) ? 1 : 0, type, out);
         case LUA_TTABLE: {
@@ -924,14 +944,14 @@ int16 TBLUADOMWrapper::LUA_2_DOM_PMString(const PMString& text, const TypeInfo& 
     }
 }
 
-int16 TBLUADOMWrapper::LUA_2_DOM_INT(int value, const TypeInfo& type, ScriptData& out)
+int16 TBLUADOMWrapper::LUA_2_DOM_INT(int64 value, const TypeInfo& type, ScriptData& out)
 {
     switch (type.fType) {
         case kInt16Type:
             out.SetInt16(static_cast<int16>(value));
             return 1;
         case kInt32Type:
-            out.SetInt32(value);
+            out.SetInt32(static_cast<int32>(value));
             return 1;
         case kInt64Type:
             out.SetInt64(value);
@@ -948,7 +968,7 @@ int16 TBLUADOMWrapper::LUA_2_DOM_INT(int value, const TypeInfo& type, ScriptData
         }
         case kRealOrStringType:
         case kRealType:
-            out.SetPMReal(PMReal(value));
+            out.SetPMReal(PMReal(static_cast<double>(value)));
             return 1;
         default:
             return 0;
@@ -958,15 +978,18 @@ int16 TBLUADOMWrapper::LUA_2_DOM_INT(int value, const TypeInfo& type, ScriptData
 int16 TBLUADOMWrapper::LUA_2_DOM_PMReal(const PMReal& value, const TypeInfo& type, ScriptData& out)
 {
     const double real = ::ToDouble(value);
-    const int32 truncated = std::isfinite(real) ? static_cast<int32>(static_cast<int64>(std::trunc(real))) : 0;
+    // The integer types' ranges were checked by the caller; an int64 takes what a double holds.
+    const bool whole = std::isfinite(real) && std::fabs(real) < 9.2e18;
+    const int64 truncated = whole ? static_cast<int64>(std::trunc(real)) : 0;
     switch (type.fType) {
         case kInt16Type:
             out.SetInt16(static_cast<int16>(truncated));
             return 1;
         case kInt32Type:
-            out.SetInt32(truncated);
+            out.SetInt32(static_cast<int32>(truncated));
             return 1;
         case kInt64Type:
+            if (!whole) return 0;
             out.SetInt64(truncated);
             return 1;
         case kStringType: {

@@ -382,7 +382,7 @@ int SetName(lua_State* state)
 
 int GetDom(lua_State* state)
 {
-    TBLUAFRAMEData* frame = DataAt(state);
+    TBLUAFRAMEData* frame = ValidAt(state);
     return TBLUACommandProcessor::l_generic_pageitem_dom(state, frame->fItem, 2);
 }
 

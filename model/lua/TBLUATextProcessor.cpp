@@ -232,7 +232,7 @@ int32 TBLUATextProcessor::Execute(PMString& error)
         fOffset = 0;
         fLength = 0;
         TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
-        processor.SetLibraryProfile(TBLUACommandProcessor::kTextContentLibraries);
+        processor.SetLibraryProfile(TBLUACommandProcessor::kTextBlockLibraries);
         processor.SetConfined(kTrue);
         processor.SetTextProcessor(this);
         fCommandProcessor = &processor;

@@ -41,6 +41,7 @@
 #include <memory>
 #include <new>
 #include <ranges>
+#include <span>
 #include <typeinfo>
 #include <vector>
 
@@ -249,7 +250,8 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
 {
     TBStreamBlockWriter writer(stream);
     writer.Int32(fields);
-    const auto records = [&] { return std::ranges::subrange(first, last); };
+    // A span rather than a ranges::subrange, which clang 14 cannot take with this library.
+    const auto records = [&] { return std::span<ITBRecord* const>(first, last); };
     WriteSnapshotHeaders(first, last, writer);
     // Rows of one store without objects are read from its columns alone.
     const bool cells = first != last && TBRecord::FormattedEntries::Fits(first, last);

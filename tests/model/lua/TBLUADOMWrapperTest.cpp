@@ -13,6 +13,7 @@
 #include "ModelHostTest.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUADOMWrapper.h"
+#include "TBLUAGuarded.h"
 #include "TBRecordTableBuilder.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -40,6 +41,7 @@
 #include <lua.hpp>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -393,6 +395,30 @@ TEST_F(TBLUADOMWrapperTest, LuaThatComesWithTheDataOpensAndWritesNoFiles)
     }
 }
 
+// The host's indices and IDs are 32 bits: a number beyond them is refused, not wrapped onto
+// another item (4294967297 is no item 1).
+TEST_F(TBLUADOMWrapperTest, IndicesBeyondThirtyTwoBitsAreRefused)
+{
+    const char* prefix = "doc = getdom():documents(1) items = doc:textFrames() ";
+    EXPECT_EQ(Run(std::string(prefix) + "return items:item(1):name()"), "f1");
+    for (const char* call : {"return items:item(4294967297):name()", "return items(4294967297):name()",
+                             "return items:itemByID(4294967296 + 2):name()", "return doc:textFrames(4294967297):name()",
+                             "return items:item(-4294967295):name()"})
+        EXPECT_NE(Run(std::string(prefix) + call).find("number out of range"), std::string::npos) << call;
+}
+
+// A script may call a DOM object's finalizer itself, twice even: the object then refuses every
+// call.
+TEST_F(TBLUADOMWrapperTest, AFinalizedObjectRefusesEveryCall)
+{
+    EXPECT_EQ(Run("local d = getdom():documents(1) d:__gc() d:__gc() collectgarbage() "
+                  "local ok, e = pcall(d.name, d) return tostring(ok) .. ' ' .. e:gsub('^.-%]:%d+: ', '')"),
+              "false bad argument #1 to '?' (the Document was finalized)");
+    EXPECT_EQ(Run("local c = getdom():documents() c:__gc() c:__gc() collectgarbage() "
+                  "local ok, e = pcall(c.count, c) return tostring(ok) .. ' ' .. e:gsub('^.-%]:%d+: ', '')"),
+              "false bad argument #1 to '?' (the Collection was finalized)");
+}
+
 TEST_F(TBLUADOMWrapperTest, ValuesConvertByTheDeclaredType)
 {
     using ScriptInfo::TypeInfo;
@@ -418,19 +444,41 @@ TEST_F(TBLUADOMWrapperTest, ValuesConvertByTheDeclaredType)
         bool fConverts;
         ScriptData fExpected;
     } cases[] = {
-        {"2^32 + 5 | 0", &int32Type, true, ScriptData::Int32(5)},
-        {"(1 << 32) + 5", &int64Type, true, [] { ScriptData d; d.SetInt64(5); return d; }()},
-        {"2.9", &int16Type, true, [] { ScriptData d; d.SetInt16(2); return d; }()},
+        {"2^31 - 1 | 0", &int32Type, true, ScriptData::Int32(2147483647)},
+        {"-2^31 | 0", &int32Type, true, ScriptData::Int32(-2147483647 - 1)},
+        {"(1 << 32) + 5", &int64Type, true,
+         [] {
+             ScriptData d;
+             d.SetInt64((int64(1) << 32) + 5);
+             return d;
+         }()},
+        {"2.9", &int16Type, true,
+         [] {
+             ScriptData d;
+             d.SetInt16(2);
+             return d;
+         }()},
         {"2.9", &int32Type, true, ScriptData::Int32(2)},
-        {"-2.9", &int64Type, true, [] { ScriptData d; d.SetInt64(-2); return d; }()},
+        {"-2.9", &int64Type, true,
+         [] {
+             ScriptData d;
+             d.SetInt64(-2);
+             return d;
+         }()},
         {"'12'", &int32Type, false, ScriptData()},
         {"12", &textType, true, ScriptData::String(LUADOMWrapperText("12"))},
         {"true", &boolType, true, ScriptData::Boolean(true)},
         {"true", &int32Type, true, ScriptData::Int32(1)},
-        {"'ContentType.TEXT_TYPE'", &enumType, true, [] { ScriptData d; d.SetEnumeration(0x63545854); return d; }()},
+        {"'ContentType.TEXT_TYPE'", &enumType, true,
+         [] {
+             ScriptData d;
+             d.SetEnumeration(0x63545854);
+             return d;
+         }()},
         {"'contenttype.text_type'", &enumType, false, ScriptData()},
         {"1", &enumType, false, ScriptData()},
-        {"{'a', 'b'}", &listType, true, ScriptData::List({ScriptData::String(LUADOMWrapperText("a")), ScriptData::String(LUADOMWrapperText("b"))})},
+        {"{'a', 'b'}", &listType, true,
+         ScriptData::List({ScriptData::String(LUADOMWrapperText("a")), ScriptData::String(LUADOMWrapperText("b"))})},
         {"{'a', x = 'b'}", &listType, false, ScriptData()},
         {"{{1, 2}, {3}}", &nestedType, true,
          ScriptData::List({ScriptData::List({ScriptData::Int32(1), ScriptData::Int32(2)}),
@@ -442,6 +490,15 @@ TEST_F(TBLUADOMWrapperTest, ValuesConvertByTheDeclaredType)
         if (row.fConverts) {
             EXPECT_TRUE(out == row.fExpected) << row.fLua;
         }
+    }
+    // A number the declared type cannot hold is refused, not wrapped onto another.
+    for (const auto& [lua, type] : {std::pair<const char*, const TypeInfo*>{"2^32 + 5 | 0", &int32Type},
+                                    {"2^31", &int32Type},
+                                    {"-2^31 - 1", &int32Type},
+                                    {"40000", &int16Type},
+                                    {"1e300", &int32Type}}) {
+        ScriptData out;
+        EXPECT_THROW(convert(lua, *type, out), LuaFailure) << lua;
     }
 
     ScriptData record;

@@ -244,6 +244,18 @@ TEST_F(LuaFrameTest, AnotherFrameOfADeletedItemIsInvalidAndHandsTheHostNothing)
     TBLUACommandProcessor::luaClose(state);
 }
 
+// A script may call a FRAME's finalizer itself, twice even: the FRAME then refuses every call.
+TEST_F(LuaFrameTest, AFinalizedFrameRefusesEveryCall)
+{
+    const auto document = NewDocument();
+    EXPECT_EQ(Run(document->GetFrame(0),
+                  "frame:__gc() frame:__gc() collectgarbage() "
+                  "local ok, e = pcall(frame.width, frame) return tostring(ok) .. ' ' .. e"),
+              "false FRAME is invalid");
+    EXPECT_EQ(Run(document->GetFrame(0), "FRAME.__gc(frame) return frame:getdom()"),
+              "error: 1: FRAME is invalid\n\nFRAME.__gc(frame) return frame:getdom()");
+}
+
 TEST_F(LuaFrameTest, SizesSetIncludeTheStrokeAndSizesReadLeaveItOut)
 {
     const auto document = NewDocument();
