@@ -366,8 +366,8 @@ TEST_F(TBLUADOMWrapperTest, ScriptsMakeDocumentsLayThemOutAndKeepThem)
         EXPECT_EQ(Run("local doc = getdom():documents('Front') " + row.fScript), row.fResult) << row.fScript;
 }
 
-// Lua that comes with the data (the text content profile) reaches the host's objects, but
-// through them no file: the same call saves from a script of the full profile.
+// Lua that comes with the data (the text content profile) reaches no host object, so no file
+// through one either: the same call saves from a script of the full profile.
 TEST_F(TBLUADOMWrapperTest, LuaThatComesWithTheDataOpensAndWritesNoFiles)
 {
     TBLUACommandProcessor::Variable frame;
@@ -386,9 +386,7 @@ TEST_F(TBLUADOMWrapperTest, LuaThatComesWithTheDataOpensAndWritesNoFiles)
         const bool full = profile == TBLUACommandProcessor::kFullLibraries;
         EXPECT_EQ(ran, full) << result.GetUTF8String();
         if (!full) {
-            EXPECT_NE(result.GetUTF8String().find("Call to save failed. Document \"Front\": a script that comes with "
-                                                  "data or documents opens and writes no files"),
-                      std::string::npos)
+            EXPECT_NE(result.GetUTF8String().find("FRAME:getdom is not available in text content"), std::string::npos)
                 << result.GetUTF8String();
         }
         EXPECT_EQ(std::filesystem::exists(file), full);
