@@ -8,7 +8,9 @@
 #include "objectmodel/ObjectModel.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -38,9 +40,41 @@ private:
 
 uint64 gDataBaseChangeCount = 0;
 
-void CountDataBaseChange()
+struct KindCounts {
+    std::unordered_map<ClassID, uint64> fByClass;
+    std::unordered_map<ImplementationID, uint64> fByImplementation;
+};
+
+KindCounts& Kinds()
+{
+    static KindCounts counts;
+    return counts;
+}
+
+// A change to implementation `impl` of an object of class `cls`.
+void CountDataBaseChange(ClassID cls, ImplementationID impl)
 {
     ++gDataBaseChangeCount;
+    KindCounts& kinds = Kinds();
+    ++kinds.fByClass[cls];
+    ++kinds.fByImplementation[impl];
+}
+
+// An object of class `cls` made, deleted or put back whole: each of its implementations changed.
+void CountObjectChange(ClassID cls)
+{
+    ++gDataBaseChangeCount;
+    KindCounts& kinds = Kinds();
+    ++kinds.fByClass[cls];
+    const std::shared_ptr<const BossClassLayout> layout = ObjectModel::Get().GetClassLayout(cls);
+    if (!layout) return;
+    for (const InterfaceImplPair& pair : layout->fInterfaces) ++kinds.fByImplementation[pair.fImpl];
+}
+
+uint64 KindCount(const auto& counts, const auto& kind)
+{
+    const auto found = counts.find(kind);
+    return found == counts.end() ? 0 : found->second;
 }
 
 ImageBytes WriteImage(const Boss::Slot& slot)
@@ -64,6 +98,22 @@ uint64 DataBaseChanges::Count()
     return gDataBaseChangeCount;
 }
 
+uint64 DataBaseChanges::Count(ClassID cls)
+{
+    return KindCount(Kinds().fByClass, cls);
+}
+
+uint64 DataBaseChanges::Count(ImplementationID impl)
+{
+    return KindCount(Kinds().fByImplementation, impl);
+}
+
+uint64 DataBaseChanges::ChangedAt(const IDataBase* db, UID uid)
+{
+    const DataBase* live = DataBase::From(db);
+    return live ? live->GetChangedAt(uid) : std::numeric_limits<uint64>::max();
+}
+
 DataBase::DataBase(const std::string& name) : fName(name)
 {
     LiveDataBases().insert(this);
@@ -76,7 +126,7 @@ DataBase::DataBase(const std::filesystem::path& file, DataBaseContents contents)
       fFile(file),
       fSavedBy(std::move(contents.fPlugIns))
 {
-    for (auto& [uid, image] : contents.fObjects) PutEntry(uid) = Entry{image.fClass, nullptr, std::move(image.fSlots)};
+    for (auto& [uid, image] : contents.fObjects) PutEntry(uid, image.fClass).fStored = std::move(image.fSlots);
     LiveDataBases().insert(this);
 }
 
@@ -121,23 +171,44 @@ DataBase::Entry* DataBase::FindEntry(UID uid) const
     return found == fSparse.end() ? nullptr : found->second.get();
 }
 
-DataBase::Entry& DataBase::PutEntry(UID uid)
+DataBase::Entry& DataBase::PutEntry(UID uid, ClassID cls)
 {
-    CountDataBaseChange();
-    if (Entry* entry = FindEntry(uid)) return *entry = Entry{};
-    ++fEntryCount;
-    const size_t index = uid.Get();
-    // The table may grow ahead of the objects, by as many slots as there are objects.
-    if (index < fTable.size() || index < 2 * fEntryCount + 1024) {
-        if (index >= fTable.size()) fTable.resize(std::max(index + 1, fTable.size() * 3 / 2));
-        return *(fTable[index] = std::make_unique<Entry>());
+    Entry* entry = FindEntry(uid);
+    if (entry) {
+        CountObjectChange(entry->fClass);
+        *entry = Entry{};
+    } else {
+        ++fEntryCount;
+        const size_t index = uid.Get();
+        // The table may grow ahead of the objects, by as many slots as there are objects.
+        if (index < fTable.size() || index < 2 * fEntryCount + 1024) {
+            if (index >= fTable.size()) fTable.resize(std::max(index + 1, fTable.size() * 3 / 2));
+            entry = (fTable[index] = std::make_unique<Entry>()).get();
+        } else {
+            entry = (fSparse[uid] = std::make_unique<Entry>()).get();
+        }
     }
-    return *(fSparse[uid] = std::make_unique<Entry>());
+    entry->fClass = cls;
+    CountObjectChange(cls);
+    entry->fChangedAt = gDataBaseChangeCount;
+    return *entry;
+}
+
+void DataBase::CountChange(Entry& entry, ImplementationID impl)
+{
+    CountDataBaseChange(entry.fClass, impl);
+    entry.fChangedAt = gDataBaseChangeCount;
+}
+
+uint64 DataBase::GetChangedAt(UID uid) const
+{
+    const Entry* entry = FindEntry(uid);
+    return entry ? entry->fChangedAt : std::numeric_limits<uint64>::max();
 }
 
 std::unique_ptr<DataBase::Entry> DataBase::TakeEntry(UID uid)
 {
-    CountDataBaseChange();
+    ++gDataBaseChangeCount;
     std::unique_ptr<Entry> taken;
     const size_t index = uid.Get();
     if (index < fTable.size() && fTable[index]) {
@@ -146,7 +217,10 @@ std::unique_ptr<DataBase::Entry> DataBase::TakeEntry(UID uid)
         taken = std::move(found->second);
         fSparse.erase(found);
     }
-    if (taken) --fEntryCount;
+    if (taken) {
+        --fEntryCount;
+        CountObjectChange(taken->fClass);
+    }
     return taken;
 }
 
@@ -157,7 +231,7 @@ UID DataBase::AllocateUID()
 
 DataBase::Entry& DataBase::AddEntry(UID uid, ClassID cls)
 {
-    Entry& entry = PutEntry(uid);
+    Entry& entry = PutEntry(uid, cls);
     entry.fClass = cls;
     if (Journaling()) ChangeJournal::Get().RecordCreation(this, uid);
     MarkModified();
@@ -225,7 +299,7 @@ std::vector<UID> DataBase::GetUIDs() const
 
 void DataBase::SetRootUID(UID uid)
 {
-    CountDataBaseChange();
+    ++gDataBaseChangeCount;
     fRoot = uid;
     MarkModified();
 }
@@ -298,7 +372,12 @@ void DataBase::PreDirty(Boss* boss, int32 slot, std::unique_ptr<JournalEdit> edi
         if (Entry* entry = FindEntry(boss->GetUID()); entry && entry->fBoss == boss)
             entry->fUnchanged.erase(slots[static_cast<size_t>(slot)].fImpl);
     if (fQuiet > 0 || fClosing) return;
-    CountDataBaseChange();
+    const ImplementationID impl =
+        slot >= 0 && slot < static_cast<int32>(slots.size()) ? slots[static_cast<size_t>(slot)].fImpl : kInvalidImpl;
+    if (Entry* entry = boss->GetUID().IsValid() ? FindEntry(boss->GetUID()) : nullptr; entry && entry->fBoss == boss)
+        CountChange(*entry, impl);
+    else
+        CountDataBaseChange(boss->GetClass(), impl);
     MarkModified();
     if (!Journaling() || slot < 0 || slot >= static_cast<int32>(slots.size())) return;
     if (!slots[static_cast<size_t>(slot)].fFactory || !slots[static_cast<size_t>(slot)].fFactory->IsPersistent()) return;
@@ -341,7 +420,7 @@ void DataBase::RestoreSlot(UID uid, ImplementationID impl, const ImageBytes& byt
 {
     Entry* entry = FindEntry(uid);
     if (!entry) return;
-    CountDataBaseChange();
+    CountChange(*entry, impl);
     const Boss::Slot* slot = LiveSlot(*entry, impl);
     if (!slot) {
         entry->fStored[impl] = bytes;
@@ -361,7 +440,7 @@ void DataBase::RevertEdit(UID uid, ImplementationID impl, JournalEdit& edit)
     const Boss::Slot* slot = LiveSlot(entry, impl);
     if (!slot) return;
     entry.fUnchanged.erase(impl);
-    CountDataBaseChange();
+    CountChange(entry, impl);
     QuietScope quiet(fQuiet);
     edit.Revert(slot->fObject);
 }
@@ -372,7 +451,7 @@ void DataBase::RestoreObject(UID uid, const ObjectImage& image)
         for (const auto& [impl, bytes] : image.fSlots) RestoreSlot(uid, impl, bytes);
         return;
     }
-    PutEntry(uid) = Entry{image.fClass, nullptr, image.fSlots};
+    PutEntry(uid, image.fClass).fStored = image.fSlots;
     fNextUID = std::max(fNextUID, uid.Get() + 1);
     if (!fClosing) ObjectPresenceListeners::Changed(this, uid, true);
 }

@@ -5,6 +5,7 @@
 #include "layout/ISectionList.h"
 #include "layout/ISpread.h"
 #include "layout/ISpreadList.h"
+#include "layout/LayoutIDs.h"
 
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
@@ -17,10 +18,10 @@
 
 namespace {
 
-// The spreads are the one record of the page order: the list reads them again whenever
-// any object changed since it last did (DataBaseChanges::Count), so pages added, deleted
-// or moved, undone or redone, are seen at once, and questions asked in between are
-// answered from an index.
+// The spreads are the one record of the page order: the list reads them again whenever a
+// spread list or a spread changed since it last did (DataBaseChanges::Count of their
+// implementations), so pages added, deleted or moved, undone or redone, are seen at once,
+// and questions asked in between, whatever else changed, are answered from an index.
 class PageList : public CPMUnknown<IPageList> {
 public:
     explicit PageList(IPMUnknown* boss) : CPMUnknown<IPageList>(boss) {}
@@ -69,7 +70,7 @@ private:
 
     const PageIndex& Pages() const
     {
-        const uint64 count = DataBaseChanges::Count();
+        const uint64 count = DataBaseChanges::Count(kSpreadListImpl) + DataBaseChanges::Count(kSpreadImpl);
         if (fIndexed && fIndexedAt == count) return fIndex;
         PageIndex index;
         ForEachSpread([&index](const ISpread* spread) {
