@@ -40,6 +40,26 @@ private:
 
 uint64 gDataBaseChangeCount = 0;
 
+// The latest changes, the one counted as n at n modulo the size: enough to tell an answer kept
+// from a few objects which objects changed since, without asking each of them.
+struct RecentChange {
+    const IDataBase* fDataBase = nullptr;
+    UID fUID;
+};
+constexpr uint64 kRecentChanges = 1 << 13;
+
+std::vector<RecentChange>& RecentChanges()
+{
+    static std::vector<RecentChange> recent(kRecentChanges);
+    return recent;
+}
+
+void NoteChange(const IDataBase* db, UID uid)
+{
+    ++gDataBaseChangeCount;
+    RecentChanges()[gDataBaseChangeCount % kRecentChanges] = {db, uid};
+}
+
 struct KindCounts {
     std::unordered_map<ClassID, uint64> fByClass;
     std::unordered_map<ImplementationID, uint64> fByImplementation;
@@ -51,19 +71,19 @@ KindCounts& Kinds()
     return counts;
 }
 
-// A change to implementation `impl` of an object of class `cls`.
-void CountDataBaseChange(ClassID cls, ImplementationID impl)
+// A change to implementation `impl` of object `uid`, of class `cls`.
+void CountDataBaseChange(const IDataBase* db, UID uid, ClassID cls, ImplementationID impl)
 {
-    ++gDataBaseChangeCount;
+    NoteChange(db, uid);
     KindCounts& kinds = Kinds();
     ++kinds.fByClass[cls];
     ++kinds.fByImplementation[impl];
 }
 
-// An object of class `cls` made, deleted or put back whole: each of its implementations changed.
-void CountObjectChange(ClassID cls)
+// Object `uid` of class `cls` made, deleted or put back whole: each of its implementations changed.
+void CountObjectChange(const IDataBase* db, UID uid, ClassID cls)
 {
-    ++gDataBaseChangeCount;
+    NoteChange(db, uid);
     KindCounts& kinds = Kinds();
     ++kinds.fByClass[cls];
     const std::shared_ptr<const BossClassLayout> layout = ObjectModel::Get().GetClassLayout(cls);
@@ -106,6 +126,18 @@ uint64 DataBaseChanges::Count(ClassID cls)
 uint64 DataBaseChanges::Count(ImplementationID impl)
 {
     return KindCount(Kinds().fByImplementation, impl);
+}
+
+bool DataBaseChanges::ChangedSince(uint64 since, std::vector<UIDRef>& changed)
+{
+    changed.clear();
+    if (since > gDataBaseChangeCount || gDataBaseChangeCount - since >= kRecentChanges) return false;
+    const std::vector<RecentChange>& recent = RecentChanges();
+    for (uint64 n = since + 1; n <= gDataBaseChangeCount; ++n) {
+        const RecentChange& change = recent[n % kRecentChanges];
+        changed.emplace_back(const_cast<IDataBase*>(change.fDataBase), change.fUID);
+    }
+    return true;
 }
 
 uint64 DataBaseChanges::ChangedAt(const IDataBase* db, UID uid)
@@ -175,7 +207,7 @@ DataBase::Entry& DataBase::PutEntry(UID uid, ClassID cls)
 {
     Entry* entry = FindEntry(uid);
     if (entry) {
-        CountObjectChange(entry->fClass);
+        CountObjectChange(this, uid, entry->fClass);
         *entry = Entry{};
     } else {
         ++fEntryCount;
@@ -189,14 +221,14 @@ DataBase::Entry& DataBase::PutEntry(UID uid, ClassID cls)
         }
     }
     entry->fClass = cls;
-    CountObjectChange(cls);
+    CountObjectChange(this, uid, cls);
     entry->fChangedAt = gDataBaseChangeCount;
     return *entry;
 }
 
-void DataBase::CountChange(Entry& entry, ImplementationID impl)
+void DataBase::CountChange(UID uid, Entry& entry, ImplementationID impl)
 {
-    CountDataBaseChange(entry.fClass, impl);
+    CountDataBaseChange(this, uid, entry.fClass, impl);
     entry.fChangedAt = gDataBaseChangeCount;
 }
 
@@ -208,7 +240,6 @@ uint64 DataBase::GetChangedAt(UID uid) const
 
 std::unique_ptr<DataBase::Entry> DataBase::TakeEntry(UID uid)
 {
-    ++gDataBaseChangeCount;
     std::unique_ptr<Entry> taken;
     const size_t index = uid.Get();
     if (index < fTable.size() && fTable[index]) {
@@ -217,10 +248,12 @@ std::unique_ptr<DataBase::Entry> DataBase::TakeEntry(UID uid)
         taken = std::move(found->second);
         fSparse.erase(found);
     }
-    if (taken) {
-        --fEntryCount;
-        CountObjectChange(taken->fClass);
+    if (!taken) {
+        NoteChange(this, uid);
+        return taken;
     }
+    --fEntryCount;
+    CountObjectChange(this, uid, taken->fClass);
     return taken;
 }
 
@@ -299,7 +332,7 @@ std::vector<UID> DataBase::GetUIDs() const
 
 void DataBase::SetRootUID(UID uid)
 {
-    ++gDataBaseChangeCount;
+    NoteChange(this, kInvalidUID);
     fRoot = uid;
     MarkModified();
 }
@@ -375,9 +408,9 @@ void DataBase::PreDirty(Boss* boss, int32 slot, std::unique_ptr<JournalEdit> edi
     const ImplementationID impl =
         slot >= 0 && slot < static_cast<int32>(slots.size()) ? slots[static_cast<size_t>(slot)].fImpl : kInvalidImpl;
     if (Entry* entry = boss->GetUID().IsValid() ? FindEntry(boss->GetUID()) : nullptr; entry && entry->fBoss == boss)
-        CountChange(*entry, impl);
+        CountChange(boss->GetUID(), *entry, impl);
     else
-        CountDataBaseChange(boss->GetClass(), impl);
+        CountDataBaseChange(this, boss->GetUID(), boss->GetClass(), impl);
     MarkModified();
     if (!Journaling() || slot < 0 || slot >= static_cast<int32>(slots.size())) return;
     if (!slots[static_cast<size_t>(slot)].fFactory || !slots[static_cast<size_t>(slot)].fFactory->IsPersistent()) return;
@@ -420,7 +453,7 @@ void DataBase::RestoreSlot(UID uid, ImplementationID impl, const ImageBytes& byt
 {
     Entry* entry = FindEntry(uid);
     if (!entry) return;
-    CountChange(*entry, impl);
+    CountChange(uid, *entry, impl);
     const Boss::Slot* slot = LiveSlot(*entry, impl);
     if (!slot) {
         entry->fStored[impl] = bytes;
@@ -440,7 +473,7 @@ void DataBase::RevertEdit(UID uid, ImplementationID impl, JournalEdit& edit)
     const Boss::Slot* slot = LiveSlot(entry, impl);
     if (!slot) return;
     entry.fUnchanged.erase(impl);
-    CountChange(entry, impl);
+    CountChange(uid, entry, impl);
     QuietScope quiet(fQuiet);
     edit.Revert(slot->fObject);
 }

@@ -101,8 +101,8 @@ private:
     Entry* FindEntry(UID uid) const;
     // A new entry of class `cls` at `uid`, or the one there, emptied.
     Entry& PutEntry(UID uid, ClassID cls);
-    // Counts a change to implementation `impl` (invalid: to the whole object) of `entry`.
-    static void CountChange(Entry& entry, ImplementationID impl);
+    // Counts a change to implementation `impl` (invalid: to the whole object) of `entry`, at `uid`.
+    void CountChange(UID uid, Entry& entry, ImplementationID impl);
     // Takes the entry at `uid` out (null when there is none).
     std::unique_ptr<Entry> TakeEntry(UID uid);
     template <class Visit> void ForEachEntry(Visit visit) const

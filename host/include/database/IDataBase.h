@@ -80,6 +80,10 @@ uint64 Count(ImplementationID impl);
 // coming back by undo, included); the highest count for an object that is not there. An
 // answer worked out from a few objects at count C stays right while each answers C or less.
 uint64 ChangedAt(const IDataBase* db, UID uid);
+// The objects changed after Count() answered `since`, in the order changed (an object once
+// for each change; an invalid UID stands for its whole database); false, with none, when so
+// many changed since that they are no longer known.
+bool ChangedSince(uint64 since, std::vector<UIDRef>& changed);
 }  // namespace DataBaseChanges
 
 // Databases are made and opened through these; the caller owns the result.

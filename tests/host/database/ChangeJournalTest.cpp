@@ -506,4 +506,23 @@ TEST_F(ChangeCountTest, ACountMovesWithChangesToItsKindAndAnObjectsWithItsOwn)
     EXPECT_EQ(Watch(fA, [&] { db()->DeleteUID(plain); }), (Moved{false, false, false}));
 }
 
+// The objects changed since a count, in order, while the recent changes reach back that far.
+TEST_F(ChangeCountTest, TheObjectsChangedSinceACountAreKnownWhileRecent)
+{
+    const uint64 since = DataBaseChanges::Count();
+    std::vector<UIDRef> changed{UIDRef(db(), fA)};
+    ASSERT_TRUE(DataBaseChanges::ChangedSince(since, changed));
+    EXPECT_TRUE(changed.empty());
+    InterfacePtr<ITestLabel>(db(), fA, IID_ITESTLABEL)->SetLabel("A");
+    Record(db(), fB)->Set(6, "b", kInvalidUID);
+    db()->DeleteUID(fA);
+    ASSERT_TRUE(DataBaseChanges::ChangedSince(since, changed));
+    EXPECT_EQ(changed, (std::vector<UIDRef>{UIDRef(db(), fA), UIDRef(db(), fB), UIDRef(db(), fA)}));
+
+    for (int32 i = 0; i < 10000; ++i) Record(db(), fB)->Set(i, "b", kInvalidUID);
+    EXPECT_FALSE(DataBaseChanges::ChangedSince(since, changed));
+    EXPECT_TRUE(changed.empty());
+    EXPECT_FALSE(DataBaseChanges::ChangedSince(DataBaseChanges::Count() + 1, changed)) << "a count not reached";
+}
+
 }  // namespace
