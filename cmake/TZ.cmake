@@ -22,6 +22,17 @@ function(tz_plugin_subsystem target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
+# The objects of both plug-ins go into two shared libraries each: the plug-in, whose version
+# script keeps everything but GetPlugIn inside, and a testable library (tz_model_testable,
+# tz_ui_testable) that the tests, benchmarks and fuzz targets link, so that a plug-in's code is
+# linked once instead of into every program. The second needs the symbols visible; without
+# semantic interposition the compiler still calls and inlines across the plug-in's own
+# functions as it does with hidden symbols.
+function(tz_objects_visible target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+endfunction()
+
 # Tests make their scratch folders in the temporary folder under names of their own. Each build
 # tree has a temporary folder of its own, and in it each test program, as it starts, makes one of
 # its own run's (tests/UniqueTemporaryFolder.cpp): test runs at once, of two build trees or of one,
@@ -35,6 +46,12 @@ file(MAKE_DIRECTORY ${TZ_TEST_TMPDIR})
 # fuzz targets keep the build's level.
 set(TZ_TEST_OPTIMIZATION -Og CACHE STRING "Optimisation of the test programs' own code")
 
+# Test programs are large (a folder of tests each) and their sources light, at -Og: a batch
+# spends a fifth of its time reading gtest, the fixtures and the interfaces, and compiles the
+# inline code they bring once. Batches of 32 build the tests in two thirds of the time batches
+# of eight take, and rebuilding one batch still takes seconds.
+set(TZ_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of a unity build of the test programs")
+
 add_library(tz_test_temporary_folder OBJECT ${PROJECT_SOURCE_DIR}/tests/UniqueTemporaryFolder.cpp)
 target_link_libraries(tz_test_temporary_folder PRIVATE GTest::gtest)
 
@@ -44,6 +61,7 @@ function(tz_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${TZ_TEST_OPTIMIZATION})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TZ_TEST_UNITY_BATCH_SIZE})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tz_test_temporary_folder GTest::gmock GTest::gtest_main)
   # The discovered tests' ENVIRONMENT property keeps one variable only (the discovery splits
   # lists), so the program is started through env with its variables.
