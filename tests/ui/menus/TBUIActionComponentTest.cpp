@@ -181,8 +181,9 @@ TEST_F(TBUIActionComponentTest, PerformingLogsTheChoiceAndOnlyHandlersNotBuiltSa
         fComponent->DoAction(nullptr, ActionID(c.fAction), kNoMousePoint, nullptr);
         const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
         EXPECT_EQ(alerts.size(), c.fAlert ? 1u : 0u) << std::hex << c.fAction;
-        if (c.fAlert && !alerts.empty())
+        if (c.fAlert && !alerts.empty()) {
             EXPECT_EQ(alerts[0].fText.GetUTF8String(), "TBUIActionComponent::DoAction is not available yet");
+        }
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
     std::string text;
