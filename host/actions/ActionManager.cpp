@@ -78,7 +78,7 @@ public:
     {
         for (const Declared& declared : DeclaredActions())
             fActions[declared.fAction] = {PMString(declared.fName, PMString::kDontTranslateDuringCall),
-                                          declared.fComponent};
+                                          declared.fComponent, PMString()};
         const ObjectModel& model = ObjectModel::Get();
         for (const DynamicActionRangeResource& range : model.GetDeclaredDynamicActionRanges())
             fRanges.push_back({range.fFirst, range.fLast, range.fComponent});

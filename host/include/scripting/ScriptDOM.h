@@ -233,7 +233,7 @@ constexpr ScriptID kAllPropertiesProperty = 0x7170726F;
 struct ScriptReturnData {
     ScriptData fValue;
     ErrorCode fError = kSuccess;
-    PMString fErrorText;
+    PMString fErrorText = {};
     ErrorCode GetErrorCode() const { return fError; }
     PMString GetErrorString() const { return fErrorText; }
 };
@@ -333,7 +333,7 @@ public:
     struct Property {
         std::function<ScriptData(IScript*)> fGet;
         // Null for a read-only property. kSuccess, or the failure with its text.
-        std::function<ErrorCode(IScript*, const ScriptData&, PMString&)> fSet;
+        std::function<ErrorCode(IScript*, const ScriptData&, PMString&)> fSet = nullptr;
     };
     using Method = std::function<ScriptReturnData(IScript*, const ScriptDOMRequest&)>;
 
