@@ -364,7 +364,9 @@ TEST_F(TBLUADOMWrapperTest, ValuesConvertByTheDeclaredType)
     for (const auto& row : cases) {
         ScriptData out;
         EXPECT_EQ(convert(row.fLua, *row.fType, out), row.fConverts) << row.fLua;
-        if (row.fConverts) EXPECT_TRUE(out == row.fExpected) << row.fLua;
+        if (row.fConverts) {
+            EXPECT_TRUE(out == row.fExpected) << row.fLua;
+        }
     }
 
     ScriptData record;
