@@ -13,6 +13,14 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# GCC 12 raises -Wrestrict inside the standard library's string code (char_traits.h) for
+# concatenations, inserts and resizes whose lengths it cannot bound, wherever they are inlined
+# at -O2 and above (its bug 105329): the warning names no fault of the calling code, and GCC 13
+# no longer raises it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 
 # Unity builds: each target compiles its sources a batch at a time, so the headers every
 # source includes (the standard library, Boost, the host's and the model's interfaces) are
