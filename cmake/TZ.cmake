@@ -67,10 +67,11 @@ function(tz_add_gtest name)
   # lists), so the program is started through env with its variables.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "/usr/bin/env;TZ_PLUGIN_DIR=${TZ_PLUGIN_DIR};TMPDIR=${TZ_TEST_TMPDIR}")
-  # Listing a program's cases loads the model library; under the sanitizers on a busy machine
-  # that takes longer than the default five seconds, and one listing that times out stops the
-  # whole run.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+  # The cases are listed as the program is linked, once per build: listed when a test run
+  # starts, two runs side by side in one tree would write the list at once and register its
+  # cases twice. Listing loads the model library; under the sanitizers on a busy machine that
+  # takes longer than the default five seconds.
+  gtest_discover_tests(${name} DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 120)
 endfunction()
 
 # A libFuzzer target, built only with TZ_FUZZ. Its seeds are the files in corpus/<name>
