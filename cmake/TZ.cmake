@@ -55,6 +55,13 @@ set(TZ_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of a unity build
 add_library(tz_test_temporary_folder OBJECT ${PROJECT_SOURCE_DIR}/tests/UniqueTemporaryFolder.cpp)
 target_link_libraries(tz_test_temporary_folder PRIVATE GTest::gtest)
 
+# A Release build's test programs and benchmarks are linked without their symbol tables, a
+# third of their size: the libraries they drive keep theirs, and a debugging session builds a
+# tree of its own (the "asan" preset, or RelWithDebInfo).
+function(tz_strip_release_program target)
+  target_link_options(${target} PRIVATE $<$<CONFIG:Release>:LINKER:--strip-all>)
+endfunction()
+
 # A test program: one per tested area, its cases discovered by CTest.
 #   tz_add_gtest(<name> SOURCES ... LIBS ...)
 function(tz_add_gtest name)
@@ -63,6 +70,7 @@ function(tz_add_gtest name)
   target_compile_options(${name} PRIVATE ${TZ_TEST_OPTIMIZATION})
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TZ_TEST_UNITY_BATCH_SIZE})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tz_test_temporary_folder GTest::gmock GTest::gtest_main)
+  tz_strip_release_program(${name})
   # The discovered tests' ENVIRONMENT property keeps one variable only (the discovery splits
   # lists), so the program is started through env with its variables.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR

@@ -11,6 +11,20 @@ endif()
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
 endif()
+# At -O2: -O3 takes a sixth longer to compile the plug-ins, the host and the benchmarks, and
+# the benchmarks measured no faster with it.
+set(TZ_RELEASE_OPTIMIZATION -O2 CACHE STRING "Optimisation of a Release build (the tests' own code: TZ_TEST_OPTIMIZATION)")
+foreach(language C CXX)
+  string(REGEX REPLACE "-O[0-9s]" "${TZ_RELEASE_OPTIMIZATION}" CMAKE_${language}_FLAGS_RELEASE
+    "${CMAKE_${language}_FLAGS_RELEASE}")
+endforeach()
+
+# Linked by lld where it is installed: it links the model's library in a third of the time the
+# default linker takes.
+find_program(TZ_LLD ld.lld)
+if(TZ_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # GCC 12 raises -Wrestrict inside the standard library's string code (char_traits.h) for
