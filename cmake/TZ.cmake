@@ -48,8 +48,8 @@ set(TZ_TEST_OPTIMIZATION -Og CACHE STRING "Optimisation of the test programs' ow
 
 # Test programs are large (a folder of tests each) and their sources light, at -Og: a batch
 # spends a fifth of its time reading gtest, the fixtures and the interfaces, and compiles the
-# inline code they bring once. Batches of 32 build the tests in two thirds of the time batches
-# of eight take, and rebuilding one batch still takes seconds.
+# inline code they bring once. A program compiles in batches of 32 in 70% of the time batches
+# of eight take (90% of sixteen's), and rebuilding one batch still takes under half a minute.
 set(TZ_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of a unity build of the test programs")
 
 add_library(tz_test_temporary_folder OBJECT ${PROJECT_SOURCE_DIR}/tests/UniqueTemporaryFolder.cpp)
