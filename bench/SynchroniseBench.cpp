@@ -108,9 +108,15 @@ private:
     std::unique_ptr<HeadlessHost> fHost;
 };
 
-SynchroniseFixture& Fixture(ProductShape shape)
+std::unique_ptr<SynchroniseFixture>& CurrentFixture()
 {
     static std::unique_ptr<SynchroniseFixture> fixture;
+    return fixture;
+}
+
+SynchroniseFixture& Fixture(ProductShape shape)
+{
+    std::unique_ptr<SynchroniseFixture>& fixture = CurrentFixture();
     if (!fixture || fixture->Shape() != shape) {
         fixture.reset();
         fixture = std::make_unique<SynchroniseFixture>(shape);
@@ -196,4 +202,14 @@ BENCHMARK(BM_SynchroniseChanged)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    // The host stops, and its sandbox goes, before the program's statics do: among them, the
+    // sandbox was left behind with the workspace's files in it.
+    CurrentFixture().reset();
+    benchmark::Shutdown();
+    return 0;
+}
