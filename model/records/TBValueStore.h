@@ -312,6 +312,7 @@ private:
     Cells<TBTextArena::Ref> fKeyRefs;
     // Where each row's key reference points: 0 into fKeys, c + 1 into column c's texts.
     Cells<uint8> fKeyPlaces;
-    // Room for the texts of the row AddRowFromUTF8 adds.
+    // Room for the texts of the row AddRowFromUTF8 adds, and for what it looked at in them.
     std::vector<TBTextArena::Ref> fRowTexts;
+    std::vector<TBTextArena::UTF8Look> fRowLooks;
 };
