@@ -209,7 +209,31 @@ private:
     std::string fError;
 };
 
-// `cpuSeconds` is what the timed parts of all iterations took together.
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// The resident memory when the peak was last started over.
+double& RestartedAt()
+{
+    static double megabytes = 0;
+    return megabytes;
+}
+
+// Starts the peak over, noting what the process holds then.
+void RestartPeak()
+{
+    RestartPeakResident();
+    RestartedAt() = ResidentMegabytes();
+}
+
+// `cpuSeconds` is what the timed parts of all iterations took together. "held MB" is what the
+// process holds now above what it held when the peak was started over: for a first load and a
+// reopen, the open project.
 void Report(benchmark::State& state, double cpuSeconds)
 {
     state.counters["records/s"] =
@@ -217,6 +241,7 @@ void Report(benchmark::State& state, double cpuSeconds)
     const fs::path file = GeneratedProductFile(state.range(0), ShapeOf(state));
     state.counters["peak MB"] = PeakResidentMegabytes();
     state.counters["x file"] = PeakResidentMegabytes() / (static_cast<double>(fs::file_size(file)) / (1 << 20));
+    state.counters["held MB"] = ResidentMegabytes() - RestartedAt();
     const double iterations = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
     ReportBesideSQLite(state, cpuSeconds / iterations, file);
 }
@@ -226,7 +251,7 @@ void BM_FirstLoad(benchmark::State& state)
     Catalogue& catalogue = Catalogue::For(state);
     if (!catalogue.Ready()) return state.SkipWithError(catalogue.Error().c_str());
     catalogue.Close();
-    RestartPeakResident();
+    RestartPeak();
     double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -247,7 +272,7 @@ void BM_Save(benchmark::State& state)
     if (!catalogue.Ready()) return state.SkipWithError(catalogue.Error().c_str());
     InterfacePtr<ITBProject> opened(catalogue.Open());
     if (!opened) return state.SkipWithError("the catalogue did not open");
-    RestartPeakResident();
+    RestartPeak();
     PMString error;
     double cpu = 0;
     for (auto _ : state) {
@@ -268,7 +293,7 @@ void BM_Reopen(benchmark::State& state)
     if (!catalogue.Ready()) return state.SkipWithError(catalogue.Error().c_str());
     catalogue.HideSource(true);
     catalogue.Close();
-    RestartPeakResident();
+    RestartPeak();
     double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -284,14 +309,6 @@ void BM_Reopen(benchmark::State& state)
     }
     catalogue.HideSource(false);
     Report(state, cpu);
-}
-
-double ResidentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
 }
 
 void BM_CreateProject(benchmark::State& state)
