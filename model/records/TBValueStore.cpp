@@ -102,6 +102,18 @@ uint32 TBValueStore::AddRows(uint32 count)
     return first;
 }
 
+void TBValueStore::SetColumnCells(int32 column, uint32 first, const ITBField::Flags* flags,
+                                  const TBTextArena::Ref* refs, uint32 count)
+{
+    Column& c = Col(column);
+    if (count == 0) return;
+    ++fCellChanges;
+    std::copy(flags, flags + count, c.fFlags.begin() + first);
+    std::copy(refs, refs + count, c.fContent.begin() + first);
+    for (uint32 row = first; row < first + count; ++row) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
+    c.fMayHoldControlUnits = true;
+}
+
 void TBValueStore::ReserveRows(uint32 rows)
 {
     for (Column& column : fColumns) {

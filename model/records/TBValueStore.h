@@ -105,6 +105,10 @@ public:
     uint32 AddRowFromUTF8(const std::vector<std::string_view>& cells);
     // `count` such rows; answers the number of the first.
     uint32 AddRows(uint32 count);
+    // Column `column` of the `count` rows from `first` on, as SetFlags and SetContentRef of each
+    // cell in turn leave them: what a snapshot's column gives the rows it added.
+    void SetColumnCells(int32 column, uint32 first, const ITBField::Flags* flags, const TBTextArena::Ref* refs,
+                        uint32 count);
     void ReserveRows(uint32 rows);
     uint32 CountRows() const { return fRows; }
     // The record of the row went: its texts are no longer needed.
