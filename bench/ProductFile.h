@@ -4,9 +4,10 @@
 // two shapes, each generated once into the temporary folder:
 // - repeating: eight of the ten columns cycle through a few values, about 171 MB for
 //   1,000,000 records;
-// - distinct: as in a real catalogue, nearly every article number, name, description, price
-//   and weight differs (made-up words and random numbers), colours and materials are a few
-//   thousand words, dates a few thousand days; about 117 MB for 1,000,000 records.
+// - distinct: as in a real catalogue, values mostly differ (made-up words and random numbers):
+//   every article number, most names, notes and descriptions, prices and weights among some
+//   hundred thousand values; colours and materials are a few thousand words, dates a few
+//   thousand days; about 120 MB for 1,000,000 records.
 
 #include <malloc.h>
 #include <unistd.h>
