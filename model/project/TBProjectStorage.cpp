@@ -10,6 +10,7 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "TBError.h"
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/WideString.h"
 #include "commands/ICommand.h"
@@ -86,9 +87,9 @@ int32 TBProject::GetRecordsAssetFile(ITBRecord* record, IDFile& file, PMString& 
             if (unit == u':' || unit == u'\\' || unit == u'/') unit = u'-';
         PMString leaf{WideString(name)};
         libraries->MangleLIbraryName(leaf);
-        IDFile folder;
-        manager->GetPathToFolder(fName, ITBProjectManager::eAssetsFolder, nullptr, &folder);
-        if (folder.IsEmpty()) throw TBError(__FILE__, __LINE__);
+        const PMString assets = GetAssetFolderLocation();
+        if (assets.IsEmpty()) throw TBError(__FILE__, __LINE__);
+        const IDFile folder = FileUtils::PMStringToSysFile(assets);
         file = IDFile(folder.GetPath() / std::filesystem::path(leaf.GetUTF8String()));
         return kSuccess;
     } catch (const TBError& failure) {

@@ -18,6 +18,7 @@ const StringTable& TBEnglishStrings()
              "special characters."},
             {"0x53500kTBNotEnoughMemoryTextKey", "There is not enough memory to complete the operation."},
             {"0x53500kTBErrorLoadingProjectTextKey", "The data source \"~1\" could not be loaded."},
+            {"0x53500kTBReadingProductsTextKey", "Reading the data source's records"},
             {"0x53500kTBProjectExistsTextKey", "A data source named \"~1\" already exists."},
             {"0x53500kTBColumnMismatchErrTextKey",
              "The columns of the data do not match the field definitions of the data source."},

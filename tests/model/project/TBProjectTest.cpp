@@ -1486,6 +1486,26 @@ TEST_F(TBProjectLoadTest, AProjectOfTheOlderGenerationIsConvertedOnItsFirstLoad)
     }
 }
 
+TEST_F(TBProjectLoadTest, ReadingAnOldGenerationProjectShowsItsProgressAndCanBeCancelled)
+{
+    const std::string old = OldProjectFile(fProject, false, 0);
+    fs::remove_all(DataFile(""));
+    fs::create_directories(DataFile(""));
+    WriteBytes(DataFile("Info.pif"), old);
+    HeadlessUser::Get().QueueProgressCancel(PMString("0x53500kTBReadingProductsTextKey"), 1);
+    const auto [code, message] = Reopen();
+    EXPECT_EQ(code, kCancel);
+    EXPECT_EQ(fProject->GetLoadState(), 4);
+    EXPECT_EQ(ReadBytes(DataFile("Info.pif")), old) << "a cancelled read converts nothing";
+    EXPECT_FALSE(fs::exists(DataFile("Datasource.xml")));
+    EXPECT_EQ(fProject->GetProjectName(), PMString("Shop"));
+
+    // Not cancelled, the same file converts, its bar having gone over every record.
+    EXPECT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(Records(), (std::vector<std::string>{"2", "1"}));
+    EXPECT_FALSE(fs::exists(DataFile("Info.pif")));
+}
+
 TEST_F(TBProjectLoadTest, AnOldGenerationProjectIsTastedAndOpenedByName)
 {
     // A file without the byte-order marker, as tasting alone describes it: the name, big-endian,

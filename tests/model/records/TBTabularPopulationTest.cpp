@@ -905,7 +905,9 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(TBTabularPopulationTest::SetUp());
         IDataBase* db = fDocument.GetDataBase();
-        InterfacePtr<ICommand> paper(SwatchUtils::CreateNewSwatchCmd(db, PopulationText("Paper"), ISwatch::Color{}));
+        // White, as paper is: a colour value of another colour is a swatch of its own.
+        InterfacePtr<ICommand> paper(SwatchUtils::CreateNewSwatchCmd(
+            db, PopulationText("Paper"), ISwatch::Color{ISwatch::kRGB, {1.0, 1.0, 1.0, 0.0}}));
         ASSERT_EQ(CmdUtils::ProcessCommand(paper), kSuccess);
         using A = ITableCellAttributes;
         ASSERT_TRUE(TableStyleUtils::CreateCellStyle(

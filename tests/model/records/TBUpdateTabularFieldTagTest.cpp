@@ -301,7 +301,7 @@ private:
     int32 fStopAt;
 };
 
-TEST_F(TBTabularFrameTest, TableWalksHandOnTaggedFramesOfGraphicCellsOnce)
+TEST_F(TBTabularFrameTest, TableWalksHandOnTheFramesOfGraphicCellsOnce)
 {
     const UIDRef tableRef = TableUtils::CreateTable(::GetUIDRef(fStory.get()), 2, 2);
     InterfacePtr<ITableModel> table(tableRef, IID_ITABLEMODEL);
@@ -313,10 +313,11 @@ TEST_F(TBTabularFrameTest, TableWalksHandOnTaggedFramesOfGraphicCellsOnce)
     ASSERT_EQ(Process(CellContentUtils::CreateConvertToGraphicCellCmd(tableRef, GridAddress(1, 0), untagged)), kSuccess);
     ASSERT_EQ(Process(CellContentUtils::CreateConvertToGraphicCellCmd(tableRef, GridAddress(1, 1), second)), kSuccess);
 
+    // An untagged frame is the processor's too: it may be the one to tag it.
     FrameRecorder all;
     EXPECT_TRUE(Utils<ITBTableUtils>()->CallTagProcessor(table.get(), &all, nullptr, &all.fCell));
-    EXPECT_EQ(all.fFrames, (std::vector<UIDRef>{first, second})) << "an untagged frame is passed over";
-    EXPECT_EQ(all.fCells, (std::vector<GridAddress>{GridAddress(0, 1), GridAddress(1, 1)}));
+    EXPECT_EQ(all.fFrames, (std::vector<UIDRef>{first, untagged, second}));
+    EXPECT_EQ(all.fCells, (std::vector<GridAddress>{GridAddress(0, 1), GridAddress(1, 0), GridAddress(1, 1)}));
 
     FrameRecorder stopping(1);
     EXPECT_FALSE(Utils<ITBTableUtils>()->CallTagProcessor(table.get(), &stopping, nullptr, nullptr))
