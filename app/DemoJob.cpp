@@ -6,7 +6,7 @@
 #include "CatalogueProject.h"
 #include "CatalogueView.h"
 #include "CombinedStock.h"
-#include "ComputedFields.h"
+#include "CommandReference.h"
 #include "DataSourcePanelDemo.h"
 #include "DeleteTrackingDemo.h"
 #include "DocumentPictures.h"
@@ -199,11 +199,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowRuleScript(example, out)) return 1;
     if (!SynchroniseCatalogue(example / "products.csv", again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowCombinedStock(workspace, out)) return 1;
-    // The computed fields run over a second data source made from the example's products
-    // through the File provider, its prices plain numbers, so that group totals add prices
-    // rather than the catalogue's currency texts.
-    if (!ShowComputedFields(example / "products.csv", out)) return 1;
-    if (!ShowOutsideDataFields(example, workspace, out)) return 1;
     if (!ShowCommandReference(out)) return 1;
     if (!ShowKeyFinder(out)) return 1;
     if (!ShowAutoPickup(out)) return 1;

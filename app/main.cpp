@@ -2,6 +2,7 @@
 // GetPlugIn, starts the host, runs one job and quits, printing what happened.
 
 #include "DataSourcePanelDemo.h"
+#include "ExampleRuns.h"
 #include "HostRun.h"
 #include "Jobs.h"
 #include "VersionsPanelDemo.h"
@@ -26,9 +27,14 @@ void PrintUsage(std::ostream& out)
 {
     out << "usage: tabrova-host [--sandbox DIR | --keep-sandbox] [--plugin LIBRARY]... [--user FILE] JOB ARGS\n"
            "jobs:\n"
+           "  demo EXAMPLES [FOLDER]...\n"
+           "                        run the commands of the examples EXAMPLES/README.md lists (only\n"
+           "                        those of each FOLDER named) in order on a copy of them, printing\n"
+           "                        what each shows and what it printed\n"
            "  demo EXAMPLE-FOLDER [--pdf FILE]\n"
-           "                        build a document from the example's products, save, reopen, dump;\n"
-           "                        with --pdf also export the catalogue it built as a PDF file\n"
+           "                        the showcases still built into this program, on a folder with\n"
+           "                        products.csv: build a document from its products, save, reopen,\n"
+           "                        dump; with --pdf also export the catalogue it built as a PDF file\n"
            "  dump DOCUMENT [--png FOLDER [--scale N]] [--pdf FILE]\n"
            "                        open a saved document and dump it; --png writes a picture of\n"
            "                        each spread into FOLDER (N pixels a point, 2 unless given),\n"
@@ -362,6 +368,28 @@ int RunVersions(JobOptions& options, const std::string& userFile, int argc, char
     return status;
 }
 
+// tabrova-host ... demo EXAMPLES [FOLDER]..., its arguments from `first` on.
+int RunExamples(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
+{
+    const std::filesystem::path examples = argv[first];
+    std::vector<std::string> only;
+    for (int k = first + 1; k < argc; ++k) {
+        if (std::string(argv[k]).rfind("--", 0) == 0) return Usage();
+        only.emplace_back(argv[k]);
+    }
+    // Each example's command names the user's answers it runs on.
+    if (!userFile.empty()) {
+        std::cerr << "tabrova-host: the examples' commands take their own --user files\n";
+        return 2;
+    }
+    TemporarySandbox sandbox(options);
+    if (!sandbox.IsReady()) {
+        std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
+        return 1;
+    }
+    return RunExamplesJob(examples, only, options, std::cout);
+}
+
 // tabrova-host ... luadoc FOLDER, FOLDER at `first`.
 int RunLuaDoc(JobOptions& options, const std::string& userFile, int argc, int first,
               const std::filesystem::path& folder)
@@ -431,6 +459,9 @@ int main(int argc, char** argv)
     if (job == "dialog") return RunDialog(options, userFile, argc, argv, i + 1);
     if (job == "versions") return RunVersions(options, userFile, argc, argv, i + 1);
     if (job == "luadoc") return RunLuaDoc(options, userFile, argc, i + 1, target);
+    // A folder of examples, not one example's products: the examples' own commands.
+    if (job == "demo" && !std::filesystem::exists(target / "products.csv"))
+        return RunExamples(options, userFile, argc, argv, i + 1);
     if (job != "demo" && job != "dump" && job != "panel") return Usage();
     int32_t row = 0;
     PictureOptions pictures;
