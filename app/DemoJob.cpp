@@ -34,7 +34,6 @@
 #include "TemplateDropDemo.h"
 #include "ProjectUtilitiesDemo.h"
 #include "RuleArrangerDemo.h"
-#include "RuleScriptDemo.h"
 #include "RuleSetStoryDemo.h"
 #include "RuleSetsDemo.h"
 #include "RuleUpdateDemo.h"
@@ -195,8 +194,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     // While the catalogue still holds the products file's three products.
     if (!ShowAdoptFields(example / "products.csv", out)) return 1;
     if (!ShowForeignLinks(out)) return 1;
-    // The Kitchen product the card is placed for goes in the synchronisation below.
-    if (!ShowRuleScript(example, out)) return 1;
     if (!SynchroniseCatalogue(example / "products.csv", again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowCombinedStock(workspace, out)) return 1;
     if (!ShowCommandReference(out)) return 1;

@@ -17,21 +17,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileText(const fs::path& file, bool& read)
+std::string ExampleFileText(const fs::path& file, bool& read)
 {
     std::ifstream in(file, std::ios::binary);
     read = in.is_open();
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string Trimmed(const std::string& text)
+std::string ExampleTrimmed(const std::string& text)
 {
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-size_t Indentation(const std::string& line)
+size_t ExampleIndentation(const std::string& line)
 {
     size_t spaces = 0;
     for (const char c : line) {
@@ -46,7 +46,7 @@ size_t Indentation(const std::string& line)
 }
 
 // A word of a shell command in single quotes, which keep every character as it is.
-std::string Quoted(const std::string& word)
+std::string ExampleQuoted(const std::string& word)
 {
     std::string quoted = "'";
     for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -55,7 +55,7 @@ std::string Quoted(const std::string& word)
 
 // The program the examples' commands call "tabrova-host": this program, with the options the
 // demo was given that every run takes (plug-ins, clock, separators).
-bool WriteProgram(const fs::path& file, const JobOptions& options, std::string& error)
+bool WriteExampleProgram(const fs::path& file, const JobOptions& options, std::string& error)
 {
     std::error_code failed;
     const fs::path self = fs::read_symlink("/proc/self/exe", failed);
@@ -63,11 +63,11 @@ bool WriteProgram(const fs::path& file, const JobOptions& options, std::string& 
         error = "this program's own file cannot be found: " + failed.message();
         return false;
     }
-    std::string line = "exec " + Quoted(self.string());
-    for (const fs::path& library : options.fPlugInLibraries) line += " --plugin " + Quoted(fs::absolute(library).string());
-    if (!options.fNow.empty()) line += " --now " + Quoted(options.fNow);
+    std::string line = "exec " + ExampleQuoted(self.string());
+    for (const fs::path& library : options.fPlugInLibraries) line += " --plugin " + ExampleQuoted(fs::absolute(library).string());
+    if (!options.fNow.empty()) line += " --now " + ExampleQuoted(options.fNow);
     if (!options.fDecimalSeparator.empty())
-        line += " --separators " + Quoted(options.fDecimalSeparator) + " " + Quoted(options.fThousandsSeparator);
+        line += " --separators " + ExampleQuoted(options.fDecimalSeparator) + " " + ExampleQuoted(options.fThousandsSeparator);
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << "#!/bin/sh\n" << line << " \"$@\"\n";
@@ -116,17 +116,17 @@ std::vector<ExampleCommand> ReadExampleCommands(const std::string& readme)
     std::string shows;
     bool ended = true;
     for (std::string line; std::getline(lines, line);) {
-        const std::string text = Trimmed(line);
+        const std::string text = ExampleTrimmed(line);
         if (text.empty()) {
             ended = true;
             continue;
         }
-        if (Indentation(line) >= 4 && ended) {
+        if (ExampleIndentation(line) >= 4 && ended) {
             if (text.rfind("tabrova-host", 0) != 0 || (text.size() > 12 && text[12] != ' ')) continue;
             std::string command = text;
             while (!command.empty() && command.back() == '\\' && std::getline(lines, line)) {
                 command.pop_back();
-                command = Trimmed(command) + " " + Trimmed(line);
+                command = ExampleTrimmed(command) + " " + ExampleTrimmed(line);
             }
             commands.push_back({shows, command});
             continue;
@@ -146,7 +146,7 @@ std::vector<ExampleCommand> ReadExampleCommands(const std::string& readme)
 bool ReadExampleFolders(const fs::path& examples, std::vector<ExampleFolder>& folders, std::string& error)
 {
     bool read = false;
-    const std::string index = FileText(examples / "README.md", read);
+    const std::string index = ExampleFileText(examples / "README.md", read);
     if (!read) {
         error = (examples / "README.md").string() + " cannot be read";
         return false;
@@ -160,7 +160,7 @@ bool ReadExampleFolders(const fs::path& examples, std::vector<ExampleFolder>& fo
         ExampleFolder folder;
         folder.fName = line.substr(3, end - 3);
         const fs::path readme = examples / folder.fName / "README.md";
-        const std::string text = FileText(readme, read);
+        const std::string text = ExampleFileText(readme, read);
         if (!read) {
             error = readme.string() + " cannot be read";
             return false;
@@ -168,7 +168,7 @@ bool ReadExampleFolders(const fs::path& examples, std::vector<ExampleFolder>& fo
         std::istringstream own(text);
         for (std::string heading; std::getline(own, heading);)
             if (heading.rfind("# ", 0) == 0) {
-                folder.fTitle = Trimmed(heading.substr(2));
+                folder.fTitle = ExampleTrimmed(heading.substr(2));
                 break;
             }
         folder.fCommands = ReadExampleCommands(text);
@@ -216,7 +216,7 @@ int RunExamplesJob(const fs::path& examples, const std::vector<std::string>& onl
         std::cerr << "tabrova-host: the examples cannot be copied into the sandbox: " << failed.message() << "\n";
         return 1;
     }
-    if (!WriteProgram(runs / "tabrova-host", options, error)) {
+    if (!WriteExampleProgram(runs / "tabrova-host", options, error)) {
         std::cerr << "tabrova-host: " << error << "\n";
         return 1;
     }

@@ -8,7 +8,8 @@
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-examples-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
-host=$1 examples=$2
+host=$1
+examples=$(cd "$2" && pwd) || exit 1
 shift 2
 "$host" --sandbox "$folder/sandbox" demo "$examples" "$@"
 status=$?
