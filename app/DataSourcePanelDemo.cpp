@@ -31,7 +31,7 @@
 #include "actions/IMenuManager.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
-#include "PictureFieldsDemo.h"
+#include "ExamplePictures.h"
 #include "ITBUITableController.h"
 #include "ListedView.h"
 #include "PanelLinePrint.h"

@@ -24,7 +24,7 @@
 #include "PageNumbersDemo.h"
 #include "PanelDemo.h"
 #include "PanelPasteDemo.h"
-#include "PictureFieldsDemo.h"
+#include "ExamplePictures.h"
 #include "PlaceFieldsDemo.h"
 #include "PlacedRulesDemo.h"
 #include "PriceListPickupDemo.h"
@@ -229,7 +229,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowShowMeAndViewPackage(out)) return 1;
     if (!ShowPanelPaste(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
-    if (!ShowPictureFields(example, out)) return 1;
     if (!ShowHTMLTable(out)) return 1;
 
     if (!ShowPageNumbersAndFurniture(example, workspace, out)) return 1;

@@ -2,8 +2,8 @@
 # The examples of one folder of examples/ as the demo job runs them: each command of the
 # folder's README in order, in a copy of the examples in a sandbox of this run's own, removed
 # when it ends. After the demo's output, the text of each PDF file the commands wrote
-# (pdftotext) and of each PNG picture (tesseract), each after a line "== FILE" naming it from
-# the copy's folder.
+# (pdftotext) and the pictures it holds (pdfimages), and the text of each PNG picture
+# (tesseract), each after a line "== FILE" naming it from the copy's folder.
 #   RunExamples.sh <host> <examples> <folder>...
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-examples-XXXXXX") || exit 1
@@ -20,7 +20,10 @@ find . -type f \( -name '*.pdf' -o -name '*.png' \) | sort | while read -r file;
     [ -e "$examples/$file" ] && continue
     echo "== ${file#./}"
     case $file in
-    *.pdf) pdftotext -layout "$file" - 2>&1 ;;
+    *.pdf)
+        pdftotext -layout "$file" - 2>&1
+        pdfimages -list "$file" 2>&1
+        ;;
     *.png) tesseract "$file" - 2>/dev/null ;;
     esac
 done
