@@ -3,8 +3,8 @@
 # of the user's own; in a folder of this run's own, removed when it ends.
 #   RunKeptDocuments.sh merged <host> <example>
 #     Create Merged Documents through the dialog job on a small shop's data (its key not the
-#     first column, its price mask and picture folder given on the command line) with the
-#     demo's card as the template, in every layout: each copy the run saved, reopened, shows
+#     first column, its price mask and picture folder given on the command line) with the card
+#     examples/templates/make-card.lua makes as the template, in every layout: each copy the run saved, reopened, shows
 #     every record's name, price and picture where the layout puts them. A second run keeps
 #     the first run's copies and names its own on; --save and --pdf keep the front copy.
 #   RunKeptDocuments.sh demo <host> <example>
@@ -92,8 +92,9 @@ reopen() {
 
 case $mode in
 merged)
-    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || fail "the demo failed"
-    cp demo/Documents/Card.tzdoc Card.tzdoc || fail "the demo saved no card template"
+    cp "$example/../templates/make-card.lua" . || fail "examples/templates has no make-card.lua"
+    "$host" --sandbox "$folder/card" script ws-card make-card.lua >card.txt 2>&1 || { cat card.txt; fail "make-card.lua failed"; }
+    [ -f Card.tzdoc ] || fail "make-card.lua saved no card template"
     make_pictures
     make_shop
     # Each layout's settings in the dialog: multiple items per page in rows or in columns, one
