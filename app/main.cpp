@@ -39,14 +39,13 @@ void PrintUsage(std::ostream& out)
            "                        open a saved document and dump it; --png writes a picture of\n"
            "                        each spread into FOLDER (N pixels a point, 2 unless given),\n"
            "                        --pdf the document as a PDF file\n"
-           "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--data CSV] [--group FIELD]\n"
+           "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--group FIELD]\n"
            "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
            "                        [--second plain|locked|filtered|grouped] [--print document|data|clipboard|menus]\n"
            "                        [--record-panel] [--rules] [--book] [--library FILE [--locked]] [--sources]\n"
            "                        [--update] [DATA]... [--save FILE] [--pdf FILE]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
-           "                        --data shows the CSV file's records instead (first column the key),\n"
            "                        --group groups them by FIELD, --draw has the Lua script in FILE draw\n"
            "                        the cells of FIELD, --dump prints the table's draw line by line;\n"
            "                        --print menus prints the menu tree with its states after each\n"
@@ -470,14 +469,12 @@ int main(int argc, char** argv)
     panel.fKeepDocuments = &keep;
     for (int k = i + 2; k < argc; k += 2) {
         const std::string option = argv[k];
-        // The panel job's --data NAME=CSV is data of the user's own (--data CSV alone the
-        // example's panel on other records); --pdf and --save keep its front document.
+        // The panel job's --data NAME=CSV is data of the user's own; --pdf and --save keep its
+        // front document.
         if (job == "panel") {
             bool wrong = false;
             int at = k;
-            const bool named = option != "--data" || (k + 1 < argc && std::string(argv[k + 1]).find('=') != std::string::npos);
-            if ((named && TakeDataSourceOption(argc, argv, at, panel.fOwnData, wrong)) ||
-                TakeKeepOption(argc, argv, at, keep, wrong)) {
+            if (TakeDataSourceOption(argc, argv, at, panel.fOwnData, wrong) || TakeKeepOption(argc, argv, at, keep, wrong)) {
                 if (wrong) return Usage();
                 continue;
             }
@@ -522,8 +519,6 @@ int main(int argc, char** argv)
         const size_t equals = value.find('=');
         if (option == "--row" && job == "panel")
             row = std::atoi(value.c_str());
-        else if (option == "--data" && job == "panel")
-            panel.fData = std::filesystem::absolute(value);
         else if (option == "--print" && job == "panel" &&
                  (value == "document" || value == "data" || value == "clipboard"))
             panel.fPrint = value;

@@ -28,7 +28,7 @@
 #     "b=", then its Preview; the preview's picture, taken by a png step, reads "ac" in
 #     tesseract. Without tesseract it ends with 77, which the test takes as skipped.
 #   CheckPictures.sh panel-world <host> <example>
-#     The panel job over the example's world.csv (names in Latin with diacritics, Greek,
+#     The panel job over examples/panels/world.csv (names in Latin with diacritics, Greek,
 #     Cyrillic, Japanese, Chinese, Arabic, Hebrew, Devanagari, Thai) with --png: every name
 #     printed as the data holds it, no character named as missing, and tesseract reads the
 #     Latin names with J and L whole. Over a copy with a character no font has, the job names
@@ -168,11 +168,11 @@ demo-pdf)
     ;;
 panel-world)
     host=$1 example=$2
-    "$host" --sandbox "$folder/sandbox" panel "$example" --data "$example/world.csv" --png "$folder/world.png" \
+    "$host" --sandbox "$folder/sandbox" panel "$folder/ws" --data "World=$example/../panels/world.csv" --png "$folder/world.png" \
         >"$folder/out.txt" || fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     grep -F 'no installed font' "$folder/out.txt" && fail "a character of the data has no font"
     # world.csv: SKU,Name,Market; no quoted commas.
-    awk -F, 'NR > 1 { print $1 " | " $2 " | " $3 }' "$example/world.csv" >"$folder/rows.txt"
+    awk -F, 'NR > 1 { print $1 " | " $2 " | " $3 }' "$example/../panels/world.csv" >"$folder/rows.txt"
     while IFS= read -r row; do
         grep -qF "  $row" "$folder/out.txt" || fail "the panel does not show \"$row\": $(cat "$folder/out.txt")"
     done <"$folder/rows.txt"
@@ -181,7 +181,7 @@ panel-world)
         grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
     done
     printf 'SKU,Name,Market\nTW-900,Tea \315\270 Pot,XX\n' >"$folder/unknown.csv"
-    "$host" --sandbox "$folder/sandbox2" panel "$example" --data "$folder/unknown.csv" --png "$folder/unknown.png" \
+    "$host" --sandbox "$folder/sandbox2" panel "$folder/ws2" --data "Unknown=$folder/unknown.csv" --png "$folder/unknown.png" \
         >"$folder/out2.txt" || fail "the panel job failed: $(tail -3 "$folder/out2.txt")"
     grep -E '^Warning: the window "[^"]*" shows characters that no installed font has, drawn as boxes: U[+]0378$' \
         "$folder/out2.txt" || fail "the missing character is not named: $(cat "$folder/out2.txt")"
