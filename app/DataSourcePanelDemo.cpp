@@ -478,14 +478,14 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // The rules panel's lines find frames there to make a rule of, and a page to place it on.
     frontOptions.fRuleFrames = panelOptions.fRulesPanel;
     if (!MakePanelFrontDocument(frontOptions, front, out)) return false;
-    const bool update = panelOptions.fUpdate && panelOptions.fFront.fDocument;
+    const bool update = panelOptions.fUpdate && HasFrontDocument(panelOptions.fFront);
     UIDRef sizesTable;
     std::string sizesBefore;
     if (update && !PlaceUpdatedSizesTable(panelOptions.fExample, front, sizesTable, sizesBefore, out)) return false;
     const bool recordPanel = panelOptions.fRecordPanel;
-    if (recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, table, out)) return false;
+    if (recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, source, table, out)) return false;
     if (recordPanel && !ShowRecordPanelFromWindowMenu(out)) return false;
-    if (panelOptions.fRulesPanel && panelOptions.fFront.fDocument && !GiveRulesPanelDocumentRules(out)) return false;
+    if (panelOptions.fRulesPanel && panelOptions.fFront.fShowcase && !GiveRulesPanelDocumentRules(out)) return false;
     if (panelOptions.fRulesPanel && !ShowRulesPanelFromWindowMenu(out)) return false;
     if (panelOptions.fBookPanel && !ShowBookInBookPanel(out)) return false;
     const bool libraryPanel = !panelOptions.fLibrary.empty();
@@ -539,7 +539,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     if (panelOptions.fRulesPanel) PrintRulesPanel(out);
     if (panelOptions.fSources) PrintDataSources(out);
     if (update && !PrintUpdatedTables(front, sizesTable, sizesBefore, out)) return false;
-    if (panelOptions.fFront.fDocument) PrintPageItemAdornments(out);
+    if (HasFrontDocument(panelOptions.fFront)) PrintPageItemAdornments(out);
     const std::string afterPointer = pointerSteps > 0 ? DescribePanelState(table, view->Ref()) : std::string();
     const std::string secondRows =
         secondTable ? DescribePanelRows(table, "The first panel after the pointer lines") +
@@ -547,7 +547,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
                     : std::string();
     // Deleting the second view closes its panel.
     secondView.reset();
-    if (!recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, table, out)) return false;
+    if (!recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, source, table, out)) return false;
     const std::string drawn = UIDumper::DumpWindows();
     out << (source == kCatalogue ? std::string("The catalogue's panel") : "The panel of " + source.GetUTF8String())
         << ", from row " << first << ":\n";

@@ -40,7 +40,8 @@ void PrintUsage(std::ostream& out)
            "                        each spread into FOLDER (N pixels a point, 2 unless given),\n"
            "                        --pdf the document as a PDF file\n"
            "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--group FIELD]\n"
-           "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
+           "                        [--draw FIELD=FILE]... [--dump] [--document FILE | --showcase-document]\n"
+           "                        [--select KEY.FIELD]\n"
            "                        [--second plain|locked|filtered|grouped] [--print document|data|clipboard|menus]\n"
            "                        [--record-panel] [--rules] [--book] [--library FILE [--locked]] [--sources]\n"
            "                        [--update] [DATA]... [--save FILE] [--pdf FILE]\n"
@@ -50,8 +51,10 @@ void PrintUsage(std::ostream& out)
            "                        the cells of FIELD, --dump prints the table's draw line by line;\n"
            "                        --print menus prints the menu tree with its states after each\n"
            "                        menu and undo line of the --user script;\n"
-           "                        --document puts a document placing the prices in front, --select\n"
+           "                        --document opens the saved document FILE in front, --select\n"
            "                        selects one placed field there and prints what the panel outlines;\n"
+           "                        --showcase-document puts the built-in showcases' document (the\n"
+           "                        prices placed after their SKUs) in front instead;\n"
            "                        --second opens a second panel of the catalogue (its first record\n"
            "                        only; locked, filtered to that record's category, or grouped by it)\n"
            "                        that pointer lines drag onto (\"drag 10 50 to panel 2 10 70\") and\n"
@@ -60,11 +63,11 @@ void PrintUsage(std::ostream& out)
            "                        or the catalogue's records (key and changed fields), --print clipboard\n"
            "                        the clipboard's text or table cells;\n"
            "                        --record-panel shows the record panel from its Window item (after\n"
-           "                        the --document) and prints its rows after each panel, menu and undo\n"
+           "                        the document) and prints its rows after each panel, menu and undo\n"
            "                        line (\"panel 0x8cc56: type 0x8cc82 \\\"tb-2\\\"\" types into its search box);\n"
            "                        --rules shows the formatting rules panel from its Window item (after\n"
-           "                        the --document) and prints after the --user lines each table's rows\n"
-           "                        and the front document's rules and rule sets (with --document it\n"
+           "                        the document) and prints after the --user lines each table's rows\n"
+           "                        and the front document's rules and rule sets (with --showcase-document it\n"
            "                        gives that document three rules and two rule sets, three frames\n"
            "                        placing a product's fields and an empty page 2; pointer lines name\n"
            "                        the palette's table: \"click 0xe54c1 50 30 alt\", \"drag 0xe54c1 50 10\n"
@@ -72,7 +75,7 @@ void PrintUsage(std::ostream& out)
            "                        line the tables, the placed rules and the undo steps;\n"
            "                        --book shows a book of three chapters in the host's book panel\n"
            "                        (\"panel 0xf11040: flyout\" opens its menu) and prints its chapters\n"
-           "                        after each panel and menu line; with --document the front document's\n"
+           "                        after each panel and menu line; with a document the front document's\n"
            "                        page items print after the --user lines their tags, adornment classes\n"
            "                        and the placed counts of their fields;\n"
            "                        --library shows the library FILE (made when missing) in the host's\n"
@@ -81,7 +84,7 @@ void PrintUsage(std::ostream& out)
            "                        shows a copy of it locked against changes;\n"
            "                        --sources prints after the --user lines every data source, of each\n"
            "                        combined one its members, links with their conditions and rows;\n"
-           "                        --update (with --document) places the example's sizes table in the\n"
+           "                        --update (with a document) places the example's sizes table in the\n"
            "                        document and prints it, the document updated, before and after the\n"
            "                        --user lines;\n"
            "                        with DATA (--data NAME=CSV ...), FOLDER is the workspace and the panel\n"
@@ -479,8 +482,8 @@ int main(int argc, char** argv)
                 continue;
             }
         }
-        if ((option == "--dump" || option == "--document") && job == "panel") {
-            (option == "--dump" ? panel.fDump : panel.fFront.fDocument) = true;
+        if ((option == "--dump" || option == "--showcase-document") && job == "panel") {
+            (option == "--dump" ? panel.fDump : panel.fFront.fShowcase) = true;
             --k;
             continue;
         }
@@ -541,6 +544,8 @@ int main(int argc, char** argv)
             pictures.fScale = std::atof(value.c_str());
         else if (option == "--pdf" && job != "panel")
             pictures.fPDF = value;
+        else if (option == "--document" && job == "panel" && panel.fFront.fFile.empty())
+            panel.fFront.fFile = value;
         else if (option == "--select" && job == "panel" && value.find('.') != std::string::npos)
             panel.fFront.fSelect = value;
         else
@@ -548,8 +553,9 @@ int main(int argc, char** argv)
     }
     // Only a library shown can be locked.
     if (panel.fLibraryLocked && panel.fLibrary.empty()) return Usage();
-    // A field is selected in the document the job puts in front.
-    if (!panel.fFront.fSelect.empty() && !panel.fFront.fDocument) return Usage();
+    // A field is selected in the document the job puts in front, which is one or the other.
+    if (!panel.fFront.fSelect.empty() && !HasFrontDocument(panel.fFront)) return Usage();
+    if (panel.fFront.fShowcase && !panel.fFront.fFile.empty()) return Usage();
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
 
     // Outlives every host the job starts: the sandbox goes only after the last one quit.

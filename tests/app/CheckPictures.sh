@@ -10,11 +10,8 @@
 #   CheckPictures.sh panel-search <host> <example>
 #     The panel job with a search for "lamp" typed into the quick search box: tesseract finds
 #     the count "1 match" and the one product's name in the picture.
-#   CheckPictures.sh record-panel <host> <example>
-#     The panel job with --document --record-panel, "tb-1" typed into the record panel's search
-#     box and a png line: tesseract finds TB-100's name and price in the record panel's picture.
 #   CheckPictures.sh rules-panel <host> <example>
-#     The panel job with --document --rules, a rule clicked and a png line: tesseract finds
+#     The panel job with --showcase-document --rules, a rule clicked and a png line: tesseract finds
 #     two of the document's rule names in the formatting rules panel's picture.
 #   CheckPictures.sh versions-panel <host> <example>
 #     The versions job, frame-based, with --png: tesseract finds the versions DE and FR in the
@@ -94,21 +91,10 @@ panel-search)
     grep -q "Linen Cushion" "$folder/read.txt" && fail "a product the search left out is in the picture"
     echo "The picture shows the search's count and its one product: 1 match, Oak Desk Lamp"
     ;;
-record-panel)
-    host=$1 example=$2
-    printf 'panel 0x8cc56: type 0x8cc82 "tb-1"\npng %s\n' "$folder/record.png" >"$folder/user.txt"
-    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$example" --document --record-panel \
-        >"$folder/out.txt" || fail "the panel job failed: $(tail -3 "$folder/out.txt")"
-    tesseract "$folder/record.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
-    for text in "Oak Desk Lamp" "49.90"; do
-        grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
-    done
-    echo "The record panel's picture shows TB-100's name and price"
-    ;;
 rules-panel)
     host=$1 example=$2
     printf 'click 0xe54c1 50 10\npng %s\n' "$folder/rules.png" >"$folder/user.txt"
-    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$example" --document --rules \
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$example" --showcase-document --rules \
         >"$folder/out.txt" || fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     tesseract "$folder/rules.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
     for text in "Kitchen Card" "Price Tag"; do

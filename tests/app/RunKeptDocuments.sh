@@ -280,8 +280,8 @@ panel)
     grep -qF 'The panel of Shop, from row 0:' out.txt || fail "the panel shown is not the shop's: $(cat out.txt)"
     grep -qF '  Tasse | $7.25 | A-4 | A-4.png | Steingut' out.txt || fail "the shop's row is not drawn as its data says"
     [ -f ws/Shop/Data/Datasource.xml ] || fail "the shop was not made in the folder named"
-    # The example's panel with its document in front: --save and --pdf keep that document.
-    "$host" --sandbox "$folder/example" panel "$example" --document --save p.tzdoc --pdf p.pdf >out.txt 2>&1 ||
+    # The example's panel with the showcases' document in front: --save and --pdf keep it.
+    "$host" --sandbox "$folder/example" panel "$example" --showcase-document --save p.tzdoc --pdf p.pdf >out.txt 2>&1 ||
         { cat out.txt; fail "the panel job with --save failed"; }
     grep -qF "The front document Panel (1 page) saved as $folder/p.tzdoc" out.txt || fail "--save: $(tail -3 out.txt)"
     pdftotext p.pdf - | grep -qF 'TB-200 $24.50' || fail "the panel's document is not in the PDF"
