@@ -2,6 +2,7 @@
 // GetPlugIn, starts the host, runs one job and quits, printing what happened.
 
 #include "DataSourcePanelDemo.h"
+#include "ExampleRuns.h"
 #include "HostRun.h"
 #include "Jobs.h"
 #include "VersionsPanelDemo.h"
@@ -26,27 +27,34 @@ void PrintUsage(std::ostream& out)
 {
     out << "usage: tabrova-host [--sandbox DIR | --keep-sandbox] [--plugin LIBRARY]... [--user FILE] JOB ARGS\n"
            "jobs:\n"
+           "  demo EXAMPLES [FOLDER]...\n"
+           "                        run the commands of the examples EXAMPLES/README.md lists (only\n"
+           "                        those of each FOLDER named) in order on a copy of them, printing\n"
+           "                        what each shows and what it printed\n"
            "  demo EXAMPLE-FOLDER [--pdf FILE]\n"
-           "                        build a document from the example's products, save, reopen, dump;\n"
-           "                        with --pdf also export the catalogue it built as a PDF file\n"
+           "                        the showcases still built into this program, on a folder with\n"
+           "                        products.csv: build a document from its products, save, reopen,\n"
+           "                        dump; with --pdf also export the catalogue it built as a PDF file\n"
            "  dump DOCUMENT [--png FOLDER [--scale N]] [--pdf FILE]\n"
            "                        open a saved document and dump it; --png writes a picture of\n"
            "                        each spread into FOLDER (N pixels a point, 2 unless given),\n"
            "                        --pdf the document as a PDF file\n"
-           "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--data CSV] [--group FIELD]\n"
-           "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
+           "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--group FIELD]\n"
+           "                        [--draw FIELD=FILE]... [--dump] [--document FILE | --showcase-document]\n"
+           "                        [--select KEY.FIELD]\n"
            "                        [--second plain|locked|filtered|grouped] [--print document|data|clipboard|menus]\n"
            "                        [--record-panel] [--rules] [--book] [--library FILE [--locked]] [--sources]\n"
            "                        [--update] [DATA]... [--save FILE] [--pdf FILE]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
-           "                        --data shows the CSV file's records instead (first column the key),\n"
            "                        --group groups them by FIELD, --draw has the Lua script in FILE draw\n"
            "                        the cells of FIELD, --dump prints the table's draw line by line;\n"
            "                        --print menus prints the menu tree with its states after each\n"
            "                        menu and undo line of the --user script;\n"
-           "                        --document puts a document placing the prices in front, --select\n"
+           "                        --document opens the saved document FILE in front, --select\n"
            "                        selects one placed field there and prints what the panel outlines;\n"
+           "                        --showcase-document puts the built-in showcases' document (the\n"
+           "                        prices placed after their SKUs) in front instead;\n"
            "                        --second opens a second panel of the catalogue (its first record\n"
            "                        only; locked, filtered to that record's category, or grouped by it)\n"
            "                        that pointer lines drag onto (\"drag 10 50 to panel 2 10 70\") and\n"
@@ -55,11 +63,11 @@ void PrintUsage(std::ostream& out)
            "                        or the catalogue's records (key and changed fields), --print clipboard\n"
            "                        the clipboard's text or table cells;\n"
            "                        --record-panel shows the record panel from its Window item (after\n"
-           "                        the --document) and prints its rows after each panel, menu and undo\n"
+           "                        the document) and prints its rows after each panel, menu and undo\n"
            "                        line (\"panel 0x8cc56: type 0x8cc82 \\\"tb-2\\\"\" types into its search box);\n"
            "                        --rules shows the formatting rules panel from its Window item (after\n"
-           "                        the --document) and prints after the --user lines each table's rows\n"
-           "                        and the front document's rules and rule sets (with --document it\n"
+           "                        the document) and prints after the --user lines each table's rows\n"
+           "                        and the front document's rules and rule sets (with --showcase-document it\n"
            "                        gives that document three rules and two rule sets, three frames\n"
            "                        placing a product's fields and an empty page 2; pointer lines name\n"
            "                        the palette's table: \"click 0xe54c1 50 30 alt\", \"drag 0xe54c1 50 10\n"
@@ -67,7 +75,7 @@ void PrintUsage(std::ostream& out)
            "                        line the tables, the placed rules and the undo steps;\n"
            "                        --book shows a book of three chapters in the host's book panel\n"
            "                        (\"panel 0xf11040: flyout\" opens its menu) and prints its chapters\n"
-           "                        after each panel and menu line; with --document the front document's\n"
+           "                        after each panel and menu line; with a document the front document's\n"
            "                        page items print after the --user lines their tags, adornment classes\n"
            "                        and the placed counts of their fields;\n"
            "                        --library shows the library FILE (made when missing) in the host's\n"
@@ -76,7 +84,7 @@ void PrintUsage(std::ostream& out)
            "                        shows a copy of it locked against changes;\n"
            "                        --sources prints after the --user lines every data source, of each\n"
            "                        combined one its members, links with their conditions and rows;\n"
-           "                        --update (with --document) places the example's sizes table in the\n"
+           "                        --update (with a document) places the example's sizes table in the\n"
            "                        document and prints it, the document updated, before and after the\n"
            "                        --user lines;\n"
            "                        with DATA (--data NAME=CSV ...), FOLDER is the workspace and the panel\n"
@@ -362,6 +370,28 @@ int RunVersions(JobOptions& options, const std::string& userFile, int argc, char
     return status;
 }
 
+// tabrova-host ... demo EXAMPLES [FOLDER]..., its arguments from `first` on.
+int RunExamples(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
+{
+    const std::filesystem::path examples = argv[first];
+    std::vector<std::string> only;
+    for (int k = first + 1; k < argc; ++k) {
+        if (std::string(argv[k]).rfind("--", 0) == 0) return Usage();
+        only.emplace_back(argv[k]);
+    }
+    // Each example's command names the user's answers it runs on.
+    if (!userFile.empty()) {
+        std::cerr << "tabrova-host: the examples' commands take their own --user files\n";
+        return 2;
+    }
+    TemporarySandbox sandbox(options);
+    if (!sandbox.IsReady()) {
+        std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
+        return 1;
+    }
+    return RunExamplesJob(examples, only, options, std::cout);
+}
+
 // tabrova-host ... luadoc FOLDER, FOLDER at `first`.
 int RunLuaDoc(JobOptions& options, const std::string& userFile, int argc, int first,
               const std::filesystem::path& folder)
@@ -431,6 +461,9 @@ int main(int argc, char** argv)
     if (job == "dialog") return RunDialog(options, userFile, argc, argv, i + 1);
     if (job == "versions") return RunVersions(options, userFile, argc, argv, i + 1);
     if (job == "luadoc") return RunLuaDoc(options, userFile, argc, i + 1, target);
+    // A folder of examples, not one example's products: the examples' own commands.
+    if (job == "demo" && !std::filesystem::exists(target / "products.csv"))
+        return RunExamples(options, userFile, argc, argv, i + 1);
     if (job != "demo" && job != "dump" && job != "panel") return Usage();
     int32_t row = 0;
     PictureOptions pictures;
@@ -439,20 +472,18 @@ int main(int argc, char** argv)
     panel.fKeepDocuments = &keep;
     for (int k = i + 2; k < argc; k += 2) {
         const std::string option = argv[k];
-        // The panel job's --data NAME=CSV is data of the user's own (--data CSV alone the
-        // example's panel on other records); --pdf and --save keep its front document.
+        // The panel job's --data NAME=CSV is data of the user's own; --pdf and --save keep its
+        // front document.
         if (job == "panel") {
             bool wrong = false;
             int at = k;
-            const bool named = option != "--data" || (k + 1 < argc && std::string(argv[k + 1]).find('=') != std::string::npos);
-            if ((named && TakeDataSourceOption(argc, argv, at, panel.fOwnData, wrong)) ||
-                TakeKeepOption(argc, argv, at, keep, wrong)) {
+            if (TakeDataSourceOption(argc, argv, at, panel.fOwnData, wrong) || TakeKeepOption(argc, argv, at, keep, wrong)) {
                 if (wrong) return Usage();
                 continue;
             }
         }
-        if ((option == "--dump" || option == "--document") && job == "panel") {
-            (option == "--dump" ? panel.fDump : panel.fFront.fDocument) = true;
+        if ((option == "--dump" || option == "--showcase-document") && job == "panel") {
+            (option == "--dump" ? panel.fDump : panel.fFront.fShowcase) = true;
             --k;
             continue;
         }
@@ -491,8 +522,6 @@ int main(int argc, char** argv)
         const size_t equals = value.find('=');
         if (option == "--row" && job == "panel")
             row = std::atoi(value.c_str());
-        else if (option == "--data" && job == "panel")
-            panel.fData = std::filesystem::absolute(value);
         else if (option == "--print" && job == "panel" &&
                  (value == "document" || value == "data" || value == "clipboard"))
             panel.fPrint = value;
@@ -515,6 +544,8 @@ int main(int argc, char** argv)
             pictures.fScale = std::atof(value.c_str());
         else if (option == "--pdf" && job != "panel")
             pictures.fPDF = value;
+        else if (option == "--document" && job == "panel" && panel.fFront.fFile.empty())
+            panel.fFront.fFile = value;
         else if (option == "--select" && job == "panel" && value.find('.') != std::string::npos)
             panel.fFront.fSelect = value;
         else
@@ -522,8 +553,9 @@ int main(int argc, char** argv)
     }
     // Only a library shown can be locked.
     if (panel.fLibraryLocked && panel.fLibrary.empty()) return Usage();
-    // A field is selected in the document the job puts in front.
-    if (!panel.fFront.fSelect.empty() && !panel.fFront.fDocument) return Usage();
+    // A field is selected in the document the job puts in front, which is one or the other.
+    if (!panel.fFront.fSelect.empty() && !HasFrontDocument(panel.fFront)) return Usage();
+    if (panel.fFront.fShowcase && !panel.fFront.fFile.empty()) return Usage();
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
 
     // Outlives every host the job starts: the sandbox goes only after the last one quit.
