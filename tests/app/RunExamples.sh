@@ -6,6 +6,9 @@
 # (tesseract), each after a line "== FILE" naming it from the copy's folder.
 #   RunExamples.sh <host> <examples> <folder>...
 set -u
+# One thread: tesseract's OpenMP threads of pictures read side by side spin against each other
+# for minutes.
+export OMP_THREAD_LIMIT=1
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-examples-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
 host=$1

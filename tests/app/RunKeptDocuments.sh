@@ -251,6 +251,13 @@ XML
     run file.lua --data FromFile=shop.csv --key Article --fields fields.xml
     [ $status -eq 0 ] || { cat err.txt; fail "the run with a field definitions file failed"; }
     grep -qF "A-1${tab}49.90 EUR" out.txt || fail "the file's mask was not taken: $(cat out.txt err.txt)"
+    # A --field after the file changes what it names and keeps the file's other settings.
+    sed 's/Shop/Both/' list.lua >both.lua
+    run both.lua --data Both=shop.csv --key Article --fields fields.xml --field 'Price: mask="###,###.## CHF"'
+    [ $status -eq 0 ] || { cat err.txt; fail "the run with a file and a --field failed"; }
+    grep -qF "A-1${tab}49.90 CHF" out.txt || fail "the --field's mask was not taken: $(cat out.txt err.txt)"
+    grep -rq 'name = "Price"[^>]*category = "currency"' ws/Both ||
+        fail "the file's category went with a --field that did not name it"
 
     # Each wrong one names what is wrong; the data source made for it does not stay.
     printf '<tabrova><fielddefinitions>\n<field name="Price" type="numeric"\n</fielddefinitions></tabrova>\n' >broken.xml
