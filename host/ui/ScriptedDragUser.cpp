@@ -223,7 +223,7 @@ bool PressThroughHandler(IEventHandler* handler, IControlView* source, const PMP
     for (int i = 1; i <= kSteps; ++i)
         samples.push_back(
             {PMPoint(start.X() + (end.X() - start.X()) * i / kSteps, start.Y() + (end.Y() - start.Y()) * i / kSteps),
-             true});
+             true, {}});
     HeadlessUser& user = HeadlessUser::Get();
     user.DropMouseSamples();
     user.QueueMouseSamples(samples);

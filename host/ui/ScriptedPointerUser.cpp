@@ -167,7 +167,7 @@ private:
         std::vector<HeadlessUser::MouseSample> samples;
         size_t end = fAt + 1;
         for (; end < fSteps.size() && fSteps[end].fKind == PointerStep::Kind::kMove; ++end)
-            samples.push_back({Global(fSteps[end].fWhere), true});
+            samples.push_back({Global(fSteps[end].fWhere), true, {}});
         const bool released = end < fSteps.size() && fSteps[end].fKind == PointerStep::Kind::kRelease;
         user.DropMouseSamples();
         user.QueueMouseSamples(samples);
