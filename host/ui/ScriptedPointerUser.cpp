@@ -214,7 +214,7 @@ private:
         using Target = PointerStep::DragTarget;
         RecordStep(step, "from " + DescribePoint(step.fWhere));
         if (step.fTarget == Target::kPage) {
-            ScriptedDragUser::DragToLayout(fWidget, step.fWhere, step.fTargetNumber - 1, step.fTo);
+            ScriptedDragUser::PressDragToLayout(fWidget, step.fWhere, step.fTargetNumber - 1, step.fTo);
             return;
         }
         IControlView* target = fWidget;
