@@ -3,7 +3,8 @@
 # --user lines wrote into the workspace's reports folder.
 #   RunPanelJobReports.sh <host> <example> <user file> [job options]...
 #     Prints the job's output, then one line per report file (sorted): its name, its number
-#     of entries and the record keys those entries name, in order.
+#     of entries and the record keys those entries name, in order; then the names of the files
+#     in the documents folder (where choosers open).
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-panel-reports-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
@@ -18,7 +19,6 @@ shift 3
 cat "$folder/out.txt"
 reports="$folder/sandbox/Workspace/Tabrova Zodi Reports"
 echo "Reports:"
-[ -d "$reports" ] || exit 0
 for file in "$reports"/*.xml; do
     [ -f "$file" ] || continue
     name=$(basename "$file")
@@ -27,3 +27,8 @@ for file in "$reports"/*.xml; do
     keys=$(sed -n 's/.*key = "Key" value = "\([^"]*\)".*/\1/p' "$file" | tr '\n' ' ')
     echo "  $name: $entries entries; keys: $keys"
 done
+echo "Documents:"
+for file in "$folder/sandbox/Documents"/*; do
+    [ -f "$file" ] && echo "  $(basename "$file")"
+done
+exit 0
