@@ -11,6 +11,7 @@
 #include "ui/UIIDs.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -161,6 +162,13 @@ constexpr TBUIBookPanelEntry kTBUIBookPanelEntries[] = {
 };
 constexpr const char* kTBUIBookPanelMenuPath = "BookPanelMenu:Tabrova Zodi";
 
+// The customer processes of a panel's popup, in menu order.
+const std::pair<ActionID, const char*> kTBUICustomerProcessEntries[] = {
+    {kTBUIFillTemplateFrameAction, "0x53500kTBFillTemplateFrameMenuKey"},
+    {kTBUIRefreshTemplateFramesAction, "0x53500kTBRefreshTemplateFramesMenuKey"},
+    {kTBUIMeasureNoticesAction, "0x53500kTBMeasureNoticesMenuKey"},
+};
+
 }  // namespace
 
 std::vector<ClassDeclaration> TBUIMenuActionClasses()
@@ -208,6 +216,10 @@ std::vector<ClassDeclaration> TBUIMenuActionClasses()
           {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
         {kTBUIBookPanelActionBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUIBookPanelActionCompImpl}}},
         {kTBUILibPanelActionComponentBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kTBUILibPanelActionComponentImpl}}},
+        {kTBUICustomerProcessActionBoss,
+         kInvalidClass,
+         {{IID_IACTIONCOMPONENT, kTBUICustomerProcessActionComponentImpl},
+          {IID_ITBUIPANELMENUUTILS, kTBUIPanelMenuUtilsImpl}}},
     };
 }
 
@@ -255,6 +267,8 @@ std::vector<ActionResource> TBUIMenuActionActions()
     actions.push_back({kTBUIAdoptFieldsMenuAction, "", kTBUIAdoptFieldMenuBoss, "VADAR Other", 0x102, false});
     actions.push_back({kTBUILibPanelMarkAction, "0x53500kTBLibraryMarkMenuKey", kTBUILibPanelActionComponentBoss,
                        "Tabrova Zodi"});
+    for (const auto& [action, key] : kTBUICustomerProcessEntries)
+        actions.push_back({action, key, kTBUICustomerProcessActionBoss, "Tabrova Zodi"});
     return actions;
 }
 
@@ -286,6 +300,10 @@ std::vector<MenuItemResource> TBUIMenuActionMenuItems()
         items.push_back({ActionID(kTBUIBookPanelEntries[i].fAction), kTBUIBookPanelMenuPath, static_cast<double>(i + 1)});
     items.push_back({kTBUIAdoptFieldsMenuAction, kTBUIAdoptFieldsMenuPath, 0, true});
     items.push_back({kTBUILibPanelMarkAction, kTBUILibraryPanelMenuPath, 100});
+    items.push_back({ActionID(0), kTBUICustomerProcessMenuPath, 370});
+    double position = 1;
+    for (const auto& entry : kTBUICustomerProcessEntries)
+        items.push_back({entry.first, kTBUICustomerProcessMenuPath, position++});
     return items;
 }
 

@@ -268,6 +268,15 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBNewDataSourceFromTemplateMenuKey", "New Data Source from Template"},
             {"0x53500kTBNoTemplateMenuKey", "(No Template)"},
             {"0x53500kTBFieldDialogOfCellsMenuKey", "Field Dialog..."},
+            // The panel's customer processes.
+            {"0x53500kTBCustomerProcessingMenuKey", "Customer Processing"},
+            {"0x53500kTBFillTemplateFrameMenuKey", "Fill Template Frame from Field..."},
+            {"0x53500kTBRefreshTemplateFramesMenuKey", "Refresh Template Frames"},
+            {"0x53500kTBMeasureNoticesMenuKey", "Measure Notices into Field..."},
+            {"0x53500kTBFillTemplateFrameTitleKey", "The field whose template fills the frame"},
+            {"0x53500kTBMeasureNoticesTitleKey", "The field that takes each notice's depth"},
+            {"0x53500kTBNoticesNotMeasuredKey",
+             "Nothing was measured: the notices need a document in front and their data source."},
             // The tabular data field dialog.
             {"0x53500KTBFieldsChosenTextKey", "Chosen fields"},
             // The dialog service's dialogs on a view, project or book, the field content editor

@@ -1011,6 +1011,14 @@ constexpr ImplementationID kTBUILibPanelActionComponentImpl{0x8cc12};
 constexpr ClassID kTBUILibPanelActionComponentBoss{0x146f31};
 constexpr ActionID kTBUILibPanelMarkAction{0x8cc21};
 constexpr const char* kTBUILibraryPanelMenuPath = "LibraryPanelPopup";
+// The customer processes of a panel's popup (numbers of our choosing): template frames filled
+// and refreshed, the notices measured.
+constexpr ActionID kTBUIFillTemplateFrameAction{0x146db0};
+constexpr ActionID kTBUIRefreshTemplateFramesAction{0x146db1};
+constexpr ActionID kTBUIMeasureNoticesAction{0x146db2};
+constexpr ClassID kTBUICustomerProcessActionBoss{0x146db3};
+constexpr ImplementationID kTBUICustomerProcessActionComponentImpl{0x146db4};
+constexpr const char* kTBUICustomerProcessMenuPath = "0x53500kTBPopupMenuNameKey:0x53500kTBCustomerProcessingMenuKey";
 // The search and replace fields dialog (resource 310; its boss of our choosing).
 constexpr ImplementationID kTBUISearchReplaceDialogControllerImpl{0x8ccc1};
 constexpr ImplementationID kTBUISearchReplaceDialogObserverImpl{0x146ce5};
