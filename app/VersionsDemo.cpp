@@ -411,7 +411,7 @@ bool ShowVersions(const std::filesystem::path& example, std::ostream& out)
         return false;
     }
     for (const char* version : {"DE", "FR"}) {
-        const std::string name = std::string("Versions-") + version;
+        const std::string name = std::string("Versions-") + version + ".pdf";
         const bool written = IsPDF(folder / name);
         out << "  " << name << (written ? " (PDF)" : " MISSING") << ": " << items[0].text << ", "
             << (std::string(version) == "DE" ? items[1].text : items[2].text) << "\n";

@@ -558,8 +558,11 @@ int RunVersionsJob(const std::filesystem::path& example, const JobOptions& optio
     bool written = true;
     if (!pictures.fPNG.empty()) {
         std::string error;
+        std::vector<std::string> warnings;
         // Twice the screen's size: at three times the cell borders read as letters.
-        written = WindowPicture::WritePNG(VersionsPanelWidget(kTBUIVersionsTableWidgetID), pictures.fPNG, error, 2);
+        written = WindowPicture::WritePNG(VersionsPanelWidget(kTBUIVersionsTableWidgetID), pictures.fPNG, error, 2,
+                                          false, &warnings);
+        for (const std::string& warning : warnings) out << "Warning: " << warning << "\n";
         if (written)
             out << "The versions panel's picture: " << pictures.fPNG.string() << "\n";
         else

@@ -2,6 +2,7 @@
 // GetPlugIn, starts the host, runs one job and quits, printing what happened.
 
 #include "DataSourcePanelDemo.h"
+#include "ExampleRuns.h"
 #include "HostRun.h"
 #include "JobHelp.h"
 #include "Jobs.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -41,20 +43,31 @@ int PrintJobHelp(int argc, char** argv, int first)
     return 2;
 }
 
+// The lines of the --user file, as written, for naming those the run did not take.
+std::vector<std::string> gUserLines;
+
 // Queues the answers of the --user file; false, with the reason on stderr, when it cannot be
-// read or a line is wrong (then nothing is queued).
+// read or a line is wrong (then nothing is queued). An empty file answers nothing.
 bool LoadUserAnswers(const std::string& file)
 {
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
+    const std::string text =
+        in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
+    if (!in.is_open() || in.bad()) {
         std::cerr << "tabrova-host: the user's answers " << file << " cannot be read\n";
         return false;
     }
     std::string error;
-    if (UserScript::Load(text.str(), error)) return true;
-    std::cerr << "tabrova-host: " << file << ", " << error << "\n";
-    return false;
+    if (!UserScript::Load(text, error)) {
+        std::cerr << "tabrova-host: " << file << ", " << error << "\n";
+        return false;
+    }
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        gUserLines.push_back(line);
+    }
+    return true;
 }
 
 void PrintUserRecord(std::ostream& out)
@@ -63,10 +76,58 @@ void PrintUserRecord(std::ostream& out)
     std::istringstream lines(HeadlessUser::Get().Dump());
     for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
     out << "Scripted answers not taken: " << HeadlessUser::Get().CountPendingAnswers() << "\n";
+    // Each line the run never got to, by its number, so that a misspelt or misplaced line
+    // does not pass unseen.
+    for (const int32_t line : HeadlessUser::Get().GetPendingScriptLines()) {
+        const size_t at = static_cast<size_t>(line) - 1;
+        const std::string text = at < gUserLines.size() ? gUserLines[at] : std::string();
+        const size_t first = text.find_first_not_of(" \t");
+        out << "  line " << line << " not run: " << (first == std::string::npos ? "" : text.substr(first)) << "\n";
+    }
 }
 
-// tabrova-host ... script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT], its arguments
-// from `first` on.
+// --data NAME=CSV at argv[k], or one of the --key COLUMN, --fields FILE and --field SETTINGS
+// that follow a --data and go with it: true, `k` on its value, when it is one of them, `wrong`
+// set when it is not given as it should be.
+bool TakeDataSourceOption(int argc, char** argv, int& k, std::vector<DataSourceOption>& data, bool& wrong)
+{
+    const std::string option = argv[k];
+    if (option != "--data" && option != "--key" && option != "--fields" && option != "--field") return false;
+    wrong = k + 1 >= argc;
+    if (wrong) return true;
+    const std::string value = argv[++k];
+    if (option == "--data") {
+        const size_t equals = value.find('=');
+        wrong = equals == std::string::npos || equals == 0 || equals + 1 == value.size();
+        if (!wrong) data.push_back({value.substr(0, equals), value.substr(equals + 1), {}, {}, {}});
+        return true;
+    }
+    wrong = data.empty() || value.empty() || (option == "--key" && !data.back().fKey.empty());
+    if (wrong) return true;
+    if (option == "--key")
+        data.back().fKey = value;
+    else if (option == "--fields")
+        data.back().fFieldFiles.push_back(value);
+    else
+        data.back().fFields.push_back(value);
+    return true;
+}
+
+// --save FILE or --pdf FILE at argv[k], `k` then on its value.
+bool TakeKeepOption(int argc, char** argv, int& k, KeepOptions& keep, bool& wrong)
+{
+    const std::string option = argv[k];
+    if (option != "--save" && option != "--pdf") return false;
+    std::filesystem::path& file = option == "--save" ? keep.fSave : keep.fPDF;
+    wrong = k + 1 >= argc || !file.empty() || std::string(argv[k + 1]).empty();
+    // Written where the user named them, whatever folder the job works in.
+    if (!wrong) file = std::filesystem::absolute(argv[++k]);
+    return true;
+}
+
+// tabrova-host ... script WORKSPACE FILE [--data NAME=CSV [--key COLUMN] [--fields FILE]
+// [--field SETTINGS]...]... [--document DOCUMENT] [--save FILE] [--pdf FILE], its arguments from
+// `first` on.
 int RunScript(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
 {
     if (first + 1 >= argc) return Usage();
@@ -74,16 +135,18 @@ int RunScript(JobOptions& options, const std::string& userFile, int argc, char**
     const std::filesystem::path script = argv[first + 1];
     std::vector<DataSourceOption> data;
     std::filesystem::path document;
-    for (int k = first + 2; k < argc; k += 2) {
-        if (std::string(argv[k]) == "--document" && k + 1 < argc && document.empty()) {
-            document = argv[k + 1];
+    KeepOptions keep;
+    for (int k = first + 2; k < argc; ++k) {
+        bool wrong = false;
+        if (TakeDataSourceOption(argc, argv, k, data, wrong) || TakeKeepOption(argc, argv, k, keep, wrong)) {
+            if (wrong) return Usage();
             continue;
         }
-        if (std::string(argv[k]) != "--data" || k + 1 >= argc) return Usage();
-        const std::string value = argv[k + 1];
-        const size_t equals = value.find('=');
-        if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) return Usage();
-        data.push_back({value.substr(0, equals), value.substr(equals + 1)});
+        if (std::string(argv[k]) == "--document" && k + 1 < argc && document.empty()) {
+            document = argv[++k];
+            continue;
+        }
+        return Usage();
     }
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
     TemporarySandbox sandbox(options);
@@ -91,14 +154,14 @@ int RunScript(JobOptions& options, const std::string& userFile, int argc, char**
         std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
         return 1;
     }
-    const int status = RunScriptJob(workspace, script, data, options, std::cout, std::cerr, document);
+    const int status = RunScriptJob(workspace, script, data, options, std::cout, std::cerr, document, keep);
     if (!userFile.empty()) PrintUserRecord(std::cout);
     return status;
 }
 
-// tabrova-host ... dialog EXAMPLE [--document FILE] [--book N] [--resource N] OPERATION [ARG]...,
-// its arguments from `first` on (the options anywhere after EXAMPLE; with --resource no
-// OPERATION).
+// tabrova-host ... dialog FOLDER [--data NAME=CSV ...]... [--document FILE] [--book N]
+// [--resource N] [--save FILE] [--pdf FILE] OPERATION [ARG]..., its arguments from `first` on
+// (the options anywhere after FOLDER; with --resource no OPERATION).
 int RunDialog(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
 {
     if (first >= argc) return Usage();
@@ -106,6 +169,12 @@ int RunDialog(JobOptions& options, const std::string& userFile, int argc, char**
     DialogJobTargets targets;
     std::vector<std::string> rest;
     for (int k = first + 1; k < argc; ++k) {
+        bool wrong = false;
+        if (TakeDataSourceOption(argc, argv, k, targets.fData, wrong) ||
+            TakeKeepOption(argc, argv, k, targets.fKeep, wrong)) {
+            if (wrong) return Usage();
+            continue;
+        }
         const std::string option = argv[k];
         const bool valued = option == "--document" || option == "--book" || option == "--resource";
         if (option == "--select-frames" && k + 1 < argc) {
@@ -185,6 +254,44 @@ int RunVersions(JobOptions& options, const std::string& userFile, int argc, char
     return status;
 }
 
+// tabrova-host ... demo EXAMPLES [FOLDER]..., its arguments from `first` on.
+int RunExamples(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
+{
+    const std::filesystem::path examples = argv[first];
+    std::vector<std::string> only;
+    for (int k = first + 1; k < argc; ++k) {
+        if (std::string(argv[k]).rfind("--", 0) == 0) return Usage();
+        only.emplace_back(argv[k]);
+    }
+    // Each example's command names the user's answers it runs on.
+    if (!userFile.empty()) {
+        std::cerr << "tabrova-host: the examples' commands take their own --user files\n";
+        return 2;
+    }
+    TemporarySandbox sandbox(options);
+    if (!sandbox.IsReady()) {
+        std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
+        return 1;
+    }
+    return RunExamplesJob(examples, only, options, std::cout);
+}
+
+// tabrova-host ... luadoc FOLDER, FOLDER at `first`.
+int RunLuaDoc(JobOptions& options, const std::string& userFile, int argc, int first,
+              const std::filesystem::path& folder)
+{
+    if (first + 1 != argc) return Usage();
+    if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
+    TemporarySandbox sandbox(options);
+    if (!sandbox.IsReady()) {
+        std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
+        return 1;
+    }
+    const int status = RunLuaDocJob(folder, options, std::cout, std::cerr);
+    if (!userFile.empty()) PrintUserRecord(std::cout);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -238,14 +345,30 @@ int main(int argc, char** argv)
     if (job == "script") return RunScript(options, userFile, argc, argv, i + 1);
     if (job == "dialog") return RunDialog(options, userFile, argc, argv, i + 1);
     if (job == "versions") return RunVersions(options, userFile, argc, argv, i + 1);
+    if (job == "luadoc") return RunLuaDoc(options, userFile, argc, i + 1, target);
+    // A folder of examples, not one example's products: the examples' own commands.
+    if (job == "demo" && !std::filesystem::exists(target / "products.csv"))
+        return RunExamples(options, userFile, argc, argv, i + 1);
     if (job != "demo" && job != "dump" && job != "panel") return Usage();
     int32_t row = 0;
     PictureOptions pictures;
     PanelJobOptions panel;
+    KeepOptions keep;
+    panel.fKeepDocuments = &keep;
     for (int k = i + 2; k < argc; k += 2) {
         const std::string option = argv[k];
-        if ((option == "--dump" || option == "--document") && job == "panel") {
-            (option == "--dump" ? panel.fDump : panel.fFront.fDocument) = true;
+        // The panel job's --data NAME=CSV is data of the user's own; --pdf and --save keep its
+        // front document.
+        if (job == "panel") {
+            bool wrong = false;
+            int at = k;
+            if (TakeDataSourceOption(argc, argv, at, panel.fOwnData, wrong) || TakeKeepOption(argc, argv, at, keep, wrong)) {
+                if (wrong) return Usage();
+                continue;
+            }
+        }
+        if ((option == "--dump" || option == "--showcase-document") && job == "panel") {
+            (option == "--dump" ? panel.fDump : panel.fFront.fShowcase) = true;
             --k;
             continue;
         }
@@ -284,8 +407,6 @@ int main(int argc, char** argv)
         const size_t equals = value.find('=');
         if (option == "--row" && job == "panel")
             row = std::atoi(value.c_str());
-        else if (option == "--data" && job == "panel")
-            panel.fData = std::filesystem::absolute(value);
         else if (option == "--print" && job == "panel" &&
                  (value == "document" || value == "data" || value == "clipboard"))
             panel.fPrint = value;
@@ -308,6 +429,8 @@ int main(int argc, char** argv)
             pictures.fScale = std::atof(value.c_str());
         else if (option == "--pdf" && job != "panel")
             pictures.fPDF = value;
+        else if (option == "--document" && job == "panel" && panel.fFront.fFile.empty())
+            panel.fFront.fFile = value;
         else if (option == "--select" && job == "panel" && value.find('.') != std::string::npos)
             panel.fFront.fSelect = value;
         else
@@ -315,8 +438,9 @@ int main(int argc, char** argv)
     }
     // Only a library shown can be locked.
     if (panel.fLibraryLocked && panel.fLibrary.empty()) return Usage();
-    // A field is selected in the document the job puts in front.
-    if (!panel.fFront.fSelect.empty() && !panel.fFront.fDocument) return Usage();
+    // A field is selected in the document the job puts in front, which is one or the other.
+    if (!panel.fFront.fSelect.empty() && !HasFrontDocument(panel.fFront)) return Usage();
+    if (panel.fFront.fShowcase && !panel.fFront.fFile.empty()) return Usage();
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
 
     // Outlives every host the job starts: the sandbox goes only after the last one quit.

@@ -1,81 +1,34 @@
 #include "drawing/DisplayListRenderer.h"
 
+#include "TextSetter.h"
+
+#include "base/UnicodeUtils.h"
 #include "compose/TextMetric.h"
+#include "drawing/FontStack.h"
 #include "drawing/IDisplayList.h"
 #include "drawing/IGraphicsPort.h"
 #include "drawing/IViewPort.h"
 #include "objectmodel/InterfacePtr.h"
 
-#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <cmath>
 #include <vector>
 
 namespace {
 
-// fonts-dejavu-core puts its files here; the host ships no font of its own.
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-// A font face of the bundled font, loaded once for the process; cairo's own sans-serif
-// when the file cannot be read, so that a picture still shows its text.
-struct BundledFace {
-    FT_Face fFace = nullptr;
-    cairo_font_face_t* fCairo = nullptr;
-};
-
-FT_Library FreeType()
-{
-    static FT_Library library = [] {
-        FT_Library made = nullptr;
-        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
-    }();
-    return library;
-}
-
-const BundledFace& Face(bool bold)
-{
-    static BundledFace faces[2];
-    static bool loaded[2] = {false, false};
-    BundledFace& face = faces[bold ? 1 : 0];
-    if (loaded[bold ? 1 : 0]) return face;
-    loaded[bold ? 1 : 0] = true;
-    if (FT_Library library = FreeType();
-        library && FT_New_Face(library, bold ? kBoldFont : kRegularFont, 0, &face.fFace) == 0)
-        face.fCairo = cairo_ft_font_face_create_for_ft_face(face.fFace, 0);
-    else
-        face.fCairo = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                                                 bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    return face;
-}
-
 bool IsBold(const std::string& fontName)
 {
     return fontName.find("Bold") != std::string::npos || fontName.find("bold") != std::string::npos;
 }
 
-// Code points of UTF-8 text with the length of each in bytes; a broken sequence counts as
-// one replacement character per byte.
-void DecodeUTF8(const std::string& text, std::vector<char32_t>& points, std::vector<int>& lengths)
+// The advance the host's metric gives the text, unit by unit as the composer measures it.
+double MetricWidth(const std::string& utf8, double size, bool bold)
 {
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        bool sound = length > 0 && i + static_cast<size_t>(length) <= text.size();
-        char32_t point = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        for (int k = 1; sound && k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            sound = (next & 0xC0) == 0x80;
-            point = point << 6 | (next & 0x3F);
-        }
-        points.push_back(sound ? point : 0xFFFD);
-        lengths.push_back(sound ? length : 1);
-        i += sound ? static_cast<size_t>(length) : 1;
-    }
+    double width = 0;
+    for (char16_t unit : UnicodeUtils::UTF8ToUTF16(utf8)) width += TextMetric::CharWidth(unit, size, 100.0, bold);
+    return width;
 }
 
 bool Finite(std::initializer_list<double> values)
@@ -155,41 +108,8 @@ void DrawText(cairo_t* cr, const IDisplayList::Paint& paint)
     cairo_save(cr);
     cairo_matrix_t matrix = ToCairo(paint.fMatrix);
     cairo_transform(cr, &matrix);
-    cairo_set_font_face(cr, Face(bold).fCairo);
-    cairo_set_font_size(cr, paint.fFontSize);
-    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
-    std::vector<char32_t> points;
-    std::vector<int> lengths;
-    DecodeUTF8(paint.fText, points, lengths);
-    std::vector<cairo_glyph_t> glyphs;
-    std::vector<cairo_text_cluster_t> clusters;
-    double x = paint.fX;
-    const FT_Face face = Face(bold).fFace;
-    FT_Face locked = face ? cairo_ft_scaled_font_lock_face(font) : nullptr;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const char32_t point = points[i];
-        const unsigned long index = locked ? FT_Get_Char_Index(locked, point) : 0;
-        // Characters that take no room (breaks, markers) and those the font lacks show nothing.
-        const double advance =
-            TextMetric::CharWidth(point > 0xFFFF ? 0x4E00 : static_cast<textchar>(point), paint.fFontSize, 100.0, bold);
-        if (locked && index != 0 && advance > 0 && point != ' ') {
-            glyphs.push_back(cairo_glyph_t{index, x, paint.fY});
-            clusters.push_back(cairo_text_cluster_t{lengths[i], 1});
-        } else {
-            clusters.push_back(cairo_text_cluster_t{lengths[i], 0});
-        }
-        x += advance;
-    }
-    if (locked) cairo_ft_scaled_font_unlock_face(font);
-    if (!locked) {
-        cairo_move_to(cr, paint.fX, paint.fY);
-        cairo_show_text(cr, paint.fText.c_str());
-    } else if (!glyphs.empty()) {
-        // The clusters tie each glyph to its characters, so a PDF reader finds the text.
-        cairo_show_text_glyphs(cr, paint.fText.c_str(), static_cast<int>(paint.fText.size()), glyphs.data(),
-                               static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
-                               cairo_text_cluster_flags_t(0));
-    }
+    TextSetter::Show(cr, paint.fText, paint.fX, paint.fY, paint.fFontSize, bold,
+                     MetricWidth(paint.fText, paint.fFontSize, bold));
     cairo_restore(cr);
 }
 
@@ -341,6 +261,17 @@ bool DisplayListRenderer::RenderRGB(const IDisplayList* list, const PMRect& area
     }
     cairo_surface_destroy(surface);
     return drawn;
+}
+
+std::u32string DisplayListRenderer::GetMissingCharacters(const IDisplayList* list)
+{
+    std::u32string missing;
+    for (const IDisplayList::Paint& paint : list ? list->GetPaints() : std::vector<IDisplayList::Paint>()) {
+        if (paint.fOperation != "text") continue;
+        for (char32_t c : FontStack::Get().GetMissingCharacters(paint.fText, IsBold(paint.fFontName)))
+            if (missing.find(c) == std::u32string::npos) missing.push_back(c);
+    }
+    return missing;
 }
 
 bool DisplayListRenderer::WritePortPNG(IGraphicsPort* port, const PMRect& area, const std::filesystem::path& file,

@@ -10,6 +10,7 @@
 #include "drawing/AGMImageRecord.h"
 #include "drawing/DisplayListRenderer.h"
 #include "drawing/DrawingUtils.h"
+#include "drawing/FontStack.h"
 #include "drawing/GraphicsData.h"
 #include "drawing/IDisplayList.h"
 #include "drawing/IGraphicsPort.h"
@@ -87,6 +88,12 @@ struct DrawSession::Caches {
         std::map<int32, std::pair<UID, K2Vector<IFrameListCompanion::ComposedRow>>> fTables;
     };
     std::map<std::pair<IDataBase*, uint32>, ComposedStory> fStories;
+    // Per text frame: the characters no font has that it showed, and its problem naming them.
+    struct Missing {
+        std::u32string fCharacters;
+        size_t fProblem = 0;
+    };
+    std::map<std::pair<IDataBase*, uint32>, Missing> fMissing;
 };
 
 DrawSession::DrawSession() : fCaches(std::make_unique<Caches>()) {}
@@ -95,6 +102,26 @@ DrawSession::~DrawSession() = default;
 void DrawSession::AddProblem(UID item, std::string text)
 {
     fProblems.push_back(Problem{item, std::move(text)});
+}
+
+void DrawSession::AddMissingCharacters(const UIDRef& frame, std::u32string_view characters)
+{
+    if (characters.empty()) return;
+    auto [known, first] = fCaches->fMissing.try_emplace(std::make_pair(frame.GetDataBase(), frame.GetUID().Get()));
+    Caches::Missing& missing = known->second;
+    const size_t before = missing.fCharacters.size();
+    for (char32_t c : characters)
+        if (missing.fCharacters.find(c) == std::u32string::npos) missing.fCharacters.push_back(c);
+    if (!first && missing.fCharacters.size() == before) return;
+    std::string text = "the text frame uid " + std::to_string(frame.GetUID().Get()) +
+                       " shows characters that no installed font has, drawn as boxes: " +
+                       FontStack::Describe(missing.fCharacters);
+    if (first) {
+        missing.fProblem = fProblems.size();
+        AddProblem(frame.GetUID(), std::move(text));
+    } else {
+        fProblems[missing.fProblem].fText = std::move(text);
+    }
 }
 
 namespace {
@@ -142,7 +169,8 @@ bool Shows(textchar c)
     if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return false;
     if (c == 0xFEFF || c == 0xFFFC || c == 0xFFFD || c == 0x00AD) return false;
     if ((c >= 0x200B && c <= 0x200F) || c == 0x2028 || c == 0x2029) return false;
-    if ((c >= 0xD800 && c <= 0xDFFF) || (c >= 0xE000 && c <= 0xF8FF)) return false;
+    // A surrogate shows, with its pair: characters beyond the first plane are characters too.
+    if (c >= 0xE000 && c <= 0xF8FF) return false;
     return true;
 }
 
@@ -655,7 +683,9 @@ private:
             fPort->selectfont(PMString(bold ? "Bundled Bold" : "Bundled", PMString::kDontTranslateDuringCall), size);
             // The baseline leaves a quarter of the size below it for descenders.
             const double baseline = ToDouble(box.Bottom()) - 0.25 * size;
-            fPort->show(box.Left(), baseline, PMString(text.Substring(at - textOffset, stop - at)));
+            const PMString shown(text.Substring(at - textOffset, stop - at));
+            fSession.AddMissingCharacters(fTextFrame, FontStack::Get().GetMissingCharacters(shown.GetUTF8String(), bold));
+            fPort->show(box.Left(), baseline, shown);
             at = stop;
         }
     }
@@ -669,6 +699,10 @@ private:
 
     void TextFrame(const UIDRef& frame)
     {
+        // Named by its graphic frame, the page item a user selects.
+        InterfacePtr<IHierarchy> columnsItem(frame, IID_IHIERARCHY);
+        InterfacePtr<IHierarchy> graphicFrame(columnsItem ? columnsItem->QueryParent() : nullptr);
+        fTextFrame = graphicFrame ? ::GetUIDRef(graphicFrame.get()) : frame;
         InterfacePtr<IMultiColumnTextFrame> columns(frame, IID_IMULTICOLUMNTEXTFRAME);
         InterfacePtr<ITextModel> story(frame.GetDataBase(), columns ? columns->GetTextModelUID() : kInvalidUID,
                                        IID_ITEXTMODEL);
@@ -819,6 +853,8 @@ private:
 
     IGraphicsPort* fPort;
     DrawSession& fSession;
+    // The text frame whose text is being drawn, its tables' included.
+    UIDRef fTextFrame;
     std::set<uint32> fOnPath;
     bool fTextAdornmentsKnown = false;
     std::vector<InterfacePtr<IGlobalTextAdornment>> fTextAdornments;

@@ -179,8 +179,10 @@ std::string RunPicture(const UserAct& act, std::string& detail)
     if (!root) return "no window is open";
     const std::filesystem::path file = std::filesystem::absolute(act.fPath);
     std::string error;
-    if (!WindowPicture::WritePNG(root, file, error, 2, true)) return error;
+    std::vector<std::string> warnings;
+    if (!WindowPicture::WritePNG(root, file, error, 2, true, &warnings)) return error;
     detail = QuoteForRecord(front->GetTitle()) + " to " + file.string();
+    for (const std::string& warning : warnings) detail += "; " + warning;
     return std::string();
 }
 

@@ -6,6 +6,7 @@
 
 #include "drawing/DisplayListRenderer.h"
 #include "drawing/DrawingUtils.h"
+#include "drawing/FontStack.h"
 #include "drawing/IDisplayList.h"
 #include "drawing/IGraphicsPort.h"
 #include "objectmodel/InterfacePtr.h"
@@ -123,7 +124,7 @@ void PictureHostWidgets(IControlView* widget, IGraphicsPort* port)
 }  // namespace
 
 bool WindowPicture::WritePNG(IControlView* widget, const std::filesystem::path& file, std::string& error,
-                             double magnification, bool hostWidgets)
+                             double magnification, bool hostWidgets, std::vector<std::string>* warnings)
 {
     InterfacePtr<IWindow> window(widget, IID_IWINDOW);
     if (!window) {
@@ -158,5 +159,11 @@ bool WindowPicture::WritePNG(IControlView* widget, const std::filesystem::path& 
     if (hostWidgets) PictureHostWidgets(root, picture);
     for (const IDisplayList::Paint& paint : drawn->GetPaints()) list->AddPaint(paint);
     const double scale = ToDouble(window->GetDisplayScale()) * magnification;
-    return DisplayListRenderer::WritePNG(list.get(), root->GetBBox(), scale, file, error);
+    if (!DisplayListRenderer::WritePNG(list.get(), root->GetBBox(), scale, file, error)) return false;
+    const std::u32string missing = DisplayListRenderer::GetMissingCharacters(list.get());
+    if (warnings && !missing.empty())
+        warnings->push_back("the window \"" + window->GetTitle().GetUTF8String() +
+                            "\" shows characters that no installed font has, drawn as boxes: " +
+                            FontStack::Describe(missing));
+    return true;
 }

@@ -2,6 +2,7 @@
 // the document written through the host's PDF export, and every layer put back afterwards.
 
 #include "TBVersionData.h"
+#include "TBVersionFileNames.h"
 
 #include "ITBCommands.h"
 #include "ITBLayoutUtils.h"
@@ -30,6 +31,8 @@
 #include "session/ISession.h"
 #include "user/RangeProgressBar.h"
 
+#include <cctype>
+
 namespace {
 
 using Version = ITBVersionData::Version;
@@ -49,6 +52,17 @@ PMString PDFFileSafe(const PMString& name)
     for (char& c : text)
         if (c == '/' || c == '\\' || c == ':' || (static_cast<unsigned char>(c) < 0x20)) c = '_';
     if (text.find_first_not_of('.') == std::string::npos) text += "_";
+    return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
+}
+
+// Patterns are names without an extension, as documents have stored them all along; one that
+// already ends in ".pdf" keeps its own.
+PMString WithPDFExtension(const PMString& name)
+{
+    std::string text = name.GetUTF8String();
+    std::string end = text.size() >= 4 ? text.substr(text.size() - 4) : std::string();
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (end != ".pdf") text += ".pdf";
     return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
 }
 
@@ -105,6 +119,7 @@ int32 TBVersionData::ExportVersions(const UIDRef& document, const K2Vector<Versi
     LayerVisibilityKeeper keeper(*this, GetDocumentRef());
     if (!keeper.BaseVisible()) Process_BaseVisibleState(kTrue);
     int32 result = kSuccess;
+    TBVersionFileNames names;
     for (int32 i = 0; result == kSuccess && i < count; ++i) {
         bar.SetPosition(i + 1);
         if (bar.WasCancelled()) {
@@ -114,7 +129,8 @@ int32 TBVersionData::ExportVersions(const UIDRef& document, const K2Vector<Versi
         K2Vector<Version> shown = fVersions;
         for (Version& entry : shown) entry.fVisible = entry.fName == versions[i].fName ? kTrue : kFalse;
         Process_VersionVisibleState(shown);
-        result = SavePDF(versions[i], document, error);
+        const std::string name = names.Distinct(GetFileName(document, versions[i]).GetUTF8String(), ".pdf");
+        result = SavePDF(PDFText(name.c_str()), document, error);
     }
     return result;
 }
@@ -123,7 +139,7 @@ PMString TBVersionData::GetFileName(const UIDRef& document, const Version& versi
 {
     PMString name = fFileNamePattern;
     InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
-    if (!doc) return PDFFileSafe(name);
+    if (!doc) return WithPDFExtension(PDFFileSafe(name));
     PMString base;
     FileUtils::GetBaseFileName(IDFile(std::filesystem::path(PDFFileSafe(doc->GetName()).GetUTF8String())), base);
     const PMString versionName = PDFFileSafe(version.fName);
@@ -131,7 +147,7 @@ PMString TBVersionData::GetFileName(const UIDRef& document, const Version& versi
     if (name.IndexOfString(PDFText("[VERSION]")) < 0) name += PDFText("-[VERSION]");
     TBStringUtils::Replace(name, PDFText("[DOCUMENT]"), base);
     TBStringUtils::Replace(name, PDFText("[VERSION]"), versionName);
-    return PDFFileSafe(name);
+    return WithPDFExtension(PDFFileSafe(name));
 }
 
 bool16 TBVersionData::GetExportPrefs(const PMString& presetName, IPDFExportPrefs* prefs) const
@@ -144,7 +160,7 @@ bool16 TBVersionData::GetExportPrefs(const PMString& presetName, IPDFExportPrefs
     return kTrue;
 }
 
-int32 TBVersionData::SavePDF(const Version& version, const UIDRef& document, PMString&)
+int32 TBVersionData::SavePDF(const PMString& fileName, const UIDRef& document, PMString&)
 {
     IDFile folder;
     if (!FileUtils::PMStringToIDFile(fOutputFolder, folder)) {
@@ -153,7 +169,7 @@ int32 TBVersionData::SavePDF(const Version& version, const UIDRef& document, PMS
         TBStringUtils::Replace(text, PDFText("~1"), fOutputFolder);
         throw TBError(kTBVersionPDFExportErr, text, kTrue);
     }
-    const IDFile file = FileUtils::AppendPath(folder, GetFileName(document, version));
+    const IDFile file = FileUtils::AppendPath(folder, fileName);
 
     const bool16 withPreset = fPDFPresetName.IsEmpty() ? kFalse : kTrue;
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(withPreset ? kPDFExportCmdBoss : kPDFExportNoPresetCmdBoss));

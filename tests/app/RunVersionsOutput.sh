@@ -1,17 +1,23 @@
 #!/bin/sh
 # The versions job from the data, its output folder one of this run's own, removed when it ends.
-#   RunVersionsOutput.sh <host> <example>
+#   RunVersionsOutput.sh <host> <example> [<versions file>]
 #     The document's versions not set up: the panel's drop-down chooses the versions.csv data
 #     source, the set-up dialog (450) makes them frame-based with the example's assets, the
 #     asset bank is synchronised and DE and FR (rows selected) paginated; then FR's row alone is
 #     selected and "Output Selected Versions..." writes it through dialog 455 into the folder.
-#     Exactly one file, FR's, is written; pdftotext reads in it the Name of every FR record of
-#     versions.csv (each asset is filled from its own version's record) and no name that only
-#     DE's records have; the layers show as before the output. The job's output is printed.
+#     Exactly one file, FR's, is written, named with ".pdf"; pdftotext reads in it the Name of
+#     every FR record of versions.csv (each asset is filled from its own version's record) and
+#     no name that only DE's records have; the layers show as before the output. The job's
+#     output is printed. With a versions file, a copy of the example holds it as its
+#     versions.csv, as a user's own catalogue would.
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-versions-output-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
 host=$1 example=$2
+if [ $# -ge 3 ]; then
+    cp -R "$example" "$folder/example" && cp "$3" "$folder/example/versions.csv" || exit 1
+    example="$folder/example"
+fi
 
 fail() {
     echo "RunVersionsOutput.sh: $*"
@@ -41,7 +47,7 @@ LINES
 cat "$folder/out.txt"
 files=$(ls "$folder/OUT")
 [ "$(ls "$folder/OUT" | wc -l)" -eq 1 ] || fail "the output folder holds: $files"
-case "$files" in *FR*) ;; *) fail "the one file written is not FR's: $files" ;; esac
+case "$files" in *FR*.pdf) ;; *) fail "the one file written is not FR's PDF: $files" ;; esac
 pdftotext "$folder/OUT/$files" "$folder/fr.txt" || fail "pdftotext cannot read $files"
 # The Names of a version's records (versions.csv: SKU,Name,Version,...; no quoted commas).
 names() {

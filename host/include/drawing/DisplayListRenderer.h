@@ -1,9 +1,9 @@
 #pragma once
 // Pictures of what a recording port was asked to draw: its display list's paints drawn with
-// cairo into a PNG file or as the pages of a PDF file. Text is set in the bundled font
-// (DejaVu Sans, by path), each character advanced by the host's metric so that it stands
-// where the composer and the measuring put it. The text dump stays what tests compare;
-// pictures are for people.
+// cairo into a PNG file or as the pages of a PDF file. Text is set in the installed fonts
+// (drawing/FontStack.h), shaped, each run across the width the host's metric gives it so that
+// it stands where the composer and the measuring put it; a PDF's text is searchable. The text
+// dump stays what tests compare; pictures are for people.
 
 #include "base/BaseTypes.h"
 #include "base/PMRect.h"
@@ -26,6 +26,9 @@ bool RenderRGB(const IDisplayList* list, const PMRect& area, double pixelsPerPoi
                std::vector<uint8>& rgb);
 // The same for a recording port, at its view port's display scale.
 bool WritePortPNG(IGraphicsPort* port, const PMRect& area, const std::filesystem::path& file, std::string& error);
+// The characters of the list's text that no installed font has, each once: a picture shows
+// them as missing-glyph boxes.
+std::u32string GetMissingCharacters(const IDisplayList* list);
 }  // namespace DisplayListRenderer
 
 // A PDF file made page by page from display lists. The file is written (replacing one of

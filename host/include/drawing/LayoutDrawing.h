@@ -5,7 +5,8 @@
 // Ghostscript: barcodes, Data Matrix symbols); QR codes; tables with their cells' strokes
 // and text; master items on the pages that show them. Hidden items and items of hidden
 // layers are left out. An item whose content cannot be drawn (a damaged image) shows a
-// placeholder box, crossed, and is named among the problems. Page-item adornments
+// placeholder box, crossed, and is named among the problems, as is a text frame that shows
+// characters no installed font has (drawn as missing-glyph boxes). Page-item adornments
 // (layout/IAdornmentShape.h) are drawn with their items, at their stages and by priority,
 // and global text adornments (text/IGlobalTextAdornment.h) over each composed line.
 //
@@ -21,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class IGraphicsPort;
@@ -54,6 +56,9 @@ public:
     struct Caches;
     Caches& GetCaches() { return *fCaches; }
     void AddProblem(UID item, std::string text);
+    // Characters of the text frame's text that no installed font has: one problem per frame
+    // names them all, however often they are drawn.
+    void AddMissingCharacters(const UIDRef& frame, std::u32string_view characters);
 
 private:
     double fImagePixelsPerPoint = 300.0 / 72.0;

@@ -57,4 +57,6 @@ struct DialogScript {
     std::vector<DialogStep> fSteps;
     // When set, called instead of the steps with the dialog's panel (its control view).
     std::function<void(IPMUnknown* dialogPanel)> fCallback;
+    // The line of the user's script the dialog's steps came from; 0 for none.
+    int32 fLine = 0;
 };

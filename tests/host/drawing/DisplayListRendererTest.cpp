@@ -1,12 +1,11 @@
 // Pictures of a recording port's display list: what lands on which pixel.
 
 #include "DrawingTest.h"
+#include "TestPicture.h"
 
 #include "drawing/AGMImageRecord.h"
 #include "drawing/DisplayListRenderer.h"
 #include "drawing/PNGIcon.h"
-
-#include <png.h>
 
 #include <array>
 #include <filesystem>
@@ -17,31 +16,7 @@
 
 namespace {
 
-struct Picture {
-    uint32 fWidth = 0, fHeight = 0;
-    std::vector<uint8> fRGB;
-    // The pixel's red, green and blue.
-    std::array<int, 3> At(uint32 x, uint32 y) const
-    {
-        const size_t at = (static_cast<size_t>(y) * fWidth + x) * 3;
-        return {fRGB[at], fRGB[at + 1], fRGB[at + 2]};
-    }
-};
-
-Picture ReadPNG(const std::filesystem::path& file)
-{
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    picture.fRGB.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, picture.fRGB.data(), 0, nullptr)) {
-        picture.fWidth = image.width;
-        picture.fHeight = image.height;
-    }
-    return picture;
-}
+using Picture = TestPicture;
 
 class DisplayListRendererTest : public DrawingTest {
 protected:
@@ -50,7 +25,7 @@ protected:
         const std::filesystem::path file = fSandbox / "picture.png";
         std::string error;
         EXPECT_TRUE(DisplayListRenderer::WritePortPNG(fPort, area, file, error)) << error;
-        return ReadPNG(file);
+        return ReadTestPicture(file);
     }
 };
 

@@ -2,6 +2,7 @@
 // its pages.
 
 #include "DrawingTest.h"
+#include "TestPicture.h"
 
 #include "base/UIFlags.h"
 #include "commands/CmdUtils.h"
@@ -86,17 +87,6 @@ constexpr const char* kEPS =
 void WriteText(const std::filesystem::path& file, const std::string& text)
 {
     std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string RunTool(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        pclose(pipe);
-    }
-    return out;
 }
 
 int PDFPages(const std::filesystem::path& file)

@@ -697,6 +697,23 @@ TEST_F(TBRuleDataTest, SnippetFilesKeepToTheirFolder)
     EXPECT_FALSE(read->HasSnippet());
 }
 
+// A function rule has no snippet to export: it goes out as its rule file, which reads back
+// as the rule it was, never as an empty snippet.
+TEST_F(TBRuleDataTest, AFunctionRuleIsExportedAsItsRuleFile)
+{
+    InterfacePtr<ITBRuleData> rule(Full(ITBRuleData::eFunction));
+    rule->SetFunction(WideString("return 1"));
+    ASSERT_EQ(rule->Export(IDFile(fSandbox)), kSuccess);
+    EXPECT_FALSE(std::filesystem::exists(fSandbox / "Card.idms"));
+    std::ifstream in(fSandbox / "Card.rule", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 19u);
+    EXPECT_EQ(bytes.substr(0, 18), "tbformattingruleV1");
+    InterfacePtr<ITBRuleData> read(NewRule());
+    Read(read.get(), bytes.substr(19, bytes.size() - 20));
+    EXPECT_EQ(Describe(read.get()), Describe(rule.get()));
+}
+
 TEST_F(TBRuleDataTest, FiltersAreFoundByFieldOperatorAndValueWithinRange)
 {
     InterfacePtr<ITBRuleData> rule(Full(ITBRuleData::eSnippet));

@@ -104,11 +104,11 @@ TEST_F(VersionPDFOutputTest, EachVersionGetsAFileWithItsOwnAndTheBasesItemsAndTh
     ASSERT_EQ(Shown(), "DE IT ");
     PMString error;
     ASSERT_EQ(fVersions->ExportAllVersions(fDocument, error), 0);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"Cat-DE", "Cat-FR", "Cat-IT"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Cat-DE.pdf", "Cat-FR.pdf", "Cat-IT.pdf"}));
     const struct {
         const char* file;
         const char* own;
-    } cases[] = {{"Cat-DE", "Hallo"}, {"Cat-FR", "Bonjour"}, {"Cat-IT", "Ciao"}};
+    } cases[] = {{"Cat-DE.pdf", "Hallo"}, {"Cat-FR.pdf", "Bonjour"}, {"Cat-IT.pdf", "Ciao"}};
     for (const auto& c : cases) {
         int status = -1;
         RunTool("qpdf --check '" + (fOut / c.file).string() + "' >/dev/null 2>&1", &status);
@@ -132,13 +132,17 @@ TEST_F(VersionPDFOutputTest, FileNamesStayInsideTheOutputFolderAndNeverRepeat)
         const char* version;
         const char* name;
     } cases[] = {
-        {"[DOCUMENT]-[VERSION]", "DE", "Cat-DE"},
-        {"[VERSION]_[VERSION]", "DE", "DE_DE"},
-        {"Katalog", "DE", "Katalog-DE"},
-        {"[DOCUMENT]", "FR", "Cat-FR"},
-        {"[DOCUMENT]-[VERSION]", "../x", "Cat-.._x"},
-        {"[VERSION]", "..", ".._"},
-        {"../[VERSION]", "DE", ".._DE"},
+        {"[DOCUMENT]-[VERSION]", "DE", "Cat-DE.pdf"},
+        {"[VERSION]_[VERSION]", "DE", "DE_DE.pdf"},
+        {"Katalog", "DE", "Katalog-DE.pdf"},
+        {"[DOCUMENT]", "FR", "Cat-FR.pdf"},
+        {"[DOCUMENT]-[VERSION]", "../x", "Cat-.._x.pdf"},
+        {"[VERSION]", "..", ".._.pdf"},
+        {"../[VERSION]", "DE", ".._DE.pdf"},
+        // A pattern with the extension, as one may be typed, keeps it once.
+        {"[DOCUMENT]-[VERSION].pdf", "DE", "Cat-DE.pdf"},
+        {"[DOCUMENT] [VERSION].PDF", "DE", "Cat DE.PDF"},
+        {"[VERSION].pdf-[DOCUMENT]", "DE", "DE.pdf-Cat.pdf"},
     };
     for (const auto& c : cases) {
         fVersions->SetFileNamePattern(PMString(c.pattern));
@@ -148,12 +152,26 @@ TEST_F(VersionPDFOutputTest, FileNamesStayInsideTheOutputFolderAndNeverRepeat)
     fVersions->SetFileNamePattern(PMString("[DOCUMENT]-[VERSION]"));
     PMString error;
     ASSERT_EQ(fVersions->ExportVersions(fDocument, {VersionPDFOutputVersion(PMString("../x"), kTrue, kTrue, kFalse)}, error), 0);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"Cat-.._x"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Cat-.._x.pdf"}));
     EXPECT_FALSE(fs::exists(fSandbox / "x"));
     const auto bars = HeadlessUser::Get().GetRecord(UserEventKind::kProgress);
     ASSERT_FALSE(bars.empty());
     EXPECT_NE(bars.front().ToString().find("Exporting the selected versions as PDF"), std::string::npos)
         << bars.front().ToString();
+}
+
+// Names that come out as one file name, letter case aside, get files of their own.
+TEST_F(VersionPDFOutputTest, VersionsWhoseNamesMakeOneFileNameEachGetTheirOwnFile)
+{
+    PMString error;
+    ASSERT_EQ(fVersions->ExportVersions(fDocument,
+                                        {VersionPDFOutputVersion(PMString("A/B"), kTrue, kTrue, kFalse),
+                                         VersionPDFOutputVersion(PMString("A:B"), kTrue, kTrue, kFalse),
+                                         VersionPDFOutputVersion(PMString("a_b"), kTrue, kTrue, kFalse)},
+                                        error),
+              0)
+        << Text(error);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Cat-A_B-2.pdf", "Cat-A_B.pdf", "Cat-a_b-3.pdf"}));
 }
 
 TEST_F(VersionPDFOutputTest, CancellingOrAFailingExportStopsWithTheLayersPutBack)
@@ -162,7 +180,7 @@ TEST_F(VersionPDFOutputTest, CancellingOrAFailingExportStopsWithTheLayersPutBack
     HeadlessUser::Get().QueueProgressCancel(2);
     PMString error;
     EXPECT_EQ(fVersions->ExportAllVersions(fDocument, error), 2);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"Cat-DE"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Cat-DE.pdf"}));
     EXPECT_EQ(Shown(), "DE FR IT ");
 
     PDFExportTesting::FailAfter(1);
@@ -173,7 +191,7 @@ TEST_F(VersionPDFOutputTest, CancellingOrAFailingExportStopsWithTheLayersPutBack
         EXPECT_EQ(failure.GetErrorCode(), 0x53559);
         EXPECT_NE(Text(failure.GetErrorText()).find("Cat-FR"), std::string::npos) << Text(failure.GetErrorText());
     }
-    EXPECT_EQ(Files(), (std::vector<std::string>{"Cat-DE"})) << "the file written before stays";
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Cat-DE.pdf"})) << "the file written before stays";
     EXPECT_EQ(Shown(), "DE FR IT ");
 }
 
@@ -186,8 +204,8 @@ TEST_F(VersionPDFOutputTest, APresetWithReaderSpreadsWritesSpreadsAndAMissingOne
     ASSERT_EQ(fVersions->ExportVersions(fDocument, {VersionPDFOutputVersion(PMString("FR"), kTrue, kTrue, kFalse)}, error), 0);
     fVersions->SetPDFPreset(PMString());
     ASSERT_EQ(fVersions->ExportVersions(fDocument, {VersionPDFOutputVersion(PMString("IT"), kTrue, kTrue, kFalse)}, error), 0);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"Cat-DE", "Cat-FR", "Cat-IT"}));
-    for (const char* name : {"Cat-DE", "Cat-FR", "Cat-IT"})
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Cat-DE.pdf", "Cat-FR.pdf", "Cat-IT.pdf"}));
+    for (const char* name : {"Cat-DE.pdf", "Cat-FR.pdf", "Cat-IT.pdf"})
         EXPECT_NE(RunTool("pdfinfo '" + (fOut / name).string() + "' 2>/dev/null").find("Pages:"), std::string::npos)
             << name;
 }

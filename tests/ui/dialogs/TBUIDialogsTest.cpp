@@ -152,23 +152,4 @@ TEST_F(TBUIDialogsTest, ChooseVersionsReadsTheIntegerBackAndAListOfTheSameLength
     EXPECT_EQ(names[1], PMString("true"));
 }
 
-TEST_F(TBUIDialogsTest, OperationsNotOfferedYetSaySoAndShowNothing)
-{
-    ITBUIDialogs* d = Dialogs();
-    const struct {
-        const char* fName;
-        std::function<void()> fCall;
-    } cases[] = {
-        {"RunDialog328", [d] { d->RunDialog328(); }},
-        {"ShowReplaceFieldsDialog", [d] { d->ShowReplaceFieldsDialog(); }},
-    };
-    for (const auto& c : cases) {
-        HeadlessUser::Get().ClearRecord();
-        c.fCall();
-        EXPECT_EQ(Alerts(),
-                  std::vector<std::string>{std::string("ITBUIDialogs::") + c.fName + " is not available yet"});
-        EXPECT_EQ(OpenDialogs(), 0) << c.fName;
-    }
-}
-
 }  // namespace

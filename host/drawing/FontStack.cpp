@@ -1,0 +1,108 @@
+#include "drawing/FontStack.h"
+
+#include "base/UnicodeUtils.h"
+
+#include <pango/pangocairo.h>
+
+#include <cstdio>
+#include <unordered_map>
+
+namespace {
+
+// Debian's font packages (fonts-noto-core, fonts-noto-cjk, fonts-dejavu-core): one family per
+// script a catalogue is likely to hold, the Latin one first, DejaVu last for what the others
+// lack (box drawing, many symbols). Japanese forms for the Han characters Chinese shares.
+constexpr const char* kFamilies[] = {
+    "Noto Sans",      "Noto Sans CJK JP",  "Noto Sans Arabic",    "Noto Sans Hebrew", "Noto Sans Devanagari",
+    "Noto Sans Thai", "Noto Sans Symbols", "Noto Sans Symbols 2", "Noto Sans Math",   "DejaVu Sans",
+};
+
+}  // namespace
+
+struct FontStack::Coverage {
+    PangoFontset* fFontsets[2] = {nullptr, nullptr};
+    std::unordered_map<char32_t, bool> fKnown[2];
+};
+
+FontStack& FontStack::Get()
+{
+    // Never destroyed: fontconfig's and pango's caches live as long as the process.
+    static FontStack* stack = new FontStack;
+    return *stack;
+}
+
+FontStack::FontStack() : fFamilies(std::begin(kFamilies), std::end(kFamilies)), fCoverage(new Coverage)
+{
+    fContext = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    cairo_font_options_t* options = cairo_font_options_create();
+    // Metrics and outlines as the font designs them, whatever the resolution: hinting
+    // would move glyphs by a different amount in a picture than in a PDF.
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(fContext, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(fContext, FALSE);
+}
+
+PangoFontDescription* FontStack::NewDescription(double size, bool bold) const
+{
+    std::string families;
+    for (const std::string& family : fFamilies) families += (families.empty() ? "" : ",") + family;
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, families.c_str());
+    pango_font_description_set_weight(description, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+    return description;
+}
+
+bool FontStack::ShowsNothing(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || (c >= 0xFE00 && c <= 0xFE0F) ||
+           c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE0FFF) || c == 0x034F ||
+           (c >= 0x180B && c <= 0x180E);
+}
+
+bool FontStack::HasGlyph(char32_t c, bool bold)
+{
+    if (ShowsNothing(c)) return true;
+    const int face = bold ? 1 : 0;
+    auto& known = fCoverage->fKnown[face];
+    if (auto found = known.find(c); found != known.end()) return found->second;
+    PangoFontset*& fontset = fCoverage->fFontsets[face];
+    if (!fontset) {
+        PangoFontDescription* description = NewDescription(12, bold);
+        fontset = pango_context_load_fontset(fContext, description, pango_language_get_default());
+        pango_font_description_free(description);
+    }
+    // The font pango falls back to for the character is the first of the stack that has it.
+    PangoFont* font = fontset ? pango_fontset_get_font(fontset, c) : nullptr;
+    const bool has = font && pango_font_has_char(font, static_cast<gunichar>(c));
+    if (font) g_object_unref(font);
+    known.emplace(c, has);
+    return has;
+}
+
+std::u32string FontStack::GetMissingCharacters(std::string_view utf8, bool bold)
+{
+    std::u32string missing;
+    const std::u16string units = UnicodeUtils::UTF8ToUTF16(utf8);
+    for (size_t i = 0; i < units.size();) {
+        size_t length = 1;
+        const char32_t c = UnicodeUtils::CodePointAt(units, i, &length);
+        if (!HasGlyph(c, bold) && missing.find(c) == std::u32string::npos) missing.push_back(c);
+        i += length;
+    }
+    return missing;
+}
+
+std::string FontStack::Describe(std::u32string_view characters)
+{
+    std::string text;
+    for (char32_t c : characters) {
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+        text += (text.empty() ? "" : ", ") + std::string(name);
+    }
+    return text;
+}
