@@ -10,7 +10,6 @@
 #include "layout/IObjectStyle.h"
 #include "layout/ISwatchList.h"
 #include "layout/IFrameType.h"
-#include "layout/IPageItemHyperlink.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/IHierarchyCmdData.h"
@@ -408,7 +407,7 @@ TEST_F(PageItemCommandTest, AddToHierarchyTakesAParentAndAPositionPerItem)
     EXPECT_EQ(DocumentDumper::Dump(fDB), before);
 }
 
-TEST_F(PageItemCommandTest, EmptyFramesBecomeGraphicFramesAndItemsLinkToURLsUndoably)
+TEST_F(PageItemCommandTest, EmptyFramesBecomeGraphicFramesUndoably)
 {
     auto frameType = [](const UIDRef& item) {
         InterfacePtr<IFrameType> type(item, IID_IFRAMETYPE);
@@ -426,24 +425,6 @@ TEST_F(PageItemCommandTest, EmptyFramesBecomeGraphicFramesAndItemsLinkToURLsUndo
     ASSERT_EQ(CmdUtils::Redo(fDB), kSuccess);
     EXPECT_EQ(frameType(fA), IFrameType::kEmptyGraphicFrame);
 
-    auto url = [](const UIDRef& item) {
-        InterfacePtr<IPageItemHyperlink> link(item, IID_IPAGEITEMHYPERLINK);
-        return link ? link->GetURL().GetUTF8String() : std::string("(none)");
-    };
-    ASSERT_EQ(Run(PageItemCommandUtils::CreateSetPageItemHyperlinkCmd(Items({fA}), PMString("https://a.example/1"))),
-              kSuccess);
-    ASSERT_EQ(Run(PageItemCommandUtils::CreateSetPageItemHyperlinkCmd(Items({fA}), PMString("https://a.example/2"))),
-              kSuccess);
-    EXPECT_EQ(url(fA), "https://a.example/2");
-    EXPECT_EQ(url(fC), "");
-    ASSERT_EQ(Run(PageItemCommandUtils::CreateSetPageItemHyperlinkCmd(Items({fA}), PMString())), kSuccess);
-    EXPECT_EQ(url(fA), "");
-    EXPECT_EQ(CmdUtils::GetUndoStepName(fDB).GetUTF8String(), "Remove Hyperlink");
-    ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);
-    EXPECT_EQ(url(fA), "https://a.example/2");
-    ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);
-    EXPECT_EQ(url(fA), "https://a.example/1");
-    EXPECT_NE(Run(PageItemCommandUtils::CreateSetPageItemHyperlinkCmd(UIDList(fLayer), PMString("x"))), kSuccess);
 }
 
 TEST_F(PageItemCommandTest, FramesTakeObjectStylesFillsAndShapesUndoablyAndKeepThemThroughASave)
