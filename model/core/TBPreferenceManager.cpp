@@ -100,6 +100,8 @@ constexpr OptionRow kOptionRows[] = {
      "Used when exporting a report."},
     {"PopulateFormattingRulesOnDrop", Option::kBoolean, "", 0, "", "Formatting Rules",
      "Default setting for 'Populate on Drag 'n' Drop' setting"},
+    {"ReleaseRepeatedAnchoredFrames", Option::kBoolean, "", 0, "", "Pagination",
+     "Frames anchored in a RepeatFor( frame become page items once its text is repeated"},
     {"EnableSockets", Option::kBoolean, "", 0, "", "LUA", "Enable Lua Socket Support"},
     {"ProcessTextContent", Option::kBoolean, "", 1, "", "LUA", "Processes Lua code in text content"},
     {"StartMarker", Option::kText, "[[", 0, "", "LUA", "Start Text Marker"},
