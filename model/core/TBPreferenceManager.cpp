@@ -100,8 +100,6 @@ constexpr OptionRow kOptionRows[] = {
      "Used when exporting a report."},
     {"PopulateFormattingRulesOnDrop", Option::kBoolean, "", 0, "", "Formatting Rules",
      "Default setting for 'Populate on Drag 'n' Drop' setting"},
-    {"ReleaseRepeatedAnchoredFrames", Option::kBoolean, "", 0, "", "Pagination",
-     "Frames anchored in a RepeatFor( frame become page items once its text is repeated"},
     {"EnableSockets", Option::kBoolean, "", 0, "", "LUA", "Enable Lua Socket Support"},
     {"ProcessTextContent", Option::kBoolean, "", 1, "", "LUA", "Processes Lua code in text content"},
     {"StartMarker", Option::kText, "[[", 0, "", "LUA", "Start Text Marker"},
@@ -140,6 +138,8 @@ constexpr OptionRow kOptionRows[] = {
      "The customer whose processing stands in for the standard one; empty for the standard everywhere"},
     {"AutoPickupVariant", Option::kInteger, "", 0, "", "Menu",
      "What Auto Pickup does: 0 opens the pickup dialog, 1 picks up text directly, 2 picks up tables"},
+    {"ReleaseRepeatedAnchoredFrames", Option::kBoolean, "", 0, "", "Pagination",
+     "Frames anchored in a RepeatFor( frame become page items once its text is repeated"},
 };
 
 Option MakeOption(const OptionRow& row)
