@@ -85,13 +85,6 @@ constexpr RsrcID kDialogsCleansingOptionsRsrcID{498};
 // What a save after an edit of field contents keeps: the records and the field definitions.
 constexpr int32 kEditedContentSaveFlags = 0x101;
 
-// What an operation the service does not offer yet shows.
-void DialogsNotAvailable(const char* operation)
-{
-    CAlert::ErrorAlert(PMString(std::string("ITBUIDialogs::") + operation + " is not available yet",
-                                PMString::kDontTranslateDuringCall));
-}
-
 // A dialog of the plug-in's resources, movable modal; the flags are the host's optional
 // creation flags.
 IDialog* DialogsCreate(const RsrcID& resource, bool16 flag1, bool16 flag2, bool16 flag3)
@@ -1317,12 +1310,18 @@ ITBTableController* TBUIDialogs::QueryPanelTableController()
 
 void TBUIDialogs::RunDialog328()
 {
-    DialogsNotAvailable("RunDialog328");
+    // The plug-in's resources declare no dialog 328: then nothing shows, as for any dialog
+    // that cannot be made.
+    IDialog* dialog = CreateDialog(kTBUIPluginDialog328RsrcID);
+    if (dialog && dialog->GetDialogPanel()) DialogsRunModal(dialog);
+    else DialogsDiscard(dialog);
 }
 
 void TBUIDialogs::ShowReplaceFieldsDialog()
 {
-    DialogsNotAvailable("ShowReplaceFieldsDialog");
+    // The search and replace dialog in its mode for the document selection, for the view
+    // selected in the panels.
+    ShowSearchReplaceDialog();
 }
 
 // ---- The data source to import field options from.

@@ -42,10 +42,8 @@ public:
     // Movable modal, from the plug-in's 'VIEW' resources in the current locale.
     IDialog* CreateDialog(const RsrcID& resource) override;
 
-    // Not built yet, unless told otherwise: each shows the error alert "ITBUIDialogs::<operation>
-    // is not available yet" and answers what it answers when it shows nothing. Built: the
-    // filter (258), delimiters (425), delete preset (338), name (294) and book page position
-    // (354) dialogs.
+    // Each opens its dialog by resource; one that cannot be made shows nothing and answers
+    // what the operation answers when it shows nothing.
     int32 ShowAdvancedFilterOptionsDialog(ITBDSVAdvancedFilterOptions* options) override;
     bool16 EditDelimiters(PMString& first, PMString& second) override;
     int32 ShowDeletePresetDialog(const UIDRef& view) override;

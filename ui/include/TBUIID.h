@@ -639,6 +639,7 @@ constexpr WidgetID kTBUIPreferencePanelWidgetID{0x8cc50};
 constexpr RsrcID kTBUIViewDialog256RsrcID{256};
 constexpr RsrcID kTBUIPluginDialog260RsrcID{260};
 constexpr RsrcID kTBUIPluginDialog308RsrcID{308};
+constexpr RsrcID kTBUIPluginDialog328RsrcID{328};
 constexpr ClassID kTBUIPanelActionDialogBoss{0x146fa1};
 // The general dialogs the dialog service opens by resource: the title an opener gives a
 // dialog, the target the page number and position dialogs update, and the dialogs (class

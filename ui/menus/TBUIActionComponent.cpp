@@ -24,6 +24,7 @@
 #include "ITBGenericTagProcessorSuite.h"
 #include "ITBProject.h"
 #include "ITBProjectUtils.h"
+#include "ITBUIDialogs.h"
 #include "ITBProjectManager.h"
 #include "ITBSelectionSuite.h"
 #include "ITBTableAttrSuite.h"
@@ -88,11 +89,10 @@ private:
 
 namespace {
 
-// How the dispatcher treats an action ID: handlers built here, or those of later steps, which
-// say they are not available yet.
+// How the dispatcher treats an action ID.
 enum class ActionComponentHandler {
-    kNotBuilt,
     kNothing,       // 0x8ccff, and the report IDs that have no report
+    kPanelProjectDialog,  // 0x146c8e: dialog 368 on the panel's project
     kExportIDMS0,   // 0x146c07
     kExportIDMS1,   // 0x146c11
     kBrowserScript, // 0x8cc0b, 0xa4204, 0xa4207: TBUIBrowserScriptActions
@@ -116,7 +116,6 @@ struct ActionComponentRow {
     ActionComponentHandler fHandler;
 };
 
-constexpr ActionComponentHandler kLater = ActionComponentHandler::kNotBuilt;
 constexpr ActionComponentHandler kMarks = ActionComponentHandler::kMarkerAdoption;
 constexpr ActionComponentHandler kPanel = ActionComponentHandler::kPanelView;
 constexpr ActionComponentHandler kRows = ActionComponentHandler::kSelectedRows;
@@ -155,11 +154,11 @@ constexpr ActionComponentRow kActionComponentRows[] = {
     {0xa4204, false, ActionComponentHandler::kBrowserScript}, {0xa4207, false, ActionComponentHandler::kBrowserScript}, {0x146c07, false, ActionComponentHandler::kExportIDMS0},
     {0x146c08, false, kRows}, {0x146c09, false, kPanel}, {0x146c0c, true, kFields},
     {0x146c11, false, ActionComponentHandler::kExportIDMS1}, {0x146c17, false, kRows}, {0x146c19, false, kMarks},
-    {0x146c1c, false, kLater}, {0x146c1e, false, kFront}, {0x146c20, false, kRows}, {0x146c23, false, kPickups},
+    {0x146c1e, false, kFront}, {0x146c20, false, kRows}, {0x146c23, false, kPickups},
     {0x146c24, false, kFront}, {0x146c26, false, kPickups}, {0x146c2c, false, kFront}, {0x146c2d, false, kFront},
     {0x146c52, false, kSelViews}, {0x146c53, false, kSelViews}, {0x146c55, false, kPickups}, {0x146c59, false, kAssets},
     {0x146c5d, false, kFields}, {0x146c60, false, kRows}, {0x146c62, false, kUpkeep}, {0x146c66, false, kFront},
-    {0x146c71, false, kRows}, {0x146c72, false, kMarks}, {0x146c8e, false, kLater}, {0x146ca1, false, kDialogs},
+    {0x146c71, false, kRows}, {0x146c72, false, kMarks}, {0x146c8e, false, ActionComponentHandler::kPanelProjectDialog}, {0x146ca1, false, kDialogs},
     {0x146ca4, false, kDialogs}, {0x146ca7, false, kFields}, {0x146cec, false, kUpkeep}, {0x146cf2, true, kFields},
     {0x146cfd, true, kPanel},  {0x146cfe, false, kMarks},
 };
@@ -170,13 +169,6 @@ const ActionComponentRow* ActionComponentFindRow(ActionID action)
     const auto* found = std::lower_bound(std::begin(kActionComponentRows), end, action.Get(),
                                          [](const ActionComponentRow& row, uint32 id) { return row.fAction < id; });
     return found != end && found->fAction == action.Get() ? found : nullptr;
-}
-
-void ActionComponentSayNotBuilt()
-{
-    PMString message("TBUIActionComponent::DoAction is not available yet", PMString::kDontTranslateDuringCall);
-    CAlert::InformationAlert(message);
-    ErrorUtils::PMSetGlobalErrorCode(kFailure, &message);
 }
 
 template <class Suite>
@@ -385,9 +377,12 @@ void TBUIActionComponent::Dispatch(ActionID action)
         case ActionComponentHandler::kMaintenance:
             TBUIDataSourceMaintenanceActions::Perform(*this, action);
             return;
-        case ActionComponentHandler::kNotBuilt:
-            ActionComponentSayNotBuilt();
+        case ActionComponentHandler::kPanelProjectDialog: {
+            InterfacePtr<ITBProjectUtils> projectUtils(QueryCurrentPanelProjectUtils());
+            InterfacePtr<ITBProject> project(projectUtils, IID_ITBPROJECT);
+            if (Utils<ITBUIDialogs> dialogs; project && dialogs) dialogs->ShowDialogForPanelProject(project.get());
             return;
+        }
     }
 }
 

@@ -164,25 +164,18 @@ TEST_F(TBUIActionComponentTest, TheMainMenuIsDeclaredWithItsSeparatorsAndItsStat
     EXPECT_EQ(actions->GetActionArea(ActionID(0x8ccf3)).GetUTF8String(), "Tabrova Zodi");
 }
 
-TEST_F(TBUIActionComponentTest, PerformingLogsTheChoiceAndOnlyHandlersNotBuiltSaySo)
+TEST_F(TBUIActionComponentTest, PerformingLogsTheChoiceAndShowsNothingOfItsOwn)
 {
     Utils<ITBDebugUtils> log;
     ASSERT_TRUE(log);
     log->SetLogging(kTrue);
     ASSERT_TRUE(log->IsLogging());
 
-    const struct {
-        uint32 fAction;
-        bool fAlert;
-    } cases[] = {{0x8ccff, false}, {0x8ccde, false}, {0x123456, false}, {0x8ccb5, false}, {0x146c07, false},
-                 {0x8ccf3, false}, {0x146c8e, true}};
-    for (const auto& c : cases) {
+    // Without a panel or a document each of them finds nothing to act on.
+    for (const uint32 action : {0x8ccffu, 0x8ccdeu, 0x123456u, 0x8ccb5u, 0x146c07u, 0x8ccf3u, 0x146c8eu, 0x146c1cu}) {
         HeadlessUser::Get().ClearRecord();
-        fComponent->DoAction(nullptr, ActionID(c.fAction), kNoMousePoint, nullptr);
-        const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-        EXPECT_EQ(alerts.size(), c.fAlert ? 1u : 0u) << std::hex << c.fAction;
-        if (c.fAlert && !alerts.empty())
-            EXPECT_EQ(alerts[0].fText.GetUTF8String(), "TBUIActionComponent::DoAction is not available yet");
+        fComponent->DoAction(nullptr, ActionID(action), kNoMousePoint, nullptr);
+        EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << std::hex << action;
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
     std::string text;
