@@ -208,6 +208,10 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBExportSelectionSnippetWithLinksMenuKey", "Export Selection as Linked Snippet..."},
             {"0x53500kTBPreferencesMenuKey", "Preferences..."},
             {"0x53500kTBDownloadsPageMenuKey", "Downloads Page"},
+            {"0x53500kTBUpdateScriptsMenuKey", "Update Scripts"},
+            {"0x53500kTBUploadScriptMenuKey", "Upload Script..."},
+            {"0x53500kTBUpdateScriptsMissingMenuKey", "Update Scripts (needs the script exchange module)"},
+            {"0x53500kTBUploadScriptMissingMenuKey", "Upload Script... (needs the script exchange module)"},
             {"0x53500kTBLockPanelMenuNameKey", "Lock Panel"},
             {"0x53500kTBUnlockPanelMenuNameKey", "Unlock Panel"},
             // The tabular data field dialog.
