@@ -28,6 +28,8 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBDeleteProjectWarningKey",
              "Delete the data source \"~1\" with its files from the workspace? This cannot be undone."},
             {"0x53500kTBDeleteProjectFailedKey", "The data source could not be deleted."},
+            {"0x53500kTBFileProviderConfigurationAtCreationKey", "Configured when made"},
+            {"0x53500kTBLuaProviderConfigurationIsScriptsKey", "Configured by its scripts"},
             {"0x53500kTBInfoDialogPurgeConfirmTextKey", "Remove the records marked deleted from the data source?"},
             {"0x53500kTBInfoDialogPurgePageItemsKey",
              "The document contains ~1 page items that hold only deleted records. Delete them?"},
