@@ -381,7 +381,8 @@ void FieldOptionsCopySettings(const ITBFieldDefinition* from, ITBFieldDefinition
 
 ErrorCode TBUIDialogs::ShowFieldOptionsDialog(ITBProject* project, ITBFieldDefinitionList* definitions,
                                               ITBFieldDefinition* definition,
-                                              const K2Vector<ITBFieldDefinition*>& others, int32, int32)
+                                              const K2Vector<ITBFieldDefinition*>& others, ITBField* sampleField,
+                                              ITBRecord* sampleRecord)
 {
     if (!definition) return kFailure;
     InterfacePtr<ITBProject> listProject(definitions, IID_ITBPROJECT);
@@ -409,11 +410,15 @@ ErrorCode TBUIDialogs::ShowFieldOptionsDialog(ITBProject* project, ITBFieldDefin
             return kFailure;
         }
 
-        ITBRecord* record = nullptr;
+        // The caller's record and field are the example; without them the project's first
+        // record and its field of the definition's name.
+        ITBRecord* record = sampleRecord;
         InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
-        if (listProject && records && records->Length() > 0) record = records->GetAt(0);
+        if (!record && listProject && records && records->Length() > 0) record = records->GetAt(0);
+        ITBField* field = sampleField;
+        if (!field && record) field = record->GetFieldByName(definition->GetName());
         data->SetRecord(record);
-        data->SetField(record ? record->GetFieldByName(definition->GetName()) : nullptr);
+        data->SetField(field);
         data->SetFieldDefinitionList(definitions);
         data->SetProject(project);
         FieldOptionsCopySettings(definition, scratch, kTrue);

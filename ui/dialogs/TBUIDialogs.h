@@ -23,7 +23,7 @@ public:
     // Shows the dialog again, after writing its values back, while it asks for that (2).
     ErrorCode ShowFieldOptionsDialog(ITBProject* project, ITBFieldDefinitionList* definitions,
                                      ITBFieldDefinition* definition, const K2Vector<ITBFieldDefinition*>& others,
-                                     int32 flags, int32 unused) override;
+                                     ITBField* sampleField, ITBRecord* sampleRecord) override;
     // The panel information dialog, modal, on the view; 1 when it was shown.
     int32 ShowViewInformationDialog(const UIDRef& view) override;
     int32 ShowInformationDialogOnView(ITBDSV* view) override;
