@@ -125,7 +125,9 @@ public:
     virtual uint64 GetXMLConfigurationTimestamp() const = 0;
     virtual void SetAutoApplyParaSpaceBefore(bool16 value) = 0;
     virtual bool16 GetAutoApplyParaSpaceBefore() const = 0;
-    // The option keys are not in this build: kTBCmdNotAvailableYetErr, nothing changes.
+    // One option by its key (the option's key in the pagination options, or
+    // "formattingrulefolder"); a key no option has changes nothing. 0, or the error of the
+    // formatting rule folder's change.
     virtual ErrorCode SetPaginationOptionUsingKey(const PMString& key, const PMString& value) = 0;
     virtual bool16 GetImportTemplateUseCurrentPage() const = 0;
     virtual void SetImportTemplateUseCurrentPage(bool16 value) = 0;
@@ -207,7 +209,8 @@ public:
     virtual void SetTemplateTruncateDocument(bool16 value) = 0;
     // False for the pagination types 4, 5 and 7 and for an asset type other than 0.
     virtual bool16 DoesPaginationTypeUseLibrary() const = 0;
-    // The script export is not in this build: both raise TBError kTBCmdNotAvailableYetErr.
+    // The options as the lines of a host script that sets them again, every attribute of the
+    // written options (or of the nodes named `keyword` below the first level) one call each.
     virtual void SaveAsExtendScript(PMString& out) const = 0;
     virtual void SaveNodeAsExtendScript(ITBXMLNode* node, PMString& out, const PMString& keyword,
                                         int32 depth) const = 0;

@@ -1,6 +1,6 @@
-// Script objects whose methods are not built yet but that runs are handed as variables: a
-// TABLE over an HTML table, which frees its data when Lua collects it, and a FRAME naming a
-// page item (its own type, TBLUAFRAME.cpp).
+// The script objects that runs are handed as variables: a TABLE over an HTML table, which
+// frees its data when Lua collects it, and a FRAME naming a page item (its own type,
+// TBLUAFRAME.cpp).
 
 #include "ITBClassFactory.h"
 #include "ITBHTMLTable.h"

@@ -590,7 +590,7 @@ bool16 TBUIDialogs::ShowVersionsMoveDialog(const K2Vector<PMString>& texts, cons
     return kTrue;
 }
 
-// ---- Not built yet.
+// ---- Dialogs opened on their data: the filter options, the preset, the book's pages and names.
 
 int32 TBUIDialogs::ShowAdvancedFilterOptionsDialog(ITBDSVAdvancedFilterOptions* options)
 {
@@ -785,7 +785,7 @@ IDialog* DialogsOpenable(TBUIDialogs* service, const RsrcID& resource, IControlV
 }
 
 // The dialog of `resource` opened with `target` in its UID data; when `wait`, after it closed.
-// False when it is not built.
+// False when it cannot be made.
 bool DialogsOpenOn(TBUIDialogs* service, const RsrcID& resource, const UIDRef& target, bool wait)
 {
     IControlView* panel = nullptr;

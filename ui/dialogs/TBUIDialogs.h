@@ -53,7 +53,7 @@ public:
     bool16 AskForNameFromList(const K2Vector<PMString>& names, PMString& name, const PMString& title,
                               bool16& cancelled) override;
     // Opened by resource and on a view, project or book: each hands its dialog the row's data
-    // and, when it waits, reads the answer back; a dialog not built shows nothing.
+    // and, when it waits, reads the answer back; a dialog that cannot be made shows nothing.
     bool16 ShowLuaTableDialog(void* options) override;
     bool16 EditIntegerOption(uint32& value) override;
     int32 ShowRecordPanelProjectDialog(const UIDRef& project) override;
@@ -81,11 +81,10 @@ public:
     bool16 EditFieldContent(ITBProject* project, ITBRecord* record, ITBField* field) override;
     ITBTableController* QueryPanelTableController() override;
 
-    // Not built yet: an error alert says so.
+    // Dialog 328, modal, when the resources declare it; nothing shows otherwise.
     void RunDialog328() override;
+    // The search and replace dialog in its mode for the document selection.
     void ShowReplaceFieldsDialog() override;
-
-    // Not built yet (as those above).
 
 private:
     // Whether the other marked fields take the options of `definition` (Yes).

@@ -2,8 +2,7 @@
 // The plug-in's main action component: every menu, shortcut and context-menu command bound to
 // its action IDs reaches it. Performing one gives Lua menu scripts the first look, logs it and
 // runs the one handler of its ID; updating states applies the enabling, checking and naming
-// rules of the current panel, the front document and the active selection. Handlers that are
-// not built yet say so when chosen.
+// rules of the current panel, the front document and the active selection.
 
 #include "actions/CActionComponent.h"
 #include "base/UID.h"
