@@ -7,7 +7,7 @@
 #include "ITBDSVGroupOptions.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
-#include "ITBProjectManager.h"
+#include "base/FileUtils.h"
 #include "ITBRecord.h"
 #include "ITBTableController.h"
 #include "TBComponentRow.h"
@@ -349,11 +349,9 @@ PMString TBGroupRow::GeometryFolderName(const PMString& value)
 int16 TBGroupRow::GetGeometryFile(ITBProject* project, IDFile& file, int16 create) const
 {
     if (!project) return 0;
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    if (!manager) return 0;
-    IDFile assets;
-    manager->GetPathToFolder(project->GetProjectName(), ITBProjectManager::eAssetsFolder, nullptr, &assets);
-    if (assets.IsEmpty()) return 0;
+    const PMString assetsPath = project->GetAssetFolderLocation();
+    if (assetsPath.IsEmpty()) return 0;
+    const IDFile assets = FileUtils::PMStringToSysFile(assetsPath);
     std::filesystem::path folder = assets.GetPath();
     K2Vector<PMString> values;
     DescribeAsVector(values);

@@ -76,7 +76,7 @@ DataBase::DataBase(const std::filesystem::path& file, DataBaseContents contents)
       fFile(file),
       fSavedBy(std::move(contents.fPlugIns))
 {
-    for (auto& [uid, image] : contents.fObjects) PutEntry(uid) = Entry{image.fClass, nullptr, std::move(image.fSlots)};
+    for (auto& [uid, image] : contents.fObjects) PutEntry(uid) = Entry{image.fClass, nullptr, std::move(image.fSlots), {}};
     LiveDataBases().insert(this);
 }
 
@@ -372,7 +372,7 @@ void DataBase::RestoreObject(UID uid, const ObjectImage& image)
         for (const auto& [impl, bytes] : image.fSlots) RestoreSlot(uid, impl, bytes);
         return;
     }
-    PutEntry(uid) = Entry{image.fClass, nullptr, image.fSlots};
+    PutEntry(uid) = Entry{image.fClass, nullptr, image.fSlots, {}};
     fNextUID = std::max(fNextUID, uid.Get() + 1);
     if (!fClosing) ObjectPresenceListeners::Changed(this, uid, true);
 }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CSRegEx {
 public:
@@ -39,6 +40,17 @@ public:
     // left. Afterwards the match and groups 1 to 9 are known (0 and 0 for a group that
     // captured nothing).
     bool Match(std::wstring_view text);
+    // The same with a compiled form the caller gives; the engine's own stays as it is.
+    bool Match(std::wstring_view text, const std::vector<uint32>& code);
+    // Compile, then Match; false when the pattern breaks the rules.
+    bool MatchRE(std::wstring_view text, std::wstring_view pattern);
+    // The compiled form of the last pattern compiled: 32-bit units, none 0 but the last (a
+    // string of the language's own instructions, which a later SetCompiledString takes back);
+    // empty when nothing is compiled.
+    std::vector<uint32> GetCompiledString() const;
+    // The engine takes a compiled form as if it had compiled its pattern; false, nothing
+    // changed, for units no compilation makes.
+    bool SetCompiledString(const std::vector<uint32>& code);
 
     bool IsAnchoredAtStart() const { return fStartAnchor; }
     int32 GetMatchStart() const { return fGroupStart[0]; }

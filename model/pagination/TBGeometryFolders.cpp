@@ -3,6 +3,7 @@
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "TBGeometryNames.h"
+#include "base/FileUtils.h"
 
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
@@ -21,11 +22,9 @@ bool16 TBGeometryFolders::GetGroupGeometryFile(ITBProject* project, const K2Vect
                                                bool16 create)
 {
     if (!project) return kFalse;
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    if (!manager) return kFalse;
-    IDFile assets;
-    manager->GetPathToFolder(project->GetProjectName(), ITBProjectManager::eAssetsFolder, nullptr, &assets);
-    if (assets.IsEmpty()) return kFalse;
+    const PMString assetsPath = project->GetAssetFolderLocation();
+    if (assetsPath.IsEmpty()) return kFalse;
+    const IDFile assets = FileUtils::PMStringToSysFile(assetsPath);
     std::filesystem::path folder = assets.GetPath();
     std::error_code error;
     if (create == 1) std::filesystem::create_directories(folder, error);

@@ -230,7 +230,8 @@ int32 TBProductStyle::PopulateTableNoExpansion(ITableModel* table, ITBProductGro
         // prototype: its cells name their own cell of the product's tabular data, and their
         // frames and commands stay as they are for the data's later updates.
         FillTabularCellSpecifiers filler(wrapper);
-        tableUtils->CallTagProcessor(table, &filler, nullptr, nullptr);
+        GridArea all = table->GetTotalArea();
+        tableUtils->CallTagProcessor(table, &filler, &all, nullptr);
         return filler.Filled() > 0 ? 1 : 0;
     }
     const PMReal width = tableUtils->GetTableWidth(table);

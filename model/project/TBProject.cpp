@@ -216,14 +216,6 @@ PMString TBProject::GetLastSynchroniseTimeAsString() const
     return date;
 }
 
-PMString TBProject::GetImageFolderLocation() const
-{
-    PMString path;
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    if (manager) manager->GetPathToFolder(fName, ITBProjectManager::eImagesFolder, &path, nullptr);
-    return path;
-}
-
 namespace {
 
 // How many of the project's records `counts` says yes to.

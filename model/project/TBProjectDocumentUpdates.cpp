@@ -103,6 +103,14 @@ void TBProject::FlushUpdatedFieldContentQueue(int16 freeTabularCache, int16 rebu
     TheseFieldsHaveBeenUpdated(fUpdatedFieldsQueue, kFalse, rebuildPanels, 0);
 }
 
+void TBProject::FlushUpdatedFieldOptionsQueue(int16 allCustomFields, int16 rebuildPanels, int32 saveAfterwards)
+{
+    if (fUpdatedFieldsQueue.empty()) return;
+    // The queue is the argument: copied, since the rebuild may queue names of its own.
+    const K2Vector<PMString> names = fUpdatedFieldsQueue;
+    TheseFieldOptionsHaveBeenUpdated(names, allCustomFields, rebuildPanels, saveAfterwards);
+}
+
 void TBProject::RegisterTabularLocalUpdate(ITBRecord* record, ITBField* field, const PMString& command,
                                            const PMString& text)
 {

@@ -729,17 +729,16 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
     for (ITBRecord* record : read) record->SetTimeStamp(static_cast<uint32>(reader.Int32()));
     for (ITBRecord* record : read) record->SetIndex(reader.Int32());
     if (!reader.Good()) throw failed();
-    // A column's texts are read together: text by text, each took a call and a look at its room.
+    // A column's flags and texts are read together and given to the store at once: cell by
+    // cell, each took a call and a look at its room.
     std::vector<TBTextArena::Ref> refs(static_cast<size_t>(count));
+    std::vector<ITBField::Flags> flags(static_cast<size_t>(count));
     for (int32 c = 0; c < fields; ++c) {
-        for (int32 i = 0; i < count; ++i) {
-            const auto flags = static_cast<ITBField::Flags>(reader.Byte() & ~kSnapshotColumnFlagsDropped);
-            store->SetFlags(first + static_cast<uint32>(i), c, flags);
-        }
+        reader.Bytes(flags.data(), flags.size());
+        for (ITBField::Flags& cell : flags) cell = static_cast<ITBField::Flags>(cell & ~kSnapshotColumnFlagsDropped);
         const int64 start = reader.Position();
         reader.ArenaTexts(store->Texts(c), refs.data(), refs.size());
-        for (int32 i = 0; i < count; ++i)
-            store->SetContentRef(first + static_cast<uint32>(i), c, refs[static_cast<size_t>(i)]);
+        store->SetColumnCells(c, first, flags.data(), refs.data(), static_cast<uint32>(count));
         const int64 end = reader.Position();
         // A column that ends elsewhere than it says belongs to another layout.
         if (!reader.Good() || reader.Int64() != end - start || !reader.Good()) throw failed();

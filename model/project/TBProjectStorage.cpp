@@ -11,6 +11,7 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "TBError.h"
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"

@@ -182,7 +182,15 @@ ITBDSVFieldViewList* TBProject::QueryRecordViewerFieldViewList(PMString& errorTe
     const IDFile file = GetViewDefaultsFile();
     std::error_code error;
     if (!columns || !definitions || file.IsEmpty() || !fs::is_regular_file(file.GetPath(), error)) return nullptr;
-    InterfacePtr<ITBXMLParser> parser(_QueryParsedXMLFile(file, kTrue, nullptr));
+    // A View.xml that does not parse leaves the record panel with the records' own field
+    // order; the reason goes to the caller, not out of it.
+    InterfacePtr<ITBXMLParser> parser;
+    try {
+        parser.reset(_QueryParsedXMLFile(file, kTrue, nullptr));
+    } catch (const TBError& unreadable) {
+        errorText = unreadable.GetErrorText();
+        return nullptr;
+    }
     ITBXMLNode* root = parser ? parser->GetRootNode() : nullptr;
     ITBXMLNode* document = root ? root->GetUniqueChildNode(Untranslatable("tabrova"), kFalse) : nullptr;
     if (!document) return nullptr;

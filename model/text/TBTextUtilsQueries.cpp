@@ -6,7 +6,6 @@
 #include "TBTextUtils.h"
 
 #include "ITBCommands.h"
-#include "ITBReports.h"
 #include "ITBDocumentRuns.h"
 #include "ITBTagProcessorFactory.h"
 #include "TBError.h"
@@ -44,6 +43,7 @@
 #include "text/ITextModelCmds.h"
 #include "text/ItemCopyUtils.h"
 #include "text/TextIDs.h"
+#include "text/TextIterator.h"
 
 #include <algorithm>
 #include <memory>
@@ -215,11 +215,34 @@ bool16 TBTextUtils::ComputeFrameDimensions(ITextModel* story, int32 index, PMPoi
     return kTrue;
 }
 
+IMultiColumnTextFrame* TBTextUtils::QueryTextFrameForTextIndex(ITextModel* story, int32 index)
+{
+    InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
+    if (!frames) throw TBError(__FILE__, __LINE__);
+    InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
+    const int32 frame = companion ? companion->GetFrameIndex(index) : -1;
+    if (frame < 0) return nullptr;
+    InterfacePtr<IMultiColumnTextFrame> shown(story->GetUIDRef().GetDataBase(), frames->GetNthFrameUID(frame),
+                                              IID_IMULTICOLUMNTEXTFRAME);
+    return shown.forget();
+}
+
+bool16 TBTextUtils::FindNext(TextIterator& position, const TextIterator& end, UTF32TextChar character)
+{
+    for (; !(position == end); ++position)
+        if (*position == character) return kTrue;
+    return kFalse;
+}
+
 int32 TBTextUtils::GetPageTypeForTextIndex(ITextModel* story, int32 index)
 {
-    Utils<ITBReports> reports;
-    if (!reports) return -1;
-    InterfacePtr<IMultiColumnTextFrame> frame(reports->QueryTextFrameContaining(story, index));
+    if (!story) return -1;
+    InterfacePtr<IMultiColumnTextFrame> frame;
+    try {
+        frame.reset(QueryTextFrameForTextIndex(story, index));
+    } catch (const TBError&) {
+        return -1;
+    }
     InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
     Utils<ILayoutUtils> layout;
     if (!hierarchy || !layout) return -1;

@@ -1315,17 +1315,17 @@ ITBTableController* TBUIDialogs::QueryPanelTableController()
 
 void TBUIDialogs::RunDialog328()
 {
-    // The plug-in's resources declare no dialog 328: then nothing shows, as for any dialog
-    // that cannot be made.
-    IDialog* dialog = CreateDialog(kTBUIPluginDialog328RsrcID);
-    if (dialog && dialog->GetDialogPanel()) DialogsRunModal(dialog);
-    else DialogsDiscard(dialog);
+    IDialog* dialog = CreateDialog(kTBUIPanelPreferencesDialogResourceID);
+    if (dialog && dialog->GetDialogPanel())
+        DialogsRunModal(dialog);
+    else
+        DialogsDiscard(dialog);
 }
 
 void TBUIDialogs::ShowReplaceFieldsDialog()
 {
-    // The search and replace dialog in its mode for the document selection, for the view
-    // selected in the panels.
+    // The replace-fields dialog on the document selection: the search and replace dialog in its
+    // selection mode, for the panel selection's view.
     ShowSearchReplaceDialog();
 }
 

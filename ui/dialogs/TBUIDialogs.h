@@ -81,7 +81,7 @@ public:
     bool16 EditFieldContent(ITBProject* project, ITBRecord* record, ITBField* field) override;
     ITBTableController* QueryPanelTableController() override;
 
-    // Dialog 328, modal, when the resources declare it; nothing shows otherwise.
+    // The panels' preferences (dialog 328), modal.
     void RunDialog328() override;
     // The search and replace dialog in its mode for the document selection.
     void ShowReplaceFieldsDialog() override;

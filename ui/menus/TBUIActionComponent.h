@@ -41,6 +41,10 @@ public:
     // The open data source the record panel shows (opened when needed), or nil.
     static ITBProject* QueryRecordPanelProject();
 
+    // Whether `action` is one of the IDs the component performs (those that do nothing
+    // included), for the resources that bind menu items to them.
+    static bool16 PerformsAction(ActionID action);
+
     // The widget of the request in progress (borrowed), nil between requests.
     IPMUnknown* GetInvokingWidget() const { return fWidget; }
 

@@ -540,6 +540,58 @@ TEST_F(TBProjectDataServicesTest, TheRowOfASourceRecordsFieldIsTheFirstUsingItAs
     EXPECT_EQ(combined->FindProxyRecordContainingActualRecord(own(1), code), own(1)) << "its row is gone";
 }
 
+// A combined project finds its source records by their own keys, after its rows and without
+// taking the last row found; its custom fields are fields of the source records too.
+TEST_F(TBProjectDataServicesTest, ACombinedProjectsSourceRecordsAreFoundAndTakeItsCustomFields)
+{
+    InterfacePtr<ITBProject> combined(OpenTestProject(PMString("Joined"), kTBCombinedProjectBoss), IID_ITBPROJECT);
+    ASSERT_TRUE(combined);
+    InterfacePtr<ITBExternalDataManager> manager(combined, IID_ITBEXTERNALDATAMANAGER);
+    manager->AddExternalDataSource(manager->NewExternalDataSource());
+    ASSERT_TRUE(combined->IsCombined());
+    InterfacePtr<ITBFieldDefinitionList> definitions(combined, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> rows(combined, IID_ITBRECORDLIST);
+    InterfacePtr<ITBRecordList> sources(combined, IID_ITBPRIMARYSOURCERECORDLIST);
+    ASSERT_TRUE(definitions && rows && sources);
+    auto* code = new TBFieldDefinition;
+    code->SetName(PMString("Code"));
+    code->SetKeyField(kTrue);
+    definitions->Append(code);
+    const auto record = [code](const char* key) {
+        auto* made = new TBRecord(PMString(key));
+        auto* field = new TBField(PMString("Code"), PMString(key));
+        field->SetFieldDefinition(code);
+        made->AddField(field);
+        return made;
+    };
+    rows->Append(record("R1"));
+    sources->Append(record("S1"));
+    sources->Append(record("S2"));
+    combined->BuildIndex();
+
+    ITBRecord* row = rows->GetAt(0);
+    EXPECT_EQ(combined->FindRecord(PMString("R1")), row);
+    EXPECT_EQ(combined->FindRecord(PMString("S1")), sources->GetAt(0)) << "a source record by its own key";
+    EXPECT_EQ(combined->FindRecordIgnoreWhiteSpace(PMString(" S2 ")), sources->GetAt(1));
+    EXPECT_EQ(combined->FindRecord(PMString("X")), nullptr);
+    auto* own = dynamic_cast<TBProject*>(combined.get());
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->FindIndexedRecord(PMString("S1")), nullptr) << "the rows' own index does not hold it";
+    EXPECT_EQ(combined->AddNewEmptyRecord(PMString("S1")) != nullptr, true)
+        << "a new row may take a key that only a source record has";
+
+    TBRefCountedPtr<ITBFieldDefinition> label(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    label->SetName(PMString("Label"));
+    label->SetIsCustomField(kTrue);
+    ASSERT_EQ(combined->AddCustomField(label.get(), definitions, rows), 0);
+    for (int32 i = 0; i < sources->Length(); ++i)
+        EXPECT_EQ(sources->GetAt(i)->GetNumberOfFields(), 2) << "the source records take the custom field";
+    EXPECT_EQ(row->GetNumberOfFields(), 2);
+    ASSERT_EQ(combined->RemoveCustomField(definitions->GetByName(PMString("Label")), kFalse), 0);
+    for (int32 i = 0; i < sources->Length(); ++i) EXPECT_EQ(sources->GetAt(i)->GetNumberOfFields(), 1);
+    EXPECT_EQ(row->GetNumberOfFields(), 1);
+}
+
 // Source records of the previous load against the new ones, field by field, and the rows
 // they make against the rows of before.
 TEST_F(TBProjectDataServicesTest, CombinedSourceFieldsAndRowsAreComparedWithThePreviousLoad)

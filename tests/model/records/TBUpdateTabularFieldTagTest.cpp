@@ -7,6 +7,7 @@
 
 #include "../project/TBTestProjects.h"
 #include "ITBCommands.h"
+#include "ITBTextUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBTablePopulationData.h"
 #include "ITBTableUtils.h"
@@ -301,7 +302,7 @@ private:
     int32 fStopAt;
 };
 
-TEST_F(TBTabularFrameTest, TableWalksHandOnTaggedFramesOfGraphicCellsOnce)
+TEST_F(TBTabularFrameTest, TableWalksHandOnTheFramesOfGraphicCellsOnce)
 {
     const UIDRef tableRef = TableUtils::CreateTable(::GetUIDRef(fStory.get()), 2, 2);
     InterfacePtr<ITableModel> table(tableRef, IID_ITABLEMODEL);
@@ -313,10 +314,20 @@ TEST_F(TBTabularFrameTest, TableWalksHandOnTaggedFramesOfGraphicCellsOnce)
     ASSERT_EQ(Process(CellContentUtils::CreateConvertToGraphicCellCmd(tableRef, GridAddress(1, 0), untagged)), kSuccess);
     ASSERT_EQ(Process(CellContentUtils::CreateConvertToGraphicCellCmd(tableRef, GridAddress(1, 1), second)), kSuccess);
 
+    // An untagged frame is the processor's too: it may be the one to tag it.
     FrameRecorder all;
     EXPECT_TRUE(Utils<ITBTableUtils>()->CallTagProcessor(table.get(), &all, nullptr, &all.fCell));
-    EXPECT_EQ(all.fFrames, (std::vector<UIDRef>{first, second})) << "an untagged frame is passed over";
-    EXPECT_EQ(all.fCells, (std::vector<GridAddress>{GridAddress(0, 1), GridAddress(1, 1)}));
+    EXPECT_EQ(all.fFrames, (std::vector<UIDRef>{first, untagged, second}));
+    EXPECT_EQ(all.fCells, (std::vector<GridAddress>{GridAddress(0, 1), GridAddress(1, 0), GridAddress(1, 1)}));
+
+    // The table holds fields through its tagged graphic cells, whose text is empty.
+    EXPECT_TRUE(Utils<ITBTextUtils>()->ContainsFieldSpecifier(table.get(), 0));
+    const UIDRef plainRef = TableUtils::CreateTable(::GetUIDRef(fStory.get()), 1, 1);
+    InterfacePtr<ITableModel> plain(plainRef, IID_ITABLEMODEL);
+    const UIDRef lone = TaggedFrame();
+    ASSERT_EQ(Process(Utils<ITBCommands>()->QueryClearPageItemDataCmd(lone)), kSuccess);
+    ASSERT_EQ(Process(CellContentUtils::CreateConvertToGraphicCellCmd(plainRef, GridAddress(0, 0), lone)), kSuccess);
+    EXPECT_FALSE(Utils<ITBTextUtils>()->ContainsFieldSpecifier(plain.get(), 0)) << "an untagged frame is no field";
 
     FrameRecorder stopping(1);
     EXPECT_FALSE(Utils<ITBTableUtils>()->CallTagProcessor(table.get(), &stopping, nullptr, nullptr))

@@ -152,15 +152,4 @@ TEST_F(TBUIDialogsTest, ChooseVersionsReadsTheIntegerBackAndAListOfTheSameLength
     EXPECT_EQ(names[1], PMString("true"));
 }
 
-// Dialog 328 is no dialog of the plug-in's resources: running it shows nothing and says nothing.
-TEST_F(TBUIDialogsTest, ADialogTheResourcesDoNotDeclareShowsNothing)
-{
-    HeadlessUser::Get().ClearRecord();
-    int32 shown = 0;
-    OnDialog(328, [&shown](IPMUnknown*) { ++shown; });
-    Dialogs()->RunDialog328();
-    EXPECT_EQ(shown, 0);
-    EXPECT_TRUE(Alerts().empty());
-}
-
 }  // namespace
