@@ -3,6 +3,7 @@
 #include "ITBClassFactory.h"
 #include "ITBDebugUtils.h"
 #include "ITBFieldDefinition.h"
+#include "ITBLUARuns.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
@@ -747,8 +748,8 @@ bool16 TBField::RunPreprocessor(ITBRecord* record, PMString& out) const
     const bool keep = (fFieldDefinition->GetPreprocessFlags() & kPreprocessKeepOnFailure) != 0;
     switch (method) {
     case ITBFieldDefinition::kPreprocessLua: {
-        Utils<ITBUtils> utils;
-        if (!utils) return kFalse;
+        Utils<ITBLUARuns> lua;
+        if (!lua) return kFalse;
         InterfacePtr<ITBProject> project(QueryProjectOf(fFieldDefinition));
         ITBUtils::Variables variables;
         TBLUARunValues::Variable content;
@@ -757,10 +758,13 @@ bool16 TBField::RunPreprocessor(ITBRecord* record, PMString& out) const
         content.fText = fContent;
         variables.push_back(content);
         PMString result;
-        const int16 ran = utils->RunLUACommand(program, variables, project.get(), record,
-                                               const_cast<TBField*>(this), &result,
-                                               static_cast<ITBUtils::Availability>(kPreprocessLuaAvailability),
-                                               nullptr);
+        // The program is kept with the data source's field settings, which travel with the data
+        // source from whoever made it: it runs confined, so that one that never ends or takes
+        // all memory fails as any failing program does instead of holding the program.
+        const int16 ran = lua->RunCommand(program, variables, project.get(), record, const_cast<TBField*>(this),
+                                          nullptr, &result,
+                                          static_cast<ITBLUARuns::Availability>(kPreprocessLuaAvailability),
+                                          ITBLUARuns::kBoundedSystemAccess);
         out = (ran || keep) ? NotTranslated(result) : PMString();
         return kTrue;
     }

@@ -845,6 +845,29 @@ TEST_F(TBFieldHostTest, LuaPreprocessorSeesTheRawContent)
     EXPECT_NE(Build("lamp").find("no luck"), std::string::npos);
 }
 
+// The program comes with the data source's field settings: it keeps the user's libraries but
+// is stopped at the bounds of a confined run, failing as any program does (its error kept
+// with keep-on-failure), and the next field runs with a whole budget.
+TEST_F(TBFieldHostTest, LuaPreprocessorRunsWithinTheBoundsOfAConfinedRun)
+{
+    const struct {
+        const char* fProgram;
+        const char* fError;
+    } rows[] = {
+        {"while true do end", "the code was stopped after 20000000 instructions"},
+        {"local s = content while true do s = s .. s end", "not enough memory (the code may use 32 MB)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fProgram);
+        Preprocess(ITBFieldDefinition::kPreprocessLua, row.fProgram);
+        EXPECT_EQ(Build("lamp"), "");
+        Preprocess(ITBFieldDefinition::kPreprocessLua, row.fProgram, 4);
+        EXPECT_NE(Build("lamp").find(row.fError), std::string::npos) << Build("lamp");
+    }
+    Preprocess(ITBFieldDefinition::kPreprocessLua, "return type(io.open) .. ' ' .. content");
+    EXPECT_EQ(Build("lamp"), "function lamp");
+}
+
 TEST_F(TBFieldHostTest, JSONPreprocessors)
 {
     Preprocess(ITBFieldDefinition::kPreprocessMustache, "Item {{name}}");
