@@ -1064,7 +1064,24 @@ void TBField::UnApplyNumericFormat(PMString& text) const
                                        : fFieldDefinition->GetImportDecimalSeparator();
     const PMString& importThousands = fFieldDefinition->GetImportThousandsSeparator();
 
-    const PMString given(text);
+    // What an advanced set writes around the number is the mask's, not the number's: a digit
+    // of it ("per 100 g") would join the number written back. The longest one the text starts
+    // or ends with goes first.
+    std::u16string units = text.Units();
+    std::vector<PMString> prefixes, suffixes;
+    options.GetAdvancedAffixes(prefixes, suffixes);
+    size_t front = 0;
+    for (const PMString& prefix : prefixes)
+        if (prefix.Units().size() > front && units.compare(0, prefix.Units().size(), prefix.Units()) == 0)
+            front = prefix.Units().size();
+    size_t back = 0;
+    for (const PMString& suffix : suffixes) {
+        const size_t length = suffix.Units().size();
+        if (length > back && length <= units.size() - front &&
+            units.compare(units.size() - length, length, suffix.Units()) == 0)
+            back = length;
+    }
+    const PMString given(std::u16string_view(units).substr(front, units.size() - front - back));
     text.Clear();
     int32 separatorAt = -1;
     for (textchar c : given.Units()) {

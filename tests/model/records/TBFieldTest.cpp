@@ -419,6 +419,32 @@ TEST_F(TBFieldTest, NumbersBackToDataSourceNotation)
     }
 }
 
+// An advanced set's prefix and suffix are the mask's: their digits stay out of the number
+// typed back, which is the value the mask showed.
+TEST_F(TBFieldTest, NumbersTypedBackThroughAnAdvancedSetAreTheValueItShowed)
+{
+    struct Case {
+        const char* fMask;
+        const char* fRaw;  // the content that shows as fShown; nil for text typed in
+        const char* fShown;
+        const char* fBack;
+    };
+    const Case cases[] = {
+        {"[THOUSANDS=.][DECIMAL=,][PRECISION=2][SUFFIX= / 100 g]", "1234.5", "1.234,50 / 100 g", "1,234.50"},
+        {"[THOUSANDS=.][DECIMAL=,][PRECISION=2][PREFIX=2x ][SUFFIX= m2]", "-7.25", "2x -7,25 m2", "-7.25"},
+        {"[PREFIX=EUR][PREFIX=EUR 24 ][PRECISION=0]", nullptr, "EUR 24 3", "3"},
+        {"[SUFFIX=kg]", nullptr, "kg", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fMask);
+        Numeric(c.fMask, TBNumericOptions::kFormatCategoryCustom);
+        if (c.fRaw) EXPECT_EQ(Build(c.fRaw), c.fShown);
+        PMString text(c.fShown);
+        fField->UnApplyNumericFormat(text);
+        EXPECT_EQ(FieldText(text), c.fBack);
+    }
+}
+
 TEST_F(TBFieldTest, DateWithoutInputFormatIsSecondsSince1970)
 {
     Date("", "%d %b %Y %H:%M");
