@@ -14,7 +14,11 @@
 #include "user/HeadlessUser.h"
 #include "user/UserEvent.h"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <fstream>
 #include <ostream>
 #include <system_error>
@@ -73,9 +77,43 @@ bool LoadFieldFile(ITBProject* project, const std::filesystem::path& file, const
     return true;
 }
 
+// The settings of every field as the model writes them ("Save Field Definitions"), by field
+// name, their values as written (escaped for XML); empty when they cannot be written or read.
+std::map<std::string, FieldAttributes> CurrentFieldSettings(ITBProject* project, const std::string& sourceName)
+{
+    std::map<std::string, FieldAttributes> fields;
+    InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
+    const std::filesystem::path file =
+        FileUtils::GetSandboxRoot().GetPath() / ("Field settings of " + sourceName + " before.xml");
+    if (!utils || !utils->SaveFieldDefinitions(IDFile(file))) return fields;
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    static const std::regex element(R"re(<field\s([^>]*?)/?>)re");
+    static const std::regex attribute(R"re(([A-Za-z_][A-Za-z0-9_]*)\s*=\s*"([^"]*)")re");
+    const std::string written = text.str();
+    for (std::sregex_iterator e(written.begin(), written.end(), element), end; e != end; ++e) {
+        const std::string attributes = (*e)[1].str();
+        FieldAttributes settings;
+        std::string name;
+        for (std::sregex_iterator a(attributes.begin(), attributes.end(), attribute); a != end; ++a) {
+            if ((*a)[1].str() == "name")
+                name = (*a)[2].str();
+            else
+                settings.emplace_back((*a)[1].str(), (*a)[2].str());
+        }
+        if (!name.empty()) fields[name] = std::move(settings);
+    }
+    return fields;
+}
+
 }  // namespace
 
-bool FieldSettingsElement(const std::string& option, std::string& name, std::string& element, std::string& error)
+bool FieldSettings(const std::string& option, std::string& name, FieldAttributes& settings, std::string& error)
 {
     const size_t colon = option.find(':');
     name = Trimmed(option.substr(0, colon));
@@ -83,16 +121,15 @@ bool FieldSettingsElement(const std::string& option, std::string& name, std::str
         error = "it names no field before a \":\"";
         return false;
     }
-    std::string attributes;
-    bool typed = false;
-    const std::string settings = option.substr(colon + 1);
-    for (size_t at = 0; at < settings.size();) {
-        if (std::isspace(static_cast<unsigned char>(settings[at]))) {
+    settings.clear();
+    const std::string text = option.substr(colon + 1);
+    for (size_t at = 0; at < text.size();) {
+        if (std::isspace(static_cast<unsigned char>(text[at]))) {
             ++at;
             continue;
         }
-        const size_t equals = settings.find('=', at);
-        const std::string key = equals == std::string::npos ? settings.substr(at) : settings.substr(at, equals - at);
+        const size_t equals = text.find('=', at);
+        const std::string key = equals == std::string::npos ? text.substr(at) : text.substr(at, equals - at);
         bool word = !key.empty();
         for (const char c : key) word = word && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
         if (equals == std::string::npos || !word || key == "name") {
@@ -102,26 +139,22 @@ bool FieldSettingsElement(const std::string& option, std::string& name, std::str
         }
         std::string value;
         at = equals + 1;
-        if (at < settings.size() && settings[at] == '"') {
-            const size_t close = settings.find('"', at + 1);
+        if (at < text.size() && text[at] == '"') {
+            const size_t close = text.find('"', at + 1);
             if (close == std::string::npos) {
                 error = "the value of " + key + " has no closing '\"'";
                 return false;
             }
-            value = settings.substr(at + 1, close - at - 1);
+            value = text.substr(at + 1, close - at - 1);
             at = close + 1;
         } else {
             size_t end = at;
-            while (end < settings.size() && !std::isspace(static_cast<unsigned char>(settings[end]))) ++end;
-            value = settings.substr(at, end - at);
+            while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+            value = text.substr(at, end - at);
             at = end;
         }
-        typed = typed || key == "type";
-        attributes += " " + key + "=\"" + EscapedForXML(value) + "\"";
+        settings.emplace_back(key, EscapedForXML(value));
     }
-    // A field read from a delimited file is text until it is said to be something else.
-    if (!typed) attributes += " type=\"alpha\"";
-    element = "<field name=\"" + EscapedForXML(name) + "\"" + attributes + "/>";
     return true;
 }
 
@@ -146,10 +179,14 @@ bool ApplyFieldSettings(const DataSourceOption& data, std::ostream& err)
     }
     if (data.fFields.empty()) return true;
 
-    std::string elements;
+    // A --field changes the settings it names and keeps the field's others, those a --fields
+    // file gave it included.
+    std::map<std::string, FieldAttributes> current = CurrentFieldSettings(project, data.fName);
+    std::vector<std::string> order;
     for (const std::string& option : data.fFields) {
-        std::string name, element, error;
-        if (!FieldSettingsElement(option, name, element, error)) {
+        std::string name, error;
+        FieldAttributes given;
+        if (!FieldSettings(option, name, given, error)) {
             err << "tabrova-host: --field \"" << option << "\": " << error << "\n";
             return false;
         }
@@ -161,7 +198,24 @@ bool ApplyFieldSettings(const DataSourceOption& data, std::ostream& err)
             err << "\n";
             return false;
         }
-        elements += "  " + element + "\n";
+        FieldAttributes& settings = current[EscapedForXML(name)];
+        for (const auto& [key, value] : given) {
+            auto same = std::find_if(settings.begin(), settings.end(), [&](const auto& kept) { return kept.first == key; });
+            if (same != settings.end())
+                same->second = value;
+            else
+                settings.emplace_back(key, value);
+        }
+        // A field read from a delimited file is text until it is said to be something else.
+        if (std::none_of(settings.begin(), settings.end(), [](const auto& kept) { return kept.first == "type"; }))
+            settings.emplace_back("type", "alpha");
+        if (std::find(order.begin(), order.end(), EscapedForXML(name)) == order.end()) order.push_back(EscapedForXML(name));
+    }
+    std::string elements;
+    for (const std::string& name : order) {
+        elements += "  <field name=\"" + name + "\"";
+        for (const auto& [key, value] : current[name]) elements += " " + key + "=\"" + value + "\"";
+        elements += "/>\n";
     }
     // The settings go to the model as a file of its own form, kept beside the run's other files.
     const std::filesystem::path file =

@@ -7,13 +7,17 @@
 
 #include <iosfwd>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Every --fields file of `data`, then its --field settings written as one more such file,
 // loaded into the data source `data.fName`. False, with the file or option and the reason on
 // `err`, when one cannot be taken.
 bool ApplyFieldSettings(const DataSourceOption& data, std::ostream& err);
 
-// One --field "NAME: SETTING=VALUE ..." as the "field" element of a field definitions file
-// (a VALUE in double quotes may hold spaces); false, with the reason in `error`, for a text of
-// another form.
-bool FieldSettingsElement(const std::string& option, std::string& name, std::string& element, std::string& error);
+// The settings of a field, as SETTING and VALUE (escaped for XML), in their order.
+using FieldAttributes = std::vector<std::pair<std::string, std::string>>;
+
+// One --field "NAME: SETTING=VALUE ..." (a VALUE in double quotes may hold spaces) as the
+// field's name and settings; false, with the reason in `error`, for a text of another form.
+bool FieldSettings(const std::string& option, std::string& name, FieldAttributes& settings, std::string& error);

@@ -31,7 +31,7 @@
 #include "actions/IMenuManager.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
-#include "PictureFieldsDemo.h"
+#include "ExamplePictures.h"
 #include "ITBUITableController.h"
 #include "ListedView.h"
 #include "PanelLinePrint.h"
@@ -478,14 +478,14 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // The rules panel's lines find frames there to make a rule of, and a page to place it on.
     frontOptions.fRuleFrames = panelOptions.fRulesPanel;
     if (!MakePanelFrontDocument(frontOptions, front, out)) return false;
-    const bool update = panelOptions.fUpdate && panelOptions.fFront.fDocument;
+    const bool update = panelOptions.fUpdate && HasFrontDocument(panelOptions.fFront);
     UIDRef sizesTable;
     std::string sizesBefore;
     if (update && !PlaceUpdatedSizesTable(panelOptions.fExample, front, sizesTable, sizesBefore, out)) return false;
     const bool recordPanel = panelOptions.fRecordPanel;
-    if (recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, table, out)) return false;
+    if (recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, source, table, out)) return false;
     if (recordPanel && !ShowRecordPanelFromWindowMenu(out)) return false;
-    if (panelOptions.fRulesPanel && panelOptions.fFront.fDocument && !GiveRulesPanelDocumentRules(out)) return false;
+    if (panelOptions.fRulesPanel && panelOptions.fFront.fShowcase && !GiveRulesPanelDocumentRules(out)) return false;
     if (panelOptions.fRulesPanel && !ShowRulesPanelFromWindowMenu(out)) return false;
     if (panelOptions.fBookPanel && !ShowBookInBookPanel(out)) return false;
     const bool libraryPanel = !panelOptions.fLibrary.empty();
@@ -539,7 +539,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     if (panelOptions.fRulesPanel) PrintRulesPanel(out);
     if (panelOptions.fSources) PrintDataSources(out);
     if (update && !PrintUpdatedTables(front, sizesTable, sizesBefore, out)) return false;
-    if (panelOptions.fFront.fDocument) PrintPageItemAdornments(out);
+    if (HasFrontDocument(panelOptions.fFront)) PrintPageItemAdornments(out);
     const std::string afterPointer = pointerSteps > 0 ? DescribePanelState(table, view->Ref()) : std::string();
     const std::string secondRows =
         secondTable ? DescribePanelRows(table, "The first panel after the pointer lines") +
@@ -547,7 +547,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
                     : std::string();
     // Deleting the second view closes its panel.
     secondView.reset();
-    if (!recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, table, out)) return false;
+    if (!recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, source, table, out)) return false;
     const std::string drawn = UIDumper::DumpWindows();
     out << (source == kCatalogue ? std::string("The catalogue's panel") : "The panel of " + source.GetUTF8String())
         << ", from row " << first << ":\n";
@@ -641,42 +641,6 @@ bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostrea
 
 namespace {
 
-// The data source "Catalogue" made from `csv` in the workspace, its first column the key;
-// false, with the reason printed, when it cannot be.
-bool CreateCatalogueFromData(const std::filesystem::path& csv, std::ostream& out)
-{
-    std::ifstream in(csv, std::ios::binary);
-    std::string header;
-    if (!in || !std::getline(in, header)) {
-        out << "The data " << csv.string() << " cannot be read.\n";
-        return false;
-    }
-    std::string key = header.substr(0, header.find(','));
-    if (!key.empty() && key.back() == '\r') key.pop_back();
-    if (key.size() >= 2 && key.front() == '"' && key.back() == '"') key = key.substr(1, key.size() - 2);
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    InterfacePtr<ITBPreferenceManager> settings(
-        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
-    Utils<ITBCommands> commands;
-    if (key.empty() || !manager || !settings || !commands) {
-        out << "The data " << csv.string() << " has no first column to key its records by.\n";
-        return false;
-    }
-    settings->SetKeyValue(PMString("KeyFields"), PMString(key.c_str(), PMString::kDontTranslateDuringCall),
-                          PMString("File"), kFalse);
-    UIDRef project = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
-    InterfacePtr<ICommand> save(project.GetDataBase() ? commands->QueryTBSaveProjectCmd(project, kCatalogue, kFalse)
-                                                      : nullptr);
-    PMString error;
-    if (!save || commands->ProcessCommand(save, kFalse, &error) != kSuccess) {
-        out << "The data source \"Catalogue\" could not be made from " << csv.string() << ": " << error.GetUTF8String()
-            << "\n";
-        return false;
-    }
-    out << "Data source \"Catalogue\" made from " << csv.filename().string() << ", keyed by " << key << "\n";
-    return true;
-}
-
 // Each named field's cells drawn by the script in its file; false, with the reason printed,
 // when a field or a file is not there.
 bool SetDrawScripts(const PanelJobOptions& panelOptions, std::ostream& out)
@@ -769,20 +733,14 @@ int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const 
 {
     if (!panelOptions.fOwnData.empty()) return RunPanelJobOnOwnData(example, first, options, pictures, panelOptions, out);
     const std::filesystem::path products = example / "products.csv";
-    if (panelOptions.fData.empty() && !std::filesystem::exists(products)) {
+    if (!std::filesystem::exists(products)) {
         out << "No products.csv in " << example.string() << " (--data NAME=CSV names data of your own)\n";
-        return 1;
-    }
-    if (!panelOptions.fData.empty() && !std::filesystem::is_regular_file(panelOptions.fData)) {
-        out << "No data file " << panelOptions.fData.string() << "\n";
         return 1;
     }
     auto host = StartHostForJob(options, out);
     if (!host->IsRunning()) return 1;
     host->RunIdle();
-    const std::filesystem::path copy =
-        panelOptions.fData.empty() ? UseSandboxWorkspaceWith(products, "products.csv", out)
-                                   : UseSandboxWorkspaceWith(panelOptions.fData, "data.csv", out);
+    const std::filesystem::path copy = UseSandboxWorkspaceWith(products, "products.csv", out);
     CatalogueLines lines;
     if (copy.empty()) return 1;
     // On a sandbox a panel job ran on before, the start restored the panel of the view the
@@ -790,10 +748,10 @@ int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const 
     const bool restored = ListedViewNamed(kCatalogue).GetDataBase() != nullptr;
     if (restored)
         out << "The workspace kept the catalogue's view from the last run: its panel is restored.\n";
-    else if (panelOptions.fData.empty() ? !CreateCatalogue(copy, lines, out) : !CreateCatalogueFromData(copy, out))
+    else if (!CreateCatalogue(copy, lines, out))
         return 1;
     // The catalogue's pictures show as pictures, opened from their cells as the user opens them.
-    if (panelOptions.fData.empty() && !UseExamplePictures(example)) {
+    if (!UseExamplePictures(example)) {
         out << "The catalogue's Picture field cannot show its pictures.\n";
         return 1;
     }

@@ -16,8 +16,6 @@
 
 // What the panel job shows besides the example's rows as they are.
 struct PanelJobOptions {
-    // A CSV file shown instead of the example's products, its first column the key.
-    std::filesystem::path fData;
     // The field the view is grouped by; its groups are shown opened.
     std::string fGroup;
     // Fields whose cells a script of theirs draws: the field's name and the script's file.

@@ -1,7 +1,7 @@
 #include "MergedDocumentDemo.h"
 
 #include "DemoSpecifiers.h"
-#include "PictureFieldsDemo.h"
+#include "ExamplePictures.h"
 #include "RunDocuments.h"
 #include "testing/FrameStory.h"
 #include "DemoText.h"

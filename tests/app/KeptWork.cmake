@@ -48,7 +48,7 @@ set_tests_properties(HostProgram.CombinedSourceKeepsItsMembersAndEditedJoinAcros
 # names that differ in their last character, are kept apart: a file and a folder each
 # (RunGeometryDrops.sh).
 add_test(NAME HostProgram.GeometryDropsKeepAFilePerKeyAndAFolderPerGroup
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/RunGeometryDrops.sh $<TARGET_FILE:tabrova-host> ${TZ_DEMO_EXAMPLE})
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/RunGeometryDrops.sh $<TARGET_FILE:tabrova-host>)
 set_tests_properties(HostProgram.GeometryDropsKeepAFilePerKeyAndAFolderPerGroup PROPERTIES
   ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}" FAIL_REGULAR_EXPRESSION "FAILED|${TZ_SANITIZER_REPORT}"
   PASS_REGULAR_EXPRESSION "geometry drops: a file per record key and a folder per group value")

@@ -6,11 +6,11 @@
 #   2. the groups of two names of 131 characters that differ in their last one each get a
 #      folder of their own;
 #   3. with a file where the asset folder should be, the drop is told as not stored.
-#   RunGeometryDrops.sh <host> <example>
+#   RunGeometryDrops.sh <host>
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-geometry-drops-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
-host=$1 example=$2
+host=$1
 
 fail() {
     echo "FAILED: $*"
@@ -24,12 +24,14 @@ drop() {
     shift 3
     printf 'alert 1\nclick page 1 100 100\ndrag page 1 100 100 to 0x8cc02 40 %s\nclick page 1 100 100\ndrag page 1 100 100 to 0x8cc02 40 %s\n' \
         "$first" "$second" >"$folder/$name.txt"
-    "$host" --sandbox "$folder/$name" --user "$folder/$name.txt" panel "$example" --data "$folder/$name.csv" --document "$@" \
+    mkdir -p "$folder/$name.ws"
+    "$host" --sandbox "$folder/$name" --user "$folder/$name.txt" panel "$folder/$name.ws" \
+        --data "Catalogue=$folder/$name.csv" --showcase-document "$@" \
         >"$folder/$name.out" 2>&1 || fail "$name: the panel job ended with $? ($(tail -3 "$folder/$name.out"))"
-    [ -d "$folder/$name/Workspace/Catalogue/Assets" ] || return 0
+    [ -d "$folder/$name.ws/Catalogue/Assets" ] || return 0
     [ "$(sed -n '/^The drag record/,/after the drags/p' "$folder/$name.out" | grep -c 'drag end dropped')" -eq 2 ] ||
         fail "$name: not both drops were made"
-    (cd "$folder/$name/Workspace/Catalogue/Assets" && ls -1) >"$folder/$name.assets" || fail "$name: no asset folder"
+    (cd "$folder/$name.ws/Catalogue/Assets" && ls -1) >"$folder/$name.assets" || fail "$name: no asset folder"
 }
 
 printf 'SKU,Name,Price\nK/1,One,1\nK-1,Two,2\n' >"$folder/keys.csv"
@@ -42,13 +44,15 @@ printf 'SKU,Name,Price\nK1,%s1,1\nK2,%s2,2\n' "$long" "$long" >"$folder/groups.c
 drop groups 30 70 --group Name
 [ "$(wc -l <"$folder/groups.assets")" -eq 2 ] || fail "the two long groups share a folder: $(cat "$folder/groups.assets")"
 while read -r group; do
-    [ -f "$folder/groups/Workspace/Catalogue/Assets/$group/Group Geometry" ] || fail "no geometry in the folder $group"
+    [ -f "$folder/groups.ws/Catalogue/Assets/$group/Group Geometry" ] || fail "no geometry in the folder $group"
 done <"$folder/groups.assets"
 # The sandbox made by a first run, its asset folder then taken by a file.
 printf 'SKU,Name,Price\nK1,One,1\n' >"$folder/blocked.csv"
-"$host" --sandbox "$folder/blocked" --user "$folder/keys.txt" panel "$example" --data "$folder/blocked.csv" >/dev/null 2>&1
-rm -rf "$folder/blocked/Workspace/Catalogue/Assets"
-echo "not a folder" >"$folder/blocked/Workspace/Catalogue/Assets"
+mkdir -p "$folder/blocked.ws"
+"$host" --sandbox "$folder/blocked" --user "$folder/keys.txt" panel "$folder/blocked.ws" --data "Catalogue=$folder/blocked.csv" \
+    >/dev/null 2>&1
+rm -rf "$folder/blocked.ws/Catalogue/Assets"
+echo "not a folder" >"$folder/blocked.ws/Catalogue/Assets"
 drop blocked 30 30
 grep -q 'alert error [^"]*"The page items could not be stored for [\]"K1[\]": their library file could not be written[.]"' \
     "$folder/blocked.out" || fail "a drop that could not be stored was not told: $(grep ' alert' "$folder/blocked.out")"

@@ -3,8 +3,8 @@
 # of the user's own; in a folder of this run's own, removed when it ends.
 #   RunKeptDocuments.sh merged <host> <example>
 #     Create Merged Documents through the dialog job on a small shop's data (its key not the
-#     first column, its price mask and picture folder given on the command line) with the
-#     demo's card as the template, in every layout: each copy the run saved, reopened, shows
+#     first column, its price mask and picture folder given on the command line) with the card
+#     examples/templates/make-card.lua makes as the template, in every layout: each copy the run saved, reopened, shows
 #     every record's name, price and picture where the layout puts them. A second run keeps
 #     the first run's copies and names its own on; --save and --pdf keep the front copy.
 #   RunKeptDocuments.sh demo <host> <example>
@@ -92,8 +92,9 @@ reopen() {
 
 case $mode in
 merged)
-    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || fail "the demo failed"
-    cp demo/Documents/Card.tzdoc Card.tzdoc || fail "the demo saved no card template"
+    cp "$example/../templates/make-card.lua" . || fail "examples/templates has no make-card.lua"
+    "$host" --sandbox "$folder/card" script ws-card make-card.lua >card.txt 2>&1 || { cat card.txt; fail "make-card.lua failed"; }
+    [ -f Card.tzdoc ] || fail "make-card.lua saved no card template"
     make_pictures
     make_shop
     # Each layout's settings in the dialog: multiple items per page in rows or in columns, one
@@ -250,6 +251,13 @@ XML
     run file.lua --data FromFile=shop.csv --key Article --fields fields.xml
     [ $status -eq 0 ] || { cat err.txt; fail "the run with a field definitions file failed"; }
     grep -qF "A-1${tab}49.90 EUR" out.txt || fail "the file's mask was not taken: $(cat out.txt err.txt)"
+    # A --field after the file changes what it names and keeps the file's other settings.
+    sed 's/Shop/Both/' list.lua >both.lua
+    run both.lua --data Both=shop.csv --key Article --fields fields.xml --field 'Price: mask="###,###.## CHF"'
+    [ $status -eq 0 ] || { cat err.txt; fail "the run with a file and a --field failed"; }
+    grep -qF "A-1${tab}49.90 CHF" out.txt || fail "the --field's mask was not taken: $(cat out.txt err.txt)"
+    grep -rq 'name = "Price"[^>]*category = "currency"' ws/Both ||
+        fail "the file's category went with a --field that did not name it"
 
     # Each wrong one names what is wrong; the data source made for it does not stay.
     printf '<tabrova><fielddefinitions>\n<field name="Price" type="numeric"\n</fielddefinitions></tabrova>\n' >broken.xml
@@ -279,8 +287,8 @@ panel)
     grep -qF 'The panel of Shop, from row 0:' out.txt || fail "the panel shown is not the shop's: $(cat out.txt)"
     grep -qF '  Tasse | $7.25 | A-4 | A-4.png | Steingut' out.txt || fail "the shop's row is not drawn as its data says"
     [ -f ws/Shop/Data/Datasource.xml ] || fail "the shop was not made in the folder named"
-    # The example's panel with its document in front: --save and --pdf keep that document.
-    "$host" --sandbox "$folder/example" panel "$example" --document --save p.tzdoc --pdf p.pdf >out.txt 2>&1 ||
+    # The example's panel with the showcases' document in front: --save and --pdf keep it.
+    "$host" --sandbox "$folder/example" panel "$example" --showcase-document --save p.tzdoc --pdf p.pdf >out.txt 2>&1 ||
         { cat out.txt; fail "the panel job with --save failed"; }
     grep -qF "The front document Panel (1 page) saved as $folder/p.tzdoc" out.txt || fail "--save: $(tail -3 out.txt)"
     pdftotext p.pdf - | grep -qF 'TB-200 $24.50' || fail "the panel's document is not in the PDF"

@@ -6,7 +6,7 @@
 #   RunScriptJob.sh environment <host> <example>
 #     The --separators and --now options: a Lua script prints the system's separators.
 #   RunScriptJob.sh prices <host> <example>
-#     The example's Prices.lua over products.csv: its table sorted by price, a lookup and the
+#     examples/tables/prices.lua over products.csv: its table sorted by price, a lookup and the
 #     report it writes.
 #   RunScriptJob.sh links <host> <example>
 #     The example's Links.lua over the demo's saved document opened in front: its links, one
@@ -99,8 +99,8 @@ environment)
 prices)
     cp "$example/products.csv" products.csv
     tab=$(printf '\t')
-    run ws "$example/Scripts/Prices.lua" --data catalogue=products.csv
-    [ $status -eq 0 ] || { cat err.txt; fail "Prices.lua ended with $status"; }
+    run ws "$example/../tables/prices.lua" --data catalogue=products.csv
+    [ $status -eq 0 ] || { cat err.txt; fail "prices.lua ended with $status"; }
     expect_output "Oak Desk Lamp${tab}49.90" "Linen Cushion${tab}24.50" "Ceramic Mug${tab}12.00" "Linen Cushion" \
         Prices.xml
     report="ws/Tabrova Zodi Reports/Prices.xml"

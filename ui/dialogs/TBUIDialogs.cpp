@@ -85,13 +85,6 @@ constexpr RsrcID kDialogsCleansingOptionsRsrcID{498};
 // What a save after an edit of field contents keeps: the records and the field definitions.
 constexpr int32 kEditedContentSaveFlags = 0x101;
 
-// What an operation the service does not offer yet shows.
-void DialogsNotAvailable(const char* operation)
-{
-    CAlert::ErrorAlert(PMString(std::string("ITBUIDialogs::") + operation + " is not available yet",
-                                PMString::kDontTranslateDuringCall));
-}
-
 // A dialog of the plug-in's resources, movable modal; the flags are the host's optional
 // creation flags.
 IDialog* DialogsCreate(const RsrcID& resource, bool16 flag1, bool16 flag2, bool16 flag3)
@@ -331,11 +324,13 @@ int32 TBUIDialogs::CloseScriptDialog(IGenericDlgData* data, int32 close)
     return 1;
 }
 
-int32 TBUIDialogs::GetScriptDialogValues(IGenericDlgData* data)
+int32 TBUIDialogs::GetScriptDialogWidget(IGenericDlgData* data, const std::string& id, IGenericDlgData* widget)
 {
     InterfacePtr<ITBGenericDlgData> own(ScriptBridgeQueryShown(data));
     if (!own) return 0;
-    data->CopyFrom(*own->GetDlgData());
+    const ITBGenericDlgData::TBUIControl* shown = own->GetDlgData()->FindControl(id);
+    if (ITBGenericDlgData::TBUIControl* copy = shown ? ITBGenericDlgData::CopyWidget(*shown) : nullptr)
+        widget->fControls.push_back(copy);
     return 1;
 }
 
@@ -1317,12 +1312,18 @@ ITBTableController* TBUIDialogs::QueryPanelTableController()
 
 void TBUIDialogs::RunDialog328()
 {
-    DialogsNotAvailable("RunDialog328");
+    IDialog* dialog = CreateDialog(kTBUIPanelPreferencesDialogResourceID);
+    if (dialog && dialog->GetDialogPanel())
+        DialogsRunModal(dialog);
+    else
+        DialogsDiscard(dialog);
 }
 
 void TBUIDialogs::ShowReplaceFieldsDialog()
 {
-    DialogsNotAvailable("ShowReplaceFieldsDialog");
+    // The replace-fields dialog on the document selection: the search and replace dialog in its
+    // selection mode, for the panel selection's view.
+    ShowSearchReplaceDialog();
 }
 
 // ---- The data source to import field options from.

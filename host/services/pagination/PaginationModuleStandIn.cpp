@@ -1,6 +1,7 @@
 #include "PaginationModuleStandIn.h"
 
 #include "base/StreamUtil.h"
+#include "PaginationPlaceAction.h"
 #include "PaginationUtilsStandIn.h"
 
 
@@ -15,6 +16,7 @@
 #include "base/StreamUtil.h"
 #include "commands/Command.h"
 #include "commands/ErrorUtils.h"
+#include "actions/ActionsIDs.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -30,6 +32,7 @@ constexpr ImplementationID kPaginationModuleAttributesImpl{0x92101};
 constexpr ImplementationID kPaginationModuleAttributesCmdImpl{0x92103};
 constexpr ImplementationID kPaginationModuleUtilsImpl{0x9210C};
 constexpr ImplementationID kPaginationModuleHelperUtilsImpl{0x9210E};
+constexpr ImplementationID kPaginationModulePlaceActionImpl = PaginationPlaceAction::kPlaceActionImpl;
 constexpr ClassID kPaginationAttributesObjectBoss{0x92104};
 // The user-interface plug-in's formatting rule dialog, whose rule the module's attributes
 // accompany.
@@ -63,6 +66,19 @@ const PlugInResources& Resources()
            {IID_ITBPAGINATIONHELPERUTILS, kPaginationModuleHelperUtilsImpl}}}},
         {},
         {}};
+    static const bool withMenu = [] {
+        PlugInResources& r = const_cast<PlugInResources&>(resources);
+        r.fClasses.push_back({PaginationPlaceAction::kPlaceActionBoss,
+                              kInvalidClass,
+                              {{IID_IACTIONCOMPONENT, PaginationPlaceAction::kPlaceActionImpl}}});
+        r.fActions.push_back({PaginationPlaceAction::kPlaceUsingRulesAction, "Place Selected Records Using Rules",
+                              PaginationPlaceAction::kPlaceActionBoss, "Pagination", 0x102, false});
+        // The module's own menu, after the system's.
+        r.fMenuItems.push_back({ActionID(0), PaginationPlaceAction::kMenuPath, 1100});
+        r.fMenuItems.push_back({PaginationPlaceAction::kPlaceUsingRulesAction, PaginationPlaceAction::kMenuPath, 10});
+        return true;
+    }();
+    (void)withMenu;
     return resources;
 }
 
@@ -296,3 +312,4 @@ TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationAttributesCmd, 
 TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationUtilsStandIn, kPaginationModuleUtilsImpl, nullptr)
 TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationHelperUtilsStandIn, kPaginationModuleHelperUtilsImpl,
                           nullptr)
+TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationPlaceAction, kPaginationModulePlaceActionImpl, nullptr)

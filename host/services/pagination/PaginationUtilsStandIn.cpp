@@ -8,6 +8,7 @@
 #include "ITBRuleSetFacade.h"
 #include "ITBVersionData.h"
 #include "PaginationModuleStandIn.h"
+#include "PaginationTemplateRules.h"
 #include "TBError.h"
 
 #include "base/IPMStream.h"
@@ -200,6 +201,12 @@ int32 PaginationUtilsStandIn::InsertFormattingRuleSet(ITextModel* story, int32 a
         position += story->TotalLength() - before;
     }
     return kSuccess;
+}
+
+ErrorCode PaginationUtilsStandIn::ApplyTemplatePaginationRules(ITBProductStyle* style, const UIDList& items,
+                                                               ITBProductGroupWrapper* product, PMString& errorText)
+{
+    return PaginationTemplateRules(style, product, this).Apply(items, errorText);
 }
 
 K2Vector<PMString> PaginationUtilsStandIn::GetAllowedRuleNames(const UIDRef& ruleSetManager, const PMString& setName,

@@ -265,7 +265,8 @@ TEST_F(TBUIPageItemAdornmentsTest, APictureOfTheSpreadShowsTheFrameTagLegibly)
     std::string error;
     const auto written = LayoutDrawing::WriteSpreadPNGs(fDocument, fSandbox / "png", 6.0, session, error);
     ASSERT_EQ(written.size(), 1u) << error;
-    const std::string command = "tesseract '" + written[0].string() + "' stdout --psm 11 2>/dev/null";
+    // One thread: OpenMP's threads of pictures read side by side spin against each other for minutes.
+    const std::string command = "OMP_THREAD_LIMIT=1 tesseract '" + written[0].string() + "' stdout --psm 11 2>/dev/null";
     std::string read;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[256];

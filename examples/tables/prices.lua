@@ -1,6 +1,6 @@
 -- The catalogue's prices, highest first, with one product looked up by its SKU and the
 -- list written as a report into the workspace's reports folder.
---   tabrova-host script WS Prices.lua --data catalogue=products.csv
+--   tabrova-host script workspace prices.lua --data catalogue=../catalogue/products.csv
 local prices = DATASOURCE.get('catalogue'):newtable()
 local sku = prices:getcolindex(1, 'SKU')
 local name = prices:getcolindex(1, 'Name')
