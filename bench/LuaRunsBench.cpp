@@ -8,7 +8,13 @@
 //   ten (within 1.1).
 // - FieldProgram: 100,000 runs of a field program with an execution context (one state, its
 //   threads, the chunk compiled once), beside CompiledFunction, lua_pcall of the same chunk
-//   compiled once in a prepared state: within 3x.
+//   compiled once in a prepared state: within 3x. FieldProgram/confined:1 is the same runs
+//   confined, as the scripts of a data source's field settings run (instruction count hook
+//   and memory cap).
+// - LuaCustomFieldPass and LuaPreprocessPass: the per-record cost of a formatted-content
+//   pass over 10,000 records with a Lua custom field (one context for the pass) and with a
+//   field whose Lua preprocessing runs for each record (a state of its own each): the field
+//   settings' scripts run confined, and the figure is read beside the same pass unconfined.
 
 #include "BenchHost.h"
 #include "ITBClassFactory.h"
@@ -169,6 +175,7 @@ void BM_FieldProgram(benchmark::State& state)
         PMString out;
         for (int32 i = 0; i < kRuns; ++i) {
             TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+            if (state.range(0) != 0) processor.SetConfined(kTrue);
             processor.SetExecutionContext(&context);
             K2Vector<TBLUACommandProcessor::Variable> variables;
             variables.push_back(TBLUACommandProcessor::Variable(PMString("price"), PMReal(i % 1000)));
@@ -181,7 +188,7 @@ void BM_FieldProgram(benchmark::State& state)
     state.counters["us/run"] =
         benchmark::Counter(kRuns / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FieldProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldProgram)->ArgName("confined")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CompiledFunction(benchmark::State& state)
 {
@@ -206,6 +213,54 @@ void BM_CompiledFunction(benchmark::State& state)
         benchmark::Counter(kRuns / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CompiledFunction)->Unit(benchmark::kMillisecond);
+
+constexpr int32 kPassRecords = 10'000;
+
+void BM_LuaCustomFieldPass(benchmark::State& state)
+{
+    InterfacePtr<ITBProject> project = MakeProject(kPassRecords);
+    if (!project) return state.SkipWithError("no project");
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    TBRefCountedPtr<ITBFieldDefinition> gross(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    gross->Clone(definitions->GetByName(PMString("Price")));
+    gross->SetName(PMString("Gross"));
+    gross->SetIsCustomField(kTrue);
+    gross->SetCustomFieldType(ITBFieldDefinition::kCustomFieldAdvanced);
+    gross->SetCustomFieldContent(
+        PMString("return string.format('%.2f', tonumber(FIELD.get('Price'):content()) * 1.19)"));
+    if (project->AddCustomField(gross.get()) != 0) return state.SkipWithError("the custom field was not added");
+    for (auto _ : state) project->CreateFormattedContentForCustomFields(0, 1, 0, 0);
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    ITBField* last = records->GetAt(kPassRecords - 1)->GetFieldByName(PMString("Gross"));
+    if (!last || last->IsErroneous() || last->GetFormattedContent().IsEmpty())
+        return state.SkipWithError("the custom field was not computed");
+    state.counters["us/record"] = benchmark::Counter(
+        kPassRecords / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LuaCustomFieldPass)->Unit(benchmark::kMillisecond);
+
+void BM_LuaPreprocessPass(benchmark::State& state)
+{
+    InterfacePtr<ITBProject> project = MakeProject(kPassRecords);
+    if (!project) return state.SkipWithError("no project");
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    ITBFieldDefinition* price = definitions->GetByName(PMString("Price"));
+    price->SetPreprocessMethod(ITBFieldDefinition::kPreprocessLua);
+    price->SetPreprocess(PMString("return string.format('%.2f', tonumber(content) * 1.19)"));
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    for (auto _ : state) {
+        for (ITBRecord* record : *records) {
+            ITBField* field = record->GetFieldByName(PMString("Price"));
+            field->CreateFormattedContent(record);
+            benchmark::DoNotOptimize(field->GetFormattedContent());
+        }
+    }
+    ITBField* last = records->GetAt(kPassRecords - 1)->GetFieldByName(PMString("Price"));
+    if (!last || last->GetFormattedContent().IsEmpty()) return state.SkipWithError("the field was not preprocessed");
+    state.counters["us/record"] = benchmark::Counter(
+        kPassRecords / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LuaPreprocessPass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,10 +6,10 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBHTMLTable.h"
+#include "ITBLUARuns.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBTabularData.h"
-#include "ITBUtils.h"
 #include "TBError.h"
 #include "TBRefCountedPtr.h"
 
@@ -53,22 +53,23 @@ ITBField* RequireComputedField(const TBCommandCall& call, ITBRecord* record)
 }
 
 // The field's table script reworks the HTML table for the record; nil when it has none or
-// the script gave no table. `error` gets the script's message.
+// the script gave no table. `error` gets the script's message. The script is kept with the
+// data source's field settings: it runs confined, as the field's own table build runs it.
 ITBHTMLTable* QueryScriptedTable(const TBCommandCall& call, ITBRecord* record, ITBField* field, ITBHTMLTable* table,
                                  PMString& error)
 {
     const ITBFieldDefinition* definition = field->GetFieldDefinition();
     if (!definition || definition->GetTabularLua().IsEmpty()) return nullptr;
-    Utils<ITBUtils> utils;
-    if (!utils) throw TBError(__FILE__, __LINE__);
-    ITBUtils::Variables variables;
+    Utils<ITBLUARuns> lua;
+    if (!lua) throw TBError(__FILE__, __LINE__);
+    ITBLUARuns::Variables variables;
     TBLUARunValues::Variable variable;
     variable.fName = PMString("table");
     variable.fType = TBLUARunValues::kVariableTable;
     variable.fTable = table;
     variables.push_back(variable);
-    return utils->QueryLUATable(definition->GetTabularLua(), call.fParser.GetProject(), record, field, &error,
-                                &variables, kGroupTableLuaAvailability);
+    return lua->QueryTable(definition->GetTabularLua(), variables, call.fParser.GetProject(), record, field, &error,
+                           kGroupTableLuaAvailability, ITBLUARuns::kBoundedSystemAccess);
 }
 
 // A new table with one reference for the caller: the factory's come without.

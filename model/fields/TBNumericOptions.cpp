@@ -455,6 +455,19 @@ bool16 TBNumericOptions::IsCustomSet() const
     return (!fMask.IsEmpty() && fMask[0] == u'<') ? kTrue : kFalse;
 }
 
+void TBNumericOptions::GetAdvancedAffixes(std::vector<PMString>& prefixes, std::vector<PMString>& suffixes) const
+{
+    prefixes.clear();
+    suffixes.clear();
+    if (!IsCustom() || fAdvancedMalformed) return;
+    for (const AdvancedGroup& group : fAdvancedGroups) {
+        std::vector<PMString>* list =
+            group.fKeyword == kPrefix ? &prefixes : group.fKeyword == kSuffix ? &suffixes : nullptr;
+        if (list && !group.fValue.IsEmpty() && std::find(list->begin(), list->end(), group.fValue) == list->end())
+            list->push_back(group.fValue);
+    }
+}
+
 void TBNumericOptions::SetupInternals()
 {
     if (IsCustom()) {

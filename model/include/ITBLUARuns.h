@@ -58,7 +58,7 @@ public:
     // accepted).
     virtual ITBHTMLTable* QueryTable(const PMString& command, Variables& variables, ITBProject* project,
                                      ITBRecord* record, ITBField* field, PMString* error,
-                                     Availability availability) const = 0;
+                                     Availability availability, Access access = kSystemAccess) const = 0;
 
     // Runs `command` with `variables` as globals, `wrapper` (borrowed; nil accepted) as the
     // run's context wrapper, the one its FORMATTINGRULE objects place rules for, its first

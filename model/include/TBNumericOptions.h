@@ -77,6 +77,9 @@ public:
     bool16 IsCustom() const;
     // The mask is a list of sets chosen by the field itself: it begins with "<".
     bool16 IsCustomSet() const;
+    // The texts an advanced set writes before and after the number (its PREFIX and SUFFIX
+    // groups), each once, in the mask's order; none for another mask.
+    void GetAdvancedAffixes(std::vector<PMString>& prefixes, std::vector<PMString>& suffixes) const;
 
     // _EvaluateAdvancedExpressionSet on the mask.
     bool16 EvaluateAdvancedExpressions(const PMReal& number, PMString& result, const ITBRecord* record,

@@ -136,26 +136,53 @@ int RefuseChange(lua_State* state)
 // The metatables of the script objects hold C finalizers, and the code reaches them as
 // globals, through __index and with getmetatable. It gets a read-only view of each instead,
 // so that it cannot put a finalizer of its own in their place.
+//
+// A context's state is sealed at each of its runs, for the types that came since. A type's
+// metatable only ever joins the registry under its name, and no entry of a name is taken
+// out or replaced by another table: while the entries of a name holding a table are as many
+// as at the last seal, nothing came, and the walk that seals (a few microseconds, as long as
+// a short field program's run) is skipped.
+char gSealedTablesKey;
+
+lua_Integer NamedTables(lua_State* state)
+{
+    lua_Integer count = 0;
+    lua_pushnil(state);
+    while (lua_next(state, LUA_REGISTRYINDEX)) {
+        if (lua_type(state, -2) == LUA_TSTRING && lua_type(state, -1) == LUA_TTABLE) ++count;
+        lua_pop(state, 1);
+    }
+    return count;
+}
+
 void SealScriptObjects(lua_State* state)
 {
-    lua_pushglobaltable(state);
-    const int globals = lua_gettop(state);
+    const lua_Integer named = NamedTables(state);
+    lua_rawgetp(state, LUA_REGISTRYINDEX, &gSealedTablesKey);
+    const bool unchanged = lua_isinteger(state, -1) && lua_tointeger(state, -1) == named;
+    lua_pop(state, 1);
+    if (unchanged) return;
+    lua_pushinteger(state, named);
+    lua_rawsetp(state, LUA_REGISTRYINDEX, &gSealedTablesKey);
+    // The views of the metatables sealed now, by metatable: the globals that hold one are
+    // given its view in one walk.
+    lua_newtable(state);
+    const int views = lua_gettop(state);
+    bool any = false;
     lua_pushnil(state);
     while (lua_next(state, LUA_REGISTRYINDEX)) {
         const int metatable = lua_gettop(state);
-        const bool named = lua_type(state, -2) == LUA_TSTRING && lua_istable(state, metatable) &&
-                           lua_getfield(state, metatable, "__name") == LUA_TSTRING &&
-                           lua_rawequal(state, -1, metatable - 1);
+        const bool isType = lua_type(state, -2) == LUA_TSTRING && lua_istable(state, metatable) &&
+                            lua_getfield(state, metatable, "__name") == LUA_TSTRING &&
+                            lua_rawequal(state, -1, metatable - 1);
         lua_settop(state, metatable);
-        // Sealed already (a context's state is sealed at each run, for the types its
-        // variables brought since).
         bool sealed = false;
-        if (named) {
+        if (isType) {
             lua_pushliteral(state, "__metatable");
             sealed = lua_rawget(state, metatable) != LUA_TNIL;
             lua_settop(state, metatable);
         }
-        if (!named || sealed) {
+        if (!isType || sealed) {
             lua_pop(state, 1);
             continue;
         }
@@ -177,19 +204,32 @@ void SealScriptObjects(lua_State* state)
             lua_setfield(state, metatable, "__index");
         }
         lua_pop(state, 1);
-        // Walks may change the values of existing keys, which is all these do.
+        lua_pushvalue(state, metatable);
+        lua_pushvalue(state, view);
+        lua_rawset(state, views);
+        any = true;
+        lua_settop(state, metatable - 1);
+    }
+    if (any) {
+        lua_pushglobaltable(state);
+        const int globals = lua_gettop(state);
+        // A walk may change the values of existing keys, which is all this does.
         lua_pushnil(state);
         while (lua_next(state, globals)) {
-            if (lua_rawequal(state, -1, metatable)) {
-                lua_pushvalue(state, -2);
-                lua_pushvalue(state, view);
-                lua_rawset(state, globals);
+            if (lua_istable(state, -1)) {
+                lua_pushvalue(state, -1);
+                if (lua_rawget(state, views) == LUA_TTABLE) {
+                    lua_pushvalue(state, -3);
+                    lua_insert(state, -2);
+                    lua_rawset(state, globals);
+                } else {
+                    lua_pop(state, 1);
+                }
             }
             lua_pop(state, 1);
         }
-        lua_settop(state, metatable - 1);
     }
-    lua_settop(state, globals - 1);
+    lua_settop(state, views - 1);
 }
 
 void ConfineToText(lua_State* state)

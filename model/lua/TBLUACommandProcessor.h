@@ -35,13 +35,14 @@ class TBCustomReportAttribute;
 class TBLUACommandProcessor : public TBLUARunValues {
 public:
     // Which of Lua's own libraries a state gets, and which object methods. Scripts the user
-    // keeps (menus, events, files, field programs, providers) get them all; Lua that comes
-    // with data or documents (labels, document scripts, settings files) gets none that reach
-    // outside the state: no io, debug, package, require, dofile, loadfile, binary chunks or
-    // sockets, of os only time, date, clock and difftime, and none of the methods that write
-    // files, open programs, reach the network or change a data source's settings. The blocks
-    // of a story's text get that, and none of the methods that change the document or the
-    // data besides (TBLUARefusedMethods).
+    // keeps (menus, events, files, providers) get them all, and so do those of a data source's
+    // field settings (field programs, table scripts, Lua custom fields), which run confined
+    // besides (SetConfined). Lua that comes with data or documents (labels, document scripts,
+    // settings files) gets none that reach outside the state: no io, debug, package, require,
+    // dofile, loadfile, binary chunks or sockets, of os only time, date, clock and difftime,
+    // and none of the methods that write files, open programs, reach the network or change a
+    // data source's settings. The blocks of a story's text get that, and none of the methods
+    // that change the document or the data besides (TBLUARefusedMethods).
     enum eLibraryProfile : int32 { kFullLibraries = 0, kTextContentLibraries = 1, kTextBlockLibraries = 2 };
 
     // The availability bits of the script object types, in the order they are registered.

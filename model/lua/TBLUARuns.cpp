@@ -41,9 +41,10 @@ int16 TBLUARuns::RunCommand(const PMString& command, Variables& variables, ITBPr
 
 ITBHTMLTable* TBLUARuns::QueryTable(const PMString& command, Variables& variables, ITBProject* project,
                                    ITBRecord* record, ITBField* field, PMString* error,
-                                   Availability availability) const
+                                   Availability availability, Access access) const
 {
     TBLUACommandProcessor processor(availability);
+    LimitTo(processor, access);
     processor.SetProject(project);
     processor.SetRecord(record);
     processor.SetField(field);

@@ -12,7 +12,8 @@ public:
                      ITBField* field, ITBLUAExecutionContext* context, PMString* result, Availability availability,
                      Access access) const override;
     ITBHTMLTable* QueryTable(const PMString& command, Variables& variables, ITBProject* project, ITBRecord* record,
-                             ITBField* field, PMString* error, Availability availability) const override;
+                             ITBField* field, PMString* error, Availability availability,
+                             Access access) const override;
     int16 RunCommandInWrapperContext(const PMString& command, Variables& variables, ITBProductGroupWrapper* wrapper,
                                      ITBProject* project, PMString* result, Availability availability,
                                      Access access) const override;

@@ -14,6 +14,7 @@
 #include "ITBReports.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBRunMessages.h"
 
 #include "database/IDataBase.h"
 #include "drawing/StringUtils.h"
@@ -251,6 +252,9 @@ bool16 TBCreateMergedDocument::Paginate(UIDRef& templateDocument, const UIDRef& 
         images->EndSession(kFalse, kTrue);
     }
 
+    // What the records' fills had to say (fields the data lacks, left empty) is told once, at
+    // the end.
+    TBRunMessages notes;
     ProgressBarShow();
     if (fOpenCopy) {
         UIDRef copy;
@@ -267,6 +271,7 @@ bool16 TBCreateMergedDocument::Paginate(UIDRef& templateDocument, const UIDRef& 
     // The documents made stay open for the user; what went nowhere is said, and the run is
     // not reported as done.
     if (!fLeftOut.empty()) ShowRecordsLeftOut();
+    if (!notes.IsEmpty() && !fCancelled) CAlert::WarningAlert(notes.Take());
     return fLeftOut.empty() && !fCopyFailed ? kTrue : kFalse;
 }
 

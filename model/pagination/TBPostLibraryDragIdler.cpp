@@ -11,6 +11,7 @@
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBRunMessages.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommandSequence.h"
@@ -75,12 +76,19 @@ bool16 TBPostLibraryDragIdler::Process(PMString& messages)
 
 bool16 TBPostLibraryDragIdler::Process()
 {
+    TBRunMessages notes;
     try {
         Run();
     } catch (const TBError& error) {
         fMessage = error.GetErrorText();
         fMessage.SetTranslatable(kFalse);
         if (!fReported) CAlert::ErrorAlert(fMessage);
+    }
+    // Filled, with what the data lacks left empty: said once for the drop, as a note, unless
+    // a failure said more.
+    if (!notes.IsEmpty() && fMessage.IsEmpty()) {
+        fMessage = notes.Take();
+        CAlert::WarningAlert(fMessage);
     }
     return kTrue;
 }

@@ -27,6 +27,7 @@
 #include "ITBEmbeddedCommandParser.h"
 #include "ITBLUAExecutionContext.h"
 #include "ITBLuaCache.h"
+#include "ITBLUARuns.h"
 #include "TBField.h"
 #include "TBPrefetch.h"
 #include "TBRecord.h"
@@ -52,21 +53,25 @@ constexpr int16 kCustomFieldOnRequest = 2;
 constexpr int32 kLuaFieldCommands = 0x90DC6;
 
 // Runs a Lua custom field's chunk for every record: its result, or its error message with the
-// field in error, becomes the field's content.
-void RunLuaCustomField(const ITBUtils* utils, ITBProject* project, const PMString& program, int32 index,
+// field in error, becomes the field's content. The chunk is kept with the data source's field
+// settings, which travel with the data source from whoever made it: each run is confined, so
+// that one that never ends or takes all memory leaves its error in its record instead of
+// holding the program.
+void RunLuaCustomField(const ITBLUARuns* lua, ITBProject* project, const PMString& program, int32 index,
                        K2Vector<TBLUARunValues::Variable>& variables, ITBLUAExecutionContext* context)
 {
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     if (!records) return;
-    if (!utils) throw TBError(__FILE__, __LINE__);
+    if (!lua) throw TBError(__FILE__, __LINE__);
     // A Lua field reads other records freely, so it is built over every record, whatever the
     // range of the pass.
     for (ITBRecord* record : *records) {
         ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
         if (!field) continue;
         PMString result;
-        const int16 ran = utils->RunLUACommand(program, variables, project, record, field, &result,
-                                               static_cast<ITBUtils::Availability>(kLuaFieldCommands), context);
+        const int16 ran = lua->RunCommand(program, variables, project, record, field, context, &result,
+                                          static_cast<ITBLUARuns::Availability>(kLuaFieldCommands),
+                                          ITBLUARuns::kBoundedSystemAccess);
         // A failing chunk leaves its message as the field's content, in this record only.
         field->SetErroneous(ran ? kFalse : kTrue);
         field->SetCustomFieldContent(result);
@@ -463,7 +468,7 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
     K2Vector<TBLUARunValues::Variable> luaVariables;
     Utils<ITBClassFactory> factory;
     std::unique_ptr<ITBLUAExecutionContext> luaContext(factory ? factory->NewLUAExecutionContext(this, 0) : nullptr);
-    Utils<ITBUtils> utils;
+    Utils<ITBLUARuns> lua;
     TBRecord::FormattingScratch scratch;
     if (keepCurrentCells) scratch.KeepCurrentCells();
 
@@ -514,7 +519,7 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
                                 (includeOnRequestFields && update == kCustomFieldOnRequest);
         if (!cycle && definition->IsCustomField() && !program.IsEmpty() && runProgram &&
             definition->GetCustomFieldType() == ITBFieldDefinition::kCustomFieldAdvanced) {
-            RunLuaCustomField(utils.get(), this, program, index, luaVariables, luaContext.get());
+            RunLuaCustomField(lua.get(), this, program, index, luaVariables, luaContext.get());
             continue;
         }
         if (!cycle && definition->IsCustomField() && !program.IsEmpty() && runProgram) {

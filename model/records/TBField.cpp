@@ -3,6 +3,7 @@
 #include "ITBClassFactory.h"
 #include "ITBDebugUtils.h"
 #include "ITBFieldDefinition.h"
+#include "ITBLUARuns.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
@@ -747,8 +748,8 @@ bool16 TBField::RunPreprocessor(ITBRecord* record, PMString& out) const
     const bool keep = (fFieldDefinition->GetPreprocessFlags() & kPreprocessKeepOnFailure) != 0;
     switch (method) {
     case ITBFieldDefinition::kPreprocessLua: {
-        Utils<ITBUtils> utils;
-        if (!utils) return kFalse;
+        Utils<ITBLUARuns> lua;
+        if (!lua) return kFalse;
         InterfacePtr<ITBProject> project(QueryProjectOf(fFieldDefinition));
         ITBUtils::Variables variables;
         TBLUARunValues::Variable content;
@@ -757,10 +758,13 @@ bool16 TBField::RunPreprocessor(ITBRecord* record, PMString& out) const
         content.fText = fContent;
         variables.push_back(content);
         PMString result;
-        const int16 ran = utils->RunLUACommand(program, variables, project.get(), record,
-                                               const_cast<TBField*>(this), &result,
-                                               static_cast<ITBUtils::Availability>(kPreprocessLuaAvailability),
-                                               nullptr);
+        // The program is kept with the data source's field settings, which travel with the data
+        // source from whoever made it: it runs confined, so that one that never ends or takes
+        // all memory fails as any failing program does instead of holding the program.
+        const int16 ran = lua->RunCommand(program, variables, project.get(), record, const_cast<TBField*>(this),
+                                          nullptr, &result,
+                                          static_cast<ITBLUARuns::Availability>(kPreprocessLuaAvailability),
+                                          ITBLUARuns::kBoundedSystemAccess);
         out = (ran || keep) ? NotTranslated(result) : PMString();
         return kTrue;
     }
@@ -1060,7 +1064,24 @@ void TBField::UnApplyNumericFormat(PMString& text) const
                                        : fFieldDefinition->GetImportDecimalSeparator();
     const PMString& importThousands = fFieldDefinition->GetImportThousandsSeparator();
 
-    const PMString given(text);
+    // What an advanced set writes around the number is the mask's, not the number's: a digit
+    // of it ("per 100 g") would join the number written back. The longest one the text starts
+    // or ends with goes first.
+    std::u16string units = text.Units();
+    std::vector<PMString> prefixes, suffixes;
+    options.GetAdvancedAffixes(prefixes, suffixes);
+    size_t front = 0;
+    for (const PMString& prefix : prefixes)
+        if (prefix.Units().size() > front && units.compare(0, prefix.Units().size(), prefix.Units()) == 0)
+            front = prefix.Units().size();
+    size_t back = 0;
+    for (const PMString& suffix : suffixes) {
+        const size_t length = suffix.Units().size();
+        if (length > back && length <= units.size() - front &&
+            units.compare(units.size() - length, length, suffix.Units()) == 0)
+            back = length;
+    }
+    const PMString given(std::u16string_view(units).substr(front, units.size() - front - back));
     text.Clear();
     int32 separatorAt = -1;
     for (textchar c : given.Units()) {

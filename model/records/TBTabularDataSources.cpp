@@ -11,6 +11,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBHTMLTable.h"
 #include "ITBHTMLTextUtils.h"
+#include "ITBLUARuns.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -36,6 +37,20 @@ namespace {
 
 constexpr TBLUARunValues::eCommandAvailability kTabularLuaAvailability =
     static_cast<TBLUARunValues::eCommandAvailability>(0x90DC6);
+
+// The table the field's own script makes or reworks (one reference for the caller), or nil;
+// `error` gets the script's message. The script is kept with the data source's field
+// settings, which travel with the data source from whoever made it: it runs confined, so
+// that one that never ends or takes all memory fails, its error shown in the table, instead
+// of holding the program.
+ITBHTMLTable* QueryFieldScriptTable(const PMString& script, ITBProject* project, ITBRecord* record, ITBField* field,
+                                    PMString& error, ITBLUARuns::Variables& variables)
+{
+    Utils<ITBLUARuns> lua;
+    if (!lua) throw TBError(__FILE__, __LINE__);
+    return lua->QueryTable(script, variables, project, record, field, &error, kTabularLuaAvailability,
+                           ITBLUARuns::kBoundedSystemAccess);
+}
 
 // A new HTML table held for the length of a build.
 ITBHTMLTable* NewHTMLTable()
@@ -153,18 +168,15 @@ void TBTabularData::FinishFromHTMLTable(const ITBFieldDefinition* definition, IT
         IngestAndInitialise(table);
         return;
     }
-    Utils<ITBUtils> utils;
-    if (!utils) throw TBError(__FILE__, __LINE__);
-    ITBUtils::Variables variables;
+    ITBLUARuns::Variables variables;
     TBLUARunValues::Variable variable;
     variable.fName = Untranslatable("table");
     variable.fType = TBLUARunValues::kVariableTable;
     variable.fTable = table;
     variables.push_back(variable);
     PMString error;
-    TBRefCountedPtr<ITBHTMLTable> reworked(utils->QueryLUATable(definition->GetTabularLua(), fProject, fRecord, fField,
-                                                                &error, &variables, kTabularLuaAvailability),
-                                           kFalse);
+    TBRefCountedPtr<ITBHTMLTable> reworked(
+        QueryFieldScriptTable(definition->GetTabularLua(), fProject, fRecord, fField, error, variables), kFalse);
     if (!error.IsEmpty()) throw TBError(1, error, kTrue);
     IngestAndInitialise(reworked ? reworked.get() : table);
 }
@@ -365,13 +377,11 @@ int32 TBTabularData::Initialize_LUA(ITBProject* project, ITBRecord* record, ITBF
     SetField(field);
     try {
         if (!field) throw TBError(__FILE__, __LINE__);
-        Utils<ITBUtils> utils;
-        if (!utils) throw TBError(__FILE__, __LINE__);
         const PMString script = definition ? definition->GetTabularLua() : PMString();
         PMString scriptError;
-        TBRefCountedPtr<ITBHTMLTable> table(
-            utils->QueryLUATable(script, project, record, field, &scriptError, nullptr, kTabularLuaAvailability),
-            kFalse);
+        ITBLUARuns::Variables none;
+        TBRefCountedPtr<ITBHTMLTable> table(QueryFieldScriptTable(script, project, record, field, scriptError, none),
+                                            kFalse);
         if (table && scriptError.IsEmpty()) {
             IngestAndInitialise(table.get());
             return 0;

@@ -26,6 +26,7 @@
 #include "ITBUtils.h"
 #include "TBDSVBlackBox.h"
 #include "TBError.h"
+#include "TBRunMessages.h"
 #include "TBFormattingRulesMgr.h"
 #include "TBID.h"
 #include "TBIdleTaskManager.h"
@@ -193,11 +194,17 @@ ErrorCode TBRuleSetFacade::Populate(ITBDSV* view, ITBProductGroupWrapper* wrappe
             Check(DeletePlacedText(text, range.Start(), range.Length()));
         }
         Unplaced unplaced;
+        TBRunMessages notes;
         Populate_WalkWrapper_Insert(ruleSetName, wrapper, range.Start(), &unplaced);
         // What could be placed stays; the rules that could not are named, their ranges empty,
-        // and the populate has failed. Products no rule takes are named, and are no failure:
-        // the rules' filters chose.
+        // and the populate has failed. Products no rule takes are named, and so are template
+        // fields the data lacks, left empty: neither is a failure.
         errorText = UnplacedText(unplaced);
+        if (!notes.IsEmpty()) {
+            if (!errorText.IsEmpty()) errorText.Append(PMString("\n", PMString::kDontTranslateDuringCall));
+            errorText.Append(notes.Take());
+            errorText.SetTranslatable(kFalse);
+        }
         return unplaced.fRules.empty() ? kSuccess : kFailure;
     } catch (const TBError& failure) {
         errorText = failure.GetErrorText();

@@ -21,6 +21,8 @@
 #include "TBPreferences.h"
 #include "TBProjectRecordHelper.h"
 #include "TBRuleFieldData.h"
+#include "TBRunMessages.h"
+#include "TBStringUtils.h"
 #include "TBTabularData.h"
 #include "TBTextCommandPostProcess.h"
 #include "TBTextCommandPostProcessDisabler.h"
@@ -185,6 +187,12 @@ bool TBPopulateFieldSpecProcessor::HandleMarker(ITextModel* story, int32 start, 
     Utils<ITBTextMarkers> markers;
     if (!markers) return false;
     if (!field) {
+        // Emptied for want of the field: the run's caller says which.
+        PMString note("0x53500kTBTemplateFieldNotInDataKey");
+        note.Translate();
+        TBStringUtils::Replace(note, PMString("~1", PMString::kDontTranslateDuringCall), fieldName);
+        note.SetTranslatable(kFalse);
+        TBRunMessages::Note(note);
         const bool16 tagging = TBPreferences::IsTagging();
         const PMString projectName = project ? project->GetProjectName() : PMString();
         const PMString key = record ? record->GetUniqueIdentifier() : PMString();

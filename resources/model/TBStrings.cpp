@@ -163,6 +163,8 @@ const StringTable& TBEnglishStrings()
              "The rule set \"~1\" was not given to a copied story: its document was closed first."},
             {"0x53500kTBProductsWithoutRuleKey",
              "No formatting rule of the set takes these products, so they were not placed: ~1"},
+            {"0x53500kTBTemplateFieldNotInDataKey",
+             "The data has no field \"~1\", so the template's field of that name was left empty."},
         },
     };
     return table;

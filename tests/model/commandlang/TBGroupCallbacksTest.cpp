@@ -381,6 +381,21 @@ TEST_F(GroupTablesTest, StackedTablesFromTheStartRow)
     EXPECT_EQ(Table(0).size(), 8u) << "a start row below 1 counts as 1";
 }
 
+// The computed field's table script is kept with the field settings: one that never ends is
+// stopped at the bounds of a confined run, and the stacked table shows why.
+TEST_F(GroupTablesTest, ATableScriptThatNeverEndsIsStoppedAndTheTableSaysWhy)
+{
+    MakeTables({{"a", "g", "H,h\n1,x"}, {"b", "g", "H,h\n3,z"}});
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    ITBFieldDefinition* result = definitions->GetByName(PMString("Result"));
+    ASSERT_TRUE(result);
+    result->SetTabularLua(PMString("while true do end"));
+    RunOverAll("GROUPTABULARFIELD(Group,Name,Sizes,1)");
+    std::string shown;
+    for (const std::string& row : Table(0)) shown += row + "\n";
+    EXPECT_NE(shown.find("the code was stopped after 20000000 instructions"), std::string::npos) << shown;
+}
+
 TEST_F(GroupTablesTest, HeaderUnionGivesEveryRecordEveryLabel)
 {
     MakeTables({{"a", "g", "Width,1\nHeight,2"}, {"b", "g", " Height ,3\nDepth,4"}, {"c", "g", ""}});

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -384,6 +385,40 @@ TEST_F(LuaProcessorTest, EachVariableKindPushesItsValue)
         const bool ran = processor.RunCommand(script, variables, &result) != 0;
         EXPECT_EQ((ran ? "" : "error: ") + result.GetUTF8String(), c.fSeen);
     }
+}
+
+// Text reaches a script as UTF-8 written straight into the state: every length of sequence,
+// and an unpaired surrogate as U+FFFD, as the text's own UTF-8 form gives them.
+TEST_F(LuaProcessorTest, TextReachesAScriptAsItsUTF8)
+{
+    using Variable = TBLUACommandProcessor::Variable;
+    const PMString texts[] = {
+        PMString(u"plain"),
+        PMString(u"caf\u00E9 \u20AC5"),
+        PMString(u"\U0001F600 ok"),
+        PMString(std::u16string_view(u"a\xD800" u"b\xDC00", 4)),
+        PMString(std::u16string(600, u'\u00E9') + u"x"),
+    };
+    const PMString script("local b = {} for i = 1, #x do b[#b + 1] = string.format('%02X', x:byte(i)) end "
+                          "return table.concat(b)",
+                          PMString::kDontTranslateDuringCall);
+    for (const PMString& text : texts) {
+        const std::string utf8 = text.GetUTF8String();
+        std::string hex;
+        for (unsigned char c : utf8) {
+            char two[3];
+            std::snprintf(two, sizeof two, "%02X", c);
+            hex += two;
+        }
+        SCOPED_TRACE(utf8.substr(0, 20));
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        K2Vector<Variable> variables;
+        variables.push_back(Variable(PMString("x"), text));
+        PMString result;
+        ASSERT_TRUE(processor.RunCommand(script, variables, &result)) << result;
+        EXPECT_EQ(result.GetUTF8String(), hex);
+    }
+    EXPECT_EQ(PMString(std::u16string_view(u"\xD800", 1)).GetUTF8String(), "\xEF\xBF\xBD");
 }
 
 TEST_F(LuaProcessorTest, VariablesComeBackByKindAndOnlyAfterSuccess)

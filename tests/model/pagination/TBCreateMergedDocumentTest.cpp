@@ -271,6 +271,25 @@ TEST_F(TBCreateMergedDocumentTest, EveryRecordGetsThePageRangeAndALimitStartsThe
     }
 }
 
+// A template field the data lacks is left empty in every record's copy, and the run says
+// which field once, at its end.
+TEST_F(TBCreateMergedDocumentTest, ATemplateFieldTheDataLacksIsNamedOnceAtTheEnd)
+{
+    UIDRef document = Template(2, 1, {{0, PMRect(36, 36, 336, 116), "<<Name>>"}, {1, PMRect(36, 36, 336, 116), "<<Colour>>"}});
+    TBCreateMergedDocument creator;
+    creator.SetProductGroupWrapper(Records(3));
+    HeadlessUser::Get().ClearRecord();
+    ASSERT_TRUE(creator.Paginate(document, fSource));
+    ASSERT_EQ(creator.GetDocuments().size(), 1u);
+    EXPECT_EQ(Cells(creator.GetDocuments()[0]),
+              (std::vector<std::string>{"1 36,36 [Item 1]", "2 36,36 []", "3 36,36 [Item 2]", "4 36,36 []",
+                                        "5 36,36 [Item 3]", "6 36,36 []"}));
+    const auto alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(),
+              "The data has no field \"Colour\", so the template's field of that name was left empty.");
+}
+
 TEST_F(TBCreateMergedDocumentTest, EachRecordGetsACopyNamedApartFromOpenDocumentsAndFiles)
 {
     UIDRef document = Template(1, 1, {{0, PMRect(36, 36, 336, 116), "<<Name>>"}});

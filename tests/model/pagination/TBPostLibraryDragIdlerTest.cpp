@@ -173,4 +173,19 @@ TEST_F(TBPostLibraryDragIdlerTest, AFailedPopulationIsToldToTheUserAndToTheCalle
     EXPECT_EQ(Drawn(0), "[Lamp]");
 }
 
+// A dropped template naming a field the data lacks is filled with that field empty, and the
+// drop says which field, once, to the user and to the caller.
+TEST_F(TBPostLibraryDragIdlerTest, AFieldTheDataLacksIsNamedOnceForTheDrop)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildTemplate({"<<Name>>", "<<Colour>>", "<<Colour>>"}));
+    HeadlessUser::Get().ClearRecord();
+    PMString messages;
+    Utils<ITBTagUtils>()->Paginate(Items({0, 1, 2}), Selected({0}), ::GetUIDRef(fProject.get()), messages);
+    const std::string said = "The data has no field \"Colour\", so the template's field of that name was left empty.";
+    EXPECT_EQ(messages.GetUTF8String(), said);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{said});
+    EXPECT_EQ(Drawn(0), "[Lamp]");
+    EXPECT_EQ(Drawn(1), "[]");
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ITBPageItemData.h"
 #include "ITBProjectManager.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 #include "text/MarkerData.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
@@ -225,6 +226,35 @@ TEST_F(TBSyncWithDocProcessorTest, ContentNoFrameShowsDiffersUnlessItsFieldIgnor
         Document({{"A1", "Name", "Lamp"}, {"A1", "Price", "12.50"}, {"A1", "Code", "X"}}, PMRect(36, 36, 76, 51));
     fManager->NewSynchroniseWithDocument(document);
     EXPECT_EQ(States(lamp), "Name:1/1 Price:1/2 Code:1/1");
+}
+
+// The flag the check sets on the markers of a field in overset text is an undoable change of
+// the document: undo takes it off again and redo puts it back. (It is held in memory only, as
+// the marker's stream form has no room for it: a document opened again is checked again.)
+TEST_F(TBSyncWithDocProcessorTest, TheOversetFlagOfAFieldsMarkersFollowsUndoAndRedo)
+{
+    TBRecord* lamp = Record("A1", {Field("Name", "Lamp"), Field("Price", "12.50")});
+    const UIDRef document = Document({{"A1", "Name", "Lamp"}, {"A1", "Price", "12.50"}}, PMRect(36, 36, 76, 51));
+    InterfacePtr<IStoryList> stories(document, IID_ISTORYLIST);
+    InterfacePtr<ITextModel> story(stories->GetNthUserAccessibleStoryUID(0), IID_ITEXTMODEL);
+    ASSERT_TRUE(story);
+    // "[Lamp] [12.50]": Price's markers at 7 and 13.
+    auto flags = [&] {
+        std::string text;
+        for (int32 at : {0, 5, 7, 13}) {
+            InterfacePtr<ITBTagBoundsAttrData> marker(Utils<ITBTextMarkers>()->QueryMarkerDataAt(story, at));
+            text += marker ? std::to_string(marker->GetError()) : std::string("-");
+        }
+        return text;
+    };
+    ASSERT_EQ(flags(), "0000");
+    fManager->NewSynchroniseWithDocument(document);
+    ASSERT_EQ(States(lamp), "Name:1/1 Price:1/2");
+    EXPECT_EQ(flags(), "0011");
+    ASSERT_EQ(CmdUtils::Undo(document.GetDataBase()), kSuccess);
+    EXPECT_EQ(flags(), "0000");
+    ASSERT_EQ(CmdUtils::Redo(document.GetDataBase()), kSuccess);
+    EXPECT_EQ(flags(), "0011");
 }
 
 TEST_F(TBSyncWithDocProcessorTest, TaggedEmptyFramesMatchOnlyAnEmptyField)

@@ -2218,6 +2218,45 @@ TEST_F(TBProjectLoadTest, AFailingLuaFieldIsInErrorInItsRecordOnly)
         << lamp->GetContent().GetUTF8String();
 }
 
+// A Lua field's chunk is kept with the data source's field settings: each record's run is
+// held to the bounds of a confined run, so one that never ends, or grows without end, leaves
+// its error in its record and the other record is still built. It keeps the user's libraries.
+TEST_F(TBProjectLoadTest, ALuaFieldIsStoppedAtTheBoundsOfAConfinedRunInItsRecordOnly)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    const struct {
+        const char* fName;
+        const char* fRunaway;
+        const char* fError;
+    } rows[] = {
+        {"Endless", "while true do end", "the code was stopped after 20000000 instructions"},
+        {"Greedy", "local s = name while true do s = s .. s end", "not enough memory (the code may use 32 MB)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fName);
+        TBRefCountedPtr<ITBFieldDefinition> lua(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+        lua->Clone(definitions->GetByName(PMString("Name")));
+        lua->SetName(PMString(row.fName));
+        lua->SetIsCustomField(kTrue);
+        lua->SetCustomFieldType(ITBFieldDefinition::kCustomFieldAdvanced);
+        lua->SetCustomFieldContent(
+            PMString((std::string("local name = RECORDSET.relatedrecords('SKU'):getrecord(1):field('Name'):content()\n"
+                                  "if name == 'Lamp' then ") +
+                      row.fRunaway + " end\nreturn type(io.open) .. ' ' .. name")
+                         .c_str()));
+        ASSERT_EQ(fProject->AddCustomField(lua.get()), 0);
+
+        ITBField* lamp = fProject->FindRecord("1")->GetFieldByName(PMString(row.fName));
+        ITBField* mug = fProject->FindRecord("2")->GetFieldByName(PMString(row.fName));
+        ASSERT_TRUE(lamp && mug);
+        EXPECT_TRUE(lamp->IsErroneous());
+        EXPECT_NE(lamp->GetContent().GetUTF8String().find(row.fError), std::string::npos)
+            << lamp->GetContent().GetUTF8String();
+        EXPECT_FALSE(mug->IsErroneous());
+        EXPECT_EQ(mug->GetFormattedContent().GetUTF8String(), "function Mug");
+    }
+}
+
 // ---- The synchronise and purge commands, and the report the user reads.
 
 TEST_F(TBProjectTest, TheSynchroniseReportReadsCountsAsLinesUnderTheHeading)

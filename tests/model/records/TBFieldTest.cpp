@@ -419,6 +419,32 @@ TEST_F(TBFieldTest, NumbersBackToDataSourceNotation)
     }
 }
 
+// An advanced set's prefix and suffix are the mask's: their digits stay out of the number
+// typed back, which is the value the mask showed.
+TEST_F(TBFieldTest, NumbersTypedBackThroughAnAdvancedSetAreTheValueItShowed)
+{
+    struct Case {
+        const char* fMask;
+        const char* fRaw;  // the content that shows as fShown; nil for text typed in
+        const char* fShown;
+        const char* fBack;
+    };
+    const Case cases[] = {
+        {"[THOUSANDS=.][DECIMAL=,][PRECISION=2][SUFFIX= / 100 g]", "1234.5", "1.234,50 / 100 g", "1,234.50"},
+        {"[THOUSANDS=.][DECIMAL=,][PRECISION=2][PREFIX=2x ][SUFFIX= m2]", "-7.25", "2x -7,25 m2", "-7.25"},
+        {"[PREFIX=EUR][PREFIX=EUR 24 ][PRECISION=0]", nullptr, "EUR 24 3", "3"},
+        {"[SUFFIX=kg]", nullptr, "kg", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fMask);
+        Numeric(c.fMask, TBNumericOptions::kFormatCategoryCustom);
+        if (c.fRaw) EXPECT_EQ(Build(c.fRaw), c.fShown);
+        PMString text(c.fShown);
+        fField->UnApplyNumericFormat(text);
+        EXPECT_EQ(FieldText(text), c.fBack);
+    }
+}
+
 TEST_F(TBFieldTest, DateWithoutInputFormatIsSecondsSince1970)
 {
     Date("", "%d %b %Y %H:%M");
@@ -843,6 +869,29 @@ TEST_F(TBFieldHostTest, LuaPreprocessorSeesTheRawContent)
     EXPECT_EQ(Build("lamp"), "");
     Preprocess(ITBFieldDefinition::kPreprocessLua, "error('no luck')", 4);
     EXPECT_NE(Build("lamp").find("no luck"), std::string::npos);
+}
+
+// The program comes with the data source's field settings: it keeps the user's libraries but
+// is stopped at the bounds of a confined run, failing as any program does (its error kept
+// with keep-on-failure), and the next field runs with a whole budget.
+TEST_F(TBFieldHostTest, LuaPreprocessorRunsWithinTheBoundsOfAConfinedRun)
+{
+    const struct {
+        const char* fProgram;
+        const char* fError;
+    } rows[] = {
+        {"while true do end", "the code was stopped after 20000000 instructions"},
+        {"local s = content while true do s = s .. s end", "not enough memory (the code may use 32 MB)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fProgram);
+        Preprocess(ITBFieldDefinition::kPreprocessLua, row.fProgram);
+        EXPECT_EQ(Build("lamp"), "");
+        Preprocess(ITBFieldDefinition::kPreprocessLua, row.fProgram, 4);
+        EXPECT_NE(Build("lamp").find(row.fError), std::string::npos) << Build("lamp");
+    }
+    Preprocess(ITBFieldDefinition::kPreprocessLua, "return type(io.open) .. ' ' .. content");
+    EXPECT_EQ(Build("lamp"), "function lamp");
 }
 
 TEST_F(TBFieldHostTest, JSONPreprocessors)

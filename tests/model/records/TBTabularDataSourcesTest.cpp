@@ -291,6 +291,35 @@ TEST_F(TBTabularDataSourcesTest, LuaSourceWithoutATableFailsVisibly)
     EXPECT_NE(error.GetUTF8String().find("broken"), std::string::npos) << error;
 }
 
+// The table script is kept with the data source's field settings: one that never ends, or
+// grows without end, is stopped at the bounds of a confined run and the table shows why; it
+// keeps the user's libraries.
+TEST_F(TBTabularDataSourcesTest, ATableScriptIsStoppedAtTheBoundsOfAConfinedRun)
+{
+    fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceLua);
+    ITBField* sizes = fP1->GetFieldByName("Sizes");
+    sizes->SetFieldDefinition(fDefinition);
+    const struct {
+        const char* fScript;
+        const char* fShown;
+    } rows[] = {
+        {"while true do end", "the code was stopped after 20000000 instructions"},
+        {"local t = {} while true do t[#t + 1] = ('x'):rep(1000) .. #t end",
+         "not enough memory (the code may use 32 MB)"},
+        {"TABLE.new({{type(io.open)}}):present()", "function"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fScript);
+        fDefinition->SetTabularLua(SourcesText(row.fScript));
+        dynamic_cast<TBProject*>(fShop.get())->FlushTabularDataCache();
+        int32 status = 0;
+        PMString error;
+        TBRefCountedPtr<ITBTabularData> table(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
+        ASSERT_TRUE(table);
+        EXPECT_NE(DumpSources(*table).find(row.fShown), std::string::npos) << DumpSources(*table);
+    }
+}
+
 TEST_F(TBTabularDataSourcesTest, HTMLContentGivesItsFirstTable)
 {
     TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);

@@ -5,6 +5,8 @@
 #include "RuleSetStoryFixture.h"
 
 #include "ITBDSVSortOptions.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBRecordSetsPersistData.h"
 #include "ITBRulePersistData.h"
 #include "TBDSVBlackBox.h"
@@ -85,6 +87,22 @@ TEST_F(RuleSetPopulateTest, AProductNoRuleTakesIsNamed)
               "No formatting rule of the set takes these products, so they were not placed: TB-400");
     EXPECT_EQ(Text().find("Desk"), std::string::npos);
     EXPECT_NE(Text().find("Sofa"), std::string::npos);
+}
+
+// A card names a field the data no longer has: the products are placed with that field
+// empty, and the populate's message names the field, once for all of them.
+TEST_F(RuleSetPopulateTest, ATemplateFieldTheDataLacksIsNamedOnceInTheMessage)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    ASSERT_TRUE(definitions && definitions->GetByName(PMString("Name")));
+    definitions->GetByName(PMString("Name"))->SetName(PMString("Title"));
+    ASSERT_NO_FATAL_FAILURE(MakeView());
+    PMString error;
+    ASSERT_EQ(Populate(RangeData(0, 0), error), kSuccess) << error.GetUTF8String();
+    EXPECT_EQ(error.GetUTF8String(),
+              "The data has no field \"Name\", so the template's field of that name was left empty.");
+    EXPECT_EQ(Outline(), "[ [Kitchen: TB-300 (Kitchen Card)] [Living: TB-100 (Living Card) TB-200 (Living Card)]]");
+    EXPECT_EQ(Text().find("Sofa"), std::string::npos);
 }
 
 TEST_F(RuleSetPopulateTest, AFunctionRuleLeavesAnEmptyRangeCarryingItsName)
