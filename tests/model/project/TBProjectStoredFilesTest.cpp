@@ -136,10 +136,10 @@ protected:
 // Each folder holds Datasource.xml, Fields.xml, Snapshot.dat, SnapshotFormatting.dat and
 // records.txt, the records as that build showed them. A save now writes the cache in its
 // column form with room for changes (version 13: version 12's bytes, then the commit field),
-// and StoredPlain's and StoredColumns' snapshots too (version 8: version 7's bytes, then the
-// commit field; StoredDataField's table keeps it in the larger version): what is written in
-// those forms reopens to the same records, and StoredColumns keeps StoredPlain's files as the
-// earlier build wrote them.
+// and StoredPlain's and StoredColumns' snapshots in the column form whose columns name their
+// repeated texts (version 9; StoredDataField's table keeps it in the larger version): what is
+// written in those forms reopens to the same records, and StoredColumns keeps StoredPlain's
+// files as the earlier build wrote them (the snapshot as version 7 tells its texts).
 TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWrittenAgainByteForByte)
 {
     struct Stored {
@@ -182,8 +182,9 @@ TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWr
         ASSERT_GT(snapshot.size(), 5u);
         ASSERT_GT(cache.size(), 4u);
         if (stored.fSnapshotInColumns) {
-            EXPECT_EQ(snapshot.substr(1, 4), std::string("\0\0\0\x08", 4));
-            EXPECT_EQ(SnapshotColumnFormOf(snapshot), StoredFileBytes(fixture.parent_path() / "StoredColumns/Snapshot.dat"))
+            EXPECT_EQ(snapshot.substr(1, 4), std::string("\0\0\0\x09", 4));
+            EXPECT_EQ(SnapshotEarlierColumnFormOf(snapshot, 7),
+                      StoredFileBytes(fixture.parent_path() / "StoredColumns/Snapshot.dat"))
                 << "the column form of the earlier build, byte for byte";
         } else
             EXPECT_EQ(snapshot, StoredFileBytes(fixture / "Snapshot.dat"));
