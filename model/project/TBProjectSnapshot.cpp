@@ -262,12 +262,9 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     const bool cells = first != last && TBRecord::FormattedEntries::Fits(first, last);
     const TBValueStore* store = cells ? static_cast<const TBRecord*>(*first)->GetStore() : nullptr;
     std::vector<uint32> rows;
-    // A column's content references, for the naming of its repeated texts.
-    std::vector<TBTextArena::Ref> refs;
     if (cells) {
         rows.reserve(static_cast<size_t>(last - first));
         for (ITBRecord* record : records()) rows.push_back(static_cast<const TBRecord*>(record)->GetRow());
-        refs.resize(rows.size());
     }
     // The digests are taken on in `digests`, a word each.
     if (store && digests) {
@@ -287,20 +284,21 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
                     (*digests)[p] = hash.State();
                 }
                 writer.Byte(store->GetFlags(rows[p], c));
-                refs[p] = store->GetContentRef(rows[p], c);
             }
-            bytes = TBColumnTexts::Write(writer, store->Texts(c), refs.data(), refs.size());
+            bytes = TBColumnTexts::Write(writer, rows.size(), [&](size_t p) {
+                return TBColumnTexts::Cell(store->GetContent(rows[p], c));
+            });
         } else {
             for (ITBRecord* record : records()) {
                 const auto* plain = static_cast<const TBRecord*>(record);
                 const TBField* object = SnapshotColumnObject(plain, c);
                 writer.Byte(object ? object->GetFlags() : plain->FlagsOf(c));
             }
-            bytes = TBColumnTexts::WriteInTurn(writer, static_cast<size_t>(last - first), [&](size_t p) {
+            bytes = TBColumnTexts::Write(writer, static_cast<size_t>(last - first), [&](size_t p) {
                 const auto* plain = static_cast<const TBRecord*>(first[p]);
                 if (const TBField* object = SnapshotColumnObject(plain, c))
-                    return writer.ArenaText(std::u16string_view(object->TBField::GetContent().Units()));
-                return writer.ArenaText(plain->StoredContentOf(c));
+                    return TBColumnTexts::Cell(std::u16string_view(object->TBField::GetContent().Units()));
+                return TBColumnTexts::Cell(plain->StoredContentOf(c));
             });
         }
         // The bytes the column's texts took: a reader checks that they ended there.

@@ -9,27 +9,43 @@
 // The form: a byte, 0 for texts in turn, then the texts; or 1 for named texts, then the count
 // of distinct texts (int32), those texts, the width of a number (a byte, 2 or 4) and every
 // cell's number in turn. What is written depends on the texts alone, not on which cells share
-// a reference: equal texts of cells that do not share one are named once too.
+// a stored text or which store holds it.
 
 #include "TBStreamBlocks.h"
 #include "TBTextArena.h"
 
 #include <cstddef>
+#include <string_view>
+#include <vector>
 
 class TBColumnTexts {
 public:
-    // Writes the texts of `refs` (`count` of them) in `arena`; answers the bytes written.
-    static uint64 Write(TBStreamBlockWriter& writer, const TBTextArena& arena, const TBTextArena::Ref* refs,
-                        size_t count);
-    // Writes `count` texts in turn, `writeText(i)` writing the i-th with the writer's ArenaText
-    // and answering its bytes; answers the bytes written.
-    template <typename WriteText>
-    static uint64 WriteInTurn(TBStreamBlockWriter& writer, size_t count, WriteText writeText)
+    // A cell's text as its record holds it: a stored text, or the units of a field object.
+    struct Cell {
+        Cell(const TBTextArena::Text& stored) : fStored(stored), fIsStored(true) {}
+        Cell(std::u16string_view units) : fUnits(units), fIsStored(false) {}
+        TBTextArena::Text fStored;
+        std::u16string_view fUnits;
+        bool fIsStored;
+    };
+
+    // Writes the texts of `count` cells, `cellOf(i)` giving the i-th Cell; answers the bytes
+    // written. The cells' texts stay where they are until it returns.
+    template <typename CellOf>
+    static uint64 Write(TBStreamBlockWriter& writer, size_t count, CellOf cellOf)
     {
-        writer.Byte(kInTurn);
-        uint64 bytes = 1;
-        for (size_t i = 0; i < count; ++i) bytes += writeText(i);
-        return bytes;
+        Names names;
+        std::vector<uint32> numbers(count);
+        const size_t window = count < kWindow ? count : kWindow;
+        for (size_t i = 0; i < window; ++i) numbers[i] = names.NumberOf(cellOf(i));
+        if (names.Count() * 4 > window * 3) {
+            writer.Byte(kInTurn);
+            uint64 bytes = 1;
+            for (size_t i = 0; i < count; ++i) bytes += WriteText(writer, cellOf(i));
+            return bytes;
+        }
+        for (size_t i = window; i < count; ++i) numbers[i] = names.NumberOf(cellOf(i));
+        return WriteNamed(writer, names, numbers);
     }
     // Reads a column of `count` texts into `arena`, their references to `refs`. The arena
     // looks for no repeat of its own (the writer named them): the caller's fill ends with
@@ -40,5 +56,47 @@ public:
 private:
     static constexpr uint8 kInTurn = 0;
     static constexpr uint8 kNamed = 1;
-    class Names;
+    // The cells a writer looks at before it chooses the form: as TBTextArena's window, a column
+    // whose first cells are nearly all new texts gives its texts in turn.
+    static constexpr size_t kWindow = 4096;
+
+    // The distinct texts of a column in the order first met.
+    class Names {
+    public:
+        Names();
+        ~Names();
+        uint32 NumberOf(const Cell& cell);
+        size_t Count() const { return fTexts.size(); }
+        const std::vector<Cell>& Texts() const { return fTexts; }
+
+    private:
+        struct Slot {
+            uint64 fKey = 0;
+            uint64 fHash = 0;
+            uint32 fNumber = ~uint32{0};
+        };
+        class Table {
+        public:
+            Table();
+            template <typename Same>
+            uint32 Find(uint64 key, uint64 hash, Same same);
+            void Put(uint64 key, uint64 hash, uint32 number);
+
+        private:
+            size_t SlotOf(uint64 hash) const;
+            void Grow();
+            std::vector<Slot> fSlots;
+            uint32 fShift;
+            size_t fCount = 0;
+            size_t fFree = 0;
+        };
+        Table fByWhere;
+        Table fByText;
+        std::vector<Cell> fTexts;
+    };
+    static uint64 WriteText(TBStreamBlockWriter& writer, const Cell& cell)
+    {
+        return cell.fIsStored ? writer.ArenaText(cell.fStored) : writer.ArenaText(cell.fUnits);
+    }
+    static uint64 WriteNamed(TBStreamBlockWriter& writer, const Names& names, const std::vector<uint32>& numbers);
 };

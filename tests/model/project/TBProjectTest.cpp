@@ -73,6 +73,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1055,6 +1056,35 @@ TEST_F(TBProjectSnapshotTest, RecordsAndCountersComeBackWithoutTheSource)
     EXPECT_EQ(ReadBack(), 9) << "nothing needs the larger version: the column form, with room for changes";
     EXPECT_EQ(Contents(), written);
     EXPECT_EQ(fProject->GetSynchroniseCount(), 4u);
+}
+
+// A column's repeated texts come back stored once, whether the records written held them as
+// cells or as field objects of their own (as after a synchronisation's changes).
+TEST_F(TBProjectSnapshotTest, RepeatedTextsComeBackStoredOnceWhateverHeldThem)
+{
+    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price"}};
+    for (int i = 0; i < 60; ++i)
+        table.push_back({std::to_string(i), i % 3 == 0 ? "Oak lamp" : i % 3 == 1 ? "Caf\xC3\xA9" : "", i % 2 ? "4" : "9"});
+    for (const bool objects : {false, true}) {
+        SCOPED_TRACE(objects ? "field objects" : "cells");
+        Fill(table);
+        const std::vector<std::string> written = Contents();  // which makes every field's object
+        if (!objects) Fill(table);
+        fProject->_WriteSnapshot();
+        Fill({{"SKU", "Name", "Price"}, {"kept", "a", "b"}});
+        ASSERT_EQ(ReadBack(), 9);
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        std::set<std::pair<const TBValueStore*, TBTextArena::Ref>> names, prices;
+        for (ITBRecord* record : *records) {
+            const auto* plain = dynamic_cast<const TBRecord*>(record);
+            ASSERT_TRUE(plain && plain->GetStore() && plain->HoldsOnlyCells());
+            names.insert({plain->GetStore(), plain->GetStore()->GetContentRef(plain->GetRow(), 1)});
+            prices.insert({plain->GetStore(), plain->GetStore()->GetContentRef(plain->GetRow(), 2)});
+        }
+        EXPECT_EQ(names.size(), 3u) << "two names and the empty text";
+        EXPECT_EQ(prices.size(), 2u);
+        EXPECT_EQ(Contents(), written);
+    }
 }
 
 TEST_F(TBProjectSnapshotTest, ADamagedSnapshotFailsAndLeavesTheProjectAsItWas)

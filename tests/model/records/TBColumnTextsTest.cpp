@@ -23,6 +23,7 @@ struct Column {
     // Cells of equal texts share the reference of the first (as a file's repeated texts do).
     bool fShared;
     bool fNamed;  // the writer names the texts
+    bool fObjects = false;  // some cells are field objects' units
 };
 
 std::vector<uint8> Written(const Column& column)
@@ -43,7 +44,11 @@ std::vector<uint8> Written(const Column& column)
     uint64 bytes = 0;
     {
         TBStreamBlockWriter writer(&out);
-        bytes = TBColumnTexts::Write(writer, arena, refs.data(), refs.size());
+        bytes = TBColumnTexts::Write(writer, refs.size(), [&](size_t i) {
+            // Every fifth cell as a field object's units.
+            if (column.fObjects && i % 5 == 2) return TBColumnTexts::Cell(std::u16string_view(column.fTexts[i]));
+            return TBColumnTexts::Cell(arena.Get(refs[i]));
+        });
         writer.Int32(0x5A5A5A5A);
     }
     EXPECT_EQ(bytes + 4, out.GetBytes().size());
@@ -78,6 +83,7 @@ TEST(TBColumnTextsTest, AColumnReadsBackAsItsTextsEachDistinctOneStoredOnceWhere
     const std::vector<Column> columns{
         {"repeated", Cycle(10000, 40, u"oak "), true, true},
         {"repeated, texts of their own", Cycle(10000, 40, u"oak "), false, true},
+        {"repeated, some as objects' units", Cycle(10000, 40, u"oak "), true, true, true},
         {"wide and narrow", Cycle(5000, 30, u"Caf\u00e9 \u4e2d\xd83d\xde00"), true, true},
         {"distinct", Distinct(9000), true, false},
         {"a few distinct", Distinct(3), true, false},
@@ -106,8 +112,9 @@ TEST(TBColumnTextsTest, AColumnReadsBackAsItsTextsEachDistinctOneStoredOnceWhere
         if (column.fNamed) EXPECT_EQ(stored.size(), distinct.size()) << "a text of its own for each distinct one";
         arena.ForgetRepeats();
     }
-    // The form depends on the texts, not on which cells share a reference.
+    // The form depends on the texts, not on which cells share a reference or what holds them.
     EXPECT_EQ(Written(columns[0]), Written(columns[1]));
+    EXPECT_EQ(Written(columns[0]), Written(columns[2]));
 }
 
 TEST(TBColumnTextsTest, ADamagedColumnIsRefused)
