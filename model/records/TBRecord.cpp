@@ -1,4 +1,6 @@
 #include "TBRecord.h"
+
+#include "TBColumnTexts.h"
 #include "TBRowHash.h"
 
 #include "ITBExternalDataManager.h"
@@ -2351,7 +2353,10 @@ bool TBRecord::FormattedEntries::ReadColumnEntries(TBStreamBlockReader& reader, 
         }
         if (aside > 0) {
             std::vector<TBTextArena::Ref> refs(aside);
-            reader.ArenaTexts(texts, refs.data(), aside);
+            if (!fNamedTexts)
+                reader.ArenaTexts(texts, refs.data(), aside);
+            else if (!TBColumnTexts::Read(reader, texts, refs.data(), aside))
+                return false;
             if (column.fFormatted.empty()) column.fFormatted.resize(base + count, TBTextArena::kEmpty);
             size_t next = 0;
             for (size_t p = base; p < base + count; ++p) {
