@@ -1,6 +1,9 @@
 #include "TBColumnTexts.h"
 
+#include "TBRowHash.h"
+
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -12,9 +15,23 @@ bool SameText(const TBColumnTexts::Cell& a, const TBColumnTexts::Cell& b)
     return b.fIsStored ? b.fStored.Equals(a.fUnits) : a.fUnits == b.fUnits;
 }
 
-uint64 HashOf(const TBColumnTexts::Cell& cell)
+// The same for equal units whatever holds them: the bytes of the text as a store keeps it, a
+// word at a time (TBRowHash.h). An object's units below 256 are hashed as the narrow text a
+// store would make of them, in `narrow`.
+uint64 HashOf(const TBColumnTexts::Cell& cell, std::string& narrow)
 {
-    return cell.fIsStored ? cell.fStored.Hash() : TBTextArena::HashUnits(cell.fUnits);
+    TBRowHash hash;
+    if (cell.fIsStored) {
+        hash.AddText(cell.fStored);
+        return hash.Value();
+    }
+    if (std::any_of(cell.fUnits.begin(), cell.fUnits.end(), [](char16_t unit) { return unit > 0xFF; })) {
+        hash.AddUnits(cell.fUnits);
+        return hash.Value();
+    }
+    narrow.assign(cell.fUnits.begin(), cell.fUnits.end());
+    hash.AddBytes(reinterpret_cast<const uint8*>(narrow.data()), narrow.size());
+    return hash.Value();
 }
 
 // Where a cell's text lies: a stored text never moves, nor does an object's content while the
@@ -33,16 +50,16 @@ TBColumnTexts::Names::~Names() = default;
 
 TBColumnTexts::Names::Table::Table() : fSlots(64), fShift(64 - 6) {}
 
-size_t TBColumnTexts::Names::Table::SlotOf(uint64 hash) const
+size_t TBColumnTexts::Names::Table::SlotOf(uint64 key) const
 {
-    return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> fShift);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> fShift);
 }
 
 template <typename Same>
-uint32 TBColumnTexts::Names::Table::Find(uint64 key, uint64 hash, Same same)
+uint32 TBColumnTexts::Names::Table::Find(uint64 key, Same same)
 {
     const size_t mask = fSlots.size() - 1;
-    for (size_t i = SlotOf(hash);; i = (i + 1) & mask) {
+    for (size_t i = SlotOf(key);; i = (i + 1) & mask) {
         const Slot& slot = fSlots[i];
         if (slot.fNumber == kNoNumber) {
             fFree = i;
@@ -52,9 +69,9 @@ uint32 TBColumnTexts::Names::Table::Find(uint64 key, uint64 hash, Same same)
     }
 }
 
-void TBColumnTexts::Names::Table::Put(uint64 key, uint64 hash, uint32 number)
+void TBColumnTexts::Names::Table::Put(uint64 key, uint32 number)
 {
-    fSlots[fFree] = {key, hash, number};
+    fSlots[fFree] = {key, number};
     if (++fCount * 2 > fSlots.size()) Grow();
 }
 
@@ -66,7 +83,7 @@ void TBColumnTexts::Names::Table::Grow()
     const size_t mask = fSlots.size() - 1;
     for (const Slot& slot : old) {
         if (slot.fNumber == kNoNumber) continue;
-        size_t i = SlotOf(slot.fHash);
+        size_t i = SlotOf(slot.fKey);
         while (fSlots[i].fNumber != kNoNumber) i = (i + 1) & mask;
         fSlots[i] = slot;
     }
@@ -76,18 +93,24 @@ void TBColumnTexts::Names::Table::Grow()
 // cells of a column of repeats share their store's text.
 uint32 TBColumnTexts::Names::NumberOf(const Cell& cell)
 {
-    const uint64 place = PlaceOf(cell);
-    uint32 number = fByWhere.Find(place, place, [](uint32) { return true; });
+    if (fByPlace && ++fLooked % kWindow == 0 && fPlaces > 2 * fTexts.size() + kWindow / 4) {
+        fByPlace = false;
+        fByWhere = Table();
+    }
+    const uint64 place = fByPlace ? PlaceOf(cell) : 0;
+    uint32 number = fByPlace ? fByWhere.Find(place, [](uint32) { return true; }) : kNoNumber;
     if (number != kNoNumber) return number;
-    const uint64 hash = HashOf(cell);
-    number = fByText.Find(hash, hash, [&](uint32 held) { return SameText(fTexts[held], cell); });
+    const uint64 hash = HashOf(cell, fNarrow);
+    number = fByText.Find(hash, [&](uint32 held) { return SameText(fTexts[held], cell); });
     if (number == kNoNumber) {
         number = static_cast<uint32>(fTexts.size());
         fTexts.push_back(cell);
-        fByText.Put(hash, hash, number);
+        fByText.Put(hash, number);
     }
+    if (!fByPlace) return number;
     // The place's own look-up left its free slot as it was.
-    fByWhere.Put(place, place, number);
+    fByWhere.Put(place, number);
+    ++fPlaces;
     return number;
 }
 

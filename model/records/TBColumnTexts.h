@@ -15,6 +15,7 @@
 #include "TBTextArena.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,8 +36,8 @@ public:
     static uint64 Write(TBStreamBlockWriter& writer, size_t count, CellOf cellOf)
     {
         Names names;
-        std::vector<uint32> numbers(count);
         const size_t window = count < kWindow ? count : kWindow;
+        std::vector<uint32> numbers(window);
         for (size_t i = 0; i < window; ++i) numbers[i] = names.NumberOf(cellOf(i));
         if (names.Count() * 4 > window * 3) {
             writer.Byte(kInTurn);
@@ -44,6 +45,7 @@ public:
             for (size_t i = 0; i < count; ++i) bytes += WriteText(writer, cellOf(i));
             return bytes;
         }
+        numbers.resize(count);
         for (size_t i = window; i < count; ++i) numbers[i] = names.NumberOf(cellOf(i));
         return WriteNamed(writer, names, numbers);
     }
@@ -70,29 +72,35 @@ private:
         const std::vector<Cell>& Texts() const { return fTexts; }
 
     private:
+        // A key is its own hash: a place, or a text's hash.
         struct Slot {
             uint64 fKey = 0;
-            uint64 fHash = 0;
             uint32 fNumber = ~uint32{0};
         };
         class Table {
         public:
             Table();
             template <typename Same>
-            uint32 Find(uint64 key, uint64 hash, Same same);
-            void Put(uint64 key, uint64 hash, uint32 number);
+            uint32 Find(uint64 key, Same same);
+            void Put(uint64 key, uint32 number);
 
         private:
-            size_t SlotOf(uint64 hash) const;
+            size_t SlotOf(uint64 key) const;
             void Grow();
             std::vector<Slot> fSlots;
             uint32 fShift;
             size_t fCount = 0;
             size_t fFree = 0;
         };
+        // Places are looked up while they are fewer than twice the texts: cells of texts of
+        // their own (a column formatted again, each cell given its own copy) go by their text.
+        bool fByPlace = true;
+        size_t fPlaces = 0;
+        size_t fLooked = 0;
         Table fByWhere;
         Table fByText;
         std::vector<Cell> fTexts;
+        std::string fNarrow;  // room for an object's units taken a byte each
     };
     static uint64 WriteText(TBStreamBlockWriter& writer, const Cell& cell)
     {

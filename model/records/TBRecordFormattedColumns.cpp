@@ -219,7 +219,7 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
     // told by their states.
     std::vector<uint8> states(count);
     std::vector<uint8> flagBytes(count);
-    std::vector<size_t> asides;
+    std::vector<uint32> asides;
     FormattedColumnEntry entry;
     for (int32 c = 0; c < columns; ++c) {
         bool numbers = false;
@@ -261,7 +261,7 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
         // The texts aside with their repeats named (TBColumnTexts.h), when there are any.
         asides.clear();
         for (size_t p = 0; p < count; ++p)
-            if (states[p] == TBValueStore::kFormattedAside) asides.push_back(p);
+            if (states[p] == TBValueStore::kFormattedAside) asides.push_back(static_cast<uint32>(p));
         uint64 bytes = 0;
         if (!asides.empty()) {
             bytes = TBColumnTexts::Write(writer, asides.size(), [&](size_t k) {
