@@ -430,6 +430,13 @@ private:
     struct ContentsSeen;
     static bool FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 index,
                                          const FormattingScratch::Way& way, int32 revision, ContentsSeen& seen);
+    // The same for a cell built before, of a definition that never formats as the content,
+    // formatted again (another mask): it takes what `seen` keeps of a cell of the same content,
+    // its formatted text shared with that cell's, and `record`'s time stamp moves where
+    // FormatCell's would.
+    static bool FormatBuiltCellFromStore(TBValueStore& store, uint32 row, int32 index,
+                                         const FormattingScratch::Way& way, int32 revision, ContentsSeen& seen,
+                                         ITBRecord* record);
     // What cell `index` of row `row` came to, a cell that held no formatted text and was never
     // built (`before`, its flags then) and that was formatted through its record, kept in `seen`
     // when its formatting read nothing but its content.
