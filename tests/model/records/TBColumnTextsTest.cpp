@@ -109,7 +109,7 @@ TEST(TBColumnTextsTest, AColumnReadsBackAsItsTextsEachDistinctOneStoredOnceWhere
             distinct.insert(column.fTexts[i]);
             stored.insert(refs[i]);
         }
-        if (column.fNamed) EXPECT_EQ(stored.size(), distinct.size()) << "a text of its own for each distinct one";
+        if (column.fNamed) { EXPECT_EQ(stored.size(), distinct.size()) << "a text of its own for each distinct one"; }
         arena.ForgetRepeats();
     }
     // The form depends on the texts, not on which cells share a reference or what holds them.

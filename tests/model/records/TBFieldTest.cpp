@@ -438,7 +438,7 @@ TEST_F(TBFieldTest, NumbersTypedBackThroughAnAdvancedSetAreTheValueItShowed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fMask);
         Numeric(c.fMask, TBNumericOptions::kFormatCategoryCustom);
-        if (c.fRaw) EXPECT_EQ(Build(c.fRaw), c.fShown);
+        if (c.fRaw) { EXPECT_EQ(Build(c.fRaw), c.fShown); }
         PMString text(c.fShown);
         fField->UnApplyNumericFormat(text);
         EXPECT_EQ(FieldText(text), c.fBack);
