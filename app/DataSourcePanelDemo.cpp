@@ -63,6 +63,7 @@
 #include "ui/WindowPicture.h"
 #include "user/HeadlessUser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -152,6 +153,47 @@ IControlView* FindCataloguePanel(const UIDRef& view, IControlView*& table, std::
     if (!manager->IsPanelWithWidgetIDShown(widget)) manager->ShowPanelByWidgetID(widget, kFalse);
     table->ForceRedraw(nullptr, kTrue);
     return panel;
+}
+
+// The tables of the data source panels shown, kept after the job's own (`panels`' first) in
+// the order they came: one closed since goes, one opened since comes last. The pointer lines'
+// "drag ... to panel N" names them by their place, so a panel the user opened from a menu is
+// one to drag onto.
+void FollowShownPanels(std::vector<IControlView*>& panels)
+{
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
+    Utils<ITBUIPanelUtilities> utilities;
+    InterfacePtr<IPanelMgr> manager(utilities ? utilities->QueryPanelManager() : nullptr);
+    std::vector<IControlView*> shown;
+    for (int32 i = 0; views && manager && i < views->Length(); ++i) {
+        ActionID action;
+        WidgetID widget;
+        if (!utilities->FindPanelOfView(views->GetByIndex(i), action, widget) ||
+            !manager->IsPanelWithWidgetIDShown(widget))
+            continue;
+        InterfacePtr<IPanelControlData> widgets(manager->GetPanelFromWidgetID(widget), IID_IPANELCONTROLDATA);
+        IControlView* table = widgets ? widgets->FindWidget(ITBUITableController::kTableWidgetID) : nullptr;
+        if (table) shown.push_back(table);
+    }
+    const auto isIn = [](const std::vector<IControlView*>& list, IControlView* table) {
+        return std::find(list.begin(), list.end(), table) != list.end();
+    };
+    std::vector<IControlView*> followed{panels.front()};
+    for (size_t i = 1; i < panels.size(); ++i)
+        if (isIn(shown, panels[i])) followed.push_back(panels[i]);
+    for (IControlView* table : shown)
+        if (!isIn(followed, table)) followed.push_back(table);
+    panels = std::move(followed);
+}
+
+// The name of the panel whose table `table` is, as its view has it.
+std::string PanelName(IControlView* table)
+{
+    InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
+    InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
+    InterfacePtr<ITBDSVUtils> utils(model, IID_ITBDSVUTILS);
+    return utils ? utils->GetName().GetUTF8String() : std::string("?");
 }
 
 // The drags the pointer lines made, each step as the user's record has it, and the drag
@@ -251,50 +293,6 @@ std::string DescribePanelState(IControlView* table, const UIDRef& view)
         out << "\n";
     }
     return out.str();
-}
-
-const PMString kSecondView("Catalogue 2", PMString::kDontTranslateDuringCall);
-constexpr int32 kDragGutter = 30;
-
-// The second view as --second asks: the first record of the catalogue's panel only, kept as
-// the view's own; then locked, filtered by its key over the whole catalogue, or grouped by
-// the key field. False, with the reason printed, when it cannot be set up.
-bool SetUpSecondView(const UIDRef& view, ITBTableController* first, const std::string& mode, std::ostream& out)
-{
-    InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
-    InterfacePtr<ITBDSV> dsv(view, IID_ITBDSV);
-    InterfacePtr<ITBFieldDefinitionList> definitions(dsv ? dsv->QueryFieldDefinitions() : nullptr);
-    TBTableRow* row = first && first->GetNumberOfRows() > 0 ? first->GetRow(0) : nullptr;
-    ITBRecord* record = row ? row->GetRowRecord() : nullptr;
-    ITBFieldDefinition* key = definitions && definitions->Length() > 0 ? definitions->GetByIndex(0) : nullptr;
-    if (!utils || !record || !key) {
-        out << "The second panel cannot be set up: the catalogue has no first record.\n";
-        return false;
-    }
-    if (mode == "filtered") {
-        InterfacePtr<ITBDSVFilter> filter(view, IID_ITBDSVFILTER);
-        if (!filter) return false;
-        filter->SetSearchEntire(kTrue);
-        filter->SetParameterCount(1);
-        filter->SetParameter(0, key->GetName(), ITBDSVFilter::kEquals, record->GetUniqueIdentifier());
-        utils->ApplyFilter();
-        return true;
-    }
-    TBRefCountedList<ITBRecord> records;
-    records.Append(record);
-    utils->PopulateWith(records);
-    utils->CacheRecordsPermanently();
-    if (mode == "locked") utils->SetLock(1);
-    if (mode == "grouped") {
-        InterfacePtr<ITBDSVGroupOptions> groups(view, IID_ITBDSVGROUPOPTIONS);
-        if (!groups) return false;
-        ITBDSVGroupOptions::GroupCriteria criterion;
-        criterion.fField = key->GetName();
-        criterion.fDisplay = key->GetName();
-        groups->SetCriteriaList({criterion});
-        utils->ApplySort();
-    }
-    return true;
 }
 
 // A panel's rows: each record's key (a group's), the selected ones marked.
@@ -449,28 +447,6 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         controller->ScrollToRow(first);
         controller->ViewScrolled(nullptr, nullptr, nullptr);
     }
-    // A second panel of the catalogue for the pointer lines to drag onto.
-    std::unique_ptr<ListedView> secondView;
-    IControlView* secondPanel = nullptr;
-    IControlView* secondTable = nullptr;
-    if (!panelOptions.fSecond.empty()) {
-        secondView = std::make_unique<ListedView>(source, kSecondView, true);
-        InterfacePtr<ITBDSV> secondDSV = secondView->Part<ITBDSV>();
-        InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
-        InterfacePtr<ITBTableController> firstModel(access ? access->QueryTableController() : nullptr);
-        if (secondDSV) secondDSV->Initialise(kFalse);
-        if (!secondDSV || !SetUpSecondView(secondView->Ref(), firstModel, panelOptions.fSecond, out)) return false;
-        secondPanel = FindCataloguePanel(secondView->Ref(), secondTable, out);
-        if (!secondPanel) return false;
-        if (panelOptions.fSecond == "grouped") OpenGroups(secondTable);
-        // Rows are dragged by their gutter, left of the columns, as a grouped panel shows it.
-        for (IControlView* shown : {table, secondTable}) {
-            InterfacePtr<ITBTableControllerAccess> rows(shown, IID_ITBTABLECONTROLLERACCESS);
-            InterfacePtr<ITBTableController> model(rows ? rows->QueryTableController() : nullptr);
-            if (model && model->GetLeftOffset() < kDragGutter) model->SetLeftOffset(kDragGutter);
-            shown->ForceRedraw(nullptr, kTrue);
-        }
-    }
     // The document in front before the script runs, so that its menu lines act on it; the
     // record panel shows what the document selects, so the selection comes first for it.
     PanelFrontDocument front;
@@ -493,12 +469,15 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // What the --user script does with the pointer, in the table's coordinates.
     const size_t recordBefore = HeadlessUser::Get().GetRecord().size();
     std::vector<IControlView*> panels{table};
-    if (secondTable) panels.push_back(secondTable);
+    FollowShownPanels(panels);
     // After each panel, menu and undo line of the script: the rows and overlays drawn.
     HeadlessUser::Get().SetLineListener(
-        [table, &out, print = panelOptions.fPrint, menus = panelOptions.fPrintMenus, recordPanel,
+        [table, &panels, &out, print = panelOptions.fPrint, menus = panelOptions.fPrintMenus, recordPanel,
          bookPanel = panelOptions.fBookPanel, libraryPanel,
          rulesPanel = panelOptions.fRulesPanel](const HeadlessUser::LineRun& run) {
+            // A panel the line opened or closed is one more or one less to drag onto.
+            if (run.fRefusal.empty() && (run.fVerb == "panel" || run.fVerb == "menu" || run.fVerb == "undo"))
+                FollowShownPanels(panels);
             PrintLineRun(run, table, print, out);
             // A hold line after pointer lines shows what their drags did.
             if (rulesPanel && run.fRefusal.empty() &&
@@ -541,19 +520,20 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     if (update && !PrintUpdatedTables(front, sizesTable, sizesBefore, out)) return false;
     if (HasFrontDocument(panelOptions.fFront)) PrintPageItemAdornments(out);
     const std::string afterPointer = pointerSteps > 0 ? DescribePanelState(table, view->Ref()) : std::string();
-    const std::string secondRows =
-        secondTable ? DescribePanelRows(table, "The first panel after the pointer lines") +
-                          DescribePanelRows(secondTable, "The second panel (" + panelOptions.fSecond + ")")
-                    : std::string();
-    // Deleting the second view closes its panel.
-    secondView.reset();
+    // With more than one panel shown, where the rows went.
+    std::string otherRows;
+    if (panels.size() > 1) {
+        otherRows = DescribePanelRows(table, "The first panel after the lines");
+        for (size_t i = 1; i < panels.size(); ++i)
+            otherRows += DescribePanelRows(panels[i], "Panel " + std::to_string(i + 1) + ", " + PanelName(panels[i]));
+    }
     if (!recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, source, table, out)) return false;
     const std::string drawn = UIDumper::DumpWindows();
     out << (source == kCatalogue ? std::string("The catalogue's panel") : "The panel of " + source.GetUTF8String())
         << ", from row " << first << ":\n";
     PrintDrawnPanel(ReadDrawnPanel(drawn, table), rows, out);
-    out << afterPointer << secondRows;
-    if (pointerSteps > 0 || secondTable) PrintDragRecord(recordBefore, out);
+    out << afterPointer << otherRows;
+    if (pointerSteps > 0 || panels.size() > 1) PrintDragRecord(recordBefore, out);
     if (panelOptions.fDump) {
         out << "The table's draw:\n";
         for (const std::string& line : TableDrawLines(drawn)) out << "  " << line << "\n";

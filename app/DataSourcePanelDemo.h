@@ -24,10 +24,6 @@ struct PanelJobOptions {
     bool fDump = false;
     // A document in front while the panel is open, and a field selected in it.
     PanelDocumentOptions fFront;
-    // A second panel of the catalogue beside the first, for the pointer lines' "drag ... to
-    // panel 2": "plain", "locked", "filtered" or "grouped"; empty for none. It starts with the
-    // catalogue's first record only.
-    std::string fSecond;
     // The view and its panel stay in the workspace after the job, for a later run on the same
     // sandbox to restore; a view the start restored is used rather than a new one.
     bool fKeep = false;

@@ -42,7 +42,7 @@ void PrintUsage(std::ostream& out)
            "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--group FIELD]\n"
            "                        [--draw FIELD=FILE]... [--dump] [--document FILE | --showcase-document]\n"
            "                        [--select KEY.FIELD]\n"
-           "                        [--second plain|locked|filtered|grouped] [--print document|data|clipboard|menus]\n"
+           "                        [--print document|data|clipboard|menus]\n"
            "                        [--record-panel] [--rules] [--book] [--library FILE [--locked]] [--sources]\n"
            "                        [--update] [DATA]... [--save FILE] [--pdf FILE]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
@@ -55,10 +55,10 @@ void PrintUsage(std::ostream& out)
            "                        selects one placed field there and prints what the panel outlines;\n"
            "                        --showcase-document puts the built-in showcases' document (the\n"
            "                        prices placed after their SKUs) in front instead;\n"
-           "                        --second opens a second panel of the catalogue (its first record\n"
-           "                        only; locked, filtered to that record's category, or grouped by it)\n"
-           "                        that pointer lines drag onto (\"drag 10 50 to panel 2 10 70\") and\n"
-           "                        prints it after the drop; --print document|data prints after each\n"
+           "                        the panels the --user lines open (\"menu \\\"Main:File:New:New Data\n"
+           "                        Source:Catalogue\\\"\") are those pointer lines drag onto by their\n"
+           "                        place (\"drag 10 50 to panel 2 10 70\"), each printed after the lines;\n"
+           "                        --print document|data prints after each\n"
            "                        menu and undo line of --user the front document's placed fields\n"
            "                        or the catalogue's records (key and changed fields), --print clipboard\n"
            "                        the clipboard's text or table cells;\n"
@@ -531,9 +531,6 @@ int main(int argc, char** argv)
             panel.fLibrary = std::filesystem::absolute(value);
         else if (option == "--group" && job == "panel")
             panel.fGroup = value;
-        else if (option == "--second" && job == "panel" &&
-                 (value == "plain" || value == "locked" || value == "filtered" || value == "grouped"))
-            panel.fSecond = value;
         else if (option == "--draw" && job == "panel" && equals != std::string::npos && equals > 0 &&
                  equals + 1 < value.size())
             panel.fDraws.emplace_back(value.substr(0, equals), std::filesystem::absolute(value.substr(equals + 1)));

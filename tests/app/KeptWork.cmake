@@ -67,23 +67,24 @@ tz_undo_test(UndoOfAHiddenColumnPutsItsHeaderBackOverIt "right-click 120 50\nmen
   "After line 3 [(]undo 1[)]:\n  columns: SKU [|] Name [|] Price [|][^\n]*\n  TB-100 [|] Oak Desk Lamp [|] [$]49[.]90 [|]")
 tz_undo_test(UndoOfASortOrdersTheRowsAsTheRestoredSortSays "click 150 10\nclick 150 10\nundo 1\n"
   "After line 3 [(]undo 1[)]:\n  columns: [^\n]*\n  TB-300 [|] Ceramic Mug[^\n]*\n  TB-200 [|] Linen Cushion[^\n]*\n  TB-100 [|] Oak Desk Lamp[^\n]*\n.*  sort: Name ascending\n")
-# A row moved onto a second panel and undone is back in the first panel and gone from the second.
-tz_undo_test(UndoOfARowMovedBetweenPanelsPutsItBack "click 20 48\ndrag 20 48 to panel 2 20 70\nundo 1\n"
-  "The first panel after the pointer lines, 3 rows:\n  0: TB-100\n  1: TB-200\n  2: TB-300\nThe second panel [(]plain[)], 1 rows:\n  0: TB-100\nThe drag record"
-  --second plain)
+# A row copied onto a second panel the user opened and emptied, the drop undone in one step:
+# the first panel keeps its rows.
+tz_undo_test(UndoOfARowDroppedOntoASecondPanelIsOneStep
+  "menu \"Main:File:New:New Data Source:Catalogue\"\npanel Catalogue(1): flyout\nmenu \"Empty Panel\"\npanel Catalogue: flyout\nmenu \"Lock Panel\"\nclick 20 48\ndrag 20 48 to panel 2 20 30 alt\nhold none\nundo 1\n"
+  "The first panel after the lines, 3 rows:\n  0: TB-100\n  1: TB-200\n  2: TB-300\nPanel 2, Catalogue[(]1[)], [^\n]*\n.*  drag end dropped\n.*  line undo 9 the session: \"Drop\"\n")
 
 # What the user is shown is text, never a string key: the filter dialog's title, the File >
 # New submenu's package import as its rebuild puts it in.
 tz_undo_test(TheFilterDialogAndTheImportItemShowTheirTexts
   "dialog 250: cancel\npanel Catalogue: click 0x8cc3b\nchooser cancel\nmenu \"Main:File:New:New Data Source:Import Workspace from Package...\"\n"
   "dialog wait 250 \"Filter\" script of 1 step[(]s[)]\n.*  rebuild item \"Import Workspace from Package[.][.][.]\" ")
-# A panel made from File > New for the catalogue and undone goes with its view; the second
-# panel closed and undone shows again beside the first.
+# A panel made from File > New for the catalogue and undone goes with its view; the first panel
+# closed beside a second one the user opened, and undone, shows again beside it.
 tz_undo_test(UndoOfANewPanelTakesItAway "menu \"Main:File:New:New Data Source:Catalogue\"\nundo 1\n"
   "After line 1 [^\n]*\n  columns: SKU [^\n]* EAN [|] SKU [^\n]*\n.*After line 2 [(]undo 1[)]:\n  columns: SKU [|] Name [|] Price [|] Description [|] Category [|] EAN\n")
-tz_undo_test(UndoOfAClosedPanelShowsItAgain "panel Catalogue: flyout\nmenu \"Close Panel\"\nundo 1\n"
-  "After line 2 [^\n]*\n  columns: SKU [|] Name [|] Price [|] Description [|] Category [|] EAN\n.*After line 3 [(]undo 1[)]:\n  columns: SKU [^\n]* EAN [|] SKU [^\n]*\n"
-  --second plain)
+tz_undo_test(UndoOfAClosedPanelShowsItAgain
+  "menu \"Main:File:New:New Data Source:Catalogue\"\npanel Catalogue: flyout\nmenu \"Close Panel\"\nundo 1\n"
+  "After line 3 [^\n]*\n  columns: SKU [|] Name [|] Price [|] Description [|] Category [|] EAN\n.*After line 4 [(]undo 1[)]:\n  columns: SKU [^\n]* EAN [|] SKU [^\n]*\n")
 
 # Export Rule Set writes the set's rules, a rule file each, into the folder of the file the
 # save chooser was answered with (RunRuleSetExport.sh).
