@@ -465,7 +465,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     if (panelOptions.fRulesPanel && !ShowRulesPanelFromWindowMenu(out)) return false;
     if (panelOptions.fBookPanel && !ShowBookInBookPanel(out)) return false;
     const bool libraryPanel = !panelOptions.fLibrary.empty();
-    if (libraryPanel && !ShowLibraryPanel(panelOptions.fLibrary, panelOptions.fLibraryLocked, out)) return false;
+    if (libraryPanel && !ShowLibraryPanel(panelOptions.fLibrary, out)) return false;
     // What the --user script does with the pointer, in the table's coordinates.
     const size_t recordBefore = HeadlessUser::Get().GetRecord().size();
     std::vector<IControlView*> panels{table};

@@ -41,10 +41,9 @@ struct PanelJobOptions {
     bool fRulesPanel = false;
     // --book: the host's book panel shows a book of three chapters, printed after each line.
     bool fBookPanel = false;
-    // A library file shown in the host's library panel (a locked copy of it with
-    // fLibraryLocked) before the --user script runs, its mark printed after each panel line.
+    // A library file (--document FILE.indl) shown in the host's library panel before the
+    // --user script runs, its mark printed after each panel and menu line.
     std::filesystem::path fLibrary;
-    bool fLibraryLocked = false;
     // --sources: the workspace's data sources printed after the --user script.
     bool fSources = false;
     // --update (with fFront's document): the example's sizes table placed in the document, and

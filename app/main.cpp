@@ -4,6 +4,7 @@
 #include "DataSourcePanelDemo.h"
 #include "ExampleRuns.h"
 #include "HostRun.h"
+#include "LibraryPanelDemo.h"
 #include "Jobs.h"
 #include "VersionsPanelDemo.h"
 
@@ -43,7 +44,7 @@ void PrintUsage(std::ostream& out)
            "                        [--draw FIELD=FILE]... [--dump] [--document FILE | --showcase-document]\n"
            "                        [--select KEY.FIELD]\n"
            "                        [--print document|data|clipboard|menus]\n"
-           "                        [--record-panel] [--rules] [--book] [--library FILE [--locked]] [--sources]\n"
+           "                        [--record-panel] [--rules] [--book] [--sources]\n"
            "                        [--update] [DATA]... [--save FILE] [--pdf FILE]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
@@ -78,10 +79,10 @@ void PrintUsage(std::ostream& out)
            "                        after each panel and menu line; with a document the front document's\n"
            "                        page items print after the --user lines their tags, adornment classes\n"
            "                        and the placed counts of their fields;\n"
-           "                        --library shows the library FILE (made when missing) in the host's\n"
-           "                        library panel (\"panel Library: flyout\" opens its menu) and prints\n"
-           "                        its catalogue-library mark after each panel and menu line; --locked\n"
-           "                        shows a copy of it locked against changes;\n"
+           "                        a --document FILE.indl is a library, shown in the host's library\n"
+           "                        panel (\"panel Library: flyout\" opens its menu; locked when the file\n"
+           "                        is read-only), its catalogue-library mark printed after each panel\n"
+           "                        and menu line (besides a document in front);\n"
            "                        --sources prints after the --user lines every data source, of each\n"
            "                        combined one its members, links with their conditions and rows;\n"
            "                        --update (with a document) places the example's sizes table in the\n"
@@ -512,11 +513,6 @@ int main(int argc, char** argv)
             --k;
             continue;
         }
-        if (option == "--locked" && job == "panel") {
-            panel.fLibraryLocked = true;
-            --k;
-            continue;
-        }
         if (k + 1 >= argc) return Usage();
         const std::string value = argv[k + 1];
         const size_t equals = value.find('=');
@@ -527,8 +523,6 @@ int main(int argc, char** argv)
             panel.fPrint = value;
         else if (option == "--print" && job == "panel" && value == "menus")
             panel.fPrintMenus = true;
-        else if (option == "--library" && job == "panel")
-            panel.fLibrary = std::filesystem::absolute(value);
         else if (option == "--group" && job == "panel")
             panel.fGroup = value;
         else if (option == "--draw" && job == "panel" && equals != std::string::npos && equals > 0 &&
@@ -541,6 +535,8 @@ int main(int argc, char** argv)
             pictures.fScale = std::atof(value.c_str());
         else if (option == "--pdf" && job != "panel")
             pictures.fPDF = value;
+        else if (option == "--document" && job == "panel" && IsLibraryFile(value) && panel.fLibrary.empty())
+            panel.fLibrary = std::filesystem::absolute(value);
         else if (option == "--document" && job == "panel" && panel.fFront.fFile.empty())
             panel.fFront.fFile = value;
         else if (option == "--select" && job == "panel" && value.find('.') != std::string::npos)
@@ -548,8 +544,6 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    // Only a library shown can be locked.
-    if (panel.fLibraryLocked && panel.fLibrary.empty()) return Usage();
     // A field is selected in the document the job puts in front, which is one or the other.
     if (!panel.fFront.fSelect.empty() && !HasFrontDocument(panel.fFront)) return Usage();
     if (panel.fFront.fShowcase && !panel.fFront.fFile.empty()) return Usage();
