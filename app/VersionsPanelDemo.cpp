@@ -487,28 +487,64 @@ UIDRef MakeVersionsDocument(const VersionsJobOptions& options, std::ostream& out
 
 }  // namespace
 
-int RunVersionsJob(const std::filesystem::path& example, const JobOptions& options, const PictureOptions& pictures,
-                   const VersionsJobOptions& versionsOptions, std::ostream& out)
+namespace {
+
+// The versions job on the user's data: the folder the workspace, each --data's data source
+// opened or made there, the --document opened in front; false, with the reason printed, when
+// one cannot be.
+bool OpenVersionsOwnData(const std::filesystem::path& folder, const VersionsJobOptions& versionsOptions,
+                         HeadlessHost& host, std::ostream& out)
+{
+    if (!UseWorkspace(std::filesystem::absolute(folder), out)) return false;
+    // The host's first idle closes the data sources nothing shows: the named ones come after.
+    host.RunIdle();
+    for (const DataSourceOption& data : versionsOptions.fData)
+        if (!ProvideDataSource(data, out)) return false;
+    if (versionsOptions.fDocument.empty()) return true;
+    UIDRef opened;
+    if (DocumentManager::Get().OpenDocument(IDFile(std::filesystem::absolute(versionsOptions.fDocument)), &opened) !=
+        kSuccess) {
+        out << "The document " << versionsOptions.fDocument.string() << " cannot be opened.\n";
+        return false;
+    }
+    DocumentManager::Get().SetFrontDocument(opened);
+    out << "The document " << versionsOptions.fDocument.filename().string() << " is in front.\n";
+    return true;
+}
+
+// The example's versions.csv as the data source "Market Versions" and the job's document made
+// in front; false, with the reason printed, when a step fails.
+bool MakeVersionsExample(const std::filesystem::path& example, const VersionsJobOptions& versionsOptions,
+                         std::ostream& out)
 {
     const std::filesystem::path csv = example / "versions.csv";
     if (!std::filesystem::is_regular_file(csv)) {
         out << "No versions.csv in " << example.string() << "\n";
-        return 1;
+        return false;
     }
-    auto host = StartHostForJob(options, out);
-    if (!host->IsRunning()) return 1;
-    host->RunIdle();
     const std::filesystem::path copy = UseSandboxWorkspaceWith(csv, "versions.csv", out);
     const UIDRef project = copy.empty() ? UIDRef::gNull : MakeVersionsDataSource(example, copy.parent_path(), out);
-    if (!project.GetDataBase()) return 1;
+    if (!project.GetDataBase()) return false;
     {
         // The versions' frames are paginated by the data source's rules, as the example's are.
         InterfacePtr<ITBPaginationOptions> pagination(project, IID_ITBPAGINATIONOPTIONS);
         if (pagination) pagination->SetPaginationType(static_cast<ITBPaginationOptions::ePaginationType>(1));
     }
     out << "Data source \"" << kMarketVersions << "\" made from versions.csv\n";
-    const UIDRef document = MakeVersionsDocument(versionsOptions, out);
-    if (!document.GetDataBase()) return 1;
+    return MakeVersionsDocument(versionsOptions, out).GetDataBase() != nullptr;
+}
+
+}  // namespace
+
+int RunVersionsJob(const std::filesystem::path& example, const JobOptions& options, const PictureOptions& pictures,
+                   const VersionsJobOptions& versionsOptions, std::ostream& out)
+{
+    auto host = StartHostForJob(options, out);
+    if (!host->IsRunning()) return 1;
+    if (versionsOptions.fData.empty()) host->RunIdle();
+    if (!(versionsOptions.fData.empty() ? MakeVersionsExample(example, versionsOptions, out)
+                                        : OpenVersionsOwnData(example, versionsOptions, *host, out)))
+        return 1;
     host->RunIdle();
     bool panelShown = false;
     {

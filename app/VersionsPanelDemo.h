@@ -1,8 +1,9 @@
 #pragma once
 // The versions panel as the user sees it: the example's versions.csv as the data source
-// "Market Versions", a two-page document in front whose versions come from it, the panel
-// shown, the --user lines run on it, and after each panel, menu, dialog and undo line its
-// rows and state read back from its last draw and the document's versions.
+// "Market Versions", a two-page document in front whose versions come from it (or the user's
+// data sources and document of their own), the panel shown, the --user lines run on it, and
+// after each panel, menu, dialog and undo line its rows and state read back from its last
+// draw and the document's versions.
 
 #include "Jobs.h"
 
@@ -19,6 +20,11 @@ struct VersionsJobOptions {
     bool fFrameBased = false;
     // The document left without a data source for its versions: the user sets them up.
     bool fUnconfigured = false;
+    // --data NAME=CSV (with its --key, --fields and --field): the user's data sources, the
+    // folder the workspace, in place of the example's versions.csv and document; --document
+    // the saved document opened in front, whose versions the user sets up.
+    std::vector<DataSourceOption> fData;
+    std::filesystem::path fDocument;
 };
 
 // The versions job: status 0, or 1 (with the reason printed) when a step failed or the
