@@ -1,5 +1,4 @@
 #include "DataSourcePanelDemo.h"
-#include "PanelTableUpdate.h"
 
 #include "CatalogueProject.h"
 #include "DataSourcesPrint.h"
@@ -454,10 +453,6 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // The rules panel's lines find frames there to make a rule of, and a page to place it on.
     frontOptions.fRuleFrames = panelOptions.fRulesPanel;
     if (!MakePanelFrontDocument(frontOptions, front, out)) return false;
-    const bool update = panelOptions.fUpdate && HasFrontDocument(panelOptions.fFront);
-    UIDRef sizesTable;
-    std::string sizesBefore;
-    if (update && !PlaceUpdatedSizesTable(panelOptions.fExample, front, sizesTable, sizesBefore, out)) return false;
     const bool recordPanel = panelOptions.fRecordPanel;
     if (recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, source, table, out)) return false;
     if (recordPanel && !ShowRecordPanelFromWindowMenu(out)) return false;
@@ -517,7 +512,6 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     }
     if (panelOptions.fRulesPanel) PrintRulesPanel(out);
     if (panelOptions.fSources) PrintDataSources(out);
-    if (update && !PrintUpdatedTables(front, sizesTable, sizesBefore, out)) return false;
     if (HasFrontDocument(panelOptions.fFront)) PrintPageItemAdornments(out);
     const std::string afterPointer = pointerSteps > 0 ? DescribePanelState(table, view->Ref()) : std::string();
     // With more than one panel shown, where the rows went.
@@ -697,7 +691,6 @@ int RunPanelJobOnOwnData(const std::filesystem::path& folder, std::int32_t first
         if (!ProvideDataSource(data, out)) return 1;
     PanelJobOptions kept = panelOptions;
     kept.fKeep = true;
-    kept.fExample = folder;
     kept.fDataSource = PMString(panelOptions.fOwnData.front().fName.c_str(), PMString::kDontTranslateDuringCall);
     if (ListedViewNamed(kept.fDataSource).GetDataBase())
         out << "The workspace kept the panel's view from the last run: its panel is restored.\n";
@@ -738,7 +731,6 @@ int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const 
     if (!UseExampleCustomReports(example, out)) return 1;
     PanelJobOptions kept = panelOptions;
     kept.fKeep = true;
-    kept.fExample = example;
     const bool shown = SetDrawScripts(panelOptions, out) && ShowDataSourcePanel(first, 1000, out, pictures.fPNG, kept);
     host->Quit();
     return shown ? 0 : 1;

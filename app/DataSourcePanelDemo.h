@@ -46,10 +46,6 @@ struct PanelJobOptions {
     std::filesystem::path fLibrary;
     // --sources: the workspace's data sources printed after the --user script.
     bool fSources = false;
-    // --update (with fFront's document): the example's sizes table placed in the document, and
-    // the document updated and its tables printed before and after the --user script.
-    bool fUpdate = false;
-    std::filesystem::path fExample;
     // --data NAME=CSV (with its --key, --fields and --field): the user's data sources, the
     // folder the workspace, the panel the first one's, in place of the example's catalogue.
     std::vector<DataSourceOption> fOwnData;

@@ -45,7 +45,7 @@ void PrintUsage(std::ostream& out)
            "                        [--select KEY.FIELD]\n"
            "                        [--print document|data|clipboard|menus]\n"
            "                        [--record-panel] [--rules] [--book] [--sources]\n"
-           "                        [--update] [DATA]... [--save FILE] [--pdf FILE]\n"
+           "                        [DATA]... [--save FILE] [--pdf FILE]\n"
            "                        open the example catalogue's data source panel, scrolled to row N,\n"
            "                        and print the texts of the rows it draws; --png writes its picture;\n"
            "                        --group groups them by FIELD, --draw has the Lua script in FILE draw\n"
@@ -85,9 +85,7 @@ void PrintUsage(std::ostream& out)
            "                        and menu line (besides a document in front);\n"
            "                        --sources prints after the --user lines every data source, of each\n"
            "                        combined one its members, links with their conditions and rows;\n"
-           "                        --update (with a document) places the example's sizes table in the\n"
-           "                        document and prints it, the document updated, before and after the\n"
-           "                        --user lines;\n"
+
            "                        with DATA (--data NAME=CSV ...), FOLDER is the workspace and the panel\n"
            "                        the first data source's; --save, --pdf and the documents the --user\n"
            "                        lines made as for script\n"
@@ -499,11 +497,6 @@ int main(int argc, char** argv)
         }
         if ((option == "--dump" || option == "--showcase-document") && job == "panel") {
             (option == "--dump" ? panel.fDump : panel.fFront.fShowcase) = true;
-            --k;
-            continue;
-        }
-        if (option == "--update" && job == "panel") {
-            panel.fUpdate = true;
             --k;
             continue;
         }
