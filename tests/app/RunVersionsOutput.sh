@@ -1,49 +1,32 @@
 #!/bin/sh
-# The versions of examples/versions output, on a copy of the examples in a folder of this run's
-# own, removed when it ends.
+# The versions of examples/versions output (RunVersionsExample.sh), the output folder one of
+# this run's own, removed when it ends.
 #   RunVersionsOutput.sh <host> <examples> [<versions file>]
-#     The example's commands as a user runs them: the data source made from versions.csv
-#     paginates by its rules (the preset chosen from the panel), a document made by a script
-#     has its versions set up, their layers made, the asset bank synchronised and DE and FR
-#     paginated (set-up.txt); then FR's row alone is selected and "Output Selected
-#     Versions..." writes it through dialog 455 into the folder. Exactly one file, FR's, is
-#     written, named with ".pdf"; pdftotext reads in it the Name of every FR record of
-#     versions.csv (each asset is filled from its own version's record) and no name that only
-#     DE's records have; the layers show as before the output. The job's output is printed.
-#     With a versions file, the copy holds it as its catalogue's versions.csv, as a user's own
-#     data would.
+#     After the example's set-up, its pagination of DE and FR, FR's row alone is selected and
+#     "Output Selected Versions..." writes it through dialog 455 into the folder. Exactly one
+#     file, FR's, is written, named with ".pdf"; pdftotext reads in it the Name of every FR
+#     record of versions.csv (each asset is filled from its own version's record) and no name
+#     that only DE's records have; the layers show as before the output. The job's output is
+#     printed. With a versions file, the example's copy holds it as its versions.csv.
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-versions-output-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
-host=$1
-cp -R "$2/versions" "$2/catalogue" "$folder/" || exit 1
-[ $# -ge 3 ] && { cp "$3" "$folder/catalogue/versions.csv" || exit 1; }
-example="$folder/catalogue"
-cd "$folder/versions" || exit 1
+host=$1 examples=$2 versions=${3:-$2/catalogue/versions.csv}
 
 fail() {
     echo "RunVersionsOutput.sh: $*"
     exit 1
 }
 
-data="Market Versions=../catalogue/versions.csv"
-run() {
-    "$host" --sandbox "$folder/sandbox" "$@" >>"$folder/runs.out" 2>&1 ||
-        fail "$* failed: $(tail -3 "$folder/runs.out")"
-}
-run script workspace install-preset.lua --data "$data" --key SKU
-run --user load-preset.txt panel workspace --data "$data"
-run script workspace make-document.lua
 mkdir "$folder/OUT"
-cp set-up.txt "$folder/user.txt"
-cat >>"$folder/user.txt" <<LINES
+cat >"$folder/more.txt" <<LINES
 click 100 90
 dialog 455: set 0x146ceb "$folder/OUT"; ok
 panel Versions: flyout
 menu "Output Selected Versions..."
 LINES
-"$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" versions workspace --data "$data" \
-    --document "Market Versions.tzdoc" >"$folder/out.txt" 2>&1 || fail "the versions job failed: $(tail -3 "$folder/out.txt")"
+sh "$(dirname "$0")/RunVersionsExample.sh" "$host" "$examples" "$folder/more.txt" "$versions" >"$folder/out.txt" 2>&1 ||
+    fail "the versions job failed: $(tail -3 "$folder/out.txt")"
 cat "$folder/out.txt"
 files=$(ls "$folder/OUT")
 [ "$(ls "$folder/OUT" | wc -l)" -eq 1 ] || fail "the output folder holds: $files"
@@ -51,7 +34,7 @@ case "$files" in *FR*.pdf) ;; *) fail "the one file written is not FR's PDF: $fi
 pdftotext "$folder/OUT/$files" "$folder/fr.txt" || fail "pdftotext cannot read $files"
 # The Names of a version's records (versions.csv: SKU,Name,Version,...; no quoted commas).
 names() {
-    awk -F, -v version="$1" 'NR > 1 && $3 == version { print $2 }' "$example/versions.csv"
+    awk -F, -v version="$1" 'NR > 1 && $3 == version { print $2 }' "$versions"
 }
 names FR >"$folder/fr-names.txt"
 names DE | grep -vxF -f "$folder/fr-names.txt" >"$folder/de-only-names.txt"
@@ -63,7 +46,7 @@ while IFS= read -r name; do
     ! grep -qF "$name" "$folder/fr.txt" || fail "DE's \"$name\" is in $files; pdftotext read: $(cat "$folder/fr.txt")"
 done <"$folder/de-only-names.txt"
 # The layers after the pagination, the example's last line, and after the output.
-paginated=$(grep -c '' set-up.txt)
+paginated=$(grep -c '' "$examples/versions/set-up.txt")
 layers() {
     sed -n "$1" "$folder/out.txt" | grep -m1 '^  versions: '
 }
