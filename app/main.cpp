@@ -108,17 +108,12 @@ void PrintUsage(std::ostream& out)
            "  luadoc FOLDER         write the reference of the Lua commands, LUADOC.HTML with its\n"
            "                        stylesheet ldoc.css, into FOLDER/Tabrova Zodi Reports (FOLDER as\n"
            "                        the workspace; an earlier reference there is replaced)\n"
-           "  versions EXAMPLE-FOLDER [--frame-based] [--unconfigured] [--png FILE]\n"
            "  versions FOLDER [DATA]... [--document FILE] [--png FILE]\n"
-           "                        the example's versions.csv as the data source \"Market Versions\"\n"
-           "                        and a document in front whose versions come from it (field-based\n"
-           "                        on Page and Position, --frame-based frame-based; --unconfigured\n"
-           "                        not set up); the versions panel shown, its rows and the versions'\n"
-           "                        state printed after each panel, menu, hold and undo line of --user;\n"
-           "                        --png writes the panel's picture; with DATA, FOLDER is the workspace\n"
-           "                        and --document opens the saved document FILE in front, whose\n"
-           "                        versions the --user lines set up from the panel\n"
-           "  dialog FOLDER [DATA]... [--document FILE] [--book N] [--resource N] [--select-frames N,M]\n"
+           "                        FOLDER as the workspace, the data sources opened or made, the saved\n"
+           "                        document FILE in front; the versions panel shown, its rows and the\n"
+           "                        versions' state printed after each panel, menu, hold and undo line\n"
+           "                        of --user (which set the document's versions up from the panel);\n"
+           "                        --png writes the panel's picture\n"           "  dialog FOLDER [DATA]... [--document FILE] [--book N] [--resource N] [--select-frames N,M]\n"
            "                        [--select-text STORY START END] [--save FILE] [--pdf FILE] OPERATION [ARG]...\n"
            "                        run one operation of the dialog service (EditCleansingOptions,\n"
            "                        EditCleansingOption, ShowCleansingPreview, EditDefaultProviderSetting,\n"
@@ -343,9 +338,8 @@ int RunDialog(JobOptions& options, const std::string& userFile, int argc, char**
     return status;
 }
 
-// tabrova-host ... versions EXAMPLE [--frame-based] [--unconfigured] [--png FILE], or
-// versions FOLDER [--data NAME=CSV ...]... [--document FILE] [--png FILE], its arguments from
-// `first` on.
+// tabrova-host ... versions FOLDER [--data NAME=CSV ...]... [--document FILE] [--png FILE],
+// its arguments from `first` on.
 int RunVersions(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
 {
     const std::filesystem::path example = argv[first];
@@ -360,18 +354,11 @@ int RunVersions(JobOptions& options, const std::string& userFile, int argc, char
         const std::string option = argv[k];
         if (option == "--document" && k + 1 < argc && versions.fDocument.empty())
             versions.fDocument = argv[++k];
-        else if (option == "--frame-based")
-            versions.fFrameBased = true;
-        else if (option == "--unconfigured")
-            versions.fUnconfigured = true;
         else if (option == "--png" && k + 1 < argc)
             pictures.fPNG = std::filesystem::absolute(argv[++k]);
         else
             return Usage();
     }
-    // The example's own document is made by the job; one of the user's is theirs to set up.
-    if (!versions.fDocument.empty() && versions.fData.empty()) return Usage();
-    if (!versions.fData.empty() && (versions.fFrameBased || versions.fUnconfigured)) return Usage();
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
     TemporarySandbox sandbox(options);
     if (!sandbox.IsReady()) {

@@ -13,9 +13,9 @@
 #   CheckPictures.sh rules-panel <host> <example>
 #     The panel job with --showcase-document --rules, a rule clicked and a png line: tesseract finds
 #     two of the document's rule names in the formatting rules panel's picture.
-#   CheckPictures.sh versions-panel <host> <example>
-#     The versions job, frame-based, with --png: tesseract finds the versions DE and FR in the
-#     versions panel's picture.
+#   CheckPictures.sh versions-panel <host> <examples>
+#     The versions job on examples/versions set up and paginated (RunVersionsExample.sh), with
+#     --png: tesseract finds the versions DE and FR in the versions panel's picture.
 #   CheckPictures.sh field-options <host> <example>
 #     The panel job's --user file opens the field options on Name and takes its picture with a
 #     png step: tesseract reads the tab titles; a png line then writes
@@ -104,7 +104,8 @@ rules-panel)
     ;;
 versions-panel)
     host=$1 example=$2
-    "$host" --sandbox "$folder/sandbox" versions "$example" --frame-based --png "$folder/versions.png" \
+    : >"$folder/none.txt"
+    sh "$(dirname "$0")/RunVersionsExample.sh" --png "$folder/versions.png" "$host" "$example" "$folder/none.txt" \
         >"$folder/out.txt" || fail "the versions job failed: $(tail -3 "$folder/out.txt")"
     # Sparse text: the names sit among the cells' borders.
     tesseract "$folder/versions.png" "$folder/read" --psm 11 >/dev/null 2>&1 || fail "tesseract cannot read the picture"

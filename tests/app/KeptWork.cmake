@@ -95,15 +95,15 @@ set_tests_properties(HostProgram.ExportRuleSetWritesTheSetsRuleFilesIntoTheChose
   PASS_REGULAR_EXPRESSION "rule set exported: Kitchen Card[.]rule,Price Tag[.]rule,Totals[.]rule,")
 
 # A data source made from the versions panel's drop-down is the versions' data source at once:
-# "Versions Set-Up..." opens on it.
+# "Versions Set-Up..." opens on it (the document of examples/versions, its versions not set up).
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kept-versions-new-source.txt
   "chooser \"${TZ_DEMO_EXAMPLE}/versions.csv\"\npanel Versions: choose 0x8cc83 \"New Delimited text file Data Source...\"\n"
   "dialog 450: cancel\npanel Versions: flyout\nmenu \"Versions Set-Up...\"\n")
 add_test(NAME HostProgram.ADataSourceMadeFromTheVersionsPanelIsItsDataSource
-  COMMAND tabrova-host --user ${CMAKE_CURRENT_BINARY_DIR}/kept-versions-new-source.txt versions ${TZ_DEMO_EXAMPLE}
-    --unconfigured)
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/RunVersionsExample.sh --instead $<TARGET_FILE:tabrova-host> ${TZ_EXAMPLES}
+    ${CMAKE_CURRENT_BINARY_DIR}/kept-versions-new-source.txt)
 set_tests_properties(HostProgram.ADataSourceMadeFromTheVersionsPanelIsItsDataSource PROPERTIES
-  ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}" FAIL_REGULAR_EXPRESSION "${TZ_SANITIZER_REPORT};The script stopped;menu refused"
+  ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}" FAIL_REGULAR_EXPRESSION "${TZ_SANITIZER_REPORT};The script stopped;menu refused;RunVersionsExample[.]sh:"
   PASS_REGULAR_EXPRESSION "menu choose \"Versions Set-Up[.][.][.]\" action 0x146c83\n  dialog made 450 \"Versions Set-Up\"")
 
 # A subset saved under the name "-" is an item of the Saved Subsets submenu, not a separator.
