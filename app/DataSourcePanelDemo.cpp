@@ -4,7 +4,6 @@
 #include "DataSourcesPrint.h"
 #include "HostRun.h"
 #include "LibraryPanelDemo.h"
-#include "ITBClassFactory.h"
 #include "ITBCommands.h"
 #include "ITBDSV.h"
 #include "ITBDSVBossList.h"
@@ -545,73 +544,6 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     return !panelOptions.fKeepDocuments || made.Keep(*panelOptions.fKeepDocuments, out);
 }
 
-bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostream& out)
-{
-    ListedView view(kCatalogue, PMString(), true);
-    InterfacePtr<ITBDSV> dsv = view.Part<ITBDSV>();
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(kCatalogue, 0) : nullptr);
-    Utils<ITBTableRowUtils> rows;
-    if (!dsv || !project || !rows) {
-        out << "The catalogue's fields cannot be opened in a panel.\n";
-        return false;
-    }
-    dsv->Initialise(kFalse);
-    IControlView* table = nullptr;
-    IControlView* panel = FindCataloguePanel(view.Ref(), table, out);
-    if (!panel) return false;
-    InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
-    InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
-    // The field's column, shown after the product's name, where the user would open it.
-    InterfacePtr<ITBDSVFieldViewList> views(model, IID_ITBDSVFIELDVIEWLIST);
-    InterfacePtr<ITBDSVUtils> utils(model, IID_ITBDSVUTILS);
-    Utils<ITBClassFactory> factory;
-    if (views && utils && factory && !views->GetByName(fieldName)) {
-        // A new column starts uncounted: the list takes the one reference.
-        ITBDSVFieldView* column = factory->NewFieldView();
-        column->SetName(fieldName);
-        column->SetWidth(160);
-        column->SetVisible(kTrue);
-        views->Append(column);
-        views->Move(column, views->GetByName(PMString("Name", PMString::kDontTranslateDuringCall)));
-        utils->RebuildColumns();
-    }
-    TBTableRow* row = nullptr;
-    for (int32 i = 0; model && !row && i < model->GetNumberOfRows(); ++i) {
-        TBTableRow* candidate = model->GetRow(i);
-        if (candidate->GetRowRecord() && candidate->GetRowRecord()->GetUniqueIdentifier() == key) row = candidate;
-    }
-    ITBField* field = row ? row->GetRowRecord()->GetFieldByName(fieldName) : nullptr;
-    PMString message;
-    if (field) row = rows->OpenField(model, row, project, field, message);
-    if (!field || !row) {
-        out << "The field " << fieldName.GetUTF8String() << " of " << key.GetUTF8String()
-            << " could not be opened: " << message.GetUTF8String() << "\n";
-        return false;
-    }
-    table->ForceRedraw(nullptr, kTrue);
-    const std::int32_t below = model->IndexOfRow(row) + 1;
-    std::int32_t shown = 0;
-    while (model->GetRow(below + shown) && model->GetRow(below + shown)->GetRowType() == TBTableRow::kUncountedRow)
-        ++shown;
-    // The drawn texts by baseline: the header's, the rows' above the record and its own come
-    // first; the opened table's cells are drawn over the component rows after them.
-    const auto texts = DrawnTexts(UIDumper::DumpWindows());
-    out << "The panel with " << fieldName.GetUTF8String() << " of " << key.GetUTF8String() << " opened, " << shown
-        << " rows under it:\n";
-    const std::int32_t top = model->GetViewTopRow();
-    std::int32_t index = -1;
-    for (const auto& [baseline, cells] : texts) {
-        const std::int32_t rowIndex = top + index++;
-        if (rowIndex < below || rowIndex >= below + shown) continue;
-        out << " ";
-        // Cells come from the last column to the first.
-        for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) out << " " << *cell;
-        out << "\n";
-    }
-    rows->CloseField(model, row, fieldName);
-    return true;
-}
 
 namespace {
 

@@ -65,9 +65,6 @@ void PrintDialogShown(IDialog* dialog, ScriptedDialogUser::DialogMoment moment, 
 // step fails.
 bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out,
                          const std::filesystem::path& picture = {}, const PanelJobOptions& panelOptions = {});
-// The same panel with the field `fieldName` of the record `key` opened under its row: the
-// texts drawn over its component rows, row by row; the field is closed again afterwards.
-bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostream& out);
 // The panel job: the example's catalogue (or the CSV of `panelOptions`) made in the sandbox's
 // workspace, its panel opened and scrolled to `first`, every drawn row printed.
 int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
