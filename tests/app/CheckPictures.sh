@@ -47,10 +47,12 @@ fail() {
 
 mode=$1
 shift
+example=$2
+. "$(dirname "$0")/CatalogueData.sh"
 case $mode in
 panel)
     host=$1 example=$2
-    "$host" --sandbox "$folder/sandbox" panel "$example" --png "$folder/panel.png" >"$folder/out.txt" ||
+    "$host" --sandbox "$folder/sandbox" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --png "$folder/panel.png" >"$folder/out.txt" ||
         fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     tesseract "$folder/panel.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
     # The rows after the "from row" line: "  SKU | Name | Price | ...".
@@ -63,7 +65,7 @@ panel)
     ;;
 panel-grouped)
     host=$1 example=$2
-    "$host" --sandbox "$folder/sandbox" panel "$example" --group Category --png "$folder/panel.png" >"$folder/out.txt" ||
+    "$host" --sandbox "$folder/sandbox" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --group Category --png "$folder/panel.png" >"$folder/out.txt" ||
         fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     tesseract "$folder/panel.png" "$folder/read" --psm 4 >/dev/null 2>&1 || fail "tesseract cannot read the picture"
     sed -n '/^The catalogue.s panel, from row/,$p' "$folder/out.txt" | sed -n 's/^  TB-[0-9]* | \([^|]*\) | .*/\1/p' >"$folder/expected.txt"
@@ -82,7 +84,7 @@ panel-grouped)
 panel-search)
     host=$1 example=$2
     printf 'panel Catalogue: type 0xe54b2 "lamp"\n' >"$folder/user.txt"
-    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$example" --png "$folder/panel.png" \
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --png "$folder/panel.png" \
         >"$folder/out.txt" || fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     tesseract "$folder/panel.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
     for text in "1 match" "Oak Desk Lamp"; do
@@ -94,7 +96,7 @@ panel-search)
 rules-panel)
     host=$1 example=$2
     printf 'click 0xe54c1 50 10\npng %s\n' "$folder/rules.png" >"$folder/user.txt"
-    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$example" --showcase-document --rules \
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --showcase-document --rules \
         >"$folder/out.txt" || fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     tesseract "$folder/rules.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
     for text in "Kitchen Card" "Price Tag"; do
@@ -204,7 +206,7 @@ field-options)
     # A Shift double click on the Name header opens the field options; the dialog line's png
     # step takes its picture, a png line later the front window's, the panel's.
     printf 'dialog 292: png "%s"; cancel\ndouble-click 130 10 shift\npng "%s"\n' "$folder/d.png" "$folder/p.png" >"$folder/user.txt"
-    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$example" >"$folder/out.txt" ||
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" >"$folder/out.txt" ||
         fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     [ "$(head -c 4 "$folder/p.png" | tail -c 3)" = "PNG" ] || fail "the png line wrote no picture: $(tail -5 "$folder/out.txt")"
     tesseract "$folder/d.png" "$folder/read" --psm 11 >/dev/null 2>&1 || fail "tesseract cannot read the dialog's picture"
