@@ -29,7 +29,6 @@
 #include "actions/IMenuManager.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
-#include "ExamplePictures.h"
 #include "ITBUITableController.h"
 #include "ListedView.h"
 #include "PanelLinePrint.h"
@@ -39,8 +38,6 @@
 #include "BookPanelDemo.h"
 #include "TBRefCountedList.h"
 #include "TBTableRow.h"
-#include "base/FileUtils.h"
-#include "base/IDFile.h"
 #include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -576,45 +573,14 @@ bool SetDrawScripts(const PanelJobOptions& panelOptions, std::ostream& out)
 
 }  // namespace
 
-namespace {
-
-// The example's stored custom reports ("Scripts/Custom Reports"), when it has any, put in the
-// catalogue's Scripts folder, where the panel's Reports submenu lists them.
-bool UseExampleCustomReports(const std::filesystem::path& example, std::ostream& out)
+int RunPanelJob(const std::filesystem::path& folder, std::int32_t first, const JobOptions& options,
+                const PictureOptions& pictures, const PanelJobOptions& panelOptions, std::ostream& out)
 {
-    const std::filesystem::path reports = example / "Scripts" / "Custom Reports";
-    std::error_code status;
-    if (!std::filesystem::is_directory(reports, status)) return true;
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    PMString folderPath;
-    IDFile folder;
-    if (manager) manager->GetPathToFolder(kCatalogue, ITBProjectManager::eScriptsFolder, &folderPath, &folder);
-    const std::filesystem::path scripts =
-        folder.IsEmpty() ? std::filesystem::path(folderPath.GetUTF8String()) : folder.GetPath();
-    if (!scripts.empty()) {
-        std::filesystem::create_directories(scripts / "Custom Reports", status);
-        std::filesystem::copy(reports, scripts / "Custom Reports",
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing,
-                              status);
+    if (panelOptions.fOwnData.empty()) {
+        out << "The panel job shows a data source of its workspace " << folder.string()
+            << ": name it with --data NAME=CSV\n";
+        return 1;
     }
-    if (scripts.empty() || status) {
-        out << "The example's custom reports could not be put in the catalogue's Scripts folder.\n";
-        return false;
-    }
-    out << "The catalogue's custom reports: the example's \"Scripts/Custom Reports\".\n";
-    return true;
-}
-
-}  // namespace
-
-namespace {
-
-// The panel job on the user's data: the folder the workspace, each --data's data source opened
-// or made there, the first one's panel shown.
-int RunPanelJobOnOwnData(const std::filesystem::path& folder, std::int32_t first, const JobOptions& options,
-                         const PictureOptions& pictures, const PanelJobOptions& panelOptions, std::ostream& out)
-{
     auto host = StartHostForJob(options, out);
     if (!host->IsRunning()) return 1;
     host->RunIdle();
@@ -627,43 +593,6 @@ int RunPanelJobOnOwnData(const std::filesystem::path& folder, std::int32_t first
     if (ListedViewNamed(kept.fDataSource).GetDataBase())
         out << "The workspace kept the panel's view from the last run: its panel is restored.\n";
     const bool shown = SetDrawScripts(kept, out) && ShowDataSourcePanel(first, 1000, out, pictures.fPNG, kept);
-    host->Quit();
-    return shown ? 0 : 1;
-}
-
-}  // namespace
-
-int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
-                const PictureOptions& pictures, const PanelJobOptions& panelOptions, std::ostream& out)
-{
-    if (!panelOptions.fOwnData.empty()) return RunPanelJobOnOwnData(example, first, options, pictures, panelOptions, out);
-    const std::filesystem::path products = example / "products.csv";
-    if (!std::filesystem::exists(products)) {
-        out << "No products.csv in " << example.string() << " (--data NAME=CSV names data of your own)\n";
-        return 1;
-    }
-    auto host = StartHostForJob(options, out);
-    if (!host->IsRunning()) return 1;
-    host->RunIdle();
-    const std::filesystem::path copy = UseSandboxWorkspaceWith(products, "products.csv", out);
-    CatalogueLines lines;
-    if (copy.empty()) return 1;
-    // On a sandbox a panel job ran on before, the start restored the panel of the view the
-    // workspace kept, and the catalogue is there already.
-    const bool restored = ListedViewNamed(kCatalogue).GetDataBase() != nullptr;
-    if (restored)
-        out << "The workspace kept the catalogue's view from the last run: its panel is restored.\n";
-    else if (!CreateCatalogue(copy, lines, out))
-        return 1;
-    // The catalogue's pictures show as pictures, opened from their cells as the user opens them.
-    if (!UseExamplePictures(example)) {
-        out << "The catalogue's Picture field cannot show its pictures.\n";
-        return 1;
-    }
-    if (!UseExampleCustomReports(example, out)) return 1;
-    PanelJobOptions kept = panelOptions;
-    kept.fKeep = true;
-    const bool shown = SetDrawScripts(panelOptions, out) && ShowDataSourcePanel(first, 1000, out, pictures.fPNG, kept);
     host->Quit();
     return shown ? 0 : 1;
 }

@@ -46,8 +46,8 @@ struct PanelJobOptions {
     std::filesystem::path fLibrary;
     // --sources: the workspace's data sources printed after the --user script.
     bool fSources = false;
-    // --data NAME=CSV (with its --key, --fields and --field): the user's data sources, the
-    // folder the workspace, the panel the first one's, in place of the example's catalogue.
+    // --data NAME=CSV (with its --key, --fields and --field): the data sources opened or made
+    // in the job's workspace folder, the panel the first one's.
     std::vector<DataSourceOption> fOwnData;
     // The data source the panel shows.
     PMString fDataSource = PMString("Catalogue", PMString::kDontTranslateDuringCall);
@@ -65,7 +65,7 @@ void PrintDialogShown(IDialog* dialog, ScriptedDialogUser::DialogMoment moment, 
 // step fails.
 bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out,
                          const std::filesystem::path& picture = {}, const PanelJobOptions& panelOptions = {});
-// The panel job: the example's catalogue (or the CSV of `panelOptions`) made in the sandbox's
-// workspace, its panel opened and scrolled to `first`, every drawn row printed.
-int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
+// The panel job: `folder` the workspace, the data sources of `panelOptions` opened or made there,
+// the first one's panel opened and scrolled to `first`, every drawn row printed.
+int RunPanelJob(const std::filesystem::path& folder, std::int32_t first, const JobOptions& options,
                 const PictureOptions& pictures, const PanelJobOptions& panelOptions, std::ostream& out);
