@@ -112,21 +112,21 @@ void PrintUsage(std::ostream& out)
            "                        document FILE in front; the versions panel shown, its rows and the\n"
            "                        versions' state printed after each panel, menu, hold and undo line\n"
            "                        of --user (which set the document's versions up from the panel);\n"
-           "                        --png writes the panel's picture\n"           "  dialog FOLDER [DATA]... [--document FILE] [--book N] [--resource N] [--select-frames N,M]\n"
+           "                        --png writes the panel's picture\n"
+           "  dialog FOLDER DATA... [--document FILE] [--book N] [--resource N] [--select-frames N,M]\n"
            "                        [--select-text STORY START END] [--save FILE] [--pdf FILE] OPERATION [ARG]...\n"
            "                        run one operation of the dialog service (EditCleansingOptions,\n"
            "                        EditCleansingOption, ShowCleansingPreview, EditDefaultProviderSetting,\n"
            "                        ChooseVersions, ShowVersionsMoveDialog, ShowFieldOptionsDialog, ...)\n"
-           "                        on the example catalogue with ARGs as its texts; prints the result and\n"
+           "                        on the first data source of DATA (FOLDER the workspace) and its\n"
+           "                        first record, with ARGs as its texts; prints the result and\n"
            "                        the arguments it changed (without --user, what its dialog was handed);\n"
            "                        --document FILE opens the saved document in front first, --book N\n"
            "                        makes a book of N copies of it, --resource N opens dialog N with the\n"
            "                        project (or the view, for a dialog on a view) in place of an operation;\n"
            "                        --select-frames N,M selects the document's frames N and M (from 1),\n"
            "                        --select-text STORY START END characters START to END of its story STORY;\n"
-           "                        with DATA, FOLDER is the workspace and the first data source is the\n"
-           "                        one the dialog works on (no products.csv needed); --save, --pdf and\n"
-           "                        the documents made (merged documents) as for script\n"
+           "                        --save, --pdf and the documents made (merged documents) as for script\n"
            "options:\n"
            "  --sandbox DIR         keep the host's folders (documents, preferences, ...) in DIR,\n"
            "                        which is left as it is after the run\n"
@@ -271,7 +271,7 @@ int RunScript(JobOptions& options, const std::string& userFile, int argc, char**
     return status;
 }
 
-// tabrova-host ... dialog FOLDER [--data NAME=CSV ...]... [--document FILE] [--book N]
+// tabrova-host ... dialog FOLDER --data NAME=CSV ... [--document FILE] [--book N]
 // [--resource N] [--save FILE] [--pdf FILE] OPERATION [ARG]..., its arguments from `first` on
 // (the options anywhere after FOLDER; with --resource no OPERATION).
 int RunDialog(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)

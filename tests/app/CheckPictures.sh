@@ -181,7 +181,7 @@ cleansing-preview)
     command -v tesseract >/dev/null 2>&1 || { echo "tesseract is not installed"; exit 77; }
     printf '%s\n' 'dialog 498: double-click 0x8cc02 100 25; click 0xa4213; ok' \
         'dialog 499: set 0xa4265 "b"; set 0xa4266 ""; ok' "dialog 494: png \"$folder/p.png\"; ok" >"$folder/user.txt"
-    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" dialog "$example" EditCleansingOptions "a=b;" abc \
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" dialog "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" EditCleansingOptions "a=b;" abc \
         >"$folder/out.txt" 2>&1 || fail "the dialog job failed: $(tail -3 "$folder/out.txt")"
     grep -qF 'options: "a=b;" -> "b=;"' "$folder/out.txt" || fail "the pair was not edited: $(cat "$folder/out.txt")"
     [ "$(head -c 4 "$folder/p.png" | tail -c 3)" = "PNG" ] || fail "the png step wrote no picture: $(tail -5 "$folder/out.txt")"

@@ -115,8 +115,8 @@ tz_undo_test(ASubsetNamedDashIsAnItemOfItsSubmenu
 # into "a=b;".
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kept-cleansing-unchanged.txt "dialog 498: ok\n")
 add_test(NAME HostProgram.CleansingOptionsConfirmedUnchangedReportNoChange
-  COMMAND tabrova-host --user ${CMAKE_CURRENT_BINARY_DIR}/kept-cleansing-unchanged.txt
-    dialog ${TZ_DEMO_EXAMPLE} EditCleansingOptions a=b sample)
+  COMMAND ${TZ_IN_WORKSPACE} $<TARGET_FILE:tabrova-host> - --user ${CMAKE_CURRENT_BINARY_DIR}/kept-cleansing-unchanged.txt
+    dialog WORKSPACE ${TZ_CATALOGUE} EditCleansingOptions a=b sample)
 set_tests_properties(HostProgram.CleansingOptionsConfirmedUnchangedReportNoChange PROPERTIES
   ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}" FAIL_REGULAR_EXPRESSION "${TZ_SANITIZER_REPORT}"
   PASS_REGULAR_EXPRESSION "Result: false\n  options: \"a=b\" [(]unchanged[)]\n")
