@@ -4,6 +4,7 @@
 #include "DataSourcePanelDemo.h"
 #include "ExampleRuns.h"
 #include "HostRun.h"
+#include "JobHelp.h"
 #include "LibraryPanelDemo.h"
 #include "Jobs.h"
 #include "VersionsPanelDemo.h"
@@ -24,134 +25,22 @@
 
 namespace {
 
-void PrintUsage(std::ostream& out)
-{
-    out << "usage: tabrova-host [--sandbox DIR | --keep-sandbox] [--plugin LIBRARY]... [--user FILE] JOB ARGS\n"
-           "jobs:\n"
-           "  demo EXAMPLES [FOLDER]...\n"
-           "                        run the commands of the examples EXAMPLES/README.md lists (only\n"
-           "                        those of each FOLDER named) in order on a copy of them, printing\n"
-           "                        what each shows and what it printed\n"
-           "  demo EXAMPLE-FOLDER [--pdf FILE]\n"
-           "                        the showcases still built into this program, on a folder with\n"
-           "                        products.csv: build a document from its products, save, reopen,\n"
-           "                        dump; with --pdf also export the catalogue it built as a PDF file\n"
-           "  dump DOCUMENT [--png FOLDER [--scale N]] [--pdf FILE]\n"
-           "                        open a saved document and dump it; --png writes a picture of\n"
-           "                        each spread into FOLDER (N pixels a point, 2 unless given),\n"
-           "                        --pdf the document as a PDF file\n"
-           "  panel FOLDER DATA... [--row N] [--png FILE] [--group FIELD]\n"
-           "                        [--draw FIELD=FILE]... [--dump] [--document FILE | --showcase-document]\n"
-           "                        [--select KEY.FIELD]\n"
-           "                        [--print document|data|clipboard|menus]\n"
-           "                        [--record-panel] [--rules] [--book] [--sources]\n"
-           "                        [--save FILE] [--pdf FILE]\n"
-           "                        FOLDER as the workspace, the data sources of DATA opened or made\n"
-           "                        there; open the first one's panel, scrolled to row N,\n"
-           "                        and print the texts of the rows it draws; --png writes its picture;\n"
-           "                        --group groups them by FIELD, --draw has the Lua script in FILE draw\n"
-           "                        the cells of FIELD, --dump prints the table's draw line by line;\n"
-           "                        --print menus prints the menu tree with its states after each\n"
-           "                        menu and undo line of the --user script;\n"
-           "                        --document opens the saved document FILE in front, --select\n"
-           "                        selects one placed field there and prints what the panel outlines;\n"
-           "                        --showcase-document puts the built-in showcases' document (the\n"
-           "                        prices placed after their SKUs) in front instead;\n"
-           "                        the panels the --user lines open (\"menu \\\"Main:File:New:New Data\n"
-           "                        Source:Catalogue\\\"\") are those pointer lines drag onto by their\n"
-           "                        place (\"drag 10 50 to panel 2 10 70\"), each printed after the lines;\n"
-           "                        --print document|data prints after each\n"
-           "                        menu and undo line of --user the front document's placed fields\n"
-           "                        or the data source's records (key and changed fields), --print clipboard\n"
-           "                        the clipboard's text or table cells;\n"
-           "                        --record-panel shows the record panel from its Window item (after\n"
-           "                        the document) and prints its rows after each panel, menu and undo\n"
-           "                        line (\"panel 0x8cc56: type 0x8cc82 \\\"tb-2\\\"\" types into its search box);\n"
-           "                        --rules shows the formatting rules panel from its Window item (after\n"
-           "                        the document) and prints after the --user lines each table's rows\n"
-           "                        and the front document's rules and rule sets (with --showcase-document it\n"
-           "                        gives that document three rules and two rule sets, three frames\n"
-           "                        placing a product's fields and an empty page 2; pointer lines name\n"
-           "                        the palette's table: \"click 0xe54c1 50 30 alt\", \"drag 0xe54c1 50 10\n"
-           "                        to page 2 300 400 alt\"), and after each panel, menu, hold and undo\n"
-           "                        line the tables, the placed rules and the undo steps;\n"
-           "                        --book shows a book of three chapters in the host's book panel\n"
-           "                        (\"panel 0xf11040: flyout\" opens its menu) and prints its chapters\n"
-           "                        after each panel and menu line; with a document the front document's\n"
-           "                        page items print after the --user lines their tags, adornment classes\n"
-           "                        and the placed counts of their fields;\n"
-           "                        a --document FILE.indl is a library, shown in the host's library\n"
-           "                        panel (\"panel Library: flyout\" opens its menu; locked when the file\n"
-           "                        is read-only), its catalogue-library mark printed after each panel\n"
-           "                        and menu line (besides a document in front);\n"
-           "                        --sources prints after the --user lines every data source, of each\n"
-           "                        combined one its members, links with their conditions and rows;\n"
-
-           "                        --save, --pdf and the documents the --user lines made as for script\n"
-           "  script WORKSPACE FILE [DATA]... [--document DOCUMENT] [--save FILE] [--pdf FILE]\n"
-           "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
-           "                        print what it prints; --document opens the saved document in front\n"
-           "                        first; --save saves a copy of the front document after the run as\n"
-           "                        FILE, --pdf exports it; the documents the run made and left open are\n"
-           "                        saved (a merged document in its copy of the template, a new one in\n"
-           "                        the documents folder) and listed; no file there before is written over\n"
-           "  DATA: --data NAME=CSV [--key COLUMN] [--fields FILE] [--field \"FIELD: SETTING=VALUE ...\"]...\n"
-           "                        opens the data source NAME, or makes it from the CSV file when there\n"
-           "                        is none yet: keyed by COLUMN (the first column unless given), its\n"
-           "                        fields set by a field definitions file (the form \"Save Field\n"
-           "                        Definitions\" writes) and by --field in that file's words (type=numeric\n"
-           "                        category=currency mask=\"$#,##0.00\"; type=datetime\n"
-           "                        datetimeinputformat=\"%Y-%m-%d\"; locationtype=folder\n"
-           "                        imagepath=\"/pictures\" for pictures); a data source there already\n"
-           "                        keeps its own key and field settings\n"
-           "  luadoc FOLDER         write the reference of the Lua commands, LUADOC.HTML with its\n"
-           "                        stylesheet ldoc.css, into FOLDER/Tabrova Zodi Reports (FOLDER as\n"
-           "                        the workspace; an earlier reference there is replaced)\n"
-           "  versions FOLDER [DATA]... [--document FILE] [--png FILE]\n"
-           "                        FOLDER as the workspace, the data sources opened or made, the saved\n"
-           "                        document FILE in front; the versions panel shown, its rows and the\n"
-           "                        versions' state printed after each panel, menu, hold and undo line\n"
-           "                        of --user (which set the document's versions up from the panel);\n"
-           "                        --png writes the panel's picture\n"
-           "  dialog FOLDER DATA... [--document FILE] [--book N] [--resource N] [--select-frames N,M]\n"
-           "                        [--select-text STORY START END] [--save FILE] [--pdf FILE] OPERATION [ARG]...\n"
-           "                        run one operation of the dialog service (EditCleansingOptions,\n"
-           "                        EditCleansingOption, ShowCleansingPreview, EditDefaultProviderSetting,\n"
-           "                        ChooseVersions, ShowVersionsMoveDialog, ShowFieldOptionsDialog, ...)\n"
-           "                        on the first data source of DATA (FOLDER the workspace) and its\n"
-           "                        first record, with ARGs as its texts; prints the result and\n"
-           "                        the arguments it changed (without --user, what its dialog was handed);\n"
-           "                        --document FILE opens the saved document in front first, --book N\n"
-           "                        makes a book of N copies of it, --resource N opens dialog N with the\n"
-           "                        project (or the view, for a dialog on a view) in place of an operation;\n"
-           "                        --select-frames N,M selects the document's frames N and M (from 1),\n"
-           "                        --select-text STORY START END characters START to END of its story STORY;\n"
-           "                        --save, --pdf and the documents made (merged documents) as for script\n"
-           "options:\n"
-           "  --sandbox DIR         keep the host's folders (documents, preferences, ...) in DIR,\n"
-           "                        which is left as it is after the run\n"
-           "  --keep-sandbox        without --sandbox the host's folders go into a new folder in\n"
-           "                        the temporary folder, removed after the run; keep it instead\n"
-           "  --plugin LIBRARY      load this plug-in library (repeatable) instead of the bundled ones\n"
-           "  --now TIME            the host's clock stands at TIME (UTC, as 2024-05-06T07:08:09Z)\n"
-           "  --separators DEC THOUSANDS\n"
-           "                        the system's decimal and thousands separators (as \", .\")\n"
-           "  --user FILE           the user's answers, a step or answer per line (\"alert 2\",\n"
-           "                        \"dialog 480: set 0xa4208 \\\"12.5\\\"; ok\"); what the user was asked\n"
-           "                        is printed at the end\n"
-           "                        (the panel job runs pointer lines on its table: \"hover 12 40\";\n"
-           "                        \"click page N X Y [shift]\" selects the page item there, \"drag page\n"
-           "                        N X Y to W X Y\" drags the selection onto a panel's widget W)\n"
-           "                        (the panel job prints each dialog's shown widgets after its dialog\n"
-           "                        line when it stays open, and as it closes)\n"
-           "                        (\"png FILE\" writes the front window's picture; in a dialog line,\n"
-           "                        \"png \\\"FILE\\\"\" the dialog's)\n"
-           "  --help                show this text\n";
-}
-
 int Usage()
 {
-    PrintUsage(std::cerr);
+    JobHelp::PrintUsage(std::cerr);
+    return 2;
+}
+
+// tabrova-host help [JOB]: the job's arguments and options, or without one the usage.
+int PrintJobHelp(int argc, char** argv, int first)
+{
+    if (first == argc) {
+        JobHelp::PrintUsage(std::cout);
+        return 0;
+    }
+    if (first + 1 != argc) return Usage();
+    if (JobHelp::PrintJob(std::cout, argv[first])) return 0;
+    std::cerr << "tabrova-host: there is no job " << argv[first] << "; the jobs are " << JobHelp::JobNames() << "\n";
     return 2;
 }
 
@@ -417,7 +306,7 @@ int main(int argc, char** argv)
     for (; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            PrintUsage(std::cout);
+            JobHelp::PrintUsage(std::cout);
             return 0;
         }
         if (arg == "--keep-sandbox") {
@@ -453,6 +342,7 @@ int main(int argc, char** argv)
         if (arg.rfind("--", 0) == 0) return Usage();
         break;
     }
+    if (i < argc && std::string(argv[i]) == "help") return PrintJobHelp(argc, argv, i + 1);
     if (i + 1 >= argc) return Usage();
     const std::string job = argv[i];
     const std::filesystem::path target = argv[i + 1];

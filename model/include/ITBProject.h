@@ -158,10 +158,15 @@ public:
     // A project that keeps no records has nothing to queue or rebuild.
     virtual void AddFieldToUpdatedQueue(const PMString& /*fieldName*/) {}
     virtual void ClearUpdatedFieldsQueue() {}
-    // Rebuilds the formatted content of the queued fields (and of the fields computed from
-    // them) in every record; `freeTabularCache` first drops the cached tables of tabular
-    // fields, `rebuildPanels` has the panels rebuilt. The queue stays as it is.
-    virtual void FlushUpdatedFieldContentQueue(int16 /*freeTabularCache*/, int16 /*rebuildPanels*/, int32 /*flags*/) {}
+    // Rebuilds the formatted content of the fields computed from the queued ones in every
+    // record (TheseFieldsHaveBeenUpdated with the flags as given): `allCustomFields` first
+    // frees the persisted tabular cache, `rebuildPanels` has the panels rebuilt, a non-zero
+    // `saveAfterwards` saves those parts of the project once the rebuild is done. The queue
+    // stays as it is.
+    virtual void FlushUpdatedFieldContentQueue(int16 /*allCustomFields*/, int16 /*rebuildPanels*/,
+                                               int32 /*saveAfterwards*/)
+    {
+    }
     // A tabular cell's content edited in a document, kept as a local update of the cell
     // named by `command` (replacing an earlier one of that cell) until the data source
     // takes it; Remove marks a cell's local update removed.

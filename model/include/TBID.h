@@ -194,6 +194,7 @@ constexpr PMIID IID_ITBTABLEATTRTEXTGUARD{0x19178A};  // suspending the table at
 constexpr PMIID IID_ITBCUSTOMERSPECIFICUTILS{0x19178C};  // image fields placed as inline graphics
 constexpr PMIID IID_ITBCUSTOMERTABLEPICKUP{0x19178E};    // the customer table pickups
 constexpr PMIID IID_ITBCUSTOMRELINK{0x191790};           // the passes of the custom relink
+constexpr PMIID IID_ITBHYPERLINKUTILS{0x191792};         // hyperlink destinations made from link texts
 
 // Boss classes.
 constexpr ClassID kTBAutoPickupBoss{0x53591};          // the standard auto pickup, made for each pickup run
@@ -597,6 +598,7 @@ constexpr ImplementationID kTBCustomerSpecificUtilsServiceImpl{
     0x19178D};                                                    // ITBCustomerSpecificUtils (number of our choosing)
 constexpr ImplementationID kTBCustomerTablePickupImpl{0x19178F};  // ITBCustomerTablePickup (number of our choosing)
 constexpr ImplementationID kTBCustomRelinkImpl{0x191791};         // ITBCustomRelink (number of our choosing)
+constexpr ImplementationID kTBHyperlinkUtilsImpl{0x191793};       // ITBHyperlinkUtils (number of our choosing)
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings

@@ -1291,7 +1291,9 @@ int SetRowStyle(lua_State* state)
     const lua_Integer row = CheckNumber(state, 2);
     CheckRow(row, 1, table->GetRowCount());
     const PMString style = CheckStrictString(state, 3);
-    for (int32 c = 0; c < table->GetColCount(); ++c)
+    // Cells made up to the widest row's width leave the table as wide.
+    const int32 columns = table->GetColCount();
+    for (int32 c = 0; c < columns; ++c)
         OptionsOf(table->GetCell(c, static_cast<int32>(row - 1)))->SetCellStyleName(style);
     return 0;
 }

@@ -250,10 +250,11 @@ int32 TBProject::CountRecordsDifferentToDocument() const
     return ProjectCountRecordsWhere(this, [](const ITBRecord* r) { return r->AnyFieldsContentDiffers() != kFalse; });
 }
 
+// A host script only: a Lua script of the event does not count.
 bool16 TBProject::HasScriptEventFile(const PMString& eventName) const
 {
     IDFile file;
-    return GetScriptFile(eventName, file) || GetLUAScriptFile(eventName, file);
+    return GetScriptFile(eventName, file);
 }
 
 bool16 TBProject::GetScriptFile(const PMString& eventName, IDFile& file) const

@@ -95,7 +95,7 @@ public:
     // Fields written back from documents (TBProjectDocumentUpdates.cpp).
     void AddFieldToUpdatedQueue(const PMString& fieldName) override;
     void ClearUpdatedFieldsQueue() override { fUpdatedFieldsQueue.clear(); }
-    void FlushUpdatedFieldContentQueue(int16 freeTabularCache, int16 rebuildPanels, int32 flags) override;
+    void FlushUpdatedFieldContentQueue(int16 allCustomFields, int16 rebuildPanels, int32 saveAfterwards) override;
     void FlushUpdatedFieldOptionsQueue(int16 allCustomFields, int16 rebuildPanels, int32 saveAfterwards) override;
     const K2Vector<PMString>& GetUpdatedFieldsQueue() const { return fUpdatedFieldsQueue; }
     void RegisterTabularLocalUpdate(ITBRecord* record, ITBField* field, const PMString& command,

@@ -408,7 +408,7 @@ void TBProject::RebuildContentCreationCustomFields(ITBRecord* const* first, ITBR
     for (int32 i = 0; i < list->Length(); ++i) {
         ITBFieldDefinition* definition = list->GetByIndex(static_cast<uint32>(i));
         if (definition && definition->IsCustomField() &&
-            definition->GetCustomFieldType() == ITBFieldDefinition::kContentCreationCustomField)
+            definition->GetCustomFieldUpdateType() == ITBFieldDefinition::kCustomFieldUpdateOnContentCreation)
             contentCreation.Append(definition);
     }
     if (contentCreation.Length() == 0) return;

@@ -151,7 +151,6 @@ void TBTabularData::FillProtoypeSpecifiers(ITableModel* table)
     InterfacePtr<ITBProductStyle> style(
         static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
     if (!wrapper || !style) throw TBError(__FILE__, __LINE__);
-    // The template is not initialised for the product: one that is fills the table's field
-    // specifiers with the whole field, where these name each its own cell of the table.
+    style->Initialise(UIDList(::GetDataBase(table)), wrapper.get(), 0, 5, kFalse, 0);
     style->PopulateTableNoExpansion(table, wrapper.get(), 1, 1, nullptr);
 }

@@ -69,12 +69,8 @@ ErrorCode InsertSingleHyperlink(ITextModel* story, int32 start, int32 length, co
     if (destination == UIDRef::gNull) return state = kFailure, finish(kFailure);
     // A page of another chapter: this document's link goes to a destination of its own that
     // stands for the chapter's.
-    if (destination.GetDataBase() != db) {
-        const UID found = hyperlinks->FindByName(db, kHyperlinkDestinationBoss, url);
-        destination = found.IsValid() ? UIDRef(db, found)
-                                      : Made(hyperlinks->CreateExternalDestinationCmd(db, url, destination));
-        if (destination == UIDRef::gNull) return state = kFailure, finish(kFailure);
-    }
+    destination = TBHyperlinkUtils::DestinationInDocument(db, destination, url);
+    if (destination == UIDRef::gNull) return state = kFailure, finish(kFailure);
     const UID existing = hyperlinks->FindSourceAt(story->GetUIDRef(), start);
     const UID link = existing.IsValid() ? hyperlinks->GetHyperlinkOfSource(UIDRef(db, existing)) : kInvalidUID;
     if (link.IsValid()) {

@@ -529,8 +529,7 @@ public:
     }
     bool16 IsTextModelLocked(ITextModel* story) override { return TBTextUtils::IsTextModelLocked(story); }
 
-    // A range shown by a frame on a locked layer. (The update processor that answers
-    // this in full is not in this build; its layer test is this one.)
+    // Whether any frame that shows part of the range lies on a locked layer.
     bool16 IsOnLockedLayer(ITextModel* story, int32 start, int32 length) override
     {
         InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);

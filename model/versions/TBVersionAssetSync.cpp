@@ -8,6 +8,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBPaginationHelperUtils.h"
 #include "ITBPaginationUtils.h"
+#include "ITBPreferenceManager.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "TBAbortableCmdSequenceContext.h"
@@ -71,6 +72,8 @@ bool16 TBVersionData::SynchronizeAssetBank(const PMString&)
     PMString message;
     bool16 success = kFalse;
     try {
+        // Each slot's temporary view asks for the same settings: the file is looked at once.
+        const ITBPreferenceManager::ReadRun settingsRead;
         PMString ruleError;
         SynchronizeFormattingRules(ruleError);
         CreateMasterPageTemplateAssets();

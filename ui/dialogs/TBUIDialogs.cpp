@@ -324,11 +324,13 @@ int32 TBUIDialogs::CloseScriptDialog(IGenericDlgData* data, int32 close)
     return 1;
 }
 
-int32 TBUIDialogs::GetScriptDialogValues(IGenericDlgData* data)
+int32 TBUIDialogs::GetScriptDialogWidget(IGenericDlgData* data, const std::string& id, IGenericDlgData* widget)
 {
     InterfacePtr<ITBGenericDlgData> own(ScriptBridgeQueryShown(data));
     if (!own) return 0;
-    data->CopyFrom(*own->GetDlgData());
+    const ITBGenericDlgData::TBUIControl* shown = own->GetDlgData()->FindControl(id);
+    if (ITBGenericDlgData::TBUIControl* copy = shown ? ITBGenericDlgData::CopyWidget(*shown) : nullptr)
+        widget->fControls.push_back(copy);
     return 1;
 }
 

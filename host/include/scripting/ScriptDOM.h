@@ -239,7 +239,7 @@ struct ScriptReturnData {
 
     ScriptData fValue;
     ErrorCode fError = kSuccess;
-    PMString fErrorText;
+    PMString fErrorText = {};
     ErrorCode GetErrorCode() const { return fError; }
     PMString GetErrorString() const { return fErrorText; }
 };
@@ -346,7 +346,7 @@ public:
 
         std::function<ScriptData(IScript*)> fGet;
         // Null for a read-only property. kSuccess, or the failure with its text.
-        std::function<ErrorCode(IScript*, const ScriptData&, PMString&)> fSet;
+        std::function<ErrorCode(IScript*, const ScriptData&, PMString&)> fSet = nullptr;
     };
     using Method = std::function<ScriptReturnData(IScript*, const ScriptDOMRequest&)>;
 

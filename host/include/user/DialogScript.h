@@ -37,13 +37,13 @@ struct DialogStep {
     };
 
     Kind fKind = Kind::kOK;
-    WidgetID fWidget;
-    PMString fText;
+    WidgetID fWidget = {};
+    PMString fText = {};
     int32 fIndex = 0;
     int32 fEnd = 0;
-    PointerStep fPointer;
+    PointerStep fPointer = {};
     // The widget a drag ends on.
-    WidgetID fToWidget;
+    WidgetID fToWidget = {};
 
     // The step as a script line writes it ("set 0xa4208 \"12.5\"").
     std::string ToString() const;

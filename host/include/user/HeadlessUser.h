@@ -45,7 +45,7 @@ public:
     struct MouseSample {
         PMPoint fWhere;
         bool fButtonDown = false;
-        std::function<void()> fThen;
+        std::function<void()> fThen = nullptr;
     };
 
     static HeadlessUser& Get();

@@ -385,7 +385,9 @@ TEST_F(TBLUARecordSetTablesTest, ObjectDataIsTheDataOfFieldsRecordsAndDataSource
         TBLUAData* data = TBLUACommandProcessor::luaL_check_tbobjectdata(state, -1, name);
         EXPECT_EQ(name, expected[i - 1]);
         EXPECT_EQ(data != nullptr, i <= 3);
-        if (data) EXPECT_EQ(data->GetProject(), fProject.get());
+        if (data) {
+            EXPECT_EQ(data->GetProject(), fProject.get());
+        }
         lua_pop(state, 1);
     }
     TBLUACommandProcessor::luaClose(state);

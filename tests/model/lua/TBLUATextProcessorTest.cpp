@@ -280,7 +280,9 @@ std::string ScriptOf(ITextModel* story, bool parses)
     const std::string script = PMString(processor.GetScript().Units()).GetUTF8String();
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "tz-n94-tokens.lua";
     std::ofstream(file) << script;
-    if (parses) EXPECT_EQ(std::system(("luac5.3 -p " + file.string() + " 2>/dev/null").c_str()), 0) << script;
+    if (parses) {
+        EXPECT_EQ(std::system(("luac5.3 -p " + file.string() + " 2>/dev/null").c_str()), 0) << script;
+    }
     return script;
 }
 

@@ -852,6 +852,20 @@ TEST_F(TBProjectFieldChangesTest, UpdatingAFieldRefusesKeysAndComputedFieldsAndA
     EXPECT_EQ(Shown("3", "Label"), "RED");
 }
 
+// The document update flushes with 257: the rebuild then saves the records and their
+// formatted content, so a reopened project shows the values written back from documents.
+TEST_F(TBProjectFieldChangesTest, AFlushWithSaveFlagsKeepsTheWrittenBackValuesThroughAReopen)
+{
+    ASSERT_TRUE(fProject->UpdateFieldContent(Record("1"), Field("1", "Colour"), PMString("Green")));
+    fProject->ClearUpdatedFieldsQueue();
+    fProject->AddFieldToUpdatedQueue(PMString("Colour"));
+    fProject->FlushUpdatedFieldContentQueue(kFalse, kFalse, TBProject::eRecords | TBProject::eFormattedContent);
+    EXPECT_EQ(fProject->GetUpdatedFieldsQueue().size(), 1u) << "the queue stays";
+    ASSERT_EQ(Reopen(), 0);
+    EXPECT_EQ(Field("1", "Colour")->GetContent().GetUTF8String(), "Green");
+    EXPECT_EQ(Shown("1", "Label"), "GREEN");
+}
+
 TEST_F(TBProjectFieldChangesTest, KeyFieldsAreNamedAndEveryCustomFieldCanGo)
 {
     K2Vector<PMString> names;

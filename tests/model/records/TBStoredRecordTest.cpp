@@ -315,7 +315,9 @@ TEST_F(StoredRecordsTest, APassKeepingCurrentCellsFormatsEveryCellChangedSinceIt
         const std::vector<uint8> kept = rows();
         pass(false);
         EXPECT_EQ(kept, rows());
-        if (change.fLeavesCurrent) EXPECT_TRUE(current(row, column));
+        if (change.fLeavesCurrent) {
+            EXPECT_TRUE(current(row, column));
+        }
         ReleaseRecords();
     }
 }
@@ -437,8 +439,9 @@ TEST_F(StoredRecordsTest, ContentsThatComeAgainInALongPassAreFormattedAsTheFirst
             EXPECT_EQ(fStored[r]->FlagsOf(1), fObjects[r]->FlagsOf(1));
             EXPECT_EQ(TBRecord::ContentAsRealAt(fStored[r], 1), TBRecord::ContentAsRealAt(fObjects[r], 1));
             // A text's formatting leaves the cell's number as it was.
-            if (fColumns[1]->GetType() == ITBFieldDefinition::kAlpha)
+            if (fColumns[1]->GetType() == ITBFieldDefinition::kAlpha) {
                 EXPECT_EQ(fStore->GetReal(fStored[r]->GetRow(), 1), r % 4 == 1 ? 7.0 : 0.0);
+            }
         }
         ReleaseRecords();
     }
@@ -844,11 +847,15 @@ TEST_F(StoredRecordsTest, AStoredRecordAnswersAsItsTwinWhateverItWasAskedFirst)
             apply(step, objects);
             if (step == kAskKey && !handedOut) handedOut = &stored->GetUniqueIdentifier();
         }
-        if (handedOut) EXPECT_EQ(&stored->GetUniqueIdentifier(), handedOut);
+        if (handedOut) {
+            EXPECT_EQ(&stored->GetUniqueIdentifier(), handedOut);
+        }
         const PMString key = objects->GetUniqueIdentifier();
         EXPECT_EQ(stored->GetUniqueIdentifier(), key);
         TBTextArena::Text storedKey;
-        if (stored->GetStoredKey(storedKey)) EXPECT_TRUE(storedKey.Equals(key.Units()));
+        if (stored->GetStoredKey(storedKey)) {
+            EXPECT_TRUE(storedKey.Equals(key.Units()));
+        }
         ASSERT_EQ(stored->GetNumberOfFields(), objects->GetNumberOfFields());
         EXPECT_EQ(WrittenBy([&](IPMStream* s) { stored->Write_V5(s); }),
                   WrittenBy([&](IPMStream* s) { objects->Write_V5(s); }));

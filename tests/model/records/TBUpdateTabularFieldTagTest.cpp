@@ -198,14 +198,18 @@ TEST_F(TBTabularFrameTest, EachRepeatedRowsFramesShowTheirOwnRowAndTheTemplatesC
         const UIDRef textFrame = AnchoredIn(table.get(), GridAddress(row, 1));
         EXPECT_EQ(Command(cellFrame), expected);
         EXPECT_EQ(Command(textFrame), expected);
+        // The product template filled the specifier the relink made: a field frame of the
+        // record that shows its row's cell.
         for (const UIDRef& frame : {cellFrame, textFrame}) {
             InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
             ASSERT_TRUE(tag);
-            EXPECT_EQ(tag->GetType(), ITBPageItemData::kFieldSpecifierFrame);
+            EXPECT_EQ(tag->GetType(), ITBPageItemData::kFieldFrame);
             EXPECT_EQ(tag->GetFieldName(), Text("Sizes"));
+            EXPECT_EQ(tag->GetUniqueIdentifier(), Text("P1"));
         }
     }
-    EXPECT_EQ(fSizes->GetPlacedCount(), 0) << "each template frame is placed once less; specifiers are not counted";
+    EXPECT_EQ(fSizes->GetPlacedCount(), 6)
+        << "each template frame is placed once less, and each frame of a row is placed as its cell";
 
     ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "one undo step takes the population back";

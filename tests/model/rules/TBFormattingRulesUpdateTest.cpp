@@ -78,7 +78,9 @@ protected:
     void SetRule(const char* name, const std::string& snippet)
     {
         UIDRef rule = Rules()->P_GetRuleUIDRef(WideString(name));
-        if (rule == UIDRef::gNull) ASSERT_EQ(Rules()->P_ProcessNewRuleCmd(WideString(name), &rule), kSuccess);
+        if (rule == UIDRef::gNull) {
+            ASSERT_EQ(Rules()->P_ProcessNewRuleCmd(WideString(name), &rule), kSuccess);
+        }
         InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
         InterfacePtr<ITBRuleData> current(rule, IID_ITBRULEDATA);
         data->Copy(current);
@@ -291,7 +293,9 @@ TEST_F(TBFormattingRulesUpdateTest, WhatTheStatusAsksForIsDoneToTheItem)
         EXPECT_FALSE(replaced);
         EXPECT_EQ(Exists(c.item), c.kept) << c.status;
         const std::string message = stats.GetDocumentMessage().GetUTF8String();
-        if (c.counted) EXPECT_NE(message.find(c.counted), std::string::npos) << message;
+        if (c.counted) {
+            EXPECT_NE(message.find(c.counted), std::string::npos) << message;
+        }
         EXPECT_EQ(message.find("was updated"), std::string::npos) << message;
     }
 }

@@ -83,7 +83,9 @@ protected:
         rule->SetGroupUsageName(WideString("Category"));
         rule->AddFilter(WideString("Brand"), ITBDSVFilter::kEquals, WideString("Acme"));
         rule->AddFilter(WideString("Size"), ITBDSVFilter::kGreaterThan, WideString("2"));
-        if (type != ITBRuleData::eFunction) EXPECT_TRUE(SetRuleSnippet(rule.get(), std::string("IDMS\0\x01", 6)));
+        if (type != ITBRuleData::eFunction) {
+            EXPECT_TRUE(SetRuleSnippet(rule.get(), std::string("IDMS\0\x01", 6)));
+        }
         return rule;
     }
     static std::string Describe(const ITBRuleData* rule)
@@ -142,7 +144,9 @@ TEST_F(TBRuleDataTest, StreamVersionFollowsWhatTheRuleHoldsAndReadsBackEqual)
         EXPECT_EQ(state, IPMStream::kStreamStateGood) << c.what;
         EXPECT_EQ(Describe(read.get()), Describe(rule.get())) << c.what;
         EXPECT_EQ(Stream(read.get()), bytes) << c.what;
-        if (c.type == ITBRuleData::eFunction) EXPECT_FALSE(read->HasSnippet()) << c.what;
+        if (c.type == ITBRuleData::eFunction) {
+            EXPECT_FALSE(read->HasSnippet()) << c.what;
+        }
     }
 }
 

@@ -216,7 +216,9 @@ TEST_F(TBHostTableRowTest, ThePostPopulationMergeMarker)
             const bool16 found = TBHostTableRow(table.get(), 0).GetPostPopulationMergeRange(first, second);
             EXPECT_EQ(c.error, nullptr) << "no error";
             EXPECT_EQ(found != kFalse, c.numbers.has_value());
-            if (c.numbers) EXPECT_EQ(std::pair(first, second), *c.numbers);
+            if (c.numbers) {
+                EXPECT_EQ(std::pair(first, second), *c.numbers);
+            }
         } catch (const TBError& error) {
             ASSERT_NE(c.error, nullptr) << error.GetErrorText().GetUTF8String();
             EXPECT_EQ(error.GetErrorCode(), kTBMergeMarkerErr);

@@ -108,7 +108,9 @@ TEST_F(FamiliesTest, RelinkingToAVersionGivesTheCounterpartsKey)
         EXPECT_EQ(fVersions->_GetKeyForVersionOfRecord(nullptr, fProject->FindRecord(PMString(c.key)),
                                                        PMString(c.version), other),
                   c.found);
-        if (c.found) EXPECT_EQ(other.GetUTF8String(), c.after);
+        if (c.found) {
+            EXPECT_EQ(other.GetUTF8String(), c.after);
+        }
     }
 }
 

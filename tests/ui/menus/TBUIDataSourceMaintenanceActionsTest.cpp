@@ -15,16 +15,8 @@
 #include "user/DialogScript.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
-
-std::string MaintenanceReadAll(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class TBUIDataSourceMaintenanceActionsTest : public MenuActionsTest {
 protected:

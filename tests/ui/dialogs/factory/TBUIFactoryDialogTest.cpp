@@ -310,7 +310,9 @@ protected:
                 story, at, isStart ? ITBTagBoundsAttrData::eFieldStart : ITBTagBoundsAttrData::eFieldEnd,
                 PMString("Catalogue"), PMString(key), PMString("Sizes"), 0, 1));
             PMString command;
-            if (isStart) ASSERT_TRUE(markers->SetTabularFieldIDs(story, at, PMString(recordIDs[i / 2]), PMString("1"), command));
+            if (isStart) {
+                ASSERT_TRUE(markers->SetTabularFieldIDs(story, at, PMString(recordIDs[i / 2]), PMString("1"), command));
+            }
         }
     }
     std::vector<std::string> Links() const { return DescribeLinks(fProject, fDocument, true); }

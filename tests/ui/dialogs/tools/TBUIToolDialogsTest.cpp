@@ -215,8 +215,9 @@ TEST_F(TBUIFileSpiderDialogTest, TheFolderAndThePageRangeAreCheckedWithTheirFocu
                           Case{"1", "4", 0x8ccca}, Case{"2.9", "2", 0}, Case{"1", "3", 0}}) {
         HeadlessUser::Get().ClearRecord();
         EXPECT_EQ(Check(folder.c_str(), c.fFirst, c.fLast), c.fFocus) << c.fFirst << "-" << c.fLast;
-        if (c.fFocus)
+        if (c.fFocus) {
             EXPECT_EQ(Alerts(), std::vector<std::string>{"The page range is not one of the document's pages."});
+        }
     }
     DocumentManager::Get().CloseDocument(fDocument);
     EXPECT_EQ(Check(folder.c_str(), "1", "1"), 0x8ccc9u) << "without a document no page is in range";

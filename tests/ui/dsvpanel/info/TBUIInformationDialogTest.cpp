@@ -192,7 +192,8 @@ TEST_F(TBUIInformationDialogTest, DeleteAndSynchroniseAreOffWhereTheWorkspaceOrA
     manager->GetPathToFolder(PMString("Catalogue"), ITBProjectManager::eScriptsFolder, nullptr, &folder);
     ASSERT_TRUE(folder.GetPath().is_absolute()) << folder.GetPath();
     std::filesystem::create_directories(folder.GetPath());
-    std::ofstream(folder.GetPath() / "PostSynchronizeWithDataSource.lua") << "-- after\n";
+    // A host script of the event; a Lua one would not count.
+    std::ofstream(folder.GetPath() / "PostSynchronizeWithDataSource.jsx") << "// after\n";
     InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
     InterfacePtr<ITBPreferences> preferences(workspace, IID_ITBPREFERENCES);
     preferences->SetIsMultiUserWorkspace(kTrue);
