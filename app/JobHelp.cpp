@@ -88,7 +88,7 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
          },
          ""},
         {"panel",
-         "WORKSPACE --data NAME=CSV...",
+         "WORKSPACE",
          "print the rows of a data source's panel on a workspace",
          {
              {"--data NAME=CSV", "open the data source NAME, or make it from the CSV file when the workspace "
@@ -159,7 +159,7 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
          "no runner takes, with 2. A dialog a script builds is dialog 497 to the --user file, its widgets "
          "0xE544B and on in the order the script added them."},
         {"dialog",
-         "WORKSPACE --data NAME=CSV... OPERATION [ARG]...",
+         "WORKSPACE OPERATION [ARG]...",
          "run one operation of the dialog service on a workspace's data source",
          {
              {"--data NAME=CSV", "open the data source NAME, or make it from the CSV file when the workspace "
