@@ -1,11 +1,9 @@
 #include "DataSourcePanelDemo.h"
-#include "PanelTableUpdate.h"
 
 #include "CatalogueProject.h"
 #include "DataSourcesPrint.h"
 #include "HostRun.h"
 #include "LibraryPanelDemo.h"
-#include "ITBClassFactory.h"
 #include "ITBCommands.h"
 #include "ITBDSV.h"
 #include "ITBDSVBossList.h"
@@ -31,7 +29,6 @@
 #include "actions/IMenuManager.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
-#include "ExamplePictures.h"
 #include "ITBUITableController.h"
 #include "ListedView.h"
 #include "PanelLinePrint.h"
@@ -41,8 +38,6 @@
 #include "BookPanelDemo.h"
 #include "TBRefCountedList.h"
 #include "TBTableRow.h"
-#include "base/FileUtils.h"
-#include "base/IDFile.h"
 #include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -63,6 +58,7 @@
 #include "ui/WindowPicture.h"
 #include "user/HeadlessUser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -152,6 +148,47 @@ IControlView* FindCataloguePanel(const UIDRef& view, IControlView*& table, std::
     if (!manager->IsPanelWithWidgetIDShown(widget)) manager->ShowPanelByWidgetID(widget, kFalse);
     table->ForceRedraw(nullptr, kTrue);
     return panel;
+}
+
+// The tables of the data source panels shown, kept after the job's own (`panels`' first) in
+// the order they came: one closed since goes, one opened since comes last. The pointer lines'
+// "drag ... to panel N" names them by their place, so a panel the user opened from a menu is
+// one to drag onto.
+void FollowShownPanels(std::vector<IControlView*>& panels)
+{
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
+    Utils<ITBUIPanelUtilities> utilities;
+    InterfacePtr<IPanelMgr> manager(utilities ? utilities->QueryPanelManager() : nullptr);
+    std::vector<IControlView*> shown;
+    for (int32 i = 0; views && manager && i < views->Length(); ++i) {
+        ActionID action;
+        WidgetID widget;
+        if (!utilities->FindPanelOfView(views->GetByIndex(i), action, widget) ||
+            !manager->IsPanelWithWidgetIDShown(widget))
+            continue;
+        InterfacePtr<IPanelControlData> widgets(manager->GetPanelFromWidgetID(widget), IID_IPANELCONTROLDATA);
+        IControlView* table = widgets ? widgets->FindWidget(ITBUITableController::kTableWidgetID) : nullptr;
+        if (table) shown.push_back(table);
+    }
+    const auto isIn = [](const std::vector<IControlView*>& list, IControlView* table) {
+        return std::find(list.begin(), list.end(), table) != list.end();
+    };
+    std::vector<IControlView*> followed{panels.front()};
+    for (size_t i = 1; i < panels.size(); ++i)
+        if (isIn(shown, panels[i])) followed.push_back(panels[i]);
+    for (IControlView* table : shown)
+        if (!isIn(followed, table)) followed.push_back(table);
+    panels = std::move(followed);
+}
+
+// The name of the panel whose table `table` is, as its view has it.
+std::string PanelName(IControlView* table)
+{
+    InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
+    InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
+    InterfacePtr<ITBDSVUtils> utils(model, IID_ITBDSVUTILS);
+    return utils ? utils->GetName().GetUTF8String() : std::string("?");
 }
 
 // The drags the pointer lines made, each step as the user's record has it, and the drag
@@ -251,50 +288,6 @@ std::string DescribePanelState(IControlView* table, const UIDRef& view)
         out << "\n";
     }
     return out.str();
-}
-
-const PMString kSecondView("Catalogue 2", PMString::kDontTranslateDuringCall);
-constexpr int32 kDragGutter = 30;
-
-// The second view as --second asks: the first record of the catalogue's panel only, kept as
-// the view's own; then locked, filtered by its key over the whole catalogue, or grouped by
-// the key field. False, with the reason printed, when it cannot be set up.
-bool SetUpSecondView(const UIDRef& view, ITBTableController* first, const std::string& mode, std::ostream& out)
-{
-    InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
-    InterfacePtr<ITBDSV> dsv(view, IID_ITBDSV);
-    InterfacePtr<ITBFieldDefinitionList> definitions(dsv ? dsv->QueryFieldDefinitions() : nullptr);
-    TBTableRow* row = first && first->GetNumberOfRows() > 0 ? first->GetRow(0) : nullptr;
-    ITBRecord* record = row ? row->GetRowRecord() : nullptr;
-    ITBFieldDefinition* key = definitions && definitions->Length() > 0 ? definitions->GetByIndex(0) : nullptr;
-    if (!utils || !record || !key) {
-        out << "The second panel cannot be set up: the catalogue has no first record.\n";
-        return false;
-    }
-    if (mode == "filtered") {
-        InterfacePtr<ITBDSVFilter> filter(view, IID_ITBDSVFILTER);
-        if (!filter) return false;
-        filter->SetSearchEntire(kTrue);
-        filter->SetParameterCount(1);
-        filter->SetParameter(0, key->GetName(), ITBDSVFilter::kEquals, record->GetUniqueIdentifier());
-        utils->ApplyFilter();
-        return true;
-    }
-    TBRefCountedList<ITBRecord> records;
-    records.Append(record);
-    utils->PopulateWith(records);
-    utils->CacheRecordsPermanently();
-    if (mode == "locked") utils->SetLock(1);
-    if (mode == "grouped") {
-        InterfacePtr<ITBDSVGroupOptions> groups(view, IID_ITBDSVGROUPOPTIONS);
-        if (!groups) return false;
-        ITBDSVGroupOptions::GroupCriteria criterion;
-        criterion.fField = key->GetName();
-        criterion.fDisplay = key->GetName();
-        groups->SetCriteriaList({criterion});
-        utils->ApplySort();
-    }
-    return true;
 }
 
 // A panel's rows: each record's key (a group's), the selected ones marked.
@@ -449,28 +442,6 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         controller->ScrollToRow(first);
         controller->ViewScrolled(nullptr, nullptr, nullptr);
     }
-    // A second panel of the catalogue for the pointer lines to drag onto.
-    std::unique_ptr<ListedView> secondView;
-    IControlView* secondPanel = nullptr;
-    IControlView* secondTable = nullptr;
-    if (!panelOptions.fSecond.empty()) {
-        secondView = std::make_unique<ListedView>(source, kSecondView, true);
-        InterfacePtr<ITBDSV> secondDSV = secondView->Part<ITBDSV>();
-        InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
-        InterfacePtr<ITBTableController> firstModel(access ? access->QueryTableController() : nullptr);
-        if (secondDSV) secondDSV->Initialise(kFalse);
-        if (!secondDSV || !SetUpSecondView(secondView->Ref(), firstModel, panelOptions.fSecond, out)) return false;
-        secondPanel = FindCataloguePanel(secondView->Ref(), secondTable, out);
-        if (!secondPanel) return false;
-        if (panelOptions.fSecond == "grouped") OpenGroups(secondTable);
-        // Rows are dragged by their gutter, left of the columns, as a grouped panel shows it.
-        for (IControlView* shown : {table, secondTable}) {
-            InterfacePtr<ITBTableControllerAccess> rows(shown, IID_ITBTABLECONTROLLERACCESS);
-            InterfacePtr<ITBTableController> model(rows ? rows->QueryTableController() : nullptr);
-            if (model && model->GetLeftOffset() < kDragGutter) model->SetLeftOffset(kDragGutter);
-            shown->ForceRedraw(nullptr, kTrue);
-        }
-    }
     // The document in front before the script runs, so that its menu lines act on it; the
     // record panel shows what the document selects, so the selection comes first for it.
     PanelFrontDocument front;
@@ -478,10 +449,6 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // The rules panel's lines find frames there to make a rule of, and a page to place it on.
     frontOptions.fRuleFrames = panelOptions.fRulesPanel;
     if (!MakePanelFrontDocument(frontOptions, front, out)) return false;
-    const bool update = panelOptions.fUpdate && HasFrontDocument(panelOptions.fFront);
-    UIDRef sizesTable;
-    std::string sizesBefore;
-    if (update && !PlaceUpdatedSizesTable(panelOptions.fExample, front, sizesTable, sizesBefore, out)) return false;
     const bool recordPanel = panelOptions.fRecordPanel;
     if (recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, source, table, out)) return false;
     if (recordPanel && !ShowRecordPanelFromWindowMenu(out)) return false;
@@ -489,16 +456,19 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     if (panelOptions.fRulesPanel && !ShowRulesPanelFromWindowMenu(out)) return false;
     if (panelOptions.fBookPanel && !ShowBookInBookPanel(out)) return false;
     const bool libraryPanel = !panelOptions.fLibrary.empty();
-    if (libraryPanel && !ShowLibraryPanel(panelOptions.fLibrary, panelOptions.fLibraryLocked, out)) return false;
+    if (libraryPanel && !ShowLibraryPanel(panelOptions.fLibrary, out)) return false;
     // What the --user script does with the pointer, in the table's coordinates.
     const size_t recordBefore = HeadlessUser::Get().GetRecord().size();
     std::vector<IControlView*> panels{table};
-    if (secondTable) panels.push_back(secondTable);
+    FollowShownPanels(panels);
     // After each panel, menu and undo line of the script: the rows and overlays drawn.
     HeadlessUser::Get().SetLineListener(
-        [table, &out, print = panelOptions.fPrint, menus = panelOptions.fPrintMenus, recordPanel,
+        [table, &panels, &out, print = panelOptions.fPrint, menus = panelOptions.fPrintMenus, recordPanel,
          bookPanel = panelOptions.fBookPanel, libraryPanel,
          rulesPanel = panelOptions.fRulesPanel](const HeadlessUser::LineRun& run) {
+            // A panel the line opened or closed is one more or one less to drag onto.
+            if (run.fRefusal.empty() && (run.fVerb == "panel" || run.fVerb == "menu" || run.fVerb == "undo"))
+                FollowShownPanels(panels);
             PrintLineRun(run, table, print, out);
             // A hold line after pointer lines shows what their drags did.
             if (rulesPanel && run.fRefusal.empty() &&
@@ -538,22 +508,22 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     }
     if (panelOptions.fRulesPanel) PrintRulesPanel(out);
     if (panelOptions.fSources) PrintDataSources(out);
-    if (update && !PrintUpdatedTables(front, sizesTable, sizesBefore, out)) return false;
     if (HasFrontDocument(panelOptions.fFront)) PrintPageItemAdornments(out);
     const std::string afterPointer = pointerSteps > 0 ? DescribePanelState(table, view->Ref()) : std::string();
-    const std::string secondRows =
-        secondTable ? DescribePanelRows(table, "The first panel after the pointer lines") +
-                          DescribePanelRows(secondTable, "The second panel (" + panelOptions.fSecond + ")")
-                    : std::string();
-    // Deleting the second view closes its panel.
-    secondView.reset();
+    // With more than one panel shown, where the rows went.
+    std::string otherRows;
+    if (panels.size() > 1) {
+        otherRows = DescribePanelRows(table, "The first panel after the lines");
+        for (size_t i = 1; i < panels.size(); ++i)
+            otherRows += DescribePanelRows(panels[i], "Panel " + std::to_string(i + 1) + ", " + PanelName(panels[i]));
+    }
     if (!recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, source, table, out)) return false;
     const std::string drawn = UIDumper::DumpWindows();
     out << (source == kCatalogue ? std::string("The catalogue's panel") : "The panel of " + source.GetUTF8String())
         << ", from row " << first << ":\n";
     PrintDrawnPanel(ReadDrawnPanel(drawn, table), rows, out);
-    out << afterPointer << secondRows;
-    if (pointerSteps > 0 || secondTable) PrintDragRecord(recordBefore, out);
+    out << afterPointer << otherRows;
+    if (pointerSteps > 0 || panels.size() > 1) PrintDragRecord(recordBefore, out);
     if (panelOptions.fDump) {
         out << "The table's draw:\n";
         for (const std::string& line : TableDrawLines(drawn)) out << "  " << line << "\n";
@@ -571,73 +541,6 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     return !panelOptions.fKeepDocuments || made.Keep(*panelOptions.fKeepDocuments, out);
 }
 
-bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostream& out)
-{
-    ListedView view(kCatalogue, PMString(), true);
-    InterfacePtr<ITBDSV> dsv = view.Part<ITBDSV>();
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(kCatalogue, 0) : nullptr);
-    Utils<ITBTableRowUtils> rows;
-    if (!dsv || !project || !rows) {
-        out << "The catalogue's fields cannot be opened in a panel.\n";
-        return false;
-    }
-    dsv->Initialise(kFalse);
-    IControlView* table = nullptr;
-    IControlView* panel = FindCataloguePanel(view.Ref(), table, out);
-    if (!panel) return false;
-    InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
-    InterfacePtr<ITBTableController> model(access ? access->QueryTableController() : nullptr);
-    // The field's column, shown after the product's name, where the user would open it.
-    InterfacePtr<ITBDSVFieldViewList> views(model, IID_ITBDSVFIELDVIEWLIST);
-    InterfacePtr<ITBDSVUtils> utils(model, IID_ITBDSVUTILS);
-    Utils<ITBClassFactory> factory;
-    if (views && utils && factory && !views->GetByName(fieldName)) {
-        // A new column starts uncounted: the list takes the one reference.
-        ITBDSVFieldView* column = factory->NewFieldView();
-        column->SetName(fieldName);
-        column->SetWidth(160);
-        column->SetVisible(kTrue);
-        views->Append(column);
-        views->Move(column, views->GetByName(PMString("Name", PMString::kDontTranslateDuringCall)));
-        utils->RebuildColumns();
-    }
-    TBTableRow* row = nullptr;
-    for (int32 i = 0; model && !row && i < model->GetNumberOfRows(); ++i) {
-        TBTableRow* candidate = model->GetRow(i);
-        if (candidate->GetRowRecord() && candidate->GetRowRecord()->GetUniqueIdentifier() == key) row = candidate;
-    }
-    ITBField* field = row ? row->GetRowRecord()->GetFieldByName(fieldName) : nullptr;
-    PMString message;
-    if (field) row = rows->OpenField(model, row, project, field, message);
-    if (!field || !row) {
-        out << "The field " << fieldName.GetUTF8String() << " of " << key.GetUTF8String()
-            << " could not be opened: " << message.GetUTF8String() << "\n";
-        return false;
-    }
-    table->ForceRedraw(nullptr, kTrue);
-    const std::int32_t below = model->IndexOfRow(row) + 1;
-    std::int32_t shown = 0;
-    while (model->GetRow(below + shown) && model->GetRow(below + shown)->GetRowType() == TBTableRow::kUncountedRow)
-        ++shown;
-    // The drawn texts by baseline: the header's, the rows' above the record and its own come
-    // first; the opened table's cells are drawn over the component rows after them.
-    const auto texts = DrawnTexts(UIDumper::DumpWindows());
-    out << "The panel with " << fieldName.GetUTF8String() << " of " << key.GetUTF8String() << " opened, " << shown
-        << " rows under it:\n";
-    const std::int32_t top = model->GetViewTopRow();
-    std::int32_t index = -1;
-    for (const auto& [baseline, cells] : texts) {
-        const std::int32_t rowIndex = top + index++;
-        if (rowIndex < below || rowIndex >= below + shown) continue;
-        out << " ";
-        // Cells come from the last column to the first.
-        for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) out << " " << *cell;
-        out << "\n";
-    }
-    rows->CloseField(model, row, fieldName);
-    return true;
-}
 
 namespace {
 
@@ -670,45 +573,14 @@ bool SetDrawScripts(const PanelJobOptions& panelOptions, std::ostream& out)
 
 }  // namespace
 
-namespace {
-
-// The example's stored custom reports ("Scripts/Custom Reports"), when it has any, put in the
-// catalogue's Scripts folder, where the panel's Reports submenu lists them.
-bool UseExampleCustomReports(const std::filesystem::path& example, std::ostream& out)
+int RunPanelJob(const std::filesystem::path& folder, std::int32_t first, const JobOptions& options,
+                const PictureOptions& pictures, const PanelJobOptions& panelOptions, std::ostream& out)
 {
-    const std::filesystem::path reports = example / "Scripts" / "Custom Reports";
-    std::error_code status;
-    if (!std::filesystem::is_directory(reports, status)) return true;
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    PMString folderPath;
-    IDFile folder;
-    if (manager) manager->GetPathToFolder(kCatalogue, ITBProjectManager::eScriptsFolder, &folderPath, &folder);
-    const std::filesystem::path scripts =
-        folder.IsEmpty() ? std::filesystem::path(folderPath.GetUTF8String()) : folder.GetPath();
-    if (!scripts.empty()) {
-        std::filesystem::create_directories(scripts / "Custom Reports", status);
-        std::filesystem::copy(reports, scripts / "Custom Reports",
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing,
-                              status);
+    if (panelOptions.fOwnData.empty()) {
+        out << "The panel job shows a data source of its workspace " << folder.string()
+            << ": name it with --data NAME=CSV\n";
+        return 1;
     }
-    if (scripts.empty() || status) {
-        out << "The example's custom reports could not be put in the catalogue's Scripts folder.\n";
-        return false;
-    }
-    out << "The catalogue's custom reports: the example's \"Scripts/Custom Reports\".\n";
-    return true;
-}
-
-}  // namespace
-
-namespace {
-
-// The panel job on the user's data: the folder the workspace, each --data's data source opened
-// or made there, the first one's panel shown.
-int RunPanelJobOnOwnData(const std::filesystem::path& folder, std::int32_t first, const JobOptions& options,
-                         const PictureOptions& pictures, const PanelJobOptions& panelOptions, std::ostream& out)
-{
     auto host = StartHostForJob(options, out);
     if (!host->IsRunning()) return 1;
     host->RunIdle();
@@ -717,49 +589,10 @@ int RunPanelJobOnOwnData(const std::filesystem::path& folder, std::int32_t first
         if (!ProvideDataSource(data, out)) return 1;
     PanelJobOptions kept = panelOptions;
     kept.fKeep = true;
-    kept.fExample = folder;
     kept.fDataSource = PMString(panelOptions.fOwnData.front().fName.c_str(), PMString::kDontTranslateDuringCall);
     if (ListedViewNamed(kept.fDataSource).GetDataBase())
         out << "The workspace kept the panel's view from the last run: its panel is restored.\n";
     const bool shown = SetDrawScripts(kept, out) && ShowDataSourcePanel(first, 1000, out, pictures.fPNG, kept);
-    host->Quit();
-    return shown ? 0 : 1;
-}
-
-}  // namespace
-
-int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
-                const PictureOptions& pictures, const PanelJobOptions& panelOptions, std::ostream& out)
-{
-    if (!panelOptions.fOwnData.empty()) return RunPanelJobOnOwnData(example, first, options, pictures, panelOptions, out);
-    const std::filesystem::path products = example / "products.csv";
-    if (!std::filesystem::exists(products)) {
-        out << "No products.csv in " << example.string() << " (--data NAME=CSV names data of your own)\n";
-        return 1;
-    }
-    auto host = StartHostForJob(options, out);
-    if (!host->IsRunning()) return 1;
-    host->RunIdle();
-    const std::filesystem::path copy = UseSandboxWorkspaceWith(products, "products.csv", out);
-    CatalogueLines lines;
-    if (copy.empty()) return 1;
-    // On a sandbox a panel job ran on before, the start restored the panel of the view the
-    // workspace kept, and the catalogue is there already.
-    const bool restored = ListedViewNamed(kCatalogue).GetDataBase() != nullptr;
-    if (restored)
-        out << "The workspace kept the catalogue's view from the last run: its panel is restored.\n";
-    else if (!CreateCatalogue(copy, lines, out))
-        return 1;
-    // The catalogue's pictures show as pictures, opened from their cells as the user opens them.
-    if (!UseExamplePictures(example)) {
-        out << "The catalogue's Picture field cannot show its pictures.\n";
-        return 1;
-    }
-    if (!UseExampleCustomReports(example, out)) return 1;
-    PanelJobOptions kept = panelOptions;
-    kept.fKeep = true;
-    kept.fExample = example;
-    const bool shown = SetDrawScripts(panelOptions, out) && ShowDataSourcePanel(first, 1000, out, pictures.fPNG, kept);
     host->Quit();
     return shown ? 0 : 1;
 }

@@ -24,10 +24,6 @@ struct PanelJobOptions {
     bool fDump = false;
     // A document in front while the panel is open, and a field selected in it.
     PanelDocumentOptions fFront;
-    // A second panel of the catalogue beside the first, for the pointer lines' "drag ... to
-    // panel 2": "plain", "locked", "filtered" or "grouped"; empty for none. It starts with the
-    // catalogue's first record only.
-    std::string fSecond;
     // The view and its panel stay in the workspace after the job, for a later run on the same
     // sandbox to restore; a view the start restored is used rather than a new one.
     bool fKeep = false;
@@ -45,18 +41,13 @@ struct PanelJobOptions {
     bool fRulesPanel = false;
     // --book: the host's book panel shows a book of three chapters, printed after each line.
     bool fBookPanel = false;
-    // A library file shown in the host's library panel (a locked copy of it with
-    // fLibraryLocked) before the --user script runs, its mark printed after each panel line.
+    // A library file (--document FILE.indl) shown in the host's library panel before the
+    // --user script runs, its mark printed after each panel and menu line.
     std::filesystem::path fLibrary;
-    bool fLibraryLocked = false;
     // --sources: the workspace's data sources printed after the --user script.
     bool fSources = false;
-    // --update (with fFront's document): the example's sizes table placed in the document, and
-    // the document updated and its tables printed before and after the --user script.
-    bool fUpdate = false;
-    std::filesystem::path fExample;
-    // --data NAME=CSV (with its --key, --fields and --field): the user's data sources, the
-    // folder the workspace, the panel the first one's, in place of the example's catalogue.
+    // --data NAME=CSV (with its --key, --fields and --field): the data sources opened or made
+    // in the job's workspace folder, the panel the first one's.
     std::vector<DataSourceOption> fOwnData;
     // The data source the panel shows.
     PMString fDataSource = PMString("Catalogue", PMString::kDontTranslateDuringCall);
@@ -74,10 +65,7 @@ void PrintDialogShown(IDialog* dialog, ScriptedDialogUser::DialogMoment moment, 
 // step fails.
 bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out,
                          const std::filesystem::path& picture = {}, const PanelJobOptions& panelOptions = {});
-// The same panel with the field `fieldName` of the record `key` opened under its row: the
-// texts drawn over its component rows, row by row; the field is closed again afterwards.
-bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostream& out);
-// The panel job: the example's catalogue (or the CSV of `panelOptions`) made in the sandbox's
-// workspace, its panel opened and scrolled to `first`, every drawn row printed.
-int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
+// The panel job: `folder` the workspace, the data sources of `panelOptions` opened or made there,
+// the first one's panel opened and scrolled to `first`, every drawn row printed.
+int RunPanelJob(const std::filesystem::path& folder, std::int32_t first, const JobOptions& options,
                 const PictureOptions& pictures, const PanelJobOptions& panelOptions, std::ostream& out);

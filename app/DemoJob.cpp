@@ -253,9 +253,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     }
     UIDRef sizesTable;
     if (!PlaceSizesTable(example, builder.GetStory(0), out, &sizesTable)) return 1;
-    if (!ShowOpenedField(PMString("TB-200", PMString::kDontTranslateDuringCall),
-                         PMString("Sizes", PMString::kDontTranslateDuringCall), out))
-        return 1;
     if (!ShowTableUpdate(document, sizesTable, out)) return 1;
     if (!ShowTableOptions(document, sizesTable, out)) return 1;
     if (!ShowTableSections(document, sizesTable, out)) return 1;

@@ -415,32 +415,19 @@ int RunDialogJob(const std::filesystem::path& example, const std::string& operat
         out << "\n";
         return 2;
     }
-    // The user's data in the folder as the workspace, or the example's catalogue made from its
-    // products in the sandbox's.
-    const bool ownData = !targets.fData.empty();
-    const std::filesystem::path products = example / "products.csv";
-    if (!ownData && !std::filesystem::exists(products)) {
-        out << "No products.csv in " << example.string() << " (--data NAME=CSV names data of your own)\n";
+    // The user's data in the folder as the workspace.
+    if (targets.fData.empty()) {
+        out << "The dialog job works on a data source of its workspace " << example.string()
+            << ": name it with --data NAME=CSV\n";
         return 1;
     }
     auto host = StartHostForJob(options, out);
     if (!host->IsRunning()) return 1;
     host->RunIdle();
-    const PMString sourceName = ownData ? PMString(targets.fData.front().fName.c_str(), PMString::kDontTranslateDuringCall)
-                                        : kCatalogue;
-    if (ownData) {
-        if (!UseWorkspace(std::filesystem::absolute(example), out)) return 1;
-        for (const DataSourceOption& data : targets.fData)
-            if (!ProvideDataSource(data, out)) return 1;
-    } else {
-        const std::filesystem::path copy = UseSandboxWorkspaceWith(products, "products.csv", out);
-        CatalogueLines lines;
-        std::ostringstream made;
-        if (copy.empty() || !CreateCatalogue(copy, lines, made)) {
-            out << made.str();
-            return 1;
-        }
-    }
+    const PMString sourceName(targets.fData.front().fName.c_str(), PMString::kDontTranslateDuringCall);
+    if (!UseWorkspace(std::filesystem::absolute(example), out)) return 1;
+    for (const DataSourceOption& data : targets.fData)
+        if (!ProvideDataSource(data, out)) return 1;
     int status = 1;
     {
         InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());

@@ -88,22 +88,24 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
          },
          ""},
         {"panel",
-         "EXAMPLE-FOLDER",
-         "print the rows of the example catalogue's data source panel",
+         "WORKSPACE",
+         "print the rows of a data source's panel on a workspace",
          {
+             {"--data NAME=CSV", "open the data source NAME, or make it from the CSV file when the workspace "
+                                 "has none of that name (repeatable); the panel is the first one's"},
              {"--row N", "scroll the panel to row N"},
              {"--png FILE", "write the panel's picture"},
-             {"--data CSV", "show the CSV file's records instead (the first column the key)"},
              {"--group FIELD", "group the rows by FIELD"},
              {"--draw FIELD=FILE", "the Lua script in FILE draws the cells of FIELD (repeatable)"},
              {"--dump", "print the table's draw line by line"},
-             {"--document", "put a document placing the prices in front"},
+             {"--document FILE", "open the saved document FILE in front; a library file (.indl) shows in the "
+                                 "host's library panel (\"panel Library: flyout\" opens its menu; locked when "
+                                 "the file is read-only), its catalogue-library mark printed after each panel "
+                                 "and menu line"},
+             {"--showcase-document", "put the built-in showcases' document (the prices placed after their "
+                                     "SKUs) in front instead"},
              {"--select KEY.FIELD", "with --document, select one placed field there and print what the panel "
                                     "outlines"},
-             {"--second plain|locked|filtered|grouped",
-              "open a second panel of the catalogue (its first record only; locked, filtered to that record's "
-              "category, or grouped by it) that pointer lines drag onto (\"drag 10 50 to panel 2 10 70\"), "
-              "printed after the drop"},
              {"--print document|data|clipboard|menus",
               "print after each menu and undo line of --user the front document's placed fields, the "
               "catalogue's records (key and changed fields), the clipboard's text or table cells, or the menu "
@@ -121,34 +123,30 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
                         "opens its menu) and print its chapters after each panel and menu line; with --document "
                         "the front document's page items print after the --user lines with their tags, "
                         "adornment classes and the placed counts of their fields"},
-             {"--library FILE", "show the library FILE (made when missing) in the host's library panel (\"panel "
-                                "Library: flyout\" opens its menu) and print its catalogue-library mark after each "
-                                "panel and menu line"},
-             {"--locked", "with --library, show a copy of the library locked against changes"},
              {"--sources", "print after the --user lines every data source, of each combined one its members, "
                            "links with their conditions and rows"},
-             {"--update", "with --document, place the example's sizes table in the document and print it, the "
-                          "document updated, before and after the --user lines"},
          },
          "The --user file's pointer lines run on the panel's table, in the table's coordinates: \"hover X Y\" "
          "records the cursor and the tip there; \"click\", \"double-click\", \"triple-click\" and \"right-click "
          "X Y [shift] [alt] [cmd]\", \"wheel DX DY [precise]\", \"press X Y\", \"move X Y\", \"release\", \"drag "
          "X Y to X Y\" (or \"to panel N X Y\", \"to page N X Y\") and menu \"ITEM\"; \"click page N X Y "
          "[shift]\" selects the page item there and \"drag page N X Y to W X Y\" drags the selection onto a "
-         "panel's widget W. A wrong line is refused by its number and nothing runs. Each dialog's shown widgets "
-         "print after its dialog line while it stays open, and as it closes."},
+         "panel's widget W. The panels the --user lines open (menu \"Main:File:New:New Data Source:NAME\") are "
+         "those \"to panel N\" names after the job's own, each printed after the lines. A wrong line is refused "
+         "by its number and nothing runs. Each dialog's shown widgets print after its dialog line while it stays "
+         "open, and as it closes."},
         {"versions",
-         "EXAMPLE-FOLDER",
-         "print the versions panel over the example's versions.csv",
+         "WORKSPACE",
+         "print the versions panel over a saved document of a workspace",
          {
-             {"--frame-based", "the document's versions are frame-based (field-based on Page and Position "
-                               "unless given)"},
-             {"--unconfigured", "the document's versions are not set up"},
+             {"--data NAME=CSV", "open the data source NAME, or make it from the CSV file when the workspace "
+                                 "has none of that name (repeatable)"},
+             {"--document FILE", "open the saved document FILE in front, whose versions the --user lines set "
+                                 "up from the panel"},
              {"--png FILE", "write the panel's picture"},
          },
-         "The example's versions.csv is the data source \"Market Versions\" and a document in front takes its "
-         "versions from it; the panel's rows and the versions' state print after each panel, menu, hold and "
-         "undo line of --user."},
+         "The panel's rows and the versions' state print after each panel, menu, hold and undo line of "
+         "--user."},
         {"script",
          "WORKSPACE FILE",
          "run a .lua or .js script on a workspace, printing what it prints",
@@ -161,9 +159,11 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
          "no runner takes, with 2. A dialog a script builds is dialog 497 to the --user file, its widgets "
          "0xE544B and on in the order the script added them."},
         {"dialog",
-         "EXAMPLE-FOLDER OPERATION [ARG]...",
-         "run one operation of the dialog service on the example catalogue",
+         "WORKSPACE OPERATION [ARG]...",
+         "run one operation of the dialog service on a workspace's data source",
          {
+             {"--data NAME=CSV", "open the data source NAME, or make it from the CSV file when the workspace "
+                                 "has none of that name (repeatable); the dialog works on the first one"},
              {"--document FILE", "open the saved document in front first"},
              {"--book N", "make a book of N copies of the document"},
              {"--resource N", "open dialog N with the project (or the view, for a dialog on a view) in place "
@@ -175,7 +175,7 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
          "ShowCleansingPreview, EditDefaultProviderSetting, ChooseVersions, ShowVersionsMoveDialog, "
          "ShowFieldOptionsDialog, ...), the ARGs its texts. The job prints the result and the arguments it "
          "changed; without --user, what its dialog was handed. The options may stand anywhere after "
-         "EXAMPLE-FOLDER."},
+         "WORKSPACE."},
     };
     return jobs;
 }

@@ -1,8 +1,6 @@
 #include "LibraryPanelDemo.h"
 
 #include "ITBLibraryUtils.h"
-#include "ITBPreferences.h"
-#include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "libraries/ILibrary.h"
 #include "libraries/ILibraryService.h"
@@ -21,7 +19,6 @@
 #include "ui/UIIDs.h"
 
 #include <ostream>
-#include <system_error>
 
 namespace {
 
@@ -44,33 +41,14 @@ InterfacePtr<ILibraryPanelData> LibraryPanelList()
     return InterfacePtr<ILibraryPanelData>(list, IID_ILIBRARYPANELDATA);
 }
 
-// The copy of `file` shown locked: in the workspace's "Locked Libraries" folder, write
-// permission taken away.
-bool LockedCopy(const std::filesystem::path& file, std::filesystem::path& copy, std::ostream& out)
-{
-    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
-    IDFile workspace;
-    if (!preferences || !FileUtils::PMStringToIDFile(preferences->GetProjectHome(), workspace) || !workspace.HasPath()) {
-        out << "The library cannot be copied: the workspace has no folder.\n";
-        return false;
-    }
-    const std::filesystem::path folder = workspace.GetPath() / "Locked Libraries";
-    std::error_code failed;
-    std::filesystem::create_directories(folder, failed);
-    copy = folder / file.filename();
-    if (!failed) std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, failed);
-    if (!failed)
-        std::filesystem::permissions(copy,
-                                     std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                         std::filesystem::perms::others_write,
-                                     std::filesystem::perm_options::remove, failed);
-    if (failed) out << "The library could not be copied to " << copy.string() << ": " << failed.message() << "\n";
-    return !failed;
-}
-
 }  // namespace
 
-bool ShowLibraryPanel(const std::filesystem::path& file, bool locked, std::ostream& out)
+bool IsLibraryFile(const std::filesystem::path& file)
+{
+    return file.extension() == ".indl";
+}
+
+bool ShowLibraryPanel(const std::filesystem::path& file, std::ostream& out)
 {
     InterfacePtr<IK2ServiceProvider> provider(ServiceRegistry::Get().QueryDefaultServiceProvider(kLibraryService));
     InterfacePtr<ILibraryService> service(provider, IID_ILIBRARYSERVICE);
@@ -79,22 +57,9 @@ bool ShowLibraryPanel(const std::filesystem::path& file, bool locked, std::ostre
         out << "The host has no library service or panels.\n";
         return false;
     }
-    std::error_code missing;
-    if (!std::filesystem::exists(file, missing)) {
-        ILibrary* made = nullptr;
-        if (service->CreateLibrary(IDFile(file), &made) != kSuccess || !made) {
-            out << "No library could be made at " << file.string() << "\n";
-            return false;
-        }
-        InterfacePtr<ILibrary> release(made);
-        service->CloseLibrary(made);
-        out << "A new library was made at " << file.string() << "\n";
-    }
-    std::filesystem::path shown = file;
-    if (locked && !LockedCopy(file, shown, out)) return false;
     ILibrary* opened = nullptr;
-    if (service->OpenLibrary(IDFile(shown), &opened) != kSuccess || !opened) {
-        out << shown.string() << " holds no library.\n";
+    if (service->OpenLibrary(IDFile(file), &opened) != kSuccess || !opened) {
+        out << file.string() << " holds no library.\n";
         return false;
     }
     InterfacePtr<ILibrary> library(opened);
@@ -113,8 +78,8 @@ bool ShowLibraryPanel(const std::filesystem::path& file, bool locked, std::ostre
         return false;
     }
     list->SetLibrary(library);
-    out << "The library panel shows \"" << library->GetName().GetUTF8String() << "\"" << (locked ? ", locked" : "")
-        << "\n";
+    out << "The library panel shows \"" << library->GetName().GetUTF8String() << "\""
+        << (library->IsLocked() ? ", locked" : "") << "\n";
     return true;
 }
 

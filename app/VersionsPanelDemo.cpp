@@ -2,12 +2,9 @@
 
 #include "CatalogueProject.h"
 #include "DataSourcePanelDemo.h"
-#include "DemoText.h"
 #include "HostRun.h"
-#include "VersionsDemo.h"
 
 #include "ITBLayoutUtils.h"
-#include "ITBPaginationOptions.h"
 #include "ITBTableController.h"
 #include "ITBVersionData.h"
 #include "TBUIID.h"
@@ -19,7 +16,6 @@
 #include "objectmodel/Utils.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
-#include "testing/DocumentBuilder.h"
 #include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
 #include "ui/IPanelMgr.h"
@@ -441,74 +437,41 @@ void PrintVersionsPanel(std::ostream& out)
     out << "  undo steps: " << (history ? history->CountUndoSteps(document) : 0) << "\n";
 }
 
-// The front document of the job: two pages with the layers DE and FR, and unless
-// unconfigured its versions from "Market Versions" on the fields Page and Position, the
-// common layer on.
-UIDRef MakeVersionsDocument(const VersionsJobOptions& options, std::ostream& out)
+}  // namespace
+
+namespace {
+
+// The versions job's workspace: the folder the workspace, each --data's data source opened or
+// made there, the --document opened in front; false, with the reason printed, when one cannot
+// be.
+bool OpenVersionsWorkspace(const std::filesystem::path& folder, const VersionsJobOptions& versionsOptions,
+                           HeadlessHost& host, std::ostream& out)
 {
-    DocumentBuilder builder;
-    builder.Name("Market Versions").Pages(2);
-    const UIDRef document = builder.Build();
-    InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
-    Utils<ITBLayoutUtils> layout;
-    if (!versions || !layout) {
-        out << "The versions document could not be made.\n";
-        return UIDRef::gNull;
+    if (!UseWorkspace(std::filesystem::absolute(folder), out)) return false;
+    // The host's first idle closes the data sources nothing shows: the named ones come after.
+    host.RunIdle();
+    for (const DataSourceOption& data : versionsOptions.fData)
+        if (!ProvideDataSource(data, out)) return false;
+    if (versionsOptions.fDocument.empty()) return true;
+    UIDRef opened;
+    if (DocumentManager::Get().OpenDocument(IDFile(std::filesystem::absolute(versionsOptions.fDocument)), &opened) !=
+        kSuccess) {
+        out << "The document " << versionsOptions.fDocument.string() << " cannot be opened.\n";
+        return false;
     }
-    for (const char* layer : {"DE", "FR"}) layout->CreateNewLayer(document, Plain(layer), nullptr);
-    DocumentManager::Get().SetFrontDocument(document);
-    if (options.fUnconfigured) {
-        out << "The document \"Market Versions\" in front, its versions not set up.\n";
-        return document;
-    }
-    versions->SetDataSourceName(Plain(kMarketVersions));
-    versions->SetVersionField(Plain("Version"));
-    if (options.fFrameBased) {
-        versions->SetVersioningMethod(ITBVersionData::kFrameBased);
-        versions->SetPageField(Plain("Page"));
-        versions->SetPositionField(Plain("Position"));
-    } else {
-        versions->SetVersioningMethod(ITBVersionData::kFieldBased);
-        versions->SetCommonFieldNames({Plain("Page"), Plain("Position")});
-    }
-    versions->SetCommonLayerEnabled(kTrue);
-    versions->Process_RefreshInternalData();
-    PMString error;
-    if (versions->GetDataError(&error)) {
-        out << "The versions could not be refreshed from versions.csv: " << error.GetUTF8String() << "\n";
-        return UIDRef::gNull;
-    }
-    // A market the data has no records for yet: a version entry, not active, so no row shows it.
-    versions->Process_EnsureVersionsExist({Plain("IT")});
-    out << "The document \"Market Versions\" in front, its versions " << (options.fFrameBased ? "frame" : "field")
-        << "-based on Page and Position from \"" << kMarketVersions << "\".\n";
-    return document;
+    DocumentManager::Get().SetFrontDocument(opened);
+    out << "The document " << versionsOptions.fDocument.filename().string() << " is in front.\n";
+    return true;
 }
 
 }  // namespace
 
-int RunVersionsJob(const std::filesystem::path& example, const JobOptions& options, const PictureOptions& pictures,
+int RunVersionsJob(const std::filesystem::path& folder, const JobOptions& options, const PictureOptions& pictures,
                    const VersionsJobOptions& versionsOptions, std::ostream& out)
 {
-    const std::filesystem::path csv = example / "versions.csv";
-    if (!std::filesystem::is_regular_file(csv)) {
-        out << "No versions.csv in " << example.string() << "\n";
-        return 1;
-    }
     auto host = StartHostForJob(options, out);
     if (!host->IsRunning()) return 1;
-    host->RunIdle();
-    const std::filesystem::path copy = UseSandboxWorkspaceWith(csv, "versions.csv", out);
-    const UIDRef project = copy.empty() ? UIDRef::gNull : MakeVersionsDataSource(example, copy.parent_path(), out);
-    if (!project.GetDataBase()) return 1;
-    {
-        // The versions' frames are paginated by the data source's rules, as the example's are.
-        InterfacePtr<ITBPaginationOptions> pagination(project, IID_ITBPAGINATIONOPTIONS);
-        if (pagination) pagination->SetPaginationType(static_cast<ITBPaginationOptions::ePaginationType>(1));
-    }
-    out << "Data source \"" << kMarketVersions << "\" made from versions.csv\n";
-    const UIDRef document = MakeVersionsDocument(versionsOptions, out);
-    if (!document.GetDataBase()) return 1;
+    if (!OpenVersionsWorkspace(folder, versionsOptions, *host, out)) return 1;
     host->RunIdle();
     bool panelShown = false;
     {

@@ -1,8 +1,8 @@
 #pragma once
-// The versions panel as the user sees it: the example's versions.csv as the data source
-// "Market Versions", a two-page document in front whose versions come from it, the panel
-// shown, the --user lines run on it, and after each panel, menu, dialog and undo line its
-// rows and state read back from its last draw and the document's versions.
+// The versions panel as the user sees it: a folder as the workspace, the user's data sources
+// and a saved document of theirs in front, the panel shown, the --user lines run on it, and
+// after each panel, menu, dialog and undo line its rows and state read back from its last
+// draw and the document's versions.
 
 #include "Jobs.h"
 
@@ -14,16 +14,16 @@
 #include <vector>
 
 struct VersionsJobOptions {
-    // The document's versions frame-based on Page and Position (otherwise field-based on
-    // them, as common fields).
-    bool fFrameBased = false;
-    // The document left without a data source for its versions: the user sets them up.
-    bool fUnconfigured = false;
+    // --data NAME=CSV (with its --key, --fields and --field): the data sources opened or made
+    // in the job's workspace folder; --document the saved document opened in front, whose
+    // versions the user's lines set up.
+    std::vector<DataSourceOption> fData;
+    std::filesystem::path fDocument;
 };
 
 // The versions job: status 0, or 1 (with the reason printed) when a step failed or the
 // user's script stopped.
-int RunVersionsJob(const std::filesystem::path& example, const JobOptions& options, const PictureOptions& pictures,
+int RunVersionsJob(const std::filesystem::path& folder, const JobOptions& options, const PictureOptions& pictures,
                    const VersionsJobOptions& versions, std::ostream& out);
 
 // The texts of the last draw of the table `widget` ("0x8cc02") in a UI dump, by baseline,

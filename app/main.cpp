@@ -5,6 +5,7 @@
 #include "ExampleRuns.h"
 #include "HostRun.h"
 #include "JobHelp.h"
+#include "LibraryPanelDemo.h"
 #include "Jobs.h"
 #include "VersionsPanelDemo.h"
 
@@ -159,7 +160,7 @@ int RunScript(JobOptions& options, const std::string& userFile, int argc, char**
     return status;
 }
 
-// tabrova-host ... dialog FOLDER [--data NAME=CSV ...]... [--document FILE] [--book N]
+// tabrova-host ... dialog FOLDER --data NAME=CSV ... [--document FILE] [--book N]
 // [--resource N] [--save FILE] [--pdf FILE] OPERATION [ARG]..., its arguments from `first` on
 // (the options anywhere after FOLDER; with --resource no OPERATION).
 int RunDialog(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
@@ -225,19 +226,22 @@ int RunDialog(JobOptions& options, const std::string& userFile, int argc, char**
     return status;
 }
 
-// tabrova-host ... versions EXAMPLE [--frame-based] [--unconfigured] [--png FILE], its
-// arguments from `first` on.
+// tabrova-host ... versions FOLDER [--data NAME=CSV ...]... [--document FILE] [--png FILE],
+// its arguments from `first` on.
 int RunVersions(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
 {
     const std::filesystem::path example = argv[first];
     VersionsJobOptions versions;
     PictureOptions pictures;
     for (int k = first + 1; k < argc; ++k) {
+        bool wrong = false;
+        if (TakeDataSourceOption(argc, argv, k, versions.fData, wrong)) {
+            if (wrong) return Usage();
+            continue;
+        }
         const std::string option = argv[k];
-        if (option == "--frame-based")
-            versions.fFrameBased = true;
-        else if (option == "--unconfigured")
-            versions.fUnconfigured = true;
+        if (option == "--document" && k + 1 < argc && versions.fDocument.empty())
+            versions.fDocument = argv[++k];
         else if (option == "--png" && k + 1 < argc)
             pictures.fPNG = std::filesystem::absolute(argv[++k]);
         else
@@ -372,11 +376,6 @@ int main(int argc, char** argv)
             --k;
             continue;
         }
-        if (option == "--update" && job == "panel") {
-            panel.fUpdate = true;
-            --k;
-            continue;
-        }
         if (option == "--record-panel" && job == "panel") {
             panel.fRecordPanel = true;
             --k;
@@ -397,11 +396,6 @@ int main(int argc, char** argv)
             --k;
             continue;
         }
-        if (option == "--locked" && job == "panel") {
-            panel.fLibraryLocked = true;
-            --k;
-            continue;
-        }
         if (k + 1 >= argc) return Usage();
         const std::string value = argv[k + 1];
         const size_t equals = value.find('=');
@@ -412,13 +406,8 @@ int main(int argc, char** argv)
             panel.fPrint = value;
         else if (option == "--print" && job == "panel" && value == "menus")
             panel.fPrintMenus = true;
-        else if (option == "--library" && job == "panel")
-            panel.fLibrary = std::filesystem::absolute(value);
         else if (option == "--group" && job == "panel")
             panel.fGroup = value;
-        else if (option == "--second" && job == "panel" &&
-                 (value == "plain" || value == "locked" || value == "filtered" || value == "grouped"))
-            panel.fSecond = value;
         else if (option == "--draw" && job == "panel" && equals != std::string::npos && equals > 0 &&
                  equals + 1 < value.size())
             panel.fDraws.emplace_back(value.substr(0, equals), std::filesystem::absolute(value.substr(equals + 1)));
@@ -429,6 +418,8 @@ int main(int argc, char** argv)
             pictures.fScale = std::atof(value.c_str());
         else if (option == "--pdf" && job != "panel")
             pictures.fPDF = value;
+        else if (option == "--document" && job == "panel" && IsLibraryFile(value) && panel.fLibrary.empty())
+            panel.fLibrary = std::filesystem::absolute(value);
         else if (option == "--document" && job == "panel" && panel.fFront.fFile.empty())
             panel.fFront.fFile = value;
         else if (option == "--select" && job == "panel" && value.find('.') != std::string::npos)
@@ -436,8 +427,6 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    // Only a library shown can be locked.
-    if (panel.fLibraryLocked && panel.fLibrary.empty()) return Usage();
     // A field is selected in the document the job puts in front, which is one or the other.
     if (!panel.fFront.fSelect.empty() && !HasFrontDocument(panel.fFront)) return Usage();
     if (panel.fFront.fShowcase && !panel.fFront.fFile.empty()) return Usage();

@@ -13,9 +13,9 @@
 #   CheckPictures.sh rules-panel <host> <example>
 #     The panel job with --showcase-document --rules, a rule clicked and a png line: tesseract finds
 #     two of the document's rule names in the formatting rules panel's picture.
-#   CheckPictures.sh versions-panel <host> <example>
-#     The versions job, frame-based, with --png: tesseract finds the versions DE and FR in the
-#     versions panel's picture.
+#   CheckPictures.sh versions-panel <host> <examples>
+#     The versions job on examples/versions set up and paginated (RunVersionsExample.sh), with
+#     --png: tesseract finds the versions DE and FR in the versions panel's picture.
 #   CheckPictures.sh field-options <host> <example>
 #     The panel job's --user file opens the field options on Name and takes its picture with a
 #     png step: tesseract reads the tab titles; a png line then writes
@@ -47,10 +47,12 @@ fail() {
 
 mode=$1
 shift
+example=$2
+. "$(dirname "$0")/CatalogueData.sh"
 case $mode in
 panel)
     host=$1 example=$2
-    "$host" --sandbox "$folder/sandbox" panel "$example" --png "$folder/panel.png" >"$folder/out.txt" ||
+    "$host" --sandbox "$folder/sandbox" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --png "$folder/panel.png" >"$folder/out.txt" ||
         fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     tesseract "$folder/panel.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
     # The rows after the "from row" line: "  SKU | Name | Price | ...".
@@ -63,7 +65,7 @@ panel)
     ;;
 panel-grouped)
     host=$1 example=$2
-    "$host" --sandbox "$folder/sandbox" panel "$example" --group Category --png "$folder/panel.png" >"$folder/out.txt" ||
+    "$host" --sandbox "$folder/sandbox" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --group Category --png "$folder/panel.png" >"$folder/out.txt" ||
         fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     tesseract "$folder/panel.png" "$folder/read" --psm 4 >/dev/null 2>&1 || fail "tesseract cannot read the picture"
     sed -n '/^The catalogue.s panel, from row/,$p' "$folder/out.txt" | sed -n 's/^  TB-[0-9]* | \([^|]*\) | .*/\1/p' >"$folder/expected.txt"
@@ -82,7 +84,7 @@ panel-grouped)
 panel-search)
     host=$1 example=$2
     printf 'panel Catalogue: type 0xe54b2 "lamp"\n' >"$folder/user.txt"
-    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$example" --png "$folder/panel.png" \
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --png "$folder/panel.png" \
         >"$folder/out.txt" || fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     tesseract "$folder/panel.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
     for text in "1 match" "Oak Desk Lamp"; do
@@ -94,7 +96,7 @@ panel-search)
 rules-panel)
     host=$1 example=$2
     printf 'click 0xe54c1 50 10\npng %s\n' "$folder/rules.png" >"$folder/user.txt"
-    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$example" --showcase-document --rules \
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --showcase-document --rules \
         >"$folder/out.txt" || fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     tesseract "$folder/rules.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
     for text in "Kitchen Card" "Price Tag"; do
@@ -104,7 +106,8 @@ rules-panel)
     ;;
 versions-panel)
     host=$1 example=$2
-    "$host" --sandbox "$folder/sandbox" versions "$example" --frame-based --png "$folder/versions.png" \
+    : >"$folder/none.txt"
+    sh "$(dirname "$0")/RunVersionsExample.sh" --png "$folder/versions.png" "$host" "$example" "$folder/none.txt" \
         >"$folder/out.txt" || fail "the versions job failed: $(tail -3 "$folder/out.txt")"
     # Sparse text: the names sit among the cells' borders.
     tesseract "$folder/versions.png" "$folder/read" --psm 11 >/dev/null 2>&1 || fail "tesseract cannot read the picture"
@@ -178,7 +181,7 @@ cleansing-preview)
     command -v tesseract >/dev/null 2>&1 || { echo "tesseract is not installed"; exit 77; }
     printf '%s\n' 'dialog 498: double-click 0x8cc02 100 25; click 0xa4213; ok' \
         'dialog 499: set 0xa4265 "b"; set 0xa4266 ""; ok' "dialog 494: png \"$folder/p.png\"; ok" >"$folder/user.txt"
-    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" dialog "$example" EditCleansingOptions "a=b;" abc \
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" dialog "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" EditCleansingOptions "a=b;" abc \
         >"$folder/out.txt" 2>&1 || fail "the dialog job failed: $(tail -3 "$folder/out.txt")"
     grep -qF 'options: "a=b;" -> "b=;"' "$folder/out.txt" || fail "the pair was not edited: $(cat "$folder/out.txt")"
     [ "$(head -c 4 "$folder/p.png" | tail -c 3)" = "PNG" ] || fail "the png step wrote no picture: $(tail -5 "$folder/out.txt")"
@@ -203,7 +206,7 @@ field-options)
     # A Shift double click on the Name header opens the field options; the dialog line's png
     # step takes its picture, a png line later the front window's, the panel's.
     printf 'dialog 292: png "%s"; cancel\ndouble-click 130 10 shift\npng "%s"\n' "$folder/d.png" "$folder/p.png" >"$folder/user.txt"
-    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$example" >"$folder/out.txt" ||
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" >"$folder/out.txt" ||
         fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     [ "$(head -c 4 "$folder/p.png" | tail -c 3)" = "PNG" ] || fail "the png line wrote no picture: $(tail -5 "$folder/out.txt")"
     tesseract "$folder/d.png" "$folder/read" --psm 11 >/dev/null 2>&1 || fail "tesseract cannot read the dialog's picture"

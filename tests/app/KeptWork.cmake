@@ -59,7 +59,7 @@ set_tests_properties(HostProgram.GeometryDropsKeepAFilePerKeyAndAFolderPerGroup 
 function(tz_undo_test name lines expression)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/undo-${name}.txt "${lines}")
   add_test(NAME HostProgram.${name}
-    COMMAND tabrova-host --user ${CMAKE_CURRENT_BINARY_DIR}/undo-${name}.txt panel ${TZ_DEMO_EXAMPLE} ${ARGN})
+    COMMAND ${TZ_IN_WORKSPACE} $<TARGET_FILE:tabrova-host> - --user ${CMAKE_CURRENT_BINARY_DIR}/undo-${name}.txt panel WORKSPACE ${TZ_CATALOGUE} ${ARGN})
   set_tests_properties(HostProgram.${name} PROPERTIES ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}"
     FAIL_REGULAR_EXPRESSION "${TZ_SANITIZER_REPORT};The script stopped" PASS_REGULAR_EXPRESSION "${expression}")
 endfunction()
@@ -67,23 +67,24 @@ tz_undo_test(UndoOfAHiddenColumnPutsItsHeaderBackOverIt "right-click 120 50\nmen
   "After line 3 [(]undo 1[)]:\n  columns: SKU [|] Name [|] Price [|][^\n]*\n  TB-100 [|] Oak Desk Lamp [|] [$]49[.]90 [|]")
 tz_undo_test(UndoOfASortOrdersTheRowsAsTheRestoredSortSays "click 150 10\nclick 150 10\nundo 1\n"
   "After line 3 [(]undo 1[)]:\n  columns: [^\n]*\n  TB-300 [|] Ceramic Mug[^\n]*\n  TB-200 [|] Linen Cushion[^\n]*\n  TB-100 [|] Oak Desk Lamp[^\n]*\n.*  sort: Name ascending\n")
-# A row moved onto a second panel and undone is back in the first panel and gone from the second.
-tz_undo_test(UndoOfARowMovedBetweenPanelsPutsItBack "click 20 48\ndrag 20 48 to panel 2 20 70\nundo 1\n"
-  "The first panel after the pointer lines, 3 rows:\n  0: TB-100\n  1: TB-200\n  2: TB-300\nThe second panel [(]plain[)], 1 rows:\n  0: TB-100\nThe drag record"
-  --second plain)
+# A row copied onto a second panel the user opened and emptied, the drop undone in one step:
+# the first panel keeps its rows.
+tz_undo_test(UndoOfARowDroppedOntoASecondPanelIsOneStep
+  "menu \"Main:File:New:New Data Source:Catalogue\"\npanel Catalogue(1): flyout\nmenu \"Empty Panel\"\npanel Catalogue: flyout\nmenu \"Lock Panel\"\nclick 20 48\ndrag 20 48 to panel 2 20 30 alt\nhold none\nundo 1\n"
+  "The first panel after the lines, 3 rows:\n  0: TB-100\n  1: TB-200\n  2: TB-300\nPanel 2, Catalogue[(]1[)], [^\n]*\n.*  drag end dropped\n.*  line undo 9 the session: \"Drop\"\n")
 
 # What the user is shown is text, never a string key: the filter dialog's title, the File >
 # New submenu's package import as its rebuild puts it in.
 tz_undo_test(TheFilterDialogAndTheImportItemShowTheirTexts
   "dialog 250: cancel\npanel Catalogue: click 0x8cc3b\nchooser cancel\nmenu \"Main:File:New:New Data Source:Import Workspace from Package...\"\n"
   "dialog wait 250 \"Filter\" script of 1 step[(]s[)]\n.*  rebuild item \"Import Workspace from Package[.][.][.]\" ")
-# A panel made from File > New for the catalogue and undone goes with its view; the second
-# panel closed and undone shows again beside the first.
+# A panel made from File > New for the catalogue and undone goes with its view; the first panel
+# closed beside a second one the user opened, and undone, shows again beside it.
 tz_undo_test(UndoOfANewPanelTakesItAway "menu \"Main:File:New:New Data Source:Catalogue\"\nundo 1\n"
   "After line 1 [^\n]*\n  columns: SKU [^\n]* EAN [|] SKU [^\n]*\n.*After line 2 [(]undo 1[)]:\n  columns: SKU [|] Name [|] Price [|] Description [|] Category [|] EAN\n")
-tz_undo_test(UndoOfAClosedPanelShowsItAgain "panel Catalogue: flyout\nmenu \"Close Panel\"\nundo 1\n"
-  "After line 2 [^\n]*\n  columns: SKU [|] Name [|] Price [|] Description [|] Category [|] EAN\n.*After line 3 [(]undo 1[)]:\n  columns: SKU [^\n]* EAN [|] SKU [^\n]*\n"
-  --second plain)
+tz_undo_test(UndoOfAClosedPanelShowsItAgain
+  "menu \"Main:File:New:New Data Source:Catalogue\"\npanel Catalogue: flyout\nmenu \"Close Panel\"\nundo 1\n"
+  "After line 3 [^\n]*\n  columns: SKU [|] Name [|] Price [|] Description [|] Category [|] EAN\n.*After line 4 [(]undo 1[)]:\n  columns: SKU [^\n]* EAN [|] SKU [^\n]*\n")
 
 # Export Rule Set writes the set's rules, a rule file each, into the folder of the file the
 # save chooser was answered with (RunRuleSetExport.sh).
@@ -94,15 +95,15 @@ set_tests_properties(HostProgram.ExportRuleSetWritesTheSetsRuleFilesIntoTheChose
   PASS_REGULAR_EXPRESSION "rule set exported: Kitchen Card[.]rule,Price Tag[.]rule,Totals[.]rule,")
 
 # A data source made from the versions panel's drop-down is the versions' data source at once:
-# "Versions Set-Up..." opens on it.
+# "Versions Set-Up..." opens on it (the document of examples/versions, its versions not set up).
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kept-versions-new-source.txt
   "chooser \"${TZ_DEMO_EXAMPLE}/versions.csv\"\npanel Versions: choose 0x8cc83 \"New Delimited text file Data Source...\"\n"
   "dialog 450: cancel\npanel Versions: flyout\nmenu \"Versions Set-Up...\"\n")
 add_test(NAME HostProgram.ADataSourceMadeFromTheVersionsPanelIsItsDataSource
-  COMMAND tabrova-host --user ${CMAKE_CURRENT_BINARY_DIR}/kept-versions-new-source.txt versions ${TZ_DEMO_EXAMPLE}
-    --unconfigured)
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/RunVersionsExample.sh --instead $<TARGET_FILE:tabrova-host> ${TZ_EXAMPLES}
+    ${CMAKE_CURRENT_BINARY_DIR}/kept-versions-new-source.txt)
 set_tests_properties(HostProgram.ADataSourceMadeFromTheVersionsPanelIsItsDataSource PROPERTIES
-  ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}" FAIL_REGULAR_EXPRESSION "${TZ_SANITIZER_REPORT};The script stopped;menu refused"
+  ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}" FAIL_REGULAR_EXPRESSION "${TZ_SANITIZER_REPORT};The script stopped;menu refused;RunVersionsExample[.]sh:"
   PASS_REGULAR_EXPRESSION "menu choose \"Versions Set-Up[.][.][.]\" action 0x146c83\n  dialog made 450 \"Versions Set-Up\"")
 
 # A subset saved under the name "-" is an item of the Saved Subsets submenu, not a separator.
@@ -114,8 +115,8 @@ tz_undo_test(ASubsetNamedDashIsAnItemOfItsSubmenu
 # into "a=b;".
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kept-cleansing-unchanged.txt "dialog 498: ok\n")
 add_test(NAME HostProgram.CleansingOptionsConfirmedUnchangedReportNoChange
-  COMMAND tabrova-host --user ${CMAKE_CURRENT_BINARY_DIR}/kept-cleansing-unchanged.txt
-    dialog ${TZ_DEMO_EXAMPLE} EditCleansingOptions a=b sample)
+  COMMAND ${TZ_IN_WORKSPACE} $<TARGET_FILE:tabrova-host> - --user ${CMAKE_CURRENT_BINARY_DIR}/kept-cleansing-unchanged.txt
+    dialog WORKSPACE ${TZ_CATALOGUE} EditCleansingOptions a=b sample)
 set_tests_properties(HostProgram.CleansingOptionsConfirmedUnchangedReportNoChange PROPERTIES
   ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}" FAIL_REGULAR_EXPRESSION "${TZ_SANITIZER_REPORT}"
   PASS_REGULAR_EXPRESSION "Result: false\n  options: \"a=b\" [(]unchanged[)]\n")

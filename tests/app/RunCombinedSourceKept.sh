@@ -16,6 +16,7 @@ set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-combined-kept-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
 host=$1 example=$2
+. "$(dirname "$0")/CatalogueData.sh"
 
 fail() {
     echo "FAILED: $*"
@@ -24,7 +25,7 @@ fail() {
 
 # run NAME: the panel job with --sources on the sandbox, the lines in NAME.txt; output in NAME.out.
 run() {
-    "$host" --sandbox "$folder/sandbox" --user "$folder/$1.txt" panel "$example" --sources >"$folder/$1.out" 2>&1 ||
+    "$host" --sandbox "$folder/sandbox" --user "$folder/$1.txt" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --sources >"$folder/$1.out" 2>&1 ||
         fail "$1: the panel job ended with $? ($(tail -3 "$folder/$1.out"))"
 }
 sources() { sed -n '/^The data sources:/,/panel, from/p' "$folder/$1.out"; }

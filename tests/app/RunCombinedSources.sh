@@ -9,6 +9,7 @@ set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-combined-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
 host=$1 example=$2
+. "$(dirname "$0")/CatalogueData.sh"
 
 fail() {
     echo "FAILED: $*"
@@ -17,7 +18,7 @@ fail() {
 
 # run NAME USER-FILE: the panel job with --sources in a sandbox of its own; its output in NAME.out.
 run() {
-    "$host" --sandbox "$folder/$1" --user "$2" panel "$example" --sources >"$folder/$1.out" 2>&1 ||
+    "$host" --sandbox "$folder/$1" --user "$2" panel "$folder/$1/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --sources >"$folder/$1.out" 2>&1 ||
         fail "$1: the panel job ended with $? ($(tail -3 "$folder/$1.out"))"
 }
 

@@ -4,9 +4,6 @@
 #   RunDemo.sh sandbox <host> <example> [<file in the sandbox> <checker> [<checker option>...]]
 #     The demo with --sandbox in that folder; then, when given, the checker on the file the
 #     demo wrote there.
-#   RunDemo.sh panel <host> <example> <user file> <file in the sandbox> [<panel option>...]
-#     The panel job with --sandbox in that folder and the user's lines from the file; then the
-#     file the job left in the sandbox, printed after its name.
 #   RunDemo.sh relative <host> <example>
 #     The demo started in that folder with --sandbox naming a folder relative to it.
 #   RunDemo.sh temporary <expected> <host> <example> [<host option>...]
@@ -29,13 +26,6 @@ sandbox)
         shift
         "$@" "$folder/$file" || exit $?
     fi
-    ;;
-panel)
-    host=$1 example=$2 user=$3 file=$4
-    shift 4
-    "$host" --sandbox "$folder" --user "$user" panel "$example" "$@" || exit $?
-    echo "$file:"
-    cat "$folder/$file" || exit $?
     ;;
 relative)
     host=$1 example=$2

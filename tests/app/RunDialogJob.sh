@@ -9,6 +9,7 @@ set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-dialog-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
 host=$1 example=$2
+. "$(dirname "$0")/CatalogueData.sh"
 cd "$folder" || exit 1
 
 fail() {
@@ -20,42 +21,42 @@ fail() {
 "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || { tail demo.txt; fail "the demo failed"; }
 cp demo/Documents/Catalogue.tzdoc D.tzdoc || fail "the demo saved no document"
 
-"$host" --sandbox "$folder/one" dialog "$example" --document D.tzdoc ShowCreateMergedDocumentDialog >out.txt 2>&1 ||
+"$host" --sandbox "$folder/one" dialog "$folder/one/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --document D.tzdoc ShowCreateMergedDocumentDialog >out.txt 2>&1 ||
     fail "the merged document dialog job failed"
 grep -q '^Dialog 493 was handed:$' out.txt || fail "the merged document dialog was not opened"
 grep -q '^  item: the data source Catalogue$' out.txt || fail "the dialog was not handed the data source"
 grep -q 'not available yet' out.txt && fail "OK of the merged document dialog did not merge"
 
-"$host" --sandbox "$folder/two" dialog "$example" ShowCreateMergedDocumentDialog >out.txt 2>&1 || fail "the job failed"
+"$host" --sandbox "$folder/two" dialog "$folder/two/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" ShowCreateMergedDocumentDialog >out.txt 2>&1 || fail "the job failed"
 grep -q 'Dialog 493' out.txt && fail "no document in front, yet the dialog opened"
 
-"$host" --sandbox "$folder/three" dialog "$example" --document D.tzdoc --book 2 ShowBookSearchReplaceDialog >out.txt 2>&1 ||
+"$host" --sandbox "$folder/three" dialog "$folder/three/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --document D.tzdoc --book 2 ShowBookSearchReplaceDialog >out.txt 2>&1 ||
     fail "the book job failed"
 grep -q '^  mode: 1$' out.txt || fail "not in book mode"
 grep -q '^  pointer: set$' out.txt || fail "the book was not handed"
 grep -q '^  book contents: 0 1$' out.txt || fail "not both contents of the book"
 
-"$host" --sandbox "$folder/four" dialog "$example" --resource 332 >out.txt 2>&1 || fail "the resource job failed"
+"$host" --sandbox "$folder/four" dialog "$folder/four/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --resource 332 >out.txt 2>&1 || fail "the resource job failed"
 grep -q '^Dialog 332 was handed:$' out.txt || fail "dialog 332 was not opened"
 grep -q '^  item: the data source Catalogue$' out.txt || fail "dialog 332 was not handed the data source"
-"$host" --sandbox "$folder/five" dialog "$example" --resource 999 >out.txt 2>&1 || fail "the resource job failed"
+"$host" --sandbox "$folder/five" dialog "$folder/five/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --resource 999 >out.txt 2>&1 || fail "the resource job failed"
 grep -q '^Result: dialog 999 cannot be made$' out.txt || fail "an undeclared resource was not told"
-"$host" --sandbox "$folder/six" dialog "$example" --document D.tzdoc --select-frames 1 --resource 543 >out.txt 2>&1 ||
+"$host" --sandbox "$folder/six" dialog "$folder/six/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --document D.tzdoc --select-frames 1 --resource 543 >out.txt 2>&1 ||
     fail "the page-level formatting job failed"
 grep -q '^Result: closed$' out.txt || fail "dialog 543 did not close with OK over the selected frame"
-"$host" --sandbox "$folder/seven" dialog "$example" --document D.tzdoc --select-frames 99 --resource 543 >out.txt 2>&1 &&
+"$host" --sandbox "$folder/seven" dialog "$folder/seven/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --document D.tzdoc --select-frames 99 --resource 543 >out.txt 2>&1 &&
     fail "a frame the document lacks was selected"
 grep -q '^The document has no frame 99.$' out.txt || fail "the missing frame was not told"
 grep -q 'Dialog 543' out.txt && fail "the dialog opened without its selection"
-"$host" --sandbox "$folder/eight" dialog "$example" --document D.tzdoc --select-text 1 0 3 --resource 324 >out.txt 2>&1 ||
+"$host" --sandbox "$folder/eight" dialog "$folder/eight/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --document D.tzdoc --select-text 1 0 3 --resource 324 >out.txt 2>&1 ||
     fail "the auto pickup job failed"
 grep -q '^  item: its view$' out.txt || fail "dialog 324 was not handed the view"
 grep -q '^Alert: No end of record identifier specified' out.txt || fail "empty patterns were not refused"
-"$host" --sandbox "$folder/nine" dialog "$example" --document absent.tzdoc --resource 543 >out.txt 2>&1 &&
+"$host" --sandbox "$folder/nine" dialog "$folder/nine/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --document absent.tzdoc --resource 543 >out.txt 2>&1 &&
     fail "a document that is not there was opened"
 grep -q '^The document absent.tzdoc cannot be opened.$' out.txt || fail "the missing document was not told"
 printf 'dialog 378: set 0xe54c6 "  "; ok; set 0xe54c6 "Offer"; ok\n' >rule.txt
-"$host" --sandbox "$folder/ten" --user rule.txt dialog "$example" --document D.tzdoc EditFormattingRule "" >out.txt 2>&1 ||
+"$host" --sandbox "$folder/ten" --user rule.txt dialog "$folder/ten/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --document D.tzdoc EditFormattingRule "" >out.txt 2>&1 ||
     fail "the rule dialog job failed"
 grep -q 'fields-refused 378 "Formatting Rule" focus 0xe54c6' out.txt || fail "a blank rule name was not refused"
 grep -q '^Alert: The formatting rule needs a name.$' out.txt || fail "the refusal was not told"

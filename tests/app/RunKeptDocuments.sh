@@ -23,6 +23,7 @@ set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-kept-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
 mode=$1 host=$2 example=$3
+. "$(dirname "$0")/CatalogueData.sh"
 cd "$folder" || exit 1
 
 fail() {
@@ -288,7 +289,7 @@ panel)
     grep -qF '  Tasse | $7.25 | A-4 | A-4.png | Steingut' out.txt || fail "the shop's row is not drawn as its data says"
     [ -f ws/Shop/Data/Datasource.xml ] || fail "the shop was not made in the folder named"
     # The example's panel with the showcases' document in front: --save and --pdf keep it.
-    "$host" --sandbox "$folder/example" panel "$example" --showcase-document --save p.tzdoc --pdf p.pdf >out.txt 2>&1 ||
+    "$host" --sandbox "$folder/example" panel "$folder/example/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --showcase-document --save p.tzdoc --pdf p.pdf >out.txt 2>&1 ||
         { cat out.txt; fail "the panel job with --save failed"; }
     grep -qF "The front document Panel (1 page) saved as $folder/p.tzdoc" out.txt || fail "--save: $(tail -3 out.txt)"
     pdftotext p.pdf - | grep -qF 'TB-200 $24.50' || fail "the panel's document is not in the PDF"

@@ -9,9 +9,10 @@ set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-panel-reports-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
 host=$1 example=$2 user=$3
+. "$(dirname "$0")/CatalogueData.sh"
 shift 3
 
-"$host" --sandbox "$folder/sandbox" --user "$user" panel "$example" "$@" >"$folder/out.txt" 2>&1 || {
+"$host" --sandbox "$folder/sandbox" --user "$user" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" "$@" >"$folder/out.txt" 2>&1 || {
     cat "$folder/out.txt"
     echo "RunPanelJobReports.sh: the job failed"
     exit 1

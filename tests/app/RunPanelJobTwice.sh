@@ -9,13 +9,14 @@ set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-panel-twice-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
 host=$1 example=$2 first=$3 second=$4
+. "$(dirname "$0")/CatalogueData.sh"
 
 fail() {
     echo "RunPanelJobTwice.sh: $*"
     exit 1
 }
 
-"$host" --sandbox "$folder/sandbox" --user "$first" panel "$example" >"$folder/first.txt" 2>&1 ||
+"$host" --sandbox "$folder/sandbox" --user "$first" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" >"$folder/first.txt" 2>&1 ||
     fail "the first run failed: $(tail -3 "$folder/first.txt")"
 cat "$folder/first.txt"
 export SQLALCHEMY_SILENCE_UBER_WARNING=1
@@ -24,7 +25,7 @@ total=$(csvsql --query "select count(*) from products" "$example/products.csv" 2
 grep -qF "overlays: \"$shown/$total\"" "$folder/first.txt" || fail "csvsql counts $shown of $total records over 20"
 echo "csvsql agrees: $shown/$total"
 
-"$host" --sandbox "$folder/sandbox" --user "$second" panel "$example" >"$folder/second.txt" 2>&1 ||
+"$host" --sandbox "$folder/sandbox" --user "$second" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" >"$folder/second.txt" 2>&1 ||
     fail "the second run failed: $(tail -3 "$folder/second.txt")"
 echo "Second run:"
 cat "$folder/second.txt"

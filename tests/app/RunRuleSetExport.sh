@@ -7,10 +7,11 @@ set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-rule-export-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
 host=$1 example=$2
+. "$(dirname "$0")/CatalogueData.sh"
 mkdir "$folder/out"
 printf 'click 0xe54c2 50 10\nchooser "%s"\nright-click 0xe54c2 50 10\nmenu "Export Rule Set..."\n' \
     "$folder/out/Cards.set" >"$folder/lines.txt"
-"$host" --user "$folder/lines.txt" panel "$example" --showcase-document --rules >"$folder/run.out" 2>&1 ||
+"$host" --user "$folder/lines.txt" panel "$folder/workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --showcase-document --rules >"$folder/run.out" 2>&1 ||
     { echo "FAILED: the panel job ended with $?: $(tail -3 "$folder/run.out")"; exit 1; }
 grep -q ' alert error' "$folder/run.out" && { echo "FAILED: $(grep ' alert error' "$folder/run.out")"; exit 1; }
 for rule in "Kitchen Card" "Price Tag" "Totals"; do
