@@ -51,6 +51,45 @@ void PrintNotes(std::ostream& out, const std::string& notes)
     if (!line.empty()) out << line << "\n";
 }
 
+// The options of the jobs that open data sources of the user's own.
+const std::vector<JobHelp::Option>& OwnDataOptions()
+{
+    static const std::vector<JobHelp::Option> options = {
+        {"--data NAME=CSV", "open the data source NAME, or make it from the CSV file when the workspace has none "
+                            "of that name (repeatable)"},
+        {"--key COLUMN", "after --data, key the data source it makes by COLUMN (the first column unless given)"},
+        {"--fields FILE", "after --data, set the fields of the data source it makes by a field definitions file "
+                          "(the form \"Save Field Definitions\" writes; repeatable)"},
+        {"--field \"FIELD: SETTING=VALUE ...\"",
+         "after --data, set a field of the data source it makes in that file's words (type=numeric "
+         "category=currency mask=\"$#,##0.00\"; type=datetime datetimeinputformat=\"%Y-%m-%d\"; "
+         "locationtype=folder imagepath=\"/pictures\" for pictures; repeatable); a data source there already "
+         "keeps its own key and field settings"},
+    };
+    return options;
+}
+
+// The options of the jobs that keep the documents they leave.
+const std::vector<JobHelp::Option>& KeptDocumentOptions()
+{
+    static const std::vector<JobHelp::Option> options = {
+        {"--save FILE", "save a copy of the front document as FILE after the run"},
+        {"--pdf FILE", "export the front document as a PDF file after the run"},
+    };
+    return options;
+}
+
+constexpr const char* kKeptDocuments =
+    "The documents the run made and left open are saved (a merged document in its copy of the template, a new "
+    "one in the documents folder) and listed; no file there before is written over.";
+
+std::vector<JobHelp::Option> Joined(std::initializer_list<std::vector<JobHelp::Option>> parts)
+{
+    std::vector<JobHelp::Option> options;
+    for (const std::vector<JobHelp::Option>& part : parts) options.insert(options.end(), part.begin(), part.end());
+    return options;
+}
+
 }  // namespace
 
 const std::vector<JobHelp::Option>& JobHelp::ProgramOptions()
@@ -62,7 +101,7 @@ const std::vector<JobHelp::Option>& JobHelp::ProgramOptions()
         {"--now TIME", "the host clock's time, UTC (2024-05-06T07:08:09Z)"},
         {"--separators DEC THOUSANDS", "the system's decimal and thousands separators (\", .\")"},
         {"--user FILE", "the user's answers and steps, one a line (\"alert 2\", \"png FILE\"); what "
-                        "was asked is printed at the end"},
+                        "was asked, and each line the run did not get to, print at the end"},
         {"--help", "this text"},
     };
     return options;
@@ -72,12 +111,16 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
 {
     static const std::vector<Job> jobs = {
         {"demo",
-         "EXAMPLE-FOLDER",
-         "build the example's catalogue, save, reopen and dump it",
+         "EXAMPLES [FOLDER]...\nEXAMPLE-FOLDER",
+         "run the examples' commands, or the built-in showcases on one example",
          {
-             {"--pdf FILE", "also export the catalogue it built as a PDF file"},
+             {"--pdf FILE", "with EXAMPLE-FOLDER, also export the catalogue it built as a PDF file"},
          },
-         ""},
+         "With EXAMPLES, the commands of the examples EXAMPLES/README.md lists (only those of each FOLDER "
+         "named) run in order on a copy of them, each printed with what it shows and what it printed; the job "
+         "fails when one failed, after running them all. With EXAMPLE-FOLDER, a folder with products.csv, the "
+         "showcases still built into this program build a document from its products, save, reopen and dump "
+         "it."},
         {"dump",
          "DOCUMENT",
          "open a saved document and dump it",
@@ -90,43 +133,45 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
         {"panel",
          "WORKSPACE",
          "print the rows of a data source's panel on a workspace",
-         {
-             {"--data NAME=CSV", "open the data source NAME, or make it from the CSV file when the workspace "
-                                 "has none of that name (repeatable); the panel is the first one's"},
-             {"--row N", "scroll the panel to row N"},
-             {"--png FILE", "write the panel's picture"},
-             {"--group FIELD", "group the rows by FIELD"},
-             {"--draw FIELD=FILE", "the Lua script in FILE draws the cells of FIELD (repeatable)"},
-             {"--dump", "print the table's draw line by line"},
-             {"--document FILE", "open the saved document FILE in front; a library file (.indl) shows in the "
-                                 "host's library panel (\"panel Library: flyout\" opens its menu; locked when "
-                                 "the file is read-only), its catalogue-library mark printed after each panel "
-                                 "and menu line"},
-             {"--showcase-document", "put the built-in showcases' document (the prices placed after their "
-                                     "SKUs) in front instead"},
-             {"--select KEY.FIELD", "with --document, select one placed field there and print what the panel "
-                                    "outlines"},
-             {"--print document|data|clipboard|menus",
-              "print after each menu and undo line of --user the front document's placed fields, the "
-              "catalogue's records (key and changed fields), the clipboard's text or table cells, or the menu "
-              "tree with its states"},
-             {"--record-panel", "show the record panel from its Window item (after the --document) and print "
-                                "its rows after each panel, menu and undo line (\"panel 0x8cc56: type 0x8cc82 "
-                                "\\\"tb-2\\\"\" types into its search box)"},
-             {"--rules", "show the formatting rules panel from its Window item (after the --document) and print "
-                         "after the --user lines each table's rows and the front document's rules and rule sets; "
-                         "with --document that document gets three rules, two rule sets, three frames placing a "
-                         "product's fields and an empty page 2, pointer lines name the palette's table (\"click "
-                         "0xe54c1 50 30 alt\", \"drag 0xe54c1 50 10 to page 2 300 400 alt\"), and the tables, "
-                         "placed rules and undo steps print after each panel, menu, hold and undo line"},
-             {"--book", "show a book of three chapters in the host's book panel (\"panel 0xf11040: flyout\" "
-                        "opens its menu) and print its chapters after each panel and menu line; with --document "
-                        "the front document's page items print after the --user lines with their tags, "
-                        "adornment classes and the placed counts of their fields"},
-             {"--sources", "print after the --user lines every data source, of each combined one its members, "
-                           "links with their conditions and rows"},
-         },
-         "The --user file's pointer lines run on the panel's table, in the table's coordinates: \"hover X Y\" "
+         Joined({OwnDataOptions(),
+                 {
+                     {"--row N", "scroll the panel to row N"},
+                     {"--png FILE", "write the panel's picture"},
+                     {"--group FIELD", "group the rows by FIELD"},
+                     {"--draw FIELD=FILE", "the Lua script in FILE draws the cells of FIELD (repeatable)"},
+                     {"--dump", "print the table's draw line by line"},
+                     {"--document FILE", "open the saved document FILE in front; a library file (.indl) shows in "
+                                         "the host's library panel (\"panel Library: flyout\" opens its menu; "
+                                         "locked when the file is read-only), its catalogue-library mark printed "
+                                         "after each panel and menu line"},
+                     {"--showcase-document", "put the built-in showcases' document (the prices placed after "
+                                             "their SKUs) in front instead"},
+                     {"--select KEY.FIELD", "with --document, select one placed field there and print what the "
+                                            "panel outlines"},
+                     {"--print document|data|clipboard|menus",
+                      "print after each menu and undo line of --user the front document's placed fields, the "
+                      "catalogue's records (key and changed fields), the clipboard's text or table cells, or the "
+                      "menu tree with its states"},
+                     {"--record-panel", "show the record panel from its Window item (after the --document) and "
+                                        "print its rows after each panel, menu and undo line (\"panel 0x8cc56: "
+                                        "type 0x8cc82 \\\"tb-2\\\"\" types into its search box)"},
+                     {"--rules",
+                      "show the formatting rules panel from its Window item (after the --document) and print "
+                      "after the --user lines each table's rows and the front document's rules and rule sets; "
+                      "with --showcase-document that document gets three rules, two rule sets, three frames "
+                      "placing a product's fields and an empty page 2, pointer lines name the palette's table "
+                      "(\"click 0xe54c1 50 30 alt\", \"drag 0xe54c1 50 10 to page 2 300 400 alt\"), and the "
+                      "tables, placed rules and undo steps print after each panel, menu, hold and undo line"},
+                     {"--book", "show a book of three chapters in the host's book panel (\"panel 0xf11040: "
+                                "flyout\" opens its menu) and print its chapters after each panel and menu line; "
+                                "with --document the front document's page items print after the --user lines "
+                                "with their tags, adornment classes and the placed counts of their fields"},
+                     {"--sources", "print after the --user lines every data source, of each combined one its "
+                                   "members, links with their conditions and rows"},
+                 },
+                 KeptDocumentOptions()}),
+         std::string("The panel is the first --data source's. ") +
+             "The --user file's pointer lines run on the panel's table, in the table's coordinates: \"hover X Y\" "
          "records the cursor and the tip there; \"click\", \"double-click\", \"triple-click\" and \"right-click "
          "X Y [shift] [alt] [cmd]\", \"wheel DX DY [precise]\", \"press X Y\", \"move X Y\", \"release\", \"drag "
          "X Y to X Y\" (or \"to panel N X Y\", \"to page N X Y\") and menu \"ITEM\"; \"click page N X Y "
@@ -134,7 +179,8 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
          "panel's widget W. The panels the --user lines open (menu \"Main:File:New:New Data Source:NAME\") are "
          "those \"to panel N\" names after the job's own, each printed after the lines. A wrong line is refused "
          "by its number and nothing runs. Each dialog's shown widgets print after its dialog line while it stays "
-         "open, and as it closes."},
+         "open, and as it closes. " +
+             kKeptDocuments},
         {"versions",
          "WORKSPACE",
          "print the versions panel over a saved document of a workspace",
@@ -150,32 +196,41 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
         {"script",
          "WORKSPACE FILE",
          "run a .lua or .js script on a workspace, printing what it prints",
-         {
-             {"--data NAME=CSV", "open the data source NAME, or make it from the CSV file (the first column "
-                                 "the key) when the workspace has none of that name (repeatable)"},
-             {"--document DOCUMENT", "open the saved document in front first"},
-         },
-         "A failing script prints its message with its line on standard error and ends with status 1; a file "
-         "no runner takes, with 2. A dialog a script builds is dialog 497 to the --user file, its widgets "
-         "0xE544B and on in the order the script added them."},
+         Joined({OwnDataOptions(),
+                 {
+                     {"--document DOCUMENT", "open the saved document in front first"},
+                 },
+                 KeptDocumentOptions()}),
+         std::string("A failing script prints its message with its line on standard error and ends with status "
+                     "1; a file no runner takes, with 2. A dialog a script builds is dialog 497 to the --user "
+                     "file, its widgets 0xE544B and on in the order the script added them. ") +
+             kKeptDocuments},
+        {"luadoc",
+         "FOLDER",
+         "write the reference of the Lua commands into FOLDER",
+         {},
+         "The reference, LUADOC.HTML with its stylesheet ldoc.css, goes into FOLDER/Tabrova Zodi Reports, FOLDER "
+         "as the workspace; an earlier reference there is replaced."},
         {"dialog",
          "WORKSPACE OPERATION [ARG]...",
          "run one operation of the dialog service on a workspace's data source",
-         {
-             {"--data NAME=CSV", "open the data source NAME, or make it from the CSV file when the workspace "
-                                 "has none of that name (repeatable); the dialog works on the first one"},
-             {"--document FILE", "open the saved document in front first"},
-             {"--book N", "make a book of N copies of the document"},
-             {"--resource N", "open dialog N with the project (or the view, for a dialog on a view) in place "
-                              "of an OPERATION"},
-             {"--select-frames N,M", "select the document's frames N and M (from 1)"},
-             {"--select-text STORY START END", "select characters START to END of the document's story STORY"},
-         },
-         "OPERATION is one of the dialog service's (EditCleansingOptions, EditCleansingOption, "
-         "ShowCleansingPreview, EditDefaultProviderSetting, ChooseVersions, ShowVersionsMoveDialog, "
-         "ShowFieldOptionsDialog, ...), the ARGs its texts. The job prints the result and the arguments it "
-         "changed; without --user, what its dialog was handed. The options may stand anywhere after "
-         "WORKSPACE."},
+         Joined({OwnDataOptions(),
+                 {
+                     {"--document FILE", "open the saved document in front first"},
+                     {"--book N", "make a book of N copies of the document"},
+                     {"--resource N", "open dialog N with the project (or the view, for a dialog on a view) in "
+                                      "place of an OPERATION"},
+                     {"--select-frames N,M", "select the document's frames N and M (from 1)"},
+                     {"--select-text STORY START END",
+                      "select characters START to END of the document's story STORY"},
+                 },
+                 KeptDocumentOptions()}),
+         std::string("OPERATION is one of the dialog service's (EditCleansingOptions, EditCleansingOption, "
+                     "ShowCleansingPreview, EditDefaultProviderSetting, ChooseVersions, ShowVersionsMoveDialog, "
+                     "ShowFieldOptionsDialog, ...), the ARGs its texts. The job prints the result and the "
+                     "arguments it changed; without --user, what its dialog was handed. The dialog works on the "
+                     "first --data source. The options may stand anywhere after WORKSPACE. ") +
+             kKeptDocuments},
     };
     return jobs;
 }
@@ -194,18 +249,25 @@ bool JobHelp::PrintJob(std::ostream& out, const std::string& name)
 {
     for (const Job& job : Jobs()) {
         if (name != job.fName) continue;
-        const std::string usage = std::string("usage: tabrova-host [OPTION]... ") + job.fName + " " + job.fArguments;
-        const std::string options = job.fOptions.empty() ? "" : "[JOB-OPTION]...";
-        if (options.empty())
-            out << usage << "\n";
-        else if (usage.size() + 1 + options.size() <= kWidth)
-            out << usage << " " << options << "\n";
-        else
-            out << usage << "\n" << std::string(std::string("usage: ").size(), ' ') << options << "\n";
+        // One usage line for each form of the job's arguments, the later ones under the first
+        // and the job's options after the last.
+        std::istringstream forms(job.fArguments);
+        std::string lead = "usage: ";
+        for (std::string form; std::getline(forms, form);) {
+            const std::string options = job.fOptions.empty() || !forms.eof() ? "" : "[JOB-OPTION]...";
+            const std::string usage = lead + "tabrova-host [OPTION]... " + job.fName + " " + form;
+            if (options.empty())
+                out << usage << "\n";
+            else if (usage.size() + 1 + options.size() <= kWidth)
+                out << usage << " " << options << "\n";
+            else
+                out << usage << "\n" << std::string(std::string("usage: ").size(), ' ') << options << "\n";
+            lead = "   or: ";
+        }
         PrintNotes(out, job.fSummary);
         if (!job.fOptions.empty()) out << "job options:\n";
         for (const Option& option : job.fOptions) PrintWrapped(out, std::string("  ") + option.fOption, option.fText);
-        if (*job.fNotes) {
+        if (!job.fNotes.empty()) {
             out << "\n";
             PrintNotes(out, job.fNotes);
         }

@@ -16,10 +16,10 @@ public:
     };
     struct Job {
         const char* fName;
-        const char* fArguments;  // what follows the job's name before its options
+        const char* fArguments;  // what follows the job's name, a line a form; the options follow the last
         const char* fSummary;    // the job's line in the usage
         std::vector<Option> fOptions;
-        const char* fNotes;  // what else the job reads or prints; may be empty
+        std::string fNotes;  // what else the job reads or prints; may be empty
     };
 
     // The usage: the program's options and one line per job.

@@ -27,6 +27,11 @@ if(TZ_LLD)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# CI (.ci/run) builds with warnings as errors, so that a new warning fails the build there.
+option(TZ_WERROR "Treat every compiler warning as an error" OFF)
+if(TZ_WERROR)
+  add_compile_options(-Werror)
+endif()
 # GCC 12 raises -Wrestrict inside the standard library's string code (char_traits.h) for
 # concatenations, inserts and resizes whose lengths it cannot bound, wherever they are inlined
 # at -O2 and above (its bug 105329): the warning names no fault of the calling code, and GCC 13
