@@ -23,11 +23,11 @@
 
 namespace {
 
-// A command number the table names but no family registers: running it says so instead of
-// answering nothing.
-void NotAvailableYet(const TBCommandCall& call)
+// A command number the table names but no family registers (every family registers all of
+// its commands): running it says so instead of answering nothing.
+void NoHandler(const TBCommandCall& call)
 {
-    throw TBError(kTBCmdNotAvailableYetErr, call.Name());
+    throw TBError(kTBCmdNoHandlerErr, call.Name());
 }
 
 void Literal(const TBCommandCall& call)
@@ -41,7 +41,7 @@ const HandlerArray& Handlers()
 {
     static const HandlerArray handlers = [] {
         HandlerArray table;
-        table.fill(&NotAvailableYet);
+        table.fill(&NoHandler);
         table[0] = nullptr;
         table[36] = &Literal;
         TBStringCommands::Register(table.data());

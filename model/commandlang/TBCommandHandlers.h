@@ -40,8 +40,8 @@ class TBCommandHandlers {
 public:
     TBCommandHandlers() = delete;
 
-    // The handler of a command number; every command of the table has one, those whose
-    // family is not built yet raise the not-available error naming the command.
+    // The handler of a command number; every command of the table has one, a number no
+    // family registers raises the no-handler error naming the command.
     static TBCommandHandler Get(int32 number);
     // Whether the dispatch hands the command a key copy of the element and no record.
     static bool IsGroupCommand(int32 number);

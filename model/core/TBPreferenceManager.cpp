@@ -138,6 +138,8 @@ constexpr OptionRow kOptionRows[] = {
      "The customer whose processing stands in for the standard one; empty for the standard everywhere"},
     {"AutoPickupVariant", Option::kInteger, "", 0, "", "Menu",
      "What Auto Pickup does: 0 opens the pickup dialog, 1 picks up text directly, 2 picks up tables"},
+    {"ReleaseRepeatedAnchoredFrames", Option::kBoolean, "", 0, "", "Pagination",
+     "Frames anchored in a RepeatFor( frame become page items once its text is repeated"},
 };
 
 Option MakeOption(const OptionRow& row)

@@ -2,8 +2,7 @@
 // ITBDSVUtils on the view boss. The view as an object of the workspace (lock, close, save,
 // redraw, state queries) is in TBDSVUtils.cpp; filling and refreshing the rows in
 // TBDSVUtilsPopulation.cpp; applying options in TBDSVUtilsApply.cpp; the panel's selection
-// in TBDSVUtilsSelection.cpp; taking options over in TBDSVUtilsAdopt.cpp; the operations of
-// families not in this build in TBDSVUtilsPending.cpp.
+// in TBDSVUtilsSelection.cpp; taking options over in TBDSVUtilsAdopt.cpp.
 
 #include "ITBDSVUtils.h"
 #include "ITBFieldDefinition.h"

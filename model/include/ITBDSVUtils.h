@@ -3,8 +3,7 @@
 // project and table, filling the table with the view's records, applying the view's filter,
 // sort, grouping and columns to it, locking, closing and saving the view, the panel's
 // selection and its way into documents. The slots keep their order: the user-interface
-// plug-in calls through this table. An operation whose family is not in this build raises
-// TBError "... is not available yet".
+// plug-in calls through this table.
 
 #include "TBApplyRulesPrefs.h"
 #include "TBID.h"
@@ -223,8 +222,8 @@ public:
     virtual bool16 HaveTabularSelections() = 0;
     virtual void UpdateDocumentTabularField(const UIDRef& document, const PMString& fieldName,
                                             const PMString& childFieldName) = 0;
-    // The one field selected in the panel: one selected row and one selected column (a
-    // selected tabular cell is not available yet).
+    // The one field selected in the panel: one selected cell of a tabular field (its command
+    // names the cell), else one selected row and one selected column.
     virtual bool16 GetSingleSelectedField(TBProjectProductField& out) = 0;
     // In a combined view, hides the columns of the fields that are placeholders in every
     // record row of the table (no other source gave them a value) and shows the others.

@@ -64,7 +64,7 @@ public:
     virtual bool16 ProcessGrowAndFlow(const UIDRef&, bool16& overset, bool16& full, eMergeType, PMString& error,
                                       ITBProductGroupWrapper*)
     {
-        error = NotAvailable("ProcessGrowAndFlow");
+        error = NotATemplate("ProcessGrowAndFlow");
         return kFalse;
     }
     // The operations below without a result do nothing in a template that lacks them.
@@ -110,28 +110,28 @@ public:
     virtual void SetUIDList(const UIDList&) {}
 
 protected:
-    // What a template without the operation answers: the failure, named.
-    static PMString NotAvailable(const char* operation)
+    // What an object that stands in for a template without populating answers: the failure,
+    // named. The system's one template, TBProductStyle, does all of them.
+    static PMString NotATemplate(const char* operation)
     {
-        PMString text("TBProductStyle::", PMString::kDontTranslateDuringCall);
-        text.Append(operation);
-        text.Append(" is not available yet.");
+        PMString text(operation, PMString::kDontTranslateDuringCall);
+        text.Append(" needs a product template, which this object is not.");
         return text;
     }
 };
 
 inline ErrorCode ITBProductStyle::PopulateAndApplyPaginationRules(PMString* error)
 {
-    if (error) *error = NotAvailable("PopulateAndApplyPaginationRules");
+    if (error) *error = NotATemplate("PopulateAndApplyPaginationRules");
     return 1;
 }
 inline bool16 ITBProductStyle::PopulateTextRange(ITextModel*, int32, int32, PMString* error)
 {
-    if (error) *error = NotAvailable("PopulateTextRange");
+    if (error) *error = NotATemplate("PopulateTextRange");
     return kFalse;
 }
 inline ErrorCode ITBProductStyle::ReleaseAnchoredObjects(PMString* error)
 {
-    if (error) *error = NotAvailable("ReleaseAnchoredObjects");
+    if (error) *error = NotATemplate("ReleaseAnchoredObjects");
     return 1;
 }

@@ -5,8 +5,7 @@
 // operations keep their order: a new operation goes at the end, never in between.
 //
 // Every operation that takes a document first checks it: a reference without a database
-// or with the invalid UID does nothing and answers its value for nothing done. An
-// operation whose family is not in this build yet raises TBError "not available yet".
+// or with the invalid UID does nothing and answers its value for nothing done.
 
 #include "ITBPageItemData.h"
 #include "TBApplyRulesPrefs.h"

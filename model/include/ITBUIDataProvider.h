@@ -8,7 +8,6 @@
 #include "TBID.h"
 #include "base/BaseTypes.h"
 #include "objectmodel/IPMUnknown.h"
-#include "user/CAlert.h"
 
 class ITBFieldDefinitionList;
 class ITBRecordList;
@@ -29,12 +28,10 @@ public:
     virtual int32 LoadRecordsWithUI(ITBRecordList* records, ITBFieldDefinitionList* definitions,
                                     ITBProject::eSynchronizeType type, int16 flag) = 0;
     virtual int32 SaveRecordsWithUI(ITBRecordList* records) = 0;
+    // Whether the provider has a configuration dialog of its own; when not, `reason` is the
+    // text the disabled edit button shows instead of its title.
+    virtual bool16 CanEditConfiguration(PMString& reason) = 0;
     // The provider's own configuration dialog for the data source; 0 when something was
-    // changed. Providers without one say so.
-    virtual int32 EditConfiguration()
-    {
-        CAlert::ErrorAlert(
-            PMString("ITBUIDataProvider::EditConfiguration is not available yet", PMString::kDontTranslateDuringCall));
-        return 1;
-    }
+    // changed. Asked only of a provider that can edit its configuration.
+    virtual int32 EditConfiguration() = 0;
 };

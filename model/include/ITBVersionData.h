@@ -8,9 +8,6 @@
 // of the declarations below is part of the contract between the two plug-ins. Add nothing in
 // between; operations that a later build brings keep their places here already.
 //
-// Operations whose work comes with a later build raise TBError "ITBVersionData::<operation>
-// is not available yet" (the refresh of the internal data records it as the data error
-// instead, see GetDataError).
 
 #include "TBID.h"
 #include "TBRefCountedList.h"
@@ -528,4 +525,24 @@ public:
     virtual Version& ForceGet(const PMString& name) = 0;
     // The entry at an index from 0 to CountVersions() - 1.
     virtual Version& GetNthVersion(int32 index) = 0;
+
+    // The versions of the view's data source all of whose records are deleted, appended in
+    // the order first met (the common layer's version left out while it is in use).
+    virtual void GetListOfDeletableVersions(const UIDRef& view, K2Vector<PMString>& out) = 0;
+    // Appends, in a's order, each entry of a that b holds (exact names).
+    virtual void UnionVersionLists(const K2Vector<PMString>& a, const K2Vector<PMString>& b,
+                                   K2Vector<PMString>& out) const = 0;
+    // The versions the versioned family of (key, field) has records in that are not deleted,
+    // and whether they all hold the same content: false when the field belongs to no family.
+    virtual bool16 GetRequiredVersions(const PMString& project, const PMString& key, const PMString& field,
+                                       K2Vector<PMString>& out, bool16& allSame) = 0;
+    // The versions in which every versioned field placed in the frame exists: false when the
+    // frame holds none. `allAgree` is false when two fields exist in different versions.
+    virtual bool16 GetLegalVersionsForFrame(const UIDRef& frame, K2Vector<PMString>& out, bool16& allSame,
+                                            bool16& allAgree) = 0;
+    // Whether (key, field) has a member for the version (GetRelink without changing anything).
+    virtual bool16 CanRelink(const PMString& version, const PMString& project, const PMString& key,
+                             const PMString& field) = 0;
+    // Whether every field placed in the frame can be relinked to the version (true without fields).
+    virtual bool16 CanVersionFrame(const UIDRef& frame, const PMString& version) = 0;
 };

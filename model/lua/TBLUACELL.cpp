@@ -410,8 +410,8 @@ void scriptcell::PushCell(lua_State* state, TBLUACELL* cell)
 
 void TBLUACommandProcessor::RegisterCELL(lua_State* state)
 {
-    // Made once per state; the methods not built yet raise "not available yet".
-    PushNotYetMetatable(state, "CELL");
+    // Made once per state.
+    PushTypeMetatable(state, "CELL");
     lua_pushliteral(state, "getcontent");
     const bool filled = lua_rawget(state, -2) == LUA_TFUNCTION;
     lua_pop(state, 1);

@@ -282,11 +282,12 @@ int TerminateRun(lua_State* state)
     return luaL_error(state, "Execution Terminated");
 }
 
-int RaiseNotYet(lua_State* state)
+// A name the type's method table lacks is a misspelt method: saying so at the look-up beats
+// Lua's later "attempt to call a nil value".
+int RaiseNoMethod(lua_State* state)
 {
     const char* method = lua_tostring(state, 2);
-    return luaL_error(state, "%s:%s is not available yet.", lua_tostring(state, lua_upvalueindex(1)),
-                      method ? method : "?");
+    return luaL_error(state, "%s has no method '%s'", lua_tostring(state, lua_upvalueindex(1)), method ? method : "?");
 }
 
 // Lua's default module path, without the entries of the working folder: a module there
@@ -501,13 +502,7 @@ void TBLUACommandProcessor::AddWorkspaceScriptsPath(lua_State* state) const
     AppendPathText(state, ScriptsFolderOf(PMString()));
 }
 
-void TBLUACommandProcessor::RegisterNotYetType(lua_State* state, const char* type)
-{
-    PushNotYetMetatable(state, type);
-    lua_setglobal(state, type);
-}
-
-void TBLUACommandProcessor::PushNotYetMetatable(lua_State* state, const char* type)
+void TBLUACommandProcessor::PushTypeMetatable(lua_State* state, const char* type)
 {
     lua_pushfstring(state, "Tabrova %s", type);
     const bool made = luaL_newmetatable(state, lua_tostring(state, -1));
@@ -515,10 +510,10 @@ void TBLUACommandProcessor::PushNotYetMetatable(lua_State* state, const char* ty
     if (made) {
         lua_pushvalue(state, -1);
         lua_setfield(state, -2, "__index");
-        // Any method of the type, looked up on the type or an object, raises.
+        // A name the type lacks, looked up on the type or an object, raises.
         lua_createtable(state, 0, 1);
         lua_pushstring(state, type);
-        lua_pushcclosure(state, RaiseNotYet, 1);
+        lua_pushcclosure(state, RaiseNoMethod, 1);
         lua_setfield(state, -2, "__index");
         lua_setmetatable(state, -2);
     }

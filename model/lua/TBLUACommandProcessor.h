@@ -375,9 +375,6 @@ public:
     // numbers no int holds, are skipped. False, nothing appended, for a value that is no table.
     static bool16 l_DIALOG_get_locale_int_list(lua_State* state, int valueIndex, K2Vector<int>& out);
     static void RegisterDIALOG(lua_State* state);
-    // A type whose methods are not built yet: every method raises "<TYPE>:<method> is not
-    // available yet.", so that a script never takes an empty answer for a real one.
-    static void RegisterNotYetType(lua_State* state, const char* type);
 
     // The processor's bridge to the host's scripting object model, made and registered in
     // `state` at the first use (which leaves the state's stack as it was).
@@ -392,8 +389,9 @@ public:
     // `typeName`; raises "scripting module not available" without one.
     static int PushScriptingProxy(lua_State* state, const char* name, const char* typeName, ITBProject* project,
                                   ITBRecord* record, ITBField* field);
-    // That type's metatable "Tabrova <TYPE>" on the stack, made the first time.
-    static void PushNotYetMetatable(lua_State* state, const char* type);
+    // That type's metatable "Tabrova <TYPE>" on the stack, made the first time; a name its
+    // method table lacks raises "<TYPE> has no method '<name>'".
+    static void PushTypeMetatable(lua_State* state, const char* type);
 
 private:
     static std::string PrepareText(const PMString& command);

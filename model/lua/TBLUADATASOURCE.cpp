@@ -7,6 +7,8 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBHTMLTable.h"
+#include "ITBLuaActions.h"
+#include "ITBLuaCache.h"
 #include "ITBLUAScriptOptions.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
@@ -222,6 +224,39 @@ int GetLocation(lua_State* state)
             path = FileUtils::SysFileToPMString(folder);
     }
     TBLUAText::Push(state, path);
+    return 1;
+}
+
+// What the data source's Lua keeps: its menu entries ("luamenu", each {name, data}) and
+// the modules tbrequire compiled ("luacache", each {name, error}).
+int DiagnosticData(lua_State* state)
+{
+    ITBProject* project = CheckProject(state);
+    lua_newtable(state);
+    std::vector<std::pair<PMString, PMString>> menus;
+    if (InterfacePtr<ITBLuaActions> actions(project, IID_ITBLUAACTIONS); actions) actions->GetMenuInfo(menus);
+    lua_createtable(state, static_cast<int>(menus.size()), 0);
+    for (size_t i = 0; i < menus.size(); ++i) {
+        lua_createtable(state, 0, 2);
+        TBLUAText::Push(state, menus[i].first);
+        lua_setfield(state, -2, "name");
+        TBLUAText::Push(state, menus[i].second);
+        lua_setfield(state, -2, "data");
+        lua_rawseti(state, -2, static_cast<lua_Integer>(i + 1));
+    }
+    lua_setfield(state, -2, "luamenu");
+    std::vector<std::pair<std::string, std::string>> modules;
+    if (InterfacePtr<ITBLuaCache> cache(project, IID_ITBLUACACHE); cache) cache->GetCacheInfo(modules);
+    lua_createtable(state, static_cast<int>(modules.size()), 0);
+    for (size_t i = 0; i < modules.size(); ++i) {
+        lua_createtable(state, 0, 2);
+        lua_pushlstring(state, modules[i].first.data(), modules[i].first.size());
+        lua_setfield(state, -2, "name");
+        lua_pushlstring(state, modules[i].second.data(), modules[i].second.size());
+        lua_setfield(state, -2, "error");
+        lua_rawseti(state, -2, static_cast<lua_Integer>(i + 1));
+    }
+    lua_setfield(state, -2, "luacache");
     return 1;
 }
 
@@ -475,6 +510,7 @@ const luaL_Reg kDataSourceFunctions[] = {
     {"setoption", Guarded<SetOption>},
     {"env", Guarded<Env>},
     {"synchronizewithsource", Guarded<SynchronizeWithSource>},
+    {"diagnosticdata", Guarded<DiagnosticData>},
     {"__gc", CollectDataSource},
     {nullptr, nullptr},
 };

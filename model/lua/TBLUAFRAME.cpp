@@ -912,8 +912,7 @@ const luaL_Reg kFrameFunctions[] = {
 
 void PushMetatable(lua_State* state)
 {
-    // The methods not built yet raise "not available yet" through the type's fallback.
-    TBLUACommandProcessor::PushNotYetMetatable(state, "FRAME");
+    TBLUACommandProcessor::PushTypeMetatable(state, "FRAME");
     lua_pushliteral(state, "x");
     const bool filled = lua_rawget(state, -2) == LUA_TFUNCTION;
     lua_pop(state, 1);

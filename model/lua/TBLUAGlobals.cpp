@@ -1,5 +1,6 @@
 // The global functions of every Lua state: fields of the run's context, the console, dates,
-// splitting and case, units, digests and base64, files, and host scripts at idle time.
+// splitting and case, units, digests and base64, files, a save dialog, JSON reshaped by
+// JMESPath or mustache, and host scripts at idle time.
 
 #include "ITBBase64Utils.h"
 #include "ITBField.h"
@@ -24,6 +25,7 @@
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "user/SDKFileSaveChooser.h"
 
 #include <lua.hpp>
 
@@ -33,6 +35,11 @@
 #include <filesystem>
 #include <set>
 #include <string>
+
+// The JSON engines of the utilities (their header brings the engines' own headers, which this
+// folder does not build against).
+bool16 evaluate_jmespath(const std::string& json, const std::string& expression, std::string& result);
+bool16 evaluate_mustache(const std::string& json, const std::string& templateText, std::string& result);
 
 namespace {
 
@@ -375,9 +382,61 @@ int EncryptDecryptFile(lua_State* state)
     return 0;
 }
 
-int NotYet(lua_State* state)
+// The save dialog of the host with one filter chosen by the type; the chosen file in the host
+// path form that encryptdecryptfile and TABLE.newexcel take, nothing when cancelled.
+int SaveAs(lua_State* state)
 {
-    return luaL_error(state, "%s is not available yet", lua_tostring(state, lua_upvalueindex(1)));
+    const PMString name = CheckString(state, 1);
+    PMString type;
+    if (lua_type(state, 2) == LUA_TSTRING || lua_type(state, 2) == LUA_TNUMBER) type = CheckString(state, 2);
+    struct Filter {
+        const char* fType;
+        const char* fTitle;
+        const char* fExtension;
+    };
+    static constexpr Filter kFilters[] = {{"xml", "XML Import", "xml"}, {"indl", "Library", "indl"},
+                                          {"indd", "Document", "indd"}};
+    const char* title = "Text";
+    const char* extension = "txt";
+    for (const Filter& filter : kFilters)
+        if (type.Compare(kFalse, PMString(filter.fType, PMString::kDontTranslateDuringCall)) == 0) {
+            title = filter.fTitle;
+            extension = filter.fExtension;
+        }
+    PMString shownTitle(title);
+    shownTitle.Translate();
+    PMString shownExtension(extension);
+    shownExtension.Translate();
+    SDKFileSaveChooser chooser;
+    chooser.SetFilename(name);
+    chooser.AddFilter(0, 0, shownExtension, shownTitle);
+    chooser.ShowDialog();
+    const IDFile file = chooser.IsChosen() ? chooser.GetIDFile() : IDFile();
+    if (file.IsEmpty()) return 0;
+    const std::string path = FileUtils::SysFileToPMString(file).GetUTF8String();
+    lua_pushlstring(state, path.data(), path.size());
+    return 1;
+}
+
+int ProcessJSON(lua_State* state)
+{
+    const std::string engine = luaL_checkstring(state, 1);
+    size_t length = 0;
+    const char* json = luaL_checklstring(state, 2, &length);
+    const std::string data(json, length);
+    const char* program = luaL_checklstring(state, 3, &length);
+    const std::string expression(program, length);
+    std::string result;
+    if (engine == "jmespath") {
+        // The engine's message in place of a result would read as data: it is raised.
+        if (!evaluate_jmespath(data, expression, result)) Fail(result);
+    } else if (engine == "mustache") {
+        if (!evaluate_mustache(data, expression, result)) result.clear();
+    } else {
+        Fail("invalid processing engine " + engine);
+    }
+    lua_pushlstring(state, result.data(), result.size());
+    return 1;
 }
 
 int Snip(lua_State* state)
@@ -409,6 +468,7 @@ const Global kGlobals[] = {
     {"split", Guarded<Split>},
     {"topoints", Guarded<ToPoints>},
     {"encryptdecryptfile", Guarded<EncryptDecryptFile>},
+    {"showsaveasdialog", Guarded<SaveAs>},
     {"tolower", Guarded<ToLower>},
     {"toupper", Guarded<ToUpper>},
     {"sha1encode", Guarded<SHA1>},
@@ -416,11 +476,9 @@ const Global kGlobals[] = {
     {"doscript", Guarded<DoScript>},
     {"base64encode", Guarded<Base64>},
     {"getdom", &TBLUACommandProcessor::getdom},
+    {"processjson", Guarded<ProcessJSON>},
     {"snip", Snip},
 };
-
-// Not built yet: they fail by name rather than answer nothing.
-constexpr const char* kNotYet[] = {"showsaveasdialog", "processjson"};
 
 }  // namespace
 
@@ -429,11 +487,6 @@ void TBLUACommandProcessor::RegisterGlobalFunctions(lua_State* state)
     for (const Global& global : kGlobals) {
         lua_pushcfunction(state, global.fFunction);
         lua_setglobal(state, global.fName);
-    }
-    for (const char* name : kNotYet) {
-        lua_pushstring(state, name);
-        lua_pushcclosure(state, NotYet, 1);
-        lua_setglobal(state, name);
     }
     TBLUADrawing::Register(state);
 }

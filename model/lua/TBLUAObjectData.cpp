@@ -1,6 +1,6 @@
-// Script objects whose methods are not built yet but that runs are handed as variables: a
-// TABLE over an HTML table, which frees its data when Lua collects it, and a FRAME naming a
-// page item (its own type, TBLUAFRAME.cpp).
+// The script objects that runs are handed as variables: a TABLE over an HTML table, which
+// frees its data when Lua collects it, and a FRAME naming a page item (its own type,
+// TBLUAFRAME.cpp).
 
 #include "ITBClassFactory.h"
 #include "ITBHTMLTable.h"
@@ -28,7 +28,7 @@ int CollectTable(lua_State* state)
 // The type's metatable, with the finalizer its objects need, on the stack.
 void PushMetatableWithFinalizer(lua_State* state, const char* type, lua_CFunction collect)
 {
-    TBLUACommandProcessor::PushNotYetMetatable(state, type);
+    TBLUACommandProcessor::PushTypeMetatable(state, type);
     // Raw: the metatable's own __index raises for what it lacks.
     lua_pushliteral(state, "__gc");
     if (lua_rawget(state, -2) != LUA_TFUNCTION) {

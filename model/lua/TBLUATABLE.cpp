@@ -31,6 +31,8 @@
 #include "TBLUATextProcessor.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "base/IXMLOutStream.h"
 #include "base/MemoryStream.h"
 #include "base/StreamUtil.h"
@@ -297,8 +299,10 @@ int NewSQL(lua_State* state)
 int NewExcel(lua_State* state)
 {
     const PMString path = CheckString(state, 1);
+    // The host's form of a path, as exportexcel and showsaveasdialog have it, or a POSIX one.
+    IDFile file;
     std::error_code failure;
-    if (!std::filesystem::exists(std::filesystem::u8path(path.GetUTF8String()), failure))
+    if (!FileUtils::PMStringToIDFile(path, file) || file.IsEmpty() || !std::filesystem::exists(file.GetPath(), failure))
         Fail("file not found: " + path.GetUTF8String());
     ClassID providerClass;
     if (!TBDataProviderHelper::GetDataProviderClassID(PMString("Excel", PMString::kDontTranslateDuringCall),
@@ -406,8 +410,15 @@ int ToString(lua_State* state)
     std::string text;
     for (int32 r = 0; r < rows; ++r)
         for (int32 c = 0; c < columns; ++c)
-            text += "[" + std::to_string(r + 1) + "," + std::to_string(c + 1) + "]" +
-                    table->GetCell(c, r).fText.GetUTF8String();
+        {
+            // Appended piece by piece: a chain of + trips GCC 12's false -Wrestrict here.
+            text += '[';
+            text += std::to_string(r + 1);
+            text += ',';
+            text += std::to_string(c + 1);
+            text += ']';
+            text += table->GetCell(c, r).fText.GetUTF8String();
+        }
     lua_pushlstring(state, text.data(), text.size());
     return 1;
 }
@@ -1625,8 +1636,7 @@ const luaL_Reg kTableFunctions[] = {
 
 void TBLUACommandProcessor::RegisterTABLE(lua_State* state)
 {
-    // The methods not built yet keep raising "not available yet" through the type's fallback.
-    PushNotYetMetatable(state, "TABLE");
+    PushTypeMetatable(state, "TABLE");
     luaL_setfuncs(state, scripttable::kTableFunctions, 0);
     lua_setglobal(state, "TABLE");
 }

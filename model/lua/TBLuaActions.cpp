@@ -78,14 +78,17 @@ std::string MenuLower(std::string text)
     return text;
 }
 
-// The ".lua" files below `folder` (made when missing), by their names relative to it
-// compared without case; names beginning with "." are left out, and so is what lies in
-// folders whose names do.
-std::vector<std::filesystem::path> ListMenuFiles(const std::filesystem::path& folder)
+// The ".lua" files below `folder` (made when missing; with `withParents` false only when the
+// folder it lies in is there), by their names relative to it compared without case; names
+// beginning with "." are left out, and so is what lies in folders whose names do.
+std::vector<std::filesystem::path> ListMenuFiles(const std::filesystem::path& folder, bool withParents)
 {
     std::vector<std::filesystem::path> files;
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    if (withParents)
+        std::filesystem::create_directories(folder, error);
+    else
+        std::filesystem::create_directory(folder, error);
     std::filesystem::recursive_directory_iterator walk(folder, error), end;
     for (; !error && walk != end; walk.increment(error)) {
         const std::string name = walk->path().filename().string();
@@ -366,7 +369,10 @@ private:
     int16 LoadFolder(const std::filesystem::path& folder, PMString& error)
     {
         if (folder.empty() || folder == "Menus") return kTrue;
-        for (const auto& file : ListMenuFiles(folder)) LoadFile(file, error);
+        // The workspace's "Menus" folder is made inside the workspace folder, never the
+        // workspace folder with it: a menu that shows must not bring back a workspace folder
+        // the user took away (the system then asks for one).
+        for (const auto& file : ListMenuFiles(folder, !fRoot)) LoadFile(file, error);
         return kTrue;
     }
 

@@ -41,14 +41,6 @@
 
 REGISTER_IMPLEMENTATION(TBProductStyle, kTBProductStyleImpl)
 
-void TBProductStyle::NotYet(const char* operation)
-{
-    PMString text("TBProductStyle::", PMString::kDontTranslateDuringCall);
-    text.Append(operation);
-    text.Append(" is not available yet.");
-    throw TBError(1, text, kTrue);
-}
-
 TBProductStyle::TBProductStyle(IPMUnknown* boss) : CPMUnknown<ITBProductStyle>(boss) {}
 
 TBProductStyle::~TBProductStyle()

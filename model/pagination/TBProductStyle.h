@@ -2,8 +2,7 @@
 // The product template (ITBProductStyle): given the template's items and the product or group
 // they are placed for, it fills them with that product's data and leaves the populated items
 // in its list for the caller. Tables grow downwards, are filled without expansion or are
-// widened by copies of their columns; the operations that come with later parts of the
-// templates fail, named.
+// widened by copies of their columns.
 
 #include "ITBProductStyle.h"
 #include "TBRuleHandler.h"
@@ -246,8 +245,6 @@ public:
     // PARTSTR('field',n,'escape').
     static PMString RepearForEachRecord_BuildPARTSTRCommand(const PMString& field, int32 n, const PMString& escape);
 
-    // What an operation of a later part of the templates answers: the failure, named.
-    [[noreturn]] static void NotYet(const char* operation);
 
 private:
     void CleanUp();

@@ -8,11 +8,13 @@
 #include "ITBPaginationPageItemAttributes.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperUtils.h"
+#include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "TBError.h"
 #include "TBGetFieldNameListTagProcessor.h"
 #include "TBLogicParser.h"
 #include "TBPositionCodes.h"
+#include "TBReleaseAnchoredBoxes.h"
 #include "TBTextUtils.h"
 #include "TBXMLClassMapper.h"
 
@@ -38,6 +40,17 @@
 #include <vector>
 
 namespace {
+
+// Off unless the user's settings say otherwise.
+bool ReleasesRepeatedAnchoredFrames()
+{
+    InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
+    bool16 release = kFalse;
+    return settings &&
+           settings->GetKeyValueAsBool(PMString("ReleaseRepeatedAnchoredFrames", PMString::kDontTranslateDuringCall),
+                                       release, PMString("Tabrova", PMString::kDontTranslateDuringCall)) &&
+           release;
+}
 
 bool IsGroupKind(const ITBProductGroupWrapper* product)
 {
@@ -144,6 +157,12 @@ void TBProductStyle::ProcessHierarchy(IHierarchy* item, ITBProductGroupWrapper* 
 
     if (IsRepeatForFrame(item)) {
         ProcessRepeatForFrame(item, product);
+        if (ReleasesRepeatedAnchoredFrames() && db->IsValidUID(self)) {
+            // The copies' anchored frames become page items; a release that fails has taken
+            // its own steps back, and the frames stay anchored as the template has them.
+            TBReleaseAnchoredBoxes release;
+            release.ReleaseAnchoredBoxes(UIDRef(db, self));
+        }
         return;
     }
     bool16 handled = kFalse;

@@ -197,8 +197,8 @@ ITBField::eDocState TBSyncWithDocProcessor::CheckStatus(ITextModel* story, const
                                            options.GetIgnoreWhitespaceChars()));
         }
     } catch (const TBError& error) {
-        // A comparison whose service is not there yet: the placement stays unchecked,
-        // never a match it did not make.
+        // A comparison that failed: the placement stays unchecked, never a match it did not
+        // make.
         ReportUnavailable(error);
         state = ITBField::kDocStateNotPlaced;
     }

@@ -6,8 +6,8 @@
 // field found differing stays differing for the rest of the run.
 //
 // Imported-text fields and fields placed by page-level formatting rules are counted and stay
-// unchecked; so does a placement whose comparison needs a service that is not available yet
-// (its failure logged once per run), so nothing reports a match it never made. The cells of
+// unchecked; so does a placement whose comparison fails (its failure logged once per run), so
+// nothing reports a match it never made. The cells of
 // a placed tabular field are compared one by one. Overset text is overmatter unless nobody
 // sees it (hidden conditional text) or it lies in header or footer rows its table skips.
 
@@ -73,7 +73,7 @@ private:
     // A live-URL frame: its link usable and showing the address the field gives now.
     bool16 LiveURLMatches(const UIDRef& frame, ITBProject* project, ITBRecord* record, ITBField* field,
                           const TBPictureOptions& options) const;
-    // Logs a service's "not available yet" once per run.
+    // Logs a comparison's failure once per run.
     void ReportUnavailable(const TBError& error) const;
     // Gives the marker at `index` the error value unless it has it already.
     static void SetMarkerError(ITextModel* story, int32 index, ITBTagBoundsAttrData* marker, int16 error);

@@ -733,8 +733,10 @@ public:
     bool16 _ReadFormattedContent();
     bool16 _ReadFormattedContent_Stream(ITBProject* project, IPMStream* stream);
     // The column form with changes after its version and the whole write's synchronise count;
-    // `start` is the stream position of the cache's first byte.
-    bool16 _ReadFormattedChanges(ITBProject* project, IPMStream* stream, int64 start, int32 wholeCount);
+    // `start` is the stream position of the cache's first byte; `namedTexts`: the texts aside
+    // have their repeats named (TBColumnTexts.h).
+    bool16 _ReadFormattedChanges(ITBProject* project, IPMStream* stream, int64 start, int32 wholeCount,
+                                 bool namedTexts);
     void RecreateFormattedContentForErroneousFields();
     // The field's table in the persisted cache, under every record that holds one.
     void RemovePersistentTabularData(const PMString& fieldKey);
@@ -780,13 +782,16 @@ private:
     void _ReadCombinedSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version);
     // The records of a snapshot in the column form, into new rows of `store` (nil without
     // fields); throws `failed()` for a file that ends early or is laid out otherwise.
+    // `namedTexts`: the columns give their texts as TBColumnTexts writes them.
     void _ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* store, int32 count, int32 fieldCount,
-                              TBRefCountedList<ITBRecord>& read, const std::function<TBError()>& failed);
+                              bool namedTexts, TBRefCountedList<ITBRecord>& read,
+                              const std::function<TBError()>& failed);
     // The change blocks of the column form with changes (TBStoredChanges.h) after its rows, up
     // to its commit field; `start` is the stream position of the snapshot's first byte. `read`
     // becomes the records of the last block, the counters its own.
     void _ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* store, int32 fieldCount, int64 start,
-                              TBRefCountedList<ITBRecord>& read, const std::function<TBError()>& failed);
+                              bool namedTexts, TBRefCountedList<ITBRecord>& read,
+                              const std::function<TBError()>& failed);
     // The records' changes since the snapshot file was written whole, appended to it; false
     // (the file as it was) when the file or the records cannot take an append.
     bool _AppendSnapshotChanges(const IDFile& file);

@@ -26,6 +26,7 @@
 #include "ITBUtils.h"
 #include "ITBEmbeddedCommandParser.h"
 #include "ITBLUAExecutionContext.h"
+#include "ITBLuaCache.h"
 #include "ITBLUARuns.h"
 #include "TBField.h"
 #include "TBPrefetch.h"
@@ -453,6 +454,8 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
         }
     }
     if (fields.Length() == 0) doNow = false;
+    // Module files the user edited since the last pass are read again by this one.
+    if (InterfacePtr<ITBLuaCache> modules(this, IID_ITBLUACACHE); modules && doNow) modules->Flush();
     const std::unique_ptr<ITBEmbeddedCommandParser> dependencies(language->NewParser(this, PMString(), 1));
     TBRefCountedList<ITBFieldDefinition> ordered(fields);
     ITBFieldDefinitionList::ErrorList errors;

@@ -42,6 +42,9 @@ constexpr int32 kFormattingCacheColumnVersion = 12;
 // that make the list of the entries before it and its own, and its entries in the column form.
 // The blocks after the entries (tabular data, external sources) are the whole write's.
 constexpr int32 kFormattingCacheChangesVersion = 13;
+// The column form with changes whose texts aside have their repeats named (TBColumnTexts.h):
+// a reopen takes them without a look-up each. Written wherever the form with changes would be.
+constexpr int32 kFormattingCacheNamedVersion = 14;
 
 bool StreamIsGood(IPMStream* stream)
 {
@@ -154,7 +157,7 @@ int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMStri
     fCacheWrittenInColumns = false;
     const int64 start = stream->GetPosition();
     const bool columns = TBRecord::FormattedEntries::ColumnsFit(records->begin(), records->end());
-    int32 version = columns ? kFormattingCacheChangesVersion : kFormattingCacheVersion;
+    int32 version = columns ? kFormattingCacheNamedVersion : kFormattingCacheVersion;
     int32 synchroniseCount = static_cast<int32>(fSynchroniseCount);
     stream->XferInt32(version);
     stream->XferInt32(synchroniseCount);
@@ -204,10 +207,11 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
     int32 synchroniseCount = 0;
     stream->XferInt32(version);
     if (!StreamIsGood(stream) || (version != kFormattingCacheVersion && version != kFormattingCacheColumnVersion &&
-                                  version != kFormattingCacheChangesVersion))
+                                  version != kFormattingCacheChangesVersion && version != kFormattingCacheNamedVersion))
         return kFalse;
     stream->XferInt32(synchroniseCount);
-    if (version == kFormattingCacheChangesVersion) return _ReadFormattedChanges(project, stream, start, synchroniseCount);
+    if (version == kFormattingCacheChangesVersion || version == kFormattingCacheNamedVersion)
+        return _ReadFormattedChanges(project, stream, start, synchroniseCount, version == kFormattingCacheNamedVersion);
     if (!StreamIsGood(stream) || static_cast<uint32>(synchroniseCount) != fSynchroniseCount) return kFalse;
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     if (!records) return kFalse;
@@ -293,7 +297,8 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
     return kTrue;
 }
 
-bool16 TBProject::_ReadFormattedChanges(ITBProject* project, IPMStream* stream, int64 start, int32 wholeCount)
+bool16 TBProject::_ReadFormattedChanges(ITBProject* project, IPMStream* stream, int64 start, int32 wholeCount,
+                                        bool namedTexts)
 {
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     auto* target = dynamic_cast<TBProject*>(project);
@@ -306,6 +311,7 @@ bool16 TBProject::_ReadFormattedChanges(ITBProject* project, IPMStream* stream, 
     // records keep what they had.
     TBRecord::FormattedEntries read;
     if (!read.BindColumns(records->begin(), records->end())) return kFalse;
+    if (namedTexts) read.ReadNamedTexts();
     {
         TBStreamBlockReader reader(stream);
         if (!read.ReadColumnEntries(reader, static_cast<size_t>(stored))) return kFalse;

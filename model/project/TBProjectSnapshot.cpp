@@ -8,6 +8,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
+#include "TBColumnTexts.h"
 #include "TBDataField.h"
 #include "TBError.h"
 #include "TBID.h"
@@ -99,6 +100,10 @@ constexpr int32 kColumnSnapshotVersion = 7;
 // rows, those rows in the column form, and every record's header. Written wherever the
 // column form would be.
 constexpr int32 kChangesSnapshotVersion = 8;
+// The column form with changes whose columns give their texts as TBColumnTexts writes them, a
+// column's repeated texts named once: a reopen takes them without a look-up each. Written
+// wherever the column form would be; the column forms before it still read.
+constexpr int32 kNamedTextsSnapshotVersion = 9;
 // The flag bits the column form reads back: the formatted state is built again, and a data
 // field is never written this way.
 constexpr ITBField::Flags kSnapshotColumnFlagsDropped =
@@ -272,30 +277,29 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
         if (store) {
             // The digest takes each cell's flags and reference where the writing reads the flags:
             // a pass of its own read them all again.
-            if (digests) {
-                for (size_t p = 0; p < rows.size(); ++p) {
+            for (size_t p = 0; p < rows.size(); ++p) {
+                if (digests) {
                     TBRowHash hash = TBRowHash::Resume((*digests)[p]);
                     SnapshotDigestCell(hash, *store, rows[p], c);
                     (*digests)[p] = hash.State();
-                    writer.Byte(store->GetFlags(rows[p], c));
                 }
-            } else {
-                for (uint32 row : rows) writer.Byte(store->GetFlags(row, c));
+                writer.Byte(store->GetFlags(rows[p], c));
             }
-            for (uint32 row : rows) bytes += writer.ArenaText(store->GetContent(row, c));
+            bytes = TBColumnTexts::Write(writer, rows.size(), [&](size_t p) {
+                return TBColumnTexts::Cell(store->GetContent(rows[p], c));
+            });
         } else {
             for (ITBRecord* record : records()) {
                 const auto* plain = static_cast<const TBRecord*>(record);
                 const TBField* object = SnapshotColumnObject(plain, c);
                 writer.Byte(object ? object->GetFlags() : plain->FlagsOf(c));
             }
-            for (ITBRecord* record : records()) {
-                const auto* plain = static_cast<const TBRecord*>(record);
+            bytes = TBColumnTexts::Write(writer, static_cast<size_t>(last - first), [&](size_t p) {
+                const auto* plain = static_cast<const TBRecord*>(first[p]);
                 if (const TBField* object = SnapshotColumnObject(plain, c))
-                    bytes += writer.ArenaText(std::u16string_view(object->TBField::GetContent().Units()));
-                else
-                    bytes += writer.ArenaText(plain->StoredContentOf(c));
-            }
+                    return TBColumnTexts::Cell(std::u16string_view(object->TBField::GetContent().Units()));
+                return TBColumnTexts::Cell(plain->StoredContentOf(c));
+            });
         }
         // The bytes the column's texts took: a reader checks that they ended there.
         writer.Int64(static_cast<int64>(bytes));
@@ -425,14 +429,14 @@ int16 TBProject::_WriteSnapshot_Internal(IPMStream* stream)
     if (!records) return 0;
     int32 version = NeedSnapshot_V3() ? 6 : 2;
     int32 fields = 0;
-    if (version == 2 && SnapshotColumnsFit(records, fields)) version = kChangesSnapshotVersion;
+    if (version == 2 && SnapshotColumnsFit(records, fields)) version = kNamedTextsSnapshotVersion;
     stream->XferInt32(version);
     ReadWriteSnapshotInfo(stream, kTBProjectImpl);
     if (!SnapshotStreamIsGood(stream)) return 0;
     int32 count = records->Length();
     stream->XferInt32(count);
     ITBRecord::DataFieldPositions dataFields;
-    if (version == kChangesSnapshotVersion) {
+    if (version == kNamedTextsSnapshotVersion) {
         WriteSnapshotColumns(records->begin(), records->end(), fields, stream, &fSnapshotWrittenDigests);
         fSnapshotCommitAt = TBStoredChangeBlocks::WriteCommit(stream, start);
         fSnapshotCommitted = fSnapshotCommitAt + 8;
@@ -620,12 +624,13 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     const std::unique_ptr<TBValueStore, void (*)(TBValueStore*)> storeHeld(store, [](TBValueStore* held) {
         if (held) held->Release();
     });
-    const bool changes = version == kChangesSnapshotVersion;
+    const bool named = version == kNamedTextsSnapshotVersion;
+    const bool changes = version == kChangesSnapshotVersion || named;
     const bool columns = version == kColumnSnapshotVersion || changes;
     if (columns) {
         TBStreamBlockReader reader(stream);
-        _ReadSnapshotColumns(reader, store, count, fieldCount, read, failed);
-        if (changes) _ReadSnapshotChanges(reader, store, fieldCount, start, read, failed);
+        _ReadSnapshotColumns(reader, store, count, fieldCount, named, read, failed);
+        if (changes) _ReadSnapshotChanges(reader, store, fieldCount, start, named, read, failed);
         for (ITBRecord* record : read) missingIndex = missingIndex || record->GetIndex() == -1;
     } else {
         // The records' entries are read a block at a time; the stream's own reads go on after them.
@@ -709,7 +714,8 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
 }
 
 void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* store, int32 count, int32 fieldCount,
-                                     TBRefCountedList<ITBRecord>& read, const std::function<TBError()>& failed)
+                                     bool namedTexts, TBRefCountedList<ITBRecord>& read,
+                                     const std::function<TBError()>& failed)
 {
     const int32 fields = reader.Int32();
     if (!reader.Good() || fields < 0) throw failed();
@@ -737,7 +743,10 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
         reader.Bytes(flags.data(), flags.size());
         for (ITBField::Flags& cell : flags) cell = static_cast<ITBField::Flags>(cell & ~kSnapshotColumnFlagsDropped);
         const int64 start = reader.Position();
-        reader.ArenaTexts(store->Texts(c), refs.data(), refs.size());
+        if (!namedTexts)
+            reader.ArenaTexts(store->Texts(c), refs.data(), refs.size());
+        else if (!TBColumnTexts::Read(reader, store->Texts(c), refs.data(), refs.size()))
+            throw failed();
         store->SetColumnCells(c, first, flags.data(), refs.data(), static_cast<uint32>(count));
         const int64 end = reader.Position();
         // A column that ends elsewhere than it says belongs to another layout.
@@ -746,7 +755,8 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
 }
 
 void TBProject::_ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* store, int32 fieldCount, int64 start,
-                                     TBRefCountedList<ITBRecord>& read, const std::function<TBError()>& failed)
+                                     bool namedTexts, TBRefCountedList<ITBRecord>& read,
+                                     const std::function<TBError()>& failed)
 {
     int64 end = 0;
     if (!TBStoredChangeBlocks::ReadCommit(reader, start, end)) throw failed();
@@ -769,7 +779,7 @@ void TBProject::_ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* 
             kHeaderBytes * count > reader.Remaining())
             throw failed();
         TBRefCountedList<ITBRecord> fresh;
-        _ReadSnapshotColumns(reader, store, freshCount, fieldCount, fresh, failed);
+        _ReadSnapshotColumns(reader, store, freshCount, fieldCount, namedTexts, fresh, failed);
         TBRefCountedList<ITBRecord> now;
         now.Reserve(count);
         TBStoredChangeBlocks::ForEachRow(runs, [&](bool before, uint32 at) { now.Append((before ? read : fresh).GetAt(at)); });

@@ -1,4 +1,6 @@
 #include "TBRecord.h"
+
+#include "TBColumnTexts.h"
 #include "TBRowHash.h"
 
 #include "ITBExternalDataManager.h"
@@ -1351,6 +1353,31 @@ bool TBRecord::FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 i
     return true;
 }
 
+bool TBRecord::FormatBuiltCellFromStore(TBValueStore& store, uint32 row, int32 index,
+                                        const FormattingScratch::Way& way, int32 revision, ContentsSeen& seen,
+                                        ITBRecord* record)
+{
+    const ITBField::Flags before = store.GetFlags(row, index);
+    if (!(before & ITBField::kFormattedBuilt) || store.IsHeldByObject(row, index) || !way.fWithoutObject ||
+        way.fAsContent != TBField::kNotAsContent)
+        return false;
+    const ContentsSeen::Outcome* outcome =
+        seen.Find(store.GetContentRef(row, index), (before & ITBField::kErroneous) != 0);
+    if (!outcome) return false;
+    // As FormatCell of the same content over the text the cell showed.
+    const TBTextArena::Text shown = outcome->fState == TBValueStore::kFormattedAside ? store.Texts(index).Get(outcome->fAside)
+                                    : outcome->fState == TBValueStore::kFormattedIsContent ? store.GetContent(row, index)
+                                                                                          : TBTextArena::Text();
+    if (record && ((before & kValidBits) != outcome->fValid || !store.GetFormattedText(row, index).Equals(shown)))
+        record->SetTimeStampAsNow();
+    store.SetFormattedCell(
+        row, index, outcome->fState, outcome->fAside,
+        static_cast<ITBField::Flags>(((before & ~kValidBits) | ITBField::kFormattedBuilt | outcome->fValid) &
+                                     ~ITBField::kErroneous),
+        seen.fSetsNumber ? &outcome->fReal : nullptr, revision);
+    return true;
+}
+
 void TBRecord::KeepFreshCellOutcome(const TBValueStore& store, uint32 row, int32 index, ITBField::Flags before,
                                     int32 revision, ContentsSeen& seen)
 {
@@ -1478,11 +1505,15 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
                 if (alone) {
                     if (scratch.fKeepCurrent && store->IsFormatCurrent(row, index, column.fRevision)) continue;
                     if (FormatFreshCellFromStore(*store, row, index, column.fWay, column.fRevision, seen)) continue;
+                    if (FormatBuiltCellFromStore(*store, row, index, column.fWay, column.fRevision, seen, first[row]))
+                        continue;
                 }
                 const ITBField::Flags before = store->GetFlags(row, index);
-                const bool fresh = alone && column.fWay.fWithoutObject && !(before & ITBField::kFormattedBuilt) &&
-                                   !store->IsHeldByObject(row, index) &&
-                                   store->GetFormattedState(row, index) == TBValueStore::kFormattedNone;
+                // A cell formatted again keeps what it came to as well, where FormatBuiltCellFromStore takes it.
+                const bool built = (before & ITBField::kFormattedBuilt) && column.fWay.fAsContent == TBField::kNotAsContent;
+                const bool fresh = alone && column.fWay.fWithoutObject && !store->IsHeldByObject(row, index) &&
+                                   (built || (!(before & ITBField::kFormattedBuilt) &&
+                                              store->GetFormattedState(row, index) == TBValueStore::kFormattedNone));
                 ITBRecord* record = first[row];
                 format(record, PlainRecordOf(record), k);
                 if (fresh) KeepFreshCellOutcome(*store, row, index, before, column.fRevision, seen);
@@ -2351,7 +2382,10 @@ bool TBRecord::FormattedEntries::ReadColumnEntries(TBStreamBlockReader& reader, 
         }
         if (aside > 0) {
             std::vector<TBTextArena::Ref> refs(aside);
-            reader.ArenaTexts(texts, refs.data(), aside);
+            if (!fNamedTexts)
+                reader.ArenaTexts(texts, refs.data(), aside);
+            else if (!TBColumnTexts::Read(reader, texts, refs.data(), aside))
+                return false;
             if (column.fFormatted.empty()) column.fFormatted.resize(base + count, TBTextArena::kEmpty);
             size_t next = 0;
             for (size_t p = base; p < base + count; ++p) {

@@ -225,6 +225,9 @@ public:
         // they do not ColumnsFit), then each record's own picked by its number among them.
         bool BindColumns(ITBRecord* const* first, ITBRecord* const* last);
         bool ReadColumnEntries(TBStreamBlockReader& reader, size_t count);
+        // The texts aside of the entries read next have their repeats named (TBColumnTexts.h),
+        // as WriteFormattedColumns writes them; the earlier forms give each in turn.
+        void ReadNamedTexts() { fNamedTexts = true; }
         size_t CountEntries() const { return fColumns.empty() ? 0 : fColumns.front().fState.size(); }
         // `entries` holds one number a record bound, each below CountEntries.
         void Select(const std::vector<uint32>& entries);
@@ -245,11 +248,13 @@ public:
         std::vector<TBRecord*> fRecords;  // for ApplyThroughRecords
         std::vector<Column> fColumns;
         bool fApplied = false;
+        bool fNamedTexts = false;
     };
 
     // The formatted-content cache's entries of records that FormattedEntries::ColumnsFit, a
     // column at a time: each field's formatted states and flag bytes, its numbers when it has any,
-    // then the formatted texts that are not the content, in the arena's own form.
+    // then the formatted texts that are not the content, in the arena's own form with their
+    // repeats named (TBColumnTexts.h).
     // `digests`, when given, receives each record's digest (FormattedColumnDigests), taken while
     // each column's cells are read for the writing.
     static void WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer,
@@ -425,6 +430,13 @@ private:
     struct ContentsSeen;
     static bool FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 index,
                                          const FormattingScratch::Way& way, int32 revision, ContentsSeen& seen);
+    // The same for a cell built before, of a definition that never formats as the content,
+    // formatted again (another mask): it takes what `seen` keeps of a cell of the same content,
+    // its formatted text shared with that cell's, and `record`'s time stamp moves where
+    // FormatCell's would.
+    static bool FormatBuiltCellFromStore(TBValueStore& store, uint32 row, int32 index,
+                                         const FormattingScratch::Way& way, int32 revision, ContentsSeen& seen,
+                                         ITBRecord* record);
     // What cell `index` of row `row` came to, a cell that held no formatted text and was never
     // built (`before`, its flags then) and that was formatted through its record, kept in `seen`
     // when its formatting read nothing but its content.

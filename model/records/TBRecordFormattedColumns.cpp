@@ -7,6 +7,7 @@
 #include "TBRecord.h"
 
 #include "ITBField.h"
+#include "TBColumnTexts.h"
 #include "TBRowHash.h"
 #include "TBStreamBlocks.h"
 #include "TBValueStore.h"
@@ -218,6 +219,7 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
     // told by their states.
     std::vector<uint8> states(count);
     std::vector<uint8> flagBytes(count);
+    std::vector<uint32> asides;
     FormattedColumnEntry entry;
     for (int32 c = 0; c < columns; ++c) {
         bool numbers = false;
@@ -256,17 +258,21 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
                 writer.Real(entry.fReal);
             }
         }
+        // The texts aside with their repeats named (TBColumnTexts.h), when there are any.
+        asides.clear();
+        for (size_t p = 0; p < count; ++p)
+            if (states[p] == TBValueStore::kFormattedAside) asides.push_back(static_cast<uint32>(p));
         uint64 bytes = 0;
-        for (size_t p = 0; p < count; ++p) {
-            if (states[p] != TBValueStore::kFormattedAside) continue;
-            // A cell's text aside is its formatted text (FormattedColumnAsideText).
-            if (const TBValueStore* store = records.StoreOf(p)) {
-                bytes += writer.ArenaText(store->GetFormattedText(records.RowOf(p), c));
-                continue;
-            }
-            FormattedColumnEntryOf(records.RecordOf(p), c, entry);
-            bytes += entry.fObjectShown ? writer.ArenaText(std::u16string_view(entry.fObjectShown->Units()))
-                                        : writer.ArenaText(entry.fShown);
+        if (!asides.empty()) {
+            bytes = TBColumnTexts::Write(writer, asides.size(), [&](size_t k) {
+                const size_t p = asides[k];
+                // A cell's text aside is its formatted text (FormattedColumnAsideText).
+                if (const TBValueStore* store = records.StoreOf(p))
+                    return TBColumnTexts::Cell(store->GetFormattedText(records.RowOf(p), c));
+                FormattedColumnEntryOf(records.RecordOf(p), c, entry);
+                return entry.fObjectShown ? TBColumnTexts::Cell(std::u16string_view(entry.fObjectShown->Units()))
+                                          : TBColumnTexts::Cell(entry.fShown);
+            });
         }
         writer.Int64(static_cast<int64>(bytes));
     }

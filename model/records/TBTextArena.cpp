@@ -475,6 +475,12 @@ void TBTextArena::ForgetRepeatsSince(const Mark& mark)
     });
 }
 
+void TBTextArena::SkipRepeats()
+{
+    fRepeats.reset();
+    fRepeatsStopped = true;
+}
+
 void TBTextArena::ForgetRepeats()
 {
     fRepeats.reset();

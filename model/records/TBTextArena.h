@@ -163,6 +163,9 @@ public:
     }
     // The fill is over: the dictionary of repeated texts goes (a later fill starts another).
     void ForgetRepeats();
+    // The rest of the fill names its repeated texts itself (TBColumnTexts.h): until
+    // ForgetRepeats, the adds above store every text they are given.
+    void SkipRepeats();
 
 private:
     // Room for `bytes` more; answers where they go and their reference.

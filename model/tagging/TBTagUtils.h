@@ -1,7 +1,6 @@
 #pragma once
 // The tag toolbox on the utility boss. The operations live in files by topic
-// (TBTagUtils<Topic>.cpp); operations whose family is not in this build yet are in
-// TBTagUtilsPending.cpp and raise "not available yet".
+// (TBTagUtils<Topic>.cpp).
 
 #include "ITBTagUtils.h"
 
@@ -167,8 +166,6 @@ public:
 
     // Whether `document` may be worked on: a database and a valid UID.
     static bool IsUsableDocument(const UIDRef& document);
-    // Raises the "not available yet" TBError for an operation whose family is not built.
-    [[noreturn]] static void NotAvailable(const char* operation);
     // The tag processor framework's services on the utility boss; an operation that finds
     // one missing fails with an internal error instead of doing nothing.
     static Utils<ITBDocumentRuns> DocumentRuns();

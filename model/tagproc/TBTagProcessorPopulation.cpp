@@ -25,14 +25,12 @@
 
 namespace {
 
-// Paths whose services come with subsystems not built yet fail visibly: recorded as the
-// processor's error, never passed off as an update.
-constexpr const char* kNotAvailable = " is not available yet";
-
+// A path whose service is missing from the utility boss (a broken installation) fails
+// visibly: recorded as the processor's error, never passed off as an update.
 PMString Unavailable(const char* what)
 {
     PMString message(what, PMString::kDontTranslateDuringCall);
-    message.Append(kNotAvailable);
+    message.Append(" needs a service of the model plug-in that is missing.");
     return message;
 }
 

@@ -44,13 +44,13 @@
 
 namespace {
 
-// Operations whose family is not part of the plug-in yet fail loudly: a caller must
-// never take a made-up answer for a real one.
-[[noreturn]] void NotAvailable(const char* operation)
+// The Lua runs service missing from the utility boss is a broken installation: the
+// operation fails loudly, a caller never takes a made-up answer for a real one.
+[[noreturn]] void LuaMissing(const char* operation)
 {
     PMString message("ITBUtils::");
     message.Append(operation);
-    message.Append(" is not available yet.");
+    message.Append(" needs the Lua service of the model plug-in, which is missing.");
     throw TBError(kTBUnexpectedErr, message, kTrue);
 }
 
@@ -360,7 +360,7 @@ int16 TBUtils::RunLUACommand(const PMString& script, Variables& variables, ITBPr
                              ITBLUAExecutionContext* context) const
 {
     Utils<ITBLUARuns> runs;
-    if (!runs) NotAvailable("RunLUACommand");
+    if (!runs) LuaMissing("RunLUACommand");
     return runs->RunCommand(script, variables, project, record, field, context, result, availability,
                             ITBLUARuns::kSystemAccess);
 }
@@ -378,7 +378,7 @@ int16 TBUtils::RunLUACommand(const PMString& script, Variables& variables, ITBPr
                              PMString* result, Availability availability) const
 {
     Utils<ITBLUARuns> runs;
-    if (!runs) NotAvailable("RunLUACommand");
+    if (!runs) LuaMissing("RunLUACommand");
     return runs->RunCommandForWrapper(script, variables, wrapper, result, availability);
 }
 
@@ -386,7 +386,7 @@ int16 TBUtils::RunLUAMethod(lua_State* state, PMString& name, int reference, Var
                             Variables* tableEntries, int16 asGlobals) const
 {
     Utils<ITBLUARuns> runs;
-    if (!runs) NotAvailable("RunLUAMethod");
+    if (!runs) LuaMissing("RunLUAMethod");
     return runs->RunMethod(state, name, reference, variables, error, tableEntries, asGlobals);
 }
 
@@ -394,7 +394,7 @@ int16 TBUtils::ExecuteLUAMethod(const PMString& script, const PMString& name, st
                                 PMString& error) const
 {
     Utils<ITBLUARuns> runs;
-    if (!runs) NotAvailable("ExecuteLUAMethod");
+    if (!runs) LuaMissing("ExecuteLUAMethod");
     return runs->ExecuteMethod(script, name, resultText, error);
 }
 
@@ -402,7 +402,7 @@ int16 TBUtils::RunLUACommand(const PMString& script, Variables& variables, ITBRe
                              ITBFieldDefinitionList* definitions, PMString* result, Availability availability) const
 {
     Utils<ITBLUARuns> runs;
-    if (!runs) NotAvailable("RunLUACommand");
+    if (!runs) LuaMissing("RunLUACommand");
     return runs->RunCommandForRecords(script, variables, records, definitions, result, availability);
 }
 
@@ -419,7 +419,7 @@ ITBHTMLTable* TBUtils::QueryLUATable(const PMString& script, ITBProject* project
                                      PMString* error, Variables* variables, Availability availability) const
 {
     Utils<ITBLUARuns> runs;
-    if (!runs) NotAvailable("QueryLUATable");
+    if (!runs) LuaMissing("QueryLUATable");
     Variables none;
     return runs->QueryTable(script, variables ? *variables : none, project, record, field, error, availability);
 }
@@ -428,7 +428,7 @@ ITBHTMLTable* TBUtils::QueryLUATableBasic(const PMString& script, PMString* resu
                                           Availability availability) const
 {
     Utils<ITBLUARuns> runs;
-    if (!runs) NotAvailable("QueryLUATableBasic");
+    if (!runs) LuaMissing("QueryLUATableBasic");
     Variables none;
     return runs->QueryTableBasic(script, variables ? *variables : none, result, availability);
 }
@@ -458,7 +458,7 @@ ErrorCode TBUtils::InsertComputedFieldImage(ITextModel* model, const RangeData& 
 void TBUtils::ReportLUA() const
 {
     Utils<ITBLUARuns> runs;
-    if (!runs) NotAvailable("ReportLUA");
+    if (!runs) LuaMissing("ReportLUA");
     runs->ReportLUA();
 }
 
@@ -524,7 +524,7 @@ int16 TBUtils::PreprocessRecordsLUA(const PMString& script, ITBFieldDefinitionLi
                                     PMString& result, Availability availability) const
 {
     Utils<ITBLUARuns> runs;
-    if (!runs) NotAvailable("PreprocessRecordsLUA");
+    if (!runs) LuaMissing("PreprocessRecordsLUA");
     return runs->PreprocessRecords(script, definitions, records, result, availability);
 }
 
@@ -582,7 +582,7 @@ int TBUtils::LinguisticCompare(const PMString& a, const PMString& b, ILanguage* 
 bool16 TBUtils::ExpandScriptDocumentationProcess(PMString& indexPath) const
 {
     Utils<ITBLUARuns> runs;
-    if (!runs) NotAvailable("ExpandScriptDocumentationProcess");
+    if (!runs) LuaMissing("ExpandScriptDocumentationProcess");
     return runs->ExpandScriptDocumentation(indexPath);
 }
 

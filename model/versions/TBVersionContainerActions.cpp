@@ -109,7 +109,11 @@ PMString ContainerActionText(const ContainerAction& action)
     const size_t from = fAction == kRelinkAndCopyTo ? 1 : 0;
     if (fAction != kCreate && fTargets.size() > from) {
         std::string shown = text.GetUTF8String() + " ";
-        for (size_t i = from; i < fTargets.size(); ++i) shown += (i > from ? "," : "") + fTargets[i].GetUTF8String();
+        for (size_t i = from; i < fTargets.size(); ++i) {
+            // Appended piece by piece: a chain of + trips GCC 12's false -Wrestrict here.
+            if (i > from) shown += ',';
+            shown += fTargets[i].GetUTF8String();
+        }
         text = PMString(shown.c_str(), PMString::kDontTranslateDuringCall);
     }
     text.SetTranslatable(kFalse);

@@ -61,8 +61,33 @@ bool16 TBContainerData::Delete(TBVersionData& data)
     return commands->ProcessCommand(remove) == kSuccess ? kTrue : kFalse;
 }
 
+bool16 TBContainerData::CanGoTo(TBVersionData& data, const PMString& version)
+{
+    // A copy relinks its fields to the version's records: under field-based versioning one
+    // whose fields have none there would show another version's data on that layer. The
+    // common layer shows what every version shares, and keeps the links as they are.
+    if (data.IsFrameBased() || version == data.GetCommonLayerName() || data.CanVersionFrame(fFrame, version))
+        return kTrue;
+    K2Vector<PMString> legal;
+    bool16 allSame = kFalse, allAgree = kFalse;
+    const bool16 versioned = data.GetLegalVersionsForFrame(fFrame, legal, allSame, allAgree) && !legal.empty();
+    PMString text(versioned ? "0x53500kTBVersionsFieldsNotInVersionKey" : "0x53500kTBVersionsFieldsInNoVersionKey");
+    text.Translate();
+    PMString names;
+    for (const PMString& name : legal) {
+        if (!names.IsEmpty()) names.Append(PMString(", ", PMString::kDontTranslateDuringCall));
+        names.Append(name);
+    }
+    TBStringUtils::Replace(text, PMString("~1", PMString::kDontTranslateDuringCall), version);
+    TBStringUtils::Replace(text, PMString("~2", PMString::kDontTranslateDuringCall), names);
+    text.SetTranslatable(kFalse);
+    ShowError(text);
+    return kFalse;
+}
+
 bool16 TBContainerData::CopyToVersion(TBVersionData& data, const VersionSlot& slot)
 {
+    if (!CanGoTo(data, slot.GetVersion())) return kFalse;
     UIDRef copy;
     PMString errorText;
     try {
@@ -100,6 +125,9 @@ bool16 TBContainerData::DoAction(TBVersionData& data, ContainerAction* action, i
             case ContainerAction::kMoveTo: {
                 sequence.SetName(Key("0x53500kTBMoveKey"));
                 if (!layout) return kFalse;
+                // Moved only when every version can take the frame: nothing is left half moved.
+                for (const PMString& version : action->fTargets)
+                    if (!CanGoTo(data, version)) return kFalse;
                 for (const PMString& version : action->fTargets) {
                     if (!layout->DoesLayerExist(documentRoot, version) &&
                         !layout->CreateNewLayer(documentRoot, version, &errorText)) {

@@ -116,6 +116,10 @@ public:
     // A copy of the frame (with its thread) on the slot's version, that version applied; a
     // failure is shown in an error alert and answers false.
     bool16 CopyToVersion(TBVersionData& data, const VersionSlot& slot);
+    // Whether the frame may go to the version: under field-based versioning every field placed
+    // in it needs a record of that version (or its target) to relink to. When not, an error
+    // alert names the version and the versions the fields exist in, and the answer is false.
+    bool16 CanGoTo(TBVersionData& data, const PMString& version);
     // The frame's object is no longer in its document.
     bool16 IsFrameGone() const;
 

@@ -201,6 +201,16 @@ public:
     void SetFirstVisibleSlot(int32 slot) override { fPanelState = slot; }
     int32 GetFirstVisibleSlot() const override { return fPanelState; }
     bool16 GetRelink(const PMString& version, const PMString& project, PMString& key, const PMString& field) override;
+    bool16 CanRelink(const PMString& version, const PMString& project, const PMString& key,
+                     const PMString& field) override;
+    bool16 CanVersionFrame(const UIDRef& frame, const PMString& version) override;
+    void UnionVersionLists(const K2Vector<PMString>& a, const K2Vector<PMString>& b,
+                           K2Vector<PMString>& out) const override;
+    bool16 GetRequiredVersions(const PMString& project, const PMString& key, const PMString& field,
+                               K2Vector<PMString>& out, bool16& allSame) override;
+    bool16 GetLegalVersionsForFrame(const UIDRef& frame, K2Vector<PMString>& out, bool16& allSame,
+                                    bool16& allAgree) override;
+    void GetListOfDeletableVersions(const UIDRef& view, K2Vector<PMString>& out) override;
     void SetSelectedVersions(const PMString& name, bool16 replace, bool16 select) override;
     const K2Vector<PMString>& GetSelectedVersions() const override { return fSelectedVersions; }
     void ClearSelectedVersions() override { fSelectedVersions.clear(); }
@@ -459,6 +469,7 @@ public:
     struct TBLink {
         PMString fDataSourceName;
         PMString fRecordKey;
+        PMString fFieldName;
     };
     void GetTBLinks(const UIDRef& item, K2Vector<TBLink>& links);
     bool16 SomeLinksMatch(const K2Vector<TBLink>& links1, const K2Vector<TBLink>& links2);

@@ -315,6 +315,69 @@ bool16 TBVersionData::GetRelink(const PMString& version, const PMString&, PMStri
     return kTrue;
 }
 
+bool16 TBVersionData::CanRelink(const PMString& version, const PMString& project, const PMString& key,
+                               const PMString& field)
+{
+    // GetRelink notes the key it found: asking is not relinking, so the note stays as it was.
+    const PMString noted = fLastRelinkKey;
+    PMString copy(key);
+    const bool16 can = GetRelink(version, project, copy, field);
+    fLastRelinkKey = noted;
+    return can;
+}
+
+bool16 TBVersionData::CanVersionFrame(const UIDRef& frame, const PMString& version)
+{
+    K2Vector<TBLink> links;
+    GetTBLinks(frame, links);
+    for (const TBLink& link : links)
+        if (!CanRelink(version, link.fDataSourceName, link.fRecordKey, link.fFieldName)) return kFalse;
+    return kTrue;
+}
+
+void TBVersionData::UnionVersionLists(const K2Vector<PMString>& a, const K2Vector<PMString>& b,
+                                      K2Vector<PMString>& out) const
+{
+    for (const PMString& name : a)
+        if (std::find(b.begin(), b.end(), name) != b.end()) out.push_back(name);
+}
+
+bool16 TBVersionData::GetRequiredVersions(const PMString&, const PMString& key, const PMString& field,
+                                          K2Vector<PMString>& out, bool16& allSame)
+{
+    VersionedFieldFamilyMember* member = Find(key, field, kTrue);
+    if (!member || !member->fFamily) return kFalse;
+    out = member->fFamily->fRequiredVersions;
+    allSame = member->fFamily->fAllSame;
+    return kTrue;
+}
+
+bool16 TBVersionData::GetLegalVersionsForFrame(const UIDRef& frame, K2Vector<PMString>& out, bool16& allSame,
+                                               bool16& allAgree)
+{
+    allSame = kTrue;
+    allAgree = kTrue;
+    K2Vector<TBLink> links;
+    GetTBLinks(frame, links);
+    bool16 versioned = kFalse;
+    for (const TBLink& link : links) {
+        K2Vector<PMString> required;
+        bool16 same = kFalse;
+        if (!GetRequiredVersions(link.fDataSourceName, link.fRecordKey, link.fFieldName, required, same)) continue;
+        if (!same) allSame = kFalse;
+        if (!versioned) {
+            out = required;
+            versioned = kTrue;
+            continue;
+        }
+        K2Vector<PMString> common;
+        UnionVersionLists(out, required, common);
+        if (common.size() < out.size()) allAgree = kFalse;
+        out = common;
+    }
+    return versioned;
+}
+
 bool16 TBVersionData::_GetKeyForVersionOfRecord(ITBProject*, ITBRecord* record, const PMString& version, PMString& key)
 {
     VersionRecord* versionRecord = FindVersionRecord(record);

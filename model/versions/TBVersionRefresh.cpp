@@ -4,6 +4,7 @@
 #include "TBVersionData.h"
 
 #include "ITBDSVFilter.h"
+#include "ITBDSVUtils.h"
 #include "ITBField.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBFormattingRulesMgr.h"
@@ -20,6 +21,7 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -194,4 +196,34 @@ void TBVersionData::RefreshInternalData(bool16 errorsOnly, bool16 refreshErrors)
         fErrorMessage.Translate();
     }
     fRefusedDuringRefresh = false;
+}
+
+void TBVersionData::GetListOfDeletableVersions(const UIDRef& view, K2Vector<PMString>& out)
+{
+    InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+    InterfacePtr<ITBProject> project(utils ? utils->QueryProject() : nullptr);
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    if (!records) return;
+    const bool16 common = IsCommonLayerEnabled();
+    K2Vector<PMString> all;
+    K2Vector<PMString> live;
+    int32 versionIndex = -1;
+    for (int32 i = 0; i < records->Length(); ++i) {
+        ITBRecord* record = records->GetAt(i);
+        if (!record) continue;
+        if (versionIndex < 0) {
+            versionIndex = record->GetFieldIndexByNameIgnoringWhiteSpace(fVersionFieldName);
+            if (versionIndex < 0) return;
+        }
+        ITBField* field = record->GetFieldByIndex(static_cast<int16>(versionIndex));
+        if (!field || field->GetFormattedContent().IsEmpty()) continue;
+        const PMString& version = field->GetFormattedContent();
+        if (common && version == fBaseVersionName) continue;
+        if (std::find(all.begin(), all.end(), version) == all.end()) all.push_back(version);
+        if (record->GetSynchroniseStatus() != ITBRecord::kDeleted &&
+            std::find(live.begin(), live.end(), version) == live.end())
+            live.push_back(version);
+    }
+    for (const PMString& version : all)
+        if (std::find(live.begin(), live.end(), version) == live.end()) out.push_back(version);
 }

@@ -37,7 +37,7 @@ void TBVersionData::GetTBLinks(const UIDRef& item, K2Vector<TBLink>& links)
     K2Vector<PMRect> bounds;
     Utils<ITBTextUtils> text;
     if (!text || text->GetFields2(UIDList(item), names, pages, bounds) != kSuccess) return;
-    for (size_t i = 0; i + 2 < names.size(); i += 3) links.push_back(TBLink{names[i], names[i + 1]});
+    for (size_t i = 0; i + 2 < names.size(); i += 3) links.push_back(TBLink{names[i], names[i + 1], names[i + 2]});
 }
 
 bool16 TBVersionData::SomeLinksMatch(const K2Vector<TBLink>& links1, const K2Vector<TBLink>& links2)

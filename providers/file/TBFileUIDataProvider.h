@@ -26,6 +26,13 @@ public:
     int32 LoadRecordsWithUI(ITBRecordList* records, ITBFieldDefinitionList* definitions,
                             ITBProject::eSynchronizeType type, int16 flag) override;
     int32 SaveRecordsWithUI(ITBRecordList* records) override;
+    // The file and its settings are chosen as the data source is made: no dialog edits them.
+    bool16 CanEditConfiguration(PMString& reason) override
+    {
+        reason = PMString("0x53500kTBFileProviderConfigurationAtCreationKey");
+        return kFalse;
+    }
+    int32 EditConfiguration() override { return 1; }
 
 private:
     // Saves the new data source under fChosenName; false with the reason.

@@ -38,6 +38,13 @@ public:
         if (!error.IsEmpty()) CAlert::ErrorAlert(error);
         return 2;
     }
+    // What the data source reads is its scripts: they are edited as files, there is no dialog.
+    bool16 CanEditConfiguration(PMString& reason) override
+    {
+        reason = PMString("0x53500kTBLuaProviderConfigurationIsScriptsKey");
+        return kFalse;
+    }
+    int32 EditConfiguration() override { return 1; }
     int32 SaveRecordsWithUI(ITBRecordList* records) override
     {
         InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);

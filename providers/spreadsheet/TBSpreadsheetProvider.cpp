@@ -1,17 +1,24 @@
 #include "TBSpreadsheetProvider.h"
 
 #include "TBCDataProvider.h"
+#include "TBRecordTableBuilder.h"
 #include "TBSpreadsheetProviderID.h"
+#include "TBWorkbookReader.h"
 
 #include "ITBCellFormattingOptions.h"
+#include "ITBClassFactory.h"
+#include "ITBHTMLTable.h"
 #include "ITBTabularData.h"
 #include "TBID.h"
+#include "TBRefCountedPtr.h"
 
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "objectmodel/CServiceProvider.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/Resources.h"
+#include "objectmodel/Utils.h"
 
 #include <xlsxwriter.h>
 
@@ -115,15 +122,61 @@ public:
     explicit TBSpreadsheetDataProvider(IPMUnknown* boss) : TBCDataProvider(boss) {}
 
     void SetOptions(int16) override {}
-    int32 LoadRecords(ITBRecordList*, ITBFieldDefinitionList*, ITBProject::eSynchronizeType, PMString* error) override
+    // The first sheet: its first row names the fields, the first column is the key, every
+    // further row is a record.
+    int32 LoadRecords(ITBRecordList* records, ITBFieldDefinitionList* definitions, ITBProject::eSynchronizeType,
+                      PMString* error) override
     {
-        if (error) *error = ProviderText("Reading workbooks is not available yet.");
-        return 1;
+        TBWorkbookReader::Rows rows;
+        PMString failure;
+        if (ReadWorkbook(rows, failure)) {
+            if (rows.empty() || rows.front().empty()) {
+                failure = ProviderText("The workbook's first sheet has no row naming its fields.");
+            } else {
+                std::vector<PMString> header;
+                for (size_t c = 0; c < rows.front().size() && failure.IsEmpty(); ++c) {
+                    if (rows.front()[c].empty())
+                        failure = ProviderText("The workbook's first row names no field for column " +
+                                               std::to_string(c + 1) + ".");
+                    header.push_back(ProviderText(rows.front()[c]));
+                }
+                if (failure.IsEmpty()) {
+                    TBRecordTableBuilder builder(std::move(header), {});
+                    for (size_t r = 1; r < rows.size(); ++r) {
+                        std::vector<PMString> cells;
+                        for (const std::string& cell : rows[r]) cells.push_back(ProviderText(cell));
+                        builder.AddRow(std::move(cells));
+                    }
+                    if (builder.Deliver(records, definitions, failure)) return 0;
+                }
+            }
+        }
+        failure.SetTranslatable(kFalse);
+        SetLastErrorText(failure);
+        if (error) *error = failure;
+        return 6;
     }
+    // Every cell of the first sheet, rows as the sheet has them.
     ITBTabularData* QueryTabularData(PMString& error) override
     {
-        error = ProviderText("Reading workbooks is not available yet.");
-        return nullptr;
+        TBWorkbookReader::Rows rows;
+        if (!ReadWorkbook(rows, error)) return nullptr;
+        Utils<ITBClassFactory> factory;
+        TBRefCountedPtr<ITBHTMLTable> table(factory ? factory->NewHTMLTable() : nullptr, kTrue);
+        ITBTabularData* data = factory ? factory->NewTabularData() : nullptr;
+        if (!table || !data) {
+            error = ProviderText("The workbook's table cannot be made: the model's class factory is not available.");
+            return nullptr;
+        }
+        for (size_t r = 0; r < rows.size(); ++r) {
+            // A row without cells is still a row of the sheet.
+            table->GetCell(0, static_cast<int32>(r));
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                table->GetCell(static_cast<int32>(c), static_cast<int32>(r)).fText = ProviderText(rows[r][c]);
+        }
+        data->AddRef();
+        data->IngestTable(table.get());
+        return data;
     }
     int32 Reserved1(void*, void*, void*, void*) override { return 0; }
     int32 SaveRecords(ITBRecordList*, eSaveOptions) override { return 1; }
@@ -177,6 +230,20 @@ public:
     }
 
 private:
+    // The workbook the specifier names, a host path or a POSIX one.
+    bool ReadWorkbook(TBWorkbookReader::Rows& rows, PMString& error) const
+    {
+        IDFile file;
+        if (fSpecifier.IsEmpty() || !FileUtils::PMStringToIDFile(fSpecifier, file) || file.IsEmpty()) {
+            error = ProviderText("No workbook is named: the specifier is empty or no path.");
+            return false;
+        }
+        std::string why;
+        if (TBWorkbookReader::ReadFirstSheet(file.GetPath(), rows, why)) return true;
+        error = ProviderText(why);
+        return false;
+    }
+
     PMString fSpecifier;
 };
 

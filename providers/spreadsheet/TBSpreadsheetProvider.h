@@ -1,6 +1,7 @@
 #pragma once
 // The spreadsheet data provider, registered as "Excel": it writes tabular data as a workbook
-// (one sheet, a text cell per cell) with libxlsxwriter. Reading workbooks is not part of it.
+// (one sheet, a text cell per cell) with libxlsxwriter, and reads the first sheet of a
+// workbook (TBWorkbookReader) as tabular data and as records.
 
 #include "objectmodel/PlugIn.h"
 

@@ -26,7 +26,7 @@ void AddFieldCommandsResources(PlugInResources& r)
                          "The record \"~1\" needs ~2, more than the space available."},
                         {"0x53500kTBCmdNotDuringStartupErrKey",
                          "The command ~1 cannot be run while the application starts."},
-                        {"0x53500kTBCmdNotAvailableYetErrKey", "The command ~1 is not available yet."},
+                        {"0x53500kTBCmdNoHandlerErrKey", "The command ~1 has no handler."},
                         {"0x53500kTBCmdDecimalPlacesErrKey",
                          "\"~1\" decimal places are more than a number can be rounded to (at most 100)."},
                         {"0x53500kTBCmdTableTooLargeErrKey",
@@ -49,7 +49,7 @@ void AddFieldCommandsResources(PlugInResources& r)
         table.fEntries.push_back({kTBDataSourceNotFoundErr, "0x53500kTBDataSourceNotFoundErrKey"});
         table.fEntries.push_back({kTBRecordTooLargeErr, "0x53500kTBRecordTooLargeErrKey"});
         table.fEntries.push_back({kTBCmdNotDuringStartupErr, "0x53500kTBCmdNotDuringStartupErrKey"});
-        table.fEntries.push_back({kTBCmdNotAvailableYetErr, "0x53500kTBCmdNotAvailableYetErrKey"});
+        table.fEntries.push_back({kTBCmdNoHandlerErr, "0x53500kTBCmdNoHandlerErrKey"});
         table.fEntries.push_back({kTBCmdDecimalPlacesErr, "0x53500kTBCmdDecimalPlacesErrKey"});
         table.fEntries.push_back({kTBCmdTableTooLargeErr, "0x53500kTBCmdTableTooLargeErrKey"});
         table.fEntries.push_back({kTBCmdOutOfMemoryErr, "0x53500kTBCmdOutOfMemoryErrKey"});

@@ -48,6 +48,11 @@ void AddVersionsResources(PlugInResources& r)
                {"0x53500kTBVersionsMoveCopyFailedKey",
                 "The frame could not be copied to the version ~1: it was not moved, and stays where it was."},
                {"0x53500kTBCopyKey", "Copy"},
+               {"0x53500kTBVersionsFieldsNotInVersionKey",
+                "The fields of the frame have no records in the version ~1: the frame is not copied there. Its "
+                "fields exist in: ~2."},
+               {"0x53500kTBVersionsFieldsInNoVersionKey",
+                "The fields of the frame have no records in the version ~1: the frame is not copied there."},
                {"0x53500kTBVersionsPositionNotANumberTextKey",
                 "Failed to convert the value ~1 in field ~2 to a number"},
                {"0x53500kTBVersionsSlotWithoutPageTextKey", "Failed to get page and position for slot  ~1"},

@@ -383,7 +383,8 @@ void FieldOptionsCopySettings(const ITBFieldDefinition* from, ITBFieldDefinition
 
 ErrorCode TBUIDialogs::ShowFieldOptionsDialog(ITBProject* project, ITBFieldDefinitionList* definitions,
                                               ITBFieldDefinition* definition,
-                                              const K2Vector<ITBFieldDefinition*>& others, int32, int32)
+                                              const K2Vector<ITBFieldDefinition*>& others, ITBField* sampleField,
+                                              ITBRecord* sampleRecord)
 {
     if (!definition) return kFailure;
     InterfacePtr<ITBProject> listProject(definitions, IID_ITBPROJECT);
@@ -411,11 +412,15 @@ ErrorCode TBUIDialogs::ShowFieldOptionsDialog(ITBProject* project, ITBFieldDefin
             return kFailure;
         }
 
-        ITBRecord* record = nullptr;
+        // The caller's record and field are the example; without them the project's first
+        // record and its field of the definition's name.
+        ITBRecord* record = sampleRecord;
         InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
-        if (listProject && records && records->Length() > 0) record = records->GetAt(0);
+        if (!record && listProject && records && records->Length() > 0) record = records->GetAt(0);
+        ITBField* field = sampleField;
+        if (!field && record) field = record->GetFieldByName(definition->GetName());
         data->SetRecord(record);
-        data->SetField(record ? record->GetFieldByName(definition->GetName()) : nullptr);
+        data->SetField(field);
         data->SetFieldDefinitionList(definitions);
         data->SetProject(project);
         FieldOptionsCopySettings(definition, scratch, kTrue);
@@ -587,7 +592,7 @@ bool16 TBUIDialogs::ShowVersionsMoveDialog(const K2Vector<PMString>& texts, cons
     return kTrue;
 }
 
-// ---- Not built yet.
+// ---- Dialogs opened on their data: the filter options, the preset, the book's pages and names.
 
 int32 TBUIDialogs::ShowAdvancedFilterOptionsDialog(ITBDSVAdvancedFilterOptions* options)
 {
@@ -782,7 +787,7 @@ IDialog* DialogsOpenable(TBUIDialogs* service, const RsrcID& resource, IControlV
 }
 
 // The dialog of `resource` opened with `target` in its UID data; when `wait`, after it closed.
-// False when it is not built.
+// False when it cannot be made.
 bool DialogsOpenOn(TBUIDialogs* service, const RsrcID& resource, const UIDRef& target, bool wait)
 {
     IControlView* panel = nullptr;

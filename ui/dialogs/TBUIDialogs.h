@@ -23,7 +23,7 @@ public:
     // Shows the dialog again, after writing its values back, while it asks for that (2).
     ErrorCode ShowFieldOptionsDialog(ITBProject* project, ITBFieldDefinitionList* definitions,
                                      ITBFieldDefinition* definition, const K2Vector<ITBFieldDefinition*>& others,
-                                     int32 flags, int32 unused) override;
+                                     ITBField* sampleField, ITBRecord* sampleRecord) override;
     // The panel information dialog, modal, on the view; 1 when it was shown.
     int32 ShowViewInformationDialog(const UIDRef& view) override;
     int32 ShowInformationDialogOnView(ITBDSV* view) override;
@@ -42,10 +42,8 @@ public:
     // Movable modal, from the plug-in's 'VIEW' resources in the current locale.
     IDialog* CreateDialog(const RsrcID& resource) override;
 
-    // Not built yet, unless told otherwise: each shows the error alert "ITBUIDialogs::<operation>
-    // is not available yet" and answers what it answers when it shows nothing. Built: the
-    // filter (258), delimiters (425), delete preset (338), name (294) and book page position
-    // (354) dialogs.
+    // Each opens its dialog by resource; one that cannot be made shows nothing and answers
+    // what the operation answers when it shows nothing.
     int32 ShowAdvancedFilterOptionsDialog(ITBDSVAdvancedFilterOptions* options) override;
     bool16 EditDelimiters(PMString& first, PMString& second) override;
     int32 ShowDeletePresetDialog(const UIDRef& view) override;
@@ -55,7 +53,7 @@ public:
     bool16 AskForNameFromList(const K2Vector<PMString>& names, PMString& name, const PMString& title,
                               bool16& cancelled) override;
     // Opened by resource and on a view, project or book: each hands its dialog the row's data
-    // and, when it waits, reads the answer back; a dialog not built shows nothing.
+    // and, when it waits, reads the answer back; a dialog that cannot be made shows nothing.
     bool16 ShowLuaTableDialog(void* options) override;
     bool16 EditIntegerOption(uint32& value) override;
     int32 ShowRecordPanelProjectDialog(const UIDRef& project) override;
@@ -83,11 +81,10 @@ public:
     bool16 EditFieldContent(ITBProject* project, ITBRecord* record, ITBField* field) override;
     ITBTableController* QueryPanelTableController() override;
 
-    // Not built yet: an error alert says so.
+    // The panels' preferences (dialog 328), modal.
     void RunDialog328() override;
+    // The search and replace dialog in its mode for the document selection.
     void ShowReplaceFieldsDialog() override;
-
-    // Not built yet (as those above).
 
 private:
     // Whether the other marked fields take the options of `definition` (Yes).

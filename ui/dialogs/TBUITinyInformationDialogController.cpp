@@ -1,6 +1,7 @@
 #include "TBUITinyInformationDialogController.h"
 
 #include "ITBDataProvider.h"
+#include "ITBUIDataProvider.h"
 #include "ITBProject.h"
 #include "ITBRecordList.h"
 #include "TBUIID.h"
@@ -9,6 +10,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
+#include "ui/IControlView.h"
 #include "ui/IPanelControlData.h"
 
 REGISTER_IMPLEMENTATION(TBUITinyInformationDialogController, kTBUITinyInformationDialogControllerImpl)
@@ -44,6 +46,14 @@ void TBUITinyInformationDialogController::InitializeDialogFields(IActiveContext*
             PMString count;
             count.AppendNumber(records->Length());
             SetTextControlData(kTBUITinyInfoRecordCountWidgetID, TinyInfoUntranslated(count), kTrue, kTrue);
+            // A provider without a configuration dialog of its own: the button says why it is off.
+            InterfacePtr<ITBUIDataProvider> ui(project, IID_ITBUIDATAPROVIDER);
+            PMString reason;
+            if (ui && !ui->CanEditConfiguration(reason)) {
+                if (IControlView* edit = panel->FindWidget(kTBUITinyInfoEditButtonWidgetID)) edit->Disable();
+                reason.Translate();
+                SetTextControlData(kTBUITinyInfoEditButtonWidgetID, TinyInfoUntranslated(reason), kTrue, kTrue);
+            }
         }
     }
     CDialogController::InitializeDialogFields(context);

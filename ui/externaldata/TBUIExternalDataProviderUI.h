@@ -23,5 +23,6 @@ public:
     }
     int32 SaveRecordsWithUI(ITBRecordList*) override { return 0; }
     // The dialog in edit mode, and the configuration saved once more when confirmed; 0 always.
+    bool16 CanEditConfiguration(PMString&) override { return kTrue; }
     int32 EditConfiguration() override;
 };

@@ -64,17 +64,18 @@ public:
     // store the chosen parts in a file instead of a named preset. 0 when it was shown; a
     // service that has none answers 1.
     virtual ErrorCode ShowViewDialog(const UIDRef& /*view*/, int32 /*flags*/) { return kFailure; }
-    // Opens the field options of `definition`, a field of `project` and its `definitions`
-    // (the project's first record and its field of that name as the sample); OK writes the
-    // options back (a custom field's name too) and, with a project, has it follow and save
-    // them; with `others`, the user is then asked whether those fields take the same options,
-    // each keeping its name, key, custom flag and position. `flags` and `unused` are 0.
-    // 0 when the user confirmed; 1 when the dialog could not open, was cancelled, the
-    // workspace's configuration changed on disk, or the project cannot follow the change.
+    // Opens the field options of `definition`, a field of `project` and its `definitions`,
+    // with `sampleRecord` and `sampleField` as the example it shows (nil: the project's first
+    // record and its field of that name); OK writes the options back (a custom field's name
+    // too) and, with a project, has it follow and save them; with `others`, the user is then
+    // asked whether those fields take the same options, each keeping its name, key, custom
+    // flag and position. 0 when the user confirmed; 1 when the dialog could not open, was
+    // cancelled, the workspace's configuration changed on disk, or the project cannot follow
+    // the change.
     virtual ErrorCode ShowFieldOptionsDialog(ITBProject* /*project*/, ITBFieldDefinitionList* /*definitions*/,
                                              ITBFieldDefinition* /*definition*/,
-                                             const K2Vector<ITBFieldDefinition*>& /*others*/, int32 /*flags*/,
-                                             int32 /*unused*/)
+                                             const K2Vector<ITBFieldDefinition*>& /*others*/,
+                                             ITBField* /*sampleField*/, ITBRecord* /*sampleRecord*/)
     {
         return kFailure;
     }

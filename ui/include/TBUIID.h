@@ -512,7 +512,8 @@ constexpr RsrcID kTBUIPanelViewSettingsDialogRsrcID{340};
 constexpr RsrcID kTBUISelectionViewDialogRsrcID{344};
 constexpr RsrcID kTBUIPluginDialog352RsrcID{352};
 constexpr RsrcID kTBUIPanelProjectSettingsDialogRsrcID{492};
-// A dialog not built yet: the generic data, and the book contents the book dialogs read.
+// A dialog the resources declare by its number alone: the generic data, and the book contents
+// the book dialogs read.
 constexpr ClassID kTBUIPlaceholderDialogBoss{0x146f68};  // number of our choosing
 constexpr PMIID IID_ITBUIBOOKCONTENTSDATA{0x535b8};       // the model's integer list of chosen book contents, on a book dialog
 constexpr ClassID kTBUICreateMergedDocumentDialogBoss{0x146f69};  // number of our choosing
@@ -869,8 +870,7 @@ constexpr ImplementationID kTBUIDynamicMenuImpl{0x146c8f};
 constexpr ActionID kTBUIAssetMenuAction{0x146fea};
 // The Lua menu items and the versions panel's context menu: the dynamic menu and its boss
 // (with the versions panel's action component and the Lua menu actions), the four dynamic
-// items it is rebuilt for, the context menu's three items, and the disabled item that
-// stands for the scripts' items while they are not built (class, action and component
+// items it is rebuilt for and the context menu's three items (class, action and component
 // numbers of our choosing where not given).
 constexpr ImplementationID kTBUILUADynamicMenuImpl{0x146cb0};
 constexpr ImplementationID kTBUIVersionsPanelActionComponentImpl{0x146feb};

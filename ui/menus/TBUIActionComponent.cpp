@@ -24,6 +24,7 @@
 #include "ITBGenericTagProcessorSuite.h"
 #include "ITBProject.h"
 #include "ITBProjectUtils.h"
+#include "ITBScriptExchange.h"
 #include "ITBProjectManager.h"
 #include "ITBSelectionSuite.h"
 #include "ITBTableAttrSuite.h"
@@ -575,6 +576,14 @@ void TBUIActionComponent::SetSecondPassStates(IActionStateList* states) const
         } else if (id == 0x146c07) {
             states->SetNthActionState(n, ActionComponentQuerySuite<ITBSelectionSuite>() ? kEnabledAction
                                                                                          : kDisabledAction);
+        } else if (id == kTBUIUpdateScriptsAction.Get() || id == kTBUIUploadScriptAction.Get()) {
+            // The script exchange is a companion module: without it the items say so.
+            const bool installed = Utils<ITBScriptExchange>() ? true : false;
+            const bool update = id == kTBUIUpdateScriptsAction.Get();
+            const char* key = update ? (installed ? "0x53500kTBUpdateScriptsMenuKey" : "0x53500kTBUpdateScriptsMissingMenuKey")
+                                     : (installed ? "0x53500kTBUploadScriptMenuKey" : "0x53500kTBUploadScriptMissingMenuKey");
+            states->SetNthActionName(n, PMString(key));
+            states->SetNthActionState(n, installed ? kEnabledAction : kDisabledAction);
         } else if (id == 0x146c1e) {
             ISession* session = GetExecutionContextSession();
             InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);

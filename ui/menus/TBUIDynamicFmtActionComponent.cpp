@@ -45,5 +45,5 @@ void TBUIDynamicFmtActionComponent::DoAction(IActiveContext*, ActionID action, c
     ITBFieldDefinition* definition = definitions ? FindDefinition(action, widget) : nullptr;
     Utils<ITBUIDialogs> dialogs;
     if (!definition || !dialogs) return;
-    dialogs->ShowFieldOptionsDialog(project, definitions, definition, K2Vector<ITBFieldDefinition*>(), 0, 0);
+    dialogs->ShowFieldOptionsDialog(project, definitions, definition, K2Vector<ITBFieldDefinition*>(), nullptr, nullptr);
 }

@@ -112,7 +112,7 @@ void TBUIFieldDefinitionActions::NewCustomField(const TBUIActionComponent& compo
     if (!definition) return;
     definition->SetType(static_cast<ITBFieldDefinition::eFieldType>(1));
     definition->SetIsCustomField(kTrue);
-    if (dialogs->ShowFieldOptionsDialog(project, definitions, definition.get(), {}, 0, 0) != kSuccess) return;
+    if (dialogs->ShowFieldOptionsDialog(project, definitions, definition.get(), {}, nullptr, nullptr) != kSuccess) return;
     // A name already taken would make a second field of that name.
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     if (!records || definitions->GetByName(definition->GetName())) return;

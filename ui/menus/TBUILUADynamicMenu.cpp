@@ -52,9 +52,7 @@ void TBUILUADynamicMenu::RebuildMenu(ActionID action, IPMUnknown* widget)
             RebuildForRightClick(widget);
             break;
         case kTBUILuaApplicationMenuAction.Get():
-            // No script's location is in the main menu: installing the session's items here
-            // would read the workspace's scripts, and make its "Menus" folder, whenever the
-            // main menu shows.
+            RebuildForWorkspace();
             break;
         case kTBUILuaVersionsPanelMenuAction.Get():
             LayOutVersionsPanelMenu();

@@ -66,7 +66,8 @@ void TBUIRightClickMenuActions::ShowFieldOptions(ITBUIRightMouseMenuContext* con
     ITBFieldDefinition* definition = context->GetFieldDefinition();
     Utils<ITBUIDialogs> dialogs;
     if (!project || !definitions || !definition || !dialogs) return;
-    dialogs->ShowFieldOptionsDialog(project, definitions, definition, context->GetSelectedFieldDefinitions(), 0, 0);
+    dialogs->ShowFieldOptionsDialog(project, definitions, definition, context->GetSelectedFieldDefinitions(),
+                                    context->GetField(), context->GetRecord());
     InterfacePtr<ITBDSVUtils> utils(RightClickFieldUtils(context));
     InterfacePtr<ITBTableController> table(utils ? utils->QueryTableController() : nullptr);
     if (!table) return;
@@ -91,7 +92,7 @@ void TBUIRightClickMenuActions::NewCustomField(ITBUIRightMouseMenuContext* conte
         made->SetDrawCommands(appearance);
     made->SetType(ITBFieldDefinition::kAlpha);
     made->SetIsCustomField(kTrue);
-    if (dialogs->ShowFieldOptionsDialog(project, definitions, made.get(), K2Vector<ITBFieldDefinition*>(), 0, 0) ==
+    if (dialogs->ShowFieldOptionsDialog(project, definitions, made.get(), K2Vector<ITBFieldDefinition*>(), nullptr, nullptr) ==
         kSuccess)
         RightClickAddCustomField(project, definitions, made.get());
 }
@@ -125,7 +126,7 @@ void TBUIRightClickMenuActions::DuplicateCustomField(ITBUIRightMouseMenuContext*
     const PMString name = DuplicateName(copy->GetName(), definitions);
     if (name.IsEmpty()) return;
     copy->SetName(name);
-    if (dialogs->ShowFieldOptionsDialog(project, definitions, copy.get(), K2Vector<ITBFieldDefinition*>(), 0, 0) ==
+    if (dialogs->ShowFieldOptionsDialog(project, definitions, copy.get(), K2Vector<ITBFieldDefinition*>(), nullptr, nullptr) ==
         kSuccess)
         RightClickAddCustomField(project, definitions, copy.get());
 }

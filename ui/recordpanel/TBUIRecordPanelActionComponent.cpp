@@ -389,7 +389,7 @@ void TBUIRecordPanelActionComponent::FieldOptions()
     if (!definitions || !GetCurrentFieldRow(&record, &field) || !field || !field->GetFieldDefinition()) return;
     Utils<ITBUIDialogs> dialogs;
     if (!dialogs ||
-        dialogs->ShowFieldOptionsDialog(project, definitions, field->GetFieldDefinition(), {}, 0, 0) != kSuccess)
+        dialogs->ShowFieldOptionsDialog(project, definitions, field->GetFieldDefinition(), {}, field, record) != kSuccess)
         return;
     project->RecreateFormattedContent(0);
     PMString error;

@@ -21,7 +21,8 @@
 #include "TBID.h"
 #include "TBUICogSprite.h"
 #include "TBUIFieldReference.h"
-#include "TBUITableSprites.h"
+#include "TBUISpriteKinds.h"
+#include "TBUITestSprite.h"
 #include "commands/ICommand.h"
 #include "drawing/IGraphicsPort.h"
 #include "drawing/StringUtils.h"
@@ -348,7 +349,7 @@ ErrorCode TBUITableController::UpdateVersionsHighlight()
     InterfacePtr<IDocument> front(layout ? layout->QueryFrontDocument() : nullptr);
     InterfacePtr<ITBVersionData> versions(front, IID_ITBVERSIONDATA);
     if (!versions || versions->GetVersionField().IsEmpty()) {
-        model->RemoveSprites(TBUIUnavailableSprite::kVersionsHighlighterKind);
+        model->RemoveSprites(TBUISpriteKind::kVersionsHighlighter);
         return kSuccess;
     }
     InterfacePtr<IControlView> view(QueryOwnView());
@@ -357,10 +358,10 @@ ErrorCode TBUITableController::UpdateVersionsHighlight()
     ITBTableSprite* highlighter =
         sprites ? sprites->NewVersionsHilighterSprite(model.get(), PMRect(0, 0, box.Width(), box.Height())) : nullptr;
     if (!highlighter) {
-        model->RemoveSprites(TBUIUnavailableSprite::kVersionsHighlighterKind);
+        model->RemoveSprites(TBUISpriteKind::kVersionsHighlighter);
         return 2;
     }
-    model->SetOverlaySprite(highlighter, TBUIUnavailableSprite::kVersionsHighlighterKind);
+    model->SetOverlaySprite(highlighter, TBUISpriteKind::kVersionsHighlighter);
     return kSuccess;
 }
 

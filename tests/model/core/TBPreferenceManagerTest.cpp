@@ -528,7 +528,7 @@ TEST_F(TBPreferenceManagerTest, OptionTableDeclaresTheDefaults)
 {
     K2Vector<ITBDataProvider::Option> options{ITBDataProvider::Option(WideString("Kept"), int32{1})};
     fStore->GetAvailableOptions(options);
-    ASSERT_EQ(options.size(), 45u) << "appended after what was there";
+    ASSERT_EQ(options.size(), 46u) << "appended after what was there";
     EXPECT_EQ(options[1].fName, WideString("MultiUserWorkspace"));
     EXPECT_EQ(options[30].fName, WideString("Maximum Number of Connections"));
     EXPECT_EQ(options[21].fType, ITBDataProvider::Option::kChoice);
@@ -558,6 +558,7 @@ TEST_F(TBPreferenceManagerTest, OptionTableDeclaresTheDefaults)
         {"AllowImagePathsOutsideImageFolders", "false"},
         {"MaxPercentDeletedBySynchronize", "50"},
         {"CustomerVariant", ""},
+        {"ReleaseRepeatedAnchoredFrames", "false"},
         {"UpdateTabularFieldStructure", "default"},
         {"DefaultWorkspaceFolder", ""},
         {"StartMarker", "[["},

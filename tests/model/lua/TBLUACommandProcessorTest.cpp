@@ -133,9 +133,9 @@ TEST_F(LuaProcessorTest, AScriptReassigningThisDoesNotMisleadTheFunctions)
     EXPECT_EQ(Run(-1, "__this__ = nil " + call), plain);
 }
 
-TEST_F(LuaProcessorTest, TypesNotBuiltYetRaiseForEveryMethod)
+TEST_F(LuaProcessorTest, AMethodATypeLacksIsNamedAtItsLookUp)
 {
-    EXPECT_THAT(Run(-1, "return FRAME.new()"), StartsWith("error: 1: FRAME:new is not available yet.\n\n"));
+    EXPECT_THAT(Run(-1, "return FRAME.new()"), StartsWith("error: 1: FRAME has no method 'new'\n\n"));
 }
 
 TEST_F(LuaProcessorTest, MenuAddChecksItsPropertiesAndOutsideAMenuFileRegistersNothing)

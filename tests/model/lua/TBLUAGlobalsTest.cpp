@@ -9,6 +9,8 @@
 #include "TBLUAExecutionContext.h"
 #include "TBLUAGuarded.h"
 #include "TBRefCountedPtr.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "base/PMReal.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptArgs.h"
@@ -162,6 +164,65 @@ TEST_F(LuaGlobalsTest, EncryptDecryptFileTogglesAndRefusesAnEmptyPassword)
     EXPECT_EQ(Run(call + "'secret') return 'done'"), "done");
     std::ifstream open(file, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(open)), std::istreambuf_iterator<char>()), "plain words");
+}
+
+// The path the save dialog answers is the host's form that the file functions take back.
+TEST_F(LuaGlobalsTest, ShowSaveAsDialogAnswersAHostPathTheFileFunctionsTake)
+{
+    const std::filesystem::path file = fSandbox / "report.xml";
+    std::ofstream(file) << "<report/>";
+    HeadlessUser::Get().QueueChooserAnswer(PMString(file.string().c_str()));
+    const std::string path = Run("return showsaveasdialog('report', 'XML')");
+    EXPECT_EQ(path, FileUtils::SysFileToPMString(IDFile(file)).GetUTF8String());
+    EXPECT_EQ(path.rfind("Volume:", 0), 0u) << path;
+    const auto events = HeadlessUser::Get().GetRecord(UserEventKind::kChooser);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().fAction, "save-file");
+    EXPECT_EQ(events.back().fDetail, "filters \"XML Import\" .xml name \"report\"");
+    EXPECT_EQ(Run("encryptdecryptfile('" + path + "', 'secret') return 'sealed'"), "sealed");
+    std::ifstream sealed(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(sealed)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("<report/>"), std::string::npos);
+
+    const struct {
+        const char* fType;
+        const char* fFilter;
+    } types[] = {{"indd", "\"Document\" .indd"}, {"indl", "\"Library\" .indl"}, {"csv", "\"Text\" .txt"}};
+    for (const auto& type : types) {
+        SCOPED_TRACE(type.fType);
+        HeadlessUser::Get().QueueChooserCancel();
+        EXPECT_EQ(Run(std::string("return select('#', showsaveasdialog('x', '") + type.fType + "'))"), "0");
+        EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kChooser).back().fDetail,
+                  std::string("filters ") + type.fFilter + " name \"x\"");
+    }
+    EXPECT_EQ(Run("showsaveasdialog({})"), "error: 1: bad argument #1 to 'showsaveasdialog' (invalid string)");
+}
+
+TEST_F(LuaGlobalsTest, ProcessJSONRunsJMESPathAndMustacheOverTheText)
+{
+    const std::string json = "'{\"items\": [{\"name\": \"Lamp\", \"price\": 12}, {\"name\": \"Desk\", \"price\": 90}]}'";
+    const struct {
+        std::string fScript;
+        std::string fResult;
+    } cases[] = {
+        {"return processjson('jmespath', " + json + ", 'items[?price > `20`].name')", "[\"Desk\"]"},
+        {"return processjson('jmespath', " + json + ", 'items[0].price')", "12"},
+        {"return processjson('jmespath', " + json + ", 'nothing')", "null"},
+        {"return processjson('mustache', " + json + ", '{{#items}}{{name}}={{price}};{{/items}}')", "Lamp=12;Desk=90;"},
+        {"return processjson('mustache', '{not json', '{{x}}')", ""},
+        {"return processjson('JMESPath', '{}', 'a')", "error: 1: invalid processing engine JMESPath"},
+        {"return processjson('jmespath', '{}', 'items[')", "error: 1: Error at position: 6"},
+        {"return processjson('jmespath', '{oops', 'a')", "error: 1: "},
+        {"return processjson('mustache', '{}')", "error: 1: bad argument #3 to 'processjson' (string expected, got no value)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fScript);
+        const std::string out = Run(c.fScript);
+        if (c.fResult == "error: 1: ")
+            EXPECT_EQ(out.rfind(c.fResult, 0), 0u) << out;
+        else
+            EXPECT_EQ(out, c.fResult);
+    }
 }
 
 int CachedPoints(lua_State* state)

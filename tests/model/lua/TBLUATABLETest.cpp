@@ -225,8 +225,17 @@ TEST_F(LuaTableTest, ExportedWorkbooksReadBackCellForCell)
                       workbook.string()),
         "[[\"Name\", \"Price\"], [\"Bolt \\u00e9\", \"1.50\"], [null, \"x\"]]\n");
     ExpectIn("TABLE.new({{'a'}}):exportexcel('" + (fSandbox / "no" / "t.xlsx").string() + "')", "export failed : ");
-    // The workbook provider writes but does not read, and says so.
-    ExpectIn("TABLE.newexcel('" + workbook.string() + "')", "Reading workbooks is not available yet.");
+    // Read back through the provider, from the host's form of the path as well as the POSIX one.
+    const std::string hostPath = FileUtils::SysFileToPMString(IDFile(workbook)).GetUTF8String();
+    EXPECT_EQ(Run("local t = TABLE.newexcel('" + hostPath + "') return t:rowcount() .. 'x' .. t:colcount() .. "
+                  "tostring(t)"),
+              "3x2[1,1]Name[1,2]Price[2,1]Bolt \xc3\xa9[2,2]1.50[3,1][3,2]x");
+    EXPECT_EQ(Run("return tostring(TABLE.newexcel('" + workbook.string() + "'))"),
+              Run("return tostring(TABLE.newexcel('" + hostPath + "'))"));
+    const auto text = fSandbox / "notes.xlsx";
+    std::ofstream(text) << "Name,Price";
+    ExpectIn("TABLE.newexcel('" + text.string() + "')", "is no workbook (.xlsx): it is not a zip package");
+    ExpectIn("TABLE.newexcel('" + (fSandbox / "none.xlsx").string() + "')", "file not found: ");
 }
 
 TEST_F(LuaTableTest, SortingRowsByKeysTypesAndRanges)

@@ -3,6 +3,8 @@
 // name the module, its file and Lua's own message.
 
 #include "../project/TBTestProjects.h"
+#include "ITBClassFactory.h"
+#include "ITBFieldDefinition.h"
 #include "ITBLuaCache.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
@@ -10,6 +12,7 @@
 #include "ITBUtils.h"
 #include "ModelHostTest.h"
 #include "TBLUACommandProcessor.h"
+#include "TBRefCountedPtr.h"
 #include "TBTabrovaSettings.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -152,6 +155,38 @@ TEST_F(LuaCacheTest, AKeptModuleThatFailsLaterFailsUntilFlushed)
     EXPECT_EQ(Info(), "flaky=tbrequire 'flaky' failed to load bytecode (lua_pcall): flaky.lua:1: later;");
     fCache->Flush();
     EXPECT_EQ(Run("tbrequire('flaky') return tostring(seen)"), "true");
+}
+
+// The project's pass over its custom fields starts from the module files as they are now.
+TEST_F(LuaCacheTest, APassOverTheCustomFieldsReadsEditedModulesAgain)
+{
+    Module("mod", "count = 1");
+    EXPECT_EQ(Run("tbrequire('mod') return count"), "1");
+    EXPECT_EQ(Info(), "mod=;");
+    Module("mod", "count = 2");
+    EXPECT_EQ(Run("tbrequire('mod') return count"), "1") << "kept until the next pass";
+
+    TBRefCountedPtr<ITBFieldDefinition> label(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    label->SetName(PMString("Label"));
+    label->SetIsCustomField(kTrue);
+    label->SetCustomFieldContent(PMString("'x'"));
+    ASSERT_EQ(fProject->AddCustomField(label.get()), 0);
+    fProject->CreateFormattedContentForCustomFields(kFalse, kTrue, kFalse, 0);
+    EXPECT_EQ(Info(), "");
+    EXPECT_EQ(Run("tbrequire('mod') return count"), "2");
+}
+
+// The data source's diagnostics list what the cache keeps, failed modules with their reason.
+TEST_F(LuaCacheTest, DiagnosticDataListsTheKeptModules)
+{
+    Module("good", "ok = true");
+    Module("flaky", "if fail then error('later') end");
+    const std::string list = "local d = DATASOURCE.get():diagnosticdata() local out = #d.luamenu .. ':' "
+                             "for _, m in ipairs(d.luacache) do out = out .. m.name .. '=' .. m.error .. ';' end "
+                             "return out";
+    EXPECT_EQ(Run(list), "0:");
+    EXPECT_EQ(Run("tbrequire('good') tbrequire('flaky') fail = true pcall(tbrequire, 'flaky') " + list),
+              "0:flaky=tbrequire 'flaky' failed to load bytecode (lua_pcall): flaky.lua:1: later;good=;");
 }
 
 }  // namespace

@@ -6,7 +6,15 @@
 
 #include "../FailingCommand.h"
 
+#include "ITBPreferenceManager.h"
 #include "TBProductStyle.h"
+
+#include "objectmodel/IRangeData.h"
+#include "objectmodel/IUIDData.h"
+#include "layout/LayoutIDs.h"
+#include "layout/FrameUtils.h"
+#include "layout/IHierarchy.h"
+#include "layout/PageItemUtils.h"
 
 #include "scripting/IScriptLabel.h"
 #include "text/TextIDs.h"
@@ -47,6 +55,41 @@ TEST_F(TBProductStyleRepeatTest, AFrameRepeatsItsTextOncePerEntryOfTheListAndThe
     EXPECT_EQ(Colours(0), "red, green,blue");
     // Frames populated after the repetition see the whole list.
     EXPECT_EQ(Drawn(1), "[red, green,blue]");
+}
+
+// The setting that frees the anchored frames of repeated frames: off, the copies keep their
+// anchors in the text; on, every anchored frame of the frame becomes a page item.
+TEST_F(TBProductStyleRepeatTest, TheSettingReleasesTheAnchoredFramesOfARepeatedFrame)
+{
+    for (const bool release : {false, true}) {
+        SCOPED_TRACE(release);
+        BuildTemplate({"<<Colours>>\xEF\xBF\xBC;"});
+        SetLabel(fFrames[0], "RepeatFor(Colours,',')");
+        const std::u16string text = fStory->GetText(0, fStory->TotalLength()).Units();
+        const size_t at = text.find(u'\uFFFC');
+        ASSERT_NE(at, std::u16string::npos);
+        const UIDRef item = FrameUtils::CreateSpline(PageItemUtils::GetPageItemParent(fFrames[0]),
+                                                     PMRect(400, 400, 420, 410));
+        InterfacePtr<ICommand> anchor(CmdUtils::CreateCommand(kChangeILGCmdBoss));
+        InterfacePtr<IRangeData>(anchor, IID_IRANGEDATA)->Set(static_cast<int32>(at), static_cast<int32>(at), 0);
+        InterfacePtr<IUIDData>(anchor, IID_IUIDDATA)->Set(item);
+        anchor->SetItemList(UIDList(fStories[0]));
+        ASSERT_EQ(CmdUtils::ProcessCommand(anchor), kSuccess);
+        History()->DiscardHistory(fDocument);
+        InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
+        ASSERT_TRUE(settings);
+        settings->SetKeyValue(PMString("ReleaseRepeatedAnchoredFrames"), PMString(release ? "true" : "false"),
+                              PMString("Tabrova"), kFalse);
+        std::string error;
+        ASSERT_EQ(Run(Items({0}), Product(0), 1, 0xd, &error), kSuccess) << error;
+        const std::string drawn = Drawn(0);
+        EXPECT_EQ(drawn.find("\xEF\xBF\xBC") == std::string::npos, release) << drawn;
+        EXPECT_NE(drawn.find("[red]"), std::string::npos) << drawn;
+        // Released, the copies stand beside the frame on its layer.
+        InterfacePtr<IHierarchy> layer(PageItemUtils::GetPageItemParent(fFrames[0]), IID_IHIERARCHY);
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(layer->GetChildCount() > 1, release) << layer->GetChildCount();
+    }
 }
 
 TEST_F(TBProductStyleRepeatTest, AnEmptyFieldLeavesNeitherTheTemplateNorCopies)

@@ -31,19 +31,70 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A cache as a whole save writes it now (version 13) in the column form of the earlier build
-// (version 12) of `size` bytes: what follows them must be the padding and the commit field.
+// A cache as a whole save writes it now (version 14: the column form, its texts aside as
+// TBColumnTexts writes them, then the padding and the commit field) in the column form of the
+// earlier build (version 12, each text aside in turn) of `size` bytes. Empty for another form.
 std::string StoredCacheColumnFormOf(const std::string& cache, size_t size)
 {
-    if (size > cache.size() || cache.size() < 8) return cache;
-    uint64 committed = 0;
-    for (size_t i = cache.size() - 8; i < cache.size(); ++i) committed = (committed << 8) | static_cast<uint8>(cache[i]);
-    const size_t padding = cache.size() - 8 - std::min(size, cache.size() - 8);
-    if (committed != cache.size() || padding >= 8 || cache.substr(size, padding) != std::string(padding, '\0'))
-        return cache;
-    std::string columns = cache.substr(0, size);
-    columns[3] = '\x0C';
-    return columns;
+    if (cache.size() < 16 || cache.substr(0, 4) != std::string("\0\0\0\x0E", 4)) return {};
+    size_t at = 8;
+    const auto integer = [&](size_t bytes) {
+        uint64 value = 0;
+        for (size_t i = 0; i < bytes && at < cache.size(); ++i) value = value << 8 | static_cast<uint8>(cache[at++]);
+        return value;
+    };
+    const auto text = [&] {
+        const size_t from = at;
+        uint64 prefix = 0;
+        for (uint32 shift = 0; at < cache.size(); shift += 7) {
+            const auto byte = static_cast<uint8>(cache[at++]);
+            prefix |= uint64{byte & 0x7Fu} << shift;
+            if (!(byte & 0x80)) break;
+        }
+        at += static_cast<size_t>((prefix >> 1) * ((prefix & 1) ? 2 : 1));
+        return cache.substr(from, at - from);
+    };
+    const auto records = static_cast<size_t>(integer(4));
+    const auto columns = static_cast<size_t>(integer(4));
+    std::string earlier = cache.substr(0, at);
+    earlier[3] = '\x0C';
+    for (size_t c = 0; c < columns && at < cache.size(); ++c) {
+        const size_t asides = static_cast<size_t>(std::count(cache.begin() + static_cast<long>(at),
+                                                             cache.begin() + static_cast<long>(at + records), '\x02'));
+        const size_t numbers = cache[at + 2 * records] ? 8 * records : 0;
+        earlier += cache.substr(at, 2 * records + 1 + numbers);
+        at += 2 * records + 1 + numbers;
+        std::string texts;
+        if (asides > 0 && cache[at++] == 0) {
+            for (size_t r = 0; r < asides; ++r) texts += text();
+        } else if (asides > 0) {
+            std::vector<std::string> named(static_cast<size_t>(integer(4)));
+            for (std::string& one : named) one = text();
+            const size_t width = static_cast<size_t>(integer(1));
+            for (size_t r = 0; r < asides; ++r) texts += named.at(static_cast<size_t>(integer(width)));
+        }
+        at += 8;
+        earlier += texts;
+        for (int shift = 56; shift >= 0; shift -= 8) earlier.push_back(static_cast<char>(uint64{texts.size()} >> shift));
+    }
+    // The blocks after the entries, up to the padding and the commit field.
+    if (size < earlier.size() || at + (size - earlier.size()) + 8 > cache.size()) return {};
+    const size_t tail = size - earlier.size();
+    const std::string padding = cache.substr(at + tail, cache.size() - 8 - at - tail);
+    if (padding.size() >= 8 || padding != std::string(padding.size(), '\0')) return {};
+    return earlier + cache.substr(at, tail);
+}
+
+// The same cache in the column form with changes of the earlier build (version 13): version 12's
+// bytes, the padding and the commit field.
+std::string CacheWithChangesFormOf(const std::string& columns)
+{
+    std::string changes = columns;
+    changes[3] = '\x0D';
+    while (changes.size() % 8 != 0) changes.push_back('\0');
+    const uint64 committed = changes.size() + 8;
+    for (int shift = 56; shift >= 0; shift -= 8) changes.push_back(static_cast<char>(committed >> shift));
+    return changes;
 }
 
 std::string StoredFileBytes(const fs::path& file)
@@ -135,11 +186,11 @@ protected:
 
 // Each folder holds Datasource.xml, Fields.xml, Snapshot.dat, SnapshotFormatting.dat and
 // records.txt, the records as that build showed them. A save now writes the cache in its
-// column form with room for changes (version 13: version 12's bytes, then the commit field),
-// and StoredPlain's and StoredColumns' snapshots too (version 8: version 7's bytes, then the
-// commit field; StoredDataField's table keeps it in the larger version): what is written in
-// those forms reopens to the same records, and StoredColumns keeps StoredPlain's files as the
-// earlier build wrote them.
+// column form with room for changes whose texts aside have their repeats named (version 14),
+// and StoredPlain's and StoredColumns' snapshots in the column form whose columns name their
+// repeated texts (version 9; StoredDataField's table keeps it in the larger version): what is
+// written in those forms reopens to the same records, and StoredColumns keeps StoredPlain's
+// files as the earlier build wrote them (the snapshot as version 7 tells its texts).
 TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWrittenAgainByteForByte)
 {
     struct Stored {
@@ -182,13 +233,14 @@ TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWr
         ASSERT_GT(snapshot.size(), 5u);
         ASSERT_GT(cache.size(), 4u);
         if (stored.fSnapshotInColumns) {
-            EXPECT_EQ(snapshot.substr(1, 4), std::string("\0\0\0\x08", 4));
-            EXPECT_EQ(SnapshotColumnFormOf(snapshot), StoredFileBytes(fixture.parent_path() / "StoredColumns/Snapshot.dat"))
+            EXPECT_EQ(snapshot.substr(1, 4), std::string("\0\0\0\x09", 4));
+            EXPECT_EQ(SnapshotEarlierColumnFormOf(snapshot, 7),
+                      StoredFileBytes(fixture.parent_path() / "StoredColumns/Snapshot.dat"))
                 << "the column form of the earlier build, byte for byte";
         } else
             EXPECT_EQ(snapshot, StoredFileBytes(fixture / "Snapshot.dat"));
         if (stored.fCacheInColumns)
-            EXPECT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0D", 4));
+            EXPECT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0E", 4));
         else
             EXPECT_EQ(cache, StoredFileBytes(fixture / "SnapshotFormatting.dat"));
         if (stored.fSnapshotInColumns || stored.fCacheInColumns) {
@@ -200,6 +252,13 @@ TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWr
             const std::string earlier = StoredFileBytes(fixture.parent_path() / "StoredColumns/SnapshotFormatting.dat");
             EXPECT_EQ(StoredCacheColumnFormOf(cache, earlier.size()), earlier)
                 << "the column form of the earlier build, byte for byte";
+            // The earlier build's form with changes reads as it did.
+            for (const char* name : {"Snapshot.dat", "SnapshotFormatting.dat"})
+                fs::copy_file(fixture.parent_path() / "StoredColumns" / name, Data() / name,
+                              fs::copy_options::overwrite_existing);
+            std::ofstream(Data() / "SnapshotFormatting.dat", std::ios::binary) << CacheWithChangesFormOf(earlier);
+            ASSERT_NO_FATAL_FAILURE(load());
+            EXPECT_EQ(Dump(), StoredFileBytes(fixture / "records.txt"));
         }
         fProjectInterface.reset();
         fs::remove_all(Data());

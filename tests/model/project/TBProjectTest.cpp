@@ -73,6 +73,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1052,9 +1053,38 @@ TEST_F(TBProjectSnapshotTest, RecordsAndCountersComeBackWithoutTheSource)
     Fill({{"SKU", "Name", "Price"}, {"9", "other", "0"}});
     fProject->SetSynchroniseCount(0);
 
-    EXPECT_EQ(ReadBack(), 8) << "nothing needs the larger version: the column form, with room for changes";
+    EXPECT_EQ(ReadBack(), 9) << "nothing needs the larger version: the column form, with room for changes";
     EXPECT_EQ(Contents(), written);
     EXPECT_EQ(fProject->GetSynchroniseCount(), 4u);
+}
+
+// A column's repeated texts come back stored once, whether the records written held them as
+// cells or as field objects of their own (as after a synchronisation's changes).
+TEST_F(TBProjectSnapshotTest, RepeatedTextsComeBackStoredOnceWhateverHeldThem)
+{
+    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price"}};
+    for (int i = 0; i < 60; ++i)
+        table.push_back({std::to_string(i), i % 3 == 0 ? "Oak lamp" : i % 3 == 1 ? "Caf\xC3\xA9" : "", i % 2 ? "4" : "9"});
+    for (const bool objects : {false, true}) {
+        SCOPED_TRACE(objects ? "field objects" : "cells");
+        Fill(table);
+        const std::vector<std::string> written = Contents();  // which makes every field's object
+        if (!objects) Fill(table);
+        fProject->_WriteSnapshot();
+        Fill({{"SKU", "Name", "Price"}, {"kept", "a", "b"}});
+        ASSERT_EQ(ReadBack(), 9);
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        std::set<std::pair<const TBValueStore*, TBTextArena::Ref>> names, prices;
+        for (ITBRecord* record : *records) {
+            const auto* plain = dynamic_cast<const TBRecord*>(record);
+            ASSERT_TRUE(plain && plain->GetStore() && plain->HoldsOnlyCells());
+            names.insert({plain->GetStore(), plain->GetStore()->GetContentRef(plain->GetRow(), 1)});
+            prices.insert({plain->GetStore(), plain->GetStore()->GetContentRef(plain->GetRow(), 2)});
+        }
+        EXPECT_EQ(names.size(), 3u) << "two names and the empty text";
+        EXPECT_EQ(prices.size(), 2u);
+        EXPECT_EQ(Contents(), written);
+    }
 }
 
 TEST_F(TBProjectSnapshotTest, ADamagedSnapshotFailsAndLeavesTheProjectAsItWas)
@@ -1080,20 +1110,23 @@ TEST_F(TBProjectSnapshotTest, ADamagedSnapshotFailsAndLeavesTheProjectAsItWas)
     EXPECT_EQ(Thrown([&] { ReadBack(); }).first, kTBFileNotFoundErr);
 }
 
-// The column form (version 7, and 8 as a whole save writes it) cut at any byte is refused
-// before any record changes, and so is version 7 with bytes past its last column; whole, it
-// brings back texts of every width. Past the commit field of version 8 lies what a save cut
-// short left: it is passed over.
+// The column forms (version 9 as a whole save writes it, and the earlier 7 and 8) cut at any
+// byte are refused before any record changes, and so is version 7 with bytes past its last
+// column; whole, they bring back texts of every width, and texts a column repeats. Past the
+// commit field lies what a save cut short left: it is passed over.
 TEST_F(TBProjectSnapshotTest, ASnapshotInColumnsCutAnywhereLeavesTheRecordsAsTheyWere)
 {
-    Fill({{"SKU", "Name", "Price"}, {"2", "Mug \xE4\xB8\xAD", "4"}, {"1", "", "9"}, {"3", std::string(300, 'x'), ""}});
+    Fill({{"SKU", "Name", "Price"}, {"2", "Mug \xE4\xB8\xAD", "4"}, {"1", "", "9"}, {"3", std::string(300, 'x'), ""},
+          {"4", "Mug \xE4\xB8\xAD", "4"}, {"5", "Mug \xE4\xB8\xAD", "4"}});
     fProject->_WriteSnapshot();
     const std::vector<std::string> written = Contents();
     const std::string changes = ReadBytes(SnapshotFile());
-    ASSERT_EQ(changes.substr(1, 4), std::string("\0\0\0\x08", 4));
+    ASSERT_EQ(changes.substr(1, 4), std::string("\0\0\0\x09", 4));
     Fill({{"SKU", "Name", "Price"}, {"kept", "a", "b"}});
     const std::vector<std::string> before = Contents();
-    for (const std::string& whole : {SnapshotColumnFormOf(changes), changes}) {
+    const std::string columns = SnapshotEarlierColumnFormOf(changes, 7);
+    ASSERT_FALSE(columns.empty());
+    for (const std::string& whole : {columns, SnapshotEarlierColumnFormOf(changes, 8), changes}) {
         SCOPED_TRACE(static_cast<int>(whole[4]));
         for (size_t length = 0; length < whole.size(); ++length) {
             WriteBytes(SnapshotFile(), whole.substr(0, length));
@@ -1105,7 +1138,7 @@ TEST_F(TBProjectSnapshotTest, ASnapshotInColumnsCutAnywhereLeavesTheRecordsAsThe
         EXPECT_EQ(Contents(), written);
         Fill({{"SKU", "Name", "Price"}, {"kept", "a", "b"}});
     }
-    WriteBytes(SnapshotFile(), SnapshotColumnFormOf(changes) + std::string(1, '\0'));
+    WriteBytes(SnapshotFile(), columns + std::string(1, '\0'));
     EXPECT_NE(Thrown([&] { ReadBack(); }).first, 0) << "a byte past the end";
     EXPECT_EQ(Contents(), before);
     WriteBytes(SnapshotFile(), changes + std::string(5, '\1'));
@@ -1151,7 +1184,7 @@ TEST_F(TBProjectSnapshotTest, ASaveOfAFewChangedRecordsAppendsThemAndReadsAsThey
 
     Fill(table(-1, -1, 2));
     fProject->SetRevisionNumber(1);
-    EXPECT_EQ(ReadBack(), 8);
+    EXPECT_EQ(ReadBack(), 9);
     EXPECT_EQ(Contents(), saved);
     EXPECT_EQ(fProject->GetRevisionNumber(), 9u);
     EXPECT_EQ(records->GetAt(20)->GetSynchroniseStatus(), ITBRecord::kUpdated) << "the headers of the block";
@@ -1833,7 +1866,7 @@ TEST_F(TBProjectLoadTest, TheFormattedContentCacheIsUsedOnlyWhileItFitsTheSnapsh
     EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "the records always came from the snapshot";
 }
 
-// The cache's column form (version 13, with room for changes) cut at any byte is refused
+// The cache's column form (version 14, with room for changes) cut at any byte is refused
 // whole: every formatted text is built anew from the records.
 TEST_F(TBProjectLoadTest, ACacheInColumnsCutAnywhereIsRefusedWhole)
 {
@@ -1841,7 +1874,7 @@ TEST_F(TBProjectLoadTest, ACacheInColumnsCutAnywhereIsRefusedWhole)
     PMString error;
     ASSERT_EQ(fProject->Save(TBProject::eFormattedContent, error, kFalse), kSuccess) << error.GetUTF8String();
     const std::string cache = ReadBytes(DataFile("SnapshotFormatting.dat"));
-    ASSERT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0D", 4));
+    ASSERT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0E", 4));
     for (size_t length = 12; length < cache.size(); ++length) {
         WriteBytes(DataFile("SnapshotFormatting.dat"), cache.substr(0, length));
         EXPECT_EQ(Reopen(), std::make_pair(0, std::string())) << length;

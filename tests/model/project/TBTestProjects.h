@@ -17,6 +17,7 @@
 #include "session/IWorkspace.h"
 
 #include <string>
+#include <vector>
 
 // The registered project of that name (case ignored), or a new one of `projectClass`;
 // UIDRef::gNull without a workspace.
@@ -71,16 +72,63 @@ inline void DeleteTestView(const UIDRef& view)
     if (views) views->Delete(view.GetUID());
 }
 
-// A snapshot as a whole save writes it in the column form (version 8: version 7's bytes, then
-// zeros up to a multiple of eight bytes and the commit field) in the column form of the earlier
-// build (version 7). Its columns must end with a byte that is not 0 (the byte count of the last
-// column's texts).
-inline std::string SnapshotColumnFormOf(const std::string& snapshot)
+// A snapshot as a whole save writes it (version 9: the column form, its columns' texts as
+// TBColumnTexts writes them, then zeros up to a multiple of eight bytes and the commit field) in
+// a column form of the earlier builds: version 7, each column's texts in turn, or version 8,
+// version 7's bytes with the commit field. Empty for a snapshot of another form.
+inline std::string SnapshotEarlierColumnFormOf(const std::string& snapshot, int version)
 {
-    if (snapshot.size() < 13) return snapshot;
-    size_t end = snapshot.size() - 8;
-    while (end > 0 && snapshot.size() - 8 - end < 7 && snapshot[end - 1] == '\0') --end;
-    std::string columns = snapshot.substr(0, end);
-    columns[4] = '\7';
-    return columns;
+    // The byte order mark, the version, the counters, the record count and the field count.
+    constexpr size_t kHead = 1 + 4 + 18 + 4;
+    if (snapshot.size() < kHead + 4 + 8 || snapshot[4] != '\x09') return {};
+    size_t at = kHead;
+    const auto integer = [&](size_t bytes) {
+        uint64 value = 0;
+        for (size_t i = 0; i < bytes && at < snapshot.size(); ++i) value = value << 8 | static_cast<uint8>(snapshot[at++]);
+        return value;
+    };
+    at = kHead - 4;
+    const size_t records = static_cast<size_t>(integer(4));
+    const size_t fields = static_cast<size_t>(integer(4));
+    // A text in the arena's form: its prefix, seven bits a byte, the units' count shifted by one
+    // beside the wide bit; one byte a unit, or two when wide.
+    const auto text = [&] {
+        const size_t from = at;
+        uint64 prefix = 0;
+        for (uint32 shift = 0; at < snapshot.size(); shift += 7) {
+            const auto byte = static_cast<uint8>(snapshot[at++]);
+            prefix |= uint64{byte & 0x7Fu} << shift;
+            if (!(byte & 0x80)) break;
+        }
+        at += static_cast<size_t>((prefix >> 1) * ((prefix & 1) ? 2 : 1));
+        return snapshot.substr(from, at - from);
+    };
+    at += 14 * records;
+    std::string earlier = snapshot.substr(0, at);
+    earlier[4] = static_cast<char>(version);
+    for (size_t c = 0; c < fields; ++c) {
+        earlier += snapshot.substr(at, records);
+        at += records;
+        std::string texts;
+        const auto form = static_cast<uint8>(snapshot[at++]);
+        if (form == 0) {
+            for (size_t r = 0; r < records; ++r) texts += text();
+        } else {
+            std::vector<std::string> named(static_cast<size_t>(integer(4)));
+            for (std::string& one : named) one = text();
+            const size_t width = static_cast<size_t>(integer(1));
+            for (size_t r = 0; r < records; ++r) texts += named.at(static_cast<size_t>(integer(width)));
+        }
+        at += 8;
+        earlier += texts;
+        uint64 bytes = texts.size();
+        for (int shift = 56; shift >= 0; shift -= 8) earlier.push_back(static_cast<char>(bytes >> shift));
+    }
+    if (at > snapshot.size()) return {};
+    if (version == 8) {
+        while (earlier.size() % 8 != 0) earlier.push_back('\0');
+        const uint64 committed = earlier.size() + 8;
+        for (int shift = 56; shift >= 0; shift -= 8) earlier.push_back(static_cast<char>(committed >> shift));
+    }
+    return earlier;
 }

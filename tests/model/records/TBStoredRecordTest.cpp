@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -467,16 +468,19 @@ std::string DistinctContent(size_t r)
 // store: the texts they share are formatted once, and each cell still ends as its field object
 // does, whatever its mark of error, in a first pass and in one after the definition changed.
 // So do the cells of a column whose values do not repeat, and the repeated ones after them,
-// once what was kept of earlier cells has stopped finding any.
+// once what was kept of earlier cells has stopped finding any, and those of a column of many
+// values each repeated, which share a formatted text for each value.
 TEST_F(StoredRecordsTest, RowsReadFromAFileAreFormattedAsTheirFieldObjects)
 {
     struct Column {
         const char* fWhat;
         size_t fRows;
         size_t fDistinct;  // the rows before the repeated contents
+        size_t fCycle = 0;  // else the distinct contents repeated, this many of them
     };
     std::vector<std::pair<Column, FormattingSetup>> cases;
-    for (const Column& column : {Column{"repeated", 300, 0}, Column{"distinct, then repeated", 9000, 8500}})
+    for (const Column& column : {Column{"repeated", 300, 0}, Column{"distinct, then repeated", 9000, 8500},
+                                 Column{"many repeated", 15000, 0, 3000}})
         for (const FormattingSetup& setup : FormattingsFromContentAlone()) cases.emplace_back(column, setup);
     for (const auto& [column, setup] : cases) {
         SCOPED_TRACE(column.fWhat);
@@ -487,7 +491,9 @@ TEST_F(StoredRecordsTest, RowsReadFromAFileAreFormattedAsTheirFieldObjects)
         fStore->SetDefinition(1, fColumns[1]);
         for (size_t r = 0; r < column.fRows; ++r) {
             AddFileRow({"TB-" + std::to_string(r),
-                        r < column.fDistinct ? DistinctContent(r) : kRepeatedContents[r % kRepeatedContentCount],
+                        column.fCycle         ? DistinctContent(r % column.fCycle)
+                        : r < column.fDistinct ? DistinctContent(r)
+                                               : kRepeatedContents[r % kRepeatedContentCount],
                         r % 3 ? "2.5" : "x"});
             if (r % 7 == 0)
                 for (TBRecord* record : {fObjects.back(), fStored.back()})
@@ -520,6 +526,19 @@ TEST_F(StoredRecordsTest, RowsReadFromAFileAreFormattedAsTheirFieldObjects)
                 });
             };
             EXPECT_EQ(columnsOf(range), columnsOf(std::vector<ITBRecord*>(fObjects.begin(), fObjects.end())));
+            // Cells sharing a content share their formatted text, formatted anew after a change
+            // too: a text aside at most for each content and mark of error.
+            if (column.fDistinct == 0) {
+                std::set<TBTextArena::Ref> refs;
+                std::set<std::pair<TBTextArena::Ref, bool>> contents;
+                for (size_t r = 0; r < fStored.size(); ++r) {
+                    const uint32 row = fStored[r]->GetRow();
+                    if (fStore->GetFormattedState(row, 1) != TBValueStore::kFormattedAside) continue;
+                    refs.insert(fStore->GetFormattedRef(row, 1));
+                    contents.insert({fStore->GetContentRef(row, 1), r % 7 == 0});
+                }
+                EXPECT_LE(refs.size(), contents.size());
+            }
         };
         formatAndCompare("first");
         fColumns[1]->GetTextOptionsPtr()->SetCleansingOptions(PMString("a=A;"));

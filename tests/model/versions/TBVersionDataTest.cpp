@@ -460,7 +460,8 @@ TEST_F(VersionDataTest, TheInterfaceDeclaresItsOperationsInTheAgreedOrder)
         "GetVSlotMemberIndex", "GetIgnoredVersions", "SetIgnoredVersions", "IgnoreVersion", "IsVersionIgnored",
         "Process_IgnoreThisVersion", "HandleLibraryDrag", "HandleFormattingRuleDrag", "GetSortDirection",
         "SetSortDirection", "ChangeSortDirection", "ResetSortDirection", "RemoveDuplicates", "RemoveErrorOnlyLayers",
-        "ForceGet", "GetNthVersion",
+        "ForceGet", "GetNthVersion", "GetListOfDeletableVersions", "UnionVersionLists", "GetRequiredVersions",
+        "GetLegalVersionsForFrame", "CanRelink", "CanVersionFrame",
     };
     // clang-format on
     const std::filesystem::path header =

@@ -133,7 +133,7 @@ protected:
             CustomTabStep(panel, cancel ? DialogStep::Kind::kCancel : DialogStep::Kind::kOK);
         });
         InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
-        return Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(project, fDefinitions, Field(name), {}, 0, 0);
+        return Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(project, fDefinitions, Field(name), {}, nullptr, nullptr);
     }
 
     std::string FieldsFile() const

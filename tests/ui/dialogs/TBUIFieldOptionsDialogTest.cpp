@@ -102,7 +102,8 @@ protected:
 
     // The dialog on `name`, `work` run on its panel while it is open; then OK, or Cancel.
     ErrorCode Show(const char* name, const std::function<void(IPMUnknown*)>& work, bool cancel = false,
-                   const K2Vector<ITBFieldDefinition*>& others = {})
+                   const K2Vector<ITBFieldDefinition*>& others = {}, ITBField* sampleField = nullptr,
+                   ITBRecord* sampleRecord = nullptr)
     {
         HeadlessUser::Get().QueueDialogCallback(kFieldOptions, [work, cancel](IPMUnknown* panel) {
             work(panel);
@@ -110,7 +111,8 @@ protected:
             if (cancel && dialog) dialog->CancelDialog();
         });
         InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
-        return Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(project, fDefinitions, Field(name), others, 0, 0);
+        return Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(project, fDefinitions, Field(name), others, sampleField,
+                                                             sampleRecord);
     }
 
     static IDialog* Dialog(IPMUnknown* panel)
@@ -144,6 +146,42 @@ protected:
     UIDRef fProject;
     InterfacePtr<ITBFieldDefinitionList> fDefinitions;
 };
+
+// The caller's record is the example, with its field of the definition's name unless the
+// caller gives the field too.
+TEST_F(TBUIFieldOptionsDialogTest, TheExampleIsTheCallersRecordAndField)
+{
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    ASSERT_TRUE(records && records->Length() > 1);
+    ITBRecord* second = records->GetAt(1);
+    ITBField* sku = second->GetFieldByIndex(0);
+    ASSERT_TRUE(sku);
+    const struct {
+        ITBField* fField;
+        ITBRecord* fRecord;
+        ITBRecord* fShownRecord;
+        ITBField* fShownField;
+    } cases[] = {
+        {nullptr, second, second, second->GetFieldByName(PMString("Name"))},
+        {sku, second, second, sku},
+        {nullptr, nullptr, records->GetAt(0), records->GetAt(0)->GetFieldByName(PMString("Name"))},
+    };
+    for (const auto& c : cases) {
+        ITBRecord* shownRecord = nullptr;
+        ITBField* shownField = nullptr;
+        ASSERT_EQ(Show("Name",
+                       [&](IPMUnknown* panel) {
+                           InterfacePtr<ITBUIFieldFormatDlgData> data(panel, IID_ITBUIFIELDFORMATDLGDATA);
+                           shownRecord = data->GetRecord();
+                           shownField = data->GetField();
+                       },
+                       true, {}, c.fField, c.fRecord),
+                  kFailure)
+            << "cancelled";
+        EXPECT_EQ(shownRecord, c.fShownRecord);
+        EXPECT_EQ(shownField, c.fShownField);
+    }
+}
 
 TEST_F(TBUIFieldOptionsDialogTest, TheDataHoldsAScratchDefinitionAndTheContext)
 {
@@ -462,7 +500,7 @@ TEST_F(TBUIFieldOptionsDialogTest, AResultOfTwoOpensTheDialogAgainWithTheChanges
     HeadlessUser::Get().QueueAlertAnswer(1);
     InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
     ITBFieldDefinition* code = Field("Code");
-    EXPECT_EQ(Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(project, fDefinitions, Field("Name"), {code}, 0, 0),
+    EXPECT_EQ(Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(project, fDefinitions, Field("Name"), {code}, nullptr, nullptr),
               kSuccess);
     EXPECT_EQ(second, "#");
     EXPECT_EQ(Field("Name")->GetTextOptions().GetPrefix(), PMString("#"));
@@ -502,7 +540,7 @@ TEST_F(TBUIFieldOptionsBareProjectTest, AProjectWithoutItsHighLevelPartChangesNo
     HeadlessUser::Get().QueueDialogCallback(kFieldOptions, [](IPMUnknown* panel) {
         InterfacePtr<ITBUIUtils>(Tab(panel, kTBUIGeneralPanelWidgetID))->SetText(kPrefix, PMString("#"), kTrue);
     });
-    EXPECT_EQ(Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(bare, fDefinitions, Field("Name"), {}, 0, 0), kFailure);
+    EXPECT_EQ(Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(bare, fDefinitions, Field("Name"), {}, nullptr, nullptr), kFailure);
     EXPECT_EQ(Field("Name")->GetTextOptions().GetPrefix(), PMString());
     EXPECT_EQ(HeadlessUser::Get().Dump().find("made"), std::string::npos) << HeadlessUser::Get().Dump();
 }

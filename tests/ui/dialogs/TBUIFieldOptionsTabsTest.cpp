@@ -88,7 +88,7 @@ protected:
             if (cancel && dialog) dialog->CancelDialog();
         });
         InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
-        return Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(project, fDefinitions, Field(name), {}, 0, 0);
+        return Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(project, fDefinitions, Field(name), {}, nullptr, nullptr);
     }
 
     static IDialog* Dialog(IPMUnknown* panel)

@@ -428,7 +428,7 @@ TEST_F(TBUIDatePresetsTest, EachOfThe41PresetsFormatsTheHostClocksTimeAsDateDoes
     });
     InterfacePtr<ITBProject> project(fCatalogue, IID_ITBPROJECT);
     InterfacePtr<ITBFieldDefinitionList> definitions(fCatalogue, IID_ITBFIELDDEFINITIONLIST);
-    Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(project, definitions, fDefinition, {}, 0, 0);
+    Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(project, definitions, fDefinition, {}, nullptr, nullptr);
     ASSERT_EQ(presets.size(), 41u);
     const std::time_t now = static_cast<std::time_t>(HostClock::Now().GetUnixTime());
     HostClock::UseSystemClock();
@@ -494,7 +494,7 @@ protected:
         InterfacePtr<ITBProject> project(fCatalogue, IID_ITBPROJECT);
         InterfacePtr<ITBFieldDefinitionList> definitions(fCatalogue, IID_ITBFIELDDEFINITIONLIST);
         return Utils<ITBUIDialogs>()->ShowFieldOptionsDialog(project, definitions,
-                                                             definitions->GetByName(PMString(name)), {}, 0, 0);
+                                                             definitions->GetByName(PMString(name)), {}, nullptr, nullptr);
     }
 
     std::string FieldsXml() const

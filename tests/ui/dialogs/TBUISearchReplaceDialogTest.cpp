@@ -296,7 +296,8 @@ TEST_F(TBUISearchReplaceDialogTest, SelectionModeHasNoScopeAndReplacesOnlyTheSel
     HeadlessUser::Get().ClearRecord();
     HeadlessUser::Get().QueueDialogScript(
         310, {SearchReplaceChoose(kSearchFor, "x"), SearchReplaceChoose(kReplaceWith, "y"), kReplaceButton});
-    Utils<ITBUIDialogs>()->ShowSearchReplaceDialog();
+    // Through the main menu's replace fields, which opens the dialog in this mode.
+    Perform(0x146c19);
     EXPECT_EQ(StoryText(), "x why|x ex") << HeadlessUser::Get().Dump();
     EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_TRUE(Alerts().empty());

@@ -297,6 +297,11 @@ TEST_F(TBUIServiceDialogsTest, SearchAndReplaceNeedsASelectedViewAndTheBookIsHan
     Dialogs()->ShowSearchReplaceDialog();
     EXPECT_EQ(Alerts(), std::vector<std::string>{"Select one or more records in a data source panel first."});
     EXPECT_EQ(CloseOpenDialogs(), std::vector<int32>{}) << "no dialog";
+    // Replacing fields is the same dialog in its mode for the document selection.
+    HeadlessUser::Get().ClearRecord();
+    Dialogs()->ShowReplaceFieldsDialog();
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"Select one or more records in a data source panel first."});
+    EXPECT_EQ(CloseOpenDialogs(), std::vector<int32>{}) << "no dialog";
 
     int book = 0;
     IPMUnknown* shown = nullptr;

@@ -46,6 +46,10 @@ protected:
             for (const WidgetID& id :
                  {kTBUITinyInfoNameWidgetID, kTBUITinyInfoSpecifierWidgetID, kTBUITinyInfoRecordCountWidgetID})
                 shown += utils->GetText(id).GetUTF8String() + "|";
+            // A File data source has no configuration dialog: the edit button is off and says why.
+            PMString edit = utils->GetText(kTBUITinyInfoEditButtonWidgetID);
+            edit.Translate();
+            shown += edit.GetUTF8String() + (utils->IsWidgetEnabled(kTBUITinyInfoEditButtonWidgetID) ? "" : " (off)");
         });
         Utils<ITBUIDialogs>()->ShowSelectedProjectDialog(project);
         return shown;
@@ -70,8 +74,8 @@ TEST_F(TBUITinyInformationDialogTest, ShowsTheNameTheSpecifierAndTheRecordCountZ
     const auto specifier = [](const UIDRef& project) {
         return InterfacePtr<ITBDataProvider>(project, IID_ITBDATAPROVIDER)->GetSpecifier().GetUTF8String();
     };
-    EXPECT_EQ(Shown(catalogue), "Catalogue|" + specifier(catalogue) + "|2|");
-    EXPECT_EQ(Shown(empty), "Empty|" + specifier(empty) + "|0|");
+    EXPECT_EQ(Shown(catalogue), "Catalogue|" + specifier(catalogue) + "|2|Configured when made (off)");
+    EXPECT_EQ(Shown(empty), "Empty|" + specifier(empty) + "|0|Configured when made (off)");
     EXPECT_TRUE(AlertTexts().empty()) << HeadlessUser::Get().Dump();
 }
 

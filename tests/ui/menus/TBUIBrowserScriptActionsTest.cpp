@@ -7,6 +7,10 @@
 #include "TBUIID.h"
 #include "UIHostTest.h"
 #include "actions/IActionComponent.h"
+#include "actions/IActionStateList.h"
+#include "actions/IMenuManager.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -84,6 +88,19 @@ std::vector<std::string> ShownAlerts()
     return shown;
 }
 
+// The main menu's two script exchange items as they show: "text", with " (off)" when disabled.
+std::vector<std::string> ScriptItems()
+{
+    InterfacePtr<IMenuManager> menus(
+        InterfacePtr<IApplication>(GetExecutionContextSession()->QueryApplication()), IID_IMENUMANAGER);
+    std::vector<std::string> shown;
+    if (!menus) return shown;
+    for (const auto& item : menus->BuildMenu(PMString("Main:Tabrova Zodi", PMString::kDontTranslateDuringCall)))
+        if (item.fAction == kTBUIUpdateScriptsAction || item.fAction == kTBUIUploadScriptAction)
+            shown.push_back(item.fText.GetUTF8String() + (item.fState & kEnabledAction ? "" : " (off)"));
+    return shown;
+}
+
 std::vector<std::string> OpenedURLs()
 {
     std::vector<std::string> urls;
@@ -132,6 +149,9 @@ TEST_F(TBUIBrowserActionsTest, TheDownloadsPageAndFileURLsOpenComposedInTheBrows
 
 TEST_F(TBUIBrowserActionsTest, WithoutTheExchangeTheScriptActionsDoNothing)
 {
+    // The menu says which module they need.
+    EXPECT_EQ(ScriptItems(), (std::vector<std::string>{"Update Scripts (needs the script exchange module) (off)",
+                                                        "Upload Script... (needs the script exchange module) (off)"}));
     HeadlessUser::Get().ClearRecord();
     HeadlessUser::Get().QueueChooserAnswer(PMString((fSandbox / "a.js").string().c_str()));
     EXPECT_TRUE(TBUIBrowserScriptActions::Perform(kTBUIUpdateScriptsAction));
@@ -155,6 +175,7 @@ protected:
 
 TEST_F(TBUIScriptExchangeActionsTest, UpdatingShowsTheServicesMessageAsItWent)
 {
+    EXPECT_EQ(ScriptItems(), (std::vector<std::string>{"Update Scripts", "Upload Script..."}));
     struct Case {
         int32 fResult;
         const char* fMessage;

@@ -227,9 +227,11 @@ TEST_F(TBUIDynDataSourceMenuTest, APackageThatCannotBeImportedShowsTheModelsMess
     std::filesystem::create_directories(broken);
     std::ofstream(broken / "Package.xml") << "<not a package";
     const auto workspace = WorkspaceFolder();
+    // The menus shown first: loading the workspace's menu scripts makes its "Menus" folder.
+    Shown();
+    fMenus->BuildMenu(PMString("Main:Tabrova Zodi", PMString::kDontTranslateDuringCall));
     std::vector<std::string> listed;
     for (const auto& entry : std::filesystem::directory_iterator(workspace)) listed.push_back(entry.path().string());
-    Shown();
     HeadlessUser::Get().ClearRecord();
     HeadlessUser::Get().QueueChooserAnswer(FileUtils::SysFileToPMString(IDFile(broken / "Package.xml")));
     fMenus->ChooseMenuItem(

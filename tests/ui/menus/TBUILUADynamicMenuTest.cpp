@@ -3,12 +3,15 @@
 // panel's popup showing the items of its own data source's menu script only; a right-click
 // menu outside any view and an unknown dynamic item leaving everything as it was.
 
+#include "ITBPreferences.h"
 #include "ITBProjectManager.h"
 #include "ITBUIRightMouseMenuContext.h"
 #include "MenuActionsFixture.h"
 #include "actions/IDynamicMenu.h"
+#include "base/FileUtils.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -27,6 +30,27 @@ TEST_F(TBUILUADynamicMenuTest, TheVersionsPanelMenuHasItsThreeItemsOnceAfterEver
     HeadlessUser::Get().ClearRecord();
     PerformThroughHost(0x146cf0, nullptr);
     EXPECT_TRUE(Alerts().empty()) << "no front document: nothing to remove, nothing said";
+}
+
+// The main menu's rebuild installs the workspace's own menu scripts' items (the versions
+// panel's menus): they are there, with their titles, once the main menu has shown.
+TEST_F(TBUILUADynamicMenuTest, TheMainMenusRebuildInstallsTheWorkspacesItems)
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    ASSERT_TRUE(preferences);
+    const std::filesystem::path menus =
+        std::filesystem::path(FileUtils::PMStringToSysFile(preferences->GetProjectHome()).GetPath()) / "Menus";
+    std::filesystem::create_directories(menus);
+    std::ofstream(menus / "versions.lua")
+        << "function t() return 'Workspace Item' end function s() end "
+           "MENU.add{gettitle = 't', onselect = 's', where = 'versions'}";
+    InterfacePtr<IActionManager> actions(
+        InterfacePtr<IApplication>(GetExecutionContextSession()->QueryApplication()), IID_IACTIONMANAGER);
+    ASSERT_TRUE(actions);
+    EXPECT_FALSE(actions->IsValidAction(kTBUIFirstLuaActionID));
+    BuiltMenu("Main:Tabrova Zodi", nullptr);
+    ASSERT_TRUE(actions->IsValidAction(kTBUIFirstLuaActionID));
+    EXPECT_EQ(actions->GetActionName(kTBUIFirstLuaActionID).GetUTF8String(), "Workspace Item");
 }
 
 TEST_F(TBUILUADynamicMenuTest, APanelShowsTheItemsOfItsOwnDataSourcesMenuScriptOnly)

@@ -5,10 +5,14 @@
 #include "MenuActionsFixture.h"
 
 #include "ITBDSV.h"
+#include "ITBProject.h"
 #include "ITBTableController.h"
 #include "ITBUIUtils.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/IUIDData.h"
+#include "session/IApplication.h"
+#include "ui/IDialog.h"
+#include "ui/IDialogMgr.h"
 #include "ui/IPanelMgr.h"
 
 namespace {
@@ -97,6 +101,37 @@ TEST_F(TBUIPanelViewActionsTest, TheReplaceFieldsDialogGetsModeZeroAndThePanelsV
     HeadlessUser::Get().QueueDialogCallback(310, [&](IPMUnknown*) { mode = 99; });
     Perform(0x8ccb7);
     EXPECT_EQ(mode, -1);
+}
+
+// 0x146c8e opens dialog 368 (modeless) on the project of the panel it came from; without a
+// panel nothing.
+TEST_F(TBUIPanelViewActionsTest, ThePanelProjectDialogOpensOnThePanelsProject)
+{
+    IControlView* table = OpenCatalogue();
+    ASSERT_TRUE(table);
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<ITBProject> project(utils->QueryProject());
+    ASSERT_TRUE(project);
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IDialogMgr> manager(application, IID_IDIALOGMGR);
+    ASSERT_TRUE(manager);
+    // The open dialogs of resource 368 and the UID each was handed; closed once listed.
+    const auto takeOpen = [&manager] {
+        std::vector<UIDRef> items;
+        for (int32 i = manager->CountDialogs(); i-- > 0;) {
+            IDialog* dialog = manager->GetNthDialog(i);
+            if (!dialog->IsOpen() || dialog->GetResource().fID.Get() != 368) continue;
+            items.push_back(InterfacePtr<IUIDData>(dialog->GetDialogPanel(), IID_IUIDDATA)->Get());
+            dialog->Close();
+        }
+        manager->ReleaseClosedDialogs();
+        return items;
+    };
+    Perform(0x146c8e, table);
+    EXPECT_EQ(takeOpen(), std::vector<UIDRef>{::GetUIDRef(project.get())});
+    Perform(0x146c8e);
+    EXPECT_TRUE(takeOpen().empty()) << "no panel, no project to open it for";
+    EXPECT_TRUE(Alerts().empty());
 }
 
 TEST_F(TBUIPanelViewActionsTest, RemovingTheSelectedRowsAndEmptyingThePanelLeaveItsRowsAndTheFilterOpensForIt)

@@ -7,6 +7,7 @@
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
+#include "ITBUIDataProvider.h"
 #include "ITBUIUtils.h"
 #include "ITBUserDataProviderData.h"
 #include "ITBVersionData.h"
@@ -116,6 +117,15 @@ void TBUIInformationDialogController::InitializeDialogFields(IActiveContext* con
     const bool16 stored = viewRef.GetDataBase() != nullptr;
 
     utils->EnableWidget(kDeleteProject, !preferences->GetIsMultiUserWorkspace());
+    // A provider without a configuration dialog of its own: the button says why it is off.
+    InterfacePtr<ITBUIDataProvider> providerUI(project, IID_ITBUIDATAPROVIDER);
+    PMString noConfiguration;
+    const bool16 configurable = !providerUI || providerUI->CanEditConfiguration(noConfiguration);
+    utils->EnableWidget(kEditConfiguration, configurable);
+    if (!configurable) {
+        noConfiguration.Translate();
+        utils->SetUntranslatedText(kEditConfiguration, noConfiguration, kTrue);
+    }
     utils->EnableWidget(kSynchronize,
                         !project->HasScriptEventFile(PMString("PostSynchronizeWithDataSource",
                                                               PMString::kDontTranslateDuringCall)));

@@ -82,7 +82,8 @@ bool16 ToggleFieldExpansion(ITBProject* project, ITBTableController* model, TBTa
     Utils<ITBTableRowUtils> rows;
     if (!rows) {
         CAlert::ErrorAlert(
-            PMString("ITBTableRowUtils::OpenField is not available yet", PMString::kDontTranslateDuringCall));
+            PMString("A field cannot be opened: the model plug-in's table row service is missing.",
+                     PMString::kDontTranslateDuringCall));
         return kFalse;
     }
     if (!expand) {

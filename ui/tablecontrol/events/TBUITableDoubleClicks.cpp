@@ -218,7 +218,7 @@ void TBUITableCellEventHandler::OpenColumnFieldOptions(int32 column)
         if (other && other != definition) others.push_back(other);
     }
     Utils<ITBUIDialogs> dialogs;
-    if (dialogs) dialogs->ShowFieldOptionsDialog(project, definitions, definition, others, 0, 0);
+    if (dialogs) dialogs->ShowFieldOptionsDialog(project, definitions, definition, others, nullptr, nullptr);
 }
 
 bool16 TBUITableCellEventHandler::ButtonTrplClk(IEvent* event)

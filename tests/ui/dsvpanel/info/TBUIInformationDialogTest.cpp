@@ -312,7 +312,7 @@ TEST_F(TBUIInformationDialogTest, LaysOutAtMostFourParametersAndAppliesThem)
     EXPECT_EQ(fifth.fValue.GetUTF8String(), "v") << "beyond four: untouched";
 }
 
-TEST_F(TBUIInformationDialogTest, SaveDefaultsWritesTheViewAndConfigureSaysWhatIsMissing)
+TEST_F(TBUIInformationDialogTest, SaveDefaultsWritesTheViewAndConfigureSaysWhyItIsOff)
 {
     auto viewDefaults = [&] {
         std::filesystem::path found;
@@ -323,15 +323,18 @@ TEST_F(TBUIInformationDialogTest, SaveDefaultsWritesTheViewAndConfigureSaysWhatI
     ASSERT_TRUE(viewDefaults().empty());
     std::vector<std::string> alerts;
     bool open = false;
+    InfoShown configure;
     ASSERT_TRUE(OpenInformation([&](IPMUnknown* panel) {
         Press(Find(panel, 0x8cc7b));
-        Press(Find(panel, 0x8cc76));
+        configure = Shown(panel, 0x8cc76);
         alerts = Alerts();
         open = DialogOf(panel)->IsOpen();
     }));
-    EXPECT_TRUE(open) << "both leave the dialog open";
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_NE(alerts[0].find("not available yet"), std::string::npos) << alerts[0];
+    EXPECT_TRUE(open) << "saving the defaults leaves the dialog open";
+    // A File data source is configured as it is made: no dialog of its own, and its button says so.
+    EXPECT_FALSE(configure.fEnabled);
+    EXPECT_EQ(configure.fText, "Configured when made");
+    EXPECT_TRUE(alerts.empty());
     const std::filesystem::path written = viewDefaults();
     ASSERT_FALSE(written.empty()) << "the view defaults";
     const std::string lint = "xmllint --noout '" + written.string() + "' 2>&1";

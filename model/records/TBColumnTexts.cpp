@@ -1,0 +1,164 @@
+#include "TBColumnTexts.h"
+
+#include "TBRowHash.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr uint32 kNoNumber = ~uint32{0};
+
+bool SameText(const TBColumnTexts::Cell& a, const TBColumnTexts::Cell& b)
+{
+    if (a.fIsStored) return b.fIsStored ? a.fStored.Equals(b.fStored) : a.fStored.Equals(b.fUnits);
+    return b.fIsStored ? b.fStored.Equals(a.fUnits) : a.fUnits == b.fUnits;
+}
+
+// The same for equal units whatever holds them: the bytes of the text as a store keeps it, a
+// word at a time (TBRowHash.h). An object's units below 256 are hashed as the narrow text a
+// store would make of them, in `narrow`.
+uint64 HashOf(const TBColumnTexts::Cell& cell, std::string& narrow)
+{
+    TBRowHash hash;
+    if (cell.fIsStored) {
+        hash.AddText(cell.fStored);
+        return hash.Value();
+    }
+    if (std::any_of(cell.fUnits.begin(), cell.fUnits.end(), [](char16_t unit) { return unit > 0xFF; })) {
+        hash.AddUnits(cell.fUnits);
+        return hash.Value();
+    }
+    narrow.assign(cell.fUnits.begin(), cell.fUnits.end());
+    hash.AddBytes(reinterpret_cast<const uint8*>(narrow.data()), narrow.size());
+    return hash.Value();
+}
+
+// Where a cell's text lies: a stored text never moves, nor does an object's content while the
+// column is written, so cells of one place hold one text.
+uint64 PlaceOf(const TBColumnTexts::Cell& cell)
+{
+    return reinterpret_cast<uintptr_t>(cell.fIsStored ? static_cast<const void*>(cell.fStored.Bytes())
+                                                      : static_cast<const void*>(cell.fUnits.data())) ^
+           (uint64{cell.fIsStored ? cell.fStored.Length() : cell.fUnits.size()} << 48);
+}
+
+}  // namespace
+
+TBColumnTexts::Names::Names() = default;
+TBColumnTexts::Names::~Names() = default;
+
+TBColumnTexts::Names::Table::Table() : fSlots(64), fShift(64 - 6) {}
+
+size_t TBColumnTexts::Names::Table::SlotOf(uint64 key) const
+{
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> fShift);
+}
+
+template <typename Same>
+uint32 TBColumnTexts::Names::Table::Find(uint64 key, Same same)
+{
+    const size_t mask = fSlots.size() - 1;
+    for (size_t i = SlotOf(key);; i = (i + 1) & mask) {
+        const Slot& slot = fSlots[i];
+        if (slot.fNumber == kNoNumber) {
+            fFree = i;
+            return kNoNumber;
+        }
+        if (slot.fKey == key && same(slot.fNumber)) return slot.fNumber;
+    }
+}
+
+void TBColumnTexts::Names::Table::Put(uint64 key, uint32 number)
+{
+    fSlots[fFree] = {key, number};
+    if (++fCount * 2 > fSlots.size()) Grow();
+}
+
+void TBColumnTexts::Names::Table::Grow()
+{
+    std::vector<Slot> old(fSlots.size() * 2);
+    old.swap(fSlots);
+    --fShift;
+    const size_t mask = fSlots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.fNumber == kNoNumber) continue;
+        size_t i = SlotOf(slot.fKey);
+        while (fSlots[i].fNumber != kNoNumber) i = (i + 1) & mask;
+        fSlots[i] = slot;
+    }
+}
+
+// A cell is looked up by where its text lies, and only a place not met yet by its text: most
+// cells of a column of repeats share their store's text.
+uint32 TBColumnTexts::Names::NumberOf(const Cell& cell)
+{
+    if (fByPlace && ++fLooked % kWindow == 0 && fPlaces > 2 * fTexts.size() + kWindow / 4) {
+        fByPlace = false;
+        fByWhere = Table();
+    }
+    const uint64 place = fByPlace ? PlaceOf(cell) : 0;
+    uint32 number = fByPlace ? fByWhere.Find(place, [](uint32) { return true; }) : kNoNumber;
+    if (number != kNoNumber) return number;
+    const uint64 hash = HashOf(cell, fNarrow);
+    number = fByText.Find(hash, [&](uint32 held) { return SameText(fTexts[held], cell); });
+    if (number == kNoNumber) {
+        number = static_cast<uint32>(fTexts.size());
+        fTexts.push_back(cell);
+        fByText.Put(hash, number);
+    }
+    if (!fByPlace) return number;
+    // The place's own look-up left its free slot as it was.
+    fByWhere.Put(place, number);
+    ++fPlaces;
+    return number;
+}
+
+uint64 TBColumnTexts::WriteNamed(TBStreamBlockWriter& writer, const Names& names, const std::vector<uint32>& numbers)
+{
+    const std::vector<Cell>& texts = names.Texts();
+    writer.Byte(kNamed);
+    writer.Int32(static_cast<int32>(texts.size()));
+    uint64 bytes = 1 + 4;
+    for (const Cell& text : texts) bytes += WriteText(writer, text);
+    const bool narrow = texts.size() <= 0x10000;
+    writer.Byte(narrow ? 2 : 4);
+    bytes += 1;
+    if (narrow) {
+        for (uint32 number : numbers) writer.Int16(static_cast<int16>(static_cast<uint16>(number)));
+        bytes += 2 * uint64{numbers.size()};
+    } else {
+        for (uint32 number : numbers) writer.Int32(static_cast<int32>(number));
+        bytes += 4 * uint64{numbers.size()};
+    }
+    return bytes;
+}
+
+bool TBColumnTexts::Read(TBStreamBlockReader& reader, TBTextArena& arena, TBTextArena::Ref* refs, size_t count)
+{
+    arena.SkipRepeats();
+    const uint8 form = reader.Byte();
+    if (!reader.Good()) return false;
+    if (form == kInTurn) {
+        reader.ArenaTexts(arena, refs, count);
+        return reader.Good();
+    }
+    if (form != kNamed) return false;
+    const auto distinct = static_cast<uint32>(reader.Int32());
+    // Each text takes a byte at least: a count the rest cannot hold sizes nothing.
+    if (!reader.Good() || distinct > count || distinct > reader.Remaining() || (distinct == 0 && count > 0))
+        return false;
+    std::vector<TBTextArena::Ref> texts(distinct);
+    reader.ArenaTexts(arena, texts.data(), texts.size());
+    const uint8 width = reader.Byte();
+    if (!reader.Good() || (width != 2 && width != 4) || static_cast<int64>(width * count) > reader.Remaining())
+        return false;
+    uint32 beyond = 0;  // 0 while every number names a text
+    for (size_t i = 0; i < count; ++i) {
+        const uint32 number =
+            width == 2 ? static_cast<uint16>(reader.Int16()) : static_cast<uint32>(reader.Int32());
+        beyond |= number >= distinct ? 1u : 0u;
+        refs[i] = texts[number < distinct ? number : 0];
+    }
+    return reader.Good() && beyond == 0;
+}

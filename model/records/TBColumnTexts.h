@@ -1,0 +1,110 @@
+#pragma once
+// A column of texts in a stream with its repeated texts named once: a column whose first cells
+// repeat texts (colours, materials, dates) gives its distinct texts, then each cell's number
+// among them, so that a reader takes a repeated text by its number instead of hashing it and
+// looking it up; any other column (keys, names, prices) gives each cell's text in turn, which a
+// reader copies as it lies without looking for repeats. The texts are those of the arena's own
+// form (TBStreamBlockWriter::ArenaText).
+//
+// The form: a byte, 0 for texts in turn, then the texts; or 1 for named texts, then the count
+// of distinct texts (int32), those texts, the width of a number (a byte, 2 or 4) and every
+// cell's number in turn. What is written depends on the texts alone, not on which cells share
+// a stored text or which store holds it.
+
+#include "TBStreamBlocks.h"
+#include "TBTextArena.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TBColumnTexts {
+public:
+    // A cell's text as its record holds it: a stored text, or the units of a field object.
+    struct Cell {
+        Cell(const TBTextArena::Text& stored) : fStored(stored), fIsStored(true) {}
+        Cell(std::u16string_view units) : fUnits(units), fIsStored(false) {}
+        TBTextArena::Text fStored;
+        std::u16string_view fUnits;
+        bool fIsStored;
+    };
+
+    // Writes the texts of `count` cells, `cellOf(i)` giving the i-th Cell; answers the bytes
+    // written. The cells' texts stay where they are until it returns.
+    template <typename CellOf>
+    static uint64 Write(TBStreamBlockWriter& writer, size_t count, CellOf cellOf)
+    {
+        Names names;
+        const size_t window = count < kWindow ? count : kWindow;
+        std::vector<uint32> numbers(window);
+        for (size_t i = 0; i < window; ++i) numbers[i] = names.NumberOf(cellOf(i));
+        if (names.Count() * 4 > window * 3) {
+            writer.Byte(kInTurn);
+            uint64 bytes = 1;
+            for (size_t i = 0; i < count; ++i) bytes += WriteText(writer, cellOf(i));
+            return bytes;
+        }
+        numbers.resize(count);
+        for (size_t i = window; i < count; ++i) numbers[i] = names.NumberOf(cellOf(i));
+        return WriteNamed(writer, names, numbers);
+    }
+    // Reads a column of `count` texts into `arena`, their references to `refs`. The arena
+    // looks for no repeat of its own (the writer named them): the caller's fill ends with
+    // ForgetRepeats. False for a form that is none, a number past the texts or a column cut
+    // short; `refs` then holds nothing to be read.
+    static bool Read(TBStreamBlockReader& reader, TBTextArena& arena, TBTextArena::Ref* refs, size_t count);
+
+private:
+    static constexpr uint8 kInTurn = 0;
+    static constexpr uint8 kNamed = 1;
+    // The cells a writer looks at before it chooses the form: as TBTextArena's window, a column
+    // whose first cells are nearly all new texts gives its texts in turn.
+    static constexpr size_t kWindow = 4096;
+
+    // The distinct texts of a column in the order first met.
+    class Names {
+    public:
+        Names();
+        ~Names();
+        uint32 NumberOf(const Cell& cell);
+        size_t Count() const { return fTexts.size(); }
+        const std::vector<Cell>& Texts() const { return fTexts; }
+
+    private:
+        // A key is its own hash: a place, or a text's hash.
+        struct Slot {
+            uint64 fKey = 0;
+            uint32 fNumber = ~uint32{0};
+        };
+        class Table {
+        public:
+            Table();
+            template <typename Same>
+            uint32 Find(uint64 key, Same same);
+            void Put(uint64 key, uint32 number);
+
+        private:
+            size_t SlotOf(uint64 key) const;
+            void Grow();
+            std::vector<Slot> fSlots;
+            uint32 fShift;
+            size_t fCount = 0;
+            size_t fFree = 0;
+        };
+        // Places are looked up while they are fewer than twice the texts: cells of texts of
+        // their own (a column formatted again, each cell given its own copy) go by their text.
+        bool fByPlace = true;
+        size_t fPlaces = 0;
+        size_t fLooked = 0;
+        Table fByWhere;
+        Table fByText;
+        std::vector<Cell> fTexts;
+        std::string fNarrow;  // room for an object's units taken a byte each
+    };
+    static uint64 WriteText(TBStreamBlockWriter& writer, const Cell& cell)
+    {
+        return cell.fIsStored ? writer.ArenaText(cell.fStored) : writer.ArenaText(cell.fUnits);
+    }
+    static uint64 WriteNamed(TBStreamBlockWriter& writer, const Names& names, const std::vector<uint32>& numbers);
+};

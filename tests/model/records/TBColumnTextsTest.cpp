@@ -1,0 +1,154 @@
+// A column's texts written with its repeated texts named once read back as the same texts,
+// each distinct text stored once where the writer named it; the form depends on the texts
+// alone; a damaged column is refused.
+
+#include "TBColumnTexts.h"
+#include "TBStreamBlocks.h"
+#include "TBTextArena.h"
+
+#include "base/MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Column {
+    const char* fName;
+    std::vector<std::u16string> fTexts;
+    // Cells of equal texts share the reference of the first (as a file's repeated texts do).
+    bool fShared;
+    bool fNamed;  // the writer names the texts
+    bool fObjects = false;  // some cells are field objects' units
+};
+
+std::vector<uint8> Written(const Column& column)
+{
+    TBTextArena arena;
+    std::vector<TBTextArena::Ref> refs;
+    std::map<std::u16string, TBTextArena::Ref> first;
+    for (const std::u16string& text : column.fTexts) {
+        const auto held = first.find(text);
+        if (column.fShared && held != first.end()) {
+            refs.push_back(held->second);
+            continue;
+        }
+        refs.push_back(text.empty() ? TBTextArena::kEmpty : arena.Add(text));
+        first.emplace(text, refs.back());
+    }
+    MemoryStream out;
+    uint64 bytes = 0;
+    {
+        TBStreamBlockWriter writer(&out);
+        bytes = TBColumnTexts::Write(writer, refs.size(), [&](size_t i) {
+            // Every fifth cell as a field object's units.
+            if (column.fObjects && i % 5 == 2) return TBColumnTexts::Cell(std::u16string_view(column.fTexts[i]));
+            return TBColumnTexts::Cell(arena.Get(refs[i]));
+        });
+        writer.Int32(0x5A5A5A5A);
+    }
+    EXPECT_EQ(bytes + 4, out.GetBytes().size());
+    return out.GetBytes();
+}
+
+std::vector<std::u16string> Cycle(size_t count, size_t values, const std::u16string& stem)
+{
+    std::vector<std::u16string> texts;
+    for (size_t i = 0; i < count; ++i) texts.push_back(i % 7 == 3 ? u"" : stem + std::u16string(1, u'a' + i % 26) +
+                                                                              std::u16string(i % values / 26, u'z'));
+    return texts;
+}
+
+std::vector<std::u16string> Distinct(size_t count)
+{
+    std::vector<std::u16string> texts;
+    for (size_t i = 0; i < count; ++i) {
+        std::u16string text;
+        for (size_t n = i + 1; n > 0; n /= 64) text.push_back(static_cast<char16_t>(u'0' + n % 64));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST(TBColumnTextsTest, AColumnReadsBackAsItsTextsEachDistinctOneStoredOnceWhereNamed)
+{
+    // More distinct texts than two bytes number, each twice: the numbers take four bytes.
+    const std::vector<std::u16string> once = Distinct(70000);
+    std::vector<std::u16string> many;
+    for (const std::u16string& text : once) many.insert(many.end(), 2, text);
+    const std::vector<Column> columns{
+        {"repeated", Cycle(10000, 40, u"oak "), true, true},
+        {"repeated, texts of their own", Cycle(10000, 40, u"oak "), false, true},
+        {"repeated, some as objects' units", Cycle(10000, 40, u"oak "), true, true, true},
+        {"wide and narrow", Cycle(5000, 30, u"Caf\u00e9 \u4e2d\xd83d\xde00"), true, true},
+        {"distinct", Distinct(9000), true, false},
+        {"a few distinct", Distinct(3), true, false},
+        {"a few repeated", {u"a", u"a", u"", u"a"}, true, true},
+        {"more than two bytes number", many, true, true},
+        {"nothing", {}, true, true},
+    };
+    for (const Column& column : columns) {
+        SCOPED_TRACE(column.fName);
+        const std::vector<uint8> bytes = Written(column);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes[0], column.fNamed ? 1 : 0) << "the form";
+        MemoryStream in(bytes);
+        TBStreamBlockReader reader(&in);
+        TBTextArena arena;
+        std::vector<TBTextArena::Ref> refs(column.fTexts.size());
+        ASSERT_TRUE(TBColumnTexts::Read(reader, arena, refs.data(), refs.size()));
+        EXPECT_EQ(reader.Int32(), 0x5A5A5A5A) << "the reader stands after the column";
+        std::set<std::u16string> distinct;
+        std::set<TBTextArena::Ref> stored;
+        for (size_t i = 0; i < refs.size(); ++i) {
+            ASSERT_EQ(arena.Get(refs[i]).Units(), column.fTexts[i]) << i;
+            distinct.insert(column.fTexts[i]);
+            stored.insert(refs[i]);
+        }
+        if (column.fNamed) EXPECT_EQ(stored.size(), distinct.size()) << "a text of its own for each distinct one";
+        arena.ForgetRepeats();
+    }
+    // The form depends on the texts, not on which cells share a reference or what holds them.
+    EXPECT_EQ(Written(columns[0]), Written(columns[1]));
+    EXPECT_EQ(Written(columns[0]), Written(columns[2]));
+}
+
+TEST(TBColumnTextsTest, ADamagedColumnIsRefused)
+{
+    const std::vector<uint8> named = Written({"named", Cycle(300, 5, u"x"), true, true});
+    ASSERT_EQ(named[0], 1);
+    const size_t distinct = static_cast<size_t>(named[1]) << 24 | named[2] << 16 | named[3] << 8 | named[4];
+    // The texts: "x?" one byte each ("x" and one more unit), then the width and the numbers.
+    size_t numbers = 5;
+    for (size_t t = 0; t < distinct; ++t) numbers += 1 + named[numbers] / 2;
+    ASSERT_EQ(named[numbers], 2);
+    ++numbers;
+    std::vector<uint8> pastTheTexts = named, otherForm = named, otherWidth = named, countPastTheCells = named;
+    pastTheTexts[numbers + 2 * 7] = 0x00;
+    pastTheTexts[numbers + 2 * 7 + 1] = static_cast<uint8>(distinct);
+    otherForm[0] = 2;
+    otherWidth[numbers - 1] = 3;
+    countPastTheCells[1] = 0x7F;
+    const std::vector<std::pair<const char*, std::vector<uint8>>> damaged{
+        {"a number past the texts", pastTheTexts},
+        {"another form", otherForm},
+        {"another width", otherWidth},
+        {"more texts than cells", countPastTheCells},
+        {"cut in the numbers", std::vector<uint8>(named.begin(), named.begin() + static_cast<long>(numbers) + 9)},
+        {"cut in the texts", std::vector<uint8>(named.begin(), named.begin() + 7)},
+    };
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        MemoryStream in(bytes);
+        TBStreamBlockReader reader(&in);
+        TBTextArena arena;
+        std::vector<TBTextArena::Ref> refs(300);
+        EXPECT_FALSE(TBColumnTexts::Read(reader, arena, refs.data(), refs.size()));
+    }
+}
+
+}  // namespace
