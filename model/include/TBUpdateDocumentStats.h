@@ -37,6 +37,9 @@ public:
     bool16 AddMissingRule(const WideString& name) { return Insert(fMissingRules, name); }
     bool16 AddInvalidOrMissingTableRule(const WideString& name) { return Insert(fInvalidOrMissingTableRules, name); }
     void RuleUpdated() { ++fRulesUpdated; }
+    // What the run had to say though it went on (a template field the data lacks, left
+    // empty), each text once, at the end of the summary.
+    bool16 AddNote(const PMString& note) { return note.IsEmpty() ? kFalse : Insert(fNotes, note); }
     void RuleNotUpdatedAsLocked() { ++fRulesLocked; }
     void RuleNotUpdatedLockedLayer() { ++fRulesOnLockedLayers; }
     // A placed rule whose update failed (it keeps what it showed).
@@ -84,4 +87,5 @@ private:
     int32 fRulesOnLockedLayers = 0;
     std::set<WideString> fRulesNotUpdated;
     std::set<PMString> fOtherDataSources;
+    std::set<PMString> fNotes;
 };

@@ -66,6 +66,7 @@ void TBUpdateDocumentStats::Reset()
     fRulesLocked = 0;
     fRulesOnLockedLayers = 0;
     fRulesNotUpdated.clear();
+    fNotes.clear();
 }
 
 PMString TBUpdateDocumentStats::GetDocumentMessage() const
@@ -155,6 +156,7 @@ PMString TBUpdateDocumentStats::GetUpdateMessage(const char* location) const
         clause.Append(CreateCommaSeparatedList(fInvalidOrMissingTableRules.begin(), fInvalidOrMissingTableRules.end()));
         AppendSeparated(message, clause);
     }
+    for (const PMString& note : fNotes) AppendSeparated(message, note);
     message.SetTranslatable(kFalse);
     return message;
 }

@@ -23,6 +23,7 @@
 #include "TBRecordSet.h"
 #include "TBRecordSets.h"
 #include "TBRefCountedPtr.h"
+#include "TBRunMessages.h"
 #include "TBSelectedRecordCount.h"
 #include "TBUpdateDocumentStats.h"
 
@@ -38,6 +39,7 @@
 #include "text/ITextModelCmds.h"
 #include "text/ITextUtils.h"
 #include "text/TextRange.h"
+#include "user/CAlert.h"
 
 #include <algorithm>
 #include <memory>
@@ -151,6 +153,10 @@ ErrorCode TBRuleSetFacade::_ReApplyRuleSet(bool16 force, bool16* changed, RangeD
 {
     // A story without a rule set has nothing placed through one.
     if (GetAppliedRuleSet().empty()) return kTBNoRuleSetErr;
+    // Template fields the data lacks, left empty by the rules placed again: told in the
+    // run's summary, or to a caller further out that collects them, or else here.
+    const bool collectedOutside = TBRunMessages::IsCollecting();
+    TBRunMessages notes;
     try {
         bool16 textChanged = kFalse;
         Unplaced unplaced;
@@ -185,8 +191,14 @@ ErrorCode TBRuleSetFacade::_ReApplyRuleSet(bool16 force, bool16* changed, RangeD
         if (changed && textChanged) *changed = kTrue;
         // What could be brought up to date stays so; the rules that could not are named.
         if (!unplaced.fRules.empty()) throw TBError(kFailure, UnplacedRulesText(unplaced.fRules), kTrue);
+        if (stats && !notes.IsEmpty())
+            stats->AddNote(notes.Take());
+        else if (!collectedOutside && !notes.IsEmpty())
+            CAlert::WarningAlert(notes.Take());
         return kSuccess;
     } catch (const TBError& failure) {
+        // The update went back: what it filled is gone, and so are its notes.
+        notes.Take();
         ShowFailure("ReApplyRuleSet", failure);
         return failure.GetErrorCode() ? failure.GetErrorCode() : kFailure;
     }

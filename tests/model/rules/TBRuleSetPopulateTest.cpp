@@ -354,6 +354,25 @@ TEST_F(RuleSetReApplyTest, RecordsThatLeftGoAndThoseThatCameArePlacedInTheDatasO
     EXPECT_NE(Text().find("Chair"), std::string::npos);
 }
 
+// A record placed again through a card that names a field the data no longer has: the
+// update's summary names the field; without a summary to carry it, one warning does.
+TEST_F(RuleSetReApplyTest, ATemplateFieldTheDataLacksIsNamedInTheUpdatesSummary)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    definitions->GetByName(PMString("Name"))->SetName(PMString("Title"));
+    const std::string note = "The data has no field \"Name\", so the template's field of that name was left empty.";
+    TBUpdateDocumentStats stats;
+    ASSERT_EQ(Facade()->ForceReapplyRuleSet(nullptr, nullptr, &stats), kSuccess);
+    EXPECT_NE(Message(stats).find(note), std::string::npos) << Message(stats);
+    EXPECT_EQ(Text().find("Sofa"), std::string::npos) << Text();
+    EXPECT_EQ(Alerts(), 0u);
+
+    ASSERT_EQ(Facade()->ForceReapplyRuleSet(nullptr, nullptr, nullptr), kSuccess);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), note);
+}
+
 TEST_F(RuleSetReApplyTest, AFailingStepAbortsTheWholeUpdateWithOneAlert)
 {
     // The living room, the last group, is brought up to date first: TB-200 is placed again.
