@@ -137,7 +137,9 @@ std::string RunUndo(const UserAct& act, std::string& detail)
         return whose + " has " + std::to_string(steps) + " step(s) to undo, not " + std::to_string(act.fCount);
     std::string names;
     for (int32 i = 0; i < act.fCount; ++i) {
-        const PMString name = CmdUtils::GetUndoStepName(db);
+        // A step is named by a string key: the record shows its text, as the user reads it.
+        PMString name = CmdUtils::GetUndoStepName(db);
+        name.Translate();
         if (CmdUtils::Undo(db) != kSuccess)
             return "step " + std::to_string(i + 1) + " of " + whose + " cannot be undone now";
         names += (i ? ", " : "") + QuoteForRecord(name);
