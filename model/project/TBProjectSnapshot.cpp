@@ -40,7 +40,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
-#include <ranges>
+#include <span>
 #include <typeinfo>
 #include <vector>
 
@@ -249,7 +249,7 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
 {
     TBStreamBlockWriter writer(stream);
     writer.Int32(fields);
-    const auto records = [&] { return std::ranges::subrange(first, last); };
+    const std::span<ITBRecord* const> records(first, static_cast<size_t>(last - first));
     WriteSnapshotHeaders(first, last, writer);
     // Rows of one store without objects are read from its columns alone.
     const bool cells = first != last && TBRecord::FormattedEntries::Fits(first, last);
@@ -257,7 +257,7 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     std::vector<uint32> rows;
     if (cells) {
         rows.reserve(static_cast<size_t>(last - first));
-        for (ITBRecord* record : records()) rows.push_back(static_cast<const TBRecord*>(record)->GetRow());
+        for (ITBRecord* record : records) rows.push_back(static_cast<const TBRecord*>(record)->GetRow());
     }
     // The digests are taken on in `digests`, a word each.
     if (store && digests) {
@@ -282,12 +282,12 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
             }
             for (uint32 row : rows) bytes += writer.ArenaText(store->GetContent(row, c));
         } else {
-            for (ITBRecord* record : records()) {
+            for (ITBRecord* record : records) {
                 const auto* plain = static_cast<const TBRecord*>(record);
                 const TBField* object = SnapshotColumnObject(plain, c);
                 writer.Byte(object ? object->GetFlags() : plain->FlagsOf(c));
             }
-            for (ITBRecord* record : records()) {
+            for (ITBRecord* record : records) {
                 const auto* plain = static_cast<const TBRecord*>(record);
                 if (const TBField* object = SnapshotColumnObject(plain, c))
                     bytes += writer.ArenaText(std::u16string_view(object->TBField::GetContent().Units()));

@@ -139,7 +139,7 @@ std::vector<FieldDataCase> FieldDataCases()
          3,
          u"\U00010348",
          {{u"\U0001F600", u"\U0001F600"}}},
-        {"unpaired surrogates", u"a\xD800b", u"c\xDC00", 4, u"\xD83D", {{u"n", u"\xDE00x"}}},
+        {"unpaired surrogates", u"a\xD800" u"b", u"c\xDC00", 4, u"\xD83D", {{u"n", u"\xDE00x"}}},
         {"nul inside", std::u16string(u"ab\0cd", 5), std::u16string(u"\0x", 2), 5, std::u16string(u"s\0t", 3), {}},
     };
 }
