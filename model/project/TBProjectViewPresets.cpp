@@ -182,7 +182,15 @@ ITBDSVFieldViewList* TBProject::QueryRecordViewerFieldViewList(PMString& errorTe
     const IDFile file = GetViewDefaultsFile();
     std::error_code error;
     if (!columns || !definitions || file.IsEmpty() || !fs::is_regular_file(file.GetPath(), error)) return nullptr;
-    InterfacePtr<ITBXMLParser> parser(_QueryParsedXMLFile(file, kTrue, nullptr));
+    // A file that does not parse is the caller's message, as a malformed section is: the
+    // record panel asks while it redraws and has no one above it to catch.
+    InterfacePtr<ITBXMLParser> parser;
+    try {
+        parser = InterfacePtr<ITBXMLParser>(_QueryParsedXMLFile(file, kTrue, nullptr));
+    } catch (const TBError& unparsed) {
+        errorText = unparsed.GetErrorText();
+        return nullptr;
+    }
     ITBXMLNode* root = parser ? parser->GetRootNode() : nullptr;
     ITBXMLNode* document = root ? root->GetUniqueChildNode(Untranslatable("tabrova"), kFalse) : nullptr;
     if (!document) return nullptr;
