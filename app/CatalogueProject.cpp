@@ -87,7 +87,8 @@ bool UseWorkspace(const std::filesystem::path& workspace, std::ostream& out)
     std::error_code error;
     std::filesystem::create_directories(workspace, error);
     if (!preferences || error) {
-        out << "The workspace folder could not be set up.\n";
+        out << "The workspace folder " << workspace.string() << " could not be set up"
+            << (error ? ": " + error.message() : std::string()) << ".\n";
         return false;
     }
     preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(workspace)));

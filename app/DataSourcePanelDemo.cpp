@@ -31,7 +31,7 @@
 #include "actions/IMenuManager.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
-#include "PictureFieldsDemo.h"
+#include "ExamplePictures.h"
 #include "ITBUITableController.h"
 #include "ListedView.h"
 #include "PanelLinePrint.h"
@@ -424,9 +424,10 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
                          const PanelJobOptions& panelOptions)
 {
     // A run on a sandbox whose workspace kept the catalogue's view shows it as restored.
-    const UIDRef restored = panelOptions.fKeep ? ListedViewNamed(kCatalogue) : UIDRef();
+    const PMString& source = panelOptions.fDataSource;
+    const UIDRef restored = panelOptions.fKeep ? ListedViewNamed(source) : UIDRef();
     auto view = restored.GetDataBase() ? std::make_unique<ListedView>(restored)
-                                       : std::make_unique<ListedView>(kCatalogue, PMString(), true);
+                                       : std::make_unique<ListedView>(source, PMString(), true);
     InterfacePtr<ITBDSV> dsv = view->Part<ITBDSV>();
     if (!dsv) {
         out << "The catalogue's data source view could not be made.\n";
@@ -453,7 +454,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     IControlView* secondPanel = nullptr;
     IControlView* secondTable = nullptr;
     if (!panelOptions.fSecond.empty()) {
-        secondView = std::make_unique<ListedView>(kCatalogue, kSecondView, true);
+        secondView = std::make_unique<ListedView>(source, kSecondView, true);
         InterfacePtr<ITBDSV> secondDSV = secondView->Part<ITBDSV>();
         InterfacePtr<ITBTableControllerAccess> access(table, IID_ITBTABLECONTROLLERACCESS);
         InterfacePtr<ITBTableController> firstModel(access ? access->QueryTableController() : nullptr);
@@ -477,14 +478,14 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // The rules panel's lines find frames there to make a rule of, and a page to place it on.
     frontOptions.fRuleFrames = panelOptions.fRulesPanel;
     if (!MakePanelFrontDocument(frontOptions, front, out)) return false;
-    const bool update = panelOptions.fUpdate && panelOptions.fFront.fDocument;
+    const bool update = panelOptions.fUpdate && HasFrontDocument(panelOptions.fFront);
     UIDRef sizesTable;
     std::string sizesBefore;
     if (update && !PlaceUpdatedSizesTable(panelOptions.fExample, front, sizesTable, sizesBefore, out)) return false;
     const bool recordPanel = panelOptions.fRecordPanel;
-    if (recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, table, out)) return false;
+    if (recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, source, table, out)) return false;
     if (recordPanel && !ShowRecordPanelFromWindowMenu(out)) return false;
-    if (panelOptions.fRulesPanel && panelOptions.fFront.fDocument && !GiveRulesPanelDocumentRules(out)) return false;
+    if (panelOptions.fRulesPanel && panelOptions.fFront.fShowcase && !GiveRulesPanelDocumentRules(out)) return false;
     if (panelOptions.fRulesPanel && !ShowRulesPanelFromWindowMenu(out)) return false;
     if (panelOptions.fBookPanel && !ShowBookInBookPanel(out)) return false;
     const bool libraryPanel = !panelOptions.fLibrary.empty();
@@ -525,6 +526,8 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // Every line of the script in its order: the pointer lines on the table, the panel, hold
     // and undo lines when the run gets to them.
     std::string refused;
+    // What the lines open or make is the run's; the set-up's documents are not.
+    const RunDocuments made;
     const bool actsRan = ScriptedPanelUser::RunQueued(refused, table, panels) != kFalse;
     HeadlessUser::Get().SetLineListener({});
     ScriptedDialogUser::SetDialogListener({});
@@ -536,7 +539,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     if (panelOptions.fRulesPanel) PrintRulesPanel(out);
     if (panelOptions.fSources) PrintDataSources(out);
     if (update && !PrintUpdatedTables(front, sizesTable, sizesBefore, out)) return false;
-    if (panelOptions.fFront.fDocument) PrintPageItemAdornments(out);
+    if (HasFrontDocument(panelOptions.fFront)) PrintPageItemAdornments(out);
     const std::string afterPointer = pointerSteps > 0 ? DescribePanelState(table, view->Ref()) : std::string();
     const std::string secondRows =
         secondTable ? DescribePanelRows(table, "The first panel after the pointer lines") +
@@ -544,9 +547,10 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
                     : std::string();
     // Deleting the second view closes its panel.
     secondView.reset();
-    if (!recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, table, out)) return false;
+    if (!recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, source, table, out)) return false;
     const std::string drawn = UIDumper::DumpWindows();
-    out << "The catalogue's panel, from row " << first << ":\n";
+    out << (source == kCatalogue ? std::string("The catalogue's panel") : "The panel of " + source.GetUTF8String())
+        << ", from row " << first << ":\n";
     PrintDrawnPanel(ReadDrawnPanel(drawn, table), rows, out);
     out << afterPointer << secondRows;
     if (pointerSteps > 0 || secondTable) PrintDragRecord(recordBefore, out);
@@ -564,7 +568,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     for (const std::string& warning : warnings) out << "Warning: " << warning << "\n";
     if (!picture.empty()) out << "The panel's picture: " << picture.string() << "\n";
     if (panelOptions.fKeep) view->Keep();
-    return true;
+    return !panelOptions.fKeepDocuments || made.Keep(*panelOptions.fKeepDocuments, out);
 }
 
 bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostream& out)
@@ -637,54 +641,19 @@ bool ShowOpenedField(const PMString& key, const PMString& fieldName, std::ostrea
 
 namespace {
 
-// The data source "Catalogue" made from `csv` in the workspace, its first column the key;
-// false, with the reason printed, when it cannot be.
-bool CreateCatalogueFromData(const std::filesystem::path& csv, std::ostream& out)
-{
-    std::ifstream in(csv, std::ios::binary);
-    std::string header;
-    if (!in || !std::getline(in, header)) {
-        out << "The data " << csv.string() << " cannot be read.\n";
-        return false;
-    }
-    std::string key = header.substr(0, header.find(','));
-    if (!key.empty() && key.back() == '\r') key.pop_back();
-    if (key.size() >= 2 && key.front() == '"' && key.back() == '"') key = key.substr(1, key.size() - 2);
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    InterfacePtr<ITBPreferenceManager> settings(
-        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
-    Utils<ITBCommands> commands;
-    if (key.empty() || !manager || !settings || !commands) {
-        out << "The data " << csv.string() << " has no first column to key its records by.\n";
-        return false;
-    }
-    settings->SetKeyValue(PMString("KeyFields"), PMString(key.c_str(), PMString::kDontTranslateDuringCall),
-                          PMString("File"), kFalse);
-    UIDRef project = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
-    InterfacePtr<ICommand> save(project.GetDataBase() ? commands->QueryTBSaveProjectCmd(project, kCatalogue, kFalse)
-                                                      : nullptr);
-    PMString error;
-    if (!save || commands->ProcessCommand(save, kFalse, &error) != kSuccess) {
-        out << "The data source \"Catalogue\" could not be made from " << csv.string() << ": " << error.GetUTF8String()
-            << "\n";
-        return false;
-    }
-    out << "Data source \"Catalogue\" made from " << csv.filename().string() << ", keyed by " << key << "\n";
-    return true;
-}
-
 // Each named field's cells drawn by the script in its file; false, with the reason printed,
 // when a field or a file is not there.
 bool SetDrawScripts(const PanelJobOptions& panelOptions, std::ostream& out)
 {
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(kCatalogue, 0) : nullptr);
+    InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(panelOptions.fDataSource, 0) : nullptr);
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
     for (const auto& [field, file] : panelOptions.fDraws) {
         ITBFieldDefinition* definition =
             definitions ? definitions->GetByName(PMString(field.c_str(), PMString::kDontTranslateDuringCall)) : nullptr;
         if (!definition) {
-            out << "The catalogue has no field " << field << " to draw with " << file.string() << "\n";
+            out << "The data source " << panelOptions.fDataSource.GetUTF8String() << " has no field " << field
+                << " to draw with " << file.string() << "\n";
             return false;
         }
         std::ifstream in(file, std::ios::binary);
@@ -733,24 +702,45 @@ bool UseExampleCustomReports(const std::filesystem::path& example, std::ostream&
 
 }  // namespace
 
+namespace {
+
+// The panel job on the user's data: the folder the workspace, each --data's data source opened
+// or made there, the first one's panel shown.
+int RunPanelJobOnOwnData(const std::filesystem::path& folder, std::int32_t first, const JobOptions& options,
+                         const PictureOptions& pictures, const PanelJobOptions& panelOptions, std::ostream& out)
+{
+    auto host = StartHostForJob(options, out);
+    if (!host->IsRunning()) return 1;
+    host->RunIdle();
+    if (!UseWorkspace(std::filesystem::absolute(folder), out)) return 1;
+    for (const DataSourceOption& data : panelOptions.fOwnData)
+        if (!ProvideDataSource(data, out)) return 1;
+    PanelJobOptions kept = panelOptions;
+    kept.fKeep = true;
+    kept.fExample = folder;
+    kept.fDataSource = PMString(panelOptions.fOwnData.front().fName.c_str(), PMString::kDontTranslateDuringCall);
+    if (ListedViewNamed(kept.fDataSource).GetDataBase())
+        out << "The workspace kept the panel's view from the last run: its panel is restored.\n";
+    const bool shown = SetDrawScripts(kept, out) && ShowDataSourcePanel(first, 1000, out, pictures.fPNG, kept);
+    host->Quit();
+    return shown ? 0 : 1;
+}
+
+}  // namespace
+
 int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
                 const PictureOptions& pictures, const PanelJobOptions& panelOptions, std::ostream& out)
 {
+    if (!panelOptions.fOwnData.empty()) return RunPanelJobOnOwnData(example, first, options, pictures, panelOptions, out);
     const std::filesystem::path products = example / "products.csv";
-    if (panelOptions.fData.empty() && !std::filesystem::exists(products)) {
-        out << "No products.csv in " << example.string() << "\n";
-        return 1;
-    }
-    if (!panelOptions.fData.empty() && !std::filesystem::is_regular_file(panelOptions.fData)) {
-        out << "No data file " << panelOptions.fData.string() << "\n";
+    if (!std::filesystem::exists(products)) {
+        out << "No products.csv in " << example.string() << " (--data NAME=CSV names data of your own)\n";
         return 1;
     }
     auto host = StartHostForJob(options, out);
     if (!host->IsRunning()) return 1;
     host->RunIdle();
-    const std::filesystem::path copy =
-        panelOptions.fData.empty() ? UseSandboxWorkspaceWith(products, "products.csv", out)
-                                   : UseSandboxWorkspaceWith(panelOptions.fData, "data.csv", out);
+    const std::filesystem::path copy = UseSandboxWorkspaceWith(products, "products.csv", out);
     CatalogueLines lines;
     if (copy.empty()) return 1;
     // On a sandbox a panel job ran on before, the start restored the panel of the view the
@@ -758,10 +748,10 @@ int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const 
     const bool restored = ListedViewNamed(kCatalogue).GetDataBase() != nullptr;
     if (restored)
         out << "The workspace kept the catalogue's view from the last run: its panel is restored.\n";
-    else if (panelOptions.fData.empty() ? !CreateCatalogue(copy, lines, out) : !CreateCatalogueFromData(copy, out))
+    else if (!CreateCatalogue(copy, lines, out))
         return 1;
     // The catalogue's pictures show as pictures, opened from their cells as the user opens them.
-    if (panelOptions.fData.empty() && !UseExamplePictures(example)) {
+    if (!UseExamplePictures(example)) {
         out << "The catalogue's Picture field cannot show its pictures.\n";
         return 1;
     }

@@ -16,8 +16,6 @@
 
 // What the panel job shows besides the example's rows as they are.
 struct PanelJobOptions {
-    // A CSV file shown instead of the example's products, its first column the key.
-    std::filesystem::path fData;
     // The field the view is grouped by; its groups are shown opened.
     std::string fGroup;
     // Fields whose cells a script of theirs draws: the field's name and the script's file.
@@ -57,6 +55,13 @@ struct PanelJobOptions {
     // the document updated and its tables printed before and after the --user script.
     bool fUpdate = false;
     std::filesystem::path fExample;
+    // --data NAME=CSV (with its --key, --fields and --field): the user's data sources, the
+    // folder the workspace, the panel the first one's, in place of the example's catalogue.
+    std::vector<DataSourceOption> fOwnData;
+    // The data source the panel shows.
+    PMString fDataSource = PMString("Catalogue", PMString::kDontTranslateDuringCall);
+    // --save and --pdf of the panel job; with it, the documents the --user lines made are kept.
+    const KeepOptions* fKeepDocuments = nullptr;
 };
 
 // What a dialog showed as the job's user left it: after its script line when it stays open,

@@ -6,7 +6,7 @@
 #include "CatalogueProject.h"
 #include "CatalogueView.h"
 #include "CombinedStock.h"
-#include "ComputedFields.h"
+#include "CommandReference.h"
 #include "DataSourcePanelDemo.h"
 #include "DeleteTrackingDemo.h"
 #include "DocumentPictures.h"
@@ -24,7 +24,7 @@
 #include "PageNumbersDemo.h"
 #include "PanelDemo.h"
 #include "PanelPasteDemo.h"
-#include "PictureFieldsDemo.h"
+#include "ExamplePictures.h"
 #include "PlaceFieldsDemo.h"
 #include "PlacedRulesDemo.h"
 #include "PriceListPickupDemo.h"
@@ -34,7 +34,6 @@
 #include "TemplateDropDemo.h"
 #include "ProjectUtilitiesDemo.h"
 #include "RuleArrangerDemo.h"
-#include "RuleScriptDemo.h"
 #include "RuleSetStoryDemo.h"
 #include "RuleSetsDemo.h"
 #include "RuleUpdateDemo.h"
@@ -195,15 +194,8 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     // While the catalogue still holds the products file's three products.
     if (!ShowAdoptFields(example / "products.csv", out)) return 1;
     if (!ShowForeignLinks(out)) return 1;
-    // The Kitchen product the card is placed for goes in the synchronisation below.
-    if (!ShowRuleScript(example, out)) return 1;
     if (!SynchroniseCatalogue(example / "products.csv", again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowCombinedStock(workspace, out)) return 1;
-    // The computed fields run over a second data source made from the example's products
-    // through the File provider, its prices plain numbers, so that group totals add prices
-    // rather than the catalogue's currency texts.
-    if (!ShowComputedFields(example / "products.csv", out)) return 1;
-    if (!ShowOutsideDataFields(example, workspace, out)) return 1;
     if (!ShowCommandReference(out)) return 1;
     if (!ShowKeyFinder(out)) return 1;
     if (!ShowAutoPickup(out)) return 1;
@@ -225,7 +217,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!DemoSnippetPlacement(out)) return 1;
     if (!ShowFitAndRelease(records, out)) return 1;
     if (!ShowProductTemplate(out)) return 1;
-    if (!ShowMergedDocument(out)) return 1;
+    if (!ShowMergedDocument(example, out)) return 1;
     if (!ShowTemplateDrop(*host, out)) return 1;
 
     if (!ShowUpdateSuite(out)) return 1;
@@ -237,7 +229,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowShowMeAndViewPackage(out)) return 1;
     if (!ShowPanelPaste(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
-    if (!ShowPictureFields(example, out)) return 1;
     if (!ShowHTMLTable(out)) return 1;
 
     if (!ShowPageNumbersAndFurniture(example, workspace, out)) return 1;
@@ -270,7 +261,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowTableSections(document, sizesTable, out)) return 1;
     const std::string built = DocumentDumper::Dump(document);
     if (!ShowSnippetExport(builder.GetFrame(0), out)) return 1;
-    if (!ShowLuaRuns(example, out)) return 1;
+    if (!ShowLuaRuns(out)) return 1;
     if (!ShowVersions(example, out)) return 1;
 
     // The round trip checks what is stored: content tracking would mark the reopened front

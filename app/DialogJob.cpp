@@ -415,31 +415,42 @@ int RunDialogJob(const std::filesystem::path& example, const std::string& operat
         out << "\n";
         return 2;
     }
+    // The user's data in the folder as the workspace, or the example's catalogue made from its
+    // products in the sandbox's.
+    const bool ownData = !targets.fData.empty();
     const std::filesystem::path products = example / "products.csv";
-    if (!std::filesystem::exists(products)) {
-        out << "No products.csv in " << example.string() << "\n";
+    if (!ownData && !std::filesystem::exists(products)) {
+        out << "No products.csv in " << example.string() << " (--data NAME=CSV names data of your own)\n";
         return 1;
     }
     auto host = StartHostForJob(options, out);
     if (!host->IsRunning()) return 1;
     host->RunIdle();
-    const std::filesystem::path copy = UseSandboxWorkspaceWith(products, "products.csv", out);
-    CatalogueLines lines;
-    std::ostringstream made;
-    if (copy.empty() || !CreateCatalogue(copy, lines, made)) {
-        out << made.str();
-        return 1;
+    const PMString sourceName = ownData ? PMString(targets.fData.front().fName.c_str(), PMString::kDontTranslateDuringCall)
+                                        : kCatalogue;
+    if (ownData) {
+        if (!UseWorkspace(std::filesystem::absolute(example), out)) return 1;
+        for (const DataSourceOption& data : targets.fData)
+            if (!ProvideDataSource(data, out)) return 1;
+    } else {
+        const std::filesystem::path copy = UseSandboxWorkspaceWith(products, "products.csv", out);
+        CatalogueLines lines;
+        std::ostringstream made;
+        if (copy.empty() || !CreateCatalogue(copy, lines, made)) {
+            out << made.str();
+            return 1;
+        }
     }
     int status = 1;
     {
         InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(kCatalogue, 0) : nullptr);
+        InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(sourceName, 0) : nullptr);
         InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
         InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
-        ListedView view(kCatalogue);
+        ListedView view(sourceName);
         Utils<ITBUIDialogs> dialogs;
         if (!project || !dialogs) {
-            out << "The catalogue or the dialog service is not available.\n";
+            out << "The data source " << sourceName.GetUTF8String() << " or the dialog service is not available.\n";
         } else {
             DialogJobContext job;
             job.fProject = project;
@@ -475,13 +486,14 @@ int RunDialogJob(const std::filesystem::path& example, const std::string& operat
                 else
                     out << "ITBUIDialogs::" << operation;
                 for (const std::string& argument : arguments) out << " " << DialogJobQuoted(DialogJobText(argument));
-                out << " on " << kCatalogue.GetUTF8String() << "\n";
-                // The start's own alerts are not the operation's.
+                out << " on " << sourceName.GetUTF8String() << "\n";
+                // The start's own alerts are not the operation's, nor its documents.
                 const size_t before = HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size();
+                const RunDocuments made;
                 found->second.fRun(dialogs.get(), job);
                 const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
                 for (size_t i = before; i < alerts.size(); ++i) out << "Alert: " << alerts[i].fText.GetUTF8String() << "\n";
-                status = 0;
+                status = made.Keep(targets.fKeep, out) ? 0 : 1;
             }
         }
     }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <system_error>
 
@@ -24,7 +25,14 @@ std::filesystem::path FreshSandbox()
     return pattern;
 }
 
+bool gSandboxHoldsSavedWork = false;
+
 }  // namespace
+
+void KeepTemporarySandbox()
+{
+    gSandboxHoldsSavedWork = true;
+}
 
 TemporarySandbox::TemporarySandbox(JobOptions& options)
 {
@@ -41,6 +49,10 @@ TemporarySandbox::TemporarySandbox(JobOptions& options)
 TemporarySandbox::~TemporarySandbox()
 {
     if (!fRemove) return;
+    if (gSandboxHoldsSavedWork) {
+        std::cerr << "Sandbox: " << fRoot.string() << " is kept: it holds documents the run saved\n";
+        return;
+    }
     std::error_code ignored;
     std::filesystem::remove_all(fRoot, ignored);
 }
@@ -52,10 +64,13 @@ std::unique_ptr<HeadlessHost> StartHostForJob(const JobOptions& options, std::os
     host.fPlugInLibraries =
         options.fPlugInLibraries.empty() ? HeadlessHost::DefaultPlugInLibraries() : options.fPlugInLibraries;
     host.fCompanionLibraries = HeadlessHost::DefaultCompanionLibraries();
-    out << "Sandbox: " << host.fSandboxRoot.string();
+    // The host's own line, on standard error in every job: standard output is the job's (a
+    // script's output is what the script printed).
+    std::cerr << "Sandbox: " << host.fSandboxRoot.string();
     if (options.fTemporarySandbox)
-        out << (options.fKeepSandbox ? " (kept after the run)" : " (removed after the run; --keep-sandbox keeps it)");
-    out << "\n";
+        std::cerr << (options.fKeepSandbox ? " (kept after the run)"
+                                           : " (removed after the run; --keep-sandbox keeps it)");
+    std::cerr << "\n";
     // The clock is fixed before the host starts, so that what starting stamps reads it too.
     IDTime now;
     if (!options.fNow.empty() && ParseHostTime(options.fNow, now)) HostClock::SetFixedTime(now);

@@ -27,6 +27,12 @@ private:
     bool fRemove = false;
 };
 
+// A temporary sandbox that holds what the run saved for the user (a new document in the host's
+// documents folder) stays after the run, named on standard error, instead of going with it.
+void KeepTemporarySandbox();
+
+// Starts the host in the options' sandbox, named on standard error in every job; what
+// did not start cleanly goes to `out`.
 std::unique_ptr<HeadlessHost> StartHostForJob(const JobOptions& options, std::ostream& out);
 
 // "YYYY-MM-DDTHH:MM:SS" with an optional "Z", read as UTC; false for any other text or an

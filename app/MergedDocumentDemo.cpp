@@ -1,6 +1,8 @@
 #include "MergedDocumentDemo.h"
 
 #include "DemoSpecifiers.h"
+#include "ExamplePictures.h"
+#include "RunDocuments.h"
 #include "testing/FrameStory.h"
 #include "DemoText.h"
 #include "SpaceUsageDemo.h"
@@ -8,6 +10,7 @@
 #include "ITBClassFactory.h"
 #include "ITBMergedDocumentData.h"
 #include "ITBMergedDocumentFacade.h"
+#include "ITBPageItemData.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -17,6 +20,8 @@
 
 #include "base/FileUtils.h"
 #include "base/PMRect.h"
+#include "commands/CmdUtils.h"
+#include "layout/FrameUtils.h"
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
 #include "layout/IGeometryFacade.h"
@@ -80,9 +85,25 @@ std::vector<std::string> CardNames(const UIDRef& document)
     return cards;
 }
 
+// The card's picture frame: an empty graphic frame under the price, tagged with the Picture
+// field as a template tags it.
+bool AddPictureFrame(const DocumentBuilder& builder)
+{
+    InterfacePtr<IHierarchy> text(builder.GetFrame(0), IID_IHIERARCHY);
+    if (!text) return false;
+    const UIDRef frame =
+        FrameUtils::CreateSpline(UIDRef(builder.GetFrame(0).GetDataBase(), text->GetParentUID()), PMRect(36, 116, 296, 376));
+    InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
+    if (!tag) return false;
+    CmdUtils::SequenceContext sequence;
+    tag->SetFieldName(PMString("Picture", PMString::kDontTranslateDuringCall));
+    tag->SetType(ITBPageItemData::kFieldSpecifierFrame);
+    return true;
+}
+
 }  // namespace
 
-bool ShowMergedDocument(std::ostream& out)
+bool ShowMergedDocument(const std::filesystem::path& example, std::ostream& out)
 {
     out << "Create Merged Documents, the catalogue on a grid of cards:\n";
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
@@ -95,17 +116,19 @@ bool ShowMergedDocument(std::ostream& out)
         return false;
     }
 
-    // A card 260 x 340 pt: two across and two down the margin box of a letter page.
+    // A card 260 x 340 pt: two across and two down the margin box of a letter page; its
+    // picture frame names the Picture field, whose pictures are the example's images.
     DocumentBuilder builder;
     builder.Pages(1)
         .TextFrame(0, PMRect(36, 36, 296, 76), "<<Name>>")
-        .TextFrame(0, PMRect(36, 80, 296, 376), "<<Price>>");
+        .TextFrame(0, PMRect(36, 80, 296, 110), "<<Price>>");
     UIDRef card = builder.Build();
     IDFile documents;
     FileUtils::GetDocumentsFolder(documents);
     InterfacePtr<ITextModel> name(QueryStoryOfFrame(builder.GetFrame(0)));
     InterfacePtr<ITextModel> price(QueryStoryOfFrame(builder.GetFrame(1)));
-    if (card == UIDRef::gNull || !MakeSpecifiers(name) || !MakeSpecifiers(price) ||
+    if (card == UIDRef::gNull || !MakeSpecifiers(name) || !MakeSpecifiers(price) || !AddPictureFrame(builder) ||
+        !UseExamplePictures(example) ||
         DocumentManager::Get().SaveDocumentAs(card, IDFile(documents.GetPath() / "Card.tzdoc")) != kSuccess) {
         out << "  The card template could not be made.\n";
         return false;
@@ -121,6 +144,7 @@ bool ShowMergedDocument(std::ostream& out)
     settings.fHorizontalGap = 12;
     settings.fVerticalGap = 12;
     const int32 before = DocumentManager::Get().GetDocumentCount();
+    const RunDocuments made;
     const UIDRef source = ::GetUIDRef(project.get());
     if (!facade->Paginate(card, source, products, &settings) ||
         DocumentManager::Get().GetDocumentCount() != before + 1) {
@@ -135,7 +159,7 @@ bool ShowMergedDocument(std::ostream& out)
         << " page(s)\n";
     for (const std::string& line : CardNames(merged)) out << "  Card " << line << "\n";
     out << "\n";
-    const bool reported = ShowSpaceUsageReport(merged, out) && ShowOfferReport(merged, out);
+    const bool reported = ShowSpaceUsageReport(merged, out) && ShowOfferReport(merged, out) && made.Keep({}, out);
     DocumentManager::Get().CloseDocument(merged);
     DocumentManager::Get().CloseDocument(card);
     return reported;

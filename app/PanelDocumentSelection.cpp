@@ -10,12 +10,16 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBSelectionSuite.h"
+#include "base/IDFile.h"
 #include "base/PMRect.h"
+#include "commands/ErrorUtils.h"
+#include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionUtils.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
+#include "text/IStoryList.h"
 #include "ui/IControlView.h"
 #include "ui/UIDumper.h"
 
@@ -93,10 +97,31 @@ PMRect PanelRuleFrameBounds(int32 index)
 
 }  // namespace
 
+namespace {
+
+bool OpenPanelFrontDocument(const std::filesystem::path& file, PanelFrontDocument& made, std::ostream& out)
+{
+    UIDRef document;
+    if (DocumentManager::Get().OpenDocument(IDFile(std::filesystem::absolute(file)), &document) != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        out << "The document " << file.string() << " cannot be opened.\n";
+        return false;
+    }
+    DocumentManager::Get().SetFrontDocument(document);
+    InterfacePtr<IStoryList> stories(document, IID_ISTORYLIST);
+    made = {document, stories && stories->GetUserAccessibleStoryCount() > 0 ? stories->GetNthUserAccessibleStoryUID(0)
+                                                                            : UIDRef::gNull};
+    out << "The document " << file.filename().string() << " is in front.\n";
+    return true;
+}
+
+}  // namespace
+
 bool MakePanelFrontDocument(const PanelDocumentOptions& options, PanelFrontDocument& made, std::ostream& out)
 {
     made = PanelFrontDocument();
-    if (!options.fDocument) return true;
+    if (!options.fFile.empty()) return OpenPanelFrontDocument(options.fFile, made, out);
+    if (!options.fShowcase) return true;
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(kCatalogue, 0) : nullptr);
     InterfacePtr<ITBRecordList> records(catalogue, IID_ITBRECORDLIST);
@@ -167,9 +192,9 @@ bool MakePanelFrontDocument(const PanelDocumentOptions& options, PanelFrontDocum
 }
 
 bool ShowDocumentSelectionInPanel(const PanelDocumentOptions& options, const PanelFrontDocument& made,
-                                  IControlView* table, std::ostream& out)
+                                  const PMString& dataSource, IControlView* table, std::ostream& out)
 {
-    if (!options.fDocument || options.fSelect.empty()) return true;
+    if (!HasFrontDocument(options) || options.fSelect.empty()) return true;
     Utils<ISelectionUtils> selections;
     const UIDRef document = made.fDocument;
     if (!document.GetDataBase() || !selections) {
@@ -182,15 +207,17 @@ bool ShowDocumentSelectionInPanel(const PanelDocumentOptions& options, const Pan
     InterfacePtr<ITBDSVUtils> view(panel ? panel->QueryDSVUtils() : nullptr);
     const PMString key(options.fSelect.substr(0, dot).c_str());
     const PMString field(dot == std::string::npos ? "" : options.fSelect.substr(dot + 1).c_str());
-    if (!view || dot == std::string::npos || !view->Reveal(document, kCatalogue, key, field, PMString(), kFalse)) {
+    if (!view || dot == std::string::npos || !view->Reveal(document, dataSource, key, field, PMString(), kFalse)) {
         out << options.fSelect << " is not placed in the panel's document.\n";
         return false;
     }
     PrintOutlined(("With " + options.fSelect + " selected in the document").c_str(), table, out);
-    selections->SelectText(made.fStory, 0, 0);
-    PrintOutlined("With the caret before the first SKU", table, out);
+    if (made.fStory.GetDataBase()) {
+        selections->SelectText(made.fStory, 0, 0);
+        PrintOutlined("With the caret at the start of the document's first story", table, out);
+    }
     // The panel is shown, and pictured, with the field selected.
-    view->Reveal(document, kCatalogue, key, field, PMString(), kFalse);
+    view->Reveal(document, dataSource, key, field, PMString(), kFalse);
     table->ForceRedraw(nullptr, kTrue);
     return true;
 }

@@ -150,12 +150,13 @@ bool ShowProductTemplate(std::ostream& out)
     // The frame is fitted for the record the price frame chose, as a run's caller does.
     ITBProductGroupWrapper* chosen = living->GetFirstRecordWrapper();
     std::string why;
-    try {
-        style->ApplyTarnolyPaginationRules(description, chosen ? chosen->GetProjectForFieldByIndex(0) : nullptr,
-                                           chosen ? chosen->GetRecordForFieldByIndex(0) : nullptr);
-    } catch (const TBError& failure) {
-        why = failure.GetErrorText().GetUTF8String();
-        if (why.empty()) why = "error " + std::to_string(failure.GetErrorCode());
+    PMString failure;
+    if (const ErrorCode applied =
+            style->ApplyTarnolyPaginationRules(description, chosen ? chosen->GetProjectForFieldByIndex(0) : nullptr,
+                                               chosen ? chosen->GetRecordForFieldByIndex(0) : nullptr, &failure);
+        applied != kSuccess) {
+        why = failure.GetUTF8String();
+        if (why.empty()) why = "error " + std::to_string(applied);
     }
     const double after =
         ToDouble(Utils<IGeometryFacade>()

@@ -1,8 +1,10 @@
 #include "CatalogueProject.h"
+#include "DataSourceFields.h"
 #include "HostRun.h"
 #include "Jobs.h"
 
 #include "ITBCommands.h"
+#include "ITBDataProvider.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -33,8 +35,28 @@ bool IsPlainDataSourceName(const std::string& name)
     return name != "." && name != "..";
 }
 
-// Opens the data source `name`, or, when the workspace has none of that name, makes it from
-// the CSV file through the File provider (the first column the key) and saves it.
+// A --data that names a data source of the workspace with another file: the file is not
+// read, so say which source is used and where its records come from.
+void TellWhereAnExistingSourceIsFrom(const DataSourceOption& data, ITBProject* existing,
+                                     const std::filesystem::path& csv, std::ostream& err)
+{
+    InterfacePtr<ITBDataProvider> provider(existing, IID_ITBDATAPROVIDER);
+    const PMString specifier = provider ? provider->GetSpecifier() : PMString();
+    IDFile source;
+    std::error_code unknown;
+    if (!specifier.IsEmpty() && FileUtils::PMStringToIDFile(specifier, source) &&
+        std::filesystem::equivalent(source.GetPath(), csv, unknown))
+        return;
+    err << "tabrova-host: the data source \"" << data.fName << "\" exists in the workspace and is used as it is";
+    if (!specifier.IsEmpty() && FileUtils::PMStringToIDFile(specifier, source))
+        err << ", its records read from " << source.GetPathString();
+    else if (!specifier.IsEmpty())
+        err << ", its records read from " << specifier.GetUTF8String();
+    err << "; " << data.fCSV.string() << " is not read\n";
+}
+
+}  // namespace
+
 bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
 {
     if (!IsPlainDataSourceName(data.fName)) {
@@ -51,44 +73,67 @@ bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
         return false;
     }
     const PMString name(data.fName.c_str(), PMString::kDontTranslateDuringCall);
+    const std::filesystem::path csv = std::filesystem::absolute(data.fCSV);
     // An existing data source is the user's: it is opened as it is, never made again.
     InterfacePtr<ITBProject> existing(manager->QueryProjectByName(name, 1));
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    if (existing) return true;
+    if (existing) {
+        TellWhereAnExistingSourceIsFrom(data, existing.get(), csv, err);
+        if (!data.fKey.empty() || !data.fFieldFiles.empty() || !data.fFields.empty())
+            err << "tabrova-host: the data source \"" << data.fName
+                << "\" is there already: its key and field settings stay as they are\n";
+        return true;
+    }
 
-    const std::filesystem::path csv = std::filesystem::absolute(data.fCSV);
     std::error_code missing;
     if (!std::filesystem::is_regular_file(csv, missing)) {
         err << "tabrova-host: the data file " << data.fCSV.string() << " cannot be read\n";
         return false;
     }
     // Empty key fields: the File provider keys the records by the first column.
-    settings->SetKeyValue(PMString("KeyFields"), PMString(), PMString("File"), kFalse);
+    settings->SetKeyValue(PMString("KeyFields"), PMString(data.fKey.c_str(), PMString::kDontTranslateDuringCall),
+                          PMString("File"), kFalse);
     UIDRef project = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
     if (!project.GetDataBase()) {
-        err << "tabrova-host: no data source could be made from " << data.fCSV.string() << "\n";
+        const PMString why = ErrorUtils::PMGetGlobalErrorString();
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        err << "tabrova-host: no data source could be made from " << data.fCSV.string()
+            << (why.IsEmpty() ? std::string() : ": " + why.GetUTF8String()) << "\n";
         return false;
     }
     InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(project, name, kFalse));
     PMString error;
     if (!save || commands->ProcessCommand(save, kFalse, &error) != kSuccess) {
-        err << "tabrova-host: the data source \"" << data.fName << "\" could not be saved: " << error.GetUTF8String()
-            << "\n";
+        // A provider that refused its file told the user in an alert and left the command
+        // silent: its reason is the provider's last error.
+        InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
+        if (error.IsEmpty() && provider) error = provider->GetLastErrorText();
+        err << "tabrova-host: the data source \"" << data.fName << "\" could not be saved: "
+            << (error.IsEmpty() ? std::string("its provider gave no reason") : error.GetUTF8String()) << "\n";
         return false;
     }
-    return true;
+    if (ApplyFieldSettings(data, err)) return true;
+    // A data source without the settings asked for is not left for a later run to open as it is.
+    manager->CloseProject(project);
+    PMString removed;
+    manager->DeleteStorage(name, removed);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    err << "tabrova-host: the data source \"" << data.fName << "\" made from " << data.fCSV.string()
+        << " is not kept\n";
+    return false;
 }
-
-}  // namespace
 
 int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::path& script,
                  const std::vector<DataSourceOption>& data, const JobOptions& options, std::ostream& out,
-                 std::ostream& err, const std::filesystem::path& document)
+                 std::ostream& err, const std::filesystem::path& document, const KeepOptions& keep)
 {
     // What the script prints is the job's output; the host's own lines go with the errors.
     auto host = StartHostForJob(options, err);
     if (!host->IsRunning()) return 1;
     if (!UseWorkspace(std::filesystem::absolute(workspace), err)) return 1;
+    // The host's first idle closes the data sources nothing shows: it runs before the named
+    // ones are opened, so that they stay open for the script.
+    host->RunIdle();
     for (const DataSourceOption& source : data)
         if (!ProvideDataSource(source, err)) return 1;
     if (!document.empty()) {
@@ -102,6 +147,8 @@ int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::
         host->RunIdle();
     }
 
+    // What the script opens or makes from here on is the run's.
+    const RunDocuments made;
     RunScriptParams params;
     ErrorCode result = kFailure;
     {
@@ -119,8 +166,9 @@ int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::
     }
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     host->RunIdle();
+    const bool kept = made.Keep(keep, err);
     host->Quit();
-    if (result == kSuccess) return 0;
+    if (result == kSuccess) return kept ? 0 : 1;
     const PMString& message = params.GetErrorMessage();
     err << (message.IsEmpty() ? std::string("the script failed") : message.GetUTF8String()) << "\n";
     return 1;

@@ -103,7 +103,7 @@ bool ShowXSLTable(std::ostream& out)
     const std::string before = DocumentDumper::Dump(document);
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     sequence->SetName(Text("XSL Table"));
-    const bool placed = table->Insert(story.get(), 0) != kFalse;
+    const bool placed = table->Insert(story.get(), 0, nullptr, nullptr, nullptr) != kFalse;
     CmdUtils::EndCommandSequence(sequence);
     const bool changed = DocumentDumper::Dump(document) != before;
     history->Undo(document);

@@ -2,7 +2,9 @@
 // GetPlugIn, starts the host, runs one job and quits, printing what happened.
 
 #include "DataSourcePanelDemo.h"
+#include "ExampleRuns.h"
 #include "HostRun.h"
+#include "JobHelp.h"
 #include "Jobs.h"
 #include "VersionsPanelDemo.h"
 
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -21,129 +24,50 @@
 
 namespace {
 
-void PrintUsage(std::ostream& out)
-{
-    out << "usage: tabrova-host [--sandbox DIR | --keep-sandbox] [--plugin LIBRARY]... [--user FILE] JOB ARGS\n"
-           "jobs:\n"
-           "  demo EXAMPLE-FOLDER [--pdf FILE]\n"
-           "                        build a document from the example's products, save, reopen, dump;\n"
-           "                        with --pdf also export the catalogue it built as a PDF file\n"
-           "  dump DOCUMENT [--png FOLDER [--scale N]] [--pdf FILE]\n"
-           "                        open a saved document and dump it; --png writes a picture of\n"
-           "                        each spread into FOLDER (N pixels a point, 2 unless given),\n"
-           "                        --pdf the document as a PDF file\n"
-           "  panel EXAMPLE-FOLDER [--row N] [--png FILE] [--data CSV] [--group FIELD]\n"
-           "                        [--draw FIELD=FILE]... [--dump] [--document [--select KEY.FIELD]]\n"
-           "                        [--second plain|locked|filtered|grouped] [--print document|data|clipboard|menus]\n"
-           "                        [--record-panel] [--rules] [--book] [--library FILE [--locked]] [--sources]\n"
-           "                        [--update]\n"
-           "                        open the example catalogue's data source panel, scrolled to row N,\n"
-           "                        and print the texts of the rows it draws; --png writes its picture;\n"
-           "                        --data shows the CSV file's records instead (first column the key),\n"
-           "                        --group groups them by FIELD, --draw has the Lua script in FILE draw\n"
-           "                        the cells of FIELD, --dump prints the table's draw line by line;\n"
-           "                        --print menus prints the menu tree with its states after each\n"
-           "                        menu and undo line of the --user script;\n"
-           "                        --document puts a document placing the prices in front, --select\n"
-           "                        selects one placed field there and prints what the panel outlines;\n"
-           "                        --second opens a second panel of the catalogue (its first record\n"
-           "                        only; locked, filtered to that record's category, or grouped by it)\n"
-           "                        that pointer lines drag onto (\"drag 10 50 to panel 2 10 70\") and\n"
-           "                        prints it after the drop; --print document|data prints after each\n"
-           "                        menu and undo line of --user the front document's placed fields\n"
-           "                        or the catalogue's records (key and changed fields), --print clipboard\n"
-           "                        the clipboard's text or table cells;\n"
-           "                        --record-panel shows the record panel from its Window item (after\n"
-           "                        the --document) and prints its rows after each panel, menu and undo\n"
-           "                        line (\"panel 0x8cc56: type 0x8cc82 \\\"tb-2\\\"\" types into its search box);\n"
-           "                        --rules shows the formatting rules panel from its Window item (after\n"
-           "                        the --document) and prints after the --user lines each table's rows\n"
-           "                        and the front document's rules and rule sets (with --document it\n"
-           "                        gives that document three rules and two rule sets, three frames\n"
-           "                        placing a product's fields and an empty page 2; pointer lines name\n"
-           "                        the palette's table: \"click 0xe54c1 50 30 alt\", \"drag 0xe54c1 50 10\n"
-           "                        to page 2 300 400 alt\"), and after each panel, menu, hold and undo\n"
-           "                        line the tables, the placed rules and the undo steps;\n"
-           "                        --book shows a book of three chapters in the host's book panel\n"
-           "                        (\"panel 0xf11040: flyout\" opens its menu) and prints its chapters\n"
-           "                        after each panel and menu line; with --document the front document's\n"
-           "                        page items print after the --user lines their tags, adornment classes\n"
-           "                        and the placed counts of their fields;\n"
-           "                        --library shows the library FILE (made when missing) in the host's\n"
-           "                        library panel (\"panel Library: flyout\" opens its menu) and prints\n"
-           "                        its catalogue-library mark after each panel and menu line; --locked\n"
-           "                        shows a copy of it locked against changes;\n"
-           "                        --sources prints after the --user lines every data source, of each\n"
-           "                        combined one its members, links with their conditions and rows;\n"
-           "                        --update (with --document) places the example's sizes table in the\n"
-           "                        document and prints it, the document updated, before and after the\n"
-           "                        --user lines\n"
-           "  script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT]\n"
-           "                        run a .lua or .js script with WORKSPACE as the workspace folder and\n"
-           "                        print what it prints; --data opens the data source NAME, or makes it\n"
-           "                        from the CSV file (first column the key) when there is none yet;\n"
-           "                        --document opens the saved document in front first\n"
-           "  versions EXAMPLE-FOLDER [--frame-based] [--unconfigured] [--png FILE]\n"
-           "                        the example's versions.csv as the data source \"Market Versions\"\n"
-           "                        and a document in front whose versions come from it (field-based\n"
-           "                        on Page and Position, --frame-based frame-based; --unconfigured\n"
-           "                        not set up); the versions panel shown, its rows and the versions'\n"
-           "                        state printed after each panel, menu, hold and undo line of --user;\n"
-           "                        --png writes the panel's picture\n"
-           "  dialog EXAMPLE-FOLDER [--document FILE] [--book N] [--resource N] [--select-frames N,M]\n"
-           "                        [--select-text STORY START END] OPERATION [ARG]...\n"
-           "                        run one operation of the dialog service (EditCleansingOptions,\n"
-           "                        EditCleansingOption, ShowCleansingPreview, EditDefaultProviderSetting,\n"
-           "                        ChooseVersions, ShowVersionsMoveDialog, ShowFieldOptionsDialog, ...)\n"
-           "                        on the example catalogue with ARGs as its texts; prints the result and\n"
-           "                        the arguments it changed (without --user, what its dialog was handed);\n"
-           "                        --document FILE opens the saved document in front first, --book N\n"
-           "                        makes a book of N copies of it, --resource N opens dialog N with the\n"
-           "                        project (or the view, for a dialog on a view) in place of an operation;\n"
-           "                        --select-frames N,M selects the document's frames N and M (from 1),\n"
-           "                        --select-text STORY START END characters START to END of its story STORY\n"
-           "options:\n"
-           "  --sandbox DIR         keep the host's folders (documents, preferences, ...) in DIR,\n"
-           "                        which is left as it is after the run\n"
-           "  --keep-sandbox        without --sandbox the host's folders go into a new folder in\n"
-           "                        the temporary folder, removed after the run; keep it instead\n"
-           "  --plugin LIBRARY      load this plug-in library (repeatable) instead of the bundled ones\n"
-           "  --now TIME            the host's clock stands at TIME (UTC, as 2024-05-06T07:08:09Z)\n"
-           "  --separators DEC THOUSANDS\n"
-           "                        the system's decimal and thousands separators (as \", .\")\n"
-           "  --user FILE           the user's answers, a step or answer per line (\"alert 2\",\n"
-           "                        \"dialog 480: set 0xa4208 \\\"12.5\\\"; ok\"); what the user was asked\n"
-           "                        is printed at the end\n"
-           "                        (the panel job runs pointer lines on its table: \"hover 12 40\";\n"
-           "                        \"click page N X Y [shift]\" selects the page item there, \"drag page\n"
-           "                        N X Y to W X Y\" drags the selection onto a panel's widget W)\n"
-           "                        (the panel job prints each dialog's shown widgets after its dialog\n"
-           "                        line when it stays open, and as it closes)\n"
-           "                        (\"png FILE\" writes the front window's picture; in a dialog line,\n"
-           "                        \"png \\\"FILE\\\"\" the dialog's)\n"
-           "  --help                show this text\n";
-}
-
 int Usage()
 {
-    PrintUsage(std::cerr);
+    JobHelp::PrintUsage(std::cerr);
     return 2;
 }
 
+// tabrova-host help [JOB]: the job's arguments and options, or without one the usage.
+int PrintJobHelp(int argc, char** argv, int first)
+{
+    if (first == argc) {
+        JobHelp::PrintUsage(std::cout);
+        return 0;
+    }
+    if (first + 1 != argc) return Usage();
+    if (JobHelp::PrintJob(std::cout, argv[first])) return 0;
+    std::cerr << "tabrova-host: there is no job " << argv[first] << "; the jobs are " << JobHelp::JobNames() << "\n";
+    return 2;
+}
+
+// The lines of the --user file, as written, for naming those the run did not take.
+std::vector<std::string> gUserLines;
+
 // Queues the answers of the --user file; false, with the reason on stderr, when it cannot be
-// read or a line is wrong (then nothing is queued).
+// read or a line is wrong (then nothing is queued). An empty file answers nothing.
 bool LoadUserAnswers(const std::string& file)
 {
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
+    const std::string text =
+        in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
+    if (!in.is_open() || in.bad()) {
         std::cerr << "tabrova-host: the user's answers " << file << " cannot be read\n";
         return false;
     }
     std::string error;
-    if (UserScript::Load(text.str(), error)) return true;
-    std::cerr << "tabrova-host: " << file << ", " << error << "\n";
-    return false;
+    if (!UserScript::Load(text, error)) {
+        std::cerr << "tabrova-host: " << file << ", " << error << "\n";
+        return false;
+    }
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        gUserLines.push_back(line);
+    }
+    return true;
 }
 
 void PrintUserRecord(std::ostream& out)
@@ -152,10 +76,58 @@ void PrintUserRecord(std::ostream& out)
     std::istringstream lines(HeadlessUser::Get().Dump());
     for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
     out << "Scripted answers not taken: " << HeadlessUser::Get().CountPendingAnswers() << "\n";
+    // Each line the run never got to, by its number, so that a misspelt or misplaced line
+    // does not pass unseen.
+    for (const int32_t line : HeadlessUser::Get().GetPendingScriptLines()) {
+        const size_t at = static_cast<size_t>(line) - 1;
+        const std::string text = at < gUserLines.size() ? gUserLines[at] : std::string();
+        const size_t first = text.find_first_not_of(" \t");
+        out << "  line " << line << " not run: " << (first == std::string::npos ? "" : text.substr(first)) << "\n";
+    }
 }
 
-// tabrova-host ... script WORKSPACE FILE [--data NAME=CSV]... [--document DOCUMENT], its arguments
-// from `first` on.
+// --data NAME=CSV at argv[k], or one of the --key COLUMN, --fields FILE and --field SETTINGS
+// that follow a --data and go with it: true, `k` on its value, when it is one of them, `wrong`
+// set when it is not given as it should be.
+bool TakeDataSourceOption(int argc, char** argv, int& k, std::vector<DataSourceOption>& data, bool& wrong)
+{
+    const std::string option = argv[k];
+    if (option != "--data" && option != "--key" && option != "--fields" && option != "--field") return false;
+    wrong = k + 1 >= argc;
+    if (wrong) return true;
+    const std::string value = argv[++k];
+    if (option == "--data") {
+        const size_t equals = value.find('=');
+        wrong = equals == std::string::npos || equals == 0 || equals + 1 == value.size();
+        if (!wrong) data.push_back({value.substr(0, equals), value.substr(equals + 1), {}, {}, {}});
+        return true;
+    }
+    wrong = data.empty() || value.empty() || (option == "--key" && !data.back().fKey.empty());
+    if (wrong) return true;
+    if (option == "--key")
+        data.back().fKey = value;
+    else if (option == "--fields")
+        data.back().fFieldFiles.push_back(value);
+    else
+        data.back().fFields.push_back(value);
+    return true;
+}
+
+// --save FILE or --pdf FILE at argv[k], `k` then on its value.
+bool TakeKeepOption(int argc, char** argv, int& k, KeepOptions& keep, bool& wrong)
+{
+    const std::string option = argv[k];
+    if (option != "--save" && option != "--pdf") return false;
+    std::filesystem::path& file = option == "--save" ? keep.fSave : keep.fPDF;
+    wrong = k + 1 >= argc || !file.empty() || std::string(argv[k + 1]).empty();
+    // Written where the user named them, whatever folder the job works in.
+    if (!wrong) file = std::filesystem::absolute(argv[++k]);
+    return true;
+}
+
+// tabrova-host ... script WORKSPACE FILE [--data NAME=CSV [--key COLUMN] [--fields FILE]
+// [--field SETTINGS]...]... [--document DOCUMENT] [--save FILE] [--pdf FILE], its arguments from
+// `first` on.
 int RunScript(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
 {
     if (first + 1 >= argc) return Usage();
@@ -163,16 +135,18 @@ int RunScript(JobOptions& options, const std::string& userFile, int argc, char**
     const std::filesystem::path script = argv[first + 1];
     std::vector<DataSourceOption> data;
     std::filesystem::path document;
-    for (int k = first + 2; k < argc; k += 2) {
-        if (std::string(argv[k]) == "--document" && k + 1 < argc && document.empty()) {
-            document = argv[k + 1];
+    KeepOptions keep;
+    for (int k = first + 2; k < argc; ++k) {
+        bool wrong = false;
+        if (TakeDataSourceOption(argc, argv, k, data, wrong) || TakeKeepOption(argc, argv, k, keep, wrong)) {
+            if (wrong) return Usage();
             continue;
         }
-        if (std::string(argv[k]) != "--data" || k + 1 >= argc) return Usage();
-        const std::string value = argv[k + 1];
-        const size_t equals = value.find('=');
-        if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) return Usage();
-        data.push_back({value.substr(0, equals), value.substr(equals + 1)});
+        if (std::string(argv[k]) == "--document" && k + 1 < argc && document.empty()) {
+            document = argv[++k];
+            continue;
+        }
+        return Usage();
     }
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
     TemporarySandbox sandbox(options);
@@ -180,14 +154,14 @@ int RunScript(JobOptions& options, const std::string& userFile, int argc, char**
         std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
         return 1;
     }
-    const int status = RunScriptJob(workspace, script, data, options, std::cout, std::cerr, document);
+    const int status = RunScriptJob(workspace, script, data, options, std::cout, std::cerr, document, keep);
     if (!userFile.empty()) PrintUserRecord(std::cout);
     return status;
 }
 
-// tabrova-host ... dialog EXAMPLE [--document FILE] [--book N] [--resource N] OPERATION [ARG]...,
-// its arguments from `first` on (the options anywhere after EXAMPLE; with --resource no
-// OPERATION).
+// tabrova-host ... dialog FOLDER [--data NAME=CSV ...]... [--document FILE] [--book N]
+// [--resource N] [--save FILE] [--pdf FILE] OPERATION [ARG]..., its arguments from `first` on
+// (the options anywhere after FOLDER; with --resource no OPERATION).
 int RunDialog(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
 {
     if (first >= argc) return Usage();
@@ -195,6 +169,12 @@ int RunDialog(JobOptions& options, const std::string& userFile, int argc, char**
     DialogJobTargets targets;
     std::vector<std::string> rest;
     for (int k = first + 1; k < argc; ++k) {
+        bool wrong = false;
+        if (TakeDataSourceOption(argc, argv, k, targets.fData, wrong) ||
+            TakeKeepOption(argc, argv, k, targets.fKeep, wrong)) {
+            if (wrong) return Usage();
+            continue;
+        }
         const std::string option = argv[k];
         const bool valued = option == "--document" || option == "--book" || option == "--resource";
         if (option == "--select-frames" && k + 1 < argc) {
@@ -274,6 +254,44 @@ int RunVersions(JobOptions& options, const std::string& userFile, int argc, char
     return status;
 }
 
+// tabrova-host ... demo EXAMPLES [FOLDER]..., its arguments from `first` on.
+int RunExamples(JobOptions& options, const std::string& userFile, int argc, char** argv, int first)
+{
+    const std::filesystem::path examples = argv[first];
+    std::vector<std::string> only;
+    for (int k = first + 1; k < argc; ++k) {
+        if (std::string(argv[k]).rfind("--", 0) == 0) return Usage();
+        only.emplace_back(argv[k]);
+    }
+    // Each example's command names the user's answers it runs on.
+    if (!userFile.empty()) {
+        std::cerr << "tabrova-host: the examples' commands take their own --user files\n";
+        return 2;
+    }
+    TemporarySandbox sandbox(options);
+    if (!sandbox.IsReady()) {
+        std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
+        return 1;
+    }
+    return RunExamplesJob(examples, only, options, std::cout);
+}
+
+// tabrova-host ... luadoc FOLDER, FOLDER at `first`.
+int RunLuaDoc(JobOptions& options, const std::string& userFile, int argc, int first,
+              const std::filesystem::path& folder)
+{
+    if (first + 1 != argc) return Usage();
+    if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
+    TemporarySandbox sandbox(options);
+    if (!sandbox.IsReady()) {
+        std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
+        return 1;
+    }
+    const int status = RunLuaDocJob(folder, options, std::cout, std::cerr);
+    if (!userFile.empty()) PrintUserRecord(std::cout);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -284,7 +302,7 @@ int main(int argc, char** argv)
     for (; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            PrintUsage(std::cout);
+            JobHelp::PrintUsage(std::cout);
             return 0;
         }
         if (arg == "--keep-sandbox") {
@@ -320,20 +338,37 @@ int main(int argc, char** argv)
         if (arg.rfind("--", 0) == 0) return Usage();
         break;
     }
+    if (i < argc && std::string(argv[i]) == "help") return PrintJobHelp(argc, argv, i + 1);
     if (i + 1 >= argc) return Usage();
     const std::string job = argv[i];
     const std::filesystem::path target = argv[i + 1];
     if (job == "script") return RunScript(options, userFile, argc, argv, i + 1);
     if (job == "dialog") return RunDialog(options, userFile, argc, argv, i + 1);
     if (job == "versions") return RunVersions(options, userFile, argc, argv, i + 1);
+    if (job == "luadoc") return RunLuaDoc(options, userFile, argc, i + 1, target);
+    // A folder of examples, not one example's products: the examples' own commands.
+    if (job == "demo" && !std::filesystem::exists(target / "products.csv"))
+        return RunExamples(options, userFile, argc, argv, i + 1);
     if (job != "demo" && job != "dump" && job != "panel") return Usage();
     int32_t row = 0;
     PictureOptions pictures;
     PanelJobOptions panel;
+    KeepOptions keep;
+    panel.fKeepDocuments = &keep;
     for (int k = i + 2; k < argc; k += 2) {
         const std::string option = argv[k];
-        if ((option == "--dump" || option == "--document") && job == "panel") {
-            (option == "--dump" ? panel.fDump : panel.fFront.fDocument) = true;
+        // The panel job's --data NAME=CSV is data of the user's own; --pdf and --save keep its
+        // front document.
+        if (job == "panel") {
+            bool wrong = false;
+            int at = k;
+            if (TakeDataSourceOption(argc, argv, at, panel.fOwnData, wrong) || TakeKeepOption(argc, argv, at, keep, wrong)) {
+                if (wrong) return Usage();
+                continue;
+            }
+        }
+        if ((option == "--dump" || option == "--showcase-document") && job == "panel") {
+            (option == "--dump" ? panel.fDump : panel.fFront.fShowcase) = true;
             --k;
             continue;
         }
@@ -372,8 +407,6 @@ int main(int argc, char** argv)
         const size_t equals = value.find('=');
         if (option == "--row" && job == "panel")
             row = std::atoi(value.c_str());
-        else if (option == "--data" && job == "panel")
-            panel.fData = std::filesystem::absolute(value);
         else if (option == "--print" && job == "panel" &&
                  (value == "document" || value == "data" || value == "clipboard"))
             panel.fPrint = value;
@@ -396,6 +429,8 @@ int main(int argc, char** argv)
             pictures.fScale = std::atof(value.c_str());
         else if (option == "--pdf" && job != "panel")
             pictures.fPDF = value;
+        else if (option == "--document" && job == "panel" && panel.fFront.fFile.empty())
+            panel.fFront.fFile = value;
         else if (option == "--select" && job == "panel" && value.find('.') != std::string::npos)
             panel.fFront.fSelect = value;
         else
@@ -403,8 +438,9 @@ int main(int argc, char** argv)
     }
     // Only a library shown can be locked.
     if (panel.fLibraryLocked && panel.fLibrary.empty()) return Usage();
-    // A field is selected in the document the job puts in front.
-    if (!panel.fFront.fSelect.empty() && !panel.fFront.fDocument) return Usage();
+    // A field is selected in the document the job puts in front, which is one or the other.
+    if (!panel.fFront.fSelect.empty() && !HasFrontDocument(panel.fFront)) return Usage();
+    if (panel.fFront.fShowcase && !panel.fFront.fFile.empty()) return Usage();
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
 
     // Outlives every host the job starts: the sandbox goes only after the last one quit.

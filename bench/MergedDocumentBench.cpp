@@ -1,6 +1,8 @@
-// Create Merged Documents in grid mode: 1,000 and 10,000 records laid out from a one-page
+// Create Merged Documents in grid mode: 250, 1,000 and 10,000 records laid out from a one-page
 // template of four tagged frames (eight fields), twelve cells a page (834 pages at 10,000),
-// into a copy of the template. Baseline, in the same run: the bare host duplicating the four
+// into a copy of the template; and over page ranges, a copy of the template's page for each of
+// 250 and 4,000 records. The time per record is to stay within 1.5x from the fewest records to
+// the most. Baseline, in the same run: the bare host duplicating the four
 // frames into each cell, adding pages, and replacing the field texts by commands. The time per
 // record is the figure to compare. Runs in a headless host; each run's document is closed
 // outside the timing.
@@ -151,7 +153,8 @@ void Finish(benchmark::State& state, int count, int pages)
     state.counters["pages"] = pages;
 }
 
-void BM_MergedDocumentGrid(benchmark::State& state)
+// The records merged in pagination `mode` (1 a grid, 0 a copy of the template's pages for each).
+void Merge(benchmark::State& state, int32 mode)
 {
     const int count = static_cast<int>(state.range(0));
     int pages = 0;
@@ -160,7 +163,7 @@ void BM_MergedDocumentGrid(benchmark::State& state)
         auto fixture = std::make_unique<MergeFixture>(count);
         if (!fixture->Ready()) return state.SkipWithError("no template");
         TBCreateMergedDocument creator;
-        creator.SetRecordsPaginationFromNumber(1);
+        creator.SetRecordsPaginationFromNumber(mode);
         creator.fHorizontalGap = kGap;
         creator.fVerticalGap = kGap;
         creator.SetProductGroupWrapper(fixture->Records());
@@ -174,6 +177,17 @@ void BM_MergedDocumentGrid(benchmark::State& state)
         state.ResumeTiming();
     }
     Finish(state, count, pages);
+}
+
+void BM_MergedDocumentGrid(benchmark::State& state)
+{
+    Merge(state, 1);
+}
+
+// A page of the template's for each record.
+void BM_MergedDocumentPageRanges(benchmark::State& state)
+{
+    Merge(state, 0);
 }
 
 // The same document by the host's commands: the four frames duplicated into each cell (a page
@@ -229,8 +243,9 @@ void BM_HostCommandsBaseline(benchmark::State& state)
     Finish(state, count, pages);
 }
 
-BENCHMARK(BM_MergedDocumentGrid)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostCommandsBaseline)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergedDocumentGrid)->Arg(250)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergedDocumentPageRanges)->Arg(250)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostCommandsBaseline)->Arg(250)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -186,7 +186,8 @@ void BM_HostTable(benchmark::State& state)
 // A story of `count` fields, one per record and field, all selected.
 void BM_GetSelectedFields(benchmark::State& state)
 {
-    Catalogue& catalogue = TheCatalogue();
+    // The fields' markers name its project.
+    TheCatalogue();
     const int count = static_cast<int>(state.range(0));
     std::u16string text;
     for (int i = 0; i < count; ++i) text += u"\uFEFFx\uFEFF ";

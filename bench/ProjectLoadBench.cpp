@@ -1,6 +1,6 @@
-// Loading a data source of N product records (ProductFile.h) through the File provider, as
-// the host program does: the plug-ins loaded from their libraries, a workspace in a
-// temporary folder, the data source "Catalogue" keyed by SKU with masked numbers and dates
+// Loading a data source of N product records (ProductFile.h, each case's second argument its
+// shape: 0 repeating, 1 distinct) through the File provider, as the host program does: the plug-ins loaded from their
+// libraries, a workspace in a temporary folder, the data source "Catalogue" keyed by SKU with masked numbers and dates
 // and cleansed texts.
 //
 // - FirstLoad: opening by name without Snapshot.dat and SnapshotFormatting.dat, so the
@@ -12,9 +12,9 @@
 //   ("MB added" is the peak above what the process held before).
 //
 // Each case reports records/s and its peak memory (VmHWM, started over after the setup and
-// the project closed): run one case per process (--benchmark_filter=FirstLoad/1000000/) so
-// that no earlier case's retained memory counts. Beside them, its CPU seconds per iteration
-// and the yardstick of SQLiteBaseline.h on the same file.
+// the project closed) and that peak over the file's size: run one case per process
+// (--benchmark_filter=FirstLoad/1000000/1/) so that no earlier case's retained memory counts. Beside them, its CPU
+// seconds per iteration and the yardstick of SQLiteBaseline.h on the same file.
 
 #include "ProductFile.h"
 #include "SQLiteBaseline.h"
@@ -82,15 +82,22 @@ void SetOptions(ITBFieldDefinitionList* definitions)
     definitions->SetDirty(kTrue, kTrue);
 }
 
-// One host with the catalogue made from N records; a new N starts a new host.
+ProductShape ShapeOf(const benchmark::State& state)
+{
+    return state.range(1) == 1 ? ProductShape::kDistinct : ProductShape::kRepeating;
+}
+
+// One host with the catalogue made from N records of a shape; another N or shape starts a new host.
 class Catalogue {
 public:
-    static Catalogue& For(int64_t records)
+    static Catalogue& For(const benchmark::State& state)
     {
+        const int64_t records = state.range(0);
+        const ProductShape shape = ShapeOf(state);
         std::unique_ptr<Catalogue>& current = Current();
-        if (!current || current->fRecords != records) {
+        if (!current || current->fRecords != records || current->fShape != shape) {
             current.reset();
-            current.reset(new Catalogue(records));
+            current.reset(new Catalogue(records, shape));
         }
         return *current;
     }
@@ -150,12 +157,14 @@ private:
         static std::unique_ptr<Catalogue> current;
         return current;
     }
-    explicit Catalogue(int64_t records)
-        : fRecords(records), fSandbox("tz-project-load-bench-" + std::to_string(records))
+    Catalogue(int64_t records, ProductShape shape)
+        : fRecords(records),
+          fShape(shape),
+          fSandbox("tz-project-load-bench-" + std::to_string(records) + "-" + ProductShapeName(shape))
     {
         fs::create_directories(fSandbox.Path() / "Workspace");
         const fs::path csv = fSandbox.Path() / "products.csv";
-        fs::copy_file(GeneratedProductFile(records), csv);
+        fs::copy_file(GeneratedProductFile(records, shape), csv);
         fHost = std::make_unique<HeadlessHost>(
             HeadlessHostOptions{fSandbox.Path(), HeadlessHost::DefaultPlugInLibraries(), {}});
         if (fHost->Start() != kSuccess) {
@@ -193,28 +202,56 @@ private:
     }
 
     int64_t fRecords;
+    ProductShape fShape;
     BenchSandbox fSandbox;
     std::unique_ptr<HeadlessHost> fHost;
     bool fReady = false;
     std::string fError;
 };
 
-// `cpuSeconds` is what the timed parts of all iterations took together.
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// The resident memory when the peak was last started over.
+double& RestartedAt()
+{
+    static double megabytes = 0;
+    return megabytes;
+}
+
+// Starts the peak over, noting what the process holds then.
+void RestartPeak()
+{
+    RestartPeakResident();
+    RestartedAt() = ResidentMegabytes();
+}
+
+// `cpuSeconds` is what the timed parts of all iterations took together. "held MB" is what the
+// process holds now above what it held when the peak was started over: for a first load and a
+// reopen, the open project.
 void Report(benchmark::State& state, double cpuSeconds)
 {
     state.counters["records/s"] =
         benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+    const fs::path file = GeneratedProductFile(state.range(0), ShapeOf(state));
     state.counters["peak MB"] = PeakResidentMegabytes();
+    state.counters["x file"] = PeakResidentMegabytes() / (static_cast<double>(fs::file_size(file)) / (1 << 20));
+    state.counters["held MB"] = ResidentMegabytes() - RestartedAt();
     const double iterations = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
-    ReportBesideSQLite(state, cpuSeconds / iterations, GeneratedProductFile(state.range(0)));
+    ReportBesideSQLite(state, cpuSeconds / iterations, file);
 }
 
 void BM_FirstLoad(benchmark::State& state)
 {
-    Catalogue& catalogue = Catalogue::For(state.range(0));
+    Catalogue& catalogue = Catalogue::For(state);
     if (!catalogue.Ready()) return state.SkipWithError(catalogue.Error().c_str());
     catalogue.Close();
-    RestartPeakResident();
+    RestartPeak();
     double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -231,11 +268,11 @@ void BM_FirstLoad(benchmark::State& state)
 
 void BM_Save(benchmark::State& state)
 {
-    Catalogue& catalogue = Catalogue::For(state.range(0));
+    Catalogue& catalogue = Catalogue::For(state);
     if (!catalogue.Ready()) return state.SkipWithError(catalogue.Error().c_str());
     InterfacePtr<ITBProject> opened(catalogue.Open());
     if (!opened) return state.SkipWithError("the catalogue did not open");
-    RestartPeakResident();
+    RestartPeak();
     PMString error;
     double cpu = 0;
     for (auto _ : state) {
@@ -252,11 +289,11 @@ void BM_Save(benchmark::State& state)
 
 void BM_Reopen(benchmark::State& state)
 {
-    Catalogue& catalogue = Catalogue::For(state.range(0));
+    Catalogue& catalogue = Catalogue::For(state);
     if (!catalogue.Ready()) return state.SkipWithError(catalogue.Error().c_str());
     catalogue.HideSource(true);
     catalogue.Close();
-    RestartPeakResident();
+    RestartPeak();
     double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -274,17 +311,9 @@ void BM_Reopen(benchmark::State& state)
     Report(state, cpu);
 }
 
-double ResidentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 void BM_CreateProject(benchmark::State& state)
 {
-    Catalogue& catalogue = Catalogue::For(state.range(0));
+    Catalogue& catalogue = Catalogue::For(state);
     if (!catalogue.Ready()) return state.SkipWithError(catalogue.Error().c_str());
     catalogue.Close();
     RestartPeakResident();
@@ -306,10 +335,18 @@ void BM_CreateProject(benchmark::State& state)
     state.counters["CPU s"] = cpu / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
-BENCHMARK(BM_FirstLoad)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Reopen)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreateProject)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+// Both shapes at both sizes.
+void Sizes(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"records", "distinct"});
+    for (int64_t shape : {0, 1})
+        for (int64_t records : {100000, 1000000}) bench->Args({records, shape});
+}
+
+BENCHMARK(BM_FirstLoad)->Apply(Sizes)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Apply(Sizes)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reopen)->Apply(Sizes)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateProject)->Args({1000000, 0})->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

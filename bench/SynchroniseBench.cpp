@@ -1,9 +1,12 @@
-// Synchronising a data source of 1,000,000 records x 10 fields, read through the File
-// provider, with its delimited file changed: 1% of the records changed, 0.1% removed and
-// 0.1% added. Measured beside the project's own first load of the same file, which is the
-// yardstick. The plug-ins are loaded from their libraries, as the host program loads them.
-// Counters: records per second, the process's peak resident memory (MB), and the CPU seconds
-// per iteration beside the yardstick of SQLiteBaseline.h on the file the case reads.
+// Synchronising a data source of 1,000,000 products (ProductFile.h, the case's argument its
+// shape: 0 repeating, 1 distinct), read through the File provider, with its delimited file
+// changed: 1% of the records changed, 0.1% removed and 0.1% added. Measured beside the
+// project's own first load of the same file, which is the yardstick. The plug-ins are loaded
+// from their libraries, as the host program loads them. Counters: records per second, the
+// process's peak resident memory (MB, the case's own: run one case per process, as
+// --benchmark_filter=SynchroniseChanged/distinct:1), the CPU seconds per iteration beside the
+// yardstick of SQLiteBaseline.h on the file the case reads, and for a synchronisation its CPU
+// time over the first load that set it up.
 
 #include "BenchSandbox.h"
 #include "ITBDataProvider.h"
@@ -27,7 +30,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -38,43 +40,19 @@ const int32 kRecords = [] {
     const char* given = std::getenv("TZ_SYNC_BENCH_RECORDS");
     return given ? std::max(1000, std::atoi(given)) : 1'000'000;
 }();
-constexpr int32 kFields = 10;
 
-// The row of product `n`; `changed` alters one of its fields.
-std::string Row(int32 n, bool changed)
+ProductShape ShapeOf(const benchmark::State& state)
 {
-    std::string row = "SKU-" + std::to_string(n);
-    for (int32 f = 1; f < kFields; ++f) {
-        row += ',';
-        row += "value " + std::to_string(n % 977) + "-" + std::to_string(f);
-        if (changed && f == 3) row += " (new)";
-    }
-    row += '\n';
-    return row;
-}
-
-void WriteSource(const std::filesystem::path& file, bool changed)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << "SKU";
-    for (int32 f = 1; f < kFields; ++f) out << ",Field" << f;
-    out << '\n';
-    for (int32 n = 0; n < kRecords; ++n) {
-        if (changed && n % 1000 == 500) continue;  // 0.1% removed
-        out << Row(n, changed && n % 100 == 7);    // 1% changed
-    }
-    if (changed)
-        for (int32 n = kRecords; n < kRecords + kRecords / 1000; ++n) out << Row(n, false);  // 0.1% added
+    return state.range(0) == 1 ? ProductShape::kDistinct : ProductShape::kRepeating;
 }
 
 class SynchroniseFixture {
 public:
-    SynchroniseFixture()
+    explicit SynchroniseFixture(ProductShape shape)
+        : fShape(shape),
+          fOriginal(GeneratedProductFile(kRecords, shape)),
+          fChanged(GeneratedChangedProductFile(kRecords, shape))
     {
-        fOriginal = fSandbox.Path() / "products.csv";
-        fChanged = fSandbox.Path() / "products-changed.csv";
-        WriteSource(fOriginal, false);
-        WriteSource(fChanged, true);
         fHost = std::make_unique<HeadlessHost>(
             HeadlessHostOptions{fSandbox.Path() / "host", HeadlessHost::DefaultPlugInLibraries(), {}});
         if (fHost->Start() != kSuccess) return;
@@ -117,33 +95,47 @@ public:
     }
 
     bool IsRunning() const { return fHost && fHost->IsRunning(); }
+    ProductShape Shape() const { return fShape; }
     const std::filesystem::path& Original() const { return fOriginal; }
     const std::filesystem::path& Changed() const { return fChanged; }
 
 private:
+    ProductShape fShape;
     BenchSandbox fSandbox{"tz-bench-synchronise"};
     std::filesystem::path fOriginal;
     std::filesystem::path fChanged;
     std::unique_ptr<HeadlessHost> fHost;
 };
 
-SynchroniseFixture& Fixture()
+std::unique_ptr<SynchroniseFixture>& CurrentFixture()
 {
-    static SynchroniseFixture fixture;
+    static std::unique_ptr<SynchroniseFixture> fixture;
     return fixture;
+}
+
+SynchroniseFixture& Fixture(ProductShape shape)
+{
+    std::unique_ptr<SynchroniseFixture>& fixture = CurrentFixture();
+    if (!fixture || fixture->Shape() != shape) {
+        fixture.reset();
+        fixture = std::make_unique<SynchroniseFixture>(shape);
+    }
+    return *fixture;
 }
 
 void BM_FirstLoad(benchmark::State& state)
 {
-    if (!Fixture().IsRunning()) {
+    SynchroniseFixture& fixture = Fixture(ShapeOf(state));
+    if (!fixture.IsRunning()) {
         state.SkipWithError("the host did not start");
         return;
     }
+    RestartPeakResident();
     double cpu = 0;
     for (auto _ : state) {
         int32 result = -1;
         const double start = ProcessCPUSeconds();
-        InterfacePtr<ITBProject> project = Fixture().Load(result);
+        InterfacePtr<ITBProject> project = fixture.Load(result);
         cpu += ProcessCPUSeconds() - start;
         if (result != kSuccess) state.SkipWithError("the first load failed");
         state.PauseTiming();
@@ -152,24 +144,34 @@ void BM_FirstLoad(benchmark::State& state)
     }
     state.counters["records/s"] = benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak MB"] = PeakResidentMegabytes();
-    ReportBesideSQLite(state, cpu / static_cast<double>(std::max<int64_t>(state.iterations(), 1)),
-                       Fixture().Original());
+    ReportBesideSQLite(state, cpu / static_cast<double>(std::max<int64_t>(state.iterations(), 1)), fixture.Original());
 }
-BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_FirstLoad)
+    ->ArgName("distinct")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 void BM_SynchroniseChanged(benchmark::State& state)
 {
-    if (!Fixture().IsRunning()) {
+    SynchroniseFixture& fixture = Fixture(ShapeOf(state));
+    if (!fixture.IsRunning()) {
         state.SkipWithError("the host did not start");
         return;
     }
     uint32 counts[4] = {};
     double cpu = 0;
+    double loadCPU = 0;
     for (auto _ : state) {
         state.PauseTiming();
         int32 result = -1;
-        InterfacePtr<ITBProject> project = Fixture().Load(result);
-        Fixture().PointAtChanged(project);
+        const double loadStart = ProcessCPUSeconds();
+        InterfacePtr<ITBProject> project = fixture.Load(result);
+        loadCPU += ProcessCPUSeconds() - loadStart;
+        fixture.PointAtChanged(project);
+        RestartPeakResident();
         state.ResumeTiming();
         const double start = ProcessCPUSeconds();
         const bool synchronised =
@@ -185,10 +187,28 @@ void BM_SynchroniseChanged(benchmark::State& state)
     state.counters["new"] = counts[1];
     state.counters["updated"] = counts[2];
     state.counters["deleted"] = counts[3];
-    ReportBesideSQLite(state, cpu / static_cast<double>(std::max<int64_t>(state.iterations(), 1)), Fixture().Changed());
+    // The yardstick of the goal: the same data source's first load, in the same run.
+    if (loadCPU > 0) state.counters["x first load"] = cpu / loadCPU;
+    ReportBesideSQLite(state, cpu / static_cast<double>(std::max<int64_t>(state.iterations(), 1)), fixture.Changed());
 }
-BENCHMARK(BM_SynchroniseChanged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_SynchroniseChanged)
+    ->ArgName("distinct")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    // The host stops, and its sandbox goes, before the program's statics do: among them, the
+    // sandbox was left behind with the workspace's files in it.
+    CurrentFixture().reset();
+    benchmark::Shutdown();
+    return 0;
+}

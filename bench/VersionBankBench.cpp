@@ -10,6 +10,7 @@
 #include "TBVersionData.h"
 #include "TBVersionFrameBank.h"
 
+#include "base/IDFile.h"
 #include "base/MemoryStream.h"
 #include "commands/CmdUtils.h"
 #include "database/IDataBase.h"
@@ -18,6 +19,7 @@
 #include "layout/PageItemUtils.h"
 #include "objectmodel/ObjectModel.h"
 #include "scripting/IScriptLabel.h"
+#include "testing/DocumentBuilder.h"
 
 #include <map>
 
@@ -160,8 +162,43 @@ void BM_LabelWalkBaseline(benchmark::State& state)
     }
 }
 
+// A version settings file naming `fields` fields and as many groups, written once; reading it
+// back is to take the same time a field from 250 fields to 40,000.
+void BM_SettingsFileImport(benchmark::State& state)
+{
+    if (!Host().Started()) return state.SkipWithError("no host");
+    const auto count = static_cast<int32>(state.range(0));
+    const UIDRef document = DocumentBuilder().Pages(1).Build();
+    InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+    if (!versions) return state.SkipWithError("no version data");
+    K2Vector<PMString> settings(17, PMString("x", PMString::kDontTranslateDuringCall));
+    K2Vector<PMString> groups;
+    K2Vector<PMString> fields;
+    for (int32 i = 0; i < count; ++i) {
+        const PMString name(("Field " + std::to_string(i)).c_str(), PMString::kDontTranslateDuringCall);
+        fields.push_back(name);
+        PMString group;
+        for (const PMString& part : {name, PMString("value", PMString::kDontTranslateDuringCall),
+                                     PMString("DE", PMString::kDontTranslateDuringCall)})
+            TBVersionData::AddParameter(group, part);
+        groups.push_back(group);
+    }
+    const IDFile file(Host().Sandbox() / ("settings-" + std::to_string(count) + ".xml"));
+    if (!versions->Export(file, settings, groups, fields)) return state.SkipWithError("not written");
+    for (auto _ : state) {
+        K2Vector<PMString> readSettings, readGroups, readFields;
+        if (!versions->Import(file, readSettings, readGroups, readFields, nullptr) ||
+            readFields.size() != fields.size() || readGroups.size() != groups.size())
+            return state.SkipWithError("not read back whole");
+    }
+    state.counters["us/field"] = benchmark::Counter(static_cast<double>(count) / 1e6,
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SettingsFileImport)->Arg(250)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BankWithTheDocument)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SameBytesAsOneBuffer)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteObjects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -275,6 +275,17 @@ void BM_AssetSyncUnchanged(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kAssets);
 }
 
+// The version data worked out again over the same document: the placeholders of its 2,000
+// slot and version pairs, each through the temporary view of its slot's records.
+void BM_RefreshPlaceholders(benchmark::State& state)
+{
+    if (!Host().Started() || !MakeRecords()) return state.SkipWithError("no host");
+    AssetSetup& setup = MakeAssets();
+    InterfacePtr<ITBVersionData> data(setup.fDocument, IID_ITBVERSIONDATA);
+    for (auto _ : state) data->RefreshInternalData(kFalse, kTrue);
+    state.SetItemsProcessed(state.iterations() * 2 * kAssets);
+}
+
 // The part of a synchronisation that rebuilds every slot's base asset from the master pages
 // (2,000 slot and version pairs), which no asset file is needed for.
 void BM_MasterPageTemplateAssets(benchmark::State& state)
@@ -309,6 +320,7 @@ void BM_FileTimeBaseline(benchmark::State& state)
 BENCHMARK(BM_AutoVersion)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DuplicateBaseline)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AssetSyncUnchanged)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RefreshPlaceholders)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MasterPageTemplateAssets)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FileTimeBaseline)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -53,7 +53,7 @@ PMString VersionsBenchText(const std::string& text)
 
 std::string VersionsBenchName(int32 version)
 {
-    char name[8];
+    char name[16];
     std::snprintf(name, sizeof name, "V%02d", version);
     return name;
 }

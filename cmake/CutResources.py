@@ -46,12 +46,38 @@ def write(out_path: str, text: str):
             f.write(text)
 
 
-TYPE_LEVEL = {'decode', 'encode', 'decode_invalid_numbers', 'decode_max_depth', 'encode_invalid_numbers', 'encode_keep_buffer', 'encode_max_depth', 'encode_number_precision', 'encode_sparse_array', 'new', 'newsql', 'newexcel', 'newatrributetable', 'get', 'getactive', 'getactivedocname',
-              'relatedrecords', 'getgroup', 'delete', 'alert', 'choosefile', 'choosefolder', 'saveas'}
-
-
 def escape(text):
     return text.replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;').replace('"', '&quot;')
+
+
+def entry(line):
+    """One entry: 'CALL -> RESULTS :: TEXT' and a ' || PARAMETER: DESCRIPTION' per parameter
+    described. CALL is name(...) for a global, CLASS.name(...) for a function called on the
+    class, CLASS:name(...) for a method of an object."""
+    parts = line.split(' || ')
+    call, text = parts[0].split(' :: ', 1)
+    signature, results = call.split(' -> ', 1)
+    name, args = signature.split('(', 1)
+    args = args[:-1] if args.endswith(')') else args
+    described = {}
+    for part in parts[1:]:
+        parameter, description = part.split(': ', 1)
+        described[parameter] = description
+    parameters = [a.strip() for a in args.split(',')] if args.strip() else []
+    for parameter in described:
+        if parameter not in parameters:
+            raise SystemExit('%s: "%s" is no parameter of %s' % (sys.argv[0], parameter, name))
+    return name, parameters, described, results, text
+
+
+def usage(name, parameters, results):
+    """How a script writes the call: a method on an object of the class (in lower case), a
+    class function on the class, a global as it is."""
+    call = '%s(%s)' % (name, ', '.join(parameters))
+    if ':' in name:
+        kind, method = name.split(':', 1)
+        call = '%s:%s(%s)' % (kind.lower(), method, ', '.join(parameters))
+    return call if results == 'nothing' else 'local result = ' + call
 
 
 def page(entries_path, overview_path):
@@ -64,10 +90,7 @@ def page(entries_path, overview_path):
             if line.startswith('# '):
                 sections.append((line[2:], []))
             elif line.strip():
-                call, text = line.split(' :: ', 1)
-                signature, results = call.split(' -> ', 1)
-                name, args = signature.split('(', 1)
-                sections[-1][1].append((name, args.rstrip(')'), results, text))
+                sections[-1][1].append(entry(line))
     with open(overview_path, encoding='utf-8') as f:
         overview = f.read()
     out = ['<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Strict//EN" "http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd">',
@@ -82,34 +105,29 @@ def page(entries_path, overview_path):
             '<h2><a name="Summary"></a>Summary of classes and methods exposed to the Lua language</h2>']
     for title, entries in sections:
         out.append('<h2><a name="%s"></a>%s</h2>' % (escape(title.replace(' ', '_')), escape(title)))
-        kind = title[len('Class '):] if title.startswith('Class ') else None
-        real = [e for e in entries if e[0] != kind + ':(none' and not e[0].endswith(':')] if kind else entries
-        real = [e for e in real if '(none' not in e[0] and e[1] != 'none']
-        if not real:
-            for entry in entries:
-                out.append('<p>%s</p>' % escape(entry[3]))
-            continue
         out.append('<table class="function_list">')
-        for name, args, results, text in real:
+        for name, parameters, _, _, text in entries:
+            anchor = name.replace('.', ':')
             out.append('<tr><td class="name"><a href="#%s">%s</a></td><td class="summary">%s</td></tr>'
-                       % (escape(name), escape(name), escape(text)))
+                       % (escape(anchor), escape(name), escape(text)))
         out.append('</table>')
         out.append('<dl class="function">')
-        for name, args, results, text in real:
-            if kind:
-                method = name.split(':', 1)[1]
-                if method in TYPE_LEVEL:
-                    call = '%s.%s(%s)' % (kind, method, args)
-                else:
-                    call = '%s:%s(%s)' % (kind.lower(), method, args)
+        for name, parameters, described, results, text in entries:
+            # Entries are anchored by the name as the Lua state holds it: CLASS:name.
+            anchor = name.replace('.', ':')
+            out += ['<dt id="%s">%s(%s)</dt>' % (escape(anchor), escape(name), escape(', '.join(parameters))),
+                    '<dd>%s' % escape(text), '<h3>Parameters:</h3>']
+            if parameters:
+                out.append('<ul class="parameters">')
+                for parameter in parameters:
+                    description = described.get(parameter)
+                    out.append('<li><code>%s</code>%s</li>'
+                               % (escape(parameter), ': ' + escape(description) if description else ''))
+                out.append('</ul>')
             else:
-                call = '%s(%s)' % (name, args)
-            example = call if results == 'nothing' else 'local result = ' + call
-            out += ['<dt id="%s">%s(%s)</dt>' % (escape(name), escape(name), escape(args)),
-                    '<dd>%s' % escape(text),
-                    '<h3>Parameters:</h3><p>%s</p>' % escape(args or 'none'),
-                    '<h3>Returns:</h3><p>%s</p>' % escape(results),
-                    '<h3>Usage:</h3><pre class="example">%s</pre>' % escape(example), '</dd>']
+                out.append('<p>none</p>')
+            out += ['<h3>Returns:</h3><p>%s</p>' % escape(results),
+                    '<h3>Usage:</h3><pre class="example">%s</pre>' % escape(usage(name, parameters, results)), '</dd>']
         out.append('</dl>')
     out += ['</div>', '</div>', '</body>', '</html>']
     return ('\n'.join(out) + '\n').encode('utf-8')

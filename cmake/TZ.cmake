@@ -22,6 +22,17 @@ function(tz_plugin_subsystem target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
+# The objects of both plug-ins go into two shared libraries each: the plug-in, whose version
+# script keeps everything but GetPlugIn inside, and a testable library (tz_model_testable,
+# tz_ui_testable) that the tests, benchmarks and fuzz targets link, so that a plug-in's code is
+# linked once instead of into every program. The second needs the symbols visible; without
+# semantic interposition the compiler still calls and inlines across the plug-in's own
+# functions as it does with hidden symbols.
+function(tz_objects_visible target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+endfunction()
+
 # Tests make their scratch folders in the temporary folder under names of their own. Each build
 # tree has a temporary folder of its own, and in it each test program, as it starts, makes one of
 # its own run's (tests/UniqueTemporaryFolder.cpp): test runs at once, of two build trees or of one,
@@ -35,8 +46,21 @@ file(MAKE_DIRECTORY ${TZ_TEST_TMPDIR})
 # fuzz targets keep the build's level.
 set(TZ_TEST_OPTIMIZATION -Og CACHE STRING "Optimisation of the test programs' own code")
 
+# Test programs are large (a folder of tests each) and their sources light, at -Og: a batch
+# spends a fifth of its time reading gtest, the fixtures and the interfaces, and compiles the
+# inline code they bring once. A program compiles in batches of 32 in 70% of the time batches
+# of eight take (90% of sixteen's), and rebuilding one batch still takes under half a minute.
+set(TZ_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of a unity build of the test programs")
+
 add_library(tz_test_temporary_folder OBJECT ${PROJECT_SOURCE_DIR}/tests/UniqueTemporaryFolder.cpp)
 target_link_libraries(tz_test_temporary_folder PRIVATE GTest::gtest)
+
+# A Release build's test programs and benchmarks are linked without their symbol tables, a
+# third of their size: the libraries they drive keep theirs, and a debugging session builds a
+# tree of its own (the "asan" preset, or RelWithDebInfo).
+function(tz_strip_release_program target)
+  target_link_options(${target} PRIVATE $<$<CONFIG:Release>:LINKER:--strip-all>)
+endfunction()
 
 # A test program: one per tested area, its cases discovered by CTest.
 #   tz_add_gtest(<name> SOURCES ... LIBS ...)
@@ -44,15 +68,18 @@ function(tz_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${TZ_TEST_OPTIMIZATION})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TZ_TEST_UNITY_BATCH_SIZE})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tz_test_temporary_folder GTest::gmock GTest::gtest_main)
+  tz_strip_release_program(${name})
   # The discovered tests' ENVIRONMENT property keeps one variable only (the discovery splits
   # lists), so the program is started through env with its variables.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "/usr/bin/env;TZ_PLUGIN_DIR=${TZ_PLUGIN_DIR};TMPDIR=${TZ_TEST_TMPDIR}")
-  # Listing a program's cases loads the model library; under the sanitizers on a busy machine
-  # that takes longer than the default five seconds, and one listing that times out stops the
-  # whole run.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+  # The cases are listed as the program is linked, once per build: listed when a test run
+  # starts, two runs side by side in one tree would write the list at once and register its
+  # cases twice. Listing loads the model library; under the sanitizers on a busy machine that
+  # takes longer than the default five seconds.
+  gtest_discover_tests(${name} DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 120)
 endfunction()
 
 # A fuzz target. With TZ_FUZZ it is a libFuzzer program: CTest runs it for a bounded number of

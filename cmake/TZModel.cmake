@@ -13,24 +13,9 @@ function(tz_model_subsystem name)
   endif()
   tz_plugin_subsystem(tz_model_${name} SOURCES ${M_SOURCES} DEPENDS tz_model_interfaces ${M_DEPENDS})
   target_include_directories(tz_model_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  tz_model_objects_visible(tz_model_${name})
+  tz_objects_visible(tz_model_${name})
   set_property(GLOBAL APPEND PROPERTY TZ_MODEL_OBJECT_LIBRARIES tz_model_${name})
 endfunction()
-
-# The model's objects go into two shared libraries: the plug-in, whose version script keeps
-# everything but GetPlugIn inside, and tz_model_testable, which the tests, benchmarks and
-# fuzz targets link so that the model is linked once instead of into every program. The
-# second needs the symbols visible; without semantic interposition the compiler still calls
-# and inlines across the model's own functions as it does with hidden symbols.
-function(tz_model_objects_visible target)
-  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
-  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
-endfunction()
-
-# The model's test programs are large (a folder each) and their sources light, at -Og: batches
-# of sixteen compile them in two thirds of the time batches of eight take, and rebuilding
-# one batch still takes seconds.
-set(TZ_MODEL_TEST_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch of a unity build of the model's test programs")
 
 # A test program over the model plug-in's code, linked in directly (with the plug-in's
 # own GetPlugIn), plus the whole host stand-in. tests/model is on its include path for the
@@ -40,7 +25,6 @@ function(tz_model_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   tz_add_gtest(${name} SOURCES ${T_SOURCES} LIBS tz_model_testable ${T_LIBS} ${TZ_HOST_LIBRARIES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/model)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TZ_MODEL_TEST_UNITY_BATCH_SIZE})
   # The whole host, as the host program has it: a module that the code under test reaches
   # only through interfaces (the action manager) must still register its classes.
   target_link_options(${name} PRIVATE "LINKER:--no-as-needed")

@@ -11,8 +11,30 @@ endif()
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
 endif()
+# At -O2: -O3 takes a sixth longer to compile the plug-ins, the host and the benchmarks, and
+# the benchmarks measured no faster with it.
+set(TZ_RELEASE_OPTIMIZATION -O2 CACHE STRING "Optimisation of a Release build (the tests' own code: TZ_TEST_OPTIMIZATION)")
+foreach(language C CXX)
+  string(REGEX REPLACE "-O[0-9s]" "${TZ_RELEASE_OPTIMIZATION}" CMAKE_${language}_FLAGS_RELEASE
+    "${CMAKE_${language}_FLAGS_RELEASE}")
+endforeach()
+
+# Linked by lld where it is installed: it links the model's library in a third of the time the
+# default linker takes.
+find_program(TZ_LLD ld.lld)
+if(TZ_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# GCC 12 raises -Wrestrict inside the standard library's string code (char_traits.h) for
+# concatenations, inserts and resizes whose lengths it cannot bound, wherever they are inlined
+# at -O2 and above (its bug 105329): the warning names no fault of the calling code, and GCC 13
+# no longer raises it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 
 # Unity builds: each target compiles its sources a batch at a time, so the headers every
 # source includes (the standard library, Boost, the host's and the model's interfaces) are

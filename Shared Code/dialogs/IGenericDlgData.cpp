@@ -55,6 +55,7 @@ void IGenericDlgData::Reset()
     DeleteAll(fControls);
     DeleteAll(fPendingChanges);
     DeleteAll(fCustomRows);
+    ++fChanges;
 }
 
 void IGenericDlgData::CopyFrom(const IGenericDlgData& other)
@@ -73,6 +74,7 @@ void IGenericDlgData::CopyFrom(const IGenericDlgData& other)
     // Handed on until an owner lets go of them.
     fDroppedReferences = OwnsReferences() ? K2Vector<int32>() : other.fDroppedReferences;
     DeleteAll(fControls);
+    ++fChanges;
     for (const ITBGenericDlgData::TBUIControl* control : other.fControls)
         if (ITBGenericDlgData::TBUIControl* copy = ITBGenericDlgData::CopyWidget(*control)) fControls.push_back(copy);
     DeleteAll(fCustomRows);
@@ -89,7 +91,13 @@ void IGenericDlgData::CopyFrom(const IGenericDlgData& other)
 
 ITBGenericDlgData::TBUIControl* IGenericDlgData::FindControl(const std::string& id) const
 {
-    for (ITBGenericDlgData::TBUIControl* control : fControls)
-        if (control->fID == id) return control;
-    return nullptr;
+    if (fIndexedAt != fChanges || fIndexed > fControls.size()) {
+        fIndex.clear();
+        fIndexed = 0;
+        fIndexedAt = fChanges;
+    }
+    for (; fIndexed < fControls.size(); ++fIndexed) fIndex.emplace(fControls[fIndexed]->fID, fIndexed);
+    const auto found = fIndex.find(id);
+    if (found == fIndex.end()) return nullptr;
+    return fControls[found->second];
 }

@@ -13,6 +13,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_map>
 
 struct lua_State;
 
@@ -35,7 +36,9 @@ public:
     // copy does not own the callbacks' references: they stay the original's to let go (an
     // owner lets go of those of its controls that no copied control holds).
     void CopyFrom(const IGenericDlgData& other);
-    // The first widget whose identifier is exactly `id`, or nil.
+    // The first widget whose identifier is exactly `id`, or nil. Answered from an index of
+    // the identifiers, made again after a reset or a copy and taking in widgets added since:
+    // between those, widgets are only added at the end, and keep their identifiers.
     ITBGenericDlgData::TBUIControl* FindControl(const std::string& id) const;
 
     // The description lets go of the references its controls and its validate callback hold,
@@ -81,4 +84,11 @@ private:
 
     lua_State* fReferenceState = nullptr;
     ReleaseReference fReleaseReference = nullptr;
+
+    // The first place of each identifier among the first fIndexed widgets, while fIndexedAt
+    // is fChanges (a reset or copy moves fChanges on).
+    mutable std::unordered_map<std::string, size_t> fIndex;
+    mutable size_t fIndexed = 0;
+    mutable uint64 fIndexedAt = 0;
+    uint64 fChanges = 1;
 };

@@ -1,6 +1,14 @@
 #include "TBCDataProvider.h"
 
+#include "ITBDSVUtils.h"
 #include "ITBPreferenceManager.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperFactory.h"
+#include "ITBProject.h"
+#include "ITBProjectUtils.h"
+#include "ITBXMLNode.h"
+#include "ITBXMLParser.h"
+#include "TBRefCountedPtr.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
 
@@ -34,11 +42,29 @@ ErrorCode TBCDataProvider::LogEvent(const K2Vector<WideString>&, const K2Vector<
     return kNotLoggingErr;
 }
 
-ErrorCode TBCDataProvider::SaveToXML(ITBXMLParser*, PMString& error)
+ErrorCode TBCDataProvider::SaveToXML(ITBXMLParser* parser, PMString& error)
 {
-    error = PMString("Writing a data source as XML needs its temporary views, which are not available.",
-                     PMString::kDontTranslateDuringCall);
-    return 1;
+    error.clear();
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
+    if (!project || !utils) return kFailure;
+    // The records go through a view of their own, which the user never sees.
+    const UIDRef view = utils->NewDSV(PMString("_____", PMString::kDontTranslateDuringCall), kTrue, kFalse);
+    InterfacePtr<ITBDSVUtils> viewUtils(view, IID_ITBDSVUTILS);
+    if (!viewUtils) return kFailure;
+    ErrorCode result = kFailure;
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(view, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    TBRefCountedPtr<ITBProductGroupWrapper> all(factory ? factory->QueryWrapperForAll() : nullptr, kFalse);
+    ITBXMLNode* root = parser && parser->GetRootNode() ? parser->GetRootNode()->GetUniqueChildNode(
+                                                             PMString("root", PMString::kDontTranslateDuringCall), kTrue)
+                                                       : nullptr;
+    if (all.get() && root) {
+        all->WalkWrapper(root);
+        result = kSuccess;
+    }
+    // The view goes, the project stays open: it was open before the report.
+    viewUtils->ForceClose();
+    return result;
 }
 
 bool16 TBCDataProvider::SetOption(const WideString&, const WideString&)

@@ -35,8 +35,9 @@ public:
                        ITBProductGroupWrapper* wrapper) override;
     bool16 Reserved7() override { return kTrue; }
 
-    // Needs the project's temporary views, which this build does not have: answers 1 and
-    // says so in `error`.
+    // The data source's records, as the product/group tree of all of them, under the element
+    // "root" of the parser's document, through a view made for the purpose and closed
+    // afterwards; 1 when a step fails (`error` stays empty).
     ErrorCode SaveToXML(ITBXMLParser* parser, PMString& error) override;
     bool16 SetOption(const WideString& key, const WideString& value) override;
     bool16 GetOption(const WideString& key, WideString& value) override;
@@ -52,6 +53,8 @@ public:
     bool16 Reserved8(void*, void*, void*) override { return kTrue; }
     // The base accepts no option of its own: it appends nothing.
     void GetAvailableOptions(K2Vector<Option>& options) override;
+    // A data source of this kind needs key fields.
+    bool16 NoKeyFieldsRequired() override { return kFalse; }
 
 private:
     bool16 fInteractive = kTrue;

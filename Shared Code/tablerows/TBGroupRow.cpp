@@ -1,11 +1,13 @@
 #include "TBGroupRow.h"
 
+#include "TBGeometryNames.h"
+
 #include "ITBClassFactory.h"
 #include "ITBDSV.h"
 #include "ITBDSVGroupOptions.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
-#include "ITBProjectManager.h"
+#include "base/FileUtils.h"
 #include "ITBRecord.h"
 #include "ITBTableController.h"
 #include "TBComponentRow.h"
@@ -338,58 +340,32 @@ void TBGroupRow::AddToWrapperIfSelected(ITBTableController* table, ITBProject* p
 
 PMString TBGroupRow::GeometryFolderName(const PMString& value)
 {
-    // Every character that means something in a path is written as a code, as library
-    // names are.
-    std::u16string name;
-    for (const char16_t unit : value.Units()) {
-        switch (unit) {
-            case u':':
-                name += u"[cn]";
-                break;
-            case u'\\':
-                name += u"[bs]";
-                break;
-            case u'/':
-                name += u"[fs]";
-                break;
-            default:
-                name += unit;
-        }
-    }
-    constexpr size_t kMaximum = 128;
-    if (name.size() > kMaximum) {
-        // Not inside a surrogate pair.
-        size_t cut = kMaximum;
-        if (cut > 0 && name[cut - 1] >= 0xD800 && name[cut - 1] <= 0xDBFF) --cut;
-        name.resize(cut);
-    }
-    // An empty value, "." and ".." would name the folder above or the folder itself: the
-    // group's file would be another group's or lie outside the asset folder.
-    if (name.empty()) return PMString("[empty]");
-    if (name.find_first_not_of(u'.') == std::u16string::npos) {
-        std::u16string dots;
-        for (size_t i = 0; i < name.size(); ++i) dots += u"[dt]";
-        name = dots;
-    }
-    PMString result;
-    result.Units() = name;
-    return result;
+    // An empty value would name the group's parent folder: the group's file would be its
+    // parent's.
+    if (value.IsEmpty()) return PMString("[empty]");
+    return TBGeometryNames::Name(value);
 }
 
 int16 TBGroupRow::GetGeometryFile(ITBProject* project, IDFile& file, int16 create) const
 {
     if (!project) return 0;
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    if (!manager) return 0;
-    IDFile assets;
-    manager->GetPathToFolder(project->GetProjectName(), ITBProjectManager::eAssetsFolder, nullptr, &assets);
-    if (assets.IsEmpty()) return 0;
+    const PMString assetsPath = project->GetAssetFolderLocation();
+    if (assetsPath.IsEmpty()) return 0;
+    const IDFile assets = FileUtils::PMStringToSysFile(assetsPath);
     std::filesystem::path folder = assets.GetPath();
     K2Vector<PMString> values;
     DescribeAsVector(values);
     std::error_code error;
     for (const PMString& value : values) {
-        folder /= std::filesystem::path(GeometryFolderName(value).GetUTF8String());
+        const std::filesystem::path named = folder / std::filesystem::path(GeometryFolderName(value).GetUTF8String());
+        // A long value's folder from before its name took a digest is still read.
+        const std::filesystem::path earlier =
+            value.IsEmpty() ? named
+                            : folder / std::filesystem::path(TBGeometryNames::EarlierGroupName(value).GetUTF8String());
+        folder = create != 1 && !std::filesystem::is_directory(named, error) &&
+                         std::filesystem::is_directory(earlier, error)
+                     ? earlier
+                     : named;
         if (create == 1 && !std::filesystem::is_directory(folder, error))
             std::filesystem::create_directory(folder, error);
     }

@@ -179,6 +179,13 @@ TBTableComponent_Tabular* TBTableComponent_Tabular::QueryNewComponent(ITBTableCo
 {
     if (!table || !project || !record || !field || !definition) return nullptr;
     InterfacePtr<ITBTabularData> data(NewTabularDataPtr(project, record, field, definition, content, flag));
+    return QueryNewComponent(table, record, field, data.get());
+}
+
+TBTableComponent_Tabular* TBTableComponent_Tabular::QueryNewComponent(ITBTableController* table, ITBRecord* record,
+                                                                     ITBField* field, ITBTabularData* data)
+{
+    if (!table || !record || !field || !data) return nullptr;
     const int32 rows = data->RowCount();
     auto* component = new TBTableComponent_Tabular(record, field->GetName(), data, kComponentRowHeight, nullptr);
     table->Create(1, 0);

@@ -30,6 +30,9 @@ public:
                                                        ITBRecord* record, ITBField* field,
                                                        ITBFieldDefinition* definition, const WideString& content,
                                                        int16 flag);
+    // The same over the field's table made already (`data`, which the component holds).
+    static TBTableComponent_Tabular* QueryNewComponent(ITBTableController* table, ITBRecord* record, ITBField* field,
+                                                       ITBTabularData* data);
 
     int16 GetComponentType() const override { return kTabular; }
     // One cell under the point: reveals the field it links to when that is placed, else

@@ -78,7 +78,7 @@ public:
     {
         for (const Declared& declared : DeclaredActions())
             fActions[declared.fAction] = {PMString(declared.fName, PMString::kDontTranslateDuringCall),
-                                          declared.fComponent};
+                                          declared.fComponent, PMString(), kAlwaysEnabled};
         const ObjectModel& model = ObjectModel::Get();
         for (const DynamicActionRangeResource& range : model.GetDeclaredDynamicActionRanges())
             fRanges.push_back({range.fFirst, range.fLast, range.fComponent});
@@ -222,6 +222,22 @@ bool ActionsSetup::DeclareHostAction(ActionID action, const char* name, ClassID 
 {
     DeclaredActions().push_back({action, name, component});
     return true;
+}
+
+namespace {
+
+IPMUnknown* (*gMainMenuWidgetFinder)() = nullptr;
+
+}  // namespace
+
+void ActionsSetup::SetMainMenuWidgetFinder(IPMUnknown* (*finder)())
+{
+    gMainMenuWidgetFinder = finder;
+}
+
+IPMUnknown* ActionsSetup::FindMainMenuWidget()
+{
+    return gMainMenuWidgetFinder ? gMainMenuWidgetFinder() : nullptr;
 }
 
 REGISTER_HOST_IMPLEMENTATION(ActionManager, kActionManagerImpl)

@@ -1,6 +1,7 @@
 // The application's menus (kMenuManagerImpl): trees of items by path, built as they are
 // about to show, and the headless user's choices in them.
 
+#include "actions/ActionsSetup.h"
 #include "actions/IActionManager.h"
 #include "actions/IActionStateList.h"
 #include "actions/IDynamicMenu.h"
@@ -188,6 +189,14 @@ const IMenuManager::BuiltItem* FindByText(const std::vector<IMenuManager::BuiltI
     return nullptr;
 }
 
+// The widget a request for the menu at `levels` carries: the one given, else, for the main
+// menu, the panel in front, as the host's menu bar passes it.
+IPMUnknown* RequestWidget(const std::vector<PMString>& levels, IPMUnknown* widget)
+{
+    if (widget || levels.empty() || !SameLevel(levels.front(), PMString("Main"))) return widget;
+    return ActionsSetup::FindMainMenuWidget();
+}
+
 class MenuManager : public CPMUnknown<IMenuManager> {
 public:
     explicit MenuManager(IPMUnknown* boss) : CPMUnknown<IMenuManager>(boss)
@@ -280,9 +289,10 @@ public:
         return places;
     }
 
-    std::vector<BuiltItem> BuildMenu(const PMString& menuPath, const PMPoint& where, IPMUnknown* widget) override
+    std::vector<BuiltItem> BuildMenu(const PMString& menuPath, const PMPoint& where, IPMUnknown* given) override
     {
         const std::vector<PMString> levels = SplitPath(menuPath);
+        IPMUnknown* widget = RequestWidget(levels, given);
         auto actions = QueryActions(this);
         if (!Find(levels) || !actions) return {};
         RebuildDynamicItems(levels, widget);
@@ -328,11 +338,13 @@ public:
             return kInvalidActionID;
         }
         const PMString root = levels.front();
+        // Built and performed for the same widget, which the request holds while it runs.
+        InterfacePtr<IControlView> widget(RequestWidget(levels, nullptr), IID_ICONTROLVIEW);
         levels.erase(levels.begin());
         ++fShowing;
-        const std::vector<BuiltItem> items = BuildMenu(root, kNoMousePoint, nullptr);
+        const std::vector<BuiltItem> items = BuildMenu(root, kNoMousePoint, widget.get());
         --fShowing;
-        return Perform(FindChoice(items, levels), itemPath, kNoMousePoint, nullptr);
+        return Perform(FindChoice(items, levels), itemPath, kNoMousePoint, widget.get());
     }
 
     std::string Dump() override

@@ -8,7 +8,9 @@
 #include "objectmodel/ObjectModel.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -38,9 +40,61 @@ private:
 
 uint64 gDataBaseChangeCount = 0;
 
-void CountDataBaseChange()
+// The latest changes, the one counted as n at n modulo the size: enough to tell an answer kept
+// from a few objects which objects changed since, without asking each of them.
+struct RecentChange {
+    const IDataBase* fDataBase = nullptr;
+    UID fUID;
+};
+constexpr uint64 kRecentChanges = 1 << 13;
+
+std::vector<RecentChange>& RecentChanges()
+{
+    static std::vector<RecentChange> recent(kRecentChanges);
+    return recent;
+}
+
+void NoteChange(const IDataBase* db, UID uid)
 {
     ++gDataBaseChangeCount;
+    RecentChanges()[gDataBaseChangeCount % kRecentChanges] = {db, uid};
+}
+
+struct KindCounts {
+    std::unordered_map<ClassID, uint64> fByClass;
+    std::unordered_map<ImplementationID, uint64> fByImplementation;
+};
+
+KindCounts& Kinds()
+{
+    static KindCounts counts;
+    return counts;
+}
+
+// A change to implementation `impl` of object `uid`, of class `cls`.
+void CountDataBaseChange(const IDataBase* db, UID uid, ClassID cls, ImplementationID impl)
+{
+    NoteChange(db, uid);
+    KindCounts& kinds = Kinds();
+    ++kinds.fByClass[cls];
+    ++kinds.fByImplementation[impl];
+}
+
+// Object `uid` of class `cls` made, deleted or put back whole: each of its implementations changed.
+void CountObjectChange(const IDataBase* db, UID uid, ClassID cls)
+{
+    NoteChange(db, uid);
+    KindCounts& kinds = Kinds();
+    ++kinds.fByClass[cls];
+    const std::shared_ptr<const BossClassLayout> layout = ObjectModel::Get().GetClassLayout(cls);
+    if (!layout) return;
+    for (const InterfaceImplPair& pair : layout->fInterfaces) ++kinds.fByImplementation[pair.fImpl];
+}
+
+uint64 KindCount(const auto& counts, const auto& kind)
+{
+    const auto found = counts.find(kind);
+    return found == counts.end() ? 0 : found->second;
 }
 
 ImageBytes WriteImage(const Boss::Slot& slot)
@@ -64,6 +118,34 @@ uint64 DataBaseChanges::Count()
     return gDataBaseChangeCount;
 }
 
+uint64 DataBaseChanges::Count(ClassID cls)
+{
+    return KindCount(Kinds().fByClass, cls);
+}
+
+uint64 DataBaseChanges::Count(ImplementationID impl)
+{
+    return KindCount(Kinds().fByImplementation, impl);
+}
+
+bool DataBaseChanges::ChangedSince(uint64 since, std::vector<UIDRef>& changed)
+{
+    changed.clear();
+    if (since > gDataBaseChangeCount || gDataBaseChangeCount - since >= kRecentChanges) return false;
+    const std::vector<RecentChange>& recent = RecentChanges();
+    for (uint64 n = since + 1; n <= gDataBaseChangeCount; ++n) {
+        const RecentChange& change = recent[n % kRecentChanges];
+        changed.emplace_back(const_cast<IDataBase*>(change.fDataBase), change.fUID);
+    }
+    return true;
+}
+
+uint64 DataBaseChanges::ChangedAt(const IDataBase* db, UID uid)
+{
+    const DataBase* live = DataBase::From(db);
+    return live ? live->GetChangedAt(uid) : std::numeric_limits<uint64>::max();
+}
+
 DataBase::DataBase(const std::string& name) : fName(name)
 {
     LiveDataBases().insert(this);
@@ -76,7 +158,7 @@ DataBase::DataBase(const std::filesystem::path& file, DataBaseContents contents)
       fFile(file),
       fSavedBy(std::move(contents.fPlugIns))
 {
-    for (auto& [uid, image] : contents.fObjects) PutEntry(uid) = Entry{image.fClass, nullptr, std::move(image.fSlots)};
+    for (auto& [uid, image] : contents.fObjects) PutEntry(uid, image.fClass).fStored = std::move(image.fSlots);
     LiveDataBases().insert(this);
 }
 
@@ -121,23 +203,43 @@ DataBase::Entry* DataBase::FindEntry(UID uid) const
     return found == fSparse.end() ? nullptr : found->second.get();
 }
 
-DataBase::Entry& DataBase::PutEntry(UID uid)
+DataBase::Entry& DataBase::PutEntry(UID uid, ClassID cls)
 {
-    CountDataBaseChange();
-    if (Entry* entry = FindEntry(uid)) return *entry = Entry{};
-    ++fEntryCount;
-    const size_t index = uid.Get();
-    // The table may grow ahead of the objects, by as many slots as there are objects.
-    if (index < fTable.size() || index < 2 * fEntryCount + 1024) {
-        if (index >= fTable.size()) fTable.resize(std::max(index + 1, fTable.size() * 3 / 2));
-        return *(fTable[index] = std::make_unique<Entry>());
+    Entry* entry = FindEntry(uid);
+    if (entry) {
+        CountObjectChange(this, uid, entry->fClass);
+        *entry = Entry{};
+    } else {
+        ++fEntryCount;
+        const size_t index = uid.Get();
+        // The table may grow ahead of the objects, by as many slots as there are objects.
+        if (index < fTable.size() || index < 2 * fEntryCount + 1024) {
+            if (index >= fTable.size()) fTable.resize(std::max(index + 1, fTable.size() * 3 / 2));
+            entry = (fTable[index] = std::make_unique<Entry>()).get();
+        } else {
+            entry = (fSparse[uid] = std::make_unique<Entry>()).get();
+        }
     }
-    return *(fSparse[uid] = std::make_unique<Entry>());
+    entry->fClass = cls;
+    CountObjectChange(this, uid, cls);
+    entry->fChangedAt = gDataBaseChangeCount;
+    return *entry;
+}
+
+void DataBase::CountChange(UID uid, Entry& entry, ImplementationID impl)
+{
+    CountDataBaseChange(this, uid, entry.fClass, impl);
+    entry.fChangedAt = gDataBaseChangeCount;
+}
+
+uint64 DataBase::GetChangedAt(UID uid) const
+{
+    const Entry* entry = FindEntry(uid);
+    return entry ? entry->fChangedAt : std::numeric_limits<uint64>::max();
 }
 
 std::unique_ptr<DataBase::Entry> DataBase::TakeEntry(UID uid)
 {
-    CountDataBaseChange();
     std::unique_ptr<Entry> taken;
     const size_t index = uid.Get();
     if (index < fTable.size() && fTable[index]) {
@@ -146,7 +248,12 @@ std::unique_ptr<DataBase::Entry> DataBase::TakeEntry(UID uid)
         taken = std::move(found->second);
         fSparse.erase(found);
     }
-    if (taken) --fEntryCount;
+    if (!taken) {
+        NoteChange(this, uid);
+        return taken;
+    }
+    --fEntryCount;
+    CountObjectChange(this, uid, taken->fClass);
     return taken;
 }
 
@@ -157,7 +264,7 @@ UID DataBase::AllocateUID()
 
 DataBase::Entry& DataBase::AddEntry(UID uid, ClassID cls)
 {
-    Entry& entry = PutEntry(uid);
+    Entry& entry = PutEntry(uid, cls);
     entry.fClass = cls;
     if (Journaling()) ChangeJournal::Get().RecordCreation(this, uid);
     MarkModified();
@@ -225,7 +332,7 @@ std::vector<UID> DataBase::GetUIDs() const
 
 void DataBase::SetRootUID(UID uid)
 {
-    CountDataBaseChange();
+    NoteChange(this, kInvalidUID);
     fRoot = uid;
     MarkModified();
 }
@@ -298,7 +405,12 @@ void DataBase::PreDirty(Boss* boss, int32 slot, std::unique_ptr<JournalEdit> edi
         if (Entry* entry = FindEntry(boss->GetUID()); entry && entry->fBoss == boss)
             entry->fUnchanged.erase(slots[static_cast<size_t>(slot)].fImpl);
     if (fQuiet > 0 || fClosing) return;
-    CountDataBaseChange();
+    const ImplementationID impl =
+        slot >= 0 && slot < static_cast<int32>(slots.size()) ? slots[static_cast<size_t>(slot)].fImpl : kInvalidImpl;
+    if (Entry* entry = boss->GetUID().IsValid() ? FindEntry(boss->GetUID()) : nullptr; entry && entry->fBoss == boss)
+        CountChange(boss->GetUID(), *entry, impl);
+    else
+        CountDataBaseChange(this, boss->GetUID(), boss->GetClass(), impl);
     MarkModified();
     if (!Journaling() || slot < 0 || slot >= static_cast<int32>(slots.size())) return;
     if (!slots[static_cast<size_t>(slot)].fFactory || !slots[static_cast<size_t>(slot)].fFactory->IsPersistent()) return;
@@ -341,7 +453,7 @@ void DataBase::RestoreSlot(UID uid, ImplementationID impl, const ImageBytes& byt
 {
     Entry* entry = FindEntry(uid);
     if (!entry) return;
-    CountDataBaseChange();
+    CountChange(uid, *entry, impl);
     const Boss::Slot* slot = LiveSlot(*entry, impl);
     if (!slot) {
         entry->fStored[impl] = bytes;
@@ -361,7 +473,7 @@ void DataBase::RevertEdit(UID uid, ImplementationID impl, JournalEdit& edit)
     const Boss::Slot* slot = LiveSlot(entry, impl);
     if (!slot) return;
     entry.fUnchanged.erase(impl);
-    CountDataBaseChange();
+    CountChange(uid, entry, impl);
     QuietScope quiet(fQuiet);
     edit.Revert(slot->fObject);
 }
@@ -372,7 +484,7 @@ void DataBase::RestoreObject(UID uid, const ObjectImage& image)
         for (const auto& [impl, bytes] : image.fSlots) RestoreSlot(uid, impl, bytes);
         return;
     }
-    PutEntry(uid) = Entry{image.fClass, nullptr, image.fSlots};
+    PutEntry(uid, image.fClass).fStored = image.fSlots;
     fNextUID = std::max(fNextUID, uid.Get() + 1);
     if (!fClosing) ObjectPresenceListeners::Changed(this, uid, true);
 }

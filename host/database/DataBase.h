@@ -58,6 +58,8 @@ public:
 
     void PreDirty(Boss* boss, int32 slot, std::unique_ptr<JournalEdit> edit) override;
 
+    uint64 GetChangedAt(UID uid) const;
+
     // Images, for the journal and for copying. None of these journal.
     ImplementationID GetSlotImplementation(UID uid, int32 slot) const;
     ImageBytes CaptureSlot(UID uid, ImplementationID impl) const;
@@ -88,6 +90,8 @@ private:
         std::map<ImplementationID, ImageBytes> fStored;  // bytes no live implementation holds
         // The bytes live implementations were read from, until they change.
         std::map<ImplementationID, ImageBytes> fUnchanged;
+        // DataBaseChanges::Count() just after the object's last change.
+        uint64 fChangedAt = 0;
     };
 
     // The objects by UID. UIDs are handed out in ascending order, so most live in a table
@@ -95,8 +99,10 @@ private:
     // file) goes to a map instead of stretching the table. Entries stay where they are while
     // others are added: instantiating one object may make more.
     Entry* FindEntry(UID uid) const;
-    // A new entry at `uid`, or the one there, emptied.
-    Entry& PutEntry(UID uid);
+    // A new entry of class `cls` at `uid`, or the one there, emptied.
+    Entry& PutEntry(UID uid, ClassID cls);
+    // Counts a change to implementation `impl` (invalid: to the whole object) of `entry`, at `uid`.
+    void CountChange(UID uid, Entry& entry, ImplementationID impl);
     // Takes the entry at `uid` out (null when there is none).
     std::unique_ptr<Entry> TakeEntry(UID uid);
     template <class Visit> void ForEachEntry(Visit visit) const

@@ -20,11 +20,13 @@
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
 #include "layout/ILayoutUIUtils.h"
 #include "layout/IPageList.h"
 #include "layout/IPasteboardUtils.h"
+#include "layout/ISpreadList.h"
 #include "layout/TransformUtils.h"
 #include "libraries/ILibraryAsset.h"
 #include "objectmodel/Boss.h"
@@ -52,7 +54,20 @@ public:
 
     IDocument* GetDocument() const override { return fDocument.get(); }
     void SetDocument(const UIDRef& document) override { fDocument = InterfacePtr<IDocument>(document, IID_IDOCUMENT); }
-    UIDRef GetSpreadRef() const override { return fSpread; }
+    // A view always shows a spread of its document, the first until a point falls on
+    // another; a spread deleted since gives way to the first again.
+    UIDRef GetSpreadRef() const override
+    {
+        IDataBase* db = fDocument ? ::GetDataBase(fDocument.get()) : nullptr;
+        if (!db) return UIDRef();
+        if (fSpread.GetDataBase() == db && db->IsValidUID(fSpread.GetUID())) {
+            InterfacePtr<ISpreadList> spreads(fDocument, IID_ISPREADLIST);
+            if (spreads && spreads->GetSpreadIndex(fSpread.GetUID()) >= 0) return fSpread;
+        }
+        InterfacePtr<ISpreadList> spreads(fDocument, IID_ISPREADLIST);
+        const UID first = spreads && spreads->GetSpreadCount() > 0 ? spreads->GetNthSpreadUID(0) : kInvalidUID;
+        return first.IsValid() ? UIDRef(db, first) : UIDRef();
+    }
     // Observers of the view hear at idle, once for a burst of changes, that it shows
     // another spread.
     void SetSpreadRef(const UIDRef& spread) override

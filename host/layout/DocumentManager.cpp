@@ -23,6 +23,7 @@ struct DocumentManager::Entry {
     std::unique_ptr<IDataBase> fDataBase;
     // After the database: it goes first, while the document it holds is still there.
     InterfacePtr<IPMUnknown> fLayoutView;
+    IDFile fCopiedFrom;
 };
 
 namespace {
@@ -132,6 +133,7 @@ ErrorCode DocumentManager::Open(const IDFile& file, UIDRef* document, bool asCop
     doc.reset();
 
     const UIDRef ref = Adopt(std::move(db));
+    if (asCopy) fDocuments.back()->fCopiedFrom = file;
     if (document) *document = ref;
     SignalBroadcaster::Fire(kAfterOpenDocSignalResponderService, ref);
     InterfacePtr<IDocument> opened(ref, IID_IDOCUMENT);
@@ -247,6 +249,12 @@ UIDRef DocumentManager::GetNthDocument(int32 index) const
 {
     if (index < 0 || index >= GetDocumentCount()) return UIDRef::gNull;
     return RootOf(fDocuments[index]->fDataBase.get());
+}
+
+IDFile DocumentManager::GetCopiedFrom(const IDataBase* db) const
+{
+    const int32 index = FindDocument(db);
+    return index < 0 ? IDFile() : fDocuments[index]->fCopiedFrom;
 }
 
 bool DocumentManager::IsOpen(const IDataBase* db) const

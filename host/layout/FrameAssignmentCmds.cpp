@@ -1,16 +1,13 @@
-// What a frame is for and where a page item links to: the persistent flags and the commands
-// that set them, one undoable step each.
+// What a frame is for: the persistent flag and the command that sets it, one undoable step.
 
 #include "layout/IFrameContentType.h"
 #include "layout/IFrameType.h"
-#include "layout/IPageItemHyperlink.h"
 
 #include "base/IPMStream.h"
 #include "commands/Command.h"
 #include "commands/ErrorUtils.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/IBoolData.h"
-#include "objectmodel/IStringData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -33,24 +30,6 @@ public:
 
 private:
     bool16 fGraphic = kFalse;
-};
-
-class PageItemHyperlink : public CPMUnknown<IPageItemHyperlink> {
-public:
-    explicit PageItemHyperlink(IPMUnknown* boss) : CPMUnknown<IPageItemHyperlink>(boss) {}
-
-    const PMString& GetURL() const override { return fURL; }
-    void SetURL(const PMString& url) override
-    {
-        if (url == fURL) return;
-        PreDirty();
-        fURL = url;
-    }
-
-    void ReadWrite(IPMStream* stream, ImplementationID) { fURL.ReadWrite(stream); }
-
-private:
-    PMString fURL;
 };
 
 // Item list: frames. IBoolData: graphic (else unassigned). A line or a text frame cannot be
@@ -79,38 +58,7 @@ protected:
     }
 };
 
-// Item list: page items. IStringData: the URL; an empty one takes the hyperlink away.
-class SetPageItemHyperlinkCmd : public Command {
-public:
-    explicit SetPageItemHyperlinkCmd(IPMUnknown* boss) : Command(boss) {}
-
-protected:
-    PMString CreateName() override
-    {
-        InterfacePtr<IStringData> url(this, IID_ISTRINGDATA);
-        return PMString(url && !url->Get().IsEmpty() ? "Hyperlink" : "Remove Hyperlink",
-                        PMString::kDontTranslateDuringCall);
-    }
-
-    void Do() override
-    {
-        InterfacePtr<IStringData> url(this, IID_ISTRINGDATA);
-        const UIDList& items = GetItemListReference();
-        if (!url || items.IsEmpty()) return Fail();
-        for (int32 i = 0; i < items.Length(); ++i) {
-            InterfacePtr<IPageItemHyperlink> link(items.GetRef(i), IID_IPAGEITEMHYPERLINK);
-            if (!link) return Fail();
-        }
-        for (int32 i = 0; i < items.Length(); ++i) {
-            InterfacePtr<IPageItemHyperlink> link(items.GetRef(i), IID_IPAGEITEMHYPERLINK);
-            link->SetURL(url->Get());
-        }
-    }
-};
-
 }  // namespace
 
 REGISTER_HOST_PERSISTENT_IMPLEMENTATION(FrameContentType, kFrameContentTypeImpl)
-REGISTER_HOST_PERSISTENT_IMPLEMENTATION(PageItemHyperlink, kPageItemHyperlinkImpl)
 REGISTER_HOST_IMPLEMENTATION(SetFrameContentTypeCmd, kSetFrameContentTypeCmdImpl)
-REGISTER_HOST_IMPLEMENTATION(SetPageItemHyperlinkCmd, kSetPageItemHyperlinkCmdImpl)

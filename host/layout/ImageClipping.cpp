@@ -6,7 +6,6 @@
 #include "base/IPMStream.h"
 #include "commands/CmdUtils.h"
 #include "commands/Command.h"
-#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "objectmodel/CPMUnknown.h"
@@ -214,11 +213,6 @@ InterfacePtr<Target> ImageOf(const UIDList& items, PMIID iid)
 {
     if (items.Length() != 1) return {};
     return InterfacePtr<Target>(items.GetRef(0), iid);
-}
-
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
 }
 
 class SetClipSettingsCmd : public Command {

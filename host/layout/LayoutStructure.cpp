@@ -23,6 +23,29 @@ ClassID ClassOf(const UIDRef& object)
     return db && object.GetUID().IsValid() ? db->GetClass(object.GetUID()) : kInvalidClass;
 }
 
+// The pages of `db` that hold overrides, for each item deleted: kept while no override list,
+// spread or list of spreads changed, so that deleting items one by one does not walk every
+// page of the document for each. A database made or opened in another's place makes pages,
+// which changes the count.
+std::vector<UID> PagesWithOverrides(IDataBase* db)
+{
+    struct Kept {
+        const IDataBase* fDataBase = nullptr;
+        uint64 fStamp = 0;
+        std::vector<UID> fPages;
+    };
+    static Kept kept;
+    const uint64 stamp = DataBaseChanges::Count(kMasterOverrideListImpl) + DataBaseChanges::Count(kSpreadImpl) +
+                         DataBaseChanges::Count(kSpreadListImpl) + DataBaseChanges::Count(kMasterSpreadListImpl);
+    if (kept.fDataBase == db && kept.fStamp == stamp) return kept.fPages;
+    kept = Kept{db, stamp, {}};
+    for (UID page : LayoutStructure::GetAllPages(db)) {
+        InterfacePtr<IMasterOverrideList> overrides(db, page, IID_IMASTEROVERRIDELIST);
+        if (overrides && overrides->GetOverrideCount() > 0) kept.fPages.push_back(page);
+    }
+    return kept.fPages;
+}
+
 }  // namespace
 
 namespace LayoutStructure {
@@ -160,7 +183,7 @@ std::vector<int32> GetStackingPath(const UIDRef& item)
 
 void ForgetOverridesOf(IDataBase* db, UID object)
 {
-    for (UID page : GetAllPages(db)) {
+    for (UID page : PagesWithOverrides(db)) {
         InterfacePtr<IMasterOverrideList> overrides(db, page, IID_IMASTEROVERRIDELIST);
         if (!overrides || overrides->GetOverrideCount() == 0) continue;
         overrides->RemoveOverride(object);

@@ -8,7 +8,6 @@
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/IBoolData.h"
-#include "objectmodel/IStringData.h"
 #include "objectmodel/IUIDData.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -92,15 +91,6 @@ ICommand* CreateLockPageItemsCmd(const UIDList& items, bool16 lock)
 ICommand* CreateSetFrameContentTypeCmd(const UIDList& frames, bool16 graphic)
 {
     return CreateFlagCommand(kSetFrameContentTypeCmdBoss, frames, graphic);
-}
-
-ICommand* CreateSetPageItemHyperlinkCmd(const UIDList& items, const PMString& url)
-{
-    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetPageItemHyperlinkCmdBoss, items));
-    InterfacePtr<IStringData> data(command, IID_ISTRINGDATA);
-    if (!data) return nullptr;
-    data->Set(url);
-    return command.forget();
 }
 
 }  // namespace PageItemCommandUtils

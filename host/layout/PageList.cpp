@@ -1,5 +1,7 @@
 #include "layout/IPageList.h"
 
+#include "SpreadList.h"
+
 #include "layout/IHierarchy.h"
 #include "layout/IMasterSpread.h"
 #include "layout/ISectionList.h"
@@ -12,34 +14,35 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
-#include <unordered_map>
 #include <vector>
 
 namespace {
 
-// The spreads are the one record of the page order: the list reads them again whenever
-// any object changed since it last did (DataBaseChanges::Count), so pages added, deleted
-// or moved, undone or redone, are seen at once, and questions asked in between are
-// answered from an index.
+// The spreads are the one record of the page order: the spread list keeps the pages of its
+// spreads in order with an index, worked out again from the first spread that changed (see
+// SpreadList.h), so pages added, deleted or moved, undone or redone, are seen at once.
 class PageList : public CPMUnknown<IPageList> {
 public:
     explicit PageList(IPMUnknown* boss) : CPMUnknown<IPageList>(boss) {}
 
-    int32 GetPageCount() const override { return static_cast<int32>(Pages().fOrder.size()); }
+    int32 GetPageCount() const override
+    {
+        const SpreadList* spreads = Spreads();
+        return spreads ? static_cast<int32>(spreads->GetPages().size()) : 0;
+    }
 
     UID GetNthPageUID(int32 index) const override
     {
-        const PageIndex& pages = Pages();
-        return index >= 0 && index < static_cast<int32>(pages.fOrder.size()) ? pages.fOrder[static_cast<size_t>(index)]
-                                                                             : kInvalidUID;
+        const SpreadList* spreads = Spreads();
+        if (!spreads) return kInvalidUID;
+        const std::vector<UID>& pages = spreads->GetPages();
+        return index >= 0 && index < static_cast<int32>(pages.size()) ? pages[static_cast<size_t>(index)] : kInvalidUID;
     }
 
     int32 GetPageIndex(UID page) const override
     {
-        if (!page.IsValid()) return -1;
-        const PageIndex& pages = Pages();
-        const auto found = pages.fAt.find(page.Get());
-        return found == pages.fAt.end() ? -1 : found->second;
+        const SpreadList* spreads = Spreads();
+        return spreads ? spreads->GetPageIndex(page) : -1;
     }
 
     void GetPageString(UID page, PMString* pageString, bool16 includeSectionPrefix, bool16 absoluteNumber,
@@ -62,39 +65,11 @@ public:
     }
 
 private:
-    struct PageIndex {
-        std::vector<UID> fOrder;
-        std::unordered_map<uint32, int32> fAt;  // the first place of each page
-    };
-
-    const PageIndex& Pages() const
+    // The document's own spread list (the one that keeps the pages), or null.
+    const SpreadList* Spreads() const
     {
-        const uint64 count = DataBaseChanges::Count();
-        if (fIndexed && fIndexedAt == count) return fIndex;
-        PageIndex index;
-        ForEachSpread([&index](const ISpread* spread) {
-            for (int32 i = 0; i < spread->GetNumPages(); ++i) {
-                const UID page = spread->GetNthPageUID(i);
-                index.fAt.emplace(page.Get(), static_cast<int32>(index.fOrder.size()));
-                index.fOrder.push_back(page);
-            }
-            return false;
-        });
-        fIndex = std::move(index);
-        fIndexed = true;
-        fIndexedAt = count;
-        return fIndex;
-    }
-
-    template <class Visit>
-    void ForEachSpread(Visit visit) const
-    {
-        IDataBase* db = ::GetDataBase(this);
         InterfacePtr<ISpreadList> spreads(this, IID_ISPREADLIST);
-        for (int32 i = 0; db && spreads && i < spreads->GetSpreadCount(); ++i) {
-            InterfacePtr<ISpread> spread(db, spreads->GetNthSpreadUID(i), IID_ISPREAD);
-            if (spread && visit(spread.get())) return;
-        }
+        return dynamic_cast<const SpreadList*>(spreads.get());
     }
 
     PMString MasterPrefix(UID page) const
@@ -108,9 +83,6 @@ private:
         return prefix;
     }
 
-    mutable PageIndex fIndex;
-    mutable bool fIndexed = false;
-    mutable uint64 fIndexedAt = 0;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "PasteboardLayout.h"
 
+#include "SpreadList.h"
+
 #include "layout/IGeometry.h"
 #include "layout/ISpread.h"
 #include "layout/ISpreadList.h"
@@ -42,15 +44,9 @@ PMReal GetSpreadOffset(const UIDRef& spread)
     IDataBase* db = spread.GetDataBase();
     if (!db) return 0.0;
     InterfacePtr<ISpreadList> list(db, db->GetRootUID(), IID_ISPREADLIST);
-    const int32 index = list ? list->GetSpreadIndex(spread.GetUID()) : -1;
-    PMReal offset = 0.0;
-    PMReal previousBottom = 0.0;
-    for (int32 i = 0; i <= index; ++i) {
-        const PMRect board = GetPasteboardBounds(UIDRef(db, list->GetNthSpreadUID(i)));
-        if (i > 0) offset += previousBottom - board.Top();
-        previousBottom = board.Bottom();
-    }
-    return offset;
+    // The list is the one that keeps the places.
+    const auto* places = dynamic_cast<const SpreadList*>(list.get());
+    return places ? places->GetSpreadOffset(spread.GetUID()) : PMReal(0.0);
 }
 
 }  // namespace PasteboardLayout

@@ -53,8 +53,6 @@ const PlugInResources& StructureResources()
             StructureCommand(kLockPageItemsCmdBoss, kLockPageItemsCmdImpl, {{IID_IBOOLDATA, kBoolDataImpl}}),
             StructureCommand(kSetFrameContentTypeCmdBoss, kSetFrameContentTypeCmdImpl,
                              {{IID_IBOOLDATA, kBoolDataImpl}}),
-            StructureCommand(kSetPageItemHyperlinkCmdBoss, kSetPageItemHyperlinkCmdImpl,
-                             {{IID_ISTRINGDATA, kStringDataImpl}}),
 
             StructureCommand(kDuplicateItemsCmdBoss, kDuplicateItemsCmdImpl,
                              {{IID_IHIERARCHYCMDDATA, kHierarchyCmdDataImpl},
@@ -95,8 +93,7 @@ const PlugInResources& StructureResources()
             {kSplineItemBoss,
              {{IID_IPAGEITEMVISIBILITY, kPageItemVisibilityImpl},
               {IID_IPAGEITEMLOCK, kPageItemLockImpl},
-              {IID_IFRAMECONTENTTYPE, kFrameContentTypeImpl},
-              {IID_IPAGEITEMHYPERLINK, kPageItemHyperlinkImpl}}},
+              {IID_IFRAMECONTENTTYPE, kFrameContentTypeImpl}}},
             {kMultiColumnItemBoss, {{IID_ITEXTCONTENTMARKER, kMarkerImpl}}},
             {kUtilsBoss,
              {{IID_ILAYOUTUTILS, kLayoutUtilsImpl},

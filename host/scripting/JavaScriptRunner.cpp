@@ -14,6 +14,7 @@
 #include "scripting/IScriptManager.h"
 #include "scripting/IScriptPreferences.h"
 #include "scripting/RunScriptParams.h"
+#include "scripting/ScriptRunContext.h"
 
 #include <duktape.h>
 
@@ -193,9 +194,9 @@ public:
             return ScriptRunOutcome::Failed(params, kFailure, ErrorMessage(file, "no engine could be made", 0), 0,
                                             mayAskUser);
         PushApplicationObject(ctx);
-        IDFile folder;
-        FileUtils::GetParentDirectory(file, folder);
-        JavaScriptObjects::Install(ctx, folder);
+        JavaScriptObjects::Install(ctx);
+        // Paths the script names are taken from its own folder.
+        const ScriptRunContext::Scope running(file);
 
         duk_push_lstring(ctx, source.data(), source.size());
         duk_push_string(ctx, file.GetFileNameString().c_str());

@@ -37,6 +37,21 @@ public:
     ScriptID GetObjectType() const override { return kDocumentObjectScriptElement; }
 };
 
+// Pages and spreads are reached through their document's collections.
+template <ScriptID Type>
+class LayoutScript : public CPMUnknown<IScript> {
+public:
+    explicit LayoutScript(IPMUnknown* boss) : CPMUnknown<IScript>(boss) {}
+    IDataBase* GetDataBase(const ScriptInfo::RequestContext& context) const override
+    {
+        return HoldingDataBase(this, context);
+    }
+
+    ScriptID GetObjectType() const override { return Type; }
+};
+using PageScript = LayoutScript<kPageObjectScriptElement>;
+using SpreadScript = LayoutScript<kSpreadObjectScriptElement>;
+
 class TableScript : public CPMUnknown<IScript> {
 public:
     explicit TableScript(IPMUnknown* boss) : CPMUnknown<IScript>(boss) {}
@@ -93,3 +108,5 @@ REGISTER_HOST_IMPLEMENTATION(CellScript, kCellScriptImpl)
 REGISTER_HOST_IMPLEMENTATION(ScriptTextRange, kScriptTextRangeImpl)
 REGISTER_HOST_IMPLEMENTATION(DocumentScript, kDocumentScriptImpl)
 REGISTER_HOST_IMPLEMENTATION(TableScript, kTableScriptImpl)
+REGISTER_HOST_IMPLEMENTATION(PageScript, kPageScriptImpl)
+REGISTER_HOST_IMPLEMENTATION(SpreadScript, kSpreadScriptImpl)

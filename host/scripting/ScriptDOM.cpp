@@ -115,6 +115,21 @@ ScriptData ScriptMemberProvider::Get(ScriptID property, IScript* object) const
     return found == fProperties.end() ? ScriptData() : found->second.fGet(object);
 }
 
+ErrorCode ScriptMemberProvider::SetProperty(IScript* object, ScriptID property, const ScriptData& value,
+                                            PMString& error) const
+{
+    const auto found = fProperties.find(property);
+    if (found == fProperties.end()) {
+        error = PMString("no such property", PMString::kDontTranslateDuringCall);
+        return kScriptPropertyNotFoundErr;
+    }
+    if (!found->second.fSet) {
+        error = PMString("the property is read only", PMString::kDontTranslateDuringCall);
+        return kScriptBadValueErr;
+    }
+    return found->second.fSet(object, value, error);
+}
+
 ErrorCode ScriptMemberProvider::AccessPropertyOnObjects(ScriptID property, ScriptDOMRequest& request,
                                                         const ScriptObjects& objects)
 {

@@ -48,6 +48,8 @@ PlugInResources MakeResources()
           {IID_ISCRIPTERRORUTILS, kScriptErrorUtilsImpl},
           {IID_ISCRIPTDOMUTILS, kScriptDOMUtilsImpl}}},
         {kDocBoss, {{IID_ISCRIPT, kDocumentScriptImpl}}},
+        {kPageBoss, {{IID_ISCRIPT, kPageScriptImpl}}},
+        {kSpreadBoss, {{IID_ISCRIPT, kSpreadScriptImpl}}},
         {kTableModelBoss, {{IID_ISCRIPT, kTableScriptImpl}}},
         {kSplineItemBoss, {{IID_ISCRIPT, kPageItemScriptImpl}, {IID_ISCRIPTLABEL, kScriptLabelImpl}}},
         // Placed images carry labels too: what generated content they show.

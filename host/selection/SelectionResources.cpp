@@ -23,7 +23,8 @@ const PlugInResources& SelectionResources()
               {IID_IINTEGRATORTARGET, kIntegratorTargetImpl},
               {IID_ISUBJECT, kCSubjectImpl},
               {IID_ISELECTIONEDITOBSERVER, kSelectionEditObserverImpl},
-              {IID_ISCRAPSUITE, kScrapSuiteImpl}}},
+              {IID_ISCRAPSUITE, kScrapSuiteImpl},
+              {IID_ITEXTSELECTIONSUITE, kTextSelectionSuiteImpl}}},
             // Every concrete boss knows its selection's document (IUIDData: the root).
             {kLayoutSuiteBoss, kInvalidClass, {{IID_ILAYOUTTARGET, kLayoutTargetImpl}, {IID_IUIDDATA, kUIDDataImpl}}},
             {kTextSuiteBoss,

@@ -77,6 +77,7 @@
 #include "text/ILanguage.h"
 #include "text/ILanguageList.h"
 #include "text/IHyperlinkTable.h"
+#include "text/IHyperlinkUtils.h"
 #include "text/IStoryList.h"
 #include "text/IStoryLockData.h"
 #include "text/ITextModel.h"
@@ -586,6 +587,10 @@ private:
                 fOut << kinds[list] << " " << Uid(uid) << " " << Quote(object->GetName());
                 switch (list) {
                 case IHyperlinkTable::kSources:
+                    if (object->GetPageItemUID().IsValid()) {
+                        fOut << " page item " << Uid(object->GetPageItemUID());
+                        break;
+                    }
                     fOut << " story " << Uid(object->GetStoryUID()) << " " << object->GetStart() << "-"
                          << object->GetEnd();
                     break;
@@ -791,6 +796,21 @@ std::vector<std::string> TablesWithoutUIDs(const std::string& dump)
         tables.back() += std::regex_replace(line, uid, "uid") + "\n";
     }
     return tables;
+}
+
+std::string PageItemHyperlink(const UIDRef& item)
+{
+    IDataBase* db = item.GetDataBase();
+    Utils<IHyperlinkUtils> hyperlinks;
+    const UID source = hyperlinks ? hyperlinks->GetPageItemSource(item) : kInvalidUID;
+    InterfacePtr<IHyperlinkObject> link(
+        db, source.IsValid() ? hyperlinks->GetHyperlinkOfSource(UIDRef(db, source)) : kInvalidUID, IID_IHYPERLINKOBJECT);
+    InterfacePtr<IHyperlinkObject> destination(db, link ? link->GetDestinationUID() : kInvalidUID,
+                                               IID_IHYPERLINKOBJECT);
+    if (!destination) return std::string();
+    return (destination->GetDestinationKind() == IHyperlinkObject::kURLDestination ? destination->GetURL()
+                                                                                    : destination->GetName())
+        .GetUTF8String();
 }
 
 std::string EscapeText(const WideString& text)

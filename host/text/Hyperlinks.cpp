@@ -7,6 +7,7 @@
 #include "text/IHyperlinkUtils.h"
 
 #include "HyperlinkEdits.h"
+#include "HyperlinkStore.h"
 #include "RemovedRanges.h"
 #include "TextModel.h"
 
@@ -31,157 +32,23 @@
 
 namespace {
 
-class HyperlinkObject : public CPMUnknown<IHyperlinkObject> {
-public:
-    explicit HyperlinkObject(IPMUnknown* boss) : CPMUnknown<IHyperlinkObject>(boss) {}
-
-    PMString GetName() const override { return fName; }
-    UID GetStoryUID() const override { return fStory; }
-    int32 GetStart() const override { return fStart; }
-    int32 GetEnd() const override { return fEnd; }
-    DestinationKind GetDestinationKind() const override { return static_cast<DestinationKind>(fKind); }
-    PMString GetURL() const override { return fURL; }
-    UID GetPageUID() const override { return fPage; }
-    UID GetSourceUID() const override { return fSource; }
-    UID GetDestinationUID() const override { return fDestination; }
-
-    // For the command and the edit bookkeeping (journaled).
-    void Set(const PMString& name, UID story, int32 start, int32 end)
-    {
-        PreDirty();
-        fName = name;
-        fStory = story;
-        fStart = start;
-        fEnd = end;
-    }
-    void SetDestination(DestinationKind kind, const PMString& url, UID page)
-    {
-        PreDirty();
-        fKind = kind;
-        fURL = url;
-        fPage = page;
-    }
-    void SetLink(UID source, UID destination)
-    {
-        PreDirty();
-        fSource = source;
-        fDestination = destination;
-    }
-    void SetRange(int32 start, int32 end)
-    {
-        if (start == fStart && end == fEnd) return;
-        PreDirty();
-        fStart = start;
-        fEnd = end;
-    }
-
-    void ReadWrite(IPMStream* stream, ImplementationID)
-    {
-        fName.ReadWrite(stream);
-        stream->XferReference(fStory);
-        stream->XferInt32(fStart);
-        stream->XferInt32(fEnd);
-        stream->XferInt32(fKind);
-        fURL.ReadWrite(stream);
-        stream->XferReference(fPage);
-        stream->XferReference(fSource);
-        stream->XferReference(fDestination);
-    }
-
-private:
-    PMString fName;
-    UID fStory;
-    int32 fStart = 0;
-    int32 fEnd = 0;
-    int32 fKind = kNoDestination;
-    PMString fURL;
-    UID fPage;
-    UID fSource;
-    UID fDestination;
-};
-
-class HyperlinkTable : public CPMUnknown<IHyperlinkTable> {
-public:
-    explicit HyperlinkTable(IPMUnknown* boss) : CPMUnknown<IHyperlinkTable>(boss) {}
-
-    int32 Count(List list) const override { return static_cast<int32>(fLists[list].size()); }
-    UID GetNth(List list, int32 n) const override
-    {
-        return n >= 0 && n < Count(list) ? fLists[list][static_cast<size_t>(n)] : kInvalidUID;
-    }
-
-    void Add(List list, UID uid)
-    {
-        PreDirty();
-        fLists[list].push_back(uid);
-    }
-    void Remove(UID uid)
-    {
-        PreDirty();
-        for (auto& list : fLists) list.erase(std::remove(list.begin(), list.end(), uid), list.end());
-    }
-
-    void ReadWrite(IPMStream* stream, ImplementationID)
-    {
-        for (auto& list : fLists) {
-            int32 count = static_cast<int32>(list.size());
-            stream->XferInt32(count);
-            if (stream->IsReading()) {
-                StreamUtil::CheckStoredCount(stream, count, StreamUtil::kReferenceBytes);
-                list.assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
-            }
-            for (UID& uid : list) stream->XferReference(uid);
-        }
-    }
-
-private:
-    std::vector<UID> fLists[4];
-};
-
-HyperlinkTable* TableOf(IDataBase* db)
-{
-    if (!db) return nullptr;
-    InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), IID_IHYPERLINKTABLE);
-    return dynamic_cast<HyperlinkTable*>(table.get());
-}
-
-HyperlinkObject* ObjectOf(IDataBase* db, UID uid)
-{
-    if (!db || !uid.IsValid() || !db->IsValidUID(uid)) return nullptr;
-    InterfacePtr<IHyperlinkObject> object(db, uid, IID_IHYPERLINKOBJECT);
-    return dynamic_cast<HyperlinkObject*>(object.get());
-}
-
-ClassID KindOf(IDataBase* db, UID uid)
-{
-    return db && uid.IsValid() && db->IsValidUID(uid) ? db->GetClass(uid) : kInvalidClass;
-}
-
-IHyperlinkTable::List ListOf(ClassID kind)
-{
-    if (kind == kHyperlinkTextSourceBoss) return IHyperlinkTable::kSources;
-    if (kind == kHyperlinkDestinationBoss) return IHyperlinkTable::kDestinations;
-    if (kind == kHyperlinkBoss) return IHyperlinkTable::kHyperlinks;
-    return IHyperlinkTable::kBookmarks;
-}
-
-UID FindByName(IDataBase* db, ClassID kind, const PMString& name)
-{
-    HyperlinkTable* table = TableOf(db);
-    if (!table) return kInvalidUID;
-    const auto list = ListOf(kind);
-    for (int32 n = 0; n < table->Count(list); ++n) {
-        const UID uid = table->GetNth(list, n);
-        HyperlinkObject* object = ObjectOf(db, uid);
-        if (object && object->GetName() == name) return uid;
-    }
-    return kInvalidUID;
-}
+using namespace HyperlinkStore;
 
 // Every change of the hyperlink objects: what to do is set by the utility.
 class HyperlinkCmd : public Command {
 public:
-    enum Job { kNewSource, kNewURL, kNewPage, kNewAnchor, kNewHyperlink, kSetDestination, kNewBookmark, kDelete, kNewExternal };
+    enum Job {
+        kNewSource,
+        kNewURL,
+        kNewPage,
+        kNewAnchor,
+        kNewHyperlink,
+        kSetDestination,
+        kNewBookmark,
+        kDelete,
+        kNewExternal,
+        kNewPageItemSource
+    };
     explicit HyperlinkCmd(IPMUnknown* boss) : Command(boss) {}
 
     Job fJob = kNewSource;
@@ -189,8 +56,9 @@ public:
     PMString fURL;
     UID fStory;
     UID fPage;
-    UID fTarget;  // the source, hyperlink, destination or object the job works on
+    UID fTarget;  // the source, hyperlink, destination, page item or object the job works on
     UID fDestination;
+    std::vector<UID> fDeleted;
     int32 fStart = 0;
     int32 fEnd = 0;
 
@@ -200,7 +68,8 @@ protected:
         static const char* const names[] = {"New Hyperlink Source", "New Hyperlink Destination",
                                             "New Hyperlink Destination", "New Hyperlink Destination",
                                             "New Hyperlink", "Change Hyperlink Destination",
-                                            "New Bookmark", "Delete Hyperlink", "New Hyperlink Destination"};
+                                            "New Bookmark", "Delete Hyperlink", "New Hyperlink Destination",
+                                            "New Hyperlink Source"};
         return PMString(names[fJob], PMString::kDontTranslateDuringCall);
     }
 
@@ -208,16 +77,17 @@ protected:
     {
         const UIDList* items = GetItemList();
         IDataBase* db = items ? items->GetDataBase() : nullptr;
-        HyperlinkTable* table = TableOf(db);
-        if (!table) return Fail();
+        if (!TableOf(db)) return Fail();
         switch (fJob) {
         case kNewSource: {
             InterfacePtr<ITextModel> story(db, fStory, IID_ITEXTMODEL);
             if (!story || fStart < 0 || fEnd <= fStart || fEnd > story->GetPrimaryStoryThreadSpan() - 1) return Fail();
-            return Made(db, table, kHyperlinkTextSourceBoss, [&](HyperlinkObject& o) {
-                o.Set(fName, fStory, fStart, fEnd);
-            });
+            return Made(db, Make(db, kHyperlinkTextSourceBoss, [&](HyperlinkObject& o) {
+                            o.Set(fName, fStory, fStart, fEnd);
+                        }));
         }
+        case kNewPageItemSource:
+            return Made(db, MakePageItemSource(db, fTarget, fName));
         case kNewURL:
         case kNewPage:
         case kNewAnchor:
@@ -235,19 +105,20 @@ protected:
                 if (fURL.empty()) return Fail();
                 kind = IHyperlinkObject::kExternalDestination;
             }
-            return Made(db, table, kHyperlinkDestinationBoss, [&](HyperlinkObject& o) {
-                o.Set(fName, kind == IHyperlinkObject::kTextAnchor ? fStory : kInvalidUID, fStart, fStart);
-                o.SetDestination(kind, fURL, fPage);
-            });
+            return Made(db, Make(db, kHyperlinkDestinationBoss, [&](HyperlinkObject& o) {
+                            o.Set(fName, kind == IHyperlinkObject::kTextAnchor ? fStory : kInvalidUID, fStart, fStart);
+                            o.SetDestination(kind, fURL, fPage);
+                        }));
         }
         case kNewHyperlink: {
-            if (KindOf(db, fTarget) != kHyperlinkTextSourceBoss || !IsDestination(db, fDestination) ||
-                HyperlinkOf(db, table, fTarget).IsValid())
+            const ClassID source = KindOf(db, fTarget);
+            if ((source != kHyperlinkTextSourceBoss && source != kHyperlinkPageItemSourceBoss) ||
+                !IsDestination(db, fDestination) || HyperlinkOf(db, fTarget).IsValid())
                 return Fail();
-            return Made(db, table, kHyperlinkBoss, [&](HyperlinkObject& o) {
-                o.Set(fName, kInvalidUID, 0, 0);
-                o.SetLink(fTarget, fDestination);
-            });
+            return Made(db, Make(db, kHyperlinkBoss, [&](HyperlinkObject& o) {
+                            o.Set(fName, kInvalidUID, 0, 0);
+                            o.SetLink(fTarget, fDestination);
+                        }));
         }
         case kSetDestination: {
             HyperlinkObject* link = KindOf(db, fTarget) == kHyperlinkBoss ? ObjectOf(db, fTarget) : nullptr;
@@ -256,14 +127,18 @@ protected:
         }
         case kNewBookmark: {
             if (!IsDestination(db, fTarget) || FindByName(db, kBookmarkBoss, fName).IsValid()) return Fail();
-            return Made(db, table, kBookmarkBoss, [&](HyperlinkObject& o) {
-                o.Set(fName, kInvalidUID, 0, 0);
-                o.SetLink(kInvalidUID, fTarget);
-            });
+            return Made(db, Make(db, kBookmarkBoss, [&](HyperlinkObject& o) {
+                            o.Set(fName, kInvalidUID, 0, 0);
+                            o.SetLink(kInvalidUID, fTarget);
+                        }));
         }
         case kDelete:
-            if (!ObjectOf(db, fTarget)) return Fail();
-            return Delete(db, table, fTarget);
+            if (fDeleted.empty()) return Fail();
+            for (UID uid : fDeleted)
+                if (!ObjectOf(db, uid)) return Fail();
+            // One may go with another listed before it (a hyperlink with its source).
+            for (UID uid : fDeleted) Delete(db, uid);
+            return;
         }
     }
 
@@ -271,40 +146,10 @@ private:
     static void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
     static bool IsDestination(IDataBase* db, UID uid) { return KindOf(db, uid) == kHyperlinkDestinationBoss; }
 
-    static UID HyperlinkOf(IDataBase* db, HyperlinkTable* table, UID source)
+    void Made(IDataBase* db, UID uid)
     {
-        for (int32 n = 0; n < table->Count(IHyperlinkTable::kHyperlinks); ++n) {
-            const UID uid = table->GetNth(IHyperlinkTable::kHyperlinks, n);
-            HyperlinkObject* link = ObjectOf(db, uid);
-            if (link && link->GetSourceUID() == source) return uid;
-        }
-        return kInvalidUID;
-    }
-
-    template <class Fill>
-    void Made(IDataBase* db, HyperlinkTable* table, ClassID kind, const Fill& fill)
-    {
-        const UID uid = db->NewUID(kind);
-        HyperlinkObject* object = ObjectOf(db, uid);
-        if (!object) return Fail();
-        fill(*object);
-        table->Add(ListOf(kind), uid);
+        if (!uid.IsValid()) return Fail();
         SetItemList(UIDList(UIDRef(db, uid)));
-    }
-
-    // Hyperlinks and bookmarks that use what goes, go with it.
-    static void Delete(IDataBase* db, HyperlinkTable* table, UID uid)
-    {
-        for (const auto list : {IHyperlinkTable::kHyperlinks, IHyperlinkTable::kBookmarks}) {
-            for (int32 n = table->Count(list) - 1; n >= 0; --n) {
-                const UID user = table->GetNth(list, n);
-                HyperlinkObject* object = ObjectOf(db, user);
-                if (object && user != uid && (object->GetSourceUID() == uid || object->GetDestinationUID() == uid))
-                    Delete(db, table, user);
-            }
-        }
-        table->Remove(uid);
-        db->DeleteUID(uid);
     }
 };
 
@@ -319,6 +164,14 @@ public:
             c.fStory = story.GetUID();
             c.fStart = start;
             c.fEnd = end;
+            c.fName = name;
+        });
+    }
+    ICommand* CreatePageItemSourceCmd(const UIDRef& item, const PMString& name) const override
+    {
+        return Make(item.GetDataBase(), [&](HyperlinkCmd& c) {
+            c.fJob = HyperlinkCmd::kNewPageItemSource;
+            c.fTarget = item.GetUID();
             c.fName = name;
         });
     }
@@ -391,7 +244,14 @@ public:
     {
         return Make(object.GetDataBase(), [&](HyperlinkCmd& c) {
             c.fJob = HyperlinkCmd::kDelete;
-            c.fTarget = object.GetUID();
+            c.fDeleted = {object.GetUID()};
+        });
+    }
+    ICommand* DeleteCmd(const UIDList& objects) const override
+    {
+        return Make(objects.GetDataBase(), [&](HyperlinkCmd& c) {
+            c.fJob = HyperlinkCmd::kDelete;
+            for (int32 i = 0; i < objects.Length(); ++i) c.fDeleted.push_back(objects[i]);
         });
     }
 
@@ -415,22 +275,20 @@ public:
         return list;
     }
 
+    UID GetPageItemSource(const UIDRef& item) const override
+    {
+        InterfacePtr<IHyperlinkPageItemSourceData> data(item, IID_IHYPERLINKPAGEITEMSOURCEDATA);
+        return data ? data->GetSourceUID() : kInvalidUID;
+    }
+
     UID GetHyperlinkOfSource(const UIDRef& source) const override
     {
-        IDataBase* db = source.GetDataBase();
-        HyperlinkTable* table = TableOf(db);
-        if (!table) return kInvalidUID;
-        for (int32 n = 0; n < table->Count(IHyperlinkTable::kHyperlinks); ++n) {
-            const UID uid = table->GetNth(IHyperlinkTable::kHyperlinks, n);
-            HyperlinkObject* link = ObjectOf(db, uid);
-            if (link && link->GetSourceUID() == source.GetUID()) return uid;
-        }
-        return kInvalidUID;
+        return HyperlinkOf(source.GetDataBase(), source.GetUID());
     }
 
     UID FindByName(IDataBase* db, ClassID kind, const PMString& name) const override
     {
-        return ::FindByName(db, kind, name);
+        return HyperlinkStore::FindByName(db, kind, name);
     }
 
 private:
@@ -484,10 +342,12 @@ const PlugInResources& HyperlinkResources()
         PlugInResources r;
         r.fPluginID = kHostPluginID;
         r.fName = "host hyperlinks";
-        for (ClassID kind : {kHyperlinkTextSourceBoss, kHyperlinkDestinationBoss, kHyperlinkBoss, kBookmarkBoss})
+        for (ClassID kind : {kHyperlinkTextSourceBoss, kHyperlinkPageItemSourceBoss, kHyperlinkDestinationBoss,
+                             kHyperlinkBoss, kBookmarkBoss})
             r.fClasses.push_back({kind, kInvalidClass, {{IID_IHYPERLINKOBJECT, kHyperlinkObjectImpl}}});
         r.fClasses.push_back({kHyperlinkCmdBoss, kInvalidClass, {{IID_ICOMMAND, kHyperlinkCmdImpl}}});
         r.fAddIns = {{kDocBoss, {{IID_IHYPERLINKTABLE, kHyperlinkTableImpl}}},
+                     {kSplineItemBoss, {{IID_IHYPERLINKPAGEITEMSOURCEDATA, kHyperlinkPageItemSourceDataImpl}}},
                      {kUtilsBoss, {{IID_IHYPERLINKUTILS, kHyperlinkUtilsImpl}}}};
         return r;
     }();
@@ -531,8 +391,6 @@ void Deleted(const TextModel& story, const RemovedRanges& ranges)
 
 }  // namespace HyperlinkEdits
 
-REGISTER_HOST_PERSISTENT_IMPLEMENTATION(HyperlinkObject, kHyperlinkObjectImpl)
-REGISTER_HOST_PERSISTENT_IMPLEMENTATION(HyperlinkTable, kHyperlinkTableImpl)
 REGISTER_HOST_IMPLEMENTATION(HyperlinkCmd, kHyperlinkCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(HyperlinkUtils, kHyperlinkUtilsImpl)
 

@@ -47,8 +47,10 @@ void ItemStrand::CollectOwnedItems(int32 start, int32 length, OwnedItemDataList*
 
 UID ItemStrand::GetOwnedUID(int32 at, ClassID cls) const
 {
-    for (const OwnedItemData& item : fItems)
-        if (item.fAt == at && (!cls.IsValid() || item.fClassID == cls)) return item.fUID;
+    const auto item = std::lower_bound(fItems.begin(), fItems.end(), at,
+                                       [](const OwnedItemData& d, int32 index) { return d.fAt < index; });
+    for (auto it = item; it != fItems.end() && it->fAt == at; ++it)
+        if (!cls.IsValid() || it->fClassID == cls) return it->fUID;
     return kInvalidUID;
 }
 
@@ -147,9 +149,12 @@ void ItemStrand::ReadWrite(IPMStream* stream, ImplementationID)
         item.fClassID = ClassID(static_cast<uint32>(cls));
     }
     if (!stream->IsReading()) return;
-    // Items whose objects did not come along (a copy of the story alone) are forgotten.
+    // Items whose objects did not come along (a copy of the story alone) are forgotten; the
+    // rest are kept in text order, whatever the stream held.
     items.erase(std::remove_if(items.begin(), items.end(), [](const OwnedItemData& d) { return !d.fUID.IsValid(); }),
                 items.end());
+    std::stable_sort(items.begin(), items.end(),
+                     [](const OwnedItemData& a, const OwnedItemData& b) { return a.fAt < b.fAt; });
     fItems = std::move(items);
 }
 

@@ -14,7 +14,11 @@
 #include "text/ITextModel.h"
 #include "text/TextIDs.h"
 
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "session/SessionIDs.h"
+#include "session/SignalBroadcaster.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -52,7 +56,16 @@ void ReleaseTextFrame(const UIDRef& object)
     if (index >= 0) frames->RemoveFrame(index);
     const bool last = frames->GetFrameCount() == 0;
     frames.reset();
-    if (last) DeleteStory(story);
+    if (!last) return;
+    // The story goes as the delete-story command takes one: its responders are told while
+    // the story is still whole, so that what it held can be accounted for.
+    InterfacePtr<ICommand> deletion(CmdUtils::CreateCommand(kDeleteStoryCmdBoss));
+    if (deletion) {
+        deletion->SetItemList(UIDList(story));
+        SignalBroadcaster::Fire(kDeleteStoryRespService, UIDRef(story.GetDataBase(), story.GetDataBase()->GetRootUID()),
+                                deletion);
+    }
+    DeleteStory(story);
 }
 
 bool IsStrandOf(IDataBase* db, UID story, ClassID strandClass, UID strandUID)

@@ -1,5 +1,7 @@
 #include "PageItemCopier.h"
 
+#include "HyperlinkEdits.h"
+
 #include "layout/AncestorWalk.h"
 #include "layout/IFrameList.h"
 #include "layout/IHierarchy.h"
@@ -86,6 +88,7 @@ UIDList Copy(const UIDList& items, IDataBase* target)
         return copies;
     }
     const UIDList copied = DataBaseFactory::CopyObjects(objects, target);
+    HyperlinkEdits::PageItemsCopied(objects, copied);
     InterfacePtr<IStoryList> storyList(target, target->GetRootUID(), IID_ISTORYLIST);
     for (int32 s = 0; s < stories.Length(); ++s) {
         const UID copy = copied[objects.Location(stories[s])];

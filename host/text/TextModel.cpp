@@ -129,6 +129,10 @@ public:
             story->fThreads.Insert(thread, fThreadBefore);
             fChange = kThreadAdded;
             break;
+        case kThreadsRemoved:
+        case kThreadsAdded:
+            // Undone above with their texts, before the text is swapped.
+            break;
         }
     }
 

@@ -89,14 +89,17 @@ public:
         if (!controller) return kFalse;
         InterfacePtr<IControlView> self(this, IID_ICONTROLVIEW);
         const std::string sourceName = self ? WidgetName(self) : std::string("widget");
-        IControlView* named = ScriptedDragUser::TakeReleaseTarget();
-        if (IControlView* widget = named ? named : DropWidgetAt(release)) {
+        std::string layoutName;
+        const bool ontoLayout = ScriptedDragUser::TakeReleaseOntoLayout(layoutName);
+        IControlView* named = ontoLayout ? nullptr : ScriptedDragUser::TakeReleaseTarget();
+        if (IControlView* widget = ontoLayout ? nullptr : named ? named : DropWidgetAt(release)) {
             controller->RunDrag(this, press, sourceName, widget, release, WidgetName(widget));
             return kTrue;
         }
         InterfacePtr<IPMUnknown> layout(DrawingUtils::QueryFrontLayoutView());
         if (layout) {
-            controller->RunDrag(this, press, sourceName, layout, release, "layout at " + PointText(release));
+            controller->RunDrag(this, press, sourceName, layout, release,
+                                ontoLayout ? layoutName : "layout at " + PointText(release));
             return kTrue;
         }
         controller->RunDrag(this, press, sourceName, nullptr, release, "nothing at " + PointText(release));

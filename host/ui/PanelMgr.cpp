@@ -5,6 +5,7 @@
 #include "UIAccess.h"
 #include "UIScreen.h"
 
+#include "actions/ActionsSetup.h"
 #include "actions/CActionComponent.h"
 #include "actions/IActionManager.h"
 #include "commands/ErrorUtils.h"
@@ -42,6 +43,15 @@ std::string PanelHex(uint32 value)
     std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
     return text;
 }
+
+// The panel in front, which the main menu's requests carry.
+IPMUnknown* FrontPanelForMainMenu()
+{
+    auto panels = QueryApplicationInterface<IPanelMgr>();
+    return panels ? panels->GetFrontPanel() : nullptr;
+}
+
+const bool kFrontPanelForMainMenu = (ActionsSetup::SetMainMenuWidgetFinder(&FrontPanelForMainMenu), true);
 
 ErrorCode RefusePanel(const std::string& reason)
 {
@@ -114,6 +124,20 @@ public:
         const Container* container = ContainerOf(widget);
         const TabGroup* group = GroupOf(widget);
         return container && group && group->fActive == widget && container->fWindow->IsOpen();
+    }
+
+    IControlView* GetFrontPanel() const override
+    {
+        auto windows = QueryApplicationInterface<IWindowList>();
+        for (int32 i = 0; windows && i < windows->Length(); ++i) {
+            const IWindow* window = windows->GetNthWindow(i);
+            for (const Container& container : fContainers) {
+                if (container.fWindow.get() != window || !window->IsOpen()) continue;
+                for (const TabGroup& group : container.fGroups)
+                    if (group.fActive.IsValid() && Find(group.fActive)) return GetPanelFromWidgetID(group.fActive);
+            }
+        }
+        return nullptr;
     }
 
     IControlView* GetPanelFromWidgetID(const WidgetID& widget) const override

@@ -52,6 +52,14 @@ InterfacePtr<IDragDropController> QueryController()
     return InterfacePtr<IDragDropController>(GetExecutionContextSession(), IID_IDRAGDROPCONTROLLER);
 }
 
+std::string PageTargetName(int32 pageIndex, const PMPoint& onPage)
+{
+    char target[80];
+    std::snprintf(target, sizeof target, "page %d at (%g,%g)", static_cast<int>(pageIndex + 1), ToDouble(onPage.X()),
+                  ToDouble(onPage.Y()));
+    return target;
+}
+
 ScriptedDragUser::DragResult DragToPage(IPMUnknown* source, const PMPoint& from, const std::string& sourceName,
                                         int32 pageIndex, const PMPoint& onPage)
 {
@@ -63,10 +71,7 @@ ScriptedDragUser::DragResult DragToPage(IPMUnknown* source, const PMPoint& from,
                             "no page " + std::to_string(pageIndex + 1) + " in a front layout document");
         return ScriptedDragUser::DragResult::kNoDrag;
     }
-    char target[80];
-    std::snprintf(target, sizeof target, "page %d at (%g,%g)", static_cast<int>(pageIndex + 1), ToDouble(onPage.X()),
-                  ToDouble(onPage.Y()));
-    return controller->RunDrag(source, from, sourceName, view, onPasteboard, target);
+    return controller->RunDrag(source, from, sourceName, view, onPasteboard, PageTargetName(pageIndex, onPage));
 }
 
 }  // namespace
@@ -188,6 +193,8 @@ namespace {
 
 struct PressDrag {
     IControlView* fTarget = nullptr;
+    bool fOntoLayout = false;  // the release falls on the front layout, whatever window lies there
+    std::string fLayoutName;   // the layout target as the record names it ("page 2 at (300,400)")
     bool fTaken = false;
 };
 
@@ -207,28 +214,36 @@ IControlView* ScriptedDragUser::TakeReleaseTarget()
     return drag.fTarget;
 }
 
+bool ScriptedDragUser::TakeReleaseOntoLayout(std::string& targetName)
+{
+    PressDrag& drag = CurrentPressDrag();
+    if (!drag.fOntoLayout || drag.fTaken) return false;
+    drag.fTaken = true;
+    targetName = drag.fLayoutName;
+    return true;
+}
+
 namespace {
 
-// The press on `source` through its own event handler, the mouse moving to `to` in a few steps
-// with the button down, a drag starter the press reaches dropping onto `target`; true when one
-// did. Without a drag, the moves the press did not follow and the release go to the handler
-// as events when `release` says so.
+// The press on `source` through its own event handler, the mouse moving to `end` (global) in a
+// few steps with the button down, a drag starter the press reaches dropping onto `target` (or,
+// with `ontoLayout`, onto the front layout); true when one did. Without a drag, the moves the
+// press did not follow and the release go to the handler as events when `release` says so.
 bool PressThroughHandler(IEventHandler* handler, IControlView* source, const PMPoint& from, IControlView* target,
-                         const PMPoint& to, bool release)
+                         const std::string* layoutName, const PMPoint& end, bool release)
 {
     const PMPoint start = source->ViewToGlobal(from);
-    const PMPoint end = target->ViewToGlobal(to);
     std::vector<HeadlessUser::MouseSample> samples;
     constexpr int kSteps = 4;
     for (int i = 1; i <= kSteps; ++i)
         samples.push_back(
             {PMPoint(start.X() + (end.X() - start.X()) * i / kSteps, start.Y() + (end.Y() - start.Y()) * i / kSteps),
-             true});
+             true, {}});
     HeadlessUser& user = HeadlessUser::Get();
     user.DropMouseSamples();
     user.QueueMouseSamples(samples);
     PressDrag& drag = CurrentPressDrag();
-    drag = PressDrag{target, false};
+    drag = PressDrag{target, layoutName != nullptr, layoutName ? *layoutName : std::string(), false};
     // The press goes to the handler itself: the mouse is where it happens.
     MouseState::NoteEvent(start, true);
     HostEvent press = HostEvent::Mouse(IEvent::kLButtonDn, start, user.GetModifierKeys(), 1);
@@ -257,7 +272,8 @@ ScriptedDragUser::DragResult ScriptedDragUser::PressDragToWidget(IControlView* s
 {
     if (!IsUsable(source, "source") || !IsUsable(target, "target")) return DragResult::kNoDrag;
     InterfacePtr<IEventHandler> handler(source, IID_IEVENTHANDLER);
-    if (handler && PressThroughHandler(handler, source, from, target, to, false)) return DragResult::kDropped;
+    if (handler && PressThroughHandler(handler, source, from, target, nullptr, target->ViewToGlobal(to), false))
+        return DragResult::kDropped;
     return DragToWidget(source, from, target, to);
 }
 
@@ -270,5 +286,22 @@ ScriptedDragUser::DragResult ScriptedDragUser::PressMoveRelease(IControlView* so
         RecordUserInterface(UserEventKind::kDrag, "refused", 0, PMString(), WidgetName(source) + " takes no presses");
         return DragResult::kNoDrag;
     }
-    return PressThroughHandler(handler, source, from, target, to, true) ? DragResult::kDropped : DragResult::kNoDrag;
+    return PressThroughHandler(handler, source, from, target, nullptr, target->ViewToGlobal(to), true)
+               ? DragResult::kDropped
+               : DragResult::kNoDrag;
+}
+
+ScriptedDragUser::DragResult ScriptedDragUser::PressDragToLayout(IControlView* source, const PMPoint& from,
+                                                                 int32 pageIndex, const PMPoint& onPage)
+{
+    if (!IsUsable(source, "source")) return DragResult::kNoDrag;
+    // The layout's window lies behind every other and shows the pasteboard from the screen's
+    // top left at full size: the page's point is where the mouse goes.
+    PMPoint onPasteboard;
+    InterfacePtr<IEventHandler> handler(source, IID_IEVENTHANDLER);
+    const std::string name = PageTargetName(pageIndex, onPage);
+    if (handler && DrawingUtils::PagePointToPasteboard(pageIndex, onPage, onPasteboard) &&
+        PressThroughHandler(handler, source, from, nullptr, &name, onPasteboard, false))
+        return DragResult::kDropped;
+    return DragToLayout(source, from, pageIndex, onPage);
 }

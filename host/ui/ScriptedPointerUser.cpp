@@ -167,7 +167,7 @@ private:
         std::vector<HeadlessUser::MouseSample> samples;
         size_t end = fAt + 1;
         for (; end < fSteps.size() && fSteps[end].fKind == PointerStep::Kind::kMove; ++end)
-            samples.push_back({Global(fSteps[end].fWhere), true});
+            samples.push_back({Global(fSteps[end].fWhere), true, {}});
         const bool released = end < fSteps.size() && fSteps[end].fKind == PointerStep::Kind::kRelease;
         user.DropMouseSamples();
         user.QueueMouseSamples(samples);
@@ -214,7 +214,7 @@ private:
         using Target = PointerStep::DragTarget;
         RecordStep(step, "from " + DescribePoint(step.fWhere));
         if (step.fTarget == Target::kPage) {
-            ScriptedDragUser::DragToLayout(fWidget, step.fWhere, step.fTargetNumber - 1, step.fTo);
+            ScriptedDragUser::PressDragToLayout(fWidget, step.fWhere, step.fTargetNumber - 1, step.fTo);
             return;
         }
         IControlView* target = fWidget;

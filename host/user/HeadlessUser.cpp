@@ -33,44 +33,44 @@ void HeadlessUser::Reset()
     fProgressSuppression = 0;
 }
 
-void HeadlessUser::QueueAlertAnswer(int16 button, bool tickCheckBox)
+void HeadlessUser::QueueAlertAnswer(int16 button, bool tickCheckBox, int32 line)
 {
-    fAlertAnswers.push_back({button, tickCheckBox});
+    fAlertAnswers.push_back({button, tickCheckBox, line});
 }
 
-void HeadlessUser::QueueChooserAnswer(const PMString& path)
+void HeadlessUser::QueueChooserAnswer(const PMString& path, int32 line)
 {
-    fChooserAnswers.push_back({false, path});
+    fChooserAnswers.push_back({false, path, false, line});
 }
 
-void HeadlessUser::QueueChooserCancel()
+void HeadlessUser::QueueChooserCancel(int32 line)
 {
-    fChooserAnswers.push_back({true, PMString()});
+    fChooserAnswers.push_back({true, PMString(), false, line});
 }
 
-void HeadlessUser::QueueChooserAcceptOffered()
+void HeadlessUser::QueueChooserAcceptOffered(int32 line)
 {
-    fChooserAnswers.push_back({false, PMString(), true});
+    fChooserAnswers.push_back({false, PMString(), true, line});
 }
 
-void HeadlessUser::QueueProgressCancel(int32 position)
+void HeadlessUser::QueueProgressCancel(int32 position, int32 line)
 {
-    fProgressCancels.push_back({std::nullopt, position});
+    fProgressCancels.push_back({std::nullopt, position, line});
 }
 
 void HeadlessUser::QueueProgressCancel(const PMString& title, int32 position)
 {
-    fProgressCancels.push_back({title, position});
+    fProgressCancels.push_back({title, position, 0});
 }
 
-void HeadlessUser::QueueDialogScript(int32 resourceID, std::vector<DialogStep> steps)
+void HeadlessUser::QueueDialogScript(int32 resourceID, std::vector<DialogStep> steps, int32 line)
 {
-    fDialogScripts.push_back({resourceID, std::move(steps), {}});
+    fDialogScripts.push_back({resourceID, std::move(steps), {}, line});
 }
 
 void HeadlessUser::QueueDialogCallback(int32 resourceID, std::function<void(IPMUnknown*)> callback)
 {
-    fDialogScripts.push_back({resourceID, {}, std::move(callback)});
+    fDialogScripts.push_back({resourceID, {}, std::move(callback), 0});
 }
 
 void HeadlessUser::QueueDialogScript(DialogScript script)
@@ -87,6 +87,22 @@ size_t HeadlessUser::CountPendingAnswers() const
 {
     return fAlertAnswers.size() + fChooserAnswers.size() + fProgressCancels.size() + fDialogScripts.size() +
            fMouseSamples.size() + fMenuChoices.size() + fPointerSteps.size() + fActs.size();
+}
+
+std::vector<int32> HeadlessUser::GetPendingScriptLines() const
+{
+    std::set<int32> lines;
+    const auto add = [&lines](int32 line) {
+        if (line > 0) lines.insert(line);
+    };
+    for (const AlertAnswer& answer : fAlertAnswers) add(answer.fLine);
+    for (const ChooserAnswer& answer : fChooserAnswers) add(answer.fLine);
+    for (const ProgressCancel& cancel : fProgressCancels) add(cancel.fLine);
+    for (const DialogScript& script : fDialogScripts) add(script.fLine);
+    for (const MenuChoice& choice : fMenuChoices) add(choice.fLine);
+    for (const PointerStep& step : fPointerSteps) add(step.fLine);
+    for (const UserAct& act : fActs) add(act.fLine);
+    return {lines.begin(), lines.end()};
 }
 
 size_t HeadlessUser::DropMouseSamples()

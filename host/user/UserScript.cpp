@@ -64,7 +64,7 @@ bool ParseScriptWidget(const ScriptToken& token, WidgetID& widget)
     return true;
 }
 
-bool ParseAlertLine(const std::vector<ScriptToken>& words, QueueAnswer& answer, std::string& error)
+bool ParseAlertLine(const std::vector<ScriptToken>& words, int32 number, QueueAnswer& answer, std::string& error)
 {
     int64 button = 0;
     if (words.size() < 2 || !ParseScriptNumber(words[1].fText, 1, 3, button)) {
@@ -76,23 +76,25 @@ bool ParseAlertLine(const std::vector<ScriptToken>& words, QueueAnswer& answer, 
         return false;
     }
     const bool ticked = words.size() == 3;
-    answer = [button, ticked](HeadlessUser& user) { user.QueueAlertAnswer(static_cast<int16>(button), ticked); };
+    answer = [button, ticked, number](HeadlessUser& user) {
+        user.QueueAlertAnswer(static_cast<int16>(button), ticked, number);
+    };
     return true;
 }
 
-bool ParseChooserLine(const std::vector<ScriptToken>& words, QueueAnswer& answer, std::string& error)
+bool ParseChooserLine(const std::vector<ScriptToken>& words, int32 number, QueueAnswer& answer, std::string& error)
 {
     if (words.size() != 2) {
         error = "a chooser answer is a quoted path, \"cancel\" or \"offered\"";
         return false;
     }
     if (!words[1].fQuoted && words[1].fText == "cancel") {
-        answer = [](HeadlessUser& user) { user.QueueChooserCancel(); };
+        answer = [number](HeadlessUser& user) { user.QueueChooserCancel(number); };
     } else if (!words[1].fQuoted && words[1].fText == "offered") {
-        answer = [](HeadlessUser& user) { user.QueueChooserAcceptOffered(); };
+        answer = [number](HeadlessUser& user) { user.QueueChooserAcceptOffered(number); };
     } else {
         const PMString path(words[1].fText);
-        answer = [path](HeadlessUser& user) { user.QueueChooserAnswer(path); };
+        answer = [path, number](HeadlessUser& user) { user.QueueChooserAnswer(path, number); };
     }
     return true;
 }
@@ -125,7 +127,7 @@ bool ParseScriptSteps(const std::string& rest, std::vector<DialogStep>& steps, s
     return true;
 }
 
-bool ParseDialogLine(const std::string& line, QueueAnswer& answer, std::string& error)
+bool ParseDialogLine(const std::string& line, int32 number, QueueAnswer& answer, std::string& error)
 {
     const size_t colon = line.find(':');
     if (colon == std::string::npos) {
@@ -142,7 +144,7 @@ bool ParseDialogLine(const std::string& line, QueueAnswer& answer, std::string& 
     }
     std::vector<DialogStep> steps;
     if (!ParseScriptSteps(line.substr(colon + 1), steps, error)) return false;
-    answer = [id, steps](HeadlessUser& user) { user.QueueDialogScript(static_cast<int32>(id), steps); };
+    answer = [id, steps, number](HeadlessUser& user) { user.QueueDialogScript(static_cast<int32>(id), steps, number); };
     return true;
 }
 
@@ -639,7 +641,7 @@ bool Load(const std::string& text, std::string& error)
         bool ok = true;
         const std::string& kind = words[0].fText;
         if (kind == "dialog") {
-            ok = ParseDialogLine(line.substr(first), answer, problem);
+            ok = ParseDialogLine(line.substr(first), number, answer, problem);
         } else if (kind == "panel" && !words[0].fQuoted) {
             ok = ParsePanelLine(line.substr(first), number, answer, problem);
         } else if (kind == "hold" && !words[0].fQuoted) {
@@ -651,9 +653,9 @@ bool Load(const std::string& text, std::string& error)
         } else if (kind == "png" && !words[0].fQuoted) {
             ok = ParsePictureLine(words, number, answer, problem);
         } else if (kind == "alert") {
-            ok = ParseAlertLine(words, answer, problem);
+            ok = ParseAlertLine(words, number, answer, problem);
         } else if (kind == "chooser") {
-            ok = ParseChooserLine(words, answer, problem);
+            ok = ParseChooserLine(words, number, answer, problem);
         } else if (!words[0].fQuoted && IsPointerVerb(kind)) {
             ok = ParsePointerLine(words, number, answer, problem);
         } else if (kind == "menu" && openMenus == 0 && words.size() == 2 && words[1].fQuoted &&
@@ -679,7 +681,9 @@ bool Load(const std::string& text, std::string& error)
             int64 position = 0;
             ok = words.size() == 2 && ParseScriptNumber(words[1].fText, 0, 0x7FFFFFFF, position);
             if (ok)
-                answer = [position](HeadlessUser& user) { user.QueueProgressCancel(static_cast<int32>(position)); };
+                answer = [position, number](HeadlessUser& user) {
+                    user.QueueProgressCancel(static_cast<int32>(position), number);
+                };
             else
                 problem = "a progress cancel names the position";
         } else {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <locale>
 #include <utility>
 #include <vector>
 
@@ -69,10 +70,38 @@ int HexValue(wchar_t c)
     return -1;
 }
 
-// Reads the own language and writes the same pattern in Boost's Perl syntax.
+// The compiled form of the language: a string of 32-bit units, none 0 but the last.
+enum : uint32 {
+    kCodeString = 1,
+    kCodeClass = 2,
+    kCodeNegatedClass = 3,
+    kCodeStartAnchor = 32,
+    kCodeEndAnchor = 33,
+    kCodeAny = 34,
+    kCodeEndNonCapturing = 35,
+    kCodeEndGroup0 = 36,
+    kCodeBackReference0 = 46,
+    kCodeChar = 64,
+    kCodeStartGroup0 = 96,
+    kCodeAlternative = 106,
+    kCodeStartNonCapturing = 108,
+    kCodeStar = 109,
+    kCodePlus = 110,
+    kCodeQuestion = 111,
+    kCodeLazy = 3,
+    kCodeCounted = 224,
+    kCodeCountedLazy = 225,
+    kCodeNoMaximum = 65279,
+    kCodeLimit = 65278,
+};
+
+// Reads the own language and writes the same pattern in Boost's Perl syntax, and its
+// compiled form.
 class Translator {
 public:
     explicit Translator(std::wstring_view pattern) : fPattern(pattern) {}
+
+    const std::vector<uint32>& Code() const { return fCode; }
 
     std::wstring Run(bool& startAnchor)
     {
@@ -86,6 +115,9 @@ public:
         }
         fEnd = end;
         fPos = startAnchor ? 1 : 0;
+        if (startAnchor) Put(kCodeStartAnchor);
+        Put(kCodeStartGroup0);
+        fPending.push_back(Put(0));
         std::wstring body;
         try {
             body = Sequence(0);
@@ -97,6 +129,11 @@ public:
         }
         // Stopping anywhere but the end means a ")" nobody opened.
         if (fPos != fEnd) throw Failure{kUnbalanced};
+        CloseRun();
+        FillPending();
+        Put(kCodeEndGroup0);
+        if (endAnchor) Put(kCodeEndAnchor);
+        fCode.push_back(0);
         std::wstring out = startAnchor ? L"\\A(?:" : L"(?:";
         out += body;
         out += endAnchor ? L")\\z" : L")";
@@ -126,23 +163,30 @@ private:
                 return out;
             }
             if (c == L'(') {
+                CloseRun();
                 out += Group(depth);
             } else if (c == L'.') {
                 ++fPos;
+                CloseRun();
+                const size_t element = Put(kCodeAny);
                 out += L"(?s:.)";
-                out += Repeat(true);
+                out += Repeat(true, element);
             } else if (c == L'[') {
+                CloseRun();
+                const size_t element = fCode.size();
                 out += Class();
-                out += Repeat(true);
+                out += Repeat(true, element);
             } else if (c == L'\\') {
                 out += Escaped();
             } else if (c == L'|') {
                 ++fPos;
+                CloseRun();
+                Alternative();
                 out += L"|";
             } else {
                 ++fPos;
                 out += Literal(c);
-                out += Repeat(false);
+                out += LiteralWithRepeat(c);
             }
         }
         if (depth > 0) throw Failure{kUnbalanced};
@@ -154,19 +198,29 @@ private:
         if (depth >= kMaxNesting) throw Failure{kTooLong};
         ++fPos;
         std::wstring open = L"(";
+        const size_t element = fCode.size();
+        uint32 end = kCodeEndNonCapturing;
         if (Peek() == L'?' && Peek(1) == L':') {
             fPos += 2;
             open = L"(?:";
+            Put(kCodeStartNonCapturing);
         } else if (++fGroups > CSRegEx::kMaxGroups) {
             throw Failure{kTooManyGroups};
+        } else {
+            Put(kCodeStartGroup0 + static_cast<uint32>(fGroups));
+            end = kCodeEndGroup0 + static_cast<uint32>(fGroups);
         }
+        fPending.push_back(Put(0));
         ++fOpenGroups;
         std::wstring out = open + Sequence(depth + 1);
         if (Peek() != L')') throw Failure{kUnbalanced};
         ++fPos;
         --fOpenGroups;
+        CloseRun();
+        FillPending();
+        Put(end);
         out += L")";
-        out += Repeat(true);
+        out += Repeat(true, element);
         return out;
     }
 
@@ -176,14 +230,16 @@ private:
         if (fPos + 1 >= fEnd) throw Failure{kUnbalanced};
         if (next >= L'1' && next <= L'9') {
             fPos += 2;
+            CloseRun();
+            const size_t element = Put(kCodeBackReference0 + static_cast<uint32>(next - L'0'));
             std::wstring out = L"\\g{";
             out += static_cast<wchar_t>(next);
             out += L"}";
-            return out + Repeat(true);
+            return out + Repeat(true, element);
         }
         if (next == L'0') throw Failure{kBadBackReference};
         const wchar_t c = Escape();
-        return Literal(c) + Repeat(false);
+        return Literal(c) + LiteralWithRepeat(c);
     }
 
     // The character an escape stands for; fPos is on the backslash and moves past the escape.
@@ -219,23 +275,96 @@ private:
 
     // The repeat after an element, with its lazy mark; counted repeats only after elements
     // that are no plain character.
-    std::wstring Repeat(bool counted)
+    std::wstring Repeat(bool counted, size_t element)
     {
         std::wstring out;
         const wchar_t c = Peek();
+        uint32 code = 0;
+        uint32 minimum = 0, maximum = 0;
         if (c == L'*' || c == L'+' || c == L'?') {
             ++fPos;
             out = std::wstring(1, static_cast<wchar_t>(c));
+            code = c == L'*' ? kCodeStar : c == L'+' ? kCodePlus : kCodeQuestion;
         } else if (c == L'{' && counted) {
-            out = Counted();
+            out = Counted(minimum, maximum);
+            code = out == L"*" ? kCodeStar : out == L"+" ? kCodePlus : out == L"?" ? kCodeQuestion : kCodeCounted;
         } else {
             return out;
         }
-        if (Peek() == L'?') {
+        const bool lazy = Peek() == L'?';
+        if (lazy) {
             ++fPos;
             out += L"?";
         }
+        if (code == kCodeCounted) {
+            Put(lazy ? kCodeCountedLazy : kCodeCounted);
+            const size_t back = Put(0);
+            fCode[back] = static_cast<uint32>(back - element);
+            Put(minimum + 1);
+            Put(maximum + 1);
+        } else {
+            Put(code + (lazy ? static_cast<uint32>(kCodeLazy) : 0u));
+            const size_t back = Put(0);
+            fCode[back] = static_cast<uint32>(back - element);
+        }
         return out;
+    }
+
+    // A character that is not repeated joins the literal run; a repeated one is an element
+    // of its own.
+    std::wstring LiteralWithRepeat(wchar_t c)
+    {
+        const wchar_t next = Peek();
+        if (next != L'*' && next != L'+' && next != L'?') {
+            AddToRun(c);
+            return std::wstring();
+        }
+        CloseRun();
+        const size_t element = Put(kCodeChar);
+        Put(static_cast<uint32>(c));
+        return Repeat(false, element);
+    }
+
+    // ---- The compiled form.
+    size_t Put(uint32 unit)
+    {
+        if (fCode.size() > kCodeLimit) throw Failure{kTooLong};
+        fCode.push_back(unit);
+        return fCode.size() - 1;
+    }
+    void AddToRun(wchar_t c)
+    {
+        if (fRun == kNoRun) {
+            fRun = Put(kCodeString);
+            Put(0);
+        }
+        Put(static_cast<uint32>(c));
+        ++fCode[fRun + 1];
+    }
+    // A run of one character is the one-character instruction.
+    void CloseRun()
+    {
+        if (fRun == kNoRun) return;
+        if (fCode[fRun + 1] == 1) {
+            fCode[fRun] = kCodeChar;
+            fCode.erase(fCode.begin() + static_cast<std::ptrdiff_t>(fRun) + 1);
+        }
+        fRun = kNoRun;
+    }
+    // The innermost open offset points here.
+    void FillPending()
+    {
+        const size_t at = fPending.back();
+        fPending.pop_back();
+        fCode[at] = static_cast<uint32>(fCode.size() - at);
+    }
+    void Alternative()
+    {
+        const size_t separator = fCode.size();
+        fCode[fPending.back()] = static_cast<uint32>(separator - fPending.back());
+        fPending.pop_back();
+        Put(kCodeAlternative);
+        fPending.push_back(Put(0));
     }
 
     bool ReadNumber(uint32& value)
@@ -249,11 +378,11 @@ private:
         return fPos > start;
     }
 
-    std::wstring Counted()
+    std::wstring Counted(uint32& minimum, uint32& maximum)
     {
         ++fPos;
-        uint32 minimum = 0;
-        uint32 maximum = 0;
+        minimum = 0;
+        maximum = 0;
         bool bounded = true;
         if (!ReadNumber(minimum)) throw Failure{kBadRepeatFormat};
         if (Peek() == L'}') {
@@ -271,6 +400,7 @@ private:
         if (minimum == 1 && !bounded) return L"+";
         if (minimum > kMaxBound || (bounded && (maximum == 0 || maximum < minimum || maximum > kMaxBound)))
             throw Failure{kBadRepeatRange};
+        if (!bounded) maximum = kCodeNoMaximum - 1;
         std::wstring out = L"{" + std::to_wstring(minimum) + L",";
         if (bounded) out += std::to_wstring(maximum);
         return out + L"}";
@@ -330,6 +460,20 @@ private:
             }
         }
         ++fPos;
+        std::vector<uint32> singles, ranges;
+        for (const auto& member : members) {
+            if (member.first == member.second) {
+                singles.push_back(static_cast<uint32>(member.first));
+            } else {
+                ranges.push_back(static_cast<uint32>(member.first));
+                ranges.push_back(static_cast<uint32>(member.second));
+            }
+        }
+        Put(negated ? kCodeNegatedClass : kCodeClass);
+        Put(static_cast<uint32>(singles.size()) + 1);
+        Put(static_cast<uint32>(ranges.size() / 2) + 1);
+        for (uint32 unit : singles) Put(unit);
+        for (uint32 unit : ranges) Put(unit);
         std::wstring out = negated ? L"[^" : L"[";
         for (const auto& member : members) {
             out += Literal(member.first);
@@ -338,17 +482,148 @@ private:
         return out + L"]";
     }
 
+    static constexpr size_t kNoRun = static_cast<size_t>(-1);
+
     std::wstring_view fPattern;
     size_t fEnd = 0;
     size_t fPos = 0;
     int fGroups = 0;
     int fOpenGroups = 0;
+    std::vector<uint32> fCode;
+    size_t fRun = kNoRun;
+    std::vector<size_t> fPending;
 };
+
+// Reads a compiled form back into Boost's syntax; false for units no compilation makes.
+class Decompiler {
+public:
+    explicit Decompiler(const std::vector<uint32>& code) : fCode(code) {}
+
+    bool Run(std::wstring& out, bool& startAnchor)
+    {
+        size_t at = 0;
+        startAnchor = Unit(at) == kCodeStartAnchor;
+        if (startAnchor) ++at;
+        if (Unit(at) != kCodeStartGroup0) return false;
+        at += 2;
+        std::wstring body;
+        if (!Body(at, kCodeEndGroup0, body)) return false;
+        ++at;
+        const bool endAnchor = Unit(at) == kCodeEndAnchor;
+        if (endAnchor) ++at;
+        if (Unit(at) != 0) return false;
+        out = (startAnchor ? L"\\A(?:" : L"(?:") + body + (endAnchor ? L")\\z" : L")");
+        return true;
+    }
+
+private:
+    uint32 Unit(size_t at) const { return at < fCode.size() ? fCode[at] : 0; }
+
+    // Elements up to the group end `end`, which `at` is left on.
+    bool Body(size_t& at, uint32 end, std::wstring& out)
+    {
+        while (at < fCode.size()) {
+            const uint32 code = Unit(at);
+            if (code == end) return true;
+            if (code == 0) return false;
+            if (code == kCodeAlternative) {
+                out += L"|";
+                at += 2;
+                continue;
+            }
+            if (!Element(at, out)) return false;
+        }
+        return false;
+    }
+
+    bool Element(size_t& at, std::wstring& out)
+    {
+        const uint32 code = Unit(at);
+        if (code == kCodeString) {
+            const uint32 length = Unit(at + 1);
+            if (length == 0) return false;
+            for (uint32 i = 0; i < length; ++i) out += Literal(static_cast<wchar_t>(Unit(at + 2 + i)));
+            at += 2 + length;
+            return true;
+        }
+        if (code == kCodeChar) {
+            out += Literal(static_cast<wchar_t>(Unit(at + 1)));
+            at += 2;
+        } else if (code == kCodeAny) {
+            out += L"(?s:.)";
+            ++at;
+        } else if (code == kCodeClass || code == kCodeNegatedClass) {
+            const uint32 singles = Unit(at + 1), ranges = Unit(at + 2);
+            if (singles == 0 || ranges == 0) return false;
+            out += code == kCodeNegatedClass ? L"[^" : L"[";
+            size_t unit = at + 3;
+            for (uint32 i = 1; i < singles; ++i) out += Literal(static_cast<wchar_t>(Unit(unit++)));
+            for (uint32 i = 1; i < ranges; ++i, unit += 2)
+                out += Literal(static_cast<wchar_t>(Unit(unit))) + L"-" + Literal(static_cast<wchar_t>(Unit(unit + 1)));
+            out += L"]";
+            at = unit;
+        } else if (code > kCodeBackReference0 && code <= kCodeBackReference0 + static_cast<uint32>(CSRegEx::kMaxGroups)) {
+            out += L"\\g{" + std::to_wstring(code - kCodeBackReference0) + L"}";
+            ++at;
+        } else if (code == kCodeStartNonCapturing ||
+                   (code > kCodeStartGroup0 && code <= kCodeStartGroup0 + static_cast<uint32>(CSRegEx::kMaxGroups))) {
+            const bool capturing = code != kCodeStartNonCapturing;
+            const uint32 end = capturing ? code - kCodeStartGroup0 + kCodeEndGroup0 : kCodeEndNonCapturing;
+            at += 2;
+            std::wstring inner;
+            if (!Body(at, end, inner)) return false;
+            ++at;
+            out += (capturing ? L"(" : L"(?:") + inner + L")";
+        } else {
+            return false;
+        }
+        return Repeat(at, out);
+    }
+
+    bool Repeat(size_t& at, std::wstring& out)
+    {
+        const uint32 code = Unit(at);
+        if (code >= kCodeStar && code <= kCodeQuestion + kCodeLazy) {
+            const uint32 base = code > kCodeQuestion ? code - kCodeLazy : code;
+            out += base == kCodeStar ? L"*" : base == kCodePlus ? L"+" : L"?";
+            if (code > kCodeQuestion) out += L"?";
+            at += 2;
+        } else if (code == kCodeCounted || code == kCodeCountedLazy) {
+            const uint32 minimum = Unit(at + 2), maximum = Unit(at + 3);
+            if (minimum == 0 || maximum == 0) return false;
+            out += L"{" + std::to_wstring(minimum - 1) + L",";
+            if (maximum != kCodeNoMaximum) out += std::to_wstring(maximum - 1);
+            out += L"}";
+            if (code == kCodeCountedLazy) out += L"?";
+            at += 4;
+        }
+        return true;
+    }
+
+    const std::vector<uint32>& fCode;
+};
+
+// Boost folds case through the expression's locale: the classic one knows ASCII letters
+// only, so the first UTF-8 locale the system has is taken once, the classic one without.
+const std::locale& CaseFoldingLocale()
+{
+    static const std::locale locale = [] {
+        for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+            try {
+                return std::locale(name);
+            } catch (const std::exception&) {
+            }
+        }
+        return std::locale::classic();
+    }();
+    return locale;
+}
 
 }  // namespace
 
 struct CSRegEx::Compiled {
     boost::wregex fExpression;
+    std::vector<uint32> fCode;
 };
 
 CSRegEx::CSRegEx() = default;
@@ -359,14 +634,21 @@ const char* CSRegEx::GetErrorMessage() const
     return fErrorCode < sizeof kMessages / sizeof kMessages[0] ? kMessages[fErrorCode] : kMessages[kUnbalanced];
 }
 
-bool CSRegEx::Compile(std::wstring_view pattern)
+bool CSRegEx::Compile(std::wstring_view pattern, bool ignoreCase)
 {
     fCompiled.reset();
     fErrorCode = kOK;
     try {
-        const std::wstring translated = Translator(pattern).Run(fStartAnchor);
+        Translator translator(pattern);
+        const std::wstring translated = translator.Run(fStartAnchor);
         auto compiled = std::make_unique<Compiled>();
-        compiled->fExpression.assign(translated, boost::regex_constants::perl);
+        boost::regex_constants::syntax_option_type flags = boost::regex_constants::perl;
+        if (ignoreCase) {
+            compiled->fExpression.imbue(CaseFoldingLocale());
+            flags |= boost::regex_constants::icase;
+        }
+        compiled->fExpression.assign(translated, flags);
+        compiled->fCode = translator.Code();
         fCompiled = std::move(compiled);
         return true;
     } catch (const Failure& failure) {
@@ -399,5 +681,46 @@ bool CSRegEx::Match(std::wstring_view text)
         fGroupStart[group] = static_cast<int32>(found.position(group));
         fGroupEnd[group] = static_cast<int32>(found.position(group) + found.length(static_cast<int>(group)));
     }
+    return true;
+}
+
+bool CSRegEx::MatchRE(std::wstring_view text, std::wstring_view pattern)
+{
+    return Compile(pattern) && Match(text);
+}
+
+std::vector<uint32> CSRegEx::GetCompiledString() const
+{
+    return fCompiled ? fCompiled->fCode : std::vector<uint32>{};
+}
+
+bool CSRegEx::SetCompiledString(const std::vector<uint32>& code)
+{
+    std::wstring pattern;
+    bool startAnchor = false;
+    auto compiled = std::make_unique<Compiled>();
+    try {
+        if (!Decompiler(code).Run(pattern, startAnchor)) return false;
+        compiled->fExpression.assign(pattern, boost::regex_constants::perl);
+    } catch (const std::exception&) {
+        return false;
+    }
+    compiled->fCode = code;
+    fCompiled = std::move(compiled);
+    fStartAnchor = startAnchor;
+    fErrorCode = kOK;
+    return true;
+}
+
+bool CSRegEx::Match(std::wstring_view text, const std::vector<uint32>& code)
+{
+    CSRegEx other;
+    if (!other.SetCompiledString(code) || !other.Match(text)) {
+        fGroupStart.fill(0);
+        fGroupEnd.fill(0);
+        return false;
+    }
+    fGroupStart = other.fGroupStart;
+    fGroupEnd = other.fGroupEnd;
     return true;
 }

@@ -6,7 +6,6 @@
 #include "ITBDataProvider.h"
 #include "ITBFileUtils.h"
 #include "ITBProject.h"
-#include "ITBProjectManager.h"
 #include "ITBSnippetImportContext.h"
 #include "TBError.h"
 #include "TBID.h"
@@ -80,10 +79,8 @@ bool TBOutsideDataState::FindFileOrAsset(const PMString& name, const char* comma
     if (!files) return false;
     bool found = files->DoesFileExist(name, &file);
     ITBProject* project = fParser.GetProject();
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    if (!found && project && manager && !TBDataPathRule::ClimbsOut(name)) {
-        PMString path;
-        manager->GetPathToFolder(project->GetProjectName(), ITBProjectManager::eAssetsFolder, &path, nullptr);
+    PMString path = project && !found && !TBDataPathRule::ClimbsOut(name) ? project->GetAssetFolderLocation() : PMString();
+    if (!path.IsEmpty()) {
         files->BuildPath(name, path);
         found = files->DoesFileExist(path, &file);
     }

@@ -110,6 +110,13 @@ bool16 TBRegExUtils::Compile(const PMString& pattern)
     return fCompiled ? kTrue : kFalse;
 }
 
+bool16 TBRegExUtils::CompileIgnoringCase(const PMString& pattern)
+{
+    ToCodePoints(pattern, fPattern);
+    fCompiled = fEngine.Compile(fPattern, true);
+    return fCompiled ? kTrue : kFalse;
+}
+
 bool16 TBRegExUtils::Match(const PMString& text)
 {
     ToCodePoints(text, fText);

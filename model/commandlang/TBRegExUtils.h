@@ -14,6 +14,7 @@ public:
     explicit TBRegExUtils(IPMUnknown* boss);
 
     bool16 Compile(const PMString& pattern) override;
+    bool16 CompileIgnoringCase(const PMString& pattern) override;
     bool16 Match(const PMString& text) override;
     int32 GetMatchStart() const override { return fMatchStart; }
     int32 GetMatchEnd() const override { return fMatchEnd; }

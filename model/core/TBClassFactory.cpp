@@ -171,4 +171,10 @@ ITBTableComponent* TBClassFactory::QueryNewTabularComponent(ITBTableController* 
     return TBTableComponent_Tabular::QueryNewComponent(table, project, record, field, definition, content, flag);
 }
 
+ITBTableComponent* TBClassFactory::QueryNewTabularComponent(ITBTableController* table, ITBRecord* record,
+                                                            ITBField* field, ITBTabularData* data) const
+{
+    return TBTableComponent_Tabular::QueryNewComponent(table, record, field, data);
+}
+
 REGISTER_IMPLEMENTATION(TBClassFactory, kTBClassFactoryImpl)

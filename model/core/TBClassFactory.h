@@ -39,4 +39,6 @@ public:
     ITBTableComponent* QueryNewTabularComponent(ITBTableController* table, ITBProject* project, ITBRecord* record,
                                                 ITBField* field, ITBFieldDefinition* definition,
                                                 const WideString& content, int16 flag) const override;
+    ITBTableComponent* QueryNewTabularComponent(ITBTableController* table, ITBRecord* record, ITBField* field,
+                                                ITBTabularData* data) const override;
 };

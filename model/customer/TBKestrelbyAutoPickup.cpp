@@ -14,7 +14,6 @@
 #include "ITBTextMarkers.h"
 #include "TBID.h"
 #include "TBLogFile.h"
-#include "TBProject.h"
 #include "TBTextUtils.h"
 
 #include "base/GridAddress.h"
@@ -142,8 +141,7 @@ ErrorCode TBKestrelbyAutoPickup::Pickup(const PMString&, const PMString&, int16,
     if (!project || !story) return kSuccess;
     fProject = project;
     int32 year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (auto* concrete = dynamic_cast<TBProject*>(project))
-        concrete->GetLastSynchroniseTime().GetTime(year, month, day, hour, minute, second);
+    project->GetLastSynchroniseTime().GetTime(year, month, day, hour, minute, second);
     InterfacePtr<ITBProjectUtils> utilities(project, IID_ITBPROJECTUTILS);
     IDataBase* database = story->GetUIDRef().GetDataBase();
     if (!utilities || !database) return kSuccess;

@@ -55,6 +55,12 @@ public:
         return TBDrevonTemplateImport::IsDrevonTemplateFrame(frame);
     }
 
+    bool16 WantsReturnAfterEachSnippet(const UIDRef& frame) override
+    {
+        InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
+        return hierarchy ? TBDrevonTemplateImport::WantInsertCR(hierarchy.get()) : kFalse;
+    }
+
     int32 GetEntries(const UIDRef& frame, K2Vector<PMString>& entries) override
     {
         entries.clear();

@@ -1,6 +1,10 @@
 #include "TBDSVCommandUtils.h"
 
+#include "ITBDSVCache.h"
 #include "ITBDSVUtils.h"
+#include "ITBProject.h"
+#include "ITBRecordList.h"
+#include "TBDSVTableStateKeeper.h"
 #include "TBID.h"
 #include "commands/ICommand.h"
 #include "session/ISubject.h"
@@ -31,6 +35,24 @@ void RebuildRows(IPMUnknown* view, Change change)
     case Change::kGrouping: utils->ApplyGrouping(); break;
     case Change::kStatusFilters: utils->ApplyAdvancedFilter(); break;
     case Change::kFilter: utils->ApplyFilter(); break;
+    case Change::kCachedRows: {
+        // A permanent cache names the rows; without one the view shows the project's records.
+        InterfacePtr<ITBDSVCache> cache(view, IID_ITBDSVCACHE);
+        InterfacePtr<ITBProject> project(utils->QueryProject());
+        InterfacePtr<ITBRecordList> records(cache && cache->IsPermanent() ? cache->QueryCachedProducts()
+                                            : project                     ? project->QueryDisplayRecords()
+                                                                          : nullptr);
+        if (records) {
+            TBDSVTableStateKeeper keeper(utils, 1, 1, 1);
+            utils->PopulateWith(records, 1, 1, 1, 0);
+        }
+        utils->Draw();
+        break;
+    }
+    case Change::kColumns:
+        utils->RebuildColumns();
+        utils->Draw();
+        break;
     }
 }
 

@@ -28,7 +28,9 @@ InterfacePtr<I> QueryViewPart(const ICommand* command, PMIID iid = I::kDefaultII
 void NotifyView(ICommand* command, MessageID change, PMIID protocol);
 
 // Which option of the view changed, and so how its rows follow it.
-enum class Change { kSort, kGrouping, kStatusFilters, kFilter };
+// kCachedRows: the rows a permanent cache holds were changed by hand (a drop of rows), and
+// follow the cache as it now is.
+enum class Change { kSort, kGrouping, kStatusFilters, kFilter, kColumns, kCachedRows };
 
 // Brings the view's rows in line with the option that changed, through its utilities.
 void RebuildRows(IPMUnknown* view, Change change);

@@ -2,6 +2,7 @@
 
 #include "ITBDSVBossList.h"
 #include "TBDSVCommandUtils.h"
+#include "TBDSVViewListInvalHandler.h"
 #include "TBID.h"
 
 #include "commands/ErrorUtils.h"
@@ -31,6 +32,8 @@ void TBDSVDeleteBossCmd::Do()
     // Observers (the panels) take the view from this command while it still exists.
     InterfacePtr<ISubject> subject(workspace, IID_ISUBJECT);
     if (subject) subject->Change(MessageID{kTBDSVDeleteBossCmdBoss.Get()}, IID_ITBDSVBOSSLIST, this);
+    // Undone, the view comes back and a panel shows it again.
+    if (TBDSVViewListInvalHandler* list = TBDSVViewListInvalHandler::Get(view)) list->AddView(view, false);
     views->Delete(view.GetUID());
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }

@@ -2,6 +2,7 @@
 
 #include "ITBDSVFieldViewList.h"
 #include "TBDSVCommandUtils.h"
+#include "TBDSVFilterRowsInvalHandler.h"
 #include "TBID.h"
 #include "commands/ErrorUtils.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -22,5 +23,10 @@ void TBDSVDirtyFieldViewListCmd::Do()
         return;
     }
     current->Clone(wanted);
+    // The table's columns are no persistent part of the view: undone or redone, they are
+    // made again from the restored list, headers and all.
+    const UIDRef view = TBDSVCommandUtils::GetView(this);
+    if (TBDSVFilterRowsInvalHandler* rows = TBDSVFilterRowsInvalHandler::Get(view))
+        rows->AddView(view, TBDSVCommandUtils::Change::kColumns);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }

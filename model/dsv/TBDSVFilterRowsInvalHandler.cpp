@@ -85,6 +85,10 @@ uint32 TBDSVFilterRowsInvalHandler::GetID() const
 
 void TBDSVFilterRowsInvalHandler::AfterRevert_InvalAll()
 {
-    // The reverted filter is back: so are the rows it shows.
-    FilterRowsRebuild(fViews);
+    // The reverted filter is back: so are the rows it shows. Rows put in by hand are put
+    // back by the hand that failed, as a drop of rows does.
+    FilterRowsViews views;
+    for (const ViewChange& view : fViews)
+        if (view.second != TBDSVCommandUtils::Change::kCachedRows) views.push_back(view);
+    FilterRowsRebuild(views);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A view's rows are not persistent: undoing or redoing a step that changed its filter or
-// its grouping puts the option back but not the rows. This handler, one on each database
+// A view's rows and columns are not persistent: undoing or redoing a step that changed its
+// filter, grouping, sort or columns puts the option back but not the rows or columns. This handler, one on each database
 // whose views are filtered or grouped, gathers the views of the open step with what
 // changed; the host keeps them with the step and the rows are rebuilt from the restored
 // option after the step is undone or redone.

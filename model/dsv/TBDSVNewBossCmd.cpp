@@ -1,5 +1,7 @@
 #include "TBDSVNewBossCmd.h"
 
+#include "TBDSVViewListInvalHandler.h"
+
 #include "ITBClassFactory.h"
 #include "ITBDSVBossID.h"
 #include "ITBDSVBossList.h"
@@ -113,6 +115,8 @@ void TBDSVNewBossCmd::Do()
     }
 
     views->Append(uid);
+    // Undone, the view goes and its panel with it; redone, both come back.
+    if (TBDSVViewListInvalHandler* list = TBDSVViewListInvalHandler::Get(view)) list->AddView(view, true);
     SetItemList(UIDList(view));
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }

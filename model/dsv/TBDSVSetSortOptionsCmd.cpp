@@ -3,6 +3,7 @@
 #include "ITBDSVSortOptions.h"
 #include "ITBDSVUtils.h"
 #include "TBDSVCommandUtils.h"
+#include "TBDSVFilterRowsInvalHandler.h"
 #include "TBID.h"
 #include "commands/ErrorUtils.h"
 #include "objectmodel/IBoolData.h"
@@ -22,6 +23,10 @@ void TBDSVSetSortOptionsCmd::Do()
     InterfacePtr<ITBDSVSortOptions> wanted(this, IID_ITBDSVSORTOPTIONS);
     if (!current || !wanted) return;
     current->Clone(wanted);
+    // Undone or redone, the restored sort orders the rows too, whoever sorted them now.
+    const UIDRef view = TBDSVCommandUtils::GetView(this);
+    if (TBDSVFilterRowsInvalHandler* rows = TBDSVFilterRowsInvalHandler::Get(view))
+        rows->AddView(view, TBDSVCommandUtils::Change::kSort);
     InterfacePtr<IBoolData> apply(this, IID_IBOOLDATA);
     if (!apply) return;
     if (!apply->Get()) {

@@ -8,7 +8,7 @@
 
 TBDSVTableStateKeeper::TBDSVTableStateKeeper(ITBDSVUtils* utils, int16 keepGroups, int16 keepSelection,
                                              int16 keepColumns)
-    : fColumns(nullptr), fUtils(utils), fKeepGroups(keepGroups), fKeepSelection(keepSelection),
+    : fUtils(utils), fColumns(nullptr), fKeepGroups(keepGroups), fKeepSelection(keepSelection),
       fKeepColumns(keepColumns)
 {
     if (!utils) return;

@@ -3,21 +3,26 @@
 #include "TBGraphicUtils.h"
 
 #include "ITBCommands.h"
+#include "ITBHyperlinkUtils.h"
 #include "ITBTextUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 
 #include "base/PMPoint.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
+#include "commands/IAbortableCmdSeq.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/IGraphicAttributeUtils.h"
 #include "layout/IHierarchy.h"
 #include "layout/IHierarchyCmdData.h"
-#include "layout/IPageItemHyperlink.h"
+#include "layout/IDocument.h"
 #include "layout/IObjectStyle.h"
 #include "layout/ISpread.h"
 #include "text/IAnchoredObjectData.h"
+#include "text/IHyperlinkObject.h"
+#include "text/IHyperlinkPageItemSourceData.h"
+#include "text/IHyperlinkUtils.h"
 #include "text/IOwnedItem.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
@@ -42,18 +47,17 @@ ErrorCode ProcessQuietly(ICommand* made, PMString* error)
     return commands->ProcessCommand(command, 0, error);
 }
 
-bool16 SetHyperlink(const UIDRef& frame, const PMString& url, PMString* message)
+// The page item's hyperlink already leads where `url` would make it lead: its hyperlink and
+// destination are named by that text, as InsertHyperlink names them.
+bool LinksTo(const UIDRef& item, UID source, const PMString& url)
 {
-    InterfacePtr<IPageItemHyperlink> hyperlink(frame, IID_IPAGEITEMHYPERLINK);
-    if (!hyperlink) {
-        if (message) *message = PMString("The frame cannot hold a hyperlink.", PMString::kDontTranslateDuringCall);
-        return kFalse;
-    }
-    if (hyperlink->GetURL() == url) return kFalse;
-    if (ProcessQuietly(PageItemCommandUtils::CreateSetPageItemHyperlinkCmd(UIDList(frame), url), nullptr) == kSuccess)
-        return kTrue;
-    if (message) *message = PMString("The hyperlink could not be changed.", PMString::kDontTranslateDuringCall);
-    return kFalse;
+    Utils<IHyperlinkUtils> hyperlinks;
+    IDataBase* db = item.GetDataBase();
+    const UID link = hyperlinks && source.IsValid() ? hyperlinks->GetHyperlinkOfSource(UIDRef(db, source)) : kInvalidUID;
+    InterfacePtr<IHyperlinkObject> hyperlink(db, link, IID_IHYPERLINKOBJECT);
+    InterfacePtr<IHyperlinkObject> destination(
+        db, hyperlink ? hyperlink->GetDestinationUID() : kInvalidUID, IID_IHYPERLINKOBJECT);
+    return hyperlink && destination && hyperlink->GetName() == url && destination->GetName() == url;
 }
 
 enum class Paint { kFill, kStroke };
@@ -86,12 +90,99 @@ ErrorCode ApplySwatch(const UIDRef& frame, const PMString& name, Paint paint, PM
 int16 TBGraphicUtils::InsertHyperlink(const UIDRef& item, const PMString& url, PMString* error)
 {
     if (url.IsEmpty()) return 0;
-    return SetHyperlink(item, url, error);
+    IDataBase* db = item.GetDataBase();
+    InterfacePtr<IHyperlinkPageItemSourceData> reference(item, IID_IHYPERLINKPAGEITEMSOURCEDATA);
+    // The link it has already: replacing it would make the same link again.
+    if (reference && LinksTo(item, reference->GetSourceUID(), url)) return 0;
+    Utils<IHyperlinkUtils> hyperlinks;
+    Utils<ITBCommands> commands;
+    Utils<ITBHyperlinkUtils> destinations;
+    if (!hyperlinks || !commands || !destinations) return 0;
+    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    if (!sequence) return 0;
+    K2Vector<IDFileUIDRefPair> documents;
+    const auto fail = [&] {
+        CmdUtils::AbortCommandSequence(sequence);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        destinations->ScheduleSaveAndCloseDocumentsInBook(documents);
+        return int16(0);
+    };
+    // Without an error text the user sees the host's alert.
+    const int16 report = error ? 0 : 1;
+    const auto process = [&](ICommand* made) {
+        InterfacePtr<ICommand> command(made);
+        return command && commands->ProcessCommand(command, report, error) == kSuccess;
+    };
+    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IID_IDOCUMENT);
+    if (!document || !reference) {
+        if (error) *error = PMString("The frame cannot hold a hyperlink.", PMString::kDontTranslateDuringCall);
+        return fail();
+    }
+    if (const UID old = reference->GetSourceUID(); old.IsValid()) {
+        const UID link = hyperlinks->GetHyperlinkOfSource(UIDRef(db, old));
+        if (link.IsValid() && !process(QueryDeleteHyperlinkCommand(UIDList(UIDRef(db, link))))) return fail();
+    }
+    InterfacePtr<ICommand> makeSource(QueryNewHyperlinkPageItemSourceCmd(item, url));
+    PMString unused;
+    UIDRef destination = destinations->CreateHyperlinkDestination(document, url, documents, &unused);
+    if (destination.GetDataBase() && destination.GetDataBase() != db)
+        destination = destinations->QueryDestinationInDocument(db, destination, url);
+    if (!makeSource || destination == UIDRef::gNull) return fail();
+    makeSource->AddRef();
+    if (!process(makeSource.get()) || makeSource->GetItemListReference().IsEmpty()) return fail();
+    const UIDRef source = makeSource->GetItemListReference().GetRef(0);
+    if (!process(QueryNewHyperlinkCommand(source, destination, url))) return fail();
+    destinations->ScheduleSaveAndCloseDocumentsInBook(documents);
+    CmdUtils::EndCommandSequence(sequence);
+    return 1;
 }
 
 int16 TBGraphicUtils::RemoveHyperlink(const UIDRef& item)
 {
-    return SetHyperlink(item, PMString(), nullptr);
+    IDataBase* db = item.GetDataBase();
+    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IID_IDOCUMENT);
+    InterfacePtr<IHyperlinkPageItemSourceData> reference(item, IID_IHYPERLINKPAGEITEMSOURCEDATA);
+    Utils<IHyperlinkUtils> hyperlinks;
+    if (!document || !reference || !hyperlinks) return 0;
+    const UID source = reference->GetSourceUID();
+    if (!source.IsValid()) return 0;
+    InterfacePtr<ICommand> deleteSource(hyperlinks->DeleteCmd(UIDRef(db, source)));
+    // Asked before the source goes.
+    const UID link = hyperlinks->GetHyperlinkOfSource(UIDRef(db, source));
+    if (!deleteSource || !link.IsValid()) return 0;
+    InterfacePtr<ICommand> deleteLink(QueryDeleteHyperlinkCommand(UIDList(UIDRef(db, link))));
+    if (!deleteLink) return 0;
+    if (CmdUtils::ProcessCommand(deleteSource) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    // The host's hyperlink goes with its source; one it kept goes on its own.
+    if (db->IsValidUID(link) && CmdUtils::ProcessCommand(deleteLink) != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return 1;
+}
+
+ICommand* TBGraphicUtils::QueryNewHyperlinkPageItemSourceCmd(const UIDRef& item, const PMString& name)
+{
+    Utils<IHyperlinkUtils> hyperlinks;
+    return hyperlinks ? hyperlinks->CreatePageItemSourceCmd(item, name) : nullptr;
+}
+
+ICommand* TBGraphicUtils::QueryNewHyperlinkURLDestinationCmd(const UIDRef& item, const PMString& url)
+{
+    Utils<IHyperlinkUtils> hyperlinks;
+    return hyperlinks ? hyperlinks->CreateURLDestinationCmd(item.GetDataBase(), url, url) : nullptr;
+}
+
+ICommand* TBGraphicUtils::QueryNewHyperlinkCommand(const UIDRef& source, const UIDRef& destination,
+                                                   const PMString& name)
+{
+    Utils<IHyperlinkUtils> hyperlinks;
+    if (!hyperlinks || source.GetDataBase() != destination.GetDataBase()) return nullptr;
+    return hyperlinks->CreateHyperlinkCmd(source, destination.GetUID(), name);
+}
+
+ICommand* TBGraphicUtils::QueryDeleteHyperlinkCommand(const UIDList& hyperlinks)
+{
+    Utils<IHyperlinkUtils> utils;
+    return utils && !hyperlinks.IsEmpty() ? utils->DeleteCmd(hyperlinks) : nullptr;
 }
 
 int16 TBGraphicUtils::ApplyObjectStyle(const UIDRef& item, const PMString& name, int16 convertColons, PMString* error)

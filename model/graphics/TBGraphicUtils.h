@@ -16,6 +16,7 @@
 
 #include <utility>
 
+class ICommand;
 class IDataBase;
 class IDFile;
 class ILink;
@@ -162,12 +163,22 @@ public:
 
     // ---- Hyperlinks, object styles, anchoring, duplication and frame colours.
 
-    // The page item links to the URL `url` (a hyperlink it had before is deleted), in one
-    // undoable step; 1 done, 0 for an empty URL or a failure (`error`, when given, says why;
-    // without it the user sees the host's alert).
+    // The page item links to `url` through a source and a hyperlink both named by the text
+    // and a destination made from it (ITBHyperlinkUtils: a URL, or "TBPAGE://" a page); a
+    // hyperlink it had before is deleted. One undoable step, aborted on failure; 1 done, 0
+    // for an empty URL, a failure (`error`, when given, says why; without it the user sees the
+    // host's alert), or an item that links there already, which changes nothing.
     static int16 InsertHyperlink(const UIDRef& item, const PMString& url, PMString* error = nullptr);
-    // The page item links nowhere; 1 when it had a hyperlink to remove.
+    // The page item's source and its hyperlink are deleted, in the caller's step; 1 when it
+    // had a hyperlink to remove.
     static int16 RemoveHyperlink(const UIDRef& item);
+    // The host's hyperlink commands (the caller owns each; null when none can be made): a
+    // source on the page item, a URL destination named by its URL in the item's document, a
+    // hyperlink from a source to a destination of one document, the deletion of hyperlinks.
+    static ICommand* QueryNewHyperlinkPageItemSourceCmd(const UIDRef& item, const PMString& name);
+    static ICommand* QueryNewHyperlinkURLDestinationCmd(const UIDRef& item, const PMString& url);
+    static ICommand* QueryNewHyperlinkCommand(const UIDRef& source, const UIDRef& destination, const PMString& name);
+    static ICommand* QueryDeleteHyperlinkCommand(const UIDList& hyperlinks);
     // The document's object style of that full name (groups separated as the host does, or
     // by ":" when `convertColons` is set) over the item; 1 applied, 0 not found or failed
     // (`error` then says why a found style could not be applied).

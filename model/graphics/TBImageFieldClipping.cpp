@@ -119,6 +119,7 @@ int32 TBImageFieldImport::ApplyClippingOptions_Photoshop(const UIDRef& content)
         if (const ErrorCode result = ProcessKept(ImageClippingUtils::CreateSetClippingOutlineCmd(image, points)))
             return result;
     }
-    if (!found.GetDataBase()) return kSuccess;  // no image item to give the settings to
-    return ProcessKept(ImageClippingUtils::CreateSetClipSettingsCmd(image, settings));
+    // The clip settings go to the image item; without one the command has none to set.
+    return ProcessKept(ImageClippingUtils::CreateSetClipSettingsCmd(found.GetDataBase() ? image : UIDRef::gNull,
+                                                                    settings));
 }

@@ -181,14 +181,13 @@ PMString TabularCellCommand(const PMString& command, const PMString& cell)
 
 void LogPictureNotFound(ITBProject* project, ITBRecord* record, ITBField* field)
 {
-    InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
-    if (!provider || !provider->IsLogging()) return;
+    if (!project || !project->IsLogging()) return;
     PMString text = Untranslatable("Picture not found for field ");
     text.Append(field->GetName());
     Utils<ITBClassFactory> factory;
     TBRefCountedPtr<ITBProductGroupWrapper> wrapper(factory ? factory->NewProductWrapper(project, record, 0) : nullptr,
                                                     kTrue);
-    provider->LogEvent(ITBProject::ePictureNotFound, text, wrapper.get());
+    project->LogEvent(ITBProject::ePictureNotFound, text, wrapper.get());
 }
 
 IDocument* DocumentOf(const UIDRef& frame)

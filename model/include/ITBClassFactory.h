@@ -95,4 +95,8 @@ public:
                                                         ITBRecord* record, ITBField* field,
                                                         ITBFieldDefinition* definition, const WideString& content,
                                                         int16 flag) const = 0;
+    // The same over `field`'s table made already: `data`, which the component takes a
+    // reference on, so that what made it (a script) runs no second time.
+    virtual ITBTableComponent* QueryNewTabularComponent(ITBTableController* table, ITBRecord* record, ITBField* field,
+                                                        ITBTabularData* data) const = 0;
 };

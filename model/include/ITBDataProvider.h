@@ -128,6 +128,9 @@ public:
     virtual bool16 Reserved8(void* a, void* b, void* c) = 0;
     // Appends the provider's options, each with its default, without emptying `options`.
     virtual void GetAvailableOptions(K2Vector<Option>& options) = 0;
+    // Whether the provider's data sources can be saved without a key field (records it joins
+    // from other sources are keyed by them).
+    virtual bool16 NoKeyFieldsRequired() = 0;
     // The allowed values of a custom parameter whose default holds the query element
     // `query`: 0 with the list in `values`, else an error with `message` possibly set. The
     // model's own providers have no such lists: 1, both outputs untouched.

@@ -69,6 +69,10 @@ public:
                                    RangeProgressBar* bar) = 0;
     // The number of candidate records of the root links in the last gathered lists.
     virtual int32 GetProgressBarSteps(ITBRecordList* records) = 0;
+    // Whether the data source named `dataSourceName`, taking these sources, would reach its
+    // own records through them (its members, theirs as their configurations say, and so on):
+    // the chain of names from it round to itself ("A -> B -> A"), or empty when none does.
+    virtual PMString FindSourceCycle(const PMString& dataSourceName) const = 0;
 
     // "datasources" (one element per source, named like the data source field) and "links".
     virtual void ReadWriteXML(ITBXMLClassMapper* mapper) = 0;

@@ -110,10 +110,11 @@ public:
     static constexpr int16 kCustomFieldCommands = 0;
     static constexpr int16 kCustomFieldAdvanced = 1;
     static constexpr int16 kCustomFieldType2 = 2;
-    // The custom field type of a content-creation custom field.
-    static constexpr int16 kContentCreationCustomField = 3;
     // The update type that a true "customfieldautoupdate" stands for.
     static constexpr int16 kCustomFieldAutoUpdate = 1;
+    // The update type of a custom field built when content is created (a record placed in a
+    // document), not with the others.
+    static constexpr int16 kCustomFieldUpdateOnContentCreation = 3;
 
     virtual bool16 IsKeyField() const = 0;
     virtual void SetKeyField(bool16 key) = 0;

@@ -82,7 +82,10 @@ public:
     // holding the index, or the story's last frame), with the header, body and footer rows
     // GetHeaderBodyCount gives, filled from the cells: one undo step. False, with nothing
     // changed, for a table without rows or columns, a story without frames or a host refusal.
-    virtual bool16 Insert(ITextModel* story, int32 index) = 0;
+    // The fill reads the field specifiers of the cells from `record` of `project` (each may be
+    // nil: the cells' text as it stands).
+    virtual bool16 Insert(ITextModel* story, int32 index, ITBProject* project, ITBRecord* record,
+                          ITBFieldDefinition* definition) = 0;
     // Writes the cells into `table` with their sizes, options, styles, formats and merges.
     // Every step is tried; the result counts the host steps that failed (0: all done).
     // `firstColumn` is 1-based (0 or 1: all); project, record and definition may be nil.

@@ -35,12 +35,22 @@ public:
     // function fails or answers no boolean (TBLUACommandProcessor::LUA_COMPAREPROC).
     using ScriptCompare = bool16 (*)(const std::string& name, const PMString& a, const PMString& b);
 
+    // What a run may reach of the system. The user's own scripts get the whole standard
+    // library. A script that came with a document, a template or a settings file, or with
+    // data, reaches no files, processes, network or loaded code, as the Lua text processor's
+    // runs, and none of the object methods that write files, open programs, reach the
+    // network or change a data source's settings. Scripts of rules and of a data source's
+    // field settings keep the library but, like those, are confined: stopped after a number
+    // of instructions and held to a memory cap, with an error the caller shows.
+    enum Access : int32 { kWithoutSystemAccess = 0, kSystemAccess = 1, kBoundedSystemAccess = 2 };
+
     // Runs `command` with `variables` as globals for `project`, `record`, `field` and
-    // `context` (each nil accepted), as the utility service's Lua entry points do. 1 on
-    // success with `result` (nil accepted) as below; 0 with the error message.
+    // `context` (each nil accepted), as the utility service's Lua entry points do, with the
+    // `access` given (the user's own scripts' when left out). 1 on success with `result` (nil
+    // accepted) as below; 0 with the error message.
     virtual int16 RunCommand(const PMString& command, Variables& variables, ITBProject* project, ITBRecord* record,
                              ITBField* field, ITBLUAExecutionContext* context, PMString* result,
-                             Availability availability) const = 0;
+                             Availability availability, Access access = kSystemAccess) const = 0;
 
     // As RunCommand, for the table the script made: the console its print calls wrote when
     // there is one, else the table it presented, with one reference for the caller; nil when
@@ -49,11 +59,6 @@ public:
     virtual ITBHTMLTable* QueryTable(const PMString& command, Variables& variables, ITBProject* project,
                                      ITBRecord* record, ITBField* field, PMString* error,
                                      Availability availability) const = 0;
-
-    // What a run may reach of the system: the whole standard library, or (for scripts that
-    // came with a document or with data) no files, processes, network or loaded code, as the
-    // Lua text processor's runs.
-    enum Access : int32 { kWithoutSystemAccess = 0, kSystemAccess = 1 };
 
     // Runs `command` with `variables` as globals, `wrapper` (borrowed; nil accepted) as the
     // run's context wrapper, the one its FORMATTINGRULE objects place rules for, its first

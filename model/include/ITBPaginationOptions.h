@@ -125,7 +125,10 @@ public:
     virtual uint64 GetXMLConfigurationTimestamp() const = 0;
     virtual void SetAutoApplyParaSpaceBefore(bool16 value) = 0;
     virtual bool16 GetAutoApplyParaSpaceBefore() const = 0;
-    // The option keys are not in this build: kTBCmdNotAvailableYetErr, nothing changes.
+    // Sets the option whose configuration key is `key` from its text ("true" and "false" as 1
+    // and 0); "formattingrulefolder" sets the front document's rule set instead (each open
+    // document's without a layout view, failing without a front document). An unknown key
+    // changes nothing and is no failure.
     virtual ErrorCode SetPaginationOptionUsingKey(const PMString& key, const PMString& value) = 0;
     virtual bool16 GetImportTemplateUseCurrentPage() const = 0;
     virtual void SetImportTemplateUseCurrentPage(bool16 value) = 0;
@@ -207,7 +210,9 @@ public:
     virtual void SetTemplateTruncateDocument(bool16 value) = 0;
     // False for the pagination types 4, 5 and 7 and for an asset type other than 0.
     virtual bool16 DoesPaginationTypeUseLibrary() const = 0;
-    // The script export is not in this build: both raise TBError kTBCmdNotAvailableYetErr.
+    // Appends one "myDSO.setPaginationOption(name,value);" line per option: the pagination
+    // element's own and those of the element its pagination type names (its children for
+    // SaveNodeAsExtendScript from `depth` 0), names and values as quoted script strings.
     virtual void SaveAsExtendScript(PMString& out) const = 0;
     virtual void SaveNodeAsExtendScript(ITBXMLNode* node, PMString& out, const PMString& keyword,
                                         int32 depth) const = 0;

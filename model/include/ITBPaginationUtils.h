@@ -1,7 +1,7 @@
 #pragma once
 // The utilities of the companion pagination module, on the utility boss only when the module
 // is installed; callers that find none go on without pagination: no preparation of a story
-// for an inline rule, no restriction of a rule set's rules.
+// for an inline rule, no restriction of a rule set's rules, no pagination rules of a template.
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
@@ -12,6 +12,7 @@
 
 class ITBPaginationPageItemAttributes;
 class ITBProductGroupWrapper;
+class ITBProductStyle;
 class ITBProject;
 class ITextModel;
 class UIDList;
@@ -48,4 +49,10 @@ public:
     virtual int32 InsertFormattingRuleSet(ITextModel* story, int32 at, ITBProject* project,
                                           ITBProductGroupWrapper* wrapper, const PMString& ruleSetName,
                                           PMString& errorText) = 0;
+    // The pagination rules of a product template `style` has just filled with `product`: the
+    // module walks the template's `items` and has the template apply what their attributes and
+    // stories ask for (rule sets, object styles, swatches, fitting, grow and flow). 0, or an
+    // error code with `errorText` saying why; the template's sequence takes back what was done.
+    virtual ErrorCode ApplyTemplatePaginationRules(ITBProductStyle* style, const UIDList& items,
+                                                   ITBProductGroupWrapper* product, PMString& errorText) = 0;
 };

@@ -57,9 +57,15 @@ public:
     virtual bool16 PopulateTextRange(ITextModel* model, int32 start, int32 length, PMString* error);
     // The page items that make up the populated product.
     virtual UIDList GetUIDList() const { return UIDList(); }
-    virtual void ProcessGrowAndFlow(const UIDRef&, bool16& overset, bool16& full, eMergeType, PMString& error,
-                                    ITBProductGroupWrapper*)
+    // Grows the text frame down to its page's bottom (within the template's depths) until its
+    // text fits, `overset` telling whether text is still left over and `full` whether the frame
+    // shows none at all: true when fitted, false with `error` saying why. Where the text left
+    // over goes is the caller's (the pagination module's) to decide.
+    virtual bool16 ProcessGrowAndFlow(const UIDRef&, bool16& overset, bool16& full, eMergeType, PMString& error,
+                                      ITBProductGroupWrapper*)
     {
+        error = NotAvailable("ProcessGrowAndFlow");
+        return kFalse;
     }
     // The operations below without a result do nothing in a template that lacks them.
     // The template items the product needs; changes nothing.
@@ -67,7 +73,20 @@ public:
     // Removes the paragraphs of the range whose fields came out empty; false when a deletion
     // failed.
     virtual bool16 RemoveEmptyFieldParas(ITextModel*, int32 start, int32 length, eRemoveType) { return kFalse; }
-    virtual void ApplyTarnolyPaginationRules(const UIDRef&, ITBProject*, ITBRecord*) {}
+    // The frame's own pagination rules for the record: the object style and swatches its
+    // fields name, and its fitting. 0, or the error code with `error` (when given) saying why;
+    // what was applied before a failure stays for the caller's sequence to take back.
+    virtual ErrorCode ApplyTarnolyPaginationRules(const UIDRef&, ITBProject*, ITBRecord*, PMString* error = nullptr)
+    {
+        return kSuccess;
+    }
+    // Fills the text frame's story through the rule set applied to it, with the wrapper's
+    // records: 0 (also for a frame without text or rule set), or the rule set's error code
+    // with `error` (when given) its message.
+    virtual ErrorCode ProcessHierarchy_ApplyRuleSet(IHierarchy*, ITBProductGroupWrapper*, PMString* error = nullptr)
+    {
+        return kSuccess;
+    }
     // Widens the table by `copies` copies of its body columns (those after the
     // `headerColumns` left header columns) at its end: 0, or the error code of a failed copy.
     // A template without tables changes nothing and answers 1.

@@ -10,10 +10,14 @@
 #include "TBID.h"
 #include "TBError.h"
 #include "TBRefCountedList.h"
+#include "base/GlobalTime.h"
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 #include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
+
+#include <utility>
+#include <vector>
 
 class IDFile;
 class IDocument;
@@ -31,6 +35,7 @@ class ITBProductGroupWrapper;
 class ITBRecord;
 class ITBRecordList;
 class ITBTabularData;
+class TBLUADataOptions;
 
 class ITBProject : public IPMUnknown {
 public:
@@ -153,10 +158,15 @@ public:
     // A project that keeps no records has nothing to queue or rebuild.
     virtual void AddFieldToUpdatedQueue(const PMString& /*fieldName*/) {}
     virtual void ClearUpdatedFieldsQueue() {}
-    // Rebuilds the formatted content of the queued fields (and of the fields computed from
-    // them) in every record; `freeTabularCache` first drops the cached tables of tabular
-    // fields, `rebuildPanels` has the panels rebuilt. The queue stays as it is.
-    virtual void FlushUpdatedFieldContentQueue(int16 /*freeTabularCache*/, int16 /*rebuildPanels*/, int32 /*flags*/) {}
+    // Rebuilds the formatted content of the fields computed from the queued ones in every
+    // record (TheseFieldsHaveBeenUpdated with the flags as given): `allCustomFields` first
+    // frees the persisted tabular cache, `rebuildPanels` has the panels rebuilt, a non-zero
+    // `saveAfterwards` saves those parts of the project once the rebuild is done. The queue
+    // stays as it is.
+    virtual void FlushUpdatedFieldContentQueue(int16 /*allCustomFields*/, int16 /*rebuildPanels*/,
+                                               int32 /*saveAfterwards*/)
+    {
+    }
     // A tabular cell's content edited in a document, kept as a local update of the cell
     // named by `command` (replacing an earlier one of that cell) until the data source
     // takes it; Remove marks a cell's local update removed.
@@ -187,6 +197,11 @@ public:
     // can be made.
     virtual int32 AddCustomField(ITBFieldDefinition* definition, ITBFieldDefinitionList* list,
                                  ITBRecordList* records) = 0;
+    // Adds a copy of the custom field's definition to the project's own lists, then computes
+    // its content, saves the project and lets its views show it: 0; 1 when the lists are
+    // missing or a field of that name exists (nothing changes); otherwise the follow-up's
+    // code, and the project is as it was loaded (a failed save reloads it without the field).
+    virtual int32 AddCustomField(ITBFieldDefinition* definition) = 0;
     // Removes that very definition from the project's list and its field from every
     // record; with `notify`, the custom fields are computed again and the project saved.
     // 0, or 1 when the definition is not the project's.
@@ -448,4 +463,70 @@ public:
     // The full path of the project's text tags file (in its workspace folder; it need not
     // exist); empty without the project manager.
     virtual PMString GetTagFilePath() const { return PMString(); }
+    // ---- The project's state, folders and questions about it.
+    // 0 not loaded, 1 loading, 2 configuration only, 3 loaded, 4 loading failed.
+    virtual int32 GetLoadState() const = 0;
+    virtual uint32 GetRevisionNumber() const = 0;
+    virtual uint32 GetSynchroniseCount() const = 0;
+    virtual GlobalTime GetLastSynchroniseTime() const = 0;
+    // The project's own name part: the sub-project's name of a pathed name, else the name;
+    // empty without the project manager.
+    virtual PMString GetProjectNamePart() const = 0;
+    // The paths of the project's "Assets" and "Data" folders, and of the "Data" folder of the
+    // machine's local cache in a multi-user workspace (the project's "Data" folder elsewhere);
+    // empty without the project manager. The folders need not exist.
+    virtual PMString GetAssetFolderLocation() const = 0;
+    virtual PMString GetDataFolderLocation() const = 0;
+    virtual PMString GetLocalDataFolderLocation() const = 0;
+    // The file of the preset of that name in the presets folder (it need not exist); empty
+    // without the project manager.
+    virtual PMString GetFullPathToPreset(const PMString& name) const = 0;
+    // How many fields the first record has (0 without records), and the characters of every
+    // field's raw and of its formatted content over the records.
+    virtual int32 GetFirstRecordNumberOfFields() const = 0;
+    virtual int64 GetUnformattedContentCount() const = 0;
+    virtual int64 GetFormattedContentCount() const = 0;
+    // Appends the names of the project's data source views, in view order; throws the internal
+    // error without the project's utilities.
+    virtual void GetDSVNames(K2Vector<PMString>& names) const = 0;
+    // The data provider's display name; throws the internal error without a provider.
+    virtual void GetProviderName(PMString& name) const = 0;
+    // Appends the names of the fields caught in circular dependencies, as the ordering of the
+    // field definitions reports them; none when the definitions can be ordered.
+    virtual void GetFieldsBasedOnDependencies(K2Vector<PMString>& names) const = 0;
+    // Appends one (record identifier, field name) pair per table held in the persisted and in
+    // the transient cache of tabular fields, records in ascending order; how many.
+    virtual int32 GetTabularDataPersistedCache(std::vector<std::pair<PMString, PMString>>& pairs) const = 0;
+    virtual int32 GetTabularDataTransientCache(std::vector<std::pair<PMString, PMString>>& pairs) const = 0;
+    // The same as ClearRelatedRecordsCache; true.
+    virtual bool16 FlushRelatedRecordsCache() = 0;
+    // After the named fields changed: they and every field computed from them are built again
+    // over the records from `first` up to `last` (all when null).
+    virtual void TheseFieldsHaveBeenUpdated(const K2Vector<PMString>& names, int16 allCustomFields,
+                                            int16 rebuildPanels, int32 saveAfterwards, ITBRecord* const* first,
+                                            ITBRecord* const* last) = 0;
+    // After the named fields' options changed: their dependencies are rebuilt, then the fields.
+    virtual void TheseFieldOptionsHaveBeenUpdated(const K2Vector<PMString>& names, int16 allCustomFields,
+                                                  int16 rebuildPanels, int32 saveAfterwards) = 0;
+    // TheseFieldOptionsHaveBeenUpdated over the queued field names; the queue stays.
+    virtual void FlushUpdatedFieldOptionsQueue(int16 allCustomFields, int16 rebuildPanels, int32 saveAfterwards) = 0;
+    // The record FindRecord finds, else the one whose key equals `key` with white space left
+    // out of both, else such a source record of a combined project. Borrowed, or nil.
+    virtual ITBRecord* FindRecordIgnoreWhiteSpace(const PMString& key) const = 0;
+    // The event's ".jsx" and ".lua" files: in the project's "Scripts" folder, else in the
+    // workspace's; true when one exists, `file` then naming it.
+    virtual bool16 GetScriptFile(const PMString& eventName, IDFile& file) const = 0;
+    virtual bool16 GetLUAScriptFile(const PMString& eventName, IDFile& file) const = 0;
+    // The files below the project's "Scripts" folder (with `extension`, only those ending in
+    // "." and it, in any case), added to `files`; false when the folder cannot be listed.
+    virtual bool16 GetScriptFiles(K2Vector<IDFile>& files, const PMString* extension) const = 0;
+    // Their full paths; false also when there are none.
+    virtual bool16 GetScriptFiles(K2Vector<PMString>& paths, const PMString* extension) const = 0;
+    // The project's Lua data options ("Options.xml" of its "Data" folder); the project keeps them.
+    virtual TBLUADataOptions* GetLUADataOptions() = 0;
+    // The event log of the project's data provider: 1 (and empty, false) without a provider.
+    virtual ErrorCode SetLoggingStatement(const PMString& statement) = 0;
+    virtual PMString GetLoggingStatement() const = 0;
+    virtual bool16 IsLogging() const = 0;
+    virtual ErrorCode LogEvent(eEventType type, const PMString& text, ITBProductGroupWrapper* wrapper) const = 0;
 };

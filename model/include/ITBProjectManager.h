@@ -114,6 +114,8 @@ public:
     virtual PMString GetTemplateFolderPath() const = 0;
     // 0, or the missing workspace folder's code with its message.
     virtual ErrorCode WorkspaceExists(PMString& error) = 0;
+    // The workspace folder (empty without one).
+    virtual void GetPathToRootStorage(PMString& path) const = 0;
     // The workspace folder joined with the project's relative folder; left alone without a
     // workspace or for a name that would leave it.
     virtual void GetPathToProjectStorage(const PMString& projectName, PMString& path) const = 0;
@@ -142,6 +144,9 @@ public:
     // The same for one of the project's folders; an alias there is followed.
     virtual void GetPathToFolder(const PMString& projectName, eFolderSelector selector, PMString* path,
                                  IDFile* folder) const = 0;
+    // In a multi-user workspace: the machine's local cache folder and the project's data
+    // folder in it exist afterwards. 0, or 0x53529 naming the folder that could not be made.
+    virtual ErrorCode EnsureLocalCacheStorageExists(const PMString& projectName, PMString& error) const = 0;
     // True when the file `GetPathToFile` names does not exist.
     virtual bool16 IsFileMissing(const PMString& projectName, eFileSelector selector) const = 0;
     // Split at the last ":": the folders before it and the leaf after it (either may be empty).
@@ -178,6 +183,8 @@ public:
     // holds a "Datasource.xml". False when the workspace folder cannot be listed.
     virtual bool16 ListAllProjects(K2Vector<PMString>& names, bool16 skipOpen, bool16 tasteFolders) = 0;
     // 0 when the project's folder holds a data source; its provider's name when asked.
+    // Writes the registered projects, one line each, to the debug log while logging is on.
+    virtual void TRACEPROJECTS() = 0;
     virtual ErrorCode TasteProject(const PMString& projectName, bool16 readProvider, PMString& providerName,
                                    bool16& isTemplate) const = 0;
     // 0 when every part was packaged, else 1 (an alert lists what failed).

@@ -26,6 +26,8 @@ public:
 
     // False when the pattern does not compile; the previous pattern is gone either way.
     virtual bool16 Compile(const PMString& pattern) = 0;
+    // The same, the pattern then matching letters of either case.
+    virtual bool16 CompileIgnoringCase(const PMString& pattern) = 0;
     // Whether the compiled pattern matches somewhere in `text`; records where (in code
     // points of the text), or -1 and -1 when it does not.
     virtual bool16 Match(const PMString& text) = 0;

@@ -109,6 +109,9 @@ public:
     // rows to show; otherwise the population's code (kTBTableCollapsedErr: the table is gone).
     virtual int32 PopulateTableFromTabularField(ITableModel* table, ITBProductGroupWrapper* wrapper,
                                                 PMString& error) = 0;
+    // Whether the HTML table's source is a field (source type 1) that the wrapper has and
+    // whose definition makes it tabular.
+    virtual bool16 IsSourceTabularField(ITBProductGroupWrapper* wrapper) const = 0;
     // Deletes the table, puts a new one for the data where it was anchored, fills it and
     // assigns these settings to it. False, with the table in place, when it cannot be deleted.
     virtual bool16 ReplaceTableWithNewTabularField(ITableModel* table, ITBTabularData* data) = 0;

@@ -118,6 +118,10 @@ public:
     virtual int32 ReapplyPictureOptionsToGraphicCell(ITableModel* table, const GridAddress& cell) const = 0;
     // Note the order: the value before the key.
     virtual int32 SetTableScriptLabel(ITableModel* table, const PMString& value, const PMString& key) const = 0;
+    // Walks the anchors of `area` with the processor: each text cell's range, each graphic
+    // cell's page item (tagged or not) as an adorned frame; `current`, when given, names the
+    // cell being walked. Without an area the processor's ProcessTable comes first and the
+    // walk covers the body rows. False without the table's story or when the processor stops.
     virtual bool16 CallTagProcessor(ITableModel* table, ITBTagProcessor* processor, GridArea* area,
                                     GridAddress* current) const = 0;
     virtual int32 ApplyRowExactHeight(ITableModel* table, const RowRange& rows, const PMReal& height) const = 0;

@@ -290,4 +290,8 @@ public:
     // the template rows fails (with `errorMessage`).
     virtual int32 PopulateTableProtoype(ITableModel* table, ITBTablePopulationData* populationData,
                                         PMString& errorMessage) = 0;
+    // The same across: the table's columns are repeated once per data body row and filled
+    // from the record's field specifiers; no cell is relinked. Results as above.
+    virtual int32 PopulateTableProtoypeByColumn(ITableModel* table, ITBTablePopulationData* populationData,
+                                                PMString& errorMessage) = 0;
 };

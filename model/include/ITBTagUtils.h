@@ -147,6 +147,9 @@ public:
                                                        TBFieldContentContext* context = nullptr) = 0;
     virtual bool16 ShouldUpdateFormattingRuleField(const InDesign::TextRange& range, ITBFieldDefinition* definition,
                                                    ITBProject* project, ITBRecord* record, ITBField* field) = 0;
+    // Every XML element of the document's stories whose tag names a field of the record
+    // takes its content, in one step; a story that fails takes the whole step back, is told
+    // to the user and answers its code.
     virtual int32 UpdateXMLTags(const UIDRef& document, ITBProject* project, ITBRecord* record,
                                 bool16 deleteUnmatched) = 0;
     // The space each notice takes in the document, written into its field `fieldName` in

@@ -28,6 +28,9 @@ public:
     virtual ErrorCode RefreshFrame(const UIDRef& frame, PMString* error = nullptr) = 0;
     // Whether the frame's first entry is set.
     virtual bool16 IsTemplateFrame(const UIDRef& frame) = 0;
+    // Whether the frame asks for a return after each snippet it is filled with (its pagination
+    // attributes' anchored orientation is vertical), as a refresh does it.
+    virtual bool16 WantsReturnAfterEachSnippet(const UIDRef& frame) = 0;
     // The stored entries from the first up to the first empty one.
     virtual int32 GetEntries(const UIDRef& frame, K2Vector<PMString>& entries) = 0;
 };

@@ -41,6 +41,15 @@ public:
     virtual bool16 GetParameterValueByName(const PMString& name, PMString& value) const = 0;
     virtual const ParameterList& GetParameters() const = 0;
     virtual void SetParameters(const ParameterList& parameters) = 0;
+    // True when `parameters` holds as many parameters as this object and a parameter of exactly
+    // the name (case counts) of each of this object's.
+    virtual bool16 CompareParameterNames(const ParameterList& parameters) const = 0;
+    // `parameters` becomes the list, each keeping the value of this object's first parameter
+    // of exactly its name, where there is one.
+    virtual void AdoptTheseParameters(const ParameterList& parameters) = 0;
+    // Each of `parameters` takes the value of this object's parameter of its name (case
+    // ignored), where there is one; names and original values stay.
+    virtual void CopyParameterValues(ParameterList& parameters) const = 0;
     // The placeholders of the texts, each name once (case ignored; the first wins), at most
     // four from each text.
     virtual void GetParametersFromStrings(const K2Vector<PMString>& texts, ParameterList& parameters) const = 0;

@@ -194,6 +194,7 @@ constexpr PMIID IID_ITBTABLEATTRTEXTGUARD{0x19178A};  // suspending the table at
 constexpr PMIID IID_ITBCUSTOMERSPECIFICUTILS{0x19178C};  // image fields placed as inline graphics
 constexpr PMIID IID_ITBCUSTOMERTABLEPICKUP{0x19178E};    // the customer table pickups
 constexpr PMIID IID_ITBCUSTOMRELINK{0x191790};           // the passes of the custom relink
+constexpr PMIID IID_ITBHYPERLINKUTILS{0x191792};         // hyperlink destinations made from link texts
 
 // Boss classes.
 constexpr ClassID kTBAutoPickupBoss{0x53591};          // the standard auto pickup, made for each pickup run
@@ -332,6 +333,8 @@ constexpr MessageID kTBDSVFilterAddedMessage{0x53521};    // on IID_ITBDSVFILTER
 constexpr MessageID kTBDSVFilterUpdatedMessage{0x53525};  // on IID_ITBDSVFILTERLIST of a view: a named filter was overwritten
 constexpr MessageID kTBDSVFilterDeletedMessage{0x53522};  // on IID_ITBDSVFILTERLIST of a view: a named filter was deleted
 constexpr MessageID kTBDSVFilterAppliedMessage{0x53539};  // on IID_ITBDSVFILTER of a view: its current filter or status filters changed
+constexpr MessageID kTBDSVViewRestoredMessage{0x1917B0};  // on IID_ITBDSVBOSSLIST of the workspace: undo or redo brought a view back; changedBy its UIDRef (number of our choosing)
+constexpr MessageID kTBDSVViewRemovedMessage{0x1917B1};   // on IID_ITBDSVBOSSLIST of the workspace: undo or redo is about to take a view away; changedBy its UIDRef (number of our choosing)
 constexpr MessageID kTBDSVFilterCreatorChangedMessage{0x53526};  // on IID_ITBDSVFILTERCREATOR of a view: its filter creator settings changed
 constexpr MessageID kTBTagsViewingChangedMessage{0x53510};  // on IID_IPAGEITEMCHANGE_PROTOCOL of a document workspace: its field markers were shown or hidden
 constexpr MessageID kTBPageItemDataChangedMessage{0x53553};  // on IID_IPAGEITEMCHANGE_PROTOCOL of a document workspace and IID_ITBPAGEITEMDATA of its document: a page item's tag data changed
@@ -595,6 +598,7 @@ constexpr ImplementationID kTBCustomerSpecificUtilsServiceImpl{
     0x19178D};                                                    // ITBCustomerSpecificUtils (number of our choosing)
 constexpr ImplementationID kTBCustomerTablePickupImpl{0x19178F};  // ITBCustomerTablePickup (number of our choosing)
 constexpr ImplementationID kTBCustomRelinkImpl{0x191791};         // ITBCustomRelink (number of our choosing)
+constexpr ImplementationID kTBHyperlinkUtilsImpl{0x191793};       // ITBHyperlinkUtils (number of our choosing)
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings
@@ -605,6 +609,7 @@ constexpr uint32 kTBRecordsLibraryStatusInvalHandlerID = 0x53554;  // the record
 constexpr uint32 kTBPlacementIndexInvalHandlerID = 0x53555;  // where each document places its records' fields, held by the document
 constexpr uint32 kTBVersionSlotFieldsInvalHandlerID = 0x53556;  // the position values slot moves write into records, held by the document: they follow undo and redo
 constexpr uint32 kTBDSVFilterRowsInvalHandlerID = 0x53557;  // views whose filter a step changed, held by their database: their rows follow undo and redo
+constexpr uint32 kTBDSVViewListInvalHandlerID = 0x53558;  // views a step made or deleted, held by the workspace: their panels follow undo and redo
 
 // Error codes (ErrorCode values, not an ID space).
 constexpr ErrorCode kTBBadFileFormatErr = 0x53501;              // a file is not in the expected format
@@ -644,6 +649,9 @@ constexpr ErrorCode kTBSpecialNameUnknownErr = 0x53552;         // ~1: no specia
 constexpr ErrorCode kTBWorkspaceFolderNotFoundErr = 0x5354D;    // the workspace folder is missing
 constexpr ErrorCode kTBProviderDoesNotSupportTemplateErr = 0x5354E;  // the provider cannot make a template
 constexpr ErrorCode kTBCellTextNotFoundErr = 0x5353F;         // ~1 row, ~2 column: a cell's text is not in the table's story
+constexpr ErrorCode kTBRowAttributesFailedErr = 0x53540;      // ~1 row, ~2 host text: a row's attributes could not be copied onto it
+constexpr ErrorCode kTBClearCellAttributesErr = 0x53541;      // ~1 area, ~2 host text: a cell's attributes could not be cleared
+constexpr ErrorCode kTBApplyCellAttributesErr = 0x53542;      // ~1 area, ~2 host text: a cell's attributes could not be copied onto it
 constexpr ErrorCode kTBInsertRowsFailedErr = 0x53543;         // ~1 row or column, ~2 host text: copies could not be inserted after it
 constexpr ErrorCode kTBUnmergeFailedErr = 0x53544;            // ~1 cell, ~2 host text: a merged cell could not be split
 constexpr ErrorCode kTBMergeMarkerErr = 0x5354C;              // ~1 marker or cell text: a post-population merge marker is malformed

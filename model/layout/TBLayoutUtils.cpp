@@ -372,12 +372,45 @@ bool16 TBLayoutUtils::SetActiveLayer(const UIDRef& document, const PMString& nam
     return kTrue;
 }
 
+namespace {
+
+// The page items on `layer` of every spread and master spread of the document.
+UIDList ItemsOnLayer(const UIDRef& document, UID layer)
+{
+    IDataBase* db = document.GetDataBase();
+    UIDList items(db);
+    const auto addSpread = [&](UID spreadUID) {
+        InterfacePtr<ISpread> spread(db, spreadUID, IID_ISPREAD);
+        InterfacePtr<IHierarchy> onLayer(db, spread ? spread->GetSpreadLayerUID(layer) : kInvalidUID, IID_IHIERARCHY);
+        for (int32 i = 0; onLayer && i < onLayer->GetChildCount(); ++i) items.Append(onLayer->GetChildUID(i));
+    };
+    InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
+    for (int32 i = 0; spreads && i < spreads->GetSpreadCount(); ++i) addSpread(spreads->GetNthSpreadUID(i));
+    InterfacePtr<IMasterSpreadList> masters(document, IID_IMASTERSPREADLIST);
+    for (int32 i = 0; masters && i < masters->GetMasterSpreadCount(); ++i)
+        addSpread(masters->GetNthMasterSpreadUID(i));
+    return items;
+}
+
+}  // namespace
+
 void TBLayoutUtils::RemoveLayer(const UIDRef& document, const UIDRef& layer) const
 {
     InterfacePtr<IDocumentLayer> documentLayer(layer, IID_IDOCUMENTLAYER);
     InterfacePtr<ILayerList> layers(document, IID_ILAYERLIST);
     if (!documentLayer || !layers) return;
-    ProcessHeld(LayerCommandUtils::CreateDeleteLayerCmd(UIDList(layer)));
+    // The layer's items go without being asked: their tags are cleaned up first, in the same
+    // step, so that the placed counts of their fields go down with them.
+    // A layer that cannot go (the document's last) takes the clean-up back.
+    {
+        TBAbortableCmdSequenceContext sequence(kFailure);
+        const UIDList items = ItemsOnLayer(document, layer.GetUID());
+        Utils<ITBCommands> commands;
+        const bool prepared =
+            !commands || items.IsEmpty() || ProcessHeld(commands->QueryTBPreDeletePageItemCmd(items)) == kSuccess;
+        if (prepared && ProcessHeld(LayerCommandUtils::CreateDeleteLayerCmd(UIDList(layer))) == kSuccess)
+            sequence.SetState(kSuccess);
+    }
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 

@@ -11,6 +11,7 @@
 #include "TBLUACommandProcessor.h"
 #include "TBLUAData.h"
 #include "TBLUAGuarded.h"
+#include "TBLUAObjectBytes.h"
 #include "TBLUAXMLNODE.h"
 #include "TBProjectProductFieldString.h"
 #include "TBStringUtils.h"
@@ -30,6 +31,9 @@ TBLUACELL* CellAt(lua_State* state)
     auto** slot = static_cast<TBLUACELL**>(luaL_testudata(state, 1, kCellType));
     if (!slot) FailArgument(1, std::string(kCellType) + " expected, got " + luaL_typename(state, 1));
     if (!*slot) FailArgument(1, "invalid CELL");
+    // Using a cell grows its table to reach it: a cell far out makes every row up to it.
+    TBLUAObjectBytes::Charge(state,
+                             TBLUAObjectBytes::OfGrowth((*slot)->GetTable(), (*slot)->GetRow(), (*slot)->GetColumn()));
     return *slot;
 }
 
@@ -40,6 +44,8 @@ int SetContent(lua_State* state)
         TBLUAData* data = *field;
         if (!data || !data->GetField() || !data->GetRecord() || !data->GetProject()) FailArgument(2, "invalid field");
         ITBHTMLTable::Cell& target = cell->GetCell();
+        TBLUAObjectBytes::Charge(state, TBLUAObjectBytes::OfText(data->GetField()->GetFormattedContent()) -
+                                            TBLUAObjectBytes::OfText(target.fText));
         target.fText = data->GetField()->GetFormattedContent();
         ITBCellFormattingOptions* options = target.GetFormattingOptions();
         if (!options) Fail("command called out of context");
@@ -57,6 +63,7 @@ int SetContent(lua_State* state)
     text.SetTranslatable(kFalse);
     lua_pop(state, 1);
     ITBHTMLTable::Cell& target = cell->GetCell();
+    TBLUAObjectBytes::Charge(state, TBLUAObjectBytes::OfText(text) - TBLUAObjectBytes::OfText(target.fText));
     target.fText = text;
     // A text replaces what a field gave: the cell no longer stands for that field.
     if (ITBCellFormattingOptions* options = target.PeekFormattingOptions())

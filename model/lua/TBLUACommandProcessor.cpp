@@ -1,4 +1,5 @@
 #include "TBLUACommandProcessor.h"
+#include "TBLUADrawing.h"
 #include "TBLUAText.h"
 
 #include "ITBClassFactory.h"
@@ -14,9 +15,12 @@
 #include "TBID.h"
 #include "TBLUAExecutionContext.h"
 #include "TBLUAGuarded.h"
+#include "TBLUAPatterns.h"
 #include "TBLUARECORDSET.h"
-#include "TBStringUtils.h"
+#include "TBLUARefusedMethods.h"
+#include "TBLUARunLimits.h"
 #include "TBLUATextProcessor.h"
+#include "TBStringUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
@@ -25,6 +29,7 @@
 #include "scripting/IScriptRunner.h"
 #include "scripting/IScriptUtils.h"
 #include "scripting/RunScriptParams.h"
+#include "scripting/ScriptRunContext.h"
 #include "session/ISession.h"
 
 #include <lua.hpp>
@@ -35,6 +40,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 
 thread_local TBLUACommandProcessor* TBLUACommandProcessor::fCurrent = nullptr;
@@ -88,81 +95,6 @@ private:
     lua_State* fSavedState;
 };
 
-// What a confined run may still spend. It is the allocator's data, so that the hook reaches
-// it from every thread of the state through lua_getallocf.
-struct RunLimits {
-    size_t fInUse = 0;
-    // Set only while the command loads and runs: the setup before and the reading after run
-    // outside protected mode, where a refused allocation aborts the process.
-    size_t fCap = SIZE_MAX;
-    int64 fInstructionsLeft = TBLUACommandProcessor::kConfinedInstructions;
-    lua_State* fMain = nullptr;
-    // "<chunk>:<line>:" of the line that ran when an allocation was last refused: a memory
-    // error's message carries no position, and by the time it is caught the stack is gone.
-    std::string fRefusedAt;
-};
-
-// The hook runs every this many instructions.
-constexpr int kHookInterval = 1000;
-
-std::string LuaLine(lua_State* state)
-{
-    lua_Debug frame;
-    for (int level = 0; lua_getstack(state, level, &frame); ++level) {
-        if (!lua_getinfo(state, "Sl", &frame)) break;
-        if (frame.currentline > 0) return std::string(frame.short_src) + ":" + std::to_string(frame.currentline) + ":";
-    }
-    return {};
-}
-
-void* LimitedAlloc(void* data, void* block, size_t oldSize, size_t newSize) noexcept
-{
-    auto* limits = static_cast<RunLimits*>(data);
-    // Without a block, `oldSize` names the kind of object, not a size.
-    const size_t held = block ? oldSize : 0;
-    if (newSize == 0) {
-        std::free(block);
-        limits->fInUse -= held;
-        return nullptr;
-    }
-    const size_t others = limits->fInUse - held;
-    // Lua counts on a block shrinking without fail.
-    if (newSize > held && (newSize > limits->fCap || others > limits->fCap - newSize)) {
-        try {
-            if (limits->fMain) limits->fRefusedAt = LuaLine(limits->fMain);
-        } catch (...) {
-            limits->fRefusedAt.clear();
-        }
-        return nullptr;
-    }
-    void* grown = std::realloc(block, newSize);
-    if (!grown) {
-        limits->fRefusedAt.clear();
-        return nullptr;
-    }
-    limits->fInUse = others + newSize;
-    return grown;
-}
-
-void StopRunawayCode(lua_State* state, lua_Debug*)
-{
-    void* data = nullptr;
-    lua_getallocf(state, &data);
-    auto* limits = static_cast<RunLimits*>(data);
-    limits->fInstructionsLeft -= kHookInterval;
-    if (limits->fInstructionsLeft > 0) return;
-    // From here every instruction fails, on this thread, the main one and threads made
-    // after: code that catches the error with pcall cannot run on with it.
-    lua_sethook(state, StopRunawayCode, LUA_MASKCOUNT, 1);
-    if (limits->fMain && limits->fMain != state) lua_sethook(limits->fMain, StopRunawayCode, LUA_MASKCOUNT, 1);
-    // Level 0 is the function the hook interrupted.
-    luaL_where(state, 0);
-    lua_pushfstring(state, "the code was stopped after %I instructions",
-                    static_cast<lua_Integer>(TBLUACommandProcessor::kConfinedInstructions));
-    lua_concat(state, 2);
-    lua_error(state);
-}
-
 // The library's load (upvalue 1) for text chunks only: the undumper trusts binary chunks,
 // and a cut or forged one takes the process down.
 int LoadText(lua_State* state)
@@ -215,7 +147,15 @@ void SealScriptObjects(lua_State* state)
                            lua_getfield(state, metatable, "__name") == LUA_TSTRING &&
                            lua_rawequal(state, -1, metatable - 1);
         lua_settop(state, metatable);
-        if (!named) {
+        // Sealed already (a context's state is sealed at each run, for the types its
+        // variables brought since).
+        bool sealed = false;
+        if (named) {
+            lua_pushliteral(state, "__metatable");
+            sealed = lua_rawget(state, metatable) != LUA_TNIL;
+            lua_settop(state, metatable);
+        }
+        if (!named || sealed) {
             lua_pop(state, 1);
             continue;
         }
@@ -265,6 +205,8 @@ void ConfineToText(lua_State* state)
         lua_setfield(state, -2, "dump");
     }
     lua_pop(state, 1);
+    // A pattern search is one C call the hook never interrupts: these count its steps.
+    TBLUAPatterns::Register(state);
     // The debug library could take the hook off.
     lua_pushnil(state);
     lua_setglobal(state, "debug");
@@ -275,13 +217,14 @@ void ConfineToText(lua_State* state)
     lua_settop(state, 0);
 }
 
+// A run's own state, closed at the end of the run; a confined one counts its allocations in
+// the run's limits.
 class LuaState {
 public:
     LuaState() : fState(luaL_newstate()) {}
-    explicit LuaState(RunLimits& limits) : fState(lua_newstate(LimitedAlloc, &limits)), fLimits(&limits) {}
+    explicit LuaState(TBLUARunLimits& limits) : fState(limits.NewState()) {}
     ~LuaState()
     {
-        if (fLimits) fLimits->fCap = TBLUACommandProcessor::kConfinedMemory;
         if (fState) lua_close(fState);
     }
     LuaState(const LuaState&) = delete;
@@ -290,7 +233,6 @@ public:
 
 private:
     lua_State* fState;
-    RunLimits* fLimits = nullptr;
 };
 
 // A script ending the process would take every open document with it: os.exit ends the
@@ -298,32 +240,6 @@ private:
 int TerminateRun(lua_State* state)
 {
     return luaL_error(state, "Execution Terminated");
-}
-
-// The functions of text content that reach the host or the file system.
-int RefuseInTextContent(lua_State* state)
-{
-    return luaL_error(state, "%s is not available in text content", lua_tostring(state, lua_upvalueindex(1)));
-}
-
-constexpr const char* kTextContentRefused[] = {"doscript", "encryptdecryptfile", "showsaveasdialog", "getdom"};
-
-// Lua that comes with the data sends nothing over the network and writes no file through it:
-// every function of the object type's table raises instead.
-void RefuseTypeInTextContent(lua_State* state, const char* type)
-{
-    if (lua_getglobal(state, type) == LUA_TTABLE) {
-        lua_pushnil(state);
-        while (lua_next(state, -2) != 0) {
-            lua_pop(state, 1);
-            if (lua_type(state, -1) != LUA_TSTRING || std::strcmp(lua_tostring(state, -1), "__index") == 0) continue;
-            lua_pushvalue(state, -1);
-            lua_pushfstring(state, "%s.%s", type, lua_tostring(state, -1));
-            lua_pushcclosure(state, RefuseInTextContent, 1);
-            lua_rawset(state, -4);
-        }
-    }
-    lua_pop(state, 1);
 }
 
 int RaiseNotYet(lua_State* state)
@@ -568,43 +484,56 @@ void TBLUACommandProcessor::PushNotYetMetatable(lua_State* state, const char* ty
     }
 }
 
+namespace {
+
+struct ObjectType {
+    const char* fName;
+    int32 fBit;
+    void (*fRegister)(lua_State*);
+};
+
+// In the order they are registered.
+const ObjectType kObjectTypes[] = {
+    {"FIELD", TBLUACommandProcessor::kFieldBit, TBLUACommandProcessor::RegisterFIELD},
+    {"RECORD", TBLUACommandProcessor::kRecordBit, TBLUACommandProcessor::RegisterRECORD},
+    {"SELECTION", TBLUACommandProcessor::kSelectionBit, TBLUACommandProcessor::RegisterSELECTION},
+    {"TEXT", TBLUACommandProcessor::kTextBit, TBLUACommandProcessor::RegisterTEXT},
+    {"FRAME", TBLUACommandProcessor::kFrameBit, TBLUACommandProcessor::RegisterFRAME},
+    {"TABLE", TBLUACommandProcessor::kTableBit, TBLUACommandProcessor::RegisterTABLE},
+    {"CELL", TBLUACommandProcessor::kCellBit, TBLUACommandProcessor::RegisterCELL},
+    {"DATASOURCE", TBLUACommandProcessor::kDataSourceBit, TBLUACommandProcessor::RegisterDATASOURCE},
+    {"CONTENT", TBLUACommandProcessor::kContentBit, TBLUACommandProcessor::RegisterCONTENT},
+    {"XML", TBLUACommandProcessor::kXMLBit, TBLUACommandProcessor::RegisterXML},
+    {"XMLNODE", TBLUACommandProcessor::kXMLBit, TBLUACommandProcessor::RegisterXMLNODE},
+    {"RECORDSET", TBLUACommandProcessor::kRecordSetBit, TBLUACommandProcessor::RegisterRECORDSET},
+    {"DOCUMENT", TBLUACommandProcessor::kDocumentBit, TBLUACommandProcessor::RegisterDOCUMENT},
+    {"LINK", TBLUACommandProcessor::kLinkBit, TBLUACommandProcessor::RegisterLINK},
+    {"PROGRESSBAR", TBLUACommandProcessor::kProgressBarBit, TBLUACommandProcessor::RegisterPROGRESSBAR},
+    {"FORMATTINGRULE", TBLUACommandProcessor::kFormattingRuleBit, TBLUACommandProcessor::RegisterFORMATTINGRULE},
+    {"DIALOG", TBLUACommandProcessor::kDialogBit, TBLUACommandProcessor::RegisterDIALOG},
+    {"HTTP", TBLUACommandProcessor::kHTTPBit, TBLUACommandProcessor::RegisterHTTP},
+    {"MENU", TBLUACommandProcessor::kMenuBit, TBLUACommandProcessor::RegisterMENU},
+    {"VERSIONS", TBLUACommandProcessor::kVersionsBit, TBLUACommandProcessor::RegisterVERSIONS},
+};
+
+}  // namespace
+
 void TBLUACommandProcessor::RegisterObjectTypes(lua_State* state) const
 {
-    struct Type {
-        int32 fBit;
-        void (*fRegister)(lua_State*);
-        const char* fNotYet;
-    };
-    static const Type kTypes[] = {
-        {kFieldBit, RegisterFIELD, nullptr},
-        {kRecordBit, RegisterRECORD, nullptr},
-        {kSelectionBit, RegisterSELECTION, nullptr},
-        {kTextBit, RegisterTEXT, nullptr},
-        {kFrameBit, RegisterFRAME, nullptr},
-        {kTableBit, RegisterTABLE, nullptr},
-        {kCellBit, RegisterCELL, nullptr},
-        {kDataSourceBit, RegisterDATASOURCE, nullptr},
-        {kContentBit, RegisterCONTENT, nullptr},
-        {kXMLBit, RegisterXML, nullptr},
-        {kXMLBit, RegisterXMLNODE, nullptr},
-        {kRecordSetBit, RegisterRECORDSET, nullptr},
-        {kDocumentBit, RegisterDOCUMENT, nullptr},
-        {kLinkBit, RegisterLINK, nullptr},
-        {kProgressBarBit, RegisterPROGRESSBAR, nullptr},
-        {kFormattingRuleBit, RegisterFORMATTINGRULE, nullptr},
-        {kDialogBit, RegisterDIALOG, nullptr},
-        {kHTTPBit, RegisterHTTP, nullptr},
-        {kMenuBit, RegisterMENU, nullptr},
-        {kVersionsBit, RegisterVERSIONS, nullptr},
-    };
-    for (const Type& type : kTypes) {
-        if (!Offers(type.fBit)) continue;
-        if (type.fRegister)
-            type.fRegister(state);
-        else
-            RegisterNotYetType(state, type.fNotYet);
-    }
+    for (const ObjectType& type : kObjectTypes)
+        if (Offers(type.fBit)) type.fRegister(state);
     if (Offers(kDialogBit)) RegisterDIALOGAlerts(state);
+}
+
+bool TBLUACommandProcessor::RegisterTypeByName(lua_State* state, const char* type)
+{
+    for (const ObjectType& known : kObjectTypes) {
+        if (std::strcmp(known.fName, type) != 0) continue;
+        known.fRegister(state);
+        if (known.fRegister == RegisterDIALOG) RegisterDIALOGAlerts(state);
+        return true;
+    }
+    return false;
 }
 
 int TBLUACommandProcessor::TBRequire(lua_State* state)
@@ -627,7 +556,7 @@ int TBLUACommandProcessor::PrepareState(lua_State* state)
 {
     auto* processor = static_cast<TBLUACommandProcessor*>(lua_touserdata(state, 1));
     lua_settop(state, 0);
-    const bool textContent = processor->fProfile == kTextContentLibraries;
+    const bool textContent = processor->fProfile != kFullLibraries;
     luaL_openlibs(state);
     lua_pushcfunction(state, TBRequire);
     lua_setglobal(state, "tbrequire");
@@ -659,12 +588,10 @@ int TBLUACommandProcessor::PrepareState(lua_State* state)
     RegisterGlobalFunctions(state);
     if (textContent) {
         KeepClockOnly(state);
-        for (const char* name : kTextContentRefused) {
-            lua_pushstring(state, name);
-            lua_pushcclosure(state, RefuseInTextContent, 1);
-            lua_setglobal(state, name);
-        }
-        RefuseTypeInTextContent(state, "HTTP");
+        TBLUARefusedMethods::Apply(state,
+                                   processor->fProfile == kTextBlockLibraries ? TBLUARefusedMethods::kTextBlocks
+                                                                              : TBLUARefusedMethods::kTextContent,
+                                   RegisterTypeByName);
     } else {
         processor->AddProjectScriptsPath(state);
         processor->AddWorkspaceScriptsPath(state);
@@ -732,6 +659,9 @@ bool TBLUACommandProcessor::PushVariable(lua_State* state, const Variable& varia
             lua_pushinteger(state, variable.fInteger);
             return true;
         case kVariablePointer:
+            // A paint's port and context are the run's drawing targets; the globals are the
+            // script's to read or overwrite, and the drawing functions never look at them.
+            TBLUADrawing::SetTarget(state, variable.fName.GetUTF8String().c_str(), variable.fPointer);
             lua_pushlightuserdata(state, variable.fPointer);
             return true;
         case kVariableTable:
@@ -945,10 +875,16 @@ void TBLUACommandProcessor::PrettyUpError(PMString& message)
 int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variable>& variables, PMString* result,
                                         bool16)
 {
+    // Lua that comes with the data reaches no file through the host's objects either.
+    std::optional<ScriptRunContext::WithoutFiles> withoutFiles;
+    if (fProfile == kTextContentLibraries) withoutFiles.emplace();
     auto* context = dynamic_cast<TBLUAExecutionContext*>(fContext);
-    if (context && fWantThreads && !fConfined) return RunInContextThread(*context, command, variables, result);
-    // Declared before the state, which uses it until it is closed.
-    RunLimits limits;
+    // A context's state serves the runs of its own kind only: confined runs count in its
+    // limits, and the others must not.
+    if (context && fWantThreads && (!context->GetLuaState() || (context->GetLimits() != nullptr) == (fConfined != 0)))
+        return RunInContextThread(*context, command, variables, result);
+    // Declared before the state, which uses them until it is closed.
+    TBLUARunLimits limits;
     LuaState lua = fConfined ? LuaState(limits) : LuaState();
     lua_State* state = lua.get();
     if (!state) {
@@ -962,31 +898,28 @@ int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variab
     }
     if (fConfined) ConfineToText(state);
     if (AddVariables(state, variables) != LUA_OK) return Failed(state, result, LUA_ERRRUN);
+    return RunPrepared(state, state, fConfined ? &limits : nullptr, context, command, variables, result);
+}
 
-    const int top = lua_gettop(state);
-    if (fConfined) {
-        SealScriptObjects(state);
-        limits.fMain = state;
-        limits.fCap = kConfinedMemory;
-        lua_sethook(state, StopRunawayCode, LUA_MASKCOUNT, kHookInterval);
+int16 TBLUACommandProcessor::RunPrepared(lua_State* main, lua_State* thread, TBLUARunLimits* limits,
+                                         TBLUAExecutionContext* context, const PMString& command,
+                                         K2Vector<Variable>& variables, PMString* result)
+{
+    // A run started from inside a confined one spends what that one has left. Sealing runs
+    // unprotected: before the cap is on.
+    const bool begins = limits && !limits->Running();
+    if (begins) SealScriptObjects(main);
+    const int top = lua_gettop(thread);
+    if (begins) limits->Begin(main, thread);
+    const int status = RunText(thread, context, command);
+    if (begins) limits->End(main, thread);
+    if (status == LUA_OK) return Succeeded(thread, top, variables, result);
+    const int16 failed = Failed(thread, result, status);
+    if (result && limits && (status == LUA_ERRMEM || limits->StoppedAtCap()) && !limits->MemoryFailureText().empty()) {
+        result->SetUTF8String(limits->MemoryFailureText());
+        PrettyUpError(*result);
     }
-    const int status = RunText(state, context, command);
-    if (fConfined) {
-        // Reading the results may allocate; a collection now could run the script's
-        // finalizers there. lua_close runs them protected, under the hook and the cap again.
-        lua_gc(state, LUA_GCSTOP, 0);
-        limits.fCap = SIZE_MAX;
-    }
-    if (status != LUA_OK) {
-        const int16 failed = Failed(state, result, status);
-        if (result && status == LUA_ERRMEM && !limits.fRefusedAt.empty()) {
-            result->SetUTF8String(limits.fRefusedAt + " not enough memory (the code may use " +
-                                  std::to_string(kConfinedMemory / (1024 * 1024)) + " MB)");
-            PrettyUpError(*result);
-        }
-        return failed;
-    }
-    return Succeeded(state, top, variables, result);
+    return failed;
 }
 
 int TBLUACommandProcessor::RunText(lua_State* state, TBLUAExecutionContext* context, const PMString& command)
@@ -1020,12 +953,18 @@ int16 TBLUACommandProcessor::RunInContextThread(TBLUAExecutionContext& context, 
 {
     lua_State* shared = context.GetLuaState();
     if (!shared) {
-        shared = New_lua_State(kFalse);
+        auto limits = fConfined ? std::make_unique<TBLUARunLimits>() : nullptr;
+        shared = limits ? limits->NewState() : luaL_newstate();
+        if (shared && !PrepareNewState(shared, kFalse)) {
+            lua_close(shared);
+            shared = nullptr;
+        }
         if (!shared) {
             if (result) *result = PMString("Lua state could not be created", PMString::kDontTranslateDuringCall);
             return 0;
         }
-        context.SetLuaState(shared);
+        if (limits) ConfineToText(shared);
+        context.SetLuaState(shared, std::move(limits));
     }
     const int sharedTop = lua_gettop(shared);
     // The state's kept thread serves one run at a time; a run inside it takes a new one.
@@ -1043,16 +982,14 @@ int16 TBLUACommandProcessor::RunInContextThread(TBLUAExecutionContext& context, 
     int16 outcome = 0;
     {
         CurrentRun current(fCurrent, fL, this, thread);
-        if (AddVariables(thread, variables) != LUA_OK) {
+        if (AddVariables(thread, variables) != LUA_OK)
             outcome = Failed(thread, result, LUA_ERRRUN);
-        } else {
-            const int top = lua_gettop(thread);
-            const int status = RunText(thread, &context, command);
-            outcome = status == LUA_OK ? Succeeded(thread, top, variables, result) : Failed(thread, result, status);
-        }
+        else
+            outcome = RunPrepared(shared, thread, context.GetLimits(), &context, command, variables, result);
     }
     // The shared state and its globals live on in the context; a new thread goes, the kept
-    // one is emptied for the next run.
+    // one is emptied for the next run. The paint's targets go with the run.
+    TBLUADrawing::ClearTargets(shared);
     lua_settop(thread, 0);
     if (kept) context.SetThreadBusy(false);
     lua_settop(shared, sharedTop);
@@ -1079,7 +1016,10 @@ int16 TBLUACommandProcessor::RunCommandNoClose(const PMString& command, K2Vector
     const int status = LoadAndCall(state, PrepareText(command));
     if (status != LUA_OK) return Failed(state, result, status);
     fKeptResults = lua_gettop(state) - top;
-    return Succeeded(state, top, variables, result);
+    const int16 done = Succeeded(state, top, variables, result);
+    // The state lives on for later calls, which hand in targets of their own.
+    TBLUADrawing::ClearTargets(state);
+    return done;
 }
 
 void TBLUACommandProcessor::CloseKeptState()
@@ -1140,10 +1080,12 @@ int16 TBLUACommandProcessor::RunStandAloneScript(lua_State* parent, const PMStri
             outcome = status == LUA_OK ? Succeeded(state, top, variables, result) : Failed(state, result, status);
         }
     }
-    if (parent)
+    if (parent) {
+        TBLUADrawing::ClearTargets(parent);
         lua_settop(parent, parentTop);
-    else
+    } else {
         lua_close(state);
+    }
     return outcome;
 }
 

@@ -34,12 +34,15 @@ class TBCustomReportAttribute;
 
 class TBLUACommandProcessor : public TBLUARunValues {
 public:
-    // Which of Lua's own libraries a state gets. Scripts the user keeps (menus, events, files,
-    // field programs, providers, rule scripts) get them all; Lua that comes with data (text
-    // blocks, sub-command blocks, logic expressions) gets none that reach outside the state:
-    // no io, debug, package, require, dofile, loadfile, binary chunks or sockets, and of os
-    // only time, date, clock and difftime.
-    enum eLibraryProfile : int32 { kFullLibraries = 0, kTextContentLibraries = 1 };
+    // Which of Lua's own libraries a state gets, and which object methods. Scripts the user
+    // keeps (menus, events, files, field programs, providers) get them all; Lua that comes
+    // with data or documents (labels, document scripts, settings files) gets none that reach
+    // outside the state: no io, debug, package, require, dofile, loadfile, binary chunks or
+    // sockets, of os only time, date, clock and difftime, and none of the methods that write
+    // files, open programs, reach the network or change a data source's settings. The blocks
+    // of a story's text get that, and none of the methods that change the document or the
+    // data besides (TBLUARefusedMethods).
+    enum eLibraryProfile : int32 { kFullLibraries = 0, kTextContentLibraries = 1, kTextBlockLibraries = 2 };
 
     // The availability bits of the script object types, in the order they are registered.
     static constexpr int32 kFieldBit = 0x2;
@@ -86,12 +89,12 @@ public:
     void SetLibraryProfile(eLibraryProfile profile) { fProfile = profile; }
     eLibraryProfile GetLibraryProfile() const { return fProfile; }
     // Confines the run to code that comes as text with the data: it loads text chunks only
-    // (the command and `load` alike; no `string.dump`, no debug library), is stopped after
-    // kConfinedInstructions instructions and gets at most kConfinedMemory bytes. Either limit
-    // fails the run with the script error "<chunk>:<line>: ..." of the line it reached.
+    // (the command and `load` alike; no `string.dump`, no debug library), is stopped after a
+    // number of instructions and gets a cap on memory (TBLUARunLimits). Either limit fails the
+    // run with the script error "<chunk>:<line>: ..." of the line it reached. With an
+    // execution context the runs share a confined state of the context's.
     void SetConfined(bool16 confined) { fConfined = confined; }
-    static constexpr int64 kConfinedInstructions = 20000000;
-    static constexpr size_t kConfinedMemory = 32 * 1024 * 1024;
+    bool16 IsConfined() const { return fConfined; }
     ITBProject* GetProject() const { return fProject; }
     ITBRecord* GetRecord() const { return fRecord; }
     ITBField* GetField() const { return fField; }
@@ -395,6 +398,11 @@ private:
     static std::string PrepareText(const PMString& command);
     static int LoadAndCall(lua_State* state, const std::string& text);
     int RunText(lua_State* state, class TBLUAExecutionContext* context, const PMString& command);
+    // Runs the command on `thread` of `main`, whose variables are set, under `limits` when
+    // the run is confined (nil otherwise), and reads the results.
+    int16 RunPrepared(lua_State* main, lua_State* thread, class TBLUARunLimits* limits,
+                      class TBLUAExecutionContext* context, const PMString& command, K2Vector<Variable>& variables,
+                      PMString* result);
     int16 RunInContextThread(class TBLUAExecutionContext& context, const PMString& command,
                              K2Vector<Variable>& variables, PMString* result);
     static int16 Failed(lua_State* state, PMString* result, int status);
@@ -403,6 +411,9 @@ private:
     static int PrepareState(lua_State* state);
     bool16 PrepareNewState(lua_State* state, bool16 addRequireFolder);
     void RegisterObjectTypes(lua_State* state) const;
+    // Registers the object type of that name ("TABLE"), whatever the availability: false for
+    // a name of no type.
+    static bool RegisterTypeByName(lua_State* state, const char* type);
     static void RegisterGlobalFunctions(lua_State* state);
     static int TBRequire(lua_State* state);
     // Push every variable as its global, and read back the kinds that come back; each in

@@ -6,6 +6,7 @@
 #include "ITBProductGroupWrapper.h"
 #include "TBLUATextProcessor.h"
 
+#include "ITBCellFormattingOptions.h"
 #include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
@@ -14,19 +15,19 @@
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
-#include "ITBCellFormattingOptions.h"
-#include "TBProjectProductFieldString.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBRecordListOrganizer.h"
 #include "ITBTabularData.h"
 #include "ITBXMLClassMapper.h"
 #include "ITBXMLNode.h"
+#include "TBDataField.h"
 #include "TBError.h"
 #include "TBLUAData.h"
 #include "TBLUAGuarded.h"
+#include "TBLUAObjectBytes.h"
 #include "TBLUARECORDSET.h"
-#include "TBDataField.h"
+#include "TBProjectProductFieldString.h"
 #include "TBRecordListCache.h"
 #include "TBRefCountedPtr.h"
 #include "objectmodel/InterfacePtr.h"
@@ -118,14 +119,27 @@ void* CheckObject(lua_State* state, int index, const char* type)
     return object;
 }
 
+// A script may call an object's finalizer itself: the object then refuses every call.
 TBLUARECORDSET* CheckSet(lua_State* state, int index = 1)
 {
-    return *static_cast<TBLUARECORDSET**>(CheckObject(state, index, kRecordSetType));
+    TBLUARECORDSET* set = *static_cast<TBLUARECORDSET**>(CheckObject(state, index, kRecordSetType));
+    if (!set) FailArgument(index, "the RECORDSET was finalized");
+    return set;
 }
 
 TBLUAData* CheckData(lua_State* state, const char* type)
 {
-    return *static_cast<TBLUAData**>(CheckObject(state, 1, type));
+    TBLUAData* data = *static_cast<TBLUAData**>(CheckObject(state, 1, type));
+    if (!data) FailArgument(1, std::string("the ") + (type + std::strlen("Tabrova ")) + " was finalized");
+    return data;
+}
+
+// A record a synchronise found gone from the source stays readable as it was, but takes no
+// changes: they would reach nothing.
+void RequireRecordInItsSource(ITBRecord* record)
+{
+    if (record && record->GetSynchroniseStatus() == ITBRecord::kDeleted)
+        Fail(Quoted("record '%s' was deleted from its data source", record->GetUniqueIdentifier().GetUTF8String()));
 }
 
 // A 1-based index into the set, as a 0-based position.
@@ -231,6 +245,7 @@ int RecordSetNew(lua_State* state)
             TBRefCountedPtr<ITBRecord> record(TBLUACommandProcessor::NewRecord(definitions, state, -2), kFalse);
             // Records of a script's own set are found by key, as a data source's are.
             record->BuildUniqueIdentifier();
+            TBLUAObjectBytes::Charge(state, TBLUAObjectBytes::OfRecord(record.get()));
             records->Append(record.get());
             lua_pop(state, 1);
         }
@@ -351,6 +366,7 @@ int RecordSetDuplicateRecord(lua_State* state)
     TBLUARECORDSET* set = CheckSet(state);
     RequireRecords(set, "invalid record list");
     TBRefCountedPtr<ITBRecord> clone(set->GetRecords()->GetAt(CheckIndex(state, set, 2))->Clone(), kTrue);
+    TBLUAObjectBytes::Charge(state, TBLUAObjectBytes::OfRecord(clone.get()));
     set->GetRecords()->Append(clone.get());
     PushRecord(state, set->GetProject(), clone.get());
     return 1;
@@ -371,6 +387,8 @@ int RecordSetSetFieldContent(lua_State* state)
         return 0;
     }
     const PMString content = TBLUAText::CheckAt(state, 3);
+    for (ITBRecord* record : *set->GetRecords()) RequireRecordInItsSource(record);
+    TBLUAObjectBytes::Charge(state, set->GetRecords()->Length() * 2 * TBLUAObjectBytes::OfText(content));
     for (ITBRecord* record : *set->GetRecords()) {
         ITBField* field = record->GetFieldByNameIgnoringWhiteSpace(name);
         if (!field) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
@@ -404,6 +422,7 @@ int RecordSetAddField(lua_State* state)
     if (name.IsEmpty()) Fail("empty field name");
     if (definitions->GetByName(name)) Fail(Quoted("field '%s' already exists", name.GetUTF8String()));
     const PMString content = lua_gettop(state) > 2 ? TBLUAText::CheckAt(state, 3) : PMString();
+    TBLUAObjectBytes::Charge(state, set->GetRecords()->Length() * (2 * TBLUAObjectBytes::OfText(content) + 96));
     definition->SetLogicalPosition(static_cast<int16>(definitions->Length()));
     definition->SetIsCreated(kTrue);
     definitions->Append(definition.get());
@@ -459,7 +478,9 @@ int RecordSetAddRecord(lua_State* state)
         const bool added = record == nullptr;
         if (added) record = project->AddNewEmptyRecord(key);
         if (!record) Fail("failed to create new record");
-        record->SetSynchroniseStatus(static_cast<ITBRecord::eSynchroniseStatus>(3));
+        // A new record is an inserted one; one found by its key stays as it was. (Status 3
+        // would mark it deleted, and the save would keep it so.)
+        if (added) record->SetSynchroniseStatus(ITBRecord::kInserted);
         if (added) {
             if (Utils<ITBProjectUtils> utilities; utilities) utilities->RebuildDSVs();
             PMString error;
@@ -480,6 +501,7 @@ int RecordSetAddRecord(lua_State* state)
             created->AddNewField()->SetFieldDefinition(definitions->GetByIndex(static_cast<uint32>(i)));
     }
     TBRefCountedPtr<ITBRecord> record(created, kFalse);
+    TBLUAObjectBytes::Charge(state, TBLUAObjectBytes::OfRecord(record.get()));
     set->GetRecords()->Append(record.get());
     PushRecord(state, nullptr, record.get());
     return 1;
@@ -507,25 +529,46 @@ void DuplicateRecordsInto(ITBFieldDefinitionList* definitions, ITBRecordList* ta
     }
 }
 
+// The fields a set's records have: its own definitions, or a data source's set's those of
+// its data source (borrowed; nil for a set that has neither).
+ITBFieldDefinitionList* FieldsOf(const TBLUARECORDSET* set)
+{
+    if (ITBFieldDefinitionList* own = set->GetFieldDefinitions(); own && own->Length() > 0) return own;
+    InterfacePtr<ITBFieldDefinitionList> source(set->GetProject(), IID_ITBFIELDDEFINITIONLIST);
+    return source ? source.get() : set->GetFieldDefinitions();
+}
+
+// Copies of the definitions of `from` that `into` has no field of that name for, appended.
+void AppendMissingFields(ITBFieldDefinitionList* into, ITBFieldDefinitionList* from)
+{
+    for (int32 i = 0; from && i < from->Length(); ++i) {
+        ITBFieldDefinition* definition = from->GetByIndex(static_cast<uint32>(i));
+        if (!definition || into->GetByName(definition->GetName())) continue;
+        TBRefCountedPtr<ITBFieldDefinition> copy(Factory()->NewFieldDefinition(), kTrue);
+        copy->Clone(definition);
+        copy->SetLogicalPosition(static_cast<int16>(into->Length()));
+        into->Append(copy.get());
+    }
+}
+
+// The set takes the fields of both and the records of both, copied: a data source's set keeps
+// its data source's fields, which it holds no definitions of its own for, and its records are
+// copies from then on, the data source's left alone.
 int RecordSetMerge(lua_State* state)
 {
     TBLUARECORDSET* set = CheckSet(state);
     TBLUARECORDSET* other = CheckSet(state, 2);
-    ITBFieldDefinitionList* mine = set->ForceGetFieldDefinitions();
-    ITBFieldDefinitionList* theirs = other->ForceGetFieldDefinitions();
-    if (!mine || !theirs || !set->GetRecords() || !other->GetRecords()) Fail("invalid recordset");
-    for (int32 i = 0; i < theirs->Length(); ++i) {
-        ITBFieldDefinition* definition = theirs->GetByIndex(static_cast<uint32>(i));
-        if (mine->GetByName(definition->GetName())) continue;
-        TBRefCountedPtr<ITBFieldDefinition> copy(Factory()->NewFieldDefinition(), kTrue);
-        copy->Clone(definition);
-        copy->SetLogicalPosition(static_cast<int16>(mine->Length()));
-        mine->Append(copy.get());
-    }
+    if (!set->GetRecords() || !other->GetRecords()) Fail("invalid recordset");
+    InterfacePtr<ITBFieldDefinitionList> fields(
+        static_cast<ITBFieldDefinitionList*>(CreateObject(kTBRecordListBoss, IID_ITBFIELDDEFINITIONLIST)));
+    if (!fields) Fail("invalid recordset");
+    AppendMissingFields(fields.get(), FieldsOf(set));
+    AppendMissingFields(fields.get(), FieldsOf(other));
     TBLUARECORDSET merged(nullptr);
     if (!merged.GetRecords()) Fail("invalid recordset");
-    DuplicateRecordsInto(mine, merged.GetRecords(), set->GetRecords());
-    DuplicateRecordsInto(mine, merged.GetRecords(), other->GetRecords());
+    DuplicateRecordsInto(fields.get(), merged.GetRecords(), set->GetRecords());
+    DuplicateRecordsInto(fields.get(), merged.GetRecords(), other->GetRecords());
+    set->SetFieldDefinitions(fields.get());
     set->GetRecords()->Copy(merged.GetRecords(), kFalse);
     return 0;
 }
@@ -1144,6 +1187,7 @@ int FieldGetUpdateState(lua_State* state)
 int FieldSetUpdateState(lua_State* state)
 {
     ITBField* field = CheckFieldOf(state, "invalid field");
+    RequireRecordInItsSource(CheckData(state, kFieldType)->GetRecord());
     if (!lua_isinteger(state, 2)) FailArgument(2, "number has no integer representation");
     const lua_Integer flags = lua_tointeger(state, 2);
     field->SetUpdatedByUser((flags & 2) ? kTrue : kFalse);
@@ -1173,6 +1217,7 @@ int FieldSetContent(lua_State* state)
     TBLUACommandProcessor* processor = TBLUACommandProcessor::Get_this(state);
     if (!processor || !processor->Offers(TBLUACommandProcessor::kSetFieldContentBit))
         Fail("setting field content is illegal here");
+    RequireRecordInItsSource(data->GetRecord());
     ITBProject* project = data->GetProject();
     if (!project) {
         ITBField* holder = TBLUACommandProcessor::l_FIELD_setcontent_helper(data->GetRecord(), field, state, 2);
@@ -1205,6 +1250,7 @@ int FieldSetFormattedContent(lua_State* state)
 {
     TBLUAData* data = CheckData(state, kFieldType);
     ITBField* field = CheckFieldOf(state, "command called out of context");
+    RequireRecordInItsSource(data->GetRecord());
     ITBFieldDefinition* definition = field->GetFieldDefinition();
     if (!definition) FailArgument(1, "command called out of context");
     const int32 type = definition->GetType();
@@ -1365,8 +1411,8 @@ const luaL_Reg kRecordSetFunctions[] = {
     {"getrecord", Guarded<RecordSetGetRecord>},
     {"size", Guarded<RecordSetSize>},
     {"append", Guarded<RecordSetAppend>},
-    {"tableof", Guarded<RecordSetTableOf>},
-    {"matrixtableof", Guarded<RecordSetMatrixTableOf>},
+    {"tableof", Guarded<TBLUAObjectBytes::ChargingTables<RecordSetTableOf>>},
+    {"matrixtableof", Guarded<TBLUAObjectBytes::ChargingTables<RecordSetMatrixTableOf>>},
     {"filter", Guarded<RecordSetFilter>},
     {"filterout", Guarded<RecordSetFilterOut>},
     {"removerecord", Guarded<RecordSetRemove>},

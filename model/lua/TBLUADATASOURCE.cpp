@@ -19,6 +19,7 @@
 #include "TBLUADataOptions.h"
 #include "TBLUAExecutionContext.h"
 #include "TBLUAGuarded.h"
+#include "TBLUAObjectBytes.h"
 #include "TBLUAText.h"
 #include "TBUntranslatable.h"
 #include "base/FileUtils.h"
@@ -460,7 +461,7 @@ int Env(lua_State* state)
 const luaL_Reg kDataSourceFunctions[] = {
     {"get", Guarded<Get>},
     {"size", Guarded<Size>},
-    {"newtable", Guarded<NewTable>},
+    {"newtable", Guarded<TBLUAObjectBytes::ChargingTables<NewTable>>},
     {"getrecordset", Guarded<GetRecordSet>},
     {"newrecordset", Guarded<NewRecordSet>},
     {"xreffield", Guarded<XRefField>},

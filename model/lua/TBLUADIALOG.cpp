@@ -574,11 +574,11 @@ int GetWidget(lua_State* state)
 {
     IGenericDlgData& own = CheckDialog(state, 1)->GetData();
     const std::string id = TBLUACommandProcessor::l_DIALOG_get_id(state, 2, 2);
-    IGenericDlgData live;
-    live.CopyFrom(own);
+    // Shown, the dialog's own widget with its current values; otherwise the description's.
     Utils<ITBUIDialogs> service;
-    const IGenericDlgData& data = service && service->GetScriptDialogValues(&live) ? live : own;
-    const D::TBUIControl* control = data.FindControl(id);
+    IGenericDlgData live;
+    const bool shown = service && service->GetScriptDialogWidget(&own, id, &live);
+    const D::TBUIControl* control = shown ? live.FindControl(id) : own.FindControl(id);
     if (!control) Fail(Format("getwidget - widget '%s' not found", id));
     lua_newtable(state);
     SetField(state, "id", control->fID);

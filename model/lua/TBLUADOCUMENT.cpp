@@ -7,22 +7,24 @@
 #include "TBLUAText.h"
 
 #include "ITBCommands.h"
+#include "ITBDSVUtilities.h"
+#include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
-#include "ITBField.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBHTMLTable.h"
 #include "ITBPaginationUtils.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
-#include "ITBDSVUtilities.h"
 #include "ITBRecord.h"
 #include "ITBReports.h"
 #include "ITBRuleData.h"
 #include "ITBUtils.h"
 #include "TBError.h"
 #include "TBFrameProcessorManager.h"
+#include "TBLUADOMWrapper.h"
 #include "TBLUAData.h"
+#include "TBLUAFRAME.h"
 #include "TBLUAGuarded.h"
 #include "TBLUATextProcessor.h"
 #include "TBStringUtils.h"
@@ -32,11 +34,13 @@
 #include "base/PMRect.h"
 #include "base/WideString.h"
 #include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
 #include "layout/IGeometryFacade.h"
+#include "layout/IHierarchy.h"
 #include "layout/ILayoutUIUtils.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IMargins.h"
@@ -44,6 +48,7 @@
 #include "layout/LayoutIDs.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "scripting/ScriptObject.h"
 #include "selection/ISelectionManager.h"
 #include "selection/ISelectionUtils.h"
 #include "services/IMeasurementSystem.h"
@@ -287,6 +292,64 @@ int DocPlaceRule(lua_State* state)
     if (result != kSuccess) Fail("error placing formatting rule: " + error.GetUTF8String());
     TBLUACommandProcessor::l_FRAME_constructor(state, placed);
     return 1;
+}
+
+// The page item a value of newrule stands for: a host page item or a FRAME.
+UIDRef DocItemAt(lua_State* state, int index, int argument)
+{
+    if (TBLUAProxyDOMObject* proxy = TBLUADOMWrapper::ProxyAt(state, index)) {
+        IScript* script = proxy->GetSingleScript();
+        const UIDRef item = script ? ScriptObject(script).GetUIDRef() : UIDRef::gNull;
+        if (!item.GetDataBase() || !InterfacePtr<IHierarchy>(item, IID_IHIERARCHY))
+            FailArgument(argument, "a page item expected");
+        return item;
+    }
+    if (luaL_testudata(state, index, "Tabrova FRAME")) {
+        TBLUAFRAMEData* frame = TBLUACommandProcessor::l_CheckFRAME(state, index);
+        if (!frame || !frame->fItem.GetDataBase() || !frame->fItem.ExistsInDB())
+            FailArgument(argument, "FRAME is invalid");
+        return frame->fItem;
+    }
+    FailArgument(argument, std::string("a page item or FRAME expected, got ") + luaL_typename(state, index));
+}
+
+int DocNewRule(lua_State* state)
+{
+    if (lua_type(state, 2) != LUA_TSTRING && lua_type(state, 2) != LUA_TNUMBER) FailArgument(2, "invalid string");
+    const PMString name = TBLUAText::At(state, 2);
+    if (name.IsEmpty()) FailArgument(2, "a formatting rule needs a name");
+    const UIDRef document = DocRef(state, __LINE__);
+    // The items: a table of them, or each argument from the third on.
+    UIDList items(document.GetDataBase());
+    const auto take = [&](int index, int argument) {
+        const UIDRef item = DocItemAt(state, index, argument);
+        if (item.GetDataBase() != document.GetDataBase())
+            FailArgument(argument, "the page item is in another document");
+        if (items.Location(item.GetUID()) < 0) items.Append(item.GetUID());
+    };
+    if (lua_type(state, 3) == LUA_TTABLE) {
+        const lua_Integer count = static_cast<lua_Integer>(lua_rawlen(state, 3));
+        for (lua_Integer i = 1; i <= count; ++i) {
+            lua_rawgeti(state, 3, i);
+            take(lua_gettop(state), 3);
+            lua_pop(state, 1);
+        }
+    } else {
+        for (int index = 3; index <= lua_gettop(state); ++index) take(index, index);
+    }
+    if (items.IsEmpty()) FailArgument(3, "the page items of the rule expected");
+    InterfacePtr<ITBFormattingRulesMgr> rules(document.GetDataBase(), document.GetDataBase()->GetRootUID(),
+                                              IID_ITBFORMATTINGRULESMGR);
+    if (!rules) DocFailAtLine(__LINE__);
+    if (InterfacePtr<ITBRuleData> existing(rules->QueryRuleByName(name, nullptr, nullptr)); existing)
+        FailArgument(2, "a formatting rule named \"" + name.GetUTF8String() + "\" exists already");
+    PMString error;
+    InterfacePtr<ITBRuleData> made(rules->QueryNewRuleFromPageItems(WideString(name), items, error));
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (!made)
+        Fail("the formatting rule \"" + name.GetUTF8String() + "\" could not be made" +
+             (error.IsEmpty() ? std::string() : ": " + error.GetUTF8String()));
+    return 0;
 }
 
 int DocPageHasTags(lua_State* state)
@@ -535,6 +598,7 @@ const luaL_Reg kDocumentFunctions[] = {
     {"insertpage", Guarded<DocInsertPage>},
     {"applymaster", Guarded<DocApplyMaster>},
     {"placerule", Guarded<DocPlaceRule>},
+    {"newrule", Guarded<DocNewRule>},
     {"pagehastags", Guarded<DocPageHasTags>},
     {"pagewidth", Guarded<DocPageWidth>},
     {"pageheight", Guarded<DocPageHeight>},
@@ -563,6 +627,9 @@ void TBLUACommandProcessor::RegisterDOCUMENT(lua_State* state)
 
 bool16 TBLUACommandProcessor::PushDocument(lua_State* state, const UIDRef& document)
 {
+    // A confined state makes the metatables of refused types it was not given: the run's
+    // availability tells what it offers.
+    if (const TBLUACommandProcessor* run = Get_this(state); run && !run->Offers(kDocumentBit)) return kFalse;
     if (luaL_getmetatable(state, kDocumentType) == LUA_TNIL) {
         lua_pop(state, 1);
         return kFalse;

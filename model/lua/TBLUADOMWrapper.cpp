@@ -9,18 +9,24 @@
 #include "TBStringUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
+#include "commands/IAbortableCmdSeq.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IStringData.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptPreferences.h"
+#include "scripting/IScriptRequestData.h"
 #include "scripting/IScriptUtils.h"
+#include "scripting/ScriptingIDs.h"
 
 #include <lua.hpp>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -83,7 +89,19 @@ TBLUAProxyDOMObject* DOMCheckProxy(lua_State* L, int index, const char* type)
 {
     auto** slot = static_cast<TBLUAProxyDOMObject**>(luaL_testudata(L, index, type));
     if (!slot) FailArgument(index, std::string(type) + " expected, got " + luaL_typename(L, index));
+    // A script may call the finalizer itself: the object then refuses every call.
+    if (!*slot) FailArgument(index, std::string("the ") + type + " was finalized");
     return *slot;
+}
+
+// The integer at `index` as the host's 32 bits take it: a number they cannot hold is refused,
+// not wrapped onto another one (4294967297 is no item 1).
+int32 DOMInt32(lua_State* L, int index)
+{
+    const lua_Integer value = lua_tointeger(L, index);
+    if (value < std::numeric_limits<int32>::min() || value > std::numeric_limits<int32>::max())
+        FailArgument(index, "number out of range");
+    return static_cast<int32>(value);
 }
 
 TBLUAProxyDOMCollection* DOMCheckCollection(lua_State* L, int index)
@@ -246,6 +264,118 @@ int DOMObjectToString(lua_State* L)
     return 1;
 }
 
+// ---- The plug-ins' properties, named by their four-character codes ("TBpi")
+
+ScriptID DOMPropertyCode(lua_State* L)
+{
+    size_t length = 0;
+    const char* code = lua_isstring(L, 2) ? lua_tolstring(L, 2, &length) : nullptr;
+    if (!code || length != 4) FailArgument(2, "a property code of four characters expected");
+    ScriptID id = 0;
+    for (size_t i = 0; i < 4; ++i) id = (id << 8) | static_cast<unsigned char>(code[i]);
+    return id;
+}
+
+// The one host object of the proxy at 1 that the property is asked of.
+IScript* DOMPropertyTarget(lua_State* L, const TBLUADOMWrapper::DOMObject* object)
+{
+    TBLUAProxyDOMObject* proxy = DOMCheckProxy(L, 1, object->fName.c_str());
+    IScript* script = proxy ? proxy->GetSingleScript() : nullptr;
+    if (!script) Fail(object->fName + ": a property by its code is read and set on one object at a time");
+    return script;
+}
+
+// Plug-in properties travel as texts, numbers, booleans and lists of them.
+ScriptData DOMPlainData(lua_State* L, int index)
+{
+    index = lua_absindex(L, index);
+    switch (lua_type(L, index)) {
+        case LUA_TNIL:
+            return ScriptData();
+        case LUA_TBOOLEAN:
+            return ScriptData::Boolean(lua_toboolean(L, index) != 0);
+        case LUA_TNUMBER:
+            if (lua_isinteger(L, index)) return ScriptData::Int32(static_cast<int32>(lua_tointeger(L, index)));
+            return ScriptData::Double(lua_tonumber(L, index));
+        case LUA_TSTRING: {
+            size_t length = 0;
+            const char* text = lua_tolstring(L, index, &length);
+            return ScriptData::String(DOMFromUTF8(text, length));
+        }
+        case LUA_TTABLE: {
+            ScriptListData items;
+            const lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, index));
+            for (lua_Integer i = 1; i <= count; ++i) {
+                lua_rawgeti(L, index, i);
+                items.push_back(DOMPlainData(L, -1));
+                lua_pop(L, 1);
+            }
+            return ScriptData::List(items);
+        }
+        default:
+            FailArgument(
+                3, std::string("a text, number, boolean or list of them expected, got ") + luaL_typename(L, index));
+    }
+}
+
+[[noreturn]] void DOMPropertyFailure(const TBLUADOMWrapper::DOMObject* object, const char* code, ErrorCode result)
+{
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (result == kScriptPropertyNotFoundErr) Fail(object->fName + " has no property " + code);
+    const std::string text = DOMUTF8(ErrorUtils::PMGetErrorString(result));
+    Fail(object->fName + ": property " + code + ": " + (text.empty() ? "the request failed" : text));
+}
+
+InterfacePtr<IScriptRequestData> DOMNewRequest()
+{
+    return InterfacePtr<IScriptRequestData>(
+        static_cast<IScriptRequestData*>(CreateObject(kScriptRequestDataBoss, IID_ISCRIPTREQUESTDATA)));
+}
+
+int DOMGetPlugInProperty(lua_State* L)
+{
+    TBLUADOMWrapper::DOMObject* object = DOMObjectUpvalue(L);
+    const ScriptID id = DOMPropertyCode(L);
+    const std::string code = lua_tostring(L, 2);
+    IScript* script = DOMPropertyTarget(L, object);
+    InterfacePtr<IScriptRequestData> request = DOMNewRequest();
+    Utils<IScriptUtils> utils;
+    if (!request || !utils) DOMInternal(__LINE__);
+    request->SetPropertyGet(id);
+    const ErrorCode result = utils->AccessProperty(script, id, request);
+    if (result != kSuccess) DOMPropertyFailure(object, code.c_str(), result);
+    if (request->GetReturnDataCount() == 0) {
+        lua_pushnil(L);
+        return 1;
+    }
+    return object->fWrapper->push_ScriptReturnData(L, object->fHostElement.get(), nullptr, request->GetNthReturnData(0),
+                                                   TBLUADOMWrapper::kTable);
+}
+
+int DOMSetPlugInProperty(lua_State* L)
+{
+    TBLUADOMWrapper::DOMObject* object = DOMObjectUpvalue(L);
+    const ScriptID id = DOMPropertyCode(L);
+    const std::string code = lua_tostring(L, 2);
+    IScript* script = DOMPropertyTarget(L, object);
+    const ScriptData value = DOMPlainData(L, 3);
+    InterfacePtr<IScriptRequestData> request = DOMNewRequest();
+    Utils<IScriptUtils> utils;
+    if (!request || !utils) DOMInternal(__LINE__);
+    request->SetPropertyPut(id, value);
+    // However many commands the provider processes, the put is one undo step, and one that
+    // fails leaves nothing of what it began.
+    IAbortableCmdSeq* step = CmdUtils::BeginAbortableCmdSeq();
+    if (step) step->SetName(PMString("Set Script Property", PMString::kDontTranslateDuringCall));
+    const ErrorCode result = utils->AccessProperty(script, id, request);
+    if (result != kSuccess) {
+        CmdUtils::AbortCommandSequence(step);
+        DOMPropertyFailure(object, code.c_str(), result);
+    }
+    CmdUtils::EndCommandSequence(step);
+    return 0;
+}
+
 void DOMSetClosure(lua_State* L, int base, const std::string& type, const std::string& key, void* upvalue,
                    lua_CFunction function)
 {
@@ -261,6 +391,14 @@ void DOMSetClosure(lua_State* L, int base, const std::string& type, const std::s
 
 int TBLUADOMWrapper::l_generic_object_destructor(lua_State* L) { return Guarded<DOMObjectDestructor>(L); }
 int TBLUADOMWrapper::l_generic_object_tostring(lua_State* L) { return Guarded<DOMObjectToString>(L); }
+int TBLUADOMWrapper::l_plugin_property_get(lua_State* L)
+{
+    return Guarded<DOMGetPlugInProperty>(L);
+}
+int TBLUADOMWrapper::l_plugin_property_set(lua_State* L)
+{
+    return Guarded<DOMSetPlugInProperty>(L);
+}
 
 void TBLUADOMWrapper::RegisterDOM(lua_State* L)
 {
@@ -305,6 +443,8 @@ void TBLUADOMWrapper::RegisterDOM(lua_State* L)
         lua_setglobal(L, object->fName.c_str());
         DOMSetClosure(L, base, object->fName, "__gc", object, l_generic_object_destructor);
         DOMSetClosure(L, base, object->fName, "__tostring", object, l_generic_object_tostring);
+        DOMSetClosure(L, base, object->fName, "getProperty", object, l_plugin_property_get);
+        DOMSetClosure(L, base, object->fName, "setProperty", object, l_plugin_property_set);
         lua_settop(L, base);
         luaL_getmetatable(L, object->fName.c_str());
         lua_pushstring(L, "_flavor");
@@ -491,7 +631,7 @@ int DOMCollectionFunction(lua_State* L)
         ScriptData data;
         SpecifierForm form = 0;
         if (lua_isinteger(L, 2)) {
-            data.SetInt32(static_cast<int32>(lua_tointeger(L, 2)));
+            data.SetInt32(DOMInt32(L, 2));
             form = kFormIndex;
         } else if (lua_isstring(L, 2)) {
             size_t length = 0;
@@ -523,7 +663,7 @@ ScriptData DOMTextOrIndex(lua_State* L, int index, SpecifierForm& form)
 {
     ScriptData data;
     if (lua_isinteger(L, index)) {
-        data.SetInt32(static_cast<int32>(lua_tointeger(L, index)));
+        data.SetInt32(DOMInt32(L, index));
         form = kFormIndex;
         return data;
     }
@@ -547,7 +687,7 @@ int DOMItemByID(lua_State* L)
 {
     if (!lua_isinteger(L, 2)) FailArgument(2, "invalid item index");
     ScriptData data;
-    data.SetInt32(static_cast<int32>(lua_tointeger(L, 2)));
+    data.SetInt32(DOMInt32(L, 2));
     return DOMItems(L, data, kFormID, TBLUADOMWrapper::kSingle);
 }
 
@@ -749,10 +889,17 @@ int16 TBLUADOMWrapper::GetScriptData(lua_State* L, int index, const TypeInfo& ty
             if (!text) FailArgument(index, "invalid string");
             return LUA_2_DOM_PMString(DOMFromUTF8(text, length), type, out);
         }
-        case LUA_TNUMBER:
-            if (lua_isinteger(L, index))
-                return LUA_2_DOM_INT(static_cast<int32>(static_cast<uint32>(lua_tointeger(L, index))), type, out);
-            return LUA_2_DOM_PMReal(PMReal(lua_tonumber(L, index)), type, out);
+        case LUA_TNUMBER: {
+            // A number the host's type cannot hold is refused rather than wrapped.
+            const double limit = type.fType == kInt16Type   ? std::numeric_limits<int16>::max()
+                                 : type.fType == kInt32Type ? std::numeric_limits<int32>::max()
+                                                            : 0;
+            const double number = lua_tonumber(L, index);
+            if (limit != 0 && !(std::trunc(number) <= limit && std::trunc(number) >= -limit - 1))
+                FailArgument(index, "number out of range");
+            if (lua_isinteger(L, index)) return LUA_2_DOM_INT(lua_tointeger(L, index), type, out);
+            return LUA_2_DOM_PMReal(PMReal(number), type, out);
+        }
         case LUA_TBOOLEAN:
             return LUA_2_DOM_INT(lua_toboolean(L, index) ? 1 : 0, type, out);
         case LUA_TTABLE: {
@@ -797,14 +944,14 @@ int16 TBLUADOMWrapper::LUA_2_DOM_PMString(const PMString& text, const TypeInfo& 
     }
 }
 
-int16 TBLUADOMWrapper::LUA_2_DOM_INT(int value, const TypeInfo& type, ScriptData& out)
+int16 TBLUADOMWrapper::LUA_2_DOM_INT(int64 value, const TypeInfo& type, ScriptData& out)
 {
     switch (type.fType) {
         case kInt16Type:
             out.SetInt16(static_cast<int16>(value));
             return 1;
         case kInt32Type:
-            out.SetInt32(value);
+            out.SetInt32(static_cast<int32>(value));
             return 1;
         case kInt64Type:
             out.SetInt64(value);
@@ -821,7 +968,7 @@ int16 TBLUADOMWrapper::LUA_2_DOM_INT(int value, const TypeInfo& type, ScriptData
         }
         case kRealOrStringType:
         case kRealType:
-            out.SetPMReal(PMReal(value));
+            out.SetPMReal(PMReal(static_cast<double>(value)));
             return 1;
         default:
             return 0;
@@ -831,15 +978,18 @@ int16 TBLUADOMWrapper::LUA_2_DOM_INT(int value, const TypeInfo& type, ScriptData
 int16 TBLUADOMWrapper::LUA_2_DOM_PMReal(const PMReal& value, const TypeInfo& type, ScriptData& out)
 {
     const double real = ::ToDouble(value);
-    const int32 truncated = std::isfinite(real) ? static_cast<int32>(static_cast<int64>(std::trunc(real))) : 0;
+    // The integer types' ranges were checked by the caller; an int64 takes what a double holds.
+    const bool whole = std::isfinite(real) && std::fabs(real) < 9.2e18;
+    const int64 truncated = whole ? static_cast<int64>(std::trunc(real)) : 0;
     switch (type.fType) {
         case kInt16Type:
             out.SetInt16(static_cast<int16>(truncated));
             return 1;
         case kInt32Type:
-            out.SetInt32(truncated);
+            out.SetInt32(static_cast<int32>(truncated));
             return 1;
         case kInt64Type:
+            if (!whole) return 0;
             out.SetInt64(truncated);
             return 1;
         case kStringType: {

@@ -133,10 +133,11 @@ public:
     // The formatted name of `script`'s type; empty when the description has none.
     std::string TypeNameOf(IScript* script) const;
 
-    // Conversions (1 success, 0 failure).
+    // Conversions (1 success, 0 failure). A number the declared integer type cannot hold
+    // raises the argument error "number out of range" as Fail does.
     int16 GetScriptData(lua_State* L, int index, const ScriptInfo::TypeInfo& type, ScriptData& out);
     int16 LUA_2_DOM_PMString(const PMString& text, const ScriptInfo::TypeInfo& type, ScriptData& out);
-    int16 LUA_2_DOM_INT(int value, const ScriptInfo::TypeInfo& type, ScriptData& out);
+    int16 LUA_2_DOM_INT(int64 value, const ScriptInfo::TypeInfo& type, ScriptData& out);
     int16 LUA_2_DOM_PMReal(const PMReal& value, const ScriptInfo::TypeInfo& type, ScriptData& out);
     int16 LUA_2_DOM_RECORD(lua_State* L, int index, const ScriptInfo::TypeInfo& type, ScriptData& out);
     int16 LUA_2_DOM_ARRAY(lua_State* L, int index, const ScriptInfo::TypeInfo& type, ScriptData& out,
@@ -151,6 +152,10 @@ public:
     // Lua functions of the metatables.
     static int l_generic_object_destructor(lua_State* L);
     static int l_generic_object_tostring(lua_State* L);
+    // getProperty(code) and setProperty(code, value): the plug-ins' own properties of the
+    // object, by their four-character codes; a set is one undo step.
+    static int l_plugin_property_get(lua_State* L);
+    static int l_plugin_property_set(lua_State* L);
     static int l_generic_property_function(lua_State* L);
     static int l_generic_method_function(lua_State* L);
     static int l_generic_collection_function(lua_State* L);

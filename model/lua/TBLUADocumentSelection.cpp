@@ -28,19 +28,28 @@ namespace {
 
 constexpr const char* kSelectionType = "Tabrova SELECTION";
 
+// A SELECTION's userdata: its wrapper first (nil for a selection of nothing), and whether a
+// script called its finalizer, after which it refuses every call.
+struct SelectionSlot {
+    ITBProductGroupWrapper* fWrapper;
+    bool fFinalized;
+};
+
 int CollectSelection(lua_State* state)
 {
-    auto** wrapper = static_cast<ITBProductGroupWrapper**>(luaL_checkudata(state, 1, kSelectionType));
-    if (*wrapper) (*wrapper)->Release();
-    *wrapper = nullptr;
+    auto* slot = static_cast<SelectionSlot*>(luaL_checkudata(state, 1, kSelectionType));
+    if (slot->fWrapper) slot->fWrapper->Release();
+    slot->fWrapper = nullptr;
+    slot->fFinalized = true;
     return 0;
 }
 
 ITBProductGroupWrapper* SelWrapperAt(lua_State* state, int index)
 {
-    auto** slot = static_cast<ITBProductGroupWrapper**>(luaL_testudata(state, index, kSelectionType));
+    auto* slot = static_cast<SelectionSlot*>(luaL_testudata(state, index, kSelectionType));
     if (!slot) FailArgument(index, std::string("Tabrova SELECTION expected, got ") + luaL_typename(state, index));
-    return *slot;
+    if (slot->fFinalized) FailArgument(index, "the SELECTION was finalized");
+    return slot->fWrapper;
 }
 
 ITBProductGroupWrapper* SelValidAt(lua_State* state, int index)
@@ -359,13 +368,16 @@ void TBLUACommandProcessor::RegisterSELECTION(lua_State* state)
 
 bool16 TBLUACommandProcessor::PushSelection(lua_State* state, ITBProductGroupWrapper* wrapper)
 {
+    // A confined state may hold the type's metatable without offering it: the run tells.
+    if (const TBLUACommandProcessor* run = Get_this(state); run && !run->Offers(kSelectionBit)) return kFalse;
     if (luaL_getmetatable(state, kSelectionType) == LUA_TNIL) {
         lua_pop(state, 1);
         return kFalse;
     }
     lua_pop(state, 1);
-    auto** slot = static_cast<ITBProductGroupWrapper**>(lua_newuserdata(state, sizeof(ITBProductGroupWrapper*)));
-    *slot = wrapper;
+    auto* slot = static_cast<SelectionSlot*>(lua_newuserdata(state, sizeof(SelectionSlot)));
+    slot->fWrapper = wrapper;
+    slot->fFinalized = false;
     if (wrapper) wrapper->AddRef();
     luaL_setmetatable(state, kSelectionType);
     return kTrue;
@@ -373,6 +385,6 @@ bool16 TBLUACommandProcessor::PushSelection(lua_State* state, ITBProductGroupWra
 
 ITBProductGroupWrapper* TBLUACommandProcessor::l_CheckSELECTION(lua_State* state, int32 index)
 {
-    auto** slot = static_cast<ITBProductGroupWrapper**>(luaL_testudata(state, index, kSelectionType));
-    return slot ? *slot : nullptr;
+    auto* slot = static_cast<SelectionSlot*>(luaL_testudata(state, index, kSelectionType));
+    return slot ? slot->fWrapper : nullptr;
 }

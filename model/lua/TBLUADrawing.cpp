@@ -13,17 +13,29 @@
 
 #include <lua.hpp>
 
+#include <cstring>
 #include <string>
 
 namespace {
 
 constexpr double kPlainTextPoints = 10;
 
-// The drawing target the caller set as a global of the run; nil outside a drawing run.
-template <typename T>
-T* DrawingGlobal(lua_State* state, const char* name)
+// The registry keys of the run's targets.
+char gPortKey;
+char gContextKey;
+
+void* KeyOf(const char* name)
 {
-    lua_getglobal(state, name);
+    if (std::strcmp(name, "port") == 0) return &gPortKey;
+    if (std::strcmp(name, "context") == 0) return &gContextKey;
+    return nullptr;
+}
+
+// The drawing target the paint handed to the run; nil outside a drawing run.
+template <typename T>
+T* DrawingTarget(lua_State* state, const char* name)
+{
+    lua_rawgetp(state, LUA_REGISTRYINDEX, KeyOf(name));
     void* pointer = lua_type(state, -1) == LUA_TLIGHTUSERDATA ? lua_touserdata(state, -1) : nullptr;
     lua_pop(state, 1);
     return static_cast<T*>(pointer);
@@ -32,7 +44,7 @@ T* DrawingGlobal(lua_State* state, const char* name)
 // Numbers are read before anything is made that a Lua error would skip.
 IGraphicsPort* PortOrRaise(lua_State* state)
 {
-    IGraphicsPort* port = DrawingGlobal<IGraphicsPort>(state, "port");
+    IGraphicsPort* port = DrawingTarget<IGraphicsPort>(state, "port");
     if (!port) luaL_error(state, "command called out of context");
     return port;
 }
@@ -99,7 +111,7 @@ int SetLineWidth(lua_State* state)
 int DrawText(lua_State* state)
 {
     if (lua_gettop(state) < 3) Fail("3 arguments expected");
-    IGraphicsPort* port = DrawingGlobal<IGraphicsPort>(state, "port");
+    IGraphicsPort* port = DrawingTarget<IGraphicsPort>(state, "port");
     if (!port) Fail("command called out of context");
     if (!lua_isnumber(state, 1)) FailArgument(1, "number expected");
     if (!lua_isnumber(state, 2)) FailArgument(2, "number expected");
@@ -122,7 +134,7 @@ int DrawText(lua_State* state)
 // ellipsis to the maximum width when one is given.
 int DrawString(lua_State* state)
 {
-    auto* context = DrawingGlobal<IGraphicsContext>(state, "context");
+    auto* context = DrawingTarget<IGraphicsContext>(state, "context");
     if (!context) return DrawText(state);
     if (lua_gettop(state) < 3) Fail("3 arguments expected");
     if (!lua_isnumber(state, 1)) FailArgument(1, "number expected");
@@ -157,6 +169,30 @@ void Register(lua_State* state)
     for (const luaL_Reg& function : kDrawingFunctions) {
         lua_pushcfunction(state, function.func);
         lua_setglobal(state, function.name);
+    }
+}
+
+bool SetTarget(lua_State* state, const char* name, void* pointer)
+{
+    void* key = KeyOf(name);
+    if (!key) return false;
+    if (pointer)
+        lua_pushlightuserdata(state, pointer);
+    else
+        lua_pushnil(state);
+    lua_rawsetp(state, LUA_REGISTRYINDEX, key);
+    return true;
+}
+
+void ClearTargets(lua_State* state)
+{
+    if (!state) return;
+    // Only a key that holds a value is cleared: a new key could need room, and this runs
+    // outside protected mode.
+    for (const char* name : {"port", "context"}) {
+        const bool held = lua_rawgetp(state, LUA_REGISTRYINDEX, KeyOf(name)) != LUA_TNIL;
+        lua_pop(state, 1);
+        if (held) SetTarget(state, name, nullptr);
     }
 }
 

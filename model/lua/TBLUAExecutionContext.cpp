@@ -2,6 +2,7 @@
 
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "TBLUARunLimits.h"
 #include "base/PMString.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
@@ -139,7 +140,20 @@ void TBLUAExecutionContext::Reset()
     fProjects.clear();
     fFolderKnown = false;
     fFolder = IDFile();
+    CloseLuaState();
+}
+
+void TBLUAExecutionContext::SetLuaState(lua_State* state, std::unique_ptr<TBLUARunLimits> limits)
+{
+    fState = state;
+    fLimits = std::move(limits);
+    fFunctions.clear();
+}
+
+void TBLUAExecutionContext::CloseLuaState()
+{
     if (fState) lua_close(fState);
     fState = nullptr;
+    fLimits.reset();
     fFunctions.clear();
 }

@@ -5,11 +5,13 @@
 // projects found by name and measurement texts already converted to points.
 
 #include "ITBLUAExecutionContext.h"
+#include "TBLUARunLimits.h"
 #include "base/BaseTypes.h"
 #include "base/IDFile.h"
 #include "base/PMReal.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 class ITBProject;
@@ -55,11 +57,12 @@ public:
     // Whether a run uses the thread the shared state keeps for runs.
     bool GetThreadBusy() const { return fThreadBusy; }
     void SetThreadBusy(bool busy) { fThreadBusy = busy; }
-    void SetLuaState(lua_State* state)
-    {
-        fState = state;
-        fFunctions.clear();
-    }
+    // The shared state, which the context closes; `limits` (nil for none) count its
+    // allocations when it was made confined, and go with it.
+    void SetLuaState(lua_State* state, std::unique_ptr<TBLUARunLimits> limits = nullptr);
+    TBLUARunLimits* GetLimits() const { return fLimits.get(); }
+    // Closes the shared state; the next run makes a new one.
+    void CloseLuaState();
 
     // Forgets the project, the projects by name and the script folder, and closes the shared
     // state; the points and compiled chunks stay.
@@ -72,6 +75,8 @@ private:
     bool fFolderKnown = false;
     IDFile fFolder;
     lua_State* fState = nullptr;
+    // Declared after the state's pointer, destroyed only once the state is closed.
+    std::unique_ptr<TBLUARunLimits> fLimits;
     std::map<std::string, PMReal> fPoints;
     std::map<std::string, std::string> fChunks;
     // Registry references in fState to the functions loaded from fChunks.

@@ -9,7 +9,9 @@
 #include "ITBLayoutUtils.h"
 #include "ITBProductStyle.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
 #include "ITBRulePersistData.h"
+#include "ITBTagProcessorRuns.h"
 #include "ITBUtils.h"
 #include "TBID.h"
 #include "TBLUACELL.h"
@@ -18,6 +20,7 @@
 #include "TBUpdateComputedFieldTagProcessor.h"
 #include "TBUpdateDocumentTagProcessor.h"
 
+#include "TBAbortableCmdSequenceContext.h"
 #include "TBFormattingRuleManipulator.h"
 #include "TBGraphicUtils.h"
 #include "TBLUACommandProcessor.h"
@@ -39,12 +42,15 @@
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
+#include "session/ISession.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -376,7 +382,7 @@ int SetName(lua_State* state)
 
 int GetDom(lua_State* state)
 {
-    TBLUAFRAMEData* frame = DataAt(state);
+    TBLUAFRAMEData* frame = ValidAt(state);
     return TBLUACommandProcessor::l_generic_pageitem_dom(state, frame->fItem, 2);
 }
 
@@ -731,11 +737,37 @@ int DataMatrix(lua_State* state)
     return 0;
 }
 
+// The data sources the item's fields come from, open: the update reads only open ones, and a
+// stored one that is not open yet would leave its fields as they were without a word. One
+// that cannot be opened fails the call before anything changed.
+std::vector<InterfacePtr<ITBProject>> OpenDataSourcesOf(const UIDRef& item)
+{
+    Utils<ITBTagProcessorRuns> runs;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!runs || !manager) Fail("command called out of context");
+    ITBTagProcessorRuns::FieldSources fields;
+    runs->CollectFieldSourcesOfFrames(item, fields);
+    std::vector<InterfacePtr<ITBProject>> open;
+    std::vector<PMString> names;
+    for (const auto& field : fields) {
+        const PMString& name = field.first;
+        if (name.IsEmpty()) continue;
+        if (std::any_of(names.begin(), names.end(), [&](const PMString& met) { return met.IsEqual(name, false); }))
+            continue;
+        names.push_back(name);
+        InterfacePtr<ITBProject> project(manager->QueryProjectByName(name, 1));
+        if (!project) Fail("datasource could not be loaded: " + name.GetUTF8String());
+        open.push_back(std::move(project));
+    }
+    return open;
+}
+
 // The item's content rebuilt from the current data of its records.
 void UpdateFromData(const UIDRef& item)
 {
     Utils<ITBUtils> utils;
     if (!utils) Fail("command called out of context");
+    const std::vector<InterfacePtr<ITBProject>> sources = OpenDataSourcesOf(item);
     TBUpdateDocumentTagProcessor update(static_cast<TBUpdateDocumentStats*>(nullptr));
     utils->DoTagProcessor(UIDList(item), &update, kFalse);
 }
@@ -808,13 +840,15 @@ int InsertHTTPImage(lua_State* state)
     cache->AddURL(project, url, nullptr, &file);
     const int32 result = cache->DownloadImages(kFalse);
     cache->EndSession(kFalse, kFalse);
-    const bool16 failed = result != 0 || cache->HasSessionErrors();
+    if (result != 0 || cache->HasSessionErrors()) Fail("image dowload failed");
+    // The old picture goes only together with the new one arriving.
+    TBAbortableCmdSequenceContext sequence(kFailure);
     UIDRef content;
     if (TBGraphicUtils::GetContentUIDRef(frame->fItem, content) && !TBGraphicUtils::DeleteGraphic(frame->fItem))
         Fail("failed to delete existing content");
-    if (failed) Fail("image dowload failed");
     if (!TBGraphicUtils::ImportGraphic(frame->fItem, file, 0, nullptr)) Fail("image import failed");
     TBGraphicUtils::ApplyAutoFitOptions(frame->fItem);
+    sequence.SetState(kSuccess);
     return 0;
 }
 

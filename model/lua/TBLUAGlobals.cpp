@@ -2,7 +2,6 @@
 // splitting and case, units, digests and base64, files, and host scripts at idle time.
 
 #include "ITBBase64Utils.h"
-#include "TBLUAText.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFileUtils.h"
@@ -16,8 +15,10 @@
 #include "TBIdleTaskManager.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUADrawing.h"
-#include "TBLUATextProcessor.h"
 #include "TBLUAGuarded.h"
+#include "TBLUARunLimits.h"
+#include "TBLUAText.h"
+#include "TBLUATextProcessor.h"
 #include "TBStringUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -26,6 +27,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -132,6 +134,9 @@ int FieldSetContent(lua_State* state)
         field = record->GetFieldByNameIgnoringWhiteSpace(name);
         if (!field) Fail("invalid field name");
     }
+    // A record a synchronise found gone takes no changes: they would reach nothing.
+    if (record && record->GetSynchroniseStatus() == ITBRecord::kDeleted)
+        Fail(Quote("record '%s' was deleted from its data source", record->GetUniqueIdentifier().GetUTF8String()));
     if (!project->UpdateFieldContent(record, field, content))
         Fail(Quote("the content of field '%s' cannot be set", field->GetName().GetUTF8String()));
     project->CreateFormattedContentForCustomFields(kFalse, kFalse, kTrue, 257);
@@ -212,6 +217,18 @@ int SplitString(lua_State* state)
     return count;
 }
 
+int PushPieces(lua_State* state)
+{
+    const auto* items = static_cast<const TBStringUtils::StringList*>(lua_touserdata(state, 1));
+    lua_createtable(state, static_cast<int>(std::min<size_t>(items->size(), 1 << 20)), 0);
+    lua_Integer index = 0;
+    for (const PMString& item : *items) {
+        TBLUAText::Push(state, item);
+        lua_rawseti(state, -2, ++index);
+    }
+    return 1;
+}
+
 int Split(lua_State* state)
 {
     const PMString text = CheckString(state, 1);
@@ -221,17 +238,24 @@ int Split(lua_State* state)
         if (!lua_isboolean(state, 3)) FailArgument(3, "invalid boolean");
         unique = lua_toboolean(state, 3) != 0;
     }
-    lua_newtable(state);
-    std::set<std::u16string> seen;
-    lua_Integer index = 0;
-    for (int32 item = 0;; ++item) {
-        PMString* piece = TBStringUtils::GetItem(text, delimiter, item);
-        if (!piece) break;
-        const PMString copy(*piece);
-        delete piece;
-        if (unique && !seen.insert(copy.Units()).second) continue;
-        TBLUAText::Push(state, copy);
-        lua_rawseti(state, -2, ++index);
+    // One pass over the text: asking for the items one by one would split it again for each.
+    TBStringUtils::StringList items = TBStringUtils::GetItems(text, delimiter);
+    if (unique) {
+        std::set<std::u16string> seen;
+        TBStringUtils::StringList kept;
+        for (const PMString& item : items)
+            if (seen.insert(item.Units()).second) kept.push_back(item);
+        items.swap(kept);
+    }
+    // The table is filled in protected mode: running out of memory there must not jump past
+    // the list's destructor.
+    lua_pushcfunction(state, PushPieces);
+    lua_pushlightuserdata(state, &items);
+    if (lua_pcall(state, 1, 1, 0) != LUA_OK) {
+        const char* message = lua_tostring(state, -1);
+        const std::string text = message ? message : "not enough memory";
+        lua_pop(state, 1);
+        Fail(text);
     }
     return 1;
 }
@@ -362,7 +386,11 @@ int Snip(lua_State* state)
     // Outside a text processor's run there are no snips.
     TBLUATextProcessor* processor = TBLUACommandProcessor::Get_TBLUATextProcessor(state);
     if (!processor || n < 1 || n > processor->GetSnipCount()) return luaL_error(state, "Snip index out of range");
+    const int32 before = processor->GetLength();
     processor->InsertSnip(static_cast<int32>(n - 1));
+    // What goes into the story counts as what the code keeps: a loop of pastes grows it.
+    const int64 pasted = static_cast<int64>(processor->GetLength() - before) * static_cast<int64>(sizeof(char16_t));
+    if (!TBLUARunLimits::Charge(state, pasted)) return luaL_error(state, "%s", TBLUARunLimits::MemoryText());
     return 0;
 }
 

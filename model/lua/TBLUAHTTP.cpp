@@ -71,7 +71,9 @@ ITBURLAccess& RequireURLAccess(const Utils<ITBURLAccess>& access, int line)
 }
 
 // The request header lines of the table at `index`, one "name:value" line per entry; any
-// other value means no headers. Entries that are not texts are argument errors at `index`.
+// other value means no headers. Entries that are not texts are argument errors at `index`,
+// and so are a line break in a name or value (it would end the line and add headers of the
+// script's own to the request) and a colon or blank in a name.
 bool ReadHeaderLines(lua_State* state, int index, K2Vector<PMString>& lines)
 {
     if (lua_type(state, index) != LUA_TTABLE) return false;
@@ -80,6 +82,9 @@ bool ReadHeaderLines(lua_State* state, int index, K2Vector<PMString>& lines)
     while (lua_next(state, index) != 0) {
         const std::string name = CheckBytes(state, -2, index);
         const std::string value = CheckBytes(state, -1, index);
+        if (name.empty() || name.find_first_of("\r\n: \t") != std::string::npos)
+            FailArgument(index, "invalid header name");
+        if (value.find_first_of("\r\n") != std::string::npos) FailArgument(index, "invalid header value");
         lines.push_back(HostText(name + ":" + value));
         lua_pop(state, 1);
     }

@@ -1,7 +1,8 @@
 // The LINK object of scripts: a copy of one link between the document and the data, as the
 // custom report walk found it. Getters read the copy only; the methods that restyle,
 // hyperlink, re-point or delete change the copy and the document together, each call one
-// undo step of the document.
+// undo step of the document. A script may hold a LINK past its document (a menu file's state
+// outlives it): what reaches the document then fails, as does every call after its finalizer.
 
 #include "TBLUACommandProcessor.h"
 #include "TBLUAText.h"
@@ -17,6 +18,7 @@
 
 #include "base/WideString.h"
 #include "commands/CmdUtils.h"
+#include "database/DBUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
@@ -32,21 +34,40 @@ namespace {
 
 constexpr const char* kLinkType = "Tabrova LINK";
 
+// Raises by a long jump, before the caller makes anything that needs destroying.
 TBCustomReportAttribute* LinkCheck(lua_State* state, int index = 1)
 {
-    return static_cast<TBCustomReportAttribute*>(luaL_checkudata(state, index, kLinkType));
+    auto** slot = static_cast<TBCustomReportAttribute**>(luaL_checkudata(state, index, kLinkType));
+    if (!*slot) luaL_argerror(state, index, "the LINK was finalized");
+    return *slot;
+}
+
+// The database of the link's document, or nil for a link of nothing.
+IDataBase* LinkDataBase(const TBCustomReportAttribute* link)
+{
+    return link->GetStory().GetDataBase() ? link->GetStory().GetDataBase() : link->GetFrame().GetDataBase();
+}
+
+// The link's content is in a document that is still open: a closed one's database is gone.
+void LinkRequireOpen(const TBCustomReportAttribute* link)
+{
+    IDataBase* db = LinkDataBase(link);
+    if (db && !DBUtils::IsValidDataBase(db)) Fail("the document of the LINK is closed");
 }
 
 // The story of a text link, when it still is one.
 InterfacePtr<ITextModel> LinkStory(const TBCustomReportAttribute* link)
 {
     if (!link->IsText() || !link->GetStory().GetDataBase()) return InterfacePtr<ITextModel>();
+    LinkRequireOpen(link);
     return InterfacePtr<ITextModel>(link->GetStory(), IID_ITEXTMODEL);
 }
 
 bool LinkHasFrame(const TBCustomReportAttribute* link)
 {
-    return link->GetFrame().GetDataBase() != nullptr && link->GetFrame().GetUID() != kInvalidUID;
+    if (link->GetFrame().GetDataBase() == nullptr || link->GetFrame().GetUID() == kInvalidUID) return false;
+    LinkRequireOpen(link);
+    return true;
 }
 
 template <const PMString& (TBCustomReportAttribute::*Get)() const>
@@ -77,7 +98,12 @@ int LinkToString(lua_State* state)
 
 int LinkCollect(lua_State* state)
 {
-    LinkCheck(state)->~TBCustomReportAttribute();
+    // A script may call the finalizer itself, and more than once.
+    auto** slot = static_cast<TBCustomReportAttribute**>(luaL_testudata(state, 1, kLinkType));
+    if (slot && *slot) {
+        delete *slot;
+        *slot = nullptr;
+    }
     return 0;
 }
 
@@ -174,6 +200,8 @@ template <void (TBCustomReportAttribute::*Set)(const PMString&)>
 int LinkSetter(lua_State* state)
 {
     TBCustomReportAttribute* link = LinkCheck(state);
+    // Checked before the copy changes: it must keep telling what the document held.
+    LinkRequireOpen(link);
     (link->*Set)(TBLUAText::CheckAt(state, 2));
     LinkRetag(link);
     return 0;
@@ -187,10 +215,11 @@ int LinkDelete(lua_State* state)
     std::vector<TBCustomReportAttribute> links;
     lua_pushnil(state);
     while (lua_next(state, 1) != 0) {
-        auto* link = static_cast<TBCustomReportAttribute*>(luaL_testudata(state, -1, kLinkType));
-        if (!link)
-            FailArgument(1, std::string(kLinkType) + " expected, got " + luaL_typename(state, -1));
-        links.push_back(*link);
+        auto** link = static_cast<TBCustomReportAttribute**>(luaL_testudata(state, -1, kLinkType));
+        if (!link) FailArgument(1, std::string(kLinkType) + " expected, got " + luaL_typename(state, -1));
+        if (!*link) FailArgument(1, "the LINK was finalized");
+        LinkRequireOpen(*link);
+        links.push_back(**link);
         lua_pop(state, 1);
     }
     std::stable_sort(links.begin(), links.end(), [](const TBCustomReportAttribute& a, const TBCustomReportAttribute& b) {
@@ -261,10 +290,13 @@ void PushLinkMetatable(lua_State* state)
 
 int32 TBLUACommandProcessor::l_LINK_constructor(lua_State* state, const TBCustomReportAttribute* link)
 {
-    void* memory = lua_newuserdata(state, sizeof(TBCustomReportAttribute));
-    new (memory) TBCustomReportAttribute(*link);
+    // The slot holds nothing until the object is made, so that a failure on the way leaks
+    // nothing and the finalizer finds nothing to free.
+    auto** slot = static_cast<TBCustomReportAttribute**>(lua_newuserdata(state, sizeof(TBCustomReportAttribute*)));
+    *slot = nullptr;
     PushLinkMetatable(state);
     lua_setmetatable(state, -2);
+    *slot = new TBCustomReportAttribute(*link);
     return 1;
 }
 

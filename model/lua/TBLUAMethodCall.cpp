@@ -1,6 +1,7 @@
 #include "TBLUAMethodCall.h"
 
 #include "TBLUACommandProcessor.h"
+#include "TBLUADrawing.h"
 
 #include <lua.hpp>
 
@@ -256,6 +257,7 @@ int16 RunLUAMethod(lua_State* state, const PMString& name, int reference, K2Vect
                 if (tableEntries && lua_type(state, -1) == LUA_TTABLE) WriteTableEntries(state, *tableEntries);
                 break;
             case kVariableGlobalPointer:
+                TBLUADrawing::SetTarget(state, variable.fName.GetUTF8String().c_str(), variable.fPointer);
                 lua_pushlightuserdata(state, variable.fPointer);
                 lua_setglobal(state, variable.fName.GetUTF8String().c_str());
                 continue;
@@ -277,6 +279,7 @@ int16 RunLUAMethod(lua_State* state, const PMString& name, int reference, K2Vect
     for (const Variable& variable : variables)
         if (variable.fType == kVariableGlobalPointer) targets.push_back(variable.fName.GetUTF8String());
     const int status = lua_pcall(state, arguments, 1, 0);
+    TBLUADrawing::ClearTargets(state);
     for (const std::string& target : targets) {
         lua_pushnil(state);
         lua_setglobal(state, target.c_str());

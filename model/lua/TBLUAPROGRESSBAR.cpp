@@ -42,6 +42,14 @@ TBLUAPROGRESSBAR* CheckProgressBar(lua_State* state, int index)
     return *static_cast<TBLUAPROGRESSBAR**>(luaL_checkudata(state, index, kProgressBarType));
 }
 
+// A script may call the finalizer itself: the bar then refuses every call.
+TBLUAPROGRESSBAR* LiveProgressBar(lua_State* state, int index)
+{
+    TBLUAPROGRESSBAR* bar = CheckProgressBar(state, index);
+    if (!bar) FailArgument(index, "the PROGRESSBAR was finalized");
+    return bar;
+}
+
 // Lua's own integer check, worded as Lua words it, raised without skipping destructors.
 lua_Integer CheckInteger(lua_State* state, int index)
 {
@@ -81,20 +89,20 @@ int ProgressBarToString(lua_State* state)
 
 int ProgressBarShow(lua_State* state)
 {
-    TBLUAPROGRESSBAR* bar = CheckProgressBar(state, 1);
+    TBLUAPROGRESSBAR* bar = LiveProgressBar(state, 1);
     const PMString title = TBLUAText::CheckAt(state, 2);
     const lua_Integer steps = CheckInteger(state, 3);
     if (steps < 1 || steps > std::numeric_limits<int32>::max()) FailArgument(3, "number of of range");
     const bool16 cancellable = lua_gettop(state) >= 4 && lua_toboolean(state, 4) ? kTrue : kFalse;
-    if (bar) bar->Show(title, static_cast<int32>(steps), cancellable);
+    bar->Show(title, static_cast<int32>(steps), cancellable);
     return 0;
 }
 
 int ProgressBarUpdate(lua_State* state)
 {
-    TBLUAPROGRESSBAR* bar = CheckProgressBar(state, 1);
+    TBLUAPROGRESSBAR* bar = LiveProgressBar(state, 1);
     const PMString message = TBLUAText::CheckAt(state, 2);
-    lua_pushboolean(state, bar && bar->Update(message));
+    lua_pushboolean(state, bar->Update(message));
     return 1;
 }
 

@@ -12,13 +12,26 @@
 
 #include "objectmodel/InterfaceFactory.h"
 
+namespace {
+
+void LimitTo(TBLUACommandProcessor& processor, ITBLUARuns::Access access)
+{
+    if (access == ITBLUARuns::kSystemAccess) return;
+    if (access == ITBLUARuns::kWithoutSystemAccess)
+        processor.SetLibraryProfile(TBLUACommandProcessor::kTextContentLibraries);
+    processor.SetConfined(kTrue);
+}
+
+}  // namespace
+
 TBLUARuns::TBLUARuns(IPMUnknown* boss) : CPMUnknown<ITBLUARuns>(boss) {}
 
 int16 TBLUARuns::RunCommand(const PMString& command, Variables& variables, ITBProject* project, ITBRecord* record,
                             ITBField* field, ITBLUAExecutionContext* context, PMString* result,
-                            Availability availability) const
+                            Availability availability, Access access) const
 {
     TBLUACommandProcessor processor(availability);
+    LimitTo(processor, access);
     processor.SetProject(project);
     processor.SetRecord(record);
     processor.SetField(field);
@@ -49,7 +62,7 @@ int16 TBLUARuns::RunCommandInWrapperContext(const PMString& command, Variables& 
                                             Availability availability, Access access) const
 {
     TBLUACommandProcessor processor(availability);
-    if (access == kWithoutSystemAccess) processor.SetLibraryProfile(TBLUACommandProcessor::kTextContentLibraries);
+    LimitTo(processor, access);
     processor.AddToContext(wrapper);
     processor.SetProject(project);
     // The script of a rule or a label is run for one product: its fields are the run's, as

@@ -9,8 +9,8 @@ public:
     explicit TBLUARuns(IPMUnknown* boss);
 
     int16 RunCommand(const PMString& command, Variables& variables, ITBProject* project, ITBRecord* record,
-                     ITBField* field, ITBLUAExecutionContext* context, PMString* result,
-                     Availability availability) const override;
+                     ITBField* field, ITBLUAExecutionContext* context, PMString* result, Availability availability,
+                     Access access) const override;
     ITBHTMLTable* QueryTable(const PMString& command, Variables& variables, ITBProject* project, ITBRecord* record,
                              ITBField* field, PMString* error, Availability availability) const override;
     int16 RunCommandInWrapperContext(const PMString& command, Variables& variables, ITBProductGroupWrapper* wrapper,

@@ -2,9 +2,8 @@
 
 #include "TBLUACancellableRun.h"
 #include "TBLUACommandProcessor.h"
+#include "TBLUAScriptOutput.h"
 
-#include "ITBHTMLTable.h"
-#include "TBHTMLTableRow.h"
 #include "TBID.h"
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
@@ -13,12 +12,13 @@
 #include "commands/ErrorUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "scripting/RunScriptParams.h"
-#include "scripting/ScriptOutput.h"
+#include "scripting/ScriptRunContext.h"
 #include "user/CAlert.h"
 
 #include <lua.hpp>
 
 #include <cctype>
+#include <optional>
 #include <string>
 
 namespace TBLUAScriptRunnerParts {
@@ -40,24 +40,6 @@ PMString Translated(const char* key)
     PMString text(key);
     text.Translate();
     return Untranslatable(text);
-}
-
-// What the script printed, each row's cells joined by tabs, to the host's script output;
-// the console is emptied for the next run.
-void SendConsole(TBLUACommandProcessor& processor)
-{
-    if (ITBHTMLTable* console = processor.PeekConsole()) {
-        for (int32 row = 0; row < console->GetRowCount(); ++row) {
-            PMString line;
-            TBHTMLTableRow* cells = console->GetRow(row);
-            for (int32 column = 0; cells && column < cells->GetCellCount(); ++column) {
-                if (column > 0) line.Append("\t");
-                line.Append(cells->GetCell(column).fText);
-            }
-            ScriptOutput::WriteLine(line);
-        }
-    }
-    processor.SetResultTable(nullptr);
 }
 
 // "2: boom\n\n<excerpt>" as the line and the message without the excerpt.
@@ -132,29 +114,37 @@ ErrorCode TBLUAScriptRunner::Run(const IDFile* file, const PMString& script, Run
     error.SetTranslatable(kFalse);
     int16 outcome = 0;
     fRunning = kTrue;
-    {
-        TBLUACancellableRun run("0x53500kTBLUAScriptRunnerProgressKey");
-        // A state of the run's own, so that nothing one script leaves in its globals reaches
-        // the next; the script runs in a thread of it, which inherits the hook.
-        lua_State* state = fProcessor->New_lua_State(kFalse);
-        if (!state) {
-            error = Translated("0x53500kTBLUAScriptRunnerNoStateKey");
-        } else {
-            run.SetState(state);
-            K2Vector<TBLUACommandProcessor::Variable> variables;
-            outcome = file ? fProcessor->RunStandAloneScript(state, *file, variables, &error)
-                           : fProcessor->RunStandAloneScript(state, script, variables, &error);
-            // A file that cannot be read gives no text of its own: the alert must not be empty.
-            if (!outcome && file && error.IsEmpty()) {
-                error = Translated("0x53500kTBLUAScriptRunnerUnreadableKey");
-                PMString path;
-                path.SetUTF8String(file->GetPathString());
-                TBStringUtils::Replace(error, PMString("~1", PMString::kDontTranslateDuringCall), path);
+    // A state of the run's own, so that nothing one script leaves in its globals reaches the
+    // next. It is closed last, once nothing of the run refers to it any more.
+    lua_State* state = fProcessor->New_lua_State(kFalse);
+    if (!state) {
+        error = Translated("0x53500kTBLUAScriptRunnerNoStateKey");
+    } else {
+        {
+            TBLUAScriptOutput output(*fProcessor, state);
+            {
+                // The script runs in a thread of the state, which inherits the hook.
+                TBLUACancellableRun run("0x53500kTBLUAScriptRunnerProgressKey", state);
+                K2Vector<TBLUACommandProcessor::Variable> variables;
+                // Paths a script file names for the host's objects are taken from its folder.
+                std::optional<ScriptRunContext::Scope> running;
+                if (file) running.emplace(*file);
+                outcome = file ? fProcessor->RunStandAloneScript(state, *file, variables, &error)
+                               : fProcessor->RunStandAloneScript(state, script, variables, &error);
             }
-            TBLUACommandProcessor::luaClose(state);
+            output.Finish();
         }
-        SendConsole(*fProcessor);
+        // A file that cannot be read gives no text of its own: the alert must not be empty.
+        if (!outcome && file && error.IsEmpty()) {
+            error = Translated("0x53500kTBLUAScriptRunnerUnreadableKey");
+            PMString path;
+            path.SetUTF8String(file->GetPathString());
+            TBStringUtils::Replace(error, PMString("~1", PMString::kDontTranslateDuringCall), path);
+        }
+        TBLUACommandProcessor::luaClose(state);
     }
+    // The console is emptied for the next run.
+    fProcessor->SetResultTable(nullptr);
     fRunning = kFalse;
     if (outcome) return kSuccess;
 

@@ -1,10 +1,11 @@
 #pragma once
 // Lets the host's script machinery run Lua: files ending in ".lua", or a Lua text, run as
 // stand-alone scripts with every command set, each in a fresh state of one command
-// processor kept for the runner's life. What a run printed goes to the host's script
-// output; a failed run shows its error even when the host has alerts switched off. A count
-// hook moves the run's cancellable progress bar and ends the run when the user cancels it,
-// so a runaway script never holds the host.
+// processor kept for the runner's life. What a run prints and writes to its standard
+// output goes to the host's script output as it goes, in the order written; a failed run
+// shows its error even when the host has alerts switched off. A count hook moves the run's
+// cancellable progress bar and ends the run when the user cancels it, so a runaway script
+// never holds the host.
 
 #include "base/PMString.h"
 #include "objectmodel/CPMUnknown.h"

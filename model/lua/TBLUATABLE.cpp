@@ -6,7 +6,6 @@
 // live on the stack.
 
 #include "ITBCellFormattingOptions.h"
-#include "TBLUAText.h"
 #include "ITBClassFactory.h"
 #include "ITBDataProvider.h"
 #include "ITBField.h"
@@ -27,6 +26,8 @@
 #include "TBLUACommandProcessor.h"
 #include "TBLUAData.h"
 #include "TBLUAGuarded.h"
+#include "TBLUAObjectBytes.h"
+#include "TBLUAText.h"
 #include "TBLUATextProcessor.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
@@ -764,6 +765,9 @@ int InsertRow(lua_State* state)
     const lua_Integer count = OptInteger(state, 3, 1);
     if (count < 0) FailArgument(3, "invalid row count");
     CheckRow(row, 0, table->GetRowCount());
+    // Checked before the rows are made: a count past the cap would take the host's memory.
+    TBLUAObjectBytes::Reserve(state, count * (static_cast<int64>(sizeof(TBHTMLTableRow)) +
+                                              table->GetColCount() * static_cast<int64>(sizeof(Cell))));
     if (count > 0) table->InsertRows(static_cast<int32>(row - 1), static_cast<int32>(count));
     return 0;
 }
@@ -815,6 +819,7 @@ int InsertCol(lua_State* state)
     const lua_Integer count = OptInteger(state, 3, 1);
     if (count < 1) FailArgument(3, "invalid number of columns");
     CheckColumn(column, 0, table->GetColCount());
+    TBLUAObjectBytes::Reserve(state, count * table->GetRowCount() * static_cast<int64>(sizeof(Cell)));
     table->InsertCols(static_cast<int32>(column - 1), static_cast<int32>(count));
     return 0;
 }
@@ -1286,7 +1291,9 @@ int SetRowStyle(lua_State* state)
     const lua_Integer row = CheckNumber(state, 2);
     CheckRow(row, 1, table->GetRowCount());
     const PMString style = CheckStrictString(state, 3);
-    for (int32 c = 0; c < table->GetColCount(); ++c)
+    // Cells made up to the widest row's width leave the table as wide.
+    const int32 columns = table->GetColCount();
+    for (int32 c = 0; c < columns; ++c)
         OptionsOf(table->GetCell(c, static_cast<int32>(row - 1)))->SetCellStyleName(style);
     return 0;
 }
@@ -1542,8 +1549,8 @@ int ExportExcel(lua_State* state)
 }
 
 const luaL_Reg kTableFunctions[] = {
-    {"new", Guarded<New>},
-    {"newsql", Guarded<NewSQL>},
+    {"new", Guarded<TBLUAObjectBytes::ChargingTables<New>>},
+    {"newsql", Guarded<TBLUAObjectBytes::ChargingTables<NewSQL>>},
     {"cell", Guarded<CellAt>},
     {"sortrows", Guarded<SortRows>},
     {"sortrowsbyvalue", Guarded<SortRowsByValue>},
@@ -1551,32 +1558,32 @@ const luaL_Reg kTableFunctions[] = {
     {"distinctrows", Guarded<DistinctRows>},
     {"distinctbodyrows", Guarded<DistinctBodyRows>},
     {"distinctcols", Guarded<DistinctCols>},
-    {"append", Guarded<Append>},
-    {"insertrow", Guarded<InsertRow>},
+    {"append", Guarded<TBLUAObjectBytes::ChargingTables<Append>>},
+    {"insertrow", Guarded<TBLUAObjectBytes::ChargingTables<InsertRow>>},
     {"removerow", Guarded<RemoveRow>},
-    {"copycol", Guarded<CopyCol>},
+    {"copycol", Guarded<TBLUAObjectBytes::ChargingTables<CopyCol>>},
     {"hiderow", Guarded<HideRow>},
     {"hidecol", Guarded<HideCol>},
     {"movecol", Guarded<MoveCol>},
     {"moverow", Guarded<MoveRow>},
-    {"insertcol", Guarded<InsertCol>},
+    {"insertcol", Guarded<TBLUAObjectBytes::ChargingTables<InsertCol>>},
     {"removecol", Guarded<RemoveCol>},
     {"setsortlanguage", Guarded<SetSortLanguage>},
     {"setsorttype", Guarded<SetSortType>},
     {"setsortfunction", Guarded<SetSortFunction>},
     {"distinctcontent", Guarded<DistinctContent>},
-    {"condensetocols", Guarded<CondenseToCols>},
-    {"newatrributetable", Guarded<NewAttributeTable>},
+    {"condensetocols", Guarded<TBLUAObjectBytes::ChargingTables<CondenseToCols>>},
+    {"newatrributetable", Guarded<TBLUAObjectBytes::ChargingTables<NewAttributeTable>>},
     {"colcount", Guarded<ColCount>},
     {"rowcount", Guarded<RowCount>},
-    {"collapserows", Guarded<CollapseRows>},
+    {"collapserows", Guarded<TBLUAObjectBytes::ChargingTables<CollapseRows>>},
     {"removeemptycols", Guarded<RemoveEmptyCols>},
     {"removeemptyrows", Guarded<RemoveEmptyRows>},
-    {"rotate", Guarded<Rotate>},
-    {"combinerows", Guarded<CombineRows>},
-    {"combinecols", Guarded<CombineCols>},
-    {"stackcolumns", Guarded<StackColumns>},
-    {"newexcel", Guarded<NewExcel>},
+    {"rotate", Guarded<TBLUAObjectBytes::ChargingTables<Rotate>>},
+    {"combinerows", Guarded<TBLUAObjectBytes::ChargingTables<CombineRows>>},
+    {"combinecols", Guarded<TBLUAObjectBytes::ChargingTables<CombineCols>>},
+    {"stackcolumns", Guarded<TBLUAObjectBytes::ChargingTables<StackColumns>>},
+    {"newexcel", Guarded<TBLUAObjectBytes::ChargingTables<NewExcel>>},
     {"getcell", Guarded<CellAt>},
     {"__gc", Collect},
     {"__tostring", Guarded<ToString>},
@@ -1586,12 +1593,12 @@ const luaL_Reg kTableFunctions[] = {
     {"getrowindex", Guarded<GetRowIndex>},
     {"vlookup", Guarded<VLookup>},
     {"hlookup", Guarded<HLookup>},
-    {"jointable", Guarded<JoinTable>},
+    {"jointable", Guarded<TBLUAObjectBytes::ChargingTables<JoinTable>>},
     {"insert", Guarded<Insert>},
     {"present", Guarded<Present>},
     {"select", Guarded<Select>},
     {"setcoltype", Guarded<SetColType>},
-    {"setcols", Guarded<SetCols>},
+    {"setcols", Guarded<TBLUAObjectBytes::ChargingTables<SetCols>>},
     {"setrowcleansing", Guarded<SetRowCleansing>},
     {"setcolcleansing", Guarded<SetColCleansing>},
     {"setupdatetype", Guarded<SetUpdateType>},
@@ -1599,8 +1606,8 @@ const luaL_Reg kTableFunctions[] = {
     {"setrowstroke", Guarded<SetRowStroke>},
     {"setheaderrowcount", Guarded<SetHeaderRowCount>},
     {"setfooterrowcount", Guarded<SetFooterRowCount>},
-    {"entityencode", Guarded<EntityEncode>},
-    {"entitydecode", Guarded<EntityDecode>},
+    {"entityencode", Guarded<TBLUAObjectBytes::ChargingTables<EntityEncode>>},
+    {"entitydecode", Guarded<TBLUAObjectBytes::ChargingTables<EntityDecode>>},
     {"setstyle", Guarded<SetStyle>},
     {"getstyle", Guarded<GetStyle>},
     {"setscriptlabel", Guarded<SetScriptLabel>},
@@ -1608,7 +1615,7 @@ const luaL_Reg kTableFunctions[] = {
     {"setcolwidthoption", Guarded<SetColWidthOption>},
     {"openinbrowser", Guarded<OpenInBrowser>},
     {"exportxml", Guarded<ExportXML>},
-    {"processembeddedcommands", Guarded<ProcessEmbeddedCommands>},
+    {"processembeddedcommands", Guarded<TBLUAObjectBytes::ChargingTables<ProcessEmbeddedCommands>>},
     {"setrowkeepwithnext", Guarded<SetRowKeepWithNext>},
     {"userow", Guarded<Select>},
     {nullptr, nullptr},

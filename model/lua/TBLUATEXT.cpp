@@ -4,6 +4,7 @@
 
 #include "TBLUACommandProcessor.h"
 #include "TBLUAGuarded.h"
+#include "TBLUAObjectBytes.h"
 #include "TBLUATextProcessor.h"
 
 #include "ITBClassFactory.h"
@@ -70,6 +71,8 @@ int TextObjInsert(lua_State* state)
     PMString style;
     if (lua_gettop(state) > 1) style = TextObjString(state, 2, "invalid string");
     if (Utils<ITBUtils> utils; utils) utils->ConvertFromUI(text);
+    // What goes into the story counts as what the code keeps.
+    TBLUAObjectBytes::Charge(state, TBLUAObjectBytes::OfText(text));
     processor->InsertText(text, style);
     return 0;
 }

@@ -232,7 +232,7 @@ int32 TBLUATextProcessor::Execute(PMString& error)
         fOffset = 0;
         fLength = 0;
         TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
-        processor.SetLibraryProfile(TBLUACommandProcessor::kTextContentLibraries);
+        processor.SetLibraryProfile(TBLUACommandProcessor::kTextBlockLibraries);
         processor.SetConfined(kTrue);
         processor.SetTextProcessor(this);
         fCommandProcessor = &processor;
@@ -379,7 +379,7 @@ int32 TBLUATextProcessor::InsertTable(ITBHTMLTable* table)
 {
     if (!fModel || !table) return 0;
     const int32 before = StorySpan();
-    table->Insert(fModel, GetInsertionIndex());
+    table->Insert(fModel, GetInsertionIndex(), nullptr, nullptr, nullptr);
     Advance(StorySpan() - before);
     return 0;
 }

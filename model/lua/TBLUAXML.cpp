@@ -2,10 +2,11 @@
 // XPath as nodes, as a one-column table or as a pivot table.
 
 #include "ITBHTMLTable.h"
-#include "TBLUAText.h"
 #include "ITBXPathUtils.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUAGuarded.h"
+#include "TBLUAObjectBytes.h"
+#include "TBLUAText.h"
 #include "TBLUAXMLNODE.h"
 #include "TBRefCountedPtr.h"
 #include "objectmodel/InterfacePtr.h"
@@ -110,6 +111,8 @@ int NewXML(lua_State* state)
     if (lua_type(state, 1) != LUA_TSTRING && lua_type(state, 1) != LUA_TNUMBER)
         FailArgument(1, std::string("string expected, got ") + luaL_typename(state, 1));
     const char* bytes = lua_tostring(state, 1);
+    // The parsed tree holds several times its text.
+    TBLUAObjectBytes::Charge(state, 4 * static_cast<int64>(std::strlen(bytes)));
     return TBLUACommandProcessor::l_XML_constructor(state, bytes, std::strlen(bytes));
 }
 
@@ -213,8 +216,8 @@ const luaL_Reg kXMLFunctions[] = {
     {"new", Guarded<NewXML>},
     {"__gc", CollectXML},
     {"getnodes", Guarded<GetNodes>},
-    {"gettable", Guarded<GetTable>},
-    {"pivottable", Guarded<PivotTable>},
+    {"gettable", Guarded<TBLUAObjectBytes::ChargingTables<GetTable>>},
+    {"pivottable", Guarded<TBLUAObjectBytes::ChargingTables<PivotTable>>},
     {"__tostring", Guarded<XMLToString>},
     {nullptr, nullptr},
 };

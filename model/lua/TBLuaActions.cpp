@@ -28,6 +28,8 @@
 #include "session/SessionIDs.h"
 #include "user/CAlert.h"
 
+#include <lua.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>

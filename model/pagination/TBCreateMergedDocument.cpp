@@ -16,6 +16,7 @@
 #include "TBID.h"
 
 #include "database/IDataBase.h"
+#include "drawing/StringUtils.h"
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
 #include "objectmodel/InterfacePtr.h"
@@ -23,10 +24,12 @@
 #include "objectmodel/Utils.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
+#include "user/CAlert.h"
 #include "user/TaskProgressBar.h"
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -120,7 +123,8 @@ void TBCreateMergedDocument::Clean()
     ProgressBarClose();
 }
 
-bool16 TBCreateMergedDocument::GetUniqueDocumentName(PMString& name, const std::filesystem::path& folder)
+bool16 TBCreateMergedDocument::GetUniqueDocumentName(PMString& name, const std::filesystem::path& folder,
+                                                     int32* number)
 {
     const std::string given = name.GetUTF8String();
     std::string stem = given;
@@ -140,11 +144,18 @@ bool16 TBCreateMergedDocument::GetUniqueDocumentName(PMString& name, const std::
             next = std::stoi(digits) + 1;
         }
     }
-    for (int32 pass = 0; pass < 100; ++pass, ++next) {
+    if (number && *number > next) next = *number;
+    // Every entry of the folder counts, a link that leads nowhere too: writing through it
+    // would put the copy somewhere else.
+    for (; next > 0 && next < std::numeric_limits<int32>::max(); ++next) {
         const std::string candidate = stem + "-" + std::to_string(next) + tail;
         std::error_code error;
-        if (IsOpenDocumentName(candidate) || std::filesystem::exists(folder / candidate, error)) continue;
+        const auto entry = std::filesystem::symlink_status(folder / candidate, error);
+        const bool taken = entry.type() != std::filesystem::file_type::not_found &&
+                           entry.type() != std::filesystem::file_type::none;
+        if (taken || IsOpenDocumentName(candidate)) continue;
         name = PMString(candidate.c_str(), PMString::kDontTranslateDuringCall);
+        if (number) *number = next;
         return kTrue;
     }
     return kFalse;
@@ -219,6 +230,9 @@ bool16 TBCreateMergedDocument::Paginate(UIDRef& templateDocument, const UIDRef& 
     fRecordSource = source;
     fCancelled = kFalse;
     fCopyFailureShown = kFalse;
+    fCopyFailed = kFalse;
+    fNextCopyNumber = 0;
+    fLeftOut.clear();
     fDocuments.clear();
     InterfacePtr<ITBProject> project(source, IID_ITBPROJECT);
     if (!project) return kFalse;
@@ -240,14 +254,20 @@ bool16 TBCreateMergedDocument::Paginate(UIDRef& templateDocument, const UIDRef& 
     ProgressBarShow();
     if (fOpenCopy) {
         UIDRef copy;
-        if (OpenCopyOfDocument(templateDocument, copy)) PaginateItems(copy);
+        if (OpenCopyOfDocument(templateDocument, copy))
+            PaginateItems(copy);
+        else
+            LeaveOut(GetStartRecordIndex(), GetEndRecordIndex());
     } else {
         PaginateItems(templateDocument);
     }
     ProgressBarClose();
     if (fShowReport && !fCancelled) ShowReport();
     if (fRemoveEmptyFieldParas && !fCancelled) RemoveEmptyFieldParaTagsAllDocs();
-    return kTrue;
+    // The documents made stay open for the user; what went nowhere is said, and the run is
+    // not reported as done.
+    if (!fLeftOut.empty()) ShowRecordsLeftOut();
+    return fLeftOut.empty() && !fCopyFailed ? kTrue : kFalse;
 }
 
 bool16 TBCreateMergedDocument::PaginateItems(const UIDRef& document)
@@ -290,14 +310,17 @@ bool16 TBCreateMergedDocument::PaginateSingleItemPerPageRange(const UIDRef& docu
                 return PaginateSingleItemPerPageRange(copy, r);
             }
         }
+        // The template's own pages: the document's hold the first record, and what record r
+        // does not replace (a picture it has not) would stay.
         const int32 before = GetNumberOfPages(document);
-        if (CopySpreadPages(document, document, range)) {
+        if (CopySpreadPages(fOpenCopy ? fTemplateDocument : document, document, range)) {
             RemoveSectionStart(document, before + 1);
             const int32 after = GetNumberOfPages(document);
             UIDList copied(document.GetDataBase());
-            // The copied pages show the document's first record until record r fills them again.
             if (GetBoxesInPageRangeForEntry(document, copied, after - range + 1, after) > 0)
                 PlaceTBProductOnDocument(copied, r);
+        } else {
+            LeaveOut(r, r);
         }
         ProgressBarUpdate();
     }
@@ -324,6 +347,8 @@ bool16 TBCreateMergedDocument::PaginateSingleItemPerDocument(const UIDRef& docum
         if (OpenCopyOfDocument(fTemplateDocument, copy)) {
             fDocuments.push_back(copy);
             PaginateSingleItemOnDocument(copy, r);
+        } else {
+            LeaveOut(r, r);
         }
         ProgressBarUpdate();
     }
@@ -352,7 +377,20 @@ bool16 TBCreateMergedDocument::PaginateMultipleItemsPerPage(const UIDRef& docume
     if (!GetPageBoundsWithMargin(page, document, box)) return kFalse;
     PMPoint at(box.Left(), box.Top());
     PositionSplineItems(entry, at);
+    // Each further record's items are made from a set the first record has not filled: a
+    // duplicate of the filled entry would keep what the next record does not replace (the
+    // first record's picture where the next has none).
     const int32 first = start > 0 ? start : GetStartRecordIndex();
+    UIDList blank(document.GetDataBase());
+    if (GetEndRecordIndex() > first && !DuplicateSplineItems(entry, blank)) {
+        DeleteSplineItems(blank);
+        blank = UIDList(document.GetDataBase());
+    }
+    const UIDList& source = blank.IsEmpty() ? entry : blank;
+    const auto dropBlank = [&blank] {
+        if (!blank.IsEmpty()) DeleteSplineItems(blank);
+        blank = UIDList(blank.GetDataBase());
+    };
     PlaceTBProductOnDocument(entry, first);
     ProgressBarUpdate();
 
@@ -362,9 +400,10 @@ bool16 TBCreateMergedDocument::PaginateMultipleItemsPerPage(const UIDRef& docume
     UIDRef pageSpread = GetSpreadFromPage(page, document);
     for (int32 r = first + 1; r <= GetEndRecordIndex() && ProgressBarNotCancelled(); ++r) {
         UIDList copy(document.GetDataBase());
-        if (!DuplicateSplineItems(entry, copy)) {
+        if (!DuplicateSplineItems(source, copy)) {
             // A record without all its items is not placed: the duplicates made go again.
             DeleteSplineItems(copy);
+            LeaveOut(r, r);
             ProgressBarUpdate();
             continue;
         }
@@ -377,6 +416,7 @@ bool16 TBCreateMergedDocument::PaginateMultipleItemsPerPage(const UIDRef& docume
                 UIDRef next;
                 if (OpenCopyOfDocument(fTemplateDocument, next)) {
                     DeleteSplineItems(copy);
+                    dropBlank();
                     fDocuments.push_back(next);
                     return PaginateMultipleItemsPerPage(next, r, inRows);
                 }
@@ -403,9 +443,11 @@ bool16 TBCreateMergedDocument::PaginateMultipleItemsPerPage(const UIDRef& docume
             PlaceTBProductOnDocument(copy, r);
         } else {
             DeleteSplineItems(copy);
+            LeaveOut(r, r);
         }
         ProgressBarUpdate();
     }
+    dropBlank();
     return kTrue;
 }
 
@@ -528,6 +570,48 @@ void TBCreateMergedDocument::ShowReport()
 {
     Utils<ITBReports> reports;
     if (reports && !fDocuments.empty()) reports->ReportMergedDocumentData(fDocuments);
+}
+
+void TBCreateMergedDocument::LeaveOut(int32 first, int32 last)
+{
+    for (int32 record = first; record <= last; ++record) fLeftOut.push_back(record);
+}
+
+PMString TBCreateMergedDocument::RecordName(int32 record) const
+{
+    ITBProductGroupWrapper* entry = fWrapper ? fWrapper->GetByIndex(static_cast<uint32>(record - 1)) : nullptr;
+    PMString name;
+    if (entry) {
+        name = entry->GetUniqueIdentifier();
+        if (name.IsEmpty()) name = entry->GetName();
+    } else if (ITBProductGroupWrapper* made = CreateProductGroupWrapper(record); made) {
+        made->AddRef();
+        name = made->GetUniqueIdentifier();
+        made->Release();
+    }
+    if (name.IsEmpty()) {
+        name = PMString("record ", PMString::kDontTranslateDuringCall);
+        name.AppendNumber(record);
+    }
+    return name;
+}
+
+void TBCreateMergedDocument::ShowRecordsLeftOut() const
+{
+    PMString names;
+    names.SetTranslatable(kFalse);
+    for (size_t i = 0; i < fLeftOut.size(); ++i) {
+        if (i > 0) names.Append(PMString(", ", PMString::kDontTranslateDuringCall));
+        names.Append(RecordName(fLeftOut[i]));
+    }
+    PMString left, of;
+    left.AppendNumber(static_cast<int32>(fLeftOut.size()));
+    of.AppendNumber(fRecordCount);
+    PMString message("0x53500kTBMergedRecordsLeftOutTextKey");
+    message.Translate();
+    StringUtils::ReplaceStringParameters(&message, left, of, names);
+    message.SetTranslatable(kFalse);
+    CAlert::ErrorAlert(message);
 }
 
 void TBCreateMergedDocument::RemoveEmptyFieldParaTagsAllDocs()

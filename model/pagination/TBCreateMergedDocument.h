@@ -39,7 +39,8 @@ public:
     void Clean();
 
     // The whole run; false when it stops before it begins (no template, no data source, no
-    // records), true otherwise, also when the user cancelled.
+    // records) and when a copy of the template could not be made (the records that went
+    // nowhere named to the user); true otherwise, also when the user cancelled.
     bool16 Paginate(UIDRef& templateDocument, const UIDRef& source);
     // Lays the records of one preview page (from 1) out into the template itself.
     bool16 ShowPreview(UIDRef& templateDocument, const UIDRef& source, int32 previewPage);
@@ -50,9 +51,12 @@ public:
     static constexpr const char* kDocumentExtension = ".tzdoc";
     // The next free name after `name` for a copy: "Catalogue.tzdoc" gives "Catalogue-1.tzdoc",
     // "Untitled-3" gives "Untitled-4", taking the first number that neither an open document
-    // (compared case-blind) nor a file in `folder` has. False, `name` unchanged, when none of
-    // the next hundred is free.
-    static bool16 GetUniqueDocumentName(PMString& name, const std::filesystem::path& folder);
+    // (compared case-blind) nor an entry of `folder` has. With `number`, no number below it is
+    // tried, and it is given the number taken: a run names its copies on past the last it took
+    // instead of looking through them all again. False, `name` unchanged, only when the
+    // numbers run out.
+    static bool16 GetUniqueDocumentName(PMString& name, const std::filesystem::path& folder,
+                                        int32* number = nullptr);
     // The records of a run: the wrapper's entries when a wrapper is set, else the records of
     // the source's data source; 0 without a data source.
     int32 ObtainRecordListSource(const UIDRef& source) const;
@@ -62,6 +66,9 @@ public:
     ITBProductGroupWrapper* GetProductGroupWrapper() const { return fWrapper; }
     // Every document filled by the last run, in order.
     const K2Vector<UIDRef>& GetDocuments() const { return fDocuments; }
+    // The records (numbers from 1) that the last run could place nowhere: no copy of the
+    // template, page or items could be made for them.
+    const K2Vector<int32>& GetRecordsLeftOut() const { return fLeftOut; }
     bool16 ProgressBarWasCancelled() const { return fCancelled; }
     // The mode or direction as 0, 1 or 2.
     int32 GetRecordsPaginationAsNumber() const { return GetPaginationAsNumber(fRecordsPagination); }
@@ -154,6 +161,12 @@ private:
     void ProgressBarClose();
     bool16 ProgressBarNotCancelled() const { return !fCancelled; }
     void ShowReport();
+    // Records r..last went nowhere.
+    void LeaveOut(int32 first, int32 last);
+    // The key of record n (a group entry's name), or its number when it has neither.
+    PMString RecordName(int32 record) const;
+    // Tells the user which records went nowhere, by key.
+    void ShowRecordsLeftOut() const;
     void RemoveEmptyFieldParaTagsAllDocs();
     static void RemoveEmptyFieldParaTags(const UIDRef& document);
 
@@ -178,4 +191,8 @@ private:
     bool16 fCancelled = 0;
     // A copy that could not be made is told once a run; later ones fail without a word.
     bool16 fCopyFailureShown = 0;
+    bool16 fCopyFailed = 0;
+    // The number the run's next copy is named from.
+    int32 fNextCopyNumber = 0;
+    K2Vector<int32> fLeftOut;
 };

@@ -81,6 +81,7 @@ bool16 TBCreateMergedDocument::OpenCopyOfDocument(UIDRef& templateDocument, UIDR
         if (untitled || document->GetSavedState() == 1) opened = OpenCopyOfDocumentWithNewName(templateDocument, copy);
     }
     if (opened) return kTrue;
+    fCopyFailed = kTrue;
     if (!fCopyFailureShown) {
         fCopyFailureShown = kTrue;
         PMString message("0x53500kTBFailedToCopyDocumentTextKey");
@@ -107,7 +108,9 @@ bool16 TBCreateMergedDocument::OpenCopyOfDocumentWithNewName(UIDRef& templateDoc
     // The name is free among open documents and files: a file an earlier run left (a merged
     // document the user may have kept) is never replaced.
     PMString name = document->GetName();
-    if (!GetUniqueDocumentName(name, folder.GetPath())) return kFalse;
+    int32 number = fNextCopyNumber;
+    if (!GetUniqueDocumentName(name, folder.GetPath(), &number)) return kFalse;
+    fNextCopyNumber = number + 1;
     const IDFile file(folder.GetPath() / name.GetUTF8String());
     if (std::filesystem::exists(file.GetPath(), error)) return kFalse;
     if (!SaveDocAsCopy2(file, templateDocument)) return kFalse;

@@ -38,16 +38,6 @@ namespace {
 
 constexpr double kTolerance = 1e-8;
 
-// Processes the command; a failure clears the host's error and answers its code.
-ErrorCode Process(ICommand* made)
-{
-    InterfacePtr<ICommand> command(made);
-    if (!command) throw TBError(__FILE__, __LINE__);
-    const ErrorCode result = CmdUtils::ProcessCommand(command);
-    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    return result;
-}
-
 void InsertAfter(ICommand* made, int32 after, const PMReal& size)
 {
     InterfacePtr<ICommand> command(made);

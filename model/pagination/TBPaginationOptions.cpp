@@ -552,30 +552,40 @@ std::string KeyOf(const char* literal)
 }
 
 // A script's double-quoted string literal: quotes, backslashes and line breaks escaped,
-// so no value can end the string or add a statement.
+// so no value can end the string or add a statement. Every other control character and the
+// line and paragraph separators U+2028 and U+2029, which end a line in a script too, become
+// \u escapes.
 void AppendJavaScriptString(PMString& out, const PMString& text)
 {
-    std::string escaped = "\"";
-    for (const char c : text.GetUTF8String()) {
+    std::u16string escaped = u"\"";
+    const auto hex = [&escaped](char16_t c) {
+        static const char16_t kDigits[] = u"0123456789ABCDEF";
+        escaped += u"\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) escaped += kDigits[(c >> shift) & 0xF];
+    };
+    for (const char16_t c : text.Units()) {
         switch (c) {
-            case '"':
-                escaped += "\\\"";
+            case u'"':
+                escaped += u"\\\"";
                 break;
-            case '\\':
-                escaped += "\\\\";
+            case u'\\':
+                escaped += u"\\\\";
                 break;
-            case '\r':
-                escaped += "\\r";
+            case u'\r':
+                escaped += u"\\r";
                 break;
-            case '\n':
-                escaped += "\\n";
+            case u'\n':
+                escaped += u"\\n";
                 break;
             default:
-                escaped += c;
+                if (c < 0x20 || c == 0x2028 || c == 0x2029)
+                    hex(c);
+                else
+                    escaped += c;
         }
     }
-    escaped += '"';
-    out.Append(PMString(escaped, PMString::kDontTranslateDuringCall));
+    escaped += u'"';
+    out.Append(PMString(WideString(std::u16string_view(escaped))));
 }
 
 }  // namespace

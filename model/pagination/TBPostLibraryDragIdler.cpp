@@ -8,11 +8,13 @@
 #include "ITBRuleFacade.h"
 #include "ITBRuleSetFacade.h"
 #include "ITBRuleSetUtils.h"
+#include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
 #include "TBID.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommandSequence.h"
+#include "database/DBUtils.h"
 #include "database/IDataBase.h"
 #include "layout/IDocument.h"
 #include "layout/IHierarchy.h"
@@ -161,7 +163,14 @@ void TBPostLibraryDragIdler::ProcessBox(const UIDRef& box, ITBProductGroupWrappe
 bool16 TBPostLibraryDragIdler::Run()
 {
     IDataBase* db = fItems.GetDataBase();
-    // The document may have closed, or the items gone, since the drop.
+    // The document may have closed since the drop, its database with it: asked first, as
+    // the host asks, and the drop's work dropped with a word to the user.
+    if (!DBUtils::IsValidDataBase(db)) {
+        fMessage = Translated("0x53500kTBLibraryDropDocumentClosedKey");
+        if (!fReported) CAlert::WarningAlert(fMessage);
+        return kTrue;
+    }
+    // The items may have gone since the drop.
     UIDList boxes(db);
     for (int32 i = 0; db && i < fItems.Length(); ++i)
         if (db->IsValidUID(fItems[i])) boxes.Append(fItems[i]);
@@ -190,9 +199,9 @@ bool16 TBPostLibraryDragIdler::Run()
     TaskProgressBar progress(PMString("0x53500kTBPopulatingKey"), 1);
     progress.DoTask(PMString("0x53500kTBPopulatingKey"));
     {
-        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-        if (!sequence) return kTrue;
-        sequence->SetName(PMString("0x53500kTBPopulateLibraryKey"));
+        // A throw on the way takes back what the drop's population did so far.
+        TBAbortableCmdSequenceContext sequence(1);
+        sequence.SetName(PMString("0x53500kTBPopulateLibraryKey"));
         const bool distribute = IsShiftKeyPressed() && start->Length() > 1 && fItems.Length() == 1 &&
                                 IsGroupBox(boxes.GetRef(0));
         if (distribute) {
@@ -210,11 +219,11 @@ bool16 TBPostLibraryDragIdler::Run()
                     ProcessBox(child, start->GetByIndex(static_cast<uint32>(next++)));
                 }
             }
-            CmdUtils::EndCommandSequence(sequence);
+            sequence.SetState(0);
             return kTrue;
         }
         for (int32 i = 0; i < boxes.Length(); ++i) ProcessBox(boxes.GetRef(i), start);
-        CmdUtils::EndCommandSequence(sequence);
+        sequence.SetState(0);
     }
     if (highLevel && highLevel->GetMaximumTimeStamp() != before) {
         PMString saved;

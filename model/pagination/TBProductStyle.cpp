@@ -17,6 +17,7 @@
 #include "TBTagProcessor.h"
 
 #include "ITBPaginationPageItemAttributes.h"
+#include "ITBPaginationUtils.h"
 #include "ITBPreferenceManager.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -89,9 +90,39 @@ void TBProductStyle::Initialise(const UIDList& items, eUsageContext context)
     fDataBase = items.GetDataBase();
 }
 
-void TBProductStyle::ApplyTarnolyPaginationRules(const UIDRef& item, ITBProject* project, ITBRecord* record)
+namespace {
+
+// What a template operation the pagination module calls raised, as its answer.
+template <class Operation>
+ErrorCode ProductStyleAnswer(PMString* error, Operation&& operation)
 {
-    TBTemplateStyles(fDataBase).ApplyPaginationRules(item, project, record, GetFrameFitting());
+    try {
+        operation();
+        return kSuccess;
+    } catch (const TBError& failure) {
+        if (error) *error = failure.GetErrorText();
+        return failure.GetErrorCode() != kSuccess ? failure.GetErrorCode() : kFailure;
+    } catch (const TBXMLClassMapper::RuleViolationException& violation) {
+        if (error) *error = violation.GetMessage();
+        return kFailure;
+    }
+}
+
+}  // namespace
+
+ErrorCode TBProductStyle::ApplyTarnolyPaginationRules(const UIDRef& item, ITBProject* project, ITBRecord* record,
+                                                      PMString* error)
+{
+    return ProductStyleAnswer(error, [&] {
+        TBTemplateStyles(fDataBase ? fDataBase : item.GetDataBase())
+            .ApplyPaginationRules(item, project, record, GetFrameFitting());
+    });
+}
+
+ErrorCode TBProductStyle::ProcessHierarchy_ApplyRuleSet(IHierarchy* frame, ITBProductGroupWrapper* product,
+                                                        PMString* error)
+{
+    return ProductStyleAnswer(error, [&] { TBTemplateStyles::ProcessHierarchy_ApplyRuleSet(frame, product); });
 }
 
 bool16 TBProductStyle::ApplyPostPaginationRules(IHierarchy*, ITBProductGroupWrapper*, PMString*)
@@ -134,6 +165,12 @@ ErrorCode TBProductStyle::PopulateAndApplyPaginationRules(PMString* error)
         if (fProcessFlags & (0x2 | 0x10)) {
             PMString text;
             if (!fRuleHandler.Process(text)) throw TBError(1, text, kTrue);
+        }
+        // The pagination module's rules for the filled items, when it is installed.
+        if (Utils<ITBPaginationUtils> pagination; pagination) {
+            PMString text;
+            const ErrorCode applied = pagination->ApplyTemplatePaginationRules(this, UIDList(fItems), fProduct, text);
+            if (applied != kSuccess) throw TBError(applied, text, kTrue);
         }
         if (fUsageContext != 2) {
             for (const UIDRef& item : ExistingLastFirst(fItems)) {

@@ -71,9 +71,12 @@ public:
     // tables of the text it shows are merged vertically within the page and the frame fitted
     // again. Once its text fits, its marked anchored frames are released and an emptied
     // releasing frame deleted. A failed fitting leaves the frame and sets `error`.
-    void ProcessGrowAndFlow(const UIDRef& item, bool16& overset, bool16& full, eMergeType mergeType, PMString& error,
-                            ITBProductGroupWrapper* product) override;
-    void ApplyTarnolyPaginationRules(const UIDRef& item, ITBProject* project, ITBRecord* record) override;
+    bool16 ProcessGrowAndFlow(const UIDRef& item, bool16& overset, bool16& full, eMergeType mergeType, PMString& error,
+                              ITBProductGroupWrapper* product) override;
+    ErrorCode ApplyTarnolyPaginationRules(const UIDRef& item, ITBProject* project, ITBRecord* record,
+                                          PMString* error = nullptr) override;
+    ErrorCode ProcessHierarchy_ApplyRuleSet(IHierarchy* frame, ITBProductGroupWrapper* product,
+                                            PMString* error = nullptr) override;
     // Frees the frames anchored in every marked frame of the item's tree (anchored ones
     // included); the freed frames join the item list. A release that fails leaves its frame.
     void ReleaseAnchorsWalkHierarchy(IHierarchy* item) override;
@@ -97,6 +100,9 @@ public:
     // False when the host refused, the item list then unchanged.
     bool16 ActionDelete(IHierarchy* item);
     bool16 IsGrowAndFlow(IHierarchy* item) const;
+    // ProcessGrowAndFlow's work, raising what fails inside.
+    bool16 GrowAndFlow(const UIDRef& item, bool16& overset, bool16& full, eMergeType mergeType, PMString& error,
+                       ITBProductGroupWrapper* product);
     void PopulateFrameContent(IHierarchy* item, ITBProductGroupWrapper* product, ITBProductGroupWrapper* givenProduct);
     void ProcessTextRange(ITextModel* model, int32 start, int32 length, ITBProductGroupWrapper* product,
                           ITBPaginationPageItemAttributes* attributes, bool16 applyAttributes);

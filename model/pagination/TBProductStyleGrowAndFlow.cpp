@@ -111,8 +111,20 @@ void TBProductStyle::ReleaseAnchorsWalkHierarchy(IHierarchy* item)
     }
 }
 
-void TBProductStyle::ProcessGrowAndFlow(const UIDRef& frame, bool16& overset, bool16& full, eMergeType mergeType,
-                                        PMString& error, ITBProductGroupWrapper* product)
+bool16 TBProductStyle::ProcessGrowAndFlow(const UIDRef& frame, bool16& overset, bool16& full, eMergeType mergeType,
+                                          PMString& error, ITBProductGroupWrapper* product)
+{
+    // The pagination module asks: what goes wrong is answered, not raised.
+    try {
+        return GrowAndFlow(frame, overset, full, mergeType, error, product);
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        return kFalse;
+    }
+}
+
+bool16 TBProductStyle::GrowAndFlow(const UIDRef& frame, bool16& overset, bool16& full, eMergeType mergeType,
+                                   PMString& error, ITBProductGroupWrapper* product)
 {
     PMReal maxHeight = 0, minHeight = 0;
     TBTemplateFrameFitting::GetMaxAndMinFittingDepth(frame, maxHeight, minHeight, product);
@@ -126,7 +138,7 @@ void TBProductStyle::ProcessGrowAndFlow(const UIDRef& frame, bool16& overset, bo
         return fitting.Fit(error, &fits) == kSuccess;
     };
     int16 fits = 0;
-    if (!fit(true, fits)) return;
+    if (!fit(true, fits)) return kFalse;
 
     InterfacePtr<IGraphicFrameData> frameData(frame, IID_IGRAPHICFRAMEDATA);
     const bool hasText = frameData && frameData->GetTextContentUID().IsValid();
@@ -151,7 +163,7 @@ void TBProductStyle::ProcessGrowAndFlow(const UIDRef& frame, bool16& overset, bo
             if (merged.GetErrorCode() != kSuccess) throw merged;
         }
         if (!isOverset()) {
-            if (!fit(false, fits)) return;
+            if (!fit(false, fits)) return kFalse;
             overset = fits ? kFalse : kTrue;
         }
     }
@@ -162,4 +174,5 @@ void TBProductStyle::ProcessGrowAndFlow(const UIDRef& frame, bool16& overset, bo
             DeleteReleasingFrame(hierarchy);
         }
     }
+    return kTrue;
 }

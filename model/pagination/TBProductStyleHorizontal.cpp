@@ -9,16 +9,12 @@
 #include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
 #include "ITBTableUtils.h"
-#include "ITBTabularData.h"
-#include "ITBTagBoundsAttrData.h"
-#include "ITBTextMarkers.h"
 #include "TBError.h"
 #include "TBHTMLTable.h"
 #include "TBHostTableColumn.h"
 #include "TBID.h"
 #include "TBMatrixTableResizing.h"
 #include "TBRefCountedPtr.h"
-#include "TBTagProcessor.h"
 #include "TBTemplateTableRows.h"
 #include "TBUntranslatable.h"
 
@@ -31,83 +27,11 @@
 #include "objectmodel/Utils.h"
 #include "tables/ITableModel.h"
 #include "tables/TableCommandUtils.h"
-#include "text/ITextModel.h"
-#include "text/ITextModelCmds.h"
 #include "user/RangeProgressBar.h"
-
-#include <boost/make_shared.hpp>
 
 #include <optional>
 
 namespace {
-
-// Replaces the text between a field specifier's markers by the content of the tabular cell
-// its start marker names (the record and field IDs a tabular prototype gives its cells).
-class FillTabularCellSpecifiers : public TBTagProcessor {
-public:
-    explicit FillTabularCellSpecifiers(ITBProductGroupWrapper* wrapper) : fWrapper(wrapper) {}
-    ~FillTabularCellSpecifiers() override { Drop(); }
-
-    bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
-                      ITBTagBoundsAttrData*, bool16) override
-    {
-        if (!startMarker || startMarker->GetType() != ITBTagBoundsAttrData::eSpecifierStart || length < 2) return kTrue;
-        PMString recordID, fieldID, command;
-        if (!Utils<ITBTextMarkers>()->GetTabularFieldIDs(story, start, recordID, fieldID, command)) return kTrue;
-        ITBTabularData* table = TableOf(startMarker->GetFieldName());
-        const ITBTabularData::ICell* cell = table ? table->GetCellByID(fieldID, recordID) : nullptr;
-        if (!cell) return kTrue;
-        InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
-        if (!commands) return kTrue;
-        const int32 inside = start + 1;
-        if (length > 2) Process(commands->DeleteCmd(inside, length - 2));
-        const WideString content(cell->GetContent());
-        if (content.Length() > 0) {
-            Process(commands->InsertCmd(inside, boost::make_shared<WideString>(content)));
-            // The content must not keep the marker attribute it took from the start marker.
-            Utils<ITBTextMarkers>()->ClearAttribute(story, inside, content.Length());
-        }
-        ++fFilled;
-        return kTrue;
-    }
-    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
-    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
-
-    int32 Filled() const { return fFilled; }
-
-private:
-    static void Process(ICommand* command)
-    {
-        InterfacePtr<ICommand> held(command);
-        if (held && CmdUtils::ProcessCommand(held) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    }
-
-    void Drop()
-    {
-        if (fTable) fTable->Release();
-        fTable = nullptr;
-    }
-
-    // The tabular data of the wrapper's field of that name, asked for once per field.
-    ITBTabularData* TableOf(const PMString& fieldName)
-    {
-        if (fTable && fFieldName == fieldName) return fTable;
-        fFieldName = fieldName;
-        Drop();
-        ITBField* field = fWrapper->GetFieldByName(fieldName);
-        if (!field) return nullptr;
-        int32 status = 0;
-        PMString error;
-        fTable = field->QueryTabularData(fWrapper->GetProjectForField(fieldName),
-                                         fWrapper->GetRecordForField(fieldName), status, error, 0);
-        return fTable;
-    }
-
-    ITBProductGroupWrapper* fWrapper;
-    PMString fFieldName;
-    ITBTabularData* fTable = nullptr;  // one reference
-    int32 fFilled = 0;
-};
 
 // The markup from the first table's opening tag on; empty when there is none.
 PMString FirstTableMarkup(const PMString& html)
@@ -225,14 +149,6 @@ int32 TBProductStyle::PopulateTableNoExpansion(ITableModel* table, ITBProductGro
     Utils<ITBTableUtils> tableUtils;
     Utils<ITBTableAttributeUtils> attributeUtils;
     if (!table || !wrapper || !tableUtils || !attributeUtils) return 0;
-    if (!fProduct) {
-        // A template never initialised for a product is the tabular data's own filler of a
-        // prototype: its cells name their own cell of the product's tabular data, and their
-        // frames and commands stay as they are for the data's later updates.
-        FillTabularCellSpecifiers filler(wrapper);
-        tableUtils->CallTagProcessor(table, &filler, nullptr, nullptr);
-        return filler.Filled() > 0 ? 1 : 0;
-    }
     const PMReal width = tableUtils->GetTableWidth(table);
     if (PopulateHeader(table, wrapper, attributes, merge) != 0) return 0;
     if (PopulateRange(table, table->GetBodyRows(), wrapper, attributes) != 0) return 0;

@@ -113,13 +113,22 @@ void TBProductStyle::ProcessRepeatForFrame(IHierarchy* item, ITBProductGroupWrap
             if (!entry) break;
             entry->StripWhiteSpace();
             content.Set(*entry);
+            // A copy that cannot be made stops the run with the template kept: the entries
+            // after it would be missing from what looks like a finished repetition.
             boost::shared_ptr<TextScrap> copy;
-            if (story->CopyRange(0, templateLength, copy) != kSuccess || !copy) break;
+            if (const ErrorCode copied = story->CopyRange(0, templateLength, copy); copied != kSuccess || !copy) {
+                const PMString why = ErrorUtils::PMGetErrorString(copied != kSuccess ? copied : kFailure);
+                ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+                throw TBError(kTBTextCopyErr, TBErrorNumberParameter(0), TBErrorNumberParameter(templateLength - 1),
+                              why);
+            }
             const int32 at = story->TotalLength() - 1;
             InterfacePtr<ICommand> paste(commands->PasteCmd(at, copy));
-            if (!paste || CmdUtils::ProcessCommand(paste) != kSuccess) {
+            if (!paste) throw TBError(__FILE__, __LINE__);
+            if (CmdUtils::ProcessCommand(paste) != kSuccess) {
+                const PMString why = ErrorUtils::PMGetGlobalErrorString();
                 ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-                break;
+                throw TBError(kTBTextPasteErr, TBErrorNumberParameter(at), why);
             }
             ProcessTextRange(story, at, templateLength, product, nullptr, kTrue);
         }

@@ -75,13 +75,6 @@ PMString NumberText(const PMReal& value, const ITBFieldDefinition* definition)
     return PMString(WideString(std::u16string_view(result)));
 }
 
-// The item's path box in its own space; empty without geometry.
-PMRect InnerBounds(const UIDRef& item)
-{
-    InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
-    return geometry ? geometry->GetPathBoundingBox() : PMRect();
-}
-
 PMString ObjectStyleName(const UIDRef& item)
 {
     InterfacePtr<IPageItemAppearance> appearance(item, IID_IPAGEITEMAPPEARANCE);

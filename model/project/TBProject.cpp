@@ -216,14 +216,6 @@ PMString TBProject::GetLastSynchroniseTimeAsString() const
     return date;
 }
 
-PMString TBProject::GetImageFolderLocation() const
-{
-    PMString path;
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    if (manager) manager->GetPathToFolder(fName, ITBProjectManager::eImagesFolder, &path, nullptr);
-    return path;
-}
-
 namespace {
 
 // How many of the project's records `counts` says yes to.
@@ -258,10 +250,11 @@ int32 TBProject::CountRecordsDifferentToDocument() const
     return ProjectCountRecordsWhere(this, [](const ITBRecord* r) { return r->AnyFieldsContentDiffers() != kFalse; });
 }
 
+// A host script only: a Lua script of the event does not count.
 bool16 TBProject::HasScriptEventFile(const PMString& eventName) const
 {
     IDFile file;
-    return GetScriptFile(eventName, file) || GetLUAScriptFile(eventName, file);
+    return GetScriptFile(eventName, file);
 }
 
 bool16 TBProject::GetScriptFile(const PMString& eventName, IDFile& file) const

@@ -54,6 +54,27 @@ public:
     PMString GetProjectName() const override { return fName; }
     // The workspace project manager's images folder of this project.
     PMString GetImageFolderLocation() const override;
+    PMString GetAssetFolderLocation() const override;
+    PMString GetDataFolderLocation() const override;
+    PMString GetLocalDataFolderLocation() const override;
+    PMString GetProjectNamePart() const override;
+    // ---- Questions about the records, the views and the caches (TBProjectQueries.cpp).
+    int32 GetFirstRecordNumberOfFields() const override;
+    int64 GetUnformattedContentCount() const override;
+    int64 GetFormattedContentCount() const override;
+    void GetDSVNames(K2Vector<PMString>& names) const override;
+    void GetProviderName(PMString& name) const override;
+    void GetFieldsBasedOnDependencies(K2Vector<PMString>& names) const override;
+    int32 GetTabularDataPersistedCache(std::vector<std::pair<PMString, PMString>>& pairs) const override;
+    int32 GetTabularDataTransientCache(std::vector<std::pair<PMString, PMString>>& pairs) const override;
+    // The provider's event log, forwarded.
+    ErrorCode SetLoggingStatement(const PMString& statement) override;
+    PMString GetLoggingStatement() const override;
+    bool16 IsLogging() const override;
+    ErrorCode LogEvent(eEventType type, const PMString& text, ITBProductGroupWrapper* wrapper) const override;
+    // "-year-month-day-seconds since midnight" of the time now in UTC, numbers without
+    // leading zeros: a name suffix that orders by time.
+    static void GetTimeStampSuffix(PMString& suffix);
     PMString GetLastSynchroniseTimeAsString() const override;
     int32 CountRecords(ITBRecord::eSynchroniseStatus status) const override;
     int32 CountRecordsOnDocument() const override;
@@ -74,7 +95,8 @@ public:
     // Fields written back from documents (TBProjectDocumentUpdates.cpp).
     void AddFieldToUpdatedQueue(const PMString& fieldName) override;
     void ClearUpdatedFieldsQueue() override { fUpdatedFieldsQueue.clear(); }
-    void FlushUpdatedFieldContentQueue(int16 freeTabularCache, int16 rebuildPanels, int32 flags) override;
+    void FlushUpdatedFieldContentQueue(int16 allCustomFields, int16 rebuildPanels, int32 saveAfterwards) override;
+    void FlushUpdatedFieldOptionsQueue(int16 allCustomFields, int16 rebuildPanels, int32 saveAfterwards) override;
     const K2Vector<PMString>& GetUpdatedFieldsQueue() const { return fUpdatedFieldsQueue; }
     void RegisterTabularLocalUpdate(ITBRecord* record, ITBField* field, const PMString& command,
                                     const PMString& text) override;
@@ -117,7 +139,7 @@ public:
 
     // True when a ".jsx" file for the event exists, in the project's "Scripts" folder or
     // else in the workspace's; `file` then names it.
-    bool16 GetScriptFile(const PMString& eventName, IDFile& file) const;
+    bool16 GetScriptFile(const PMString& eventName, IDFile& file) const override;
 
     void SetProjectName(const PMString& name);
     // Appends `record` to the boss's record list and rebuilds the index.
@@ -125,13 +147,13 @@ public:
 
     // Load state: 0 not loaded, 1 loading, 3 loaded, 4 loading failed.
     void SetLoadState(int32 state) { fLoadState = state; }
-    int32 GetLoadState() const { return fLoadState; }
+    int32 GetLoadState() const override { return fLoadState; }
     bool16 IsLoaded() const override { return fLoadState == 3 ? kTrue : kFalse; }
     void SetRevisionNumber(uint32 revision);
-    uint32 GetRevisionNumber() const { return fRevisionNumber; }
+    uint32 GetRevisionNumber() const override { return fRevisionNumber; }
     void SetSynchroniseCount(uint32 count);
-    uint32 GetSynchroniseCount() const { return fSynchroniseCount; }
-    GlobalTime GetLastSynchroniseTime() const { return fLastSynchroniseTime; }
+    uint32 GetSynchroniseCount() const override { return fSynchroniseCount; }
+    GlobalTime GetLastSynchroniseTime() const override { return fLastSynchroniseTime; }
     void SetSynchroniseTimeAsNow();
 
     // ---- Record index. The index is current while it is as long as the record list;
@@ -153,7 +175,12 @@ public:
     // The same as BuildIndex for an index that held the list before the records at
     // `positions` (ascending) left it, the others keeping their order and keys.
     void DropFromIndex(const std::vector<uint32>& positions);
-    ITBRecord* FindRecordIgnoreWhiteSpace(const PMString& key) const;
+    // FindRecord among the project's own records only (a combined project's rows).
+    ITBRecord* FindIndexedRecord(const PMString& key) const;
+    ITBRecord* FindRecordIgnoreWhiteSpace(const PMString& key) const override;
+    // The source record of a combined project whose identifier equals `key`, exactly or with
+    // white space left out of both; borrowed, or nil.
+    ITBRecord* FindProxyRecordIgnoreWhiteSpace(const PMString& key) const;
     // Numbers the records of `list` 0, 1, 2, ... in list order.
     void IndexRecords(ITBRecordList* list);
     void ReleaseIndex();
@@ -194,7 +221,7 @@ public:
                          ITBRecordList* records) override;
     // Adds to the project's own lists, then computes, saves and tells the views; 1 when a
     // field of that name exists, else the follow-up's code.
-    int32 AddCustomField(ITBFieldDefinition* definition);
+    int32 AddCustomField(ITBFieldDefinition* definition) override;
     // The custom fields of `from` that `to` lacks by name are added to `to` and `records`.
     // Always 1.
     int32 CopyCustomFields(ITBFieldDefinitionList* from, ITBFieldDefinitionList* to, ITBRecordList* records);
@@ -229,11 +256,11 @@ public:
     // `allCustomFields` is set.
     void TheseFieldsHaveBeenUpdated(const K2Vector<PMString>& names, int16 allCustomFields = kFalse,
                                     int16 rebuildPanels = kFalse, int32 saveAfterwards = 0,
-                                    ITBRecord* const* first = nullptr, ITBRecord* const* last = nullptr);
+                                    ITBRecord* const* first = nullptr, ITBRecord* const* last = nullptr) override;
     // After the named fields' options changed: their dependencies are rebuilt, then their
     // content and that of every field computed from them.
     void TheseFieldOptionsHaveBeenUpdated(const K2Vector<PMString>& names, int16 allCustomFields = kFalse,
-                                          int16 rebuildPanels = kFalse, int32 saveAfterwards = 0);
+                                          int16 rebuildPanels = kFalse, int32 saveAfterwards = 0) override;
     // The same for the content-creation custom fields, limited to the given records.
     void RebuildContentCreationCustomFields(ITBRecord* const* first, ITBRecord* const* last) override;
     // ---- Related records and the source records of a combined project.
@@ -241,6 +268,7 @@ public:
     // `record`'s; the list is kept by key until ClearRelatedRecordsCache.
     ITBRecordList* GetRelatedRecords(ITBRecord* record, ITBField* field, PMString& error) override;
     bool16 ClearRelatedRecordsCache() override;
+    bool16 FlushRelatedRecordsCache() override { return ClearRelatedRecordsCache(); }
     bool16 IsCombined() const override;
     // Appends the source records to the external data index by their identifiers.
     void BuildExternalDataIndex(ITBRecordList* sourceRecords) override;
@@ -371,7 +399,7 @@ public:
     void _ExecuteCreateContentLUA(ITBRecordList* newRecords, ITBFieldDefinitionList* projectDefinitions,
                                   ITBFieldDefinitionList* newDefinitions);
     // True when a ".lua" file for the event exists, where GetScriptFile looks.
-    bool16 GetLUAScriptFile(const PMString& eventName, IDFile& file) const;
+    bool16 GetLUAScriptFile(const PMString& eventName, IDFile& file) const override;
 
     // The event's script; its failure is thrown as TBError.
     void _ExecuteScriptEvent(const PMString& eventName);
@@ -431,7 +459,7 @@ public:
     int16 ReadWriteLocalChanges(IPMStream* stream);
 
     // ---- View presets: files in the project's "Configurations" folder.
-    PMString GetFullPathToPreset(const PMString& name) const;
+    PMString GetFullPathToPreset(const PMString& name) const override;
     // True when the panel's view matches every section the preset holds, or when the
     // comparison cannot be made; false at the first section that differs.
     bool16 CompareView(const UIDRef& panel, const PMString& presetName) override;
@@ -478,8 +506,11 @@ public:
     IDFile GetPIFFile() const;
     // Reads "Info.pif" into the project: 0, kTBFileNotFoundErr when there is none,
     // kTBErrorLoadingProjectErr when it cannot be read whole (the project is then as it
-    // was), kTBNotEnoughMemoryErr.
+    // was), kTBNotEnoughMemoryErr, kCancel when the user stopped its progress bar.
     int32 _ReadFromOldPIF();
+    // The project block of "Info.pif" (version 2): revision, synchronise count, name and
+    // synchronise time among texts nobody reads; the load state is 0 after reading.
+    void ReadWritePre21(IPMStream* stream, ImplementationID implementation);
     // Converts a project of the older generation into the current files and deletes
     // "Info.pif"; nothing without one. Raises TBError, leaving the old file in place.
     void _ConvertPIF();
@@ -533,15 +564,15 @@ public:
     // extension only the names ending in "." and it, in any case. False when the folder
     // cannot be listed.
     IDFile GetScriptsFolder() const;
-    bool16 GetScriptFiles(K2Vector<IDFile>& files, const PMString* extension) const;
+    bool16 GetScriptFiles(K2Vector<IDFile>& files, const PMString* extension) const override;
     // Their full paths; false also when there are none.
-    bool16 GetScriptFiles(K2Vector<PMString>& paths, const PMString* extension) const;
+    bool16 GetScriptFiles(K2Vector<PMString>& paths, const PMString* extension) const override;
     // The Lua options of "Options.xml" in the "Data" folder, kept between questions until
     // SetNeedToRefreshOptions(true) (TBProjectScriptOptions.cpp).
     bool16 LUAGetOption(PMString& name, PMString& value) override;
     void SetNeedToRefreshOptions(bool16 refresh) override { fNeedToRefreshOptions = refresh; }
     // The Lua data options of the project object's script options; they live as long as it.
-    TBLUADataOptions* GetLUADataOptions();
+    TBLUADataOptions* GetLUADataOptions() override;
     // "Info.pif" of the "Data" folder, joined with the platform's separator; empty without a
     // project manager.
     PMString GetPIFPath() const;
@@ -706,6 +737,11 @@ public:
     // `start` is the stream position of the cache's first byte.
     bool16 _ReadFormattedChanges(ITBProject* project, IPMStream* stream, int64 start, int32 wholeCount);
     void RecreateFormattedContentForErroneousFields();
+    // The field's table in the persisted cache, under every record that holds one.
+    void RemovePersistentTabularData(const PMString& fieldKey);
+    // Runs the project's "createformattedcontent.lua", which makes the content of tabular
+    // custom fields, when it has one; its failure is shown to the user.
+    void ExecuteLUAContentBuilderScript();
     // RecreateFormattedContent(1) leaving out the stored cells whose formatting is current.
     void RecreateFormattedContentKeepingCurrentCells();
 

@@ -47,9 +47,7 @@ ITBXMLParser* NewXMLParser()
 
 PMString TBProject::GetArchivePath() const
 {
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    PMString folder;
-    if (manager) manager->GetPathToFolder(fName, ITBProjectManager::eDataFolder, &folder, nullptr);
+    const PMString folder = GetDataFolderLocation();
     if (folder.IsEmpty()) return folder;
     char name[64];
     std::snprintf(name, sizeof name, "Archive (%" PRId64 ")", static_cast<int64_t>(fLastSynchroniseTime.GetTime()));

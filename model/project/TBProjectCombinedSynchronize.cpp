@@ -101,7 +101,7 @@ void TBProject::_CompareCombinedRecords_Multi(ITBRecordList* rows, ITBRecordList
     const bool firstSynchronisation = GetSynchroniseCount() == 0;
     for (ITBRecord* row : *rows) {
         // The project's index still holds the rows of before.
-        ITBRecord* old = FindRecord(row->GetUniqueIdentifier());
+        ITBRecord* old = FindIndexedRecord(row->GetUniqueIdentifier());
         if (old) remaining.erase(old);
         if (!old) {
             row->SetSynchroniseStatus(firstSynchronisation ? ITBRecord::kUnchanged : ITBRecord::kInserted);

@@ -7,6 +7,9 @@
 #include "base/IPMStream.h"
 
 #include "TBError.h"
+#include "TBUntranslatable.h"
+#include "base/IDFile.h"
+#include "user/CAlert.h"
 
 #include "ITBClassFactory.h"
 #include "ITBCommandLanguage.h"
@@ -96,6 +99,17 @@ int32 TBProject::AddCustomField(ITBFieldDefinition* definition, ITBFieldDefiniti
         field->SetFieldDefinition(added.get());
         record->AddField(field);
     }
+    // A combined project's source records share its definitions: they take the field too, so
+    // that every record keeps one field per definition.
+    InterfacePtr<ITBRecordList> own(this, IID_ITBRECORDLIST);
+    InterfacePtr<ITBRecordList> sources(this, IID_ITBPRIMARYSOURCERECORDLIST);
+    if (records != own.get() || !sources) return 0;
+    for (ITBRecord* record : *sources) {
+        if (!record) continue;
+        ITBField* field = new TBField;
+        field->SetFieldDefinition(added.get());
+        record->AddField(field);
+    }
     return 0;
 }
 
@@ -142,6 +156,11 @@ int32 TBProject::RemoveCustomField(ITBFieldDefinition* definition, int16 notify)
     }
     for (ITBRecord* record : *records)
         if (record && index < record->GetNumberOfFields()) record->RemoveFieldByIndex(static_cast<int16>(index));
+    InterfacePtr<ITBRecordList> sources(this, IID_ITBPRIMARYSOURCERECORDLIST);
+    for (int32 i = 0; sources && i < sources->Length(); ++i) {
+        ITBRecord* record = sources->GetAt(i);
+        if (record && index < record->GetNumberOfFields()) record->RemoveFieldByIndex(static_cast<int16>(index));
+    }
     if (notify) return CustomFieldsAddedOrRemoved();
     return 0;
 }
@@ -290,6 +309,8 @@ void TBProject::CreateFormattedContentForCustomFields(int16 includeOnRequestFiel
     if (!list || !records) return;
     TBRefCountedList<ITBFieldDefinition> fields;
     list->GetFieldsUsingEmbeddedFunctions(fields);
+    // Every program runs again: the tables grouped computations kept are made again with them.
+    if (allCustomFields) FreePersistedTabularDataCache();
     CreateFormattedContentForTheseFields(fields, records->begin(), records->end(), includeOnRequestFields,
                                          allCustomFields, rebuildPanels, saveAfterwards, kTrue);
 }
@@ -362,6 +383,7 @@ void TBProject::TheseFieldsHaveBeenUpdated(const K2Vector<PMString>& names, int1
         first = records->begin();
         last = records->end();
     }
+    if (allCustomFields) FreePersistedTabularDataCache();
     CreateFormattedContentForTheseFields(fields, first, last, kFalse, allCustomFields, rebuildPanels,
                                          saveAfterwards);
 }
@@ -386,7 +408,7 @@ void TBProject::RebuildContentCreationCustomFields(ITBRecord* const* first, ITBR
     for (int32 i = 0; i < list->Length(); ++i) {
         ITBFieldDefinition* definition = list->GetByIndex(static_cast<uint32>(i));
         if (definition && definition->IsCustomField() &&
-            definition->GetCustomFieldType() == ITBFieldDefinition::kContentCreationCustomField)
+            definition->GetCustomFieldUpdateType() == ITBFieldDefinition::kCustomFieldUpdateOnContentCreation)
             contentCreation.Append(definition);
     }
     if (contentCreation.Length() == 0) return;
@@ -446,6 +468,9 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
     // is formatted in one pass over the records (TBRecord::CreateFormattedContentOfRecords),
     // when the next field that may read them comes or at the end.
     std::vector<int32> alone;
+    std::vector<int32> tabularIndexes;
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records) return;
     const auto formatAlone = [&] {
         if (alone.empty()) return;
         TBRecord::CreateFormattedContentOfRecords(first, last, alone, scratch);
@@ -470,6 +495,16 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
             cycleText.Append(cycle->fDescription);
             cycleText.SetTranslatable(kFalse);
         }
+        if (!cycle && definition->IsCustomFieldOfType2()) {
+            // A tabular custom field's table is made when it is asked for: what it held goes,
+            // and the field counts as formatted once the pass is over.
+            RemovePersistentTabularData(definition->GetName());
+            for (ITBRecord* record : *records)
+                if (ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr)
+                    field->ForceClearAllContent();
+            tabularIndexes.push_back(index);
+            continue;
+        }
         const PMString& program = definition->GetCustomFieldContent();
         const int16 update = definition->GetCustomFieldUpdateType();
         const bool runProgram = allCustomFields || update == ITBFieldDefinition::kCustomFieldAutoUpdate ||
@@ -480,6 +515,7 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
             continue;
         }
         if (!cycle && definition->IsCustomField() && !program.IsEmpty() && runProgram) {
+            RemovePersistentTabularData(definition->GetName());
             parser->SetFieldName(definition->GetName());
             parser->ParseAndExecuteProjectWideCommands(program);
             continue;
@@ -502,6 +538,13 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
         if (std::find(fExternalDataSourcesUsed.begin(), fExternalDataSourcesUsed.end(), name) ==
             fExternalDataSourcesUsed.end())
             fExternalDataSourcesUsed.push_back(name);
+    // Tables made from the content as it was are stale now, whether anything was built or not.
+    FlushTabularDataCache();
+    ExecuteLUAContentBuilderScript();
+    for (const int32 index : tabularIndexes)
+        for (ITBRecord* record : *records)
+            if (ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr)
+                field->SetFormattedContentValid();
     if (rebuildPanels) {
         InterfacePtr<ITBProjectUtils> utils(this, IID_ITBPROJECTUTILS);
         if (!utils) return;
@@ -511,4 +554,22 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
         PMString ignored;
         Save(saveAfterwards, ignored, kFalse);
     }
+}
+
+void TBProject::RemovePersistentTabularData(const PMString& fieldKey)
+{
+    fPersistedTabularData.RemoveField(fieldKey);
+}
+
+void TBProject::ExecuteLUAContentBuilderScript()
+{
+    IDFile script;
+    if (!GetLUAScriptFile(Untranslatable("createformattedcontent"), script)) return;
+    Utils<ITBUtils> utils;
+    if (!utils) return;
+    ITBUtils::Variables variables;
+    PMString errorText;
+    if (!utils->RunLUACommand(script, variables, this, nullptr, nullptr, &errorText,
+                              static_cast<ITBUtils::Availability>(0xFF7FFFFF)))
+        CAlert::ErrorAlert(errorText);
 }

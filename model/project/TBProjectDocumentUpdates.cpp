@@ -94,13 +94,22 @@ void TBProject::AddFieldToUpdatedQueue(const PMString& fieldName)
         fUpdatedFieldsQueue.push_back(fieldName);
 }
 
-// The flags word is the content creation's; saving the data source is the caller's business,
-// so no save is asked for here.
-void TBProject::FlushUpdatedFieldContentQueue(int16 freeTabularCache, int16 rebuildPanels, int32)
+// The flags go on unchanged: the first frees the persisted tabular cache before the rebuild
+// and counts every custom field in, the last says what the rebuild saves afterwards.
+void TBProject::FlushUpdatedFieldContentQueue(int16 allCustomFields, int16 rebuildPanels, int32 saveAfterwards)
 {
     if (fUpdatedFieldsQueue.empty()) return;
-    if (freeTabularCache) FlushTabularDataCache();
-    TheseFieldsHaveBeenUpdated(fUpdatedFieldsQueue, kFalse, rebuildPanels, 0);
+    // The queue is the argument: copied, since the rebuild may queue names of its own.
+    const K2Vector<PMString> names = fUpdatedFieldsQueue;
+    TheseFieldsHaveBeenUpdated(names, allCustomFields, rebuildPanels, saveAfterwards);
+}
+
+void TBProject::FlushUpdatedFieldOptionsQueue(int16 allCustomFields, int16 rebuildPanels, int32 saveAfterwards)
+{
+    if (fUpdatedFieldsQueue.empty()) return;
+    // The queue is the argument: copied, since the rebuild may queue names of its own.
+    const K2Vector<PMString> names = fUpdatedFieldsQueue;
+    TheseFieldOptionsHaveBeenUpdated(names, allCustomFields, rebuildPanels, saveAfterwards);
 }
 
 void TBProject::RegisterTabularLocalUpdate(ITBRecord* record, ITBField* field, const PMString& command,

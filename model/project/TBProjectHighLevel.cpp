@@ -17,6 +17,9 @@
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
 #include "base/WideString.h"
+#include "layout/IDocument.h"
+#include "layout/ILayoutUIUtils.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -215,6 +218,12 @@ void TBProjectHighLevel::PostUpdateFieldDefinition(ITBFieldDefinition* definitio
 void TBProjectHighLevel::PostUpdateFieldDefinitions(const K2Vector<ITBFieldDefinition*>& definitions,
                                                     bool16 afterLoad)
 {
+    InterfacePtr<ITBProjectUtils> utils(this, IID_ITBPROJECTUTILS);
+    // The panels' cells of the fields draw with the definitions' new commands.
+    if (utils) {
+        if (definitions.empty()) utils->UpdateTableController_DrawCommands(nullptr);
+        for (ITBFieldDefinition* definition : definitions) utils->UpdateTableController_DrawCommands(definition);
+    }
     InterfacePtr<ITBProject> parent(QueryParentProject());
     InterfacePtr<ITBProjectHighLevel> parentHighLevel(parent, IID_ITBPROJECTHIGHLEVEL);
     if (parentHighLevel) {
@@ -222,21 +231,30 @@ void TBProjectHighLevel::PostUpdateFieldDefinitions(const K2Vector<ITBFieldDefin
         return;
     }
     InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
-    auto* own = dynamic_cast<TBProject*>(project.get());
     if (!project) return;
     K2Vector<PMString> names;
     for (ITBFieldDefinition* definition : definitions)
         if (definition) names.push_back(definition->GetName());
-    if (!names.empty() && own)
-        own->TheseFieldOptionsHaveBeenUpdated(names);
-    else
+    if (!names.empty()) {
+        // Several definitions changed at once go through the project's queue of changed
+        // options, so that the fields computed from them are built once.
+        project->ClearUpdatedFieldsQueue();
+        for (const PMString& name : names) project->AddFieldToUpdatedQueue(name);
+        project->FlushUpdatedFieldOptionsQueue(kFalse, kFalse, 0);
+        project->ClearUpdatedFieldsQueue();
+    } else {
         project->RecreateFormattedContent(kFalse);
+    }
     PMString text;
     if (project->Save(0x10D, text, kFalse) != kSuccess) CAlert::ErrorAlert(text);
-    InterfacePtr<ITBProjectUtils> utils(this, IID_ITBPROJECTUTILS);
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     if (!utils || !manager) return;
     manager->ProjectChange(project, ClassID{kTBFieldDefinitionsAdoptedMessage.Get()});
+    // An update of the front document may check it for errors after the change.
+    Utils<ILayoutUIUtils> layoutUI;
+    InterfacePtr<IDocument> front(layoutUI ? layoutUI->QueryFrontDocument() : nullptr);
+    Utils<ITBUtils> utilities;
+    if (front && utilities) utilities->AutoCheckForErrorsIfNeeded(::GetUIDRef(front));
     utils->RedrawDSVs(afterLoad ? 8 : 32);
 }
 

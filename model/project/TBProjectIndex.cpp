@@ -139,6 +139,17 @@ void TBProject::DropFromIndex(const std::vector<uint32>& positions)
 
 ITBRecord* TBProject::FindRecord(const PMString& key) const
 {
+    ITBRecord* found = FindIndexedRecord(key);
+    if (found || fExternalDataIndex.empty()) return found;
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records || fRecordIndex.Size() != static_cast<size_t>(records->Length())) return nullptr;
+    // A combined project's source records are found by their own identifiers too, but they
+    // do not take the place of the last row found.
+    return FindInExternalDataIndex(key);
+}
+
+ITBRecord* TBProject::FindIndexedRecord(const PMString& key) const
+{
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) return nullptr;
     // An index shorter or longer than the list is not current: nothing is found until
@@ -169,8 +180,18 @@ ITBRecord* TBProject::FindRecordIgnoreWhiteSpace(const PMString& key) const
         if (!(candidate == key) && !(Stripped(candidate) == stripped)) continue;
         if (!found || candidate < found->GetUniqueIdentifier()) found = record;
     }
-    if (found) CacheLookup(key, found);
+    if (!found) return FindProxyRecordIgnoreWhiteSpace(key);
+    CacheLookup(key, found);
     return found;
+}
+
+ITBRecord* TBProject::FindProxyRecordIgnoreWhiteSpace(const PMString& key) const
+{
+    if (fExternalDataIndex.empty()) return nullptr;
+    const PMString stripped = Stripped(key);
+    for (const IndexEntry& entry : fExternalDataIndex)
+        if (entry.first == key || Stripped(entry.first) == stripped) return entry.second;
+    return nullptr;
 }
 
 ITBRecord* TBProject::QueryRecordIgnoreWhiteSpace(const PMString& key) const

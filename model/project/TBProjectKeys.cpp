@@ -226,7 +226,7 @@ ITBRecord* TBProject::AddNewEmptyRecord(const PMString& keys)
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) return nullptr;
     if (fRecordIndex.Size() != static_cast<size_t>(records->Length())) BuildIndex();
-    if (!keys.IsEmpty() && FindRecord(keys)) return nullptr;
+    if (!keys.IsEmpty() && FindIndexedRecord(keys)) return nullptr;
     InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
     Utils<ITBClassFactory> factory;
     if (!definitions || !factory) return nullptr;

@@ -11,6 +11,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBPaginationOptions.h"
+#include "ITBProjectHighLevel.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
 #include "ITBTextTagCollection.h"
@@ -27,10 +28,13 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/IApplication.h"
 #include "session/ISession.h"
 #include "user/CAlert.h"
+#include "user/SuppressProgressBarDisplay.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -242,6 +246,12 @@ void TBProject::_LoadAll(int32 flags)
     }
     const bool16 multiUser = _IsMultiUserWorkspace();
     if (flags == eAllParts) fConfigurationEncrypted = kFalse;
+    // A load while the host is not running yet (or any more) shows no progress bar.
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    std::optional<SuppressProgressBarDisplay> quiet;
+    if (!application || application->GetApplicationState() != IApplication::kRunning) quiet.emplace(kTrue);
+    InterfacePtr<ITBProjectHighLevel> highLevel(this, IID_ITBPROJECTHIGHLEVEL);
+    if (!highLevel) throw TBError(__FILE__, __LINE__);
     Log("_LoadAll '" + fName.GetUTF8String() + "' ");
 
     if (flags & eDatasource) {
@@ -253,7 +263,7 @@ void TBProject::_LoadAll(int32 flags)
         Log("eUserDataSourceData ");
         _ReadOptionalXML<ITBUserDataProviderData>("userdatasource", ITBProjectManager::eUserDatasourceFile);
     }
-    if (flags & eFieldDefinitions) {
+    if ((flags & eFieldDefinitions) && highLevel->HasOwnFieldDefinitions()) {
         Log("eFieldDefinitions ");
         if (_ReadXML<ITBFieldDefinitionList>(this, "fielddefinitions", ITBProjectManager::eFieldsFile))
             fConfigurationEncrypted = kTrue;
@@ -274,14 +284,22 @@ void TBProject::_LoadAll(int32 flags)
     bool fromSource = false;
     bool contentCurrent = false;
     const uint32 cacheWrites = fFormattedContentWrites;
+    const ITBProjectHighLevel::eCacheType cacheType = highLevel->GetCacheType();
     if (flags & eRecords) {
         Log("eRecords ");
-        if (multiUser && ConfigurationFilesNewerThanSnapshot()) {
+        if (cacheType == ITBProjectHighLevel::eCacheDisabled) {
+            Log("{ tbProjectHighLevel->GetCacheType() == ITBProjectHighLevel::eCacheDisabled }");
+        } else if (cacheType == ITBProjectHighLevel::eCacheOff) {
+            Log("{ tbProjectHighLevel->GetCacheType() == ITBProjectHighLevel::eCacheOff }");
+            _LoadDataFromSource(eForceRefresh);
+            fromSource = true;
+        } else if (cacheType == ITBProjectHighLevel::eCacheOn && multiUser && ConfigurationFilesNewerThanSnapshot()) {
             // Another machine changed the configuration after this one's snapshot was
             // written: the snapshot no longer fits it.
             _LoadDataFromSource(eForceRefresh);
             fromSource = true;
-        } else {
+        } else if (cacheType == ITBProjectHighLevel::eCacheOn) {
+            // Any other kind of cache keeps the records as they are.
             try {
                 int32 version = 0;
                 _ReadSnapshot(definitions->Length(), version);
@@ -340,6 +358,17 @@ void TBProject::_SaveThese(int32 mask, int16 force)
     // A session without a workspace folder keeps its projects in memory only: there is no
     // place for their files.
     if (folder.IsEmpty()) return;
+    InterfacePtr<ITBProjectHighLevel> highLevel(this, IID_ITBPROJECTHIGHLEVEL);
+    if (!highLevel) throw TBError(__FILE__, __LINE__);
+    if (_IsMultiUserWorkspace()) {
+        PMString message;
+        const ErrorCode local = manager->EnsureLocalCacheStorageExists(fName, message);
+        if (local != kSuccess) throw TBError(local, message, kTrue);
+    }
+    // Records are kept only by a project that caches them; field definitions only by one
+    // that has its own.
+    if (highLevel->GetCacheType() != ITBProjectHighLevel::eCacheOn) mask &= ~(eRecords | eFormattedContent);
+    if (!highLevel->HasOwnFieldDefinitions()) mask &= ~eFieldDefinitions;
 
     _FinishInterruptedSave();
     _RemoveStaleTemporaries();

@@ -25,6 +25,7 @@ public:
     void GetWorkspaceFolderRelativePath(const PMString& projectName, PMString& relativePath) const override;
     void GetPathToProjectStorage(const PMString& projectName, PMString& path) const override;
     ErrorCode WorkspaceExists(PMString& error) override;
+    void GetPathToRootStorage(PMString& path) const override;
     void InitializeWorkspaceFolderStructure() override;
     bool16 IsFileMissing(const PMString& projectName, eFileSelector selector) const override;
     PMString GetProjectNamePart(const PMString& name) override;
@@ -58,6 +59,12 @@ public:
 
     bool16 DoesStorageExist(const PMString& projectName) const override;
     ErrorCode CreateStorage(const PMString& projectName, PMString& error) const override;
+    // The local cache of a multi-user workspace (TBProjectManagerStorage.cpp): the cache
+    // folder and the project's data folder in it are made when missing; Recreate empties the
+    // data folder first. 0, or 0x53529 with the project and the folder.
+    ErrorCode EnsureLocalCacheStorageExists(const PMString& projectName, PMString& error) const override;
+    ErrorCode RecreateLocalCacheStorage(const PMString& projectName, PMString& error) const;
+    void TRACEPROJECTS() override;
     ErrorCode DeleteStorage(const PMString& projectName, PMString& error) const override;
     ErrorCode DeleteStorageWithConfirm(const PMString& projectName, PMString& error) const override;
     ErrorCode CopyStorage(const PMString& sourceName, const PMString& targetName, PMString& error) override;
@@ -119,6 +126,10 @@ public:
     static void SplitName(const PMString& name, PMString& parent, PMString& child);
     // Leaf and folders: split at the last ":" when it has text on both sides.
     static void SplitPath(const PMString& name, PMString& leaf, PMString& folders);
+    // The local cache's folder, and the project's data folder in it; each raises 0x53529.
+    void _EnsureLocalCacheFolderExists(const PMString& projectName) const;
+    void _EnsureLocalDataFolderExists(const PMString& projectName) const;
+    void _RecreateLocalDataFolder(const PMString& projectName) const;
     // The two folders of the workspace folder that are the system's own, never projects.
     static bool16 IsTabrovaInternalFolder(const PMString& folderName);
     // The project boss or a class derived from it (a provider's).

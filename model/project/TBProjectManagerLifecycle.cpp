@@ -10,6 +10,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBLuaActions.h"
 #include "ITBProject.h"
+#include "ITBPreferences.h"
 #include "ITBProjectUtils.h"
 #include "ITBUIDataProvider.h"
 #include "TBDataProviderHelper.h"
@@ -22,11 +23,13 @@
 #include "base/IDFile.h"
 #include "base/WideString.h"
 #include "commands/ErrorUtils.h"
+#include "commands/ICommandHistory.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -91,6 +94,11 @@ ErrorCode TBProjectManager::DoCommandOpenProject(const PMString& projectName, in
                                                  PMString& error)
 {
     project = UIDRef(nullptr, kInvalidUID);
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    if (preferences && preferences->GetIsMultiUserWorkspace()) {
+        const ErrorCode local = EnsureLocalCacheStorageExists(projectName, error);
+        if (local != kSuccess) return local;
+    }
     try {
         if (projectName.IsEmpty()) throw TBError(kTBBadProjectNameErr, projectName);
         PMString provider;
@@ -148,6 +156,11 @@ UIDRef TBProjectManager::CreateProject(const PMString& providerName, const PMStr
         return UIDRef(nullptr, kInvalidUID);
     const UIDList& items = command->GetItemListReference();
     const UIDRef project = items.IsEmpty() ? UIDRef(nullptr, kInvalidUID) : items.GetRef(0);
+    // Undoing the new data source's creation would leave its setting-up steps without it.
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<ICommandHistory> history(session, IID_ICOMMANDHISTORY);
+    IDataBase* workspace = session ? session->GetWorkspaceDataBase() : nullptr;
+    if (history && workspace) history->DiscardHistory(UIDRef(workspace, workspace->GetRootUID()));
 
     const auto discard = [this, &project]() {
         if (project.GetDataBase() && project.GetUID() != kInvalidUID) CloseProject(project);
@@ -279,6 +292,7 @@ void TBProjectManager::ThrowIfProjectCannotBeSaved(ITBProject* project, const PM
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
     if (!provider || !definitions) throw TBError(__FILE__, __LINE__);
     if (!ProjectNameIsValid(name)) throw TBError(kTBBadProjectNameErr, name);
+    if (provider->NoKeyFieldsRequired()) return;
     int32 keys = 0;
     for (int32 i = 0; i < definitions->Length(); ++i) {
         ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));

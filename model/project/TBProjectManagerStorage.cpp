@@ -6,6 +6,7 @@
 #include "TBStagedFolderSwap.h"
 #include "TBUntranslatable.h"
 
+#include "ITBDebugUtils.h"
 #include "ITBFileUtils.h"
 #include "ITBPreferences.h"
 #include "ITBXMLAttribute.h"
@@ -18,6 +19,7 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/WideString.h"
+#include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -42,6 +44,12 @@ void ThrowIfWorkspaceFolderMissing()
     if (!home.IsEmpty()) FileUtils::PMStringToIDFile(home, root);
     std::error_code error;
     if (home.IsEmpty() || !fs::is_directory(root.GetPath(), error)) throw TBError(kTBWorkspaceFolderNotFoundErr, home);
+}
+
+bool16 WorkspaceIsMultiUser()
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    return preferences && preferences->GetIsMultiUserWorkspace() ? kTrue : kFalse;
 }
 
 bool IsTrue(const PMString& value)
@@ -316,12 +324,27 @@ ErrorCode TBProjectManager::CreateStorage(const PMString& projectName, PMString&
         ThrowIfWorkspaceFolderMissing();
         PMString folder;
         if (!ProjectFolder(projectName, folder)) throw TBError(kTBBadProjectNameErr, projectName);
+        // What this machine kept of an earlier data source of that name is not the new one's.
+        if (WorkspaceIsMultiUser()) {
+            const ErrorCode local = RecreateLocalCacheStorage(projectName, error);
+            if (local != kSuccess) return local;
+        }
         for (int32 selector = eImagesFolder; selector <= eLocalDataFolder; ++selector) {
             IDFile sub;
             PMString path;
             GetPathToFolder(projectName, static_cast<eFolderSelector>(selector), &path, &sub);
             if (FileUtils::CreateFolderIfNeeded(sub) != kSuccess)
                 throw TBError(kTBErrorCreatingStorageErr, projectName, path);
+        }
+        // The folders of the project's files, which in a multi-user workspace are not all in
+        // its folder.
+        for (int32 selector = eSnapshotFile; selector <= eSnapshotFormattingFile; ++selector) {
+            IDFile file;
+            GetPathToFile(projectName, static_cast<eFileSelector>(selector), nullptr, &file);
+            if (file.IsEmpty()) continue;
+            const IDFile holder(file.GetPath().parent_path());
+            if (FileUtils::CreateFolderIfNeeded(holder) != kSuccess)
+                throw TBError(kTBErrorCreatingStorageErr, projectName, FileUtils::SysFileToPMString(holder));
         }
     } catch (const TBError& failure) {
         error = failure.GetErrorText();
@@ -432,4 +455,91 @@ bool TBProjectManager::IsPathWithin(const fs::path& inner, const fs::path& outer
         ++at;
     }
     return true;
+}
+
+void TBProjectManager::GetPathToRootStorage(PMString& path) const
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    path = preferences ? Untranslatable(preferences->GetProjectHome()) : PMString();
+}
+
+void TBProjectManager::_EnsureLocalCacheFolderExists(const PMString& projectName) const
+{
+    PMString base;
+    if (!GetBaseFolder(true, base)) throw TBError(kTBErrorCreatingStorageErr, projectName, base);
+    const IDFile folder = FileUtils::PMStringToSysFile(base);
+    std::error_code error;
+    if (FileUtils::CreateFolderIfNeeded(folder) != kSuccess || !fs::is_directory(folder.GetPath(), error))
+        throw TBError(kTBErrorCreatingStorageErr, projectName, base);
+}
+
+namespace {
+
+// The folder that holds the project's snapshot: in a multi-user workspace its data folder in
+// the local cache.
+IDFile LocalDataFolder(const TBProjectManager& manager, const PMString& projectName)
+{
+    IDFile snapshot;
+    manager.GetPathToFile(projectName, ITBProjectManager::eSnapshotFile, nullptr, &snapshot);
+    if (snapshot.IsEmpty()) throw TBError(kTBErrorCreatingStorageErr, projectName, PMString());
+    return IDFile(snapshot.GetPath().parent_path());
+}
+
+}  // namespace
+
+void TBProjectManager::_EnsureLocalDataFolderExists(const PMString& projectName) const
+{
+    const IDFile folder = LocalDataFolder(*this, projectName);
+    std::error_code error;
+    if (fs::is_directory(folder.GetPath(), error)) return;
+    if (FileUtils::CreateFolderIfNeeded(folder) != kSuccess || !fs::is_directory(folder.GetPath(), error))
+        throw TBError(kTBErrorCreatingStorageErr, projectName, FileUtils::SysFileToPMString(folder));
+}
+
+void TBProjectManager::_RecreateLocalDataFolder(const PMString& projectName) const
+{
+    const IDFile folder = LocalDataFolder(*this, projectName);
+    const PMString path = FileUtils::SysFileToPMString(folder);
+    std::error_code error;
+    // Only this machine's copies live here: the data source's own files are in the workspace.
+    fs::remove_all(folder.GetPath(), error);
+    if (fs::exists(folder.GetPath(), error)) throw TBError(kTBErrorCreatingStorageErr, projectName, path);
+    if (FileUtils::CreateFolderIfNeeded(folder) != kSuccess || !fs::is_directory(folder.GetPath(), error))
+        throw TBError(kTBErrorCreatingStorageErr, projectName, path);
+}
+
+ErrorCode TBProjectManager::EnsureLocalCacheStorageExists(const PMString& projectName, PMString& error) const
+{
+    try {
+        _EnsureLocalCacheFolderExists(projectName);
+        _EnsureLocalDataFolderExists(projectName);
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+    return kSuccess;
+}
+
+ErrorCode TBProjectManager::RecreateLocalCacheStorage(const PMString& projectName, PMString& error) const
+{
+    try {
+        _EnsureLocalCacheFolderExists(projectName);
+        _RecreateLocalDataFolder(projectName);
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+    return kSuccess;
+}
+
+void TBProjectManager::TRACEPROJECTS()
+{
+    Utils<ITBDebugUtils> log;
+    if (!log || !log->IsLogging()) return;
+    IDataBase* db = GetDataBase();
+    for (UID uid : fProjects) {
+        InterfacePtr<ITBProject> project(db, uid, IID_ITBPROJECT);
+        log->SuperLog("Project %u '%s'\r\n", static_cast<unsigned>(uid.Get()),
+                      project ? project->GetProjectName().GetUTF8String().c_str() : "");
+    }
 }

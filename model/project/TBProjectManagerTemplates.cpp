@@ -152,8 +152,8 @@ void CopyTemplateFolderOver(const PMString& source, const fs::path& target, cons
 
 PMString TBProjectManager::GetTemplateFolderPath() const
 {
-    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
-    const PMString home = preferences ? preferences->GetProjectHome() : PMString();
+    PMString home;
+    GetPathToRootStorage(home);
     if (home.IsEmpty()) return Untranslatable(PMString());
     const PMString composed = TemplatePathJoined(home, Untranslatable(kTemplateFolderName));
     Utils<ITBFileUtils> fileUtils;

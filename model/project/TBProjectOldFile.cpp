@@ -20,6 +20,7 @@
 #include "base/MemoryStream.h"
 #include "base/StreamUtil.h"
 #include "objectmodel/InterfacePtr.h"
+#include "user/RangeProgressBar.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
@@ -44,10 +45,8 @@ bool OldFileStreamIsGood(IPMStream* stream)
 
 IDFile TBProject::GetPIFFile() const
 {
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    IDFile folder;
-    if (manager) manager->GetPathToFolder(fName, ITBProjectManager::eDataFolder, nullptr, &folder);
-    return folder.IsEmpty() ? IDFile() : IDFile(folder.GetPath() / "Info.pif");
+    const PMString folder = GetDataFolderLocation();
+    return folder.IsEmpty() ? IDFile() : IDFile(FileUtils::PMStringToSysFile(folder).GetPath() / "Info.pif");
 }
 
 int32 TBProject::_ReadFromOldPIF()
@@ -75,22 +74,31 @@ int32 TBProject::_ReadFromOldPIF()
     stream->XferInt32(marker);
     if (marker != kByteOrderMarker) stream->SetSwapping(kTrue);
 
-    // The project block of the older generation. Its stored name is not taken over: the
+    // The project block of the older generation, read into the project; everything it held
+    // before comes back unless the whole file is read. Its stored name is not taken over: the
     // project is the folder it was found in, whatever the file calls it.
-    PMString ignored, storedName;
-    ignored.ReadWrite(stream);
-    int16 version = 0;
-    stream->XferInt16(version);
-    uint32 revision = 0, synchronised = 0;
-    stream->XferUInt32(revision);
-    stream->XferUInt32(synchronised);
-    ignored.ReadWrite(stream);
-    ignored.ReadWrite(stream);
-    storedName.ReadWrite(stream);
-    ignored.ReadWrite(stream);
-    uint64 time = 0;
-    stream->XferBytes(&time, static_cast<int32>(sizeof time));
-    if (version > 1) ignored.ReadWrite(stream);
+    const PMString name = fName;
+    const uint32 revision = fRevisionNumber, synchronised = fSynchroniseCount;
+    const GlobalTime time = fLastSynchroniseTime;
+    const int32 loadState = fLoadState;
+    struct BlockRestorer {
+        TBProject& fProject;
+        const PMString& fName;
+        uint32 fRevision, fSynchronised;
+        GlobalTime fTime;
+        int32 fLoadState;
+        bool fKeep = false;
+        ~BlockRestorer()
+        {
+            fProject.fName = fName;
+            if (fKeep) return;
+            fProject.fRevisionNumber = fRevision;
+            fProject.fSynchroniseCount = fSynchronised;
+            fProject.fLastSynchroniseTime = fTime;
+            fProject.fLoadState = fLoadState;
+        }
+    } restore{*this, name, revision, synchronised, time, loadState};
+    ReadWritePre21(stream, kTBProjectImpl);
     if (!OldFileStreamIsGood(stream)) return kTBErrorLoadingProjectErr;
 
     InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);
@@ -104,7 +112,11 @@ int32 TBProject::_ReadFromOldPIF()
     // The records are read aside: a damaged file leaves the project's list as it was.
     TBRefCountedList<ITBRecord> read;
     bool missingIndex = false;
+    RangeProgressBar bar(PMString("0x53500kTBReadingProductsTextKey"), 0, count, kFalse, kTrue);
     for (int32 i = 0; i < count; ++i) {
+        // A cancelled read converts nothing: the old file stays for the next load.
+        if (bar.WasCancelled()) return kCancel;
+        bar.SetPosition(i);
         TBRefCountedPtr<ITBRecord> record(new (std::nothrow) TBRecord, kTrue);
         if (!record) return kTBNotEnoughMemoryErr;
         record->ReadWrite(stream);
@@ -118,7 +130,8 @@ int32 TBProject::_ReadFromOldPIF()
     // Files of a later revision carry the pagination options after the records. They are
     // read last and change nothing when the stream ends inside them, so a damaged file
     // leaves the project as it was.
-    if (revision > 0) {
+    if (bar.WasCancelled()) return kCancel;
+    if (fRevisionNumber > 0) {
         InterfacePtr<ITBPaginationOptions> options(this, IID_ITBPAGINATIONOPTIONS);
         if (!options) return kTBErrorLoadingProjectErr;
         options->ReadWrite(stream, kTBPaginationOptionsImpl);
@@ -129,11 +142,32 @@ int32 TBProject::_ReadFromOldPIF()
     records->Reserve(count);
     records->Append(read);
     if (missingIndex) IndexRecords(records);
-    fRevisionNumber = revision;
-    fSynchroniseCount = synchronised == 0 ? 1 : synchronised;
-    fLastSynchroniseTime.SetTime(time);
-    SetLoadState(0);
+    if (fSynchroniseCount == 0) fSynchroniseCount = 1;
+    restore.fKeep = true;
     return kSuccess;
+}
+
+void TBProject::ReadWritePre21(IPMStream* stream, ImplementationID)
+{
+    PMString ignored;
+    ignored.ReadWrite(stream);
+    int16 version = 2;
+    stream->XferInt16(version);
+    stream->XferUInt32(fRevisionNumber);
+    stream->XferUInt32(fSynchroniseCount);
+    ignored.ReadWrite(stream);
+    ignored.ReadWrite(stream);
+    fName.ReadWrite(stream);
+    ignored.ReadWrite(stream);
+    uint64 raw = fLastSynchroniseTime.GetTime();
+    stream->XferBytes(&raw, static_cast<int32>(sizeof raw));
+    if (!stream->IsReading()) {
+        ignored.ReadWrite(stream);
+        return;
+    }
+    fLastSynchroniseTime.SetTime(raw);
+    SetLoadState(0);
+    if (version > 1) ignored.ReadWrite(stream);
 }
 
 void TBProject::_ConvertPIF()
@@ -143,6 +177,7 @@ void TBProject::_ConvertPIF()
     const IDFile file = GetPIFFile();
     const PMString path = FileUtils::SysFileToPMString(file);
     // A file that cannot be read whole is neither converted nor deleted.
+    if (read == kCancel) throw TBError(kCancel, PMString(), kTrue);
     if (read != kSuccess) throw TBError(read, fName, path);
     _SaveThese(eAllParts, kFalse);
     std::error_code error;

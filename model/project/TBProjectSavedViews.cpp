@@ -7,6 +7,7 @@
 
 #include "TBProject.h"
 
+#include "ITBClassFactory.h"
 #include "ITBDSV.h"
 #include "ITBDSVAdvancedFilterOptions.h"
 #include "ITBDSVFieldViewList.h"
@@ -37,6 +38,7 @@
 #include "commands/CmdUtils.h"
 #include "database/IDataBase.h"
 #include "drawing/StringUtils.h"
+#include "objectmodel/Utils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"

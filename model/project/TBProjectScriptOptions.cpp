@@ -14,16 +14,14 @@
 
 bool16 TBProject::LUAGetOption(PMString& name, PMString& value)
 {
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    IDFile folder;
-    if (manager) manager->GetPathToFolder(fName, ITBProjectManager::eDataFolder, nullptr, &folder);
+    const PMString folder = GetDataFolderLocation();
     if (folder.IsEmpty()) {
         value.clear();
         return kFalse;
     }
     InterfacePtr<ITBLUAScriptOptions> options(this, IID_ITBLUASCRIPTOPTIONS);
     if (!options) throw TBError(__FILE__, __LINE__);
-    options->Init(Untranslatable(FileUtils::SysFileToPMString(folder)), kTrue);
+    options->Init(Untranslatable(folder), kTrue);
     if (fNeedToRefreshOptions) {
         options->SetReloadCache();
         fNeedToRefreshOptions = kFalse;

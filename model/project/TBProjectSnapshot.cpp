@@ -40,6 +40,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <ranges>
 #include <span>
 #include <typeinfo>
 #include <vector>
@@ -249,7 +250,8 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
 {
     TBStreamBlockWriter writer(stream);
     writer.Int32(fields);
-    const std::span<ITBRecord* const> records(first, static_cast<size_t>(last - first));
+    // A span rather than a ranges::subrange, which clang 14 cannot take with this library.
+    const auto records = [&] { return std::span<ITBRecord* const>(first, last); };
     WriteSnapshotHeaders(first, last, writer);
     // Rows of one store without objects are read from its columns alone.
     const bool cells = first != last && TBRecord::FormattedEntries::Fits(first, last);
@@ -257,7 +259,7 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     std::vector<uint32> rows;
     if (cells) {
         rows.reserve(static_cast<size_t>(last - first));
-        for (ITBRecord* record : records) rows.push_back(static_cast<const TBRecord*>(record)->GetRow());
+        for (ITBRecord* record : records()) rows.push_back(static_cast<const TBRecord*>(record)->GetRow());
     }
     // The digests are taken on in `digests`, a word each.
     if (store && digests) {
@@ -282,12 +284,12 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
             }
             for (uint32 row : rows) bytes += writer.ArenaText(store->GetContent(row, c));
         } else {
-            for (ITBRecord* record : records) {
+            for (ITBRecord* record : records()) {
                 const auto* plain = static_cast<const TBRecord*>(record);
                 const TBField* object = SnapshotColumnObject(plain, c);
                 writer.Byte(object ? object->GetFlags() : plain->FlagsOf(c));
             }
-            for (ITBRecord* record : records) {
+            for (ITBRecord* record : records()) {
                 const auto* plain = static_cast<const TBRecord*>(record);
                 if (const TBField* object = SnapshotColumnObject(plain, c))
                     bytes += writer.ArenaText(std::u16string_view(object->TBField::GetContent().Units()));
@@ -727,17 +729,16 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
     for (ITBRecord* record : read) record->SetTimeStamp(static_cast<uint32>(reader.Int32()));
     for (ITBRecord* record : read) record->SetIndex(reader.Int32());
     if (!reader.Good()) throw failed();
-    // A column's texts are read together: text by text, each took a call and a look at its room.
+    // A column's flags and texts are read together and given to the store at once: cell by
+    // cell, each took a call and a look at its room.
     std::vector<TBTextArena::Ref> refs(static_cast<size_t>(count));
+    std::vector<ITBField::Flags> flags(static_cast<size_t>(count));
     for (int32 c = 0; c < fields; ++c) {
-        for (int32 i = 0; i < count; ++i) {
-            const auto flags = static_cast<ITBField::Flags>(reader.Byte() & ~kSnapshotColumnFlagsDropped);
-            store->SetFlags(first + static_cast<uint32>(i), c, flags);
-        }
+        reader.Bytes(flags.data(), flags.size());
+        for (ITBField::Flags& cell : flags) cell = static_cast<ITBField::Flags>(cell & ~kSnapshotColumnFlagsDropped);
         const int64 start = reader.Position();
         reader.ArenaTexts(store->Texts(c), refs.data(), refs.size());
-        for (int32 i = 0; i < count; ++i)
-            store->SetContentRef(first + static_cast<uint32>(i), c, refs[static_cast<size_t>(i)]);
+        store->SetColumnCells(c, first, flags.data(), refs.data(), static_cast<uint32>(count));
         const int64 end = reader.Position();
         // A column that ends elsewhere than it says belongs to another layout.
         if (!reader.Good() || reader.Int64() != end - start || !reader.Good()) throw failed();

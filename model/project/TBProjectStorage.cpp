@@ -3,15 +3,16 @@
 
 #include "TBProject.h"
 
+#include "TBGeometryNames.h"
+
 #include "ITBCommands.h"
-#include "ITBLibraryUtils.h"
 #include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "TBError.h"
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
-#include "base/WideString.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
@@ -77,19 +78,26 @@ int32 TBProject::Delete(PMString& error)
 int32 TBProject::GetRecordsAssetFile(ITBRecord* record, IDFile& file, PMString& error)
 {
     try {
-        Utils<ITBLibraryUtils> libraries;
         InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        if (!record || !libraries || !manager) throw TBError(__FILE__, __LINE__);
-        // Separators of any platform would make folders of the identifier.
-        std::u16string name = record->GetUniqueIdentifier().Units();
-        for (char16_t& unit : name)
-            if (unit == u':' || unit == u'\\' || unit == u'/') unit = u'-';
-        PMString leaf{WideString(name)};
-        libraries->MangleLIbraryName(leaf);
+        if (!record || !manager) throw TBError(__FILE__, __LINE__);
         IDFile folder;
         manager->GetPathToFolder(fName, ITBProjectManager::eAssetsFolder, nullptr, &folder);
         if (folder.IsEmpty()) throw TBError(__FILE__, __LINE__);
-        file = IDFile(folder.GetPath() / std::filesystem::path(leaf.GetUTF8String()));
+        // Separators of any platform would make folders of the key: they are written as
+        // codes, so that "K/1" and "K-1" keep files of their own.
+        const PMString& key = record->GetUniqueIdentifier();
+        const std::filesystem::path named = folder.GetPath() / TBGeometryNames::Name(key).GetUTF8String();
+        file = IDFile(named);
+        // A file written before, when separators became "-", is still this record's unless
+        // a record of that very key owns it.
+        const PMString earlierKey = TBGeometryNames::EarlierRecordName(key);
+        if (earlierKey == key) return kSuccess;
+        const std::filesystem::path earlier = folder.GetPath() / TBGeometryNames::Name(earlierKey).GetUTF8String();
+        std::error_code missing;
+        if (std::filesystem::exists(named, missing) || !std::filesystem::exists(earlier, missing)) return kSuccess;
+        InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+        if (records && records->GetByUniqueIdentifier(earlierKey)) return kSuccess;
+        file = IDFile(earlier);
         return kSuccess;
     } catch (const TBError& failure) {
         error = failure.GetErrorText();

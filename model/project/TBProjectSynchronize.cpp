@@ -131,7 +131,7 @@ int32 TBProject::DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         ~TabularTablesDropper()
         {
             fProject->FlushAllTabularDataCaches();
-            fProject->ClearRelatedRecordsCache();
+            fProject->FlushRelatedRecordsCache();
         }
     } dropTables{this};
     try {

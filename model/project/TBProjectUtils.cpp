@@ -22,6 +22,7 @@
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
+#include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -253,6 +254,8 @@ UIDRef TBProjectUtils::NewDSV(const PMString& name, bool16 populate, int16 panel
     if (!project || !utilities || !commands) return UIDRef::gNull;
     PMString unique = utilities->GetUniqueDSVName(name);
     unique.SetTranslatable(kFalse);
+    // The view and its first rows are one step: one undo takes the new panel back whole.
+    CmdUtils::SequenceContext sequence;
     InterfacePtr<ICommand> command(commands->QueryTBDSVNewBossCmd(::GetUIDRef(this), unique, kFalse, panelFlag));
     if (!command || commands->ProcessCommand(command.get()) != kSuccess) return UIDRef::gNull;
     const UIDList& made = command->GetItemListReference();

@@ -182,13 +182,13 @@ ITBDSVFieldViewList* TBProject::QueryRecordViewerFieldViewList(PMString& errorTe
     const IDFile file = GetViewDefaultsFile();
     std::error_code error;
     if (!columns || !definitions || file.IsEmpty() || !fs::is_regular_file(file.GetPath(), error)) return nullptr;
-    // A file that does not parse is the caller's message, as a malformed section is: the
-    // record panel asks while it redraws and has no one above it to catch.
+    // A View.xml that does not parse leaves the record panel with the records' own field
+    // order; the reason goes to the caller, not out of it.
     InterfacePtr<ITBXMLParser> parser;
     try {
-        parser = InterfacePtr<ITBXMLParser>(_QueryParsedXMLFile(file, kTrue, nullptr));
-    } catch (const TBError& unparsed) {
-        errorText = unparsed.GetErrorText();
+        parser.reset(_QueryParsedXMLFile(file, kTrue, nullptr));
+    } catch (const TBError& unreadable) {
+        errorText = unreadable.GetErrorText();
         return nullptr;
     }
     ITBXMLNode* root = parser ? parser->GetRootNode() : nullptr;

@@ -56,6 +56,22 @@ void TBTabularDataCacheMap::Remove(const PMString& recordKey, const PMString& fi
     if (data) data->Release();
 }
 
+void TBTabularDataCacheMap::RemoveField(const PMString& fieldKey)
+{
+    for (auto& [recordKey, entries] : fEntries) Remove(recordKey, fieldKey, false);
+}
+
+int32 TBTabularDataCacheMap::ListEntries(std::vector<std::pair<PMString, PMString>>& pairs) const
+{
+    int32 added = 0;
+    for (const auto& [recordKey, entries] : fEntries)
+        for (const Entry& entry : entries) {
+            pairs.emplace_back(recordKey, entry.fFieldKey);
+            ++added;
+        }
+    return added;
+}
+
 void TBTabularDataCacheMap::RemoveKey(const PMString& recordKey)
 {
     const auto found = fEntries.find(recordKey);

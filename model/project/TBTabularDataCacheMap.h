@@ -7,6 +7,7 @@
 #include "base/PMString.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 class IPMStream;
@@ -28,6 +29,11 @@ public:
     void Remove(const PMString& recordKey, const PMString& fieldKey, bool eraseEmptyKey);
     // Every entry of the key.
     void RemoveKey(const PMString& recordKey);
+    // The field's entry under every key; the keys stay, also when left without entries.
+    void RemoveField(const PMString& fieldKey);
+    // Appends (record key, field key) of every entry, keys in ascending order and each key's
+    // entries in their order; how many.
+    int32 ListEntries(std::vector<std::pair<PMString, PMString>>& pairs) const;
     void Free();
     int32 CountKeys() const { return static_cast<int32>(fEntries.size()); }
     void Swap(TBTabularDataCacheMap& other) { fEntries.swap(other.fEntries); }

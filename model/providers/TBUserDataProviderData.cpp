@@ -11,6 +11,8 @@
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 
+#include <algorithm>
+
 namespace {
 
 // A placeholder yields at most this many parameters from one text.
@@ -129,6 +131,33 @@ const ITBUserDataProviderData::Parameter* TBUserDataProviderData::GetParameterBy
     for (const Parameter& parameter : fParameters)
         if (SameName(parameter.fName, name)) return &parameter;
     return nullptr;
+}
+
+bool16 TBUserDataProviderData::CompareParameterNames(const ParameterList& parameters) const
+{
+    if (parameters.size() != fParameters.size()) return kFalse;
+    for (const Parameter& own : fParameters)
+        if (std::none_of(parameters.begin(), parameters.end(),
+                         [&own](const Parameter& other) { return other.fName == own.fName; }))
+            return kFalse;
+    return kTrue;
+}
+
+void TBUserDataProviderData::AdoptTheseParameters(const ParameterList& parameters)
+{
+    ParameterList adopted(parameters);
+    for (Parameter& parameter : adopted) {
+        const auto kept = std::find_if(fParameters.begin(), fParameters.end(),
+                                       [&parameter](const Parameter& own) { return own.fName == parameter.fName; });
+        if (kept != fParameters.end()) parameter.fValue = kept->fValue;
+    }
+    fParameters = adopted;
+}
+
+void TBUserDataProviderData::CopyParameterValues(ParameterList& parameters) const
+{
+    for (Parameter& parameter : parameters)
+        if (const Parameter* own = GetParameterByName(parameter.fName)) parameter.fValue = own->fValue;
 }
 
 bool16 TBUserDataProviderData::SetParameterValueByName(const PMString& name, const PMString& value)

@@ -23,6 +23,9 @@ public:
     bool16 GetParameterValueByName(const PMString& name, PMString& value) const override;
     const ParameterList& GetParameters() const override { return fParameters; }
     void SetParameters(const ParameterList& parameters) override { fParameters = parameters; }
+    bool16 CompareParameterNames(const ParameterList& parameters) const override;
+    void AdoptTheseParameters(const ParameterList& parameters) override;
+    void CopyParameterValues(ParameterList& parameters) const override;
     void GetParametersFromStrings(const K2Vector<PMString>& texts, ParameterList& parameters) const override;
     void GetParametersFromString(const PMString& text, ParameterList& parameters) const override;
     bool16 PopulateWithParameters(PMString& text) const override;

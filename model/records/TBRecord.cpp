@@ -1013,6 +1013,30 @@ bool TextHoldsAnyOf(const TBTextArena::Text& text, const std::vector<std::u16str
     return false;
 }
 
+// The look-ups of a table of what earlier cells of a column gave, counted a window at a time.
+// In a column whose values do not repeat (names, prices, article numbers) such a table finds
+// nothing and only costs its misses, each a read of a table too large for the cache, and its
+// copies: a window that found little tells such a column.
+class LookUpWindow {
+public:
+    static constexpr uint32 kWindow = 4096;
+    static constexpr uint32 kFewestFound = kWindow / 8;
+
+    // Counts a look-up; false when it ended a window that found fewer than kFewestFound.
+    bool Looked(bool found)
+    {
+        fFound += found ? 1 : 0;
+        if (++fLooked < kWindow) return true;
+        const bool worth = fFound >= kFewestFound;
+        fLooked = fFound = 0;
+        return worth;
+    }
+
+private:
+    uint32 fLooked = 0;
+    uint32 fFound = 0;
+};
+
 }  // namespace
 
 // FormatValue of a definition that formats from the content alone gives the same text and
@@ -1068,8 +1092,12 @@ struct TBRecord::FormattingMemo {
         holds = entry.fUsed && entry.fErroneous == erroneous && content.Equals(entry.fContent);
         if (!holds) ++entry.fGeneration;
         known = {store, ref, at, entry.fGeneration, erroneous};
+        if (!fWindow.Looked(holds)) fUseful = false;
         return entry;
     }
+    // False once the memo found too few of the contents it was asked for: the column's
+    // formatting goes on without it.
+    bool Useful() const { return fUseful; }
 
     static constexpr size_t kSlots = 4093;
     static constexpr uint32 kRefSlotBits = 13;
@@ -1090,6 +1118,8 @@ struct TBRecord::FormattingMemo {
     const bool fSetsNumber;
     std::vector<Entry> fSlots;
     std::vector<Known> fByRef;
+    LookUpWindow fWindow;
+    bool fUseful = true;
 };
 
 void TBRecord::FormatCell(ITBRecord* record, int32 index, PMString& content, PMString& formatted,
@@ -1214,18 +1244,21 @@ struct TBRecord::ContentsSeen {
         if (fWays.empty()) fWays.resize(size_t{1} << kWayBits);
         return fWays[(ref * 0x9E3779B1u) >> (32 - kWayBits)];
     }
-    const Outcome* Find(TBTextArena::Ref ref, bool erroneous) const
+    // Nil as well once too few of the references asked for were found: the outcomes go then.
+    const Outcome* Find(TBTextArena::Ref ref, bool erroneous)
     {
-        if (fOutcomes.empty()) return nullptr;
-        const uint64 key = KeyOf(ref, erroneous);
-        for (size_t i = SlotOf(key);; i = (i + 1) & (fOutcomes.size() - 1)) {
-            if (fOutcomes[i].fKey == key) return &fOutcomes[i];
-            if (fOutcomes[i].fKey == 0) return nullptr;
+        if (fStopped) return nullptr;
+        const Outcome* found = Look(ref, erroneous);
+        if (!fWindow.Looked(found != nullptr)) {
+            fStopped = true;
+            std::vector<Outcome>().swap(fOutcomes);
+            return nullptr;
         }
+        return found;
     }
     void Keep(const Outcome& outcome, TBTextArena::Ref ref, bool erroneous)
     {
-        if (fKept == kMostOutcomes) return;
+        if (fStopped || fKept == kMostOutcomes) return;
         if (2 * (fKept + 1) > fOutcomes.size()) Grow();
         Outcome& slot = Place(KeyOf(ref, erroneous));
         if (slot.fKey != 0) return;
@@ -1237,6 +1270,15 @@ struct TBRecord::ContentsSeen {
     const bool fSetsNumber;
 
 private:
+    const Outcome* Look(TBTextArena::Ref ref, bool erroneous) const
+    {
+        if (fOutcomes.empty()) return nullptr;
+        const uint64 key = KeyOf(ref, erroneous);
+        for (size_t i = SlotOf(key);; i = (i + 1) & (fOutcomes.size() - 1)) {
+            if (fOutcomes[i].fKey == key) return &fOutcomes[i];
+            if (fOutcomes[i].fKey == 0) return nullptr;
+        }
+    }
     static uint64 KeyOf(TBTextArena::Ref ref, bool erroneous) { return (uint64{ref} << 1 | (erroneous ? 1 : 0)) + 1; }
     size_t SlotOf(uint64 key) const
     {
@@ -1259,6 +1301,8 @@ private:
     std::vector<Way> fWays;
     std::vector<Outcome> fOutcomes;
     size_t fKept = 0;
+    LookUpWindow fWindow;
+    bool fStopped = false;
 };
 
 bool TBRecord::FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 index,
@@ -1411,6 +1455,8 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
         if (scratch.fKeepCurrent && column.fWay.fFromContentAlone &&
             plain->fStore->IsFormatCurrent(plain->fRow, index, column.fRevision))
             return;
+        // A memo that finds too little goes for the rest of the pass.
+        if (column.fMemo && !column.fMemo->Useful()) column.fMemo.reset();
         if (!column.fWay.fFromContentAlone ||
             !plain->FormatCellWithoutObject(record, index, column.fWay, column.fRevision, scratch.fKeepCurrent,
                                             &content, &formatted, column.fMemo.get()))

@@ -206,6 +206,11 @@ public:
                                     int16 deleteContent) override;
     int32 PopulateTableProtoype(ITableModel* table, ITBTablePopulationData* populationData,
                                 PMString& errorMessage) override;
+    int32 PopulateTableProtoypeByColumn(ITableModel* table, ITBTablePopulationData* populationData,
+                                        PMString& errorMessage) override;
+    // The product template fills the field specifiers of the table for the record's
+    // product, as its wrapper factory makes it; throws TBError without them.
+    void FillProtoypeSpecifiers(ITableModel* table);
 
     // Table cell address to (record ID, field ID) of the tabular cell it shows.
     using CellIDMap = std::map<GridAddress, std::pair<PMString, PMString>>;

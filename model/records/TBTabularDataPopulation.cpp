@@ -47,6 +47,7 @@
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
+#include "tables/ITableLayout.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
 #include "tables/TableAnchorUtils.h"
@@ -664,40 +665,59 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
     return 0;
 }
 
-int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopulationData* populationData,
-                                               int16 deleteContent)
+int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopulationData*, int16 deleteContent)
 {
     if (!table || !fProject || !fRecord || !fField) return 1;
+    InterfacePtr<ITBProductStyle> style(
+        static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
+    if (!style) return 1;
+    // Data rows become table columns: a column is added, a copy of the template's, for each
+    // row the table has no column for.
+    if (RowCount() > table->GetTotalCols().count &&
+        style->CreateMatrixTable2(table, RowCount() - table->GetTotalCols().count, 0) != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     InterfacePtr<ITextModel> story(Utils<ITBTableUtils>()->QueryTextModel(table));
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
     Utils<ITBTextUtils> textUtils;
-    if (!story || !spans || !textUtils) return 1;
-    if (RowCount() > table->GetTotalCols().count) {
-        InterfacePtr<ITBProductStyle> style(
-            static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
-        if (!style) return 1;
-        if (style->CreateMatrixTable2(table, RowCount() - table->GetTotalCols().count, 0) != kSuccess)
-            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    }
+    Utils<ITBClassFactory> factory;
+    Utils<ITBTagProcessorFactory> processors;
+    if (!story || !spans || !textUtils || !processors) return 1;
     const int32 columns = table->GetTotalCols().count;
     const int32 rows = table->GetTotalRows().count;
     const int32 dataRows = RowCount();
     const int32 dataColumns = ColCount();
-    for (int32 i = 0; i < columns && i < dataRows && dataColumns > 0; ++i) {
+    for (int32 i = 0; i < columns; ++i) {
+        if (!CanGetCell(i, 0)) continue;
+        ICell* first = GetCell(i, 0);
+        PMString fieldID, recordID;
+        if (first && first->IsStatic())
+            deleteContent = kTrue;
+        else if (first)
+            GetCellIDAt(i, 0, fieldID, recordID);
+        TBRefCountedPtr<ITBProductGroupWrapper> wrapper(factory ? factory->NewProductWrapper(fProject, fRecord, 0)
+                                                                : nullptr,
+                                                        kTrue);
+        const std::unique_ptr<ITBTagProcessor> specifiers(
+            processors->NewFieldSpecifierFiller(wrapper.get(), recordID, 1));
         for (int32 j = 0; j < rows && j < dataColumns; ++j) {
-            ICell* cell = GetCell(i, j);
+            ICell* cell = i < dataRows ? GetCell(i, j) : nullptr;
             const GridAddress address(j, i);
             int32 start = 0, length = 0;
             if (!cell || !spans->IsAnchor(address) ||
                 !textUtils->GetTableCellStartLength(address, table, start, length))
                 continue;
-            // The old text goes first, as in vertical population: otherwise every
-            // repopulation would add the content once more.
-            const int32 at = ClearCellText(story, start, length - 1);
             auto* dynamic = static_cast<DynamicCell*>(cell);
-            dynamic->InsertContent(this, story, at);
-            dynamic->ApplyFormattingOptions(table, address);
-            (void)deleteContent;
+            if (deleteContent) {
+                // The old text goes first, as in vertical population: otherwise every
+                // repopulation would add the content once more.
+                const int32 at = ClearCellText(story, start, length - 1);
+                dynamic->InsertContent(this, story, at);
+            } else if (length > 1) {
+                // The template's text stays; the field specifiers in it are filled.
+                textUtils->ProcessTextModelRange(story, start, start + length - 1, specifiers.get(),
+                                                 ITBTextUtils::eAllButTablesInsideFields);
+            }
+            if (first && !first->IsStatic()) dynamic->ApplyFormattingOptions(table, address);
         }
     }
     // Nothing is answered for a table collapsed away here: the caller finds it gone.
@@ -705,5 +725,12 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
     if (!attributes) return 1;
     MergeSections(table, attributes.get());
     bool16 deleted = kFalse;
-    return Collapse(attributes.get(), table, deleted);
+    if (const int32 failed = Collapse(attributes.get(), table, deleted); failed != 0) return failed;
+    if (deleted) return 0;
+    InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
+    if (!layout) return 1;
+    const RowRange body = table->GetBodyRows();
+    if (body.count > 0 && layout->RecomposeThruModelRow(body.start + body.count - 1) != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return 0;
 }

@@ -4,7 +4,7 @@
 
 #include "TBTabularData.h"
 
-#include "ITBClassFactory.h"
+#include "ITBProductGroupWrapperFactory.h"
 #include "ITBField.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductStyle.h"
@@ -12,6 +12,7 @@
 #include "ITBTablePopulationData.h"
 #include "ITBTableUtils.h"
 #include "TBError.h"
+#include "TBRefCountedPtr.h"
 #include "TBUpdateTabularFieldTag.h"
 
 #include "commands/CmdUtils.h"
@@ -115,15 +116,41 @@ int32 TBTabularData::PopulateTableProtoype(ITableModel* table, ITBTablePopulatio
     if (footer.count > 0)
         RelinkTableContentByRow(table, table->GetFooterRows().start, footer.count, h + b, footer.count, cellIDs, 1);
     ApplyCellOptions(table, cellIDs);
+    FillProtoypeSpecifiers(table);
+    return 0;
+}
 
+int32 TBTabularData::PopulateTableProtoypeByColumn(ITableModel* table, ITBTablePopulationData* populationData,
+                                                   PMString& errorMessage)
+{
+    if (!table || !fProject || !fRecord || !fField || !populationData) return 1;
+    if (!fScriptLabel.IsEmpty() &&
+        Utils<ITBTableUtils>()->SetTableScriptLabel(table, fScriptLabel, PMString(IScriptLabel::kDefaultScriptLabelKey)) !=
+            kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (!fTableStyle.IsEmpty()) ApplyTableStyle(table);
+    int32 h = 0, b = 0, f = 0;
+    if (GetHeaderBodyFooterCount(h, b, f) != RowCount() || b == 0) return kDataAndTableDoNotFit;
+    // The table's columns as designed, once more for each body row of the data.
+    const ColRange designed(0, table->GetTotalCols().count);
+    for (int32 copy = 0; copy < b; ++copy) {
+        const ErrorCode copied = Utils<ITBTableUtils>()->DuplicateColumnRange(table, designed, errorMessage);
+        if (copied != kSuccess) throw TBError(copied, errorMessage, kTrue);
+    }
+    CellIDMap none;
+    ApplyCellOptions(table, none);
+    FillProtoypeSpecifiers(table);
+    return 0;
+}
+
+void TBTabularData::FillProtoypeSpecifiers(ITableModel* table)
+{
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(fProject, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    TBRefCountedPtr<ITBProductGroupWrapper> wrapper(factory ? factory->QueryWrapperForRecord(fRecord) : nullptr,
+                                                    kFalse);
     InterfacePtr<ITBProductStyle> style(
         static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
-    if (!style) throw TBError(__FILE__, __LINE__);
-    Utils<ITBClassFactory> factory;
-    ITBProductGroupWrapper* wrapper = factory ? factory->NewProductWrapper(fProject, fRecord, 0) : nullptr;
-    if (!wrapper) throw TBError(__FILE__, __LINE__);
-    wrapper->AddRef();
-    style->PopulateTableNoExpansion(table, wrapper, 1, 1, nullptr);
-    wrapper->Release();
-    return 0;
+    if (!wrapper || !style) throw TBError(__FILE__, __LINE__);
+    style->Initialise(UIDList(::GetDataBase(table)), wrapper.get(), 0, 5, kFalse, 0);
+    style->PopulateTableNoExpansion(table, wrapper.get(), 1, 1, nullptr);
 }

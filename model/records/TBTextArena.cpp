@@ -119,6 +119,10 @@ public:
 
     Repeats() : fSlots(size_t{1} << fBits) {}
 
+    // Asks for the memory Find(hash) reads first.
+    void Prefetch(uint32 hash) const { __builtin_prefetch(&fSlots[SlotOf(hash)]); }
+    // The text in the slot Find(hash) looks at first, or kEmpty.
+    Ref FirstCandidate(uint32 hash) const { return fSlots[SlotOf(hash)].fRef; }
     // The text held of the bytes of hash `hash` as `same` tells them, or kEmpty: then the free
     // slot where such a text goes is kept for Put.
     template <typename Same>
@@ -387,10 +391,31 @@ uint8* TBTextArena::Reserve(uint32 bytes, Ref& ref)
     return fChunks.back().get();
 }
 
+uint32 TBTextArena::RepeatHashOf(const uint8* bytes, size_t count, bool wide)
+{
+    return RepeatHash(bytes, count, wide);
+}
+
+void TBTextArena::PrefetchRepeat(uint32 hash) const
+{
+    if (fRepeats) fRepeats->Prefetch(hash);
+}
+
+void TBTextArena::PrefetchRepeatText(const UTF8Look& look) const
+{
+    if (!look.fHashed || !fRepeats) return;
+    if (const Ref candidate = fRepeats->FirstCandidate(look.fHash); candidate != kEmpty) Prefetch(candidate);
+}
+
 TBTextArena::Ref TBTextArena::FindRepeat(const uint8* bytes, size_t count, bool wide)
 {
+    return FindRepeat(RepeatHash(bytes, count, wide), bytes, count, wide);
+}
+
+TBTextArena::Ref TBTextArena::FindRepeat(uint32 hash, const uint8* bytes, size_t count, bool wide)
+{
     if (!fRepeats) fRepeats = std::make_unique<Repeats>();
-    const Ref held = fRepeats->Find(RepeatHash(bytes, count, wide), [&](Ref ref) {
+    const Ref held = fRepeats->Find(hash, [&](Ref ref) {
         const Text text = Get(ref);
         return text.IsWide() == wide && (wide ? 2 : 1) * size_t{text.Length()} == count &&
                RepeatSameBytes(text.Bytes(), bytes, count);
@@ -413,7 +438,14 @@ void TBTextArena::StopLookingForRepeats()
 
 TBTextArena::Ref TBTextArena::AddArenaFormShared(const uint8* form, uint32 bytes, uint32 prefixBytes, bool wide)
 {
-    const Ref held = FindRepeat(form + prefixBytes, bytes - prefixBytes, wide);
+    return AddArenaFormShared(RepeatHash(form + prefixBytes, bytes - prefixBytes, wide), form, bytes, prefixBytes,
+                              wide);
+}
+
+TBTextArena::Ref TBTextArena::AddArenaFormShared(uint32 hash, const uint8* form, uint32 bytes, uint32 prefixBytes,
+                                                 bool wide)
+{
+    const Ref held = FindRepeat(hash, form + prefixBytes, bytes - prefixBytes, wide);
     if (held != kEmpty) return held;
     Ref ref = kEmpty;
     std::memcpy(Reserve(bytes, ref), form, bytes);
@@ -487,6 +519,13 @@ TBTextArena::Ref TBTextArena::AddNarrow(std::string_view latin1)
 
 TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8, bool* control)
 {
+    const UTF8Look look = LookAtUTF8(utf8);
+    if (control) *control = look.fControl;
+    return AddUTF8(utf8, look);
+}
+
+TBTextArena::UTF8Look TBTextArena::LookAtUTF8(std::string_view utf8) const
+{
     // Every cell a file gives comes here: eight bytes at a time. No byte of a character from
     // U+0080 on lies below 0x80, so a byte below 0x20 is a control unit.
     constexpr uint64 kOnes = 0x0101010101010101ull;
@@ -510,11 +549,24 @@ TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8, bool* control)
         high |= byte;
         if (byte < 0x20) low |= 0x80;
     }
-    if (control) *control = (low & 0x80 * kOnes) != 0;
-    if ((high & 0x80 * kOnes) == 0) {
-        // Looked for as the bytes lie, before any copy of them.
-        if (fRepeatsStopped || utf8.empty()) return AddNarrow(utf8);
-        const Ref held = FindRepeat(reinterpret_cast<const uint8*>(utf8.data()), utf8.size(), false);
+    UTF8Look result;
+    result.fControl = (low & 0x80 * kOnes) != 0;
+    result.fNarrow = (high & 0x80 * kOnes) == 0;
+    // A narrow text is looked for as its bytes lie, before any copy of them.
+    if (result.fNarrow && !fRepeatsStopped && !utf8.empty()) {
+        result.fHashed = true;
+        result.fHash = RepeatHash(reinterpret_cast<const uint8*>(utf8.data()), utf8.size(), false);
+        PrefetchRepeat(result.fHash);
+    }
+    return result;
+}
+
+TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8, const UTF8Look& look)
+{
+    if (look.fNarrow) {
+        // A look made before the looking stopped finds nothing to share now.
+        if (!look.fHashed || fRepeatsStopped) return AddNarrow(utf8);
+        const Ref held = FindRepeat(look.fHash, reinterpret_cast<const uint8*>(utf8.data()), utf8.size(), false);
         if (held != kEmpty) return held;
         const Ref added = AddNarrow(utf8);
         KeepRepeat(added);
@@ -559,16 +611,43 @@ size_t TBTextArena::AddArenaForms(const uint8* forms, size_t available, size_t c
     uint32 prefixBytes = 0;
     uint64 units = 0;
     uint64 length = 0;
-    // While repeats are looked for, each text on its own: most are not copied at all.
+    // While repeats are looked for, each text on its own: most are not copied at all. A few
+    // texts at a time are read and their look-ups' memory asked for before the first is
+    // looked up, so that the look-ups overlap.
+    struct Ahead {
+        size_t fAt;
+        uint32 fPrefixBytes;
+        uint32 fLength;
+        uint32 fHash;
+        bool fWide;
+        bool fEmpty;
+    };
+    constexpr size_t kAhead = 8;
+    Ahead ahead[kAhead];
     while (!fRepeatsStopped && taken < count && at < available) {
-        if (!ArenaFormAt(forms, available, at, prefixBytes, units, length) || length > available - at) {
+        size_t read = 0;
+        for (size_t from = at; read < kAhead && taken + read < count && from < available; ++read) {
+            if (!ArenaFormAt(forms, available, from, prefixBytes, units, length) || length > available - from) break;
+            Ahead& next = ahead[read];
+            next = {from, prefixBytes, static_cast<uint32>(length), 0, length - prefixBytes == 2 * units, units == 0};
+            if (!next.fEmpty) {
+                next.fHash = RepeatHash(forms + from + prefixBytes, next.fLength - prefixBytes, next.fWide);
+                PrefetchRepeat(next.fHash);
+            }
+            from += static_cast<size_t>(length);
+        }
+        if (read == 0) {
             used = at;
             return taken;
         }
-        refs[taken++] = units == 0 ? kEmpty
-                                   : AddArenaFormShared(forms + at, static_cast<uint32>(length), prefixBytes,
-                                                        length - prefixBytes == 2 * units);
-        at += static_cast<size_t>(length);
+        // The looking may stop on the way: the texts after that are taken below.
+        for (size_t i = 0; i < read && !fRepeatsStopped; ++i) {
+            const Ahead& next = ahead[i];
+            refs[taken++] = next.fEmpty ? kEmpty
+                                        : AddArenaFormShared(next.fHash, forms + next.fAt, next.fLength,
+                                                             next.fPrefixBytes, next.fWide);
+            at = next.fAt + next.fLength;
+        }
     }
     // The last chunk as locals: the references written could otherwise be taken to change them.
     uint8* chunk = fChunks.back().get();

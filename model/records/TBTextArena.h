@@ -89,6 +89,20 @@ public:
     // surrogate pairs, as PMString makes them. `control`, when given, is set when the text
     // holds a unit below U+0020. This and the adds below answer a repeated text's reference.
     Ref AddUTF8(std::string_view utf8, bool* control = nullptr);
+    // The same in two steps, so that the look-ups of a row's cells for repeated texts overlap
+    // instead of each waiting for its table in turn: LookAtUTF8 reads the text and asks for the
+    // memory its look-up will read, AddUTF8 with what it answered then adds the same text as
+    // the call above would. Nothing may be added to the arena in between.
+    struct UTF8Look {
+        bool fNarrow = true;    // all ASCII
+        bool fControl = false;  // a unit below U+0020
+        bool fHashed = false;   // looked for as a repeat, by fHash
+        uint32 fHash = 0;
+    };
+    UTF8Look LookAtUTF8(std::string_view utf8) const;
+    // Then, once that memory may be there, asks for the text the look-up will compare first.
+    void PrefetchRepeatText(const UTF8Look& look) const;
+    Ref AddUTF8(std::string_view utf8, const UTF8Look& look);
     // One byte per unit as given, the units below 256.
     Ref AddNarrow(std::string_view latin1);
     // Two bytes per unit in the byte order of a stream: big-endian unless `swapped`. The
@@ -158,12 +172,17 @@ private:
     // `written`, the text reserved last, or the same text held already, its room given back.
     Ref Shared(Ref written);
     // The text held already of `count` bytes as they would lie (one a unit unless `wide`), or
-    // kEmpty: then KeepRepeat takes the reference of the text added for them.
+    // kEmpty: then KeepRepeat takes the reference of the text added for them. `hash` is what
+    // RepeatHashOf answers for them, the memory of its look-up asked for by PrefetchRepeat.
     Ref FindRepeat(const uint8* bytes, size_t count, bool wide);
+    Ref FindRepeat(uint32 hash, const uint8* bytes, size_t count, bool wide);
+    static uint32 RepeatHashOf(const uint8* bytes, size_t count, bool wide);
+    void PrefetchRepeat(uint32 hash) const;
     void KeepRepeat(Ref added);
     [[gnu::cold, gnu::noinline]] void StopLookingForRepeats();
     // A text of the arena's form (its prefix `prefixBytes` long), or the same one held already.
     Ref AddArenaFormShared(const uint8* form, uint32 bytes, uint32 prefixBytes, bool wide);
+    Ref AddArenaFormShared(uint32 hash, const uint8* form, uint32 bytes, uint32 prefixBytes, bool wide);
     void ForgetRepeatsSince(const Mark& mark);
 
     class Repeats;

@@ -5,6 +5,7 @@
 #include "ITBPageItemData.h"
 #include "ITBSetPageItemDataCmdData.h"
 #include "ITBTagUtils.h"
+#include "ITBTextCommandHooks.h"
 #include "ITBUtils.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBFieldContentContext.h"
@@ -109,9 +110,10 @@ bool16 TBUpdateTabularFieldTag::ProcessTag(ITextModel* story, int32 start, int32
         return kTrue;
     }
 
-    // While the plug-in rebuilds content with tracking suspended, counts must not drift.
-    Utils<ITBTagUtils> tags;
-    const bool tracking = !tags || !tags->IsPlaceCountTrackingSuspended();
+    // Whoever suspended the text command post-processing counts (or means not to count) the
+    // placements of the text it rewrites: the marker is then relinked without a decrement.
+    Utils<ITBTextCommandHooks> hooks;
+    const bool tracking = !hooks || !hooks->IsPostProcessSuspended();
     if (startMarker->IsFieldOrLockedFieldMarker() && resolved && tracking) {
         TBFieldContentContext context(story, start, reference);
         DecrementPlacedCount(::GetUIDRef(story).GetDataBase(), reference, context.GetCommand());

@@ -51,10 +51,18 @@ uint32 TBValueStore::AddRowFromUTF8(const std::vector<std::string_view>& cells)
     // stops the row before any of its cells is there.
     const size_t filled = std::min(fColumns.size(), cells.size());
     fRowTexts.resize(fColumns.size());
+    fRowLooks.resize(fColumns.size());
+    // Every cell is looked at first, so that the look-ups of the columns that share repeated
+    // texts overlap rather than wait for each other.
+    for (size_t c = 0; c < filled; ++c) fRowLooks[c] = fColumns[c].fTexts.LookAtUTF8(cells[c]);
+    for (size_t c = 0; c < filled; ++c) fColumns[c].fTexts.PrefetchRepeatText(fRowLooks[c]);
     for (size_t c = 0; c < fColumns.size(); ++c) {
-        bool control = false;
-        fRowTexts[c] = c < filled ? fColumns[c].fTexts.AddUTF8(cells[c], &control) : TBTextArena::kEmpty;
-        if (control) fColumns[c].fMayHoldControlUnits = true;
+        if (c >= filled) {
+            fRowTexts[c] = TBTextArena::kEmpty;
+            continue;
+        }
+        fRowTexts[c] = fColumns[c].fTexts.AddUTF8(cells[c], fRowLooks[c]);
+        if (fRowLooks[c].fControl) fColumns[c].fMayHoldControlUnits = true;
     }
     return AppendRow(fRowTexts.data());
 }
@@ -92,6 +100,18 @@ uint32 TBValueStore::AddRows(uint32 count)
     fLiveRows += count;
     fRows += count;
     return first;
+}
+
+void TBValueStore::SetColumnCells(int32 column, uint32 first, const ITBField::Flags* flags,
+                                  const TBTextArena::Ref* refs, uint32 count)
+{
+    Column& c = Col(column);
+    if (count == 0) return;
+    ++fCellChanges;
+    std::copy(flags, flags + count, c.fFlags.begin() + first);
+    std::copy(refs, refs + count, c.fContent.begin() + first);
+    for (uint32 row = first; row < first + count; ++row) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
+    c.fMayHoldControlUnits = true;
 }
 
 void TBValueStore::ReserveRows(uint32 rows)

@@ -105,6 +105,10 @@ public:
     uint32 AddRowFromUTF8(const std::vector<std::string_view>& cells);
     // `count` such rows; answers the number of the first.
     uint32 AddRows(uint32 count);
+    // Column `column` of the `count` rows from `first` on, as SetFlags and SetContentRef of each
+    // cell in turn leave them: what a snapshot's column gives the rows it added.
+    void SetColumnCells(int32 column, uint32 first, const ITBField::Flags* flags, const TBTextArena::Ref* refs,
+                        uint32 count);
     void ReserveRows(uint32 rows);
     uint32 CountRows() const { return fRows; }
     // The record of the row went: its texts are no longer needed.
@@ -312,6 +316,7 @@ private:
     Cells<TBTextArena::Ref> fKeyRefs;
     // Where each row's key reference points: 0 into fKeys, c + 1 into column c's texts.
     Cells<uint8> fKeyPlaces;
-    // Room for the texts of the row AddRowFromUTF8 adds.
+    // Room for the texts of the row AddRowFromUTF8 adds, and for what it looked at in them.
     std::vector<TBTextArena::Ref> fRowTexts;
+    std::vector<TBTextArena::UTF8Look> fRowLooks;
 };

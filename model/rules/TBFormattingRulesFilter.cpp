@@ -305,8 +305,7 @@ bool TBFormattingRulesFilter::Passes(ITBField* field) const
     // Read only by the operators that compare numbers: a rule set tests every filter of its
     // rules for each product.
     const auto number = [field] { return ::ToDouble(field->GetContentAsReal()); };
-    const bool lowers = fOperand == ITBDSVFilter::kContains || fOperand == ITBDSVFilter::kDoesNotContain ||
-                        fOperand == ITBDSVFilter::kRegularExpression;
+    const bool lowers = fOperand == ITBDSVFilter::kContains || fOperand == ITBDSVFilter::kDoesNotContain;
     const PMString content = lowers ? Lowered(raw) : PMString();
     switch (fOperand) {
     case ITBDSVFilter::kGreaterThan: return number() > against + kTolerance;
@@ -319,8 +318,10 @@ bool TBFormattingRulesFilter::Passes(ITBField* field) const
     case ITBDSVFilter::kContains: return content.Contains(value);
     case ITBDSVFilter::kDoesNotContain: return !content.Contains(value);
     case ITBDSVFilter::kRegularExpression: {
+        // The pattern as the user wrote it: lowering it would turn "\T" (the letter) into a
+        // tab and make "[A-Za-z]" a class that repeats itself.
         Utils<ITBRegExUtils> regex;
-        return regex && regex->Compile(value) && regex->Match(content);
+        return regex && regex->CompileIgnoringCase(PMString(fValue)) && regex->Match(raw);
     }
     case ITBDSVFilter::kIsEmpty: return raw.IsEmpty();
     case ITBDSVFilter::kIsNotEmpty: return !raw.IsEmpty();

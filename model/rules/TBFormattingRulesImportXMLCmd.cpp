@@ -7,6 +7,7 @@
 #include "ITBClassFactory.h"
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
+#include "ITBRuleData.h"
 #include "ITBXMLParser.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
@@ -23,6 +24,8 @@
 #include "session/ISubject.h"
 #include "user/CAlert.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -101,11 +104,19 @@ private:
         try {
             TBRefCountedPtr<ITBXMLClassMapper> mapper(
                 factory->NewXMLClassMapper(parser, PMString("FormattingRules"), ITBXMLClassMapper::eRead), kTrue);
-            if (!ConfirmSetsThatGo(mapper.get(), sets)) {
+            // Rules of names the document has would be twins no lookup tells apart: the user
+            // chooses to replace the document's or to keep both, the imported renamed.
+            const std::vector<WideString> taken = TakenNames(ReadRuleNames(mapper.get()), rules);
+            const int16 choice = taken.empty() ? static_cast<int16>(kNoClash) : AskAboutTakenNames(taken);
+            if (choice == kCancelImport || !ConfirmSetsThatGo(mapper.get(), sets)) {
                 ErrorUtils::PMSetGlobalErrorCode(kCancel);
                 return false;
             }
-            ErrorCode result = rules->ReadWriteXML(mapper.get());
+            ErrorCode result = kSuccess;
+            if (choice == kReplace) result = rules->P_ProcessDeleteRulesCmd(K2Vector<WideString>(taken.begin(), taken.end()));
+            const int32 before = rules->P_GetRuleCount();
+            if (result == kSuccess) result = rules->ReadWriteXML(mapper.get());
+            if (result == kSuccess && choice == kKeepBoth) RenameImported(rules, before);
             if (result == kSuccess) result = sets->P_ReadWriteXML(mapper.get());
             // Rules added before a failure, or sets already replaced, go back with the command.
             if (result != kSuccess) {
@@ -117,6 +128,103 @@ private:
             return false;
         }
         return true;
+    }
+
+    enum : int16 { kNoClash = 0, kReplace = 1, kKeepBoth = 2, kCancelImport = 3 };
+
+    // The names of the XML's rules, in their order.
+    static std::vector<WideString> ReadRuleNames(ITBXMLClassMapper* mapper)
+    {
+        std::vector<WideString> names;
+        TBRefCountedPtr<ITBXMLClassMapper> container(mapper->GetChildNodeMapper(PMString("Rules"), kFalse), kFalse);
+        if (!container) return names;
+        TBRefCountedList<ITBXMLClassMapper> elements;
+        container->ReadCollectionOf(elements, PMString("Rule"), 0, 0x7fffffff);
+        for (int32 i = 0; i < elements.Length(); ++i) {
+            WideString name;
+            elements.GetAt(static_cast<uint32>(i))->ReadWriteAttribute(PMString("name"), name, kFalse);
+            names.push_back(name);
+        }
+        return names;
+    }
+
+    // Those of `names` that name a rule of the document, each once.
+    static std::vector<WideString> TakenNames(const std::vector<WideString>& names, ITBFormattingRulesMgr* rules)
+    {
+        std::vector<WideString> taken;
+        for (const WideString& name : names)
+            if (rules->P_GetRuleUIDRef(name) != UIDRef::gNull &&
+                std::find(taken.begin(), taken.end(), name) == taken.end())
+                taken.push_back(name);
+        return taken;
+    }
+
+    static int16 AskAboutTakenNames(const std::vector<WideString>& taken)
+    {
+        PMString message("0x53500kTBFormattingRulesImportNamesTakenKey");
+        message.Translate();
+        TBStringUtils::Replace(message, PMString("~1", PMString::kDontTranslateDuringCall), Listed(taken));
+        message.SetTranslatable(kFalse);
+        return CAlert::ModalAlert(message, Translated("0x53500kTBReplaceButtonKey"),
+                                  Translated("0x53500kTBKeepBothButtonKey"), Translated("0x53500kTBCancelButtonKey"), 1,
+                                  CAlert::kQuestionIcon);
+    }
+
+    // The rules read after the first `before` whose names an earlier rule has get the next
+    // free name ("Card 1", "Card 2", ...); the user is told which.
+    static void RenameImported(ITBFormattingRulesMgr* rules, int32 before)
+    {
+        std::vector<WideString> used;
+        for (int32 i = 0; i < before; ++i)
+            if (InterfacePtr<ITBRuleData> rule(rules->P_GetNthRuleUIDRef(i), IID_ITBRULEDATA); rule)
+                used.push_back(rule->GetName());
+        std::vector<WideString> renamed;
+        for (int32 i = before; i < rules->P_GetRuleCount(); ++i) {
+            InterfacePtr<ITBRuleData> rule(rules->P_GetNthRuleUIDRef(i), IID_ITBRULEDATA);
+            if (!rule) continue;
+            WideString name = rule->GetName();
+            if (std::find(used.begin(), used.end(), name) != used.end()) {
+                const WideString old = name;
+                for (int32 n = 1; std::find(used.begin(), used.end(), name) != used.end() ||
+                                  rules->P_GetRuleUIDRef(name) != UIDRef::gNull;
+                     ++n) {
+                    std::string suffix(" ");
+                    suffix += std::to_string(n);
+                    name = old;
+                    name.Append(WideString(suffix.c_str()));
+                }
+                rule->SetName(name);
+                WideString entry = old;
+                entry.Append(WideString(" -> "));
+                entry.Append(name);
+                renamed.push_back(entry);
+            }
+            used.push_back(name);
+        }
+        if (renamed.empty()) return;
+        PMString message("0x53500kTBFormattingRulesImportRenamedKey");
+        message.Translate();
+        TBStringUtils::Replace(message, PMString("~1", PMString::kDontTranslateDuringCall), Listed(renamed));
+        message.SetTranslatable(kFalse);
+        CAlert::InformationAlert(message);
+    }
+
+    static PMString Listed(const std::vector<WideString>& names)
+    {
+        PMString list;
+        for (const WideString& name : names) {
+            if (!list.IsEmpty()) list.Append(PMString(", ", PMString::kDontTranslateDuringCall));
+            list.Append(PMString(name));
+        }
+        return list;
+    }
+
+    static PMString Translated(const char* key)
+    {
+        PMString text(key);
+        text.Translate();
+        text.SetTranslatable(kFalse);
+        return text;
     }
 
     // The XML's sets as written, to tell which of the document's sets the import keeps.

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 class IDFile;
 class IPMStream;
@@ -206,6 +207,9 @@ public:
     ITBRuleData* F_QueryRuleByName(const WideString& name, PMString* error, const PMString* storage);
     ITBRuleData* F_QueryNewRule(const WideString& name, PMString& error) const;
     bool16 SaveFileRule(ITBRuleData* rule, bool16 cacheIt);
+    // The rule as a rule file of the folder store ("<name>.rule"), at `file`, written whole or
+    // not at all.
+    static bool16 WriteRuleFile(ITBRuleData* rule, const IDFile& file);
     ITBRuleData* F_QueryDuplicateRule(const WideString& source, const WideString& newName, PMString& error);
     ErrorCode F_UpdateRule(ITBRuleData* rule, ITBRuleData* newData, PMString& error);
     ITBRuleData* F_QueryNewRuleFromPageItems(const WideString& name, const UIDList& items, PMString& error);
@@ -240,9 +244,10 @@ public:
     PMString FailedToDeleteRuleSetFolderError(const PMString& name) const;
 
 private:
-    // `failure` keeps the first failing rule's code.
-    ErrorCode UpdateAllRules_WalkHierarchy(const UIDRef& item, UIDList& updated, TBUpdateDocumentStats* stats,
-                                           ErrorCode& failure);
+    // The rule items under `top`, each passed once over all the walks that share `walked`;
+    // `failure` keeps the first failing rule's code. True when an item came round again.
+    bool UpdateAllRules_WalkHierarchy(const UIDRef& top, UIDList& updated, TBUpdateDocumentStats* stats,
+                                      ErrorCode& failure, std::unordered_set<uint32>& walked);
     UIDRef DocumentRoot() const;
     // The rule list on the document's database: the boss has none yet while it is made.
     UIDList& List() const;

@@ -335,25 +335,27 @@ bool16 TBFormattingRulesMgr::SaveFileRule(ITBRuleData* rule, bool16 cacheIt)
     if (!rule || !::GetDataBase(this)) return kFalse;
     IDFile file;
     F_GetRuleFile(rule->GetName(), file, nullptr);
-    if (file.IsEmpty()) return kFalse;
-    {
-        // Written beside and moved over the old file only when whole: a save failing part
-        // way (a full disk) leaves the rule as it was.
-        FileReplacer replacer(file);
-        IPMStream* stream = replacer.GetStream();
-        if (!stream) return kFalse;
-        char marker[kMarkerLength] = {};
-        std::memcpy(marker, fFileRuleMarkerString, kMarkerLength - 1);
-        stream->XferBytes(marker, kMarkerLength);
-        rule->ReadWriteToStream(stream);
-        bool16 paginated = kFalse;
-        stream->XferBool(paginated);
-        stream->Flush();
-        if (stream->GetStreamState() == IPMStream::kStreamStateFailure) return kFalse;
-        if (replacer.Commit() != kSuccess) return kFalse;
-    }
+    if (file.IsEmpty() || !WriteRuleFile(rule, file)) return kFalse;
     if (cacheIt) F_CacheRule(file, rule);
     return kTrue;
+}
+
+bool16 TBFormattingRulesMgr::WriteRuleFile(ITBRuleData* rule, const IDFile& file)
+{
+    // Written beside and moved over the old file only when whole: a save failing part way
+    // (a full disk) leaves the rule as it was.
+    FileReplacer replacer(file);
+    IPMStream* stream = replacer.GetStream();
+    if (!rule || !stream) return kFalse;
+    char marker[kMarkerLength] = {};
+    std::memcpy(marker, fFileRuleMarkerString, kMarkerLength - 1);
+    stream->XferBytes(marker, kMarkerLength);
+    rule->ReadWriteToStream(stream);
+    bool16 paginated = kFalse;
+    stream->XferBool(paginated);
+    stream->Flush();
+    if (stream->GetStreamState() == IPMStream::kStreamStateFailure) return kFalse;
+    return replacer.Commit() == kSuccess ? kTrue : kFalse;
 }
 
 ITBRuleData* TBFormattingRulesMgr::QueryNewRule(const WideString& name, PMString& error)

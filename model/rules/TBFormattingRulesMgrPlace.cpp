@@ -4,6 +4,7 @@
 #include "TBFormattingRulesMgr.h"
 
 #include "ITBCommands.h"
+#include "ITBDocumentRuns.h"
 #include "ITBDSV.h"
 #include "ITBDSVUtils.h"
 #include "ITBProductGroupWrapper.h"
@@ -15,6 +16,9 @@
 #include "ITBRuleData.h"
 #include "ITBRuleFacade.h"
 #include "ITBRulePersistData.h"
+#include "ITBTagProcessor.h"
+#include "ITBTagProcessorFactory.h"
+#include "ITBTextUtils.h"
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBEmbeddedCommandParser.h"
@@ -33,6 +37,7 @@
 #include "database/IDataBase.h"
 #include "layout/IFrameList.h"
 #include "layout/IGeometryFacade.h"
+#include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/IHierarchyCmdData.h"
 #include "layout/ILayoutUtils.h"
@@ -40,6 +45,7 @@
 #include "layout/IPageList.h"
 #include "layout/ISetMatrixCmdData.h"
 #include "layout/ITransform.h"
+#include "layout/IMultiColumnTextFrame.h"
 #include "layout/ITransformFacade.h"
 #include "layout/LayoutIDs.h"
 #include "layout/TransformUtils.h"
@@ -56,6 +62,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -119,6 +126,35 @@ ITBProductStyle* CreateProductStyle()
 
 UIDRef OnlyItem(const UIDList& items) { return items.Length() == 1 ? items.GetRef(0) : UIDRef::gNull; }
 
+// The fields a rule's snippet brings are placed in the document from then on and counted so,
+// frames, their text and what that text anchors alike; populating the rule later moves each
+// count on to the record it then shows.
+ErrorCode CountImportedFields(const UIDList& items)
+{
+    Utils<ITBDocumentRuns> runs;
+    Utils<ITBTagProcessorFactory> factory;
+    Utils<ITBTextUtils> text;
+    if (!runs || !factory || !text) return kFailure;
+    // One counter for everything: its command is processed as it goes.
+    const std::unique_ptr<ITBTagProcessor> counter(factory->NewPlacedCountAdjuster(ITBTagProcessorFactory::kCountUp));
+    std::unordered_set<uint32> stories;
+    for (int32 i = 0; i < items.Length(); ++i) {
+        const UIDList frames = runs->CollectFrames(items.GetRef(i));
+        runs->ProcessFrames(frames, counter.get());
+        for (int32 f = 0; f < frames.Length(); ++f) {
+            InterfacePtr<IGraphicFrameData> frame(frames.GetRef(f), IID_IGRAPHICFRAMEDATA);
+            if (!frame || !frame->GetTextContentUID().IsValid()) continue;
+            InterfacePtr<IMultiColumnTextFrame> columns(items.GetDataBase(), frame->GetTextContentUID(),
+                                                        IID_IMULTICOLUMNTEXTFRAME);
+            InterfacePtr<ITextModel> story(columns ? columns->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
+            if (!story || !stories.insert(columns->GetTextModelRef().GetUID().Get()).second) continue;
+            text->ProcessTextModel(story, counter.get(),
+                                   ITBTextUtils::eTables | ITBTextUtils::eFrames | ITBTextUtils::eFrameText);
+        }
+    }
+    return kSuccess;
+}
+
 }  // namespace
 
 // The node of the tree whose traits are the set's, one reference; null when none is.
@@ -155,6 +191,7 @@ ErrorCode TBFormattingRulesMgr::ProcessPlaceRuleInDocumentCmd(const PMString& ru
         if (error) *error = message;
         return imported;
     }
+    if (const ErrorCode counted = CountImportedFields(items); counted != kSuccess) return counted;
     if (storeRuleData && !items.IsEmpty()) {
         const ErrorCode stored = ProcessSetRulePersistDataCmd(items.GetRef(0), rule);
         if (stored != kSuccess) return stored;
@@ -193,9 +230,12 @@ ErrorCode TBFormattingRulesMgr::PlaceRuleOnSpread(const WideString& ruleName, IT
     if (result != kSuccess) return result;
     ErrorCode last = kSuccess;
     if (wrapper && placed != UIDRef::gNull) {
+        // A wrapper of no data source view (records a script gathered itself) leaves no record
+        // sets on the item, but the rule is still placed for its records: it is filled with
+        // them all the same, not handed back empty as if placed.
         AssignWrapperToRule(placed, wrapper);
         InterfacePtr<ITBRecordSetsPersistData> sets(placed, IID_ITBRECORDSETSPERSISTDATA);
-        if (sets && sets->HasRecordSetsData()) {
+        if (sets) {
             UIDList results(placed.GetDataBase());
             last = PopulateVirginFormattingRuleWithData(placed, results, rule, error, wrapper);
             placed = OnlyItem(results);

@@ -59,9 +59,11 @@ UIDRef SpreadOf(const UIDRef& item)
     return spread;
 }
 
-// The rule's script runs with the wrapper as its context and the wrapper's root project.
+// The rule's script runs with the wrapper as its context and the wrapper's root project. Rules
+// travel with documents and rule files from whoever made them: the script is held to the
+// limits of a confined run.
 int16 RunRuleScript(const PMString& script, ITBLUARuns::Variables& variables, ITBProductGroupWrapper* wrapper,
-                    PMString* result, ITBLUARuns::Access access = ITBLUARuns::kSystemAccess)
+                    PMString* result, ITBLUARuns::Access access = ITBLUARuns::kBoundedSystemAccess)
 {
     Utils<ITBLUARuns> lua;
     if (!lua) throw TBError(__FILE__, __LINE__);

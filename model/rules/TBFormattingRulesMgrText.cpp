@@ -18,6 +18,7 @@
 #include "ITBTagUtils.h"
 #include "ITBTextUtils.h"
 #include "TBError.h"
+#include "TBPlaceCountSuspension.h"
 #include "TBRecordMarkerTextCommandPreProcessDisabler.h"
 #include "TBRefCountedPtr.h"
 #include "TBScratchSpreadProvider.h"
@@ -246,6 +247,9 @@ TBError TBFormattingRulesMgr::CopyRuleContentIntoTextFlow(const UIDRef& item, IT
         InterfacePtr<ITextModel> source(item.GetDataBase(), columns->GetTextModelUID(), IID_ITEXTMODEL);
         InterfacePtr<ITextModelCmds> edits(story, IID_ITEXTMODELCMDS);
         if (!source || !edits) throw TBError(__FILE__, __LINE__);
+        // The content moves: its fields were counted when the rule was placed for it, and
+        // neither arriving in the story nor leaving with the staged item counts again.
+        const TBPlaceCountSuspension moving(0);
         try {
             TBTemporaryTextModel::CopyText(source, 0, source->TotalLength() - 1, story, at);
         } catch (const TBError&) {

@@ -4,6 +4,7 @@
 #include "TBFormattingRulesMgr.h"
 
 #include "ITBCommands.h"
+#include "ITBErrorUtils.h"
 #include "ITBLayoutUtils.h"
 #include "ITBPaginationPageItemAttributes.h"
 #include "ITBProductGroupWrapper.h"
@@ -38,9 +39,12 @@
 #include "text/IOwnedItem.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
+#include "user/CAlert.h"
 #include "user/RangeProgressBar.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -296,8 +300,19 @@ ErrorCode TBFormattingRulesMgr::UpdateAllRules(UIDList& updated, TBUpdateDocumen
     InterfacePtr<ISpreadList> spreads(this, IID_ISPREADLIST);
     if (!db || !spreads) return kSuccess;
     ErrorCode failure = kSuccess;
+    // One set for every spread: an item met twice is damage as much as a loop.
+    std::unordered_set<uint32> walked;
+    bool damaged = false;
     for (int32 i = 0; i < spreads->GetSpreadCount(); ++i)
-        UpdateAllRules_WalkHierarchy(UIDRef(db, spreads->GetNthSpreadUID(i)), updated, stats, failure);
+        damaged |= UpdateAllRules_WalkHierarchy(UIDRef(db, spreads->GetNthSpreadUID(i)), updated, stats, failure, walked);
+    if (damaged) {
+        InterfacePtr<IDocument> document(this, IID_IDOCUMENT);
+        const PMString name = document ? document->GetName() : PMString();
+        PMString message;
+        if (Utils<ITBErrorUtils> errors; errors) errors->GetErrorString(kTBDocumentItemLoopErr, message, &name);
+        message.SetTranslatable(kFalse);
+        CAlert::ErrorAlert(message);
+    }
     return failure;
 }
 
@@ -306,33 +321,47 @@ ErrorCode TBFormattingRulesMgr::UpdateAllRuleSets(TBUpdateDocumentStats* stats)
     return TBUpdateRuleSets::UpdateAllRuleSets(::GetUIDRef(this), stats);
 }
 
-ErrorCode TBFormattingRulesMgr::UpdateAllRules_WalkHierarchy(const UIDRef& item, UIDList& updated,
-                                                             TBUpdateDocumentStats* stats, ErrorCode& failure)
+// A stored document's tree is whatever its file says: it may go round in a loop or be deeper
+// than any stack, so the walk keeps its own stack and passes no item twice.
+bool TBFormattingRulesMgr::UpdateAllRules_WalkHierarchy(const UIDRef& top, UIDList& updated,
+                                                        TBUpdateDocumentStats* stats, ErrorCode& failure,
+                                                        std::unordered_set<uint32>& walked)
 {
-    UIDList list(item);
-    if (InterfacePtr<ITBRuleFacade>(item, IID_ITBRULEFACADE)) {
-        bool16 replaced = kFalse;
-        PMString message;
-        const ErrorCode result = UpdatePageItemIfNecesary(list, replaced, message, stats);
-        if (result == kSuccess && replaced) {
-            for (int32 i = 0; i < list.Length(); ++i) updated.Append(list[i]);
-        } else if (result != kSuccess && result != 1 && failure == kSuccess) {
-            // A rule that could not be placed again keeps its item and fails the run.
-            failure = result;
+    IDataBase* db = top.GetDataBase();
+    bool damaged = false;
+    std::vector<UID> pending{top.GetUID()};
+    while (!pending.empty()) {
+        const UIDRef item(db, pending.back());
+        pending.pop_back();
+        if (!walked.insert(item.GetUID().Get()).second) {
+            damaged = true;
+            continue;
         }
-        // A deleted item has no children left to walk.
-        if (!InterfacePtr<IHierarchy>(list.GetRef(0), IID_IHIERARCHY)) return kSuccess;
+        UIDList list(item);
+        if (InterfacePtr<ITBRuleFacade>(item, IID_ITBRULEFACADE)) {
+            bool16 replaced = kFalse;
+            PMString message;
+            const ErrorCode result = UpdatePageItemIfNecesary(list, replaced, message, stats);
+            if (result == kSuccess && replaced) {
+                for (int32 i = 0; i < list.Length(); ++i) updated.Append(list[i]);
+            } else if (result != kSuccess && result != 1 && failure == kSuccess) {
+                // A rule that could not be placed again keeps its item and fails the run.
+                failure = result;
+            }
+            // A deleted item has no children left to walk.
+            if (!InterfacePtr<IHierarchy>(list.GetRef(0), IID_IHIERARCHY)) continue;
+        }
+        // After a replacement the children walked are the new items'; taken from the back,
+        // the first child is walked next.
+        std::vector<UID> children;
+        for (int32 i = 0; i < list.Length(); ++i) {
+            InterfacePtr<IHierarchy> hierarchy(list.GetRef(i), IID_IHIERARCHY);
+            if (!hierarchy) continue;
+            for (int32 c = 0; c < hierarchy->GetChildCount(); ++c) children.push_back(hierarchy->GetChildUID(c));
+        }
+        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
-    // After a replacement the children walked are the new items'.
-    for (int32 i = 0; i < list.Length(); ++i) {
-        InterfacePtr<IHierarchy> hierarchy(list.GetRef(i), IID_IHIERARCHY);
-        if (!hierarchy) return 1;
-        K2Vector<UID> children;
-        for (int32 c = 0; c < hierarchy->GetChildCount(); ++c) children.push_back(hierarchy->GetChildUID(c));
-        for (const UID child : children)
-            UpdateAllRules_WalkHierarchy(UIDRef(item.GetDataBase(), child), updated, stats, failure);
-    }
-    return kSuccess;
+    return damaged;
 }
 
 ErrorCode TBFormattingRulesMgr::ProcessMarkForUpdateCmd(const UIDList& items)

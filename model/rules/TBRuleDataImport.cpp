@@ -4,6 +4,7 @@
 #include "TBRuleData.h"
 
 #include "TBError.h"
+#include "TBFormattingRulesMgr.h"
 
 #include "ITBCommands.h"
 #include "ITBRecordSetsPersistData.h"
@@ -231,6 +232,13 @@ ErrorCode TBRuleData::Export(const IDFile& folder) const
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of(std::string("/\\:\0", 4)) != std::string::npos)
         return kFailure;
+    // A rule without page items (a function rule) has no snippet to give: it goes out as the
+    // rule file it is kept in, never as an empty snippet.
+    if (fSnippet.empty())
+        return TBFormattingRulesMgr::WriteRuleFile(const_cast<TBRuleData*>(this),
+                                                   IDFile(folder.GetPath() / (name + ".rule")))
+                   ? kSuccess
+                   : kFailure;
     return ExportToFile(IDFile(folder.GetPath() / (name + ".idms")));
 }
 

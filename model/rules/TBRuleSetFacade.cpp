@@ -10,6 +10,7 @@
 #include "ITBDebugUtils.h"
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
+#include "ITBIdleProcess.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBProject.h"
@@ -19,11 +20,16 @@
 #include "ITBRecordMarkerFacade.h"
 #include "ITBRecordSetsPersistData.h"
 #include "ITBRuleData.h"
+#include "ITBTagProcessor.h"
+#include "ITBTagProcessorFactory.h"
+#include "ITBTextUtils.h"
 #include "ITBUtils.h"
 #include "TBDSVBlackBox.h"
 #include "TBError.h"
 #include "TBFormattingRulesMgr.h"
 #include "TBID.h"
+#include "TBIdleTaskManager.h"
+#include "TBPlaceCountSuspension.h"
 #include "TBRecordMarkerTextCommandPreProcessDisabler.h"
 #include "TBRecordSet.h"
 #include "TBRecordSets.h"
@@ -34,6 +40,7 @@
 #include "commands/ErrorUtils.h"
 #include "commands/IAbortableCmdSeq.h"
 #include "commands/ICommand.h"
+#include "database/DBUtils.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IUIDData.h"
@@ -49,13 +56,12 @@
 #include "user/CAlert.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 REGISTER_IMPLEMENTATION(TBRuleSetFacade, kTBRuleSetFacadeImpl)
 
 namespace {
-
-constexpr int32 kCopyPriority = 4;
 
 // A non-zero result leaves the global error code at success: the caller decides how to report.
 ErrorCode Settle(ErrorCode result)
@@ -74,12 +80,6 @@ WideString TBRuleSetFacade::GetAppliedRuleSet() const
     return applied ? applied->GetRuleSetName() : WideString();
 }
 
-ErrorCode TBRuleSetFacade::ProcessSetAppliedRuleSetCmd(const WideString& ruleSetName) const
-{
-    InterfacePtr<ITBAppliedRuleSet> applied(this, IID_ITBAPPLIEDRULESET);
-    if (applied && applied->GetRuleSetName() == ruleSetName) return kSuccess;
-    return Settle(ProcessOrScheduleSetAppliedRuleSetCmd(ruleSetName, ::GetUIDRef(this), kTrue));
-}
 
 void TBRuleSetFacade::ShowFailure(const char* operation, const TBError& failure)
 {
@@ -134,6 +134,43 @@ PMString TBRuleSetFacade::UnplacedRulesText(const std::vector<WideString>& names
     return message;
 }
 
+void TBRuleSetFacade::ShowPopulateMessage(ErrorCode result, const PMString& message)
+{
+    if (result == kCancel || message.IsEmpty()) return;
+    if (result != kSuccess)
+        CAlert::ErrorAlert(message);
+    else
+        CAlert::WarningAlert(message);
+}
+
+void TBRuleSetFacade::Unplaced::AddRule(const WideString& name)
+{
+    if (std::find(fRules.begin(), fRules.end(), name) == fRules.end()) fRules.push_back(name);
+}
+
+void TBRuleSetFacade::Unplaced::AddProduct(const PMString& key)
+{
+    if (std::find(fProducts.begin(), fProducts.end(), key) == fProducts.end()) fProducts.push_back(key);
+}
+
+PMString TBRuleSetFacade::UnplacedText(const Unplaced& unplaced)
+{
+    PMString message = unplaced.fRules.empty() ? PMString() : UnplacedRulesText(unplaced.fRules);
+    if (unplaced.fProducts.empty()) return message;
+    PMString list;
+    for (const PMString& key : unplaced.fProducts) {
+        if (!list.IsEmpty()) list.Append(PMString(", ", PMString::kDontTranslateDuringCall));
+        list.Append(key);
+    }
+    PMString products("0x53500kTBProductsWithoutRuleKey");
+    products.Translate();
+    TBStringUtils::Replace(products, PMString("~1", PMString::kDontTranslateDuringCall), list);
+    if (!message.IsEmpty()) message.Append(PMString("\n", PMString::kDontTranslateDuringCall));
+    message.Append(products);
+    message.SetTranslatable(kFalse);
+    return message;
+}
+
 ErrorCode TBRuleSetFacade::Populate(ITBDSV* view, ITBProductGroupWrapper* wrapper, const RangeData& range,
                                     PMString& errorText)
 {
@@ -153,15 +190,15 @@ ErrorCode TBRuleSetFacade::Populate(ITBDSV* view, ITBProductGroupWrapper* wrappe
         if (range.Length() >= 1) {
             // The range goes whole, markers included: the pre-processing would keep them.
             TBRecordMarkerTextCommandPreProcessDisabler whole;
-            InterfacePtr<ICommand> remove(edits->DeleteCmd(range.Start(), range.Length()));
-            if (!remove) throw TBError(__FILE__, __LINE__);
-            Check(CmdUtils::ProcessCommand(remove));
+            Check(DeletePlacedText(text, range.Start(), range.Length()));
         }
         Unplaced unplaced;
         Populate_WalkWrapper_Insert(ruleSetName, wrapper, range.Start(), &unplaced);
-        // What could be placed stays; the rules that could not are named, their ranges empty.
-        if (!unplaced.empty()) errorText = UnplacedRulesText(unplaced);
-        return kSuccess;
+        // What could be placed stays; the rules that could not are named, their ranges empty,
+        // and the populate has failed. Products no rule takes are named, and are no failure:
+        // the rules' filters chose.
+        errorText = UnplacedText(unplaced);
+        return unplaced.fRules.empty() ? kSuccess : kFailure;
     } catch (const TBError& failure) {
         errorText = failure.GetErrorText();
         return failure.GetErrorCode();
@@ -185,8 +222,7 @@ int32 TBRuleSetFacade::Populate_WalkWrapper_Insert(const WideString& ruleSetName
             PMString scratch;
             if (!InsertRuleIntoText(rule, node, position, inserted, scratch)) {
                 inserted = 0;
-                if (unplaced && std::find(unplaced->begin(), unplaced->end(), rule->GetName()) == unplaced->end())
-                    unplaced->push_back(rule->GetName());
+                if (unplaced) unplaced->AddRule(rule->GetName());
             }
             position += inserted;
         }
@@ -194,6 +230,7 @@ int32 TBRuleSetFacade::Populate_WalkWrapper_Insert(const WideString& ruleSetName
         Check(markers->InsertMarkerCharacter(text, position, ITBRecordMarkerAttrData::eEndMarker, nullptr, nullptr));
         return position + 1;
     }
+    if (unplaced && node->GetType() == 0) unplaced->AddProduct(node->GetName());
     const int32 start = position;
     position = Populate_WalkWrapper(ruleSetName, node, position, unplaced);
     if (position == start) return position;
@@ -292,31 +329,105 @@ TBRecordSets TBRuleSetFacade::CollectRecordSets(int32 start, int32 length)
     return collected;
 }
 
-ErrorCode TBRuleSetFacade::ScheduleCopyStoryData(const UIDRef& targetStory) const
-{
-    if (const ErrorCode named = ProcessOrScheduleSetAppliedRuleSetCmd(GetAppliedRuleSet(), targetStory, kFalse);
-        named != kSuccess)
-        return Settle(named);
-    return Settle(ProcessOrScheduleCopyBlackBoxData(targetStory, kFalse));
-}
+namespace {
 
-ErrorCode TBRuleSetFacade::ProcessOrScheduleSetAppliedRuleSetCmd(const WideString& name, const UIDRef& target,
-                                                                 bool16 processNow) const
+InterfacePtr<ICommand> MakeSetAppliedRuleSetCmd(const WideString& name, const UIDRef& target)
 {
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBFormattingRulesSetAppliedRuleSetCmdBoss));
     InterfacePtr<IWideStringData> data(command, IID_IWIDESTRINGDATA);
-    if (!command || !data) return kFailure;
+    if (!command || !data) return InterfacePtr<ICommand>();
     data->Set(name);
     command->SetItemList(UIDList(target));
-    return processNow ? CmdUtils::ProcessCommand(command) : CmdUtils::ScheduleCommand(command, kCopyPriority);
+    return command;
 }
 
-ErrorCode TBRuleSetFacade::ProcessOrScheduleCopyBlackBoxData(const UIDRef& target, bool16 processNow) const
+InterfacePtr<ICommand> MakeCopyBlackBoxDataCmd(const UIDRef& from, const UIDRef& target)
 {
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBFormattingRulesCopyBlackBoxDataCmdBoss));
     InterfacePtr<IUIDData> source(command, IID_IUIDDATA);
-    if (!command || !source) return kFailure;
+    if (!command || !source) return InterfacePtr<ICommand>();
     command->SetItemList(UIDList(target));
-    source->Set(::GetUIDRef(this));
-    return processNow ? CmdUtils::ProcessCommand(command) : CmdUtils::ScheduleCommand(command, kCopyPriority);
+    source->Set(from);
+    return command;
+}
+
+// A copied story's rule set and black box, given to it once the host is idle. By then the
+// copy's document may have closed: its database is asked for first, as the host asks, and
+// the work dropped with a word to the user.
+class CopyStoryDataIdler : public ITBIdleProcess {
+public:
+    CopyStoryDataIdler(const WideString& ruleSet, const UIDRef& source, const UIDRef& target)
+        : fRuleSet(ruleSet), fSource(source), fTarget(target)
+    {
+    }
+
+    bool16 Process() override
+    {
+        IDataBase* db = fTarget.GetDataBase();
+        if (!DBUtils::IsValidDataBase(db)) {
+            PMString message("0x53500kTBRuleSetCopyDocumentClosedKey");
+            message.Translate();
+            TBStringUtils::Replace(message, PMString("~1", PMString::kDontTranslateDuringCall), PMString(fRuleSet));
+            message.SetTranslatable(kFalse);
+            CAlert::WarningAlert(message);
+            return kTrue;
+        }
+        // A story deleted meanwhile takes nothing; the commands pass it over.
+        for (InterfacePtr<ICommand> command :
+             {MakeSetAppliedRuleSetCmd(fRuleSet, fTarget), MakeCopyBlackBoxDataCmd(fSource, fTarget)}) {
+            // Nobody waits for the answer: a code left by earlier work would keep it from running.
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            if (command) CmdUtils::ProcessCommand(command);
+        }
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kTrue;
+    }
+
+private:
+    WideString fRuleSet;
+    UIDRef fSource;
+    UIDRef fTarget;
+};
+
+}  // namespace
+
+ErrorCode TBRuleSetFacade::ScheduleCopyStoryData(const UIDRef& targetStory) const
+{
+    auto* idler = new CopyStoryDataIdler(GetAppliedRuleSet(), ::GetUIDRef(this), targetStory);
+    if (TBIdleTaskManager::AddIdler(idler)) return kSuccess;
+    delete idler;
+    return kFailure;
+}
+
+ErrorCode TBRuleSetFacade::ProcessSetAppliedRuleSetCmd(const WideString& ruleSetName) const
+{
+    InterfacePtr<ITBAppliedRuleSet> applied(this, IID_ITBAPPLIEDRULESET);
+    if (applied && applied->GetRuleSetName() == ruleSetName) return kSuccess;
+    InterfacePtr<ICommand> command(MakeSetAppliedRuleSetCmd(ruleSetName, ::GetUIDRef(this)));
+    return Settle(command ? CmdUtils::ProcessCommand(command) : kFailure);
+}
+
+ErrorCode TBRuleSetFacade::DeletePlacedText(ITextModel* text, int32 start, int32 length)
+{
+    if (length <= 0) return kSuccess;
+    InterfacePtr<ITextModelCmds> edits(text, IID_ITEXTMODELCMDS);
+    Utils<ITBTagProcessorFactory> factory;
+    Utils<ITBTextUtils> walks;
+    if (!edits || !factory || !walks) return kFailure;
+    // Counted here rather than by the editing hooks, which count only in the front document:
+    // the placement that comes instead counts wherever the story is.
+    {
+        const std::unique_ptr<ITBTagProcessor> counter(
+            factory->NewPlacedCountAdjuster(ITBTagProcessorFactory::kCountDown));
+        walks->ProcessTextModelRange(text, start, start + length - 1, counter.get(),
+                                     ITBTextUtils::eTables | ITBTextUtils::eFrames | ITBTextUtils::eFrameText);
+    }
+    const TBPlaceCountSuspension counted(0);
+    InterfacePtr<ICommand> remove(edits->DeleteCmd(start, length));
+    if (!remove) return kFailure;
+    // A stale error left by an earlier step would make the host refuse the command.
+    if (ErrorUtils::PMGetGlobalErrorCode() != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    const ErrorCode result = CmdUtils::ProcessCommand(remove);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
 }

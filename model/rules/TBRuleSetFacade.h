@@ -46,21 +46,33 @@ public:
     // A failure reaches the user: in the debug log when it is on, and in an alert unless the
     // user cancelled.
     static void ShowFailure(const char* operation, const TBError& failure);
+    // What a populate the user asked for said: its failure as an error, a note (products no
+    // rule takes) as a warning; nothing for success without a word or a cancel.
+    static void ShowPopulateMessage(ErrorCode result, const PMString& message);
     // The user's text naming rules whose content could not be placed, each once.
     static PMString UnplacedRulesText(const std::vector<WideString>& names);
+    // Deletes [start, start + length) of `text`; the fields wholly inside no longer count as
+    // placed, whichever document is in front. The delete command's result, the global error
+    // code left clear.
+    static ErrorCode DeletePlacedText(ITextModel* text, int32 start, int32 length);
 
 private:
-    // The names of rules whose content could not be placed during one populate.
-    using Unplaced = std::vector<WideString>;
+    // What one populate or update could not place, each named once: rules whose content
+    // could not go in, and products (by key) that no rule of the set takes.
+    struct Unplaced {
+        std::vector<WideString> fRules;
+        std::vector<PMString> fProducts;
+        void AddRule(const WideString& name);
+        void AddProduct(const PMString& key);
+    };
+    // The user's text for what `unplaced` names; empty when it names nothing.
+    static PMString UnplacedText(const Unplaced& unplaced);
 
     // Places the node (and its children) at `position` through the set; the position after.
     int32 Populate_WalkWrapper_Insert(const WideString& ruleSetName, ITBProductGroupWrapper* node, int32 position,
                                       Unplaced* unplaced);
     int32 Populate_WalkWrapper(const WideString& ruleSetName, ITBProductGroupWrapper* node, int32 position,
                                Unplaced* unplaced);
-    ErrorCode ProcessOrScheduleSetAppliedRuleSetCmd(const WideString& name, const UIDRef& target,
-                                                    bool16 processNow) const;
-    ErrorCode ProcessOrScheduleCopyBlackBoxData(const UIDRef& target, bool16 processNow) const;
 
     ErrorCode _ReApplyRuleSet(bool16 force, bool16* changed, RangeData* range, TBUpdateDocumentStats* stats);
     // The change of the story's length the call caused; rules that could not be placed go

@@ -94,13 +94,9 @@ void ProcessMove(const UIDRef& source, int32 start, int32 length, const UIDRef& 
 void ProcessDelete(ITextModel* text, int32 start, int32 length)
 {
     if (length <= 0) return;
-    InterfacePtr<ITextModelCmds> edits(text, IID_ITEXTMODELCMDS);
-    if (!edits) throw TBError(__FILE__, __LINE__);
     // Exactly the range given: whole record ranges go with both their markers.
     TBRecordMarkerTextCommandPreProcessDisabler exact;
-    InterfacePtr<ICommand> remove(edits->DeleteCmd(start, length));
-    if (!remove) throw TBError(__FILE__, __LINE__);
-    ThrowOnFailure(CmdUtils::ProcessCommand(remove));
+    ThrowOnFailure(TBRuleSetFacade::DeletePlacedText(text, start, length));
 }
 
 struct StoredMarker {
@@ -188,7 +184,7 @@ ErrorCode TBRuleSetFacade::_ReApplyRuleSet(bool16 force, bool16* changed, RangeD
         }
         if (changed && textChanged) *changed = kTrue;
         // What could be brought up to date stays so; the rules that could not are named.
-        if (!unplaced.empty()) throw TBError(kFailure, UnplacedRulesText(unplaced), kTrue);
+        if (!unplaced.fRules.empty()) throw TBError(kFailure, UnplacedRulesText(unplaced.fRules), kTrue);
         return kSuccess;
     } catch (const TBError& failure) {
         ShowFailure("ReApplyRuleSet", failure);
@@ -335,8 +331,7 @@ int32 TBRuleSetFacade::UpdateForMarker_ProcessRange(bool16 force, const RangeDat
             } else {
                 // The marker keeps saying out of date, so that the next update tries again.
                 if (stats) stats->AddRuleNotUpdated(rule->GetName());
-                if (std::find(unplaced.begin(), unplaced.end(), rule->GetName()) == unplaced.end())
-                    unplaced.push_back(rule->GetName());
+                unplaced.AddRule(rule->GetName());
             }
         } else {
             if (node) UpdateMarker(text, S, node.get(), nullptr);

@@ -17,7 +17,6 @@
 #include "TBID.h"
 #include "TBPlaceCountSuspension.h"
 #include "TBRefCountedPtr.h"
-#include "TBTextUtils.h"
 
 #include "base/RangeData.h"
 #include "commands/ErrorUtils.h"
@@ -74,8 +73,7 @@ int32 PlaceRuleOverRange(ITBFormattingRulesMgr* rules, const WideString& ruleNam
         result != kSuccess)
         throw TBError(result);
     if (!range.IsEmpty()) {
-        if (const ErrorCode result =
-                ProcessRuleTextEdit(commands.get(), commands->QueryDeleteTextCmd(text, start + 1, range.Length()));
+        if (const ErrorCode result = TBRuleSetFacade::DeletePlacedText(text, start + 1, range.Length());
             result != kSuccess)
             throw TBError(result);
     }
@@ -116,7 +114,7 @@ bool16 TBRuleSetFacade::InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWra
         // gives it back.
         TBAbortableCmdSequenceContext sequence(kFailure);
         const int32 before = ThreadSpanAt(text, position);
-        if (length > 0 && !TBTextUtils::DeleteText(text, position, length))
+        if (length > 0 && TBRuleSetFacade::DeletePlacedText(text, position, length) != kSuccess)
             throw TBError(kFailure, RuleTextMessage("Failed to delete text"), kTrue);
         int32 inserted = 0;
         if (const ErrorCode placed = rules->InsertFormattingRuleIntoText_ObeyingPaginationRules(

@@ -8,6 +8,7 @@
 #include "ITBRuleFacade.h"
 #include "ITBRulePersistData.h"
 #include "ITBRuleSetFacade.h"
+#include "TBRuleSetFacade.h"
 
 #include "base/RangeData.h"
 #include "commands/CmdUtils.h"
@@ -119,7 +120,7 @@ ErrorCode UpdatePlacedRules(ITBFormattingRulesMgr* rules, const UIDList& ruleFra
         UIDList items(frame.GetDataBase());
         PMString error;
         const ErrorCode result = rules->UpdatePlacedRule(frame, items, error, nullptr, kTrue, kTrue);
-        if (result != kSuccess && result != kCancel && !error.IsEmpty()) CAlert::ErrorAlert(error);
+        TBRuleSetFacade::ShowPopulateMessage(result, error);
         Note(result, first);
         if (result == kCancel) break;
     }
@@ -355,7 +356,7 @@ ErrorCode TBRulesSuiteLayoutCSB::PlaceDataUsingRules(const UIDRef& view, ITBProd
         const int32 at = std::max(0, story->GetPrimaryStoryThreadSpan() - 1);
         PMString error;
         result = facade->Populate(dsv, wrapper, RangeData(at, at), error);
-        if (result != kSuccess && result != kCancel && !error.IsEmpty()) CAlert::ErrorAlert(error);
+        TBRuleSetFacade::ShowPopulateMessage(result, error);
         return Walk::kStop;
     });
     return result;

@@ -7,6 +7,7 @@
 #include "ITBRecordMarkerFacade.h"
 #include "ITBRecordSetsPersistData.h"
 #include "ITBRuleSetFacade.h"
+#include "TBRuleSetFacade.h"
 
 #include "database/IDataBase.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -138,7 +139,7 @@ ErrorCode TBRulesSuiteTextCSB::PlaceDataUsingRules(const UIDRef& view, ITBProduc
     if (!facade || !dsv) return kFailure;
     PMString error;
     const ErrorCode result = facade->Populate(dsv, wrapper, range, error);
-    if (result != kSuccess && result != kCancel && !error.IsEmpty()) CAlert::ErrorAlert(error);
+    TBRuleSetFacade::ShowPopulateMessage(result, error);
     return result;
 }
 

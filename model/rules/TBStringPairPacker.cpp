@@ -46,8 +46,10 @@ bool16 TBStringPairPacker::Unpack(const char* key, PMString& value) const
     const size_t at = units.find(head);
     if (at == std::u16string::npos) return kFalse;
     const size_t start = at + head.size();
-    const size_t end = units.find(kEnd, at);
-    if (end == std::u16string::npos || start >= units.size() || end < start) return kFalse;
+    size_t end = units.find(kEnd, start);
+    if (end == std::u16string::npos || start >= units.size()) return kFalse;
+    // A value may end in "$" (never hold "$$$"): the end is the last three of the run.
+    while (end + kEnd.size() < units.size() && units[end + kEnd.size()] == u'$') ++end;
     value = PMString();
     value.Units() = units.substr(start, end - start);
     value.SetTranslatable(kFalse);

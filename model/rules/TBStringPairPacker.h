@@ -1,7 +1,7 @@
 #pragma once
 // Key/value pairs packed into one text as KEY:::VALUE$$$, one after another, as placed rules
 // keep them in their labels. Values are not escaped: one holding ":::" or "$$$" cannot be
-// packed (CanPack), since reading would take it apart.
+// packed (CanPack), since reading would take it apart; one ending in "$" reads back whole.
 
 #include "base/PMReal.h"
 #include "base/PMString.h"

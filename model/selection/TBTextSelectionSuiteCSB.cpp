@@ -25,6 +25,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionUtils.h"
+#include "selection/ITextSelectionSuite.h"
 #include "selection/ITextTarget.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableTarget.h"
@@ -136,8 +137,10 @@ ErrorCode TBTextSelectionSuiteCSB::InsertFieldSpecifier(ITBFieldDefinition* defi
         }
         if (!markers->InsertFieldSpecifierByReplacement(definition, story, range)) return kFailure;
         // The selection moves onto the new specifier.
-        if (Utils<ISelectionUtils> selections; selections)
-            selections->SelectText(story->GetUIDRef(), range.Start(), range.Length());
+        Utils<ISelectionUtils> selections;
+        InterfacePtr<ITextSelectionSuite> text(selections ? selections->QueryActiveSuite<ITextSelectionSuite>()
+                                                          : nullptr);
+        if (text) text->SetTextSelection(story->GetUIDRef(), range);
         sequence.SetState(kSuccess);
         return kSuccess;
     } catch (const TBError& error) {

@@ -511,8 +511,10 @@ TBStringUtils::StringList TBStringUtils::ParseExtensionList(const PMString& text
         if (list.Location(entry) < 0) list.push_back(entry);
     };
     for (const PMString& item : items) {
+        // ";;" or a trailing ";" names no extension: a lone "." would be tried as one.
+        if (item.IsEmpty()) continue;
         add(item);
-        if (item.IsEmpty() || item[0] != u'.') add(Untranslatable(u".") + item);
+        if (item[0] != u'.') add(Untranslatable(u".") + item);
     }
     return list;
 }

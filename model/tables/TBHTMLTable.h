@@ -72,7 +72,8 @@ public:
     bool16 ExportToXML(const PMString& name) override;
     bool16 ExportToExcel(const PMString& path, PMString& error) override;
 
-    bool16 Insert(ITextModel* story, int32 index) override;
+    bool16 Insert(ITextModel* story, int32 index, ITBProject* project, ITBRecord* record,
+                  ITBFieldDefinition* definition) override;
     int32 FillTable(ITBProject* project, ITBRecord* record, ITBFieldDefinition* definition, ITableModel* table,
                     int32 sizing, bool16 skipHeader, bool16 skipFooter, int32 firstColumn,
                     bool16 applyColumnAttributes) override;

@@ -144,7 +144,8 @@ UID FindTableStyle(IDataBase* db, const PMString& name)
 
 // ---- Inserting
 
-bool16 TBHTMLTable::Insert(ITextModel* story, int32 index)
+bool16 TBHTMLTable::Insert(ITextModel* story, int32 index, ITBProject* project, ITBRecord* record,
+                           ITBFieldDefinition* definition)
 {
     if (!story) return kFalse;
     PMPoint frame(0.0, 0.0);
@@ -171,7 +172,7 @@ bool16 TBHTMLTable::Insert(ITextModel* story, int32 index)
         TBTableUtils::ApplyCellStylesFromTableStyle(table, style);
     if (InterfacePtr<ITableLastBodyRow> told(table, IID_ITABLELASTBODYROW); told) told->Set(header + body - 1);
     // A fill that failed somewhere still leaves a table the user can see and undo.
-    if (const int32 failed = FillTable(nullptr, nullptr, nullptr, table, fColumnSizing, kFalse, kFalse, 1, kFalse))
+    if (const int32 failed = FillTable(project, record, definition, table, fColumnSizing, kFalse, kFalse, 1, kFalse))
         if (Utils<ITBDebugUtils> log; log)
             log->SuperLog(ITBDebugUtils::kLogWarning, "HTML table inserted with %d failed steps\n", failed);
     sequence.SetState(0);
@@ -403,8 +404,8 @@ int32 TBHTMLTable::AutoSizeTable(ITableModel* table)
             // The column holds the cell's insets and strokes beside its text; an empty cell
             // asks for nothing.
             if (spans && spans->IsAnchor(address) && TBTableUtils::GetCellTextWidth(table, address, measured) == 0 &&
-                measured > 0.0)
-                cell.fMeasuredWidth = measured + TBTableUtils::GetCellSideRoom(table, address);
+                measured > TBTableUtils::GetCellSideRoom(table, address))
+                cell.fMeasuredWidth = measured;
         }
     }
     for (int32 k = 0; k < columns; ++k) {

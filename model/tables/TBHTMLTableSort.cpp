@@ -365,12 +365,21 @@ void TBHTMLTable::SortColumnsByRow(int32 row, int32 first, int32 end)
         for (size_t position : positions) sorted.push_back(begin[static_cast<std::ptrdiff_t>(position)]);
         std::copy(sorted.begin(), sorted.end(), begin);
     } else if (numeric) {
-        for (auto cell = begin; cell != stop; ++cell) cell->fSortValue = NumberOf(cell->fText);
-        // Ascending runs from the largest value: scripts rely on it.
-        const bool largestFirst = fSortAscending != kFalse;
-        std::sort(begin, stop, [&](const Cell& a, const Cell& b) {
-            return CompareNumbers(a.fSortValue, b.fSortValue, largestFirst) < 0;
+        // The numbers are held beside the positions: a cell's copy does not carry its sort
+        // value, so cells sorted by it in place would compare against stale values.
+        std::vector<std::pair<double, size_t>> keyed;
+        keyed.reserve(static_cast<size_t>(end - first));
+        for (auto cell = begin; cell != stop; ++cell)
+            keyed.emplace_back(NumberOf(cell->fText), static_cast<size_t>(cell - begin));
+        // Ascending runs from the smallest value, as rows sort and as alphanumeric columns do.
+        const bool largestFirst = fSortAscending == kFalse;
+        std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+            return CompareNumbers(a.first, b.first, largestFirst) < 0;
         });
+        std::vector<Cell> sorted;
+        sorted.reserve(keyed.size());
+        for (const auto& entry : keyed) sorted.push_back(begin[static_cast<std::ptrdiff_t>(entry.second)]);
+        std::copy(sorted.begin(), sorted.end(), begin);
     } else {
         const bool descending = fSortAscending == kFalse;
         std::sort(begin, stop, [&](const Cell& a, const Cell& b) {

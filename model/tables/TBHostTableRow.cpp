@@ -15,6 +15,15 @@
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "ITBGraphicUtils.h"
+#include "TBTableAttrTextCommandPreProcess.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
+#include "layout/IMultiColumnTextFrame.h"
+#include "tables/ITableCellAttributes.h"
+#include "tables/ITableFrame.h"
+#include "tables/ITableRowHeights.h"
+#include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IRealNumberData.h"
 #include "objectmodel/InterfacePtr.h"
@@ -152,6 +161,222 @@ void TBHostTableRow::CopyRowViaCommand2(ITableModel* destination, int32 after) c
     if (!copy) throw TBError(__FILE__, __LINE__);
     if (const ErrorCode copied = CmdUtils::ProcessCommand(copy); copied != kSuccess)
         throw TBError(kTBCopyCellFailedErr, from, to, TBTableUtils::TakeHostErrorText(copied));
+}
+
+void TBHostTableRow::CopyRowViaCommand(int32 offset) const
+{
+    if (!fTable) throw TBError(__FILE__, __LINE__);
+    const GridArea source = GetGridArea();
+    const GridAddress onto(fRow + offset, 0);
+    InterfacePtr<ICommand> copy(
+        CellContentUtils::CreateCopyCellsCmd(::GetUIDRef(fTable.get()), source, ::GetUIDRef(fTable.get()), onto));
+    if (!copy) throw TBError(__FILE__, __LINE__);
+    if (const ErrorCode copied = CmdUtils::ProcessCommand(copy); copied != kSuccess)
+        throw TBError(kTBCopyCellFailedErr, TBTableUtils::GridAreaText(source), TBTableUtils::GridAddressText(onto),
+                      TBTableUtils::TakeHostErrorText(copied));
+}
+
+std::unique_ptr<TBHostTableRow> TBHostTableRow::CreateCopyOfRow(int32 destination) const
+{
+    TBTableModelObserverEnabler observerOff(kFalse);
+    CopyRowViaCommand(destination - fRow);
+    auto copy = std::make_unique<TBHostTableRow>(*this);
+    copy->fRow = destination;
+    return copy;
+}
+
+void TBHostTableRow::CopyAllRowAttributes(int32 offset) const
+{
+    InterfacePtr<ITableRowHeights> heights(fTable, IID_ITABLEROWHEIGHTS);
+    if (!fTable || !heights) throw TBError(__FILE__, __LINE__);
+    const UIDRef table = ::GetUIDRef(fTable.get());
+    for (int32 i = 0; i < GetNumberOfRows(); ++i) {
+        const int32 from = fRow + i;
+        const int32 onto = from + offset;
+        for (ICommand* made : {TableCommandUtils::CreateResizeRowsCmd(table, onto, 1, heights->GetRowHeight(from)),
+                               TableCommandUtils::CreateSetRowMinimumHeightCmd(table, onto, 1,
+                                                                               heights->GetRowMinimumHeight(from)),
+                               TableCommandUtils::CreateSetRowKeepWithNextCmd(table, onto, 1,
+                                                                              heights->GetKeepWithNext(from))}) {
+            InterfacePtr<ICommand> command(made);
+            if (!command) throw TBError(__FILE__, __LINE__);
+            if (const ErrorCode result = CmdUtils::ProcessCommand(command); result != kSuccess)
+                throw TBError(kTBRowAttributesFailedErr, TBErrorNumberParameter(onto),
+                              TBTableUtils::TakeHostErrorText(result));
+        }
+    }
+}
+
+void TBHostTableRow::CopyAllCellAttributes(int32 offset) const
+{
+    InterfacePtr<ITableCellAttributes> attributes(fTable, IID_ITABLECELLATTRIBUTES);
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    if (!fTable || !attributes || !spans) throw TBError(__FILE__, __LINE__);
+    const UIDRef table = ::GetUIDRef(fTable.get());
+    const auto apply = [&](const GridArea& area, int32 attribute, const PMString& value, ErrorCode failure) {
+        InterfacePtr<ICommand> command(TableCommandUtils::CreateApplyCellAttributeCmd(table, area, attribute, value));
+        if (!command) throw TBError(__FILE__, __LINE__);
+        if (const ErrorCode result = CmdUtils::ProcessCommand(command); result != kSuccess)
+            throw TBError(failure, TBTableUtils::GridAreaText(area), TBTableUtils::TakeHostErrorText(result));
+    };
+    for (const GridAddress& cell : AnchorsIn(fTable.get(), GetGridArea())) {
+        const GridAddress onto(cell.Row() + offset, cell.Col());
+        if (!fTable->IsValidGridAddress(onto)) throw TBError(kTBCellTextNotFoundErr, TBErrorNumberParameter(onto.Row()),
+                                                             TBErrorNumberParameter(onto.Col()));
+        const GridArea span = spans->GetCellArea(cell);
+        const GridArea area(onto.Row(), onto.Col(), onto.Row() + span.GetRowCount(), onto.Col() + span.GetColCount());
+        const GridID from = fTable->GetGridID(cell);
+        const GridID to = fTable->GetGridID(onto);
+        // What the target had of its own goes first: the source's attributes alone remain.
+        for (int32 n = 0; n < ITableCellAttributes::kAttributeCount; ++n) {
+            const auto attribute = ITableCellAttributes::NthAttribute(n);
+            if (!attributes->Get(to, attribute).IsEmpty() && attributes->Get(from, attribute).IsEmpty())
+                apply(area, attribute, PMString(), kTBClearCellAttributesErr);
+        }
+        for (int32 n = 0; n < ITableCellAttributes::kAttributeCount; ++n) {
+            const auto attribute = ITableCellAttributes::NthAttribute(n);
+            const PMString value = attributes->Get(from, attribute);
+            if (!value.IsEmpty() && value != attributes->Get(to, attribute))
+                apply(area, attribute, value, kTBApplyCellAttributesErr);
+        }
+    }
+}
+
+void TBHostTableRow::CopyAllCellText(int32 offset) const
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    if (!story || !commands) throw TBError(__FILE__, __LINE__);
+    // The text goes as it is, option characters included.
+    TBTableAttrTextCommandPreProcess::Suspend optionsAsThey;
+    for (const GridAddress& cell : AnchorsIn(fTable.get(), GetGridArea())) {
+        int32 start = 0, length = 0;
+        if (!TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), cell, start, length) || length <= 1) continue;
+        const GridAddress onto(cell.Row() + offset, cell.Col());
+        int32 target = 0, targetLength = 0;
+        if (!TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), onto, target, targetLength))
+            throw TBError(kTBCellTextNotFoundErr, TBErrorNumberParameter(onto.Row()),
+                          TBErrorNumberParameter(onto.Col()));
+        const auto text = boost::make_shared<WideString>(story->GetText(start, length - 1));
+        InterfacePtr<ICommand> insert(commands->InsertCmd(target, text));
+        if (!insert) throw TBError(__FILE__, __LINE__);
+        Utils<ITBCommands> own;
+        PMString why;
+        if (!own || own->ProcessCommand(insert, kFalse, &why) != kSuccess) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            throw TBError(kTBTextPasteErr, TBErrorNumberParameter(target), why);
+        }
+    }
+}
+
+bool16 TBHostTableRow::CompareAllCellAttributes(const TBHostTableRow& other) const
+{
+    InterfacePtr<ITableCellAttributes> mine(fTable, IID_ITABLECELLATTRIBUTES);
+    InterfacePtr<ITableCellAttributes> theirs(other.fTable, IID_ITABLECELLATTRIBUTES);
+    if (!mine || !theirs) return mine.get() == theirs.get() ? kTrue : kFalse;
+    for (int32 column = 0; fTable->IsValidGridAddress(GridAddress(fRow, column)); ++column) {
+        if (!other.fTable->IsValidGridAddress(GridAddress(other.fRow, column))) return kFalse;
+        const GridID a = fTable->GetGridID(GridAddress(fRow, column));
+        const GridID b = other.fTable->GetGridID(GridAddress(other.fRow, column));
+        for (int32 n = 0; n < ITableCellAttributes::kAttributeCount; ++n) {
+            const auto attribute = ITableCellAttributes::NthAttribute(n);
+            if (mine->Get(a, attribute) != theirs->Get(b, attribute)) return kFalse;
+        }
+    }
+    return kTrue;
+}
+
+int32 TBHostTableRow::GetCellTextLength(int32 row, int32 column) const
+{
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    const GridAddress cell(row, column);
+    if (!fTable || !spans || !fTable->IsValidGridAddress(cell) || spans->GetCellArea(cell).GetTopLeft() != cell)
+        return 0;
+    int32 start = 0, length = 0;
+    return TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), cell, start, length) ? length : 0;
+}
+
+namespace {
+
+void AppendStoryRange(WideString& out, ITextModel* story, int32 start, int32 length);
+
+// One anchored item and what is inside it: a text frame's story, a picture's file.
+void AppendItem(WideString& out, IDataBase* db, UID item)
+{
+    out.Append(WideString("<Child:"));
+    InterfacePtr<IMultiColumnTextFrame> frame(db, item, IID_IMULTICOLUMNTEXTFRAME);
+    InterfacePtr<ITextModel> story(frame ? frame->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
+    InterfacePtr<IGraphicFrameData> graphic(db, item, IID_IGRAPHICFRAMEDATA);
+    if (story) {
+        AppendStoryRange(out, story, 0, story->TotalLength());
+    } else if (graphic && !graphic->IsTextFrame()) {
+        PMString path;
+        Utils<ITBGraphicUtils> graphics;
+        if (graphics && graphic->HasContent()) graphics->GetGraphicPath(UIDRef(db, item), path);
+        out.Append(WideString("<Image:"));
+        out.Append(WideString(path));
+        out.Append(WideString(">"));
+    }
+    InterfacePtr<IHierarchy> hierarchy(db, item, IID_IHIERARCHY);
+    for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) AppendItem(out, db, hierarchy->GetChildUID(i));
+    out.Append(WideString(">"));
+}
+
+void AppendStoryRange(WideString& out, ITextModel* story, int32 start, int32 length)
+{
+    InterfacePtr<IItemStrand> items(static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    if (!items) return;
+    OwnedItemDataList owned;
+    items->CollectOwnedItems(start, length, &owned);
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    out.Append(WideString("<text:"));
+    int32 at = start;
+    for (const OwnedItemData& item : owned) {
+        if (item.fAt > at) out.Append(story->GetText(at, item.fAt - at));
+        at = item.fAt + 1;
+        // A table's cells are text of its own threads, compared where they stand.
+        if (InterfacePtr<ITableFrame>(db, item.fUID, IID_ITABLEFRAME)) continue;
+        InterfacePtr<IHierarchy> anchored(db, item.fUID, IID_IHIERARCHY);
+        for (int32 i = 0; anchored && i < anchored->GetChildCount(); ++i) AppendItem(out, db, anchored->GetChildUID(i));
+    }
+    if (start + length > at) out.Append(story->GetText(at, start + length - at));
+    out.Append(WideString(">"));
+}
+
+}  // namespace
+
+std::unique_ptr<WideString> TBHostTableRow::GetCellText(int32 row, int32 column, int16 extended) const
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    const int32 length = GetCellTextLength(row, column);
+    if (!story || length <= 0) return nullptr;
+    int32 start = 0, ignored = 0;
+    TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), GridAddress(row, column), start, ignored);
+    auto text = std::make_unique<WideString>();
+    if (!extended) {
+        PMString plain;
+        TBTextUtils::GetTextContent(story, start, length, 0, plain);
+        *text = WideString(plain);
+        return text;
+    }
+    AppendStoryRange(*text, story, start, length);
+    return text;
+}
+
+bool16 TBHostTableRow::CompareCellText(const TBHostTableRow& other, int32 column) const
+{
+    if (GetCellTextLength(fRow, column) != other.GetCellTextLength(other.fRow, column)) return kFalse;
+    const auto mine = GetCellText(fRow, column, kTrue);
+    const auto theirs = other.GetCellText(other.fRow, column, kTrue);
+    return mine && theirs && *mine == *theirs ? kTrue : kFalse;
+}
+
+bool16 TBHostTableRow::CompareCellText(int32 row, int32 columnA, int32 columnB) const
+{
+    if (GetCellTextLength(row, columnA) != GetCellTextLength(row, columnB)) return kFalse;
+    const auto a = GetCellText(row, columnA, kTrue);
+    const auto b = GetCellText(row, columnB, kTrue);
+    return a && b && *a == *b ? kTrue : kFalse;
 }
 
 void TBHostTableRow::Recompose() const

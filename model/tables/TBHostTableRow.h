@@ -14,6 +14,7 @@
 #include "base/GridAddress.h"
 #include "base/GridArea.h"
 #include "base/PMString.h"
+#include "base/WideString.h"
 #include "objectmodel/InterfacePtr.h"
 
 #include <memory>
@@ -55,6 +56,31 @@ public:
                                                     int16 recompose) const;
     // Copies this row's cells over the rows from `after + 1` of `destination`; throws as above.
     void CopyRowViaCommand2(ITableModel* destination, int32 after) const;
+    // The same inside this table, over the rows `offset` rows away (no check that they hold
+    // the row: the host refuses what does not fit, 0x53548).
+    void CopyRowViaCommand(int32 offset) const;
+    // A copy of this row over the rows from `destination` of the same table (no rows are
+    // inserted); the wrapper of the copy. Throws as CopyRowViaCommand.
+    std::unique_ptr<TBHostTableRow> CreateCopyOfRow(int32 destination) const;
+    // Attribute by attribute, onto the rows `offset` rows away: the rows' heights, minimum
+    // heights and keep-with-next (0x53540); each cell's attributes, those of the target cleared
+    // first (0x53541, 0x53542); each cell's text without its end-of-cell character, inserted
+    // before the target cell's own (0x53547). Throw TBError as named.
+    void CopyAllRowAttributes(int32 offset) const;
+    void CopyAllCellAttributes(int32 offset) const;
+    void CopyAllCellText(int32 offset) const;
+    // The attributes of every cell of the row (by column) equal those of `other`'s.
+    bool16 CompareAllCellAttributes(const TBHostTableRow& other) const;
+    // The cells of `column` in this row and in `other` hold the same content, and the two
+    // cells of this row's `columnA` and `columnB` do: text, the frames anchored in it and the
+    // pictures they hold.
+    bool16 CompareCellText(const TBHostTableRow& other, int32 column) const;
+    bool16 CompareCellText(int32 row, int32 columnA, int32 columnB) const;
+    // The cell's text length with its end-of-cell character; 0 where no cell is anchored.
+    int32 GetCellTextLength(int32 row, int32 column) const;
+    // A new string of the cell's text (with `extended`, its anchored frames and their pictures
+    // written out as well, "<text:...>"), or nil where no cell is anchored.
+    std::unique_ptr<WideString> GetCellText(int32 row, int32 column, int16 extended) const;
     // Composes the table through the logical row's last table row; throws TBError when the
     // table has no layout or the row is not in it.
     void Recompose() const;

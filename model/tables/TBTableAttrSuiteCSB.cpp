@@ -14,6 +14,7 @@
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
 #include "selection/ISelectionUtils.h"
+#include "selection/ITextSelectionSuite.h"
 #include "selection/ITextTarget.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableTarget.h"
@@ -590,10 +591,11 @@ ErrorCode TBTableAttrSuiteCSB::AdjustSelectionToExcludeAttrChar() const
     if (threadStart != range.Start()) return kSuccess;
     if (!Utils<ITBTableAttributeUtils>()->IsTableAttributeChar(story, range.Start())) return kSuccess;
     Utils<ISelectionUtils> selections;
-    if (!selections) return kSuccess;
+    InterfacePtr<ITextSelectionSuite> text(selections ? selections->QueryActiveSuite<ITextSelectionSuite>() : nullptr);
+    if (!text) return kSuccess;
     const int32 newStart = range.Start() + 1;
-    const int32 length = newStart < range.End() ? range.End() - newStart : 0;
-    selections->SelectText(textTarget->GetTextModel(), newStart, length);
+    const int32 end = newStart < range.End() ? range.End() : newStart;
+    text->SetTextSelection(textTarget->GetTextModel(), RangeData(newStart, end));
     return kSuccess;
 }
 

@@ -30,6 +30,7 @@ public:
     int32 WriteToTable(ITableModel* table, const PMString& dataSource, const PMString& recordKey,
                        const PMString& fieldName) override;
     int32 PopulateTableFromTabularField(ITableModel* table, ITBProductGroupWrapper* wrapper, PMString& error) override;
+    bool16 IsSourceTabularField(ITBProductGroupWrapper* wrapper) const override;
     bool16 ReplaceTableWithNewTabularField(ITableModel* table, ITBTabularData* data) override;
     bool16 ReplaceAndPopulateFR(ITableModel* table, const PMString& ruleName, ITBTabularData* data) override;
     bool16 Assign(ITableModel* table) override;

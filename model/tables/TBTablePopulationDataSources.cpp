@@ -100,6 +100,14 @@ constexpr const char16_t* kNoHeaders = u"[NOHEADERS]";
 
 }  // namespace
 
+bool16 TBTablePopulationData::IsSourceTabularField(ITBProductGroupWrapper* wrapper) const
+{
+    if (fHTMLTableSettings.fSourceType != 1 || !wrapper) return kFalse;
+    const ITBField* field = wrapper->GetFieldByName(fHTMLTableSettings.fField);
+    const ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    return definition && definition->GetType() == ITBFieldDefinition::kTabular ? kTrue : kFalse;
+}
+
 int32 TBTablePopulationData::GetSourceXML(ITBProductGroupWrapper* wrapper, PMString& xml, PMString& error)
 {
     return Reported(error, [&]() -> int32 {

@@ -94,7 +94,9 @@ int32 TBTablePopulationData::PopulateTableFromTabularField(ITableModel* table, I
             if (!ReplaceTableWithNewTabularField(table, data)) result = 1;
             break;
         case kPopulatePrototype:
-            result = data->PopulateTableProtoype(table, this, error);
+            // A prototype laid out across repeats its columns rather than its rows.
+            result = settings.fVertical ? data->PopulateTableProtoype(table, this, error)
+                                        : data->PopulateTableProtoypeByColumn(table, this, error);
             if (result == 0) WriteToTable(table, projectName, recordKey, field->GetName());
             break;
         default:

@@ -6,6 +6,7 @@
 #include "TBID.h"
 #include "TBTextUtils.h"
 #include "ITBCommands.h"
+#include "ITBGraphicUtils.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBTagProcessor.h"
@@ -26,7 +27,6 @@
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/ISwatch.h"
-#include "layout/ISwatchList.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IRealNumberData.h"
@@ -68,41 +68,6 @@ ErrorCode ProcessResetting(ICommand* command)
     return result;
 }
 
-// A colour value as the cell options write one: "#rrggbb" or "cNmNyNkN" (percentages).
-bool IsColourValue(const PMString& text)
-{
-    const std::string value = text.GetUTF8String();
-    if (value.size() == 7 && value[0] == '#')
-        return std::all_of(value.begin() + 1, value.end(),
-                           [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
-    PMString lower(text);
-    lower.ToLower();
-    int c = 0, m = 0, y = 0, k = 0;
-    char rest = 0;
-    if (std::sscanf(lower.GetUTF8String().c_str(), "c%dm%dy%dk%d%c", &c, &m, &y, &k, &rest) != 4) return false;
-    for (const int part : {c, m, y, k})
-        if (part < 0 || part > 100) return false;
-    return true;
-}
-
-// A stroke colour is a swatch of the document or a colour value: any other name would
-// draw nothing the user chose. Swatches by name or by the name they are shown by, letter
-// case aside, as the cell options' swatches are found.
-bool NamesColour(IDataBase* db, const PMString& name)
-{
-    if (name.IsEmpty()) return false;
-    if (IsColourValue(name)) return true;
-    InterfacePtr<ISwatchList> swatches(db ? SwatchUtils::QuerySwatchList(db) : nullptr);
-    if (!swatches) return false;
-    if (swatches->FindSwatch(name).IsValid()) return true;
-    for (int32 n = 0; n < swatches->GetSwatchCount(); ++n) {
-        InterfacePtr<ISwatch> swatch(db, swatches->GetNthSwatchUID(n), IID_ISWATCH);
-        if (swatch &&
-            (swatch->GetName().Compare(kFalse, name) == 0 || swatch->GetDisplayName().Compare(kFalse, name) == 0))
-            return true;
-    }
-    return false;
-}
 
 // One stretch of a cell's text with the character attributes it carries.
 struct TextRun {
@@ -484,9 +449,16 @@ ErrorCode TBTableUtils::TurnOffColumnVerticalStrokes(ITableModel* table, int32 r
 ErrorCode TBTableUtils::SetCellStrokeSwatch(ITableModel* table, const PMString& swatch, const GridArea& area,
                                             int32 sides)
 {
-    if (!table || !NamesColour(::GetDataBase(table), swatch)) return kFailure;
+    Utils<ITBGraphicUtils> graphics;
+    IDataBase* db = table ? ::GetDataBase(table) : nullptr;
+    // The document's swatch of that name, or a new one for a colour value ("#RRGGBB",
+    // "c..m..y..k.."): any other name would draw nothing the user chose.
+    const UID found = graphics && db ? graphics->AquireNamedSwatch(db, swatch) : kInvalidUID;
+    if (!found.IsValid()) return kFailure;
+    InterfacePtr<ISwatch> acquired(db, found, IID_ISWATCH);
+    if (!acquired) return kFailure;
     return ProcessTableCommand(TableCommandUtils::CreateApplyCellStrokeCmd(::GetUIDRef(table), area, sides,
-                                                              ITableCellAttributes::kStrokeColor, swatch));
+                                                              ITableCellAttributes::kStrokeColor, acquired->GetName()));
 }
 
 ErrorCode TBTableUtils::SetCellStrokeTint(ITableModel* table, const PMReal& tint, const GridArea& area, int32 sides)
@@ -724,17 +696,28 @@ bool16 TBTableUtils::CallTagProcessor(ITableModel* table, ITBTagProcessor* proce
                                       GridAddress* current)
 {
     InterfacePtr<ITextModel> story(QueryTextModel(table));
-    if (!story || !processor) return kTrue;
+    if (!story || !processor) return kFalse;
+    // The whole table is the processor's first: then the cells of its body, header and footer
+    // rows being the template's, not the data's.
+    GridArea walked;
+    if (area) {
+        walked = *area;
+    } else {
+        if (!processor->ProcessTable(table)) return kFalse;
+        const RowRange body = table->GetBodyRows();
+        walked = GridArea(body.start, 0, body.End(), table->GetTotalCols().count);
+    }
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
     constexpr int32 kCellWalkFlags = 27;
-    for (const GridAddress& cell : table->GetCellsInArea(area ? *area : table->GetTotalArea())) {
+    for (const GridAddress& cell : table->GetCellsInArea(walked)) {
         if (spans && !spans->IsAnchor(cell)) continue;
         if (current) *current = cell;
         if (CellContentUtils::IsGraphicCell(table, cell)) {
+            // An untagged graphic cell is the processor's too: it may be the one to tag it.
             const UIDRef frame = CellContentUtils::GetPageItem(table, cell);
+            if (frame == UIDRef::gNull) continue;
             InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
-            if (data && data->GetType() != ITBPageItemData::kUntagged && !processor->ProcessAdornedFrame(frame, data))
-                return kFalse;
+            if (!processor->ProcessAdornedFrame(frame, data)) return kFalse;
             continue;
         }
         int32 start = 0, length = 0;

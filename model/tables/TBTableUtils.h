@@ -122,7 +122,8 @@ public:
     // its columns' left edge to their right edge), in that frame's inner space; (0, 0, -1, -1)
     // outside tables or for a row not composed.
     static PMRect GetRowRectFromTextIndex(ITextModel* story, int32 index);
-    // The widest line of the cell's text set in a frame 720 points wide; always 0.
+    // The widest line of the cell's text set in a frame 720 points wide, with the cell's side
+    // room (left and right insets and half its side strokes); always 0.
     static int32 GetCellTextWidth(ITableModel* table, const GridAddress& cell, PMReal& width);
     // What the cell's sides take of its column's width beside the text: both side insets
     // and half of each side stroke.

@@ -128,7 +128,9 @@ int32 TBTableUtils::GetCellTextWidth(ITableModel* table, const GridAddress& cell
     if (!story || !table->IsValidGridAddress(cell)) return 0;
     double widest = 0.0;
     bool lines = false;
-    if (WidestLineOfCell(story, table, cell, {{0, kWideFrameWidth, 1e9}}, widest, lines)) width = widest;
+    // The cell's text is as wide as its widest line and the room its sides leave around it.
+    if (WidestLineOfCell(story, table, cell, {{0, kWideFrameWidth, 1e9}}, widest, lines))
+        width = widest + GetCellSideRoom(table, cell);
     return 0;
 }
 

@@ -347,9 +347,9 @@ ErrorCode TBRecordMarkerFacade::AdjustRangeToPrevStartMarker(ITextModel* story, 
                             overrides->QueryByClassID(kTBRecordMarkerAttrBoss, IID_ITBRECORDMARKERATTRDATA))
                       : nullptr);
         if (data && data->IsEndMarker()) return kSuccess;
-        if (data && data->IsStartMarker()) {
-            // The run's last character: the marker itself when the run is one character.
-            const int32 newStart = pos + count - 1;
+        // The run's last character: the marker itself when the run is one character. Text
+        // the attribute spread onto before the marker lies before its record, not in it.
+        if (const int32 newStart = pos + count - 1; data && data->IsStartMarker() && newStart <= start) {
             length += start - newStart;
             start = newStart;
             return kSuccess;
@@ -388,6 +388,10 @@ void TBRecordMarkerFacade::ExtendSelection(ITextModel* story, int32& start, int3
     const int32 threadSpan = story ? story->GetStoryThreadSpan(start, &threadStart) : 0;
     if (threadSpan <= 0) return;
     AdjustRangeToPrevStartMarker(story, start, length);
+    // Outside every record the selection stays as it is: the walk below would otherwise take
+    // the next record for the one it starts in.
+    InterfacePtr<ITBRecordMarkerAttrData> opening(QueryRecordMarkerDataAt(story, start));
+    if (!opening || !opening->IsStartMarker() || !IsRecordMarkerChar(story, start)) return;
     int32 depth = 0;
     WalkRecordMarkerChars(story, start, threadStart + threadSpan, [&](const RecordMarkerAt& at) {
         if (at.fType == ITBRecordMarkerAttrData::eStartMarker) ++depth;

@@ -8,10 +8,9 @@
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextUtils.h"
 #include "StoryIterator.h"
+#include "TBAbortableCmdSequenceContext.h"
 
-#include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
-#include "commands/ICommandSequence.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -20,6 +19,7 @@
 #include "text/IXMLUtils.h"
 #include "text/ITextModel.h"
 #include "text/TextRange.h"
+#include "user/CAlert.h"
 
 namespace {
 
@@ -31,9 +31,12 @@ public:
     {
     }
 
+    // Whether an element's old content could not be taken away.
+    bool Failed() const { return fFailed; }
+
     int32 Visit(IIDXMLElement* element) override
     {
-        if (!element || !fRecord) return 0;
+        if (!element || !fRecord || fFailed) return 0;
         Utils<IXMLUtils> xml;
         int32 start = -1, end = -1;
         if (!xml || !xml->GetElementMarkerPositions(element, &start, &end)) return 0;
@@ -47,7 +50,10 @@ public:
         if (!field && !fDeleteUnmatched) return 0;
 
         Utils<ITBTextUtils> text;
-        if (end - start > 1 && (!text || !text->DeleteText(story, start + 1, end - start - 1))) return 0;
+        if (end - start > 1 && (!text || !text->DeleteText(story, start + 1, end - start - 1))) {
+            fFailed = true;
+            return 0;
+        }
         if (!field) return 0;
         InDesign::TextRange range(story, start + 1, 0);
         InterfacePtr<ITBTagBoundsAttrData> marker(
@@ -64,6 +70,7 @@ private:
     UIDRef fDocument;
     int16 fDeleteUnmatched;
     ITBDocumentRuns* fRuns;
+    bool fFailed = false;
 };
 
 }  // namespace
@@ -72,10 +79,25 @@ int32 TBTagUtils::UpdateXMLTags(const UIDRef& document, ITBProject* project, ITB
                                 bool16 deleteUnmatched)
 {
     const Utils<ITBDocumentRuns> runs = DocumentRuns();
-    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    // One step or none: a story that fails, or a throw, takes back what the others got.
+    TBAbortableCmdSequenceContext sequence(kFailure);
     UpdateTagCallback callback(record, project, document, deleteUnmatched ? 1 : 0, runs.get());
-    // The story that failed is left as the host left it; the caller hears of no error.
-    if (VisitStoryElements(document, &callback) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    if (sequence) CmdUtils::EndCommandSequence(sequence);
-    return 0;
+    ErrorCode result = VisitStoryElements(document, &callback, [&callback] { return callback.Failed(); });
+    if (result == kSuccess && callback.Failed()) result = kFailure;
+    if (result == kSuccess) {
+        sequence.SetState(kSuccess);
+        return kSuccess;
+    }
+    // The user hears why nothing was filled; the code is the caller's answer.
+    PMString message("0x53500kTBXMLTagsNotUpdatedKey");
+    message.Translate();
+    const PMString why = ErrorUtils::PMGetGlobalErrorString();
+    if (!why.IsEmpty()) {
+        message.Append(PMString("\n", PMString::kDontTranslateDuringCall));
+        message.Append(why);
+    }
+    message.SetTranslatable(kFalse);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    CAlert::ErrorAlert(message);
+    return result;
 }

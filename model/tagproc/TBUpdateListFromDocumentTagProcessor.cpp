@@ -194,13 +194,14 @@ int32 TBUpdateListFromDocumentTagProcessor::GetTextContentForFieldUpdate(ITextMo
 {
     const ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
     if (!definition || !story) return kFailure;
-    // Styled content needs its style codes back, which only the base's reading knows of.
+    // Styled content needs its style codes back, which only the base's reading knows of:
+    // the codes are the content to write, not the plain text they show.
     if (definition->GetTextOptions().GetContentHasStyleTags()) {
-        PMString styled;
-        if (const int32 error = _GetContentForField(story, field, start, length, styled); error != kSuccess)
+        if (const int32 error = _GetContentForField(story, field, start, length, text); error != kSuccess)
             return error;
+    } else {
+        text = PMString(FieldOwnTextForWriteBack(story, start, length));
     }
-    text = PMString(FieldOwnTextForWriteBack(story, start, length));
     PrepareDocContentForFieldUpdate(record, field, text);
     return kSuccess;
 }
@@ -233,11 +234,11 @@ bool16 TBUpdateListFromDocumentTagProcessor::UpdateFieldFromTextContent(ITBProje
     // any placement was written: an earlier write must not make an unedited placement an edit.
     if (_ContentMatches(language, shown, written.fBefore, ignoreWhiteSpace, options.GetIgnoreWhitespaceChars()))
         return kTrue;
-    if (options.GetContentHasStyleTags()) {
-        PMString styled;
-        if (_GetContentForField(story, field, start, length, styled) != kSuccess) return kFalse;
-    }
     PMString text(shown);
+    // A styled field's content is its codes: written back as the plain text they show, it
+    // would lose them.
+    if (options.GetContentHasStyleTags() && _GetContentForField(story, field, start, length, text) != kSuccess)
+        return kFalse;
     Utils<ITBUtils> utils;
     if (!utils || !utils->PrepareDocContentForWriteBack(record, field, text)) {
         Refuse(written, "0x53500kTBWriteBackNotANumberKey", PMString(shown), field->GetName(), PMString());

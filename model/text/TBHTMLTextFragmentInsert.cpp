@@ -442,7 +442,7 @@ void TBHTMLTextFragment::Element_TABLE::InsertIntoStory(ITextModel* story, int32
 {
     // The "#" that held the table's place.
     TBTextUtils::DeleteText(story, at, 1);
-    if (!fTable || !story || fTable->Insert(story, at)) return;
+    if (!fTable || !story || fTable->Insert(story, at, nullptr, nullptr, nullptr)) return;
     // Where the host takes no table (inside a cell), the cells' flat text stands in its
     // place, cells apart by tabs and rows by returns, rather than nothing.
     int32 position = at;

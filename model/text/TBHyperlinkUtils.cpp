@@ -198,34 +198,6 @@ UIDRef CreateHyperlinkDestinationForURL(IDataBase* db, const PMString& url)
 
 }  // namespace
 
-IDFileUIDRefPair::IDFileUIDRefPair(const IDFile& file, const UIDRef& document, IBook* book)
-    : fFile(file), fDocument(document), fBook(book)
-{
-    if (fBook) fBook->AddRef();
-}
-
-IDFileUIDRefPair::IDFileUIDRefPair(const IDFileUIDRefPair& other)
-    : fFile(other.fFile), fDocument(other.fDocument), fBook(other.fBook), fGivenDestination(other.fGivenDestination)
-{
-    if (fBook) fBook->AddRef();
-}
-
-IDFileUIDRefPair& IDFileUIDRefPair::operator=(const IDFileUIDRefPair& other)
-{
-    if (other.fBook) other.fBook->AddRef();
-    if (fBook) fBook->Release();
-    fFile = other.fFile;
-    fDocument = other.fDocument;
-    fBook = other.fBook;
-    fGivenDestination = other.fGivenDestination;
-    return *this;
-}
-
-IDFileUIDRefPair::~IDFileUIDRefPair()
-{
-    if (fBook) fBook->Release();
-}
-
 UIDRef TBHyperlinkUtils::CreateHyperlinkDestination(IDocument* document, const PMString& url,
                                                     K2Vector<IDFileUIDRefPair>& documents, PMString*)
 {
@@ -249,6 +221,22 @@ UIDRef TBHyperlinkUtils::CreateHyperlinkDestination(IDocument* document, const P
         if (cut != std::u16string::npos) page = PMString(std::u16string_view(units).substr(0, cut));
     }
     return CreateHyperlinkDestinationForPage(document, url, name, page, documents);
+}
+
+UIDRef TBHyperlinkUtils::DestinationInDocument(IDataBase* db, const UIDRef& destination, const PMString& name)
+{
+    if (!db || destination == UIDRef::gNull || destination.GetDataBase() == db) return destination;
+    Utils<IHyperlinkUtils> hyperlinks;
+    Utils<ITBCommands> commands;
+    if (!hyperlinks || !commands) return UIDRef::gNull;
+    if (const UID found = hyperlinks->FindByName(db, kHyperlinkDestinationBoss, name); found.IsValid())
+        return UIDRef(db, found);
+    InterfacePtr<ICommand> make(hyperlinks->CreateExternalDestinationCmd(db, name, destination));
+    if (!make || commands->ProcessCommand(make) != kSuccess || make->GetItemListReference().IsEmpty()) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return UIDRef::gNull;
+    }
+    return make->GetItemListReference().GetRef(0);
 }
 
 void TBHyperlinkUtils::ScheduleSaveAndCloseDocumentsInBook(const K2Vector<IDFileUIDRefPair>& documents)

@@ -12,28 +12,14 @@
 // are listed in `documents`, which the caller hands back afterwards: the chapter given a
 // destination is then saved and closed, the others closed unsaved.
 
-#include "base/IDFile.h"
+#include "IDFileUIDRefPair.h"
+
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 #include "base/UID.h"
 
-class IBook;
+class IDataBase;
 class IDocument;
-
-// One chapter document opened by these utilities; holds a reference to its book.
-class IDFileUIDRefPair {
-public:
-    IDFileUIDRefPair(const IDFile& file, const UIDRef& document, IBook* book);
-    IDFileUIDRefPair(const IDFileUIDRefPair& other);
-    IDFileUIDRefPair& operator=(const IDFileUIDRefPair& other);
-    ~IDFileUIDRefPair();
-
-    IDFile fFile;
-    UIDRef fDocument;
-    IBook* fBook = nullptr;
-    // A destination was made in the chapter: it has something to save.
-    bool16 fGivenDestination = kFalse;
-};
 
 class TBHyperlinkUtils {
 public:
@@ -41,6 +27,10 @@ public:
     // chapter, in that chapter's document), or UIDRef::gNull.
     static UIDRef CreateHyperlinkDestination(IDocument* document, const PMString& url,
                                              K2Vector<IDFileUIDRefPair>& documents, PMString* message);
+    // The destination of `db` that stands for `destination`, one of another chapter: the one
+    // named `name`, made as an external destination when missing; `destination` itself when
+    // it lies in `db`; UIDRef::gNull when none can be made.
+    static UIDRef DestinationInDocument(IDataBase* db, const UIDRef& destination, const PMString& name);
     // Saves and closes, at the next idle slice, the chapters given a destination, and closes
     // the others unsaved. The list is left as it is.
     static void ScheduleSaveAndCloseDocumentsInBook(const K2Vector<IDFileUIDRefPair>& documents);

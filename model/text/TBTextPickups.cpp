@@ -143,8 +143,8 @@ private:
         int32 fStart = -1;
         int32 fSpan = 0;
         bool fFound = false;
-        PMString fPage;
-        PMString fLayer;
+        PMString fPage = {};
+        PMString fLayer = {};
     };
     std::vector<Place> fPlaces;
 };

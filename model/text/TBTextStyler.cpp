@@ -311,7 +311,8 @@ void TBTextStyler::InsertTables(ITextModel* story, int32, int32, PMString style)
         // Cells keep their markup and entities; the fill styles and decodes them. Where no
         // table can stand (inside a table cell), the cells' text takes its place rather than
         // nothing: cells apart by tabs, rows by returns.
-        if (!table->Insert(story, it->fPosition)) {
+        // The cells are filled with the record the styled content belongs to.
+        if (!table->Insert(story, it->fPosition, fProject, fRecord, fFieldDefinition)) {
             PMString text;
             for (int32 row = 0; row < table->GetRowCount(); ++row) {
                 if (row > 0) text.Units() += u"\r";

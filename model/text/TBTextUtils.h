@@ -24,6 +24,8 @@
 
 
 class IDataBase;
+class IMultiColumnTextFrame;
+class TextIterator;
 class TBProjectProductField;
 class AttributeBossList;
 class IDocument;
@@ -343,6 +345,12 @@ public:
     static bool16 ComputeFrameDimensions(ITextModel* story, int32 index, PMPoint& size);
     // The page type of the page showing the index; -1 when no page of the document does.
     static int32 GetPageTypeForTextIndex(ITextModel* story, int32 index);
+    // The text frame showing the index, with a reference for the caller; nil when the index
+    // is shown by no frame (overset text). Throws the internal TBError for a story without a
+    // frame list.
+    static IMultiColumnTextFrame* QueryTextFrameForTextIndex(ITextModel* story, int32 index);
+    // Moves `position` to the first `character` before `end`: true there, false at `end`.
+    static bool16 FindNext(TextIterator& position, const TextIterator& end, UTF32TextChar character);
     // The source range's text with its character formatting inserted at the destination's
     // start (nothing there is replaced): 0, 1 when a story is missing, or the failed step's code.
     static ErrorCode CopyText(const TextRange& source, const TextRange& destination);

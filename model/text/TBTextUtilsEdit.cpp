@@ -1,5 +1,6 @@
 // Story text changes: each is one undoable command of the story's own command factory.
 
+#include "TBAbortableCmdSequenceContext.h"
 #include "TBTextUtils.h"
 
 #include "ITBTableAttributeUtils.h"
@@ -91,8 +92,8 @@ bool16 TBTextUtils::BetterReplaceText(ITextModel* story, const boost::shared_ptr
     if (pieces.empty()) pieces.push_back(RangeData(start, start));
 
     // The pieces after the first change move, so the walk goes from the last piece down; an
-    // abortable sequence puts back what was done when a later piece fails.
-    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    // abortable sequence puts back what was done when a later piece fails, or on a throw.
+    TBAbortableCmdSequenceContext sequence(1);
     const RangeData last = pieces.back();
     bool ok = ReplaceText(story, text, last.Start(), last.Length());
     int32 newStart = last.Start();
@@ -102,11 +103,10 @@ bool16 TBTextUtils::BetterReplaceText(ITextModel* story, const boost::shared_ptr
         newStart -= it->Length();
     }
     if (!ok) {
-        if (sequence) CmdUtils::AbortCommandSequence(sequence);
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return kFalse;
     }
-    if (sequence) CmdUtils::EndCommandSequence(sequence);
+    sequence.SetState(0);
     start = newStart;
     length = text->Length();
     return kTrue;

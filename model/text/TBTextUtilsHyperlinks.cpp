@@ -1,5 +1,6 @@
 // Hyperlinks, page links and bookmarks made from field content.
 
+#include "TBAbortableCmdSequenceContext.h"
 #include "TBTextUtils.h"
 
 #include "ITBCommands.h"
@@ -68,12 +69,8 @@ ErrorCode InsertSingleHyperlink(ITextModel* story, int32 start, int32 length, co
     if (destination == UIDRef::gNull) return state = kFailure, finish(kFailure);
     // A page of another chapter: this document's link goes to a destination of its own that
     // stands for the chapter's.
-    if (destination.GetDataBase() != db) {
-        const UID found = hyperlinks->FindByName(db, kHyperlinkDestinationBoss, url);
-        destination = found.IsValid() ? UIDRef(db, found)
-                                      : Made(hyperlinks->CreateExternalDestinationCmd(db, url, destination));
-        if (destination == UIDRef::gNull) return state = kFailure, finish(kFailure);
-    }
+    destination = TBHyperlinkUtils::DestinationInDocument(db, destination, url);
+    if (destination == UIDRef::gNull) return state = kFailure, finish(kFailure);
     const UID existing = hyperlinks->FindSourceAt(story->GetUIDRef(), start);
     const UID link = existing.IsValid() ? hyperlinks->GetHyperlinkOfSource(UIDRef(db, existing)) : kInvalidUID;
     if (link.IsValid()) {
@@ -132,33 +129,31 @@ bool16 TBTextUtils::InsertHyperlink(ITextModel* story, int32 start, int32& lengt
     IDataBase* db = story->GetUIDRef().GetDataBase();
     Utils<IHyperlinkUtils> hyperlinks;
     if (!db || !hyperlinks) return kFalse;
-    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
-    if (!sequence) return kFalse;
-    ErrorCode result = kSuccess;
     K2Vector<IDFileUIDRefPair> documents;
-    if (StartsWith(url, kBookmarkPrefix)) {
-        // The stand-in's text anchor takes no character, so the range keeps its length.
-        const PMString name(std::u16string_view(url.Units()).substr(std::u16string_view(kBookmarkPrefix).size()));
-        const UIDRef anchor = Made(hyperlinks->CreateTextAnchorCmd(story->GetUIDRef(), start, name));
-        result = anchor == UIDRef::gNull || Made(hyperlinks->CreateBookmarkCmd(anchor, name)) == UIDRef::gNull
-                     ? kFailure
-                     : kSuccess;
-    } else {
-        K2Vector<RangeData> ranges;
-        K2Vector<PMString> urls;
-        if (BuildHyperlinkTextRanges(story, start, length, url, ranges, urls)) {
-            for (size_t i = 0; i < ranges.size() && result == kSuccess; ++i)
-                result = InsertSingleHyperlink(story, ranges[i].Start(), ranges[i].Length(), urls[i], documents);
+    ErrorCode result = kSuccess;
+    {
+        // The links of all ranges, or none: a throw on the way takes back those made.
+        TBAbortableCmdSequenceContext sequence(1);
+        if (StartsWith(url, kBookmarkPrefix)) {
+            // The stand-in's text anchor takes no character, so the range keeps its length.
+            const PMString name(std::u16string_view(url.Units()).substr(std::u16string_view(kBookmarkPrefix).size()));
+            const UIDRef anchor = Made(hyperlinks->CreateTextAnchorCmd(story->GetUIDRef(), start, name));
+            result = anchor == UIDRef::gNull || Made(hyperlinks->CreateBookmarkCmd(anchor, name)) == UIDRef::gNull
+                         ? kFailure
+                         : kSuccess;
         } else {
-            result = InsertSingleHyperlink(story, start, length, url, documents);
+            K2Vector<RangeData> ranges;
+            K2Vector<PMString> urls;
+            if (BuildHyperlinkTextRanges(story, start, length, url, ranges, urls)) {
+                for (size_t i = 0; i < ranges.size() && result == kSuccess; ++i)
+                    result = InsertSingleHyperlink(story, ranges[i].Start(), ranges[i].Length(), urls[i], documents);
+            } else {
+                result = InsertSingleHyperlink(story, start, length, url, documents);
+            }
         }
+        sequence.SetState(result);
     }
-    if (result != kSuccess) {
-        CmdUtils::AbortCommandSequence(sequence);
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    } else {
-        CmdUtils::EndCommandSequence(sequence);
-    }
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     // Chapters opened on the way close again whether or not the link was made.
     TBHyperlinkUtils::ScheduleSaveAndCloseDocumentsInBook(documents);
     return result == kSuccess ? kTrue : kFalse;

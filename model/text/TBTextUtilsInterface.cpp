@@ -40,6 +40,9 @@
 #include "objectmodel/Utils.h"
 #include "selection/IScrapSuite.h"
 #include "selection/ISelectionUtils.h"
+#include "selection/ITextSelectionSuite.h"
+#include "tables/CellContentUtils.h"
+#include "tables/ITableCellContent.h"
 #include "tables/ITableModel.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
@@ -255,7 +258,11 @@ public:
         Utils<ISelectionUtils> selections;
         return selections ? selections->QueryActiveSuite<ITBUpdateSuite>() : nullptr;
     }
-    ITextSelectionSuite* QueryTextSelectionSuite() override { return nullptr; }
+    ITextSelectionSuite* QueryTextSelectionSuite() override
+    {
+        Utils<ISelectionUtils> selections;
+        return selections ? selections->QueryActiveSuite<ITextSelectionSuite>() : nullptr;
+    }
     IScrapSuite* QueryScrapSuite() override
     {
         Utils<ISelectionUtils> selections;
@@ -458,11 +465,18 @@ public:
     {
         InterfacePtr<ITextModel> story(table ? TBTextUtils::QueryTextModelForTableModel(table) : nullptr);
         if (!story) return kFalse;
+        InterfacePtr<ITableCellContent> contents(table, IID_ITABLECELLCONTENT);
         for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
-            int32 start = 0, length = 0;
-            if (!table->IsValidGridAddress(cell) ||
-                !TBTextUtils::GetTableCellStartLength(cell, table, start, length) || length <= 1)
+            if (!table->IsValidGridAddress(cell)) continue;
+            // A graphic cell holds its field as a tagged page item, not as text.
+            if (CellContentUtils::IsGraphicCell(table, cell)) {
+                if (!contents) return kFalse;
+                InterfacePtr<ITBPageItemData> tag(CellContentUtils::GetPageItem(table, cell), IID_ITBPAGEITEMDATA);
+                if (tag && tag->GetType() != 0) return kTrue;
                 continue;
+            }
+            int32 start = 0, length = 0;
+            if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length) || length <= 1) continue;
             if (ContainsFieldSpecifier(story, start, length, flag)) return kTrue;
         }
         return kFalse;
@@ -515,8 +529,7 @@ public:
     }
     bool16 IsTextModelLocked(ITextModel* story) override { return TBTextUtils::IsTextModelLocked(story); }
 
-    // A range shown by a frame on a locked layer. (The update processor that answers
-    // this in full is not in this build; its layer test is this one.)
+    // Whether any frame that shows part of the range lies on a locked layer.
     bool16 IsOnLockedLayer(ITextModel* story, int32 start, int32 length) override
     {
         InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);

@@ -1,6 +1,7 @@
 // The key finder: record keys found in untagged text become fields of their records,
 // surrounded by the meta strings.
 
+#include "TBAbortableCmdSequenceContext.h"
 #include "TBTextUtils.h"
 
 #include "ITBCommands.h"
@@ -66,7 +67,7 @@ bool16 TBTextUtils::MarkUpRecordField(ITBProject* project, ITextModel* story, co
     if (!project || !story || !record || !field || TBTextUtils::RangeContainsTags(story, range) ||
         TBTextUtils::IsRangeInsideOfTag(story, range.Start(), range.Length()))
         return kFalse;
-    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    TBAbortableCmdSequenceContext sequence(1);
     const PMString projectName = project->GetProjectName();
     const PMString& key = record->GetUniqueIdentifier();
     const bool done = Utils<ITBTextMarkers>()->InsertFieldMarker(story, range.End(), ITBTagBoundsAttrData::eFieldEnd, projectName,
@@ -75,11 +76,10 @@ bool16 TBTextUtils::MarkUpRecordField(ITBProject* project, ITextModel* story, co
                                                        projectName, key, field->GetName()) &&
                       CountPlacement(project, record, field, story) == kSuccess;
     if (!done) {
-        if (sequence) CmdUtils::AbortCommandSequence(sequence);
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return kFalse;
     }
-    if (sequence) CmdUtils::EndCommandSequence(sequence);
+    sequence.SetState(0);
     return kTrue;
 }
 

@@ -2,10 +2,10 @@
 // the table cell, frame and page of a text index and the size of its container, and a copy
 // of formatted text into another place.
 
+#include "TBAbortableCmdSequenceContext.h"
 #include "TBTextUtils.h"
 
 #include "ITBCommands.h"
-#include "ITBReports.h"
 #include "ITBDocumentRuns.h"
 #include "ITBTagProcessorFactory.h"
 #include "TBError.h"
@@ -43,6 +43,7 @@
 #include "text/ITextModelCmds.h"
 #include "text/ItemCopyUtils.h"
 #include "text/TextIDs.h"
+#include "text/TextIterator.h"
 
 #include <algorithm>
 #include <memory>
@@ -214,11 +215,34 @@ bool16 TBTextUtils::ComputeFrameDimensions(ITextModel* story, int32 index, PMPoi
     return kTrue;
 }
 
+IMultiColumnTextFrame* TBTextUtils::QueryTextFrameForTextIndex(ITextModel* story, int32 index)
+{
+    InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
+    if (!frames) throw TBError(__FILE__, __LINE__);
+    InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
+    const int32 frame = companion ? companion->GetFrameIndex(index) : -1;
+    if (frame < 0) return nullptr;
+    InterfacePtr<IMultiColumnTextFrame> shown(story->GetUIDRef().GetDataBase(), frames->GetNthFrameUID(frame),
+                                              IID_IMULTICOLUMNTEXTFRAME);
+    return shown.forget();
+}
+
+bool16 TBTextUtils::FindNext(TextIterator& position, const TextIterator& end, UTF32TextChar character)
+{
+    for (; !(position == end); ++position)
+        if (*position == character) return kTrue;
+    return kFalse;
+}
+
 int32 TBTextUtils::GetPageTypeForTextIndex(ITextModel* story, int32 index)
 {
-    Utils<ITBReports> reports;
-    if (!reports) return -1;
-    InterfacePtr<IMultiColumnTextFrame> frame(reports->QueryTextFrameContaining(story, index));
+    if (!story) return -1;
+    InterfacePtr<IMultiColumnTextFrame> frame;
+    try {
+        frame.reset(QueryTextFrameForTextIndex(story, index));
+    } catch (const TBError&) {
+        return -1;
+    }
     InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
     Utils<ILayoutUtils> layout;
     if (!hierarchy || !layout) return -1;
@@ -323,8 +347,8 @@ ErrorCode TBTextUtils::CopyText(const TextRange& source, const TextRange& destin
     const int32 length = source.Length();
     const WideString text = source.fStory->GetText(source.fStart, length);
     // The text, then each run's formatting over its copy, the paragraphs' formatting and the
-    // anchored frames: one sequence, all or nothing.
-    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    // anchored frames: one sequence, all or nothing, a throw on the way included.
+    TBAbortableCmdSequenceContext sequence(1);
     InterfacePtr<ICommand> insert(
         commands->InsertCmd(destination.fStart, boost::shared_ptr<WideString>(new WideString(text)), nullptr, kTrue));
     ErrorCode result = insert ? CmdUtils::ProcessCommand(insert) : kFailure;
@@ -342,10 +366,7 @@ ErrorCode TBTextUtils::CopyText(const TextRange& source, const TextRange& destin
     }
     if (result == kSuccess) result = CopyParagraphFormattingForCopyText(source, destination.fStory, destination.fStart);
     if (result == kSuccess) result = CopyAnchoredFramesForCopyText(source, destination.fStory, destination.fStart);
-    if (result != kSuccess) {
-        if (sequence) CmdUtils::AbortCommandSequence(sequence);
-        return result;
-    }
-    if (sequence) CmdUtils::EndCommandSequence(sequence);
+    if (result != kSuccess) return result;
+    sequence.SetState(0);
     return kSuccess;
 }

@@ -1,5 +1,6 @@
 // RTF field content to plain text through the host's importer, rolled back afterwards.
 
+#include "TBAbortableCmdSequenceContext.h"
 #include "TBTextUtils.h"
 
 #include "ITBCommands.h"
@@ -88,11 +89,13 @@ bool16 TBTextUtils::ConvertRTFToPlainText(const UIDRef& document, const PMString
     TemporaryRtfFile file;
     if (!file.Write(rtf.GetUTF8String())) return kFalse;
 
-    // Whatever the import makes is rolled back, on every path.
-    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    // Whatever the import makes is rolled back, on every path, a throw's too.
     PMString read;
-    const bool converted = ImportedText(document, file.File(), read);
-    if (sequence) CmdUtils::AbortCommandSequence(sequence);
+    bool converted = false;
+    {
+        const TBAbortableCmdSequenceContext sequence(1);
+        converted = ImportedText(document, file.File(), read);
+    }
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (!converted) return kFalse;
     text = read;

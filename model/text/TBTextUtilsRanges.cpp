@@ -8,7 +8,6 @@
 #include "ITBDebugUtils.h"
 #include "ITBRecordMarkerFacade.h"
 #include "ITBTableAttrTextGuard.h"
-#include "ITBReports.h"
 #include "ITBTextCommandHooks.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBID.h"
@@ -276,9 +275,8 @@ bool16 TBTextUtils::GetPageInfoForTextRange(const TextRange& range, int32& pageI
     InterfacePtr<IPageList> pages(db, db ? db->GetRootUID() : kInvalidUID, IID_IPAGELIST);
     InterfacePtr<IFrameList> frames(range.fStory ? range.fStory->QueryFrameList() : nullptr);
     Utils<ILayoutUtils> layout;
-    Utils<ITBReports> reports;
-    if (!pages || !frames || !layout || !reports) return kFalse;
-    InterfacePtr<IMultiColumnTextFrame> frame(reports->QueryTextFrameContaining(range.fStory, range.fStart));
+    if (!pages || !frames || !layout) return kFalse;
+    InterfacePtr<IMultiColumnTextFrame> frame(QueryTextFrameForTextIndex(range.fStory, range.fStart));
     InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
     if (!hierarchy) return kFalse;
     const UID owner = layout->GetOwnerPageUID(hierarchy);

@@ -1,6 +1,7 @@
 #include "TBDeletedRecordItems.h"
 
 #include "ITBCommands.h"
+#include "ITBErrorUtils.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
@@ -12,6 +13,7 @@
 #include "base/UID.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "layout/IDocument.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMasterSpreadList.h"
 #include "layout/ISpreadList.h"
@@ -19,7 +21,9 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
+#include "user/CAlert.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -53,12 +57,26 @@ bool DeleteItem(const UIDRef& item)
     return false;
 }
 
-void WalkSpreads(IDataBase* db, const std::vector<UID>& spreads, const PMString& dataSourceName, int32& count,
-                 bool16 countOnly)
+// One set for every spread: an item met twice is damage as much as a loop. True when an item
+// came round again.
+bool WalkSpreads(IDataBase* db, const std::vector<UID>& spreads, const PMString& dataSourceName, int32& count,
+                 bool16 countOnly, std::unordered_set<uint32>& walked)
 {
+    bool damaged = false;
     for (UID spread : spreads)
-        TBDeletedRecordItems::RemovePageItemsThatContainOnlyDeletedRecords_WalkHierarchy(
-            UIDRef(db, spread), dataSourceName, count, countOnly);
+        damaged |= TBDeletedRecordItems::RemovePageItemsThatContainOnlyDeletedRecords_WalkHierarchy(
+            UIDRef(db, spread), dataSourceName, count, countOnly, walked);
+    return damaged;
+}
+
+void ReportDamage(const UIDRef& document)
+{
+    InterfacePtr<IDocument> open(document, IID_IDOCUMENT);
+    const PMString name = open ? open->GetName() : PMString();
+    PMString message;
+    if (Utils<ITBErrorUtils> errors; errors) errors->GetErrorString(kTBDocumentItemLoopErr, message, &name);
+    message.SetTranslatable(kFalse);
+    CAlert::ErrorAlert(message);
 }
 
 }  // namespace
@@ -72,33 +90,47 @@ ErrorCode TBDeletedRecordItems::RemovePageItemsThatContainOnlyDeletedRecords(con
     InterfacePtr<ISpreadList> spreadList(document, IID_ISPREADLIST);
     for (int32 i = 0; spreadList && i < spreadList->GetSpreadCount(); ++i)
         spreads.push_back(spreadList->GetNthSpreadUID(i));
-    WalkSpreads(db, spreads, dataSourceName, count, countOnly);
-
     std::vector<UID> masters;
     InterfacePtr<IMasterSpreadList> masterList(document, IID_IMASTERSPREADLIST);
     for (int32 i = 0; masterList && i < masterList->GetMasterSpreadCount(); ++i)
         masters.push_back(masterList->GetNthMasterSpreadUID(i));
-    WalkSpreads(db, masters, dataSourceName, count, countOnly);
+    std::unordered_set<uint32> walked;
+    bool damaged = WalkSpreads(db, spreads, dataSourceName, count, countOnly, walked);
+    damaged |= WalkSpreads(db, masters, dataSourceName, count, countOnly, walked);
+    if (damaged) ReportDamage(document);
     return kSuccess;
 }
 
-ErrorCode TBDeletedRecordItems::RemovePageItemsThatContainOnlyDeletedRecords_WalkHierarchy(
-    const UIDRef& item, const PMString& dataSourceName, int32& count, bool16 countOnly)
+// A stored document's tree is whatever its file says: it may go round in a loop or be deeper
+// than any stack, so the walk keeps its own stack and passes no item twice.
+bool TBDeletedRecordItems::RemovePageItemsThatContainOnlyDeletedRecords_WalkHierarchy(
+    const UIDRef& top, const PMString& dataSourceName, int32& count, bool16 countOnly,
+    std::unordered_set<uint32>& walked)
 {
-    InterfacePtr<ITBRuleFacade> rules(item, IID_ITBRULEFACADE);
-    if (rules && rules->HasAppliedRule() && DeletePageItemIfNecessary(item, dataSourceName, countOnly)) {
-        ++count;
-        return kSuccess;
+    IDataBase* db = top.GetDataBase();
+    bool damaged = false;
+    std::vector<UID> pending{top.GetUID()};
+    while (!pending.empty()) {
+        const UIDRef item(db, pending.back());
+        pending.pop_back();
+        if (!walked.insert(item.GetUID().Get()).second) {
+            damaged = true;
+            continue;
+        }
+        InterfacePtr<ITBRuleFacade> rules(item, IID_ITBRULEFACADE);
+        if (rules && rules->HasAppliedRule() && DeletePageItemIfNecessary(item, dataSourceName, countOnly)) {
+            ++count;
+            continue;
+        }
+        InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+        if (!hierarchy) continue;
+        // Children are listed before any is walked: walking one may delete it. Taken from the
+        // back, the first child is walked next.
+        std::vector<UID> children;
+        for (int32 i = 0; i < hierarchy->GetChildCount(); ++i) children.push_back(hierarchy->GetChildUID(i));
+        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
-    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
-    if (!hierarchy) return 1;
-    // Children are listed before any is walked: walking one may delete it.
-    std::vector<UID> children;
-    for (int32 i = 0; i < hierarchy->GetChildCount(); ++i) children.push_back(hierarchy->GetChildUID(i));
-    for (UID child : children)
-        RemovePageItemsThatContainOnlyDeletedRecords_WalkHierarchy(UIDRef(item.GetDataBase(), child), dataSourceName,
-                                                                   count, countOnly);
-    return kSuccess;
+    return damaged;
 }
 
 bool16 TBDeletedRecordItems::DeletePageItemIfNecessary(const UIDRef& item, const PMString& dataSourceName,

@@ -4,6 +4,8 @@
 
 #include "base/BaseTypes.h"
 
+#include <unordered_set>
+
 class PMString;
 class UIDRef;
 
@@ -13,11 +15,12 @@ public:
     static ErrorCode RemovePageItemsThatContainOnlyDeletedRecords(const UIDRef& document,
                                                                   const PMString& dataSourceName, int32& count,
                                                                   bool16 countOnly);
-    // The item, then what lies inside it unless the item itself was counted. 1 when the
-    // item has no hierarchy.
-    static ErrorCode RemovePageItemsThatContainOnlyDeletedRecords_WalkHierarchy(const UIDRef& item,
-                                                                                const PMString& dataSourceName,
-                                                                                int32& count, bool16 countOnly);
+    // The item, then what lies inside it unless the item itself was counted, each item passed
+    // once over all the walks that share `walked`. True when an item came round again.
+    static bool RemovePageItemsThatContainOnlyDeletedRecords_WalkHierarchy(const UIDRef& top,
+                                                                           const PMString& dataSourceName,
+                                                                           int32& count, bool16 countOnly,
+                                                                           std::unordered_set<uint32>& walked);
     // True when the item holds fields of the data source and all of them show gone records,
     // and (without `countOnly`) the item has been deleted. A failed deletion answers false.
     static bool16 DeletePageItemIfNecessary(const UIDRef& item, const PMString& dataSourceName, bool16 countOnly);

@@ -64,7 +64,7 @@ bool IsContentCreationCustomField(const ITBField* field)
 {
     const ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
     return definition && definition->IsCustomField() &&
-           definition->GetCustomFieldType() == ITBFieldDefinition::kContentCreationCustomField;
+           definition->GetCustomFieldUpdateType() == ITBFieldDefinition::kCustomFieldUpdateOnContentCreation;
 }
 
 // The record list of `project`, made and registered when the project is new to the lists;

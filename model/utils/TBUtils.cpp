@@ -361,7 +361,8 @@ int16 TBUtils::RunLUACommand(const PMString& script, Variables& variables, ITBPr
 {
     Utils<ITBLUARuns> runs;
     if (!runs) NotAvailable("RunLUACommand");
-    return runs->RunCommand(script, variables, project, record, field, context, result, availability);
+    return runs->RunCommand(script, variables, project, record, field, context, result, availability,
+                            ITBLUARuns::kSystemAccess);
 }
 
 int16 TBUtils::RunLUACommand(const IDFile& script, Variables& variables, ITBProductGroupWrapper* wrapper,

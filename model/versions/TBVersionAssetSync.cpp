@@ -8,6 +8,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBPaginationHelperUtils.h"
 #include "ITBPaginationUtils.h"
+#include "ITBPreferenceManager.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "TBAbortableCmdSequenceContext.h"
@@ -71,6 +72,8 @@ bool16 TBVersionData::SynchronizeAssetBank(const PMString&)
     PMString message;
     bool16 success = kFalse;
     try {
+        // Each slot's temporary view asks for the same settings: the file is looked at once.
+        const ITBPreferenceManager::ReadRun settingsRead;
         PMString ruleError;
         SynchronizeFormattingRules(ruleError);
         CreateMasterPageTemplateAssets();
@@ -105,6 +108,7 @@ bool16 TBVersionData::SynchronizeAssetBank(const PMString&)
                 TBRefCountedList<ITBRecord> records;
                 GetSlotRecords(VersionSlot(version, slotName), records);
                 PMString assetName;
+                bool conflicting = false;
                 for (int32 i = 0; i < records.Length(); ++i) {
                     ITBField* field = records.GetAt(i)->GetFieldByName(fAssetField);
                     if (!field) throw TBError(__FILE__, __LINE__);
@@ -112,9 +116,12 @@ bool16 TBVersionData::SynchronizeAssetBank(const PMString&)
                     if (i == 0)
                         assetName = content;
                     else if (content != assetName)
-                        conflicts += "multiple styles specified in version " + version.GetUTF8String() + ", slot " +
-                                     slotName.GetUTF8String();
+                        conflicting = true;
                 }
+                // One line per slot, however many of its records disagree.
+                if (conflicting)
+                    conflicts += (conflicts.empty() ? "" : "\n") + std::string("multiple styles specified in version ") +
+                                 version.GetUTF8String() + ", slot " + slotName.GetUTF8String();
                 // A record without an asset names none: there is nothing to look up.
                 if (assetName.IsEmpty() || fAssetBank.FindFomattingRuleAssetByName(assetName)) continue;
                 if (listed.insert(assetName).second) names.push_back(assetName);

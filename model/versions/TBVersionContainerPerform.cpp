@@ -8,6 +8,7 @@
 #include "ITBLayoutUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
+#include "TBStringUtils.h"
 #include "TBVersionData.h"
 #include "TBVersionFrameReinstator.h"
 
@@ -106,7 +107,16 @@ bool16 TBContainerData::DoAction(TBVersionData& data, ContainerAction* action, i
                         return kFalse;
                     }
                     UIDList copies(fFrame.GetDataBase());
-                    data.DuplicateFrame_V2(fFrame, copies, layout->GetSpreadLayerUID(fFrame, version), nullptr);
+                    // The original goes only once each version has its copy: a failed one takes
+                    // the whole move back.
+                    if (!data.DuplicateFrame_V2(fFrame, copies, layout->GetSpreadLayerUID(fFrame, version), nullptr)) {
+                        PMString text("0x53500kTBVersionsMoveCopyFailedKey");
+                        text.Translate();
+                        TBStringUtils::Replace(text, PMString("~1", PMString::kDontTranslateDuringCall), version);
+                        text.SetTranslatable(kFalse);
+                        ShowError(text);
+                        return kFalse;
+                    }
                     data.ApplyVersionToFrames(copies, slotFor(version));
                 }
                 Delete(data);

@@ -993,9 +993,9 @@ int32 TBVersionData::Process_VersionVisibleState(const K2Vector<Version>& versio
     IDataBase* db = document.GetDataBase();
     InterfacePtr<ILayerList> layers(document, IID_ILAYERLIST);
     if (!layers) return kStepMissing;
-    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-    if (!sequence) return kStepMissing;
-    sequence->SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
+    // A throw on the way takes back the layers shown or hidden so far.
+    TBAbortableCmdSequenceContext sequence(1);
+    sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
     Utils<ITBCommands> commands;
     for (const Version& version : versions) {
         InterfacePtr<IDocumentLayer> layer(QueryLayer(db, layers, version.fName));
@@ -1005,7 +1005,7 @@ int32 TBVersionData::Process_VersionVisibleState(const K2Vector<Version>& versio
             LayerCommandUtils::CreateShowLayerCmd(UIDList(::GetUIDRef(layer)), version.fVisible));
         if (show) commands->ProcessCommand(show);
     }
-    CmdUtils::EndCommandSequence(sequence);
+    sequence.SetState(0);
     return kSuccess;
 }
 
@@ -1098,8 +1098,9 @@ bool16 TBVersionData::CopyThreadedFrames(const UIDRef& frame, UIDList& copies, U
     UIDList thread(frame.GetDataBase());
     if (!GetThreadedFrames(frame, thread)) return kFalse;
     PMString message;
-    TBGraphicUtils::DuplicateFrames(thread, copies, layer, &message);
-    return kTrue;
+    // Every frame of the thread copied, or the duplication failed.
+    const int16 result = TBGraphicUtils::DuplicateFrames(thread, copies, layer, &message);
+    return result != 0 && copies.Length() == thread.Length() ? kTrue : kFalse;
 }
 
 bool16 TBVersionData::DuplicateFrame_V2(const UIDRef& frame, UIDList& copies, UID layer, PMString*)
@@ -1109,8 +1110,8 @@ bool16 TBVersionData::DuplicateFrame_V2(const UIDRef& frame, UIDList& copies, UI
     UIDRef copy;
     const int16 result = TBGraphicUtils::DuplicateFrame(frame, copy, layer);
     copies = UIDList(frame.GetDataBase());
-    if (copy.GetUID().IsValid()) copies.Append(copy.GetUID());
-    return result == 0 && copy.GetUID().IsValid() ? kTrue : kFalse;
+    if (result != 0 && copy.GetUID().IsValid()) copies.Append(copy.GetUID());
+    return copies.IsEmpty() ? kFalse : kTrue;
 }
 
 // The copies and a layer made for them go again when a later step fails: the whole
@@ -1140,7 +1141,13 @@ bool16 TBVersionData::DuplicateToVersion(const UIDRef& frame, const VersionSlot&
     }
     const UID spreadLayer = layout->GetSpreadLayerUID(frame, version);
     UIDList copies(db);
-    DuplicateFrame_V2(frame, copies, spreadLayer, nullptr);
+    if (!DuplicateFrame_V2(frame, copies, spreadLayer, nullptr)) {
+        PMString message("0x53500kTBVersionsCopyFailedKey");
+        message.Translate();
+        TBStringUtils::Replace(message, Fixed("~1"), version);
+        message.SetTranslatable(kFalse);
+        throw TBError(1, message, kTrue);
+    }
     const int32 applied = ApplyVersionToFrames(copies, slot);
     // The failure has been shown where it happened; the copy goes back without a second alert.
     if (applied != kSuccess) throw TBError(applied, PMString(), kTrue);

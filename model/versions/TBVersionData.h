@@ -306,10 +306,11 @@ public:
 
     // PDF output: the file name of the version's PDF (one file inside the output folder),
     // the named preset's settings copied into `prefs` (kept without such a preset; always
-    // true), and the document as shown now written as the version's PDF: 0, else TBError.
+    // true), and the document as shown now written as the PDF `fileName` of the output
+    // folder: 0, else TBError.
     PMString GetFileName(const UIDRef& document, const Version& version) const;
     bool16 GetExportPrefs(const PMString& presetName, IPDFExportPrefs* prefs) const;
-    int32 SavePDF(const Version& version, const UIDRef& document, PMString& error);
+    int32 SavePDF(const PMString& fileName, const UIDRef& document, PMString& error);
 
     // A group entry of the settings file's list: parameters each followed by the separator.
     // GetParameter empties `value`, then copies the n-th (from 1) when there is one.

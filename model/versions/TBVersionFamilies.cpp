@@ -6,6 +6,7 @@
 #include "ITBDebugUtils.h"
 #include "ITBField.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBLUARuns.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBUtils.h"
@@ -260,23 +261,24 @@ bool16 TBVersionData::DetermineOptimumVersionForFamilyMember(VersionedFieldFamil
                                                              VersionedFieldFamilyMember& member, PMString& version)
 {
     if (IsFrameBased() || fCustomScript.IsEmpty()) return kFalse;
-    Utils<ITBUtils> utils;
+    Utils<ITBLUARuns> lua;
     InterfacePtr<ITBRecordList> records(
         static_cast<ITBRecordList*>(::CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)));
     InterfacePtr<ITBFieldDefinitionList> definitions(fLinkedProject, IID_ITBFIELDDEFINITIONLIST);
-    if (!utils || !records) throw TBError(__FILE__, __LINE__);
+    if (!lua || !records) throw TBError(__FILE__, __LINE__);
     for (VersionedFieldFamilyMember* each : family.fMembers) records->Append(each->GetRecord());
     ITBUtils::Variables variables;
     variables.push_back(TBLUARunValues::Variable(PMString("records"), records.get(), definitions.get()));
     variables.push_back(TBLUARunValues::Variable(PMString("version_field"), fVersionFieldName));
-    // The script comes with the document: it runs with the restricted command set only.
+    // The script comes with the document or a versions settings file: it runs with the
+    // restricted command set, reaches nothing of the system and is held to its limits.
     const std::string script = std::string(kFamilyScriptPrologue) + fCustomScript.GetUTF8String();
     ITBRecord* record = member.GetRecord();
     PMString result;
-    const int16 ran =
-        utils->RunLUACommand(PMString(script.c_str(), PMString::kDontTranslateDuringCall), variables, fLinkedProject,
-                             record, record ? record->GetFieldByName(family.fFieldName) : nullptr, &result,
-                             static_cast<ITBUtils::Availability>(kFamilyScriptAvailability), nullptr);
+    const int16 ran = lua->RunCommand(
+        PMString(script.c_str(), PMString::kDontTranslateDuringCall), variables, fLinkedProject, record,
+        record ? record->GetFieldByName(family.fFieldName) : nullptr, nullptr, &result,
+        static_cast<ITBLUARuns::Availability>(kFamilyScriptAvailability), ITBLUARuns::kWithoutSystemAccess);
     // A script the document brings runs at every refresh: each run leaves a line in the log.
     if (Utils<ITBDebugUtils> log; log && log->IsLogging())
         log->SuperLog(ITBDebugUtils::kLogNormal,

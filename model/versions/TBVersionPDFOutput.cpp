@@ -2,6 +2,7 @@
 // the document written through the host's PDF export, and every layer put back afterwards.
 
 #include "TBVersionData.h"
+#include "TBVersionFileNames.h"
 
 #include "ITBCommands.h"
 #include "ITBLayoutUtils.h"
@@ -118,6 +119,7 @@ int32 TBVersionData::ExportVersions(const UIDRef& document, const K2Vector<Versi
     LayerVisibilityKeeper keeper(*this, GetDocumentRef());
     if (!keeper.BaseVisible()) Process_BaseVisibleState(kTrue);
     int32 result = kSuccess;
+    TBVersionFileNames names;
     for (int32 i = 0; result == kSuccess && i < count; ++i) {
         bar.SetPosition(i + 1);
         if (bar.WasCancelled()) {
@@ -127,7 +129,8 @@ int32 TBVersionData::ExportVersions(const UIDRef& document, const K2Vector<Versi
         K2Vector<Version> shown = fVersions;
         for (Version& entry : shown) entry.fVisible = entry.fName == versions[i].fName ? kTrue : kFalse;
         Process_VersionVisibleState(shown);
-        result = SavePDF(versions[i], document, error);
+        const std::string name = names.Distinct(GetFileName(document, versions[i]).GetUTF8String(), ".pdf");
+        result = SavePDF(PDFText(name.c_str()), document, error);
     }
     return result;
 }
@@ -157,7 +160,7 @@ bool16 TBVersionData::GetExportPrefs(const PMString& presetName, IPDFExportPrefs
     return kTrue;
 }
 
-int32 TBVersionData::SavePDF(const Version& version, const UIDRef& document, PMString&)
+int32 TBVersionData::SavePDF(const PMString& fileName, const UIDRef& document, PMString&)
 {
     IDFile folder;
     if (!FileUtils::PMStringToIDFile(fOutputFolder, folder)) {
@@ -166,7 +169,7 @@ int32 TBVersionData::SavePDF(const Version& version, const UIDRef& document, PMS
         TBStringUtils::Replace(text, PDFText("~1"), fOutputFolder);
         throw TBError(kTBVersionPDFExportErr, text, kTrue);
     }
-    const IDFile file = FileUtils::AppendPath(folder, GetFileName(document, version));
+    const IDFile file = FileUtils::AppendPath(folder, fileName);
 
     const bool16 withPreset = fPDFPresetName.IsEmpty() ? kFalse : kTrue;
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(withPreset ? kPDFExportCmdBoss : kPDFExportNoPresetCmdBoss));

@@ -9,6 +9,7 @@
 #include "ITBFormattingRulesMgr.h"
 #include "ITBPaginationHelperUtils.h"
 #include "ITBProject.h"
+#include "ITBPreferenceManager.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
 #include "TBError.h"
@@ -167,6 +168,8 @@ void TBVersionData::RefreshInternalData(bool16 errorsOnly, bool16 refreshErrors)
     }
     fRefreshing = true;
     fRefusedDuringRefresh = false;
+    // Each slot's temporary view asks for the same settings: the file is looked at once.
+    const ITBPreferenceManager::ReadRun settingsRead;
     try {
         if (errorsOnly) {
             PaginationHelperScope helper(GetDocumentRef(), fAssetPath, fLinkedProject);

@@ -197,7 +197,10 @@ int32 TBVersionData::ApplyVersionToFrame(const UIDRef& frame, const VersionSlot&
         InterfacePtr<ITBProductStyle> style(CreateProductStyle());
         if (!style) throw TBError(__FILE__, __LINE__);
         style->Initialise(UIDList(frame), 0);
-        style->ApplyTarnolyPaginationRules(frame, project, record);
+        PMString error;
+        if (const ErrorCode applied = style->ApplyTarnolyPaginationRules(frame, project, record, &error);
+            applied != kSuccess)
+            throw TBError(applied, error, kTrue);
     } catch (const TBError& failure) {
         if (!failure.GetErrorText().IsEmpty()) CAlert::ErrorAlert(failure.GetErrorText());
         return failure.GetErrorCode() != kSuccess ? failure.GetErrorCode() : kFailure;

@@ -64,6 +64,14 @@ ITBXMLParser* NewSettingsParser()
     return static_cast<ITBXMLParser*>(::CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER));
 }
 
+// Each child of `node` named `name`, in order: one pass over the children, however many.
+template <class Visit>
+void ForEachChildNamed(const ITBXMLNode* node, const PMString& name, Visit visit)
+{
+    for (int32 i = 0; i < node->NoOfChildren(); ++i)
+        if (ITBXMLNode* child = node->GetNthChild(i); child && child->GetName() == name) visit(child);
+}
+
 const PMString& InvalidSettingsFormat()
 {
     static const PMString text = SettingsText("Invalid file format\n\n");
@@ -187,28 +195,21 @@ bool16 TBVersionData::Import(const IDFile& file, K2Vector<PMString>& settings, K
             readSettings.push_back(value);
         }
         if (ITBXMLNode* groupsNode = version->GetUniqueChildNode(SettingsText("groups"), kFalse)) {
-            for (int32 i = 0; i < groupsNode->NoOfChildren(SettingsText("group")); ++i) {
-                ITBXMLNode* group = groupsNode->GetNthChild(i, SettingsText("group"));
+            ForEachChildNamed(groupsNode, SettingsText("group"), [&readGroups](const ITBXMLNode* group) {
                 PMString entry;
-                bool complete = group != nullptr;
                 for (const char* attribute : kGroupAttributes) {
                     PMString value;
-                    if (!complete || !group->GetAttributeValueByName(SettingsText(attribute), value)) {
-                        complete = false;
-                        break;
-                    }
+                    if (!group->GetAttributeValueByName(SettingsText(attribute), value)) return;
                     AddParameter(entry, value);
                 }
-                if (complete) readGroups.push_back(entry);
-            }
+                readGroups.push_back(entry);
+            });
         }
         if (ITBXMLNode* fieldsNode = version->GetUniqueChildNode(SettingsText("fields"), kFalse)) {
-            for (int32 i = 0; i < fieldsNode->NoOfChildren(SettingsText("field")); ++i) {
-                ITBXMLNode* field = fieldsNode->GetNthChild(i, SettingsText("field"));
+            ForEachChildNamed(fieldsNode, SettingsText("field"), [&readFields](const ITBXMLNode* field) {
                 PMString name;
-                if (field && field->GetAttributeValueByName(SettingsText("name"), name))
-                    readFields.push_back(NotTranslated(name));
-            }
+                if (field->GetAttributeValueByName(SettingsText("name"), name)) readFields.push_back(NotTranslated(name));
+            });
         }
     } catch (const TBError& error) {
         return fail(error.GetErrorText());

@@ -133,12 +133,14 @@ void TBVersionData::ComputeAndValidateSlotForRecordWithThrow(ITBRecord* record, 
     if (IsFrameBased()) {
         const PMString page = contentOf(fPageField);
         const PMString position = contentOf(fPositionField);
-        int32 ignored = 0;
-        if (!ReadNumber(page, ignored))
+        int32 pageNumber = 0;
+        int32 positionNumber = 0;
+        if (!ReadNumber(page, pageNumber))
             throw TBError(1, Message("0x53500kTBVersionsInvalidPageIndexTextKey", page), kTrue);
-        if (!ReadNumber(position, ignored))
+        if (!ReadNumber(position, positionNumber))
             throw TBError(1, Message("0x53500kTBVersionsInvalidPositionIndexTextKey", position), kTrue);
-        slotName = Fixed(page.GetUTF8String() + TBVersionSlotNames::kSeparator + position.GetUTF8String());
+        // The numbers as read, not as typed: "02" and "2" are one place, so one slot.
+        slotName = Fixed(std::to_string(pageNumber) + TBVersionSlotNames::kSeparator + std::to_string(positionNumber));
         return;
     }
     std::string joined;

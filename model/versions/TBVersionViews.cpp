@@ -2,6 +2,7 @@
 // folder, each filtering the records to its version; and a version applied to many frames.
 
 #include "TBVersionData.h"
+#include "TBVersionFileNames.h"
 
 #include "ITBDSV.h"
 #include "ITBDSVFilter.h"
@@ -47,9 +48,10 @@ int32 TBVersionData::CreateConfigurationsForAllVersions(const UIDRef& projectRef
     if (manager)
         manager->GetPathToFolder(project->GetProjectName(), ITBProjectManager::eConfigurationsFolder, nullptr, &folder);
     if (folder.IsEmpty() || FileUtils::CreateFolderIfNeeded(folder) != kSuccess) return kSuccess;
+    TBVersionFileNames names;
     for (int32 i = 0; i < CountActive(); ++i) {
         const PMString name = GetNthActive(i).fName;
-        const IDFile file(folder.GetPath() / PresetFileName(name));
+        const IDFile file(folder.GetPath() / names.Distinct(PresetFileName(name)));
         filter->SetParameter(0, fVersionFieldName, ITBDSVFilter::kEquals, name);
         // Written beside the file and moved over it whole; one version's failure does not stop
         // the others.

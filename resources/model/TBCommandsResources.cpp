@@ -1,6 +1,5 @@
 // The command factory on the utility boss, and the command classes its builders make:
-// each with the data interfaces the builder fills. Commands whose subsystems are not in
-// this build yet carry a stand-in that fails when processed (TBUnavailableCmd).
+// each with the data interfaces the builder fills.
 
 #include "ITBFormattingRulesDocData.h"
 #include "TBID.h"

@@ -19,6 +19,9 @@ void AddMergedDocumentResources(PlugInResources& r)
                          "A copy of the template document could not be saved and opened in the data "
                          "source's Scripts folder."},
                         {"0x53500kTBSCreateMergedDocumentProgressTextKey", "Creating merged documents"},
+                        {"0x53500kTBMergedRecordsLeftOutTextKey",
+                         "~1 of the ~2 records are in no merged document: no copy of the template, page or "
+                         "items could be made for them: ~3."},
                     });
 }
 

@@ -1,7 +1,5 @@
 // The data source and data source view commands the command factory builds, each with
-// the data interfaces its builder fills. Closing a project is built; the other subsystems
-// are not in this build yet: each carries the stand-in that fails when processed
-// (TBUnavailableCmd).
+// the data interfaces its builder fills.
 
 #include "TBID.h"
 #include "TBResourceParts.h"

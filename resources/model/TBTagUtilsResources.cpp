@@ -29,6 +29,8 @@ void AddTagUtilsResources(PlugInResources& r)
     AddTBStrings(r, {
                         {"0x53500kTBFormattingRuleCannotInsertItself",
                          "The formatting rule of the tabular field ~1 would place the field inside itself."},
+                        {"0x53500kTBXMLTagsNotUpdatedKey",
+                         "The XML elements could not be filled from the record: the document is as it was."},
                         {"0x53500kTBFieldInsideFieldKey",
                          "A field cannot be placed inside the field \"~1\": place it before or after that field."},
                         {"0x53500kTBFormattingRuleNotFoundErrorKey", "The formatting rule \"~1\" was not found."},

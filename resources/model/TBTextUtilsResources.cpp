@@ -1,5 +1,5 @@
-// The text utilities service on the utility boss, the messages of its copies and styles, and
-// of a document walk that meets a damaged page-item tree.
+// The text utilities and hyperlink destination services on the utility boss, the messages
+// of its copies and styles, and of a document walk that meets a damaged page-item tree.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
@@ -9,7 +9,8 @@ namespace {
 
 void AddTextUtilsResources(PlugInResources& r)
 {
-    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBTEXTUTILS, kTBTextUtilsImpl}}});
+    r.fAddIns.push_back(
+        {kUtilsBoss, {{IID_ITBTEXTUTILS, kTBTextUtilsImpl}, {IID_ITBHYPERLINKUTILS, kTBHyperlinkUtilsImpl}}});
     AddTBStrings(r, {
                         {"0x53500kTBTextCopyErrKey", "The text from ~1 to ~2 could not be copied: ~3"},
                         {"0x53500kTBTextPasteErrKey", "The copied text could not be inserted at ~1: ~2"},

@@ -97,30 +97,6 @@ ViewResource CleansingEditorDialogView()
     return {kTBUIEditCleansingOptionDialogRsrcID, "", dialog};
 }
 
-// What a versions dialog shows until it is built: that it is not, and OK and Cancel. Its
-// panel holds the data the dialog service hands over and reads back.
-ViewResource VersionsPlaceholderView(const RsrcID& resource, const char* title, const char* text)
-{
-    ViewWidget dialog{.fClass = kDialogBoss,
-                      .fID = WidgetID(0xa4280 + resource.Get() - 507),
-                      .fFrame = {0, 0, 360, 90},
-                      .fText = title,
-                      .fTextTranslatable = false};
-    dialog.fChildren = {
-        {.fClass = kStaticTextWidgetBoss,
-         .fID = WidgetID(0),
-         .fFrame = {10, 10, 350, 30},
-         .fText = text,
-         .fTextTranslatable = false},
-        {.fClass = kCancelButtonWidgetBoss,
-         .fID = kCancelButtonWidgetID,
-         .fFrame = {180, 56, 260, 80},
-         .fText = "Cancel"},
-        {.fClass = kButtonWidgetBoss, .fID = kOKButtonWidgetID, .fFrame = {270, 56, 350, 80}, .fText = "OK"},
-    };
-    return {resource, "", dialog};
-}
-
 }  // namespace
 
 std::vector<ViewResource> TBUICleansingOptionEditorViews()

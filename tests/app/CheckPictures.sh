@@ -10,11 +10,8 @@
 #   CheckPictures.sh panel-search <host> <example>
 #     The panel job with a search for "lamp" typed into the quick search box: tesseract finds
 #     the count "1 match" and the one product's name in the picture.
-#   CheckPictures.sh record-panel <host> <example>
-#     The panel job with --document --record-panel, "tb-1" typed into the record panel's search
-#     box and a png line: tesseract finds TB-100's name and price in the record panel's picture.
 #   CheckPictures.sh rules-panel <host> <example>
-#     The panel job with --document --rules, a rule clicked and a png line: tesseract finds
+#     The panel job with --showcase-document --rules, a rule clicked and a png line: tesseract finds
 #     two of the document's rule names in the formatting rules panel's picture.
 #   CheckPictures.sh versions-panel <host> <example>
 #     The versions job, frame-based, with --png: tesseract finds the versions DE and FR in the
@@ -28,7 +25,7 @@
 #     "b=", then its Preview; the preview's picture, taken by a png step, reads "ac" in
 #     tesseract. Without tesseract it ends with 77, which the test takes as skipped.
 #   CheckPictures.sh panel-world <host> <example>
-#     The panel job over the example's world.csv (names in Latin with diacritics, Greek,
+#     The panel job over examples/panels/world.csv (names in Latin with diacritics, Greek,
 #     Cyrillic, Japanese, Chinese, Arabic, Hebrew, Devanagari, Thai) with --png: every name
 #     printed as the data holds it, no character named as missing, and tesseract reads the
 #     Latin names with J and L whole. Over a copy with a character no font has, the job names
@@ -94,21 +91,10 @@ panel-search)
     grep -q "Linen Cushion" "$folder/read.txt" && fail "a product the search left out is in the picture"
     echo "The picture shows the search's count and its one product: 1 match, Oak Desk Lamp"
     ;;
-record-panel)
-    host=$1 example=$2
-    printf 'panel 0x8cc56: type 0x8cc82 "tb-1"\npng %s\n' "$folder/record.png" >"$folder/user.txt"
-    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$example" --document --record-panel \
-        >"$folder/out.txt" || fail "the panel job failed: $(tail -3 "$folder/out.txt")"
-    tesseract "$folder/record.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
-    for text in "Oak Desk Lamp" "49.90"; do
-        grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
-    done
-    echo "The record panel's picture shows TB-100's name and price"
-    ;;
 rules-panel)
     host=$1 example=$2
     printf 'click 0xe54c1 50 10\npng %s\n' "$folder/rules.png" >"$folder/user.txt"
-    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$example" --document --rules \
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$example" --showcase-document --rules \
         >"$folder/out.txt" || fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     tesseract "$folder/rules.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
     for text in "Kitchen Card" "Price Tag"; do
@@ -168,11 +154,11 @@ demo-pdf)
     ;;
 panel-world)
     host=$1 example=$2
-    "$host" --sandbox "$folder/sandbox" panel "$example" --data "$example/world.csv" --png "$folder/world.png" \
+    "$host" --sandbox "$folder/sandbox" panel "$folder/ws" --data "World=$example/../panels/world.csv" --png "$folder/world.png" \
         >"$folder/out.txt" || fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     grep -F 'no installed font' "$folder/out.txt" && fail "a character of the data has no font"
     # world.csv: SKU,Name,Market; no quoted commas.
-    awk -F, 'NR > 1 { print $1 " | " $2 " | " $3 }' "$example/world.csv" >"$folder/rows.txt"
+    awk -F, 'NR > 1 { print $1 " | " $2 " | " $3 }' "$example/../panels/world.csv" >"$folder/rows.txt"
     while IFS= read -r row; do
         grep -qF "  $row" "$folder/out.txt" || fail "the panel does not show \"$row\": $(cat "$folder/out.txt")"
     done <"$folder/rows.txt"
@@ -181,7 +167,7 @@ panel-world)
         grep -qF "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
     done
     printf 'SKU,Name,Market\nTW-900,Tea \315\270 Pot,XX\n' >"$folder/unknown.csv"
-    "$host" --sandbox "$folder/sandbox2" panel "$example" --data "$folder/unknown.csv" --png "$folder/unknown.png" \
+    "$host" --sandbox "$folder/sandbox2" panel "$folder/ws2" --data "Unknown=$folder/unknown.csv" --png "$folder/unknown.png" \
         >"$folder/out2.txt" || fail "the panel job failed: $(tail -3 "$folder/out2.txt")"
     grep -E '^Warning: the window "[^"]*" shows characters that no installed font has, drawn as boxes: U[+]0378$' \
         "$folder/out2.txt" || fail "the missing character is not named: $(cat "$folder/out2.txt")"

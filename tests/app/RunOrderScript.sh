@@ -6,6 +6,9 @@
 # its place, the gift box's state and the result; the dialog's picture shows its static text to
 # tesseract (without tesseract that check is left out).
 set -u
+# One thread: tesseract's OpenMP threads of pictures read side by side spin against each other
+# for minutes.
+export OMP_THREAD_LIMIT=1
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-order-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
 host=$1

@@ -6,11 +6,23 @@
 #   RunScriptJob.sh environment <host> <example>
 #     The --separators and --now options: a Lua script prints the system's separators.
 #   RunScriptJob.sh prices <host> <example>
-#     The example's Prices.lua over products.csv: its table sorted by price, a lookup and the
+#     examples/tables/prices.lua over products.csv: its table sorted by price, a lookup and the
 #     report it writes.
 #   RunScriptJob.sh links <host> <example>
 #     The example's Links.lua over the demo's saved document opened in front: its links, one
 #     re-pointed, the catalogue by price and the positions of its products.
+#   RunScriptJob.sh runs <host> <example>
+#     Two hundred runs of short scripts of several sizes: every run ends with status 0 and
+#     prints what its script made, and none leaves its temporary sandbox behind.
+#   RunScriptJob.sh output <host> <example>
+#     print and io.write in the order the script wrote them, and print's cells.
+#   RunScriptJob.sh sources <host> <example>
+#     CSV files the File provider refuses, each named with its reason and nothing made; a
+#     --data naming another file for a data source that exists; the Sandbox line and the
+#     --user lines the job never ran.
+#   RunScriptJob.sh update <host> <example>
+#     FRAME:updatecontent() on a field of the demo's document: from a data source --data
+#     made, from one stored but not open, and failing for one the workspace has not.
 #   RunScriptJob.sh javascript <host> <example>
 #     A JavaScript file over a copy of the demo's saved document, a failing one, and a file
 #     that no runner takes.
@@ -87,8 +99,8 @@ environment)
 prices)
     cp "$example/products.csv" products.csv
     tab=$(printf '\t')
-    run ws "$example/Scripts/Prices.lua" --data catalogue=products.csv
-    [ $status -eq 0 ] || { cat err.txt; fail "Prices.lua ended with $status"; }
+    run ws "$example/../tables/prices.lua" --data catalogue=products.csv
+    [ $status -eq 0 ] || { cat err.txt; fail "prices.lua ended with $status"; }
     expect_output "Oak Desk Lamp${tab}49.90" "Linen Cushion${tab}24.50" "Ceramic Mug${tab}12.00" "Linen Cushion" \
         Prices.xml
     report="ws/Tabrova Zodi Reports/Prices.xml"
@@ -97,6 +109,125 @@ prices)
     [ "$(xmllint --xpath 'count(//entry)' "$report")" = 3 ] || fail "the report does not hold one entry per product"
     [ "$(xmllint --xpath 'string(//entry[1]/keyvalue[@key="Name"]/@value)' "$report")" = "Oak Desk Lamp" ] ||
         fail "the report does not start with the dearest product"
+    ;;
+runs)
+    tab=$(printf '\t')
+    mkdir tmp
+    n=0
+    while [ $n -lt 200 ]; do
+        # Texts around the lengths where the end of a run first went wrong (512, 600).
+        size=$(( (n * 37) % 1500 + 1 ))
+        case $((n % 4)) in
+        0) printf "print(#string.rep('a', %d), 'aaa')\n" $size >s.lua ;;
+        1) printf "local t = {}\nfor i = 1, %d do t[i] = 'a' end\nprint(#table.concat(t), 'aaa')\n" $size >s.lua ;;
+        2) printf 'io.write(#string.rep("a", %d), "\\t")\nio.write("aaa", "\\n")\n' $size >s.lua ;;
+        3) printf "local function f(n) return function() return n end end\nlocal g = f(%d)\nprint(g(), 'aaa')\n" \
+               $size >s.lua ;;
+        esac
+        TMPDIR="$folder/tmp" "$host" script ws s.lua >out.txt 2>err.txt
+        status=$?
+        [ $status -eq 0 ] || { cat s.lua err.txt; fail "run $n ended with $status"; }
+        [ "$(cat out.txt)" = "$size${tab}aaa" ] || { cat s.lua out.txt; fail "run $n printed something else"; }
+        ! grep -q 'Sanitizer' err.txt || { cat err.txt; fail "run $n: the sanitizers reported"; }
+        n=$((n + 1))
+    done
+    [ -z "$(ls -A tmp)" ] || fail "a run left its sandbox behind: $(ls tmp)"
+    ;;
+output)
+    tab=$(printf '\t')
+    cat >order.lua <<'LUA'
+print('first')
+io.write('second\n', 3, '\n')
+io.write('open ')
+print('row', true, {}, nil, 4.5)
+io.stdout:write('last\n')
+print(tostring(true), tostring(nil))
+io.write('unended')
+LUA
+    run ws order.lua
+    [ $status -eq 0 ] || { cat err.txt; fail "the script ended with $status"; }
+    expect_output first second 3 "open row${tab}${tab}${tab}nil${tab}4.5" last "true${tab}nil" unended
+    ! grep -q '^Sandbox:' out.txt || fail "the Sandbox line is in the script's output"
+    grep -q '^Sandbox: .*/sandbox$' err.txt || { cat err.txt; fail "no Sandbox line on standard error"; }
+    ;;
+sources)
+    printf 'SKU,Name\nA,one,\n' >trailing.csv
+    printf 'SKU,Name\nA,"one\nB,two\n' >quote.csv
+    printf 'SKU,Name\nA,o\000ne\n' >nul.csv
+    printf "print('ran')\n" >ran.lua
+    for csv in trailing quote nul; do
+        case $csv in
+        trailing) reason='trailing.csv, line 2, column 7: more fields than the header.s 2$' ;;
+        quote) reason='quote.csv, line 2, column 3: a quoted field is not closed$' ;;
+        nul) reason='nul.csv, line 2, column 4: a NUL character' ;;
+        esac
+        run ws ran.lua --data D=$csv.csv
+        [ $status -eq 1 ] || fail "$csv.csv was taken ($status)"
+        grep -q "the data source \"D\" could not be saved: .*$reason" err.txt || { cat err.txt; fail "$csv.csv: no reason"; }
+        [ ! -s out.txt ] || fail "the script ran after $csv.csv was refused"
+        [ ! -e ws/D ] || fail "a data source was left of $csv.csv"
+    done
+
+    cp "$example/products.csv" products.csv
+    sed 's/Oak Desk Lamp/Walnut Lamp/' products.csv >other.csv
+    run ws ran.lua --data P=products.csv
+    [ $status -eq 0 ] || { cat err.txt; fail "the data source was not made"; }
+    ! grep -q 'exists in the workspace' err.txt || fail "a new data source was told to exist"
+    run ws ran.lua --data P=products.csv
+    ! grep -q 'exists in the workspace' err.txt || fail "the data source's own file was told as another"
+    run ws ran.lua --data P=other.csv
+    [ $status -eq 0 ] || fail "the existing data source was not used ($status)"
+    grep -q "the data source \"P\" exists in the workspace and is used as it is, its records read from $folder/products.csv; other.csv is not read" err.txt ||
+        { cat err.txt; fail "no word of the data source used"; }
+    expect_output ran
+
+    # The Sandbox line goes to standard error in every job; --user lines no question took are
+    # named by their numbers; an empty --user file answers nothing.
+    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>demo-err.txt || { tail demo.txt; fail "the demo failed"; }
+    ! grep -q '^Sandbox:' demo.txt || fail "the demo's Sandbox line is on standard output"
+    grep -q '^Sandbox: ' demo-err.txt || fail "the demo's Sandbox line is not on standard error"
+    printf '# answers\nalert 2\n\nchooser cancel\n' >answers.txt
+    "$host" --sandbox "$folder/sandbox" --user answers.txt script ws ran.lua >out.txt 2>err.txt
+    [ $? -eq 0 ] || { cat err.txt; fail "the run with answers failed"; }
+    grep -q '^Scripted answers not taken: 2$' out.txt || { cat out.txt; fail "not two answers left"; }
+    grep -q '^  line 2 not run: alert 2$' out.txt || { cat out.txt; fail "line 2 is not named"; }
+    grep -q '^  line 4 not run: chooser cancel$' out.txt || { cat out.txt; fail "line 4 is not named"; }
+    : >empty.txt
+    "$host" --sandbox "$folder/sandbox" --user empty.txt script ws ran.lua >out.txt 2>err.txt
+    [ $? -eq 0 ] || { cat err.txt; fail "an empty --user file was refused"; }
+    grep -q '^Scripted answers not taken: 0$' out.txt || { cat out.txt; fail "no user's record"; }
+    ;;
+update)
+    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || { tail demo.txt; fail "the demo failed"; }
+    sed 's/Oak Desk Lamp/Walnut Lamp/' "$example/products.csv" >changed.csv
+    cat >update.lua <<'LUA'
+local function name()
+  for _, link in ipairs(DOCUMENT.getactive():getlinks()) do
+    if link:getfieldname() == 'Name' and link:getkey() == 'TB-100' then return link end
+  end
+end
+print('before', name():getcontent())
+name():getframe():updatecontent()
+print('after', name():getcontent())
+LUA
+    tab=$(printf '\t')
+    cp "demo/Documents/Placed Fields.tzdoc" D.tzdoc || fail "the demo saved no Placed Fields document"
+    run ws update.lua --data Catalogue=changed.csv --document D.tzdoc
+    [ $status -eq 0 ] || { cat err.txt; fail "the update ended with $status"; }
+    expect_output "before${tab}Oak Desk Lamp" "after${tab}Walnut Lamp"
+
+    # Stored in the workspace, not open: the update opens it.
+    cp "demo/Documents/Placed Fields.tzdoc" D.tzdoc
+    run ws update.lua --document D.tzdoc
+    [ $status -eq 0 ] || { cat err.txt; fail "the update over the stored source ended with $status"; }
+    expect_output "before${tab}Oak Desk Lamp" "after${tab}Walnut Lamp"
+
+    # Not in the workspace at all: the call fails with the data source's name.
+    cp "demo/Documents/Placed Fields.tzdoc" D.tzdoc
+    run other update.lua --document D.tzdoc
+    [ $status -eq 1 ] || { cat out.txt err.txt; fail "an update without its data source ended with $status"; }
+    grep -q 'update.lua, line 7: datasource could not be loaded: Catalogue' err.txt || { cat err.txt; fail "no reason"; }
+    expect_output "before${tab}Oak Desk Lamp"
     ;;
 javascript)
     "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || { tail demo.txt; fail "the demo failed"; }

@@ -95,8 +95,6 @@ void TBUIDocObserver::Update(MessageID change, ISubject*, PMIID protocol, void* 
     if (!command) return;
     if (protocol == IID_ICOMMANDMGR) {
         if (change != kAfterDoMessage) return;
-        // A done command may change what a label of the user's says.
-        TBUIFrameTagAdornment::ForgetLabels(::GetDataBase(this));
         if (command->GetCommandState() != ICommand::kDone) return;
         const ClassID cls = ::GetClass(command);
         if (cls == kTBSetPageItemDataCmdBoss)

@@ -1,6 +1,10 @@
 #include "TBUIFrameTagAdornment.h"
 
+#include "ITBField.h"
+#include "ITBRecord.h"
+
 #include "ITBPageItemData.h"
+#include "ITBProjectHighLevel.h"
 #include "ITBUtils.h"
 #include "TBID.h"
 #include "TBProjectRecordHelper.h"
@@ -17,15 +21,23 @@
 #include "objectmodel/Utils.h"
 #include "text/IFontMgr.h"
 
+#include <functional>
 #include <map>
+#include <string>
 #include <utility>
 
 REGISTER_IMPLEMENTATION(TBUIFrameTagAdornment, kTBUIFrameTagAdornmentImpl)
 
 namespace {
 
+// A label worked out by the user's commands, with what it was worked out from: the label
+// setting, the record named by the tag and a stamp of that record's contents. It is worked
+// out again only when one of them changed, not for every command done on the document.
 struct FrameTagKept {
     PMString fFrameLabel;
+    PMString fProject;
+    PMString fKey;
+    size_t fStamp = 0;
     PMString fText;
 };
 using FrameTagKey = std::pair<IDataBase*, UID>;
@@ -49,18 +61,20 @@ PMString FrameTagFontName()
     return fonts ? fonts->GetDefaultFamily() : PMString();
 }
 
-// The label the user's field commands give for the item's record.
-PMString FrameTagCustomLabel(const ITBPageItemData& tag, const PMString& frameLabel)
+// What the record holds, as one number: any change of a field's content changes it, and so
+// does a synchronisation of its data source (commands over other records count too).
+size_t FrameTagRecordStamp(ITBProject* project, ITBRecord* record)
 {
-    TBProjectRecordHelper helper;
-    Utils<ITBUtils> utils;
-    if (!helper.Initialise(tag.GetProjectName(), tag.GetUniqueIdentifier(), tag.GetFieldName(), 1) || !utils)
-        return tag.GetUniqueIdentifier();
-    PMString result;
-    PMString error;
-    if (utils->ExecuteCommands(helper.GetProject(), helper.GetRecord(), frameLabel, result, &error) != kTrue)
-        return error;
-    return result;
+    InterfacePtr<ITBProjectHighLevel> highLevel(project, IID_ITBPROJECTHIGHLEVEL);
+    size_t stamp = highLevel ? highLevel->GetMaximumTimeStamp() : 0;
+    const auto mix = [&stamp](const std::u16string& units) {
+        stamp ^= std::hash<std::u16string>{}(units) + 0x9e3779b97f4a7c15ull + (stamp << 6) + (stamp >> 2);
+    };
+    for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
+        ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
+        mix(field ? field->GetContent().Units() : std::u16string());
+    }
+    return stamp;
 }
 
 }  // namespace
@@ -92,14 +106,27 @@ void TBUIFrameTagAdornment::GetLabelText(IPMUnknown* shape, const PMString& fram
         text = tag->GetFieldName();
         return;
     }
+    // The label the user's field commands give for the item's record; without the record,
+    // its key.
+    TBProjectRecordHelper helper;
+    Utils<ITBUtils> utils;
+    if (!helper.Initialise(tag->GetProjectName(), tag->GetUniqueIdentifier(), tag->GetFieldName(), 1) || !utils ||
+        !helper.GetRecord()) {
+        text = tag->GetUniqueIdentifier();
+        return;
+    }
+    const size_t stamp = FrameTagRecordStamp(helper.GetProject(), helper.GetRecord());
     const FrameTagKey key(::GetDataBase(shape), ::GetUID(shape));
     auto& labels = FrameTagLabels();
-    if (auto kept = labels.find(key); kept != labels.end() && kept->second.fFrameLabel == frameLabel) {
+    if (auto kept = labels.find(key); kept != labels.end() && kept->second.fFrameLabel == frameLabel &&
+                                      kept->second.fProject == tag->GetProjectName() &&
+                                      kept->second.fKey == tag->GetUniqueIdentifier() && kept->second.fStamp == stamp) {
         text = kept->second.fText;
         return;
     }
-    text = FrameTagCustomLabel(*tag, frameLabel);
-    labels[key] = FrameTagKept{frameLabel, text};
+    PMString error;
+    if (utils->ExecuteCommands(helper.GetProject(), helper.GetRecord(), frameLabel, text, &error) != kTrue) text = error;
+    labels[key] = FrameTagKept{frameLabel, tag->GetProjectName(), tag->GetUniqueIdentifier(), stamp, text};
 }
 
 bool16 TBUIFrameTagAdornment::WillPrint(IPMUnknown*)

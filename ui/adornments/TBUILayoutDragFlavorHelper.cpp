@@ -45,6 +45,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "user/CAlert.h"
 
 #include <algorithm>
 #include <cctype>
@@ -266,7 +267,12 @@ ErrorCode TBUILayoutDragFlavorHelper::PlaceSnippet(IPMUnknown* source, const UID
     if (!items.IsEmpty()) {
         style->Initialise(items, top.get(), 0, 13, 0, 0);
         PMString message;
-        style->PopulateAndApplyPaginationRules(&message);
+        // A fill that fails takes the whole drop back with it: the user hears why.
+        if (const ErrorCode filled = style->PopulateAndApplyPaginationRules(&message); filled != kSuccess) {
+            if (filled != kCancel)
+                CAlert::ErrorAlert(message.IsEmpty() ? TBError(filled).GetErrorText() : message);
+            return filled;
+        }
     }
     return kSuccess;
 }

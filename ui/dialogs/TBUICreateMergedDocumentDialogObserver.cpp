@@ -515,8 +515,12 @@ int32 ApplyMergedDocumentDialog(IPMUnknown* dialog)
         MergedAlert("0x53500kTBMergedDocumentNoHitsOfSourceKey");
         return 1;
     }
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    const bool hasRecords = wrapper ? wrapper->Length() > 0 : records && records->Length() > 0;
+    // A run that could not place every record has told the user which; only a data source
+    // without records is left to say here.
     if (!facade->Paginate(document, project, wrapper, &value)) {
-        MergedAlert("0x53500kTBMergedDocumentNotMadeKey");
+        if (!hasRecords) MergedAlert("0x53500kTBMergedDocumentNotMadeKey");
         return 1;
     }
     return 0;

@@ -11,6 +11,7 @@
 #include "ITBTableController.h"
 #include "ITBTablePopulationData.h"
 #include "ITBUIDialog.h"
+#include "ITBUtils.h"
 #include "ITBUIFormattingRuleSelDlgData.h"
 #include "ITBUITableController.h"
 #include "TBProjectProductField.h"
@@ -26,6 +27,7 @@
 #include "ITBUIDialogTitleData.h"
 #include "ITBUIFieldFormatDlgData.h"
 #include "TBUIID.h"
+#include "TBUICleansingListText.h"
 #include "IGenericDlgData.h"
 #include "ITBEPanoramaData.h"
 #include "ITBGenericDlgData.h"
@@ -80,13 +82,8 @@ namespace {
 // preview and the cleansing options list.
 constexpr RsrcID kDialogsCleansingPreviewRsrcID{494};
 constexpr RsrcID kDialogsCleansingOptionsRsrcID{498};
-
-// What an operation the service does not offer yet shows.
-void DialogsNotAvailable(const char* operation)
-{
-    CAlert::ErrorAlert(PMString(std::string("ITBUIDialogs::") + operation + " is not available yet",
-                                PMString::kDontTranslateDuringCall));
-}
+// What a save after an edit of field contents keeps: the records and the field definitions.
+constexpr int32 kEditedContentSaveFlags = 0x101;
 
 // A dialog of the plug-in's resources, movable modal; the flags are the host's optional
 // creation flags.
@@ -327,11 +324,13 @@ int32 TBUIDialogs::CloseScriptDialog(IGenericDlgData* data, int32 close)
     return 1;
 }
 
-int32 TBUIDialogs::GetScriptDialogValues(IGenericDlgData* data)
+int32 TBUIDialogs::GetScriptDialogWidget(IGenericDlgData* data, const std::string& id, IGenericDlgData* widget)
 {
     InterfacePtr<ITBGenericDlgData> own(ScriptBridgeQueryShown(data));
     if (!own) return 0;
-    data->CopyFrom(*own->GetDlgData());
+    const ITBGenericDlgData::TBUIControl* shown = own->GetDlgData()->FindControl(id);
+    if (ITBGenericDlgData::TBUIControl* copy = shown ? ITBGenericDlgData::CopyWidget(*shown) : nullptr)
+        widget->fControls.push_back(copy);
     return 1;
 }
 
@@ -498,7 +497,13 @@ int32 TBUIDialogs::EditCleansingOptions(PMString& cleansing, PMString& sample)
     }
     texts->Set({cleansing, sample});
     DialogsRunModal(dialog);
-    return DialogsCopyBackPair(texts->Get(), cleansing, sample) ? 1 : 0;
+    const K2Vector<PMString> edited = texts->Get();
+    // The list writes its options back in its own form ("a=b" comes back "a=b;"): the same
+    // options in another spelling are no change, and the text stays as it was.
+    if (edited.size() >= 2 && edited[1] == sample &&
+        TBUICleansingListText::Read(edited[0]) == TBUICleansingListText::Read(cleansing))
+        return 0;
+    return DialogsCopyBackPair(edited, cleansing, sample) ? 1 : 0;
 }
 
 int32 TBUIDialogs::ShowCleansingPreview(const PMString& options, const PMString& sample)
@@ -1172,14 +1177,34 @@ bool16 TBUIDialogs::EditFieldContents(const K2Vector<TBProjectProductField*>& fi
     if (answer->Get() != 1 || text->Get() == common) return kFalse;
 
     const PMString edited = TBUIUntranslated(text->Get());
+    // A numeric field stores a number: text it cannot read stops the edit before anything
+    // is written, as a paste does.
+    std::vector<PMString> contents;
+    Utils<ITBUtils> utils;
+    for (const TBProjectProductField* reference : fields) {
+        ITBField* field = reference ? reference->GetField() : nullptr;
+        ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+        PMString content(edited);
+        if (definition && definition->GetType() == ITBFieldDefinition::kNumeric && !definition->IsKeyField() &&
+            utils && !utils->PrepareDocContentForWriteBack(reference->GetProduct(), field, content)) {
+            PMString warning("0x53500kTBFieldContentNotANumberKey");
+            warning.Translate();
+            StringUtils::ReplaceStringParameters(&warning, edited, TBUIUntranslated(definition->GetName()));
+            warning.SetTranslatable(kFalse);
+            CAlert::WarningAlert(warning);
+            return kFalse;
+        }
+        contents.push_back(TBUIUntranslated(content));
+    }
     std::vector<ITBProject*> touched;
     PMString notWritten;
-    for (const TBProjectProductField* reference : fields) {
+    for (size_t at = 0; at < fields.size(); ++at) {
+        const TBProjectProductField* reference = fields[at];
         ITBProject* project = reference ? reference->GetProject() : nullptr;
         ITBField* field = reference ? reference->GetField() : nullptr;
         ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
         if (!project || !definition) continue;
-        if (!project->UpdateFieldContent(reference->GetProduct(), field, edited)) {
+        if (!project->UpdateFieldContent(reference->GetProduct(), field, contents[at])) {
             // A key field or a computed one keeps its content; the others are still written.
             if (!notWritten.IsEmpty()) notWritten.Append(PMString(", ", PMString::kDontTranslateDuringCall));
             if (ITBRecord* record = reference->GetProduct()) {
@@ -1202,6 +1227,18 @@ bool16 TBUIDialogs::EditFieldContents(const K2Vector<TBProjectProductField*>& fi
         project->FlushUpdatedFieldContentQueue(kFalse, kTrue, 0x101);
         manager->ProjectChange(project, ClassID{0x535A7});
         flushed = kTrue;
+        // The edit is the user's data: it is kept at once, as a paste or a markup is, and a
+        // save that fails is told.
+        InterfacePtr<ITBProjectHighLevel> highLevel(project, IID_ITBPROJECTHIGHLEVEL);
+        PMString message;
+        if (!highLevel || highLevel->DoSave(kEditedContentSaveFlags, message) != kSuccess || !message.IsEmpty()) {
+            PMString failure("0x53500kTBFieldContentsNotSavedKey");
+            failure.Translate();
+            StringUtils::ReplaceStringParameters(&failure, TBUIUntranslated(project->GetProjectName()),
+                                                 TBUIUntranslated(message));
+            failure.SetTranslatable(kFalse);
+            CAlert::ErrorAlert(failure);
+        }
     }
     if (!notWritten.IsEmpty()) {
         PMString warning("0x53500kTBFieldContentsNotWrittenKey");
@@ -1275,12 +1312,18 @@ ITBTableController* TBUIDialogs::QueryPanelTableController()
 
 void TBUIDialogs::RunDialog328()
 {
-    DialogsNotAvailable("RunDialog328");
+    IDialog* dialog = CreateDialog(kTBUIPanelPreferencesDialogResourceID);
+    if (dialog && dialog->GetDialogPanel())
+        DialogsRunModal(dialog);
+    else
+        DialogsDiscard(dialog);
 }
 
 void TBUIDialogs::ShowReplaceFieldsDialog()
 {
-    DialogsNotAvailable("ShowReplaceFieldsDialog");
+    // The replace-fields dialog on the document selection: the search and replace dialog in its
+    // selection mode, for the panel selection's view.
+    ShowSearchReplaceDialog();
 }
 
 // ---- The data source to import field options from.

@@ -16,7 +16,7 @@ public:
     int32 ShowScriptDialog(IGenericDlgData* data) override;
     int32 UpdateScriptDialog(IGenericDlgData* data) override;
     int32 CloseScriptDialog(IGenericDlgData* data, int32 close) override;
-    int32 GetScriptDialogValues(IGenericDlgData* data) override;
+    int32 GetScriptDialogWidget(IGenericDlgData* data, const std::string& id, IGenericDlgData* widget) override;
     int32 GetScriptDialogDrawIds(IGenericDlgData* data, std::vector<std::string>& ids) override;
     // The save preset dialog (336), modal; non-zero `flags` store the parts in a file instead.
     ErrorCode ShowViewDialog(const UIDRef& view, int32 flags) override;

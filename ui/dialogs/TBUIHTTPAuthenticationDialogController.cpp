@@ -39,6 +39,12 @@ PMString HTTPAuthTrimmed(ITBUIUtils* utils, const WidgetID& id)
     return TBUIUntranslated(utils->GetTrimmedText(id, PMString::kTrailingWhiteSpace));
 }
 
+// A password is a secret, kept as typed: a blank at its end is part of it.
+PMString HTTPAuthSecret(ITBUIUtils* utils, const WidgetID& id)
+{
+    return TBUIUntranslated(utils->GetText(id));
+}
+
 bool HTTPAuthHasColon(const PMString& text)
 {
     return std::u16string_view(text.Units()).find(u':') != std::u16string_view::npos;
@@ -101,10 +107,10 @@ void TBUIHTTPAuthenticationDialogController::ApplyDialogFields(IActiveContext*, 
     if (!data || !utils) return;
     data->SetAuthentication(utils->IsChecked(kTBUIHTTPAuthUseAuthenticationWidgetID),
                             HTTPAuthTrimmed(utils, kTBUIHTTPAuthUserNameWidgetID),
-                            HTTPAuthTrimmed(utils, kTBUIHTTPAuthPasswordWidgetID));
+                            HTTPAuthSecret(utils, kTBUIHTTPAuthPasswordWidgetID));
     data->SetProxy(utils->IsChecked(kTBUIHTTPAuthUseProxyWidgetID),
                    HTTPAuthTrimmed(utils, kTBUIHTTPAuthProxyAddressWidgetID),
                    HTTPAuthTrimmed(utils, kTBUIHTTPAuthProxyUserNameWidgetID),
-                   HTTPAuthTrimmed(utils, kTBUIHTTPAuthProxyPasswordWidgetID));
+                   HTTPAuthSecret(utils, kTBUIHTTPAuthProxyPasswordWidgetID));
     if (confirmed) confirmed->Set(kTrue);
 }

@@ -220,7 +220,8 @@ void TBUITextTagCollectionDialogObserver::SaveTagsToFile()
 {
     SDKFileSaveChooser chooser;
     chooser.SetTitle(PMString("0x53500kTBSaveTextTagsDialogTextKey"));
-    chooser.AddFilter('ttxt', 'text', PMString("xml", PMString::kDontTranslateDuringCall),
+    // The type codes 'ttxt' and 'text'.
+    chooser.AddFilter(0x74747874, 0x74657874, PMString("xml", PMString::kDontTranslateDuringCall),
                       PMString("0x53500kTBXMLFileTypeTextKey"));
     chooser.ShowDialog();
     InterfacePtr<ITBTextTagCollection> working(this, IID_ITBTEXTTAGCOLLECTION);

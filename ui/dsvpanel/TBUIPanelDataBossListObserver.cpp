@@ -32,12 +32,9 @@ ISubject* PanelListQueryWorkspaceSubject()
     return workspace ? static_cast<ISubject*>(workspace->QueryInterface(IID_ISUBJECT)) : nullptr;
 }
 
-void PanelListOpenPanel(ICommand* command)
+// A panel on the view, under `name`.
+void PanelListOpenPanelOfView(const UIDRef& view, const PMString& name)
 {
-    InterfacePtr<IBoolData> show(command, IID_ITBSHOWNEWVIEWDATA);
-    InterfacePtr<IStringData> name(command, IID_ISTRINGDATA);
-    if (!show || !show->Get() || !name || command->GetItemListReference().IsEmpty()) return;
-    const UIDRef view = command->GetItemListReference().GetRef(0);
     InterfacePtr<ITBUIDSVResourceDefs> definitions(view, IID_ITBUIDSVRESOURCEDEFS);
     InterfacePtr<ITBDSVData> data(view, IID_ITBDSVDATA);
     InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
@@ -46,7 +43,26 @@ void PanelListOpenPanel(ICommand* command)
     if (!definitions || !data || !project || !panels) return;
     RsrcSpec resource;
     definitions->GetPanelResource(resource);
-    InterfacePtr<IControlView> panel(panels->CreatePanel(resource, ::GetUIDRef(project.get()), name->Get(), kTrue));
+    InterfacePtr<IControlView> panel(panels->CreatePanel(resource, ::GetUIDRef(project.get()), name, kTrue));
+}
+
+void PanelListOpenPanel(ICommand* command)
+{
+    InterfacePtr<IBoolData> show(command, IID_ITBSHOWNEWVIEWDATA);
+    InterfacePtr<IStringData> name(command, IID_ISTRINGDATA);
+    if (!show || !show->Get() || !name || command->GetItemListReference().IsEmpty()) return;
+    PanelListOpenPanelOfView(command->GetItemListReference().GetRef(0), name->Get());
+}
+
+// A view undo or redo brought back shows in a panel again, under its own name.
+void PanelListReopenPanel(const UIDRef& view)
+{
+    Utils<ITBUIPanelUtilities> panels;
+    ActionID action;
+    WidgetID widget;
+    if (!panels || panels->FindPanelOfView(view, action, widget)) return;
+    InterfacePtr<IStringData> name(view, IID_ISTRINGDATA);
+    if (name) PanelListOpenPanelOfView(view, name->Get());
 }
 
 void PanelListClosePanel(ICommand* command)
@@ -80,8 +96,17 @@ void TBUIPanelDataBossListObserver::AutoDetach()
 
 void TBUIPanelDataBossListObserver::Update(MessageID message, ISubject*, PMIID, void* changedBy)
 {
+    if (!changedBy) return;
+    // Undo and redo name the view itself: no command runs then.
+    if (message == kTBDSVViewRestoredMessage) {
+        PanelListReopenPanel(*static_cast<const UIDRef*>(changedBy));
+        return;
+    }
+    if (message == kTBDSVViewRemovedMessage) {
+        if (Utils<ITBUIPanelUtilities> panels; panels) panels->ClosePanelOfView(*static_cast<const UIDRef*>(changedBy));
+        return;
+    }
     auto* command = static_cast<ICommand*>(changedBy);
-    if (!command) return;
     if (message == MessageID{kTBDSVNewBossCmdBoss.Get()})
         PanelListOpenPanel(command);
     else if (message == MessageID{kTBDSVDeleteBossCmdBoss.Get()})

@@ -11,6 +11,7 @@
 #include "TBUIID.h"
 #include "TBUIRelationshipTableRow.h"
 #include "commands/ErrorUtils.h"
+#include "drawing/StringUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -234,6 +235,21 @@ WidgetID TBUIExternalDataDialog::SaveConfiguration(ITBProject* project, ITBExter
     if (!WriteConfiguration(manager)) {
         Restore(manager, before);
         return kTBUICombinedDataSourceNameWidgetID;
+    }
+    // A member that leads back to this data source would have it load itself at every
+    // synchronisation: refused before anything is saved, with the way round named. A new
+    // data source under a name the workspace holds already is the save's to refuse.
+    InterfacePtr<ITBProjectManager> projects(QuerySessionPreferences<ITBProjectManager>());
+    const bool takenName = GetDialogMode() != kEditMode && projects && projects->ProjectExists(name);
+    const PMString cycle = takenName ? PMString() : manager->FindSourceCycle(name);
+    if (!cycle.IsEmpty()) {
+        Restore(manager, before);
+        PMString message("0x53500kTBCombinedDataSourceCycleStringKey");
+        message.Translate();
+        StringUtils::ReplaceStringParameters(&message, ExtDlgUntranslated(cycle));
+        message.SetTranslatable(kFalse);
+        CAlert::ErrorAlert(message);
+        return kTBUICombinedDataSourcesTableWidgetID;
     }
     if (GetDialogMode() == kEditMode) {
         PMString error;

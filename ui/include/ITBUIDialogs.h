@@ -54,8 +54,9 @@ public:
     virtual int32 UpdateScriptDialog(IGenericDlgData* data) = 0;
     // With a positive `close` and a shown dialog, closes it as cancelled (1); otherwise 0.
     virtual int32 CloseScriptDialog(IGenericDlgData* data, int32 close) = 0;
-    // Copies the shown dialog's current values into `data` (1); 0 when none is shown.
-    virtual int32 GetScriptDialogValues(IGenericDlgData* data) = 0;
+    // Copies the shown dialog's widget `id` alone, with its current values, into the controls
+    // of `widget` (none when the dialog has no such widget) (1); 0 when none is shown.
+    virtual int32 GetScriptDialogWidget(IGenericDlgData* data, const std::string& id, IGenericDlgData* widget) = 0;
     // The identifiers of the shown dialog's custom rows (1); 0 when none is shown.
     virtual int32 GetScriptDialogDrawIds(IGenericDlgData* data, std::vector<std::string>& ids) = 0;
 

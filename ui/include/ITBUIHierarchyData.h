@@ -78,7 +78,8 @@ public:
         void SetCurrentMemberIndex(int32 index) { fCurrentMemberIndex = index; }
         // Vertical scroll in pixels, 0 or negative; a 16-bit value.
         int32 GetScrollOffset() const { return fScrollOffset; }
-        void SetScrollOffset(int16 offset) { fScrollOffset = offset; }
+        // Rows are 20 high: a long column scrolls further than 16 bits reach.
+        void SetScrollOffset(int32 offset) { fScrollOffset = offset; }
         const PMRect& GetFrame() const { return fFrame; }
         void SetFrame(const PMRect& frame) { fFrame = frame; }
 

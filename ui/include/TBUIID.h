@@ -58,6 +58,9 @@ constexpr RsrcID kTBUIPreferencePanelRsrcID{850};        // the system's page of
 constexpr RsrcID kTBUIScopeCollapsedIconRsrcID{20170};
 constexpr RsrcID kTBUIScopeExpandedIconRsrcID{20171};
 constexpr RsrcID kTBUIScopeIconRsrcID{20172};
+// The versions panel's marks of a shown version and of the active layer's.
+constexpr RsrcID kTBUIVersionShownIconRsrcID{20173};
+constexpr RsrcID kTBUIVersionActiveLayerIconRsrcID{20174};
 
 // Implementations.
 constexpr ImplementationID kTBUIExternalDataProviderUIImpl{0x146cdf};  // ITBUIDataProvider of combined data sources
@@ -178,7 +181,7 @@ constexpr WidgetID kTBUILastPanelWidgetID{0xF69FF};
 constexpr ActionID kTBUIPanelsMenuFirstActionID{0x146c1c};
 constexpr ActionID kTBUIPanelsMenuLastActionID{0x146c1e};
 constexpr ActionID kTBUIPanelsMenuSeparatorActionID{0x146c1f};
-constexpr ActionID kTBUIMainMenuFirstSeparatorActionID{0x146d80};  // the main menu's separators, 5 from here (our numbers)
+constexpr ActionID kTBUIMainMenuFirstSeparatorActionID{0x146d80};  // the main menu's separators, 16 from here (our numbers)
 constexpr ClassID kTBUIActionComponentBoss{0x146d3c};              // number of our choosing
 constexpr ImplementationID kTBUIActionComponentImpl{0x146d3d};     // number of our choosing
 // The session's panel option the main menu's toggle switches: a boolean on the session.
@@ -364,11 +367,14 @@ constexpr RsrcID kTBUIRuleFilterListRowRsrcID{394};
 constexpr ImplementationID kTBUIRightClickMenuActionComponentImpl{0x146e45};
 constexpr ActionID kTBUIPanelMenuGroupingAction{0x8cc53};
 
-// The new panel dialog, the panel preferences dialog and the edit field content dialog
-// (resource and class numbers of our choosing, but 360's).
-constexpr RsrcID kTBUINewPanelDialogResourceID{282};
-constexpr RsrcID kTBUIPanelPreferencesDialogResourceID{286};
+// The new panel dialog (the panel menu's dialog 256 on a view), the panel preferences dialog
+// (dialog 328, run without data) and the edit field content dialog.
+constexpr RsrcID kTBUINewPanelDialogResourceID{256};
+constexpr RsrcID kTBUIPanelPreferencesDialogResourceID{328};
 constexpr RsrcID kTBUIEditFieldContentDialogResourceID{360};
+// The handler on a project's database that swaps a record's geometry file with its other
+// version when a drop's step is undone or redone (number of our choosing).
+constexpr uint32 kTBUIGeometryFileInvalHandlerID = 0x146c00;
 constexpr ClassID kTBUINewPanelDialogBoss{0x146e60};
 constexpr ClassID kTBUIPanelPreferencesDialogBoss{0x146e61};
 constexpr ClassID kTBUIEditFieldContentDialogBoss{0x146e62};
@@ -627,12 +633,13 @@ constexpr ClassID kTBUIDynDataSourceMenuBoss{0x146fa0};
 constexpr ActionID kTBUINewDataSourceMenuAction{0x146fa2};
 constexpr const char* kTBUINewDataSourceMenuPath = "Main:&File:&New:0x53500kTBNewDataSourceKey";
 constexpr WidgetID kTBUIPreferencePanelWidgetID{0x8cc50};
-// The dialogs the panel actions open by resource that later parts make: each says it is
-// not available yet and holds what the action hands over (the mode, the view and the
-// document).
-constexpr RsrcID kTBUIViewDialog256RsrcID{256};
+// The panel menu's dialog 260, whose content no part makes: it says it is not available yet
+// and holds what the action hands over (the mode, the view and the document). Dialog 308 is
+// the hierarchy browser's, over the folders from "Macintosh HD:Applications".
 constexpr RsrcID kTBUIPluginDialog260RsrcID{260};
-constexpr RsrcID kTBUIPluginDialog308RsrcID{308};
+constexpr RsrcID kTBUIHierarchyBrowserDialogRsrcID{308};
+constexpr WidgetID kTBUIHierarchyBrowserDialogWidgetID{0x146d18};
+constexpr WidgetID kTBUIHierarchyBrowserWidgetID{0x146d19};
 constexpr ClassID kTBUIPanelActionDialogBoss{0x146fa1};
 // The general dialogs the dialog service opens by resource: the title an opener gives a
 // dialog, the target the page number and position dialogs update, and the dialogs (class
@@ -1010,6 +1017,14 @@ constexpr ImplementationID kTBUILibPanelActionComponentImpl{0x8cc12};
 constexpr ClassID kTBUILibPanelActionComponentBoss{0x146f31};
 constexpr ActionID kTBUILibPanelMarkAction{0x8cc21};
 constexpr const char* kTBUILibraryPanelMenuPath = "LibraryPanelPopup";
+// The customer processes of a panel's popup (numbers of our choosing): template frames filled
+// and refreshed, the notices measured.
+constexpr ActionID kTBUIFillTemplateFrameAction{0x146db0};
+constexpr ActionID kTBUIRefreshTemplateFramesAction{0x146db1};
+constexpr ActionID kTBUIMeasureNoticesAction{0x146db2};
+constexpr ClassID kTBUICustomerProcessActionBoss{0x146db3};
+constexpr ImplementationID kTBUICustomerProcessActionComponentImpl{0x146db4};
+constexpr const char* kTBUICustomerProcessMenuPath = "0x53500kTBPopupMenuNameKey:0x53500kTBCustomerProcessingMenuKey";
 // The search and replace fields dialog (resource 310; its boss of our choosing).
 constexpr ImplementationID kTBUISearchReplaceDialogControllerImpl{0x8ccc1};
 constexpr ImplementationID kTBUISearchReplaceDialogObserverImpl{0x146ce5};

@@ -88,10 +88,8 @@ private:
 
 namespace {
 
-// How the dispatcher treats an action ID: handlers built here, or those of later steps, which
-// say they are not available yet.
+// How the dispatcher treats an action ID: inline here, or the family of handlers that has it.
 enum class ActionComponentHandler {
-    kNotBuilt,
     kNothing,       // 0x8ccff, and the report IDs that have no report
     kExportIDMS0,   // 0x146c07
     kExportIDMS1,   // 0x146c11
@@ -116,7 +114,6 @@ struct ActionComponentRow {
     ActionComponentHandler fHandler;
 };
 
-constexpr ActionComponentHandler kLater = ActionComponentHandler::kNotBuilt;
 constexpr ActionComponentHandler kMarks = ActionComponentHandler::kMarkerAdoption;
 constexpr ActionComponentHandler kPanel = ActionComponentHandler::kPanelView;
 constexpr ActionComponentHandler kRows = ActionComponentHandler::kSelectedRows;
@@ -155,11 +152,11 @@ constexpr ActionComponentRow kActionComponentRows[] = {
     {0xa4204, false, ActionComponentHandler::kBrowserScript}, {0xa4207, false, ActionComponentHandler::kBrowserScript}, {0x146c07, false, ActionComponentHandler::kExportIDMS0},
     {0x146c08, false, kRows}, {0x146c09, false, kPanel}, {0x146c0c, true, kFields},
     {0x146c11, false, ActionComponentHandler::kExportIDMS1}, {0x146c17, false, kRows}, {0x146c19, false, kMarks},
-    {0x146c1c, false, kLater}, {0x146c1e, false, kFront}, {0x146c20, false, kRows}, {0x146c23, false, kPickups},
+    {0x146c1c, false, kPanel}, {0x146c1e, false, kFront}, {0x146c20, false, kRows}, {0x146c23, false, kPickups},
     {0x146c24, false, kFront}, {0x146c26, false, kPickups}, {0x146c2c, false, kFront}, {0x146c2d, false, kFront},
     {0x146c52, false, kSelViews}, {0x146c53, false, kSelViews}, {0x146c55, false, kPickups}, {0x146c59, false, kAssets},
     {0x146c5d, false, kFields}, {0x146c60, false, kRows}, {0x146c62, false, kUpkeep}, {0x146c66, false, kFront},
-    {0x146c71, false, kRows}, {0x146c72, false, kMarks}, {0x146c8e, false, kLater}, {0x146ca1, false, kDialogs},
+    {0x146c71, false, kRows}, {0x146c72, false, kMarks}, {0x146c8e, false, kDialogs}, {0x146ca1, false, kDialogs},
     {0x146ca4, false, kDialogs}, {0x146ca7, false, kFields}, {0x146cec, false, kUpkeep}, {0x146cf2, true, kFields},
     {0x146cfd, true, kPanel},  {0x146cfe, false, kMarks},
 };
@@ -170,13 +167,6 @@ const ActionComponentRow* ActionComponentFindRow(ActionID action)
     const auto* found = std::lower_bound(std::begin(kActionComponentRows), end, action.Get(),
                                          [](const ActionComponentRow& row, uint32 id) { return row.fAction < id; });
     return found != end && found->fAction == action.Get() ? found : nullptr;
-}
-
-void ActionComponentSayNotBuilt()
-{
-    PMString message("TBUIActionComponent::DoAction is not available yet", PMString::kDontTranslateDuringCall);
-    CAlert::InformationAlert(message);
-    ErrorUtils::PMSetGlobalErrorCode(kFailure, &message);
 }
 
 template <class Suite>
@@ -385,9 +375,6 @@ void TBUIActionComponent::Dispatch(ActionID action)
         case ActionComponentHandler::kMaintenance:
             TBUIDataSourceMaintenanceActions::Perform(*this, action);
             return;
-        case ActionComponentHandler::kNotBuilt:
-            ActionComponentSayNotBuilt();
-            return;
     }
 }
 
@@ -557,8 +544,26 @@ void TBUIActionComponent::SetFirstPassStates(IActionStateList* states) const
 void TBUIActionComponent::SetSecondPassStates(IActionStateList* states) const
 {
     const bool hasFront = GetFrontDocumentUIDRef().GetDataBase() != nullptr;
+    // The template items show the templates they make data sources from.
+    K2Vector<PMString> templates;
+    bool templatesListed = false;
     for (int32 n = 0; n < states->Length(); ++n) {
         const uint32 id = states->GetNthAction(n).Get();
+        if (id >= 0x8ccee && id <= 0x8ccf2) {
+            if (!templatesListed) {
+                ISession* session = GetExecutionContextSession();
+                InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+                InterfacePtr<ITBProjectManager> projects(workspace, IID_ITBPROJECTMANAGER);
+                if (projects) projects->GetTemplates(templates, nullptr);
+                templatesListed = true;
+            }
+            const size_t index = id - 0x8ccee;
+            if (index < templates.size()) {
+                PMString name = templates[index];
+                name.SetTranslatable(kFalse);
+                states->SetNthActionName(n, name);
+            }
+        }
         if (ActionComponentIsOneOf<0x8cc01, 0x8cc4c, 0x8cc5b, 0x8cce1, 0x8cce2, 0x8ccee, 0x8ccef, 0x8ccf0, 0x8ccf1,
                                    0x8ccf2, 0x8ccfe, 0x146c1c, 0x146c23, 0x146c2c, 0x146c2d, 0x146c55,
                                    0x146c71>(id)) {
@@ -577,6 +582,11 @@ void TBUIActionComponent::SetSecondPassStates(IActionStateList* states) const
             states->SetNthActionState(n, views && views->Length() > 0 ? kEnabledAction : kDisabledAction);
         }
     }
+}
+
+bool16 TBUIActionComponent::PerformsAction(ActionID action)
+{
+    return ActionComponentFindRow(action) ? kTrue : kFalse;
 }
 
 bool16 TBUIActionComponent::HasCurrentPanel() const { return GetCurrentPanelDSVUIDRef().GetDataBase() ? kTrue : kFalse; }

@@ -2,8 +2,7 @@
 // The plug-in's main action component: every menu, shortcut and context-menu command bound to
 // its action IDs reaches it. Performing one gives Lua menu scripts the first look, logs it and
 // runs the one handler of its ID; updating states applies the enabling, checking and naming
-// rules of the current panel, the front document and the active selection. Handlers that are
-// not built yet say so when chosen.
+// rules of the current panel, the front document and the active selection.
 
 #include "actions/CActionComponent.h"
 #include "base/UID.h"
@@ -41,6 +40,10 @@ public:
     static IDialog* CreatePluginDialog(int32 resource);
     // The open data source the record panel shows (opened when needed), or nil.
     static ITBProject* QueryRecordPanelProject();
+
+    // Whether `action` is one of the IDs the component performs (those that do nothing
+    // included), for the resources that bind menu items to them.
+    static bool16 PerformsAction(ActionID action);
 
     // The widget of the request in progress (borrowed), nil between requests.
     IPMUnknown* GetInvokingWidget() const { return fWidget; }

@@ -131,9 +131,13 @@ void TBUIDataSourceMaintenanceActions::ToggleFormattingRulesOnUpdate(const TBUIA
     InterfacePtr<ITBProject> project(component.QueryCurrentPanelProject());
     InterfacePtr<ITBUserDataProviderData> settings(project, IID_ITBUSERDATAPROVIDERDATA);
     if (!settings) return;
-    settings->SetFormattingRulesOnUpdateDocument(settings->GetFormattingRulesOnUpdateDocument() ? kFalse : kTrue);
+    const bool16 before = settings->GetFormattingRulesOnUpdateDocument();
+    settings->SetFormattingRulesOnUpdateDocument(before ? kFalse : kTrue);
     PMString message;
-    project->Save(kMaintenanceSaveUserSettings, message, 0);
+    if (project->Save(kMaintenanceSaveUserSettings, message, 0) == 0) return;
+    // Not stored, not switched: the menu shows what the data source keeps.
+    settings->SetFormattingRulesOnUpdateDocument(before);
+    CAlert::ErrorAlert(message.IsEmpty() ? PMString("0x53500kTBSettingNotSavedKey") : message);
 }
 
 void TBUIDataSourceMaintenanceActions::ToggleSessionPanelOption()
@@ -154,5 +158,7 @@ void TBUIDataSourceMaintenanceActions::EditTableFilter(const TBUIActionComponent
     InterfacePtr<IControlView> widget(component.GetInvokingWidget(), IID_ICONTROLVIEW);
     InterfacePtr<IControlView> panel(panels && widget ? panels->QueryPanelOfWidget(widget.get()) : nullptr);
     InterfacePtr<ITBDSVFilter> edited(TBUIFilterDialog::EditFilterInDialog(panel.get(), filter.get(), 2));
+    // Cancel gives no filter back: the table keeps the one it has.
+    if (!edited) return;
     suite->SetTableFilterData(edited.get());
 }

@@ -126,6 +126,12 @@ bool TBUIDialogActions::Perform(TBUIActionComponent& component, ActionID action)
         case 0x146ca4:
             DialogActionsProjectDialog(component);
             return true;
+        case 0x146c8e: {
+            InterfacePtr<ITBProjectUtils> projectUtils(component.QueryCurrentPanelProjectUtils());
+            InterfacePtr<ITBProject> project(projectUtils, IID_ITBPROJECT);
+            if (Utils<ITBUIDialogs> dialogs; dialogs && project) dialogs->ShowDialogForPanelProject(project.get());
+            return true;
+        }
         default:
             return false;
     }

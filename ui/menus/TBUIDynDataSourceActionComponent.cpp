@@ -49,9 +49,12 @@ PMString DynDataSourceActionName(ActionID action)
     return actions ? actions->GetActionName(action) : PMString();
 }
 
+// The fixed items are named by the text of their key.
 bool DynDataSourceIs(const PMString& name, const char* key)
 {
-    return name.Units() == PMString(key).Units();
+    PMString text(key);
+    text.Translate();
+    return name.Units() == text.Units();
 }
 
 void DynDataSourceSynchroniseWithFront(ITBProjectUtils* projectUtils)

@@ -40,6 +40,16 @@ PMString DynDataSourceLiteral(const char* text)
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
 
+// An item's name as its text: the names of the items are what the user's record and the
+// action list show, as the data source items' are.
+PMString DynDataSourceText(const char* key)
+{
+    PMString text(key);
+    text.Translate();
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
 // The folder submenus the last rebuild made: the host removes a submenu by its path only.
 std::vector<PMString>& DynDataSourceFolderMenus()
 {
@@ -138,12 +148,12 @@ void TBUIDynDataSourceMenu::RebuildMenu(ActionID, IPMUnknown*)
     position = static_cast<double>(kinds.size());
     if (range.Take(id)) menus->AddMenuItem(id, separatorPath, PMReal(position++));
     if (range.Take(id)) {
-        actions->AddAction(id, PMString("0x53500kTBImportWorkspaceFromPackageMenuStringKey"), boss, area,
+        actions->AddAction(id, DynDataSourceText("0x53500kTBImportWorkspaceFromPackageMenuStringKey"), boss, area,
                            kDefaultPlugInEnabling);
         menus->AddMenuItem(id, path, PMReal(position++));
     }
     if (Utils<ITBEnterpriseDataProviderService> enterprise; enterprise && range.Take(id)) {
-        actions->AddAction(id, PMString("0x53500kTBUIManageEnterpriseDataProvidersTextKey"), boss, area,
+        actions->AddAction(id, DynDataSourceText("0x53500kTBUIManageEnterpriseDataProvidersTextKey"), boss, area,
                            kDefaultPlugInEnabling);
         menus->AddMenuItem(id, path, PMReal(position++));
     }
@@ -155,7 +165,7 @@ void TBUIDynDataSourceMenu::RebuildMenu(ActionID, IPMUnknown*)
         if (!range.HasRoom()) return;
         menus->AddMenuItem(kTBUINewDataSourceSeparatorAction, separatorPath, PMReal(kindPositions - 0.5));
         range.Take(id);
-        actions->AddAction(id, PMString("0x53500kTBPleaseSetYourTBPreferences"), boss, area, kDefaultPlugInEnabling);
+        actions->AddAction(id, DynDataSourceText("0x53500kTBPleaseSetYourTBPreferences"), boss, area, kDefaultPlugInEnabling);
         menus->AddMenuItem(id, path, PMReal(kindPositions));
         return;
     }

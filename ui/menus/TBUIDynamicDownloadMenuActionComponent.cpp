@@ -93,19 +93,28 @@ void TBUIDynamicDownloadMenuActionComponent::DoAction(IActiveContext*, ActionID 
         return;
     }
     if (!settings) return;
+    // A switch whose save fails is put back, and told: the menu never shows a setting that
+    // was not stored.
+    const bool16 latest = settings->GetAlwaysDownloadLatest();
+    const bool16 deleteOnSync = settings->GetDeleteOnSynchronize();
+    const bool16 prevent = settings->GetPreventDownload();
     switch (id) {
         case kDownloadActionLatest:
-            settings->SetAlwaysDownloadLatest(settings->GetAlwaysDownloadLatest() == 0 ? 1 : 0);
+            settings->SetAlwaysDownloadLatest(latest == 0 ? 1 : 0);
             break;
         case kDownloadActionDeleteOnSync:
-            settings->SetDeleteOnSynchronize(settings->GetDeleteOnSynchronize() == 0 ? 1 : 0);
+            settings->SetDeleteOnSynchronize(deleteOnSync == 0 ? 1 : 0);
             break;
         case kDownloadActionPrevent:
-            settings->SetPreventDownload(settings->GetPreventDownload() == 0 ? 1 : 0);
+            settings->SetPreventDownload(prevent == 0 ? 1 : 0);
             break;
         default:
             return;
     }
     PMString error;
-    project->Save(kDownloadSaveUserSettings, error, 0);
+    if (project->Save(kDownloadSaveUserSettings, error, 0) == 0) return;
+    settings->SetAlwaysDownloadLatest(latest);
+    settings->SetDeleteOnSynchronize(deleteOnSync);
+    settings->SetPreventDownload(prevent);
+    CAlert::ErrorAlert(error.IsEmpty() ? PMString("0x53500kTBSettingNotSavedKey") : error);
 }

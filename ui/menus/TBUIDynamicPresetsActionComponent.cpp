@@ -123,11 +123,14 @@ void TBUIDynamicPresetsActionComponent::DoAction(IActiveContext*, ActionID actio
         ImportPresets(project.get());
         return;
     }
-    InterfacePtr<IActionManager> actions = PresetsActionManager();
-    if (!actions) return;
+    // The item stands for the preset at its place in the list, whatever its text shows.
+    K2Vector<PMString> presets;
+    project->GetListOfPresets(presets);
+    const uint32 index = action.Get() - kTBUIFirstPresetAction.Get();
+    if (action.Get() < kTBUIFirstPresetAction.Get() || index >= presets.size()) return;
     PMString message;
     // The command reports its own failure.
-    project->ProcessLoadConfigurationCommand(view, actions->GetActionName(action), message);
+    project->ProcessLoadConfigurationCommand(view, presets[index], message);
 }
 
 void TBUIDynamicPresetsActionComponent::LoadViewFile(ITBProject* project, IPMUnknown* widget) const

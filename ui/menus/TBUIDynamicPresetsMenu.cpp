@@ -1,5 +1,7 @@
 #include "TBUIDynamicPresetsMenu.h"
 
+#include "TBUIMenuItemName.h"
+
 #include "ITBProject.h"
 #include "ITBUIPanelMenuUtils.h"
 #include "TBUIID.h"
@@ -43,9 +45,7 @@ void TBUIDynamicPresetsMenu::RebuildMenu(ActionID, IPMUnknown* widget)
     for (size_t i = 0; i < presets.size(); ++i) {
         const uint32 id = kTBUIFirstPresetAction.Get() + static_cast<uint32>(i);
         if (id > kTBUILastPresetAction.Get()) break;
-        PMString name(presets[i]);
-        name.SetTranslatable(kFalse);
-        actions->AddAction(ActionID(id), name, ::GetClass(this), area, kDefaultPlugInEnabling);
+        actions->AddAction(ActionID(id), TBUIMenuItemName(presets[i]), ::GetClass(this), area, kDefaultPlugInEnabling);
         menus->AddMenuItem(ActionID(id), path, PMReal(kPresetsMenuFirstPosition + static_cast<double>(i)));
     }
 }

@@ -19,6 +19,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "drawing/StringUtils.h"
 #include "user/CAlert.h"
 #include "user/SDKFileOpenChooser.h"
 #include "user/SDKFileSaveChooser.h"
@@ -51,8 +52,13 @@ void FieldDefinitionActionsSave(const TBUIActionComponent& component)
                       PMString("0x53500kTBFieldDefinitionFileTypeKey"));
     chooser.ShowDialog();
     if (!chooser.IsChosen()) return;
-    if (InterfacePtr<ITBProjectUtils> utils(component.QueryCurrentPanelProjectUtils()); utils)
-        utils->SaveFieldDefinitions(chooser.GetIDFile());
+    InterfacePtr<ITBProjectUtils> utils(component.QueryCurrentPanelProjectUtils());
+    if (!utils || utils->SaveFieldDefinitions(chooser.GetIDFile())) return;
+    PMString message("0x53500kTBFieldDefinitionsNotSavedKey");
+    message.Translate();
+    StringUtils::ReplaceStringParameters(&message, FieldDefinitionActionsLiteral(chooser.GetPath().GetUTF8String()));
+    message.SetTranslatable(kFalse);
+    CAlert::ErrorAlert(message);
 }
 
 // The field definitions of another workspace data source, named in the data source dialog,

@@ -113,13 +113,15 @@ bool TBUIPanelViewActions::Perform(TBUIActionComponent& component, ActionID acti
         case 0x8cc02:
         case 0x8cc03:
         case 0x8ccc4:
+        // The Window menu's panel options item opens the panels' preferences as well.
+        case 0x146c1c:
             if (dialogs) dialogs->RunDialog328();
             return true;
         case 0x8cc04:
             OpenPluginDialog(kTBUIPluginDialog260RsrcID.Get(), -1, UIDRef(), UIDRef());
             return true;
         case 0x8cc35:
-            OpenPluginDialog(kTBUIViewDialog256RsrcID.Get(), -1, component.GetCurrentPanelDSVUIDRef(), UIDRef());
+            OpenPluginDialog(kTBUINewPanelDialogResourceID.Get(), -1, component.GetCurrentPanelDSVUIDRef(), UIDRef());
             return true;
         case 0x8cc54:
         case 0x146c09: {
@@ -137,7 +139,7 @@ bool TBUIPanelViewActions::Perform(TBUIActionComponent& component, ActionID acti
             return true;
         }
         case 0x8cc59:
-            OpenPluginDialog(kTBUIPluginDialog308RsrcID.Get(), -1, UIDRef(), UIDRef());
+            OpenPluginDialog(kTBUIHierarchyBrowserDialogRsrcID.Get(), -1, UIDRef(), UIDRef());
             return true;
         case 0x8cc47:
             OpenPreferences();

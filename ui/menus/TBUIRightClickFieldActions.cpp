@@ -8,7 +8,6 @@
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectUtils.h"
-#include "ITBRecordList.h"
 #include "ITBTableController.h"
 #include "ITBUIDialogs.h"
 #include "ITBUIRightMouseMenuContext.h"
@@ -42,14 +41,20 @@ PMString RightClickFieldText(const char* key, const PMString& parameter)
     return text;
 }
 
-// Adds the confirmed custom field; a name already taken or a failed addition is told, not
-// passed over.
+// Adds the confirmed custom field to the project, which computes it, saves it to the data
+// source's field definitions and shows it in the panels; a name already taken, or a field
+// that could not be added or saved, is told, not passed over.
 void RightClickAddCustomField(ITBProject* project, ITBFieldDefinitionList* definitions, ITBFieldDefinition* definition)
 {
-    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
-    if (definitions->GetByName(definition->GetName()) ||
-        project->AddCustomField(definition, definitions, records) != 0)
+    if (definitions->GetByName(definition->GetName())) {
         CAlert::ErrorAlert(RightClickFieldText("0x53500kTBRightClickAddCustomFieldFailedKey", definition->GetName()));
+        return;
+    }
+    const int32 added = project->AddCustomField(definition);
+    if (added == 1)
+        CAlert::ErrorAlert(RightClickFieldText("0x53500kTBRightClickAddCustomFieldFailedKey", definition->GetName()));
+    else if (added != 0)
+        CAlert::ErrorAlert(RightClickFieldText("0x53500kTBRightClickCustomFieldNotSavedKey", definition->GetName()));
 }
 
 }  // namespace
@@ -86,8 +91,6 @@ void TBUIRightClickMenuActions::NewCustomField(ITBUIRightMouseMenuContext* conte
         made->SetDrawCommands(appearance);
     made->SetType(ITBFieldDefinition::kAlpha);
     made->SetIsCustomField(kTrue);
-    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
-    if (!records) return;
     if (dialogs->ShowFieldOptionsDialog(project, definitions, made.get(), K2Vector<ITBFieldDefinition*>(), 0, 0) ==
         kSuccess)
         RightClickAddCustomField(project, definitions, made.get());

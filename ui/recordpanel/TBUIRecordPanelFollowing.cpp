@@ -29,6 +29,7 @@
 #include "ui/ITriStateControlData.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -38,34 +39,41 @@ struct RecordPanelTakenRecord {
     ITBProject* fProject;
 };
 
-bool RecordPanelListed(const std::vector<RecordPanelTakenRecord>& list, ITBRecord* record)
-{
-    return std::any_of(list.begin(), list.end(), [record](const auto& taken) { return taken.fRecord == record; });
-}
+// The records taken, each once, in the order met.
+class RecordPanelTaken {
+public:
+    void Add(ITBRecord* record, ITBProject* project)
+    {
+        if (fListed.insert(record).second) fRecords.push_back({record, project});
+    }
+    std::vector<RecordPanelTakenRecord>& Records() { return fRecords; }
+
+private:
+    std::vector<RecordPanelTakenRecord> fRecords;
+    std::unordered_set<const ITBRecord*> fListed;
+};
 
 // Every selected node's records with their projects, in the order met.
-void RecordPanelCollectSelectedRecords(ITBProductGroupWrapper* node, std::vector<RecordPanelTakenRecord>& out)
+void RecordPanelCollectSelectedRecords(ITBProductGroupWrapper* node, RecordPanelTaken& out)
 {
     if (!node) return;
     if (node->GetSelected())
         for (int32 i = 0; i < node->GetNumberOfFields(); ++i) {
             ITBRecord* record = node->GetRecordForFieldByIndex(static_cast<uint32>(i));
             ITBProject* project = node->GetProjectForFieldByIndex(static_cast<uint32>(i));
-            if (record && project && !RecordPanelListed(out, record)) out.push_back({record, project});
+            if (record && project) out.Add(record, project);
         }
     for (ITBProductGroupWrapper* child : *node) RecordPanelCollectSelectedRecords(child, out);
 }
 
 // Every node's records of the project named `name`, selected or not.
-void RecordPanelCollectRecordsOfProject(ITBProductGroupWrapper* node, const PMString& name,
-                                        std::vector<RecordPanelTakenRecord>& out)
+void RecordPanelCollectRecordsOfProject(ITBProductGroupWrapper* node, const PMString& name, RecordPanelTaken& out)
 {
     if (!node) return;
     for (int32 i = 0; i < node->GetNumberOfFields(); ++i) {
         ITBRecord* record = node->GetRecordForFieldByIndex(static_cast<uint32>(i));
         ITBProject* project = node->GetProjectForFieldByIndex(static_cast<uint32>(i));
-        if (record && project && project->GetProjectName() == name && !RecordPanelListed(out, record))
-            out.push_back({record, project});
+        if (record && project && project->GetProjectName() == name) out.Add(record, project);
     }
     for (ITBProductGroupWrapper* child : *node) RecordPanelCollectRecordsOfProject(child, name, out);
 }
@@ -92,11 +100,12 @@ void TBUIRecordPanelObserver::TakeOverPanelSelection()
         } release{found};
         InterfacePtr<ITBProject> project(projectRef, IID_ITBPROJECT);
         if (!project) return;
-        std::vector<RecordPanelTakenRecord> taken;
+        RecordPanelTaken collected;
+        std::vector<RecordPanelTakenRecord>& taken = collected.Records();
         PMString name;
         InterfacePtr<ITBProjectHighLevel> highLevel(project, IID_ITBPROJECTHIGHLEVEL);
         if (highLevel && highLevel->CountSubProjects() > 0) {
-            RecordPanelCollectSelectedRecords(found, taken);
+            RecordPanelCollectSelectedRecords(found, collected);
             if (!taken.empty()) {
                 ITBProject* first = taken.front().fProject;
                 name = first->GetProjectName();
@@ -106,7 +115,7 @@ void TBUIRecordPanelObserver::TakeOverPanelSelection()
             }
         } else {
             name = project->GetProjectName();
-            RecordPanelCollectRecordsOfProject(found, name, taken);
+            RecordPanelCollectRecordsOfProject(found, name, collected);
         }
         SelectDataSource(name);
         results->Clear();

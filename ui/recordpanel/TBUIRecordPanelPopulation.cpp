@@ -25,6 +25,7 @@
 #include "base/K2Vector.h"
 #include "objectmodel/Utils.h"
 #include "ui/IControlView.h"
+#include "user/CAlert.h"
 
 #include <algorithm>
 #include <utility>
@@ -145,6 +146,9 @@ void TBUIRecordPanelObserver::PopulateRows(ITBRecord* record, bool16 keepSelecti
 
     PMString error;
     InterfacePtr<ITBDSVFieldViewList> views(project ? project->QueryRecordViewerFieldViewList(error) : nullptr);
+    // The project says why its view defaults could not be read once; the panel then shows the
+    // record's own field order.
+    if (!error.IsEmpty()) CAlert::WarningAlert(error);
     std::vector<std::pair<int32, ITBField*>> work;
     auto add = [&work](int32 position, ITBField* field) {
         ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;

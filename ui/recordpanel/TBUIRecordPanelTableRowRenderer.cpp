@@ -6,6 +6,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBImageURLCaching.h"
 #include "ITBLUAExecutionContext.h"
+#include "ITBLUARuns.h"
 #include "ITBUIInterfaceColors.h"
 #include "ITBUIInterfaceFonts.h"
 #include "ITBUtils.h"
@@ -393,18 +394,19 @@ void TBUIRecordPanelTableRowRenderer::RunDrawCommands(const PMString& commands, 
     port->rectpath(x, y, width, height);
     port->clip();
 
-    Utils<ITBUtils> utils;
+    // The commands come with the data source's field settings and run at every paint: confined.
+    Utils<ITBLUARuns> lua;
     PMString failure;
-    const bool ran =
-        utils && utils->RunLUACommand(commands, variables, nullptr, nullptr, nullptr, &failure,
-                                      static_cast<ITBUtils::Availability>(kRecordPanelScriptAvailability), fLuaContext);
+    const bool ran = lua && lua->RunCommand(commands, variables, nullptr, nullptr, nullptr, fLuaContext, &failure,
+                                            static_cast<ITBLUARuns::Availability>(kRecordPanelScriptAvailability),
+                                            ITBLUARuns::kBoundedSystemAccess);
     if (mode) mode->ExchangeDrawingMode(drawingMode);
     if (ran) return;
     // The row is drawn all the same; the failure is told once per paint and field.
     if (!fLoggedFailures.insert(fieldName.Units()).second) return;
     Utils<ITBDebugUtils> log;
     if (!log || !log->IsLogging()) return;
-    if (!utils) failure = PMString("ITBUtils is not available");
+    if (!lua) failure = PMString("ITBLUARuns is not available");
     log->SuperLog(ITBDebugUtils::kLogError, "The drawing script of the record panel's field \"%s\" failed: %s\n",
                   fieldName.GetUTF8String().c_str(), failure.GetUTF8String().c_str());
 }

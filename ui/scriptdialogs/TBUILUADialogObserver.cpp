@@ -113,17 +113,24 @@ void TBUILUADialogObserver::RefreshTablePreview(bool16 redrawNow)
     ITBField* shownField = field ? field : placeholderField.get();
     ITBFieldDefinition* definition = data->GetFieldDefinition() ? data->GetFieldDefinition() : placeholderDefinition.get();
 
-    // A failing script must not reach the table: it is run once for its message first, and
-    // the table is filled only when it gives one. Its message is shown for the apply button
-    // only: a dialog opened on a new, empty script has nothing to report yet.
+    // A failing script must not reach the table: its message goes instead of the table, and
+    // only for the apply button (a dialog opened on a new, empty script has nothing to report
+    // yet). A script that runs fills the table with what that one run made: it is the
+    // user's, and runs once a refresh.
     if (definition->GetTabularSourceType() == ITBFieldDefinition::kTabularSourceLua) {
-        TBRefCountedPtr<ITBTabularData> trial(factory->NewTabularData(), kTrue);
+        TBRefCountedPtr<ITBTabularData> run(factory->NewTabularData(), kTrue);
+        if (!run) return;
         PMString error;
-        if (trial && trial->Initialize_LUA(project, record, definition, shownField, 1, error) != 0) {
+        if (run->Initialize_LUA(project, record, definition, shownField, 1, error) != 0) {
             error.SetTranslatable(kFalse);
             if (redrawNow) CAlert::ErrorAlert(error);
             return;
         }
+        TBRefCountedPtr<ITBTableComponent> component(factory->QueryNewTabularComponent(table, record, shownField,
+                                                                                        run.get()),
+                                                     kFalse);
+        if (redrawNow) ui->ForceRedraw(nullptr, kTrue);
+        return;
     }
     // The table's rows hold the component; this reference is ours.
     TBRefCountedPtr<ITBTableComponent> component(

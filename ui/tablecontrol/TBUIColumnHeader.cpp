@@ -9,6 +9,7 @@
 #include "ITBDebugUtils.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBLUARuns.h"
 #include "ITBPanelUtils.h"
 #include "ITBProject.h"
 #include "ITBTableController.h"
@@ -250,8 +251,8 @@ int32 TBUITableControlView::DrawHeaderCell(const Paint& paint, int32 column, int
     const int32 taken = Whole(w);
 
     const PMString commands = model->GetDrawCommands(column);
-    Utils<ITBUtils> utils;
-    if (!commands.IsEmpty() && utils) {
+    Utils<ITBLUARuns> lua;
+    if (!commands.IsEmpty() && lua) {
         ITBUtils::Variables variables;
         variables.push_back({PMString("x"), PMReal(x + fOnePixel)});
         variables.push_back({PMString("y"), PMReal(y)});
@@ -273,8 +274,10 @@ int32 TBUITableControlView::DrawHeaderCell(const Paint& paint, int32 column, int
         port->gsave();
         ClipTo(port, PMRect(x + fOnePixel, y, x + fOnePixel + w - 1, y + kRowHeight));
         PMString failure;
-        const int16 ran = utils->RunLUACommand(commands, variables, nullptr, nullptr, nullptr, &failure,
-                                               static_cast<ITBUtils::Availability>(0xc6));
+        // The commands come with the data source's field settings: confined, as every paint's.
+        const int16 ran =
+            lua->RunCommand(commands, variables, nullptr, nullptr, nullptr, nullptr, &failure,
+                            static_cast<ITBLUARuns::Availability>(0xc6), ITBLUARuns::kBoundedSystemAccess);
         port->grestore();
         if (mode) mode->ExchangeDrawingMode(drawingMode);
         if (ran) {

@@ -14,6 +14,20 @@
 
 REGISTER_IMPLEMENTATION(TBUIColumnHeaderRowRenderer, kTBUIColumnHeaderRowRendererImpl)
 
+namespace {
+
+// The name's colour on its ground: the highlight's text colour on the selection's ground
+// only; on the plain ground the list's own text colour, as the levels list draws its names.
+int32 FieldNameTextColour(bool grouped, bool highlighted, ITBUIInterfaceColors* palette)
+{
+    constexpr int32 kGroupedTextColour = 15;
+    constexpr int32 kPlainTextColour = 55;
+    if (grouped) return kGroupedTextColour;
+    return highlighted ? palette->GetHighlightedTextColorID() : kPlainTextColour;
+}
+
+}  // namespace
+
 void TBUIColumnHeaderRowRenderer::DrawRow(TBTableRow* row, ITBTableController*, int32, int32, int32, PMRect* rowRect,
                                           IGraphicsPort* port, IGraphicsContext* context, const RectRegion*)
 {
@@ -38,7 +52,7 @@ void TBUIColumnHeaderRowRenderer::DrawRow(TBTableRow* row, ITBTableController*, 
         StringUtils::PMEllipsizeString(context, w - 8, name, font);
         StringUtils::PMDrawString(context,
                                   PMPoint(TBUIDrawing::Whole(r.Left() + 4), TBUIDrawing::Whole(r.Top() + h - 6)), name,
-                                  font, grouped ? 15 : palette->GetHighlightedTextColorID());
+                                  font, FieldNameTextColour(grouped, ground == 13, palette.get()));
     }
     TBUIDrawing::SetColour(port, palette->GetColor(2));
     TBUIDrawing::Line(port, r.Left(), r.Top() + r.Height(), r.Left() + r.Width(), r.Top() + r.Height());

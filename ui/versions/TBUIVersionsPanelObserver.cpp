@@ -646,8 +646,18 @@ void TBUIVersionsPanelObserver::ApplyErrorActions()
         if (!container || !button) continue;
         ContainerAction* action = button->IsDefault() ? container->GetAction(0)
                                                       : versions->GetActionByName(container, button->GetLabel());
-        versions->DoContainerAction(container, action, kTrue);
+        const bool16 done = action && versions->DoContainerAction(container, action, kTrue);
         RefreshTables();
+        if (done) continue;
+        // What the model could not carry out is told, and the next rows still get theirs.
+        PMString message("0x53500kTBUIVersionsActionFailedKey");
+        message.Translate();
+        PMString label = button->GetLabel();
+        label.Translate();
+        label.SetTranslatable(kFalse);
+        StringUtils::ReplaceStringParameters(&message, label);
+        message.SetTranslatable(kFalse);
+        CAlert::ErrorAlert(message);
     }
 }
 
@@ -792,7 +802,13 @@ void TBUIVersionsPanelObserver::OnDataSourceChosen()
     for (size_t i = 0; i < providers.size() && i < ids.size(); ++i) {
         if (text != VersionsPanelNewSourceText(providers[i])) continue;
         const UIDRef made = manager->CreateProject(ids[i], PMString(), PMString());
-        if (made.GetDataBase()) return;
+        InterfacePtr<ITBProject> project(made, IID_ITBPROJECT);
+        if (project) {
+            // The data source made here is the one the versions take their records from.
+            versions->Process_SetDataSourceName(VersionsPanelPlain(project->GetProjectName()));
+            FillDataSourceDropDown();
+            return;
+        }
         // A data source that was not made leaves the choice as it was.
         InterfacePtr<IStringData> remembered(this, IID_ITBUIVERSIONSPANELSOURCE);
         const PMString previous = remembered ? remembered->Get() : PMString();

@@ -29,10 +29,11 @@ constexpr int32 kVersionsRowLine = 3;
 constexpr int32 kVersionsRowHeader = 10;
 constexpr int32 kVersionsRowSelection = 13;
 constexpr int32 kVersionsRowCreateCountColour = 15;
-constexpr PluginID kVersionsRowEyePlugIn{0x16401};
-constexpr RsrcID kVersionsRowEyeIcon{263};
-constexpr PluginID kVersionsRowPenPlugIn{0x20601};
-constexpr RsrcID kVersionsRowPenIcon{180};
+// The plug-in's own: the host's eye and pen are no icons a picture of the panel can show.
+constexpr PluginID kVersionsRowEyePlugIn = kTBUIPluginID;
+constexpr RsrcID kVersionsRowEyeIcon = kTBUIVersionShownIconRsrcID;
+constexpr PluginID kVersionsRowPenPlugIn = kTBUIPluginID;
+constexpr RsrcID kVersionsRowPenIcon = kTBUIVersionActiveLayerIconRsrcID;
 constexpr PluginID kVersionsRowConflictPlugIn{0x8c01};
 constexpr RsrcID kVersionsRowConflictIcon{506};
 constexpr RsrcID kVersionsRowSortUpIcon{20134};

@@ -70,6 +70,20 @@ public:
 // objects stays right while the count stands, whichever databases it read.
 namespace DataBaseChanges {
 uint64 Count();
+// The changes among them to objects of class `cls` (any implementation of theirs, their
+// making and deleting included), and to implementation `impl` in objects of any class. An
+// answer that reads only a few kinds of objects stays right while their counts stand, so
+// that it outlives the changes made everywhere else (a document's frames, their text).
+uint64 Count(ClassID cls);
+uint64 Count(ImplementationID impl);
+// Count() as it stood just after the last change to object `uid` of `db` (its making, or its
+// coming back by undo, included); the highest count for an object that is not there. An
+// answer worked out from a few objects at count C stays right while each answers C or less.
+uint64 ChangedAt(const IDataBase* db, UID uid);
+// The objects changed after Count() answered `since`, in the order changed (an object once
+// for each change; an invalid UID stands for its whole database); false, with none, when so
+// many changed since that they are no longer known.
+bool ChangedSince(uint64 since, std::vector<UIDRef>& changed);
 }  // namespace DataBaseChanges
 
 // Databases are made and opened through these; the caller owns the result.

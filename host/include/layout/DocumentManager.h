@@ -51,6 +51,9 @@ public:
     int32 GetDocumentCount() const;
     UIDRef GetNthDocument(int32 index) const;  // in opening order
     bool IsOpen(const IDataBase* db) const;
+    // The file an open document was opened as a copy of (the folder and name its first save
+    // proposes), or an empty one for a document opened from its own file or made new.
+    IDFile GetCopiedFrom(const IDataBase* db) const;
     // The document the user works in: the one made, opened or set last; when it closes,
     // the newest of the others.
     UIDRef GetFrontDocument() const;

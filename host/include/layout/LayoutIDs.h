@@ -299,17 +299,13 @@ constexpr ImplementationID kAddPageItemAdornmentCmdImpl{0xF07901};     // IComma
 constexpr ImplementationID kRemovePageItemAdornmentCmdImpl{0xF07902};  // ICommand of kRemovePageItemAdornmentCmdBoss
 constexpr PMIID IID_IADORNMENTSHAPE{0xF07908};  // IAdornmentShape: an adornment object drawn with a page item
 
-// What a frame is for and where it links to: an empty frame made a graphic frame, and a
-// page item's hyperlink to a URL. Invented numbers of this part come from 0xF07E80-0xF07EFF
-// in every space.
+// What a frame is for: an empty frame made a graphic frame. Invented numbers of this part come
+// from 0xF07E80-0xF07EFF in every space; implementation 0xF07E81 is the text module's (page
+// items' hyperlink source reference, text/HyperlinkIDs.h).
 constexpr ClassID kSetFrameContentTypeCmdBoss{0xF07E80};   // command: frames made graphic frames or unassigned (IBoolData)
-constexpr ClassID kSetPageItemHyperlinkCmdBoss{0xF07E81};  // command: page items link to a URL, or to none (IStringData)
 constexpr PMIID IID_IFRAMECONTENTTYPE{0xF07E80};           // IFrameContentType: what an empty frame is meant to hold
-constexpr PMIID IID_IPAGEITEMHYPERLINK{0xF07E81};          // IPageItemHyperlink: the URL a page item links to
 constexpr ImplementationID kFrameContentTypeImpl{0xF07E80};         // IFrameContentType (persistent)
-constexpr ImplementationID kPageItemHyperlinkImpl{0xF07E81};        // IPageItemHyperlink (persistent)
 constexpr ImplementationID kSetFrameContentTypeCmdImpl{0xF07E82};   // ICommand of kSetFrameContentTypeCmdBoss
-constexpr ImplementationID kSetPageItemHyperlinkCmdImpl{0xF07E83};  // ICommand of kSetPageItemHyperlinkCmdBoss
 
 // Copies of page items under a parent of the caller's choice (duplicating frames, copying a
 // picture another frame shows). Invented numbers of this part come from 0xF07F00-0xF07F1F.

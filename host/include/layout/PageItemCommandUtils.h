@@ -61,9 +61,6 @@ ICommand* CreateLockPageItemsCmd(const UIDList& items, bool16 lock);
 // kSetFrameContentTypeCmdBoss with IBoolData = graphic. Empty frames become graphic frames
 // (or unassigned ones again); lines and text frames refuse.
 ICommand* CreateSetFrameContentTypeCmd(const UIDList& frames, bool16 graphic);
-// kSetPageItemHyperlinkCmdBoss with IStringData = the URL. The items link to the URL; an
-// empty URL takes their hyperlinks away.
-ICommand* CreateSetPageItemHyperlinkCmd(const UIDList& items, const PMString& url);
 // kDuplicateItemsCmdBoss: copies of `items` (with what they hold: images and their links,
 // stories) after the last child of `parent`, each moved by `offset` in its parent's space
 // from where its original sits in its own parent. After processing its item list holds the

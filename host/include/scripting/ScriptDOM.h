@@ -231,9 +231,15 @@ constexpr ScriptID kAllPropertiesProperty = 0x7170726F;
 
 // One value a request answered, for one object or a list of them.
 struct ScriptReturnData {
+    ScriptReturnData() = default;
+    ScriptReturnData(const ScriptData& value, ErrorCode error = kSuccess, const PMString& errorText = PMString())
+        : fValue(value), fError(error), fErrorText(errorText)
+    {
+    }
+
     ScriptData fValue;
     ErrorCode fError = kSuccess;
-    PMString fErrorText;
+    PMString fErrorText = {};
     ErrorCode GetErrorCode() const { return fError; }
     PMString GetErrorString() const { return fErrorText; }
 };
@@ -331,14 +337,25 @@ constexpr ScriptID kAddCollectionMethod = 0x61646420;    // 'add ': "add"
 class ScriptMemberProvider : public ScriptDOMProvider {
 public:
     struct Property {
+        Property() = default;
+        Property(std::function<ScriptData(IScript*)> get,
+                 std::function<ErrorCode(IScript*, const ScriptData&, PMString&)> set = nullptr)
+            : fGet(std::move(get)), fSet(std::move(set))
+        {
+        }
+
         std::function<ScriptData(IScript*)> fGet;
         // Null for a read-only property. kSuccess, or the failure with its text.
-        std::function<ErrorCode(IScript*, const ScriptData&, PMString&)> fSet;
+        std::function<ErrorCode(IScript*, const ScriptData&, PMString&)> fSet = nullptr;
     };
     using Method = std::function<ScriptReturnData(IScript*, const ScriptDOMRequest&)>;
 
     void AddProperty(ScriptID id, Property property) { fProperties[id] = std::move(property); }
     void AddMethod(ScriptID id, Method method) { fMethods[id] = std::move(method); }
+    // Sets one property of one object, inside the caller's step (a new object taking the
+    // values it was made with): kSuccess, or the failure with its text (a property this
+    // provider lacks or cannot set says so).
+    ErrorCode SetProperty(IScript* object, ScriptID property, const ScriptData& value, PMString& error) const;
 
     ErrorCode HandleMethodOnObjects(ScriptID method, ScriptDOMRequest& request, const ScriptObjects& objects) override;
     ErrorCode AccessPropertyOnObjects(ScriptID property, ScriptDOMRequest& request,

@@ -67,6 +67,8 @@ constexpr ImplementationID kScriptDOMManagerImpl{0xF0D023};           // IScript
 constexpr ImplementationID kScriptDOMUtilsImpl{0xF0D024};             // IScriptDOMUtils
 constexpr ImplementationID kApplicationScriptImpl{0xF0D025};          // IScript of kApplicationScriptBoss
 constexpr ImplementationID kCellScriptImpl{0xF0D026};                 // IScript of kCellScriptBoss
+constexpr ImplementationID kPageScriptImpl{0xF0D027};                 // IScript of pages
+constexpr ImplementationID kSpreadScriptImpl{0xF0D028};               // IScript of spreads
 
 // Script element IDs.
 constexpr ScriptID kPageItemObjectScriptElement = 0x70676974;  // 'pgit': a page item
@@ -76,6 +78,10 @@ constexpr ScriptID kTextObjectScriptElement = 0x63747874;      // 'ctxt': a rang
 constexpr ScriptID kApplicationObjectScriptElement = 0x63617070;  // 'capp': the application
 constexpr ScriptID kTextFrameObjectScriptElement = 0x74786674;    // 'txtf': a page item that is a text frame
 constexpr ScriptID kCellObjectScriptElement = 0x6363656C;         // 'ccel': a table cell
+constexpr ScriptID kPageObjectScriptElement = 0x70616765;         // 'page': a document page
+constexpr ScriptID kSpreadObjectScriptElement = 0x73707264;       // 'sprd': a spread of pages
+constexpr ScriptID kRectangleObjectScriptElement = 0x63726563;    // 'crec': a rectangle that holds nothing
+constexpr ScriptID kGraphicFrameObjectScriptElement = 0x67726672; // 'grfr': a frame for a picture
 
 // User-interaction levels (IScriptPreferences).
 constexpr int32 kInteractWithAll = 0x65496E41;  // 'eInA': alerts and dialogs are shown

@@ -28,6 +28,7 @@ constexpr PMIID IID_ICLIPBOARDCONTROLLER{0x7514};      // IClipboardController (
 constexpr PMIID IID_ITEXTSCRAPDATA{0x227};             // ITextScrapData: the clipboard's scrap story
 constexpr PMIID IID_ICLIPBOARDSCRAPHANDLER{0xF12006};  // IClipboardScrapHandler: one flavour of the clipboard
 constexpr PMIID IID_ISCRAPSUITE{0x116};                // IScrapSuite (abstract selection): copy, paste, clear
+constexpr PMIID IID_ITEXTSELECTIONSUITE{0x1D30F};      // ITextSelectionSuite (abstract selection): set the text selection
 
 // Messages. Every change of a selection is told once on the session's subject, protocol
 // IID_IACTIVECONTEXT (0x122); the changer is a SelectionMessage (selection/SelectionMessage.h)
@@ -49,3 +50,4 @@ constexpr ImplementationID kClipboardControllerImpl{0xF12017};
 constexpr ImplementationID kClipboardScrapHandlerImpl{0xF12018};
 constexpr ImplementationID kTextScrapDataImpl{0xF12019};
 constexpr ImplementationID kScrapSuiteImpl{0x2F7110};
+constexpr ImplementationID kTextSelectionSuiteImpl{0xF1201A};

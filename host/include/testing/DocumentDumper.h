@@ -28,6 +28,9 @@ std::string Dump(const UIDRef& document);
 std::string DumpStory(const UIDRef& story);
 // `text` with the characters that do not show escaped, as UTF-8.
 std::string EscapeText(const WideString& text);
+// Where the page item's hyperlink leads: its destination's URL (a destination of another
+// kind: the destination's name); empty when the item links nowhere.
+std::string PageItemHyperlink(const UIDRef& item);
 // Each table's part of `dump`, in dump order, with no UIDs in it (the table's, its story's,
 // those of what its graphic cells hold): copies of a table compare equal.
 std::vector<std::string> TablesWithoutUIDs(const std::string& dump);

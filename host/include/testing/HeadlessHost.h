@@ -14,11 +14,11 @@ class PlugIn;
 
 struct HeadlessHostOptions {
     // Root of every well-known folder (documents, preferences, ...). Empty: the host's default.
-    std::filesystem::path fSandboxRoot;
+    std::filesystem::path fSandboxRoot = {};
     // Plug-in libraries, loaded in this order (the model plug-in first).
-    std::vector<std::filesystem::path> fPlugInLibraries;
+    std::vector<std::filesystem::path> fPlugInLibraries = {};
     // Plug-in objects linked into the program (unit tests), registered after the libraries.
-    std::vector<PlugIn*> fStaticPlugIns;
+    std::vector<PlugIn*> fStaticPlugIns = {};
     // A host without a user interface, as on a server: no layout user-interface utilities,
     // and dialogs are refused with an error that says so.
     bool fNoUserInterface = false;

@@ -1,6 +1,6 @@
 #pragma once
 // One hyperlink object of a document. Its kind is its boss: a text source (a named range
-// of a story, which follows the story's edits), a destination (a URL, a page, or a text
+// of a story, which follows the story's edits), a page-item source (a named page item), a destination (a URL, a page, or a text
 // anchor: a position of a story, which follows edits too), a hyperlink (a source and a
 // destination) or a bookmark (a destination). Changed only by the hyperlink command.
 
@@ -24,8 +24,10 @@ public:
     };
 
     virtual PMString GetName() const = 0;
-    // A source: its story and [start, end); a text anchor: its story and position (start = end).
+    // A text source: its story and [start, end); a text anchor: its story and position (start = end).
     virtual UID GetStoryUID() const = 0;
+    // A page-item source: its page item (kInvalidUID for the other kinds).
+    virtual UID GetPageItemUID() const = 0;
     virtual int32 GetStart() const = 0;
     virtual int32 GetEnd() const = 0;
     virtual DestinationKind GetDestinationKind() const = 0;

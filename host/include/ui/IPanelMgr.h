@@ -90,4 +90,8 @@ public:
     // Empty for a panel without one; the name goes with the registration.
     virtual void SetPanelFlyoutMenu(const WidgetID& widget, const PMString& menuName) = 0;
     virtual PMString GetPanelFlyoutMenu(const WidgetID& widget) const = 0;
+
+    // The panel the user works in: the one shown at the top of the front-most palette that
+    // shows a panel (borrowed), or null when no palette shows one.
+    virtual IControlView* GetFrontPanel() const = 0;
 };

@@ -34,8 +34,16 @@ public:
     // The widget a drag starter drops onto while PressDragToWidget or PressMoveRelease runs, taken by the first
     // drag that asks (null otherwise: the widget under the release).
     static IControlView* TakeReleaseTarget();
+    // Whether the drag starter drops onto the front layout while PressDragToLayout runs, the
+    // first drag that asks taking it (false otherwise), with the target's name for the record.
+    static bool TakeReleaseOntoLayout(std::string& targetName);
     // `pageIndex` 0 is the first page; `onPage` in the page's coordinates.
     static DragResult DragToLayout(IControlView* source, const PMPoint& from, int32 pageIndex, const PMPoint& onPage);
+    // As the user drags from a widget onto a page: the press goes to the source's own event
+    // handler first, whose drag starter drops onto the layout at the page's point; a source
+    // that makes no drag of its own is dragged as by DragToLayout.
+    static DragResult PressDragToLayout(IControlView* source, const PMPoint& from, int32 pageIndex,
+                                        const PMPoint& onPage);
     static DragResult DragAssetToLayout(ILibraryAsset* asset, int32 pageIndex, const PMPoint& onPage);
     // The page items selected in the front layout, dragged onto `target`; no drag while none
     // is selected there.

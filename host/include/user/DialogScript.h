@@ -37,13 +37,13 @@ struct DialogStep {
     };
 
     Kind fKind = Kind::kOK;
-    WidgetID fWidget;
-    PMString fText;
+    WidgetID fWidget = {};
+    PMString fText = {};
     int32 fIndex = 0;
     int32 fEnd = 0;
-    PointerStep fPointer;
+    PointerStep fPointer = {};
     // The widget a drag ends on.
-    WidgetID fToWidget;
+    WidgetID fToWidget = {};
 
     // The step as a script line writes it ("set 0xa4208 \"12.5\"").
     std::string ToString() const;
@@ -57,4 +57,6 @@ struct DialogScript {
     std::vector<DialogStep> fSteps;
     // When set, called instead of the steps with the dialog's panel (its control view).
     std::function<void(IPMUnknown* dialogPanel)> fCallback;
+    // The line of the user's script the dialog's steps came from; 0 for none.
+    int32 fLine = 0;
 };

@@ -29,6 +29,7 @@ public:
     struct AlertAnswer {
         int16 fButton = 1;
         bool fTicked = false;
+        int32 fLine = 0;  // the script's line, 0 for none
     };
     // A scripted chooser answer: a path, the cancel button, or OK on what the chooser offers
     // (its start folder, with its default file name for a file).
@@ -36,6 +37,7 @@ public:
         bool fCancel = true;
         PMString fPath;
         bool fAcceptOffered = false;
+        int32 fLine = 0;  // the script's line, 0 for none
     };
     // Where the mouse is at one poll of a tracking loop, and whether its button is down;
     // `fThen` (optional) runs once the loop has taken the sample, before the poll answers: a
@@ -43,7 +45,7 @@ public:
     struct MouseSample {
         PMPoint fWhere;
         bool fButtonDown = false;
-        std::function<void()> fThen;
+        std::function<void()> fThen = nullptr;
     };
 
     static HeadlessUser& Get();
@@ -52,20 +54,22 @@ public:
     // clears the clipboard, shows alerts again and forgets open progress bars.
     void Reset();
 
-    // --- The script. Each kind is its own queue, answered in order.
+    // --- The script. Each kind is its own queue, answered in order. `line` is the line of
+    // the script the answer came from (0 for none), named while the answer waits
+    // (GetPendingScriptLines).
     // Alerts with a single button and no check box take no answer: there is nothing to choose.
-    void QueueAlertAnswer(int16 button, bool tickCheckBox = false);
-    void QueueChooserAnswer(const PMString& path);
-    void QueueChooserCancel();
-    void QueueChooserAcceptOffered();
+    void QueueAlertAnswer(int16 button, bool tickCheckBox = false, int32 line = 0);
+    void QueueChooserAnswer(const PMString& path, int32 line = 0);
+    void QueueChooserCancel(int32 line = 0);
+    void QueueChooserAcceptOffered(int32 line = 0);
     // The next cancellable, visible progress bar is cancelled once its position reaches
     // `position`. With a title, the next such bar whose title (the key or its translation)
     // equals it; titled entries are matched before untitled ones.
-    void QueueProgressCancel(int32 position);
+    void QueueProgressCancel(int32 position, int32 line = 0);
     void QueueProgressCancel(const PMString& title, int32 position);
     // What the user does in the next dialog of resource `resourceID` (0: the next dialog
     // that finds no script of its own) once it waits for its user.
-    void QueueDialogScript(int32 resourceID, std::vector<DialogStep> steps);
+    void QueueDialogScript(int32 resourceID, std::vector<DialogStep> steps, int32 line = 0);
     void QueueDialogCallback(int32 resourceID, std::function<void(IPMUnknown* dialogPanel)> callback);
     void QueueDialogScript(DialogScript script);
     // The mouse during the next tracking loops: each poll of the button takes the next
@@ -120,6 +124,9 @@ public:
 
     // Scripted answers not yet taken, of every kind.
     size_t CountPendingAnswers() const;
+    // The lines of the script whose answers, acts or steps are still queued, in order, each
+    // once; answers queued without a line are counted above but not named here.
+    std::vector<int32> GetPendingScriptLines() const;
 
     // Keys stay held (ModifierKeys bits) until the script changes them.
     void SetModifierKeys(uint32 keys) { fModifierKeys = keys; }
@@ -180,6 +187,7 @@ private:
     struct ProgressCancel {
         std::optional<PMString> fTitle;
         int32 fPosition = 0;
+        int32 fLine = 0;
     };
 
     std::deque<AlertAnswer> fAlertAnswers;

@@ -1,4 +1,7 @@
 #include "PaginationModuleStandIn.h"
+
+#include "base/StreamUtil.h"
+#include "PaginationPlaceAction.h"
 #include "PaginationUtilsStandIn.h"
 
 
@@ -10,8 +13,10 @@
 #include "TBRefCountedPtr.h"
 
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "commands/Command.h"
 #include "commands/ErrorUtils.h"
+#include "actions/ActionsIDs.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -27,6 +32,7 @@ constexpr ImplementationID kPaginationModuleAttributesImpl{0x92101};
 constexpr ImplementationID kPaginationModuleAttributesCmdImpl{0x92103};
 constexpr ImplementationID kPaginationModuleUtilsImpl{0x9210C};
 constexpr ImplementationID kPaginationModuleHelperUtilsImpl{0x9210E};
+constexpr ImplementationID kPaginationModulePlaceActionImpl = PaginationPlaceAction::kPlaceActionImpl;
 constexpr ClassID kPaginationAttributesObjectBoss{0x92104};
 // The user-interface plug-in's formatting rule dialog, whose rule the module's attributes
 // accompany.
@@ -60,6 +66,19 @@ const PlugInResources& Resources()
            {IID_ITBPAGINATIONHELPERUTILS, kPaginationModuleHelperUtilsImpl}}}},
         {},
         {}};
+    static const bool withMenu = [] {
+        PlugInResources& r = const_cast<PlugInResources&>(resources);
+        r.fClasses.push_back({PaginationPlaceAction::kPlaceActionBoss,
+                              kInvalidClass,
+                              {{IID_IACTIONCOMPONENT, PaginationPlaceAction::kPlaceActionImpl}}});
+        r.fActions.push_back({PaginationPlaceAction::kPlaceUsingRulesAction, "Place Selected Records Using Rules",
+                              PaginationPlaceAction::kPlaceActionBoss, "Pagination", 0x102, false});
+        // The module's own menu, after the system's.
+        r.fMenuItems.push_back({ActionID(0), PaginationPlaceAction::kMenuPath, 1100});
+        r.fMenuItems.push_back({PaginationPlaceAction::kPlaceUsingRulesAction, PaginationPlaceAction::kMenuPath, 10});
+        return true;
+    }();
+    (void)withMenu;
     return resources;
 }
 
@@ -192,77 +211,98 @@ int32 PaginationModuleStandIn::EvaluateActions(ITBProductGroupWrapper* wrapper, 
 
 void PaginationModuleStandIn::ReadWrite(IPMStream* stream, ImplementationID)
 {
+    if (stream->IsReading()) return Read(stream);
     int32 count = static_cast<int32>(fStrings.size());
     stream->XferInt32(count);
-    if (stream->IsReading()) {
-        fStrings.clear();
-        for (int32 i = 0; i < count; ++i) {
-            int32 index = 0;
-            std::string value;
-            stream->XferInt32(index);
-            XferText(stream, value);
-            fStrings[index] = value;
-        }
-    } else {
-        for (auto& [index, value] : fStrings) {
-            int32 at = index;
-            stream->XferInt32(at);
-            XferText(stream, value);
-        }
+    for (auto& [index, value] : fStrings) {
+        int32 at = index;
+        stream->XferInt32(at);
+        XferText(stream, value);
     }
     int32 actions = static_cast<int32>(fActions.size());
     stream->XferInt32(actions);
-    if (stream->IsReading()) fActions.assign(static_cast<size_t>(actions), 0);
     for (int16& type : fActions) stream->XferInt16(type);
     int32 keys = static_cast<int32>(fShowHide.size());
     stream->XferInt32(keys);
-    if (stream->IsReading()) {
-        fShowHide.clear();
-        for (int32 i = 0; i < keys; ++i) {
-            std::string key;
-            XferText(stream, key);
-            int32 codes = 0;
-            stream->XferInt32(codes);
-            std::vector<int16>& list = fShowHide[key];
-            list.assign(static_cast<size_t>(codes), 0);
-            for (int16& code : list) stream->XferInt16(code);
-        }
-    } else {
-        for (auto& [key, list] : fShowHide) {
-            std::string name = key;
-            XferText(stream, name);
-            int32 codes = static_cast<int32>(list.size());
-            stream->XferInt32(codes);
-            for (int16& code : list) stream->XferInt16(code);
-        }
+    for (auto& [key, list] : fShowHide) {
+        std::string name = key;
+        XferText(stream, name);
+        int32 codes = static_cast<int32>(list.size());
+        stream->XferInt32(codes);
+        for (int16& code : list) stream->XferInt16(code);
     }
     stream->XferBool(fFailEvaluation);
-    // The keyed attributes came later: a record without them holds none.
     int32 named = static_cast<int32>(fKeyed.size());
-    if (stream->IsReading()) {
-        fKeyed.clear();
-        named = 0;
-        if (stream->GetStreamState() == IPMStream::kStreamStateGood) {
-            const int64 here = stream->GetPosition();
-            if (stream->Seek(0, IPMStream::kSeekFromEnd) > here) {
-                stream->Seek(here, IPMStream::kSeekFromStart);
-                stream->XferInt32(named);
-            }
-        }
-        for (int32 i = 0; i < named && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
-            std::string key, value;
-            XferText(stream, key);
-            XferText(stream, value);
-            fKeyed[key] = value;
-        }
-        return;
-    }
     stream->XferInt32(named);
     for (auto& [key, value] : fKeyed) {
         std::string name = key;
         XferText(stream, name);
         XferText(stream, value);
     }
+}
+
+// Stored counts come from a document, snippet or rule file that may be damaged: each is
+// checked against what the rest of the stream can hold before room is made for it (the
+// stream fails and DamagedStream is thrown), and the attributes change only once all of
+// them are read.
+void PaginationModuleStandIn::Read(IPMStream* stream)
+{
+    constexpr int64 kTextBytes = StreamUtil::kInt32Bytes;  // a text's length, however short
+    constexpr int64 kShortBytes = 2;
+    std::map<int32, std::string> strings;
+    int32 count = 0;
+    stream->XferInt32(count);
+    StreamUtil::CheckStoredCount(stream, count, StreamUtil::kInt32Bytes + kTextBytes);
+    for (int32 i = 0; i < count; ++i) {
+        int32 index = 0;
+        std::string value;
+        stream->XferInt32(index);
+        XferText(stream, value);
+        strings[index] = value;
+    }
+    int32 actions = 0;
+    stream->XferInt32(actions);
+    StreamUtil::CheckStoredCount(stream, actions, kShortBytes);
+    std::vector<int16> types(static_cast<size_t>(actions), 0);
+    for (int16& type : types) stream->XferInt16(type);
+    int32 keys = 0;
+    stream->XferInt32(keys);
+    StreamUtil::CheckStoredCount(stream, keys, kTextBytes + StreamUtil::kInt32Bytes);
+    std::map<std::string, std::vector<int16>> showHide;
+    for (int32 i = 0; i < keys; ++i) {
+        std::string key;
+        XferText(stream, key);
+        int32 codes = 0;
+        stream->XferInt32(codes);
+        StreamUtil::CheckStoredCount(stream, codes, kShortBytes);
+        std::vector<int16>& list = showHide[key];
+        list.assign(static_cast<size_t>(codes), 0);
+        for (int16& code : list) stream->XferInt16(code);
+    }
+    bool fail = false;
+    stream->XferBool(fail);
+    // The keyed attributes came later: a record without them holds none.
+    std::map<std::string, std::string> keyed;
+    if (stream->GetStreamState() == IPMStream::kStreamStateGood) {
+        const int64 here = stream->GetPosition();
+        if (stream->Seek(0, IPMStream::kSeekFromEnd) > here) {
+            stream->Seek(here, IPMStream::kSeekFromStart);
+            int32 named = 0;
+            stream->XferInt32(named);
+            StreamUtil::CheckStoredCount(stream, named, 2 * kTextBytes);
+            for (int32 i = 0; i < named && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
+                std::string key, value;
+                XferText(stream, key);
+                XferText(stream, value);
+                keyed[key] = value;
+            }
+        }
+    }
+    fStrings = std::move(strings);
+    fActions = std::move(types);
+    fShowHide = std::move(showHide);
+    fFailEvaluation = fail;
+    fKeyed = std::move(keyed);
 }
 
 TZ_DEFINE_READWRITE_(PaginationModuleStandIn, kPaginationModuleAttributesImpl)
@@ -272,3 +312,4 @@ TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationAttributesCmd, 
 TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationUtilsStandIn, kPaginationModuleUtilsImpl, nullptr)
 TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationHelperUtilsStandIn, kPaginationModuleHelperUtilsImpl,
                           nullptr)
+TZ_DEFINE_IMPLEMENTATION_(PaginationModuleFactoryList, PaginationPlaceAction, kPaginationModulePlaceActionImpl, nullptr)

@@ -91,4 +91,7 @@ public:
     std::map<std::string, std::vector<int16>> fShowHide;  // record key -> action codes
     bool fFailEvaluation = false;
     int32 fEvaluations = 0;  // not kept: how often the rules were asked
+
+private:
+    void Read(IPMStream* stream);
 };

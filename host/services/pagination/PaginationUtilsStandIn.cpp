@@ -8,6 +8,7 @@
 #include "ITBRuleSetFacade.h"
 #include "ITBVersionData.h"
 #include "PaginationModuleStandIn.h"
+#include "PaginationTemplateRules.h"
 #include "TBError.h"
 
 #include "base/IPMStream.h"
@@ -202,6 +203,12 @@ int32 PaginationUtilsStandIn::InsertFormattingRuleSet(ITextModel* story, int32 a
     return kSuccess;
 }
 
+ErrorCode PaginationUtilsStandIn::ApplyTemplatePaginationRules(ITBProductStyle* style, const UIDList& items,
+                                                               ITBProductGroupWrapper* product, PMString& errorText)
+{
+    return PaginationTemplateRules(style, product, this).Apply(items, errorText);
+}
+
 K2Vector<PMString> PaginationUtilsStandIn::GetAllowedRuleNames(const UIDRef& ruleSetManager, const PMString& setName,
                                                                ITBProductGroupWrapper* wrapper, int32)
 {
@@ -377,6 +384,9 @@ UID DocumentLayerNamed(const UIDRef& document, const PMString& name)
     return kInvalidUID;
 }
 
+// The most pages a document holds.
+constexpr int32 kMaxDocumentPages = 9999;
+
 // One record's asset at its place: kSuccess, or a failure with `error` saying why.
 ErrorCode PaginateRecord(const UIDRef& document, ITBVersionData* versions, ITBProductGroupWrapper* node,
                          PMString& error)
@@ -408,10 +418,19 @@ ErrorCode PaginateRecord(const UIDRef& document, ITBVersionData* versions, ITBPr
         error = Fixed("The page or position of record " + key + " is not a number: nothing was paginated.");
         return kFailure;
     }
+    // The page comes from the data: one beyond what a document can hold would have pages added
+    // for a very long time before failing anyway.
+    if (pageNumber > kMaxDocumentPages) {
+        error = Fixed("The page " + pageText.GetUTF8String() + " of record " + key + " is beyond the " +
+                      std::to_string(kMaxDocumentPages) + " pages a document can hold: nothing was paginated.");
+        return kFailure;
+    }
     InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
     Utils<ITBPaginationUtils> utils;
-    while (pages && utils && pages->GetPageCount() < pageNumber)
-        if (utils->InsertPage(document) != kSuccess) break;
+    while (pages && utils && pages->GetPageCount() < pageNumber) {
+        const int32 before = pages->GetPageCount();
+        if (utils->InsertPage(document) != kSuccess || pages->GetPageCount() <= before) break;
+    }
     const UIDRef page = PageOfText(document, pageText);
     if (!page.GetDataBase()) {
         error = Fixed("The page " + pageText.GetUTF8String() + " could not be added: nothing was paginated.");

@@ -55,6 +55,9 @@ public:
     // document lacks: 1, "Rule Set does not exist", nothing inserted.
     int32 InsertFormattingRuleSet(ITextModel* story, int32 at, ITBProject* project, ITBProductGroupWrapper* wrapper,
                                   const PMString& ruleSetName, PMString& errorText) override;
+    // The template's items walked as PaginationTemplateRules says.
+    ErrorCode ApplyTemplatePaginationRules(ITBProductStyle* style, const UIDList& items,
+                                           ITBProductGroupWrapper* product, PMString& errorText) override;
 
     // The top-left corner of a position's place, from its page's top-left corner: positions
     // 1, 2 side by side, 3, 4 below them, and so on (0 and below count as 1).

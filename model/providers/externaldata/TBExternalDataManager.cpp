@@ -1,6 +1,7 @@
 #include "TBExternalDataManager.h"
 
 #include "ITBXMLClassMapper.h"
+#include "ITBXMLNode.h"
 #include "TBExternalDataJoinIndex.h"
 #include "TBExternalDataLink.h"
 #include "TBExternalDataSource.h"
@@ -13,6 +14,20 @@
 #include <limits>
 
 REGISTER_IMPLEMENTATION(TBExternalDataManager, kTBExternalDataManagerImpl)
+
+namespace {
+
+constexpr const char* kFieldNameAttribute = "datasourcefieldname";
+
+// A configuration written before the data source field's name was kept beside the members:
+// their elements carry it as their own name.
+PMString StoredMembersName(const ITBXMLNode* members)
+{
+    ITBXMLNode* first = members && members->NoOfChildren() > 0 ? members->GetNthChild(0) : nullptr;
+    return first ? first->GetName() : PMString();
+}
+
+}  // namespace
 
 TBExternalDataManager::TBExternalDataManager(IPMUnknown* boss) : CPMUnknown<ITBExternalDataManager>(boss)
 {
@@ -109,6 +124,10 @@ void TBExternalDataManager::ReadWriteXML(ITBXMLClassMapper* mapper)
         TBRefCountedPtr<ITBXMLClassMapper> sources(mapper->GetChildNodeMapper(sourcesName, kFalse), kFalse);
         TBRefCountedPtr<ITBXMLClassMapper> links(mapper->GetChildNodeMapper(linksName, kFalse), kFalse);
         if (!sources || !links) return;
+        // The members' elements are named after the data source field: the name is kept
+        // beside them, or the next read would look for elements of the default name.
+        PMString fieldName(fDataSourceFieldName);
+        sources->ReadWriteAttribute(PMString(kFieldNameAttribute), fieldName, kFalse);
         for (const SourcePtr& source : fDataSources) {
             TBRefCountedPtr<ITBXMLClassMapper> element(sources->CreateChildNodeMapper(fDataSourceFieldName), kFalse);
             if (element) source->ReadWriteXML(element.get());
@@ -124,6 +143,12 @@ void TBExternalDataManager::ReadWriteXML(ITBXMLClassMapper* mapper)
     constexpr int32 kAny = std::numeric_limits<int32>::max();
     TBRefCountedPtr<ITBXMLClassMapper> sources(mapper->GetChildNodeMapper(sourcesName, kFalse), kFalse);
     if (sources) {
+        PMString fieldName;
+        if (sources->DoesAttributeExist(PMString(kFieldNameAttribute)))
+            sources->ReadWriteAttribute(PMString(kFieldNameAttribute), fieldName, kFalse);
+        else
+            fieldName = StoredMembersName(sources->GetNode());
+        if (!fieldName.IsEmpty()) SetDataSourceFieldName(fieldName);
         TBRefCountedList<ITBXMLClassMapper> elements;
         sources->ReadCollectionOf(elements, fDataSourceFieldName, 0, kAny);
         for (int32 i = 0; i < elements.Length(); ++i) {

@@ -50,6 +50,7 @@ public:
     int32 LoadExternalData(ITBRecordList* records, ITBFieldDefinitionList* fields, PMString& errorMessage,
                            RangeProgressBar* bar) override;
     int32 GetProgressBarSteps(ITBRecordList* records) override;
+    PMString FindSourceCycle(const PMString& dataSourceName) const override;
 
     void ReadWriteXML(ITBXMLClassMapper* mapper) override;
 
@@ -57,10 +58,6 @@ private:
     using Range = std::pair<int32, int32>;
 
     void _LoadExternalData(const SourcePtr& source, ITBRecordList* records, ITBFieldDefinitionList* fields);
-    // The chain of sources through which this data source takes records from itself
-    // ("A -> B -> A"), read from the configurations of the combined sources alone; empty
-    // when there is none.
-    PMString _FindSourceCycle() const;
     [[noreturn]] void _ThrowVerboseErrorForDataSource(const SourcePtr& source, int32 code, const PMString& text) const;
     void _BuildDataSourceRecordMap(ITBRecordList* records);
     void _BuildDataSourceFieldMap(ITBFieldDefinitionList* fields);

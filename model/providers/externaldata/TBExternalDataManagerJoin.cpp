@@ -65,9 +65,10 @@ int32 TBExternalDataManager::LoadExternalData(ITBRecordList* records, ITBFieldDe
 {
     // A data source that takes its records from itself would synchronise and load itself
     // inside its own load until the stack runs out: refused before anything is read.
-    const PMString cycle = _FindSourceCycle();
+    InterfacePtr<ITBProject> own(GetBoss() ? static_cast<ITBProject*>(QueryInterface(IID_ITBPROJECT)) : nullptr);
+    // A manager on no data source (as the join's tests make one) has no own name to meet.
+    const PMString cycle = own ? FindSourceCycle(own->GetProjectName()) : PMString();
     if (!cycle.IsEmpty() || fLoading) {
-        InterfacePtr<ITBProject> own(GetBoss() ? static_cast<ITBProject*>(QueryInterface(IID_ITBPROJECT)) : nullptr);
         errorMessage = Text("The combined data source '");
         if (own) errorMessage.Append(own->GetProjectName());
         errorMessage.Append(Text("' takes its records from itself"));
@@ -103,13 +104,10 @@ int32 TBExternalDataManager::LoadExternalData(ITBRecordList* records, ITBFieldDe
     return kSuccess;
 }
 
-PMString TBExternalDataManager::_FindSourceCycle() const
+PMString TBExternalDataManager::FindSourceCycle(const PMString& start) const
 {
-    // A manager on no data source (as the join's tests make one) has no own name to meet.
-    InterfacePtr<ITBProject> own(GetBoss() ? static_cast<ITBProject*>(QueryInterface(IID_ITBPROJECT)) : nullptr);
     InterfacePtr<ITBProjectManager> projects(QuerySessionPreferences<ITBProjectManager>());
-    if (!own || !projects) return PMString();
-    const PMString start = own->GetProjectName();
+    if (start.IsEmpty() || !projects) return PMString();
     // Depth first over the sources' names; `path` holds the names from this data source down.
     std::vector<PMString> path{start};
     std::vector<std::u16string> visited;
@@ -158,6 +156,11 @@ void TBExternalDataManager::_LoadExternalData(const SourcePtr& source, ITBRecord
 {
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     if (!manager) throw TBError(__FILE__, __LINE__);
+    // A member deleted from the workspace has no file to read at all: said as such, not as
+    // a file in a format that cannot be read.
+    if (!manager->ProjectExists(source->GetName()))
+        _ThrowVerboseErrorForDataSource(source, kTBDataSourceNotFoundErr,
+                                        TBError(kTBDataSourceNotFoundErr, source->GetName()).GetErrorText());
     UIDRef ref;
     PMString message;
     const ErrorCode opened = manager->GetProject(source->GetName(), ref, message);

@@ -29,6 +29,7 @@ public:
     void GetDisplayName(PMString& name) override;
     bool16 Reserved2() override { return kTrue; }
     bool16 Reserved3() override { return kFalse; }
+    bool16 NoKeyFieldsRequired() override { return kTrue; }
     void Reserved4(bool16) override {}
     bool16 SetOption(const WideString&, const WideString&) override { return kFalse; }
     bool16 GetOption(const WideString&, WideString&) override { return kFalse; }

@@ -145,13 +145,6 @@ int ProgressCallBack(void*, curl_off_t downloadTotal, curl_off_t downloadNow, cu
     return 0;
 }
 
-// Where a body goes: a file, or memory.
-size_t WriteFileCallback(char* data, size_t size, size_t count, void* stream)
-{
-    if (!stream) return CURL_WRITEFUNC_ERROR;
-    return std::fwrite(data, size, count, static_cast<FILE*>(stream)) * size;
-}
-
 // An answer read into memory, held to a size: taking less than was handed over makes
 // libcurl end the transfer.
 struct MemoryBody {
@@ -266,6 +259,80 @@ std::string MemoryLimitError(CURLcode result, const MemoryLimits& limits, const 
     if (result == CURLE_OPERATION_TIMEDOUT && took.count() + kClockSlackSeconds >= limits.fTimeoutSeconds)
         return "the request took longer than the limit of " + std::to_string(limits.fTimeoutSeconds) + " seconds";
     return std::string();
+}
+
+constexpr int64 kMegabyte = 1024 * 1024;
+
+// A whole number of at least 1 from the scope "Tabrova", else `fallback`.
+int32 PositiveSetting(ITBPreferenceManager* store, const char* key, int32 fallback)
+{
+    int32 value = 0;
+    if (!store || !store->GetKeyValueAsInt(Untranslatable(key), value, Untranslatable("Tabrova"))) return fallback;
+    return value >= 1 ? value : fallback;
+}
+
+// Downloads into a file are always bounded: a server that sends for ever, slowly or
+// endlessly, would otherwise fill the disk or hold the run. The settings are named after the
+// images, the first downloads they bounded; they bound every download into a file.
+struct DownloadLimits {
+    int64 fMaxBytes = 500 * kMegabyte;
+    int32 fTimeoutSeconds = 600;
+};
+
+DownloadLimits ReadDownloadLimits()
+{
+    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
+    DownloadLimits limits;
+    limits.fMaxBytes = kMegabyte * PositiveSetting(store.get(), "Maximum Image Download Size(MB)",
+                                                   static_cast<int32>(limits.fMaxBytes / kMegabyte));
+    limits.fTimeoutSeconds = PositiveSetting(store.get(), "Image Download Timeout(Seconds)", limits.fTimeoutSeconds);
+    return limits;
+}
+
+std::string SizeText(int64 bytes)
+{
+    if (bytes > 0 && bytes % kMegabyte == 0) return std::to_string(bytes / kMegabyte) + " MB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// The error of a download into a file that a limit ended, or empty.
+std::string DownloadLimitError(CURLcode result, const DownloadLimits& limits, bool tooLarge,
+                               std::chrono::steady_clock::time_point started)
+{
+    if (result == CURLE_FILESIZE_EXCEEDED || tooLarge)
+        return "the download is larger than the limit of " + SizeText(limits.fMaxBytes);
+    // The connection and low-speed limits end a transfer with the same code, earlier (by
+    // whole seconds). Our own clock started before curl's, yet curl counts whole
+    // milliseconds on a clock of its own and can end the transfer just before ours reads
+    // the limit: a little slack keeps its own limit recognised.
+    constexpr double kClockSlackSeconds = 0.05;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    if (result == CURLE_OPERATION_TIMEDOUT && took.count() + kClockSlackSeconds >= limits.fTimeoutSeconds)
+        return "the download took longer than the limit of " + std::to_string(limits.fTimeoutSeconds) + " seconds";
+    return std::string();
+}
+
+// A download into a file, held to its limit: taking less than was handed over makes libcurl
+// end the transfer.
+struct FileBody {
+    FILE* fStream = nullptr;
+    int64 fMaxBytes = 0;
+    int64 fWritten = 0;
+    bool fTooLarge = false;
+    std::chrono::steady_clock::time_point fStarted = std::chrono::steady_clock::now();
+};
+
+size_t WriteLimitedFileCallback(char* data, size_t size, size_t count, void* body)
+{
+    auto* into = static_cast<FileBody*>(body);
+    const size_t bytes = size * count;
+    if (static_cast<int64>(bytes) > into->fMaxBytes - into->fWritten) {
+        into->fTooLarge = true;
+        return 0;
+    }
+    const size_t written = std::fwrite(data, 1, bytes, into->fStream);
+    into->fWritten += static_cast<int64>(written);
+    return written;
 }
 
 // The part file beside a download's target: the target is replaced only by a whole body.
@@ -674,14 +741,21 @@ int32 TBURLAccess::HTTPGetToFile(const PMString& url, const IDFile& file, PMStri
         return kFileNotWritable;
     }
     ListPtr headerList = HeaderList(headers);
+    const DownloadLimits limits = ReadDownloadLimits();
+    FileBody body;
+    body.fStream = stream;
+    body.fMaxBytes = limits.fMaxBytes;
     if (handle) {
-        curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, WriteFileCallback);
-        curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, stream);
+        curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, WriteLimitedFileCallback);
+        curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &body);
+        curl_easy_setopt(handle.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.fMaxBytes));
+        curl_easy_setopt(handle.get(), CURLOPT_TIMEOUT, static_cast<long>(limits.fTimeoutSeconds));
         curl_easy_setopt(handle.get(), CURLOPT_FILETIME, 1L);
         fErrorBuffer[0] = 0;
         curl_easy_setopt(handle.get(), CURLOPT_ERRORBUFFER, fErrorBuffer);
         if (headerList) curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headerList.get());
     }
+    body.fStarted = std::chrono::steady_clock::now();
     CURLcode result = Perform(handle.get());
     long status = 0;
     if (result == CURLE_OK && IsUnsuccessfulHTTPAnswer(handle.get(), status)) {
@@ -698,7 +772,9 @@ int32 TBURLAccess::HTTPGetToFile(const PMString& url, const IDFile& file, PMStri
     std::error_code ignored;
     int32 answer = kSuccess;
     if (result != CURLE_OK) {
-        if (result != CURLE_ABORTED_BY_CALLBACK) ReportError(result, fErrorBuffer, error);
+        const std::string limited = DownloadLimitError(result, limits, body.fTooLarge, body.fStarted);
+        if (result != CURLE_ABORTED_BY_CALLBACK)
+            ReportError(result, limited.empty() ? fErrorBuffer : limited.c_str(), error);
         answer = result == CURLE_ABORTED_BY_CALLBACK ? kCancelled : kFailed;
     } else if (!written) {
         answer = kFailed;
@@ -722,6 +798,8 @@ IDTime TBURLAccess::HTTPGetFileModificationTime(const PMString& url, const K2Vec
     if (settings) SetOptions(handle.get(), *settings);
     curl_easy_setopt(handle.get(), CURLOPT_FILETIME, 1L);
     curl_easy_setopt(handle.get(), CURLOPT_NOBODY, 1L);
+    // A server that never answers must not hold the caller.
+    curl_easy_setopt(handle.get(), CURLOPT_TIMEOUT, static_cast<long>(ReadDownloadLimits().fTimeoutSeconds));
     ListPtr headerList = HeaderList(headers);
     if (headerList) curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headerList.get());
     if (Perform(handle.get()) != CURLE_OK) return IDTime();
@@ -1059,40 +1137,6 @@ size_t WriteRecordCallback(char* data, size_t size, size_t count, void* recordDa
 }
 
 constexpr int32 kDefaultConnections = 10;
-constexpr int64 kMegabyte = 1024 * 1024;
-
-// A whole number of at least 1 from the scope "Tabrova", else `fallback`.
-int32 PositiveSetting(ITBPreferenceManager* store, const char* key, int32 fallback)
-{
-    int32 value = 0;
-    if (!store || !store->GetKeyValueAsInt(Untranslatable(key), value, Untranslatable("Tabrova"))) return fallback;
-    return value >= 1 ? value : fallback;
-}
-
-// Image downloads are always bounded: a server that sends for ever, slowly or endlessly,
-// would otherwise fill the disk or hold the run.
-struct ImageLimits {
-    int64 fMaxBytes = 500 * kMegabyte;
-    int32 fTimeoutSeconds = 600;
-};
-
-ImageLimits ReadImageLimits()
-{
-    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
-    ImageLimits limits;
-    limits.fMaxBytes =
-        kMegabyte * PositiveSetting(store.get(), "Maximum Image Download Size(MB)",
-                                    static_cast<int32>(limits.fMaxBytes / kMegabyte));
-    limits.fTimeoutSeconds = PositiveSetting(store.get(), "Image Download Timeout(Seconds)", limits.fTimeoutSeconds);
-    return limits;
-}
-
-std::string SizeText(int64 bytes)
-{
-    if (bytes > 0 && bytes % kMegabyte == 0) return std::to_string(bytes / kMegabyte) + " MB";
-    return std::to_string(bytes) + " bytes";
-}
-
 }  // namespace
 
 int32 TBURLAccess::GetMaxNumberSimultaneousConnections() const
@@ -1113,7 +1157,7 @@ bool16 TBURLAccess::ListContainsVerboseFlag(const K2Vector<TBURLRequest>& reques
 
 CURL* TBURLAccess::CreateHTTPGetToFileMultiHandle(TBURLRequest& request, FILE* stream, const std::string& partPath)
 {
-    const ImageLimits limits = ReadImageLimits();
+    const DownloadLimits limits = ReadDownloadLimits();
     CURL* handle = CreatDefaultCURLHandle(request.fURL.GetUTF8String());
     if (!handle) return nullptr;
     if (request.fConnectionSettings) SetOptions(handle, *request.fConnectionSettings);
@@ -1181,17 +1225,9 @@ int32 TBURLAccess::ProcessMultiMessage(CURLcode result, CURL* handle)
             return request.fStatus;
         }
         std::string text = record->fErrorBuffer[0] ? record->fErrorBuffer : curl_easy_strerror(result);
-        const ImageLimits limits = ReadImageLimits();
-        if (result == CURLE_FILESIZE_EXCEEDED || record->fTooLarge)
-            text = "the download is larger than the limit of " + SizeText(limits.fMaxBytes);
-        // The connection and low-speed limits end a transfer with the same code, earlier (by
-        // whole seconds). Our own clock started before curl's, yet curl counts whole
-        // milliseconds on a clock of its own and can end the transfer just before ours reads
-        // the limit: a little slack keeps its own limit recognised.
-        constexpr double kClockSlackSeconds = 0.05;
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - record->fStarted;
-        if (result == CURLE_OPERATION_TIMEDOUT && took.count() + kClockSlackSeconds >= limits.fTimeoutSeconds)
-            text = "the download took longer than the limit of " + std::to_string(limits.fTimeoutSeconds) + " seconds";
+        const std::string limited =
+            DownloadLimitError(result, ReadDownloadLimits(), record->fTooLarge, record->fStarted);
+        if (!limited.empty()) text = limited;
         request.fErrorText = Untranslatable(text);
         request.fStatus = result;
         return request.fStatus;

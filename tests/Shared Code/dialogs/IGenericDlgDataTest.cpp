@@ -230,6 +230,28 @@ TEST(GenericDialogData, FindsWidgetsByTheirExactIdentifier)
     EXPECT_EQ(data.fControls[1], data.FindControl("w2"));
     EXPECT_EQ(nullptr, data.FindControl("W2"));
     EXPECT_EQ(nullptr, data.FindControl("draw1")) << "rows are no widgets";
+
+    // Widgets added after a look-up, one of the same identifier, and widgets after a reset
+    // or a copy are found as the list now stands.
+    Params params = FullParams();
+    params.fID = "w3";
+    data.fControls.push_back(new D::TBUICheckBoxControl(params));
+    params.fID = "w2";
+    data.fControls.push_back(new D::TBUICheckBoxControl(params));
+    EXPECT_EQ(data.fControls[2], data.FindControl("w3"));
+    EXPECT_EQ(data.fControls[1], data.FindControl("w2")) << "the first of that identifier";
+    data.Reset();
+    EXPECT_EQ(nullptr, data.FindControl("w2"));
+    params.fID = "w3";
+    data.fControls.push_back(new D::TBUIStaticControl(params));
+    EXPECT_EQ(data.fControls[0], data.FindControl("w3"));
+    IGenericDlgData copy;
+    copy.fControls.push_back(new D::TBUIStaticControl(params));
+    EXPECT_NE(nullptr, copy.FindControl("w3"));
+    Fill(copy);
+    copy.CopyFrom(data);
+    EXPECT_EQ(copy.fControls[0], copy.FindControl("w3"));
+    EXPECT_EQ(nullptr, copy.FindControl("w2"));
 }
 
 // Values the state's registry holds: what references add and letting them go takes away (a

@@ -62,7 +62,10 @@ Bytes PNG(uint32 width, uint32 height, uint32 pixelsPerMetre)
 
 Bytes JPEG(uint16 width, uint16 height, uint16 dotsPerInch)
 {
-    Bytes out = {0xFF, 0xD8};
+    // The whole file fits in 64 bytes.
+    Bytes out;
+    out.reserve(64);
+    out.insert(out.end(), {0xFF, 0xD8});
     if (dotsPerInch > 0) {
         out.insert(out.end(), {0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01, 0x01, 0x01});
         BigEndian(out, dotsPerInch, 2);

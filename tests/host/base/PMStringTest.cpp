@@ -321,7 +321,9 @@ TEST(UnicodeConversion, ASCIIRunsAroundOtherSequencesAndDamage)
         bool valid = !c.fValid;
         EXPECT_EQ(UnicodeUtils::UTF8ToUTF16(c.fUTF8, &valid), c.fUTF16) << c.fUTF8;
         EXPECT_EQ(valid, c.fValid) << c.fUTF8;
-        if (c.fValid) EXPECT_EQ(UnicodeUtils::UTF16ToUTF8(c.fUTF16), c.fUTF8) << c.fUTF8;
+        if (c.fValid) {
+            EXPECT_EQ(UnicodeUtils::UTF16ToUTF8(c.fUTF16), c.fUTF8) << c.fUTF8;
+        }
     }
     bool valid = true;
     EXPECT_EQ(UnicodeUtils::UTF16ToUTF8(std::u16string(u"ab") + char16_t(0xD800) + u"cd", &valid),

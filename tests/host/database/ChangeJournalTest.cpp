@@ -3,6 +3,9 @@
 #include "database/DBUtils.h"
 #include "database/IInvalHandler.h"
 
+#include <limits>
+#include <ostream>
+
 namespace {
 
 class ChangeJournalTest : public DataBaseTestBase {
@@ -441,6 +444,85 @@ TEST_F(ChangeJournalTest, UndoHistoryMovesStepsAcross)
     EXPECT_EQ(history.GetUndoName(), "Step 3");
     history.Discard();
     EXPECT_FALSE(history.CanUndo());
+}
+
+}  // namespace
+
+namespace {
+
+// What the counts of one class and one implementation, and one object's last change, say
+// about a change: whether each moved.
+struct Moved {
+    bool fClass, fImplementation, fObject;
+    bool operator==(const Moved&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Moved& moved)
+{
+    return out << "class " << moved.fClass << " implementation " << moved.fImplementation << " object "
+               << moved.fObject;
+}
+
+class ChangeCountTest : public ChangeJournalTest {
+protected:
+    // Which of the counts `change` moves, for the record class, the label implementation and
+    // object `watched`.
+    template <class Change>
+    Moved Watch(UID watched, Change change)
+    {
+        const uint64 byClass = DataBaseChanges::Count(kTestRecordClass);
+        const uint64 byImplementation = DataBaseChanges::Count(kTestLabelImpl);
+        const uint64 before = DataBaseChanges::Count();
+        EXPECT_LE(DataBaseChanges::ChangedAt(db(), watched), before);
+        change();
+        return {DataBaseChanges::Count(kTestRecordClass) != byClass,
+                DataBaseChanges::Count(kTestLabelImpl) != byImplementation,
+                DataBaseChanges::ChangedAt(db(), watched) > before};
+    }
+};
+
+// Answers kept by the kinds of objects they read outlive changes to other kinds, and those
+// kept by objects outlive changes to other objects, through edits, undo, redo and deletion.
+TEST_F(ChangeCountTest, ACountMovesWithChangesToItsKindAndAnObjectsWithItsOwn)
+{
+    const UID plain = db()->NewUID(kTestPlainClass);
+    EXPECT_EQ(Watch(fA, [&] { Record(db(), plain)->Set(5, "plain", kInvalidUID); }), (Moved{false, false, false}));
+    EXPECT_EQ(Watch(fA, [&] { Record(db(), fB)->Set(6, "b", kInvalidUID); }), (Moved{true, false, false}));
+    EXPECT_EQ(Watch(fA, [&] { InterfacePtr<ITestLabel>(db(), fA, IID_ITESTLABEL)->SetLabel("A"); }),
+              (Moved{true, true, true}));
+
+    ChangeJournal::Get().BeginFrame();
+    Record(db(), fA)->Set(7, "seven", kInvalidUID);
+    auto step = Commit();
+    ASSERT_TRUE(step);
+    EXPECT_EQ(Watch(fA, [&] { step->Undo(); }), (Moved{true, false, true}));
+    EXPECT_EQ(Watch(fB, [&] { step->Redo(); }), (Moved{true, false, false}));
+
+    // Made and deleted, an object's every implementation changes; one not there never stands.
+    UID made;
+    EXPECT_EQ(Watch(fA, [&] { made = NewRecord(db(), 8, "made"); }), (Moved{true, true, false}));
+    EXPECT_EQ(Watch(made, [&] { db()->DeleteUID(made); }), (Moved{true, true, true}));
+    EXPECT_EQ(DataBaseChanges::ChangedAt(db(), made), std::numeric_limits<uint64>::max());
+    EXPECT_EQ(Watch(fA, [&] { db()->DeleteUID(plain); }), (Moved{false, false, false}));
+}
+
+// The objects changed since a count, in order, while the recent changes reach back that far.
+TEST_F(ChangeCountTest, TheObjectsChangedSinceACountAreKnownWhileRecent)
+{
+    const uint64 since = DataBaseChanges::Count();
+    std::vector<UIDRef> changed{UIDRef(db(), fA)};
+    ASSERT_TRUE(DataBaseChanges::ChangedSince(since, changed));
+    EXPECT_TRUE(changed.empty());
+    InterfacePtr<ITestLabel>(db(), fA, IID_ITESTLABEL)->SetLabel("A");
+    Record(db(), fB)->Set(6, "b", kInvalidUID);
+    db()->DeleteUID(fA);
+    ASSERT_TRUE(DataBaseChanges::ChangedSince(since, changed));
+    EXPECT_EQ(changed, (std::vector<UIDRef>{UIDRef(db(), fA), UIDRef(db(), fB), UIDRef(db(), fA)}));
+
+    for (int32 i = 0; i < 10000; ++i) Record(db(), fB)->Set(i, "b", kInvalidUID);
+    EXPECT_FALSE(DataBaseChanges::ChangedSince(since, changed));
+    EXPECT_TRUE(changed.empty());
+    EXPECT_FALSE(DataBaseChanges::ChangedSince(DataBaseChanges::Count() + 1, changed)) << "a count not reached";
 }
 
 }  // namespace

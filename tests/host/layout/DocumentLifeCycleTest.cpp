@@ -411,7 +411,9 @@ TEST_F(DocumentLifeCycleTest, ACopySavedAndOpenedLeavesTheDocumentAndItsFileAlon
         InterfacePtr<IDocument> opened(copy, IID_IDOCUMENT);
         EXPECT_EQ(Name(copy), file);
         EXPECT_EQ(opened->GetSavedState(), 0);
+        EXPECT_EQ(DocumentManager::Get().GetCopiedFrom(copy.GetDataBase()), File(file)) << "its first save proposes it";
     }
+    EXPECT_TRUE(DocumentManager::Get().GetCopiedFrom(document.GetDataBase()).IsEmpty());
     UIDRef copy;
     ASSERT_EQ(commands->Open(&copy, File("copy.tzd"), 0, IDocumentCommands::kOpenCopy), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(copy), DocumentDumper::Dump(document));

@@ -3,9 +3,11 @@
 
 #include "GeometryTestFixture.h"
 
+#include "layout/IGeometry.h"
 #include "layout/IGraphicAttributeUtils.h"
 #include "layout/IHierarchy.h"
 #include "layout/IPasteboardUtils.h"
+#include "layout/PageCommandUtils.h"
 #include "layout/PageItemCommandUtils.h"
 #include "layout/ISetMatrixCmdData.h"
 #include "layout/ITransformFacade.h"
@@ -274,6 +276,40 @@ TEST_F(GeometryTest, SpreadsLieOneBelowTheOtherOnThePasteboard)
             << c.point;
     }
     EXPECT_EQ(pasteboard->GetSpreadNearestPoint(nullptr, PMPoint()), UIDRef::gNull);
+}
+
+// The places are kept between questions: spreads added, deleted, undone and redone before a
+// frame's spread, and a page grown on one of them, move it at once, and only those move it.
+TEST_F(GeometryTest, ASpreadsPlaceFollowsTheSpreadsAndPagesBeforeIt)
+{
+    NewDocument(3);
+    const UIDRef frame = Spline(PMRect(36, 36, 136, 86), IPathGeometry::kRectangle, 2);
+    const UIDRef document(DB(), DB()->GetRootUID());
+    ASSERT_EQ(Bounds(frame), PMRect(36, 1764, 136, 1814));
+
+    InterfacePtr<ICommand> added(PageCommandUtils::CreateNewSpreadCmd(document, 1, 0));
+    ASSERT_EQ(CmdUtils::ProcessCommand(added), kSuccess);
+    EXPECT_EQ(Bounds(frame), PMRect(36, 2628, 136, 2678)) << "one spread more above it";
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Bounds(frame), PMRect(36, 1764, 136, 1814));
+    ASSERT_EQ(CmdUtils::Redo(DB()), kSuccess);
+    EXPECT_EQ(Bounds(frame), PMRect(36, 2628, 136, 2678));
+    const UIDRef above = Spline(PMRect(0, 0, 10, 10), IPathGeometry::kRectangle, 0);
+    EXPECT_EQ(Bounds(frame), PMRect(36, 2628, 136, 2678)) << "a frame above it moves nothing";
+
+    InterfacePtr<IHierarchy> aboveHierarchy(above, IID_IHIERARCHY);
+    const UIDRef added0(DB(), aboveHierarchy->GetSpreadUID());
+    InterfacePtr<ICommand> deleted(PageCommandUtils::CreateDeleteSpreadCmd(UIDList(added0)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(deleted), kSuccess);
+    EXPECT_EQ(Bounds(frame), PMRect(36, 1764, 136, 1814));
+
+    // A page 100 points taller on the first spread: the spreads below it lie 100 points lower.
+    InterfacePtr<IGeometry> page(Page(0), IID_IGEOMETRY);
+    page->SetPathBoundingBox(PMRect(0, 0, 612, 892));
+    EXPECT_EQ(Bounds(frame), PMRect(36, 1864, 136, 1914));
+    EXPECT_EQ(Bounds(Page(1)), PMRect(0, 964, 612, 1756));
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Bounds(frame), PMRect(36, 2728, 136, 2778)) << "the spread deleted is back, the page keeps its size";
 }
 
 TEST_F(GeometryTest, GroupsMeasureTheirMembersAndScaleWhenResized)

@@ -10,7 +10,6 @@
 #include "layout/IObjectStyle.h"
 #include "layout/ISwatchList.h"
 #include "layout/IFrameType.h"
-#include "layout/IPageItemHyperlink.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/IHierarchyCmdData.h"
@@ -200,6 +199,47 @@ TEST_F(PageItemCommandTest, ThreadedStoriesLoseFramesUntilTheLastOneGoes)
     ExpectUndoRedo(fDB, oneLeft, DocumentDumper::Dump(fDB));
 }
 
+// The document's story list goes back by its own edits: a story taken out of its middle comes
+// back at its place, and every story is found where the list shows it.
+TEST_F(PageItemCommandTest, StoriesOfDeletedFramesComeBackToTheirPlacesInTheStoryList)
+{
+    const UIDRef first(fDB, PageAt(fDB, 0));
+    const UIDRef middle = Frame(first, PMRect(10, 400, 100, 450), true);
+    const UIDRef last = Frame(first, PMRect(10, 500, 100, 550), true);
+    InterfacePtr<IStoryList> stories(fDB, fDB->GetRootUID(), IID_ISTORYLIST);
+    const auto listed = [&stories]() {
+        std::vector<UID> all;
+        for (int32 i = 0; i < stories->GetAllTextModelCount(); ++i) {
+            all.push_back(stories->GetNthTextModelUID(i).GetUID());
+            EXPECT_EQ(stories->GetStoryIndex(all.back()), i);
+        }
+        std::vector<UID> accessible;
+        for (int32 i = 0; i < stories->GetUserAccessibleStoryCount(); ++i)
+            accessible.push_back(stories->GetNthUserAccessibleStoryUID(i).GetUID());
+        EXPECT_EQ(accessible, all) << "frames' stories are all the user's";
+        return all;
+    };
+    const std::vector<UID> start = listed();
+    ASSERT_EQ(start.size(), 3u);
+    const std::string before = DocumentDumper::Dump(fDB);
+
+    ASSERT_EQ(Run(PageItemCommandUtils::CreateDeleteCmd(Items({middle}))), kSuccess);
+    EXPECT_EQ(listed(), (std::vector<UID>{start[0], start[2]}));
+    EXPECT_EQ(stories->GetStoryIndex(start[1]), -1);
+    ExpectUndoRedo(fDB, before, DocumentDumper::Dump(fDB));
+    EXPECT_EQ(listed(), start);
+    ASSERT_EQ(CmdUtils::Redo(fDB), kSuccess);
+    EXPECT_EQ(listed(), (std::vector<UID>{start[0], start[2]}));
+
+    // Both at once, then back.
+    ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);
+    ASSERT_EQ(Run(PageItemCommandUtils::CreateDeleteCmd(Items({fB, last}))), kSuccess);
+    EXPECT_EQ(listed(), (std::vector<UID>{start[1]}));
+    ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);
+    EXPECT_EQ(listed(), start);
+    EXPECT_EQ(DocumentDumper::Dump(fDB), before);
+}
+
 TEST_F(PageItemCommandTest, DeleteUIDsTakesObjectsOfAnyKindButTheDocumentsFrame)
 {
     const UIDList section =
@@ -367,7 +407,7 @@ TEST_F(PageItemCommandTest, AddToHierarchyTakesAParentAndAPositionPerItem)
     EXPECT_EQ(DocumentDumper::Dump(fDB), before);
 }
 
-TEST_F(PageItemCommandTest, EmptyFramesBecomeGraphicFramesAndItemsLinkToURLsUndoably)
+TEST_F(PageItemCommandTest, EmptyFramesBecomeGraphicFramesUndoably)
 {
     auto frameType = [](const UIDRef& item) {
         InterfacePtr<IFrameType> type(item, IID_IFRAMETYPE);
@@ -385,24 +425,6 @@ TEST_F(PageItemCommandTest, EmptyFramesBecomeGraphicFramesAndItemsLinkToURLsUndo
     ASSERT_EQ(CmdUtils::Redo(fDB), kSuccess);
     EXPECT_EQ(frameType(fA), IFrameType::kEmptyGraphicFrame);
 
-    auto url = [](const UIDRef& item) {
-        InterfacePtr<IPageItemHyperlink> link(item, IID_IPAGEITEMHYPERLINK);
-        return link ? link->GetURL().GetUTF8String() : std::string("(none)");
-    };
-    ASSERT_EQ(Run(PageItemCommandUtils::CreateSetPageItemHyperlinkCmd(Items({fA}), PMString("https://a.example/1"))),
-              kSuccess);
-    ASSERT_EQ(Run(PageItemCommandUtils::CreateSetPageItemHyperlinkCmd(Items({fA}), PMString("https://a.example/2"))),
-              kSuccess);
-    EXPECT_EQ(url(fA), "https://a.example/2");
-    EXPECT_EQ(url(fC), "");
-    ASSERT_EQ(Run(PageItemCommandUtils::CreateSetPageItemHyperlinkCmd(Items({fA}), PMString())), kSuccess);
-    EXPECT_EQ(url(fA), "");
-    EXPECT_EQ(CmdUtils::GetUndoStepName(fDB).GetUTF8String(), "Remove Hyperlink");
-    ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);
-    EXPECT_EQ(url(fA), "https://a.example/2");
-    ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);
-    EXPECT_EQ(url(fA), "https://a.example/1");
-    EXPECT_NE(Run(PageItemCommandUtils::CreateSetPageItemHyperlinkCmd(UIDList(fLayer), PMString("x"))), kSuccess);
 }
 
 TEST_F(PageItemCommandTest, FramesTakeObjectStylesFillsAndShapesUndoablyAndKeepThemThroughASave)

@@ -4,6 +4,7 @@
 #include "StructureTestFixture.h"
 
 #include "layout/IDocumentLayer.h"
+#include "layout/IGeometry.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayerList.h"
@@ -399,4 +400,27 @@ TEST_F(StructureTest, PageIndicesFollowPagesAddedDeletedUndoneAndRedone)
     EXPECT_EQ(pages->GetPageIndex(start[0]), -1);
     ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
     EXPECT_EQ(order(), grown);
+
+    // A spread added at the end keeps the pages before it; a page taken from the spread of two,
+    // now in the middle, moves those after it up, whether few or very many other changes (so
+    // many that the recent ones are no longer known) came in between.
+    const UIDList last = RunForItems(PageCommandUtils::CreateNewSpreadCmd(document, 1));
+    ASSERT_EQ(last.Length(), 1);
+    InterfacePtr<ISpread> lastSpread(last.GetRef(0), IID_ISPREAD);
+    std::vector<UID> longer = grown;
+    longer.push_back(lastSpread->GetNthPageUID(0));
+    EXPECT_EQ(order(), longer);
+    const UIDRef frame = Frame(UIDRef(db, start[2]), PMRect(0, 0, 50, 50));
+    InterfacePtr<IGeometry> geometry(frame, IID_IGEOMETRY);
+    ASSERT_TRUE(geometry);
+    for (const int32 others : {3, 20000}) {
+        SCOPED_TRACE(others);
+        for (int32 i = 0; i < others; ++i) geometry->SetPathBoundingBox(PMRect(0, 0, 50 + i % 7, 50));
+        ASSERT_EQ(Run(PageCommandUtils::CreateDeletePageCmd(UIDList(UIDRef(db, grown[1])))), kSuccess);
+        EXPECT_EQ(order(), (std::vector<UID>{grown[0], start[0], start[1], start[2], longer.back()}));
+        EXPECT_EQ(pages->GetPageIndex(grown[1]), -1);
+        for (int32 i = 0; i < others; ++i) geometry->SetPathBoundingBox(PMRect(0, 0, 50 + i % 7, 50));
+        ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+        EXPECT_EQ(order(), longer);
+    }
 }

@@ -85,7 +85,6 @@ TEST_F(JavaScriptObjectsTest, PropertiesThatNoProviderAddsAndBadCodesFailTheRun)
         {"app.documents[0].setProperty('TBtp', ['x']);", "p.js, line 1: Error: no such property"},
         {"app.documents[0].getProperty('long');", "p.js, line 1: Error: no such property"},
         {"\napp.documents[0].getProperty('toolong');", "p.js, line 2: RangeError: a property code has four characters"},
-        {"app.open('missing.indd');", "p.js, line 1: Error: cannot open missing.indd"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fSource);
@@ -109,6 +108,11 @@ TEST_F(JavaScriptObjectsTest, OpenTakesAPathBesideTheScriptAndAnswersTheDocument
     RunScriptParams params;
     ASSERT_EQ(Run(file, params), kSuccess) << params.GetErrorMessage().GetUTF8String();
     EXPECT_EQ(Printed(), (std::vector<std::string>{"saved.indd 1", "1"}));
+
+    EXPECT_EQ(Run(WriteScript("missing.js", "app.open('missing.indd');"), params), kScriptErrorCode);
+    EXPECT_EQ(params.GetErrorMessage().GetUTF8String(),
+              "missing.js, line 1: Error: open: the document file " + (fSandbox / "missing.indd").string() +
+                  " does not exist");
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST_F(XMLServicesTest, ABrokenStylesheetGivesNoPageAndSaysWhy)
 {
     InterfacePtr<IIDXMLDOMDocument> document(Parse("<r/>"));
     ASSERT_TRUE(document);
-    for (const std::string sheet :
+    for (const std::string& sheet :
          {std::string("<not-xslt/>"), std::string(kSheetHead) + "<xsl:template match='/'>",
           std::string(kSheetHead) +
               "<xsl:template match='/'><xsl:message terminate='yes'>stop</xsl:message></xsl:template>"

@@ -1,10 +1,11 @@
 // Snippets round-trip: page items written to a snippet come back in another document with
-// fresh UIDs and the same content, their stories with them, references among them
-// remapped, plug-in data kept even through a session without the plug-in; one undo step.
+// fresh UIDs and the same content, their stories and hyperlinks with them, references among
+// them remapped, plug-in data kept even through a session without the plug-in; one undo step.
 
 #include "SnippetTestFixture.h"
 
 #include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
 #include "layout/IGeometry.h"
 #include "layout/IHierarchy.h"
 #include "layout/ISpreadList.h"
@@ -12,6 +13,8 @@
 #include "layout/TransformUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/TestAttributes.h"
+#include "text/IHyperlinkTable.h"
+#include "text/IHyperlinkUtils.h"
 #include "text/IStoryList.h"
 
 #include <set>
@@ -250,4 +253,31 @@ TEST_F(SnippetTest, RefusedExportsAndImportsChangeNothing)
     EXPECT_EQ(Import(Export(UIDList(builder.GetFrame(0))), UIDRef(db, UID(99999))), kSnippetParentError);
     EXPECT_EQ(DocumentDumper::Dump(document), before);
     EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps);
+}
+
+TEST_F(SnippetTest, ALinkedFrameCarriesItsURLThroughTheSnippet)
+{
+    DocumentBuilder builder;
+    const UIDRef document = builder.TextFrame(0, PMRect(72, 72, 300, 200), "Shop").Build();
+    IDataBase* db = document.GetDataBase();
+    Utils<IHyperlinkUtils> hyperlinks;
+    const auto made = [](ICommand* command) {
+        InterfacePtr<ICommand> held(command);
+        return held && CmdUtils::ProcessCommand(held) == kSuccess ? held->GetItemListReference().GetRef(0) : UIDRef();
+    };
+    const UIDRef shop = made(hyperlinks->CreateURLDestinationCmd(db, PMString("shop"), PMString("https://shop.example")));
+    const UIDRef source = made(hyperlinks->CreatePageItemSourceCmd(builder.GetFrame(0), PMString("s")));
+    ASSERT_TRUE(made(hyperlinks->CreateHyperlinkCmd(source, shop.GetUID(), PMString("l"))).GetDataBase());
+
+    const std::vector<uint8> bytes = Export(UIDList(builder.GetFrame(0)));
+    ASSERT_FALSE(bytes.empty());
+    const UIDRef target = EmptyDocument();
+    UIDList imported;
+    ASSERT_EQ(Import(bytes, FirstSpread(target), &imported), kSuccess);
+    ASSERT_EQ(imported.Length(), 1);
+    EXPECT_EQ(DocumentDumper::PageItemHyperlink(imported.GetRef(0)), "https://shop.example");
+    ASSERT_EQ(CmdUtils::Undo(target.GetDataBase()), kSuccess);
+    InterfacePtr<IHyperlinkTable> table(target, IID_IHYPERLINKTABLE);
+    EXPECT_EQ(table->Count(IHyperlinkTable::kHyperlinks) + table->Count(IHyperlinkTable::kDestinations), 0)
+        << "the import's one step takes the link back with the frame";
 }

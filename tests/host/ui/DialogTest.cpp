@@ -22,15 +22,6 @@ namespace {
 
 using DialogTest = UITest;
 
-DialogStep Step(DialogStep::Kind kind, WidgetID widget = kInvalidWidgetID, const char* text = "")
-{
-    DialogStep step;
-    step.fKind = kind;
-    step.fWidget = widget;
-    step.fText = PMString(text);
-    return step;
-}
-
 // The controller's and observer's calls, without the observer's notices.
 std::vector<std::string> ControllerCalls()
 {

@@ -17,15 +17,6 @@
 
 namespace {
 
-DialogStep Step(DialogStep::Kind kind, WidgetID widget = kInvalidWidgetID, const char* text = "")
-{
-    DialogStep step;
-    step.fKind = kind;
-    step.fWidget = widget;
-    step.fText = PMString(text);
-    return step;
-}
-
 class MultilineEditBoxTest : public UITest {
 protected:
     void SetUp() override

@@ -127,7 +127,9 @@ TEST_F(ScriptedPanelUserTest, ARefusedLineNamesItselfAndNothingAfterItRuns)
     };
     for (const auto& r : refused) {
         // Without a document the session's history is undone, once it has a workspace.
-        if (r.fScript[0] == '\n') ASSERT_EQ(GetExecutionContextSession()->OpenWorkspace(fSandbox / "ws"), kSuccess);
+        if (r.fScript[0] == '\n') {
+            ASSERT_EQ(GetExecutionContextSession()->OpenWorkspace(fSandbox / "ws"), kSuccess);
+        }
         UITestLog().clear();
         fTold.clear();
         EXPECT_EQ(Run(r.fScript), r.fError) << r.fScript;

@@ -17,6 +17,7 @@
 #include "ui/IPanelControlData.h"
 #include "ui/PendingEvents.h"
 #include "ui/UIDiagnostics.h"
+#include "user/DialogScript.h"
 #include "user/HeadlessUser.h"
 
 #include <string>
@@ -79,3 +80,13 @@ protected:
         return lines;
     }
 };
+
+// One step of the scripted user in a dialog.
+inline DialogStep Step(DialogStep::Kind kind, WidgetID widget = kInvalidWidgetID, const char* text = "")
+{
+    DialogStep step;
+    step.fKind = kind;
+    step.fWidget = widget;
+    step.fText = PMString(text);
+    return step;
+}

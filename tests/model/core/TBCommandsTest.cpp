@@ -299,16 +299,4 @@ TEST_F(TBCommandBuildersTest, SetPreferencesCommandStartsFromTheWorkspaceValues)
     EXPECT_EQ(Items(command).GetRef(0).GetDataBase(), WorkspaceDataBase());
 }
 
-TEST_F(TBCommandBuildersTest, CommandsOfSubsystemsNotYetBuiltFailWhenProcessed)
-{
-    InterfacePtr<ICommand> command(Commands()->QueryTBPreDeletePageItemCmd(UIDList(UIDRef(fDocument))));
-    ASSERT_TRUE(command);
-    PMString errorText;
-    EXPECT_EQ(Commands()->ProcessCommand(command, 1, &errorText), kFailure);
-    const std::string notAvailable = "This operation is not available in this version of Tabrova Zodi.";
-    ASSERT_EQ(Alerts().size(), 1u);
-    EXPECT_EQ(Alerts()[0].fText.GetUTF8String(), notAvailable);
-    EXPECT_EQ(errorText.GetUTF8String(), notAvailable);
-}
-
 }  // namespace

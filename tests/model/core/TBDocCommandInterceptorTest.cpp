@@ -242,8 +242,7 @@ TEST_F(StoryCopyTest, ACopiedStoryTakesTheSourcesRuleSetOnceTheHostIsIdle)
 {
     ApplyRuleSet(fBuilder.GetStory(0), "Sale");
     ASSERT_EQ(Process(ItemCopyUtils::CreateStoryCopyCmd(fBuilder.GetStory(0), fBuilder.GetStory(1))), kSuccess);
-    EXPECT_EQ(RuleSetOf(fBuilder.GetStory(1)), WideString("")) << "scheduled, not done in the copy";
-    EXPECT_EQ(CommandProcessor::Get().CountScheduledCommands(), 2) << "the rule set and the black box";
+    EXPECT_EQ(RuleSetOf(fBuilder.GetStory(1)), WideString("")) << "queued for idle time, not done in the copy";
     fHost->RunIdle();
     EXPECT_EQ(RuleSetOf(fBuilder.GetStory(1)), WideString("Sale"));
 

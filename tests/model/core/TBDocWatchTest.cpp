@@ -231,8 +231,9 @@ TEST_F(VersionedDocumentTest, OnlyChangesOfTheLinkedDataSourceRefreshTheDocument
         EXPECT_EQ(versions->GetFirstVisibleSlot(), c.fRefreshes ? 0 : 5);
         PMString error;
         // The records of Products have no field Version: what the refresh tells.
-        if (c.fRefreshes)
+        if (c.fRefreshes) {
             EXPECT_TRUE(versions->GetDataError(&error) && error.Contains("\"Version\" is neither a field"));
+        }
     }
 
     versions.reset();

@@ -54,8 +54,9 @@ protected:
                 TBTextUtils::InsertText(text, PMString(cell.fText), start);
                 if (*cell.fStyle) {
                     const PMString style{std::u16string(cell.fStyle)};
-                    if (fStyles.insert(style.GetUTF8String()).second)
+                    if (fStyles.insert(style.GetUTF8String()).second) {
                         EXPECT_TRUE(StyleUtils::CreateStyle(db, IStyleInfo::kCharacterStyle, style).IsValid());
+                    }
                     EXPECT_TRUE(utils->ApplyCharacterStyle(text, WideString(std::u16string(cell.fStyle)), start,
                                                            static_cast<int32>(cell.fText.size())));
                 }

@@ -149,7 +149,7 @@ TEST_F(DSVBossListTest, ViewCommandsEnterViewsInTheListAndTakeThemOut)
 // source cannot be loaded (listed, but with nothing on disk to load it from).
 TEST_F(DSVBossListTest, NewViewCommandFailsVisiblyAndMakesNothing)
 {
-    const UIDRef project = OpenTestProject("Shop");
+    ASSERT_TRUE(OpenTestProject("Shop").GetDataBase());
     const UIDRef unloadable(DataBase(), DataBase()->NewUID(kTBProjectBoss));
     InterfacePtr<ITBProject> ghost(unloadable, IID_ITBPROJECT);
     dynamic_cast<TBProject*>(ghost.get())->SetProjectName("Ghost");

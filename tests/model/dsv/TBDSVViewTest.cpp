@@ -5,6 +5,7 @@
 #include "DSVViewFixture.h"
 
 #include "TBDSVCache.h"
+#include "TBGeometryNames.h"
 
 #include "base/MemoryStream.h"
 
@@ -486,7 +487,7 @@ TEST(GroupGeometryTest, GroupValuesBecomeFolderNamesThatStayInside)
         std::string fFolder;
     } cases[] = {
         {"Shirts", "Shirts"}, {"a/b:c", "a[fs]b[cn]c"},
-        {"x\\y", "x[bs]y"},   {long130, std::string(128, 'x')},
+        {"x\\y", "x[bs]y"},
         {"", "[empty]"},      {".", "[dt]"},
         {"..", "[dt][dt]"},   {"...a", "...a"},
     };
@@ -494,6 +495,12 @@ TEST(GroupGeometryTest, GroupValuesBecomeFolderNamesThatStayInside)
         SCOPED_TRACE(c.fValue);
         EXPECT_EQ(TBGroupRow::GeometryFolderName(PMString(c.fValue.c_str())).GetUTF8String(), c.fFolder);
     }
+    // Two long values that differ past the cut keep folders of their own, each as long as a
+    // name may be; the panel's drop and pagination name them alike.
+    const PMString one(long130 + "1"), two(long130 + "2");
+    EXPECT_NE(TBGroupRow::GeometryFolderName(one), TBGroupRow::GeometryFolderName(two));
+    EXPECT_EQ(TBGroupRow::GeometryFolderName(one).CharCount(), 128);
+    EXPECT_EQ(TBGroupRow::GeometryFolderName(one), TBGeometryNames::Name(one));
 }
 
 TEST_F(DSVViewTest, AGroupsGeometryFileLiesInItsLevelsFoldersInsideTheAssetFolder)

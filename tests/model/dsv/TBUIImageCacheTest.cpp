@@ -150,7 +150,7 @@ protected:
         std::string out;
         for (const IDisplayList::Paint& paint : list->GetPaints()) {
             if (only && paint.fOperation != only) continue;
-            char state[64];
+            char state[128];
             std::snprintf(state, sizeof state, " o%g m%d rgb%g,%g,%g w%g", paint.fOpacity, paint.fDrawingMode,
                           paint.fRed, paint.fGreen, paint.fBlue, paint.fLineWidth);
             out += paint.fOperation + state + ":";

@@ -13,7 +13,6 @@
 #include "layout/IGraphicStyle.h"
 #include "layout/IHierarchy.h"
 #include "layout/IObjectStyle.h"
-#include "layout/IPageItemHyperlink.h"
 #include "layout/IPageList.h"
 #include "layout/PageItemCommandUtils.h"
 #include "layout/PageItemUtils.h"
@@ -39,11 +38,7 @@ protected:
     }
     IDataBase* DB() const { return fDocument.GetDataBase(); }
     UIDRef Frame(PMReal left) const { return FrameUtils::CreateSpline(fLayer, PMRect(left, 10, left + 20, 30)); }
-    PMString URL() const
-    {
-        InterfacePtr<IPageItemHyperlink> hyperlink(fFrame, IID_IPAGEITEMHYPERLINK);
-        return hyperlink->GetURL();
-    }
+    PMString URL() const { return PMString(DocumentDumper::PageItemHyperlink(fFrame).c_str()); }
     bool Attribute(ClassID attribute, PMReal& value) const
     {
         InterfacePtr<IGraphicAttributes> attributes(fFrame, IID_IGRAPHICATTRIBUTES);
@@ -66,6 +61,28 @@ TEST_F(TBGraphicFramesTest, AFrameLinksToOneURLAtATime)
     EXPECT_EQ(TBGraphicUtils::RemoveHyperlink(fFrame), 1);
     EXPECT_TRUE(URL().IsEmpty());
     EXPECT_EQ(TBGraphicUtils::RemoveHyperlink(fFrame), 0) << "nothing left to remove";
+}
+
+TEST_F(TBGraphicFramesTest, AFramesLinkIsReplacedInOneStepAndKeptWhenTheNewOneCannotBeMade)
+{
+    ASSERT_EQ(TBGraphicUtils::InsertHyperlink(fFrame, PMString("https://shop.example/1")), 1);
+    const int32 steps = CmdUtils::GetUndoStepCount(DB());
+    EXPECT_EQ(TBGraphicUtils::InsertHyperlink(fFrame, PMString("TBPAGE://1")), 1);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps + 1) << "one step";
+    EXPECT_EQ(URL(), PMString("TBPAGE://1")) << "a page destination, named by the link text";
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find("\"TBPAGE://1\" page uid"), std::string::npos) << dump;
+    size_t hyperlinks = 0;
+    for (size_t at = dump.find("\nhyperlink uid"); at != std::string::npos; at = dump.find("\nhyperlink uid", at + 1))
+        ++hyperlinks;
+    EXPECT_EQ(hyperlinks, 1u) << "the old hyperlink went\n" << dump;
+
+    // No page 9: the destination cannot be made, and the old hyperlink stays.
+    PMString error;
+    EXPECT_EQ(TBGraphicUtils::InsertHyperlink(fFrame, PMString("TBPAGE://9"), &error), 0);
+    EXPECT_EQ(URL(), PMString("TBPAGE://1"));
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps + 1);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
 }
 
 TEST_F(TBGraphicFramesTest, AnObjectStyleIsFoundByItsGroupPath)

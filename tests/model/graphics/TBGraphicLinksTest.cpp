@@ -15,11 +15,11 @@
 #include "commands/ErrorUtils.h"
 #include "layout/FrameUtils.h"
 #include "layout/IFrameType.h"
-#include "layout/IPageItemHyperlink.h"
 #include "layout/IPageList.h"
 #include "layout/PageItemUtils.h"
 #include "links/LinkUtils.h"
 #include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
 
 namespace {
 
@@ -105,8 +105,7 @@ TEST_F(TBGraphicLinksTest, AFramesHyperlinkChangesOnlyWhenItDiffers)
     EXPECT_TRUE(TBGraphicUtils::InsertHyperlink(fFrame, PMString("https://shop.example/2")));
     EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps + 2);
     EXPECT_TRUE(TBGraphicUtils::RemoveHyperlink(fFrame));
-    InterfacePtr<IPageItemHyperlink> hyperlink(fFrame, IID_IPAGEITEMHYPERLINK);
-    EXPECT_TRUE(hyperlink->GetURL().IsEmpty());
+    EXPECT_EQ(DocumentDumper::PageItemHyperlink(fFrame), "");
     PMString message;
     EXPECT_FALSE(TBGraphicUtils::InsertHyperlink(fLayer, PMString("https://x"), &message));
     EXPECT_FALSE(message.IsEmpty());

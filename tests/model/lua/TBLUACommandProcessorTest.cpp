@@ -12,6 +12,7 @@
 #include "TBID.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUAExecutionContext.h"
+#include "TBLUARefusedMethods.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
@@ -24,8 +25,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -199,6 +202,72 @@ TEST_F(LuaProcessorTest, TextContentReachesNothingOutsideTheState)
                       TBLUACommandProcessor::kTextContentLibraries),
                   "1970numbernumber");
     }
+}
+
+// The table of refusals names functions the user's own scripts have: a name that is wrong
+// would refuse nothing.
+TEST_F(LuaProcessorTest, EveryRefusalNamesAFunctionOfAFullState)
+{
+    for (auto refusal = TBLUARefusedMethods::begin(); refusal != TBLUARefusedMethods::end(); ++refusal) {
+        const std::string name = refusal->fName;
+        SCOPED_TRACE(name);
+        const size_t separator = name.find_first_of(":.");
+        std::string probe;
+        if (separator == std::string::npos)
+            probe = "return type(" + name + ")";
+        else if (name.substr(separator + 1) == "*")
+            probe = "return type(" + name.substr(0, separator) + ".new or " + name.substr(0, separator) + ".get or " +
+                    name.substr(0, separator) + ".add)";
+        else
+            probe = "return type(" + name.substr(0, separator) + "." + name.substr(separator + 1) + ")";
+        EXPECT_EQ(Run(-1, probe), "function");
+    }
+}
+
+// Lua that comes with a template, a document or a settings file writes, reads and runs
+// nothing of the system; what changes the document stays its to call (a template's label
+// moves its frames).
+TEST_F(LuaProcessorTest, TextContentRefusesWhatReachesOutButNotWhatChangesTheDocument)
+{
+    const std::string file = (std::filesystem::temp_directory_path() / "tz-n148-kept.xlsx").string();
+    std::ofstream(file) << "the user's";
+    const std::pair<std::string, std::string> cases[] = {
+        {"TABLE.new({{'a'}}):exportexcel('" + file + "')",
+         "error: 1: TABLE:exportexcel is not available in text content"},
+        {"TABLE.new({{'a'}}):exportxml('x')", "error: 1: TABLE:exportxml is not available in text content"},
+        {"TABLE.new({{'a'}}):openinbrowser()", "error: 1: TABLE:openinbrowser is not available in text content"},
+        {"TABLE.newexcel('" + file + "')", "error: 1: TABLE.newexcel is not available in text content"},
+        {"HTTP.get('http://127.0.0.1:9/')", "error: 1: HTTP.get is not available in text content"},
+        {"DIALOG.new({}):open()", "error: 1: DIALOG.new is not available in text content"},
+        {"DIALOG.alert('x')", "error: 1: DIALOG.alert is not available in text content"},
+        {"MENU.add('x', 'y')", "error: 1: MENU.add is not available in text content"},
+        {"FRAME.inserthttpimage()", "error: 1: FRAME:inserthttpimage is not available in text content"},
+        {"return type(FRAME.moveto) .. type(FIELD.setcontent) .. type(DOCUMENT.deletepage)",
+         "functionfunctionfunction"},
+    };
+    for (const auto& [script, expected] : cases) {
+        SCOPED_TRACE(script);
+        const std::string outcome = Run(-1, script, TBLUACommandProcessor::kTextContentLibraries);
+        EXPECT_EQ(outcome.substr(0, outcome.find("\n\n")), expected);
+    }
+    // A type the run was not given is refused all the same when an object of it comes in.
+    TBLUACommandProcessor processor(static_cast<TBLUACommandProcessor::eCommandAvailability>(0x40));
+    processor.SetLibraryProfile(TBLUACommandProcessor::kTextContentLibraries);
+    K2Vector<TBLUACommandProcessor::Variable> variables;
+    TBLUACommandProcessor::Variable frame;
+    frame.fName = PMString("frame");
+    frame.fType = TBLUACommandProcessor::kVariablePageItem;
+    variables.push_back(frame);
+    PMString result;
+    EXPECT_EQ(processor.RunCommand(PMString("return type(FRAME) .. ' ' .. tostring(frame:inserthttpimage('x'))",
+                                            PMString::kDontTranslateDuringCall),
+                                   variables, &result),
+              0);
+    EXPECT_EQ(result.GetUTF8String().substr(0, result.GetUTF8String().find("\n\n")),
+              "1: FRAME:inserthttpimage is not available in text content");
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's");
+    std::filesystem::remove(file);
 }
 
 TEST_F(LuaProcessorTest, SocketsSettingOpensLuaSocketWithoutItsBit)
@@ -435,6 +504,37 @@ TEST_F(LuaProcessorTest, AContextCompilesOnceAndSharesItsStateByThreads)
     EXPECT_EQ(context.GetCompileCount(), 1);
     EXPECT_EQ(context.GetLuaState(), nullptr);
     SetPreference("UseThreads", "true");
+}
+
+// Runs that come with data keep sharing a context's state (globals live on across the runs of
+// one paint), each with its own budget of instructions; a run that grows without end fails
+// at the cap, and the next one still runs. An unconfined run of the same context takes a
+// state of its own.
+TEST_F(LuaProcessorTest, ConfinedRunsShareAConfinedStateOfTheContextEachWithItsOwnLimits)
+{
+    TBLUAExecutionContext context(nullptr, 1);
+    const auto run = [&context](const char* script, bool confined = true) {
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        processor.SetConfined(confined);
+        processor.SetExecutionContext(&context);
+        K2Vector<TBLUACommandProcessor::Variable> none;
+        PMString result;
+        const int16 ran = processor.RunCommand(PMString(script, PMString::kDontTranslateDuringCall), none, &result);
+        const std::string text = result.GetUTF8String();
+        return (ran ? "" : "error: ") + text.substr(0, text.find("\n\n"));
+    };
+    // 15 million instructions each: two in one budget would be stopped.
+    const char* spend = "n = (n or 0) + 1 for i = 1, 3000000 do end return n";
+    EXPECT_EQ(run(spend), "1");
+    EXPECT_EQ(run(spend), "2");
+    EXPECT_EQ(run("while true do end"), "error: 1: the code was stopped after 20000000 instructions");
+    EXPECT_EQ(run("local s = 'x' while true do s = s .. s end"),
+              "error: 1: not enough memory (the code may use 32 MB)");
+    EXPECT_EQ(run(spend), "3");
+    ASSERT_NE(context.GetLimits(), nullptr);
+    EXPECT_EQ(run("return type(io) .. type(string.dump)"), "tablenil") << "the user's libraries, text chunks only";
+    EXPECT_EQ(run("return n", false), "") << "a state of its own";
+    EXPECT_EQ(run("return n"), "3");
 }
 
 TBLUAExecutionContext* gNestingContext = nullptr;

@@ -84,6 +84,15 @@ protected:
     }
 };
 
+// A script may call a DIALOG's finalizer itself, twice even: the DIALOG then refuses every call.
+TEST_F(LuaDialogTest, AFinalizedDialogRefusesEveryCall)
+{
+    EXPECT_EQ(Run("local d = DIALOG.new({title = 'T'}) d:__gc() d:__gc() collectgarbage() "
+                  "local ok, e = pcall(function() return d:getwidget('x') end) return tostring(ok) .. ' ' .. "
+                  "e:gsub('^.-%]:%d+: ', '')"),
+              "false calling 'getwidget' on bad self (invalid dialog)");
+}
+
 TEST_F(LuaDialogTest, NewTakesATitleASizeAndAValidateCallbackOnly)
 {
     struct Case {

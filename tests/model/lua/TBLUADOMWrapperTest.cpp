@@ -13,6 +13,7 @@
 #include "ModelHostTest.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUADOMWrapper.h"
+#include "TBLUAGuarded.h"
 #include "TBRecordTableBuilder.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -40,6 +41,7 @@
 #include <lua.hpp>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -318,6 +320,103 @@ TEST_F(TBLUADOMWrapperTest, CollectionsReachTheirItemsEveryWay)
     EXPECT_EQ(Run("local d = getdom():documents():add() return getdom():documents():count()"), "3");
 }
 
+// What a script needs to build a document and keep it: the documents' add with the page
+// size and count, frames added on a page with their properties, save, export, close and
+// open, each with the Lua forms of records, enumerations and a value offered to the next
+// parameter.
+TEST_F(TBLUADOMWrapperTest, ScriptsMakeDocumentsLayThemOutAndKeepThem)
+{
+    const std::string folder = fSandbox.string();
+    const std::string made = Run("local doc = getdom():documents():add({pageWidth = 420, pageHeight = 297, "
+                                 "pagesPerDocument = 2}) "
+                                 "doc:pages(2):textFrames():add({geometricBounds = {10, 20, 60, 200}, "
+                                 "contents = '\\u{D6}l 12,50 \\u{20AC}', label = 'price'}) "
+                                 "doc:pages():add() "
+                                 "doc:save('" + folder + "/Lua.tzdoc') "
+                                 "doc:exportFile('" + folder + "/Lua.pdf') "
+                                 "doc:close('SaveOptions.NO') "
+                                 "local again = getdom():open('" + folder + "/Lua.tzdoc') "
+                                 "local frame = again:textFrames(1) "
+                                 "return again:pages():count() .. ' ' .. again:pageWidth() .. ' ' .. frame:contents() "
+                                 ".. ' ' .. frame:label() .. ' ' .. table.concat(frame:geometricBounds(), ' ') .. ' ' "
+                                 ".. frame:parentPage():name() .. ' ' .. tostring(again:saved())");
+    EXPECT_EQ(made, "3 420.0 \xC3\x96l 12,50 \xE2\x82\xAC price 10.0 20.0 60.0 200.0 2 true");
+    EXPECT_TRUE(std::filesystem::is_regular_file(fSandbox / "Lua.pdf"));
+
+    const std::string frame = std::to_string(fBuilder.GetFrame(0).GetUID().Get());
+    const struct {
+        std::string fScript;
+        std::string fResult;
+    } cases[] = {
+        {"doc:textFrames():add({contents = 'x'})",
+         "error: 1: method failed 'a new TextFrame on Page 1 of \"Front\": it needs its geometricBounds: four "
+         "numbers, top, left, bottom, right'"},
+        {"doc:textFrames(1):geometricBounds({1, 2})",
+         "error: 1: Invalid value for parameter geometricBounds. TextFrame " + frame +
+             ": geometricBounds are four numbers (top, left, bottom, right), not 2"},
+        {"doc:save()",
+         "error: 1: Call to save failed. Document \"Front\": the document has no file yet: save it to a file "
+         "(save(to))"},
+        {"doc:save('" + folder + "/none/Front.tzdoc')",
+         "error: 1: Call to save failed. Document \"Front\": the folder " + folder + "/none does not exist"},
+        {"getdom():open('" + folder + "/none.tzdoc')",
+         "error: 1: Call to open failed. the document file " + folder + "/none.tzdoc does not exist"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(Run("local doc = getdom():documents('Front') " + row.fScript), row.fResult) << row.fScript;
+}
+
+// Lua that comes with the data (the text content profile) reaches no host object, so no file
+// through one either: the same call saves from a script of the full profile.
+TEST_F(TBLUADOMWrapperTest, LuaThatComesWithTheDataOpensAndWritesNoFiles)
+{
+    TBLUACommandProcessor::Variable frame;
+    frame.fName = LUADOMWrapperText("frame");
+    frame.fType = TBLUACommandProcessor::kVariablePageItem;
+    frame.fDocument = fBuilder.GetFrame(0);
+    K2Vector<TBLUACommandProcessor::Variable> variables;
+    variables.push_back(frame);
+    const std::string file = (fSandbox / "Front.tzdoc").string();
+    const std::string script = "frame:getdom('document'):save('" + file + "')";
+    for (const auto profile : {TBLUACommandProcessor::kTextContentLibraries, TBLUACommandProcessor::kFullLibraries}) {
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        processor.SetLibraryProfile(profile);
+        PMString result;
+        const bool ran = processor.RunCommand(LUADOMWrapperText(script.c_str()), variables, &result) != 0;
+        const bool full = profile == TBLUACommandProcessor::kFullLibraries;
+        EXPECT_EQ(ran, full) << result.GetUTF8String();
+        if (!full) {
+            EXPECT_NE(result.GetUTF8String().find("FRAME:getdom is not available in text content"), std::string::npos)
+                << result.GetUTF8String();
+        }
+        EXPECT_EQ(std::filesystem::exists(file), full);
+    }
+}
+
+// The host's indices and IDs are 32 bits: a number beyond them is refused, not wrapped onto
+// another item (4294967297 is no item 1).
+TEST_F(TBLUADOMWrapperTest, IndicesBeyondThirtyTwoBitsAreRefused)
+{
+    const char* prefix = "doc = getdom():documents(1) items = doc:textFrames() ";
+    EXPECT_EQ(Run(std::string(prefix) + "return items:item(1):name()"), "f1");
+    for (const char* call : {"return items:item(4294967297):name()", "return items(4294967297):name()",
+                             "return items:itemByID(4294967296 + 2):name()", "return doc:textFrames(4294967297):name()",
+                             "return items:item(-4294967295):name()"})
+        EXPECT_NE(Run(std::string(prefix) + call).find("number out of range"), std::string::npos) << call;
+}
+
+// A script may call a DOM object's finalizer itself, twice even: the object then refuses every
+// call.
+TEST_F(TBLUADOMWrapperTest, AFinalizedObjectRefusesEveryCall)
+{
+    EXPECT_EQ(Run("local d = getdom():documents(1) d:__gc() d:__gc() collectgarbage() "
+                  "local ok, e = pcall(d.name, d) return tostring(ok) .. ' ' .. e:gsub('^.-%]:%d+: ', '')"),
+              "false bad argument #1 to '?' (the Document was finalized)");
+    EXPECT_EQ(Run("local c = getdom():documents() c:__gc() c:__gc() collectgarbage() "
+                  "local ok, e = pcall(c.count, c) return tostring(ok) .. ' ' .. e:gsub('^.-%]:%d+: ', '')"),
+              "false bad argument #1 to '?' (the Collection was finalized)");
+}
+
 TEST_F(TBLUADOMWrapperTest, ValuesConvertByTheDeclaredType)
 {
     using ScriptInfo::TypeInfo;
@@ -343,19 +442,41 @@ TEST_F(TBLUADOMWrapperTest, ValuesConvertByTheDeclaredType)
         bool fConverts;
         ScriptData fExpected;
     } cases[] = {
-        {"2^32 + 5 | 0", &int32Type, true, ScriptData::Int32(5)},
-        {"(1 << 32) + 5", &int64Type, true, [] { ScriptData d; d.SetInt64(5); return d; }()},
-        {"2.9", &int16Type, true, [] { ScriptData d; d.SetInt16(2); return d; }()},
+        {"2^31 - 1 | 0", &int32Type, true, ScriptData::Int32(2147483647)},
+        {"-2^31 | 0", &int32Type, true, ScriptData::Int32(-2147483647 - 1)},
+        {"(1 << 32) + 5", &int64Type, true,
+         [] {
+             ScriptData d;
+             d.SetInt64((int64(1) << 32) + 5);
+             return d;
+         }()},
+        {"2.9", &int16Type, true,
+         [] {
+             ScriptData d;
+             d.SetInt16(2);
+             return d;
+         }()},
         {"2.9", &int32Type, true, ScriptData::Int32(2)},
-        {"-2.9", &int64Type, true, [] { ScriptData d; d.SetInt64(-2); return d; }()},
+        {"-2.9", &int64Type, true,
+         [] {
+             ScriptData d;
+             d.SetInt64(-2);
+             return d;
+         }()},
         {"'12'", &int32Type, false, ScriptData()},
         {"12", &textType, true, ScriptData::String(LUADOMWrapperText("12"))},
         {"true", &boolType, true, ScriptData::Boolean(true)},
         {"true", &int32Type, true, ScriptData::Int32(1)},
-        {"'ContentType.TEXT_TYPE'", &enumType, true, [] { ScriptData d; d.SetEnumeration(0x63545854); return d; }()},
+        {"'ContentType.TEXT_TYPE'", &enumType, true,
+         [] {
+             ScriptData d;
+             d.SetEnumeration(0x63545854);
+             return d;
+         }()},
         {"'contenttype.text_type'", &enumType, false, ScriptData()},
         {"1", &enumType, false, ScriptData()},
-        {"{'a', 'b'}", &listType, true, ScriptData::List({ScriptData::String(LUADOMWrapperText("a")), ScriptData::String(LUADOMWrapperText("b"))})},
+        {"{'a', 'b'}", &listType, true,
+         ScriptData::List({ScriptData::String(LUADOMWrapperText("a")), ScriptData::String(LUADOMWrapperText("b"))})},
         {"{'a', x = 'b'}", &listType, false, ScriptData()},
         {"{{1, 2}, {3}}", &nestedType, true,
          ScriptData::List({ScriptData::List({ScriptData::Int32(1), ScriptData::Int32(2)}),
@@ -364,7 +485,18 @@ TEST_F(TBLUADOMWrapperTest, ValuesConvertByTheDeclaredType)
     for (const auto& row : cases) {
         ScriptData out;
         EXPECT_EQ(convert(row.fLua, *row.fType, out), row.fConverts) << row.fLua;
-        if (row.fConverts) EXPECT_TRUE(out == row.fExpected) << row.fLua;
+        if (row.fConverts) {
+            EXPECT_TRUE(out == row.fExpected) << row.fLua;
+        }
+    }
+    // A number the declared type cannot hold is refused, not wrapped onto another.
+    for (const auto& [lua, type] : {std::pair<const char*, const TypeInfo*>{"2^32 + 5 | 0", &int32Type},
+                                    {"2^31", &int32Type},
+                                    {"-2^31 - 1", &int32Type},
+                                    {"40000", &int16Type},
+                                    {"1e300", &int32Type}}) {
+        ScriptData out;
+        EXPECT_THROW(convert(lua, *type, out), LuaFailure) << lua;
     }
 
     ScriptData record;

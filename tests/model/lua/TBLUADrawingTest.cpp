@@ -19,26 +19,27 @@ class LuaDrawingTest : public ModelHostTest {
 protected:
     LuaDrawingTest() : ModelHostTest("luadrawing") {}
 
-    // The chunk's error with the chunk's name cut off, else the port's record.
+    // The chunk's error without its excerpt, else the port's record. The port goes in as the
+    // paints hand it: the run's variable "port".
     std::string Draw(const std::string& chunk, bool withPort = true)
     {
         TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
-        lua_State* state = processor.New_lua_State(kFalse);
         InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
+        K2Vector<TBLUACommandProcessor::Variable> variables;
         if (withPort) {
-            lua_pushlightuserdata(state, port.get());
-            lua_setglobal(state, "port");
+            TBLUACommandProcessor::Variable target;
+            target.fName = PMString("port");
+            target.fType = TBLUACommandProcessor::kVariablePointer;
+            target.fPointer = port.get();
+            variables.push_back(target);
         }
-        std::string out;
-        if (luaL_loadstring(state, chunk.c_str()) != LUA_OK || lua_pcall(state, 0, 0, 0) != LUA_OK) {
-            out = lua_tostring(state, -1);
-            out = "error: " + out.substr(out.find("]:") + 2);
-        } else {
-            InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
-            out = list ? list->Dump() : "no record";
+        PMString result;
+        if (!processor.RunCommand(PMString(chunk.c_str(), PMString::kDontTranslateDuringCall), variables, &result)) {
+            const std::string message = result.GetUTF8String();
+            return "error: " + message.substr(0, message.find("\n\n"));
         }
-        TBLUACommandProcessor::luaClose(state);
-        return out;
+        InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
+        return list ? list->Dump() : "no record";
     }
 };
 
@@ -50,6 +51,16 @@ TEST_F(LuaDrawingTest, WithoutAPortEveryFunctionIsOutOfContext)
     EXPECT_EQ("error: 1: 3 arguments expected", Draw("drawstring(1, 2)"));
     EXPECT_EQ("error: 1: bad argument #3 to 'drawstring' (invalid string)", Draw("drawstring(1, 2, {})"));
     EXPECT_EQ("error: 1: bad argument #1 to 'drawline' (number expected, got string)", Draw("drawline('a', 0, 1, 1)"));
+}
+
+// The port is the run's, not the global's: whatever a script puts there is never drawn into.
+TEST_F(LuaDrawingTest, APortAScriptAssignsIsNeverDrawnInto)
+{
+    for (const char* call : {"port = __this__ drawline(0, 0, 1, 1)", "context = __this__ drawstring(1, 2, 'x')",
+                             "port = io.stdout drawrect(0, 0, 1, 1)"})
+        EXPECT_EQ("error: 1: command called out of context", Draw(call, false)) << call;
+    const std::string record = Draw("port = __this__ drawline(0, 0, 5, 6)");
+    EXPECT_NE(std::string::npos, record.find("L 5 6")) << record;
 }
 
 TEST_F(LuaDrawingTest, EachFunctionRecordsItsShapeInThePortsState)

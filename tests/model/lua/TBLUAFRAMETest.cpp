@@ -244,6 +244,18 @@ TEST_F(LuaFrameTest, AnotherFrameOfADeletedItemIsInvalidAndHandsTheHostNothing)
     TBLUACommandProcessor::luaClose(state);
 }
 
+// A script may call a FRAME's finalizer itself, twice even: the FRAME then refuses every call.
+TEST_F(LuaFrameTest, AFinalizedFrameRefusesEveryCall)
+{
+    const auto document = NewDocument();
+    EXPECT_EQ(Run(document->GetFrame(0),
+                  "frame:__gc() frame:__gc() collectgarbage() "
+                  "local ok, e = pcall(frame.width, frame) return tostring(ok) .. ' ' .. e"),
+              "false FRAME is invalid");
+    EXPECT_EQ(Run(document->GetFrame(0), "FRAME.__gc(frame) return frame:getdom()"),
+              "error: 1: FRAME is invalid\n\nFRAME.__gc(frame) return frame:getdom()");
+}
+
 TEST_F(LuaFrameTest, SizesSetIncludeTheStrokeAndSizesReadLeaveItOut)
 {
     const auto document = NewDocument();
@@ -619,7 +631,7 @@ TEST_F(LuaFrameContentTest, AnImageIndexIsStoredAsTheFramesCommandAndBadIndexesA
     EXPECT_EQ(Run(fEmpty, "frame:updatecontent()"), "");
 }
 
-TEST_F(LuaFrameContentTest, AnImageFromTheWebIsPlacedAndAFailedDownloadLeavesTheFrameEmpty)
+TEST_F(LuaFrameContentTest, AnImageFromTheWebIsPlacedAndAFailedDownloadKeepsThePictureThere)
 {
     std::filesystem::create_directories(fSandbox / "Workspace");
     InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
@@ -631,9 +643,11 @@ TEST_F(LuaFrameContentTest, AnImageFromTheWebIsPlacedAndAFailedDownloadLeavesThe
     LocalHTTPServer server({{"/img/lamp.png", std::string(png.begin(), png.end())}});
     EXPECT_EQ(Run(fEmpty, "frame:inserthttpimage('" + server.URL("/img/lamp.png") + "')", project.get()), "");
     EXPECT_NE(Content(fEmpty), UIDRef::gNull);
+    const UIDRef kept = Content(fFrame);
+    ASSERT_NE(kept, UIDRef::gNull);
     EXPECT_THAT(Run(fFrame, "frame:inserthttpimage('" + server.URL("/img/gone.png") + "')", project.get()),
                 StartsWith("error: 1: image dowload failed"));
-    EXPECT_EQ(Content(fFrame), UIDRef::gNull) << "the old image went before the download was looked at";
+    EXPECT_EQ(Content(fFrame), kept) << "the old picture stays when no new one came";
 }
 
 // Tagged frames of the data source "Shop": record 1's field "Image" names three pictures

@@ -138,6 +138,22 @@ TEST_F(LuaFieldRecordTest, ContentIsSetOnlyWhereTheRunMay)
     EXPECT_EQ(Price("TB-200"), "30");
 }
 
+// A record a synchronise found gone from the source is read as it was, but takes no change:
+// each way of setting its content fails with a message instead of answering success.
+TEST_F(LuaFieldRecordTest, ARecordASynchroniseDeletedTakesNoChange)
+{
+    ITBRecord* record = fProject->FindRecord(PMString("TB-200"));
+    ASSERT_TRUE(record);
+    record->SetSynchroniseStatus(ITBRecord::kDeleted);
+    const char* refused = "error: 1: record 'TB-200' was deleted from its data source";
+    EXPECT_EQ(Run("RECORD.get():field('Price'):setcontent('1')", -1, record), refused);
+    EXPECT_EQ(Run("RECORD.get():field('Price'):setformattedcontent('1')", -1, record), refused);
+    EXPECT_EQ(Run("RECORD.get():field('Price'):setupdatestate(1)", -1, record), refused);
+    EXPECT_EQ(Run("fieldsetcontent('Price', '1')", -1, record), refused);
+    EXPECT_EQ(Run("return RECORD.get():field('Price'):content()", -1, record), "24.50");
+    EXPECT_EQ(Price("TB-200"), "24.50");
+}
+
 TEST_F(LuaFieldRecordTest, ATabularFieldsContentIsATableThatItsOwnProgramCannotAsk)
 {
     InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);

@@ -94,6 +94,15 @@ TEST_F(LuaGlobalsTest, EachFunctionAnswersAsItsReferenceDoes)
     }
 }
 
+// A long list splits in one pass over its text, with or without repeats taken out.
+TEST_F(LuaGlobalsTest, SplitTakesALongListApartInOnePass)
+{
+    EXPECT_EQ(Run("local t = split(('x,'):rep(200000), ',') return #t .. t[200000] .. '|' .. t[200001]"), "200001x|");
+    EXPECT_EQ(Run("local s = {} for i = 1, 100000 do s[i] = i % 7 end "
+                  "return table.concat(split(table.concat(s, ';'), ';', true), ' ')"),
+              "1 2 3 4 5 6 0");
+}
+
 TEST_F(LuaGlobalsTest, DigestsAndBase64AreOfTheUTF8Bytes)
 {
     const char* const texts[] = {"", "abc", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "\xC3\xA9"};

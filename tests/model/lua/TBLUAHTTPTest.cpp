@@ -2,9 +2,12 @@
 // wait with curl as the browser that the authorisation server redirects.
 
 #include "HeldLoopbackPort.h"
+#include "ITBPreferenceManager.h"
 #include "LocalHTTPServer.h"
 #include "ModelHostTest.h"
 #include "TBLUACommandProcessor.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -179,6 +183,61 @@ TEST_F(LuaHTTPTest, AFailedDownloadLeavesTheFileAsItWas)
     EXPECT_EQ(Run("return HTTP.get(base .. '/hello', nil, nil, '" + nowhere + "')"),
               "error: 2: failed to write to file " + nowhere);
     EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
+// Every transfer of a script is bounded in time and size: a server that never finishes, or
+// sends more than the limit, ends in an error the script handles, and the file is left as it
+// was.
+TEST_F(LuaHTTPTest, ATransferThatNeverEndsOrGrowsTooLargeEndsInAnErrorTheScriptHandles)
+{
+    LocalHTTPServer server(LocalHTTPServer::Bodies{{"/big", std::string(2 * 1024 * 1024, 'b')}},
+                           {{"/endless", "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + std::string(300, 'e')}},
+                           {"/endless"});
+    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
+    ASSERT_TRUE(store);
+    for (const char* key : {"Image Download Timeout(Seconds)", "HTTP Request Timeout(Seconds)",
+                            "Maximum Image Download Size(MB)", "Maximum HTTP Response Size(MB)"})
+        store->SetKeyValue(PMString(key), PMString("1"), PMString("Tabrova"), kFalse);
+    const std::string file = Path("kept.txt");
+    WriteFile(file, "old");
+    const std::string endless = "'" + server.URL("/endless") + "'";
+    const std::string big = "'" + server.URL("/big") + "'";
+    const std::pair<std::string, std::string> cases[] = {
+        {"local s, e = HTTP.gettofile(" + endless + ", '" + file + "') return s .. '|' .. e",
+         "1|the download took longer than the limit of 1 seconds"},
+        {"local s, e = HTTP.gettofile(" + big + ", '" + file + "') return s .. '|' .. e",
+         "1|the download is larger than the limit of 1 MB"},
+        {"local s, e = HTTP.get(" + endless + ") return s .. '|' .. e",
+         "1|the request took longer than the limit of 1 seconds"},
+        {"local s, e = HTTP.get(" + big + ") return s .. '|' .. e", "1|the answer is larger than the limit of 1 MB"},
+    };
+    for (const auto& [script, expected] : cases) EXPECT_EQ(Run(script), expected) << script;
+    EXPECT_EQ(ReadFile(file), "old");
+}
+
+// A header's name or value cannot end its line and add headers of the script's own.
+TEST_F(LuaHTTPTest, AHeaderWithALineBreakOrANameWithAColonOrBlankIsRefused)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"{['X-A'] = 'v\\r\\nX-Injected: 1'}", "invalid header value"},
+        {"{['X-A'] = 'v\\nX-Injected: 1'}", "invalid header value"},
+        {"{['X-Injected: 1\\r\\nX-A'] = 'v'}", "invalid header name"},
+        {"{['X-Injected:1'] = 'v'}", "invalid header name"},
+        {"{['X A'] = 'v'}", "invalid header name"},
+        {"{[''] = 'v'}", "invalid header name"},
+    };
+    for (const auto& [headers, refusal] : cases) {
+        const std::string calls[] = {"HTTP.get(base .. '/hello', ",
+                                     "HTTP.gettofile(base .. '/hello', '" + Path("h.txt") + "', ",
+                                     "HTTP.post(base .. '/hello', 'x', "};
+        for (const std::string& call : calls) {
+            const std::string answer = Run("return " + call + headers + ")");
+            EXPECT_NE(answer.find(refusal), std::string::npos) << call << headers << ": " << answer;
+        }
+    }
+    for (const auto& request : fServer.Requests()) EXPECT_EQ(request.Header("X-Injected"), "");
+    EXPECT_EQ(Run("local s = HTTP.get(base .. '/hello', {['X-A'] = 'v: with colon'}) return s"), "200");
+    EXPECT_EQ(fServer.Requests().back().Header("X-A"), "v: with colon");
 }
 
 TEST_F(LuaHTTPTest, AParameterIsReadOnlyUnderItsOwnNameAndDecoded)

@@ -21,6 +21,7 @@
 #include "text/StyleUtils.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <algorithm>
 #include <string>
@@ -103,6 +104,45 @@ TEST_F(TBLUALinkDocumentTest, LinksTellWhereTheyAreAndWhatTheyShow)
               ",B2,false,false,true,0,,LINK|OM,C3,true,true,false,5,,LINK");
     EXPECT_EQ(Value("return type(sorted()[1]:getframe()) .. ',' .. select('#', none:getframe())"), "userdata,0");
     EXPECT_EQ(Value("return tostring(none:createhyperlink('https://example.org'))"), "false");
+}
+
+// A menu file's state outlives the documents its LINKs came from: once the document is
+// closed, what would reach it fails with a message and what the copy holds still reads. A
+// script may call a LINK's finalizer itself, twice even: the LINK then refuses every call.
+TEST_F(TBLUALinkDocumentTest, ALinkHeldPastItsDocumentOrItsFinalizerFailsWithAMessage)
+{
+    TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+    processor.SetProject(fProject.get());
+    K2Vector<TBLUACommandProcessor::Variable> variables;
+    variables.push_back(TBLUACommandProcessor::Variable(Text("document"), fDocument));
+    PMString result;
+    ASSERT_TRUE(processor.RunCommandNoClose(Text((kSorted + std::string("kept = sorted() "
+                                                                        "function call(f) local ok, e = pcall(f) "
+                                                                        "return tostring(ok) .. ' ' .. "
+                                                                        "tostring(e):gsub('^.-%]:%d+: ', '') end"))
+                                                     .c_str()),
+                                            variables, &result))
+        << result.GetUTF8String();
+    lua_State* state = processor.GetKeptState();
+    const auto call = [state](const char* body) {
+        const std::string script = std::string("return call(function() ") + body + " end)";
+        if (luaL_dostring(state, script.c_str()) != LUA_OK) return std::string("error: ") + lua_tostring(state, -1);
+        std::string answer = lua_tostring(state, -1);
+        lua_settop(state, 0);
+        return answer;
+    };
+    EXPECT_EQ(call("return type(kept[2]:getframe())"), "true userdata");
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(fDocument), kSuccess);
+    for (const char* reaching : {"return kept[2]:getframe()", "return kept[2]:getcomputed()", "kept[2]:setkey('X')",
+                                 "kept[2]:applycharacterstyle('Bold')", "return kept[2]:createhyperlink('x')",
+                                 "return LINK.delete({kept[2]})"})
+        EXPECT_EQ(call(reaching), "false the document of the LINK is closed") << reaching;
+    EXPECT_EQ(call("return kept[2]:getkey()"), "true A1") << "the copy still reads";
+
+    EXPECT_EQ(call("kept[2]:__gc() kept[2]:__gc() collectgarbage() return kept[2]:getkey()"),
+              "false calling 'getkey' on bad self (the LINK was finalized)");
+    EXPECT_EQ(call("return LINK.delete({kept[2]})"), "false bad argument #1 to 'delete' (the LINK was finalized)");
+    processor.CloseKeptState();
 }
 
 TEST_F(TBLUALinkDocumentTest, ALinksChangesReachTheDocumentAsOneUndoStepEach)

@@ -121,6 +121,25 @@ protected:
     std::unique_ptr<ITBHTMLTable, TableRelease> fTable;
 };
 
+// A data source's set and a set of the script's own merged either way: every field of both,
+// each record keeping its content and found by its key.
+TEST_F(TBLUARecordSetTablesTest, ASetOfTheDataSourceAndAFreeOneMergeWithAllTheirFieldsAndKeys)
+{
+    const auto run = Run(R"(
+        local free = RECORDSET.new({{name='SKU', key='1'}, {name='Note'}}, {{'9', 'extra'}})
+        local into = RECORDSET.new({{name='SKU', key='1'}, {name='Note'}}, {{'9', 'extra'}})
+        into:merge(shop)
+        shop:merge(free)
+        return table.concat({
+            shop:size(), shop:getcontent(1, 'SKU', 'Val'), shop:getrecord('9'):key(),
+            shop:getcontent(7, 'SKU', 'Note'), shop:getrecord('2'):field('Val'):content(),
+            into:size(), into:getcontent(1, 'SKU', 'Note'), into:getcontent(2, 'SKU', 'Val', 'Note'),
+            into:getrecord('4'):key()}, '|')
+    )");
+    ASSERT_TRUE(run.first) << run.second;
+    EXPECT_EQ(run.second, "7|1|9|9|v11|7|9|1|4");
+}
+
 TEST_F(TBLUARecordSetTablesTest, TheRecordSetChecksOfItsMethods)
 {
     struct Case {
@@ -162,12 +181,17 @@ TEST_F(TBLUARecordSetTablesTest, ABoundAddRecordIsAllowedOnlyToMenuScriptsAndLan
     ASSERT_EQ(fRecords->Length(), 7);
     ITBRecord* record = fProject->FindRecord(T("K"));
     ASSERT_TRUE(record);
-    EXPECT_EQ(static_cast<int32>(record->GetSynchroniseStatus()), 3);
+    EXPECT_EQ(record->GetSynchroniseStatus(), ITBRecord::kInserted) << "new, not deleted";
 
-    // A key the data source has gives its record.
+    // A key the data source has gives its record, as it was.
+    ITBRecord* three = fProject->FindRecord(T("3"));
+    ASSERT_TRUE(three);
+    const ITBRecord::eSynchroniseStatus status = three->GetSynchroniseStatus();
     const auto found = Run("return shop:addrecord('3'):field('Val'):content()", 0xDDFDEE);
     EXPECT_EQ(found.second, "v12");
     EXPECT_EQ(fRecords->Length(), 7);
+    EXPECT_EQ(three->GetSynchroniseStatus(), status);
+    EXPECT_NE(status, ITBRecord::kDeleted);
 }
 
 TEST_F(TBLUARecordSetTablesTest, SetTabularCachesTheTableForEveryKeyOfABoundSet)
@@ -361,7 +385,9 @@ TEST_F(TBLUARecordSetTablesTest, ObjectDataIsTheDataOfFieldsRecordsAndDataSource
         TBLUAData* data = TBLUACommandProcessor::luaL_check_tbobjectdata(state, -1, name);
         EXPECT_EQ(name, expected[i - 1]);
         EXPECT_EQ(data != nullptr, i <= 3);
-        if (data) EXPECT_EQ(data->GetProject(), fProject.get());
+        if (data) {
+            EXPECT_EQ(data->GetProject(), fProject.get());
+        }
         lua_pop(state, 1);
     }
     TBLUACommandProcessor::luaClose(state);

@@ -59,7 +59,8 @@ protected:
         ModelHostTest::TearDown();
     }
 
-    // The globals and methods of the system a fresh state has beyond Lua's own library.
+    // The globals and methods of the system a fresh state has beyond Lua's own library, and
+    // the functions of Lua's library the system puts its own in place of (print).
     static std::set<std::string> Names()
     {
         lua_State* bare = luaL_newstate();
@@ -71,7 +72,9 @@ protected:
         lua_pushnil(state);
         while (lua_next(state, -2) != 0) {
             const std::string name = lua_type(state, -2) == LUA_TSTRING ? lua_tostring(state, -2) : "";
-            const bool own = lua_getglobal(bare, name.c_str()) == LUA_TNIL;
+            const int bareType = lua_getglobal(bare, name.c_str());
+            const bool replaced = bareType == LUA_TFUNCTION && lua_tocfunction(bare, -1) != lua_tocfunction(state, -1);
+            const bool own = bareType == LUA_TNIL || replaced;
             lua_pop(bare, 1);
             if (own && !name.empty() && name.rfind("__", 0) != 0) {
                 if (lua_type(state, -1) == LUA_TFUNCTION) names.insert(name);
@@ -116,6 +119,7 @@ TEST_F(TBLUAReferenceTest, TheReferenceNamesEveryGlobalAndMethodAndIsValidHTML)
         if (html.find(anchor) == std::string::npos) missing += name + " ";
     }
     EXPECT_EQ(missing, "");
+    EXPECT_TRUE(Names().count("print")) << "the system's print is among the names looked for";
     EXPECT_EQ(CommandOutput("xmllint --html --noout '" + page.string() + "' 2>&1"), "");
     EXPECT_NE(HeadlessUser::Get().Dump().find("LUADOC.HTML"), std::string::npos) << HeadlessUser::Get().Dump();
 

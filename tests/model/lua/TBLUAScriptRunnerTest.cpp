@@ -95,6 +95,46 @@ TEST_F(LuaScriptRunnerTest, RunsPrintToTheScriptOutputAndStartFromFreshGlobals)
     EXPECT_TRUE(AlertTexts().empty());
 }
 
+// io.write goes to the same output as print, in the order the script wrote them: a line
+// io.write leaves open takes the next printed row; print leaves booleans and tables empty.
+TEST_F(LuaScriptRunnerTest, PrintedRowsAndWrittenLinesReachTheOutputInTheOrderWritten)
+{
+    const IDFile file = Write("order.lua",
+                              "print('one')\nio.write('two\\n', 3, '\\n')\nio.write('open ')\n"
+                              "print('row', true, {})\nio.stdout:write('four\\n', 'five')\n");
+    InterfacePtr<IScriptRunner> runner = RunnerFor(file);
+    ASSERT_TRUE(runner);
+    RunScriptParams params;
+    ASSERT_EQ(runner->RunFile(file, params), kSuccess) << params.GetErrorMessage().GetUTF8String();
+    EXPECT_EQ(Printed(), (std::vector<std::string>{"one", "two", "3", "open row\t\t", "four", "five"}));
+
+    // Each run has the output to itself; a failing one keeps what it wrote before the error.
+    ScriptOutput::Clear();
+    EXPECT_EQ(runner->RunScript(PMString("io.write('a')\nerror('stop')"), params), kScriptErrorCode);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_EQ(runner->RunScript(PMString("io.write('b\\n')"), params), kSuccess);
+    EXPECT_EQ(Printed(), (std::vector<std::string>{"a", "b"}));
+}
+
+// Every run closes its own state only after nothing refers to it: many runs of scripts of
+// several sizes, each printing what it made, under the sanitizers too.
+TEST_F(LuaScriptRunnerTest, ManyRunsInARowEachPrintWhatTheyMade)
+{
+    InterfacePtr<IScriptRunner> runner = RunnerFor(IDFile(fSandbox / "a.lua"));
+    ASSERT_TRUE(runner);
+    std::vector<std::string> expected;
+    for (int run = 0; run < 60; ++run) {
+        const int length = 1 + (run * 97) % 2000;
+        RunScriptParams params;
+        const std::string script = "local t = {} for i = 1, " + std::to_string(run) +
+                                   " do t[i] = i end\nprint(#t, #string.rep('a', " + std::to_string(length) + "))";
+        ASSERT_EQ(runner->RunScript(PMString(script.c_str(), PMString::kDontTranslateDuringCall), params), kSuccess)
+            << run;
+        expected.push_back(std::to_string(run) + "\t" + std::to_string(length));
+    }
+    EXPECT_EQ(Printed(), expected);
+}
+
 TEST_F(LuaScriptRunnerTest, AFailureShowsOneAlertEvenWithAlertsOffAndNamesItsLine)
 {
     const IDFile file = Write("fails.lua", "print('before')\nerror('boom')\n");

@@ -32,7 +32,7 @@ TEST_F(LuaTablePlacedTest, HeaderRowsSpansAndCellStylesReachThePlacedTable)
         << lua_tostring(state, -1);
     ITBHTMLTable* html = TBLUACommandProcessor::l_CheckTABLE(state, -1)->GetTable();
     InterfacePtr<ITextModel> story(fStoryRef, IID_ITEXTMODEL);
-    ASSERT_TRUE(html->Insert(story.get(), 0));
+    ASSERT_TRUE(html->Insert(story.get(), 0, nullptr, nullptr, nullptr));
     UIDList tables(fStoryRef.GetDataBase());
     TBTextUtils::GetStoryTables(story.get(), tables);
     ASSERT_EQ(tables.Length(), 1);

@@ -162,7 +162,7 @@ TEST_F(LuaTableTest, ACopyKeepsSpansAndHeadersButNotSortSettings)
          "1"},
         {"local t = TABLE.new({{'10','9','100'}}) t:setsorttype('numeric', true) local u = TABLE.new(t) "
          "u:sortcols(1) t:sortcols(1) return g(t) .. ' / ' .. g(u)",
-         "100 10 9 / 10 100 9"},
+         "9 10 100 / 10 100 9"},
     });
 }
 
@@ -261,7 +261,8 @@ TEST_F(LuaTableTest, SortingRowsByKeysTypesAndRanges)
         {"local t = TABLE.new({{'5','1','9'},{'x','y','z'}}) t:setsorttype('alpha', true) t:sortcols(1) return g(t)",
          "1 5 9|y x z"},
         {"local t = TABLE.new({{'a','c','b'}}) t:setsorttype('alphanumeric') t:sortcols(1) return g(t)", "c b a"},
-        {"local t = TABLE.new({{'2','10','1'}}) t:setsorttype('numeric', true) t:sortcols(1) return g(t)", "10 2 1"},
+        {"local t = TABLE.new({{'2','10','1'}}) t:setsorttype('numeric', true) t:sortcols(1) return g(t)", "1 2 10"},
+        {"local t = TABLE.new({{'2','10','1'}}) t:setsorttype('numeric', false) t:sortcols(1) return g(t)", "10 2 1"},
     });
     ExpectIn(five + "t:sortrows(1, 2, 7)", "sortrows (end row 7 is out of range 6)");
     ExpectIn(five + "t:sortrows(1, 4, 3)", "sortrows (end row 3 is less than start row 4)");

@@ -33,6 +33,7 @@
 #include "session/ISession.h"
 
 #include "TBLUACommandProcessor.h"
+#include "TBLUARefusedMethods.h"
 #include "TBLUATextProcessor.h"
 
 #include "layout/DocumentManager.h"
@@ -55,13 +56,16 @@
 #include "text/TextIDs.h"
 
 #include <boost/make_shared.hpp>
+#include <lua.hpp>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -194,6 +198,43 @@ TEST_F(LuaTextProcessorTest, TheCodeGetsNoMoreMemoryThanItsCap)
     for (const Case& c : cases) Check(c);
 }
 
+// What object methods keep outside the state counts against the same cap: a table's cells and
+// rows, copies of them, parsed XML, records, text put into the story. The run then ends with
+// the memory error, whatever the code catches, and the story is as it was.
+TEST_F(LuaTextProcessorTest, BytesKeptByObjectMethodsCountAgainstTheCap)
+{
+    const char* kMemory = "error: 1: not enough memory (the code may use 32 MB)";
+    const std::string pastes = "[[ for i = 1, 100000 do ]]" + std::string(10000, 'a') + "[[ end ]]";
+    const Case cases[] = {
+        {"[[ local s = ('x'):rep(8 * 1024 * 1024) local t = TABLE.new() "
+         "for i = 1, 400 do t:cell(i, 1):setcontent(s) end ]]",
+         kMemory},
+        {"[[ local s = ('x'):rep(4 * 1024 * 1024) local t = TABLE.new() "
+         "pcall(function() for i = 1, 400 do t:cell(i, 1):setcontent(s) end end) TEXT.insert('went on') ]]",
+         kMemory},
+        {"[[ local t = TABLE.new({{('x'):rep(1024 * 1024)}}) for i = 1, 30 do t:append(TABLE.new(t), 'bottom') end ]]",
+         kMemory},
+        {"[[ local t = TABLE.new({{('x'):rep(1024 * 1024)}}) t:insertcol(1, 40) for i = 2, 40 do t:copycol(1, i) end "
+         "]]",
+         kMemory},
+        {"[[ TABLE.new({{'a'}}):insertrow(1, 1000000000) ]]", kMemory},
+        {"[[ TABLE.new({{'a'}}):insertcol(1, 1000000000) ]]", kMemory},
+        {"[[ TABLE.new():cell(100000000, 1):setcontent('x') ]]", kMemory},
+        {"[[ local s = '<a>' .. ('x'):rep(8 * 1024 * 1024) .. '</a>' XML.new(s) ]]", kMemory},
+        {"[[ local r = RECORDSET.new({{name = 'a'}}, {{('x'):rep(4 * 1024 * 1024)}}) "
+         "for i = 1, 20 do r:duplicaterecord(1) end ]]",
+         kMemory},
+        {"[[ local s = ('x'):rep(4 * 1024 * 1024) for i = 1, 20 do TEXT.insert(s) end ]]", kMemory},
+        {pastes.c_str(), kMemory},
+        // Tables and records of ordinary sizes are what they always were.
+        {"[[ local t = TABLE.new() for r = 1, 100 do for c = 1, 20 do t:cell(r, c):setcontent(r * c) end end "
+         "t:append(TABLE.new(t), 'bottom') TEXT.insert(t:rowcount() .. 'x' .. t:colcount() .. ' ' .. t:cell(200, "
+         "20):getcontent()) ]]",
+         "200x20 2000"},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
 TEST_F(LuaTextProcessorTest, OtherRunsKeepBinaryChunksAndTheirMemory)
 {
     TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
@@ -239,7 +280,9 @@ std::string ScriptOf(ITextModel* story, bool parses)
     const std::string script = PMString(processor.GetScript().Units()).GetUTF8String();
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "tz-n94-tokens.lua";
     std::ofstream(file) << script;
-    if (parses) EXPECT_EQ(std::system(("luac5.3 -p " + file.string() + " 2>/dev/null").c_str()), 0) << script;
+    if (parses) {
+        EXPECT_EQ(std::system(("luac5.3 -p " + file.string() + " 2>/dev/null").c_str()), 0) << script;
+    }
     return script;
 }
 
@@ -660,6 +703,129 @@ TEST_F(LuaTextRecordTest, SELECTIONWalksTheWrapperTreeAndChoosesTheRecordOfTheRu
             ASSERT_EQ(top->Length(), 3);
             break;
         }
+    }
+}
+
+// Each function of the table of refusals, called from a product's text, raises by its name.
+TEST_F(LuaTextRecordTest, EveryRefusedFunctionIsRefusedFromRecordText)
+{
+    // The functions of a type refused whole, as a full state has them.
+    TBLUACommandProcessor full(TBLUACommandProcessor::kAllCommands);
+    lua_State* state = full.New_lua_State(kFalse);
+    ASSERT_TRUE(state);
+    const auto functionsOf = [state](const std::string& type) {
+        std::vector<std::string> names;
+        lua_getglobal(state, type.c_str());
+        lua_pushnil(state);
+        while (lua_next(state, -2) != 0) {
+            if (lua_type(state, -2) == LUA_TSTRING && lua_isfunction(state, -1) &&
+                std::string(lua_tostring(state, -2)).rfind("__", 0) != 0)
+                names.emplace_back(lua_tostring(state, -2));
+            lua_pop(state, 1);
+        }
+        lua_pop(state, 1);
+        return names;
+    };
+    std::vector<std::pair<std::string, std::string>> calls;
+    for (auto refusal = TBLUARefusedMethods::begin(); refusal != TBLUARefusedMethods::end(); ++refusal) {
+        const std::string name = refusal->fName;
+        const size_t separator = name.find_first_of(":.");
+        if (separator == std::string::npos) {
+            calls.emplace_back(name + "()", name);
+        } else if (name.substr(separator + 1) == "*") {
+            const std::string type = name.substr(0, separator);
+            const std::vector<std::string> functions = functionsOf(type);
+            EXPECT_FALSE(functions.empty()) << type;
+            for (const std::string& function : functions)
+                calls.emplace_back(type + "." + function + "()", type + "." + function);
+        } else {
+            calls.emplace_back(name.substr(0, separator) + "." + name.substr(separator + 1) + "()", name);
+        }
+    }
+    TBLUACommandProcessor::luaClose(state);
+    ITBProductGroupWrapper* group = Group();
+    for (const auto& [call, name] : calls) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(ProcessFor(group, ("[[ " + call + " ]]").c_str()),
+                  "error: 1: " + name + " is not available in text content");
+    }
+}
+
+// A product's text works on its text, its record and group: it writes no file of the user's
+// and changes neither the document nor the data, whatever object it reaches them through.
+TEST_F(LuaTextRecordTest, RecordTextWritesNoFileAndChangesNeitherTheDocumentNorTheData)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tz-n148-own.xlsx";
+    std::ofstream(file) << "the user's";
+    ITBProductGroupWrapper* group = Group();
+    const std::string exportTo = "[[ TABLE.new({{'a'}}):exportexcel('" + file.string() + "') ]]";
+    const Case cases[] = {
+        {exportTo.c_str(), "error: 1: TABLE:exportexcel is not available in text content"},
+        {"[[ RECORD.get('1'):field('Name'):setcontent('Oak') ]]",
+         "error: 1: FIELD:setcontent is not available in text content"},
+        {"[[ RECORD.get('1'):field('Name'):getdatasource():setoption('k', 'v') ]]",
+         "error: 1: DATASOURCE:setoption is not available in text content"},
+        {"[[ RECORD.get('1'):field('Name'):getdatasource():synchronizewithsource() ]]",
+         "error: 1: DATASOURCE:synchronizewithsource is not available in text content"},
+        {"[[ DOCUMENT.getactive():deletepage(1) ]]", "error: 1: DOCUMENT:deletepage is not available in text content"},
+        {"[[ DIALOG.new({}):open() ]]", "error: 1: DIALOG.new is not available in text content"},
+        // Reading goes on as before.
+        {"[[ TEXT.insert(RECORD.get('2'):field('Name'):content() .. DOCUMENT.getactive():pagecount()) ]]", "Birch1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fText);
+        EXPECT_EQ(ProcessFor(group, c.fText), c.fExpected);
+    }
+    InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+    EXPECT_EQ(records->GetAt(0)->GetFieldByName(PMString("Name"))->GetContent(), PMString("Ash"));
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's");
+    std::filesystem::remove(file);
+}
+
+// A script may call an object's finalizer itself, twice even: the object then refuses every
+// call with a message, and the collection that follows frees nothing twice. Each type from a
+// product's text and from a script of the user's (XML and its nodes with the XML module, LINK
+// with its document, FRAME with its item: in their own tests).
+TEST_F(LuaTextRecordTest, AFinalizedObjectRefusesEveryCall)
+{
+    struct Case {
+        const char* fMake;
+        const char* fCall;
+        const char* fRefusal;
+    };
+    const Case cases[] = {
+        {"TABLE.new({{'a'}})", "x:rowcount()", "calling 'rowcount' on bad self (invalid table)"},
+        {"TABLE.new({{'a'}}):cell(1, 1)", "x:getcontent()", "calling 'getcontent' on bad self (invalid CELL)"},
+        {"RECORDSET.new()", "x:size()", "calling 'size' on bad self (the RECORDSET was finalized)"},
+        {"RECORD.get('1')", "x:key()", "calling 'key' on bad self (the RECORD was finalized)"},
+        {"RECORD.get('1'):field('Name')", "x:content()", "calling 'content' on bad self (the FIELD was finalized)"},
+        {"RECORD.get('1'):field('Name'):getdatasource()", "x:size()",
+         "calling 'size' on bad self (data source not available)"},
+        {"SELECTION.root()", "x:size()", "calling 'size' on bad self (the SELECTION was finalized)"},
+        {"DOCUMENT.getactive()", "x:pagecount()", "calling 'pagecount' on bad self (invalid document)"},
+        {"PROGRESSBAR.new()", "x:update('x')", "calling 'update' on bad self (the PROGRESSBAR was finalized)"},
+    };
+    ITBProductGroupWrapper* group = Group();
+    for (const Case& c : cases) {
+        const std::string probe = std::string("local x = ") + c.fMake + " x:__gc() x:__gc() " +
+                                  "local ok, e = pcall(function() return " + c.fCall + " end) " + "collectgarbage() ";
+        SCOPED_TRACE(probe);
+        const std::string refused = std::string("false ") + c.fRefusal;
+        EXPECT_EQ(
+            ProcessFor(group,
+                       ("[[ " + probe + "TEXT.insert(tostring(ok) .. ' ' .. e:gsub('^.-%]:%d+: ', '')) ]]").c_str()),
+            refused);
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        processor.SetProject(fShop.get());
+        processor.AddToContext(group);
+        K2Vector<TBLUACommandProcessor::Variable> variables;
+        PMString result;
+        const std::string script = probe + "return tostring(ok) .. ' ' .. e:gsub('^.-%]:%d+: ', '')";
+        ASSERT_EQ(
+            processor.RunCommand(PMString(script.c_str(), PMString::kDontTranslateDuringCall), variables, &result), 1)
+            << result.GetUTF8String();
+        EXPECT_EQ(result.GetUTF8String(), refused);
     }
 }
 

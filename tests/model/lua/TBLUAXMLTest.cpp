@@ -95,6 +95,17 @@ TEST_F(LuaXMLTest, BadTextAndBadXPathAreReported)
     EXPECT_EQ(Run("return tostring(XML.new('<a>1</a>\\0<b>'))"), "<a>1</a>");
 }
 
+// A script may call the finalizers itself, twice even: the objects then refuse every call.
+TEST_F(LuaXMLTest, AFinalizedXMLOrNodeRefusesEveryCall)
+{
+    EXPECT_EQ(Run("local x = XML.new(items) x:__gc() x:__gc() local ok, e = pcall(x.getnodes, x, '//item') "
+                  "collectgarbage() return tostring(ok) .. ' ' .. e:gsub('^.-%]:%d+: ', '')"),
+              "false invalid xml");
+    EXPECT_EQ(Run("local n = XML.new(items):getnodes('//item')[1] n:__gc() n:__gc() local ok, e = pcall(n.name, n) "
+                  "collectgarbage() return tostring(ok) .. ' ' .. e:gsub('^.-%]:%d+: ', '')"),
+              "false invalid xmlnode");
+}
+
 TEST_F(LuaXMLTest, NoOutsideEntityIsLoaded)
 {
     const auto secret = fSandbox / "secret.txt";

@@ -79,10 +79,11 @@ protected:
         }
         for (int32 r = 0; r < rows; ++r)
             for (int32 c = 0; c < columns; ++c) SetCell(table, GridAddress(r, c), cells[r][c]);
-        if (!label.empty())
+        if (!label.empty()) {
             EXPECT_EQ(Utils<ITBTableUtils>()->SetTableScriptLabel(
                           table, PMString(label.c_str(), PMString::kDontTranslateDuringCall), PMString("label")),
                       kSuccess);
+        }
         MakeSpecifiers(fStories[0]);
         History()->DiscardHistory(fDocument);
         return table;
@@ -92,7 +93,9 @@ protected:
         int32 start = 0, length = 0;
         ASSERT_TRUE(TBTableUtils::GetCellTextModelStartAndLength(table, cell, start, length));
         InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
-        if (length > 1) ASSERT_TRUE(TBTextUtils::DeleteText(story.get(), start, length - 1));
+        if (length > 1) {
+            ASSERT_TRUE(TBTextUtils::DeleteText(story.get(), start, length - 1));
+        }
         const PMString inserted(text, PMString::kDontTranslateDuringCall);
         if (inserted.empty()) return;
         ASSERT_TRUE(TBTextUtils::InsertText(story.get(), boost::make_shared<WideString>(WideString(inserted)), start));

@@ -5,14 +5,21 @@
 #include "../FailingCommand.h"
 #include "ProductTemplateFixture.h"
 
+#include "../../host/base/ImageFiles.h"
+
+#include "ITBPageItemData.h"
 #include "ITBPaginationUtils.h"
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
 #include "TBCreateMergedDocument.h"
+#include "TBGraphicUtils.h"
+#include "TBPictureOptions.h"
 
 #include "base/FileUtils.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
+#include "layout/FrameUtils.h"
+#include "layout/IHierarchy.h"
 #include "layout/IDocument.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IMultiColumnTextFrame.h"
@@ -34,6 +41,45 @@
 
 namespace {
 
+// Turns the data source's Scripts folder into a file at the first command processed once
+// `documents` documents are open, as a folder taken away during a run: every copy of the
+// template after that fails.
+class ScriptsFolderTakenAway : public ICommandInterceptor {
+public:
+    ScriptsFolderTakenAway(std::filesystem::path folder, int32 documents)
+        : fFolder(std::move(folder)), fDocuments(documents)
+    {
+        CommandProcessor::Get().InstallInterceptor(this);
+    }
+    ~ScriptsFolderTakenAway() override { CommandProcessor::Get().RemoveInterceptor(this); }
+    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+    void AddRef() const override {}
+    void Release() const override {}
+    InterceptResult InterceptProcessCommand(ICommand*) override
+    {
+        if (!fGone && DocumentManager::Get().GetDocumentCount() >= fDocuments) {
+            std::filesystem::remove_all(fFolder);
+            std::ofstream(fFolder) << "not a folder";
+            fGone = true;
+        }
+        return kCmdNotHandled;
+    }
+    InterceptResult InterceptScheduleCommand(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptExecuteDynamic(ICommand*) override { return kCmdNotHandled; }
+    void InstallSelf() override {}
+    void DeinstallSelf() override {}
+    InterceptResult InterceptExecuteImmediate(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptUndoDynamic(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptRedoDynamic(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptUndoImmediate(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptRedoImmediate(ICommand*) override { return kCmdNotHandled; }
+
+private:
+    std::filesystem::path fFolder;
+    int32 fDocuments;
+    bool fGone = false;
+};
+
 class TBCreateMergedDocumentTest : public ProductTemplateFixture {
 protected:
     TBCreateMergedDocumentTest() : ProductTemplateFixture("mergeddocs") {}
@@ -49,11 +95,12 @@ protected:
         for (int32 i = 1; i <= 13; ++i) {
             char price[16];
             std::snprintf(price, sizeof price, "%d.00", i * 10);
-            rows.push_back({"TB-" + std::to_string(i), "Item " + std::to_string(i), price});
+            rows.push_back({"TB-" + std::to_string(i), "Item " + std::to_string(i), price,
+                            "p" + std::to_string(i) + ".png"});
         }
         // A record without a price: its empty field is an error the merged-document report lists.
-        rows.push_back({"TB-14", "Item 14", ""});
-        MakeProject({"Name", "Price"}, rows);
+        rows.push_back({"TB-14", "Item 14", "", ""});
+        MakeProject({"Name", "Price", "Picture"}, rows);
         dynamic_cast<TBProject*>(fProject.get())->BuildIndex();
         for (const char* name : {"Name", "Price"}) Definition(name)->GetTextOptionsPtr()->SetTagged(kTrue);
         fTagging = TBPreferences::fIsTagging;
@@ -312,7 +359,7 @@ TEST_F(TBCreateMergedDocumentTest, CapacityPreviewPagesAndTheProgressBar)
     }
 }
 
-TEST_F(TBCreateMergedDocumentTest, BadInputOpensNothingAndACopyThatCannotBeMadeLosesNoRecord)
+TEST_F(TBCreateMergedDocumentTest, BadInputOpensNothingAndACopyThatCannotBeMadeIsTold)
 {
     UIDRef document = Template(1, 1, {{0, PMRect(36, 36, 284, 336), "<<Name>>"}});
     const int32 open = DocumentManager::Get().GetDocumentCount();
@@ -338,26 +385,149 @@ TEST_F(TBCreateMergedDocumentTest, BadInputOpensNothingAndACopyThatCannotBeMadeL
         EXPECT_EQ(TBCreateMergedDocument::GetNumberOfPages(creator.GetDocuments()[0]), 1);
     }
 
-    // Names 2 to 101 are taken: the second copy cannot be named. Record 5 goes on a page
-    // added to the first document instead of being lost.
-    std::filesystem::create_directories(Scripts());
-    for (int32 i = 2; i <= 101; ++i) std::ofstream(Scripts() / ("Catalogue-" + std::to_string(i) + ".tzdoc")) << "x";
+    // The Scripts folder goes once the first copy is open: the next copy cannot be made. The
+    // grid's record 5 goes on a page added to the first document instead of being lost; the
+    // run says that the copy failed and does not report success.
+    const std::string copyFailed =
+        "A copy of the template document could not be saved and opened in the data source's Scripts folder.";
+    {
+        ScriptsFolderTakenAway breaker(Scripts(), DocumentManager::Get().GetDocumentCount() + 1);
+        TBCreateMergedDocument creator;
+        creator.SetRecordsPaginationFromNumber(1);
+        creator.fHorizontalGap = 8;
+        creator.fVerticalGap = 10;
+        creator.fLimitPagesPerDocument = kTrue;
+        creator.fMaxPagesPerDocument = 1;
+        creator.SetProductGroupWrapper(Records(6));
+        EXPECT_FALSE(creator.Paginate(document, fSource));
+        ASSERT_EQ(creator.GetDocuments().size(), 1u);
+        EXPECT_EQ(Cells(creator.GetDocuments()[0]),
+                  (std::vector<std::string>{"1 36,36 [Item 1]", "1 292,36 [Item 2]", "1 36,346 [Item 3]",
+                                            "1 292,346 [Item 4]", "2 36,36 [Item 5]", "2 292,36 [Item 6]"}));
+        EXPECT_TRUE(creator.GetRecordsLeftOut().empty());
+        const auto alerts = Alerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].fText.GetUTF8String(), copyFailed);
+    }
+
+    // A record per document: the records whose copies cannot be made are named, by key, after
+    // the copy's failure.
+    HeadlessUser::Get().Reset();
+    std::filesystem::remove_all(Scripts());
+    ScriptsFolderTakenAway breaker(Scripts(), DocumentManager::Get().GetDocumentCount() + 1);
     TBCreateMergedDocument creator;
-    creator.SetRecordsPaginationFromNumber(1);
-    creator.fHorizontalGap = 8;
-    creator.fVerticalGap = 10;
-    creator.fLimitPagesPerDocument = kTrue;
-    creator.fMaxPagesPerDocument = 1;
-    creator.SetProductGroupWrapper(Records(6));
-    ASSERT_TRUE(creator.Paginate(document, fSource));
+    creator.SetRecordsPaginationFromNumber(2);
+    creator.SetProductGroupWrapper(Records(4));
+    EXPECT_FALSE(creator.Paginate(document, fSource));
     ASSERT_EQ(creator.GetDocuments().size(), 1u);
-    EXPECT_EQ(Cells(creator.GetDocuments()[0]),
-              (std::vector<std::string>{"1 36,36 [Item 1]", "1 292,36 [Item 2]", "1 36,346 [Item 3]",
-                                        "1 292,346 [Item 4]", "2 36,36 [Item 5]", "2 292,36 [Item 6]"}));
+    EXPECT_EQ(Cells(creator.GetDocuments()[0]), std::vector<std::string>{"1 36,36 [Item 1]"});
+    EXPECT_EQ(creator.GetRecordsLeftOut(), (K2Vector<int32>{2, 3, 4}));
     const auto alerts = Alerts();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].fText.GetUTF8String(),
-              "A copy of the template document could not be saved and opened in the data source's Scripts folder.");
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), copyFailed);
+    EXPECT_EQ(alerts[1].fText.GetUTF8String(),
+              "3 of the 4 records are in no merged document: no copy of the template, page or items could be made "
+              "for them: TB-2, TB-3, TB-4.");
+
+    // Without a first copy no record goes anywhere, and every one is named.
+    HeadlessUser::Get().Reset();
+    TBCreateMergedDocument none;
+    none.SetRecordsPaginationFromNumber(1);
+    none.SetProductGroupWrapper(Records(2));
+    EXPECT_FALSE(none.Paginate(document, fSource));
+    EXPECT_TRUE(none.GetDocuments().empty());
+    ASSERT_EQ(Alerts().size(), 2u);
+    EXPECT_EQ(Alerts()[1].fText.GetUTF8String(),
+              "2 of the 2 records are in no merged document: no copy of the template, page or items could be made "
+              "for them: TB-1, TB-2.");
+}
+
+// A record whose picture is not there shows none, in the grid and on a page range: its items
+// are made from the template, not from the first record's.
+TEST_F(TBCreateMergedDocumentTest, ARecordWhosePictureIsMissingShowsNoOtherRecordsPicture)
+{
+    const std::filesystem::path images = fSandbox / "Images";
+    std::filesystem::create_directories(images);
+    for (int32 i : {1, 3}) ImageFiles::Write(images / ("p" + std::to_string(i) + ".png"), ImageFiles::PNG(40, 30));
+    TBPictureOptions options;
+    options.SetLocationType(TBPictureOptions::kLocationFolder);
+    options.SetImagePath(PMString(images.string().c_str()));
+    Definition("Picture")->SetPictureOptions(options);
+    Definition("Picture")->SetMissingImageContentIsError(kFalse);
+    UIDRef document = Template(1, 1, {{0, PMRect(36, 36, 196, 76), "<<Name>>"}});
+    {
+        UIDList items(document.GetDataBase());
+        TBCreateMergedDocument::GetPageItems(1, document, items);
+        InterfacePtr<IHierarchy> text(items.GetRef(0), IID_IHIERARCHY);
+        const UIDRef frame =
+            FrameUtils::CreateSpline(UIDRef(document.GetDataBase(), text->GetParentUID()), PMRect(36, 80, 196, 196));
+        InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
+        CmdUtils::SequenceContext sequence;
+        tag->SetFieldName(PMString("Picture"));
+        tag->SetType(ITBPageItemData::kFieldSpecifierFrame);
+    }
+    ASSERT_EQ(DocumentManager::Get().SaveDocument(document), kSuccess);
+    for (const int32 mode : {1, 0}) {
+        SCOPED_TRACE(mode ? "grid" : "page range");
+        TBCreateMergedDocument creator;
+        creator.SetRecordsPaginationFromNumber(mode);
+        creator.SetProductGroupWrapper(Records(3));
+        ASSERT_TRUE(creator.Paginate(document, fSource));
+        ASSERT_EQ(creator.GetDocuments().size(), 1u);
+        const UIDRef merged = creator.GetDocuments()[0];
+        std::vector<std::string> pictures;
+        for (int32 page = 1; page <= TBCreateMergedDocument::GetNumberOfPages(merged); ++page) {
+            UIDList items(merged.GetDataBase());
+            TBCreateMergedDocument::GetPageItems(page, merged, items);
+            for (int32 i = 0; i < items.Length(); ++i) {
+                PMString path;
+                if (FrameText(items.GetRef(i)) != "<no text>") continue;
+                pictures.push_back(TBGraphicUtils::GetGraphicPath(items.GetRef(i), path)
+                                       ? FileUtils::PMStringToSysFile(path).GetPath().filename().string()
+                                       : "-");
+            }
+        }
+        EXPECT_EQ(pictures, (std::vector<std::string>{"p1.png", "-", "p3.png"}));
+        DocumentManager::Get().CloseDocument(merged);
+    }
+}
+
+// One copy a record, or one every two records, past the hundredth copy: each copy takes the
+// next free name and holds its own records; none is left out.
+TEST_F(TBCreateMergedDocumentTest, CopiesAreNamedOnPastTheHundredth)
+{
+    UIDRef document = Template(1, 1, {{0, PMRect(36, 36, 336, 116), "<<Name>>"}});
+    struct Case {
+        const char* fWhat;
+        int32 fMode, fRecordsPerDocument, fRecords;
+    };
+    for (const Case& c : {Case{"a record per document", 2, 0, 103}, Case{"two records per copy", 0, 2, 205}}) {
+        SCOPED_TRACE(c.fWhat);
+        HeadlessUser::Get().Reset();
+        ITBProductGroupWrapper* records = Records(0);
+        for (int32 i = 0; i < c.fRecords; ++i)
+            records->Append(Utils<ITBClassFactory>()->NewProductWrapper(fProject.get(), Record(i % 13), 0));
+        TBCreateMergedDocument creator;
+        creator.SetRecordsPaginationFromNumber(c.fMode);
+        creator.fLimitRecordsPerDocument = c.fRecordsPerDocument > 0;
+        creator.fMaxRecordsPerDocument = c.fRecordsPerDocument;
+        creator.SetProductGroupWrapper(records);
+        EXPECT_TRUE(creator.Paginate(document, fSource));
+        const int32 perDocument = c.fRecordsPerDocument > 0 ? c.fRecordsPerDocument : 1;
+        const auto& documents = creator.GetDocuments();
+        ASSERT_EQ(static_cast<int32>(documents.size()), (c.fRecords + perDocument - 1) / perDocument);
+        for (size_t i = 0; i < documents.size(); ++i) {
+            EXPECT_EQ(Name(documents[i]), "Catalogue-" + std::to_string(i + 1) + ".tzdoc");
+            std::vector<std::string> expected;
+            for (int32 r = static_cast<int32>(i) * perDocument; r < c.fRecords && expected.size() < size_t(perDocument); ++r)
+                expected.push_back(std::to_string(expected.size() + 1) + " 36,36 [Item " + std::to_string(r % 13 + 1) + "]");
+            EXPECT_EQ(Cells(documents[i]), expected) << Name(documents[i]);
+        }
+        EXPECT_TRUE(creator.GetRecordsLeftOut().empty());
+        EXPECT_TRUE(Alerts().empty());
+        for (const UIDRef& made : documents) DocumentManager::Get().CloseDocument(made);
+        std::filesystem::remove_all(Scripts());
+    }
 }
 
 TEST_F(TBCreateMergedDocumentTest, CancellingKeepsTheDocumentsMadeAndSkipsWhatComesAfter)

@@ -306,6 +306,8 @@ TEST_F(TBMatrixTableOptionsTest, LabelsAreCheckedAgainstTheirSchema)
         const std::string verdict =
             CommandOutput("xmllint --noout --schema " TZ_MATRIX_TABLE_XSD " " + file.string() + " 2>&1");
         EXPECT_EQ(verdict.find(" validates") != std::string::npos, valid) << verdict;
-        if (label.rfind("<matrixtable", 0) == 0) EXPECT_EQ(Failure(label.c_str()).first == 0, valid);
+        if (label.rfind("<matrixtable", 0) == 0) {
+            EXPECT_EQ(Failure(label.c_str()).first == 0, valid);
+        }
     }
 }

@@ -185,6 +185,8 @@ TEST_F(TBMergedDocumentFacadeTest, CopiesAreNamedApartFromOpenDocumentsAndFilesA
     const std::filesystem::path scripts = fSandbox / "Scripts";
     std::filesystem::create_directories(scripts);
     std::ofstream(scripts / "Catalogue-2.tzdoc") << "kept";
+    // A link that leads nowhere takes its name too: a copy written through it would go elsewhere.
+    std::filesystem::create_symlink(fSandbox / "nowhere" / "Notes-1", scripts / "Notes-1");
     for (const char* open : {"Catalogue-1.tzdoc", "untitled-8"}) {
         InterfacePtr<IDocument> document(DocumentBuilder().Pages(1).Build(), IID_IDOCUMENT);
         document->SetName(PMString(open, PMString::kDontTranslateDuringCall));
@@ -196,7 +198,7 @@ TEST_F(TBMergedDocumentFacadeTest, CopiesAreNamedApartFromOpenDocumentsAndFilesA
     const Case cases[] = {{"Catalogue.tzdoc", "Catalogue-3.tzdoc"},
                           {"Untitled-7", "Untitled-9"},
                           {"Untitled-3", "Untitled-4"},
-                          {"Notes", "Notes-1"},
+                          {"Notes", "Notes-2"},
                           {"Price list.tzdoc", "Price list-1.tzdoc"}};
     for (const Case& c : cases) {
         PMString name(c.fName, PMString::kDontTranslateDuringCall);

@@ -118,8 +118,9 @@ TEST_F(TBPaginationOptionKeysTest, ValuesComeBackExactlyThroughTheScriptRunner)
 {
     InterfacePtr<ITBPaginationOptions> options = NewOptions();
     options->SetPaginationType(ITBPaginationOptions::ePaginationType(2));
-    options->SetStyleFieldName(Text("say \"hi\"\\n"));
     options->SetGuideStyleFieldName(Text("two\rlines\nand \\ a \"); app.quit(); (\""));
+    // Separators that end a script line too, and control characters.
+    options->SetStyleFieldName(PMString(WideString(std::u16string(u"line\u2028para\u2029tab\t\u0001"))));
     options->SetLibraryLocation(Text("C:\\Library\\"));
     options->SetCollisionOffset(PMReal(2.5));
     options->SetCollisionDetection(kTrue);
@@ -156,7 +157,7 @@ TEST_F(TBPaginationOptionKeysTest, ValuesComeBackExactlyThroughTheScriptRunner)
     }
     EXPECT_EQ(ScriptOutput::GetLines().size(), Lines(script).size());
     EXPECT_EQ(back->GetGuideStyleFieldName().GetUTF8String(), options->GetGuideStyleFieldName().GetUTF8String());
-    EXPECT_EQ(back->GetStyleFieldName().GetUTF8String(), "say \"hi\"\\n");
+    EXPECT_EQ(back->GetStyleFieldName().Units(), std::u16string(u"line\u2028para\u2029tab\t\u0001"));
     EXPECT_EQ(back->GetLibraryLocation().GetUTF8String(), "C:\\Library\\");
     EXPECT_TRUE(back->Compare(options.get()));
 }

@@ -10,6 +10,7 @@
 #include "TBIdleTaskManager.h"
 #include "TBPostLibraryDragIdler.h"
 
+#include "layout/DocumentManager.h"
 #include "layout/PageItemCommandUtils.h"
 
 #include "objectmodel/Boss.h"
@@ -142,6 +143,18 @@ TEST_F(TBPostLibraryDragIdlerTest, AShiftDropGivesEachInnerGroupThePartOfTheSele
     EXPECT_EQ(Drawn(2) + " " + Drawn(3), "[Chair] [20.00]");
     EXPECT_EQ(Drawn(4) + " " + Drawn(5), "[] []") << "no part left for the third group";
     EXPECT_EQ(Drawn(6), "[Lamp]") << "outside the inner groups: the whole selection";
+}
+
+// The drop's document closes before the idle run: the work is dropped and the user told.
+TEST_F(TBPostLibraryDragIdlerTest, ADropWhoseDocumentClosedFirstIsDroppedWithAMessage)
+{
+    Queue(Items({0}), Selected({1}));
+    fFrames.clear();
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(fDocument), kSuccess);
+    fDocument = UIDRef::gNull;
+    HeadlessUser::Get().ClearRecord();
+    fHost->RunIdle();
+    EXPECT_EQ(Alerts(), (std::vector<std::string>{"The dropped items were not populated: their document was closed first."}));
 }
 
 TEST_F(TBPostLibraryDragIdlerTest, AFailedPopulationIsToldToTheUserAndToTheCaller)

@@ -9,13 +9,17 @@
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "layout/FrameUtils.h"
+#include "layout/IFrameList.h"
+#include "layout/IFrameListCompanion.h"
 #include "layout/IGeometryFacade.h"
+#include "layout/IPageList.h"
 #include "layout/LayoutIDs.h"
 #include "layout/PageItemUtils.h"
 #include "objectmodel/IRangeData.h"
 #include "objectmodel/IUIDData.h"
 #include "testing/DocumentBuilder.h"
 #include "text/IItemStrand.h"
+#include "text/ITextModel.h"
 #include "text/IOwnedItem.h"
 #include "text/TextIDs.h"
 
@@ -139,7 +143,7 @@ TEST_F(TBProductStyleGrowAndFlowTest, AFrameWhoseTextFitsAfterGrowingReleasesIts
         ITBProductStyle* style = Style(Items({0}));
         bool16 overset = 7, empty = 7;
         PMString error;
-        style->ProcessGrowAndFlow(fFrames[0], overset, empty, 0, error, Product(0));
+        EXPECT_TRUE(style->ProcessGrowAndFlow(fFrames[0], overset, empty, 0, error, Product(0)));
         EXPECT_TRUE(error.IsEmpty()) << error.GetUTF8String();
         EXPECT_EQ(empty, kFalse);
         if (fitting) {
@@ -211,6 +215,44 @@ TEST_F(TBProductStyleGrowAndFlowTest, MarkedFramesAnchoredInMarkedFramesAreRelea
     EXPECT_EQ(std::count(listed.begin(), listed.end(), fAnchored.GetUID()), 1);
     EXPECT_EQ(std::count(listed.begin(), listed.end(), nested.GetUID()), 1);
     EXPECT_EQ(listed.back(), deepest.GetUID());
+}
+
+}  // namespace
+
+namespace {
+
+// The pagination module fills a template and grows and flows its grow-and-flow frame: the text
+// the first page cannot take goes on in a frame of a page added after it, threaded after the
+// first, and a frame's swatch attribute is applied; the template's run is one undo step.
+TEST_F(TBProductStyleGrowAndFlowTest, TheModuleFlowsTheTextLeftOverOntoANewPageInTheTemplatesOneStep)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildAnchored(AnchorAndLines(100)));
+    {
+        CmdUtils::SequenceContext sequence;
+        SetKeyed(fFrames[0], ProductStyleGrowAndFlowA::kFittingKey, ProductStyleGrowAndFlowA::kFittingPageFlow);
+    }
+    History()->DiscardHistory(fDocument);
+    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+    InterfacePtr<IFrameList> thread(fStories[0], IID_IFRAMELIST);
+    ASSERT_TRUE(pages && thread);
+    ASSERT_EQ(pages->GetPageCount(), 1);
+
+    fStyle = NewStyle();
+    fStyle->Initialise(UIDList(fFrames[0]), Product(0), 0, 0, kFalse, 0);
+    PMString error;
+    ASSERT_EQ(fStyle->PopulateAndApplyPaginationRules(&error), kSuccess) << error.GetUTF8String();
+    EXPECT_NEAR(Height(fFrames[0]), 720.0, 1e-6) << "grown to its page's bottom margin";
+    EXPECT_EQ(pages->GetPageCount(), 2);
+    ASSERT_EQ(thread->GetFrameCount(), 2);
+    InterfacePtr<IFrameListCompanion> shown(fStories[0], IID_IFRAMELISTCOMPANION);
+    ASSERT_TRUE(shown);
+    InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
+    EXPECT_EQ(shown->GetFrameIndex(story->TotalLength() - 2), 1) << "the last line shows in the second frame";
+
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(pages->GetPageCount(), 1);
+    EXPECT_EQ(thread->GetFrameCount(), 1);
+    EXPECT_NEAR(Height(fFrames[0]), 80.0, 1e-6);
 }
 
 }  // namespace

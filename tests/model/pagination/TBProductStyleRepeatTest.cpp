@@ -57,15 +57,19 @@ TEST_F(TBProductStyleRepeatTest, AnEmptyFieldLeavesNeitherTheTemplateNorCopies)
     EXPECT_EQ(Drawn(0), "");
 }
 
-TEST_F(TBProductStyleRepeatTest, ACopyFailingMidwayStopsTheRepetitionWithTheTemplateGoneAndTheFieldBack)
+// The repetition is all or nothing: a copy failing midway fails the run, which takes back what
+// it did, the template included, and says where the copy could not go.
+TEST_F(TBProductStyleRepeatTest, ACopyFailingMidwayFailsTheRunWithTheTemplateKeptAndTheFieldBack)
 {
     BuildColours();
+    const std::string before = Dump();
     std::string error;
     {
         FailingCommand refuse(kPasteTextCmdBoss, 2);
-        ASSERT_EQ(Run(Items({0}), Product(0), 1, 0xd, &error), kSuccess) << error;
+        EXPECT_EQ(Run(Items({0}), Product(0), 0, 0xd, &error), kTBTextPasteErr);
     }
-    EXPECT_EQ(Drawn(0), "[red];");
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Dump(), before);
     EXPECT_EQ(Colours(0), "red, green,blue");
 }
 

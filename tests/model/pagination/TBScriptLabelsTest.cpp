@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -188,6 +189,25 @@ TEST_F(TBScriptLabelsTest, LuaLabelsRunForAProductWithARecordWithoutReachingTheS
     labels.ProcessTBScript_SCRIPTLABEL(Item(1, probe), fProduct, widthOnly);
     EXPECT_EQ(Raised([&] { labels.PostProcessLUAScriptLabels(fDocument.GetDataBase()); }),
               "1: Script Tag:\n\nran userdata nil nil nil nil nil nil");
+}
+
+// A label comes with the template: one that runs away or grows without end is stopped, and
+// the population fails with its error.
+TEST_F(TBScriptLabelsTest, ALuaLabelIsHeldToTheLimitsOfAConfinedRun)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"-- frame:\nwhile true do end", "the code was stopped after 20000000 instructions"},
+        {"-- frame:\nlocal s = 'x' while true do s = s .. s end", "not enough memory"},
+    };
+    for (const auto& [label, expected] : cases) {
+        SCOPED_TRACE(label);
+        TBScriptLabels labels;
+        bool16 widthOnly = kFalse;
+        labels.ProcessTBScript_SCRIPTLABEL(Item(0, label), fProduct, widthOnly);
+        const std::string raised = Raised([&] { labels.PostProcessLUAScriptLabels(fDocument.GetDataBase()); });
+        EXPECT_EQ(raised.rfind("1: Script Tag:\n\n", 0), 0u) << raised;
+        EXPECT_NE(raised.find(expected), std::string::npos) << raised;
+    }
 }
 
 TEST_F(TBScriptLabelsTest, ALuaLabelThatFailsStopsTheLabelsAfterIt)

@@ -104,14 +104,10 @@ TEST_F(TBTemplatePaginationRulesTest, DepthsFromAFieldAreLengthsInTheFieldsUnits
     attributes->SetAttribute(TemplatePaginationRulesText(ITBPaginationPageItemAttributes::kFittingKey),
                              TemplatePaginationRulesText(ITBPaginationPageItemAttributes::kFittingFrameDepthToFieldDepth));
     attributes->SetIndexedAttribute(ITBPaginationPageItemAttributes::kSwatchField, "");
-    // Raised as "<code>" or "none".
+    // Answered as "<code>" or "none".
     const auto apply = [&](int32 record) -> std::string {
-        try {
-            fStyle->ApplyTarnolyPaginationRules(fFrame, fProject.get(), Record(record));
-            return "none";
-        } catch (const TBError& error) {
-            return std::to_string(error.GetErrorCode());
-        }
+        const ErrorCode code = fStyle->ApplyTarnolyPaginationRules(fFrame, fProject.get(), Record(record));
+        return code == kSuccess ? "none" : std::to_string(code);
     };
     // The width field must be named, if only as empty.
     attributes->SetAttribute(TemplatePaginationRulesText(ITBPaginationPageItemAttributes::kFittingFieldKey), TemplatePaginationRulesText("Height"));

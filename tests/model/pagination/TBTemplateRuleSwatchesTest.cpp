@@ -60,15 +60,13 @@ protected:
         fStyle->Initialise(UIDList(fFrame), 1);
     }
 
-    // "none", or "<code>: <text>" of what was raised.
+    // "none", or "<code>: <text>" of the failure answered.
     std::string Apply()
     {
-        try {
-            fStyle->ApplyTarnolyPaginationRules(fFrame, fProject.get(), Record(0));
-            return "none";
-        } catch (const TBError& error) {
-            return std::to_string(error.GetErrorCode()) + ": " + error.GetErrorText().GetUTF8String();
-        }
+        PMString error;
+        const ErrorCode code = fStyle->ApplyTarnolyPaginationRules(fFrame, fProject.get(), Record(0), &error);
+        if (code == kSuccess) return "none";
+        return std::to_string(code) + ": " + error.GetUTF8String();
     }
     double Height() const
     {

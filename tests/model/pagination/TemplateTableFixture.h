@@ -70,7 +70,9 @@ protected:
         int32 start = 0, length = 0;
         ASSERT_TRUE(TBTableUtils::GetCellTextModelStartAndLength(table, cell, start, length));
         InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
-        if (length > 1) ASSERT_TRUE(TBTextUtils::DeleteText(story.get(), start, length - 1));
+        if (length > 1) {
+            ASSERT_TRUE(TBTextUtils::DeleteText(story.get(), start, length - 1));
+        }
         const PMString inserted(text, PMString::kDontTranslateDuringCall);
         if (inserted.IsEmpty()) return;
         ASSERT_TRUE(TBTextUtils::InsertText(story.get(), boost::make_shared<WideString>(WideString(inserted)), start));

@@ -542,6 +542,58 @@ TEST_F(TBProjectDataServicesTest, TheRowOfASourceRecordsFieldIsTheFirstUsingItAs
     EXPECT_EQ(combined->FindProxyRecordContainingActualRecord(own(1), code), own(1)) << "its row is gone";
 }
 
+// A combined project finds its source records by their own keys, after its rows and without
+// taking the last row found; its custom fields are fields of the source records too.
+TEST_F(TBProjectDataServicesTest, ACombinedProjectsSourceRecordsAreFoundAndTakeItsCustomFields)
+{
+    InterfacePtr<ITBProject> combined(OpenTestProject(PMString("Joined"), kTBCombinedProjectBoss), IID_ITBPROJECT);
+    ASSERT_TRUE(combined);
+    InterfacePtr<ITBExternalDataManager> manager(combined, IID_ITBEXTERNALDATAMANAGER);
+    manager->AddExternalDataSource(manager->NewExternalDataSource());
+    ASSERT_TRUE(combined->IsCombined());
+    InterfacePtr<ITBFieldDefinitionList> definitions(combined, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> rows(combined, IID_ITBRECORDLIST);
+    InterfacePtr<ITBRecordList> sources(combined, IID_ITBPRIMARYSOURCERECORDLIST);
+    ASSERT_TRUE(definitions && rows && sources);
+    auto* code = new TBFieldDefinition;
+    code->SetName(PMString("Code"));
+    code->SetKeyField(kTrue);
+    definitions->Append(code);
+    const auto record = [code](const char* key) {
+        auto* made = new TBRecord(PMString(key));
+        auto* field = new TBField(PMString("Code"), PMString(key));
+        field->SetFieldDefinition(code);
+        made->AddField(field);
+        return made;
+    };
+    rows->Append(record("R1"));
+    sources->Append(record("S1"));
+    sources->Append(record("S2"));
+    combined->BuildIndex();
+
+    ITBRecord* row = rows->GetAt(0);
+    EXPECT_EQ(combined->FindRecord(PMString("R1")), row);
+    EXPECT_EQ(combined->FindRecord(PMString("S1")), sources->GetAt(0)) << "a source record by its own key";
+    EXPECT_EQ(combined->FindRecordIgnoreWhiteSpace(PMString(" S2 ")), sources->GetAt(1));
+    EXPECT_EQ(combined->FindRecord(PMString("X")), nullptr);
+    auto* own = dynamic_cast<TBProject*>(combined.get());
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->FindIndexedRecord(PMString("S1")), nullptr) << "the rows' own index does not hold it";
+    EXPECT_EQ(combined->AddNewEmptyRecord(PMString("S1")) != nullptr, true)
+        << "a new row may take a key that only a source record has";
+
+    TBRefCountedPtr<ITBFieldDefinition> label(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    label->SetName(PMString("Label"));
+    label->SetIsCustomField(kTrue);
+    ASSERT_EQ(combined->AddCustomField(label.get(), definitions, rows), 0);
+    for (int32 i = 0; i < sources->Length(); ++i)
+        EXPECT_EQ(sources->GetAt(i)->GetNumberOfFields(), 2) << "the source records take the custom field";
+    EXPECT_EQ(row->GetNumberOfFields(), 2);
+    ASSERT_EQ(combined->RemoveCustomField(definitions->GetByName(PMString("Label")), kFalse), 0);
+    for (int32 i = 0; i < sources->Length(); ++i) EXPECT_EQ(sources->GetAt(i)->GetNumberOfFields(), 1);
+    EXPECT_EQ(row->GetNumberOfFields(), 1);
+}
+
 // Source records of the previous load against the new ones, field by field, and the rows
 // they make against the rows of before.
 TEST_F(TBProjectDataServicesTest, CombinedSourceFieldsAndRowsAreComparedWithThePreviousLoad)
@@ -800,6 +852,20 @@ TEST_F(TBProjectFieldChangesTest, UpdatingAFieldRefusesKeysAndComputedFieldsAndA
     fProject->FlushUpdatedFieldContentQueue(kFalse, kFalse, 0);
     EXPECT_EQ(Shown("1", "Label"), "GREEN");
     EXPECT_EQ(Shown("3", "Label"), "RED");
+}
+
+// The document update flushes with 257: the rebuild then saves the records and their
+// formatted content, so a reopened project shows the values written back from documents.
+TEST_F(TBProjectFieldChangesTest, AFlushWithSaveFlagsKeepsTheWrittenBackValuesThroughAReopen)
+{
+    ASSERT_TRUE(fProject->UpdateFieldContent(Record("1"), Field("1", "Colour"), PMString("Green")));
+    fProject->ClearUpdatedFieldsQueue();
+    fProject->AddFieldToUpdatedQueue(PMString("Colour"));
+    fProject->FlushUpdatedFieldContentQueue(kFalse, kFalse, TBProject::eRecords | TBProject::eFormattedContent);
+    EXPECT_EQ(fProject->GetUpdatedFieldsQueue().size(), 1u) << "the queue stays";
+    ASSERT_EQ(Reopen(), 0);
+    EXPECT_EQ(Field("1", "Colour")->GetContent().GetUTF8String(), "Green");
+    EXPECT_EQ(Shown("1", "Label"), "GREEN");
 }
 
 TEST_F(TBProjectFieldChangesTest, KeyFieldsAreNamedAndEveryCustomFieldCanGo)

@@ -724,23 +724,40 @@ TEST_F(TBProjectLifecycleTest, AfterARestartOnlyTheProjectsViewsShowStayOpen)
 TEST_F(TBProjectLifecycleTest, RecordAssetFilesAreNamedSafelyAndFollowedByTheGeometryFlag)
 {
     UIDRef project = NewProject();
-    TestProviderScript().fTable = {{"SKU", "Name"}, {"A:1/b", "Mug"}, {"2", "Lamp"}};
+    TestProviderScript().fTable = {{"SKU", "Name"}, {"A:1/b", "Mug"}, {"2", "Lamp"}, {"A-1-b", "Cup"}, {"C/2", "Jug"}};
     ASSERT_EQ(SaveAs(project, "Shop").first, kSuccess);
     InterfacePtr<ITBProject> shop(project, IID_ITBPROJECT);
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
-    ASSERT_EQ(records->Length(), 2);
+    ASSERT_EQ(records->Length(), 4);
     ITBRecord* mug = records->GetAt(0);
     ITBRecord* lamp = records->GetAt(1);
+    ITBRecord* cup = records->GetAt(2);
+    ITBRecord* jug = records->GetAt(3);
     ASSERT_NE(mug->GetUniqueIdentifier().GetUTF8String().find(':'), std::string::npos);
 
     IDFile file;
     PMString error;
-    ASSERT_EQ(shop->GetRecordsAssetFile(mug, file, error), kSuccess) << error.GetUTF8String();
-    EXPECT_EQ(file.GetPath().parent_path(), fSandbox / "Workspace/Shop/Assets");
-    const std::string name = file.GetFileNameString();
+    const auto fileOf = [&](ITBRecord* record) {
+        IDFile named;
+        PMString failed;
+        EXPECT_EQ(shop->GetRecordsAssetFile(record, named, failed), kSuccess) << failed.GetUTF8String();
+        return named.GetPath();
+    };
+    EXPECT_EQ(fileOf(mug).parent_path(), fSandbox / "Workspace/Shop/Assets");
+    const std::string name = fileOf(mug).filename().string();
     EXPECT_EQ(name.find_first_of(":/\\"), std::string::npos) << name;
-    EXPECT_NE(name.find("A-1-b"), std::string::npos) << name;
+    EXPECT_EQ(name, "A[cn]1[fs]b") << "separators are written as codes";
+    EXPECT_NE(fileOf(mug), fileOf(cup)) << "a key with separators and one with dashes keep files of their own";
     EXPECT_NE(shop->GetRecordsAssetFile(nullptr, file, error), kSuccess);
+
+    // A file written under the dashed name before is still the record's own, unless a record
+    // of that very key owns it.
+    std::filesystem::create_directories(fileOf(mug).parent_path());
+    WriteBytes(fileOf(mug).parent_path() / "C-2", "earlier jug");
+    WriteBytes(fileOf(cup), "cup");
+    EXPECT_EQ(fileOf(jug).filename().string(), "C-2");
+    EXPECT_EQ(fileOf(mug).filename().string(), "A[cn]1[fs]b") << "A-1-b is the cup's";
+    std::filesystem::remove(fileOf(cup));
 
     // Only the mug has an asset file; the lamp's stale flag goes.
     ASSERT_EQ(shop->GetRecordsAssetFile(mug, file, error), kSuccess);
@@ -749,6 +766,8 @@ TEST_F(TBProjectLifecycleTest, RecordAssetFilesAreNamedSafelyAndFollowedByTheGeo
     EXPECT_EQ(shop->SynchronizeAssets(), kSuccess);
     EXPECT_TRUE(mug->HasGeometry());
     EXPECT_FALSE(lamp->HasGeometry());
+    EXPECT_FALSE(cup->HasGeometry()) << "the mug's file is not the cup's";
+    EXPECT_TRUE(jug->HasGeometry());
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "objectmodel/InterfacePtr.h"
 #include "user/HeadlessUser.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -284,6 +286,46 @@ TEST_F(TBProjectManagerWorkspaceTest, UnusedProjectsAndAllProjectsAreClosed)
     fManager->CloseAllOpenProjects();
     EXPECT_EQ(fManager->CountProjects(), 0);
     EXPECT_FALSE(db->IsValidUID(view.GetUID()));
+}
+
+TEST_F(TBProjectManagerWorkspaceTest, AMultiUserWorkspaceKeepsEachMachinesFilesInALocalCache)
+{
+    SetWorkspace(fWorkspace, true);
+    PMString error;
+    ASSERT_EQ(fManager->EnsureLocalCacheStorageExists(PMString("Shop"), error), kSuccess) << error.GetUTF8String();
+    IDFile snapshot;
+    fManager->GetPathToFile(PMString("Shop"), ITBProjectManager::eSnapshotFile, nullptr, &snapshot);
+    const fs::path local = snapshot.GetPath().parent_path();
+    EXPECT_TRUE(fs::is_directory(local));
+    EXPECT_EQ(local.string().find(fWorkspace.string()), std::string::npos) << "outside the shared folder";
+    PMString root;
+    fManager->GetPathToRootStorage(root);
+    EXPECT_EQ(root, HostPath(fWorkspace));
+
+    // What the machine kept of an earlier data source of the name goes with a new one's storage.
+    WriteBytes(local / "Snapshot.dat", "earlier");
+    ASSERT_EQ(fManager->EnsureLocalCacheStorageExists(PMString("Shop"), error), kSuccess);
+    EXPECT_TRUE(fs::exists(local / "Snapshot.dat")) << "making sure changes nothing that is there";
+    ASSERT_EQ(fManager->CreateStorage(PMString("Shop"), error), kSuccess) << error.GetUTF8String();
+    EXPECT_TRUE(fs::is_directory(local));
+    EXPECT_FALSE(fs::exists(local / "Snapshot.dat"));
+    EXPECT_TRUE(fs::is_directory(fWorkspace / "Shop/Data"));
+
+    // A file where the local data folder should be cannot be made into one.
+    fs::remove_all(local);
+    WriteBytes(local, "in the way");
+    EXPECT_EQ(fManager->EnsureLocalCacheStorageExists(PMString("Shop"), error), kTBErrorCreatingStorageErr);
+    EXPECT_FALSE(error.IsEmpty());
+}
+
+TEST_F(TBProjectManagerWorkspaceTest, AProviderThatJoinsOtherSourcesNeedsNoKeyField)
+{
+    InterfacePtr<ITBProject> combined(OpenTestProject(PMString("Joined"), kTBCombinedProjectBoss), IID_ITBPROJECT);
+    InterfacePtr<ITBProject> plain(OpenTestProject(PMString("Plain"), TestProviderClass(0)), IID_ITBPROJECT);
+    ASSERT_TRUE(combined && plain);
+    PMString error;
+    EXPECT_EQ(fManager->CanSaveProject(combined, PMString("Joined2"), kFalse, error), kSuccess) << error.GetUTF8String();
+    EXPECT_EQ(fManager->CanSaveProject(plain, PMString("Plain2"), kFalse, error), kTBNoKeysDefinedErr);
 }
 
 }  // namespace

@@ -76,18 +76,20 @@ std::string Reporting(int code)
     return "app.scriptArgs.set('errorId', " + std::to_string(code) + "); app.scriptArgs.set('errorMessage', 'ran');";
 }
 
+// An event "has a script file" only for a host script: a Lua one runs but does not count.
 TEST_F(ProjectScriptEventsTest, TheProjectsHostScriptRunsBeforeTheWorkspacesAndBeforeLua)
 {
     struct Case {
         bool fProjectJSX, fWorkspaceJSX, fProjectLua, fWorkspaceLua;
         std::string fOutcome;
+        bool fHasScriptFile;
     };
     const Case cases[] = {
-        {true, true, true, true, "11:ran"},
-        {false, true, true, true, "12:ran"},
-        {false, false, true, true, "1:1: project lua"},
-        {false, false, false, true, "1:1: workspace lua"},
-        {false, false, false, false, "0:"},
+        {true, true, true, true, "11:ran", true},
+        {false, true, true, true, "12:ran", true},
+        {false, false, true, true, "1:1: project lua", false},
+        {false, false, false, true, "1:1: workspace lua", false},
+        {false, false, false, false, "0:", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fOutcome);
@@ -98,6 +100,7 @@ TEST_F(ProjectScriptEventsTest, TheProjectsHostScriptRunsBeforeTheWorkspacesAndB
         if (c.fWorkspaceJSX) Write(fWorkspace / "Scripts" / "PostLoadDataSource.jsx", Reporting(12));
         if (c.fProjectLua) Write(fScripts / "PostLoadDataSource.lua", "error('project lua')");
         if (c.fWorkspaceLua) Write(fWorkspace / "Scripts" / "PostLoadDataSource.lua", "error('workspace lua')");
+        EXPECT_EQ(fProject->HasScriptEventFile(PMString("PostLoadDataSource")) != kFalse, c.fHasScriptFile);
         const std::string outcome = Fire("PostLoadDataSource");
         EXPECT_EQ(outcome.substr(0, outcome.find("\n\n")), c.fOutcome);
     }

@@ -35,6 +35,7 @@
 #include "base/FileUtils.h"
 #include "objectmodel/ObjectModel.h"
 #include "ITBProjectUtils.h"
+#include "ITBReports.h"
 #include "SubjectRecorder.h"
 #include "ITBProjectHighLevel.h"
 #include "TBProjectHighLevel.h"
@@ -67,6 +68,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -1486,6 +1489,26 @@ TEST_F(TBProjectLoadTest, AProjectOfTheOlderGenerationIsConvertedOnItsFirstLoad)
     }
 }
 
+TEST_F(TBProjectLoadTest, ReadingAnOldGenerationProjectShowsItsProgressAndCanBeCancelled)
+{
+    const std::string old = OldProjectFile(fProject, false, 0);
+    fs::remove_all(DataFile(""));
+    fs::create_directories(DataFile(""));
+    WriteBytes(DataFile("Info.pif"), old);
+    HeadlessUser::Get().QueueProgressCancel(PMString("0x53500kTBReadingProductsTextKey"), 1);
+    const auto [code, message] = Reopen();
+    EXPECT_EQ(code, kCancel);
+    EXPECT_EQ(fProject->GetLoadState(), 4);
+    EXPECT_EQ(ReadBytes(DataFile("Info.pif")), old) << "a cancelled read converts nothing";
+    EXPECT_FALSE(fs::exists(DataFile("Datasource.xml")));
+    EXPECT_EQ(fProject->GetProjectName(), PMString("Shop"));
+
+    // Not cancelled, the same file converts, its bar having gone over every record.
+    EXPECT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(Records(), (std::vector<std::string>{"2", "1"}));
+    EXPECT_FALSE(fs::exists(DataFile("Info.pif")));
+}
+
 TEST_F(TBProjectLoadTest, AnOldGenerationProjectIsTastedAndOpenedByName)
 {
     // A file without the byte-order marker, as tasting alone describes it: the name, big-endian,
@@ -2095,6 +2118,12 @@ TEST_F(TBProjectLoadTest, MutuallyDependentCustomFieldsHoldTheCycleInEveryRecord
         }
         EXPECT_FALSE(record->GetFieldByName(PMString("Name"))->IsErroneous());
     }
+    K2Vector<PMString> cycle;
+    fProject->GetFieldsBasedOnDependencies(cycle);
+    std::vector<std::string> names;
+    for (const PMString& name : cycle) names.push_back(name.GetUTF8String());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B"})) << "both fields of the cycle are named";
 }
 
 TEST_F(TBProjectLoadTest, CustomFieldProgramsRunAsTheirUpdateTypeAsks)
@@ -2780,4 +2809,134 @@ TEST_F(TBProjectLoadTest, ACachedLoadRunsTheProgramsOfFieldsInErrorAgainAndSaves
     upper.ToUpper();
     EXPECT_EQ(shout->GetFormattedContent(), upper);
     EXPECT_NE(ReadBytes(DataFile("SnapshotFormatting.dat")), cache) << "the repaired content is saved";
+}
+
+// ---- What a project answers about itself, and what it forwards.
+
+TEST_F(TBProjectLoadTest, AProjectTellsItsFoldersContentProviderAndCaches)
+{
+    const auto endsWith = [](const PMString& text, const char* end) {
+        const std::string value = text.GetUTF8String();
+        return value.size() >= std::strlen(end) && value.compare(value.size() - std::strlen(end), std::string::npos, end) == 0;
+    };
+    EXPECT_TRUE(endsWith(fProject->GetAssetFolderLocation(), ":Shop:Assets")) << fProject->GetAssetFolderLocation().GetUTF8String();
+    EXPECT_TRUE(endsWith(fProject->GetDataFolderLocation(), ":Shop:Data"));
+    EXPECT_EQ(fProject->GetLocalDataFolderLocation(), fProject->GetDataFolderLocation()) << "one machine, one folder";
+    EXPECT_EQ(fProject->GetProjectNamePart(), PMString("Shop"));
+    EXPECT_TRUE(endsWith(fProject->GetPIFPath(), ":Shop:Data:Info.pif"));
+
+    // "2" "Mug" "4", "1" "Lamp" "9".
+    EXPECT_EQ(fProject->GetFirstRecordNumberOfFields(), 3);
+    EXPECT_EQ(fProject->GetUnformattedContentCount(), 11);
+    EXPECT_EQ(fProject->GetFormattedContentCount(), 11);
+
+    InterfacePtr<ITBDataProvider> provider(fProject, IID_ITBDATAPROVIDER);
+    PMString shown, named("stale");
+    provider->GetDisplayName(shown);
+    fProject->GetProviderName(named);
+    EXPECT_EQ(named, shown);
+    // The base provider keeps no event log, and the project says so as it does.
+    EXPECT_FALSE(fProject->IsLogging());
+    EXPECT_EQ(fProject->SetLoggingStatement(PMString("everything")), 0x53595);
+    EXPECT_TRUE(fProject->GetLoggingStatement().IsEmpty());
+    EXPECT_EQ(fProject->LogEvent(ITBProject::eInformation, PMString("x"), nullptr), 0x53595);
+
+    K2Vector<PMString> views;
+    fProject->GetDSVNames(views);
+    EXPECT_TRUE(views.empty());
+    const UIDRef panel = fProject->CreateEmptyPanel(PMString("Prices"), kFalse, kFalse);
+    ASSERT_NE(panel, UIDRef::gNull);
+    fProject->GetDSVNames(views);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0], PMString("Prices"));
+
+    TBRefCountedPtr<ITBTabularData> table(Utils<ITBClassFactory>()->NewTabularData(), kTrue);
+    fProject->CacheTabularData(PMString("1"), PMString("Sizes"), table.get());
+    fProject->CachePersistentTabularData(PMString("Colours"), {PMString("2"), PMString("1")}, table.get());
+    std::vector<std::pair<PMString, PMString>> transient, persisted;
+    EXPECT_EQ(fProject->GetTabularDataTransientCache(transient), 1);
+    EXPECT_EQ(fProject->GetTabularDataPersistedCache(persisted), 2);
+    ASSERT_EQ(persisted.size(), 2u);
+    EXPECT_EQ(persisted[0], std::make_pair(PMString("1"), PMString("Colours"))) << "records in ascending order";
+    EXPECT_EQ(persisted[1], std::make_pair(PMString("2"), PMString("Colours")));
+    EXPECT_EQ(transient.at(0), std::make_pair(PMString("1"), PMString("Sizes")));
+}
+
+TEST_F(TBProjectTest, AProjectWithoutAProviderForwardsNothing)
+{
+    PMString name;
+    EXPECT_THROW(fProject->GetProviderName(name), TBError);
+    EXPECT_FALSE(fProject->IsLogging());
+    EXPECT_EQ(fProject->SetLoggingStatement(PMString("everything")), kFailure);
+    EXPECT_EQ(fProject->LogEvent(ITBProject::ePictureNotFound, PMString("x"), nullptr), kFailure);
+    EXPECT_EQ(fProject->GetFirstRecordNumberOfFields(), 0);
+    PMString suffix;
+    TBProject::GetTimeStampSuffix(suffix);
+    const std::string text = suffix.GetUTF8String();
+    int year = 0, month = 0, day = 0, seconds = -1;
+    ASSERT_EQ(std::sscanf(text.c_str(), "-%d-%d-%d-%d", &year, &month, &day, &seconds), 4) << text;
+    EXPECT_GE(year, 2024);
+    EXPECT_TRUE(month >= 1 && month <= 12 && day >= 1 && day <= 31 && seconds >= 0 && seconds < 86400) << text;
+}
+
+TEST_F(TBProjectLoadTest, AViewDefaultsFileThatDoesNotParseIsReportedOnce)
+{
+    WriteBytes(DataFile("View.xml"), "<tabrova><fields><field name=\"SKU\"</tabrova>");
+    PMString error;
+    InterfacePtr<ITBDSVFieldViewList> columns(fProject->QueryRecordViewerFieldViewList(error));
+    EXPECT_FALSE(columns);
+    EXPECT_NE(error.GetUTF8String().find("View.xml"), std::string::npos) << error.GetUTF8String();
+    PMString again;
+    InterfacePtr<ITBDSVFieldViewList> later(fProject->QueryRecordViewerFieldViewList(again));
+    EXPECT_FALSE(later);
+    EXPECT_TRUE(again.IsEmpty()) << "the failure was told; later questions answer none at once";
+}
+
+TEST_F(TBProjectLoadTest, TheDataSourceIsReportedAsXMLThroughAViewOfItsOwn)
+{
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    ASSERT_TRUE(utils);
+    const fs::path file = fSandbox / "Shop.xml";
+    PMString error;
+    ASSERT_EQ(Utils<ITBReports>()->ReportDatasourceAsXML(::GetUIDRef(fProject), IDFile(file), error), kSuccess)
+        << error.GetUTF8String();
+    const std::string xml = ReadBytes(file);
+    EXPECT_NE(xml.find("<root"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("Mug"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("Lamp"), std::string::npos) << xml;
+    EXPECT_EQ(utils->CountDSVs(), 0) << "the report's view is gone";
+    EXPECT_EQ(fProject->GetLoadState(), 3) << "and the data source stays open";
+}
+
+TEST_F(TBProjectLoadTest, TabularCustomFieldsAreClearedAndTheContentBuilderScriptRuns)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    TBRefCountedPtr<ITBFieldDefinition> grid(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    grid->Clone(definitions->GetByName(PMString("Name")));
+    grid->SetName(PMString("Grid"));
+    grid->SetIsCustomField(kTrue);
+    grid->SetCustomFieldType(ITBFieldDefinition::kCustomFieldType2);
+    grid->SetCustomFieldContent(PMString("UPPER(Name)"));
+    ASSERT_EQ(fProject->AddCustomField(grid.get()), 0);
+    TBRefCountedPtr<ITBTabularData> table(Utils<ITBClassFactory>()->NewTabularData(), kTrue);
+    fProject->CachePersistentTabularData(PMString("Grid"), {PMString("1")}, table.get());
+    fProject->CachePersistentTabularData(PMString("Other"), {PMString("1")}, table.get());
+    fProject->FindRecord("1")->GetFieldByName(PMString("Grid"))->SetFormattedContent(PMString("old"));
+    WriteBytes(fSandbox / "Workspace/Shop/Scripts/createformattedcontent.lua", "error('builder failed')");
+
+    fProject->RecreateFormattedContent(kTrue);
+    for (const char* key : {"1", "2"}) {
+        ITBField* field = fProject->FindRecord(key)->GetFieldByName(PMString("Grid"));
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(field->GetFormattedContent().IsEmpty()) << key;
+        EXPECT_TRUE(field->IsFormattedValid()) << key;
+    }
+    std::vector<std::pair<PMString, PMString>> persisted;
+    fProject->GetTabularDataPersistedCache(persisted);
+    ASSERT_EQ(persisted.size(), 1u);
+    EXPECT_EQ(persisted[0].second, PMString("Other")) << "only the tabular field's own table goes";
+    bool told = false;
+    for (const UserEvent& alert : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+        told = told || alert.fText.GetUTF8String().find("builder failed") != std::string::npos;
+    EXPECT_TRUE(told) << "the content builder's failure is shown";
 }

@@ -74,4 +74,35 @@ TEST_F(TBUserDataProviderDataTest, StoredValuesReplaceTheirPlaceholders)
     EXPECT_EQ(value.GetUTF8String(), "y");
 }
 
+TEST_F(TBUserDataProviderDataTest, ParametersFoundAgainKeepTheValuesTheUserGave)
+{
+    using Parameter = ITBUserDataProviderData::Parameter;
+    fSettings->AddParameter({PMString("size"), PMString("12"), PMString("10")});
+    fSettings->AddParameter({PMString("lang"), PMString("de"), PMString("en")});
+
+    const ITBUserDataProviderData::ParameterList sameNames = {{PMString("lang"), PMString(), PMString()},
+                                                              {PMString("size"), PMString(), PMString()}};
+    EXPECT_TRUE(fSettings->CompareParameterNames(sameNames)) << "order does not count";
+    EXPECT_FALSE(fSettings->CompareParameterNames({{PMString("SIZE"), PMString(), PMString()},
+                                                   {PMString("lang"), PMString(), PMString()}}))
+        << "letter case counts";
+    EXPECT_FALSE(fSettings->CompareParameterNames({{PMString("size"), PMString(), PMString()}}));
+
+    // The provider's texts now name size (with a new default) and region.
+    ITBUserDataProviderData::ParameterList found = {{PMString("size"), PMString("8"), PMString("8")},
+                                                    {PMString("region"), PMString("EU"), PMString("EU")}};
+    ITBUserDataProviderData::ParameterList copied = found;
+    fSettings->CopyParameterValues(copied);
+    EXPECT_EQ(copied[0].fValue.GetUTF8String(), "12");
+    EXPECT_EQ(copied[0].fOriginalValue.GetUTF8String(), "8") << "only values are copied";
+    EXPECT_EQ(copied[1].fValue.GetUTF8String(), "EU") << "a parameter of no stored name keeps its value";
+
+    fSettings->AdoptTheseParameters(found);
+    std::string adopted;
+    for (const Parameter& parameter : fSettings->GetParameters())
+        adopted += parameter.fName.GetUTF8String() + "=" + parameter.fValue.GetUTF8String() + "(" +
+                   parameter.fOriginalValue.GetUTF8String() + ") ";
+    EXPECT_EQ(adopted, "size=12(8) region=EU(EU) ") << "lang is gone, size keeps the user's value";
+}
+
 }  // namespace

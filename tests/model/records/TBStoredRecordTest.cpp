@@ -315,7 +315,9 @@ TEST_F(StoredRecordsTest, APassKeepingCurrentCellsFormatsEveryCellChangedSinceIt
         const std::vector<uint8> kept = rows();
         pass(false);
         EXPECT_EQ(kept, rows());
-        if (change.fLeavesCurrent) EXPECT_TRUE(current(row, column));
+        if (change.fLeavesCurrent) {
+            EXPECT_TRUE(current(row, column));
+        }
         ReleaseRecords();
     }
 }
@@ -437,26 +439,55 @@ TEST_F(StoredRecordsTest, ContentsThatComeAgainInALongPassAreFormattedAsTheFirst
             EXPECT_EQ(fStored[r]->FlagsOf(1), fObjects[r]->FlagsOf(1));
             EXPECT_EQ(TBRecord::ContentAsRealAt(fStored[r], 1), TBRecord::ContentAsRealAt(fObjects[r], 1));
             // A text's formatting leaves the cell's number as it was.
-            if (fColumns[1]->GetType() == ITBFieldDefinition::kAlpha)
+            if (fColumns[1]->GetType() == ITBFieldDefinition::kAlpha) {
                 EXPECT_EQ(fStore->GetReal(fStored[r]->GetRow(), 1), r % 4 == 1 ? 7.0 : 0.0);
+            }
         }
         ReleaseRecords();
+    }
+}
+
+// Content `r` of a column whose values do not repeat, of the kinds kRepeatedContents has.
+std::string DistinctContent(size_t r)
+{
+    const std::string n = std::to_string(r);
+    switch (r % 4) {
+        case 0:
+            return n;
+        case 1:
+            return std::to_string(1000 + r) + "-02-28";
+        case 2:
+            return n + ".5";
+        default:
+            return " oak " + n;
     }
 }
 
 // The rows of one store in order, read from a file, are formatted a column at a time from the
 // store: the texts they share are formatted once, and each cell still ends as its field object
 // does, whatever its mark of error, in a first pass and in one after the definition changed.
+// So do the cells of a column whose values do not repeat, and the repeated ones after them,
+// once what was kept of earlier cells has stopped finding any.
 TEST_F(StoredRecordsTest, RowsReadFromAFileAreFormattedAsTheirFieldObjects)
 {
-    for (const FormattingSetup& setup : FormattingsFromContentAlone()) {
+    struct Column {
+        const char* fWhat;
+        size_t fRows;
+        size_t fDistinct;  // the rows before the repeated contents
+    };
+    std::vector<std::pair<Column, FormattingSetup>> cases;
+    for (const Column& column : {Column{"repeated", 300, 0}, Column{"distinct, then repeated", 9000, 8500}})
+        for (const FormattingSetup& setup : FormattingsFromContentAlone()) cases.emplace_back(column, setup);
+    for (const auto& [column, setup] : cases) {
+        SCOPED_TRACE(column.fWhat);
         SCOPED_TRACE(setup.fWhat);
         NewStore();
         fColumns[1] = fFixture.Definition({"Name", "", false, ITBFieldDefinition::kAlpha});
         setup.fApply(fColumns[1]);
         fStore->SetDefinition(1, fColumns[1]);
-        for (size_t r = 0; r < 300; ++r) {
-            AddFileRow({"TB-" + std::to_string(r), kRepeatedContents[r % kRepeatedContentCount],
+        for (size_t r = 0; r < column.fRows; ++r) {
+            AddFileRow({"TB-" + std::to_string(r),
+                        r < column.fDistinct ? DistinctContent(r) : kRepeatedContents[r % kRepeatedContentCount],
                         r % 3 ? "2.5" : "x"});
             if (r % 7 == 0)
                 for (TBRecord* record : {fObjects.back(), fStored.back()})
@@ -816,11 +847,15 @@ TEST_F(StoredRecordsTest, AStoredRecordAnswersAsItsTwinWhateverItWasAskedFirst)
             apply(step, objects);
             if (step == kAskKey && !handedOut) handedOut = &stored->GetUniqueIdentifier();
         }
-        if (handedOut) EXPECT_EQ(&stored->GetUniqueIdentifier(), handedOut);
+        if (handedOut) {
+            EXPECT_EQ(&stored->GetUniqueIdentifier(), handedOut);
+        }
         const PMString key = objects->GetUniqueIdentifier();
         EXPECT_EQ(stored->GetUniqueIdentifier(), key);
         TBTextArena::Text storedKey;
-        if (stored->GetStoredKey(storedKey)) EXPECT_TRUE(storedKey.Equals(key.Units()));
+        if (stored->GetStoredKey(storedKey)) {
+            EXPECT_TRUE(storedKey.Equals(key.Units()));
+        }
         ASSERT_EQ(stored->GetNumberOfFields(), objects->GetNumberOfFields());
         EXPECT_EQ(WrittenBy([&](IPMStream* s) { stored->Write_V5(s); }),
                   WrittenBy([&](IPMStream* s) { objects->Write_V5(s); }));

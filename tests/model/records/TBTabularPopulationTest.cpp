@@ -691,6 +691,18 @@ TEST_F(TBTabularPopulationTest, HorizontalPopulationAddsColumnsAsCopiesOfTheTemp
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
+TEST_F(TBTabularPopulationTest, HorizontalPopulationWithoutDeletionKeepsTheTemplatesText)
+{
+    Fill({{"S", "10"}, {"M", "12"}}, 0, 0);
+    InterfacePtr<ITableModel> table = Table(2, 2, 0, 0);
+    int32 start = 0;
+    fStory->GetOwnedThreadSpan(::GetUIDRef(table.get()).GetUID(), table->GetGridID(GridAddress(1, 1)), &start);
+    ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), PopulationText("designed"), start));
+    ASSERT_EQ(fData->PopulateTableHorizontally(table.get(), nullptr, 0), 0);
+    EXPECT_EQ(CellText(table.get(), 1, 1), "designed") << "a template cell's text stays when nothing is deleted";
+    EXPECT_EQ(CellText(table.get(), 0, 0), "") << "and no data is written over it";
+}
+
 TEST_F(TBTabularPopulationTest, NewTablesTakeTheDataShape)
 {
     Fill({{"Size", "Price"}, {"S", "10"}, {"Total", "10"}}, 1, 1);
@@ -874,6 +886,27 @@ TEST_F(TBPrototypePopulationTest, TemplateRowsRepeatOncePerDataBodyRow)
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "one undo step takes the population back";
 }
 
+TEST_F(TBPrototypePopulationTest, APrototypeLaidOutAcrossRepeatsItsColumnsForEachBodyRow)
+{
+    TBRefCountedPtr<ITBTabularData> sizes(QuerySizesTable(), kFalse);
+    ASSERT_TRUE(sizes);
+    InterfacePtr<ITableModel> table = Table(2, 2, 0, 0);
+    PlainText(table.get(), 0, 0, "size");
+    InterfacePtr<ITBTablePopulationData> population(NewPopulationData());
+    population->SetType(ITBTablePopulationData::kTabularField);
+    ITBTablePopulationData::TabularFieldSettings& settings = population->GetTabularFieldSettings();
+    settings.fFieldName = PopulationText("Sizes");
+    settings.fUpdateStrategy = 4;
+    settings.fVertical = kFalse;
+    PMString message;
+    ASSERT_EQ(sizes->PopulateTableProtoypeByColumn(table.get(), population.get(), message), 0)
+        << message.GetUTF8String();
+    EXPECT_EQ(table->GetTotalCols().count, 8) << "the column set and a copy for each of the three sizes";
+    EXPECT_EQ(table->GetTotalRows().count, 2);
+    EXPECT_EQ(CellText(table.get(), 0, 2), "size") << "the copies are the template's";
+    EXPECT_EQ(sizes->PopulateTableProtoypeByColumn(table.get(), nullptr, message), 1) << "no population data";
+}
+
 TEST_F(TBPrototypePopulationTest, DataAndTableThatDoNotFitAreRefused)
 {
     TBRefCountedPtr<ITBTabularData> sizes(QuerySizesTable(), kFalse);
@@ -905,7 +938,9 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(TBTabularPopulationTest::SetUp());
         IDataBase* db = fDocument.GetDataBase();
-        InterfacePtr<ICommand> paper(SwatchUtils::CreateNewSwatchCmd(db, PopulationText("Paper"), ISwatch::Color{}));
+        // White, as paper is: a colour value of another colour is a swatch of its own.
+        InterfacePtr<ICommand> paper(SwatchUtils::CreateNewSwatchCmd(
+            db, PopulationText("Paper"), ISwatch::Color{ISwatch::kRGB, {1.0, 1.0, 1.0, 0.0}}));
         ASSERT_EQ(CmdUtils::ProcessCommand(paper), kSuccess);
         using A = ITableCellAttributes;
         ASSERT_TRUE(TableStyleUtils::CreateCellStyle(

@@ -7,6 +7,7 @@
 
 #include "../project/TBTestProjects.h"
 #include "ITBCommands.h"
+#include "ITBTextUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBTablePopulationData.h"
 #include "ITBTableUtils.h"
@@ -197,14 +198,18 @@ TEST_F(TBTabularFrameTest, EachRepeatedRowsFramesShowTheirOwnRowAndTheTemplatesC
         const UIDRef textFrame = AnchoredIn(table.get(), GridAddress(row, 1));
         EXPECT_EQ(Command(cellFrame), expected);
         EXPECT_EQ(Command(textFrame), expected);
+        // The product template filled the specifier the relink made: a field frame of the
+        // record that shows its row's cell.
         for (const UIDRef& frame : {cellFrame, textFrame}) {
             InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
             ASSERT_TRUE(tag);
-            EXPECT_EQ(tag->GetType(), ITBPageItemData::kFieldSpecifierFrame);
+            EXPECT_EQ(tag->GetType(), ITBPageItemData::kFieldFrame);
             EXPECT_EQ(tag->GetFieldName(), Text("Sizes"));
+            EXPECT_EQ(tag->GetUniqueIdentifier(), Text("P1"));
         }
     }
-    EXPECT_EQ(fSizes->GetPlacedCount(), 0) << "each template frame is placed once less; specifiers are not counted";
+    EXPECT_EQ(fSizes->GetPlacedCount(), 6)
+        << "each template frame is placed once less, and each frame of a row is placed as its cell";
 
     ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "one undo step takes the population back";
@@ -301,7 +306,7 @@ private:
     int32 fStopAt;
 };
 
-TEST_F(TBTabularFrameTest, TableWalksHandOnTaggedFramesOfGraphicCellsOnce)
+TEST_F(TBTabularFrameTest, TableWalksHandOnTheFramesOfGraphicCellsOnce)
 {
     const UIDRef tableRef = TableUtils::CreateTable(::GetUIDRef(fStory.get()), 2, 2);
     InterfacePtr<ITableModel> table(tableRef, IID_ITABLEMODEL);
@@ -313,10 +318,20 @@ TEST_F(TBTabularFrameTest, TableWalksHandOnTaggedFramesOfGraphicCellsOnce)
     ASSERT_EQ(Process(CellContentUtils::CreateConvertToGraphicCellCmd(tableRef, GridAddress(1, 0), untagged)), kSuccess);
     ASSERT_EQ(Process(CellContentUtils::CreateConvertToGraphicCellCmd(tableRef, GridAddress(1, 1), second)), kSuccess);
 
+    // An untagged frame is the processor's too: it may be the one to tag it.
     FrameRecorder all;
     EXPECT_TRUE(Utils<ITBTableUtils>()->CallTagProcessor(table.get(), &all, nullptr, &all.fCell));
-    EXPECT_EQ(all.fFrames, (std::vector<UIDRef>{first, second})) << "an untagged frame is passed over";
-    EXPECT_EQ(all.fCells, (std::vector<GridAddress>{GridAddress(0, 1), GridAddress(1, 1)}));
+    EXPECT_EQ(all.fFrames, (std::vector<UIDRef>{first, untagged, second}));
+    EXPECT_EQ(all.fCells, (std::vector<GridAddress>{GridAddress(0, 1), GridAddress(1, 0), GridAddress(1, 1)}));
+
+    // The table holds fields through its tagged graphic cells, whose text is empty.
+    EXPECT_TRUE(Utils<ITBTextUtils>()->ContainsFieldSpecifier(table.get(), 0));
+    const UIDRef plainRef = TableUtils::CreateTable(::GetUIDRef(fStory.get()), 1, 1);
+    InterfacePtr<ITableModel> plain(plainRef, IID_ITABLEMODEL);
+    const UIDRef lone = TaggedFrame();
+    ASSERT_EQ(Process(Utils<ITBCommands>()->QueryClearPageItemDataCmd(lone)), kSuccess);
+    ASSERT_EQ(Process(CellContentUtils::CreateConvertToGraphicCellCmd(plainRef, GridAddress(0, 0), lone)), kSuccess);
+    EXPECT_FALSE(Utils<ITBTextUtils>()->ContainsFieldSpecifier(plain.get(), 0)) << "an untagged frame is no field";
 
     FrameRecorder stopping(1);
     EXPECT_FALSE(Utils<ITBTableUtils>()->CallTagProcessor(table.get(), &stopping, nullptr, nullptr))

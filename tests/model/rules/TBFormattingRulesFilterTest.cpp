@@ -1,5 +1,5 @@
 // Rule filters tested against a real product: text compared in lower case, numbers with the
-// host's tolerance, regular expressions lower-cased like their subject; and a rule's match
+// host's tolerance, regular expressions as written matching either case; and a rule's match
 // count over its filters, kept through its stream.
 
 #include "../text/TextProjectFixture.h"
@@ -75,7 +75,11 @@ TEST_F(TBFormattingRulesFilterTest, EachOperatorTestsTheNamedFieldOfTheProduct)
         {"Brand", ITBDSVFilter::kContains, "CM", true},
         {"Brand", ITBDSVFilter::kDoesNotContain, "cm", false},
         {"Brand", ITBDSVFilter::kRegularExpression, "^AC.E$", true},
-        // "\D" lowered is "\d": the pattern is lower-cased like the content.
+        // The pattern as written: "\A" is the letter, not the bell "\a" it would be lowered,
+        // and a class of both cases does not repeat itself.
+        {"Brand", ITBDSVFilter::kRegularExpression, "^\\ACME$", true},
+        {"Brand", ITBDSVFilter::kRegularExpression, "^[A-Za-z]+$", true},
+        // The language has no class shorthands: "\D" is the letter D, in either case.
         {"Brand", ITBDSVFilter::kRegularExpression, "^\\D+$", false},
         {"Brand", ITBDSVFilter::kRegularExpression, "(", false},
         {"Colour", ITBDSVFilter::kIsEmpty, "", false},

@@ -58,6 +58,7 @@
 #include "text/ITextModel.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -402,6 +403,17 @@ TEST_F(TBFormattingRulesPlaceTest, ALuaScriptPlacingTwoFramesGivesThemFollowedBy
     failing->SetFunction(WideString("formattingrule:placerule('Nowhere', 0, 0)"));
     EXPECT_EQ(Manager()->PerformPostProcessing(error, nullptr, failing, nullptr, placed, results), kFailure);
     EXPECT_NE(error.GetUTF8String().find("formatting rule does not exist"), std::string::npos) << error.GetUTF8String();
+
+    // Rules travel with documents and rule files: a script that runs away or grows without
+    // end is stopped with its error.
+    for (const auto& [function, expected] :
+         {std::pair<const char*, const char*>{"while true do end", "the code was stopped after"},
+          {"local s = 'x' while true do s = s .. s end", "not enough memory"}}) {
+        failing->SetFunction(WideString(function));
+        EXPECT_EQ(Manager()->PerformPostProcessing(error, nullptr, failing, nullptr, placed, results), kFailure)
+            << function;
+        EXPECT_NE(error.GetUTF8String().find(expected), std::string::npos) << error.GetUTF8String();
+    }
 }
 
 TEST_F(TBFormattingRulesPlaceTest, AFailingJavaScriptReturnsItsCodeAndLeavesNoDuplicate)

@@ -78,7 +78,9 @@ protected:
     void SetRule(const char* name, const std::string& snippet)
     {
         UIDRef rule = Rules()->P_GetRuleUIDRef(WideString(name));
-        if (rule == UIDRef::gNull) ASSERT_EQ(Rules()->P_ProcessNewRuleCmd(WideString(name), &rule), kSuccess);
+        if (rule == UIDRef::gNull) {
+            ASSERT_EQ(Rules()->P_ProcessNewRuleCmd(WideString(name), &rule), kSuccess);
+        }
         InterfacePtr<ITBRuleData> data(static_cast<ITBRuleData*>(CreateObject(kTBFreeRuleBoss, IID_ITBRULEDATA)));
         InterfacePtr<ITBRuleData> current(rule, IID_ITBRULEDATA);
         data->Copy(current);
@@ -159,6 +161,41 @@ TEST_F(TBFormattingRulesUpdateTest, AnEditedRuleIsReplacedInPlaceCountedOnceAndT
     EXPECT_FALSE(Exists(second));
     EXPECT_TRUE(Exists(fresh));
     EXPECT_NE(run.GetDocumentMessage().GetUTF8String().find("1 formatting rule was updated."), std::string::npos);
+}
+
+// A stored tree that goes round in a loop (as only a damaged file can) is walked once, the
+// user told; one deeper than any stack is walked whole. Neither crashes the update.
+TEST_F(TBFormattingRulesUpdateTest, ALoopOrAVeryDeepTreeIsWalkedOnceAndTheLoopReported)
+{
+    SetRule("Card", FrameSnippet(PMRect(0, 0, 100, 50)));
+    Place("Card");
+    const UID outer = DB()->NewUID(kGroupItemBoss);
+    const UID inner = DB()->NewUID(kGroupItemBoss);
+    InterfacePtr<IHierarchy>(fLayer, IID_IHIERARCHY)->AddChild(outer);
+    InterfacePtr<IHierarchy>(DB(), outer, IID_IHIERARCHY)->AddChild(inner);
+    // The outer group inside the inner one, and still on the layer: a loop below the layer.
+    InterfacePtr<IHierarchy>(DB(), inner, IID_IHIERARCHY)->AddChild(outer);
+    InterfacePtr<IHierarchy>(DB(), outer, IID_IHIERARCHY)->SetParentUID(fLayer.GetUID());
+    InterfacePtr<IHierarchy>(fLayer, IID_IHIERARCHY)->AddChild(outer);
+    SetRule("Card", FrameSnippet(PMRect(0, 0, 120, 70)));
+    HeadlessUser::Get().ClearRecord();
+    UIDList updated(DB());
+    EXPECT_EQ(Rules()->UpdateAllRules(updated, nullptr), kSuccess);
+    EXPECT_EQ(updated.Length(), 1) << "the rule item once";
+    auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].fText.GetUTF8String().find("is damaged: a page item lies inside itself"), std::string::npos)
+        << alerts[0].fText.GetUTF8String();
+
+    UID parent = fLayer.GetUID();
+    for (int32 i = 0; i < 200000; ++i) {
+        const UID group = DB()->NewUID(kGroupItemBoss);
+        InterfacePtr<IHierarchy>(DB(), parent, IID_IHIERARCHY)->AddChild(group);
+        parent = group;
+    }
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(Rules()->UpdateAllRules(updated, nullptr), kSuccess);
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << "the loop is still there";
 }
 
 // The status word: nothing for an item whose rule name is empty, only the lock for a rule
@@ -256,7 +293,9 @@ TEST_F(TBFormattingRulesUpdateTest, WhatTheStatusAsksForIsDoneToTheItem)
         EXPECT_FALSE(replaced);
         EXPECT_EQ(Exists(c.item), c.kept) << c.status;
         const std::string message = stats.GetDocumentMessage().GetUTF8String();
-        if (c.counted) EXPECT_NE(message.find(c.counted), std::string::npos) << message;
+        if (c.counted) {
+            EXPECT_NE(message.find(c.counted), std::string::npos) << message;
+        }
         EXPECT_EQ(message.find("was updated"), std::string::npos) << message;
     }
 }

@@ -35,6 +35,25 @@ TEST_F(TBFormattingRulesUtilsTest, ARuleSetStoryGivesTheWholeRecordTheRangeStart
     }
 }
 
+// Text before the first record lies in no record: it has no rule, and the record after it is
+// not taken for its own.
+TEST_F(TBFormattingRulesUtilsTest, APositionOutsideEveryRecordGivesNoRule)
+{
+    ASSERT_EQ(InsertText(0, "Intro "), kSuccess);
+    Utils<ITBFormattingRulesUtils> utils;
+    for (const int32 at : {0, 3, 5}) {
+        int32 start = at, length = 0;
+        EXPECT_FALSE(InterfacePtr<ITextModel>(utils->QueryRuleTextRange(fStory, start, length))) << at;
+        EXPECT_EQ(start, at);
+        EXPECT_EQ(length, 0);
+    }
+    int32 start = 6 + 14, length = 0;
+    InterfacePtr<ITextModel> story(utils->QueryRuleTextRange(fStory, start, length));
+    EXPECT_EQ(story.get(), fStory.get()) << "a caret in Sofa still finds its record";
+    EXPECT_EQ(start, 6 + 11);
+    EXPECT_EQ(length, 8);
+}
+
 TEST_F(TBFormattingRulesUtilsTest, ACellOfAStoryAnchoredInARuleSetStoryGivesTheRecordAroundTheAnchor)
 {
     const UIDRef frame = NewFrame(PMRect(36, 400, 300, 500), "Inner");

@@ -83,7 +83,9 @@ protected:
         rule->SetGroupUsageName(WideString("Category"));
         rule->AddFilter(WideString("Brand"), ITBDSVFilter::kEquals, WideString("Acme"));
         rule->AddFilter(WideString("Size"), ITBDSVFilter::kGreaterThan, WideString("2"));
-        if (type != ITBRuleData::eFunction) EXPECT_TRUE(SetRuleSnippet(rule.get(), std::string("IDMS\0\x01", 6)));
+        if (type != ITBRuleData::eFunction) {
+            EXPECT_TRUE(SetRuleSnippet(rule.get(), std::string("IDMS\0\x01", 6)));
+        }
         return rule;
     }
     static std::string Describe(const ITBRuleData* rule)
@@ -142,7 +144,9 @@ TEST_F(TBRuleDataTest, StreamVersionFollowsWhatTheRuleHoldsAndReadsBackEqual)
         EXPECT_EQ(state, IPMStream::kStreamStateGood) << c.what;
         EXPECT_EQ(Describe(read.get()), Describe(rule.get())) << c.what;
         EXPECT_EQ(Stream(read.get()), bytes) << c.what;
-        if (c.type == ITBRuleData::eFunction) EXPECT_FALSE(read->HasSnippet()) << c.what;
+        if (c.type == ITBRuleData::eFunction) {
+            EXPECT_FALSE(read->HasSnippet()) << c.what;
+        }
     }
 }
 
@@ -691,6 +695,23 @@ TEST_F(TBRuleDataTest, SnippetFilesKeepToTheirFolder)
     EXPECT_EQ(RuleSnippet(read.get()), RuleSnippet(rule.get()));
     EXPECT_EQ(read->ImportFromFile(IDFile(fSandbox / "missing.idms")), kFailure);
     EXPECT_FALSE(read->HasSnippet());
+}
+
+// A function rule has no snippet to export: it goes out as its rule file, which reads back
+// as the rule it was, never as an empty snippet.
+TEST_F(TBRuleDataTest, AFunctionRuleIsExportedAsItsRuleFile)
+{
+    InterfacePtr<ITBRuleData> rule(Full(ITBRuleData::eFunction));
+    rule->SetFunction(WideString("return 1"));
+    ASSERT_EQ(rule->Export(IDFile(fSandbox)), kSuccess);
+    EXPECT_FALSE(std::filesystem::exists(fSandbox / "Card.idms"));
+    std::ifstream in(fSandbox / "Card.rule", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 19u);
+    EXPECT_EQ(bytes.substr(0, 18), "tbformattingruleV1");
+    InterfacePtr<ITBRuleData> read(NewRule());
+    Read(read.get(), bytes.substr(19, bytes.size() - 20));
+    EXPECT_EQ(Describe(read.get()), Describe(rule.get()));
 }
 
 TEST_F(TBRuleDataTest, FiltersAreFoundByFieldOperatorAndValueWithinRange)

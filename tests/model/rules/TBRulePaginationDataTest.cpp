@@ -54,6 +54,22 @@ TEST(TBRulePaginationDataTest, AFieldNameHoldingTheSeparatorsIsNotWritten)
     }
 }
 
+// Names ending in "$" (a price field "Price$", a currency "US$$") come back whole.
+TEST(TBRulePaginationDataTest, AFieldNameEndingInADollarReadsBackWhole)
+{
+    for (const char* name : {"Price$", "US$$", "$", "a$$b$"}) {
+        TBRulePaginationData data;
+        data.SetFromString(PMString("WIDTH:::12$$$"));
+        data.fFieldName = PMString(name);
+        PMString out;
+        ASSERT_TRUE(data.GetAsString(out)) << name;
+        TBRulePaginationData read;
+        read.SetFromString(out);
+        EXPECT_EQ(read.fFieldName, PMString(name)) << out.GetUTF8String();
+        EXPECT_EQ(read.GetWidth(), PMReal(12)) << out.GetUTF8String();
+    }
+}
+
 TEST(TBStringPairPackerTest, PairsAreFoundByKeyUpToTheirEnd)
 {
     TBStringPairPacker packer;

@@ -276,6 +276,46 @@ TEST_F(TBRuleSetApplyImportTest, ImportedXMLAppendsRulesAndReplacesSetsOnceConfi
     EXPECT_EQ(Dump(fromFile), "Kitchen,Living|Shop:Kitchen;");
 }
 
+// A rule the document has already: the user replaces it, keeps both (the imported one renamed
+// and named in a message) or cancels; no lookup ever meets two rules of one name.
+TEST_F(TBRuleSetApplyImportTest, ImportedRulesOfNamesTheDocumentHasReplaceThemOrAreRenamedAsChosen)
+{
+    const UIDRef source = DocumentBuilder().Pages(1).Build();
+    AddRules(source, {"Kitchen", "Living"});
+    const std::string xml = WriteXML(source);
+    AddRules(fDocument, {"Kitchen", "Own"});
+    const UIDRef own = Rules(fDocument)->P_GetRuleUIDRef(WideString("Kitchen"));
+    const std::string before = Dump(fDocument);
+    HeadlessUser::Get().ClearRecord();
+
+    HeadlessUser::Get().QueueAlertAnswer(3);
+    EXPECT_EQ(ImportXML(fDocument, WideString(xml.c_str())), kCancel);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    std::vector<std::string> asked = Alerts();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("of these names already: Kitchen\r"), std::string::npos) << asked[0];
+    EXPECT_EQ(Dump(fDocument), before);
+
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    ASSERT_EQ(ImportXML(fDocument, WideString(xml.c_str())), kSuccess);
+    EXPECT_EQ(Dump(fDocument), "Own,Kitchen,Living|");
+    EXPECT_NE(Rules(fDocument)->P_GetRuleUIDRef(WideString("Kitchen")), own) << "the imported rule took its place";
+    EXPECT_EQ(Alerts().size(), 1u);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(Dump(fDocument), before);
+    EXPECT_EQ(Rules(fDocument)->P_GetRuleUIDRef(WideString("Kitchen")), own);
+
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    ASSERT_EQ(ImportXML(fDocument, WideString(xml.c_str())), kSuccess);
+    EXPECT_EQ(Dump(fDocument), "Kitchen,Own,Kitchen 1,Living|");
+    EXPECT_EQ(Rules(fDocument)->P_GetRuleUIDRef(WideString("Kitchen")), own);
+    asked = Alerts();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], "Rules of these names were there already; the imported ones were renamed: Kitchen -> Kitchen 1");
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(Dump(fDocument), before);
+}
+
 TEST_F(TBRuleSetApplyImportTest, TextThatIsNoRulesDocumentFailsWithTheReasonAndChangesNothing)
 {
     AddRules(fDocument, {"A"});

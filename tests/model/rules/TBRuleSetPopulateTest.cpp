@@ -14,6 +14,8 @@
 
 #include "base/RangeData.h"
 #include "commands/CmdUtils.h"
+#include "layout/DocumentManager.h"
+#include "layout/IHierarchy.h"
 #include "user/HeadlessUser.h"
 
 namespace {
@@ -58,17 +60,31 @@ TEST_F(RuleSetPopulateTest, PopulateReplacesItsRangeAndRefusesAStoryWithoutRuleS
     EXPECT_EQ(Outline(), "[ [Kitchen: TB-300 (Kitchen Card)] [Living: TB-100 (Living Card) TB-200 (Living Card)]]");
 }
 
-// A rule whose content cannot go in leaves its record range empty; the others are placed and
-// the rule is named.
+// A rule whose content cannot go in leaves its record range empty; the others are placed, the
+// rule is named and the populate answers its failure.
 TEST_F(RuleSetPopulateTest, ARuleThatCannotBePlacedLeavesItsRangeEmptyAndIsNamed)
 {
     ASSERT_NO_FATAL_FAILURE(BreakRule("Kitchen Card"));
     PMString error;
-    ASSERT_EQ(Populate(RangeData(0, 0), error), kSuccess);
+    ASSERT_EQ(Populate(RangeData(0, 0), error), kFailure);
     EXPECT_NE(error.GetUTF8String().find("Kitchen Card"), std::string::npos) << error.GetUTF8String();
     EXPECT_EQ(Outline(), "[ [Kitchen: TB-300 (Kitchen Card)] [Living: TB-100 (Living Card) TB-200 (Living Card)]]");
     EXPECT_NE(Text().find("Sofa"), std::string::npos);
     EXPECT_EQ(Text().find("Pan"), std::string::npos);
+}
+
+// A product whose category no card takes is named, not dropped without a word; the others
+// are placed and the populate succeeds.
+TEST_F(RuleSetPopulateTest, AProductNoRuleTakesIsNamed)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeProjectRecord("TB-400", {"Office", "Desk", "300"}));
+    ASSERT_NO_FATAL_FAILURE(MakeView());
+    PMString error;
+    ASSERT_EQ(Populate(RangeData(0, 0), error), kSuccess) << error.GetUTF8String();
+    EXPECT_EQ(error.GetUTF8String(),
+              "No formatting rule of the set takes these products, so they were not placed: TB-400");
+    EXPECT_EQ(Text().find("Desk"), std::string::npos);
+    EXPECT_NE(Text().find("Sofa"), std::string::npos);
 }
 
 TEST_F(RuleSetPopulateTest, AFunctionRuleLeavesAnEmptyRangeCarryingItsName)
@@ -119,6 +135,25 @@ TEST_F(RuleSetPopulateTest, ACopiedStoryGetsTheRuleSetAndTheBlackBoxWhenSchedule
     EXPECT_EQ(source, WideString("Catalogue"));
 }
 
+// The copy's two scheduled commands find the document closed: they are dropped, and the user
+// hears why.
+TEST_F(RuleSetPopulateTest, AStoryCopyScheduledForADocumentThatClosedIsDroppedWithAMessage)
+{
+    PMString error;
+    ASSERT_EQ(Populate(RangeData(0, 0), error), kSuccess) << error.GetUTF8String();
+    const UIDRef other = NewStory();
+    ASSERT_EQ(Facade()->ScheduleCopyStoryData(other), kSuccess);
+    fStory = InterfacePtr<ITextModel>();
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(fDocument), kSuccess);
+    fDocument = UIDRef::gNull;
+    HeadlessUser::Get().ClearRecord();
+    RunIdle();
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(),
+              "The rule set \"Cards\" was not given to a copied story: its document was closed first.");
+}
+
 // A Function rule places nothing itself: each re-application resolves it to the snippet rule
 // it names, whose name the range then keeps.
 TEST_F(RuleSetPopulateTest, AFunctionRuleIsResolvedToTheRuleItNamesWhenTheSetIsApplied)
@@ -138,6 +173,88 @@ TEST_F(RuleSetPopulateTest, AFunctionRuleIsResolvedToTheRuleItNamesWhenTheSetIsA
     changed = kFalse;
     ASSERT_EQ(Facade()->ReApplyRuleSet(&changed, nullptr, nullptr), kSuccess);
     EXPECT_FALSE(changed) << "resolved again, to the rule the range already shows";
+}
+
+// Each product's Name is placed once in the story, and once more in each card rule's own
+// document for TB-100, the record the cards were made from. The counts say so after a
+// populate, after every update and after a record's range went, whether or not the story's
+// document is the one in front; undo gives back the counts with the text.
+TEST_F(RuleSetPopulateTest, EachPlacedProductCountsOnceThroughPopulateUpdatesAndUndo)
+{
+    fProject->BuildIndex();
+    const auto counts = [this] {
+        std::string out;
+        for (int32 i = 0; i < 3; ++i)
+            out += Record(i)->GetUniqueIdentifier().GetUTF8String() + "=" +
+                   std::to_string(Record(i)->GetFieldByName(PMString("Name"))->GetPlacedCount()) + " ";
+        return out;
+    };
+    ASSERT_EQ(counts(), "TB-100=2 TB-200=0 TB-300=0 ");
+    const std::string empty = Dump();
+    for (const UIDRef front : {fDocument, UIDRef::gNull}) {
+        SCOPED_TRACE(front == fDocument ? "in front" : "in the background");
+        DocumentManager::Get().SetFrontDocument(front);
+        PMString error;
+        ASSERT_EQ(Populate(RangeData(0, 0), error), kSuccess) << error.GetUTF8String();
+        EXPECT_EQ(counts(), "TB-100=3 TB-200=1 TB-300=1 ");
+        const std::string placed = Dump();
+        bool16 changed = kFalse;
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_EQ(Facade()->ForceReapplyRuleSet(&changed, nullptr, nullptr), kSuccess);
+            EXPECT_EQ(counts(), "TB-100=3 TB-200=1 TB-300=1 ");
+        }
+        // TB-200 goes to a category no rule takes: its range goes, and its count with it.
+        Record(1)->GetFieldByName(PMString("Category"))->SetContent_Raw(PMString("Office"));
+        Record(1)->CreateRegularFieldsFormattedContent();
+        Record(1)->SetTimeStamp(Record(1)->GetTimeStamp() + 100);
+        ASSERT_EQ(Facade()->ReApplyRuleSet(&changed, nullptr, nullptr), kSuccess);
+        ASSERT_EQ(Text().find("Lamp"), std::string::npos) << Text();
+        EXPECT_EQ(counts(), "TB-100=3 TB-200=0 TB-300=1 ");
+        ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+        EXPECT_EQ(counts(), "TB-100=3 TB-200=1 TB-300=1 ");
+        Record(1)->GetFieldByName(PMString("Category"))->SetContent_Raw(PMString("Living"));
+        Record(1)->CreateRegularFieldsFormattedContent();
+        for (int pass = 0; pass < 2; ++pass) ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+        EXPECT_EQ(Dump(), placed);
+        // Back to before the populate.
+        while (Dump() != empty && CmdUtils::GetUndoStepCount(DB()) > 0) ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+        ASSERT_EQ(Dump(), empty);
+        EXPECT_EQ(counts(), "TB-100=2 TB-200=0 TB-300=0 ");
+    }
+}
+
+// A card placed on the page for TB-200 counts TB-200's Name, not the record it was made from;
+// an update that replaces the card after the rule changed leaves the counts as they were.
+TEST_F(RuleSetPopulateTest, ARuleOnThePageCountsItsProductOnceAndAnUpdateKeepsTheCount)
+{
+    fProject->BuildIndex();
+    DocumentManager::Get().SetFrontDocument(fDocument);
+    const auto counts = [this] {
+        return std::to_string(Record(0)->GetFieldByName(PMString("Name"))->GetPlacedCount()) + " " +
+               std::to_string(Record(1)->GetFieldByName(PMString("Name"))->GetPlacedCount());
+    };
+    ASSERT_EQ(counts(), "2 0");
+    ITBProductGroupWrapper* living = fTop->get()->GetByIndex(1);
+    ITBProductGroupWrapper* lamp = living ? living->GetByIndex(1) : nullptr;
+    ASSERT_TRUE(lamp && lamp->GetRecordForFieldByIndex(0) == Record(1));
+    InterfacePtr<IHierarchy> frame(FrameOfStory(), IID_IHIERARCHY);
+    PMReal x = 50.0;
+    PMReal y = 60.0;
+    UIDRef placed;
+    PMString error;
+    ASSERT_EQ(Rules()->PlaceRuleOnSpread(WideString("Living Card"), lamp, UIDRef(DB(), frame->GetSpreadUID()),
+                                         x, y, PMRect::kTopLeft, placed, error, kTrue),
+              kSuccess)
+        << error.GetUTF8String();
+    EXPECT_EQ(counts(), "2 1");
+    ASSERT_NO_FATAL_FAILURE(ChangeRule("Living Card", [](ITBRuleData*) {}));
+    UIDList items(placed);
+    bool16 replaced = kFalse;
+    ASSERT_EQ(Rules()->UpdatePageItemIfNecesary(items, replaced, error, nullptr), kSuccess) << error.GetUTF8String();
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(counts(), "2 1");
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(counts(), "2 1");
 }
 
 // Re-applying after data changed: the fixture's records placed, then edited.

@@ -113,6 +113,21 @@ TEST_F(TBRulesSuiteLayoutCSBTest, RecordsArePlacedAtTheEndOfTheFramesStoryAndThe
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
+// The user hears of a card that could not be placed, and the answer says it failed.
+TEST_F(TBRulesSuiteLayoutCSBTest, PlacingRecordsWithARuleThatCannotBePlacedFailsAndNamesIt)
+{
+    const UIDRef view = MakeListedView();
+    ASSERT_NE(view, UIDRef::gNull);
+    ASSERT_NO_FATAL_FAILURE(BreakRule("Kitchen Card"));
+    ASSERT_NO_FATAL_FAILURE(Select({fFrame}));
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(Suite()->PlaceDataUsingRules(view, fListedProducts->get()), kFailure);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "These formatting rules could not be placed: Kitchen Card");
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
 TEST_F(TBRulesSuiteLayoutCSBTest, WhatPlacedRulesOfEachKindOffer)
 {
     const UIDRef first = PlacedRule("Living Card", 0);

@@ -10,6 +10,8 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,25 @@ TEST(CSRegExTest, MatchesWithTheOwnLanguagesMeaning)
     ASSERT_TRUE(alternatives.Match(Wide("b")));
     EXPECT_EQ(alternatives.GetGroupStart(1), 0);
     EXPECT_EQ(alternatives.GetGroupEnd(1), 0);
+}
+
+// Ignoring case, letters of any script match either case, in classes too, and an escape
+// keeps the meaning it has as written.
+TEST(CSRegExTest, APatternCompiledToIgnoreCaseMatchesLettersOfEitherCase)
+{
+    const std::tuple<std::wstring, std::wstring, bool> cases[] = {
+        {L"^ACME$", L"acme", true},         {L"^[A-Za-z]+$", L"AcMe", true},   {L"^\\TAB$", L"tab", true},
+        {L"^\\tab$", L"TAB", false},      {L"^\u00C4pfel$", L"\u00E4PFEL", true}, {L"[\u00C0-\u00C5]", L"\u00E1", true},
+        {L"^\\x00C4$", L"\u00E4", true}, {L"^a$", L"b", false},
+    };
+    for (const auto& [pattern, text, matches] : cases) {
+        CSRegEx engine;
+        ASSERT_TRUE(engine.Compile(pattern, true));
+        EXPECT_EQ(engine.Match(text), matches) << std::string(pattern.begin(), pattern.end());
+    }
+    CSRegEx sensitive;
+    ASSERT_TRUE(sensitive.Compile(L"^ACME$"));
+    EXPECT_FALSE(sensitive.Match(L"acme"));
 }
 
 class TBRegExUtilsTest : public ::testing::Test {
@@ -262,6 +283,51 @@ TEST_F(TBRegExUtilsTest, TokensAreReplacedByTheMatchingPartOfTheirField)
 }  // namespace
 
 namespace {
+
+TEST(CSRegExTest, TheCompiledFormIsTheLanguagesOwnAndMatchesWhereverItIsTaken)
+{
+    const auto units = [](std::initializer_list<uint32> list) { return std::vector<uint32>(list); };
+    const auto code = [](const char* pattern) {
+        CSRegEx engine;
+        EXPECT_TRUE(engine.Compile(Wide(pattern))) << pattern;
+        return engine.GetCompiledString();
+    };
+    EXPECT_EQ(code("ab"), units({96, 5, 1, 2, 'a', 'b', 36, 0}));
+    EXPECT_EQ(code("^a|b$"), units({32, 96, 3, 64, 'a', 106, 3, 64, 'b', 36, 33, 0}));
+    EXPECT_EQ(code("x*?"), units({96, 5, 64, 'x', 112, 3, 36, 0}));
+    EXPECT_EQ(code("[a-cx]"), units({96, 7, 2, 2, 2, 'x', 'a', 'c', 36, 0}));
+    EXPECT_EQ(code("(a)\\1{2,}"), units({96, 11, 97, 3, 64, 'a', 37, 47, 224, 2, 3, 65279, 36, 0}));
+    CSRegEx empty;
+    EXPECT_TRUE(empty.GetCompiledString().empty());
+
+    // Taken by another engine, the form matches as its pattern does.
+    const struct {
+        const char* fPattern;
+        const char* fText;
+    } cases[] = {{"b(an)+a", "bananas"}, {"^[^ ]+", "two words"}, {"(x|y)z\\1", "ayzy"}, {".(?:ab){2}$", "-abab"},
+                 {"a+?", "aaa"},       {"q[0-9]{2,3}", "q1234"}};
+    for (const auto& c : cases) {
+        CSRegEx compiled;
+        ASSERT_TRUE(compiled.Compile(Wide(c.fPattern))) << c.fPattern;
+        const bool found = compiled.Match(Wide(c.fText));
+        CSRegEx taken;
+        ASSERT_TRUE(taken.SetCompiledString(compiled.GetCompiledString())) << c.fPattern;
+        EXPECT_EQ(taken.Match(Wide(c.fText)), found) << c.fPattern;
+        EXPECT_EQ(taken.GetMatchStart(), compiled.GetMatchStart()) << c.fPattern;
+        EXPECT_EQ(taken.GetMatchEnd(), compiled.GetMatchEnd()) << c.fPattern;
+        EXPECT_EQ(taken.GetGroupEnd(1), compiled.GetGroupEnd(1)) << c.fPattern;
+        CSRegEx other;
+        EXPECT_EQ(other.Match(Wide(c.fText), compiled.GetCompiledString()), found) << c.fPattern;
+        EXPECT_EQ(other.GetMatchEnd(), compiled.GetMatchEnd()) << c.fPattern;
+        EXPECT_TRUE(other.GetCompiledString().empty()) << "its own form stays as it was";
+        CSRegEx direct;
+        EXPECT_EQ(direct.MatchRE(Wide(c.fText), Wide(c.fPattern)), found) << c.fPattern;
+    }
+    CSRegEx refused;
+    EXPECT_FALSE(refused.SetCompiledString(units({96, 5, 99, 0})));
+    EXPECT_FALSE(refused.SetCompiledString(units({})));
+    EXPECT_FALSE(refused.MatchRE(Wide("abc"), Wide("(a")));
+}
 
 TEST(CSRegExTest, ErrorCodesSurfaceWhereThePatternEndsWithEveryGroupClosed)
 {

@@ -249,6 +249,8 @@ TEST(TBStringUtilsExtensions, ParseExtensionListStartsEmptyAndAddsDottedForms)
     EXPECT_EQ(Joined(TBStringUtils::ParseExtensionList(PMString("jpg;tif"))), "[][jpg][.jpg][tif][.tif]");
     EXPECT_EQ(Joined(TBStringUtils::ParseExtensionList(PMString(".png;png;jpg;"))), "[][.png][png][jpg][.jpg]");
     EXPECT_EQ(Joined(TBStringUtils::ParseExtensionList(PMString(""))), "[]");
+    EXPECT_EQ(Joined(TBStringUtils::ParseExtensionList(PMString("jpg;;tif;;"))), "[][jpg][.jpg][tif][.tif]")
+        << "an empty entry adds no lone full stop";
     EXPECT_EQ(Joined(TBStringUtils::ParseExtensionList(PMString(" a"))), "[][ a][. a]") << "nothing trimmed";
 }
 

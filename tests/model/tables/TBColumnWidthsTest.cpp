@@ -12,6 +12,7 @@
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "TBTableColumnOptions.h"
+#include "ITBTableUtils.h"
 #include "TBTableUtils.h"
 #include "TBTextUtils.h"
 
@@ -143,6 +144,12 @@ TEST_F(TBColumnWidthsTest, WidestTextOfAColumnCountsBodyCellsAndStrokesAndChange
 
     TBTableUtils::GetWidestTextInColumn(fTable.get(), 2, widest, offset, hasLines, 1, 1, 1);
     EXPECT_EQ(ToDouble(widest), 0.0) << "empty cells";
+
+    // One cell's text is as wide as it and its side room together.
+    PMReal cell;
+    GridAddress first(0, 0);
+    EXPECT_EQ(Utils<ITBTableUtils>()->GetCellTextWidth(fTable.get(), first, cell), 0);
+    EXPECT_NEAR(ToDouble(cell), LineWidth(u"ABC") + 2.0, 1e-6);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "measuring leaves the document as it was";
 }
 

@@ -87,13 +87,13 @@ TEST_F(TBHTMLTableHostTest, AnInsertedTableHasItsSectionsFrameWideColumnsAndDeco
 {
     const std::string before = DocumentDumper::Dump(fDocument);
     auto empty = Parse("<table></table>");
-    EXPECT_FALSE(empty->Insert(Story(), 0));
+    EXPECT_FALSE(empty->Insert(Story(), 0, nullptr, nullptr, nullptr));
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "a table without rows inserts nothing";
 
     auto html = Parse("<table><thead><tr><th>Size</th><th>Price</th></tr></thead>"
                       "<tr><td>caf&eacute;</td><td>3</td></tr><tr><td>tea</td><td>4</td></tr>"
                       "<tfoot><tr><td>total</td><td>7</td></tr></tfoot></table>");
-    ASSERT_TRUE(html->Insert(Story(), 0));
+    ASSERT_TRUE(html->Insert(Story(), 0, nullptr, nullptr, nullptr));
     InterfacePtr<ITableModel> table = FirstTable();
     ASSERT_TRUE(table);
     EXPECT_EQ(table->GetHeaderRows().count, 1);
@@ -233,7 +233,7 @@ TEST_F(TBHTMLTableHostTest, AnInsertedTablesStyleBringsItsRegionsCellStyles)
                       "<tr><td>S</td><td cellstyle=\"Price\">3</td></tr><tr><td>M</td><td>4</td></tr></table>");
     html->SetTableStyle(Str("Grid"));
     const std::string before = DocumentDumper::Dump(fDocument);
-    ASSERT_TRUE(html->Insert(Story(), 0));
+    ASSERT_TRUE(html->Insert(Story(), 0, nullptr, nullptr, nullptr));
     InterfacePtr<ITableModel> table = FirstTable();
     ASSERT_TRUE(table);
     std::string styles;
@@ -387,7 +387,7 @@ TEST_F(TBHTMLTableHostTest, CellMarkupIsStyledAndANestedTableLeavesItsTextInItsC
 {
     auto html = Parse("<table><tr><td><b>bold</b> &amp; plain</td>"
                       "<td>in<table><tr><td>n1</td><td>n2</td></tr></table></td></tr></table>");
-    ASSERT_TRUE(html->Insert(Story(), 0));
+    ASSERT_TRUE(html->Insert(Story(), 0, nullptr, nullptr, nullptr));
     const std::string dump = DocumentDumper::Dump(fDocument);
     EXPECT_NE(dump.find("cell 0,0 \"bold & plain\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("font style Bold"), std::string::npos) << dump;

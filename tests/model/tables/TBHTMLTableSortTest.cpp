@@ -147,8 +147,8 @@ TEST_F(TBHTMLTableSortTest, ColumnsSortByARowAndTheOtherRowsFollow)
     auto table = Table({{"10", "9", "100"}, {"a", "b", "c"}});
     table->SetSortType(HTMLTableSortText("numeric"));
     table->SortColumnsByRow(0, 0, -1);
-    EXPECT_EQ(Row(table.get(), 0), (std::vector<std::string>{"100", "10", "9"})) << "ascending: the largest first";
-    EXPECT_EQ(Row(table.get(), 1), (std::vector<std::string>{"c", "a", "b"}));
+    EXPECT_EQ(Row(table.get(), 0), (std::vector<std::string>{"9", "10", "100"})) << "ascending: the smallest first";
+    EXPECT_EQ(Row(table.get(), 1), (std::vector<std::string>{"b", "a", "c"}));
     table->SetSortType(HTMLTableSortText("alphanumeric"));
     table->SortColumnsByRow(1, 0, -1);
     EXPECT_EQ(Row(table.get(), 0), (std::vector<std::string>{"10", "9", "100"}));

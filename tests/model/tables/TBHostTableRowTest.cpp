@@ -42,6 +42,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -84,6 +85,54 @@ TEST_F(TBHostTableRowTest, ALogicalRowFollowsChainsOfRowSpans)
     EXPECT_EQ(copy.GetNumberOfRows(), 1);
     row.SetNumberOfRows(0);
     EXPECT_EQ(row.GetNumberOfRows(), 4);
+}
+
+TEST_F(TBHostTableRowTest, ARowCopiedWithinItsTableOrAttributeByAttributeTakesTheTargetsPlace)
+{
+    InterfacePtr<ITableModel> table = NewTable(4, 2);
+    const UIDRef ref = ::GetUIDRef(table.get());
+    SetText(table.get(), GridAddress(0, 0), "A");
+    SetText(table.get(), GridAddress(0, 1), "B");
+    SetText(table.get(), GridAddress(2, 1), "old");
+    InterfacePtr<ITableCellAttributes> cells(table, IID_ITABLECELLATTRIBUTES);
+    for (auto [area, attribute, value] :
+         {std::tuple{GridArea(0, 0, 1, 1), ITableCellAttributes::kFill, "Red"},
+          std::tuple{GridArea(3, 0, 4, 1), ITableCellAttributes::kFillTint, "40"}}) {
+        InterfacePtr<ICommand> set(TableCommandUtils::CreateApplyCellAttributeCmd(ref, area, attribute, Str(value)));
+        ASSERT_EQ(CmdUtils::ProcessCommand(set), kSuccess);
+    }
+    InterfacePtr<ICommand> tall(TableCommandUtils::CreateResizeRowsCmd(ref, 0, 1, PMReal(30)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(tall), kSuccess);
+    const TBHostTableRow first(table.get(), 0);
+
+    // The copy family: a copy over row 2 (no row inserted) ...
+    const std::unique_ptr<TBHostTableRow> copy = first.CreateCopyOfRow(2);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetRowNumber(), 2);
+    EXPECT_EQ(table->GetTotalRows().count, 4);
+    EXPECT_EQ(Column(table.get(), 1), (std::vector<std::string>{"B", "", "B", ""}));
+    EXPECT_TRUE(first.CompareCellText(*copy, 0));
+    EXPECT_TRUE(first.CompareAllCellAttributes(*copy));
+    EXPECT_FALSE(first.CompareCellText(TBHostTableRow(table.get(), 1), 0));
+    EXPECT_FALSE(first.CompareCellText(0, 0, 1)) << "A and B";
+    EXPECT_TRUE(TBHostTableRow(table.get(), 1).CompareCellText(1, 0, 1)) << "two empty cells";
+
+    // ... and attribute by attribute onto row 3, whose own tint goes.
+    first.CopyAllRowAttributes(3);
+    first.CopyAllCellAttributes(3);
+    first.CopyAllCellText(3);
+    InterfacePtr<ITableRowHeights> heights(table, IID_ITABLEROWHEIGHTS);
+    EXPECT_EQ(heights->GetRowHeight(3), PMReal(30));
+    EXPECT_EQ(cells->Get(table->GetGridID(GridAddress(3, 0)), ITableCellAttributes::kFill), Str("Red"));
+    EXPECT_TRUE(cells->Get(table->GetGridID(GridAddress(3, 0)), ITableCellAttributes::kFillTint).IsEmpty());
+    EXPECT_EQ(Column(table.get(), 0), (std::vector<std::string>{"A", "", "A", "A"}));
+    EXPECT_EQ(first.GetCellTextLength(0, 0), 2) << "with its end-of-cell character";
+    // The cell's whole text, its end-of-cell character included.
+    EXPECT_EQ(first.GetCellText(0, 1, kFalse)->GetUTF8String(), "B\r");
+    EXPECT_EQ(first.GetCellText(0, 1, kTrue)->GetUTF8String(), "<text:B\r>");
+
+    // A row copied past the table is refused with the cells' reason.
+    EXPECT_THROW(first.CopyAllCellAttributes(6), TBError);
 }
 
 TEST_F(TBHostTableRowTest, ACopiedRowBringsItsTextMarkersOptionsAndAttributes)
@@ -167,7 +216,9 @@ TEST_F(TBHostTableRowTest, ThePostPopulationMergeMarker)
             const bool16 found = TBHostTableRow(table.get(), 0).GetPostPopulationMergeRange(first, second);
             EXPECT_EQ(c.error, nullptr) << "no error";
             EXPECT_EQ(found != kFalse, c.numbers.has_value());
-            if (c.numbers) EXPECT_EQ(std::pair(first, second), *c.numbers);
+            if (c.numbers) {
+                EXPECT_EQ(std::pair(first, second), *c.numbers);
+            }
         } catch (const TBError& error) {
             ASSERT_NE(c.error, nullptr) << error.GetErrorText().GetUTF8String();
             EXPECT_EQ(error.GetErrorCode(), kTBMergeMarkerErr);

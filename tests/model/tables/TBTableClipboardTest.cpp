@@ -40,8 +40,9 @@ protected:
     {
         InterfacePtr<ITextModel> story(Clipboard()->BeginTextCopy(), IID_ITEXTMODEL);
         EXPECT_TRUE(story);
-        if (story && *text)
+        if (story && *text) {
             EXPECT_TRUE(TBTextUtils::InsertText(story.get(), boost::make_shared<WideString>(WideString(Str(text))), 0));
+        }
         return story;
     }
     // The story the clipboard holds as text.

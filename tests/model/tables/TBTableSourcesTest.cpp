@@ -10,6 +10,7 @@
 #include "TBTestDataProvider.h"
 
 #include "ITBClassFactory.h"
+#include "ITBFieldDefinition.h"
 #include "ITBHTMLTable.h"
 #include "ITBPreferences.h"
 #include "ITBProductGroupWrapper.h"
@@ -194,6 +195,30 @@ TEST_F(TBTableSourcesTest, PlaceholdersTakeFieldContentSafely)
     PMString error;
     EXPECT_EQ(TBTablePopulationData::PrepareQuery(TableSourcesText("n = '{Name}'"), prepared, nullptr, error), 0);
     EXPECT_EQ(Str(prepared), "n = ''") << "without a wrapper the value is empty";
+}
+
+TEST_F(TBTableSourcesTest, TheSourceIsATabularFieldOnlyWhenTheNamedFieldIsOne)
+{
+    auto product = Product({{"Sizes", "S,M"}, {"Name", "Bolt"}});
+    TBRefCountedPtr<ITBFieldDefinition> tabular(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    tabular->SetName(TableSourcesText("Sizes"));
+    tabular->SetType(ITBFieldDefinition::kTabular);
+    product->GetFieldByName(TableSourcesText("Sizes"))->SetFieldDefinition(tabular.get());
+    TBRefCountedPtr<ITBFieldDefinition> text(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    text->SetName(TableSourcesText("Name"));
+    product->GetFieldByName(TableSourcesText("Name"))->SetFieldDefinition(text.get());
+
+    Settings().fSourceType = 1;
+    Settings().fField = TableSourcesText("Sizes");
+    EXPECT_TRUE(fData->IsSourceTabularField(product.get()));
+    EXPECT_FALSE(fData->IsSourceTabularField(nullptr));
+    Settings().fField = TableSourcesText("Name");
+    EXPECT_FALSE(fData->IsSourceTabularField(product.get())) << "a text field";
+    Settings().fField = TableSourcesText("Missing");
+    EXPECT_FALSE(fData->IsSourceTabularField(product.get()));
+    Settings().fField = TableSourcesText("Sizes");
+    Settings().fSourceType = 0;
+    EXPECT_FALSE(fData->IsSourceTabularField(product.get())) << "the records as XML are no field";
 }
 
 // A negative number after a minus of the query keeps the conditions that follow it.

@@ -248,13 +248,13 @@ TEST_F(TBTableUtilsTest, AStrokeColourMustNameASwatchOfTheDocument)
         ErrorCode fResult;
         const char* fShown;
     } cases[] = {{"Blue", 0, kSuccess, "Blue"},
-                 {"blue", 1, kSuccess, "blue"},
+                 {"blue", 1, kSuccess, "Blue"},
                  {"Navy", 0, kFailure, "Blue"},
-                 {"", 1, kFailure, "blue"},
+                 {"", 1, kFailure, "Blue"},
                  {"#0000ff", 0, kSuccess, "#0000ff"},
                  {"#00F", 0, kFailure, "#0000ff"},
                  {"c100m0y0k0", 1, kSuccess, "c100m0y0k0"},
-                 {"c100m0y0k0x", 1, kFailure, "c100m0y0k0"}};
+                 {"x100m0y0k0", 1, kFailure, "c100m0y0k0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fName);
         EXPECT_EQ(utils->SetCellStrokeSwatch(table.get(), Str(c.fName), GridArea(0, c.fColumn, 1, c.fColumn + 1),
@@ -263,6 +263,12 @@ TEST_F(TBTableUtilsTest, AStrokeColourMustNameASwatchOfTheDocument)
         EXPECT_EQ(Attribute(table.get(), GridAddress(0, c.fColumn), topColour), Str(c.fShown));
         EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
     }
+    // Colour values became swatches of the document, named as the data wrote them.
+    InterfacePtr<ISwatchList> swatches(SwatchUtils::QuerySwatchList(db));
+    ASSERT_TRUE(swatches);
+    EXPECT_TRUE(swatches->FindSwatch(Str("#0000ff")).IsValid());
+    EXPECT_TRUE(swatches->FindSwatch(Str("c100m0y0k0")).IsValid());
+    EXPECT_FALSE(swatches->FindSwatch(Str("Navy")).IsValid());
 }
 
 TEST_F(TBTableUtilsTest, JustificationRowsShareTheRoomBelowTheTablesOfTheirFrame)

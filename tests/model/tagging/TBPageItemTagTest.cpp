@@ -5,6 +5,7 @@
 
 #include "../project/TBTestProjects.h"
 #include "ITBCommands.h"
+#include "ITBLayoutUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBProject.h"
 #include "ITBSetPageItemDataCmdData.h"
@@ -22,6 +23,8 @@
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/IDeleteCleanup.h"
+#include "layout/IDocumentLayer.h"
+#include "layout/ILayerList.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -343,6 +346,48 @@ TEST_F(TBPageItemTagTest, DeletingATaggedFrameLowersItsCountWithUndo)
     ASSERT_EQ(CmdUtils::Undo(DocumentDataBase()), kSuccess);
     EXPECT_EQ(Counts(), (std::vector<int32>{1, 0, 0, 0}));
     ASSERT_EQ(CmdUtils::Redo(DocumentDataBase()), kSuccess);
+    EXPECT_EQ(Counts(), (std::vector<int32>{0, 0, 0, 0}));
+}
+
+TEST_F(TBPageItemTagTest, APlainDeleteAfterThePreDeleteCommandLowersTheCountInOneStep)
+{
+    ASSERT_EQ(TagAsField("Shop", "k2"), kSuccess);
+    ASSERT_EQ(Counts(), (std::vector<int32>{0, 0, 0, 1}));
+    fTag.reset();
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    InterfacePtr<ICommand> prepare(Commands()->QueryTBPreDeletePageItemCmd(UIDList(fFrame)));
+    ASSERT_TRUE(prepare);
+    EXPECT_EQ(CmdUtils::ProcessCommand(prepare), kSuccess);
+    InterfacePtr<ICommand> remove(Commands()->QueryDeletePageItemCmd(UIDList(fFrame)));
+    EXPECT_EQ(CmdUtils::ProcessCommand(remove), kSuccess);
+    CmdUtils::EndCommandSequence(sequence);
+    EXPECT_EQ(Counts(), (std::vector<int32>{0, 0, 0, 0}));
+    EXPECT_FALSE(DocumentDataBase()->IsValidUID(fFrame.GetUID()));
+    ASSERT_EQ(CmdUtils::Undo(DocumentDataBase()), kSuccess);
+    EXPECT_EQ(Counts(), (std::vector<int32>{0, 0, 0, 1})) << "the frame and its count come back together";
+}
+
+TEST_F(TBPageItemTagTest, RemovingALayerLowersTheCountsOfTheTaggedFramesOnIt)
+{
+    ASSERT_EQ(TagAsField("Cat", "k1"), kSuccess);
+    fTag.reset();
+    Utils<ITBLayoutUtils> layout;
+    ASSERT_TRUE(layout);
+    InterfacePtr<ILayerList> layers(fDocument, IID_ILAYERLIST);
+    ASSERT_TRUE(layers);
+    PMString error;
+    // The only layer cannot go: its frame and count stay.
+    const UIDRef only(DocumentDataBase(), layers->GetNthLayerUID(layers->GetLayerCount() - 1));
+    InterfacePtr<IDocumentLayer> onlyLayer(only, IID_IDOCUMENTLAYER);
+    ASSERT_TRUE(onlyLayer);
+    ASSERT_TRUE(layout->RemoveLayer(fDocument, onlyLayer->GetName()));
+    EXPECT_EQ(Counts(), (std::vector<int32>{1, 0, 0, 0})) << "a refused deletion takes the clean-up back";
+    EXPECT_TRUE(DocumentDataBase()->IsValidUID(fFrame.GetUID()));
+
+    // With a second layer, the frame's layer goes with the frame and its placement.
+    ASSERT_TRUE(layout->CreateNewLayer(fDocument, PageItemTagText("Other"), &error)) << error.GetUTF8String();
+    ASSERT_TRUE(layout->RemoveLayer(fDocument, onlyLayer->GetName()));
+    EXPECT_FALSE(DocumentDataBase()->IsValidUID(fFrame.GetUID()));
     EXPECT_EQ(Counts(), (std::vector<int32>{0, 0, 0, 0}));
 }
 

@@ -5,6 +5,10 @@
 
 #include "ITBTagUtils.h"
 
+#include "../FailingCommand.h"
+#include "text/TextIDs.h"
+#include "user/HeadlessUser.h"
+
 #include "text/IXMLUtils.h"
 
 namespace {
@@ -63,6 +67,25 @@ TEST_F(TBTagUtilsXMLTagsTest, FieldTagsReceiveTheRecordsContent)
     EXPECT_EQ(Update(kTrue), 0);
     EXPECT_EQ(Text(fStory), "26.00 26.00  ") << "unmatched tags are emptied, a one-character one too";
     EXPECT_EQ(Text(fCellStory), "26.00");
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+}
+
+// A story whose filling fails takes back what the stories before it got: one step or none,
+// and the user hears of it.
+TEST_F(TBTagUtilsXMLTagsTest, AStoryThatFailsTakesTheWholeUpdateBack)
+{
+    BuildTagged();
+    const std::string first = Shown(fStory), second = Shown(fCellStory);
+    HeadlessUser::Get().ClearRecord();
+    int32 result = 0;
+    {
+        FailingCommand refuse(kDeleteTextCmdBoss, 5);
+        result = Update(kTrue);
+    }
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(Shown(fStory), first);
+    EXPECT_EQ(Shown(fCellStory), second);
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u);
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
 }
 

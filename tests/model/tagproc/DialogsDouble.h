@@ -28,7 +28,7 @@ public:
     int32 ShowScriptDialog(IGenericDlgData*) override { return 0; }
     int32 UpdateScriptDialog(IGenericDlgData*) override { return 0; }
     int32 CloseScriptDialog(IGenericDlgData*, int32) override { return 0; }
-    int32 GetScriptDialogValues(IGenericDlgData*) override { return 0; }
+    int32 GetScriptDialogWidget(IGenericDlgData*, const std::string&, IGenericDlgData*) override { return 0; }
     int32 GetScriptDialogDrawIds(IGenericDlgData*, std::vector<std::string>&) override { return 0; }
 
     static inline int32 gAnswer = 2;

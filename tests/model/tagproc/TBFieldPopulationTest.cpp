@@ -7,11 +7,14 @@
 
 #include "../project/TBTestProjects.h"
 #include "ITBProject.h"
+#include "ITBTagProcessorFactory.h"
 #include "TBField.h"
 #include "TBFieldContentContext.h"
 #include "TBFieldDefinition.h"
+#include "TBProject.h"
 #include "TBRecord.h"
 #include "TBTagProcessor.h"
+#include "TBTextUtils.h"
 #include "text/MarkerData.h"
 
 #include "commands/CmdUtils.h"
@@ -25,6 +28,7 @@
 #include "text/ITextModel.h"
 #include "text/TextIDs.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -234,6 +238,34 @@ TEST_F(TBFieldPopulationTest, PreservedLocalFormattingComparesAndMergesTheTextWi
               "Price: \xEF\xBB\xBF"
               "12.75\xEF\xBB\xBF EUR\r");
     EXPECT_EQ(FaceAt(8), "Bold") << "the document's own formatting stays, the codes' is not applied";
+}
+
+// A field placed with its style codes kept in the document goes back to the data with them,
+// not as the plain text they show.
+TEST_F(TBFieldPopulationTest, WritingBackAFieldWithEmbeddedCodesKeepsTheCodes)
+{
+    StyledOptions(false, true);
+    fPrice->SetContent_Raw(FieldPopulationText("<i>12.75</i>"));
+    fPrice->SetFormattedContentAsOK(FieldPopulationText("<i>12.75</i>"));
+    Populator populator;
+    ASSERT_TRUE(Populate(true, populator).fChanged);
+    auto* project = dynamic_cast<TBProject*>(fProject.get());
+    ASSERT_TRUE(project);
+    fRecord->AddRef();
+    project->AddRecord(fRecord);
+    project->BuildIndex();
+    // The data changed since: the document's content is what goes back.
+    fPrice->SetContent_Raw(FieldPopulationText("old"));
+    fPrice->SetFormattedContentAsOK(FieldPopulationText("old"));
+    {
+        K2Vector<PMString> sources;
+        sources.push_back(FieldPopulationText("Cat"));
+        const std::unique_ptr<ITBTagProcessor> writeBack(Utils<ITBTagProcessorFactory>()->NewWriteBack(sources));
+        TBTextUtils::ProcessTextModel(fStory, writeBack.get(), 0);
+    }
+    const std::string written = fPrice->GetContent().GetUTF8String();
+    EXPECT_NE(written.find("<i>"), std::string::npos) << written;
+    EXPECT_NE(written.find("12.75"), std::string::npos) << written;
 }
 
 TEST_F(TBFieldPopulationTest, EmbeddedCodesAreComparedWithTheTextTheyWereInsertedAs)

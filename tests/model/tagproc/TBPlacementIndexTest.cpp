@@ -70,7 +70,9 @@ protected:
         std::vector<TBPlacementIndex::Placement> walked, held;
         const bool plain = TBPlacementIndex::Walk(fStory, walked);
         ASSERT_EQ(Index().Placements(fStory, held), plain) << after;
-        if (plain) ASSERT_EQ(held, walked) << after;
+        if (plain) {
+            ASSERT_EQ(held, walked) << after;
+        }
     }
 
     // A position inside the content of a random field, or between fields.
@@ -188,7 +190,9 @@ TEST_F(TBPlacementIndexTest, RandomEditsLeaveTheIndexAsAWalkFindsIt)
             break;
         }
         // Asked after some steps only, so that edits also pile up between uses.
-        if (step % 3 == 0) ASSERT_NO_FATAL_FAILURE(ExpectAsWalked(what));
+        if (step % 3 == 0) {
+            ASSERT_NO_FATAL_FAILURE(ExpectAsWalked(what));
+        }
     }
     ASSERT_NO_FATAL_FAILURE(ExpectAsWalked("the end"));
 }

@@ -176,10 +176,11 @@ TEST_F(TBRelatedAndComputedFieldsTest, EditedValuesAreReadThroughTheFieldsMaskOr
         EXPECT_EQ(Price("B")->GetContent().GetUTF8String(), row.fStored);
         const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
         ASSERT_EQ(alerts.size(), row.fRefused ? 1u : 0u);
-        if (row.fRefused)
+        if (row.fRefused) {
             EXPECT_EQ(alerts[0].fText.GetUTF8String(), std::string("The text \"") + row.fShown +
                                                            "\" of the numeric field \"Price\" is not a number: "
                                                            "the field keeps its value.");
+        }
     }
 
     // Styled content whose codes the document does not keep: its plain text would replace it.

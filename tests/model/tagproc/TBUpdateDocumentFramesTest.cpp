@@ -28,7 +28,6 @@
 
 #include "base/FileUtils.h"
 #include "commands/CmdUtils.h"
-#include "layout/IPageItemHyperlink.h"
 #include "layout/IPageItemVisibility.h"
 #include "layout/IHierarchy.h"
 #include "layout/ITransformFacade.h"
@@ -37,6 +36,7 @@
 #include "links/ILinkFacade.h"
 #include "scripting/IScriptLabel.h"
 #include "session/ISession.h"
+#include "testing/DocumentDumper.h"
 
 #include <cstdlib>
 
@@ -247,12 +247,11 @@ TEST_F(TBUpdateDocumentFramesTest, AChangedHyperlinkDestinationChangesOnlyTheHyp
     Definition()->SetHyperlinkDestination(PMString("https://shop.example/a"));
     Update();
     const UID placed = Content(frame);
-    InterfacePtr<IPageItemHyperlink> hyperlink(frame, IID_IPAGEITEMHYPERLINK);
-    EXPECT_EQ(hyperlink->GetURL().GetUTF8String(), "https://shop.example/a");
+    EXPECT_EQ(DocumentDumper::PageItemHyperlink(frame), "https://shop.example/a");
 
     Definition()->SetHyperlinkDestination(PMString("https://shop.example/b"));
     Update();
-    EXPECT_EQ(hyperlink->GetURL().GetUTF8String(), "https://shop.example/b");
+    EXPECT_EQ(DocumentDumper::PageItemHyperlink(frame), "https://shop.example/b");
     EXPECT_EQ(Content(frame), placed) << "the picture is not imported again";
     EXPECT_EQ(Picture(frame), "shirt.png");
 }

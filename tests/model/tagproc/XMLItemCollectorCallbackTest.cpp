@@ -103,7 +103,9 @@ TEST_F(XMLItemCollectorCallbackTest, TheScriptNamesEachElementsFieldAndItsConten
     const IDFile script = Script(kScript);
     for (const auto& [at, tag, key] : {std::tuple{1, "name", "TB-100"}, {10, "price", "TB-100"}, {19, "name", "TB-999"}}) {
         const std::string standalone = Standalone(script, tag, key);
-        if (!standalone.empty()) EXPECT_EQ("2 " + standalone, MarkerAt(fStory, at)) << tag;
+        if (!standalone.empty()) {
+            EXPECT_EQ("2 " + standalone, MarkerAt(fStory, at)) << tag;
+        }
     }
 
     Undo();

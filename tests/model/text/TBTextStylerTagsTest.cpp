@@ -20,7 +20,6 @@
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "layout/IObjectStyle.h"
-#include "layout/IPageItemHyperlink.h"
 #include "layout/LayoutIDs.h"
 #include "layout/ISwatchList.h"
 #include "objectmodel/CPMUnknown.h"
@@ -33,6 +32,7 @@
 #include "text/IStyleInfo.h"
 #include "text/ITextAttrInt16.h"
 #include "text/StyleUtils.h"
+#include "testing/DocumentDumper.h"
 
 #include <filesystem>
 #include <map>
@@ -195,9 +195,7 @@ TEST_F(TBTextStylerTagsTest, ImageCodesPlaceFramesAndTheCodesAfterThemFormatThei
               std::string::npos)
         << "144 points wide, the image's proportions\n"
         << dump;
-    InterfacePtr<IPageItemHyperlink> link(UIDRef(DB(), UID(19)), IID_IPAGEITEMHYPERLINK);
-    ASSERT_TRUE(link);
-    EXPECT_EQ(link->GetURL().GetUTF8String(), "http://lamp.example/");
+    EXPECT_EQ(DocumentDumper::PageItemHyperlink(UIDRef(DB(), UID(19))), "http://lamp.example/");
 }
 
 TEST_F(TBTextStylerTagsTest, AnImageSitsAsFarDownAsTheFieldThePictureOptionsNameSays)

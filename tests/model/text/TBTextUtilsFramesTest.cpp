@@ -30,8 +30,10 @@
 #include "text/IStoryLockData.h"
 #include "text/ITextEditPrefs.h"
 #include "text/ITextModel.h"
+#include "text/TextIterator.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -100,6 +102,25 @@ TEST_F(TBTextUtilsFramesTest, AStoryRunningPastItsLastFrameIsOversetAndKnowsItsF
     EXPECT_FALSE(TBTextUtils::IsAnyPartOfRangeOverset(fStory, RangeData(0, 7)));
     EXPECT_TRUE(TBTextUtils::IsAnyPartOfRangeOverset(fStory, RangeData(5, 9)));
     EXPECT_TRUE(TBTextUtils::IsAnyPartOfRangeOverset(fStory, RangeData(9, 9)));
+}
+
+TEST_F(TBTextUtilsFramesTest, TheFrameOfAnIndexAndTheNextOfACharacterAreFound)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(u"abc\u001Ddef\u001Dghi"));
+    for (const auto& [index, frame] : {std::pair{1, 0}, std::pair{5, 1}}) {
+        InterfacePtr<IMultiColumnTextFrame> shown(TBTextUtils::QueryTextFrameForTextIndex(fStory, index));
+        ASSERT_TRUE(shown) << index;
+        EXPECT_EQ(::GetUIDRef(shown), Frame(frame)) << index;
+    }
+    InterfacePtr<IMultiColumnTextFrame> overset(TBTextUtils::QueryTextFrameForTextIndex(fStory, 9));
+    EXPECT_FALSE(overset) << "overset text is shown by no frame";
+
+    TextIterator at(fStory, 0);
+    const TextIterator end(fStory, 7);
+    EXPECT_TRUE(TBTextUtils::FindNext(at, end, 'e'));
+    EXPECT_EQ(at.Position(), 5);
+    EXPECT_FALSE(TBTextUtils::FindNext(at, end, 'g')) << "g lies past the end";
+    EXPECT_EQ(at.Position(), 7);
 }
 
 TEST_F(TBTextUtilsFramesTest, AStoryEndingInItsLastFrameIsNotOverset)

@@ -30,6 +30,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
+#include "user/HeadlessUser.h"
 
 #include "layout/IDeleteCleanup.h"
 #include "layout/ISpread.h"
@@ -200,6 +201,37 @@ TEST_F(TBDeletedRecordItemsTest, BoxesOfOnlyGoneRecordsAreDeletedAndCountedMixed
     EXPECT_TRUE(Exists(holder));
     EXPECT_TRUE(Exists(noRule));
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+}
+
+// A damaged document's tree that goes round in a loop is walked once and the user told; one
+// deeper than any stack is walked whole.
+TEST_F(TBDeletedRecordItemsTest, ALoopIsWalkedOnceAndReportedAndADeepTreeWhole)
+{
+    const UIDRef dead = RuleBox({Field("A", "gone")});
+    const UIDRef layer = PageItemUtils::GetPageItemParent(FirstPage(false));
+    const UID outer = DB()->NewUID(kGroupItemBoss);
+    const UID inner = DB()->NewUID(kGroupItemBoss);
+    InterfacePtr<IHierarchy>(layer, IID_IHIERARCHY)->AddChild(outer);
+    InterfacePtr<IHierarchy>(DB(), outer, IID_IHIERARCHY)->AddChild(inner);
+    // The outer group inside the inner one, and still on the layer: a loop below the layer.
+    InterfacePtr<IHierarchy>(DB(), inner, IID_IHIERARCHY)->AddChild(outer);
+    InterfacePtr<IHierarchy>(DB(), outer, IID_IHIERARCHY)->SetParentUID(layer.GetUID());
+    InterfacePtr<IHierarchy>(layer, IID_IHIERARCHY)->AddChild(outer);
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(Remove(kTrue), 1);
+    auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].fText.GetUTF8String().find("is damaged: a page item lies inside itself"), std::string::npos)
+        << alerts[0].fText.GetUTF8String();
+
+    UID parent = inner;
+    for (int32 i = 0; i < 200000; ++i) {
+        const UID group = DB()->NewUID(kGroupItemBoss);
+        InterfacePtr<IHierarchy>(DB(), parent, IID_IHIERARCHY)->AddChild(group);
+        parent = group;
+    }
+    EXPECT_EQ(Remove(kFalse), 1);
+    EXPECT_FALSE(Exists(dead));
 }
 
 TEST_F(TBDeletedRecordItemsTest, MasterSpreadsComeAfterDocumentSpreads)

@@ -662,7 +662,7 @@ protected:
         Define(fProject, "Price");
         ITBFieldDefinition* code = Define(fProject, "Code");
         code->SetIsCustomField(kTrue);
-        code->SetCustomFieldType(ITBFieldDefinition::kContentCreationCustomField);
+        code->SetCustomFieldUpdateType(ITBFieldDefinition::kCustomFieldUpdateOnContentCreation);
         code->SetCustomFieldContent("UPPER(Name)");
         ITBFieldDefinition* label = Define(fProject, "Label");
         label->SetIsCustomField(kTrue);

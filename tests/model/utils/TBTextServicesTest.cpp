@@ -376,7 +376,10 @@ TEST_F(LocaleTest, FormatTimeWritesWhatStrftimeWrites)
                 PMString written("left over");
                 EXPECT_EQ(TBTextServices::FormatTime(written, PMString(format), time) != kFalse, wrote)
                     << host << " " << format << " " << second;
-                if (wrote) EXPECT_EQ(written.GetUTF8String(), expected.GetUTF8String()) << host << " " << format << " " << second;
+                if (wrote) {
+                    EXPECT_EQ(written.GetUTF8String(), expected.GetUTF8String())
+                        << host << " " << format << " " << second;
+                }
                 EXPECT_FALSE(written.IsTranslatable());
             }
         }

@@ -53,11 +53,15 @@ TEST_F(AssetSyncTest, MissingAssetsAreListedAndTwoAssetsInASlotAreAConflict)
     AddWithAsset("DE4", "DE", "3", "b");
     AddWithAsset("DE5", "DE", "4", "c");
     AddWithAsset("FR1", "FR", "1", "");
+    // Two more slots in conflict, one of them by three records: a line each.
+    AddWithAsset("DE6", "DE", "1", "Chair");
+    AddWithAsset("DE7", "DE", "2", "d");
     Refresh();
     ASSERT_EQ(Error(), "");
     EXPECT_EQ(Sync(),
               "1 [information] Synchronize of 1 Assets Completed.\n\n1 Loaded\n3 Missing: \na,b,c\n"
-              "multiple styles specified in version DE, slot 1::::1")
+              "multiple styles specified in version DE, slot 1::::1\n"
+              "multiple styles specified in version DE, slot 1::::2")
         << "the record without an asset names none";
 }
 

@@ -5,11 +5,14 @@
 
 #include "PlacedVersionsFixture.h"
 
+#include "../FailingCommand.h"
+
 #include "ITBUtils.h"
 #include "TBVersionFrameReinstator.h"
 
 #include "scripting/IScript.h"
 
+#include "layout/LayoutIDs.h"
 #include "layout/PageItemCommandUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
@@ -83,6 +86,25 @@ TEST_F(PerformTest, AMoveCopiesOntoEveryTargetMakingMissingLayersAndDeletesTheFr
     EXPECT_TRUE(fSource.ExistsInDB());
     EXPECT_EQ(OnLayer("DE"), "x(source) ");
     EXPECT_FALSE(Layout()->DoesLayerExist(fDocument, PMString("IT")));
+}
+
+// The original goes only once every target has its copy: a copy that cannot be made takes
+// the whole move back, the copies made before it and the layer made for them included.
+TEST_F(PerformTest, AMoveWhoseCopyFailsKeepsTheFrameAndTakesEverythingBack)
+{
+    const int32 steps = Steps();
+    {
+        FailingCommand refuse(kDuplicateItemsCmdBoss, 2);
+        EXPECT_FALSE(fVersions->DoContainerAction(Source(), Action(ContainerAction::kMoveTo, {"DE", "IT"}), kFalse));
+    }
+    EXPECT_TRUE(fSource.ExistsInDB());
+    EXPECT_EQ(OnLayer("DE"), "x(source) ");
+    EXPECT_FALSE(Layout()->DoesLayerExist(fDocument, PMString("IT")));
+    EXPECT_EQ(Steps(), steps);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(),
+              "The frame could not be copied to the version IT: it was not moved, and stays where it was.");
 }
 
 TEST_F(PerformTest, CopiesRelinksAndCreatesDoWhatTheirTargetsAllow)
@@ -199,6 +221,14 @@ TEST_F(PerformTest, CopyingAThreadedFrameCopiesItsThreadWithoutAnAlert)
     for (int32 i = 0; i < items.Length(); ++i)
         if (Text(Layout()->GetLayerName(items.GetRef(i))) == "FR") ++onFR;
     EXPECT_EQ(onFR, 2);
+
+    // A thread that cannot be copied is said so, and leaves no copy.
+    {
+        FailingCommand refuse(kDuplicateItemsCmdBoss, 1);
+        container->DoAction(*data, Action(ContainerAction::kCopyTo, {"IT"}), kFalse);
+    }
+    EXPECT_EQ(Alerts(), 1u);
+    EXPECT_FALSE(Layout()->DoesLayerExist(document, PMString("IT")));
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 #include "TBVersionFamilies.h"
 #include "user/HeadlessUser.h"
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+
 namespace {
 
 class FamiliesTest : public VersionRecordsTest {
@@ -103,7 +108,9 @@ TEST_F(FamiliesTest, RelinkingToAVersionGivesTheCounterpartsKey)
         EXPECT_EQ(fVersions->_GetKeyForVersionOfRecord(nullptr, fProject->FindRecord(PMString(c.key)),
                                                        PMString(c.version), other),
                   c.found);
-        if (c.found) EXPECT_EQ(other.GetUTF8String(), c.after);
+        if (c.found) {
+            EXPECT_EQ(other.GetUTF8String(), c.after);
+        }
     }
 }
 
@@ -145,6 +152,36 @@ TEST_F(FamilyScriptTest, TheDocumentsScriptChoosesTheTargetVersion)
 
     Data()->SetVersioningMethod(ITBVersionData::kFrameBased);
     EXPECT_EQ(MembersWithScript("return 'FR'"), "DE1>DE FR1>FR ") << "frame-based versioning runs no script";
+}
+
+// The script comes with the document or a versions settings file: it reads, writes and runs
+// nothing of the system, and one that runs away or grows without end is stopped with its error.
+TEST_F(FamilyScriptTest, TheDocumentsScriptReachesNothingOfTheSystemAndIsHeldToItsLimits)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tz-familyscript";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path secret = folder / "secret.txt";
+    const std::filesystem::path made = folder / "made";
+    std::ofstream(secret) << "private";
+    std::filesystem::remove(made);
+    const std::string read = "local f = io.open('" + secret.string() + "') return f:read('a')";
+    const std::string run = "os.execute('touch " + made.string() + "') return 'FR'";
+    const std::string load = "return loadfile('" + secret.string() + "')";
+    const std::pair<std::string, const char*> cases[] = {
+        {read, "attempt to index a nil value (global 'io')"},
+        {run, "attempt to call a nil value (field 'execute')"},
+        {load, "attempt to call a nil value (global 'loadfile')"},
+        {"return require('os')", "attempt to call a nil value (global 'require')"},
+        {"while true do end", "the code was stopped after"},
+        {"local s = 'x' while true do s = s .. s end", "not enough memory"},
+    };
+    for (const auto& [script, expected] : cases) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(MembersWithScript(script.c_str()), "none");
+        EXPECT_NE(Error().find(expected), std::string::npos) << Error();
+    }
+    EXPECT_FALSE(std::filesystem::exists(made));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

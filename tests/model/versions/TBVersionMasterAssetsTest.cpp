@@ -211,7 +211,9 @@ TEST_F(MasterAssetsTest, PositionAttributesNameASlotPositionFrom1To65536)
         PaginationModuleDouble::Of(item)->SetIndexedAttribute(17, c.value);
         int32 position = 0;
         EXPECT_EQ(Data()->GetPositionIndex(item, position) != kFalse, c.position != 0) << c.value;
-        if (c.position) EXPECT_EQ(position, c.position) << c.value;
+        if (c.position) {
+            EXPECT_EQ(position, c.position) << c.value;
+        }
     }
 
     VersionFrameCollection collection;

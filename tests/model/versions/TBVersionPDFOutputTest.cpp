@@ -160,6 +160,20 @@ TEST_F(VersionPDFOutputTest, FileNamesStayInsideTheOutputFolderAndNeverRepeat)
         << bars.front().ToString();
 }
 
+// Names that come out as one file name, letter case aside, get files of their own.
+TEST_F(VersionPDFOutputTest, VersionsWhoseNamesMakeOneFileNameEachGetTheirOwnFile)
+{
+    PMString error;
+    ASSERT_EQ(fVersions->ExportVersions(fDocument,
+                                        {VersionPDFOutputVersion(PMString("A/B"), kTrue, kTrue, kFalse),
+                                         VersionPDFOutputVersion(PMString("A:B"), kTrue, kTrue, kFalse),
+                                         VersionPDFOutputVersion(PMString("a_b"), kTrue, kTrue, kFalse)},
+                                        error),
+              0)
+        << Text(error);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Cat-A_B-2.pdf", "Cat-A_B.pdf", "Cat-a_b-3.pdf"}));
+}
+
 TEST_F(VersionPDFOutputTest, CancellingOrAFailingExportStopsWithTheLayersPutBack)
 {
     Show("Base", false);

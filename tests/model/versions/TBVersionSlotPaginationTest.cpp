@@ -12,6 +12,7 @@
 
 #include "layout/IGeometryFacade.h"
 #include "scripting/IScriptLabel.h"
+#include "testing/DocumentDumper.h"
 #include "text/ITextModelCmds.h"
 #include "text/StoryUtils.h"
 
@@ -160,6 +161,21 @@ TEST_F(SlotPaginationTest, EachVersionsAssetShowsItsOwnRecordAndFixedTextBelongs
         EXPECT_EQ(Steps(), steps + 1) << "placed and filled in one step";
         Undo();
     }
+}
+
+// A page number from the data far beyond what a document holds fails the run at once, naming
+// the record, instead of adding pages for ever.
+TEST_F(SlotPaginationTest, APageBeyondWhatADocumentHoldsFailsTheRunAndAddsNoPage)
+{
+    AddWithAsset("FR3", "FR", "1", "Lamp", "40000");
+    Refresh();
+    const std::string before = DocumentDumper::Dump(fDocument);
+    PMString error;
+    EXPECT_NE(fVersions->PaginateSlots(error), kSuccess);
+    EXPECT_NE(Text(error).find("The page 40000 of record FR3 is beyond the 9999 pages"), std::string::npos)
+        << Text(error);
+    EXPECT_EQ(Pages(), 2);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
 TEST_F(SlotPaginationTest, AFailureTakesTheWholeRunBack)

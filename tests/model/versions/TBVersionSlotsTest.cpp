@@ -189,6 +189,15 @@ TEST_F(SlotsTest, SlotListsSortByNumbersThenTexts)
     EXPECT_EQ(Join(fVersions->GetSelectedSlots()), "2::::1 3::::1 10::::1 A b ");
 }
 
+// A frame-based slot is its page and position as numbers: records typed "02" and "2" share it.
+TEST_F(SlotsTest, FrameBasedSlotsAreTheNumbersOfPageAndPositionHoweverTyped)
+{
+    Add({{"DE1", "Lampe", "DE", "02", "1"}, {"FR1", "Lampe", "FR", "2", " 01"}, {"IT1", "Lampe", "IT", "3", "1"}});
+    Refresh();
+    ASSERT_EQ(Error(), "");
+    EXPECT_EQ(Join(Data()->GetSlotNames()), "2::::1 3::::1 ");
+}
+
 // The panel's page-and-position actions need the two fields and a selected slot with records.
 TEST_F(SlotsTest, SelectedSlotsWithRecordsEnablePageAndPositionActions)
 {

@@ -73,6 +73,29 @@ TEST_F(VersionViewsTest, EachActiveVersionSavesAPresetThatFiltersOnItsOwnName)
     }
 }
 
+// "A/B" and "A:B" would both be the file "A_B", the second replacing the first.
+TEST_F(VersionViewsTest, VersionsWhoseNamesMakeOneFileNameEachKeepTheirOwnPreset)
+{
+    for (const char* name : {"A/B", "A:B"}) fVersions->AppendVersion(VersionViewsVersion(PMString(name), kTrue, kTrue, kFalse));
+    ASSERT_EQ(fVersions->CreateConfigurationsForAllVersions(fProject), 0);
+    const struct {
+        const char* fFile;
+        const char* fVersion;
+    } cases[] = {{"A_B", "A/B"}, {"A_B-2", "A:B"}};
+    for (const auto& c : cases) {
+        InterfacePtr<ITBXMLParser> parser(
+            static_cast<ITBXMLParser*>(::CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
+        ASSERT_TRUE(parser && parser->ParseFile(IDFile(Presets() / c.fFile))) << c.fFile;
+        ITBXMLNode* top = parser->GetRootNode()->GetUniqueChildNode(PMString("tabrova"), kFalse);
+        ITBXMLNode* filter = top ? top->GetUniqueChildNode(PMString("currentfilter"), kFalse) : nullptr;
+        ITBXMLNode* parameter = filter ? filter->GetUniqueChildNode(PMString("parameter"), kFalse) : nullptr;
+        ASSERT_TRUE(parameter) << c.fFile;
+        PMString value;
+        parameter->GetAttributeValueByName(PMString("value"), value);
+        EXPECT_EQ(Text(value), c.fVersion) << c.fFile;
+    }
+}
+
 TEST_F(VersionViewsTest, WithoutActiveVersionsOnlyThePresetsFolderIsMadeAndNoProjectDoesNothing)
 {
     ASSERT_EQ(fVersions->CreateConfigurationsForAllVersions(fProject), 0);

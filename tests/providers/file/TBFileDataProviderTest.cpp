@@ -810,6 +810,8 @@ TEST_F(TBFileDataProviderTest, RecordsInTheStoreAndAsFieldObjectsSaveTheSameByte
     } sources[] = {
         {"Example", catalogue, catalogueChanged},
         {"Generated", GenerateProductFile(10000), ProductFileChanged(GenerateProductFile(10000))},
+        {"Distinct", GenerateProductFile(10000, ProductShape::kDistinct),
+         ProductFileChanged(GenerateProductFile(10000, ProductShape::kDistinct))},
     };
     for (const auto& source : sources) {
         SCOPED_TRACE(source.fName);

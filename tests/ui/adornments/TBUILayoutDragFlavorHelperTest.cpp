@@ -7,6 +7,8 @@
 #include "LayoutDropFixture.h"
 #include "TBUILayoutDragFlavorHelper.h"
 
+#include "scripting/IScriptLabel.h"
+
 namespace {
 class TBUILayoutDragFlavorHelperTest : public LayoutDropTest {
 protected:
@@ -131,6 +133,34 @@ TEST_F(TBUILayoutDragFlavorHelperTest, ASnippetInTheImagePreviewIsPlacedCentredO
 
     ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(db), before);
+}
+
+// The snippet's frame runs a script label that fails: the drop goes back whole.
+TEST_F(TBUILayoutDragFlavorHelperTest, ASnippetWhoseFillFailsIsTakenBackAndTheUserHearsWhy)
+{
+    {
+        DocumentBuilder builder;
+        ASSERT_NE(builder.Pages(1).TextFrame(0, PMRect(0, 0, 120, 40), "Shelf").Build(), UIDRef::gNull);
+        {
+            CmdUtils::SequenceContext sequence;
+            InterfacePtr<IScriptLabel> label(builder.GetFrame(0), IID_ISCRIPTLABEL);
+            ASSERT_TRUE(label);
+            label->SetTag(PMString(IScriptLabel::kDefaultScriptLabelKey), LayoutText("frame:nosuchthing()"));
+        }
+        MemoryStream out;
+        ASSERT_EQ(Utils<ISnippetExport>()->ExportToStream(&out, UIDList(builder.GetFrame(0))), kSuccess);
+        DocumentManager::Get().SetFrontDocument(fDocument);
+        std::ofstream(fSandbox / "X.IDMS", std::ios::binary)
+            .write(reinterpret_cast<const char*>(out.GetBytes().data()),
+                   static_cast<std::streamsize>(out.GetBytes().size()));
+    }
+    IDataBase* db = fDocument.GetDataBase();
+    const std::string before = DocumentDumper::Dump(db);
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(DragPreview("TB-400", 300, 200), IDragDropController::DragResult::kDropFailed)
+        << HeadlessUser::Get().Dump();
+    EXPECT_EQ(DocumentDumper::Dump(db), before);
+    EXPECT_NE(HeadlessUser::Get().Dump().find("nosuchthing"), std::string::npos) << HeadlessUser::Get().Dump();
 }
 
 TEST_F(TBUILayoutDragFlavorHelperTest, ASnippetThatCannotBeReadLeavesThePageAsItWas)

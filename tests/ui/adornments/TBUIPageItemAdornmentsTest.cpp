@@ -6,6 +6,9 @@
 #include "PageItemAdornmentFixture.h"
 #include "TBUIDocObserver.h"
 #include "TBUIFormattingRulesPageItemAdornment.h"
+#include "ITBRecordList.h"
+#include "ITBRecord.h"
+#include "ITBField.h"
 #include "TBUIFrameTagAdornment.h"
 #include "objectmodel/IWideStringData.h"
 #include "commands/ErrorUtils.h"
@@ -120,6 +123,28 @@ TEST_F(TBUIPageItemAdornmentsTest, TheFrameTagSaysWhatImageFrameLabelAsks)
     EXPECT_EQ(missing.GetUTF8String(), "TB-999");
 }
 
+// A label the user's commands work out is worked out again when its record changes, not
+// for every command done on the document.
+TEST_F(TBUIPageItemAdornmentsTest, AFrameTagsCommandsRunAgainOnlyWhenItsRecordChanged)
+{
+    ASSERT_EQ(Tag(fFrame, "TB-100"), kSuccess);
+    InterfacePtr<IPMUnknown> shape(fFrame, IID_IBOSS);
+    const PMString label = LayoutText("CONCAT(FIELDSTR(Name),' ',RANDOM(1,1000000000))");
+    PMString first, afterCommand, afterChange;
+    TBUIFrameTagAdornment::GetLabelText(shape, label, first);
+    ASSERT_NE(first.GetUTF8String().find("Oak Desk Lamp "), std::string::npos) << first.GetUTF8String();
+    ASSERT_EQ(Tag(fFrame, "TB-100"), kSuccess) << "a command done on the document";
+    TBUIFrameTagAdornment::GetLabelText(shape, label, afterCommand);
+    EXPECT_EQ(afterCommand, first) << "the same record: the label as it was, its commands not run again";
+
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    ITBRecord* record = records->GetByUniqueIdentifier(PMString("TB-100"));
+    ASSERT_TRUE(record);
+    record->GetFieldByName(PMString("Name"))->SetContent(PMString("Brass Lamp"), ITBField::kContentSourceDefault, record);
+    TBUIFrameTagAdornment::GetLabelText(shape, label, afterChange);
+    EXPECT_NE(afterChange.GetUTF8String().find("Brass Lamp "), std::string::npos) << afterChange.GetUTF8String();
+}
+
 TEST_F(TBUIPageItemAdornmentsTest, TheFrameTagHangsBelowTheFrameInItsColourAndOnlyWhereAsked)
 {
     ASSERT_TRUE(Texts().empty() || TextPaint(Draw(), "TB-100") == nullptr);
@@ -214,18 +239,18 @@ TEST_F(TBUIPageItemAdornmentsTest, TheRuleLabelHangsBelowTheBottomRightAndTheRul
 
 // The user's label runs its field commands once for all redraws; a command done on the
 // document has it worked out afresh.
-TEST_F(TBUIPageItemAdornmentsTest, ALabelOfTheUsersIsWorkedOutOnceUntilACommandIsDone)
+TEST_F(TBUIPageItemAdornmentsTest, ALabelOfTheUsersFollowsItsRecordAndOutlivesOtherCommands)
 {
     ASSERT_EQ(Tag(fFrame, "TB-100"), kSuccess);
     SetSetting("ImageFrameLabel", "CONCAT(FIELDSTR(Name),'!')");
     ASSERT_NE(TextPaint(Draw(), "Oak Desk Lamp!"), nullptr);
-    // Changed behind the document's back: the label kept stands through every redraw.
+    // Changed behind the document's back: the next redraw shows the record as it is.
     InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
     ITBField* name = project->FindRecord(LayoutText("TB-100"))->GetFieldByName(LayoutText("Name"));
     name->SetContent_Raw(LayoutText("Brass Lamp"));
     name->SetFormattedContent(LayoutText("Brass Lamp"));
-    for (int i = 0; i < 100; ++i) ASSERT_NE(TextPaint(Draw(), "Oak Desk Lamp!"), nullptr) << i;
-    // Any command done on the document lets it go.
+    for (int i = 0; i < 100; ++i) ASSERT_NE(TextPaint(Draw(), "Brass Lamp!"), nullptr) << i;
+    // A command done on the document that leaves the record alone leaves the label so.
     const UIDRef other = FrameUtils::CreateSpline(fLayer, PMRect(300, 300, 400, 380));
     ASSERT_TRUE(other.GetDataBase());
     EXPECT_NE(TextPaint(Draw(), "Brass Lamp!"), nullptr) << InterfacePtr<IDisplayList>(fPort, IID_IDISPLAYLIST)->Dump();
@@ -240,7 +265,8 @@ TEST_F(TBUIPageItemAdornmentsTest, APictureOfTheSpreadShowsTheFrameTagLegibly)
     std::string error;
     const auto written = LayoutDrawing::WriteSpreadPNGs(fDocument, fSandbox / "png", 6.0, session, error);
     ASSERT_EQ(written.size(), 1u) << error;
-    const std::string command = "tesseract '" + written[0].string() + "' stdout --psm 11 2>/dev/null";
+    // One thread: OpenMP's threads of pictures read side by side spin against each other for minutes.
+    const std::string command = "OMP_THREAD_LIMIT=1 tesseract '" + written[0].string() + "' stdout --psm 11 2>/dev/null";
     std::string read;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[256];

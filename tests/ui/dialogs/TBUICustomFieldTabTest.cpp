@@ -309,7 +309,9 @@ TEST_F(TBUICustomFieldTabTest, TheLuaScriptIsTestedOnTheSampleAndStoredOnlyOnOK)
                        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kChooseIndex, kKind, "", 1));
                        EXPECT_TRUE(tab->IsWidgetVisible(kUICustomFieldTabScript));
                        EXPECT_FALSE(tab->IsWidgetVisible(kContent));
-                       for (const char* script : {"return \"A\" .. \"B\"", "return nil +", "return field('Name')"}) {
+                       // A script that never ends comes back with its error.
+                       for (const char* script :
+                            {"return \"A\" .. \"B\"", "return nil +", "return field('Name')", "while true do end"}) {
                            ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kUICustomFieldTabScript, script));
                            ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kClick, kTest));
                            results.push_back(tab->GetText(kResult).GetUTF8String());
@@ -319,9 +321,10 @@ TEST_F(TBUICustomFieldTabTest, TheLuaScriptIsTestedOnTheSampleAndStoredOnlyOnOK)
                        ASSERT_TRUE(CustomTabStep(panel, DialogStep::Kind::kSet, kDependencies, "Name"));
                    }),
               kSuccess);
-    ASSERT_EQ(results.size(), 3u);
+    ASSERT_EQ(results.size(), 4u);
     EXPECT_EQ(results[0], "AB");
     EXPECT_NE(results[1].find("unexpected symbol"), std::string::npos) << results[1];
+    EXPECT_NE(results[3].find("the code was stopped after"), std::string::npos) << results[3];
     EXPECT_FALSE(storedBeforeOK);
     ITBFieldDefinition* label = Field("Label");
     EXPECT_EQ(label->GetCustomFieldType(), 1);

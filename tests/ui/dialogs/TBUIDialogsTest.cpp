@@ -152,25 +152,4 @@ TEST_F(TBUIDialogsTest, ChooseVersionsReadsTheIntegerBackAndAListOfTheSameLength
     EXPECT_EQ(names[1], PMString("true"));
 }
 
-TEST_F(TBUIDialogsTest, OperationsNotOfferedYetSaySoAndAnswerNothingShown)
-{
-    ITBUIDialogs* d = Dialogs();
-    PMString name("n");
-    K2Vector<PMString> texts{PMString("t")};
-    const struct {
-        const char* fName;
-        std::function<int32()> fCall;
-        int32 fResult;
-    } cases[] = {
-    };
-    for (const auto& c : cases) {
-        HeadlessUser::Get().ClearRecord();
-        EXPECT_EQ(c.fCall(), c.fResult) << c.fName;
-        EXPECT_EQ(Alerts(),
-                  std::vector<std::string>{std::string("ITBUIDialogs::") + c.fName + " is not available yet"});
-    }
-    EXPECT_EQ(name, PMString("n"));
-    EXPECT_EQ(texts.size(), 1u);
-}
-
 }  // namespace

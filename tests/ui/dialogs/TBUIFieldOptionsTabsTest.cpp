@@ -753,6 +753,23 @@ TEST_F(TBUIFieldOptionsTabsTest, ColoursAreTranslucentFillsAndALuaErrorShowsItsL
     EXPECT_TRUE(Field("Name")->GetDrawCommands().IsEmpty()) << "nothing stored on Cancel";
 }
 
+// The field's script comes with the data source's settings: one that never ends stops with its
+// error in the preview instead of holding the program.
+TEST_F(TBUIFieldOptionsTabsTest, APreviewOfAScriptThatNeverEndsShowsWhereItWasStopped)
+{
+    std::string error;
+    ASSERT_EQ(Show(
+                  "Name", kTBUIAppearancePanelWidgetID,
+                  [&](ITBUIUtils* tab, IPMUnknown*) {
+                      tab->SetText(kUIFieldOptionsTabsScript, PMString("while true do end"), kTrue);
+                      Press(tab, 0x146c91);
+                      error = Text(tab, 0x8cce5);
+                  },
+                  true),
+              kFailure);
+    EXPECT_NE(error.find("the code was stopped after"), std::string::npos) << error;
+}
+
 TEST_F(TBUIFieldOptionsTabsTest, TheLuaButtonWritesAndOpensTheLuaReference)
 {
     ASSERT_EQ(Show(

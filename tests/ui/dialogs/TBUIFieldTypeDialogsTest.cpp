@@ -743,6 +743,32 @@ TEST_F(TBUIFieldTypeTabDialogsTest, TheLuaDialogAppliesPreviewsAndStoresTheTabul
     EXPECT_TRUE(std::filesystem::exists(reports / "ldoc.css"));
 }
 
+// The user's script runs once a refresh of the preview: each run leaves a mark in a file.
+TEST_F(TBUIFieldTypeTabDialogsTest, TheLuaDialogRunsTheScriptOnceARefresh)
+{
+    const auto work = [](IPMUnknown* panel, ITBUIUtils*) {
+        ASSERT_TRUE(TypeDlgChooseIndex(panel, kTypeDlgType, 14));
+        ASSERT_TRUE(TypeDlgChooseIndex(panel, 0x146c9b, 2));
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, 0x146c97));
+    };
+    int32 rows = -1;
+    std::string runs;
+    HeadlessUser::Get().QueueDialogCallback(kTypeDlgLua, [&](IPMUnknown* panel) {
+        const std::string script = "local f = io.open('" + (std::filesystem::path(fSandbox) / "runs.txt").string() +
+                                   "', 'a') f:write('x') f:close() print('once')";
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kSet, 0x146c45, script.c_str()));
+        HeadlessUser::Get().ClearRecord();
+        ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, 0x146c4b));
+        rows = TypeDlgPreviewRows(panel);
+        std::ifstream in(std::filesystem::path(fSandbox) / "runs.txt");
+        std::getline(in, runs);
+        TypeDlgStep(panel, DialogStep::Kind::kCancel);
+    });
+    Options("Name", work);
+    EXPECT_EQ(rows, 1) << HeadlessUser::Get().Dump();
+    EXPECT_EQ(runs, "x") << "one run for the apply button's refresh";
+}
+
 TEST_F(TBUIFieldTypeTabDialogsTest, TheLuaDialogsAppliedScriptStaysAfterCancel)
 {
     const auto work = [](IPMUnknown* panel, ITBUIUtils*) {

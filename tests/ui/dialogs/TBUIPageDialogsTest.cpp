@@ -282,7 +282,9 @@ TEST_F(TBUIPageDialogsTest, ANumericFieldWithAllPagesIsWarnedAboutAndStillWritte
         const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
         const bool all = std::string(pages) == "All pages";
         ASSERT_EQ(alerts.size(), all ? 2u : 1u) << pages;
-        if (all) EXPECT_EQ(alerts[1].fAction, "information");
+        if (all) {
+            EXPECT_EQ(alerts[1].fAction, "information");
+        }
         EXPECT_EQ(Field("TB-100", "Price"), all ? "1,3-4" : "4") << pages;
     }
 }

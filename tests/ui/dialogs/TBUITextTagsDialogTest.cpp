@@ -367,7 +367,8 @@ TEST_F(TBUITextTagsDialogTest, APictureOfTheDialogShowsTheTagNamesLegibly)
     });
     ASSERT_TRUE(std::filesystem::exists(picture));
     std::string read;
-    if (FILE* pipe = popen(("tesseract '" + picture.string() + "' stdout --psm 11 2>/dev/null").c_str(), "r")) {
+    // One thread: OpenMP's threads of pictures read side by side spin against each other for minutes.
+    if (FILE* pipe = popen(("OMP_THREAD_LIMIT=1 tesseract '" + picture.string() + "' stdout --psm 11 2>/dev/null").c_str(), "r")) {
         char buffer[256];
         while (fgets(buffer, sizeof buffer, pipe)) read += buffer;
         pclose(pipe);

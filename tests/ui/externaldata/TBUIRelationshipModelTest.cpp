@@ -88,10 +88,12 @@ protected:
     InterfacePtr<ITBExternalDataManager> fManager;
 };
 
+// The counter is the process's: other tests of the program may have drawn from it already.
 TEST_F(TBUIRelationshipModelTest, NodesAndRowsShareOneCounterAndARowsRootComesFirst)
 {
     TBUIRelationshipCondition node;
-    EXPECT_EQ(node.GetID(), 1001);
+    const int32 first = node.GetID();
+    EXPECT_GE(first, 1001);
     EXPECT_EQ(node.GetLeftField(), PMString());
     EXPECT_EQ(node.GetRightSide(), PMString());
     EXPECT_EQ(node.GetRightKind(), 0);
@@ -102,8 +104,8 @@ TEST_F(TBUIRelationshipModelTest, NodesAndRowsShareOneCounterAndARowsRootComesFi
 
     auto* row = new TBUIRelationshipTableRow();
     row->AddRef();
-    EXPECT_EQ(row->GetCondition().GetID(), 1002);
-    EXPECT_EQ(row->GetID(), 1003);
+    EXPECT_EQ(row->GetCondition().GetID(), first + 1);
+    EXPECT_EQ(row->GetID(), first + 2);
     EXPECT_EQ(row->GetParentID(), -1);
     EXPECT_EQ(row->GetLinkID(), -1);
     EXPECT_EQ(row->GetLinkParentID(), -1);

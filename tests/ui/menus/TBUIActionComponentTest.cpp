@@ -10,6 +10,7 @@
 #include "ITBUtils.h"
 #include "OpenPanel.h"
 #include "TBID.h"
+#include "TBUIActionComponent.h"
 #include "TBUIID.h"
 #include "UIHostTest.h"
 #include "actions/IActionComponent.h"
@@ -25,6 +26,7 @@
 #include "testing/DocumentBuilder.h"
 #include "user/HeadlessUser.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -156,7 +158,7 @@ TEST_F(TBUIActionComponentTest, TheMainMenuIsDeclaredWithItsSeparatorsAndItsStat
     EXPECT_EQ(built[0].fState, kDisabledAction) << "no document in front";
     int separators = 0;
     for (const auto& item : built) separators += item.fText == PMString("-", PMString::kDontTranslateDuringCall);
-    EXPECT_EQ(separators, 5);
+    EXPECT_EQ(separators, 7);
 
     InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
     InterfacePtr<IActionManager> actions(application, IID_IACTIONMANAGER);
@@ -164,25 +166,48 @@ TEST_F(TBUIActionComponentTest, TheMainMenuIsDeclaredWithItsSeparatorsAndItsStat
     EXPECT_EQ(actions->GetActionArea(ActionID(0x8ccf3)).GetUTF8String(), "Tabrova Zodi");
 }
 
-TEST_F(TBUIActionComponentTest, PerformingLogsTheChoiceAndOnlyHandlersNotBuiltSaySo)
+// Every action the component performs is one the user can choose: declared with the component
+// and placed in a menu (the main menu, a panel's popup or one of its submenus, the record
+// panel's or the right-click menu, the new data source submenu), but for those no handler gives
+// an effect.
+TEST_F(TBUIActionComponentTest, EveryActionItPerformsSitsInAMenu)
+{
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IActionManager> actions(application, IID_IACTIONMANAGER);
+    ASSERT_TRUE(actions);
+    // The popup as a panel shows it: its dynamic items (the asset entries) are rebuilt.
+    IControlView* table = OpenCatalogue();
+    ASSERT_TRUE(table);
+    fMenus->BuildMenu(PMString(kTBUIPanelPopupMenuName, PMString::kDontTranslateDuringCall), PMPoint(), table);
+    const std::vector<uint32> withoutEffect{0x8ccde, 0x8ccdf, 0x8cce0, 0x8ccff, 0x146cfd};
+    std::vector<std::string> unplaced;
+    int32 performed = 0;
+    for (uint32 first : {0x8cc00u, 0xa4200u, 0x146c00u})
+        for (uint32 id = first; id < first + 0x100; ++id) {
+            if (!TBUIActionComponent::PerformsAction(ActionID(id))) continue;
+            ++performed;
+            const bool placed = !fMenus->FindItemPlaces(ActionID(id)).empty() &&
+                                actions->GetActionComponent(ActionID(id)) == kTBUIActionComponentBoss;
+            const bool effect = std::find(withoutEffect.begin(), withoutEffect.end(), id) == withoutEffect.end();
+            std::ostringstream hex;
+            hex << std::hex << "0x" << id;
+            if (placed != effect) unplaced.push_back(hex.str() + (effect ? " has no menu item" : " does nothing"));
+        }
+    EXPECT_EQ(performed, 111);
+    EXPECT_TRUE(unplaced.empty()) << ::testing::PrintToString(unplaced);
+}
+
+TEST_F(TBUIActionComponentTest, PerformingLogsTheChoiceAndAnActionWithoutItsPanelSaysNothing)
 {
     Utils<ITBDebugUtils> log;
     ASSERT_TRUE(log);
     log->SetLogging(kTrue);
     ASSERT_TRUE(log->IsLogging());
 
-    const struct {
-        uint32 fAction;
-        bool fAlert;
-    } cases[] = {{0x8ccff, false}, {0x8ccde, false}, {0x123456, false}, {0x8ccb5, false}, {0x146c07, false},
-                 {0x8ccf3, false}, {0x146c8e, true}};
-    for (const auto& c : cases) {
+    for (uint32 action : {0x8ccffu, 0x8ccdeu, 0x123456u, 0x8ccb5u, 0x146c07u, 0x8ccf3u, 0x146c8eu}) {
         HeadlessUser::Get().ClearRecord();
-        fComponent->DoAction(nullptr, ActionID(c.fAction), kNoMousePoint, nullptr);
-        const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-        EXPECT_EQ(alerts.size(), c.fAlert ? 1u : 0u) << std::hex << c.fAction;
-        if (c.fAlert && !alerts.empty())
-            EXPECT_EQ(alerts[0].fText.GetUTF8String(), "TBUIActionComponent::DoAction is not available yet");
+        fComponent->DoAction(nullptr, ActionID(action), kNoMousePoint, nullptr);
+        EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << std::hex << action;
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
     std::string text;

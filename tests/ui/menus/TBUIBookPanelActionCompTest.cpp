@@ -106,8 +106,9 @@ TEST_F(TBUIBookPanelActionCompTest, TheSelectedDocumentsAloneAreUpdatedAfterTheW
     HeadlessUser::Get().ClearRecord();
     BookPerform(0x8cc45);
     for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
-        if (event.fText.GetUTF8String().find("Only the") != std::string::npos)
+        if (event.fText.GetUTF8String().find("Only the") != std::string::npos) {
             EXPECT_NE(event.ToString().find("not shown"), std::string::npos) << "ticked: not again";
+        }
     IdlePump::RunUntilQuiet();
 
     HeadlessUser::Get().ClearRecord();

@@ -5,21 +5,18 @@
 #include "ITBDSVFilter.h"
 #include "ITBProjectManager.h"
 #include "ITBTableAttrSuite.h"
+#include "ITBTableAttributeUtils.h"
 #include "ITBUserDataProviderData.h"
 #include "MenuActionsFixture.h"
+#include "base/GridArea.h"
 #include "objectmodel/IBoolData.h"
+#include "tables/ITableModel.h"
+#include "tables/TableUtils.h"
+#include "user/DialogScript.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
-
-std::string MaintenanceReadAll(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class TBUIDataSourceMaintenanceActionsTest : public MenuActionsTest {
 protected:
@@ -96,6 +93,66 @@ TEST_F(TBUIDataSourceMaintenanceActionsTest, ATemplatePastTheListDoesNothingAndT
     EXPECT_NE(option->Get(), first);
     Perform(0x146c62);
     EXPECT_EQ(option->Get(), first);
+}
+
+// The filter of a selected table placed from data: the dialog cancelled, the stored filter
+// stays; confirmed, the one edited is stored.
+TEST_F(TBUIDataSourceMaintenanceActionsTest, CancellingTheTableFilterKeepsTheStoredFilter)
+{
+    IControlView* panel = Panel(Source("Sizes", "SKU,Size\nTB-100,S\nTB-200,M\n"), "Sizes");
+    ASSERT_TRUE(panel);
+    DocumentBuilder builder;
+    builder.TextFrame(0, PMRect(36, 36, 576, 756), "").Build();
+    const UIDRef tableRef = TableUtils::CreateTable(builder.GetStory(0), 2, 2);
+    InterfacePtr<ITableModel> table(tableRef, IID_ITABLEMODEL);
+    ASSERT_TRUE(table);
+    Utils<ITBTableAttributeUtils> attributes;
+    const auto stored = [&] {
+        InterfacePtr<ITBDSVFilter> filter(attributes->QueryTableFilter(table.get()));
+        if (!filter || !filter->IsFiltered() || filter->GetParameterCount() < 1) return std::string("none");
+        PMString field, value;
+        ITBDSVFilter::eOperand operand;
+        filter->GetParameter(0, field, operand, value);
+        return field.GetUTF8String() + " " + value.GetUTF8String();
+    };
+    InterfacePtr<ITBDSVFilter> filter(static_cast<ITBDSVFilter*>(CreateObject(kTBDSVFilterBoss, IID_ITBDSVFILTER)));
+    filter->SetParameter(0, PMString("Size"), ITBDSVFilter::kEquals, PMString("S"));
+    ASSERT_EQ(attributes->SetTableFilter(table.get(), filter.get()), kSuccess);
+    ASSERT_EQ(stored(), "Size S");
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectCells(tableRef, GridArea(0, 0, 1, 1)));
+
+    const auto step = [](DialogStep::Kind kind, uint32 widget = 0, const char* text = "") {
+        DialogStep made;
+        made.fKind = kind;
+        made.fWidget = WidgetID(widget);
+        made.fText = PMString(text, PMString::kDontTranslateDuringCall);
+        return made;
+    };
+    HeadlessUser::Get().QueueDialogScript(250, {step(DialogStep::Kind::kCancel)});
+    Perform(0x146cec, panel);
+    EXPECT_EQ(stored(), "Size S") << "cancelled: " << HeadlessUser::Get().Dump();
+
+    HeadlessUser::Get().QueueDialogScript(250, {step(DialogStep::Kind::kSet, 0x8cc28, "M"), step(DialogStep::Kind::kOK)});
+    Perform(0x146cec, panel);
+    EXPECT_EQ(stored(), "Size M") << "confirmed: " << HeadlessUser::Get().Dump();
+}
+
+// The formatting-rules switch whose save fails stays as it was, and says so.
+TEST_F(TBUIDataSourceMaintenanceActionsTest, ASwitchThatCannotBeSavedStaysAsItWasAndIsTold)
+{
+    IControlView* table = OpenCatalogue();
+    ASSERT_TRUE(table);
+    InterfacePtr<ITBUserDataProviderData> settings(fProject, IID_ITBUSERDATAPROVIDERDATA);
+    ASSERT_TRUE(settings);
+    const bool16 before = settings->GetFormattingRulesOnUpdateDocument();
+    const auto saved = ConfigurationFile("Catalogue", ITBProjectManager::eUserDatasourceFile);
+    std::filesystem::remove(saved);
+    std::filesystem::create_directories(saved);
+    HeadlessUser::Get().ClearRecord();
+    Perform(0x8cc5c, table);
+    EXPECT_EQ(settings->GetFormattingRulesOnUpdateDocument(), before);
+    EXPECT_EQ(State(0x8cc5c, table), before ? "3" : "1");
+    ASSERT_EQ(Alerts().size(), 1u) << HeadlessUser::Get().Dump();
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ protected:
         shown->Set(PMString(name, PMString::kDontTranslateDuringCall));
     }
     // The UID data of each open dialog of `resource` (closed as it is read).
-    static std::vector<UIDRef> OpenDialogsOf(int32 resource)
+    static std::vector<UIDRef> OpenDialogsOf(uint32 resource)
     {
         InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
         InterfacePtr<IDialogMgr> manager(application, IID_IDIALOGMGR);

@@ -106,7 +106,9 @@ TEST_F(TBUIPickupActionsTest, TheBrightwickPickupWantsAPanelSelectionAndTheCusto
     HeadlessUser::Get().ClearRecord();
     Perform(0x146c55);
     Perform(0x8ccd6);
-    if (!updates) EXPECT_EQ(StoryText(), text) << "the update test refused: nothing ran";
+    if (!updates) {
+        EXPECT_EQ(StoryText(), text) << "the update test refused: nothing ran";
+    }
     EXPECT_TRUE(Alerts().empty());
 }
 

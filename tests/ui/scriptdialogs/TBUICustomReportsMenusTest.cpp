@@ -82,8 +82,10 @@ TEST_F(TBUICustomReportsMenusTest, TwelveReportsShowASeparatorAndTheFirstNineAnd
 
     for (const auto& entry : std::filesystem::directory_iterator(fReports)) std::filesystem::remove(entry.path());
     EXPECT_EQ(ShowPopup().size(), 1u) << "only the rebuild itself";
+    // The system's own reports stay above where the custom ones were.
     for (ActionID action : Menus()->GetMenuActions(PMString(kTBUIReportsMenuPath, PMString::kDontTranslateDuringCall)))
-        EXPECT_EQ(action, kTBUIReportsMenuAction) << "the last project's items and separator are gone";
+        EXPECT_TRUE(action == kTBUIReportsMenuAction || (action.Get() >= 0x8ccdb && action.Get() <= 0x8ccfd))
+            << "the last project's items and separator are gone: " << std::hex << action.Get();
 }
 
 TEST_F(TBUICustomReportsMenusTest, AChosenReportRunsWithTheDocumentAndSelectionAndItsFailureIsAlerted)

@@ -51,11 +51,6 @@ protected:
     }
 };
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 // Acceptance of the whole order form: typed, chosen and checked values come back on OK; the
 // widgets take the IDs of their order, the group its title's and the check box sits in it;
 // the default buttons go to the bottom right and their frames come back to the script.

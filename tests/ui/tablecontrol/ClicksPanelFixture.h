@@ -71,7 +71,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ShowPictures("Photo"));
         fView = MakeView(fProject, "Items", true);
         ASSERT_TRUE(fView.GetDataBase());
-        if (groupBy) ASSERT_NO_FATAL_FAILURE(GroupBy(groupBy, "Name"));
+        if (groupBy) {
+            ASSERT_NO_FATAL_FAILURE(GroupBy(groupBy, "Name"));
+        }
         ASSERT_NO_FATAL_FAILURE(StartTable());
         if (fModel->GetLeftOffset() == 0) fModel->SetLeftOffset(40);
         fController->UpdateScrollBars();

@@ -70,6 +70,10 @@ TEST_F(TBUIColumnHeaderRowRendererTest, TheGroupedFieldIsMarkedAndASelectedOneIs
     EXPECT_EQ(std::find(name.begin(), name.end(), "font \"Interface Small Bold\" 10"), name.end())
         << "a grouped field keeps the main font";
     EXPECT_NE(name[name.size() - 2], price[price.size() - 2]) << "grouped: its own text colour";
+    // The last line before the text is its colour: the highlight's on the selection only.
+    // The colour the text is drawn in: white on the selection, the list's dark text elsewhere.
+    EXPECT_EQ(code[code.size() - 2], "rgb 1 1 1");
+    EXPECT_EQ(price[price.size() - 2], "rgb 0 0 0") << "no white name on the light ground";
 }
 
 }  // namespace

@@ -593,7 +593,7 @@ TEST_F(TBUIGroupRowDrawingTest, AGroupShowsItsTextAndCountIndentedByItsDepth)
     lines = Paint();
     bool deeper = false;
     for (const std::string& line : lines)
-        deeper = deeper || line.rfind("text 94 ", 0) == 0 && line.find("\"Lamp \"") != std::string::npos;
+        deeper = deeper || (line.rfind("text 94 ", 0) == 0 && line.find("\"Lamp \"") != std::string::npos);
     EXPECT_TRUE(deeper);
 }
 

@@ -8,15 +8,20 @@
 #include "TBUIMatrixTableDefinition.h"
 #include "TBXMLModule.h"
 #include "base/GridArea.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
 #include "commands/ICommandHistory.h"
 #include "scripting/IScriptLabel.h"
 #include "session/IdlePump.h"
 #include "tables/TableStyleUtils.h"
 #include "tables/TableUtils.h"
+#include "text/ITextModelCmds.h"
 #include "ui/IDialog.h"
 #include "ui/IWidgetParent.h"
 #include "ui/ScriptedDialogUser.h"
 #include "user/DialogScript.h"
+
+#include <boost/shared_ptr.hpp>
 
 #include <algorithm>
 #include <functional>
@@ -58,7 +63,8 @@ protected:
         ASSERT_TRUE(fTableWidget);
         DocumentBuilder builder;
         fDocument = builder.TextFrame(0, PMRect(36, 36, 576, 756), "").Build();
-        fTable = TableUtils::CreateTable(builder.GetStory(0), 2, 3);
+        fStory = builder.GetStory(0);
+        fTable = TableUtils::CreateTable(fStory, 2, 3);
         ASSERT_TRUE(fTable.GetDataBase());
         ASSERT_TRUE(Utils<ISelectionUtils>()->SelectCells(fTable, GridArea(0, 0, 1, 1)));
         HeadlessUser::Get().ClearRecord();
@@ -102,6 +108,7 @@ protected:
     UIDRef fViewRef;
     IControlView* fTableWidget = nullptr;
     UIDRef fTable;
+    UIDRef fStory;
 };
 
 TEST_F(TBUITableDataMatrixDialogTest, ANewTableShowsTheDefaultsAndADirectionButtonTogglesItsLevel)
@@ -255,6 +262,28 @@ TEST_F(TBUITableDataMatrixDialogTest, APreviewIsTakenBackByCancelAndByOK)
     }));
     EXPECT_EQ(Stored().fTableWidth.GetUTF8String(), "75%");
     EXPECT_EQ(UndoSteps(), steps + 1) << "the preview gone, the label one step";
+}
+
+// A step of the document's own that comes after the preview is never taken back for it: the
+// preview stays, said so, and the other step with it.
+TEST_F(TBUITableDataMatrixDialogTest, APreviewNoLongerOnTopStaysAndTheStepAfterItIsKept)
+{
+    SelectRows(fViewRef, {0, 1});
+    SetLabel("<matrixtable><rows field=\"Size\"/><columns field=\"Colour\"/></matrixtable>");
+    const int32 steps = UndoSteps();
+    std::string previewLabel;
+    ASSERT_TRUE(Open([&](IPMUnknown* panel, ITBUIUtils*) {
+        MatrixDlgTStep(panel, DialogStep::Kind::kCheck, 0xA4239);
+        previewLabel = Label();
+        InterfacePtr<ITextModelCmds> edits(fStory, IID_ITEXTMODELCMDS);
+        InterfacePtr<ICommand> insert(edits->InsertCmd(0, boost::shared_ptr<WideString>(new WideString("Note "))));
+        ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+        MatrixDlgTStep(panel, DialogStep::Kind::kCancel);
+    }));
+    EXPECT_EQ(UndoSteps(), steps + 2) << "the preview and the insertion both stay";
+    EXPECT_EQ(Label(), previewLabel);
+    ASSERT_FALSE(Alerts().empty());
+    EXPECT_NE(Alerts().back().find("preview can no longer be undone"), std::string::npos) << Alerts().back();
 }
 
 }  // namespace

@@ -187,7 +187,9 @@ TEST_F(TBUITableDialogTest, ALabelThatIsNoPopulationScriptOpensAsOtherAndOKStore
         EXPECT_EQ(shown, c.fLabel);
         EXPECT_EQ(Label(), c.fLabel);
         EXPECT_EQ(AlertTexts().size(), c.fAlert ? 1u : 0u);
-        if (c.fAlert && !AlertTexts().empty()) EXPECT_NE(AlertTexts()[0].find("line"), std::string::npos);
+        if (c.fAlert && !AlertTexts().empty()) {
+            EXPECT_NE(AlertTexts()[0].find("line"), std::string::npos);
+        }
     }
 
     // Typed over, then switched to a design table and back: the text typed stays the script.

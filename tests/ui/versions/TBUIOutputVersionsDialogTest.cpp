@@ -72,8 +72,9 @@ TEST_F(TBUIOutputVersionsDialogTest, TheChosenVersionsAreWrittenAndTheSettingsSt
     EXPECT_EQ(Files(out), 2) << HeadlessUser::Get().Dump();
     EXPECT_TRUE(Alerts().empty());
     EXPECT_EQ(Versions(document)->GetFileNamePattern().GetUTF8String(), "[VERSION].pdf");
-    if (std::system("command -v qpdf >/dev/null 2>&1") == 0)
+    if (std::system("command -v qpdf >/dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(("qpdf --check " + (out / "DE.pdf").string() + " >/dev/null 2>&1").c_str()), 0);
+    }
 }
 
 TEST_F(TBUIOutputVersionsDialogTest, ACancelIsNoFailureAndAFailureIsToldWithTheSettingsKept)

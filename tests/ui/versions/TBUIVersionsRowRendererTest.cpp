@@ -140,6 +140,26 @@ TEST_F(TBUIVersionsRowRendererTest, HeaderRowsJoinEqualNeighboursInOneCell)
     EXPECT_EQ(Matching(first, "fillrect ").back(), "fillrect 0 0 202 20");
 }
 
+// The marks of a shown version and of the active layer's are the plug-in's own icons, which
+// a picture of the panel shows, not blank squares.
+TEST_F(TBUIVersionsRowRendererTest, AShownVersionAndTheActiveLayerHaveIconsThatDraw)
+{
+    const Calls de = Draw(Row("DE"), 60);
+    const Calls fr = Draw(Row("FR"), 80);
+    Calls icons = Matching(de, "icon ");
+    for (const std::string& call : Matching(fr, "icon ")) icons.push_back(call);
+    ASSERT_FALSE(icons.empty());
+    bool shown = false, active = false;
+    for (const std::string& call : icons) {
+        EXPECT_EQ(call.rfind("icon 0x8cc00 ", 0), 0u) << call;
+        shown = shown || call.rfind("icon 0x8cc00 20173 16x16 at 2 ", 0) == 0;
+        active = active || call.rfind("icon 0x8cc00 20174 16x16 at 22 ", 0) == 0;
+    }
+    EXPECT_TRUE(shown) << ::testing::PrintToString(icons);
+    EXPECT_TRUE(active) << ::testing::PrintToString(icons);
+    EXPECT_TRUE(Matching(de, "missing icon").empty() && Matching(fr, "missing icon").empty());
+}
+
 TEST_F(TBUIVersionsRowRendererTest, SlotCellsShowEmptySlotsBlackAndAMissingLayerAsTheAddButton)
 {
     EXPECT_TRUE(Matching(Draw(Row("DE"), 60), "fillrect 2").empty()) << "every slot of DE holds records";

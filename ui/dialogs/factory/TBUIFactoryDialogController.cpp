@@ -33,6 +33,15 @@ void TBUIFactoryDialogController::ApplyDialogFields(IActiveContext*, const Widge
     Utils<ITBTagUtils> tags;
     if (!project || !tags) return;
     TBUIFactoryDialogState& state = TBUIFactoryDialogState::Get();
+    // OK applies what the script in the box gives: a script edited since the last preview
+    // (or never previewed) is previewed now, so that an older preview is never applied.
+    InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
+    const PMString script = utils ? utils->GetTextWithStraightQuotes(TBUIFactoryDialogObserver::kScriptWidgetID) : PMString();
+    if (script != state.GetPreviewedScript()) {
+        state.GetLinks().EmptyList();
+        tags->DoCustomRelink(project, document, state.GetLinks(), kTrue, script, state.GetCollectedCount());
+        state.SetPreviewedScript(script);
+    }
     // Every re-pointed link in one step, so that one undo takes the whole relink back.
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     tags->DoCustomRelink(project, document, state.GetLinks(), kFalse, PMString(), state.GetCollectedCount());

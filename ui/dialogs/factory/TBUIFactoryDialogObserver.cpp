@@ -39,7 +39,7 @@ REGISTER_IMPLEMENTATION(TBUIFactoryDialogObserver, kTBUIFactoryDialogObserverImp
 
 namespace {
 
-constexpr WidgetID kFactoryScriptWidgetID{0x146c45};
+constexpr WidgetID kFactoryScriptWidgetID = TBUIFactoryDialogObserver::kScriptWidgetID;
 constexpr WidgetID kFactoryPreviewWidgetID{0x146c4b};
 constexpr WidgetID kFactorySaveWidgetID{0x146cf8};
 constexpr WidgetID kFactoryPresetsWidgetID{0x146cf9};
@@ -112,6 +112,7 @@ void TBUIFactoryDialogObserver::AutoAttach()
     Utils<ITBTagUtils> tags;
     if (!tags) return;
     state.GetLinks().EmptyList();
+    state.SetPreviewedScript(PMString());
     tags->DoCollectCustomRelinkTagData(project, document, state.GetLinks());
     state.SetCollectedCount(state.GetLinks().Length());
     bool16 ids = kFalse;
@@ -208,6 +209,7 @@ void TBUIFactoryDialogObserver::PreviewFactory()
     TBUIFactoryDialogState& state = TBUIFactoryDialogState::Get();
     state.GetLinks().EmptyList();
     tags->DoCustomRelink(project, document, state.GetLinks(), kTrue, script, state.GetCollectedCount());
+    state.SetPreviewedScript(script);
     FillLinkTable(kTrue);
 }
 

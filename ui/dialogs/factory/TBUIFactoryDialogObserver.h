@@ -14,6 +14,9 @@ class UIDRef;
 
 class TBUIFactoryDialogObserver : public CDialogObserver {
 public:
+    // The factory script's box, which the controller's OK reads too.
+    static constexpr WidgetID kScriptWidgetID{0x146c45};
+
     explicit TBUIFactoryDialogObserver(IPMUnknown* boss) : CDialogObserver(boss) {}
 
     void AutoAttach() override;

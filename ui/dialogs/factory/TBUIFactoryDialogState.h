@@ -9,6 +9,7 @@
 #include "TBRefCountedList.h"
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
+#include "base/PMString.h"
 
 class TBUIFactoryDialogState {
 public:
@@ -29,6 +30,9 @@ public:
     int32 GetVisibleParts() const { return fVisibleParts; }
     void SetVisibleParts(int32 mask) { fVisibleParts = mask; }
     K2Vector<int32>& GetLegendChipEdges() { return fLegendChipEdges; }
+    // The script whose preview the links show now; empty before any preview of the opening.
+    const PMString& GetPreviewedScript() const { return fPreviewedScript; }
+    void SetPreviewedScript(const PMString& script) { fPreviewedScript = script; }
 
     // The record reads through its own inline accessors only: the rest of its code is the
     // model plug-in's.
@@ -47,4 +51,5 @@ private:
     bool16 fHasIDs = kFalse;
     int32 fVisibleParts = kPartsWithoutIDs;
     K2Vector<int32> fLegendChipEdges;
+    PMString fPreviewedScript;
 };

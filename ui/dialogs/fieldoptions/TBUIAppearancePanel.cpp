@@ -3,6 +3,7 @@
 #include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBLUARuns.h"
 #include "ITBProject.h"
 #include "ITBRecordList.h"
 #include "ITBReports.h"
@@ -380,15 +381,17 @@ void TBUIAppearanceRowRenderer::DrawRow(TBTableRow*, ITBTableController* model, 
     port->clip();
     InterfacePtr<ITBUIFieldFormatDlgData> data(AppearanceQueryDialogData(this));
     Utils<ITBClassFactory> factory;
-    Utils<ITBUtils> tb;
-    if (data && factory && tb) {
+    Utils<ITBLUARuns> lua;
+    if (data && factory && lua) {
         // A new field has no reference yet: the holder takes the first, and its end frees it.
         TBRefCountedPtr<ITBField> field(factory->NewField(), kTrue);
         field->SetFieldDefinition(data->GetFieldDefinition());
         field->SetContent(PMString(kAppearanceSample), ITBField::kContentSourceDefault, nullptr);
         PMString error;
-        tb->RunLUACommand(script->Get(), variables, project, record, field.get(), &error,
-                          static_cast<ITBUtils::Availability>(kAppearanceAvailability), nullptr);
+        // The field's script runs confined, as at every paint of the panel.
+        lua->RunCommand(script->Get(), variables, project, record, field.get(), nullptr, &error,
+                        static_cast<ITBLUARuns::Availability>(kAppearanceAvailability),
+                        ITBLUARuns::kBoundedSystemAccess);
         InterfacePtr<IStringData> kept(AppearanceQueryErrorText(this));
         if (kept) kept->Set(TBUIAppearanceScripts::ShortenLuaError(error));
     }

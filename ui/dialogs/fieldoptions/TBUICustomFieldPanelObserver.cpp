@@ -1,5 +1,6 @@
 #include "TBUICustomFieldPanelObserver.h"
 
+#include "ITBLUARuns.h"
 #include "ITBProject.h"
 #include "ITBReports.h"
 #include "ITBUIFieldFormatDlgData.h"
@@ -163,13 +164,16 @@ void TBUICustomFieldPanelObserver::RunScriptTest(ITBUIUtils* utils)
     InterfacePtr<IWidgetParent> parent(this, IID_IWIDGETPARENT);
     InterfacePtr<ITBUIFieldFormatDlgData> data(
         parent ? static_cast<ITBUIFieldFormatDlgData*>(parent->QueryParentFor(IID_ITBUIFIELDFORMATDLGDATA)) : nullptr);
-    Utils<ITBUtils> model;
-    if (!data || !model) return;
+    Utils<ITBLUARuns> lua;
+    if (!data || !lua) return;
     const PMString script = TBUIUntranslated(utils->GetTextWithStraightQuotes(kCustomFieldScript));
     InterfacePtr<ITBProject> project(data->GetProject(), IID_ITBPROJECT);
     ITBUtils::Variables variables;
     PMString result;
-    model->RunLUACommand(script, variables, project, data->GetRecord(), data->GetField(), &result,
-                         static_cast<ITBUtils::Availability>(kCustomFieldTestAvailability), nullptr);
+    // The script is kept with the data source's field settings: it runs confined, so that one
+    // that never ends comes back with its error.
+    lua->RunCommand(script, variables, project, data->GetRecord(), data->GetField(), nullptr, &result,
+                    static_cast<ITBLUARuns::Availability>(kCustomFieldTestAvailability),
+                    ITBLUARuns::kBoundedSystemAccess);
     utils->SetUntranslatedText(kCustomFieldTestResult, TBUIUntranslated(result), kTrue);
 }

@@ -73,14 +73,15 @@ void TBUIFieldFormatDlgController::InitializeDialogFields(IActiveContext*)
     if (!result || !window || !data) return;
     result->Set(0);
 
+    // A new custom field has no name yet: its title is the dialog's own, translated all the same.
     PMString title("0x53500kTBTableFormatMenuName");
+    title.Translate();
     if (!data->GetName().IsEmpty()) {
-        title.Translate();
         title.Append(" (");
         title.Append(data->GetName());
         title.Append(")");
-        title.SetTranslatable(kFalse);
     }
+    title.SetTranslatable(kFalse);
     window->SetTitle(title);
 
     InterfacePtr<ISelectableDialogSwitcher> switcher(this, IID_ISELECTABLEDIALOGSWITCHER);

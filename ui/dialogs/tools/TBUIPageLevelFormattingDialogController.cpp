@@ -73,12 +73,16 @@ void TBUIPageLevelFormattingDialogController::InitializeDialogFields(IActiveCont
 
     PMString twoDecimals;
     PMString wholeNumbers;
+    // Items without a page (on the pasteboard) have no lists: the first item that has them
+    // sets what the others are compared with.
+    bool seen = false;
     for (int32 i = 0; i < fItems.Length(); ++i) {
         InterfacePtr<ITBPageLevelFormattingData> data = PageLevelDataOf(fItems.GetRef(i));
         if (!data) continue;
-        if (i == 0) {
+        if (!seen) {
             twoDecimals = data->GetTwoDecimalOverrides();
             wholeNumbers = data->GetWholeNumberOverrides();
+            seen = true;
             continue;
         }
         if (!fTwoDecimalsMixed && twoDecimals != data->GetTwoDecimalOverrides()) {
@@ -113,7 +117,7 @@ void TBUIPageLevelFormattingDialogController::ApplyDialogFields(IActiveContext*,
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     for (int32 i = 0; i < fItems.Length(); ++i) {
         InterfacePtr<ITBPageLevelFormattingData> data = PageLevelDataOf(fItems.GetRef(i));
-        if (!data) break;
+        if (!data) continue;
         PageLevelSet(UIDList(fItems.GetRef(i)), keepTwoDecimals ? data->GetTwoDecimalOverrides() : twoDecimals,
                      keepWholeNumbers ? data->GetWholeNumberOverrides() : wholeNumbers);
     }

@@ -6,7 +6,7 @@
 #include "ITBUIPanelMenuUtils.h"
 #include "TBID.h"
 #include "TBUIID.h"
-#include "TBUIUntranslated.h"
+#include "TBUIMenuItemName.h"
 #include "actions/IActionComponent.h"
 #include "actions/IActionManager.h"
 #include "actions/IMenuManager.h"
@@ -70,7 +70,7 @@ void TBUIDynamicFilterMenu::RebuildMenu(ActionID, IPMUnknown* widget)
                                                               : InterfacePtr<ITBDSVFilter>());
         if (!subset) continue;
         // Names are the user's: shown as stored, never looked up as string keys.
-        actions->AddAction(ActionID(id), TBUIUntranslated(subset->GetName()), kTBUIDynamicFilterMenuBoss, area,
+        actions->AddAction(ActionID(id), TBUIMenuItemName(subset->GetName()), kTBUIDynamicFilterMenuBoss, area,
                            kCustomEnabling);
         menus->AddMenuItem(ActionID(id), path, PMReal(31 + i));
     }

@@ -40,9 +40,10 @@ constexpr WidgetID kFilterCtlReturnType{0x8cc7c};
 
 PMString FilterCtlTitle(bool16 ownFilter, const PMString& name)
 {
-    if (ownFilter) return PMString("0x53500kTBFilterDialogTitleKey");
+    // A window shows its title as it is given: translated here.
     PMString title("0x53500kTBFilterDialogTitleKey");
     title.Translate();
+    if (ownFilter) return TBUIUntranslated(title);
     title.Append("(");
     title.Append(name);
     title.Append(")");

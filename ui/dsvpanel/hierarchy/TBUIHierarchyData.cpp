@@ -139,12 +139,12 @@ int32 TBUIHierarchyData::GetSelectedLevelIndex() const
 void TBUIHierarchyData::ScrollLevel(Level* level, int32 delta)
 {
     if (!level) return;
-    int16 offset = static_cast<int16>(level->GetScrollOffset() + delta);
+    int32 offset = level->GetScrollOffset() + delta;
     if (offset > 0) offset = 0;
     const int32 visible = HierarchyInt(level->GetFrame().Height());
     const int32 content = kRowHeight * level->GetMemberCount();
     if (visible < content && offset + content < ToDouble(level->GetFrame().Height()))
-        offset = static_cast<int16>(visible - content);
+        offset = visible - content;
     if (content < visible) offset = 0;
     level->SetScrollOffset(offset);
     Redraw(0);
@@ -264,10 +264,9 @@ void TBUIHierarchyData::ScrollSelectionIntoView()
     Level* level = fLevels[i];
     const PMRect row = level->GetMember(j)->GetFrame();
     if (ToDouble(row.Top()) < ToDouble(fBounds.Top()) - kHierarchyTolerance)
-        level->SetScrollOffset(static_cast<int16>(level->GetScrollOffset() - HierarchyInt(row.Top() - fBounds.Top())));
+        level->SetScrollOffset(level->GetScrollOffset() - HierarchyInt(row.Top() - fBounds.Top()));
     if (ToDouble(row.Bottom()) > ToDouble(fBounds.Bottom()) + kHierarchyTolerance)
-        level->SetScrollOffset(
-            static_cast<int16>(level->GetScrollOffset() - HierarchyInt(row.Bottom() - fBounds.Bottom())));
+        level->SetScrollOffset(level->GetScrollOffset() - HierarchyInt(row.Bottom() - fBounds.Bottom()));
     const PMReal right = level->GetFrame().Right() + fDefaultColumnWidth;
     if (ToDouble(right) > ToDouble(fBounds.Right()) + kHierarchyTolerance)
         fHorizontalOffset -= HierarchyInt(right - fBounds.Right());

@@ -2,6 +2,8 @@
 
 #include "ITBCommands.h"
 #include "ITBDataProvider.h"
+#include "ITBField.h"
+#include "ITBRecord.h"
 #include "ITBDSVUtilities.h"
 #include "ITBDSVUtils.h"
 #include "ITBProject.h"
@@ -40,10 +42,50 @@
 #include "user/SDKFileSaveChooser.h"
 
 #include <string>
+#include <vector>
 
 REGISTER_IMPLEMENTATION(TBUIInformationDialogObserver, kTBUIInformationDialogObserverImpl)
 
 namespace {
+
+// A field the user changed (pasted, edited, marked), as it was before a synchronisation.
+struct InfoObsUserEdit {
+    PMString fKey;
+    PMString fField;
+    PMString fContent;
+};
+
+std::vector<InfoObsUserEdit> InfoObsUserEdits(ITBRecordList* records)
+{
+    std::vector<InfoObsUserEdit> edits;
+    for (ITBRecord* record : *records) {
+        if (!record || !record->AnyFieldsUpdatedByUser()) continue;
+        for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
+            ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
+            if (field && field->UpdatedByUser())
+                edits.push_back({record->GetUniqueIdentifier(), field->GetName(), field->GetContent()});
+        }
+    }
+    return edits;
+}
+
+// "TB-200 Name, TB-300 Price": the edits whose fields now hold other content, or are gone.
+PMString InfoObsTakenBack(ITBProject* project, const std::vector<InfoObsUserEdit>& edits)
+{
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    PMString named;
+    for (const InfoObsUserEdit& edit : edits) {
+        ITBRecord* record = records ? records->GetByUniqueIdentifier(edit.fKey) : nullptr;
+        ITBField* field = record ? record->GetFieldByName(edit.fField) : nullptr;
+        if (field && field->GetContent() == edit.fContent) continue;
+        if (!named.IsEmpty()) named.Append(PMString(", ", PMString::kDontTranslateDuringCall));
+        named.Append(edit.fKey);
+        named.Append(PMString(" ", PMString::kDontTranslateDuringCall));
+        named.Append(edit.fField);
+    }
+    named.SetTranslatable(kFalse);
+    return named;
+}
 
 struct InfoObsWatched {
     WidgetID fWidget;
@@ -162,7 +204,18 @@ void TBUIInformationDialogObserver::Update(MessageID message, ISubject* subject,
     InterfacePtr<ITBProjectUtils> projectUtils(project, IID_ITBPROJECTUTILS);
     if (id == kSynchronize) {
         if (!projectUtils) return;
+        // The forced refresh takes the data source's values, over the user's own edits too:
+        // those it took back are named, so that no edit goes without a word.
+        const std::vector<InfoObsUserEdit> edits = InfoObsUserEdits(records.get());
         projectUtils->ProcessSynchroniseCommand(0, ITBProject::eForceRefresh, 1);
+        const PMString takenBack = InfoObsTakenBack(project.get(), edits);
+        if (!takenBack.IsEmpty()) {
+            PMString message("0x53500kTBInfoDialogEditsTakenBackKey");
+            message.Translate();
+            StringUtils::ReplaceStringParameters(&message, takenBack);
+            message.SetTranslatable(kFalse);
+            CAlert::InformationAlert(message);
+        }
         const UIDRef front = TBUIInformationDialogController::FrontDocumentRef();
         Utils<ITBUtils> utils;
         if (front.GetDataBase() && utils) utils->AutoCheckForErrorsIfNeeded(front);
@@ -176,7 +229,8 @@ void TBUIInformationDialogObserver::Update(MessageID message, ISubject* subject,
         EditConfiguration(project);
     } else if (id == kSaveViewDefaults) {
         PMString error;
-        project->SaveViewDefaults(::GetUIDRef(target), error);
+        if (project->SaveViewDefaults(::GetUIDRef(target), error) != kSuccess)
+            CAlert::ErrorAlert(error.IsEmpty() ? PMString("0x53500kTBSaveViewDefaultsFailedKey") : error);
     } else if (id == kDeleteProject) {
         DeleteProject(project);
     } else if (id == kPurge) {
@@ -191,7 +245,14 @@ void TBUIInformationDialogObserver::Update(MessageID message, ISubject* subject,
 
 void TBUIInformationDialogObserver::DeleteProject(ITBProject* project)
 {
-    if (InfoObsAskYesNo(PMString("0x53500kTBDeleteProjectWarningKey"), 2) != 1) return;
+    // The question names what goes: the data source and its files.
+    PMString question("0x53500kTBDeleteProjectWarningKey");
+    question.Translate();
+    PMString name = project->GetProjectName();
+    name.SetTranslatable(kFalse);
+    StringUtils::ReplaceStringParameters(&question, name);
+    question.SetTranslatable(kFalse);
+    if (InfoObsAskYesNo(question, 2) != 1) return;
     PMString error;
     const int32 result = project->Delete(error);
     if (result == 0) {
@@ -241,7 +302,14 @@ void TBUIInformationDialogObserver::Report()
     chooser.ShowDialog();
     if (!chooser.IsChosen()) return;
     Utils<ITBTagUtils> tags;
-    if (tags) tags->ReportTags(front, chooser.GetIDFile(), kFalse);
+    if (tags && tags->ReportTags(front, chooser.GetIDFile(), kFalse)) return;
+    PMString message("0x53500kTBInfoDialogReportNotWrittenKey");
+    message.Translate();
+    PMString path = chooser.GetPath();
+    path.SetTranslatable(kFalse);
+    StringUtils::ReplaceStringParameters(&message, path);
+    message.SetTranslatable(kFalse);
+    CAlert::ErrorAlert(message);
 }
 
 void TBUIInformationDialogObserver::EditConfiguration(ITBProject* project)

@@ -483,7 +483,19 @@ void TBUIFormattingRulesActionComponent::PlaceRules(IDocument* document, const K
     if (!manager || rules.empty()) return;
     K2Vector<PMString> names;
     for (const WideString& rule : rules) names.push_back(TBUIUntranslated(PMString(rule)));
-    manager->PlaceRulesInDocument(names, RulesActFrontSpread());
+    // All of them or none: a rule that cannot be placed takes back the ones placed before it,
+    // and the user hears which rules stayed out rather than finding some on the spread.
+    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    if (sequence) sequence->SetName(PMString("0x53500kTBFormattingRulesPlaceRuleStringKey"));
+    const UIDRef spread = RulesActFrontSpread();
+    const ErrorCode placed = spread.GetDataBase() ? manager->PlaceRulesInDocument(names, spread) : kFailure;
+    if (placed == kSuccess) {
+        if (sequence) CmdUtils::EndCommandSequence(sequence);
+        return;
+    }
+    if (sequence) CmdUtils::AbortCommandSequence(sequence);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    CAlert::ErrorAlert(RulesActMessage("0x53500kTBRulesNotPlacedKey", RulesActJoin(rules, ", ")));
 }
 
 void TBUIFormattingRulesActionComponent::UpdateActionStates(IActiveContext*, IActionStateList* states,

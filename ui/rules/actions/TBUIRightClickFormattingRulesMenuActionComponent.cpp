@@ -118,7 +118,9 @@ void RulesCtxExport(IDocument* document, const TBUIRulesPanelSelection& selectio
     SDKFileSaveChooser chooser;
     chooser.ShowDialog();
     if (!chooser.IsChosen()) return;
-    if (sets->ExportRuleSet(selection.fRuleSets[0], chooser.GetIDFile()) == kSuccess) return;
+    // The set is a file per rule: they go into the folder of the file the user named.
+    const IDFile folder(chooser.GetIDFile().GetPath().parent_path());
+    if (sets->ExportRuleSet(selection.fRuleSets[0], folder) == kSuccess) return;
     // A failed export is said, so that the user does not take the files for written.
     PMString message("0x53500kTBUIRuleSetExportFailedKey");
     message.Translate();

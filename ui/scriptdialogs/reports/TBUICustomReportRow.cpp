@@ -2,9 +2,9 @@
 
 TBUICustomReportRow::~TBUICustomReportRow() = default;
 
-void TBUICustomReportRow::AddCell(WideString text, int32 width)
+void TBUICustomReportRow::AddCell(const WideString& text, int32 width)
 {
-    fCells.emplace_back(std::move(text), width);
+    fCells.emplace_back(text, width);
 }
 
 TBUICustomReportRow::Cell* TBUICustomReportRow::GetCell(int32 index) const

@@ -12,7 +12,7 @@ class TBUICustomReportRow : public TBTableRow {
 public:
     class Cell {
     public:
-        Cell(WideString text, int32 width) : fText(std::move(text)), fWidth(width) {}
+        Cell(const WideString& text, int32 width) : fText(text), fWidth(width) {}
         const WideString& GetText() const { return fText; }
         int32 GetWidth() const { return fWidth; }
         void SetWidth(int32 width) { fWidth = width; }
@@ -29,7 +29,7 @@ public:
 
     // A cell's place holds while no cell is added after it.
 
-    void AddCell(WideString text, int32 width = 0);
+    void AddCell(const WideString& text, int32 width = 0);
     void ReserveCells(int32 count) { fCells.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
     int32 GetCellCount() const { return static_cast<int32>(fCells.size()); }
     Cell* GetCell(int32 index) const;

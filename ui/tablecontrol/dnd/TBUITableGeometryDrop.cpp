@@ -1,10 +1,13 @@
 // Page items dropped onto a record's or a group's row become its stored geometry: a library
 // file of one asset holding the items, which a later drag of that row places on a page. The
 // file is written whole beside its place and only then put there, so that an existing
-// geometry stays as it was until the new one is complete; a record's flag goes through one
-// undoable command, and the file goes back to what it was when that command fails.
+// geometry stays as it was until the new one is complete. A record's flag goes through one
+// undoable command, whose step keeps the file's earlier version: undone, the earlier file
+// is back; a command that fails puts it back at once. A file that cannot be written is told.
 
 #include "TBUITableDropTarget.h"
+
+#include "TBUIGeometryFileInvalHandler.h"
 
 #include "ITBCommands.h"
 #include "ITBDSVCache.h"
@@ -17,11 +20,15 @@
 #include "TBRefCountedList.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
+#include "commands/IAbortableCmdSeq.h"
+#include "drawing/StringUtils.h"
 #include "commands/ICommand.h"
 #include "libraries/ILibrary.h"
 #include "libraries/ILibraryAssetCommands.h"
 #include "libraries/ILibraryService.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/IK2ServiceProvider.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ServiceRegistry.h"
@@ -30,6 +37,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -49,44 +57,73 @@ std::filesystem::path GeometrySibling(const IDFile& file, const char* suffix)
     return path.parent_path() / ("." + path.filename().string() + suffix);
 }
 
-// What stood at a geometry file before a drop wrote it: put back when a later step fails.
+// What stood at a geometry file before a drop wrote it, moved aside: put back when a later
+// step fails, or handed to the drop's undo step.
 class GeometryFileKeeper {
 public:
-    explicit GeometryFileKeeper(const IDFile& file) : fFile(file.GetPath())
+    explicit GeometryFileKeeper(const IDFile& file) : fFile(file.GetPath()), fEarlier(FreeSibling(file))
     {
         std::error_code error;
         fExisted = std::filesystem::exists(fFile, error);
         if (!fExisted) return;
-        fBackup = GeometrySibling(file, ".old");
-        std::filesystem::copy_file(fFile, fBackup, std::filesystem::copy_options::overwrite_existing, error);
-        if (error) fBackup.clear();
+        std::filesystem::copy_file(fFile, fEarlier, std::filesystem::copy_options::overwrite_existing, error);
+        fReady = !error;
     }
     ~GeometryFileKeeper()
     {
         std::error_code error;
-        if (!fBackup.empty()) std::filesystem::remove(fBackup, error);
+        if (!fHandedOver) std::filesystem::remove(fEarlier, error);
     }
     GeometryFileKeeper(const GeometryFileKeeper&) = delete;
     GeometryFileKeeper& operator=(const GeometryFileKeeper&) = delete;
 
     // Whether the earlier file could be kept aside (there was none, or it was copied).
-    bool IsReady() const { return !fExisted || !fBackup.empty(); }
+    bool IsReady() const { return !fExisted || fReady; }
     // The file as it was: the earlier bytes, or no file.
     void Restore()
     {
         std::error_code error;
         if (fExisted)
-            std::filesystem::rename(fBackup, fFile, error);
+            std::filesystem::rename(fEarlier, fFile, error);
         else
             std::filesystem::remove(fFile, error);
-        fBackup.clear();
+    }
+    // The open step on `db` keeps the earlier version from now on.
+    void HandOver(IDataBase* db)
+    {
+        TBUIGeometryFileInvalHandler* handler = TBUIGeometryFileInvalHandler::Get(db);
+        fHandedOver = handler && handler->KeepEarlier(db, fFile, fEarlier);
     }
 
 private:
+    // Each drop's earlier version has a name of its own, never handed out twice in a session
+    // even while it names no file: the steps of earlier drops onto the row keep theirs.
+    static std::filesystem::path FreeSibling(const IDFile& file)
+    {
+        static int32 handedOut = 0;
+        std::error_code error;
+        for (int32 n = ++handedOut;; n = ++handedOut) {
+            std::filesystem::path sibling = GeometrySibling(file, (".old-" + std::to_string(n)).c_str());
+            if (!std::filesystem::exists(sibling, error)) return sibling;
+        }
+    }
+
     std::filesystem::path fFile;
-    std::filesystem::path fBackup;
+    std::filesystem::path fEarlier;
     bool fExisted = false;
+    bool fReady = false;
+    bool fHandedOver = false;
 };
+
+// A drop whose geometry could not be stored says so, naming the row it was for.
+void GeometryNotWritten(const PMString& row)
+{
+    PMString message("0x53500kTBGeometryNotWrittenKey");
+    message.Translate();
+    StringUtils::ReplaceStringParameters(&message, row);
+    message.SetTranslatable(kFalse);
+    CAlert::ErrorAlert(message);
+}
 
 // The group's path from the outermost group in: "A->B" for a group B inside a group A. The
 // group's own key runs the other way.
@@ -120,7 +157,11 @@ ErrorCode TBUITableDropTarget::DropItemsOnGroup(TBGroupRow* group, const UIDList
     if (!utils || !cache || !project) return kSuccess;
     IDFile file;
     if (!group->GetGeometryFile(project, file, 1)) return kSuccess;
-    if (!WriteGeometryFile(file, GeometryGroupPath(group), items)) return kSuccess;
+    if (!WriteGeometryFile(file, GeometryGroupPath(group), items)) {
+        GeometryNotWritten(GeometryGroupPath(group));
+        ErrorUtils::PMSetGlobalErrorCode(kFailure);
+        return kFailure;
+    }
     group->SetHasGeometry(1);
     if (copyToChildren) {
         group->CopyGeometryToChildren(project, 0, 0);
@@ -150,11 +191,23 @@ ErrorCode TBUITableDropTarget::DropItemsOnRecord(ITBRecord* record, const UIDLis
     PMString name;
     FileUtils::GetFileName(file, name);
     GeometryFileKeeper keeper(file);
-    if (!keeper.IsReady() || !WriteGeometryFile(file, name, items)) return kSuccess;
-    if (MarkRecordHasGeometry(record)) return kSuccess;
+    if (!keeper.IsReady() || !WriteGeometryFile(file, name, items)) {
+        GeometryNotWritten(record->GetUniqueIdentifier());
+        ErrorUtils::PMSetGlobalErrorCode(kFailure);
+        return kFailure;
+    }
+    // The flag and the earlier file go into one step.
+    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    keeper.HandOver(::GetUIDRef(project.get()).GetDataBase());
+    if (MarkRecordHasGeometry(record)) {
+        CmdUtils::EndCommandSequence(sequence);
+        return kSuccess;
+    }
     // Without its flag the file would be geometry no drag ever finds.
+    const ErrorCode failure = ErrorUtils::PMGetGlobalErrorCode();
+    CmdUtils::AbortCommandSequence(sequence);
     keeper.Restore();
-    if (ErrorUtils::PMGetGlobalErrorCode() == kSuccess) ErrorUtils::PMSetGlobalErrorCode(kFailure);
+    ErrorUtils::PMSetGlobalErrorCode(failure == kSuccess ? kFailure : failure);
     return kFailure;
 }
 

@@ -8,6 +8,7 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBLUAExecutionContext.h"
+#include "ITBLUARuns.h"
 #include "ITBUtils.h"
 #include "TBTableRow.h"
 #include "TBUIDrawing.h"
@@ -77,15 +78,17 @@ void TBUITableRenderer::DrawScriptCell(const PMString& drawCommands, const Cell&
     port->newpath();
     port->rectpath(cell.fX + p, cell.fY + p, cell.fWidth - 1, cell.fHeight - 1);
     port->clip();
-    Utils<ITBUtils> utils;
+    // The script comes with the data source's field settings and runs at every paint: one that
+    // never ends must not hold the panel, so it runs confined.
+    Utils<ITBLUARuns> lua;
     PMString failure;
-    const bool ran =
-        utils && utils->RunLUACommand(drawCommands, variables, cell.fProject, rowRecord, field, &failure,
-                                      static_cast<ITBUtils::Availability>(kScriptCellAvailability), fLuaContext);
+    const bool ran = lua && lua->RunCommand(drawCommands, variables, cell.fProject, rowRecord, field, fLuaContext,
+                                            &failure, static_cast<ITBLUARuns::Availability>(kScriptCellAvailability),
+                                            ITBLUARuns::kBoundedSystemAccess);
     if (mode) mode->ExchangeDrawingMode(drawingMode);
     port->grestore();
     // The cell is drawn as specified all the same; the failure is not lost.
-    if (!ran) LogScriptFailureOncePerPaint(field, utils ? failure : PMString("ITBUtils is not available"));
+    if (!ran) LogScriptFailureOncePerPaint(field, lua ? failure : PMString("ITBLUARuns is not available"));
 
     // The script claims room at the cell's start by moving "x"; after a failed run "x" is as
     // it was given, a device pixel in.

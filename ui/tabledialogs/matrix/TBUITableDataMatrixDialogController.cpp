@@ -1,12 +1,15 @@
 #include "TBUITableDataMatrixDialogController.h"
 
 #include "ITBDSVUtilities.h"
+#include "ITBIdleProcess.h"
 #include "ITBProductGroupWrapper.h"
+#include "ITBProductPopulation.h"
 #include "ITBTableAttrSuite.h"
 #include "ITBTablePopulationData.h"
 #include "ITBUIUtils.h"
 #include "TBID.h"
 #include "TBUIID.h"
+#include "commands/CmdUtils.h"
 #include "commands/ICommandHistory.h"
 #include "layout/IDocument.h"
 #include "layout/ILayoutUIUtils.h"
@@ -18,6 +21,8 @@
 #include "selection/ISelectionUtils.h"
 #include "session/ISession.h"
 #include "user/CAlert.h"
+
+#include <memory>
 
 REGISTER_IMPLEMENTATION(TBUITableDataMatrixDialogController, kTBUITableDataMatrixDialogControllerImpl)
 
@@ -64,6 +69,18 @@ TBUIMatrixTableDefinition& TBUITableDataMatrixDialogController::Definition()
     static TBUIMatrixTableDefinition definition;
     return definition;
 }
+
+namespace {
+
+PMString MatrixDlgPreviewStepName()
+{
+    PMString name("0x53500kTBUIMatrixPreviewStepKey");
+    name.Translate();
+    name.SetTranslatable(kFalse);
+    return name;
+}
+
+}  // namespace
 
 TBUITableDataMatrixDialogController::PreviewState& TBUITableDataMatrixDialogController::Preview()
 {
@@ -173,19 +190,29 @@ void TBUITableDataMatrixDialogController::ForgetRecords()
 
 bool16 TBUITableDataMatrixDialogController::ApplyPreview()
 {
-    Utils<ITBDSVUtilities> views;
+    Utils<ITBProductPopulation> population;
     ITBProductGroupWrapper* wrapper = Preview().fWrapper;
-    if (!views || !wrapper) return kFalse;
+    if (!population || !wrapper) return kFalse;
     InterfacePtr<ITBTableAttrSuite> suite(MatrixDlgSuite());
     UIDRef item;
     if (!suite || suite->CanGetTablePopulationData() != kTrue || !suite->GetAssociatedSplinItem(item) ||
         !item.GetDataBase())
         return kFalse;
     Preview().fUndoCountBeforePreview = CountFrontUndoSteps();
-    WriteToTable();
-    UIDList items(item.GetDataBase());
-    items.Append(item.GetUID());
-    views->PopulateUsingIdler(items, wrapper, Preview().fProject);
+    // The definition and the table it fills are one step of the preview's own name, filled
+    // at once rather than at idle time: taking the preview back undoes that step and nothing
+    // else, and no filling is left to come after it.
+    PMString messages;
+    {
+        const PMString name = MatrixDlgPreviewStepName();
+        CmdUtils::SequenceContext sequence(name);
+        WriteToTable();
+        UIDList items(item.GetDataBase());
+        items.Append(item.GetUID());
+        std::unique_ptr<ITBIdleProcess> fill(population->NewLibraryDropProcess(items, wrapper, Preview().fProject));
+        if (fill) fill->Process(messages);
+    }
+    if (!messages.IsEmpty()) CAlert::ErrorAlert(messages);
     return kTrue;
 }
 
@@ -194,15 +221,15 @@ bool16 TBUITableDataMatrixDialogController::UndoPreview()
     const UIDRef front = MatrixDlgFrontDocument();
     InterfacePtr<ICommandHistory> history(MatrixDlgHistory());
     if (!front.GetDataBase() || !history) return kFalse;
-    const int32 now = history->CountUndoSteps(front);
-    const int32 before = Preview().fUndoCountBeforePreview;
-    if (now < before) {
-        // Undoing further would take back the user's own steps from before the preview.
+    // Only the preview's own step, on top of the steps there were before it, is taken back.
+    const bool previewOnTop = history->CountUndoSteps(front) == Preview().fUndoCountBeforePreview + 1 &&
+                              CmdUtils::GetUndoStepName(front.GetDataBase()).Units() ==
+                                  MatrixDlgPreviewStepName().Units();
+    if (!previewOnTop) {
         CAlert::WarningAlert(PMString("0x53500kTBUIMatrixPreviewStaysStringKey"));
         return kFalse;
     }
-    if (now > before) history->Undo(front, now - before);
-    return kTrue;
+    return history->Undo(front, 1) == kSuccess ? kTrue : kFalse;
 }
 
 void TBUITableDataMatrixDialogController::TakeBackPreview()

@@ -110,7 +110,9 @@ TEST_F(FileStreamTest, WritesOfAnySizeGiveTheBytesOfAMemoryStream)
         Bytes bytes(step.fBytes);
         for (uint8& byte : bytes) byte = next++;
         for (IPMStream* stream : {out.get(), static_cast<IPMStream*>(memory.get())}) {
-            if (step.fSeek >= 0) EXPECT_EQ(stream->Seek(step.fSeek, IPMStream::kSeekFromStart), step.fSeek);
+            if (step.fSeek >= 0) {
+                EXPECT_EQ(stream->Seek(step.fSeek, IPMStream::kSeekFromStart), step.fSeek);
+            }
             Write(stream, bytes);
         }
         EXPECT_EQ(out->GetPosition(), memory->GetPosition());

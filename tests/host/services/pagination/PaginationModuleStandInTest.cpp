@@ -9,6 +9,7 @@
 
 #include "base/FileUtils.h"
 #include "base/IPMStream.h"
+#include "base/MemoryStream.h"
 #include "base/StreamUtil.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommandHistory.h"
@@ -171,6 +172,50 @@ TEST_F(PaginationModuleStandInTest, TheHelperPlacesAnAssetsItemsAndItsCleanUpTak
     for (const char* missing : {"Sofa", ""}) EXPECT_FALSE(helper->FindAsset(PMString(missing), file, placed));
     helper->CleanUp();
     EXPECT_EQ(Items(), items);
+}
+
+// Stored attributes with a count their bytes cannot hold, as a damaged document, snippet or
+// rule file gives them: the read fails the stream and leaves the attributes as they were,
+// rather than making room for billions of entries.
+TEST_F(PaginationModuleStandInTest, StoredCountsBeyondWhatTheBytesHoldAreRefused)
+{
+    const auto stored = [](int32 strings, int32 actions, int32 codes) {
+        InterfacePtr<MemoryStream> out(StreamUtil::CreateMemoryStreamWrite());
+        out->XferInt32(strings);
+        out->XferInt32(actions);
+        int32 keys = codes < 0 ? 0 : 1;
+        out->XferInt32(keys);
+        if (keys) {
+            PMString key("TB-100");
+            key.ReadWrite(out.get());
+            out->XferInt32(codes);
+        }
+        bool fail = false;
+        out->XferBool(fail);
+        return out->GetBytes();
+    };
+    const struct {
+        const char* fWhat;
+        int32 fStrings, fActions, fCodes;
+    } cases[] = {
+        {"attributes", 0x7FFFFFFF, 0, -1},
+        {"negative attributes", -1, 0, -1},
+        {"action entries", 0, 0x40000000, -1},
+        {"a record's action codes", 0, 0, 0x7FFFFFFF},
+    };
+    for (const auto& c : cases) {
+        PaginationModuleStandIn attributes(nullptr);
+        attributes.fStrings[3] = "kept";
+        InterfacePtr<MemoryStream> in(StreamUtil::CreateMemoryStreamRead(stored(c.fStrings, c.fActions, c.fCodes)));
+        EXPECT_THROW(attributes.ReadWriteAttributes(in.get()), StreamUtil::DamagedStream) << c.fWhat;
+        EXPECT_EQ(in->GetStreamState(), IPMStream::kStreamStateFailure) << c.fWhat;
+        EXPECT_EQ(attributes.fStrings.size(), 1u) << c.fWhat;
+        EXPECT_TRUE(attributes.fActions.empty() && attributes.fShowHide.empty()) << c.fWhat;
+    }
+    PaginationModuleStandIn sound(nullptr);
+    InterfacePtr<MemoryStream> in(StreamUtil::CreateMemoryStreamRead(stored(0, 0, 0)));
+    sound.ReadWriteAttributes(in.get());
+    EXPECT_EQ(sound.fShowHide.count("TB-100"), 1u) << "an empty list of codes is sound";
 }
 
 }  // namespace

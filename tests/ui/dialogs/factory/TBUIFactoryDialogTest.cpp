@@ -124,6 +124,20 @@ TEST_F(TBUIFactoryDialogTest, PreviewShowsTheFactorysLinksAndOKRepointsThemInOne
     EXPECT_EQ(Links(), kPlaced);
 }
 
+// OK applies the script in the box: one edited since its preview (or never previewed) is
+// what the links follow, not the older preview.
+TEST_F(TBUIFactoryDialogTest, OKAppliesTheScriptAsItIsNowNotTheLastPreview)
+{
+    RunFactory([&](OpenDialog& dialog) {
+        Preview(dialog, "key = key .. 'X'");
+        dialog.fUtils->SetTextUTF8(kScript, "key = key .. 'Y'", kTrue);
+    });
+    EXPECT_EQ(Links(), (std::vector<std::string>{"TB-200Y/Price", "TB-200Y/Name", "TB-100Y/Price", "TB-100Y/Name"}));
+    CmdUtils::Undo(fDocument.GetDataBase());
+    RunFactory([&](OpenDialog& dialog) { dialog.fUtils->SetTextUTF8(kScript, "key = key .. 'Z'", kTrue); });
+    EXPECT_EQ(Links(), (std::vector<std::string>{"TB-200Z/Price", "TB-200Z/Name", "TB-100Z/Price", "TB-100Z/Name"}));
+}
+
 TEST_F(TBUIFactoryDialogTest, CancelAfterAPreviewAndAnUnchangingFactoryLeaveTheLinks)
 {
     RunFactory([&](OpenDialog& dialog) {
@@ -296,7 +310,9 @@ protected:
                 story, at, isStart ? ITBTagBoundsAttrData::eFieldStart : ITBTagBoundsAttrData::eFieldEnd,
                 PMString("Catalogue"), PMString(key), PMString("Sizes"), 0, 1));
             PMString command;
-            if (isStart) ASSERT_TRUE(markers->SetTabularFieldIDs(story, at, PMString(recordIDs[i / 2]), PMString("1"), command));
+            if (isStart) {
+                ASSERT_TRUE(markers->SetTabularFieldIDs(story, at, PMString(recordIDs[i / 2]), PMString("1"), command));
+            }
         }
     }
     std::vector<std::string> Links() const { return DescribeLinks(fProject, fDocument, true); }

@@ -73,8 +73,9 @@ protected:
         fDocument = builder.Pages(2)
                         .TextFrame(0, PMRect(36, 36, 300, 200), "a")
                         .TextFrame(1, PMRect(36, 300, 300, 500), "b")
+                        .TextFrame(0, PMRect(-400, 36, -200, 200), "on the pasteboard")
                         .Build();
-        fFrames = {builder.GetFrame(0), builder.GetFrame(1)};
+        fFrames = {builder.GetFrame(0), builder.GetFrame(1), builder.GetFrame(2)};
         Set(fFrames[0], "TB-100,TB-200", "TB-300");
         Set(fFrames[1], "TB-100,TB-200", "TB-400");
     }
@@ -123,6 +124,25 @@ TEST_F(TBUIPageLevelFormattingDialogTest, EqualListsShowDifferingOnesAreMixedAnd
               [&](OpenDialog& dialog) { EXPECT_EQ(PressOK(dialog, {{0xe5457, "TB-600"}}), 0u); });
     EXPECT_EQ(Lists(fFrames[0]), "TB-100,TB-200|TB-600") << "a typed list goes onto every frame";
     EXPECT_EQ(Lists(fFrames[1]), "TB-100,TB-200|TB-600");
+}
+
+// An item on the pasteboard has no page and no lists: it is passed over, first or not, and
+// the items after it still get theirs.
+TEST_F(TBUIPageLevelFormattingDialogTest, AnItemWithoutAPageIsPassedOver)
+{
+    const UIDRef loose = fFrames[2];
+    ASSERT_EQ(Lists(loose), "(none)") << "on the pasteboard";
+    UIDList selected(loose);
+    selected.Append(fFrames[0]);
+    selected.Append(fFrames[1]);
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectItems(selected));
+    RunDialog(kTBUIPageLevelFormattingDialogRsrcID, UIDRef(), [&](OpenDialog& dialog) {
+        EXPECT_EQ(Text(dialog, 0xe5456), "TB-100,TB-200") << "not mixed by the item without lists";
+        EXPECT_EQ(Text(dialog, 0xe5457), "mixed");
+        EXPECT_EQ(PressOK(dialog, {{0xe5456, "TB-500"}}), 0u);
+    });
+    EXPECT_EQ(Lists(fFrames[0]), "TB-500|TB-300");
+    EXPECT_EQ(Lists(fFrames[1]), "TB-500|TB-400") << "the items after the one without a page get theirs";
 }
 
 TEST_F(TBUIPageLevelFormattingDialogTest, WithNothingSelectedBothListsAreEmpty)
@@ -195,8 +215,9 @@ TEST_F(TBUIFileSpiderDialogTest, TheFolderAndThePageRangeAreCheckedWithTheirFocu
                           Case{"1", "4", 0x8ccca}, Case{"2.9", "2", 0}, Case{"1", "3", 0}}) {
         HeadlessUser::Get().ClearRecord();
         EXPECT_EQ(Check(folder.c_str(), c.fFirst, c.fLast), c.fFocus) << c.fFirst << "-" << c.fLast;
-        if (c.fFocus)
+        if (c.fFocus) {
             EXPECT_EQ(Alerts(), std::vector<std::string>{"The page range is not one of the document's pages."});
+        }
     }
     DocumentManager::Get().CloseDocument(fDocument);
     EXPECT_EQ(Check(folder.c_str(), "1", "1"), 0x8ccc9u) << "without a document no page is in range";

@@ -119,7 +119,9 @@ TEST_F(TBUIFilterDialogTest, RowsLayTheDialogOutAndTheButtonsFollowTheCount)
         const Expected rows[] = {{1, 180, true, false}, {2, 245, true, true}, {3, 270, true, true},
                                  {4, 295, true, true}, {5, 320, false, true}};
         for (const Expected& e : rows) {
-            if (e.fRows > 1) ASSERT_TRUE(Step(panel, "click 0x8cc1f")) << e.fRows;
+            if (e.fRows > 1) {
+                ASSERT_TRUE(Step(panel, "click 0x8cc1f")) << e.fRows;
+            }
             EXPECT_EQ(HeightOf(panel), e.fHeight) << e.fRows;
             EXPECT_EQ(UtilsOf(panel)->IsWidgetEnabled(kUIFilterDialogAdd), e.fAdd) << e.fRows;
             EXPECT_EQ(UtilsOf(panel)->IsWidgetEnabled(kRemove), e.fRemove) << e.fRows;

@@ -211,6 +211,23 @@ TEST_F(TBUIHierarchyDataTest, PagingScrollingAndTheSharedWidths)
     fBrowser->SetColumnWidth(0, 120);
 }
 
+// A column of 5000 rows scrolls to its last row and to a selection deep inside it, far past
+// what 16 bits of offset reach (about 1,638 rows of 20).
+TEST_F(TBUIHierarchyDataTest, ALongColumnScrollsToItsEnd)
+{
+    Level* level = fBrowser->AddEmptyLevel(nullptr, nullptr);
+    for (int i = 0; i < 5000; ++i) {
+        const std::string name = "m" + std::to_string(i);
+        level->AddMember(new ITBUIHierarchyData::LevelMember(WideString(name.c_str()), WideString(name.c_str()), kFalse));
+    }
+    fBrowser->SetBounds(PMRect(0, 0, 400, 100));
+    level->SetFrame(PMRect(0, 0, 120, 100));
+    fBrowser->ScrollLevel(level, -200000);
+    EXPECT_EQ(level->GetScrollOffset(), 100 - 20 * 5000) << "the last row at the column's foot";
+    fBrowser->ScrollLevel(level, 200000);
+    EXPECT_EQ(level->GetScrollOffset(), 0);
+}
+
 TEST_F(TBUIHierarchyDataTest, AFolderThatCannotBeReadGivesAnEmptyColumn)
 {
     InterfacePtr<ITBUIHierarchyData> gone(Browser(fSandbox / "no such folder"));

@@ -192,7 +192,8 @@ TEST_F(TBUIInformationDialogTest, DeleteAndSynchroniseAreOffWhereTheWorkspaceOrA
     manager->GetPathToFolder(PMString("Catalogue"), ITBProjectManager::eScriptsFolder, nullptr, &folder);
     ASSERT_TRUE(folder.GetPath().is_absolute()) << folder.GetPath();
     std::filesystem::create_directories(folder.GetPath());
-    std::ofstream(folder.GetPath() / "PostSynchronizeWithDataSource.lua") << "-- after\n";
+    // A host script of the event; a Lua one would not count.
+    std::ofstream(folder.GetPath() / "PostSynchronizeWithDataSource.jsx") << "// after\n";
     InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
     InterfacePtr<ITBPreferences> preferences(workspace, IID_ITBPREFERENCES);
     preferences->SetIsMultiUserWorkspace(kTrue);
@@ -376,6 +377,37 @@ TEST_F(TBUIInformationDialogTest, ReportWritesWhereTheChooserSaysAndNothingWhenC
         EXPECT_NE(chooser.fDetail.find("type 291"), std::string::npos) << chooser.fDetail;
     }
     EXPECT_EQ(choosers[1].fAnswer, 0) << "cancelled";
+}
+
+// Save Defaults and Report that cannot write say so, and the dialog stays.
+TEST_F(TBUIInformationDialogTest, SaveDefaultsAndAReportThatCannotBeWrittenAreTold)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    IDFile view;
+    manager->GetPathToFile(project->GetProjectName(), ITBProjectManager::eViewFile, nullptr, &view);
+    // A folder where the file goes: neither can be written.
+    std::filesystem::create_directories(view.GetPath());
+    DocumentBuilder builder;
+    ASSERT_TRUE(builder.TextFrame(0, PMRect(36, 36, 576, 300), "Lamp ").Build().GetDataBase());
+    IDFile documents;
+    ASSERT_TRUE(FileUtils::GetDocumentsFolder(documents));
+    std::filesystem::create_directories(documents.GetPath() / "taken.txt");
+    std::string error;
+    ASSERT_TRUE(UserScript::Load("chooser \"taken.txt\"\n", error)) << error;
+    std::vector<std::string> alerts;
+    bool open = false;
+    ASSERT_TRUE(OpenInformation([&](IPMUnknown* panel) {
+        Press(Find(panel, 0x8cc7b));
+        Press(Find(panel, 0x8ccab));
+        alerts = Alerts();
+        open = DialogOf(panel)->IsOpen();
+    }));
+    EXPECT_TRUE(open);
+    ASSERT_EQ(alerts.size(), 2u) << HeadlessUser::Get().Dump();
+    EXPECT_FALSE(alerts[0].empty());
+    EXPECT_NE(alerts[1].find("The report could not be written to"), std::string::npos) << alerts[1];
+    EXPECT_NE(alerts[1].find("taken.txt"), std::string::npos) << alerts[1];
 }
 
 }  // namespace

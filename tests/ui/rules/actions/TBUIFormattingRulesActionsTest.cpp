@@ -579,9 +579,30 @@ TEST_F(TBUIFormattingRulesContextMenuTest, ARuleSetIsExportedWhereTheSaveDialogS
     EXPECT_EQ(states.at(0x146cf4), kOn);
     EXPECT_EQ(states.at(0x146cf7), kOn);
 
+    // A file named in a folder that is there: the set's rules go into that folder, a file each.
+    const std::filesystem::path chosen = fSandbox / "export";
+    std::filesystem::create_directories(chosen);
+    HeadlessUser::Get().QueueChooserAnswer(
+        PMString((chosen / "A.set").string().c_str(), PMString::kDontTranslateDuringCall));
+    Choose(sets, 0x146cf4, At(sets, 10));
+    EXPECT_TRUE(Questions().empty()) << HeadlessUser::Get().Dump();
+    InterfacePtr<ITBFormattingRuleSetMgr> manager(fDocument, IID_ITBFORMATTINGRULESETMGR);
+    K2Vector<WideString> rules;
+    manager->GetRules(WideString("A"), rules, nullptr);
+    ASSERT_FALSE(rules.empty());
+    size_t written = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(chosen)) {
+        EXPECT_GT(std::filesystem::file_size(entry.path()), 0u) << entry.path();
+        ++written;
+    }
+    EXPECT_EQ(written, rules.size());
+    EXPECT_FALSE(std::filesystem::exists(chosen / "A.set")) << "the named file itself is no rule";
+
     // Into a folder that is not there: the failure is said.
+    HeadlessUser::Get().ClearRecord();
     const std::filesystem::path missing = fSandbox / "nowhere";
-    HeadlessUser::Get().QueueChooserAnswer(PMString(missing.string().c_str(), PMString::kDontTranslateDuringCall));
+    HeadlessUser::Get().QueueChooserAnswer(
+        PMString((missing / "A.set").string().c_str(), PMString::kDontTranslateDuringCall));
     Choose(sets, 0x146cf4, At(sets, 10));
     const Lines alerts = Questions();
     ASSERT_EQ(alerts.size(), 1u) << HeadlessUser::Get().Dump();

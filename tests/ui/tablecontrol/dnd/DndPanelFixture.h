@@ -76,14 +76,14 @@ protected:
         return out;
     }
     // Model x of a column's left edge, in the table's view.
-    int32 Left(int32 column) const
+    double Left(int32 column) const
     {
         int32 x = 0;
         int32 width = 0;
         fController->ColumnInfoFromColumnNumber(column, &x, &width);
         return x;
     }
-    int32 Right(int32 column) const
+    double Right(int32 column) const
     {
         int32 x = 0;
         int32 width = 0;

@@ -232,3 +232,45 @@ TEST_F(TBUITableGeometryDropTest, ANestedGroupsAssetIsNamedByTheWholePath)
     ASSERT_TRUE(group->GetGeometryFile(project, file, 0));
     EXPECT_EQ(Library(file), "\"Living->Chair\" marked");
 }
+
+TEST_F(TBUITableGeometryDropTest, UndoingAReplacingDropBringsTheEarlierGeometryBackAndRedoTheNewOne)
+{
+    const IDFile file = AssetFile("TB-100");
+    const int32 steps = Steps();
+    ASSERT_EQ(DropFrame(fBox, 0), UITableGeometryDropDragResult::kDropped);
+    const std::string earlier = FileBytes(file.GetPath());
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    ASSERT_EQ(DropFrame(fWide, 0), UITableGeometryDropDragResult::kDropped);
+    ASSERT_EQ(Steps(), steps + 2) << "a step each";
+    const std::string replaced = FileBytes(file.GetPath());
+    ASSERT_NE(replaced, earlier);
+
+    ASSERT_EQ(CmdUtils::Undo(fProject.GetDataBase()), kSuccess);
+    EXPECT_EQ(FileBytes(file.GetPath()), earlier) << "the earlier geometry is back";
+    EXPECT_EQ(Record("TB-100")->HasGeometry(), 1);
+    ASSERT_EQ(CmdUtils::Redo(fProject.GetDataBase()), kSuccess);
+    EXPECT_EQ(FileBytes(file.GetPath()), replaced);
+    ASSERT_EQ(CmdUtils::Undo(fProject.GetDataBase()), kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(fProject.GetDataBase()), kSuccess);
+    EXPECT_FALSE(std::filesystem::exists(file.GetPath())) << "the first drop undone: no geometry";
+    EXPECT_EQ(Record("TB-100")->HasGeometry(), 0);
+    ASSERT_EQ(CmdUtils::Redo(fProject.GetDataBase()), kSuccess);
+    EXPECT_EQ(FileBytes(file.GetPath()), earlier);
+}
+
+TEST_F(TBUITableGeometryDropTest, AGeometryThatCannotBeWrittenIsToldAndTheDropFails)
+{
+    const IDFile file = AssetFile("TB-100");
+    // A file where the asset folder should be: no library can be made inside it.
+    std::filesystem::remove_all(file.GetPath().parent_path());
+    std::filesystem::create_directories(file.GetPath().parent_path().parent_path());
+    std::ofstream(file.GetPath().parent_path()) << "not a folder";
+    ASSERT_TRUE(std::filesystem::is_regular_file(file.GetPath().parent_path()));
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(DropFrame(fBox, 0), UITableGeometryDropDragResult::kDropFailed);
+    EXPECT_EQ(Record("TB-100")->HasGeometry(), 0);
+    bool told = false;
+    for (const std::string& line : RecordLines(UserEventKind::kAlert))
+        told = told || line.find("could not be stored for \\\"TB-100\\\"") != std::string::npos;
+    EXPECT_TRUE(told) << Joined(RecordLines(UserEventKind::kAlert));
+}

@@ -1,0 +1,233 @@
+#include "DataSourceFields.h"
+
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBProjectUtils.h"
+
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "commands/ErrorUtils.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
+#include "user/HeadlessUser.h"
+#include "user/UserEvent.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <fstream>
+#include <ostream>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+std::string EscapedForXML(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Loads one field definitions file into the project; what the model told the user (a file it
+// cannot read, a setting it refuses) is printed with the file's name.
+bool LoadFieldFile(ITBProject* project, const std::filesystem::path& file, const std::string& shownAs,
+                   std::ostream& err)
+{
+    InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
+    if (!utils) {
+        err << "tabrova-host: the data source's field settings cannot be loaded\n";
+        return false;
+    }
+    const size_t before = HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size();
+    int32 count = 0;
+    const bool16 loaded = utils->LoadFieldDefinitions(IDFile(file), count);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    for (size_t i = before; i < alerts.size(); ++i) {
+        std::string text = alerts[i].fText.GetUTF8String();
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+        err << "tabrova-host: " << shownAs << ": " << text << "\n";
+    }
+    if (!loaded) {
+        err << "tabrova-host: the field settings of " << shownAs << " were not taken\n";
+        return false;
+    }
+    err << "tabrova-host: the field settings of " << shownAs << " taken by " << count << " field"
+        << (count == 1 ? "" : "s") << " of \"" << project->GetProjectName().GetUTF8String() << "\"\n";
+    return true;
+}
+
+// The settings of every field as the model writes them ("Save Field Definitions"), by field
+// name, their values as written (escaped for XML); empty when they cannot be written or read.
+std::map<std::string, FieldAttributes> CurrentFieldSettings(ITBProject* project, const std::string& sourceName)
+{
+    std::map<std::string, FieldAttributes> fields;
+    InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
+    const std::filesystem::path file =
+        FileUtils::GetSandboxRoot().GetPath() / ("Field settings of " + sourceName + " before.xml");
+    if (!utils || !utils->SaveFieldDefinitions(IDFile(file))) return fields;
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    static const std::regex element(R"re(<field\s([^>]*?)/?>)re");
+    static const std::regex attribute(R"re(([A-Za-z_][A-Za-z0-9_]*)\s*=\s*"([^"]*)")re");
+    const std::string written = text.str();
+    for (std::sregex_iterator e(written.begin(), written.end(), element), end; e != end; ++e) {
+        const std::string attributes = (*e)[1].str();
+        FieldAttributes settings;
+        std::string name;
+        for (std::sregex_iterator a(attributes.begin(), attributes.end(), attribute); a != end; ++a) {
+            if ((*a)[1].str() == "name")
+                name = (*a)[2].str();
+            else
+                settings.emplace_back((*a)[1].str(), (*a)[2].str());
+        }
+        if (!name.empty()) fields[name] = std::move(settings);
+    }
+    return fields;
+}
+
+}  // namespace
+
+bool FieldSettings(const std::string& option, std::string& name, FieldAttributes& settings, std::string& error)
+{
+    const size_t colon = option.find(':');
+    name = Trimmed(option.substr(0, colon));
+    if (colon == std::string::npos || name.empty()) {
+        error = "it names no field before a \":\"";
+        return false;
+    }
+    settings.clear();
+    const std::string text = option.substr(colon + 1);
+    for (size_t at = 0; at < text.size();) {
+        if (std::isspace(static_cast<unsigned char>(text[at]))) {
+            ++at;
+            continue;
+        }
+        const size_t equals = text.find('=', at);
+        const std::string key = equals == std::string::npos ? text.substr(at) : text.substr(at, equals - at);
+        bool word = !key.empty();
+        for (const char c : key) word = word && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+        if (equals == std::string::npos || !word || key == "name") {
+            error = "\"" + Trimmed(key) + "\" is no SETTING=VALUE of the field" +
+                    (key == "name" ? " (its name goes before the \":\")" : "");
+            return false;
+        }
+        std::string value;
+        at = equals + 1;
+        if (at < text.size() && text[at] == '"') {
+            const size_t close = text.find('"', at + 1);
+            if (close == std::string::npos) {
+                error = "the value of " + key + " has no closing '\"'";
+                return false;
+            }
+            value = text.substr(at + 1, close - at - 1);
+            at = close + 1;
+        } else {
+            size_t end = at;
+            while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+            value = text.substr(at, end - at);
+            at = end;
+        }
+        settings.emplace_back(key, EscapedForXML(value));
+    }
+    return true;
+}
+
+bool ApplyFieldSettings(const DataSourceOption& data, std::ostream& err)
+{
+    if (data.fFieldFiles.empty() && data.fFields.empty()) return true;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    const PMString sourceName(data.fName.c_str(), PMString::kDontTranslateDuringCall);
+    InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(sourceName, 1) : nullptr);
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    if (!project || !definitions) {
+        err << "tabrova-host: the data source \"" << data.fName << "\" is not open to take its field settings\n";
+        return false;
+    }
+    for (const std::filesystem::path& file : data.fFieldFiles) {
+        std::error_code missing;
+        if (!std::filesystem::is_regular_file(file, missing)) {
+            err << "tabrova-host: the field settings file " << file.string() << " cannot be read\n";
+            return false;
+        }
+        if (!LoadFieldFile(project, std::filesystem::absolute(file), file.string(), err)) return false;
+    }
+    if (data.fFields.empty()) return true;
+
+    // A --field changes the settings it names and keeps the field's others, those a --fields
+    // file gave it included.
+    std::map<std::string, FieldAttributes> current = CurrentFieldSettings(project, data.fName);
+    std::vector<std::string> order;
+    for (const std::string& option : data.fFields) {
+        std::string name, error;
+        FieldAttributes given;
+        if (!FieldSettings(option, name, given, error)) {
+            err << "tabrova-host: --field \"" << option << "\": " << error << "\n";
+            return false;
+        }
+        if (!definitions->GetByName(PMString(name.c_str(), PMString::kDontTranslateDuringCall))) {
+            err << "tabrova-host: --field \"" << option << "\": \"" << data.fName << "\" has no field \"" << name
+                << "\"; its fields:";
+            for (int32 i = 0; i < definitions->Length(); ++i)
+                err << " " << definitions->GetByIndex(static_cast<uint32>(i))->GetName().GetUTF8String();
+            err << "\n";
+            return false;
+        }
+        FieldAttributes& settings = current[EscapedForXML(name)];
+        for (const auto& [key, value] : given) {
+            auto same = std::find_if(settings.begin(), settings.end(), [&](const auto& kept) { return kept.first == key; });
+            if (same != settings.end())
+                same->second = value;
+            else
+                settings.emplace_back(key, value);
+        }
+        // A field read from a delimited file is text until it is said to be something else.
+        if (std::none_of(settings.begin(), settings.end(), [](const auto& kept) { return kept.first == "type"; }))
+            settings.emplace_back("type", "alpha");
+        if (std::find(order.begin(), order.end(), EscapedForXML(name)) == order.end()) order.push_back(EscapedForXML(name));
+    }
+    std::string elements;
+    for (const std::string& name : order) {
+        elements += "  <field name=\"" + name + "\"";
+        for (const auto& [key, value] : current[name]) elements += " " + key + "=\"" + value + "\"";
+        elements += "/>\n";
+    }
+    // The settings go to the model as a file of its own form, kept beside the run's other files.
+    const std::filesystem::path file =
+        FileUtils::GetSandboxRoot().GetPath() / ("Field settings of " + data.fName + ".xml");
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tabrova>\n<fielddefinitions>\n"
+            << elements << "</fielddefinitions>\n</tabrova>\n";
+        if (!out) {
+            err << "tabrova-host: the --field settings could not be written to " << file.string() << "\n";
+            return false;
+        }
+    }
+    return LoadFieldFile(project, file, "the --field settings", err);
+}

@@ -1,0 +1,35 @@
+-- Makes the catalogue's template, "Product Card.tzdoc": one page holding a product card whose
+-- frames hold field specifiers (the picture, the name, the price and the description), and the
+-- formatting rule "Product Card" made of them, which the catalogue script places once for
+-- each product.
+--
+--   tabrova-host script workspace make-template.lua
+local app = getdom()
+local template = app:documents():add({pageWidth = 595, pageHeight = 842, pagesPerDocument = 1})
+local page = template:pages(1)
+
+-- A text frame whose whole text is a specifier of the field: the two marker characters of a
+-- field with nothing between them.
+local function specifier(bounds, field)
+  local frame = page:textFrames():add({geometricBounds = bounds, contents = "\u{FEFF}\u{FEFF}", label = field})
+  frame:characters(1):setProperty("TBtg", {"4", field})
+  frame:characters(2):setProperty("TBtg", {"5", field})
+  return frame
+end
+
+-- The card is 250 x 170 points; its top-left corner is where the rule is placed.
+local top, left = 36, 36
+local picture = page:graphicFrames():add({geometricBounds = {top, left, top + 90, left + 90}, label = "Picture"})
+-- A picture specifier: the frame shows the picture the product's Picture field names.
+picture:setProperty("TBpi", {"2", "2", "Picture"})
+local card = {
+  picture,
+  specifier({top, left + 100, top + 40, left + 250}, "Name"),
+  specifier({top + 45, left + 100, top + 65, left + 250}, "Price"),
+  specifier({top + 100, left, top + 170, left + 250}, "Description"),
+}
+
+DOCUMENT.getactive():newrule("Product Card", card)
+template:save("Product Card.tzdoc")
+template:close()
+print("Product Card.tzdoc: the rule \"Product Card\" of " .. #card .. " frames")

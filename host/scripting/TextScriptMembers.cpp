@@ -1,0 +1,61 @@
+#include "TextScriptMembers.h"
+
+#include "LayoutScriptMembers.h"
+
+#include "objectmodel/ObjectModel.h"
+#include "scripting/IScriptTextRange.h"
+#include "scripting/ScriptingIDs.h"
+#include "text/ITextModel.h"
+
+namespace TextScriptMembers {
+
+using namespace ScriptInfo;
+using namespace ScriptDOMSupport;
+
+namespace {
+
+InterfacePtr<IScript> TextObject(const UIDRef& story, int32 start, int32 length)
+{
+    InterfacePtr<IScriptTextRange> range(
+        static_cast<IScriptTextRange*>(CreateObject(kTextScriptBoss, IID_ISCRIPTTEXTRANGE)));
+    if (!range) return InterfacePtr<IScript>();
+    range->Set(story, start, length);
+    return InterfacePtr<IScript>(range, IID_ISCRIPT);
+}
+
+// The story's text at the object, while the story is still there and long enough.
+PMString TextAt(IScript* object)
+{
+    InterfacePtr<IScriptTextRange> range(object, IID_ISCRIPTTEXTRANGE);
+    InterfacePtr<ITextModel> story(range ? range->GetStory() : UIDRef::gNull, IID_ITEXTMODEL);
+    if (!story || range->GetStart() + range->GetLength() > story->TotalLength()) return PMString();
+    return PMString(story->GetText(range->GetStart(), range->GetLength()));
+}
+
+}  // namespace
+
+ScriptObjects CharactersOf(IScript* textFrame)
+{
+    ScriptObjects characters;
+    if (!textFrame) return characters;
+    const UIDRef story = LayoutScriptMembers::StoryOf(RefOf(textFrame));
+    InterfacePtr<ITextModel> text(story, IID_ITEXTMODEL);
+    if (!text) return characters;
+    for (int32 position = 0; position < text->TotalLength() - 1; ++position)
+        if (InterfacePtr<IScript> character = TextObject(story, position, 1)) characters.push_back(character);
+    return characters;
+}
+
+void DescribeCharacter(ScriptInfoManager& d, const ObjectElement& type)
+{
+    auto members = std::make_shared<ScriptMemberProvider>();
+    members->AddProperty(kContentsProperty, {[](IScript* o) { return ScriptData::String(TextAt(o)); }});
+    members->AddProperty(kIndexProperty, {[](IScript* o) {
+                             InterfacePtr<IScriptTextRange> range(o, IID_ISCRIPTTEXTRANGE);
+                             return ScriptData::Int32(range ? range->GetStart() : -1);
+                         }});
+    AddProperty(d, type, members, 1, kContentsProperty, "contents", TypeInfo(kStringType));
+    AddProperty(d, type, members, 1, kIndexProperty, "index", TypeInfo(kInt32Type));
+}
+
+}  // namespace TextScriptMembers

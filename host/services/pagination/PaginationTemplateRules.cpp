@@ -1,0 +1,179 @@
+#include "PaginationTemplateRules.h"
+
+#include "ITBPaginationPageItemAttributes.h"
+#include "ITBPaginationUtils.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProductStyle.h"
+#include "ITBRuleSetFacade.h"
+
+#include "commands/ErrorUtils.h"
+#include "database/IDataBase.h"
+#include "layout/IGeometryFacade.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IMargins.h"
+#include "layout/IMultiColumnTextFrame.h"
+#include "layout/IPageList.h"
+#include "layout/ISpreadLayer.h"
+#include "layout/PageItemUtils.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Attributes = ITBPaginationPageItemAttributes;
+
+PMString RulesText(const std::string& text)
+{
+    return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
+}
+
+// The items and everything they hold, each before its children, those that still exist.
+void CollectItems(const UIDRef& item, std::vector<UIDRef>& out)
+{
+    IDataBase* db = item.GetDataBase();
+    if (!db || !db->IsValidUID(item.GetUID())) return;
+    out.push_back(item);
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i)
+        CollectItems(UIDRef(db, hierarchy->GetChildUID(i)), out);
+}
+
+// The text frame's column item, or nil for a frame without text.
+InterfacePtr<IMultiColumnTextFrame> QueryTextFrame(const UIDRef& frame)
+{
+    InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
+    if (!data || !data->GetTextContentUID().IsValid()) return InterfacePtr<IMultiColumnTextFrame>();
+    return InterfacePtr<IMultiColumnTextFrame>(frame.GetDataBase(), data->GetTextContentUID(),
+                                               IID_IMULTICOLUMNTEXTFRAME);
+}
+
+bool HasRuleSet(const UIDRef& frame)
+{
+    InterfacePtr<IMultiColumnTextFrame> text = QueryTextFrame(frame);
+    InterfacePtr<ITBRuleSetFacade> rules(text ? text->GetTextModelRef() : UIDRef(), IID_ITBRULESETFACADE);
+    return rules && !rules->GetAppliedRuleSet().empty();
+}
+
+bool IsGrowAndFlow(const Attributes* attributes)
+{
+    return Attributes::HasKeyedValue(attributes, Attributes::kFittingKey, Attributes::kFittingPageFlow) != kFalse;
+}
+
+// Whether the frame's own pagination rules have anything to do: a style or swatch field
+// named, or a fitting asked for other than grow and flow, which has a step of its own.
+bool HasFrameRules(const Attributes* attributes)
+{
+    if (!attributes) return false;
+    for (int16 number : {Attributes::kObjectStyleField, Attributes::kSwatchField, Attributes::kFrameSwatchField,
+                         Attributes::kTextSwatchField, Attributes::kTextStrokeSwatchField})
+        if (!attributes->GetIndexedAttribute(number).IsEmpty()) return true;
+    PMString fitting;
+    return attributes->GetAttribute(RulesText(Attributes::kFittingKey), fitting) != kFalse && !IsGrowAndFlow(attributes);
+}
+
+}  // namespace
+
+ErrorCode PaginationTemplateRules::Apply(const UIDList& items, PMString& error)
+{
+    if (!fStyle || !fProduct) return kSuccess;
+    // The walk lists the items first: what a step adds (flowed frames) is not walked again.
+    std::vector<UIDRef> walked;
+    for (int32 i = 0; i < items.Length(); ++i) CollectItems(items.GetRef(i), walked);
+    for (const UIDRef& item : walked)
+        if (const ErrorCode result = ApplyToItem(item, error); result != kSuccess) return result;
+    return kSuccess;
+}
+
+ErrorCode PaginationTemplateRules::ApplyToItem(const UIDRef& item, PMString& error)
+{
+    // A step before may have deleted it (an emptied releasing frame).
+    if (!item.GetDataBase()->IsValidUID(item.GetUID())) return kSuccess;
+    if (HasRuleSet(item)) {
+        InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+        if (const ErrorCode filled = fStyle->ProcessHierarchy_ApplyRuleSet(hierarchy, fProduct, &error);
+            filled != kSuccess)
+            return filled;
+    }
+    InterfacePtr<Attributes> attributes(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    ITBProductGroupWrapper* first = fProduct->GetFirstRecordWrapper();
+    ITBRecord* record = first ? first->GetRecordForFieldByIndex(0) : nullptr;
+    if (HasFrameRules(attributes) && record) {
+        if (const ErrorCode applied =
+                fStyle->ApplyTarnolyPaginationRules(item, first->GetProjectForFieldByIndex(0), record, &error);
+            applied != kSuccess)
+            return applied;
+    }
+    if (IsGrowAndFlow(attributes) && QueryTextFrame(item)) return GrowAndFlow(item, error);
+    return kSuccess;
+}
+
+ErrorCode PaginationTemplateRules::GrowAndFlow(const UIDRef& frame, PMString& error)
+{
+    UIDRef current = frame;
+    for (int32 flowed = 0;; ++flowed) {
+        bool16 overset = kFalse, showsNothing = kFalse;
+        if (!fStyle->ProcessGrowAndFlow(current, overset, showsNothing, 0, error, fProduct)) {
+            if (error.IsEmpty()) error = RulesText("A grow-and-flow frame could not be fitted to its text.");
+            return kFailure;
+        }
+        if (!overset) return kSuccess;
+        if (flowed == kMostFlowFrames) {
+            error = RulesText("The text of a grow-and-flow frame does not end within " + std::to_string(kMostFlowFrames) +
+                          " pages.");
+            return kFailure;
+        }
+        current = FlowOn(current, error);
+        if (!current.GetDataBase()) return kFailure;
+    }
+}
+
+UIDRef PaginationTemplateRules::FlowOn(const UIDRef& frame, PMString& error)
+{
+    IDataBase* db = frame.GetDataBase();
+    InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
+    InterfacePtr<IMultiColumnTextFrame> text = QueryTextFrame(frame);
+    Utils<ILayoutUtils> layout;
+    Utils<IGeometryFacade> geometry;
+    const UIDRef document(db, db->GetRootUID());
+    InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+    const UID page = hierarchy && layout ? layout->GetOwnerPageUID(hierarchy, kTrue) : kInvalidUID;
+    const int32 at = pages && page.IsValid() ? pages->GetPageIndex(page) : -1;
+    if (!text || !geometry || at < 0) {
+        error = RulesText("The text left over by a grow-and-flow frame off the pages cannot flow on.");
+        return UIDRef();
+    }
+    if (at + 1 >= pages->GetPageCount() && (!fPages || fPages->InsertPage(document) != kSuccess)) {
+        error = RulesText("No page could be added for the text left over by a grow-and-flow frame.");
+        return UIDRef();
+    }
+    const UIDRef next(db, pages->GetNthPageUID(at + 1));
+    const PMRect framed = geometry->GetItemBounds(frame, Transform::PasteboardCoordinates(), Geometry::kPathBounds);
+    const PMRect here = geometry->GetItemBounds(UIDRef(db, page), Transform::PasteboardCoordinates(),
+                                                Geometry::kPathBounds);
+    const PMRect there = geometry->GetItemBounds(next, Transform::PasteboardCoordinates(), Geometry::kPathBounds);
+    PMReal left = 0, top = 0, right = 0, bottom = 0;
+    if (InterfacePtr<IMargins> margins(next, IID_IMARGINS); margins) margins->GetMargins(&left, &top, &right, &bottom);
+    const PMRect onPage(framed.Left() - here.Left(), top, framed.Right() - here.Left(), there.Height() - bottom);
+    // On the frame's own layer of the next spread.
+    InterfacePtr<ISpreadLayer> layer(db, hierarchy->GetParentUID(), IID_ISPREADLAYER);
+    const UIDRef parent = PageItemUtils::GetPageItemParent(next, layer ? layer->GetDocLayerUID() : kInvalidUID);
+    const UIDRef made = parent.GetDataBase()
+                            ? PageItemUtils::CreateSplineItem(parent, PageItemUtils::PageToSpread(next, onPage),
+                                                              text->GetTextModelUID(), text->GetFrameIndex() + 1)
+                            : UIDRef();
+    if (!made.GetDataBase()) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        error = RulesText("No frame could be made on the next page for the text left over by a grow-and-flow frame.");
+        return UIDRef();
+    }
+    // The frame it flows on into grows and flows as well.
+    InterfacePtr<Attributes> from(frame, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    InterfacePtr<Attributes> to(made, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    if (from && to) to->CopyAttributes(from, kTrue);
+    return made;
+}

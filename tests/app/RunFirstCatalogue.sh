@@ -1,0 +1,170 @@
+#!/bin/sh
+# The first catalogue of examples/first-catalogue, run as its README says on a copy of the
+# example and a fresh workspace, in a folder of this run's own, removed when it ends; what it
+# made is read back from its PDF files.
+#   RunFirstCatalogue.sh template|made <host> <example>
+#     catalogue.lua with the example's template ("template"), or with the template that
+#     make-template.lua makes afresh ("made"): every product's name and price on the page the
+#     document says its card is on, the cards in reading order eight to a page, as many pages
+#     as they fill, a page number on each, one picture per product on its page; after the new
+#     prices the Kitchen products show theirs and none of their old ones, the others as they
+#     were, and products.csv holds the new prices with everything else as it was.
+#   RunFirstCatalogue.sh bad <host> <example>
+#     A data file with a comma unquoted in a value, and a missing template: each named with its
+#     file, its line and what is wrong, and the data file as it was.
+set -u
+folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-first-catalogue-XXXXXX") || exit 1
+trap 'rm -rf "$folder"' EXIT
+mode=$1 host=$2 example=$3
+
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+
+# The example's files only, as a user copies it.
+fresh_copy() {
+    rm -rf "$folder/catalogue" "$folder/workspace" "$folder/sandbox"
+    mkdir "$folder/catalogue" || exit 1
+    for file in catalogue.lua make-template.lua "Product Card.tzdoc" products.csv pictures; do
+        cp -R "$example/$file" "$folder/catalogue/" || fail "the example has no $file"
+    done
+    cd "$folder/catalogue" || exit 1
+}
+
+# The README's command; its output in out.txt, its errors in err.txt, its status in $status.
+run_catalogue() {
+    "$host" --sandbox "$folder/sandbox" script "$folder/workspace" catalogue.lua --data Products=products.csv --key SKU \
+        --field 'Price: type=numeric category=currency mask="$###,###.##"' \
+        --field "Picture: locationtype=folder imagepath=\"$PWD/pictures\" imagescale=proportionally" >out.txt 2>err.txt
+    status=$?
+}
+
+case $mode in
+template | made)
+    fresh_copy
+    if [ "$mode" = made ]; then
+        rm "Product Card.tzdoc"
+        "$host" --sandbox "$folder/sandbox" script "$folder/workspace" make-template.lua >made.txt 2>&1 ||
+            { cat made.txt; fail "make-template.lua failed"; }
+        grep -qF 'Product Card.tzdoc: the rule "Product Card" of 4 frames' made.txt || { cat made.txt; fail "no template"; }
+    fi
+    cp products.csv original.csv
+    run_catalogue
+    [ $status -eq 0 ] || { cat out.txt err.txt; fail "catalogue.lua ended with $status"; }
+    "$host" dump Catalogue.tzdoc --pdf reopened.pdf >dump.txt 2>&1 || { cat dump.txt; fail "Catalogue.tzdoc does not open"; }
+    python3 - original.csv out.txt products.csv dump.txt <<'PY' || exit 1
+import csv, re, subprocess, sys
+from decimal import Decimal, ROUND_HALF_UP
+
+original, output, current, dump = sys.argv[1:5]
+def fail(message):
+    print('FAILED: ' + message)
+    sys.exit(1)
+def read(path):
+    with open(path, encoding='utf-8', newline='') as data:
+        return list(csv.DictReader(data))
+def page_text(pdf, page):
+    out = subprocess.run(['pdftotext', '-f', str(page), '-l', str(page), pdf, '-'],
+                         capture_output=True, text=True, check=True).stdout
+    return ' '.join(out.split())
+def page_count(pdf):
+    info = subprocess.run(['pdfinfo', pdf], capture_output=True, text=True, check=True).stdout
+    return int(re.search(r'^Pages:\s+(\d+)$', info, re.M).group(1))
+def images(pdf):
+    listed = subprocess.run(['pdfimages', '-list', pdf], capture_output=True, text=True, check=True).stdout
+    return [tuple(int(v) for v in (line.split()[0], line.split()[3], line.split()[4]))
+            for line in listed.splitlines()[2:]]
+def shown(price):
+    return '$' + price
+
+products = read(original)
+lines = open(output, encoding='utf-8').read().splitlines()
+header = re.fullmatch(r'(\d+) products on (\d+) pages: Catalogue.tzdoc, Catalogue.pdf', lines[0])
+if not header:
+    fail('the first line is "%s"' % lines[0])
+count, pages = int(header.group(1)), int(header.group(2))
+if count != len(products):
+    fail('%d products laid out of %d' % (count, len(products)))
+placed = dict(re.fullmatch(r'(\S+)\t(\d+)', line).groups() for line in lines[1:]
+              if re.fullmatch(r'(\S+)\t(\d+)', line))
+if len(placed) != count:
+    fail('the document places %d products of %d' % (len(placed), count))
+# Eight cards to a page in reading order, the last page holding what is left.
+if pages != (count + 7) // 8:
+    fail('%d pages for %d cards' % (pages, count))
+for n, product in enumerate(products):
+    if placed.get(product['SKU']) != str(n // 8 + 1):
+        fail('%s is on page %s, not %d' % (product['SKU'], placed.get(product['SKU']), n // 8 + 1))
+if lines[-1] != '13 prices changed: Catalogue.tzdoc, Catalogue (new prices).pdf':
+    fail('the last line is "%s"' % lines[-1])
+
+def check(pdf, prices, old):
+    if page_count(pdf) != pages:
+        fail('%s has %d pages, not %d' % (pdf, page_count(pdf), pages))
+    texts = {page: page_text(pdf, page) for page in range(1, pages + 1)}
+    for page, text in texts.items():
+        if 'Page %d of %d' % (page, pages) not in text:
+            fail('%s: page %d has no page number: %s' % (pdf, page, text))
+    whole = ' '.join(texts.values())
+    for n, product in enumerate(products, start=1):
+        page = int(placed[product['SKU']])
+        text = texts[page]
+        name = ' '.join(product['Name'].split())
+        if name not in text:
+            fail('%s: page %d lacks the name "%s": %s' % (pdf, page, name, text))
+        if shown(prices[product['SKU']]) not in text:
+            fail('%s: page %d lacks the price %s of %s' % (pdf, page, shown(prices[product['SKU']]), product['SKU']))
+        if product['SKU'] in old and shown(old[product['SKU']]) in whole:
+            fail('%s still shows the old price %s of %s' % (pdf, shown(old[product['SKU']]), product['SKU']))
+    # One picture per product, on its page: product n's is (40 + n) x (30 + n) pixels.
+    found = images(pdf)
+    expected = sorted((int(placed[p['SKU']]), 40 + n, 30 + n) for n, p in enumerate(products, start=1))
+    if sorted(found) != expected:
+        fail('%s: the pictures (page, width, height) are %s, not %s' % (pdf, sorted(found), expected))
+
+before = {p['SKU']: p['Price'] for p in products}
+check('Catalogue.pdf', before, {})
+raised = {p['SKU']: str((Decimal(p['Price']) * Decimal('1.1')).quantize(Decimal('0.01'), ROUND_HALF_UP))
+          for p in products if p['Category'] == 'Kitchen'}
+after = dict(before, **raised)
+check('Catalogue (new prices).pdf', after, {sku: before[sku] for sku in raised})
+
+now = read(current)
+if [dict(p, Price=after[p['SKU']]) for p in products] != now:
+    fail('products.csv does not hold the new prices with everything else as it was')
+if not re.search(r'^PDF written: .*reopened.pdf, %d page\(s\)$' % pages, open(dump, encoding='utf-8').read(), re.M):
+    fail('the saved catalogue does not reopen with its %d pages' % pages)
+if 'FEFF>$%s<FEFF' % after[products[11]['SKU']] not in open(dump, encoding='utf-8').read():
+    fail('the saved catalogue does not hold the new prices')
+print('%d products on %d pages, %d prices changed' % (count, pages, len(raised)))
+PY
+    echo "first catalogue: $mode passed"
+    ;;
+bad)
+    # A value with a comma left unquoted on line 5: the data source is not made, the file stays
+    # as it was.
+    fresh_copy
+    awk 'NR == 5 { print "FC-004,Paper Lantern,Lighting,15.40,Rice paper, 45 cm,FC-004.png"; next } { print }' \
+        products.csv >broken.csv && mv broken.csv products.csv
+    before=$(cksum <products.csv)
+    run_catalogue
+    [ $status -eq 1 ] || { cat out.txt err.txt; fail "a broken data file ended with $status"; }
+    grep -q 'products.csv, line 5, column [0-9]*: more fields than the header.s 6' err.txt || { cat err.txt; fail "no reason given"; }
+    [ "$(cksum <products.csv)" = "$before" ] || fail "the data file changed"
+    [ ! -e Catalogue.pdf ] || fail "a catalogue was made of broken data"
+
+    # Without its template the script stops at its line, naming the file.
+    fresh_copy
+    rm "Product Card.tzdoc"
+    before=$(cksum <products.csv)
+    run_catalogue
+    [ $status -eq 1 ] || { cat out.txt err.txt; fail "a missing template ended with $status"; }
+    grep -q '^catalogue.lua, line [0-9]*: .*Product Card.tzdoc does not exist' err.txt || { cat err.txt; fail "no reason given"; }
+    [ "$(cksum <products.csv)" = "$before" ] || fail "the data file changed"
+    echo "first catalogue: bad passed"
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac

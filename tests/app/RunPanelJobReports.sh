@@ -1,0 +1,34 @@
+#!/bin/sh
+# The panel job on a sandbox of this run's own, removed when it ends, and the reports its
+# --user lines wrote into the workspace's reports folder.
+#   RunPanelJobReports.sh <host> <example> <user file> [job options]...
+#     Prints the job's output, then one line per report file (sorted): its name, its number
+#     of entries and the record keys those entries name, in order; then the names of the files
+#     in the documents folder (where choosers open).
+set -u
+folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-panel-reports-XXXXXX") || exit 1
+trap 'rm -rf "$folder"' EXIT
+host=$1 example=$2 user=$3
+shift 3
+
+"$host" --sandbox "$folder/sandbox" --user "$user" panel "$example" "$@" >"$folder/out.txt" 2>&1 || {
+    cat "$folder/out.txt"
+    echo "RunPanelJobReports.sh: the job failed"
+    exit 1
+}
+cat "$folder/out.txt"
+reports="$folder/sandbox/Workspace/Tabrova Zodi Reports"
+echo "Reports:"
+for file in "$reports"/*.xml; do
+    [ -f "$file" ] || continue
+    name=$(basename "$file")
+    [ "$name" = "xslt.xml" ] && continue
+    entries=$(grep -c '<entry ' "$file")
+    keys=$(sed -n 's/.*key = "Key" value = "\([^"]*\)".*/\1/p' "$file" | tr '\n' ' ')
+    echo "  $name: $entries entries; keys: $keys"
+done
+echo "Documents:"
+for file in "$folder/sandbox/Documents"/*; do
+    [ -f "$file" ] && echo "  $(basename "$file")"
+done
+exit 0
