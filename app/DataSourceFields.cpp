@@ -199,12 +199,13 @@ bool ApplyFieldSettings(const DataSourceOption& data, std::ostream& err)
             return false;
         }
         FieldAttributes& settings = current[EscapedForXML(name)];
-        for (const auto& [key, value] : given) {
-            auto same = std::find_if(settings.begin(), settings.end(), [&](const auto& kept) { return kept.first == key; });
+        for (const auto& setting : given) {
+            auto same = std::find_if(settings.begin(), settings.end(),
+                                     [&](const auto& kept) { return kept.first == setting.first; });
             if (same != settings.end())
-                same->second = value;
+                same->second = setting.second;
             else
-                settings.emplace_back(key, value);
+                settings.push_back(setting);
         }
         // A field read from a delimited file is text until it is said to be something else.
         if (std::none_of(settings.begin(), settings.end(), [](const auto& kept) { return kept.first == "type"; }))

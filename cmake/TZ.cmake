@@ -82,17 +82,27 @@ function(tz_add_gtest name)
   gtest_discover_tests(${name} DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 120)
 endfunction()
 
-# A libFuzzer target, built only with TZ_FUZZ. Its seeds are the files in corpus/<name>
-# beside it; CTest runs it for a bounded number of inputs from them (RUNS, for targets
-# whose every input is slow; TZ_FUZZ_RUNS otherwise). libFuzzer writes what it finds into
-# the first folder it is given, so that folder is in the build tree and the seeds stay
-# untouched.
-#   tz_add_fuzz(<name> SOURCES ... LIBS ... [RUNS <n>])
+# A fuzz target. With TZ_FUZZ it is a libFuzzer program: CTest runs it for a bounded number of
+# inputs from its seeds, the files in corpus/<name> beside it (RUNS, for targets whose every
+# input is slow; TZ_FUZZ_RUNS otherwise), and libFuzzer writes what it finds into the first
+# folder it is given, so that folder is in the build tree and the seeds stay untouched.
+# Without it (TZ_FUZZ_SEEDS) the same source is an ordinary program over the replay entry point
+# of tests/fuzzseeds, and CTest runs it once over each seed: any compiler keeps the targets
+# building and their seeds passing, at the cost of a small program each.
+#   tz_add_fuzz(<name> SOURCES ... LIBS ... [RUNS <n>] [DICT <file beside the list file>])
 function(tz_add_fuzz name)
+  cmake_parse_arguments(F "" "RUNS;DICT" "SOURCES;LIBS" ${ARGN})
+  set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
   if(NOT TZ_FUZZ)
+    if(TZ_FUZZ_SEEDS)
+      add_executable(${name} ${F_SOURCES})
+      target_compile_options(${name} PRIVATE ${TZ_TEST_OPTIMIZATION})
+      target_link_libraries(${name} PRIVATE ${F_LIBS} tz_fuzz_seed_replay)
+      add_test(NAME Fuzz.${name} COMMAND ${name} ${seeds})
+      set_tests_properties(Fuzz.${name} PROPERTIES ENVIRONMENT "TZ_PLUGIN_DIR=${TZ_PLUGIN_DIR};TMPDIR=${TZ_TEST_TMPDIR}")
+    endif()
     return()
   endif()
-  cmake_parse_arguments(F "" "RUNS;DICT" "SOURCES;LIBS" ${ARGN})
   if(NOT F_RUNS)
     set(F_RUNS ${TZ_FUZZ_RUNS})
   endif()
@@ -106,11 +116,11 @@ function(tz_add_fuzz name)
     set(dictionary -dict=${CMAKE_CURRENT_SOURCE_DIR}/${F_DICT})
   endif()
   add_test(NAME Fuzz.${name}
-    COMMAND ${name} -runs=${F_RUNS} ${dictionary} ${found} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+    COMMAND ${name} -runs=${F_RUNS} ${dictionary} ${found} ${seeds})
   set_tests_properties(Fuzz.${name} PROPERTIES ENVIRONMENT "TZ_PLUGIN_DIR=${TZ_PLUGIN_DIR};TMPDIR=${TZ_TEST_TMPDIR}")
 endfunction()
 
-# A libFuzzer target over the host stand-in (tests/host on its include path for the fuzz
+# A fuzz target over the host stand-in (tests/host on its include path for the fuzz
 # host of tests/host/FuzzHost.h).
 #   tz_host_fuzz(<name> SOURCES ... LIBS ... [RUNS <n>])
 function(tz_host_fuzz name)

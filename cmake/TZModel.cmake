@@ -49,15 +49,14 @@ function(tz_model_test_sources name)
   endif()
 endfunction()
 
-# A libFuzzer target over the model plug-in's code, linked as tz_model_test links (see
+# A fuzz target over the model plug-in's code, linked as tz_model_test links (see
 # tz_add_fuzz).
 #   tz_model_fuzz(<name> SOURCES ... [LIBS ...] [RUNS <n>] [DICT <file beside the list file>])
 function(tz_model_fuzz name)
-  if(NOT TZ_FUZZ)
-    return()
-  endif()
   cmake_parse_arguments(F "" "RUNS;DICT" "SOURCES;LIBS" ${ARGN})
   tz_add_fuzz(${name} SOURCES ${F_SOURCES} LIBS tz_model_testable ${F_LIBS} ${TZ_HOST_LIBRARIES} RUNS ${F_RUNS}
     DICT ${F_DICT})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/model)
+  if(TARGET ${name})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/model)
+  endif()
 endfunction()

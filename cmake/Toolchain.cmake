@@ -54,7 +54,7 @@ if(TZ_UNITY_BUILD)
   # A batch includes its sources, and GCC takes an included file for a header: its warning
   # about header types that name a source's anonymous namespace would fire on every test
   # case whose fixture is local to its source.
-  add_compile_options(-Wno-subobject-linkage)
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endif()
 
 option(TZ_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
@@ -70,6 +70,8 @@ endif()
 # Fuzz targets of the parsers (libFuzzer, so clang only), each also run briefly by CTest.
 option(TZ_FUZZ "Build the fuzz targets with libFuzzer" OFF)
 set(TZ_FUZZ_RUNS 20000 CACHE STRING "Inputs each fuzz target tries when CTest runs it")
+# Without libFuzzer the targets are still built, as programs that CTest runs over their seeds.
+option(TZ_FUZZ_SEEDS "Without TZ_FUZZ, build the fuzz targets to run once over their seeds" ON)
 if(TZ_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "TZ_FUZZ needs clang: configure with CC=clang CXX=clang++ or the fuzz preset")

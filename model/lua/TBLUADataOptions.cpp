@@ -269,21 +269,15 @@ bool16 TBLUADataOptions::BuildXML(const Options& options, PMString& text) const
     if (!list) return kFalse;
     for (const Option& option : options) {
         const PMString name = Untranslatable(PMString(option.fName));
-        ITBXMLNode* element = nullptr;
-        // "option" itself goes the named way, so that its element never meets a named one.
+        // One element per option, in list order: a file that holds a name twice keeps both, and
+        // the first, which lookups take, stays first. "option" itself goes the named way, so
+        // that its element never reads as a named one.
         const std::string utf8 = option.fName.GetUTF8String();
+        ITBXMLNode* element = nullptr;
         if (utf8 != kDataOptionsNamedElement && DataOptionsIsElementName(utf8)) {
-            element = list->GetUniqueChildNode(name, kTrue);
-        } else {
-            // Options of one name share one element, as the named ones do.
-            const PMString tag = Untranslatable(kDataOptionsNamedElement), nameKey = Untranslatable("name");
-            for (int32 i = 0; !element && i < list->NoOfChildren(tag); ++i) {
-                ITBXMLNode* candidate = list->GetNthChild(i, tag);
-                PMString candidateName;
-                if (candidate && candidate->GetAttributeValueByName(nameKey, candidateName) && candidateName == name)
-                    element = candidate;
-            }
-            if (!element && (element = list->NewChild(tag)) != nullptr) element->SetAttribute(nameKey, name);
+            element = list->NewChild(name);
+        } else if ((element = list->NewChild(Untranslatable(kDataOptionsNamedElement))) != nullptr) {
+            element->SetAttribute(Untranslatable("name"), name);
         }
         if (!element) return kFalse;
         const PMString typeKey = Untranslatable("type"), valueKey = Untranslatable("value");

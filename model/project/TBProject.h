@@ -631,7 +631,8 @@ public:
     ErrorCode LoadViewDefaults(const UIDRef& view, PMString& errorText) override;
     // The record viewer's columns: those of the defaults' "fields" section, then the fields
     // they do not name, visible. Built once until the defaults are saved again; nil without
-    // defaults. One reference for the caller.
+    // defaults, and nil with the message in `errorText` for defaults that do not parse or
+    // whose "fields" section is malformed. One reference for the caller.
     ITBDSVFieldViewList* QueryRecordViewerFieldViewList(PMString& errorText) override;
 
     // ---- View files (TBProjectSavedViews.cpp). The view forms answer every failure as its

@@ -106,6 +106,8 @@ bool TBStreamBlockReader::Fill(size_t count)
 
 void TBStreamBlockReader::Bytes(uint8* out, size_t count)
 {
+    // No bytes asked may come with no buffer at all (an empty vector's), which memcpy must not see.
+    if (count == 0) return;
     if (!Fill(count)) {
         std::memset(out, 0, count);
         fAt = fLength;

@@ -18,7 +18,19 @@
 #include "ITBRuleFacade.h"
 #include "ITBTableController.h"
 #include "ITBTextOptions.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 #include "ITBVersionData.h"
+#include "ITBFormattingRuleSetMgr.h"
+#include "ITBFormattingRulesMgr.h"
+#include "ITBPaginationOptions.h"
+#include "ITBPreferences.h"
+#include "ITBRuleData.h"
+#include "TBDrevonTemplateImport.h"
+#include "TBFormattingRulesMgr.h"
+#include "TBLUADataOptions.h"
+#include "TBVersionData.h"
+#include "TBVersionFrameBank.h"
 #include "TBFieldDefinition.h"
 #include "TBID.h"
 #include "TBNumericOptions.h"
@@ -33,8 +45,10 @@
 #include "TBRecordRow.h"
 #include "TBXMLFDEF.h"
 
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
 #include "base/PMReal.h"
 #include "base/PMRect.h"
 #include "base/PMString.h"
@@ -48,14 +62,21 @@
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
+#include "layout/IHierarchy.h"
+#include "text/ITextModel.h"
+
+#include <lua.hpp>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -396,6 +417,22 @@ void Write(const fs::path& folder)
                     "<table><tr><td>a</td></tr></table><footnote>n</footnote>caf\xC3\xA9 &eacute;</body></html>"));
 }
 
+// The same markup for the fragment parser: its first byte the parse mode (the low two bits,
+// the parse kind in the next and the white-space flag in the top one).
+void WriteFragments(const fs::path& folder)
+{
+    const fs::path markup = folder / "markup";
+    Write(markup);
+    for (const auto& entry : fs::directory_iterator(markup)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const uint8 mode : {uint8(0x00), uint8(0x05), uint8(0x8A), uint8(0x0C), uint8(0x11), uint8(0x96)})
+            WriteSeed(folder, entry.path().filename().string() + "-" + std::to_string(mode),
+                      std::string(1, static_cast<char>(mode)) + text);
+    }
+    fs::remove_all(markup);
+}
+
 }  // namespace html
 
 // ---- Image files
@@ -411,6 +448,159 @@ void Write(const fs::path& folder)
 }
 
 }  // namespace images
+
+// ---- Versions: settings files and a document's stored version data
+
+namespace versions {
+
+PMString Group(const char* name, const char* value, const char* version)
+{
+    PMString entry;
+    TBVersionData::AddParameter(entry, PMString(name));
+    TBVersionData::AddParameter(entry, PMString(value));
+    TBVersionData::AddParameter(entry, PMString(version));
+    return entry;
+}
+
+void WriteSettings(const fs::path& folder)
+{
+    SeedHost host;
+    const UIDRef document = DocumentBuilder().Pages(1).Build();
+    InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+    if (!versions) Fail("no version data");
+    K2Vector<PMString> settings{
+        PMString("Season"), PMString("Base"),     PMString("XX,YY"), PMString("print('a < b & c')\rsecond"),
+        PMString("1"),      PMString("2"),        PMString("true"),  PMString("Page"),
+        PMString("Position"), PMString("Asset"),  PMString("Assets/Here"), PMString("0"),
+        PMString("false"),  PMString("true"),     PMString("X"),     PMString("Y"),
+        PMString("Master")};
+    K2Vector<PMString> groups{Group("North", "DE,FR", "DE"), Group("South", "IT", "IT")};
+    K2Vector<PMString> fields{PMString("SKU"), PMString("Price \"net\"")};
+    const IDFile exported(host.File("set.xml"));
+    if (!versions->Export(exported, settings, groups, fields)) Fail("the version settings do not export");
+    MoveSeed(exported.GetPath(), folder, "exported");
+    // The partial file of the tests: groups lacking a parameter, a field without a name, line
+    // separators in the script.
+    WriteSeed(folder, "partial",
+              std::string("<tabrova major=\"99\"><version name=\"N\" masterfield=\"M\">"
+                          "<groups><group name=\"a\" value=\"b\"/><group name=\"c\" value=\"d\" "
+                          "version=\"e\"/></groups><fields><field/><field name=\"F\"/></fields>"
+                          "<customscript>one\xE2\x80\xA8two\xE2\x80\xA9three</customscript>"
+                          "</version></tabrova>"));
+    WriteSeed(folder, "other-root", std::string("<catalogue><version name=\"N\"/></catalogue>"));
+}
+
+std::vector<uint8> Written(TBVersionData* data)
+{
+    MemoryStream out;
+    data->ReadWrite(&out, kTBVersionDataImpl);
+    return out.GetBytes();
+}
+
+VersionFramePtr Frame(const char* name, int32 position, const char* snippet)
+{
+    auto frame = std::make_shared<VersionFrame>();
+    frame->fName = PMString(name);
+    frame->fPaginationPosition = position;
+    frame->fSpreadIndex = 1;
+    frame->fPosition = PMPoint(10, 20);
+    frame->fWidth = 100;
+    frame->fHeight = 50;
+    frame->fSnippet.assign(snippet, snippet + std::strlen(snippet));
+    frame->fPreview = {0x89, 'P', 'N', 'G'};
+    frame->fFieldNames = {PMString("Price"), PMString("Name")};
+    return frame;
+}
+
+// The stored forms the tests write and read: every field and the bank's sections, the
+// defaults, schema 11 and the first two forms.
+void WriteStreams(const fs::path& folder)
+{
+    SeedHost host;
+    const auto loose = [] {
+        return InterfacePtr<ITBVersionData>(
+            static_cast<ITBVersionData*>(::CreateObject(kTBModifyVersionDataCmdBoss, IID_ITBVERSIONDATA)));
+    };
+    InterfacePtr<ITBVersionData> defaults = loose();
+    WriteSeed(folder, "defaults", Written(dynamic_cast<TBVersionData*>(defaults.get())));
+
+    InterfacePtr<ITBVersionData> full = loose();
+    auto* data = dynamic_cast<TBVersionData*>(full.get());
+    if (!data) Fail("no version data");
+    data->SetCommonFieldNames({PMString("SKU"), PMString("Family")});
+    data->SetIgnoredVersions({PMString("XX")});
+    data->SetVersionField("Language");
+    data->SetFileNamePattern("[VERSION] of [DOCUMENT]");
+    data->SetPDFPreset("Press");
+    data->SetOutputFolder("/tmp/out");
+    data->SetCommonLayerName("Common");
+    data->SetDataSourceName("Products");
+    data->GetDSVFilter()->SetName("Only lamps");
+    data->SetCustomScript("return 1");
+    data->SetMorphOption(1);
+    data->SetVersioningMethod(0);
+    data->SetCommonLayerEnabled(kTrue);
+    data->SetPageField("Page");
+    data->SetPositionField("Position");
+    data->SetAssetField("Asset");
+    data->SetAssetPath("/assets");
+    data->SetVersionGroups({std::make_shared<VersionGroup>(PMString("North"), PMString("n"), PMString("DE"))});
+    data->SetPaginate(kFalse);
+    data->SetVersionEntireSlot(kTrue);
+    data->SetEnablePosition(kTrue);
+    data->SetPositionX("X");
+    data->SetPositionY("Y");
+    data->SetMasterField("Master");
+    VersionFrameCollectionBank& bank = data->GetAssetBank();
+    auto override = std::make_shared<VersionFrameCollection>();
+    override->fFrames = {Frame("Photo", 1, "snippet one"), Frame("Caption", 2, "snippet two")};
+    bank.ReplaceOrAddOverrideAsset(VersionSlot(PMString("DE"), PMString("1_2")), override);
+    bank.fEmptyOverrides.push_back(VersionFrameID(VersionSlot(PMString("FR"), PMString("1_1")), PMString("Logo"), 3));
+    auto rule = std::make_shared<VersionFrameCollection>();
+    rule->fName = PMString("Price rule");
+    rule->fFrames = {Frame("Price", 1, "rule")};
+    bank.fFormattingRuleAssets[PMString("Price rule")] = rule;
+    data->SetSortDirection(2);
+    WriteSeed(folder, "every-field", Written(data));
+
+    MemoryStream eleven;
+    int16 schema = 11;
+    bool16 placeholder = kFalse;
+    eleven.XferInt16(schema);
+    eleven.XferBool(placeholder);
+    int32 count = 1;
+    eleven.XferInt32(count);
+    PMString("SKU").ReadWrite(&eleven);
+    for (const char* text : {"Language", "[DOCUMENT]_[VERSION]", "Press", "/out"}) PMString(text).ReadWrite(&eleven);
+    int32 reserved = 0;
+    eleven.XferInt32(reserved);
+    PMString("Common").ReadWrite(&eleven);
+    PMString("Products").ReadWrite(&eleven);
+    InterfacePtr<ITBDSVFilter> filter(data->NewITBDSVFilter());
+    filter->ReadWrite(&eleven);
+    WriteSeed(folder, "schema11", eleven.GetBytes());
+
+    for (int16 first : {int16(1), int16(2)}) {
+        MemoryStream old;
+        old.XferInt16(first);
+        PMString("Products").ReadWrite(&old);
+        PMString("Language").ReadWrite(&old);
+        if (first == 2) {
+            int32 frames = 1, names = 2, hidden = 1;
+            UID uid(12);
+            old.XferInt32(frames);
+            old.XferReference(uid);
+            old.XferInt32(names);
+            PMString("DE").ReadWrite(&old);
+            PMString("FR").ReadWrite(&old);
+            old.XferInt32(hidden);
+            PMString("FR").ReadWrite(&old);
+        }
+        WriteSeed(folder, "schema" + std::to_string(first), old.GetBytes());
+    }
+}
+
+}  // namespace versions
 
 // ---- Documents
 
@@ -454,9 +644,202 @@ void Write(const fs::path& folder)
     if (manager.SaveDocumentAs(catalogue, catalogueFile) != kSuccess) Fail("the catalogue does not save");
     manager.CloseDocument(catalogue);
     MoveSeed(catalogueFile.GetPath(), folder, "catalogue");
+
+    // The plug-ins' data in text and on frames: a field placed between its markers, a frame's
+    // template labels, and frame-based versions with a group and an override in the bank.
+    DocumentBuilder tagged;
+    const UIDRef placed = tagged.Pages(1)
+                              .TextFrame(0, PMRect(10, 10, 200, 100), "\xEF\xBB\xBFOak\xEF\xBB\xBF desk")
+                              .TextFrame(0, PMRect(10, 200, 200, 300), "")
+                              .Build();
+    if (!placed.GetDataBase()) Fail("no tagged document");
+    InterfacePtr<ITextModel> story(tagged.GetStory(0), IID_ITEXTMODEL);
+    Utils<ITBTextMarkers> markers;
+    if (!markers ||
+        !markers->ApplyCharAttribute(story, 0, ITBTagBoundsAttrData::eFieldStart, PMString("Products"),
+                                     PMString("SKU-1"), PMString("Name"), 0, 1) ||
+        !markers->ApplyCharAttribute(story, 4, ITBTagBoundsAttrData::eFieldEnd, PMString("Products"),
+                                     PMString("SKU-1"), PMString("Name"), 0, 1))
+        Fail("no field markers");
+    InterfacePtr<IHierarchy> templateFrame(tagged.GetFrame(1), IID_IHIERARCHY);
+    if (!templateFrame) Fail("no template frame");
+    TBDrevonTemplateImport::SetNthScriptLabel(
+        templateFrame, 1,
+        PMString("<?xml version=\"1.0\"?><template-import key=\"1\" datasource=\"Products\" field=\"Layout\">"
+                 "<idms filename=\"Card.tzsnip\" id=\"7\"/></template-import>"));
+    TBDrevonTemplateImport::SetDataSourceAndFieldNameScriptLabels(templateFrame, PMString("Products"),
+                                                                  PMString("Layout"));
+    InterfacePtr<ITBVersionData> frameBased(placed, IID_ITBVERSIONDATA);
+    auto* bank = dynamic_cast<TBVersionData*>(frameBased.get());
+    if (!bank) Fail("no version data");
+    bank->SetDataSourceName("Products");
+    bank->SetVersionField("Version");
+    bank->SetVersioningMethod(ITBVersionData::kFrameBased);
+    bank->SetPageField("Page");
+    bank->SetPositionField("Position");
+    bank->SetVersionGroups({std::make_shared<VersionGroup>(PMString("North"), PMString("n"), PMString("DE"))});
+    auto override = std::make_shared<VersionFrameCollection>();
+    override->fFrames = {versions::Frame("Photo", 1, "snippet")};
+    bank->GetAssetBank().ReplaceOrAddOverrideAsset(VersionSlot(PMString("DE"), PMString("1_1")), override);
+    const IDFile taggedFile(host.File("tagged.tzd"));
+    if (manager.SaveDocumentAs(placed, taggedFile) != kSuccess) Fail("the tagged document does not save");
+    manager.CloseDocument(placed);
+    MoveSeed(taggedFile.GetPath(), folder, "plugin-data");
 }
 
 }  // namespace documents
+
+// ---- Field definitions files of the older binary form
+
+namespace binaryfields {
+
+// Its version, then each entry's version, name and definition; `swapped` in the other byte
+// order.
+Bytes OlderBinaryForm(const std::vector<std::pair<const char*, ITBFieldDefinition::eFieldType>>& entries,
+                      bool swapped)
+{
+    InterfacePtr<MemoryStream> out(StreamUtil::CreateMemoryStreamWrite());
+    if (swapped) out->SetSwapping(kTrue);
+    int16 version = 1;
+    int32 count = static_cast<int32>(entries.size());
+    out->XferInt16(version);
+    out->XferInt32(count);
+    for (const auto& [name, type] : entries) {
+        int16 entry = 1;
+        out->XferInt16(entry);
+        PMString text(name);
+        text.ReadWrite(out.get());
+        TBRefCountedPtr<ITBFieldDefinition> definition(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+        definition->SetName(PMString(name));
+        definition->SetType(type);
+        definition->ReadWrite(out.get());
+    }
+    return out->GetBytes();
+}
+
+void Write(const fs::path& folder)
+{
+    SeedHost host;
+    WriteSeed(folder, "binary",
+              OlderBinaryForm({{"PRICE", ITBFieldDefinition::kDateTime}, {"Unknown", ITBFieldDefinition::kNumeric}},
+                              false));
+    WriteSeed(folder, "binary-swapped", OlderBinaryForm({{"Name", ITBFieldDefinition::kAlpha}}, true));
+}
+
+}  // namespace binaryfields
+
+// ---- A Lua data provider's Options.xml
+
+namespace luaoptions {
+
+void Write(const fs::path& folder)
+{
+    SeedHost host;
+    fs::create_directories(host.File("Data"));
+    TBLUADataOptions options;
+    options.Init(FileUtils::SysFileToPMString(IDFile(host.File("Data"))), kTrue);
+    lua_State* L = luaL_newstate();
+    lua_pushnil(L);
+    if (luaL_dostring(L, "return {Server = 'db.local', Port = 8080, Ratio = 0.5, Active = true, Three = 3.0, "
+                         "Big = 3000000000, ['two words'] = 'a \"quoted\" <text>', option = 'named'}") != 0 ||
+        !options.SetOptions(L))
+        Fail("the options do not save");
+    lua_close(L);
+    MoveSeed(host.File("Data/Options.xml"), folder, "table");
+    WriteSeed(folder, "kinds",
+              std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<tabrova><options>"
+                          "<A type=\"INT\" value=\"12x\"/><B type=\"bool\" value=\"yes\"/><C type=\"real\"/>"
+                          "<option name=\"\" type=\"str\" value=\"v\"/><D type=\"colour\" value=\"red\"/>"
+                          "<A type=\"str\" value=\"second\"/></options></tabrova>\n"));
+    WriteSeed(folder, "empty", std::string("<tabrova><options/></tabrova>"));
+}
+
+}  // namespace luaoptions
+
+// ---- Pagination options by key: the key and value of each line of an export
+
+namespace paginationkeys {
+
+void Write(const fs::path& folder)
+{
+    SeedHost host;
+    const auto seed = [&](const char* name, const std::function<void(ITBPaginationOptions*)>& set) {
+        InterfacePtr<ITBPaginationOptions> options(
+            static_cast<ITBPaginationOptions*>(CreateObject(kTBPaginationOptionsBoss, IID_ITBPAGINATIONOPTIONS)));
+        if (!options) Fail("no pagination options");
+        set(options.get());
+        PMString script;
+        options->SaveAsExtendScript(script);
+        // myDSO.setPaginationOption("key","value"); per line, the value as the script reads it.
+        std::string pairs;
+        std::stringstream lines(script.GetUTF8String());
+        for (std::string line; std::getline(lines, line, '\r');) {
+            const size_t open = line.find('"');
+            const size_t close = line.find('"', open + 1);
+            const size_t value = line.find('"', close + 1);
+            const size_t end = line.rfind('"');
+            if (open == std::string::npos || value == std::string::npos || end <= value) continue;
+            std::string text;
+            for (size_t i = value + 1; i < end; ++i) {
+                if (line[i] == '\\' && i + 1 < end) ++i;
+                text += line[i];
+            }
+            pairs += line.substr(open + 1, close - open - 1) + '\0' + text + '\0';
+        }
+        WriteSeed(folder, name, pairs);
+    };
+    seed("defaults", [](ITBPaginationOptions*) {});
+    seed("guide", [](ITBPaginationOptions* options) {
+        options->SetPaginationType(ITBPaginationOptions::ePaginationType(2));
+        options->SetStyleFieldName("say \"hi\"\\n");
+        options->SetGuideStyleFieldName("two\rlines\nand \\ a \"); app.quit(); (\"");
+        options->SetLibraryLocation("C:\\Library\\");
+        options->SetCollisionOffset(PMReal(2.5));
+        options->SetCollisionDetection(kTrue);
+    });
+    seed("master", [](ITBPaginationOptions* options) {
+        options->SetPaginationType(ITBPaginationOptions::ePaginationType(4));
+        options->SetUseItemGeometry(kTrue);
+    });
+}
+
+}  // namespace paginationkeys
+
+// ---- Rule files with every setting a rule's file holds
+
+namespace rulefiles {
+
+void Write(const fs::path& folder)
+{
+    SeedHost host;
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    if (!preferences) Fail("no preferences");
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(host.File(""))));
+    const fs::path storage = host.File("Formatting Rules/Shop");
+    fs::create_directories(storage);
+    const UIDRef document = DocumentBuilder().Pages(1).TextFrame(0, PMRect(10, 10, 200, 100), "Oak").Build();
+    const PMString name("Shop", PMString::kDontTranslateDuringCall);
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(document, IID_ITBFORMATTINGRULESETMGR);
+    if (!sets || sets->ProcessSetRuleSetCmd(name) != kSuccess) Fail("no rule storage");
+    InterfacePtr<ITBFormattingRulesMgr> rules(document, IID_ITBFORMATTINGRULESMGR);
+    auto* store = dynamic_cast<TBFormattingRulesMgr*>(rules.get());
+    PMString error;
+    InterfacePtr<ITBRuleData> rule(store ? store->QueryNewRule(WideString("Scripts"), error) : nullptr);
+    if (!rule) Fail("no rule: " + error.GetUTF8String());
+    rule->SetFunction(WideString("return {Price} > 3"));
+    rule->SetRegenerateFlags(3);
+    rule->SetRegenerationKeyGenerationScript(WideString("return {SKU}"));
+    rule->SetMetadataScript(WideString("return 'meta'"));
+    rule->SetMetadata(WideString("<meta a=\"1\"/>"));
+    rule->SetUpdateScript(WideString("print('updated')"));
+    rule->SetUsage(ITBRuleData::eRuleUsage(2));
+    rule->SetGroupUsageName(WideString("Category"));
+    rule->AddFilter(WideString("Price"), ITBDSVFilter::eOperand(1), WideString("10"));
+    if (!store->SaveFileRule(rule, kFalse)) Fail("the rule does not save");
+    MoveSeed(storage / "Scripts.rule", folder, "scripts");
+}
+
+}  // namespace rulefiles
 
 // ---- Field command texts: one seed per command of the table, and the names as a dictionary
 
@@ -618,12 +1001,26 @@ int main(int argc, char** argv)
          [&] { snapshots::Write(source / "tests/model/project/corpus/TBProjectSnapshotFuzz"); }},
         {"TBPreferenceManagerFuzz",
          [&] { preferences::Write(source / "tests/model/core/corpus/TBPreferenceManagerFuzz"); }},
-        {"TBXMLFDEFFuzz", [&] { fielddefinitions::Write(source / "tests/model/fields/corpus/TBXMLFDEFFuzz"); }},
-        {"TBHTMLCleanupFuzz", [&] { html::Write(source / "tests/model/utils/corpus/TBHTMLCleanupFuzz"); }},
+        {"TBXMLFDEFFuzz",
+         [&] {
+             fielddefinitions::Write(source / "tests/model/fields/corpus/TBXMLFDEFFuzz");
+             binaryfields::Write(source / "tests/model/fields/corpus/TBXMLFDEFFuzz");
+         }},
+        {"TBHTMLCleanupFuzz", [&] { html::Write(source / "tests/model/text/corpus/TBHTMLCleanupFuzz"); }},
+        {"TBHTMLTextFragmentFuzz",
+         [&] { html::WriteFragments(source / "tests/model/text/corpus/TBHTMLTextFragmentFuzz"); }},
         {"TBDSVRowCacheFuzz", [&] { rowcache::Write(source / "tests/model/dsv/corpus/TBDSVRowCacheFuzz"); }},
         {"TBDSVPackageFuzz", [&] { viewpackage::Write(source / "tests/model/dsv/corpus/TBDSVPackageFuzz"); }},
         {"ImageHeaderReaderFuzz", [&] { images::Write(source / "tests/host/base/corpus/ImageHeaderReaderFuzz"); }},
         {"DocumentOpenFuzz", [&] { documents::Write(source / "tests/host/layout/corpus/DocumentOpenFuzz"); }},
+        {"TBVersionSettingsFileFuzz",
+         [&] { versions::WriteSettings(source / "tests/model/versions/corpus/TBVersionSettingsFileFuzz"); }},
+        {"TBVersionDataStreamFuzz",
+         [&] { versions::WriteStreams(source / "tests/model/versions/corpus/TBVersionDataStreamFuzz"); }},
+        {"TBLUADataOptionsFuzz", [&] { luaoptions::Write(source / "tests/model/lua/corpus/TBLUADataOptionsFuzz"); }},
+        {"TBPaginationOptionKeysFuzz",
+         [&] { paginationkeys::Write(source / "tests/model/pagination/corpus/TBPaginationOptionKeysFuzz"); }},
+        {"TBRuleFileFuzz", [&] { rulefiles::Write(source / "tests/model/rules/corpus/TBRuleFileFuzz"); }},
         {"TBEmbeddedCommandParserFuzz",
          [&] {
              commands::Write(source / "tests/model/fields/corpus/TBEmbeddedCommandParserFuzz",

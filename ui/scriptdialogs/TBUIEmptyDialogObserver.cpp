@@ -39,6 +39,9 @@ void TBUIEmptyDialogObserver::AutoDetach()
     CDialogObserver::AutoDetach();
     InterfacePtr<IPanelControlData> panel(this, IID_IPANELCONTROLDATA);
     if (panel) TBUIScriptDialogOps::DetachFromDialogWidgets(this);
+    // OK and Cancel let go of the widgets they read; a dialog closed any other way (by the
+    // host, its buttons out of reach) lets go of them here.
+    TBUIScriptDialogOps::DeleteDialogWidgets(this);
 }
 
 void TBUIEmptyDialogObserver::Update(MessageID change, ISubject* subject, PMIID protocol, void* changedBy)

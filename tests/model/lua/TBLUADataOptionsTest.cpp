@@ -120,6 +120,35 @@ TEST_F(TBLUADataOptionsTest, SettingOneOptionKeepsItsKindAndANewNameTakesTheValu
     EXPECT_EQ(fOptions.GetErrorString()->GetUTF8String(), "failed to set option in Options.xml");
 }
 
+// A file that names an option twice keeps both when a script sets another: lookups take the
+// first, so saving must not let the second take its place.
+TEST_F(TBLUADataOptionsTest, SettingAnOptionKeepsEveryOptionOfTheFileInItsOrder)
+{
+    WriteFile("<A type=\"int\" value=\"12\"/><A type=\"str\" value=\"second\"/>"
+              "<option name=\"two words\" type=\"str\" value=\"x\"/><option name=\"two words\" type=\"int\" "
+              "value=\"3\"/>");
+    Arguments("'Code', '1'");
+    ASSERT_TRUE(fOptions.SetOption(fL));
+    const std::string xml = File();
+    const size_t first = xml.find("<A type = \"int\" value = \"12\"/>");
+    const size_t second = xml.find("<A type = \"str\" value = \"second\"/>");
+    EXPECT_NE(first, std::string::npos) << xml;
+    EXPECT_NE(second, std::string::npos) << xml;
+    EXPECT_LT(first, second) << xml;
+    EXPECT_NE(xml.find("name = \"two words\" type = \"str\" value = \"x\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("name = \"two words\" type = \"int\" value = \"3\""), std::string::npos) << xml;
+
+    TBLUADataOptions reader;
+    reader.Init(Folder(), kTrue);
+    PMString value;
+    ASSERT_TRUE(reader.GetOption(PMString("A"), value));
+    EXPECT_EQ(value.GetUTF8String(), "12");
+    ASSERT_TRUE(reader.GetOption(PMString("two words"), value));
+    EXPECT_EQ(value.GetUTF8String(), "x");
+    ASSERT_TRUE(reader.GetOption(PMString("Code"), value));
+    EXPECT_EQ(value.GetUTF8String(), "1");
+}
+
 TEST_F(TBLUADataOptionsTest, WhatDoesNotFitLeavesTheOptionsAndTheFileAsTheyWere)
 {
     WriteFile(

@@ -54,6 +54,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -1405,6 +1407,29 @@ TEST_F(TBProjectSavedViewTest, TheRecordViewerTakesTheDefaultsColumnsOnlyOnceThe
         text += (columns->GetByIndex(c)->GetVisibleFlag() ? "" : "-") +
                 columns->GetByIndex(c)->GetName().GetUTF8String() + " ";
     EXPECT_EQ(text, "SKU Colour Sizes -Stock Note ");
+}
+
+// The record panel asks for its columns while it redraws: defaults that no longer parse are a
+// message and no columns (the record's own field order then), until they are saved again.
+TEST_F(TBProjectSavedViewTest, DefaultsThatDoNotParseGiveAMessageAndNoColumns)
+{
+    PMString error;
+    ASSERT_EQ(fProject->SaveViewDefaults(fView, error), kSuccess) << error.GetUTF8String();
+    const fs::path file = fSandbox / "Workspace/Shop/Data/View.xml";
+    ASSERT_TRUE(fs::exists(file));
+    for (const char* broken : {"<tabrova><fields>", "\x01", ""}) {
+        ASSERT_EQ(fProject->SaveViewDefaults(fView, error), kSuccess);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << broken;
+        PMString message;
+        InterfacePtr<ITBDSVFieldViewList> columns;
+        EXPECT_NO_THROW(columns = InterfacePtr<ITBDSVFieldViewList>(fProject->QueryRecordViewerFieldViewList(message)))
+            << broken;
+        EXPECT_FALSE(columns) << broken;
+        EXPECT_NE(message.GetUTF8String().find("View.xml"), std::string::npos) << message.GetUTF8String();
+        PMString again;
+        EXPECT_FALSE(InterfacePtr<ITBDSVFieldViewList>(fProject->QueryRecordViewerFieldViewList(again)))
+            << "not read again until the defaults are saved";
+    }
 }
 
 }  // namespace

@@ -348,4 +348,29 @@ TEST(TBStreamBlocksTest, ACutStreamOrACountPastItsEndReadsAsItsEnd)
     }
 }
 
+// A snapshot's column of no records asks for its flags into an empty vector: no buffer at all.
+TEST(TBStreamBlocksTest, NoBytesAskedReadNothingAndLeaveTheReaderGood)
+{
+    MemoryStream out;
+    {
+        TBStreamBlockWriter writer(&out);
+        writer.Int32(7);
+    }
+    for (const bool atEnd : {false, true}) {
+        SCOPED_TRACE(atEnd ? "at the end" : "before a value");
+        MemoryStream in(out.GetBytes());
+        TBStreamBlockReader reader(&in);
+        if (atEnd) {
+            EXPECT_EQ(reader.Int32(), 7);
+        }
+        std::vector<uint8> none;
+        reader.Bytes(none.data(), none.size());
+        EXPECT_TRUE(reader.Good());
+        EXPECT_EQ(reader.Position(), atEnd ? 4 : 0);
+        if (!atEnd) {
+            EXPECT_EQ(reader.Int32(), 7);
+        }
+    }
+}
+
 }  // namespace

@@ -152,6 +152,30 @@ TEST_F(TBUIScriptDialogRecordTest, DefaultButtonsArePlacedAndCancelKeepsWhatWasT
     EXPECT_TRUE(title.empty()) << "the resource's own title: " << title.GetUTF8String();
 }
 
+// A dialog closed neither by OK nor by Cancel (the host closes one whose buttons the user
+// cannot reach) lets go of the widgets it built all the same.
+TEST_F(TBUIScriptDialogRecordTest, ADialogTheHostClosesLetsGoOfItsWidgets)
+{
+    IGenericDlgData data;
+    data.fSize = PMPoint(400, 300);
+    data.fControls.push_back(new D::TBUIEditControl(At("name", PMRect(10, 10, 210, 30))));
+    data.fControls.push_back(new D::TBUIButtonControl(Button("go", D::kButtonKind, "Go", PMRect(10, 40, 70, 60))));
+    InterfacePtr<ITBGenericDlgData> shown;
+    int32 built = 0;
+    HeadlessUser::Get().QueueDialogCallback(kScriptDialog, [&](IPMUnknown* panel) {
+        shown = InterfacePtr<ITBGenericDlgData>(panel, IID_ITBGENERICDLGDATA);
+        built = shown ? shown->GetWidgetCount() : 0;
+        DialogOf(panel)->Close(kInvalidWidgetID);
+    });
+    data.fShown = kTrue;
+    Utils<ITBUIDialogs>()->ShowScriptDialog(&data);
+    data.fShown = kFalse;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(2, built);
+    EXPECT_EQ(0, shown->GetWidgetCount());
+    EXPECT_EQ(0, data.fResult);
+}
+
 // What each widget shows of its control.
 TEST_F(TBUIScriptDialogRecordTest, WidgetsShowTheirControlsValues)
 {

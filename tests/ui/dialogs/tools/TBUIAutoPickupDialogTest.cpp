@@ -52,8 +52,11 @@ TEST_F(TBUIAutoPickupDialogTest, PatternsNamingNoFieldOrNoRecordEndAreRefusedWit
         dialog.Click(kCancelButtonWidgetID);
     });
     EXPECT_EQ(Stored(), "||1") << "Cancel stores nothing";
-    for (const auto& [start, end] : {std::pair{"REGEX:(?<SKU>TB-\\d+)", ""}, std::pair{"USECHARSTYLES", ""},
-                                     std::pair{"[SKU] [*]", "[*] [Price]^p"}}) {
+    for (const auto& pattern : {std::pair{"REGEX:(?<SKU>TB-\\d+)", ""}, std::pair{"USECHARSTYLES", ""},
+                                std::pair{"[SKU] [*]", "[*] [Price]^p"}}) {
+        // Named copies: not every compiler lets a lambda capture a structured binding.
+        const char* const start = pattern.first;
+        const char* const end = pattern.second;
         HeadlessUser::Get().ClearRecord();
         RunDialog(kTBUIPickupDialogRsrcID, fView, [&](cleansing_test::OpenDialog& dialog) {
             EXPECT_EQ(PressOK(dialog, {{kStart, start}, {kEnd, end}}), 0u) << start;

@@ -91,8 +91,10 @@ TEST_F(TBUIPanelPreferencesDialogControllerTest, OKOnWhatWasShownChangesNothingA
         const std::string before = Stored();
         const int32 steps = CmdUtils::GetUndoStepCount(WorkspaceDataBase());
         const int32 populations = Populations();
+        // A lambda takes a copy: not every compiler lets it capture a structured binding.
+        const int32 chosen = choosePreview;
         Preferences([&](ITBUIUtils* utils) {
-            if (choosePreview >= 0) utils->SelectIndex(kPreviewSize, choosePreview, kTrue, kTrue);
+            if (chosen >= 0) utils->SelectIndex(kPreviewSize, chosen, kTrue, kTrue);
         });
         EXPECT_EQ(Stored(), before);
         EXPECT_EQ(CmdUtils::GetUndoStepCount(WorkspaceDataBase()), steps) << before << ": no command";

@@ -27,10 +27,11 @@ using TBUIColumnRelocation::TrackColumnRelocation;
 class TBUIColumnRelocationTest : public DndPanelTest {
 protected:
     // Presses on `column`'s header and moves along the header row through `xs`.
-    bool16 DragHeader(int32 column, std::initializer_list<double> xs, uint32 modifiers = 0)
+    // Whole pixels and points between them alike: PMReal takes both without narrowing.
+    bool16 DragHeader(int32 column, std::initializer_list<PMReal> xs, uint32 modifiers = 0)
     {
         std::vector<PMPoint> path;
-        for (double x : xs) path.push_back(PMPoint(x, HeaderY()));
+        for (PMReal x : xs) path.push_back(PMPoint(x, HeaderY()));
         QueuePath(path);
         HostEvent press = Press(Left(column) + 30, HeaderY(), modifiers);
         return TrackColumnRelocation(fTable, &press);
