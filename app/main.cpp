@@ -76,6 +76,9 @@ void PrintUserRecord(std::ostream& out)
     out << "\nThe user's record:\n";
     std::istringstream lines(HeadlessUser::Get().Dump());
     for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
+    // A line refused while the job ran that no panel run reported yet.
+    const std::string stop = HeadlessUser::Get().TakeScriptStop();
+    if (!stop.empty()) out << "The script stopped at " << stop << "\n";
     out << "Scripted answers not taken: " << HeadlessUser::Get().CountPendingAnswers() << "\n";
     // Each line the run never got to, by its number, so that a misspelt or misplaced line
     // does not pass unseen.

@@ -89,6 +89,18 @@ PMString ShownText(const PMString& key)
     return shown;
 }
 
+// A menu's path as the user reads it, its levels translated.
+PMString ShownPath(const PMString& path)
+{
+    PMString shown;
+    for (const PMString& level : SplitPath(path)) {
+        if (!shown.empty()) shown.Append(PMString(":", PMString::kDontTranslateDuringCall));
+        shown.Append(ShownText(level));
+    }
+    shown.SetTranslatable(kFalse);
+    return shown;
+}
+
 std::string Hex(uint32 value)
 {
     char text[16];
@@ -326,7 +338,14 @@ public:
         const BuiltItem* chosen = FindChoice(items, SplitPath(*choice));
         if (!chosen) chosen = FindByText(items, *choice);
         const ActionID performed = Perform(chosen, *choice, where, widget);
-        TellMenuLine(line, *choice, performed);
+        // A line naming no item of its menu is mistyped or out of place: the script goes no
+        // further, as after any refused line.
+        std::string refusal;
+        if (!chosen && line > 0) {
+            refusal = "the menu " + QuoteForRecord(ShownPath(menuName)) + " has no item " + QuoteForRecord(*choice);
+            HeadlessUser::Get().StopScriptAt(line, refusal);
+        }
+        TellMenuLine(line, *choice, performed, refusal);
         return performed;
     }
 
@@ -376,11 +395,12 @@ private:
     }
 
     // The script's menu line has run: its listener hears of it, and of a choice that ran nothing.
-    static void TellMenuLine(int32 line, const PMString& choice, ActionID performed)
+    static void TellMenuLine(int32 line, const PMString& choice, ActionID performed, const std::string& refusal = {})
     {
         if (line <= 0) return;
-        HeadlessUser::LineRun run{line, "menu", "menu " + QuoteForRecord(choice), std::string()};
-        if (performed == kInvalidActionID && !choice.empty()) run.fRefusal = "the choice ran no action";
+        HeadlessUser::LineRun run{line, "menu", "menu " + QuoteForRecord(choice), refusal};
+        if (run.fRefusal.empty() && performed == kInvalidActionID && !choice.empty())
+            run.fRefusal = "the choice ran no action";
         HeadlessUser::Get().TellLineRun(run);
     }
 

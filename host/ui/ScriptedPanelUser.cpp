@@ -137,7 +137,9 @@ std::string RunUndo(const UserAct& act, std::string& detail)
         return whose + " has " + std::to_string(steps) + " step(s) to undo, not " + std::to_string(act.fCount);
     std::string names;
     for (int32 i = 0; i < act.fCount; ++i) {
-        const PMString name = CmdUtils::GetUndoStepName(db);
+        // A step is named by a string key: the record shows its text, as the user reads it.
+        PMString name = CmdUtils::GetUndoStepName(db);
+        name.Translate();
         if (CmdUtils::Undo(db) != kSuccess)
             return "step " + std::to_string(i + 1) + " of " + whose + " cannot be undone now";
         names += (i ? ", " : "") + QuoteForRecord(name);
@@ -268,7 +270,7 @@ bool16 ScriptedPanelUser::RunQueued(std::string& error, IControlView* pointerWid
     auto runPointerLinesBefore = [&](int32 line) {
         if (!pointerWidget) return;
         const std::vector<PointerStep> steps = user.TakePointerStepsBefore(line);
-        for (size_t first = 0; first < steps.size();) {
+        for (size_t first = 0; first < steps.size() && !user.IsScriptStopped();) {
             size_t end = first + 1;
             while (end < steps.size() && steps[end].fOnPanel == steps[first].fOnPanel &&
                    steps[end].fWidget == steps[first].fWidget)
@@ -292,8 +294,14 @@ bool16 ScriptedPanelUser::RunQueued(std::string& error, IControlView* pointerWid
             first = end;
         }
     };
+    // A line refused while another ran (a menu line naming no item) stops the run there.
+    auto stopped = [&]() {
+        error = user.TakeScriptStop();
+        return !error.empty();
+    };
     while (std::optional<UserAct> act = user.TakeAct()) {
         runPointerLinesBefore(act->fLine);
+        if (stopped()) return kFalse;
         std::string refusal;
         user.HoldLineTells();
         const bool ran = Run(*act, refusal) != kFalse;
@@ -303,10 +311,12 @@ bool16 ScriptedPanelUser::RunQueued(std::string& error, IControlView* pointerWid
         user.TellLineRun({act->fLine, act->GetVerb(), act->ToString(), refusal});
         user.ReleaseLineTells();
         if (!ran) {
+            user.TakeScriptStop();
             error = "line " + std::to_string(act->fLine) + ": " + refusal;
             return kFalse;
         }
+        if (stopped()) return kFalse;
     }
     runPointerLinesBefore(0x7FFFFFFF);
-    return kTrue;
+    return stopped() ? kFalse : kTrue;
 }

@@ -83,7 +83,8 @@ public:
             return 0;
         }
         int32 ran = 0;
-        for (fAt = 0; fAt < fSteps.size(); ++fAt, ++ran) {
+        // A line refused meanwhile (a menu line naming no item) ends the script: no step after it.
+        for (fAt = 0; fAt < fSteps.size() && !HeadlessUser::Get().IsScriptStopped(); ++fAt, ++ran) {
             RunStep(fSteps[fAt]);
             if (fLineDone && (fAt + 1 == fSteps.size() || fSteps[fAt + 1].fLine != fSteps[fAt].fLine))
                 fLineDone(fSteps[fAt]);

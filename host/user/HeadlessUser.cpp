@@ -18,6 +18,8 @@ void HeadlessUser::Reset()
     fMenuChoices.clear();
     fPointerSteps.clear();
     fActs.clear();
+    fScriptStop.clear();
+    fDroppedLines.clear();
     fLineListener = nullptr;
     fLineTellHolds = 0;
     fHeldLineTells.clear();
@@ -102,6 +104,7 @@ std::vector<int32> HeadlessUser::GetPendingScriptLines() const
     for (const MenuChoice& choice : fMenuChoices) add(choice.fLine);
     for (const PointerStep& step : fPointerSteps) add(step.fLine);
     for (const UserAct& act : fActs) add(act.fLine);
+    for (int32 line : fDroppedLines) add(line);
     return {lines.begin(), lines.end()};
 }
 
@@ -153,9 +156,27 @@ std::optional<UserAct> HeadlessUser::TakeAct()
 size_t HeadlessUser::DropScriptAfter(int32 line)
 {
     const size_t before = fActs.size() + fPointerSteps.size();
+    for (const UserAct& act : fActs)
+        if (act.fLine > line) fDroppedLines.push_back(act.fLine);
+    for (const PointerStep& step : fPointerSteps)
+        if (step.fLine > line) fDroppedLines.push_back(step.fLine);
     std::erase_if(fActs, [line](const UserAct& act) { return act.fLine > line; });
     std::erase_if(fPointerSteps, [line](const PointerStep& step) { return step.fLine > line; });
     return before - fActs.size() - fPointerSteps.size();
+}
+
+void HeadlessUser::StopScriptAt(int32 line, const std::string& why)
+{
+    if (!fScriptStop.empty()) return;
+    DropScriptAfter(line);
+    fScriptStop = "line " + std::to_string(line) + ": " + why;
+}
+
+std::string HeadlessUser::TakeScriptStop()
+{
+    std::string stop;
+    stop.swap(fScriptStop);
+    return stop;
 }
 
 void HeadlessUser::TellLineRun(const LineRun& run)

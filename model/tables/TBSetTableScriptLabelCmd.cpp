@@ -17,7 +17,7 @@ TBSetTableScriptLabelCmd::TBSetTableScriptLabelCmd(IPMUnknown* boss) : Command(b
 
 PMString TBSetTableScriptLabelCmd::CreateName()
 {
-    return PMString("kTBSetTableScriptLabelCmd", PMString::kDontTranslateDuringCall);
+    return PMString("kTBSetTableScriptLabelCmd");
 }
 
 void TBSetTableScriptLabelCmd::Do()

@@ -76,7 +76,7 @@ bool16 TBVersionData::MoveSlotRecording(const VersionSlot& from, const VersionSl
         return kFalse;
     Utils<ITBPaginationUtils> module;
     if (!module) {
-        errorText = PMString("0x53500kTBVersionsNoPaginationModuleTextKey");
+        errorText = PMString("0x53500kTBVersionsNoPaginationModuleTextKey", PMString::kTranslateDuringCall);
         return kFalse;
     }
     UIDList sourceFrames(::GetDataBase(this)), targetFrames(::GetDataBase(this));

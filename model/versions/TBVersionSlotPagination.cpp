@@ -120,12 +120,12 @@ ErrorCode TBVersionData::PaginateSlots(const K2Vector<PMString>& versions, const
         // The user is told why nothing was placed: the panel alerts with this text.
         InterfacePtr<ITBPaginationOptions> options(fLinkedProject, IID_ITBPAGINATIONOPTIONS);
         if (!options) {
-            errorText = PMString("0x53500kTBVersionsCannotPaginateTextKey");
+            errorText = PMString("0x53500kTBVersionsCannotPaginateTextKey", PMString::kTranslateDuringCall);
             return 1;
         }
         Utils<ITBPaginationHelperUtils> module;
         if (!module) {
-            errorText = PMString("0x53500kTBVersionsNoPaginationModuleTextKey");
+            errorText = PMString("0x53500kTBVersionsNoPaginationModuleTextKey", PMString::kTranslateDuringCall);
             return 1;
         }
         ErrorCode result = 1;
@@ -137,7 +137,7 @@ ErrorCode TBVersionData::PaginateSlots(const K2Vector<PMString>& versions, const
                 result = module->PaginateMasters(document, 1, fLinkedProject, view, wrapper, errorText);
                 break;
             default:
-                errorText = PMString("0x53500kTBVersionsCannotPaginateTextKey");
+                errorText = PMString("0x53500kTBVersionsCannotPaginateTextKey", PMString::kTranslateDuringCall);
                 break;
         }
         if (result != kSuccess) return result;

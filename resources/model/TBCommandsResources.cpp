@@ -51,6 +51,8 @@ void AddCommandsResources(PlugInResources& r)
     AddTBStrings(
         r, {
                {"0x53500kTBCommandNotAvailableKey", "This operation is not available in this version of Tabrova Zodi."},
+               {"kTBSetTableScriptLabelCmd", "Set Table Label"},
+               {"kTBInsertTableCmd", "Insert Table"},
            });
 }
 

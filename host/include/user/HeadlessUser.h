@@ -102,6 +102,13 @@ public:
     // A refused line ends the script: the acts and pointer steps of later lines are dropped
     // (answers wait for questions and stay queued). Answers how many went.
     size_t DropScriptAfter(int32 line);
+    // A line refused while another line runs (a menu line naming no item of the menu the line
+    // before showed) ends the script the same way: dropped after it, the stop kept for the
+    // runner to report ("line N: why"); a later stop does not replace the first.
+    void StopScriptAt(int32 line, const std::string& why);
+    bool IsScriptStopped() const { return !fScriptStop.empty(); }
+    // The stop's report, empty when the script was not stopped; taken, it is cleared.
+    std::string TakeScriptStop();
 
     // Told after each panel, hold, undo, menu and pointer line of the script has run (a menu
     // line once its menu took the choice and ran it), in the order they ran, with the line's
@@ -124,8 +131,9 @@ public:
 
     // Scripted answers not yet taken, of every kind.
     size_t CountPendingAnswers() const;
-    // The lines of the script whose answers, acts or steps are still queued, in order, each
-    // once; answers queued without a line are counted above but not named here.
+    // The lines of the script whose answers, acts or steps are still queued or were dropped
+    // after a refused line, in order, each once; answers queued without a line are counted
+    // above but not named here.
     std::vector<int32> GetPendingScriptLines() const;
 
     // Keys stay held (ModifierKeys bits) until the script changes them.
@@ -201,6 +209,8 @@ private:
     };
     std::deque<MenuChoice> fMenuChoices;
     std::deque<UserAct> fActs;
+    std::string fScriptStop;
+    std::vector<int32> fDroppedLines;
     std::function<void(const LineRun&)> fLineListener;
     int32 fLineTellHolds = 0;
     std::vector<LineRun> fHeldLineTells;

@@ -28,7 +28,8 @@
 //                               same on widget W of a shown panel (a palette's table), in its
 //                               own coordinates
 //   menu "ITEM"                 the item chosen in the next menu that shows at a point; it
-//                               follows the right-click (or dialog right-click) that opens it
+//                               follows the right-click (or dialog right-click) that opens it;
+//                               an item that menu does not have ends the script there
 //
 // What the user does when the run gets to it, in the script's order (ScriptedPanelUser):
 //

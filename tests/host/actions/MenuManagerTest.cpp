@@ -238,7 +238,9 @@ TEST_F(MenuManagerTest, AScriptsMenuLineIsToldOnceItsChoiceRanAndAfterTheLineTha
     EXPECT_EQ(told.size(), 1u);
     HeadlessUser::Get().ReleaseLineTells();
     EXPECT_EQ(told, (std::vector<std::string>{"3 menu \"Zebra\", 1 performed", "4 panel \"P\": right-click 0x10, 1 performed",
-                                              "5 menu \"Pear\": the choice ran no action, 1 performed"}));
+                                              "5 menu \"Pear\": the menu \"TestContextMenu\" has no item \"Pear\", 1 performed"}));
+    EXPECT_EQ(HeadlessUser::Get().TakeScriptStop(), "line 5: the menu \"TestContextMenu\" has no item \"Pear\"")
+        << "a line naming no item stops the script";
 }
 
 TEST_F(MenuManagerTest, AnActionRunsOnlyWhenItsStateSaysItIsEnabled)

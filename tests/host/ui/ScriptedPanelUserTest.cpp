@@ -163,6 +163,14 @@ TEST_F(ScriptedPanelUserTest, AFlyoutStepShowsThePanelsFlyoutMenuAtItsTopRightFo
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], std::string("menu show \"ActingMenu\" ") + where);
     EXPECT_EQ(shown[1].rfind("menu dismiss", 0), 0u);
+
+    // A menu line naming no item of the menu is refused like any line: the acts after it are
+    // dropped, and named as not run.
+    EXPECT_EQ(Run("panel Acting: flyout\nmenu \"Thnig\"\nhold shift\n"),
+              "line 2: the menu \"ActingMenu\" has no item \"Thnig\"");
+    EXPECT_EQ(HeadlessUser::Get().GetModifierKeys(), 0u) << "the hold line did not run";
+    EXPECT_EQ(HeadlessUser::Get().GetPendingScriptLines(), std::vector<int32>{3});
+    EXPECT_EQ(Run("hold none\n"), "") << "a new script runs from its start";
 }
 
 TEST_F(ScriptedPanelUserTest, AMainMenuLineWithNoMenuOpenChoosesItsWholePath)

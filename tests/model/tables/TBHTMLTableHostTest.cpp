@@ -116,6 +116,9 @@ TEST_F(TBHTMLTableHostTest, AnInsertedTableHasItsSectionsFrameWideColumnsAndDeco
     EXPECT_EQ(back->GetCell(0, 0).fText.GetUTF8String(), "Size");
 
     table.reset();
+    PMString step = CmdUtils::GetUndoStepName(fDocument.GetDataBase());
+    step.Translate();
+    EXPECT_EQ(step.GetUTF8String(), "Insert Table") << "the step's name has its text";
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "the table and its fill were one step";
 }

@@ -3,6 +3,9 @@
 // shown, the states of its buttons and list, the slot scroll bar and what survives a rebuild.
 
 #include "VersionsPanelFixture.h"
+#include "ITBPaginationOptions.h"
+#include "ITBProjectManager.h"
+#include "PaginationModuleStandIn.h"
 #include "ui/ScriptedDialogUser.h"
 #include "user/UserScript.h"
 
@@ -345,4 +348,47 @@ TEST_F(TBUIVersionsPanelTest, InformationButtonOpensTheInformationDialogOnThePan
     EXPECT_EQ(dialogs[0].ToString(), "dialog made 278 \"Panel Information\" modal");
     EXPECT_NE(shown.find("\"Markets\""), std::string::npos) << shown;
     EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
+}
+
+class TBUIVersionsPanelPaginateTest : public TBUIVersionsPanelTest {
+protected:
+    // The one alert a press of the paginate button gives.
+    std::string PaginateAlert() const
+    {
+        HeadlessUser::Get().ClearRecord();
+        Press(kTBUIVersionsPaginateButtonWidgetID);
+        const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+        return alerts.size() == 1 ? alerts[0].fText.GetUTF8String() : std::to_string(alerts.size()) + " alerts";
+    }
+};
+
+// Paginating versions that cannot be paginated places nothing and says why in the user's words,
+// not by the message's key.
+TEST_F(TBUIVersionsPanelPaginateTest, PaginatingWithoutThePaginationModuleAlertsWithTheReasonsText)
+{
+    VersionedDocument();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    EXPECT_EQ(PaginateAlert(), "The pagination module is not installed: slots cannot be moved or paginated.");
+}
+
+class TBUIVersionsPanelPaginationTest : public TBUIVersionsPanelPaginateTest {
+protected:
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {PaginationModuleStandIn::GetPlugIn()}; }
+};
+
+TEST_F(TBUIVersionsPanelPaginationTest, PaginatingByAnUnsupportedTypeAlertsWithTheReasonsText)
+{
+    VersionedDocument();
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    UIDRef project = UIDRef::gNull;
+    PMString error;
+    ASSERT_EQ(manager->GetProject(VersionsTestText("Markets"), project, error), kSuccess) << error.GetUTF8String();
+    InterfacePtr<ITBPaginationOptions> options(project, IID_ITBPAGINATIONOPTIONS);
+    ASSERT_TRUE(options);
+    options->SetPaginationType(static_cast<ITBPaginationOptions::ePaginationType>(2));
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const std::string alert = PaginateAlert();
+    EXPECT_NE(alert.find("The versions' data source is not set to paginate by rules or by master pages"),
+              std::string::npos)
+        << alert;
 }
