@@ -33,7 +33,7 @@ namespace {
 
 const char* const kFields[] = {"Name", "Price", "Description"};
 
-std::string Counts(ITBRecordList* records)
+std::string RecordCounts(ITBRecordList* records)
 {
     std::string out;
     for (int32 r = 0; r < records->Length(); ++r) {
@@ -107,11 +107,11 @@ bool ShowPlaceFields(const std::filesystem::path& documents, std::ostream& out)
         out << "Placing the fields failed.\n";
         return false;
     }
-    out << "Placed Name, Price and Description of every product; placed counts:" << Counts(records) << "\n";
+    out << "Placed Name, Price and Description of every product; placed counts:" << RecordCounts(records) << "\n";
     const bool undone = CmdUtils::Undo(db) == kSuccess && story->TotalLength() == 1;
-    out << "Undo: story empty " << (undone ? "yes" : "NO") << ", counts:" << Counts(records) << "\n";
+    out << "Undo: story empty " << (undone ? "yes" : "NO") << ", counts:" << RecordCounts(records) << "\n";
     const bool redone = CmdUtils::Redo(db) == kSuccess;
-    out << "Redo: counts:" << Counts(records) << "\n";
+    out << "Redo: counts:" << RecordCounts(records) << "\n";
     story.reset();
 
     const IDFile file(documents / "Placed Fields.tzdoc");
