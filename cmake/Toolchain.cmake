@@ -26,6 +26,12 @@ if(TZ_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# A library's functions bind to its own definitions as it is linked. Every test program and the
+# host program load some twenty of our libraries, and looking up the symbols of their vtables
+# and calls took a tenth of a short test's run, thousands of times a test run. Data (a
+# singleton, an inline function's static) still binds to the one copy all of them share.
+add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-Bsymbolic-functions>)
+
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # CI (.ci/run) builds with warnings as errors, so that a new warning fails the build there.
 option(TZ_WERROR "Treat every compiler warning as an error" OFF)
