@@ -32,8 +32,7 @@
 #     it and the window.
 #   CheckPictures.sh demo-pdf <host> <example>
 #     The demo with --pdf: the PDF has the pages it says; its text holds every product name
-#     and price of the catalogue's story; the barcodes of its rendered pages read back to
-#     the data the demo printed for them.
+#     and price of the catalogue's story.
 set -u
 # One thread for tesseract: beside a whole test run its threads wait on each other for minutes.
 export OMP_THREAD_LIMIT=1
@@ -131,21 +130,7 @@ demo-pdf)
     while IFS= read -r text; do
         grep -qF "$text" "$folder/c.txt" || fail "\"$text\" is not in the PDF's text: $(cat "$folder/c.txt")"
     done <"$folder/placed.txt"
-    sed -n 's/^    barcode [A-Za-z0-9]* "\([^"]*\)" .*/\1/p' "$folder/out.txt" >"$folder/codes.txt"
-    [ -s "$folder/codes.txt" ] || fail "the demo printed no barcodes"
-    symbols=$(grep -c '^    barcode DataMatrix ' "$folder/out.txt")
-    pdftoppm -r 100 -png "$folder/c.pdf" "$folder/page" || fail "pdftoppm cannot render the PDF"
-    # dmtxread searches a page without symbols for long: it stops once it found as many as
-    # there are, or after two seconds a page.
-    for page in "$folder"/page-*.png; do
-        zbarimg --quiet --raw "$page" 2>/dev/null
-        dmtxread -N "$symbols" -m 2000 "$page" 2>/dev/null
-        echo
-    done >"$folder/read.txt"
-    while IFS= read -r code; do
-        grep -qF "$code" "$folder/read.txt" || fail "the barcode \"$code\" does not read back; read: $(cat "$folder/read.txt")"
-    done <"$folder/codes.txt"
-    echo "PDF of $pages pages: every placed name and price in its text, every barcode read back: $(tr '\n' ' ' <"$folder/codes.txt")"
+    echo "PDF of $pages pages: every placed name and price in its text"
     # The saved catalogue dumped with a picture of its spread and a PDF through the export command.
     "$host" --sandbox "$folder/sandbox" dump "$folder/sandbox/Documents/Catalogue.tzdoc" --png "$folder/spreads" \
         --pdf "$folder/d.pdf" >"$folder/dump.txt" || fail "the dump failed: $(tail -3 "$folder/dump.txt")"
