@@ -141,8 +141,7 @@ bool RepriceCushion(const std::filesystem::path& products, const std::filesystem
 
 }  // namespace
 
-int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, const PictureOptions& pictures,
-               std::ostream& out)
+int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, std::ostream& out)
 {
     if (!std::filesystem::exists(example / "products.csv")) {
         out << "No products.csv in " << example.string() << "\n";
@@ -272,10 +271,9 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
         << "\n\n";
     out << host->Summary() << "\n";
     out << "Document dump:\n" << dump;
-    const bool exported = pictures.fPDF.empty() || ExportDocumentsPDF({reopened}, pictures.fPDF, out);
     const bool priceList = ShowPriceListPickup(documents.GetPath(), out);
     // Last: its field of the run's own is added to the catalogue and taken away again.
     const bool templateFrame = ShowTemplateImport(example, out);
     host->Quit();
-    return succeeded && exported && priceList && templateFrame ? 0 : 1;
+    return succeeded && priceList && templateFrame ? 0 : 1;
 }
