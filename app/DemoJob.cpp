@@ -8,36 +8,17 @@
 #include "DataSourcePanelDemo.h"
 #include "DocumentPictures.h"
 #include "ForeignLinksDemo.h"
-#include "HTMLFieldDemo.h"
-#include "HTMLTableDemo.h"
 #include "HostRun.h"
 #include "Jobs.h"
 #include "KeyFinderDemo.h"
-#include "MenuTreeDemo.h"
 #include "PanelDemo.h"
 #include "PanelPasteDemo.h"
 #include "ExamplePictures.h"
-#include "PlacedRulesDemo.h"
 #include "PriceListPickupDemo.h"
-#include "ProductTablesDemo.h"
-#include "MergedDocumentDemo.h"
-#include "ProductTemplateDemo.h"
-#include "TemplateDropDemo.h"
 #include "ProjectUtilitiesDemo.h"
-#include "RuleArrangerDemo.h"
-#include "RuleSetStoryDemo.h"
-#include "RuleSetsDemo.h"
-#include "RuleUpdateDemo.h"
 #include "ShowMeAndViewPackageDemo.h"
-#include "SizesTable.h"
-#include "TemplateImportDemo.h"
-#include "TableOptionsDemo.h"
-#include "TableSectionsDemo.h"
-#include "UpdateDocumentDemo.h"
 #include "VersionsDemo.h"
 #include "ViewPresetsDemo.h"
-#include "WrapperTreeDemo.h"
-#include "XSLTableDemo.h"
 
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
@@ -189,12 +170,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!RepriceCushion(again.fSandboxRoot / "products-changed.csv", again.fSandboxRoot / "products-repriced.csv", out))
         return 1;
     if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
-    if (!ShowProductTables(out)) return 1;
-    if (!ShowXSLTable(out)) return 1;
-    if (!ShowWrapperTree(out)) return 1;
-    if (!ShowProductTemplate(out)) return 1;
-    if (!ShowMergedDocument(example, out)) return 1;
-    if (!ShowTemplateDrop(*host, out)) return 1;
 
     // Before the catalogue's panels: closing and reopening the data source closes its views,
     // and those panels are to be there after the restart.
@@ -202,15 +177,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowCataloguePanel(out)) return 1;
     if (!ShowShowMeAndViewPackage(out)) return 1;
     if (!ShowPanelPaste(out)) return 1;
-    if (!ShowHTMLField(example, out)) return 1;
-    if (!ShowHTMLTable(out)) return 1;
 
-    if (!ShowPlacedRules(out)) return 1;
-    if (!ShowMenuTree(out)) return 1;
-    if (!ShowRuleSets(out)) return 1;
-    if (!ShowRuleUpdate(out)) return 1;
-    if (!ShowRuleSetStory(out)) return 1;
-    if (!ShowRuleArranger(out)) return 1;
     if (!ShowDataSourcePanel(0, 3, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
@@ -222,11 +189,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
         out << "The demo document could not be built.\n";
         return 1;
     }
-    UIDRef sizesTable;
-    if (!PlaceSizesTable(example, builder.GetStory(0), out, &sizesTable)) return 1;
-    if (!ShowTableUpdate(document, sizesTable, out)) return 1;
-    if (!ShowTableOptions(document, sizesTable, out)) return 1;
-    if (!ShowTableSections(document, sizesTable, out)) return 1;
     const std::string built = DocumentDumper::Dump(document);
     if (!ShowVersions(example, out)) return 1;
 
@@ -272,8 +234,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     out << host->Summary() << "\n";
     out << "Document dump:\n" << dump;
     const bool priceList = ShowPriceListPickup(documents.GetPath(), out);
-    // Last: its field of the run's own is added to the catalogue and taken away again.
-    const bool templateFrame = ShowTemplateImport(example, out);
     host->Quit();
-    return succeeded && priceList && templateFrame ? 0 : 1;
+    return succeeded && priceList ? 0 : 1;
 }

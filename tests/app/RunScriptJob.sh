@@ -9,7 +9,7 @@
 #     examples/tables/prices.lua over products.csv: its table sorted by price, a lookup and the
 #     report it writes.
 #   RunScriptJob.sh links <host> <example>
-#     The example's Links.lua over the demo's saved document opened in front: its links, one
+#     The example's Links.lua over examples/panels' price list opened in front: its links, one
 #     re-pointed, the catalogue by price and the positions of its products.
 #   RunScriptJob.sh runs <host> <example>
 #     Two hundred runs of short scripts of several sizes: every run ends with status 0 and
@@ -261,12 +261,12 @@ JS
     grep -q 'no script runner for notes.txt' err.txt || { cat err.txt; fail "no message for a file without runner"; }
     ;;
 links)
-    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || { tail demo.txt; fail "the demo failed"; }
-    cp demo/Documents/Catalogue.tzdoc D.tzdoc || fail "the demo saved no document"
+    run ws "$example/../panels/make-prices.lua" --data Catalogue="$example/products.csv" --key SKU --save D.tzdoc
+    [ $status -eq 0 ] || { cat out.txt err.txt; fail "the price list was not made"; }
     run ws "$example/Scripts/Links.lua" --data Catalogue="$example/products.csv" --document D.tzdoc
     [ $status -eq 0 ] || { cat out.txt err.txt; fail "the script ended with $status"; }
-    grep -q '^links: [1-9][0-9]*$' out.txt || fail "no link count"
-    grep -q '^first: Catalogue TB-[0-9]* ' out.txt || fail "no first link"
+    grep -q '^links: 3$' out.txt || fail "no link count"
+    grep -q '^first: Catalogue TB-300 Price on page 1 (text)$' out.txt || fail "no first link"
     grep -q '^re-pointed: TB-100 (this LINK TB-100, the next one still TB-200)$' out.txt || fail "the link was not re-pointed"
     grep -q '^  TB-300 12.00$' out.txt || fail "no table by price"
     grep -q '^placed, in mm ([0-9]*): SKU Name Price .* x y width height page$' out.txt || fail "no positions in mm"
