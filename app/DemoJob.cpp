@@ -1,36 +1,22 @@
 #include "AdoptFieldsDemo.h"
 #include "AutoPickupDemo.h"
-#include "BarcodeFramesDemo.h"
-#include "BookDemo.h"
 #include "CataloguePackage.h"
 #include "CatalogueProject.h"
 #include "CatalogueView.h"
 #include "CombinedStock.h"
 #include "CommandReference.h"
 #include "DataSourcePanelDemo.h"
-#include "DeleteTrackingDemo.h"
 #include "DocumentPictures.h"
-#include "FieldWalkDemo.h"
-#include "FitAndReleaseDemo.h"
 #include "ForeignLinksDemo.h"
 #include "HostRun.h"
 #include "Jobs.h"
 #include "KeyFinderDemo.h"
-#include "LuaDOMDemo.h"
-#include "LuaRunsDemo.h"
-#include "PageNumbersDemo.h"
 #include "PanelDemo.h"
 #include "PanelPasteDemo.h"
 #include "ExamplePictures.h"
-#include "PlaceFieldsDemo.h"
 #include "PriceListPickupDemo.h"
 #include "ProjectUtilitiesDemo.h"
-#include "SelectionDemo.h"
 #include "ShowMeAndViewPackageDemo.h"
-#include "SnippetPlacementDemo.h"
-#include "SuiteMarkerRemovalDemo.h"
-#include "UpdateDocumentDemo.h"
-#include "UpdateSuiteDemo.h"
 #include "VersionsDemo.h"
 #include "ViewPresetsDemo.h"
 
@@ -110,33 +96,33 @@ bool ShowSettingsRoundTrip(std::unique_ptr<HeadlessHost>& host, const JobOptions
     return found && value == PMString("false");
 }
 
-// The catalogue frame as a snippet of its own, with the preview and size file the model
-// writes beside it, in the documents folder.
-bool ShowSnippetExport(const UIDRef& frame, std::ostream& out)
+// The showcases that follow were written for the cushion repriced in the data, as
+// examples/placing reprices it: the products file of the synchronisation `products` is
+// written to `repriced` with TB-200 at 29.90 and the catalogue synchronised with it.
+bool RepriceCushion(const std::filesystem::path& products, const std::filesystem::path& repriced, std::ostream& out)
 {
-    IDFile documents;
-    FileUtils::GetDocumentsFolder(documents);
-    const IDFile snippet(documents.GetPath() / "Catalogue.tzsnip");
-    Utils<ITBUtils> utils;
-    const PMPoint size = utils ? utils->ExportPageItemsToFile(snippet, UIDList(frame), INXOptions()) : PMPoint(-1, -1);
-    if (size.X() < 0) {
-        out << "The catalogue frame could not be exported as a snippet.\n";
+    std::ifstream in(products, std::ios::binary);
+    std::ofstream file(repriced, std::ios::binary | std::ios::trunc);
+    bool changed = false;
+    for (std::string row; std::getline(in, row);) {
+        const size_t at = row.rfind("TB-200,", 0) == 0 ? row.find(",24.50,") : std::string::npos;
+        if (at != std::string::npos) row.replace(at, 7, ",29.90,");
+        changed = changed || at != std::string::npos;
+        file << row << "\n";
+    }
+    file.close();
+    SynchroniseCounts counts;
+    if (!changed || !file || !SynchroniseCatalogueWith(repriced, counts, out)) {
+        out << "TB-200 could not be repriced in " << repriced.string() << "\n";
         return false;
     }
-    out << "Snippet exported: " << snippet.GetPath().filename().string() << " (" << size.X() << " x " << size.Y()
-        << " pt), with";
-    for (const char* extension : {".png", ".xml"}) {
-        const auto beside = std::filesystem::path(snippet.GetPath()).replace_extension(extension);
-        out << " " << beside.filename().string() << (std::filesystem::exists(beside) ? "" : " (missing)");
-    }
-    out << "\n\n";
-    return true;
+    out << "TB-200 repriced to 29.90 in the data for the showcases that follow: " << counts.fUpdated << " updated\n\n";
+    return counts.fUpdated == 1;
 }
 
 }  // namespace
 
-int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, const PictureOptions& pictures,
-               std::ostream& out)
+int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, std::ostream& out)
 {
     if (!std::filesystem::exists(example / "products.csv")) {
         out << "No products.csv in " << example.string() << "\n";
@@ -181,23 +167,10 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowCommandReference(out)) return 1;
     if (!ShowKeyFinder(out)) return 1;
     if (!ShowAutoPickup(out)) return 1;
-    IDFile documentsFolder;
-    FileUtils::GetDocumentsFolder(documentsFolder);
-    if (!ShowPlaceFields(documentsFolder.GetPath(), out)) return 1;
-    if (!ShowDeleteTracking(out)) return 1;
-    // The update's error check counts the fields of open documents: after the placement's
-    // own counts were shown.
-    if (!ShowDocumentUpdate(records, out)) return 1;
-    if (!ShowTagToolbox(records, out)) return 1;
-    // The walk reprices a product in the data: after the update, which shows one field changed.
-    if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
+    if (!RepriceCushion(again.fSandboxRoot / "products-changed.csv", again.fSandboxRoot / "products-repriced.csv", out))
+        return 1;
     if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
-    if (!ShowSelectionSuite(out)) return 1;
-    if (!DemoSnippetPlacement(out)) return 1;
-    if (!ShowFitAndRelease(records, out)) return 1;
 
-    if (!ShowUpdateSuite(out)) return 1;
-    if (!ShowSuiteMarkerRemoval(out)) return 1;
     // Before the catalogue's panels: closing and reopening the data source closes its views,
     // and those panels are to be there after the restart.
     if (!ShowProjectUtilities(out)) return 1;
@@ -205,9 +178,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowShowMeAndViewPackage(out)) return 1;
     if (!ShowPanelPaste(out)) return 1;
 
-    if (!ShowPageNumbersAndFurniture(example, workspace, out)) return 1;
-    if (!ShowBook(records, workspace, out)) return 1;
-    if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowDataSourcePanel(0, 3, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
@@ -220,8 +190,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
         return 1;
     }
     const std::string built = DocumentDumper::Dump(document);
-    if (!ShowSnippetExport(builder.GetFrame(0), out)) return 1;
-    if (!ShowLuaRuns(out)) return 1;
     if (!ShowVersions(example, out)) return 1;
 
     // The round trip checks what is stored: content tracking would mark the reopened front
@@ -265,19 +233,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
         << "\n\n";
     out << host->Summary() << "\n";
     out << "Document dump:\n" << dump;
-    bool exported = true;
-    if (!pictures.fPDF.empty()) {
-        // The catalogue with the barcode sheet the demo made for its products.
-        UIDRef barcodes;
-        if (manager.OpenDocument(IDFile(documents.GetPath() / "Barcodes.tzdoc"), &barcodes) != kSuccess) {
-            out << "The barcode document could not be opened for the PDF.\n";
-            exported = false;
-        } else {
-            exported = ExportDocumentsPDF({reopened, barcodes}, pictures.fPDF, out);
-        }
-    }
     const bool priceList = ShowPriceListPickup(documents.GetPath(), out);
-    const bool luaHost = ShowLuaDOM(documents.GetPath(), out);
     host->Quit();
-    return succeeded && exported && priceList && luaHost ? 0 : 1;
+    return succeeded && priceList ? 0 : 1;
 }

@@ -113,9 +113,7 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
         {"demo",
          "EXAMPLES [FOLDER]...\nEXAMPLE-FOLDER",
          "run the examples' commands, or the built-in showcases on one example",
-         {
-             {"--pdf FILE", "with EXAMPLE-FOLDER, also export the catalogue it built as a PDF file"},
-         },
+         {},
          "With EXAMPLES, the commands of the examples EXAMPLES/README.md lists (only those of each FOLDER "
          "named) run in order on a copy of them, each printed with what it shows and what it printed; the job "
          "fails when one failed, after running them all. With EXAMPLE-FOLDER, a folder with products.csv, the "

@@ -419,7 +419,7 @@ int main(int argc, char** argv)
         else if (option == "--scale" && job == "dump" && std::atof(value.c_str()) > 0 &&
                  std::atof(value.c_str()) <= 16)
             pictures.fScale = std::atof(value.c_str());
-        else if (option == "--pdf" && job != "panel")
+        else if (option == "--pdf" && job == "dump")
             pictures.fPDF = value;
         else if (option == "--document" && job == "panel" && IsLibraryFile(value) && panel.fLibrary.empty())
             panel.fLibrary = std::filesystem::absolute(value);
@@ -443,7 +443,7 @@ int main(int argc, char** argv)
     // Pictures are written where the user named them, not in the sandbox.
     if (!pictures.fPNG.empty()) pictures.fPNG = std::filesystem::absolute(pictures.fPNG);
     if (!pictures.fPDF.empty()) pictures.fPDF = std::filesystem::absolute(pictures.fPDF);
-    const int status = job == "demo"    ? RunDemoJob(target, options, pictures, std::cout)
+    const int status = job == "demo"    ? RunDemoJob(target, options, std::cout)
                        : job == "panel" ? RunPanelJob(target, row, options, pictures, panel, std::cout)
                                         : RunDumpJob(target, options, pictures, std::cout);
     if (!userFile.empty()) PrintUserRecord(std::cout);

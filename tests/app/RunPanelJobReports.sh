@@ -4,7 +4,7 @@
 #   RunPanelJobReports.sh <host> <example> <user file> [job options]...
 #     Prints the job's output, then one line per report file (sorted): its name, its number
 #     of entries and the record keys those entries name, in order; then the names of the files
-#     in the documents folder (where choosers open).
+#     in the documents folder (where choosers open), and whether each PNG picture there is one.
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-panel-reports-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
@@ -32,5 +32,10 @@ done
 echo "Documents:"
 for file in "$folder/sandbox/Documents"/*; do
     [ -f "$file" ] && echo "  $(basename "$file")"
+done
+# A picture there (a snippet's preview) is checked as a PNG file.
+for file in "$folder/sandbox/Documents"/*.png; do
+    [ -f "$file" ] || continue
+    if pngcheck -q "$file" >/dev/null 2>&1; then echo "Valid PNG: $(basename "$file")"; else echo "Not a valid PNG: $(basename "$file")"; fi
 done
 exit 0

@@ -217,7 +217,10 @@ sources)
     grep -q '^Scripted answers not taken: 0$' out.txt || { cat out.txt; fail "no user's record"; }
     ;;
 update)
-    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || { tail demo.txt; fail "the demo failed"; }
+    # The placed fields of examples/placing, made as its README makes them.
+    mkdir placing && cp "$example/../placing/place-fields.lua" "$example/../placing/catalogue-fields.xml" placing/ &&
+        (cd placing && "$host" --sandbox "$folder/sandbox" script maker place-fields.lua --data "Catalogue=$example/products.csv" \
+            --key SKU --fields catalogue-fields.xml) >placing.txt 2>&1 || { tail placing.txt; fail "place-fields.lua failed"; }
     sed 's/Oak Desk Lamp/Walnut Lamp/' "$example/products.csv" >changed.csv
     cat >update.lua <<'LUA'
 local function name()
@@ -230,19 +233,19 @@ name():getframe():updatecontent()
 print('after', name():getcontent())
 LUA
     tab=$(printf '\t')
-    cp "demo/Documents/Placed Fields.tzdoc" D.tzdoc || fail "the demo saved no Placed Fields document"
+    cp "placing/Placed Fields.tzdoc" D.tzdoc || fail "place-fields.lua saved no Placed Fields document"
     run ws update.lua --data Catalogue=changed.csv --document D.tzdoc
     [ $status -eq 0 ] || { cat err.txt; fail "the update ended with $status"; }
     expect_output "before${tab}Oak Desk Lamp" "after${tab}Walnut Lamp"
 
     # Stored in the workspace, not open: the update opens it.
-    cp "demo/Documents/Placed Fields.tzdoc" D.tzdoc
+    cp "placing/Placed Fields.tzdoc" D.tzdoc
     run ws update.lua --document D.tzdoc
     [ $status -eq 0 ] || { cat err.txt; fail "the update over the stored source ended with $status"; }
     expect_output "before${tab}Oak Desk Lamp" "after${tab}Walnut Lamp"
 
     # Not in the workspace at all: the call fails with the data source's name.
-    cp "demo/Documents/Placed Fields.tzdoc" D.tzdoc
+    cp "placing/Placed Fields.tzdoc" D.tzdoc
     run other update.lua --document D.tzdoc
     [ $status -eq 1 ] || { cat out.txt err.txt; fail "an update without its data source ended with $status"; }
     grep -q 'update.lua, line 7: datasource could not be loaded: Catalogue' err.txt || { cat err.txt; fail "no reason"; }
