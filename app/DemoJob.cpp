@@ -1,23 +1,15 @@
-#include "AdoptFieldsDemo.h"
-#include "AutoPickupDemo.h"
 #include "BarcodeFramesDemo.h"
 #include "BookDemo.h"
 #include "CataloguePackage.h"
 #include "CatalogueProject.h"
-#include "CatalogueView.h"
-#include "CombinedStock.h"
-#include "CommandReference.h"
-#include "DataSourcePanelDemo.h"
 #include "DeleteTrackingDemo.h"
 #include "DocumentPictures.h"
 #include "FieldWalkDemo.h"
 #include "FitAndReleaseDemo.h"
-#include "ForeignLinksDemo.h"
 #include "HTMLFieldDemo.h"
 #include "HTMLTableDemo.h"
 #include "HostRun.h"
 #include "Jobs.h"
-#include "KeyFinderDemo.h"
 #include "LuaDOMDemo.h"
 #include "LuaRunsDemo.h"
 #include "MenuTreeDemo.h"
@@ -27,7 +19,6 @@
 #include "ExamplePictures.h"
 #include "PlaceFieldsDemo.h"
 #include "PlacedRulesDemo.h"
-#include "PriceListPickupDemo.h"
 #include "ProductTablesDemo.h"
 #include "MergedDocumentDemo.h"
 #include "ProductTemplateDemo.h"
@@ -47,12 +38,9 @@
 #include "TableSectionsDemo.h"
 #include "UpdateDocumentDemo.h"
 #include "UpdateSuiteDemo.h"
-#include "VersionsDemo.h"
-#include "ViewPresetsDemo.h"
 #include "WrapperTreeDemo.h"
 #include "XSLTableDemo.h"
 
-#include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
 #include "ITBUtils.h"
 #include "TBID.h"
@@ -72,7 +60,6 @@
 #include "testing/TestAttributes.h"
 
 #include <algorithm>
-#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -88,44 +75,6 @@ std::string CatalogueText(const CatalogueLines& records)
         text += record.fFormatted[1] + "\t" + record.fFormatted[2];
     }
     return text;
-}
-
-// The workspace's scoped settings store, or null.
-InterfacePtr<ITBPreferenceManager> QuerySettings()
-{
-    return InterfacePtr<ITBPreferenceManager>(
-        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
-}
-
-// Changes one setting through the model's store (which writes the preferences file), then
-// starts the host again on the same sandbox and reads the value back from the file.
-bool ShowSettingsRoundTrip(std::unique_ptr<HeadlessHost>& host, const JobOptions& options, std::ostream& out)
-{
-    static const PMString kKey("CacheFormattedData"), kScope("Tabrova");
-    auto settings = QuerySettings();
-    if (!settings || !settings->SetKeyValue(kKey, PMString("false"), kScope, kTrue)) {
-        out << "The settings store is not available.\n";
-        return false;
-    }
-    IDFile preferences;
-    FileUtils::GetUserPreferencesFolder(preferences);
-    const auto file = preferences.GetPath() / "Norvane Software" / "Tabrova Zodi Preferences.xml";
-    out << "Preferences file written: " << file.string() << "\n";
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) out << "  " << line << "\n";
-
-    JobOptions again = options;
-    again.fSandboxRoot = FileUtils::GetSandboxRoot().GetPath();
-    // The store belongs to the session that ends with Quit: no reference may outlive it.
-    settings.reset();
-    host->Quit();
-    host = StartHostForJob(again, out);
-    PMString value;
-    auto reread = QuerySettings();
-    const bool found = reread && reread->GetKeyValue(kKey, value, kScope);
-    out << "Read back after a restart: " << kKey.GetUTF8String() << " = "
-        << (found ? value.GetUTF8String() : std::string("(absent)")) << "\n\n";
-    return found && value == PMString("false");
 }
 
 // The catalogue frame as a snippet of its own, with the preview and size file the model
@@ -190,15 +139,8 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
                    [](const auto& a, const auto& b) { return a.fKey == b.fKey && a.fFormatted == b.fFormatted; });
     out << "Records after the restart match the ones created: " << (sameRecords ? "yes" : "NO") << "\n\n";
     if (!sameRecords) return 1;
-    if (!ShowCatalogueView(out)) return 1;
-    // While the catalogue still holds the products file's three products.
-    if (!ShowAdoptFields(example / "products.csv", out)) return 1;
-    if (!ShowForeignLinks(out)) return 1;
+    // The showcases after it work on the changed products: the lamp repriced, the mug gone, a tray added.
     if (!SynchroniseCatalogue(example / "products.csv", again.fSandboxRoot / "products-changed.csv", out)) return 1;
-    if (!ShowCombinedStock(workspace, out)) return 1;
-    if (!ShowCommandReference(out)) return 1;
-    if (!ShowKeyFinder(out)) return 1;
-    if (!ShowAutoPickup(out)) return 1;
     IDFile documentsFolder;
     FileUtils::GetDocumentsFolder(documentsFolder);
     if (!ShowPlaceFields(documentsFolder.GetPath(), out)) return 1;
@@ -240,7 +182,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowRuleUpdate(out)) return 1;
     if (!ShowRuleSetStory(out)) return 1;
     if (!ShowRuleArranger(out)) return 1;
-    if (!ShowDataSourcePanel(0, 3, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());
@@ -259,7 +200,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     const std::string built = DocumentDumper::Dump(document);
     if (!ShowSnippetExport(builder.GetFrame(0), out)) return 1;
     if (!ShowLuaRuns(out)) return 1;
-    if (!ShowVersions(example, out)) return 1;
 
     // The round trip checks what is stored: content tracking would mark the reopened front
     // document's markers against the data first. Off from here, and so after the restart.
@@ -281,12 +221,11 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     host->RunIdle();
     const bool sameInThisRun = DocumentDumper::Dump(reopened) == built;
 
-    // A new run of the host on the same sandbox: settings and the document come back from disk.
-    const bool settingsKept = ShowSettingsRoundTrip(host, options, out);
+    // A new run of the host on the same sandbox: the document comes back from disk.
+    host->Quit();
+    host = StartHostForJob(again, out);
     if (!host->IsRunning()) return 1;
-    // The combined source opens from its snapshot: its stock file is no longer there to read.
-    std::filesystem::rename(workspace / "stock.csv", again.fSandboxRoot / "stock.csv.moved", copyError);
-    if (copyError || !UseWorkspace(workspace, out) || !ShowCombinedStockReopened(out)) return 1;
+    if (!UseWorkspace(workspace, out)) return 1;
     if (!ShowCataloguePanelsAfterRestart(out)) return 1;
     if (manager.OpenDocument(file, &reopened) != kSuccess) {
         out << "The saved document could not be opened after the restart.\n";
@@ -295,7 +234,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     host->RunIdle();
     const std::string dump = DocumentDumper::Dump(reopened);
     const bool same = sameInThisRun && dump == built;
-    const bool succeeded = same && settingsKept;
+    const bool succeeded = same;
 
     out << "Saved and reopened: " << file.GetPath().string() << "\n";
     out << "Reopened document matches the one built (same run and after a restart): " << (same ? "yes" : "NO")
@@ -313,10 +252,9 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
             exported = ExportDocumentsPDF({reopened, barcodes}, pictures.fPDF, out);
         }
     }
-    const bool priceList = ShowPriceListPickup(documents.GetPath(), out);
     const bool luaHost = ShowLuaDOM(documents.GetPath(), out);
     // Last: its field of the run's own is added to the catalogue and taken away again.
     const bool templateFrame = ShowTemplateImport(example, out);
     host->Quit();
-    return succeeded && exported && priceList && luaHost && templateFrame ? 0 : 1;
+    return succeeded && exported && luaHost && templateFrame ? 0 : 1;
 }
