@@ -1,6 +1,5 @@
 #include "BarcodeFramesDemo.h"
 #include "BookDemo.h"
-#include "CataloguePackage.h"
 #include "CatalogueProject.h"
 #include "DeleteTrackingDemo.h"
 #include "DocumentPictures.h"
@@ -151,7 +150,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowTagToolbox(records, out)) return 1;
     // The walk reprices a product in the data: after the update, which shows one field changed.
     if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
-    if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
     if (!ShowSelectionSuite(out)) return 1;
     if (!ShowProductTables(out)) return 1;
     if (!ShowXSLTable(out)) return 1;
