@@ -28,7 +28,6 @@
 #include "RuleSetsDemo.h"
 #include "RuleUpdateDemo.h"
 #include "SelectionDemo.h"
-#include "ShowMeAndViewPackageDemo.h"
 #include "SizesTable.h"
 #include "SnippetPlacementDemo.h"
 #include "TemplateImportDemo.h"
@@ -166,7 +165,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     // and those panels are to be there after the restart.
     if (!ShowProjectUtilities(out)) return 1;
     if (!ShowCataloguePanel(out)) return 1;
-    if (!ShowShowMeAndViewPackage(out)) return 1;
     if (!ShowPanelPaste(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowHTMLTable(out)) return 1;
