@@ -14,7 +14,6 @@
 #include "MenuTreeDemo.h"
 #include "PageNumbersDemo.h"
 #include "PanelDemo.h"
-#include "PanelPasteDemo.h"
 #include "ExamplePictures.h"
 #include "PlaceFieldsDemo.h"
 #include "PlacedRulesDemo.h"
@@ -165,7 +164,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     // and those panels are to be there after the restart.
     if (!ShowProjectUtilities(out)) return 1;
     if (!ShowCataloguePanel(out)) return 1;
-    if (!ShowPanelPaste(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowHTMLTable(out)) return 1;
 
