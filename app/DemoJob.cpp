@@ -13,7 +13,6 @@
 #include "LuaRunsDemo.h"
 #include "MenuTreeDemo.h"
 #include "PageNumbersDemo.h"
-#include "PanelDemo.h"
 #include "ExamplePictures.h"
 #include "PlaceFieldsDemo.h"
 #include "PlacedRulesDemo.h"
@@ -163,7 +162,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     // Before the catalogue's panels: closing and reopening the data source closes its views,
     // and those panels are to be there after the restart.
     if (!ShowProjectUtilities(out)) return 1;
-    if (!ShowCataloguePanel(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowHTMLTable(out)) return 1;
 
@@ -220,7 +218,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     host = StartHostForJob(again, out);
     if (!host->IsRunning()) return 1;
     if (!UseWorkspace(workspace, out)) return 1;
-    if (!ShowCataloguePanelsAfterRestart(out)) return 1;
     if (manager.OpenDocument(file, &reopened) != kSuccess) {
         out << "The saved document could not be opened after the restart.\n";
         return 1;
