@@ -55,7 +55,6 @@
 #include "testing/DocumentDumper.h"
 #include "testing/TestAttributes.h"
 
-#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -109,8 +108,8 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!host->IsRunning()) return 1;
     host->RunIdle();
 
-    // The catalogue is a data source of the sandbox's workspace, made from a copy of the
-    // example's products; a restart then opens it from its snapshot alone.
+    // The catalogue the showcases work on: a data source of the sandbox's workspace made from a
+    // copy of the example's products, as examples/data-sources makes and reopens its own.
     JobOptions again = options;
     again.fSandboxRoot = FileUtils::GetSandboxRoot().GetPath();
     const std::filesystem::path workspace = again.fSandboxRoot / "Workspace";
@@ -119,22 +118,8 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     std::filesystem::create_directories(workspace, copyError);
     std::filesystem::copy_file(example / "products.csv", csv, std::filesystem::copy_options::overwrite_existing,
                                copyError);
-    CatalogueLines created;
-    if (copyError || !UseWorkspace(workspace, out) || !CreateCatalogue(csv, created, out)) return 1;
-    host->Quit();
-    host = StartHostForJob(again, out);
-    if (!host->IsRunning()) return 1;
-    host->RunIdle();
-    const std::filesystem::path away = again.fSandboxRoot / "products.csv.moved";
-    std::filesystem::rename(csv, away, copyError);
     CatalogueLines records;
-    if (copyError || !UseWorkspace(workspace, out) || !OpenCatalogue(records, out)) return 1;
-    const bool sameRecords =
-        records.size() == created.size() &&
-        std::equal(records.begin(), records.end(), created.begin(),
-                   [](const auto& a, const auto& b) { return a.fKey == b.fKey && a.fFormatted == b.fFormatted; });
-    out << "Records after the restart match the ones created: " << (sameRecords ? "yes" : "NO") << "\n\n";
-    if (!sameRecords) return 1;
+    if (copyError || !UseWorkspace(workspace, out) || !CreateCatalogue(csv, records, out)) return 1;
     // The showcases after it work on the changed products: the lamp repriced, the mug gone, a tray added.
     if (!SynchroniseCatalogue(example / "products.csv", again.fSandboxRoot / "products-changed.csv", out)) return 1;
     IDFile documentsFolder;
