@@ -20,7 +20,6 @@
 #include "MergedDocumentDemo.h"
 #include "ProductTemplateDemo.h"
 #include "TemplateDropDemo.h"
-#include "ProjectUtilitiesDemo.h"
 #include "RuleArrangerDemo.h"
 #include "RuleSetStoryDemo.h"
 #include "RuleSetsDemo.h"
@@ -144,9 +143,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
 
     if (!ShowUpdateSuite(out)) return 1;
     if (!ShowSuiteMarkerRemoval(out)) return 1;
-    // Before the catalogue's panels: closing and reopening the data source closes its views,
-    // and those panels are to be there after the restart.
-    if (!ShowProjectUtilities(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowHTMLTable(out)) return 1;
 
