@@ -5,36 +5,18 @@
 #include "DocumentPictures.h"
 #include "FieldWalkDemo.h"
 #include "FitAndReleaseDemo.h"
-#include "HTMLFieldDemo.h"
-#include "HTMLTableDemo.h"
 #include "HostRun.h"
 #include "Jobs.h"
 #include "LuaDOMDemo.h"
 #include "LuaRunsDemo.h"
-#include "MenuTreeDemo.h"
 #include "PageNumbersDemo.h"
 #include "ExamplePictures.h"
 #include "PlaceFieldsDemo.h"
-#include "PlacedRulesDemo.h"
-#include "ProductTablesDemo.h"
-#include "MergedDocumentDemo.h"
-#include "ProductTemplateDemo.h"
-#include "TemplateDropDemo.h"
-#include "RuleArrangerDemo.h"
-#include "RuleSetStoryDemo.h"
-#include "RuleSetsDemo.h"
-#include "RuleUpdateDemo.h"
 #include "SelectionDemo.h"
-#include "SizesTable.h"
 #include "SnippetPlacementDemo.h"
-#include "TemplateImportDemo.h"
 #include "SuiteMarkerRemovalDemo.h"
-#include "TableOptionsDemo.h"
-#include "TableSectionsDemo.h"
 #include "UpdateDocumentDemo.h"
 #include "UpdateSuiteDemo.h"
-#include "WrapperTreeDemo.h"
-#include "XSLTableDemo.h"
 
 #include "ITBPreferences.h"
 #include "ITBUtils.h"
@@ -132,29 +114,15 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     // The walk reprices a product in the data: after the update, which shows one field changed.
     if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowSelectionSuite(out)) return 1;
-    if (!ShowProductTables(out)) return 1;
-    if (!ShowXSLTable(out)) return 1;
-    if (!ShowWrapperTree(out)) return 1;
     if (!DemoSnippetPlacement(out)) return 1;
     if (!ShowFitAndRelease(records, out)) return 1;
-    if (!ShowProductTemplate(out)) return 1;
-    if (!ShowMergedDocument(example, out)) return 1;
-    if (!ShowTemplateDrop(*host, out)) return 1;
 
     if (!ShowUpdateSuite(out)) return 1;
     if (!ShowSuiteMarkerRemoval(out)) return 1;
-    if (!ShowHTMLField(example, out)) return 1;
-    if (!ShowHTMLTable(out)) return 1;
 
     if (!ShowPageNumbersAndFurniture(example, workspace, out)) return 1;
     if (!ShowBook(records, workspace, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
-    if (!ShowPlacedRules(out)) return 1;
-    if (!ShowMenuTree(out)) return 1;
-    if (!ShowRuleSets(out)) return 1;
-    if (!ShowRuleUpdate(out)) return 1;
-    if (!ShowRuleSetStory(out)) return 1;
-    if (!ShowRuleArranger(out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());
@@ -165,11 +133,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
         out << "The demo document could not be built.\n";
         return 1;
     }
-    UIDRef sizesTable;
-    if (!PlaceSizesTable(example, builder.GetStory(0), out, &sizesTable)) return 1;
-    if (!ShowTableUpdate(document, sizesTable, out)) return 1;
-    if (!ShowTableOptions(document, sizesTable, out)) return 1;
-    if (!ShowTableSections(document, sizesTable, out)) return 1;
     const std::string built = DocumentDumper::Dump(document);
     if (!ShowSnippetExport(builder.GetFrame(0), out)) return 1;
     if (!ShowLuaRuns(out)) return 1;
@@ -225,8 +188,6 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
         }
     }
     const bool luaHost = ShowLuaDOM(documents.GetPath(), out);
-    // Last: its field of the run's own is added to the catalogue and taken away again.
-    const bool templateFrame = ShowTemplateImport(example, out);
     host->Quit();
-    return succeeded && exported && luaHost && templateFrame ? 0 : 1;
+    return succeeded && exported && luaHost ? 0 : 1;
 }

@@ -2,8 +2,7 @@
 // The end of the main road on the example's catalogue: a catalogue placed before the
 // synchronise is brought up to date from the data as one undo step, undone and redone;
 // then a price edited in the document is written back to its record, after which a
-// second update finds nothing to change. A table placed from a tabular field follows its
-// field's new rows when the data source asks for it.
+// second update finds nothing to change.
 
 #include "CatalogueProject.h"
 
@@ -14,11 +13,6 @@
 // `placed`: the records as they were placed, before the synchronise. False (with the
 // reason printed) when a step fails.
 bool ShowDocumentUpdate(const CatalogueLines& placed, std::ostream& out);
-
-// The placed sizes table `table` of `document` set to be filled in place, the data source
-// asking for tables to follow their fields: TB-200 gets a new size, the update fills the
-// table again in its one undo step, and undo takes it back.
-bool ShowTableUpdate(const UIDRef& document, const UIDRef& table, std::ostream& out);
 
 // The placed catalogue of before the synchronise: only TB-200's price is updated, by its key,
 // as one undo step with its statistics; then every field marker is removed in one step, the

@@ -374,8 +374,8 @@ int main(int argc, char** argv)
                 continue;
             }
         }
-        if ((option == "--dump" || option == "--showcase-document") && job == "panel") {
-            (option == "--dump" ? panel.fDump : panel.fFront.fShowcase) = true;
+        if (option == "--dump" && job == "panel") {
+            panel.fDump = true;
             --k;
             continue;
         }
@@ -430,9 +430,8 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    // A field is selected in the document the job puts in front, which is one or the other.
+    // A field is selected in the document the job puts in front.
     if (!panel.fFront.fSelect.empty() && !HasFrontDocument(panel.fFront)) return Usage();
-    if (panel.fFront.fShowcase && !panel.fFront.fFile.empty()) return Usage();
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
 
     // Outlives every host the job starts: the sandbox goes only after the last one quit.

@@ -11,7 +11,7 @@
 #     The panel job with a search for "lamp" typed into the quick search box: tesseract finds
 #     the count "1 match" and the one product's name in the picture.
 #   CheckPictures.sh rules-panel <host> <example>
-#     The panel job with --showcase-document --rules, a rule clicked and a png line: tesseract finds
+#     The panel job on examples/rules' rules document with --rules, a rule clicked and a png line: tesseract finds
 #     two of the document's rule names in the formatting rules panel's picture.
 #   CheckPictures.sh versions-panel <host> <examples>
 #     The versions job on examples/versions set up and paginated (RunVersionsExample.sh), with
@@ -96,7 +96,8 @@ panel-search)
 rules-panel)
     host=$1 example=$2
     printf 'click 0xe54c1 50 10\npng %s\n' "$folder/rules.png" >"$folder/user.txt"
-    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --showcase-document --rules \
+    document_of rules/make-rules-document.lua "$folder/sandbox" "$folder/sandbox/Workspace" Rules.tzdoc
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --document "$folder/sandbox/Workspace/Rules.tzdoc" --rules \
         >"$folder/out.txt" || fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     tesseract "$folder/rules.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
     for text in "Kitchen Card" "Price Tag"; do

@@ -1,6 +1,6 @@
 #!/bin/sh
-# The panel job on a sandbox of this run's own, removed when it ends, and the reports its
-# --user lines wrote into the workspace's reports folder.
+# The panel job on a sandbox of this run's own, removed when it ends, with examples/panels' price
+# list in front, and the reports its --user lines wrote into the workspace's reports folder.
 #   RunPanelJobReports.sh <host> <example> <user file> [job options]...
 #     Prints the job's output, then one line per report file (sorted): its name, its number
 #     of entries and the record keys those entries name, in order; then the names of the files
@@ -12,7 +12,8 @@ host=$1 example=$2 user=$3
 . "$(dirname "$0")/CatalogueData.sh"
 shift 3
 
-"$host" --sandbox "$folder/sandbox" --user "$user" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" "$@" >"$folder/out.txt" 2>&1 || {
+document_of panels/make-prices.lua "$folder/sandbox" "$folder/sandbox/Workspace" Prices.tzdoc
+"$host" --sandbox "$folder/sandbox" --user "$user" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --document "$folder/sandbox/Workspace/Prices.tzdoc" "$@" >"$folder/out.txt" 2>&1 || {
     cat "$folder/out.txt"
     echo "RunPanelJobReports.sh: the job failed"
     exit 1
