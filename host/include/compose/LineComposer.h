@@ -18,6 +18,8 @@
 
 #include <vector>
 
+class UnitBuffer;
+
 class LineComposer {
 public:
     enum BreakKind : uint8 {
@@ -41,6 +43,8 @@ public:
         int32 fFrame = 0;  // columns of one frame are listed together, in order
         double fWidth = 0.0;
         double fHeight = 0.0;
+
+        bool operator==(const Column&) const = default;
     };
 
     struct Line {
@@ -49,6 +53,10 @@ public:
         int32 fColumn = 0;
         double fTop = 0.0;  // from the top of its column
         double fHeight = 0.0;
+        // Past the last unit looked at in placing this line and every line before it (a unit
+        // that did not fit, a try in an earlier column): the lines before the first one
+        // reaching past a change stand as they were.
+        int32 fLookedTo = 0;
     };
 
     // Where a table's row was placed.
@@ -72,4 +80,14 @@ public:
     };
 
     static Result Compose(const std::vector<Unit>& units, const std::vector<Column>& columns);
+    static Result Compose(const UnitBuffer& units, const std::vector<Column>& columns);
+
+    // Brings `result`, composed from units that had `oldCount` of them, in step with `units`,
+    // which differ from those only in [changedFrom, units.size() - unchanged): the first
+    // `changedFrom` are the same, and so are the last `unchanged`. The columns are the same
+    // ones. Composes from the last line the change cannot reach and takes over the old lines
+    // from where the new ones meet them again, so the result is the one Compose gives. Text
+    // with tables is composed anew.
+    static void Recompose(Result& result, int32 oldCount, const UnitBuffer& units,
+                          const std::vector<Column>& columns, int32 changedFrom, int32 unchanged);
 };
