@@ -102,8 +102,17 @@ UID ItemStrand::GetOwnedUID(int32 at, ClassID cls) const
 
 int32 ItemStrand::GetTextIndex(UID item) const
 {
-    for (const OwnedItemData& owned : fItems)
-        if (owned.fUID == item) return owned.fAt;
+    // Where the item was found last, if it is still there: items come and go at the end
+    // of the list or move with their text far more often than others come before them.
+    if (const auto known = fPlaces.find(item);
+        known != fPlaces.end() && known->second < fItems.size() && fItems[known->second].fUID == item)
+        return fItems[known->second].fAt;
+    for (size_t i = 0; i < fItems.size(); ++i) {
+        if (fItems[i].fUID != item) continue;
+        if (fPlaces.size() > 2 * fItems.size() + 64) fPlaces.clear();
+        fPlaces[item] = i;
+        return fItems[i].fAt;
+    }
     return -1;
 }
 

@@ -8,6 +8,7 @@
 #include "objectmodel/CPMUnknown.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class IPMStream;
@@ -52,4 +53,6 @@ private:
     void ItemsChanged(int32 at, int32 length) const;
 
     std::vector<OwnedItemData> fItems;  // in text order
+    // Where GetTextIndex found items in fItems; checked before it is believed.
+    mutable std::unordered_map<UID, size_t> fPlaces;
 };
