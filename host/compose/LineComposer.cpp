@@ -97,17 +97,20 @@ size_t PlaceRows(const Units& units, const std::vector<Column>& columns, Cursor&
     return rows.size();
 }
 
-// Places lines from `cursor` on until the text or the columns run out, or `meets` answers
-// that the composition from the cursor on is known (true then). `looked` is past the last
-// unit the lines so far looked at.
-template <class Units, class Meets>
-bool PlaceLines(const Units& units, const std::vector<Column>& columns, Cursor& cursor, int32 looked,
-                Result& result, Meets meets)
+// Why placing lines stopped.
+enum class Stop { kEnded, kMet, kPaused };
+
+// Places lines from `cursor` on until the text or the columns run out, or `stop` answers
+// that the composition from the cursor on is known (kMet) or is to wait (kPaused). `looked`
+// is past the last unit the lines so far looked at.
+template <class Units, class Stopper>
+Stop PlaceLines(const Units& units, const std::vector<Column>& columns, Cursor& cursor, int32& looked,
+                Result& result, Stopper stop)
 {
     const int32 count = static_cast<int32>(units.size());
     const int32 columnCount = static_cast<int32>(columns.size());
     while (cursor.fAt < count && cursor.fColumn < columnCount) {
-        if (meets(cursor)) return true;
+        if (const Stop why = stop(cursor); why != Stop::kEnded) return why;
         if (!units[cursor.fAt].fRows.empty()) {
             looked = std::max(looked, cursor.fAt + 1);
             const size_t placed = PlaceRows(units, columns, cursor, looked, result);
@@ -130,7 +133,7 @@ bool PlaceLines(const Units& units, const std::vector<Column>& columns, Cursor& 
         result.fLines.push_back(Line{cursor.fAt, end - cursor.fAt, cursor.fColumn, cursor.fTop, height, looked});
         cursor = After(result.fLines.back(), units[end - 1].fBreak, columns);
     }
-    return false;
+    return Stop::kEnded;
 }
 
 // Each column's first unit and count from the lines; a column showing nothing starts where
@@ -157,7 +160,8 @@ template <class Units> Result ComposeUnits(const Units& units, const std::vector
 {
     Result result;
     Cursor cursor;
-    PlaceLines(units, columns, cursor, 0, result, [](const Cursor&) { return false; });
+    int32 looked = 0;
+    PlaceLines(units, columns, cursor, looked, result, [](const Cursor&) { return Stop::kEnded; });
     result.fOversetFrom = cursor.fAt;
     SumColumns(result, static_cast<int32>(units.size()), columns.size());
     return result;
@@ -181,8 +185,8 @@ void LineComposer::Recompose(Result& result, int32 oldCount, const UnitBuffer& u
     const int32 count = static_cast<int32>(units.size());
     const int32 from = std::clamp(changedFrom, 0, std::min(oldCount, count));
     const int32 kept = std::clamp(unchanged, 0, std::min(oldCount, count) - from);
-    const int32 shift = count - oldCount;
-    bool rows = !result.fRows.empty() || result.fColumnStart.size() != columns.size();
+    Pending& pending = result.fPending;
+    bool rows = !result.fRows.empty() || (!pending.fActive && result.fColumnStart.size() != columns.size());
     for (int32 at = from; at < count - kept && !rows; ++at) rows = !units[static_cast<size_t>(at)].fRows.empty();
     // After a table the cursor is not where its line says: such text is composed anew.
     if (rows) {
@@ -190,50 +194,94 @@ void LineComposer::Recompose(Result& result, int32 oldCount, const UnitBuffer& u
         return;
     }
 
-    // The lines before the first one that looked at a changed unit stand; the new ones are
-    // tried from the cursor after them.
+    // The lines before the first one that looked at a changed unit stand; the others are
+    // tried again from the cursor after them.
     std::vector<Line>& lines = result.fLines;
     const auto first = std::upper_bound(lines.begin(), lines.end(), from,
                                         [](int32 at, const Line& line) { return at < line.fLookedTo; });
     const size_t restart = static_cast<size_t>(first - lines.begin());
-    Cursor cursor;
-    int32 looked = 0;
-    if (restart > 0) {
-        const Line& before = lines[restart - 1];
-        cursor = After(before, units[static_cast<size_t>(before.fStart + before.fSpan - 1)].fBreak, columns);
-        looked = before.fLookedTo;
+    // A pending cursor after every line kept stays: nothing it goes on from was looked at.
+    const bool cursorStays = pending.fActive && restart == lines.size();
+    if (pending.fActive) {
+        // The tail stands for the units before the earlier changes: what is unchanged since
+        // then is what both changes left.
+        pending.fUnchanged = std::min(pending.fUnchanged, kept);
+        pending.fShift += count - oldCount;
+        lines.resize(restart);
+    } else {
+        pending.fTail.assign(std::make_move_iterator(first), std::make_move_iterator(lines.end()));
+        lines.resize(restart);
+        pending.fShift = count - oldCount;
+        pending.fUnchanged = kept;
+        pending.fTailOverset = result.fOversetFrom;
+        pending.fActive = true;
     }
+    if (!cursorStays) {
+        Cursor cursor;
+        int32 looked = 0;
+        if (restart > 0) {
+            const Line& before = lines[restart - 1];
+            cursor = After(before, units[static_cast<size_t>(before.fStart + before.fSpan - 1)].fBreak, columns);
+            looked = before.fLookedTo;
+        }
+        pending.fAt = cursor.fAt;
+        pending.fColumn = cursor.fColumn;
+        pending.fTop = cursor.fTop;
+        pending.fLooked = looked;
+    }
+    result.fColumnStart.clear();
+    result.fColumnSpan.clear();
+}
+
+void LineComposer::ComposeThrough(Result& result, const UnitBuffer& units, const std::vector<Column>& columns,
+                                  int32 through)
+{
+    Pending& pending = result.fPending;
+    if (!pending.fActive || pending.fAt > through) return;
+    const int32 count = static_cast<int32>(units.size());
+    const int32 kept = pending.fUnchanged;
+    const int32 shift = pending.fShift;
+    const std::vector<Line>& tail = pending.fTail;
 
     // The new lines meet the old ones at a cursor the old composition also tried a line from,
     // past the changed units and the unit before (whose break moved the old cursor).
-    size_t met = lines.size();
-    const auto meets = [&](const Cursor& at) {
-        if (at.fAt - 1 < count - kept) return false;
+    size_t met = tail.size();
+    const auto stop = [&](const Cursor& at) {
+        if (at.fAt > through) return Stop::kPaused;
+        if (at.fAt - 1 < count - kept) return Stop::kEnded;
         const int32 oldAt = at.fAt - shift;
-        const auto line = std::lower_bound(lines.begin() + static_cast<std::ptrdiff_t>(restart), lines.end(), oldAt,
+        const auto line = std::lower_bound(tail.begin(), tail.end(), oldAt,
                                            [](const Line& l, int32 start) { return l.fStart < start; });
-        if (line == lines.end() || line->fStart != oldAt || line == lines.begin()) return false;
+        if (line == tail.end() || line->fStart != oldAt || line == tail.begin()) return Stop::kEnded;
         const Cursor tried = After(*(line - 1), units[static_cast<size_t>(at.fAt - 1)].fBreak, columns);
-        if (tried.fColumn != at.fColumn || tried.fTop != at.fTop) return false;
-        met = static_cast<size_t>(line - lines.begin());
-        return true;
+        if (tried.fColumn != at.fColumn || tried.fTop != at.fTop) return Stop::kEnded;
+        met = static_cast<size_t>(line - tail.begin());
+        return Stop::kMet;
     };
 
-    Result fresh;
-    if (PlaceLines(units, columns, cursor, looked, fresh, meets)) {
-        int32 reach = fresh.fLines.empty() ? looked : fresh.fLines.back().fLookedTo;
-        for (size_t n = met; n < lines.size(); ++n) {
-            lines[n].fStart += shift;
-            reach = std::max(reach, lines[n].fLookedTo + shift);
-            lines[n].fLookedTo = reach;
+    Cursor cursor{pending.fAt, pending.fColumn, pending.fTop};
+    int32 looked = pending.fLooked;
+    const Stop why = PlaceLines(units, columns, cursor, looked, result, stop);
+    if (why == Stop::kPaused) {
+        pending.fAt = cursor.fAt;
+        pending.fColumn = cursor.fColumn;
+        pending.fTop = cursor.fTop;
+        pending.fLooked = looked;
+        return;
+    }
+    if (why == Stop::kMet) {
+        int32 reach = looked;
+        for (size_t n = met; n < tail.size(); ++n) {
+            Line line = tail[n];
+            line.fStart += shift;
+            reach = std::max(reach, line.fLookedTo + shift);
+            line.fLookedTo = reach;
+            result.fLines.push_back(line);
         }
-        result.fOversetFrom += shift;
+        result.fOversetFrom = pending.fTailOverset + shift;
     } else {
-        met = lines.size();
         result.fOversetFrom = cursor.fAt;
     }
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(restart), lines.begin() + static_cast<std::ptrdiff_t>(met));
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(restart), fresh.fLines.begin(), fresh.fLines.end());
-    result.fRows = std::move(fresh.fRows);
+    result.fPending = Pending{};
     SumColumns(result, count, columns.size());
 }

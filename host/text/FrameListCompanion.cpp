@@ -31,6 +31,7 @@
 #include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,7 +67,7 @@ public:
 
     int32 GetFrameIndex(int32 at) const override
     {
-        const std::shared_ptr<const Layout> kept = Compose();
+        const std::shared_ptr<const Layout> kept = Compose(at);
         const Layout& layout = *kept;
         const int32 slot = Find(layout, at);
         return slot >= 0 ? layout.fSlots[slot].fFrame : -1;
@@ -74,7 +75,7 @@ public:
 
     UID GetColumnUID(int32 at) const override
     {
-        const std::shared_ptr<const Layout> kept = Compose();
+        const std::shared_ptr<const Layout> kept = Compose(at);
         const Layout& layout = *kept;
         const int32 slot = Find(layout, at);
         return slot >= 0 ? layout.fSlots[slot].fColumn : kInvalidUID;
@@ -113,10 +114,11 @@ public:
 
     int32 GetCharBounds(int32 start, int32 length, K2Vector<PMRect>* boxes) const override
     {
-        const std::shared_ptr<const Layout> kept = Compose();
+        const int32 stop = start + std::max(length, 0);
+        const std::shared_ptr<const Layout> kept = Compose(stop - 1);
         const Layout& layout = *kept;
         const LineComposer::Result& composed = layout.fComposed;
-        const int32 end = std::min(start + std::max(length, 0), composed.fOversetFrom);
+        const int32 end = LineComposer::IsComplete(composed) ? std::min(stop, composed.fOversetFrom) : stop;
         if (start < 0 || start >= end || !boxes) return 0;
         FrameMatrices toPasteboard(this);
         const UnitBuffer& units = layout.fUnits;
@@ -232,24 +234,34 @@ private:
         return range;
     }
 
-    // The columns showing text follow each other in text order: the one holding `at` is the
-    // last of them starting at or before it.
+    // The column of the line holding `at` (lines are in text order); -1 when no line holds
+    // it (overset).
     static int32 Find(const Layout& layout, int32 at)
     {
-        const LineComposer::Result& composed = layout.fComposed;
-        if (at < 0 || at >= composed.fOversetFrom) return -1;
-        const std::vector<int32>& starts = composed.fColumnStart;
-        for (auto slot = std::upper_bound(starts.begin(), starts.end(), at); slot != starts.begin();) {
-            const auto s = static_cast<size_t>(--slot - starts.begin());
-            if (composed.fColumnSpan[s] == 0) continue;
-            return at < starts[s] + composed.fColumnSpan[s] ? static_cast<int32>(s) : -1;
-        }
-        return -1;
+        const std::vector<LineComposer::Line>& lines = layout.fComposed.fLines;
+        if (at < 0) return -1;
+        auto line = std::upper_bound(lines.begin(), lines.end(), at,
+                                     [](int32 index, const LineComposer::Line& l) { return index < l.fStart; });
+        if (line == lines.begin()) return -1;
+        --line;
+        return at < line->fStart + line->fSpan ? line->fColumn : -1;
     }
 
-    // The layout kept, or composed again when anything changed since. Shared, so that an
-    // answer being worked out keeps its layout whatever it asks meanwhile.
-    std::shared_ptr<const Layout> Compose() const
+    // The layout composed through unit `through` at least (INT32_MAX: complete), going on
+    // from where a composition brought in step with a change stopped. A layout being read by
+    // an answer under way is copied before it goes on.
+    std::shared_ptr<const Layout> Compose(int32 through = INT32_MAX) const
+    {
+        std::shared_ptr<const Layout> kept = Kept();
+        if (LineComposer::IsComplete(kept->fComposed) || kept->fComposed.fPending.fAt > through) return kept;
+        kept.reset();
+        if (fKept.use_count() > 1) fKept = std::make_shared<Layout>(*fKept);
+        LineComposer::ComposeThrough(fKept->fComposed, fKept->fUnits, fKept->fColumns, through);
+        return fKept;
+    }
+
+    // The layout kept, or brought in step with the story when anything changed since.
+    std::shared_ptr<const Layout> Kept() const
     {
         const uint64 count = DataBaseChanges::Count();
         if (fKept && fKeptAt == count) return fKept;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <random>
 #include <string>
 #include <vector>
@@ -151,9 +152,27 @@ TEST(LineComposerTest, RecomposingFromAChangeGivesTheWholeComposition)
                     << "unit " << n << ", step " << step;
             LineComposer::Recompose(result, oldCount, buffer, columns, static_cast<int32>(at), unchanged);
             const LineComposer::Result whole = LineComposer::Compose(units, columns);
-            ASSERT_EQ(Described(result), Described(whole)) << "layout " << l << ", step " << step;
-            for (size_t n = 0; n < whole.fLines.size(); ++n)
-                ASSERT_GE(result.fLines[n].fLookedTo, whole.fLines[n].fLookedTo) << "layout " << l << ", step " << step;
+            // Composed part of the way (the lines asked for are those of the whole), or to the
+            // end, or left pending through the next change.
+            const uint32 how = random() % 3;
+            if (how == 2) continue;
+            const int32 through = how == 0 ? static_cast<int32>(random() % (text.size() + 1)) : INT32_MAX;
+            LineComposer::ComposeThrough(result, buffer, columns, through);
+            const size_t composed = result.fLines.size();
+            ASSERT_LE(composed, whole.fLines.size()) << "layout " << l << ", step " << step;
+            for (size_t n = 0; n < composed; ++n) {
+                const LineComposer::Line& a = result.fLines[n];
+                const LineComposer::Line& b = whole.fLines[n];
+                ASSERT_TRUE(a.fStart == b.fStart && a.fSpan == b.fSpan && a.fColumn == b.fColumn && a.fTop == b.fTop &&
+                            a.fHeight == b.fHeight && a.fLookedTo >= b.fLookedTo)
+                    << "layout " << l << ", step " << step << ", line " << n;
+            }
+            if (LineComposer::IsComplete(result)) {
+                ASSERT_EQ(Described(result), Described(whole)) << "layout " << l << ", step " << step;
+            } else {
+                ASSERT_GT(result.fLines.back().fStart + result.fLines.back().fSpan, through)
+                    << "layout " << l << ", step " << step;
+            }
         }
     }
 }
