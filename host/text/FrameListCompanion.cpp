@@ -18,6 +18,7 @@
 #include "text/ITextFrameVerticalJustification.h"
 #include "text/ITextModel.h"
 #include "text/StoryMeasure.h"
+#include "text/TextIDs.h"
 
 #include "layout/TransformUtils.h"
 
@@ -34,6 +35,7 @@
 #include <climits>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -59,6 +61,10 @@ struct Layout {
     UnitBuffer fUnits;                       // the primary thread, measured
     bool fJustified = false;                 // lines moved down by a frame's vertical justification
     bool fTables = false;                    // a table may be anchored in the primary thread
+    // What the columns were worked out from: the frames, their columns and splines, and the
+    // frame lists' change count then.
+    std::unordered_set<UID> fFrameObjects;
+    uint64 fFrameListChanges = 0;
 };
 
 class FrameListCompanion : public CPMUnknown<IFrameListCompanion> {
@@ -281,16 +287,20 @@ private:
         IDataBase* db = ::GetDataBase(this);
         InterfacePtr<IFrameList> frames(this, IID_IFRAMELIST);
         bool justified = false;
+        layout.fFrameListChanges = DataBaseChanges::Count(kFrameListImpl);
         for (int32 f = 0; frames && f < frames->GetFrameCount(); ++f) {
             const UID frame = frames->GetNthFrameUID(f);
             InterfacePtr<IHierarchy> hierarchy(db, frame, IID_IHIERARCHY);
             const int32 count = hierarchy ? hierarchy->GetChildCount() : 0;
+            layout.fFrameObjects.insert(frame);
+            if (hierarchy) layout.fFrameObjects.insert(hierarchy->GetParentUID());
             if (count == 0) {
                 layout.fSlots.push_back(ColumnSlot{f, frame, PMRect()});
                 layout.fColumns.push_back(LineComposer::Column{f, 0.0, 0.0});
             }
             for (int32 c = 0; c < count; ++c) {
                 const UID column = hierarchy->GetChildUID(c);
+                layout.fFrameObjects.insert(column);
                 InterfacePtr<ITextFrameColumn> bounds(db, column, IID_ITEXTFRAMECOLUMN);
                 const PMRect box = bounds ? bounds->GetColumnBounds() : PMRect();
                 layout.fSlots.push_back(ColumnSlot{f, column, box});
@@ -330,15 +340,23 @@ private:
         if (fDamage.ChangedBeyond() && fKept->fTables) return nullptr;
         const int32 span = story->GetPrimaryStoryThreadSpan();
         if (span != fDamage.Span()) return nullptr;
-        Layout columns;
-        if (ListColumns(columns) || !SameSlots(columns.fSlots, fKept->fSlots) || columns.fColumns != fKept->fColumns)
-            return nullptr;
         int32 from = fDamage.From();
         int32 unchanged = fDamage.Unchanged();
-        if (!PlaceOtherChanges(story, span, &from, &unchanged)) return nullptr;
+        // The columns are listed again only when what they were worked out from changed: a
+        // thread runs through thousands of frames.
+        bool relist = DataBaseChanges::Count(kFrameListImpl) != fKept->fFrameListChanges;
+        if (!PlaceOtherChanges(story, span, &from, &unchanged, &relist)) return nullptr;
+        Layout columns;
+        if (relist && (ListColumns(columns) || !SameSlots(columns.fSlots, fKept->fSlots) ||
+                       columns.fColumns != fKept->fColumns))
+            return nullptr;
 
         std::shared_ptr<Layout> layout =
             fKept.use_count() == 1 ? std::move(fKept) : std::make_shared<Layout>(*fKept);
+        if (relist) {
+            layout->fFrameObjects = std::move(columns.fFrameObjects);
+            layout->fFrameListChanges = columns.fFrameListChanges;
+        }
         UnitBuffer& units = layout->fUnits;
         const int32 oldCount = static_cast<int32>(units.size());
         from = std::clamp(from, 0, std::min(oldCount, span));
@@ -353,8 +371,10 @@ private:
     }
 
     // Narrows [from, span - unchanged) to take in the characters whose anchored items
-    // changed since the layout was kept; false when a change cannot be placed.
-    bool PlaceOtherChanges(const ITextModel* story, int32 span, int32* from, int32* unchanged) const
+    // changed since the layout was kept, and tells whether an object the columns were worked
+    // out from changed; false when a change cannot be placed.
+    bool PlaceOtherChanges(const ITextModel* story, int32 span, int32* from, int32* unchanged,
+                           bool* framesChanged) const
     {
         std::vector<UIDRef> changed;
         if (!DataBaseChanges::ChangedSince(fKeptAt, changed)) return false;
@@ -367,6 +387,10 @@ private:
             // document's lists (of stories, spreads, pages, links) measure no text.
             if (object.GetDataBase() != db || uid == self || uid == seen || uid == db->GetRootUID()) continue;
             seen = uid;
+            if (fKept->fFrameObjects.count(uid)) {
+                *framesChanged = true;
+                continue;
+            }
             // An object gone went with its anchor character, its parent or its frame.
             if (!db->IsValidUID(uid) || IsStrandOf(story, uid)) continue;
             const int32 at = AnchorIndex(db, uid, self);

@@ -247,6 +247,12 @@ TEST_F(FrameCompositionTest, ComposingAgainAfterEachChangeGivesTheWholeCompositi
              return inserted != kSuccess ? inserted : anchor(20, PMRect(0, 0, 30, 30));
          }},
         {"a column break", [&] { return insert(50, u"\u001C"); }},
+        {"the first frame narrows", [&] {
+             return Utils<IGeometryFacade>()->ResizeItems(UIDList(builder.GetFrame(0)), Transform::InnerCoordinates(),
+                                                          Geometry::kPathBounds, Transform::TransformOrigin(),
+                                                          Geometry::ResizeValue::To(110, 120));
+         }},
+        {"words in the narrowed frame", [&] { return insert(30, u"after the resize "); }},
         {"undo", [&] { return CmdUtils::Undo(db); }},
         {"undo again", [&] { return CmdUtils::Undo(db); }},
         {"redo", [&] { return CmdUtils::Redo(db); }},
