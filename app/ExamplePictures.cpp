@@ -20,7 +20,7 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString PictureText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -32,15 +32,15 @@ bool SetPictureSettings(ITBFieldDefinition* definition, const std::filesystem::p
     // New nodes and mappers come without a reference: their first owner takes one.
     TBRefCountedPtr<ITBXMLNode> node(factory ? factory->NewXMLNode() : nullptr, kTrue);
     if (!node) return false;
-    node->SetName(Text("field"));
+    node->SetName(PictureText("field"));
     TBRefCountedPtr<ITBXMLClassMapper> writer(factory->NewXMLClassMapper(node.get(), ITBXMLClassMapper::eWrite), kTrue);
     if (!writer) return false;
     definition->ReadWriteXML(writer.get());
-    node->SetAttribute(Text("locationtype"), Text("folder"));
-    node->SetAttribute(Text("imagepath"), Text(images.string().c_str()));
-    node->SetAttribute(Text("imagescale"), Text("proportionally"));
-    node->SetAttribute(Text("imagealign"), Text("centre"));
-    node->SetAttribute(Text("clipping"), Text("default"));
+    node->SetAttribute(PictureText("locationtype"), PictureText("folder"));
+    node->SetAttribute(PictureText("imagepath"), PictureText(images.string().c_str()));
+    node->SetAttribute(PictureText("imagescale"), PictureText("proportionally"));
+    node->SetAttribute(PictureText("imagealign"), PictureText("centre"));
+    node->SetAttribute(PictureText("clipping"), PictureText("default"));
     TBRefCountedPtr<ITBXMLClassMapper> reader(factory->NewXMLClassMapper(node.get(), ITBXMLClassMapper::eRead), kTrue);
     if (!reader) return false;
     definition->ReadWriteXML(reader.get());
@@ -54,6 +54,6 @@ bool UseExamplePictures(const std::filesystem::path& example)
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(kCatalogue, 1) : nullptr);
     InterfacePtr<ITBFieldDefinitionList> definitions(catalogue, IID_ITBFIELDDEFINITIONLIST);
-    ITBFieldDefinition* definition = definitions ? definitions->GetByName(Text("Picture")) : nullptr;
+    ITBFieldDefinition* definition = definitions ? definitions->GetByName(PictureText("Picture")) : nullptr;
     return definition && SetPictureSettings(definition, std::filesystem::absolute(example / "images"));
 }
