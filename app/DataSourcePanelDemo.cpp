@@ -445,14 +445,10 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     // The document in front before the script runs, so that its menu lines act on it; the
     // record panel shows what the document selects, so the selection comes first for it.
     PanelFrontDocument front;
-    PanelDocumentOptions frontOptions = panelOptions.fFront;
-    // The rules panel's lines find frames there to make a rule of, and a page to place it on.
-    frontOptions.fRuleFrames = panelOptions.fRulesPanel;
-    if (!MakePanelFrontDocument(frontOptions, front, out)) return false;
+    if (!MakePanelFrontDocument(panelOptions.fFront, front, out)) return false;
     const bool recordPanel = panelOptions.fRecordPanel;
     if (recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, source, table, out)) return false;
     if (recordPanel && !ShowRecordPanelFromWindowMenu(out)) return false;
-    if (panelOptions.fRulesPanel && panelOptions.fFront.fShowcase && !GiveRulesPanelDocumentRules(out)) return false;
     if (panelOptions.fRulesPanel && !ShowRulesPanelFromWindowMenu(out)) return false;
     if (panelOptions.fBookPanel && !ShowBookInBookPanel(out)) return false;
     const bool libraryPanel = !panelOptions.fLibrary.empty();

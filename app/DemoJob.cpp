@@ -1,58 +1,9 @@
-#include "AdoptFieldsDemo.h"
-#include "AutoPickupDemo.h"
-#include "BarcodeFramesDemo.h"
-#include "BookDemo.h"
-#include "CataloguePackage.h"
 #include "CatalogueProject.h"
-#include "CatalogueView.h"
-#include "CombinedStock.h"
-#include "CommandReference.h"
-#include "DataSourcePanelDemo.h"
-#include "DeleteTrackingDemo.h"
 #include "DocumentPictures.h"
-#include "FieldWalkDemo.h"
-#include "FitAndReleaseDemo.h"
-#include "ForeignLinksDemo.h"
-#include "HTMLFieldDemo.h"
-#include "HTMLTableDemo.h"
 #include "HostRun.h"
 #include "Jobs.h"
-#include "KeyFinderDemo.h"
-#include "LuaDOMDemo.h"
-#include "LuaRunsDemo.h"
-#include "MenuTreeDemo.h"
-#include "PageNumbersDemo.h"
-#include "PanelDemo.h"
-#include "PanelPasteDemo.h"
 #include "ExamplePictures.h"
-#include "PlaceFieldsDemo.h"
-#include "PlacedRulesDemo.h"
-#include "PriceListPickupDemo.h"
-#include "ProductTablesDemo.h"
-#include "MergedDocumentDemo.h"
-#include "ProductTemplateDemo.h"
-#include "TemplateDropDemo.h"
-#include "ProjectUtilitiesDemo.h"
-#include "RuleArrangerDemo.h"
-#include "RuleSetStoryDemo.h"
-#include "RuleSetsDemo.h"
-#include "RuleUpdateDemo.h"
-#include "SelectionDemo.h"
-#include "ShowMeAndViewPackageDemo.h"
-#include "SizesTable.h"
-#include "SnippetPlacementDemo.h"
-#include "TemplateImportDemo.h"
-#include "SuiteMarkerRemovalDemo.h"
-#include "TableOptionsDemo.h"
-#include "TableSectionsDemo.h"
-#include "UpdateDocumentDemo.h"
-#include "UpdateSuiteDemo.h"
-#include "VersionsDemo.h"
-#include "ViewPresetsDemo.h"
-#include "WrapperTreeDemo.h"
-#include "XSLTableDemo.h"
 
-#include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
 #include "ITBUtils.h"
 #include "TBID.h"
@@ -71,8 +22,6 @@
 #include "testing/DocumentDumper.h"
 #include "testing/TestAttributes.h"
 
-#include <algorithm>
-#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -90,71 +39,9 @@ std::string CatalogueText(const CatalogueLines& records)
     return text;
 }
 
-// The workspace's scoped settings store, or null.
-InterfacePtr<ITBPreferenceManager> QuerySettings()
-{
-    return InterfacePtr<ITBPreferenceManager>(
-        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
-}
-
-// Changes one setting through the model's store (which writes the preferences file), then
-// starts the host again on the same sandbox and reads the value back from the file.
-bool ShowSettingsRoundTrip(std::unique_ptr<HeadlessHost>& host, const JobOptions& options, std::ostream& out)
-{
-    static const PMString kKey("CacheFormattedData"), kScope("Tabrova");
-    auto settings = QuerySettings();
-    if (!settings || !settings->SetKeyValue(kKey, PMString("false"), kScope, kTrue)) {
-        out << "The settings store is not available.\n";
-        return false;
-    }
-    IDFile preferences;
-    FileUtils::GetUserPreferencesFolder(preferences);
-    const auto file = preferences.GetPath() / "Norvane Software" / "Tabrova Zodi Preferences.xml";
-    out << "Preferences file written: " << file.string() << "\n";
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) out << "  " << line << "\n";
-
-    JobOptions again = options;
-    again.fSandboxRoot = FileUtils::GetSandboxRoot().GetPath();
-    // The store belongs to the session that ends with Quit: no reference may outlive it.
-    settings.reset();
-    host->Quit();
-    host = StartHostForJob(again, out);
-    PMString value;
-    auto reread = QuerySettings();
-    const bool found = reread && reread->GetKeyValue(kKey, value, kScope);
-    out << "Read back after a restart: " << kKey.GetUTF8String() << " = "
-        << (found ? value.GetUTF8String() : std::string("(absent)")) << "\n\n";
-    return found && value == PMString("false");
-}
-
-// The catalogue frame as a snippet of its own, with the preview and size file the model
-// writes beside it, in the documents folder.
-bool ShowSnippetExport(const UIDRef& frame, std::ostream& out)
-{
-    IDFile documents;
-    FileUtils::GetDocumentsFolder(documents);
-    const IDFile snippet(documents.GetPath() / "Catalogue.tzsnip");
-    Utils<ITBUtils> utils;
-    const PMPoint size = utils ? utils->ExportPageItemsToFile(snippet, UIDList(frame), INXOptions()) : PMPoint(-1, -1);
-    if (size.X() < 0) {
-        out << "The catalogue frame could not be exported as a snippet.\n";
-        return false;
-    }
-    out << "Snippet exported: " << snippet.GetPath().filename().string() << " (" << size.X() << " x " << size.Y()
-        << " pt), with";
-    for (const char* extension : {".png", ".xml"}) {
-        const auto beside = std::filesystem::path(snippet.GetPath()).replace_extension(extension);
-        out << " " << beside.filename().string() << (std::filesystem::exists(beside) ? "" : " (missing)");
-    }
-    out << "\n\n";
-    return true;
-}
-
 }  // namespace
 
-int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, const PictureOptions& pictures,
-               std::ostream& out)
+int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, std::ostream& out)
 {
     if (!std::filesystem::exists(example / "products.csv")) {
         out << "No products.csv in " << example.string() << "\n";
@@ -164,8 +51,8 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!host->IsRunning()) return 1;
     host->RunIdle();
 
-    // The catalogue is a data source of the sandbox's workspace, made from a copy of the
-    // example's products; a restart then opens it from its snapshot alone.
+    // The catalogue the showcases work on: a data source of the sandbox's workspace made from a
+    // copy of the example's products, as examples/data-sources makes and reopens its own.
     JobOptions again = options;
     again.fSandboxRoot = FileUtils::GetSandboxRoot().GetPath();
     const std::filesystem::path workspace = again.fSandboxRoot / "Workspace";
@@ -174,73 +61,10 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     std::filesystem::create_directories(workspace, copyError);
     std::filesystem::copy_file(example / "products.csv", csv, std::filesystem::copy_options::overwrite_existing,
                                copyError);
-    CatalogueLines created;
-    if (copyError || !UseWorkspace(workspace, out) || !CreateCatalogue(csv, created, out)) return 1;
-    host->Quit();
-    host = StartHostForJob(again, out);
-    if (!host->IsRunning()) return 1;
-    host->RunIdle();
-    const std::filesystem::path away = again.fSandboxRoot / "products.csv.moved";
-    std::filesystem::rename(csv, away, copyError);
     CatalogueLines records;
-    if (copyError || !UseWorkspace(workspace, out) || !OpenCatalogue(records, out)) return 1;
-    const bool sameRecords =
-        records.size() == created.size() &&
-        std::equal(records.begin(), records.end(), created.begin(),
-                   [](const auto& a, const auto& b) { return a.fKey == b.fKey && a.fFormatted == b.fFormatted; });
-    out << "Records after the restart match the ones created: " << (sameRecords ? "yes" : "NO") << "\n\n";
-    if (!sameRecords) return 1;
-    if (!ShowCatalogueView(out)) return 1;
-    // While the catalogue still holds the products file's three products.
-    if (!ShowAdoptFields(example / "products.csv", out)) return 1;
-    if (!ShowForeignLinks(out)) return 1;
+    if (copyError || !UseWorkspace(workspace, out) || !CreateCatalogue(csv, records, out)) return 1;
+    // The showcases after it work on the changed products: the lamp repriced, the mug gone, a tray added.
     if (!SynchroniseCatalogue(example / "products.csv", again.fSandboxRoot / "products-changed.csv", out)) return 1;
-    if (!ShowCombinedStock(workspace, out)) return 1;
-    if (!ShowCommandReference(out)) return 1;
-    if (!ShowKeyFinder(out)) return 1;
-    if (!ShowAutoPickup(out)) return 1;
-    IDFile documentsFolder;
-    FileUtils::GetDocumentsFolder(documentsFolder);
-    if (!ShowPlaceFields(documentsFolder.GetPath(), out)) return 1;
-    if (!ShowDeleteTracking(out)) return 1;
-    // The update's error check counts the fields of open documents: after the placement's
-    // own counts were shown.
-    if (!ShowDocumentUpdate(records, out)) return 1;
-    if (!ShowTagToolbox(records, out)) return 1;
-    // The walk reprices a product in the data: after the update, which shows one field changed.
-    if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
-    if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
-    if (!ShowSelectionSuite(out)) return 1;
-    if (!ShowProductTables(out)) return 1;
-    if (!ShowXSLTable(out)) return 1;
-    if (!ShowWrapperTree(out)) return 1;
-    if (!DemoSnippetPlacement(out)) return 1;
-    if (!ShowFitAndRelease(records, out)) return 1;
-    if (!ShowProductTemplate(out)) return 1;
-    if (!ShowMergedDocument(example, out)) return 1;
-    if (!ShowTemplateDrop(*host, out)) return 1;
-
-    if (!ShowUpdateSuite(out)) return 1;
-    if (!ShowSuiteMarkerRemoval(out)) return 1;
-    // Before the catalogue's panels: closing and reopening the data source closes its views,
-    // and those panels are to be there after the restart.
-    if (!ShowProjectUtilities(out)) return 1;
-    if (!ShowCataloguePanel(out)) return 1;
-    if (!ShowShowMeAndViewPackage(out)) return 1;
-    if (!ShowPanelPaste(out)) return 1;
-    if (!ShowHTMLField(example, out)) return 1;
-    if (!ShowHTMLTable(out)) return 1;
-
-    if (!ShowPageNumbersAndFurniture(example, workspace, out)) return 1;
-    if (!ShowBook(records, workspace, out)) return 1;
-    if (!ShowBarcodeFrames(out)) return 1;
-    if (!ShowPlacedRules(out)) return 1;
-    if (!ShowMenuTree(out)) return 1;
-    if (!ShowRuleSets(out)) return 1;
-    if (!ShowRuleUpdate(out)) return 1;
-    if (!ShowRuleSetStory(out)) return 1;
-    if (!ShowRuleArranger(out)) return 1;
-    if (!ShowDataSourcePanel(0, 3, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());
@@ -251,15 +75,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
         out << "The demo document could not be built.\n";
         return 1;
     }
-    UIDRef sizesTable;
-    if (!PlaceSizesTable(example, builder.GetStory(0), out, &sizesTable)) return 1;
-    if (!ShowTableUpdate(document, sizesTable, out)) return 1;
-    if (!ShowTableOptions(document, sizesTable, out)) return 1;
-    if (!ShowTableSections(document, sizesTable, out)) return 1;
     const std::string built = DocumentDumper::Dump(document);
-    if (!ShowSnippetExport(builder.GetFrame(0), out)) return 1;
-    if (!ShowLuaRuns(out)) return 1;
-    if (!ShowVersions(example, out)) return 1;
 
     // The round trip checks what is stored: content tracking would mark the reopened front
     // document's markers against the data first. Off from here, and so after the restart.
@@ -281,13 +97,11 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     host->RunIdle();
     const bool sameInThisRun = DocumentDumper::Dump(reopened) == built;
 
-    // A new run of the host on the same sandbox: settings and the document come back from disk.
-    const bool settingsKept = ShowSettingsRoundTrip(host, options, out);
+    // A new run of the host on the same sandbox: the document comes back from disk.
+    host->Quit();
+    host = StartHostForJob(again, out);
     if (!host->IsRunning()) return 1;
-    // The combined source opens from its snapshot: its stock file is no longer there to read.
-    std::filesystem::rename(workspace / "stock.csv", again.fSandboxRoot / "stock.csv.moved", copyError);
-    if (copyError || !UseWorkspace(workspace, out) || !ShowCombinedStockReopened(out)) return 1;
-    if (!ShowCataloguePanelsAfterRestart(out)) return 1;
+    if (!UseWorkspace(workspace, out)) return 1;
     if (manager.OpenDocument(file, &reopened) != kSuccess) {
         out << "The saved document could not be opened after the restart.\n";
         return 1;
@@ -295,28 +109,13 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     host->RunIdle();
     const std::string dump = DocumentDumper::Dump(reopened);
     const bool same = sameInThisRun && dump == built;
-    const bool succeeded = same && settingsKept;
+    const bool succeeded = same;
 
     out << "Saved and reopened: " << file.GetPath().string() << "\n";
     out << "Reopened document matches the one built (same run and after a restart): " << (same ? "yes" : "NO")
         << "\n\n";
     out << host->Summary() << "\n";
     out << "Document dump:\n" << dump;
-    bool exported = true;
-    if (!pictures.fPDF.empty()) {
-        // The catalogue with the barcode sheet the demo made for its products.
-        UIDRef barcodes;
-        if (manager.OpenDocument(IDFile(documents.GetPath() / "Barcodes.tzdoc"), &barcodes) != kSuccess) {
-            out << "The barcode document could not be opened for the PDF.\n";
-            exported = false;
-        } else {
-            exported = ExportDocumentsPDF({reopened, barcodes}, pictures.fPDF, out);
-        }
-    }
-    const bool priceList = ShowPriceListPickup(documents.GetPath(), out);
-    const bool luaHost = ShowLuaDOM(documents.GetPath(), out);
-    // Last: its field of the run's own is added to the catalogue and taken away again.
-    const bool templateFrame = ShowTemplateImport(example, out);
     host->Quit();
-    return succeeded && exported && priceList && luaHost && templateFrame ? 0 : 1;
+    return succeeded ? 0 : 1;
 }

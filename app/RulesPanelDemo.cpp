@@ -1,6 +1,5 @@
 #include "RulesPanelDemo.h"
 
-#include "PlacedRulesDemo.h"
 #include "VersionsPanelDemo.h"
 
 #include "ITBFormattingRuleSetMgr.h"
@@ -8,7 +7,6 @@
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
-#include "ITBRuleData.h"
 #include "ITBRuleFacade.h"
 #include "ITBTableController.h"
 #include "ITBUIUtils.h"
@@ -20,8 +18,10 @@
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
 #include "layout/IGeometryFacade.h"
+#include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
+#include "layout/IMultiColumnTextFrame.h"
 #include "layout/IPageList.h"
 #include "layout/ISpread.h"
 #include "layout/ISpreadList.h"
@@ -31,6 +31,7 @@
 #include "objectmodel/Utils.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
+#include "text/ITextModel.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
 #include "ui/IPanelControlData.h"
@@ -87,6 +88,23 @@ void PrintRulesPanelWidgets(std::ostream& out)
         out << " " << name << (utils->IsWidgetEnabled(id) ? " on" : " off");
     }
     out << "; folder list at entry " << utils->GetSelectedIndex(kTBUIRulesPanelFolderListWidgetID) << "\n";
+}
+
+// The text a reader sees in a text frame (the field markers left out); "(no text)" for a
+// frame without a story.
+std::string RuleFrameText(const UIDRef& frame)
+{
+    InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
+    InterfacePtr<IMultiColumnTextFrame> columns(frame.GetDataBase(), data ? data->GetTextContentUID() : kInvalidUID,
+                                                IID_IMULTICOLUMNTEXTFRAME);
+    InterfacePtr<ITextModel> story(frame.GetDataBase(), columns ? columns->GetTextModelUID() : kInvalidUID,
+                                   IID_ITEXTMODEL);
+    if (!story) return "(no text)";
+    std::string text = story->GetText(0, story->TotalLength() - 1).GetUTF8String();
+    // The field markers are zero-width: what a reader sees is the text between them.
+    for (size_t at = text.find("\xEF\xBB\xBF"); at != std::string::npos; at = text.find("\xEF\xBB\xBF"))
+        text.erase(at, 3);
+    return text;
 }
 
 // The item's bounds in its page's coordinates: "(left, top)-(right, bottom)".
@@ -180,40 +198,6 @@ void PrintRulesPanelAfterLine(int32 line, const std::string& text, std::ostream&
     PrintRulesPanelTable("rule set table", kTBUIRulesPanelRuleSetTableWidgetID, out);
     PrintPlacedRules(out);
     PrintRulesPanelUndoSteps(out);
-}
-
-bool GiveRulesPanelDocumentRules(std::ostream& out)
-{
-    InterfacePtr<IDocument> document(DocumentManager::Get().QueryFrontDocument());
-    InterfacePtr<ITBFormattingRulesMgr> rules(document, IID_ITBFORMATTINGRULESMGR);
-    InterfacePtr<ITBFormattingRuleSetMgr> sets(document, IID_ITBFORMATTINGRULESETMGR);
-    if (!rules || !sets) {
-        out << "The front document keeps no formatting rules.\n";
-        return false;
-    }
-    const char* const names[] = {"Kitchen Card", "Price Tag", "Totals"};
-    K2Vector<WideString> members;
-    for (const char* name : names) {
-        if (rules->P_ProcessNewRuleCmd(WideString(name), nullptr) != kSuccess) {
-            out << "The rule \"" << name << "\" could not be made.\n";
-            return false;
-        }
-        members.push_back(WideString(name));
-    }
-    // The last one computes its content: it shows the function rule's icon.
-    InterfacePtr<ITBRuleData> totals(rules->P_QueryRuleByName(WideString("Totals")));
-    if (totals) totals->SetType(ITBRuleData::eFunction);
-    K2Vector<WideString> labels;
-    labels.push_back(WideString("Price Tag"));
-    if (sets->P_UpdateRuleSet(-1, WideString("Cards"), members) != kSuccess ||
-        sets->P_UpdateRuleSet(-1, WideString("Labels"), labels) != kSuccess) {
-        out << "The rule sets could not be made.\n";
-        return false;
-    }
-    out << "The front document keeps the rules \"Kitchen Card\", \"Price Tag\" and \"Totals\" (a function), the set "
-           "\"Cards\" of all three and \"Labels\" of the price tag.\n";
-    PrintRulesPanelUndoSteps(out);
-    return true;
 }
 
 bool ShowRulesPanelFromWindowMenu(std::ostream& out)

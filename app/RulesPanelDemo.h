@@ -9,9 +9,6 @@
 
 class IDialog;
 
-// Gives the front document three rules (the last a function rule) and two rule sets, for the
-// pointer lines to click; false, with the reason printed, when it has no rules to keep.
-bool GiveRulesPanelDocumentRules(std::ostream& out);
 // Shows the formatting rules panel through its Window item; false, with the reason printed,
 // when it cannot be shown.
 bool ShowRulesPanelFromWindowMenu(std::ostream& out);

@@ -374,8 +374,8 @@ int main(int argc, char** argv)
                 continue;
             }
         }
-        if ((option == "--dump" || option == "--showcase-document") && job == "panel") {
-            (option == "--dump" ? panel.fDump : panel.fFront.fShowcase) = true;
+        if (option == "--dump" && job == "panel") {
+            panel.fDump = true;
             --k;
             continue;
         }
@@ -419,7 +419,7 @@ int main(int argc, char** argv)
         else if (option == "--scale" && job == "dump" && std::atof(value.c_str()) > 0 &&
                  std::atof(value.c_str()) <= 16)
             pictures.fScale = std::atof(value.c_str());
-        else if (option == "--pdf" && job != "panel")
+        else if (option == "--pdf" && job == "dump")
             pictures.fPDF = value;
         else if (option == "--document" && job == "panel" && IsLibraryFile(value) && panel.fLibrary.empty())
             panel.fLibrary = std::filesystem::absolute(value);
@@ -430,9 +430,8 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    // A field is selected in the document the job puts in front, which is one or the other.
+    // A field is selected in the document the job puts in front.
     if (!panel.fFront.fSelect.empty() && !HasFrontDocument(panel.fFront)) return Usage();
-    if (panel.fFront.fShowcase && !panel.fFront.fFile.empty()) return Usage();
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
 
     // Outlives every host the job starts: the sandbox goes only after the last one quit.
@@ -444,7 +443,7 @@ int main(int argc, char** argv)
     // Pictures are written where the user named them, not in the sandbox.
     if (!pictures.fPNG.empty()) pictures.fPNG = std::filesystem::absolute(pictures.fPNG);
     if (!pictures.fPDF.empty()) pictures.fPDF = std::filesystem::absolute(pictures.fPDF);
-    const int status = job == "demo"    ? RunDemoJob(target, options, pictures, std::cout)
+    const int status = job == "demo"    ? RunDemoJob(target, options, std::cout)
                        : job == "panel" ? RunPanelJob(target, row, options, pictures, panel, std::cout)
                                         : RunDumpJob(target, options, pictures, std::cout);
     if (!userFile.empty()) PrintUserRecord(std::cout);
