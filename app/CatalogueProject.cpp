@@ -154,21 +154,6 @@ bool CreateCatalogue(const std::filesystem::path& csv, CatalogueLines& lines, st
     return true;
 }
 
-bool OpenCatalogue(CatalogueLines& lines, std::ostream& out)
-{
-    InterfacePtr<ITBProjectManager> manager = QueryManager();
-    InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(kCatalogue, 1) : nullptr);
-    if (!catalogue) {
-        out << "The data source \"Catalogue\" could not be opened.\n";
-        return false;
-    }
-    lines = LinesOf(catalogue);
-    out << lines.size() << " records from Snapshot.dat, data source not read\n";
-    Print(lines, out);
-    out << "\n";
-    return true;
-}
-
 bool SynchroniseCatalogueWith(const std::filesystem::path& file, SynchroniseCounts& counts, std::ostream& out)
 {
     InterfacePtr<ITBProjectManager> manager = QueryManager();

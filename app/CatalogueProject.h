@@ -1,7 +1,7 @@
 #pragma once
 // The example's catalogue as a data source of the workspace: created from products.csv
 // through the File provider and the project commands, given the catalogue's price mask and
-// cleansing, saved; and opened again by name in a later run.
+// cleansing, saved.
 
 #include "base/PMString.h"
 
@@ -30,8 +30,6 @@ std::filesystem::path UseSandboxWorkspaceWith(const std::filesystem::path& sourc
 // Creates the data source "Catalogue" of the CSV file (key field SKU), sets its masks and
 // cleansing, prints and returns its lines and saves it; false with the reason printed.
 bool CreateCatalogue(const std::filesystem::path& csv, CatalogueLines& lines, std::ostream& out);
-// Opens "Catalogue" by name; its lines as stored.
-bool OpenCatalogue(CatalogueLines& lines, std::ostream& out);
 struct SynchroniseCounts {
     uint32_t fUnchanged = 0, fAdded = 0, fUpdated = 0, fDeleted = 0;
 };
