@@ -39,96 +39,13 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
-#include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
-#include "text/AttributeBossList.h"
-#include "text/IAttributeStrand.h"
-#include "text/IItemStrand.h"
 #include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
 #include "text/TextRange.h"
 #include "user/RangeProgressBar.h"
 
-#include <algorithm>
-#include <memory>
-#include <optional>
-#include <utility>
-#include <vector>
-
 namespace {
-
-// What a range of a story shows: its text and its runs of character and paragraph overrides,
-// each run cut to the range and joined to an equal neighbour. Styled content is written again
-// by every update; compared with what the range showed before, it tells whether the update
-// changed what the reader sees.
-class ShownText {
-public:
-    ShownText(ITextModel* story, int32 start, int32 length)
-        : fText(story->GetText(start, length)),
-          fCharacters(RunsOf(story, kCharAttrStrandBoss, start, length)),
-          fParagraphs(RunsOf(story, kParaAttrStrandBoss, start, length))
-    {
-    }
-
-    // Anchored tables and frames keep their content outside the range's text: what they
-    // show cannot be compared here.
-    bool AnchorsContent() const
-    {
-        for (const textchar c : fText.Units())
-            if (c == kTextChar_TableAnchor || c == kTextChar_ObjectReplacement) return true;
-        return false;
-    }
-
-    bool Shows(const ShownText& other, IDataBase* db) const
-    {
-        return fText == other.fText && SameRuns(fCharacters, other.fCharacters, db) &&
-               SameRuns(fParagraphs, other.fParagraphs, db);
-    }
-
-private:
-    using Run = std::pair<int32, std::unique_ptr<AttributeBossList>>;
-
-    static std::vector<Run> RunsOf(ITextModel* story, ClassID strandClass, int32 start, int32 length)
-    {
-        std::vector<Run> runs;
-        InterfacePtr<IAttributeStrand> strand(
-            static_cast<IAttributeStrand*>(story->QueryStrand(strandClass, IID_IATTRIBUTESTRAND)));
-        if (!strand) return runs;
-        IDataBase* db = ::GetDataBase(story);
-        for (int32 at = start; at < start + length;) {
-            int32 left = 0;
-            const boost::shared_ptr<AttributeBossList> overrides = strand->GetLocalOverrides(at, &left);
-            const int32 run = std::clamp(left, 1, start + length - at);
-            std::unique_ptr<AttributeBossList> list(overrides ? overrides->Duplicate() : new AttributeBossList);
-            if (!runs.empty() && runs.back().second->IsEqual(*list, db))
-                runs.back().first += run;
-            else
-                runs.emplace_back(run, std::move(list));
-            at += run;
-        }
-        return runs;
-    }
-
-    static bool SameRuns(const std::vector<Run>& a, const std::vector<Run>& b, IDataBase* db)
-    {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (a[i].first != b[i].first || !a[i].second->IsEqual(*b[i].second, db)) return false;
-        return true;
-    }
-
-    WideString fText;
-    std::vector<Run> fCharacters;
-    std::vector<Run> fParagraphs;
-};
-
-// Styled text fields take their content again at each update, whether or not it changed.
-bool RewritesStyledText(ITBFieldDefinition* definition)
-{
-    return definition->GetType() == ITBFieldDefinition::kAlpha &&
-           definition->GetTextOptions().GetContentHasStyleTags() &&
-           !(definition->GetPictureOptions().InsertAsInline() && definition->HasPictureSettings());
-}
 
 // The spline that holds a text frame: the graphic frame above it in the hierarchy.
 UIDRef SplineOfFrame(IDataBase* db, UID frame)
@@ -324,17 +241,8 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
     TBFieldContentContext context(startMarker, project, record, field);
     bool16 changed = kFalse;
     bool16 removeMarkers = kFalse;
-    std::optional<ShownText> before;
-    if (RewritesStyledText(definition)) before.emplace(story, range.Start(), range.Length());
     const int32 result = PopulateFieldContent(range, project, record, field, startMarker, kTrue, changed, &context,
                                               removeMarkers, fStats);
-    // Written again as it was, a field is not one the update changed: the user is told of
-    // those alone.
-    const bool16 counted = changed && !(before && !before->AnchorsContent() &&
-                                        before->Shows(ShownText(story, range.Start(), range.Length()),
-                                                      ::GetDataBase(story)))
-                               ? kTrue
-                               : kFalse;
 
     const int16 error = result == 2 ? 1 : 0;
     const bool16 markersCurrent = !changed && markersSay(error);
@@ -361,7 +269,7 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
     if (definition->GetType() == ITBFieldDefinition::kFormattingRule)
         StoreRuleFieldData(range, definition, project, record, field, context);
     if (changed) {
-        if (fStats && counted) fStats->FieldUpdated();
+        if (fStats) fStats->FieldUpdated();
         LogTag(startMarker, "Updated formatted field");
         fStoryChanged = kTrue;
     }

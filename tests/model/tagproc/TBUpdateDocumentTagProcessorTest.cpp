@@ -11,7 +11,6 @@
 #include "ITBTableAttributeUtils.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
-#include "ITBTextOptions.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
 #include "TBLogFile.h"
@@ -419,39 +418,6 @@ TEST_F(TBUpdateDocumentTagProcessorTest, FieldsOfTwoDataSourcesAndOfOneRecordTwi
     TBUpdateDocumentTagProcessor second(&again);
     Run(second);
     EXPECT_EQ(again.GetFieldsUpdated(), 0) << "every field shows its content now";
-}
-
-// Styled text is written again by every update: a field counts as updated only when its text
-// or its formatting changed, a change of formatting alone included.
-TEST_F(TBUpdateDocumentTagProcessorTest, StyledFieldsWrittenAgainAsTheyWereAreNotCounted)
-{
-    ITBTextOptions* options = fDefinition->GetTextOptionsPtr();
-    options->SetContentHasStyleTags(kTrue);
-    options->SetContentHasHTMLTags(kTrue);
-    ITBRecord* record = fProject->FindRecord(UpdateDocumentTagProcessorText("k1"));
-    ITBField* field = record->GetFieldByName(UpdateDocumentTagProcessorText("Price"));
-    const auto setContent = [&](const char* html) {
-        field->SetContent(UpdateDocumentTagProcessorText(html), ITBField::kContentSourceDefault, record);
-        field->CreateFormattedContent(record);
-    };
-    setContent("<B>Warm</B> light");
-    Build({{{"k1", "old"}}});
-    const auto update = [&] {
-        TBUpdateDocumentStats stats;
-        TBUpdateDocumentTagProcessor processor(&stats);
-        Run(processor);
-        return stats.GetFieldsUpdated();
-    };
-
-    EXPECT_EQ(update(), 1);
-    EXPECT_EQ(Shown(0), "P: |Warm light| ");
-    EXPECT_EQ(update(), 0) << "the same text and runs written again";
-    setContent("Warm <B>light</B>");
-    EXPECT_EQ(update(), 1) << "the same text, another run bold";
-    EXPECT_EQ(update(), 0);
-    setContent("Warm <B>lights</B>");
-    EXPECT_EQ(update(), 1);
-    EXPECT_EQ(Shown(0), "P: |Warm lights| ");
 }
 
 TEST_F(TBUpdateDocumentTagProcessorTest, ErrorResultFlagsBothMarkersAndSpecialCharactersAreNeverReplaced)
