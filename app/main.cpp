@@ -1,13 +1,13 @@
 // tabrova-host: the headless host program. It loads both plug-ins through their exported
 // GetPlugIn, starts the host, runs one job and quits, printing what happened.
 
-#include "DataSourcePanelDemo.h"
 #include "ExampleRuns.h"
 #include "HostRun.h"
 #include "JobHelp.h"
-#include "LibraryPanelDemo.h"
 #include "Jobs.h"
-#include "VersionsPanelDemo.h"
+#include "LibraryPanelPrint.h"
+#include "PanelJob.h"
+#include "VersionsJob.h"
 
 #include "user/HeadlessUser.h"
 #include "user/UserScript.h"
