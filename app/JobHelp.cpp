@@ -144,7 +144,7 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
                                             "panel outlines"},
                      {"--print document|data|clipboard|menus",
                       "print after each menu and undo line of --user the front document's placed fields, the "
-                      "catalogue's records (key and changed fields), the clipboard's text or table cells, or the "
+                      "panel's data source's records (key and changed fields), the clipboard's text or table cells, or the "
                       "menu tree with its states"},
                      {"--record-panel", "show the record panel from its Window item (after the --document) and "
                                         "print its rows after each panel, menu and undo line (\"panel 0x8cc56: "
