@@ -1,6 +1,6 @@
 #include "PanelJob.h"
 
-#include "CatalogueProject.h"
+#include "Workspace.h"
 #include "DataSourcesPrint.h"
 #include "HostRun.h"
 #include "LibraryPanelPrint.h"

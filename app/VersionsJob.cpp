@@ -1,6 +1,6 @@
 #include "VersionsJob.h"
 
-#include "CatalogueProject.h"
+#include "Workspace.h"
 #include "PanelJob.h"
 #include "HostRun.h"
 

@@ -1,4 +1,4 @@
-#include "CatalogueProject.h"
+#include "Workspace.h"
 
 #include "ITBPreferences.h"
 #include "base/FileUtils.h"
