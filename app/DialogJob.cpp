@@ -3,7 +3,7 @@
 // the operation answered and which arguments it changed. Without a --user file the dialog the
 // operation opens prints the data it was handed, then takes its default button.
 
-#include "CatalogueProject.h"
+#include "Workspace.h"
 #include "HostRun.h"
 #include "Jobs.h"
 #include "ListedView.h"

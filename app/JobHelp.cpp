@@ -111,14 +111,12 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
 {
     static const std::vector<Job> jobs = {
         {"demo",
-         "EXAMPLES [FOLDER]...\nEXAMPLE-FOLDER",
-         "run the examples' commands, or the built-in showcases on one example",
+         "EXAMPLES [FOLDER]...",
+         "run the examples' commands",
          {},
-         "With EXAMPLES, the commands of the examples EXAMPLES/README.md lists (only those of each FOLDER "
-         "named) run in order on a copy of them, each printed with what it shows and what it printed; the job "
-         "fails when one failed, after running them all. With EXAMPLE-FOLDER, a folder with products.csv, the "
-         "showcases still built into this program build a document from its products, save, reopen and dump "
-         "it."},
+         "The commands of the examples EXAMPLES/README.md lists (only those of each FOLDER named) run in order "
+         "on a copy of them, each printed with what it shows and what it printed; the job fails when one "
+         "failed, after running them all."},
         {"dump",
          "DOCUMENT",
          "open a saved document and dump it",
@@ -146,7 +144,7 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
                                             "panel outlines"},
                      {"--print document|data|clipboard|menus",
                       "print after each menu and undo line of --user the front document's placed fields, the "
-                      "catalogue's records (key and changed fields), the clipboard's text or table cells, or the "
+                      "panel's data source's records (key and changed fields), the clipboard's text or table cells, or the "
                       "menu tree with its states"},
                      {"--record-panel", "show the record panel from its Window item (after the --document) and "
                                         "print its rows after each panel, menu and undo line (\"panel 0x8cc56: "

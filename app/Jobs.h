@@ -26,9 +26,6 @@ struct PictureOptions {
     double fScale = 2.0;         // dump: pixels per point of the spread pictures
 };
 
-// Builds a document from the example's product list, saves it, opens it again and
-// prints the host summary and the document dump.
-int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, std::ostream& out);
 // Opens a saved document and prints its dump.
 int RunDumpJob(const std::filesystem::path& document, const JobOptions& options, const PictureOptions& pictures,
                std::ostream& out);

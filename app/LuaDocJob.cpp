@@ -1,4 +1,4 @@
-#include "CatalogueProject.h"
+#include "Workspace.h"
 #include "HostRun.h"
 #include "Jobs.h"
 

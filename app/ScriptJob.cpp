@@ -1,4 +1,4 @@
-#include "CatalogueProject.h"
+#include "Workspace.h"
 #include "DataSourceFields.h"
 #include "HostRun.h"
 #include "Jobs.h"

@@ -1,13 +1,13 @@
 // tabrova-host: the headless host program. It loads both plug-ins through their exported
 // GetPlugIn, starts the host, runs one job and quits, printing what happened.
 
-#include "DataSourcePanelDemo.h"
 #include "ExampleRuns.h"
 #include "HostRun.h"
 #include "JobHelp.h"
-#include "LibraryPanelDemo.h"
 #include "Jobs.h"
-#include "VersionsPanelDemo.h"
+#include "LibraryPanelPrint.h"
+#include "PanelJob.h"
+#include "VersionsJob.h"
 
 #include "user/HeadlessUser.h"
 #include "user/UserScript.h"
@@ -353,10 +353,8 @@ int main(int argc, char** argv)
     if (job == "dialog") return RunDialog(options, userFile, argc, argv, i + 1);
     if (job == "versions") return RunVersions(options, userFile, argc, argv, i + 1);
     if (job == "luadoc") return RunLuaDoc(options, userFile, argc, i + 1, target);
-    // A folder of examples, not one example's products: the examples' own commands.
-    if (job == "demo" && !std::filesystem::exists(target / "products.csv"))
-        return RunExamples(options, userFile, argc, argv, i + 1);
-    if (job != "demo" && job != "dump" && job != "panel") return Usage();
+    if (job == "demo") return RunExamples(options, userFile, argc, argv, i + 1);
+    if (job != "dump" && job != "panel") return Usage();
     int32_t row = 0;
     PictureOptions pictures;
     PanelJobOptions panel;
@@ -414,7 +412,7 @@ int main(int argc, char** argv)
         else if (option == "--draw" && job == "panel" && equals != std::string::npos && equals > 0 &&
                  equals + 1 < value.size())
             panel.fDraws.emplace_back(value.substr(0, equals), std::filesystem::absolute(value.substr(equals + 1)));
-        else if (option == "--png" && job != "demo")
+        else if (option == "--png")
             pictures.fPNG = value;
         else if (option == "--scale" && job == "dump" && std::atof(value.c_str()) > 0 &&
                  std::atof(value.c_str()) <= 16)
@@ -443,9 +441,8 @@ int main(int argc, char** argv)
     // Pictures are written where the user named them, not in the sandbox.
     if (!pictures.fPNG.empty()) pictures.fPNG = std::filesystem::absolute(pictures.fPNG);
     if (!pictures.fPDF.empty()) pictures.fPDF = std::filesystem::absolute(pictures.fPDF);
-    const int status = job == "demo"    ? RunDemoJob(target, options, std::cout)
-                       : job == "panel" ? RunPanelJob(target, row, options, pictures, panel, std::cout)
-                                        : RunDumpJob(target, options, pictures, std::cout);
+    const int status = job == "panel" ? RunPanelJob(target, row, options, pictures, panel, std::cout)
+                                      : RunDumpJob(target, options, pictures, std::cout);
     if (!userFile.empty()) PrintUserRecord(std::cout);
     return status;
 }

@@ -153,8 +153,11 @@ merged)
     echo "merged: a second run keeps the first's copies and names its own on"
     ;;
 script)
-    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || fail "the demo failed"
-    cp demo/Documents/Catalogue.tzdoc D.tzdoc || fail "the demo saved no document"
+    # examples/placing's placed fields, made as its README makes them.
+    mkdir placing && cp "$example/../placing/place-fields.lua" "$example/../placing/catalogue-fields.xml" placing/ &&
+        (cd placing && "$host" --sandbox "$folder/placing-sandbox" script maker place-fields.lua --data "Catalogue=$example/products.csv" \
+            --key SKU --fields catalogue-fields.xml) >placing.txt 2>&1 || { tail placing.txt; fail "place-fields.lua failed"; }
+    cp "placing/Placed Fields.tzdoc" D.tzdoc || fail "place-fields.lua saved no Placed Fields document"
     before=$(cksum <D.tzdoc)
     echo 'print("ran")' >ran.lua
     "$host" --sandbox "$folder/sandbox" script ws ran.lua --document D.tzdoc --save out.tzdoc --pdf out.pdf >out.txt 2>err.txt ||

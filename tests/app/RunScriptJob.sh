@@ -22,10 +22,10 @@
 #     --data naming another file for a data source that exists; the Sandbox line and the
 #     --user lines the job never ran.
 #   RunScriptJob.sh update <host> <example>
-#     FRAME:updatecontent() on a field of the demo's document: from a data source --data
+#     FRAME:updatecontent() on a field of examples/placing's placed fields: from a data source --data
 #     made, from one stored but not open, and failing for one the workspace has not.
 #   RunScriptJob.sh javascript <host> <example>
-#     A JavaScript file over a copy of the demo's saved document, a failing one, and a file
+#     A JavaScript file over a copy of examples/placing's placed fields, a failing one, and a file
 #     that no runner takes.
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-script-XXXXXX") || exit 1
@@ -47,6 +47,13 @@ run() {
 expect_output() {
     printf '%s\n' "$@" >expected.txt
     cmp -s expected.txt out.txt || { echo "expected:"; cat expected.txt; echo "got:"; cat out.txt err.txt; fail "output"; }
+}
+
+# The placed fields of examples/placing, made as its README makes them, in placing/.
+place_fields() {
+    mkdir placing && cp "$example/../placing/place-fields.lua" "$example/../placing/catalogue-fields.xml" placing/ &&
+        (cd placing && "$host" --sandbox "$folder/sandbox" script maker place-fields.lua --data "Catalogue=$example/products.csv" \
+            --key SKU --fields catalogue-fields.xml) >placing.txt 2>&1 || { tail placing.txt; fail "place-fields.lua failed"; }
 }
 
 case $mode in
@@ -202,9 +209,9 @@ sources)
 
     # The Sandbox line goes to standard error in every job; --user lines no question took are
     # named by their numbers; an empty --user file answers nothing.
-    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>demo-err.txt || { tail demo.txt; fail "the demo failed"; }
-    ! grep -q '^Sandbox:' demo.txt || fail "the demo's Sandbox line is on standard output"
-    grep -q '^Sandbox: ' demo-err.txt || fail "the demo's Sandbox line is not on standard error"
+    "$host" --sandbox "$folder/dump" dump "$folder/none.tzdoc" >dump.txt 2>dump-err.txt
+    ! grep -q '^Sandbox:' dump.txt || fail "the dump's Sandbox line is on standard output"
+    grep -q '^Sandbox: ' dump-err.txt || fail "the dump's Sandbox line is not on standard error"
     printf '# answers\nalert 2\n\nchooser cancel\n' >answers.txt
     "$host" --sandbox "$folder/sandbox" --user answers.txt script ws ran.lua >out.txt 2>err.txt
     [ $? -eq 0 ] || { cat err.txt; fail "the run with answers failed"; }
@@ -217,10 +224,7 @@ sources)
     grep -q '^Scripted answers not taken: 0$' out.txt || { cat out.txt; fail "no user's record"; }
     ;;
 update)
-    # The placed fields of examples/placing, made as its README makes them.
-    mkdir placing && cp "$example/../placing/place-fields.lua" "$example/../placing/catalogue-fields.xml" placing/ &&
-        (cd placing && "$host" --sandbox "$folder/sandbox" script maker place-fields.lua --data "Catalogue=$example/products.csv" \
-            --key SKU --fields catalogue-fields.xml) >placing.txt 2>&1 || { tail placing.txt; fail "place-fields.lua failed"; }
+    place_fields
     sed 's/Oak Desk Lamp/Walnut Lamp/' "$example/products.csv" >changed.csv
     cat >update.lua <<'LUA'
 local function name()
@@ -252,8 +256,8 @@ LUA
     expect_output "before${tab}Oak Desk Lamp"
     ;;
 javascript)
-    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || { tail demo.txt; fail "the demo failed"; }
-    cp demo/Documents/Catalogue.tzdoc copy.tzdoc || fail "the demo saved no document"
+    place_fields
+    cp "placing/Placed Fields.tzdoc" copy.tzdoc || fail "place-fields.lua saved no Placed Fields document"
     cat >tags.js <<'JS'
 var doc = app.open('copy.tzdoc');
 print(doc.name, app.documents.length);

@@ -1,4 +1,4 @@
-#include "LibraryPanelDemo.h"
+#include "LibraryPanelPrint.h"
 
 #include "ITBLibraryUtils.h"
 #include "base/IDFile.h"

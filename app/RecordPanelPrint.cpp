@@ -1,4 +1,4 @@
-#include "RecordPanelDemo.h"
+#include "RecordPanelPrint.h"
 
 #include "TBUIID.h"
 #include "actions/IMenuManager.h"

@@ -1,6 +1,6 @@
-#include "RulesPanelDemo.h"
+#include "RulesPanelPrint.h"
 
-#include "VersionsPanelDemo.h"
+#include "VersionsJob.h"
 
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"

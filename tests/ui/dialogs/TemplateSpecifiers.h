@@ -1,5 +1,5 @@
 #pragma once
-// Template text for the demos: "<<Field>>" placeholders become field specifiers.
+// Template text for the tests: "<<Field>>" placeholders become field specifiers.
 
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"

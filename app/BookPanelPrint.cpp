@@ -1,4 +1,4 @@
-#include "BookPanelDemo.h"
+#include "BookPanelPrint.h"
 
 #include "ITBUIPanelUtilities.h"
 #include "TBID.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-IControlView* BookPanelDemoList()
+IControlView* BookPanelList()
 {
     Utils<ITBUIPanelUtilities> panels;
     InterfacePtr<IPanelMgr> manager(panels ? panels->QueryPanelManager() : nullptr);
@@ -49,7 +49,7 @@ bool ShowBookInBookPanel(std::ostream& out)
     for (const char* name : {"Lamps.indd", "Cushions.indd", "Mugs.indd"})
         books.Chapter(name, DocumentBuilder().Pages(1).Build());
     IBook* book = books.Build("Catalogue.indb");
-    IControlView* list = BookPanelDemoList();
+    IControlView* list = BookPanelList();
     if (!book || !list) {
         out << "The book of three chapters cannot be made.\n";
         return false;
@@ -63,7 +63,7 @@ bool ShowBookInBookPanel(std::ostream& out)
 
 void PrintBookPanel(std::ostream& out)
 {
-    IControlView* list = BookPanelDemoList();
+    IControlView* list = BookPanelList();
     Utils<IBookPanelUtils> books;
     IBook* book = list && books ? books->GetPanelBook(list) : nullptr;
     if (!book) {

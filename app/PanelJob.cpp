@@ -1,9 +1,9 @@
-#include "DataSourcePanelDemo.h"
+#include "PanelJob.h"
 
-#include "CatalogueProject.h"
+#include "Workspace.h"
 #include "DataSourcesPrint.h"
 #include "HostRun.h"
-#include "LibraryPanelDemo.h"
+#include "LibraryPanelPrint.h"
 #include "ITBCommands.h"
 #include "ITBDSV.h"
 #include "ITBDSVBossList.h"
@@ -32,10 +32,10 @@
 #include "ITBUITableController.h"
 #include "ListedView.h"
 #include "PanelLinePrint.h"
-#include "RecordPanelDemo.h"
+#include "RecordPanelPrint.h"
 #include "PageItemAdornmentsPrint.h"
-#include "RulesPanelDemo.h"
-#include "BookPanelDemo.h"
+#include "RulesPanelPrint.h"
+#include "BookPanelPrint.h"
 #include "TBRefCountedList.h"
 #include "TBTableRow.h"
 #include "commands/ICommand.h"
@@ -349,7 +349,8 @@ void PrintDrawnPanel(const DrawnPanel& drawn, std::int32_t rows, std::ostream& o
 
 // What a panel, menu or undo line of the script left in the panel; a refused line is told
 // where the script stops.
-void PrintLineRun(const HeadlessUser::LineRun& run, IControlView* table, const std::string& print, std::ostream& out)
+void PrintLineRun(const HeadlessUser::LineRun& run, IControlView* table, const std::string& print,
+                  const PMString& dataSource, std::ostream& out)
 {
     if (!run.fRefusal.empty() || (run.fVerb != "panel" && run.fVerb != "menu" && run.fVerb != "undo")) return;
     table->ForceRedraw(nullptr, kTrue);
@@ -357,7 +358,7 @@ void PrintLineRun(const HeadlessUser::LineRun& run, IControlView* table, const s
     const DrawnPanel drawn = ReadDrawnPanel(UIDumper::DumpWindows(), table);
     PrintDrawnPanel(drawn, static_cast<std::int32_t>(drawn.fRows.size()), out);
     if (drawn.fOverlays.empty()) out << "  overlays: none\n";
-    if (run.fVerb != "panel") PrintAfterPanelLine(print, out);
+    if (run.fVerb != "panel") PrintAfterPanelLine(print, dataSource, out);
 }
 
 // The menus as they would show now, each item with its state.
@@ -459,13 +460,13 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     FollowShownPanels(panels);
     // After each panel, menu and undo line of the script: the rows and overlays drawn.
     HeadlessUser::Get().SetLineListener(
-        [table, &panels, &out, print = panelOptions.fPrint, menus = panelOptions.fPrintMenus, recordPanel,
+        [table, &panels, &out, print = panelOptions.fPrint, source, menus = panelOptions.fPrintMenus, recordPanel,
          bookPanel = panelOptions.fBookPanel, libraryPanel,
          rulesPanel = panelOptions.fRulesPanel](const HeadlessUser::LineRun& run) {
             // A panel the line opened or closed is one more or one less to drag onto.
             if (run.fRefusal.empty() && (run.fVerb == "panel" || run.fVerb == "menu" || run.fVerb == "undo"))
                 FollowShownPanels(panels);
-            PrintLineRun(run, table, print, out);
+            PrintLineRun(run, table, print, source, out);
             // A hold line after pointer lines shows what their drags did.
             if (rulesPanel && run.fRefusal.empty() &&
                 (run.fVerb == "panel" || run.fVerb == "menu" || run.fVerb == "hold" || run.fVerb == "undo"))

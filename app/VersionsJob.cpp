@@ -1,7 +1,7 @@
-#include "VersionsPanelDemo.h"
+#include "VersionsJob.h"
 
-#include "CatalogueProject.h"
-#include "DataSourcePanelDemo.h"
+#include "Workspace.h"
+#include "PanelJob.h"
 #include "HostRun.h"
 
 #include "ITBLayoutUtils.h"
