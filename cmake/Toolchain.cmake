@@ -26,6 +26,12 @@ if(TZ_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# A library's functions bind to its own definitions as it is linked. Every test program and the
+# host program load some twenty of our libraries, and looking up the symbols of their vtables
+# and calls took a tenth of a short test's run, thousands of times a test run. Data (a
+# singleton, an inline function's static) still binds to the one copy all of them share.
+add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-Bsymbolic-functions>)
+
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # CI (.ci/run) builds with warnings as errors, so that a new warning fails the build there.
 option(TZ_WERROR "Treat every compiler warning as an error" OFF)
@@ -43,11 +49,12 @@ endif()
 
 # Unity builds: each target compiles its sources a batch at a time, so the headers every
 # source includes (the standard library, Boost, the host's and the model's interfaces) are
-# read once per batch instead of once per file. This halves the clean build; a batch of
-# eight keeps the rebuild after touching one file short. File-local names must therefore
-# differ between the files of one folder.
+# read once per batch instead of once per file. Batches of eight halve the clean build; of
+# 32, the libraries compile in 70% of the time eight take (the headers are half of a batch's
+# time), and touching one file still rebuilds in well under half a minute. File-local names
+# must therefore differ between the files of one folder.
 option(TZ_UNITY_BUILD "Compile each target's sources in batches" ON)
-set(TZ_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
+set(TZ_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of a unity build")
 if(TZ_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TZ_UNITY_BATCH_SIZE})

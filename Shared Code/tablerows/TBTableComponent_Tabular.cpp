@@ -127,7 +127,7 @@ bool16 TBTableComponent_Tabular::RangeSelection(ITBTableController* table, const
 namespace {
 
 // The height of a component row, and of a table of one field's cells.
-constexpr int32 kComponentRowHeight = 20;
+constexpr int32 kTabularRowHeight = 20;
 
 }  // namespace
 
@@ -187,7 +187,7 @@ TBTableComponent_Tabular* TBTableComponent_Tabular::QueryNewComponent(ITBTableCo
 {
     if (!table || !record || !field || !data) return nullptr;
     const int32 rows = data->RowCount();
-    auto* component = new TBTableComponent_Tabular(record, field->GetName(), data, kComponentRowHeight, nullptr);
+    auto* component = new TBTableComponent_Tabular(record, field->GetName(), data, kTabularRowHeight, nullptr);
     table->Create(1, 0);
     for (int32 i = 0; i < rows; ++i) {
         // A new row has no reference yet: the table takes the first.
@@ -200,7 +200,7 @@ TBTableComponent_Tabular* TBTableComponent_Tabular::QueryNewComponent(ITBTableCo
     table->RemoveSprites(-1);
     table->SelectColumn(-1, 0);
     table->SelectRow(-1, 0);
-    table->SetCellHeight(kComponentRowHeight);
+    table->SetCellHeight(kTabularRowHeight);
     table->SetHeaderHeight(0);
     table->SetColumnEnabled(0, 1);
     // The rows hold theirs; this one is the caller's.

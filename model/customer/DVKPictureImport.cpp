@@ -23,7 +23,7 @@
 
 namespace {
 
-PMString Untranslatable(std::u16string_view text)
+PMString Untranslated(std::u16string_view text)
 {
     PMString made(text);
     made.SetTranslatable(kFalse);
@@ -109,8 +109,8 @@ void DVKPictureImport::AddDirectory(const IDFile& folder)
     while (end < units.size() && units[end] >= u'0' && units[end] <= u'9') ++end;
     int32 first = 0;
     int32 last = 0;
-    if (!ReadWholeNumber(Untranslatable(std::u16string_view(units).substr(0, hyphen)), first)) return;
-    if (!ReadWholeNumber(Untranslatable(std::u16string_view(units).substr(hyphen + 1, end - hyphen - 1)), last)) return;
+    if (!ReadWholeNumber(Untranslated(std::u16string_view(units).substr(0, hyphen)), first)) return;
+    if (!ReadWholeNumber(Untranslated(std::u16string_view(units).substr(hyphen + 1, end - hyphen - 1)), last)) return;
     fImagesFolders.push_back(ImagesFolder{folder, first, last});
 }
 
@@ -123,24 +123,24 @@ const DVKPictureImport::ImagesFolder* DVKPictureImport::FindFolder(int32 picture
 
 bool16 DVKPictureImport::GetFileNameVariant(int32 variant, ITBRecord* record, ITBField* field, PMString& name) const
 {
-    name = Untranslatable(u"");
+    name = Untranslated(u"");
     if (!field || variant < 1 || variant > 4) return kTrue;
     PMString content(field->GetFormattedContent());
     content.StripWhiteSpace();
     PMString useNumber;
     if (record)
-        if (ITBField* use = record->GetFieldByNameIgnoringWhiteSpace(Untranslatable(u"UseNumber")))
+        if (ITBField* use = record->GetFieldByNameIgnoringWhiteSpace(Untranslated(u"UseNumber")))
             useNumber = use->GetFormattedContent();
     name = content;
     switch (variant) {
         case 1:
-            name += Untranslatable(u"_") + useNumber + Untranslatable(u"_n");
+            name += Untranslated(u"_") + useNumber + Untranslated(u"_n");
             break;
         case 2:
-            name += Untranslatable(u"_") + useNumber;
+            name += Untranslated(u"_") + useNumber;
             break;
         case 4:
-            name += Untranslatable(u"n");
+            name += Untranslated(u"n");
             break;
         default:
             break;
@@ -159,7 +159,7 @@ bool16 DVKPictureImport::FindPicture(const ImagesFolder& folder, ITBRecord* reco
         for (const PMString& extension : definition->GetPictureOptions().GetExtensions()) {
             if (extension.IsEmpty()) continue;
             PMString suffix(extension);
-            if (extension.Units().front() != u'.') suffix = Untranslatable(u".") + extension;
+            if (extension.Units().front() != u'.') suffix = Untranslated(u".") + extension;
             if (suffixes.Location(suffix) < 0) suffixes.push_back(suffix);
         }
     for (int32 variant = 1; variant <= 4; ++variant) {

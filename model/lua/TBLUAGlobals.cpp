@@ -64,7 +64,7 @@ PMString CheckString(lua_State* state, int index)
     return text;
 }
 
-TBLUACommandProcessor* RequireProcessor(lua_State* state)
+TBLUACommandProcessor* RequireGlobalsProcessor(lua_State* state)
 {
     TBLUACommandProcessor* processor = TBLUACommandProcessor::Get_this(state);
     if (!processor) Fail("command called out of context");
@@ -87,7 +87,7 @@ int Field(lua_State* state)
         TBLUAText::Push(state, PMString(std::u16string_view(units).substr(1, units.size() - 2)));
         return 1;
     }
-    TBLUACommandProcessor* processor = RequireProcessor(state);
+    TBLUACommandProcessor* processor = RequireGlobalsProcessor(state);
     ITBField* field = nullptr;
     ITBRecord* record = processor->GetRecord();
     if (processor->GetField() && processor->GetField()->GetName() == name)
@@ -125,11 +125,11 @@ int SetPlaceholder(lua_State* state)
     return 0;
 }
 
-int FieldSetContent(lua_State* state)
+int GlobalFieldSetContent(lua_State* state)
 {
     const PMString name = CheckString(state, 1);
     const PMString content = CheckString(state, 2);
-    TBLUACommandProcessor* processor = RequireProcessor(state);
+    TBLUACommandProcessor* processor = RequireGlobalsProcessor(state);
     ITBProject* project = processor->GetProject();
     if (!project) Fail("invalid field");
     ITBRecord* record = processor->GetRecord();
@@ -461,7 +461,7 @@ struct Global {
 const Global kGlobals[] = {
     {"field", Guarded<Field>},
     {"setplaceholder", Guarded<SetPlaceholder>},
-    {"fieldsetcontent", Guarded<FieldSetContent>},
+    {"fieldsetcontent", Guarded<GlobalFieldSetContent>},
     {"print", Guarded<Print>},
     {"formatdatetime", Guarded<FormatDateTime>},
     {"splitstring", Guarded<SplitString>},

@@ -35,7 +35,7 @@ private:
     bool fLogging;
 };
 
-std::string Text(const PMString& text)
+std::string Utf8(const PMString& text)
 {
     return text.GetUTF8String();
 }
@@ -64,7 +64,7 @@ void TBProductGroupWrapperCommon::TraceFields() const
     if (!log) return;
     for (int32 i = 0; i < GetNumberOfFields(); ++i) {
         const ITBField* field = GetFieldByIndex(static_cast<uint32>(i));
-        if (field) log.Write("%s='%s' ", Text(field->GetName()).c_str(), Text(field->GetFormattedContent()).c_str());
+        if (field) log.Write("%s='%s' ", Utf8(field->GetName()).c_str(), Utf8(field->GetFormattedContent()).c_str());
     }
 }
 
@@ -88,9 +88,9 @@ void TBProductGroupWrapperCommon::Trace(int32 indent) const
         if (!log) return;
         log.Indent(indent);
         if (IsTraceGroup(this))
-            log.Write("<group name='%s' value='%s' ", Text(GetGroupName()).c_str(), Text(GetName()).c_str());
+            log.Write("<group name='%s' value='%s' ", Utf8(GetGroupName()).c_str(), Utf8(GetName()).c_str());
         else
-            log.Write("<record key='%s' ", Text(GetName()).c_str());
+            log.Write("<record key='%s' ", Utf8(GetName()).c_str());
         TraceFields();
         TraceSelectedFields();
         log.Write(">\n");
@@ -107,11 +107,11 @@ void TBProductGroupWrapperCommon::Log() const
     const char* selected = GetSelected() ? "yes" : "no";
     if (group) {
         log.Write("<TBGroupWrapper refcount=%ld  name='%s' selected='%s' index = %d", static_cast<long>(GetRefCount()),
-                  Text(GetGroupName()).c_str(), selected, GetIndexInParent());
+                  Utf8(GetGroupName()).c_str(), selected, GetIndexInParent());
     } else {
         const ITBRecord* record = GetRecordForFieldByIndex(0);
         log.Write("<TBProductWrapper refcount=%ld  key='%s' selected='%s' index = %d", static_cast<long>(GetRefCount()),
-                  record ? Text(GetName()).c_str() : "(nil)", selected, GetIndexInParent());
+                  record ? Utf8(GetName()).c_str() : "(nil)", selected, GetIndexInParent());
     }
     TraceSelectedFields();
     log.Write(">\n");

@@ -30,7 +30,7 @@ bool EqualIgnoringCase(const PMString& a, const PMString& b)
 }
 
 // The command a marker or frame carries with its rule field data, or empty.
-PMString CommandOf(const PMString& ruleFieldData)
+PMString RuleCommandOf(const PMString& ruleFieldData)
 {
     if (ruleFieldData.IsEmpty()) return PMString();
     TBRuleFieldData data;
@@ -229,7 +229,7 @@ bool16 TBFilteredUpdateTagProcessor::ContainedInTabularData(const PMString& proj
                                                             const PMString& fieldName,
                                                             const PMString& ruleFieldData) const
 {
-    const TBProjectProductFieldString reference(projectName, key, fieldName, CommandOf(ruleFieldData));
+    const TBProjectProductFieldString reference(projectName, key, fieldName, RuleCommandOf(ruleFieldData));
     for (int32 i = 0; i < fTabularData.Length(); ++i) {
         ITBTabularData* data = fTabularData.GetAt(static_cast<uint32>(i));
         if (data && data->Contains(reference)) return kTrue;
@@ -258,7 +258,7 @@ bool16 TBFilteredUpdateTagProcessor::IsUpdateFieldForTabularField(ITextModel* te
     if (!startMarker) return kFalse;
     PMString first;
     PMString second;
-    const PMString command = CommandOf(Utils<ITBTextMarkers>()->GetAdditionalMarkerData(textModel, position));
+    const PMString command = RuleCommandOf(Utils<ITBTextMarkers>()->GetAdditionalMarkerData(textModel, position));
     if (!command.IsEmpty()) TBTabularData::_GetComputedFieldCommandIDs(command, first, second);
     for (const TBTabularFieldUpdateCriteria& criterion : fCriteria) {
         if (!EqualIgnoringCase(startMarker->GetProjectName(), criterion.fDataSourceName)) continue;

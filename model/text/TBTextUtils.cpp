@@ -56,7 +56,7 @@ namespace {
 constexpr textchar kZeroWidthNoBreakSpace = 0xFEFF;
 constexpr textchar kZeroWidthSpace = 0x200B;
 
-bool IsMarkerCharacter(textchar c)
+bool IsFieldMarkerCharacter(textchar c)
 {
     return c == kZeroWidthNoBreakSpace || c == kZeroWidthSpace;
 }
@@ -312,7 +312,7 @@ bool16 FindMarkerCharacter(ITBTagProcessor* processor, const ITextModel* story, 
     for (int32 p = start; p != end;) {
         bool markerCharacter = false;
         for (int32 read = 0; read < kCharactersBeforeRunSkip && p != end; ++read, p += step) {
-            markerCharacter = IsMarkerCharacter(story->GetChar(p));
+            markerCharacter = IsFieldMarkerCharacter(story->GetChar(p));
             if (markerCharacter) break;
         }
         if (p == end) break;
@@ -705,7 +705,7 @@ ITBTagBoundsAttrData* TBTextUtils::QueryBoundsData(ITextModel* story, int32 posi
 
 bool16 TBTextUtils::IsZeroWidthNoBreakChar(ITextModel* story, int32 position)
 {
-    return IsMarkerCharacter(story->GetChar(position)) ? kTrue : kFalse;
+    return IsFieldMarkerCharacter(story->GetChar(position)) ? kTrue : kFalse;
 }
 
 bool16 TBTextUtils::IsPositionInsideOfTag(ITextModel* story, int32 position)

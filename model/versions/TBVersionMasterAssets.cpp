@@ -44,7 +44,7 @@ constexpr int32 kTypeAttribute = 0;
 constexpr int32 kPositionAttribute = 17;
 constexpr int32 kLastPosition = 0x10000;
 
-PMString Fixed(const char* text)
+PMString AssetText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -174,18 +174,18 @@ void VersionFrameCollection::FixupAssetFromMasterPage()
         ITBPaginationPageItemAttributes* attributes = frame->GetAttributes();
         if (!attributes) continue;
         PMString value;
-        if (!attributes->GetAttribute(Fixed(kPositionKey), value) || value.IsEmpty()) continue;
+        if (!attributes->GetAttribute(AssetText(kPositionKey), value) || value.IsEmpty()) continue;
         const std::string text = value.GetUTF8String();
         const size_t colon = text.find(':');
         if (colon == std::string::npos) {
             value = PMString();
             frame->fPaginationPosition = 1;
         } else {
-            value = Fixed(text.substr(colon + 1).c_str());
+            value = AssetText(text.substr(colon + 1).c_str());
             const int32 index = value.GetAsNumber();
             if (index >= 0 && index < 100) frame->fPaginationPosition = index;
         }
-        attributes->SetAttribute(Fixed(kPositionKey), value);
+        attributes->SetAttribute(AssetText(kPositionKey), value);
     }
 }
 
@@ -206,7 +206,7 @@ bool16 TBVersionData::GetPositionIndex(const UIDRef& item, int32& position) cons
                text.end());
     if (const size_t colon = text.find(':'); colon != std::string::npos) text.erase(colon);
     bool failed = false;
-    const int32 number = Fixed(text.c_str()).GetAsNumber(&failed);
+    const int32 number = AssetText(text.c_str()).GetAsNumber(&failed);
     if (failed || text.empty() || number < 1 || number > kLastPosition) return kFalse;
     position = number;
     return kTrue;
@@ -329,7 +329,7 @@ bool16 TBVersionData::CreateMasterPageTemplateAssets()
     GetVersionNames(versions, kTrue);
     if (IsCommonLayerEnabled()) versions.push_back(fBaseVersionName);
     const K2Vector<PMString> slotNames = fSlotNames;
-    RangeProgressBar bar(Fixed("Synchronizing Assets"), 0, static_cast<int32>(versions.size() * slotNames.size()),
+    RangeProgressBar bar(AssetText("Synchronizing Assets"), 0, static_cast<int32>(versions.size() * slotNames.size()),
                          kFalse, kTrue);
     // The pages are looked up by number once for the run, and a slot's master frames once
     // for all its versions: they depend on the slot name alone. Each version still banks

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr const char* kPositionAttributeKey = "0x92100kTBPaginationPositionAttributeStringKey";
+constexpr const char* kPlaceholderPositionKey = "0x92100kTBPaginationPositionAttributeStringKey";
 constexpr const char* kDeleteWhenEmpty = "0x92100kWhenBoxIsEmptyDeleteStringKey";
 constexpr int16 kExcluded = 2;
 
@@ -79,7 +79,7 @@ bool16 VersionFrameReinstator::ShouldReinstate() const
         std::find(results.begin(), results.end(), kExcluded) != results.end())
         return kFalse;
     PMString position;
-    if (attributes->GetAttribute(PMString(kPositionAttributeKey), position) && !position.IsEmpty()) {
+    if (attributes->GetAttribute(PMString(kPlaceholderPositionKey), position) && !position.IsEmpty()) {
         Utils<ITBProductGroupWrapperUtils> wrappers;
         if (!wrappers) return kFalse;
         bool16 flag = kFalse;

@@ -20,7 +20,7 @@
 
 namespace {
 
-PMString Fixed(const std::string& text)
+PMString Named(const std::string& text)
 {
     return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
 }
@@ -140,7 +140,7 @@ void TBVersionData::ComputeAndValidateSlotForRecordWithThrow(ITBRecord* record, 
         if (!ReadNumber(position, positionNumber))
             throw TBError(1, Message("0x53500kTBVersionsInvalidPositionIndexTextKey", position), kTrue);
         // The numbers as read, not as typed: "02" and "2" are one place, so one slot.
-        slotName = Fixed(std::to_string(pageNumber) + TBVersionSlotNames::kSeparator + std::to_string(positionNumber));
+        slotName = Named(std::to_string(pageNumber) + TBVersionSlotNames::kSeparator + std::to_string(positionNumber));
         return;
     }
     std::string joined;
@@ -148,7 +148,7 @@ void TBVersionData::ComputeAndValidateSlotForRecordWithThrow(ITBRecord* record, 
         if (i > 0) joined += TBVersionSlotNames::kSeparator;
         joined += contentOf(fCommonFieldNames[i]).GetUTF8String();
     }
-    slotName = Fixed(joined);
+    slotName = Named(joined);
 }
 
 VersionSlotRecords* TBVersionData::FindOrCreateSlotEntry(VersionRecord* versionRecord)

@@ -62,7 +62,7 @@ void EnableAll(ITBUIUtils* utils, std::initializer_list<WidgetID> ids, bool16 en
     for (const WidgetID& id : ids) utils->EnableWidget(id, enable);
 }
 
-IWorkspace* QueryWorkspace()
+IWorkspace* QueryPanelWorkspace()
 {
     ISession* session = GetExecutionContextSession();
     return session ? session->QueryWorkspace() : nullptr;
@@ -77,7 +77,7 @@ void TBUIPreferencePanelController::InitializeDialogFields(IActiveContext* conte
     InterfacePtr<IIntData> shown(this, IID_IINTDATA);
     if (!utils || !shown) return;
     shown->Set(0);
-    InterfacePtr<IWorkspace> workspace(QueryWorkspace());
+    InterfacePtr<IWorkspace> workspace(QueryPanelWorkspace());
     InterfacePtr<ITBPreferences> preferences(workspace, IID_ITBPREFERENCES);
     InterfacePtr<ITBPreferenceManager> settings(workspace, IID_ITBPREFERENCEMANAGER);
     if (!preferences || !settings) return;
@@ -133,7 +133,7 @@ WidgetID TBUIPreferencePanelController::ValidateDialogFields(IActiveContext*)
 void TBUIPreferencePanelController::ApplyDialogFields(IActiveContext*, const WidgetID&)
 {
     InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
-    InterfacePtr<IWorkspace> workspace(QueryWorkspace());
+    InterfacePtr<IWorkspace> workspace(QueryPanelWorkspace());
     InterfacePtr<ITBPreferences> current(workspace, IID_ITBPREFERENCES);
     Utils<ITBCommands> commands;
     if (!utils || !current || !commands) return;

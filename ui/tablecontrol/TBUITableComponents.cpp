@@ -49,7 +49,7 @@ constexpr int32 kImageMarkerEntry = 16;
 // Cells are tested against the paint area with this height, whatever the row height.
 constexpr int32 kCellTestHeight = 20;
 
-InterfacePtr<ITBUIInterfaceColors> QueryPalette()
+InterfacePtr<ITBUIInterfaceColors> QueryComponentPalette()
 {
     return InterfacePtr<ITBUIInterfaceColors>(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
 }
@@ -184,7 +184,7 @@ void DrawTabularCell(const TabularPaint& paint, ITBTabularData::ICell* cell, int
 
 void TBUITableControlView::DrawComponentRows(const Paint& paint) const
 {
-    InterfacePtr<ITBUIInterfaceColors> palette = QueryPalette();
+    InterfacePtr<ITBUIInterfaceColors> palette = QueryComponentPalette();
     ITBTableController* model = paint.fModel;
     if (!palette || !model) return;
     IGraphicsPort* port = paint.fPort;
@@ -274,7 +274,7 @@ void TBUITableControlView::DrawImageComponent(const Paint& paint, TBComponentRow
     const int32 size = GetPanelImagePreviewSize();
     InterfacePtr<ITBPanelUtils> panelUtils(this, IID_ITBPANELUTILS);
     InterfacePtr<ITBProject> project(panelUtils ? panelUtils->QueryProject() : nullptr);
-    InterfacePtr<ITBUIInterfaceColors> palette = QueryPalette();
+    InterfacePtr<ITBUIInterfaceColors> palette = QueryComponentPalette();
     if (!project || !palette) return;
     IGraphicsPort* port = paint.fPort;
     PMRect r = component->GetAdjustedDrawRect(paint.fModel, nullptr);
@@ -328,7 +328,7 @@ void TBUITableControlView::DrawTabularComponent(const Paint& paint, TBComponentR
     InterfacePtr<ITBProject> project(panelUtils ? panelUtils->QueryProject() : nullptr);
     InterfacePtr<ITBUITableRenderer> renderer(this, IID_ITBUITABLERENDERER);
     InterfacePtr<ITBUITableController> controller(this, IID_ITBUITABLECONTROLLER);
-    InterfacePtr<ITBUIInterfaceColors> palette = QueryPalette();
+    InterfacePtr<ITBUIInterfaceColors> palette = QueryComponentPalette();
     InterfacePtr<ITBUIInterfaceFonts> fonts(GetExecutionContextSession(), IID_ITBUIINTERFACEFONTS);
     if (!renderer || !controller || !palette || !fonts) {
         port->grestore();
