@@ -366,9 +366,11 @@ int TBWorkbookReader::ColumnOfReference(const std::string& reference)
         const bool upper = c >= 'A' && c <= 'Z';
         const bool lower = c >= 'a' && c <= 'z';
         if (!upper && !lower) break;
+        // No column has more than three letters; a longer run is no reference at all.
+        if (letters == 3) return -1;
         column = column * 26 + (upper ? c - 'A' : c - 'a') + 1;
     }
-    return letters == 0 || letters > 3 ? -1 : column - 1;
+    return letters == 0 ? -1 : column - 1;
 }
 
 std::string TBWorkbookReader::DecodeEscapes(const std::string& text)

@@ -148,6 +148,7 @@ TEST_F(WorkbookReaderTest, EscapesTurnBackIntoTheirCharacters)
     EXPECT_EQ(TBWorkbookReader::ColumnOfReference("A1"), 0);
     EXPECT_EQ(TBWorkbookReader::ColumnOfReference("XFD9"), 16383);
     EXPECT_EQ(TBWorkbookReader::ColumnOfReference("ABCD1"), -1);
+    EXPECT_EQ(TBWorkbookReader::ColumnOfReference("ZZZZZZZZZZZZZZZZZZZZ1"), -1);
     EXPECT_EQ(TBWorkbookReader::ColumnOfReference("12"), -1);
 }
 
