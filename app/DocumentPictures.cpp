@@ -72,28 +72,3 @@ bool ExportDocumentPDF(const UIDRef& document, const std::filesystem::path& file
         << (warnings.empty() ? "" : ", " + std::to_string(warnings.size()) + " item(s) drawn as placeholders") << "\n";
     return true;
 }
-
-bool ExportDocumentsPDF(const std::vector<UIDRef>& documents, const std::filesystem::path& file, std::ostream& out)
-{
-    std::vector<UIDList> pages;
-    std::string counts;
-    for (const UIDRef& document : documents) {
-        pages.push_back(LayoutDrawing::GetAllPages(document));
-        InterfacePtr<IDocument> named(document, IID_IDOCUMENT);
-        counts += std::string(counts.empty() ? "" : ", ") + (named ? named->GetName().GetUTF8String() : "?") + " " +
-                  std::to_string(pages.back().Length());
-    }
-    LayoutDrawing::DrawSession session;
-    std::string error;
-    int32 written = 0;
-    const bool wrote = LayoutDrawing::WritePDF(pages, false, file, session, error, &written);
-    std::vector<std::string> warnings;
-    for (const LayoutDrawing::Problem& problem : session.GetProblems()) warnings.push_back(problem.fText);
-    PrintWarnings(warnings, out);
-    if (!wrote) {
-        out << "The PDF could not be written: " << error << "\n";
-        return false;
-    }
-    out << "PDF written: " << file.string() << ", " << written << " page(s) (" << counts << ")\n";
-    return true;
-}

@@ -15,6 +15,3 @@ bool WriteSpreadPictures(const UIDRef& document, const std::filesystem::path& fo
                          double pixelsPerPoint = 2.0);
 // The document through the host's PDF export command (its default settings).
 bool ExportDocumentPDF(const UIDRef& document, const std::filesystem::path& file, std::ostream& out);
-// Several documents' pages one after the other in one PDF file, each document's page count
-// printed.
-bool ExportDocumentsPDF(const std::vector<UIDRef>& documents, const std::filesystem::path& file, std::ostream& out);

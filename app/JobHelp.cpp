@@ -111,16 +111,12 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
 {
     static const std::vector<Job> jobs = {
         {"demo",
-         "EXAMPLES [FOLDER]...\nEXAMPLE-FOLDER",
-         "run the examples' commands, or the built-in showcases on one example",
-         {
-             {"--pdf FILE", "with EXAMPLE-FOLDER, also export the catalogue it built as a PDF file"},
-         },
-         "With EXAMPLES, the commands of the examples EXAMPLES/README.md lists (only those of each FOLDER "
-         "named) run in order on a copy of them, each printed with what it shows and what it printed; the job "
-         "fails when one failed, after running them all. With EXAMPLE-FOLDER, a folder with products.csv, the "
-         "showcases still built into this program build a document from its products, save, reopen and dump "
-         "it."},
+         "EXAMPLES [FOLDER]...",
+         "run the examples' commands",
+         {},
+         "The commands of the examples EXAMPLES/README.md lists (only those of each FOLDER named) run in order "
+         "on a copy of them, each printed with what it shows and what it printed; the job fails when one "
+         "failed, after running them all."},
         {"dump",
          "DOCUMENT",
          "open a saved document and dump it",
@@ -144,13 +140,11 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
                                          "the host's library panel (\"panel Library: flyout\" opens its menu; "
                                          "locked when the file is read-only), its catalogue-library mark printed "
                                          "after each panel and menu line"},
-                     {"--showcase-document", "put the built-in showcases' document (the prices placed after "
-                                             "their SKUs) in front instead"},
                      {"--select KEY.FIELD", "with --document, select one placed field there and print what the "
                                             "panel outlines"},
                      {"--print document|data|clipboard|menus",
                       "print after each menu and undo line of --user the front document's placed fields, the "
-                      "catalogue's records (key and changed fields), the clipboard's text or table cells, or the "
+                      "panel's data source's records (key and changed fields), the clipboard's text or table cells, or the "
                       "menu tree with its states"},
                      {"--record-panel", "show the record panel from its Window item (after the --document) and "
                                         "print its rows after each panel, menu and undo line (\"panel 0x8cc56: "
@@ -158,10 +152,9 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
                      {"--rules",
                       "show the formatting rules panel from its Window item (after the --document) and print "
                       "after the --user lines each table's rows and the front document's rules and rule sets; "
-                      "with --showcase-document that document gets three rules, two rule sets, three frames "
-                      "placing a product's fields and an empty page 2, pointer lines name the palette's table "
-                      "(\"click 0xe54c1 50 30 alt\", \"drag 0xe54c1 50 10 to page 2 300 400 alt\"), and the "
-                      "tables, placed rules and undo steps print after each panel, menu, hold and undo line"},
+                      "pointer lines name the palette's table (\"click 0xe54c1 50 30 alt\", \"drag 0xe54c1 50 10 "
+                      "to page 2 300 400 alt\"), and the tables, placed rules and undo steps print after each "
+                      "panel, menu, hold and undo line"},
                      {"--book", "show a book of three chapters in the host's book panel (\"panel 0xf11040: "
                                 "flyout\" opens its menu) and print its chapters after each panel and menu line; "
                                 "with --document the front document's page items print after the --user lines "

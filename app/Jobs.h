@@ -22,14 +22,10 @@ struct JobOptions {
 // Pictures a job writes on request; empty paths for none.
 struct PictureOptions {
     std::filesystem::path fPNG;  // panel: the picture's file; dump: the folder of one file per spread
-    std::filesystem::path fPDF;  // demo, dump: the PDF file
+    std::filesystem::path fPDF;  // dump: the PDF file
     double fScale = 2.0;         // dump: pixels per point of the spread pictures
 };
 
-// Builds a document from the example's product list, saves it, opens it again and
-// prints the host summary and the document dump.
-int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, const PictureOptions& pictures,
-               std::ostream& out);
 // Opens a saved document and prints its dump.
 int RunDumpJob(const std::filesystem::path& document, const JobOptions& options, const PictureOptions& pictures,
                std::ostream& out);

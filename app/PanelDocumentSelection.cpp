@@ -1,29 +1,17 @@
 #include "PanelDocumentSelection.h"
 
-#include "CatalogueProject.h"
-
 #include "ITBDSVUtils.h"
-#include "ITBField.h"
 #include "ITBPanelUtils.h"
-#include "ITBProject.h"
-#include "ITBProjectManager.h"
-#include "ITBRecord.h"
-#include "ITBRecordList.h"
-#include "ITBSelectionSuite.h"
 #include "base/IDFile.h"
-#include "base/PMRect.h"
 #include "commands/ErrorUtils.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionUtils.h"
-#include "session/ISession.h"
-#include "testing/DocumentBuilder.h"
 #include "text/IStoryList.h"
 #include "ui/IControlView.h"
 #include "ui/UIDumper.h"
 
-#include <cstdio>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -86,19 +74,6 @@ void PrintOutlined(const char* when, IControlView* table, std::ostream& out)
     out << "\n";
 }
 
-constexpr int32 kPanelRuleFrameCount = 3;
-
-// The rules panel's frames, one below the other on the first page's lower half.
-PMRect PanelRuleFrameBounds(int32 index)
-{
-    const double top = 600 + 40 * index;
-    return PMRect(300, top, 560, top + 30);
-}
-
-}  // namespace
-
-namespace {
-
 bool OpenPanelFrontDocument(const std::filesystem::path& file, PanelFrontDocument& made, std::ostream& out)
 {
     UIDRef document;
@@ -120,75 +95,7 @@ bool OpenPanelFrontDocument(const std::filesystem::path& file, PanelFrontDocumen
 bool MakePanelFrontDocument(const PanelDocumentOptions& options, PanelFrontDocument& made, std::ostream& out)
 {
     made = PanelFrontDocument();
-    if (!options.fFile.empty()) return OpenPanelFrontDocument(options.fFile, made, out);
-    if (!options.fShowcase) return true;
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(kCatalogue, 0) : nullptr);
-    InterfacePtr<ITBRecordList> records(catalogue, IID_ITBRECORDLIST);
-    Utils<ISelectionUtils> selections;
-    if (!records || !selections) {
-        out << "The panel's document cannot be made.\n";
-        return false;
-    }
-    // One line per product: its SKU, then its price placed after it.
-    std::string text;
-    std::vector<ITBRecord*> products;
-    for (ITBRecord* record : *records) {
-        if (!record) continue;
-        text += (text.empty() ? "" : "\r") + record->GetUniqueIdentifier().GetUTF8String() + " ";
-        products.push_back(record);
-    }
-    DocumentBuilder builder;
-    builder.Name("Panel").Pages(options.fRuleFrames ? 2 : 1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());
-    for (int32 i = 0; options.fRuleFrames && i < kPanelRuleFrameCount; ++i)
-        builder.TextFrame(0, PanelRuleFrameBounds(i), "");
-    const UIDRef document = builder.Build();
-    const UIDRef story = builder.GetStory(0);
-    // From the last line up, so that the carets before stay where they were.
-    std::vector<int32> ends;
-    for (size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at + 1))
-        ends.push_back(static_cast<int32>(at));
-    ends.push_back(static_cast<int32>(text.size()));
-    for (size_t i = products.size(); i-- > 0;) {
-        ITBField* price = products[i]->GetFieldByName(PMString("Price"));
-        PMString errorText;
-        selections->SelectText(story, ends[i], 0);
-        InterfacePtr<ITBSelectionSuite> suite(selections->QueryActiveSuite<ITBSelectionSuite>());
-        if (!price || !suite ||
-            suite->InsertProduct(catalogue, products[i], price, PMString(), errorText) != kSuccess) {
-            out << "A price could not be placed in the panel's document: " << errorText.GetUTF8String() << "\n";
-            return false;
-        }
-    }
-    out << "A document in front places every price after its SKU.\n";
-    if (options.fRuleFrames) {
-        const char* const fields[kPanelRuleFrameCount] = {"Name", "Price", "Category"};
-        for (int32 i = 0; i < kPanelRuleFrameCount; ++i) {
-            ITBField* field = products.empty() ? nullptr : products[0]->GetFieldByName(PMString(fields[i]));
-            PMString errorText;
-            selections->SelectText(builder.GetStory(i + 1), 0, 0);
-            InterfacePtr<ITBSelectionSuite> suite(selections->QueryActiveSuite<ITBSelectionSuite>());
-            if (!field || !suite ||
-                suite->InsertProduct(catalogue, products[0], field, PMString(), errorText) != kSuccess) {
-                out << "The field " << fields[i]
-                    << " could not be placed in the panel's document: " << errorText.GetUTF8String() << "\n";
-                return false;
-            }
-        }
-        char where[160];
-        const PMRect first = PanelRuleFrameBounds(0);
-        std::snprintf(where, sizeof where,
-                      "Below them three frames from (%g, %g), 40 points apart, place %s's Name, Price and Category; "
-                      "page 2 is empty.\n",
-                      ToDouble(first.Left()), ToDouble(first.Top()),
-                      products[0]->GetUniqueIdentifier().GetUTF8String().c_str());
-        out << where;
-    }
-    // The caret before the first SKU, in no field: the panel outlines nothing until a line
-    // of the script selects something.
-    selections->SelectText(story, 0, 0);
-    made = {document, story};
-    return true;
+    return options.fFile.empty() || OpenPanelFrontDocument(options.fFile, made, out);
 }
 
 bool ShowDocumentSelectionInPanel(const PanelDocumentOptions& options, const PanelFrontDocument& made,

@@ -1,7 +1,5 @@
 #include "PanelLinePrint.h"
 
-#include "CatalogueProject.h"
-
 #include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBHTMLTable.h"
@@ -45,13 +43,13 @@ void PanelLinePrintDocument(std::ostream& out)
         PanelLinePrintIndented(DocumentDumper::DumpStory(stories->GetNthUserAccessibleStoryUID(i)), out);
 }
 
-void PanelLinePrintData(std::ostream& out)
+void PanelLinePrintData(const PMString& dataSource, std::ostream& out)
 {
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(kCatalogue, 0) : nullptr);
-    InterfacePtr<ITBRecordList> records(catalogue, IID_ITBRECORDLIST);
+    InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(dataSource, 0) : nullptr);
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     if (!records) {
-        out << "  data: the catalogue is not open\n";
+        out << "  data: the data source " << dataSource.GetUTF8String() << " is not open\n";
         return;
     }
     out << "  data:\n";
@@ -101,12 +99,12 @@ void PanelLinePrintClipboard(std::ostream& out)
 
 }  // namespace
 
-void PrintAfterPanelLine(const std::string& what, std::ostream& out)
+void PrintAfterPanelLine(const std::string& what, const PMString& dataSource, std::ostream& out)
 {
     if (what == "document")
         PanelLinePrintDocument(out);
     else if (what == "data")
-        PanelLinePrintData(out);
+        PanelLinePrintData(dataSource, out);
     else if (what == "clipboard")
         PanelLinePrintClipboard(out);
 }

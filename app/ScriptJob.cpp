@@ -166,10 +166,17 @@ int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::
     }
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     host->RunIdle();
-    const bool kept = made.Keep(keep, err);
-    host->Quit();
-    if (result == kSuccess) return kept ? 0 : 1;
+    if (result == kSuccess) {
+        const bool kept = made.Keep(keep, err);
+        host->Quit();
+        return kept ? 0 : 1;
+    }
+    // A script that stopped part way leaves its documents half done: what --save or --pdf
+    // names (the user's own document among them) keeps what it held before the run.
     const PMString& message = params.GetErrorMessage();
     err << (message.IsEmpty() ? std::string("the script failed") : message.GetUTF8String()) << "\n";
+    if (!keep.fSave.empty() || !keep.fPDF.empty())
+        err << "The script failed: nothing was saved or exported.\n";
+    host->Quit();
     return 1;
 }

@@ -1,13 +1,13 @@
 // tabrova-host: the headless host program. It loads both plug-ins through their exported
 // GetPlugIn, starts the host, runs one job and quits, printing what happened.
 
-#include "DataSourcePanelDemo.h"
 #include "ExampleRuns.h"
 #include "HostRun.h"
 #include "JobHelp.h"
-#include "LibraryPanelDemo.h"
 #include "Jobs.h"
-#include "VersionsPanelDemo.h"
+#include "LibraryPanelPrint.h"
+#include "PanelJob.h"
+#include "VersionsJob.h"
 
 #include "user/HeadlessUser.h"
 #include "user/UserScript.h"
@@ -353,10 +353,8 @@ int main(int argc, char** argv)
     if (job == "dialog") return RunDialog(options, userFile, argc, argv, i + 1);
     if (job == "versions") return RunVersions(options, userFile, argc, argv, i + 1);
     if (job == "luadoc") return RunLuaDoc(options, userFile, argc, i + 1, target);
-    // A folder of examples, not one example's products: the examples' own commands.
-    if (job == "demo" && !std::filesystem::exists(target / "products.csv"))
-        return RunExamples(options, userFile, argc, argv, i + 1);
-    if (job != "demo" && job != "dump" && job != "panel") return Usage();
+    if (job == "demo") return RunExamples(options, userFile, argc, argv, i + 1);
+    if (job != "dump" && job != "panel") return Usage();
     int32_t row = 0;
     PictureOptions pictures;
     PanelJobOptions panel;
@@ -374,8 +372,8 @@ int main(int argc, char** argv)
                 continue;
             }
         }
-        if ((option == "--dump" || option == "--showcase-document") && job == "panel") {
-            (option == "--dump" ? panel.fDump : panel.fFront.fShowcase) = true;
+        if (option == "--dump" && job == "panel") {
+            panel.fDump = true;
             --k;
             continue;
         }
@@ -414,12 +412,12 @@ int main(int argc, char** argv)
         else if (option == "--draw" && job == "panel" && equals != std::string::npos && equals > 0 &&
                  equals + 1 < value.size())
             panel.fDraws.emplace_back(value.substr(0, equals), std::filesystem::absolute(value.substr(equals + 1)));
-        else if (option == "--png" && job != "demo")
+        else if (option == "--png")
             pictures.fPNG = value;
         else if (option == "--scale" && job == "dump" && std::atof(value.c_str()) > 0 &&
                  std::atof(value.c_str()) <= 16)
             pictures.fScale = std::atof(value.c_str());
-        else if (option == "--pdf" && job != "panel")
+        else if (option == "--pdf" && job == "dump")
             pictures.fPDF = value;
         else if (option == "--document" && job == "panel" && IsLibraryFile(value) && panel.fLibrary.empty())
             panel.fLibrary = std::filesystem::absolute(value);
@@ -430,9 +428,8 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    // A field is selected in the document the job puts in front, which is one or the other.
+    // A field is selected in the document the job puts in front.
     if (!panel.fFront.fSelect.empty() && !HasFrontDocument(panel.fFront)) return Usage();
-    if (panel.fFront.fShowcase && !panel.fFront.fFile.empty()) return Usage();
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
 
     // Outlives every host the job starts: the sandbox goes only after the last one quit.
@@ -444,9 +441,8 @@ int main(int argc, char** argv)
     // Pictures are written where the user named them, not in the sandbox.
     if (!pictures.fPNG.empty()) pictures.fPNG = std::filesystem::absolute(pictures.fPNG);
     if (!pictures.fPDF.empty()) pictures.fPDF = std::filesystem::absolute(pictures.fPDF);
-    const int status = job == "demo"    ? RunDemoJob(target, options, pictures, std::cout)
-                       : job == "panel" ? RunPanelJob(target, row, options, pictures, panel, std::cout)
-                                        : RunDumpJob(target, options, pictures, std::cout);
+    const int status = job == "panel" ? RunPanelJob(target, row, options, pictures, panel, std::cout)
+                                      : RunDumpJob(target, options, pictures, std::cout);
     if (!userFile.empty()) PrintUserRecord(std::cout);
     return status;
 }

@@ -1,8 +1,8 @@
 // Matrix template tables: a table whose label crosses the values of a row field with those
-// of a column field is filled by the product template from one record per cell, 1,000 records
-// as 50 x 20 and 10,000 as 200 x 50; beside it the bare host copying the same columns and rows
+// of a column field is filled by the product template from one record per cell, 250 records
+// as 25 x 10 up to 10,000 as 200 x 50 and 100 x 100; beside it the bare host copying the same columns and rows
 // with its own commands and inserting the same texts into their cells. The time per cell is
-// the figure to compare, and should stay flat from 1,000 to 10,000. Each run builds its own
+// the figure to compare, and should stay flat from 250 to 10,000. Each run builds its own
 // document while the clock is stopped. Runs in a headless host with the pagination module's
 // stand-in, so that the template frame has its pagination attributes as in a real run.
 
@@ -47,6 +47,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -219,8 +220,15 @@ void BM_HostCommandsBaseline(benchmark::State& state)
     });
 }
 
-BENCHMARK(BM_MatrixTable)->Args({50, 20})->Args({200, 50})->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostCommandsBaseline)->Args({50, 20})->Args({200, 50})->Iterations(1)->Unit(benchmark::kMillisecond);
+// 250 to 10,000 cells, as many rows as columns and more rows than columns.
+void MatrixSizes(benchmark::internal::Benchmark* bench)
+{
+    for (const auto& [rows, columns] : {std::pair{25, 10}, {50, 20}, {50, 50}, {200, 50}, {100, 100}, {1000, 10}, {10, 1000}})
+        bench->Args({rows, columns});
+}
+
+BENCHMARK(BM_MatrixTable)->Apply(MatrixSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostCommandsBaseline)->Apply(MatrixSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // Clicks of a data source panel over 10,000 and 100,000 records of a File data source whose
 // "Sizes" is tabular: a triple click selects the whole table, against the model selecting
-// all its rows at once; a range click on an expand control opens "Sizes" under every record,
-// against the row utilities opening it row by row. Both must grow with the rows, not faster.
+// all its rows at once; a range click on an expand control opens "Sizes" under every record
+// (from 250 records) and closes it again, against the row utilities opening it row by row.
+// Each must grow with the rows, not faster.
 
 #include "ITBField.h"
 #include "ITBProject.h"
@@ -113,7 +114,28 @@ void BM_RangeExpand(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RangeExpand)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RangeExpand)->Arg(250)->Arg(1000)->Arg(4000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The range click that closes it again: "Sizes" closed under every record, opened again out
+// of the timing.
+void BM_RangeCollapse(benchmark::State& state)
+{
+    ClicksHost* host = ClicksHost::For(state.range(0), state);
+    if (!host) return;
+    ITBField* field = host->fModel->GetRow(0)->GetRowRecord()->GetFieldByName(Text("Sizes"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        TBUIFieldExpansion::ToggleFieldInAllRows(host->fProject, host->fModel, field, kTrue, nullptr);
+        state.ResumeTiming();
+        {
+            RangeProgressBar progress(PMString(), 0, host->fModel->GetNumberOfRows(), kFalse, kTrue, nullptr, 0);
+            TBUIFieldExpansion::ToggleFieldInAllRows(host->fProject, host->fModel, field, kFalse, &progress);
+        }
+        if (host->fModel->GetNumberOfRows() != state.range(0)) state.SkipWithError("not every row closed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RangeCollapse)->Arg(250)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The baseline: the row utilities' OpenField on the same rows, walked by index.
 void BM_OpenFieldBaseline(benchmark::State& state)

@@ -1,22 +1,31 @@
 #include "compose/LineComposer.h"
+#include "compose/UnitBuffer.h"
 
 #include <algorithm>
 
 namespace {
 
+using Unit = LineComposer::Unit;
+using Column = LineComposer::Column;
+using Line = LineComposer::Line;
+using Result = LineComposer::Result;
+
 // Lengths closer than this are equal (the host's tolerance): a column sized to the depth of
 // its text holds that text whatever rounding the sizes went through.
 constexpr double kTolerance = 1e-8;
 
-// The end of the line starting at `start` in a column `width` wide, and its height.
-int32 BreakLine(const std::vector<LineComposer::Unit>& units, int32 start, double width, double* height)
+// The end of the line starting at `start` in a column `width` wide, its height, and past the
+// last unit it looked at (one that did not fit, or a table after the line).
+template <class Units> int32 BreakLine(const Units& units, int32 start, double width, double* height, int32* lookedTo)
 {
     const int32 count = static_cast<int32>(units.size());
     double used = 0.0;
     int32 lastBreak = -1;
     int32 end = start;
+    *lookedTo = start;
     while (end < count) {
-        const LineComposer::Unit& unit = units[end];
+        const Unit& unit = units[end];
+        *lookedTo = end + 1;
         // A table stands on lines of its own.
         if (!unit.fRows.empty() && end > start) break;
         if (unit.fBreak != LineComposer::kNoBreak) {
@@ -39,88 +48,240 @@ int32 BreakLine(const std::vector<LineComposer::Unit>& units, int32 start, doubl
     return end;
 }
 
-// Stacks the rows of the table at `unit` from `column` and `top` on; answers how many
-// fitted (the table's line is in the column of the first).
-size_t PlaceRows(const std::vector<LineComposer::Unit>& units, int32 unit,
-               const std::vector<LineComposer::Column>& columns, int32& column, double& top,
-               LineComposer::Result& result)
+// Where the next line is tried: its first unit, the column, and the depth taken in it.
+struct Cursor {
+    int32 fAt = 0;
+    int32 fColumn = 0;
+    double fTop = 0.0;
+};
+
+// The cursor after a line of text placed at `line`, whose last unit forced `forced`.
+Cursor After(const Line& line, LineComposer::BreakKind forced, const std::vector<Column>& columns)
 {
+    Cursor next{line.fStart + line.fSpan, line.fColumn, line.fTop + line.fHeight};
+    const int32 columnCount = static_cast<int32>(columns.size());
+    if (forced == LineComposer::kColumnBreak) {
+        ++next.fColumn;
+        next.fTop = 0.0;
+    } else if (forced == LineComposer::kFrameBreak) {
+        const int32 frame = columns[next.fColumn].fFrame;
+        while (next.fColumn < columnCount && columns[next.fColumn].fFrame == frame) ++next.fColumn;
+        next.fTop = 0.0;
+    }
+    return next;
+}
+
+// Stacks the rows of the table at `at` from the cursor's column and depth on; answers how
+// many fitted (the table's line is in the column of the first).
+template <class Units>
+size_t PlaceRows(const Units& units, const std::vector<Column>& columns, Cursor& cursor, int32 looked,
+                 Result& result)
+{
+    const int32 unit = cursor.fAt;
     const std::vector<double>& rows = units[unit].fRows;
     const int32 columnCount = static_cast<int32>(columns.size());
     bool shown = false;
     for (size_t r = 0; r < rows.size(); ++r) {
-        while (column < columnCount && top + rows[r] > columns[column].fHeight + kTolerance) {
-            ++column;
-            top = 0.0;
+        while (cursor.fColumn < columnCount && cursor.fTop + rows[r] > columns[cursor.fColumn].fHeight + kTolerance) {
+            ++cursor.fColumn;
+            cursor.fTop = 0.0;
         }
-        if (column >= columnCount) return r;
+        if (cursor.fColumn >= columnCount) return r;
         if (!shown) {
-            result.fLines.push_back(LineComposer::Line{unit, 1, column, top, rows[r]});
-            if (result.fColumnStart[column] < 0) result.fColumnStart[column] = unit;
-            result.fColumnSpan[column] += 1;
+            result.fLines.push_back(Line{unit, 1, cursor.fColumn, cursor.fTop, rows[r], looked});
             shown = true;
         }
-        result.fRows.push_back(LineComposer::Row{unit, static_cast<int32>(r), column, top, rows[r]});
-        top += rows[r];
+        result.fRows.push_back(LineComposer::Row{unit, static_cast<int32>(r), cursor.fColumn, cursor.fTop, rows[r]});
+        cursor.fTop += rows[r];
     }
     return rows.size();
+}
+
+// Why placing lines stopped.
+enum class Stop { kEnded, kMet, kPaused };
+
+// Places lines from `cursor` on until the text or the columns run out, or `stop` answers
+// that the composition from the cursor on is known (kMet) or is to wait (kPaused). `looked`
+// is past the last unit the lines so far looked at.
+template <class Units, class Stopper>
+Stop PlaceLines(const Units& units, const std::vector<Column>& columns, Cursor& cursor, int32& looked,
+                Result& result, Stopper stop)
+{
+    const int32 count = static_cast<int32>(units.size());
+    const int32 columnCount = static_cast<int32>(columns.size());
+    while (cursor.fAt < count && cursor.fColumn < columnCount) {
+        if (const Stop why = stop(cursor); why != Stop::kEnded) return why;
+        if (!units[cursor.fAt].fRows.empty()) {
+            looked = std::max(looked, cursor.fAt + 1);
+            const size_t placed = PlaceRows(units, columns, cursor, looked, result);
+            if (placed < units[cursor.fAt].fRows.size()) {
+                if (placed > 0) ++cursor.fAt;  // the table shows, the text after it is overset
+                break;
+            }
+            ++cursor.fAt;
+            continue;
+        }
+        double height = 0.0;
+        int32 lookedTo = 0;
+        const int32 end = BreakLine(units, cursor.fAt, columns[cursor.fColumn].fWidth, &height, &lookedTo);
+        looked = std::max(looked, lookedTo);
+        if (cursor.fTop + height > columns[cursor.fColumn].fHeight + kTolerance) {
+            ++cursor.fColumn;
+            cursor.fTop = 0.0;
+            continue;
+        }
+        result.fLines.push_back(Line{cursor.fAt, end - cursor.fAt, cursor.fColumn, cursor.fTop, height, looked});
+        cursor = After(result.fLines.back(), units[end - 1].fBreak, columns);
+    }
+    return Stop::kEnded;
+}
+
+// Each column's first unit and count from the lines; a column showing nothing starts where
+// its text would have begun.
+void SumColumns(Result& result, int32 count, size_t columnCount)
+{
+    result.fColumnStart.assign(columnCount, -1);
+    result.fColumnSpan.assign(columnCount, 0);
+    for (const Line& line : result.fLines) {
+        const auto column = static_cast<size_t>(line.fColumn);
+        if (result.fColumnStart[column] < 0) result.fColumnStart[column] = line.fStart;
+        result.fColumnSpan[column] += line.fSpan;
+    }
+    int32 next = 0;
+    for (size_t c = 0; c < columnCount; ++c) {
+        if (result.fColumnSpan[c] == 0)
+            result.fColumnStart[c] = std::min(next, count);
+        else
+            next = result.fColumnStart[c] + result.fColumnSpan[c];
+    }
+}
+
+template <class Units> Result ComposeUnits(const Units& units, const std::vector<Column>& columns)
+{
+    Result result;
+    Cursor cursor;
+    int32 looked = 0;
+    PlaceLines(units, columns, cursor, looked, result, [](const Cursor&) { return Stop::kEnded; });
+    result.fOversetFrom = cursor.fAt;
+    SumColumns(result, static_cast<int32>(units.size()), columns.size());
+    return result;
 }
 
 }  // namespace
 
 LineComposer::Result LineComposer::Compose(const std::vector<Unit>& units, const std::vector<Column>& columns)
 {
-    Result result;
+    return ComposeUnits(units, columns);
+}
+
+LineComposer::Result LineComposer::Compose(const UnitBuffer& units, const std::vector<Column>& columns)
+{
+    return ComposeUnits(units, columns);
+}
+
+void LineComposer::Recompose(Result& result, int32 oldCount, const UnitBuffer& units,
+                             const std::vector<Column>& columns, int32 changedFrom, int32 unchanged)
+{
     const int32 count = static_cast<int32>(units.size());
-    const int32 columnCount = static_cast<int32>(columns.size());
-    result.fColumnStart.assign(columns.size(), -1);
-    result.fColumnSpan.assign(columns.size(), 0);
-
-    int32 at = 0;
-    int32 column = 0;
-    double top = 0.0;
-    while (at < count && column < columnCount) {
-        if (!units[at].fRows.empty()) {
-            const size_t placed = PlaceRows(units, at, columns, column, top, result);
-            if (placed < units[at].fRows.size()) {
-                if (placed > 0) ++at;  // the table shows, the text after it is overset
-                break;
-            }
-            ++at;
-            continue;
-        }
-        double height = 0.0;
-        const int32 end = BreakLine(units, at, columns[column].fWidth, &height);
-        if (top + height > columns[column].fHeight + kTolerance) {
-            ++column;
-            top = 0.0;
-            continue;
-        }
-        result.fLines.push_back(Line{at, end - at, column, top, height});
-        if (result.fColumnStart[column] < 0) result.fColumnStart[column] = at;
-        result.fColumnSpan[column] += end - at;
-        top += height;
-        at = end;
-
-        const BreakKind forced = units[end - 1].fBreak;
-        if (forced == kColumnBreak) {
-            ++column;
-            top = 0.0;
-        } else if (forced == kFrameBreak) {
-            const int32 frame = columns[column].fFrame;
-            while (column < columnCount && columns[column].fFrame == frame) ++column;
-            top = 0.0;
-        }
+    const int32 from = std::clamp(changedFrom, 0, std::min(oldCount, count));
+    const int32 kept = std::clamp(unchanged, 0, std::min(oldCount, count) - from);
+    Pending& pending = result.fPending;
+    bool rows = !result.fRows.empty() || (!pending.fActive && result.fColumnStart.size() != columns.size());
+    for (int32 at = from; at < count - kept && !rows; ++at) rows = !units[static_cast<size_t>(at)].fRows.empty();
+    // After a table the cursor is not where its line says: such text is composed anew.
+    if (rows) {
+        result = Compose(units, columns);
+        return;
     }
-    result.fOversetFrom = at;
 
-    // A column showing nothing starts where its text would have begun.
-    int32 next = 0;
-    for (int32 c = 0; c < columnCount; ++c) {
-        if (result.fColumnSpan[c] == 0)
-            result.fColumnStart[c] = std::min(next, count);
-        else
-            next = result.fColumnStart[c] + result.fColumnSpan[c];
+    // The lines before the first one that looked at a changed unit stand; the others are
+    // tried again from the cursor after them.
+    std::vector<Line>& lines = result.fLines;
+    const auto first = std::upper_bound(lines.begin(), lines.end(), from,
+                                        [](int32 at, const Line& line) { return at < line.fLookedTo; });
+    const size_t restart = static_cast<size_t>(first - lines.begin());
+    // A pending cursor after every line kept stays: nothing it goes on from was looked at.
+    const bool cursorStays = pending.fActive && restart == lines.size();
+    if (pending.fActive) {
+        // The tail stands for the units before the earlier changes: what is unchanged since
+        // then is what both changes left.
+        pending.fUnchanged = std::min(pending.fUnchanged, kept);
+        pending.fShift += count - oldCount;
+        lines.resize(restart);
+    } else {
+        pending.fTail.assign(std::make_move_iterator(first), std::make_move_iterator(lines.end()));
+        lines.resize(restart);
+        pending.fShift = count - oldCount;
+        pending.fUnchanged = kept;
+        pending.fTailOverset = result.fOversetFrom;
+        pending.fActive = true;
     }
-    return result;
+    if (!cursorStays) {
+        Cursor cursor;
+        int32 looked = 0;
+        if (restart > 0) {
+            const Line& before = lines[restart - 1];
+            cursor = After(before, units[static_cast<size_t>(before.fStart + before.fSpan - 1)].fBreak, columns);
+            looked = before.fLookedTo;
+        }
+        pending.fAt = cursor.fAt;
+        pending.fColumn = cursor.fColumn;
+        pending.fTop = cursor.fTop;
+        pending.fLooked = looked;
+    }
+    result.fColumnStart.clear();
+    result.fColumnSpan.clear();
+}
+
+void LineComposer::ComposeThrough(Result& result, const UnitBuffer& units, const std::vector<Column>& columns,
+                                  int32 through)
+{
+    Pending& pending = result.fPending;
+    if (!pending.fActive || pending.fAt > through) return;
+    const int32 count = static_cast<int32>(units.size());
+    const int32 kept = pending.fUnchanged;
+    const int32 shift = pending.fShift;
+    const std::vector<Line>& tail = pending.fTail;
+
+    // The new lines meet the old ones at a cursor the old composition also tried a line from,
+    // past the changed units and the unit before (whose break moved the old cursor).
+    size_t met = tail.size();
+    const auto stop = [&](const Cursor& at) {
+        if (at.fAt > through) return Stop::kPaused;
+        if (at.fAt - 1 < count - kept) return Stop::kEnded;
+        const int32 oldAt = at.fAt - shift;
+        const auto line = std::lower_bound(tail.begin(), tail.end(), oldAt,
+                                           [](const Line& l, int32 start) { return l.fStart < start; });
+        if (line == tail.end() || line->fStart != oldAt || line == tail.begin()) return Stop::kEnded;
+        const Cursor tried = After(*(line - 1), units[static_cast<size_t>(at.fAt - 1)].fBreak, columns);
+        if (tried.fColumn != at.fColumn || tried.fTop != at.fTop) return Stop::kEnded;
+        met = static_cast<size_t>(line - tail.begin());
+        return Stop::kMet;
+    };
+
+    Cursor cursor{pending.fAt, pending.fColumn, pending.fTop};
+    int32 looked = pending.fLooked;
+    const Stop why = PlaceLines(units, columns, cursor, looked, result, stop);
+    if (why == Stop::kPaused) {
+        pending.fAt = cursor.fAt;
+        pending.fColumn = cursor.fColumn;
+        pending.fTop = cursor.fTop;
+        pending.fLooked = looked;
+        return;
+    }
+    if (why == Stop::kMet) {
+        int32 reach = looked;
+        for (size_t n = met; n < tail.size(); ++n) {
+            Line line = tail[n];
+            line.fStart += shift;
+            reach = std::max(reach, line.fLookedTo + shift);
+            line.fLookedTo = reach;
+            result.fLines.push_back(line);
+        }
+        result.fOversetFrom = pending.fTailOverset + shift;
+    } else {
+        result.fOversetFrom = cursor.fAt;
+    }
+    result.fPending = Pending{};
+    SumColumns(result, count, columns.size());
 }

@@ -10,6 +10,8 @@
 #include <set>
 #include <tuple>
 #include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -205,6 +207,9 @@ void RevertEdits(const RecordSet& span, std::vector<LoggedEdit>& edits, size_t f
     }
 }
 
+class JournalStep;
+using StepRegistry = std::unordered_map<IDataBase*, std::unordered_set<JournalStep*>>;
+
 // A step: the images of what it changed, before and after, and the edits of the
 // implementations that went by edits. Undo puts the images back and takes the edits back
 // newest first; an edit taken back keeps what it replaced, so taking it back again (oldest
@@ -212,7 +217,7 @@ void RevertEdits(const RecordSet& span, std::vector<LoggedEdit>& edits, size_t f
 // objects they changed.
 class JournalStep final : public Step {
 public:
-    JournalStep(std::set<JournalStep*>& registry, std::string name, RecordSet before, RecordSet after,
+    JournalStep(StepRegistry& registry, std::string name, RecordSet before, RecordSet after,
                 std::vector<LoggedEdit> edits, std::vector<Cookie> cookies)
         : fRegistry(registry),
           fName(std::move(name)),
@@ -221,9 +226,24 @@ public:
           fEdits(std::move(edits)),
           fCookies(std::move(cookies))
     {
-        fRegistry.insert(this);
+        const auto note = [this](IDataBase* db) {
+            if (db && std::find(fNamed.begin(), fNamed.end(), db) == fNamed.end()) fNamed.push_back(db);
+        };
+        for (IDataBase* db : fBefore.GetDataBases()) note(db);
+        for (IDataBase* db : fAfter.GetDataBases()) note(db);
+        for (const LoggedEdit& logged : fEdits) note(logged.fDataBase);
+        for (const Cookie& cookie : fCookies) note(cookie.fDataBase);
+        for (IDataBase* db : fNamed) fRegistry[db].insert(this);
     }
-    ~JournalStep() override { fRegistry.erase(this); }
+    ~JournalStep() override
+    {
+        for (IDataBase* db : fNamed) {
+            const auto found = fRegistry.find(db);
+            if (found == fRegistry.end()) continue;
+            found->second.erase(this);
+            if (found->second.empty()) fRegistry.erase(found);
+        }
+    }
 
     const std::string& GetName() const override { return fName; }
     void SetName(const std::string& name) override { fName = name; }
@@ -257,16 +277,19 @@ public:
         for (const Cookie& c : fCookies) c.fCookie->InvalAfterRedo();
     }
 
+    // The registry's entry for `db` is the caller's to drop.
     void Forget(IDataBase* db)
     {
         fBefore.Forget(db);
         fAfter.Forget(db);
         std::erase_if(fEdits, [db](const LoggedEdit& logged) { return logged.fDataBase == db; });
         std::erase_if(fCookies, [db](const Cookie& c) { return c.fDataBase == db; });
+        std::erase(fNamed, db);
     }
 
 private:
-    std::set<JournalStep*>& fRegistry;
+    StepRegistry& fRegistry;
+    std::vector<IDataBase*> fNamed;  // the databases the step is registered under
     std::string fName;
     RecordSet fBefore;
     RecordSet fAfter;
@@ -280,7 +303,8 @@ struct ChangeJournal::State {
     std::vector<Frame> fFrames;
     std::vector<Collector> fCollectors;  // for the outermost frame
     int32 fNextMark = 1;
-    std::set<JournalStep*> fSteps;  // live steps, which must hear of databases going away
+    // The live steps under each database they name: a database going away tells only those.
+    StepRegistry fSteps;
     std::vector<LoggedEdit> fEdits;  // oldest first, while the outermost frame is open
     // Whether each implementation changed since the outermost frame began goes back by edits:
     // decided by its first change (with an edit or not), kept until the frame ends.
@@ -570,16 +594,22 @@ void ChangeJournal::ForgetDataBase(IDataBase* db)
         for (Mark& mark : frame.fMarks) mark.fRecords.Forget(db);
     }
     std::erase_if(fState->fCollectors, [db](const Collector& c) { return c.fDataBase == db; });
-    // Spans know the log by position: the entries stay, emptied.
-    for (LoggedEdit& logged : fState->fEdits)
-        if (logged.fDataBase == db) {
-            logged.fDataBase = nullptr;
-            logged.fEdit.reset();
-        }
     // The database's entries lie together, first in key order: a closing database that
     // journaled nothing (a snippet read in, say) costs a lookup, not a walk of every entry.
-    for (auto at = fState->fByEdits.lower_bound(std::make_tuple(db, UID(), ImplementationID()));
-         at != fState->fByEdits.end() && std::get<0>(at->first) == db;)
-        at = fState->fByEdits.erase(at);
-    for (JournalStep* step : fState->fSteps) step->Forget(db);
+    // Every logged edit has its entry there.
+    auto at = fState->fByEdits.lower_bound(std::make_tuple(db, UID(), ImplementationID()));
+    if (at != fState->fByEdits.end() && std::get<0>(at->first) == db) {
+        // Spans know the log by position: the entries stay, emptied.
+        for (LoggedEdit& logged : fState->fEdits)
+            if (logged.fDataBase == db) {
+                logged.fDataBase = nullptr;
+                logged.fEdit.reset();
+            }
+    }
+    while (at != fState->fByEdits.end() && std::get<0>(at->first) == db) at = fState->fByEdits.erase(at);
+    const auto named = fState->fSteps.find(db);
+    if (named == fState->fSteps.end()) return;
+    const std::unordered_set<JournalStep*> steps = std::move(named->second);
+    fState->fSteps.erase(named);
+    for (JournalStep* step : steps) step->Forget(db);
 }

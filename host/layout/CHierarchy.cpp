@@ -9,10 +9,47 @@
 #include "layout/ISpreadLayer.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/JournalEdit.h"
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 #include <vector>
+
+// Takes back a child coming in at an index or going from it; taken back again, makes it anew.
+class CHierarchy::ChildEdit final : public JournalEdit {
+public:
+    ChildEdit(bool added, int32 index, UID child) : fAdded(added), fIndex(index), fChild(child) {}
+
+    void Revert(IPMUnknown* implementation) override
+    {
+        K2Vector<UID>& children = static_cast<CHierarchy*>(implementation)->fChildren;
+        if (fAdded)
+            children.Remove(fIndex);
+        else
+            children.insert(children.begin() + fIndex, fChild);
+        fAdded = !fAdded;
+    }
+
+private:
+    bool fAdded;
+    int32 fIndex;
+    UID fChild;
+};
+
+// Takes back a stored parent's change, keeping the one it replaces.
+class CHierarchy::ParentEdit final : public JournalEdit {
+public:
+    explicit ParentEdit(UID parent) : fParent(parent) {}
+
+    void Revert(IPMUnknown* implementation) override
+    {
+        if (UID* stored = static_cast<CHierarchy*>(implementation)->StoredParent()) std::swap(*stored, fParent);
+    }
+
+private:
+    UID fParent;
+};
 
 UID CHierarchy::GetChildUID(int32 index) const
 {
@@ -83,8 +120,8 @@ void CHierarchy::AddChild(UID child, int32 at)
     if (!childHierarchy) return;
     InterfacePtr<IHierarchy> formerParent(childHierarchy->QueryParent());
     if (formerParent) formerParent->RemoveChild(formerParent->GetChildIndex(child));
-    PreDirty();
     if (at < 0 || at > fChildren.Length()) at = fChildren.Length();
+    PreDirty(std::make_unique<ChildEdit>(true, at, child));
     fChildren.insert(fChildren.begin() + at, child);
     childHierarchy->SetParentUID(::GetUID(this));
 }
@@ -93,9 +130,17 @@ void CHierarchy::RemoveChild(int32 index)
 {
     if (index < 0 || index >= fChildren.Length()) return;
     InterfacePtr<IHierarchy> childHierarchy(QueryChild(index));
-    PreDirty();
+    PreDirty(std::make_unique<ChildEdit>(false, index, fChildren[index]));
     fChildren.Remove(index);
     if (childHierarchy) childHierarchy->SetParentUID(kInvalidUID);
+}
+
+void CHierarchy::SetStoredParent(UID parent)
+{
+    UID* stored = StoredParent();
+    if (!stored || *stored == parent) return;
+    PreDirty(std::make_unique<ParentEdit>(*stored));
+    *stored = parent;
 }
 
 IHierarchy* CHierarchy::QueryHierarchy(UID uid) const

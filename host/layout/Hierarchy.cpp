@@ -13,12 +13,7 @@ public:
     explicit Hierarchy(IPMUnknown* boss) : CHierarchy(boss) {}
 
     UID GetParentUID() const override { return fParent; }
-    void SetParentUID(UID parent) override
-    {
-        if (parent == fParent) return;
-        PreDirty();
-        fParent = parent;
-    }
+    void SetParentUID(UID parent) override { SetStoredParent(parent); }
 
     void ReadWrite(IPMStream* stream, ImplementationID)
     {
@@ -27,6 +22,8 @@ public:
     }
 
 private:
+    UID* StoredParent() override { return &fParent; }
+
     UID fParent;
 };
 

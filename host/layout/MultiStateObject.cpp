@@ -85,12 +85,7 @@ public:
     explicit MultiStateHierarchy(IPMUnknown* boss) : CHierarchy(boss) {}
 
     UID GetParentUID() const override { return fParent; }
-    void SetParentUID(UID parent) override
-    {
-        if (parent == fParent) return;
-        PreDirty();
-        fParent = parent;
-    }
+    void SetParentUID(UID parent) override { SetStoredParent(parent); }
 
     int32 GetChildCount() const override { return ActiveState().IsValid() ? 1 : 0; }
     UID GetChildUID(int32 index) const override { return index == 0 ? ActiveState() : kInvalidUID; }
@@ -108,6 +103,8 @@ private:
         InterfacePtr<IAppearanceList> states(this, IID_IAPPEARANCELIST);
         return states ? states->GetActiveStateUID() : kInvalidUID;
     }
+
+    UID* StoredParent() override { return &fParent; }
 
     UID fParent;
 };

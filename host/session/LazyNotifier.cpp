@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -15,13 +17,63 @@ struct Pending {
     bool operator==(const Pending&) const = default;
 };
 
+struct PendingHash {
+    size_t operator()(const Pending& p) const noexcept
+    {
+        const size_t subject = std::hash<const void*>()(p.fSubject);
+        return subject ^ (std::hash<PMIID>()(p.fProtocol) * 0x9E3779B97F4A7C15ull) ^
+               (std::hash<MessageID>()(p.fMessage) << 1);
+    }
+};
+
 // Observers that answer a lazy update with another model change of the same kind would
 // keep a flush going for ever; after this many rounds the rest waits for the next flush.
 constexpr int32 kMaxFlushRounds = 64;
 
-std::deque<Pending>& Queue()
+// What waits, in queue order, with what is in it for coalescing and, per subject, how many
+// entries it has there: a subject going away searches the queue only when it waits in it.
+struct PendingQueue {
+    std::deque<Pending> fEntries;
+    std::unordered_set<Pending, PendingHash> fWaiting;
+    std::unordered_map<const CSubject*, int32> fPerSubject;
+
+    void Push(const Pending& entry)
+    {
+        if (!fWaiting.insert(entry).second) return;
+        fEntries.push_back(entry);
+        ++fPerSubject[entry.fSubject];
+    }
+    Pending PopFront()
+    {
+        const Pending entry = fEntries.front();
+        fEntries.pop_front();
+        fWaiting.erase(entry);
+        if (auto found = fPerSubject.find(entry.fSubject); found != fPerSubject.end() && --found->second <= 0)
+            fPerSubject.erase(found);
+        return entry;
+    }
+    void Drop(const CSubject* subject)
+    {
+        const auto found = fPerSubject.find(subject);
+        if (found == fPerSubject.end()) return;
+        fPerSubject.erase(found);
+        std::erase_if(fEntries, [this, subject](const Pending& p) {
+            if (p.fSubject != subject) return false;
+            fWaiting.erase(p);
+            return true;
+        });
+    }
+    void Clear()
+    {
+        fEntries.clear();
+        fWaiting.clear();
+        fPerSubject.clear();
+    }
+};
+
+PendingQueue& Queue()
 {
-    static std::deque<Pending> queue;
+    static PendingQueue queue;
     return queue;
 }
 
@@ -37,26 +89,13 @@ LazyNoticeRecord*& Recording()
     return record;
 }
 
-std::vector<LazyNoticeRecord*>& LiveRecords()
+// The records naming each subject: a subject that goes visits only those, and a record that
+// goes leaves only its own subjects' sets. Never destroyed: undo steps of databases closed
+// at exit still leave it.
+std::unordered_map<const CSubject*, std::unordered_set<LazyNoticeRecord*>>& RecordsNaming()
 {
-    // Never destroyed: undo steps of databases closed at exit still leave it.
-    static auto* records = new std::vector<LazyNoticeRecord*>;
+    static auto* records = new std::unordered_map<const CSubject*, std::unordered_set<LazyNoticeRecord*>>;
     return *records;
-}
-
-// How many records name each subject: most subjects that go were never recorded, and then
-// the records are not searched.
-std::unordered_map<const CSubject*, int32>& RecordedSubjects()
-{
-    static auto* subjects = new std::unordered_map<const CSubject*, int32>;
-    return *subjects;
-}
-
-void UncountRecorded(const CSubject* subject)
-{
-    auto& subjects = RecordedSubjects();
-    auto found = subjects.find(subject);
-    if (found != subjects.end() && --found->second <= 0) subjects.erase(found);
 }
 
 class FlushingScope {
@@ -73,23 +112,19 @@ void LazyNotifier::Queue(CSubject* subject, PMIID protocol, MessageID message)
 {
     if (!subject) return;
     if (LazyNoticeRecord* record = Recording()) record->Add(subject, protocol, message);
-    const Pending entry{subject, protocol, message};
-    auto& queue = ::Queue();
-    if (std::find(queue.begin(), queue.end(), entry) != queue.end()) return;
-    queue.push_back(entry);
+    ::Queue().Push(Pending{subject, protocol, message});
 }
 
 void LazyNotifier::Flush()
 {
     if (Flushing()) return;
     FlushingScope scope;
-    auto& queue = ::Queue();
-    for (int32 round = 0; round < kMaxFlushRounds && !queue.empty(); ++round) {
+    PendingQueue& queue = ::Queue();
+    for (int32 round = 0; round < kMaxFlushRounds && !queue.fEntries.empty(); ++round) {
         // Only what was queued before this round: later entries form the next round, so
         // an entry taken out can be queued again (and is then delivered again).
-        for (size_t count = queue.size(); count > 0 && !queue.empty(); --count) {
-            const Pending entry = queue.front();
-            queue.pop_front();
+        for (size_t count = queue.fEntries.size(); count > 0 && !queue.fEntries.empty(); --count) {
+            const Pending entry = queue.PopFront();
             entry.fSubject->DeliverLazy(entry.fProtocol, entry.fMessage);
         }
     }
@@ -97,22 +132,23 @@ void LazyNotifier::Flush()
 
 bool LazyNotifier::HasPending()
 {
-    return !::Queue().empty();
+    return !::Queue().fEntries.empty();
 }
 
 void LazyNotifier::Forget(const CSubject* subject)
 {
-    std::erase_if(::Queue(), [subject](const Pending& p) { return p.fSubject == subject; });
-    if (!RecordedSubjects().contains(subject)) return;
-    // A copy: a record left empty leaves the list.
-    const std::vector<LazyNoticeRecord*> records = LiveRecords();
+    ::Queue().Drop(subject);
+    auto& naming = RecordsNaming();
+    const auto found = naming.find(subject);
+    if (found == naming.end()) return;
+    const std::unordered_set<LazyNoticeRecord*> records = std::move(found->second);
+    naming.erase(found);
     for (LazyNoticeRecord* record : records) record->Forget(subject);
-    RecordedSubjects().erase(subject);
 }
 
 void LazyNotifier::Clear()
 {
-    ::Queue().clear();
+    ::Queue().Clear();
 }
 
 void LazyNotifier::SetRecord(LazyNoticeRecord* record)
@@ -125,41 +161,55 @@ LazyNoticeRecord::LazyNoticeRecord() = default;
 LazyNoticeRecord::~LazyNoticeRecord()
 {
     if (Recording() == this) Recording() = nullptr;
-    if (fNotices.empty()) return;
-    std::erase(LiveRecords(), this);
-    std::vector<const CSubject*> counted;
-    for (const Notice& notice : fNotices)
-        if (std::find(counted.begin(), counted.end(), notice.fSubject) == counted.end()) {
-            counted.push_back(notice.fSubject);
-            UncountRecorded(notice.fSubject);
-        }
+    auto& naming = RecordsNaming();
+    for (const auto& [subject, at] : fBySubject) {
+        const auto found = naming.find(subject);
+        if (found == naming.end()) continue;
+        found->second.erase(this);
+        if (found->second.empty()) naming.erase(found);
+    }
 }
 
 void LazyNoticeRecord::Add(CSubject* subject, PMIID protocol, MessageID message)
 {
     const Notice notice{subject, protocol, message};
-    if (std::find(fNotices.begin(), fNotices.end(), notice) != fNotices.end()) return;
-    // Only records holding something are searched when a subject goes.
-    if (fNotices.empty()) LiveRecords().push_back(this);
-    const bool named = std::any_of(fNotices.begin(), fNotices.end(),
-                                   [subject](const Notice& n) { return n.fSubject == subject; });
-    if (!named) ++RecordedSubjects()[subject];
+    std::vector<size_t>& at = fBySubject[subject];
+    if (at.empty()) RecordsNaming()[subject].insert(this);
+    // A subject is told few kinds of change: its own notices are searched, not the record's.
+    for (const size_t i : at)
+        if (fNotices[i] == notice) return;
+    at.push_back(fNotices.size());
     fNotices.push_back(notice);
 }
 
 void LazyNoticeRecord::Join(const LazyNoticeRecord& other)
 {
-    for (const Notice& notice : other.fNotices) Add(notice.fSubject, notice.fProtocol, notice.fMessage);
+    for (const Notice& notice : other.fNotices)
+        if (notice.fSubject) Add(notice.fSubject, notice.fProtocol, notice.fMessage);
 }
 
 void LazyNoticeRecord::QueueAgain() const
 {
-    for (const Notice& notice : fNotices) LazyNotifier::Queue(notice.fSubject, notice.fProtocol, notice.fMessage);
+    for (const Notice& notice : fNotices)
+        if (notice.fSubject) LazyNotifier::Queue(notice.fSubject, notice.fProtocol, notice.fMessage);
 }
 
-// Called for a subject going away, whose count LazyNotifier::Forget drops as a whole.
+// Called for a subject going away, which LazyNotifier::Forget has taken out of the records
+// naming it as a whole.
 void LazyNoticeRecord::Forget(const CSubject* subject)
 {
-    std::erase_if(fNotices, [subject](const Notice& n) { return n.fSubject == subject; });
-    if (fNotices.empty()) std::erase(LiveRecords(), this);
+    const auto found = fBySubject.find(subject);
+    if (found == fBySubject.end()) return;
+    for (const size_t i : found->second) fNotices[i].fSubject = nullptr;
+    fForgotten += found->second.size();
+    fBySubject.erase(found);
+    if (fForgotten * 2 > fNotices.size()) Compact();
+}
+
+void LazyNoticeRecord::Compact()
+{
+    std::erase_if(fNotices, [](const Notice& n) { return n.fSubject == nullptr; });
+    fForgotten = 0;
+    for (auto& [subject, at] : fBySubject) at.clear();
+    for (size_t i = 0; i < fNotices.size(); ++i) fBySubject[fNotices[i].fSubject].push_back(i);
 }

@@ -3,19 +3,27 @@
 // of the thread's frames in order (compose/LineComposer.h). The answer is worked out from the text and the frames, and
 // kept until any object changes (DataBaseChanges::Count), so it is right after every edit, resize and undo, and a run of
 // questions with nothing changed between them (the parents of all the inlines of a story) composes the story once.
+// After a change the story is measured and composed again from where it changed (StoryDamage, the objects changed
+// since), as long as every change is placed in its text; anything else composes it anew.
 
 #include "layout/IFrameList.h"
 #include "layout/IFrameListCompanion.h"
 #include "layout/IHierarchy.h"
 #include "layout/ITextFrameColumn.h"
 
+#include "StoryDamage.h"
+
+#include "text/IAttributeStrand.h"
+#include "text/IOwnedItem.h"
 #include "text/ITextFrameVerticalJustification.h"
 #include "text/ITextModel.h"
 #include "text/StoryMeasure.h"
+#include "text/TextIDs.h"
 
 #include "layout/TransformUtils.h"
 
 #include "compose/LineComposer.h"
+#include "compose/UnitBuffer.h"
 
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
@@ -24,7 +32,10 @@
 #include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -36,10 +47,24 @@ struct ColumnSlot {
     PMRect fBounds;  // in the frame's inner space
 };
 
+bool SameSlots(const std::vector<ColumnSlot>& a, const std::vector<ColumnSlot>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ColumnSlot& x, const ColumnSlot& y) {
+        return x.fFrame == y.fFrame && x.fColumn == y.fColumn && x.fBounds == y.fBounds;
+    });
+}
+
 struct Layout {
     std::vector<ColumnSlot> fSlots;
+    std::vector<LineComposer::Column> fColumns;
     LineComposer::Result fComposed;
-    std::vector<LineComposer::Unit> fUnits;  // the primary thread, measured
+    UnitBuffer fUnits;                       // the primary thread, measured
+    bool fJustified = false;                 // lines moved down by a frame's vertical justification
+    bool fTables = false;                    // a table may be anchored in the primary thread
+    // What the columns were worked out from: the frames, their columns and splines, and the
+    // frame lists' change count then.
+    std::unordered_set<UID> fFrameObjects;
+    uint64 fFrameListChanges = 0;
 };
 
 class FrameListCompanion : public CPMUnknown<IFrameListCompanion> {
@@ -48,7 +73,7 @@ public:
 
     int32 GetFrameIndex(int32 at) const override
     {
-        const std::shared_ptr<const Layout> kept = Compose();
+        const std::shared_ptr<const Layout> kept = Compose(at);
         const Layout& layout = *kept;
         const int32 slot = Find(layout, at);
         return slot >= 0 ? layout.fSlots[slot].fFrame : -1;
@@ -56,7 +81,7 @@ public:
 
     UID GetColumnUID(int32 at) const override
     {
-        const std::shared_ptr<const Layout> kept = Compose();
+        const std::shared_ptr<const Layout> kept = Compose(at);
         const Layout& layout = *kept;
         const int32 slot = Find(layout, at);
         return slot >= 0 ? layout.fSlots[slot].fColumn : kInvalidUID;
@@ -95,13 +120,14 @@ public:
 
     int32 GetCharBounds(int32 start, int32 length, K2Vector<PMRect>* boxes) const override
     {
-        const std::shared_ptr<const Layout> kept = Compose();
+        const int32 stop = start + std::max(length, 0);
+        const std::shared_ptr<const Layout> kept = Compose(stop - 1);
         const Layout& layout = *kept;
         const LineComposer::Result& composed = layout.fComposed;
-        const int32 end = std::min(start + std::max(length, 0), composed.fOversetFrom);
+        const int32 end = LineComposer::IsComplete(composed) ? std::min(stop, composed.fOversetFrom) : stop;
         if (start < 0 || start >= end || !boxes) return 0;
-        std::vector<PMMatrix> toPasteboard = FrameMatrices(layout);
-        const std::vector<LineComposer::Unit>& units = layout.fUnits;
+        FrameMatrices toPasteboard(this);
+        const UnitBuffer& units = layout.fUnits;
         int32 appended = 0;
         // The first line reaching past `start`: lines are in text order.
         auto line = std::upper_bound(composed.fLines.begin(), composed.fLines.end(), start,
@@ -114,7 +140,7 @@ public:
                 const double width = units[static_cast<size_t>(at)].fWidth;
                 if (at >= start) {
                     const PMRect box(x, top, x + width, top + line->fHeight);
-                    boxes->push_back(toPasteboard[static_cast<size_t>(slot.fFrame)].Transform(box));
+                    boxes->push_back(toPasteboard.Of(slot.fFrame).Transform(box));
                     ++appended;
                 }
                 x += width;
@@ -127,17 +153,29 @@ public:
     {
         const std::shared_ptr<const Layout> kept = Compose();
         const Layout& layout = *kept;
-        const std::vector<PMMatrix> toPasteboard = FrameMatrices(layout);
+        FrameMatrices toPasteboard(this);
+        const std::vector<LineComposer::Line>& all = layout.fComposed.fLines;
+        // Lines are in column order, and a frame's columns are listed together.
+        auto first = all.begin();
+        auto last = all.end();
+        if (frameIndex >= 0) {
+            const auto inFrame = [&](const ColumnSlot& slot) { return slot.fFrame == frameIndex; };
+            const auto from = std::find_if(layout.fSlots.begin(), layout.fSlots.end(), inFrame);
+            const auto to = std::find_if_not(from, layout.fSlots.end(), inFrame);
+            const int32 low = static_cast<int32>(from - layout.fSlots.begin());
+            const int32 high = static_cast<int32>(to - layout.fSlots.begin());
+            first = std::lower_bound(all.begin(), all.end(), low,
+                                     [](const LineComposer::Line& l, int32 column) { return l.fColumn < column; });
+            last = std::lower_bound(first, all.end(), high,
+                                    [](const LineComposer::Line& l, int32 column) { return l.fColumn < column; });
+        }
         K2Vector<ComposedLine> lines;
-        for (const LineComposer::Line& line : layout.fComposed.fLines) {
-            const ColumnSlot& slot = layout.fSlots[static_cast<size_t>(line.fColumn)];
-            if (frameIndex >= 0 && slot.fFrame != frameIndex) continue;
-            const double top = ToDouble(slot.fBounds.Top()) + line.fTop;
-            const PMRect inner(slot.fBounds.Left(), top, slot.fBounds.Right(), top + line.fHeight);
-            const size_t frame = static_cast<size_t>(slot.fFrame);
-            lines.push_back(ComposedLine{line.fStart, line.fSpan, slot.fFrame, slot.fColumn,
-                                         frame < toPasteboard.size() ? toPasteboard[frame].Transform(inner) : inner,
-                                         inner});
+        for (auto line = first; line != last; ++line) {
+            const ColumnSlot& slot = layout.fSlots[static_cast<size_t>(line->fColumn)];
+            const double top = ToDouble(slot.fBounds.Top()) + line->fTop;
+            const PMRect inner(slot.fBounds.Left(), top, slot.fBounds.Right(), top + line->fHeight);
+            lines.push_back(ComposedLine{line->fStart, line->fSpan, slot.fFrame, slot.fColumn,
+                                         toPasteboard.Of(slot.fFrame).Transform(inner), inner});
         }
         return lines;
     }
@@ -146,7 +184,7 @@ public:
     {
         const std::shared_ptr<const Layout> kept = Compose();
         const Layout& layout = *kept;
-        const std::vector<LineComposer::Unit>& units = layout.fUnits;
+        const UnitBuffer& units = layout.fUnits;
         K2Vector<ComposedRow> rows;
         for (const LineComposer::Row& row : layout.fComposed.fRows) {
             if (row.fUnit != at) continue;
@@ -161,93 +199,249 @@ public:
     }
 
 private:
-    // Per frame of the list, its spline's inner space to the pasteboard.
-    std::vector<PMMatrix> FrameMatrices(const Layout& layout) const
-    {
-        std::vector<PMMatrix> matrices;
-        IDataBase* db = ::GetDataBase(this);
-        InterfacePtr<IFrameList> frames(this, IID_IFRAMELIST);
-        for (int32 f = 0; frames && f < frames->GetFrameCount(); ++f) {
-            InterfacePtr<IHierarchy> frame(db, frames->GetNthFrameUID(f), IID_IHIERARCHY);
-            InterfacePtr<IHierarchy> spline(frame ? frame->QueryParent() : nullptr);
-            matrices.push_back(spline ? InnerToPasteboardMatrix(spline) : PMMatrix());
+    // Per frame of the list, its spline's inner space to the pasteboard, worked out for the
+    // frames asked about only (a story may run through thousands).
+    class FrameMatrices {
+    public:
+        explicit FrameMatrices(const IPMUnknown* story) : fFrames(story, IID_IFRAMELIST), fDataBase(::GetDataBase(story))
+        {
         }
-        return matrices;
-    }
+        const PMMatrix& Of(int32 frame)
+        {
+            const auto f = static_cast<size_t>(std::max(frame, 0));
+            if (f >= fMatrices.size()) fMatrices.resize(f + 1);
+            if (!fMatrices[f]) {
+                InterfacePtr<IHierarchy> item(
+                    fDataBase, fFrames && frame < fFrames->GetFrameCount() ? fFrames->GetNthFrameUID(frame) : kInvalidUID,
+                    IID_IHIERARCHY);
+                InterfacePtr<IHierarchy> spline(item ? item->QueryParent() : nullptr);
+                fMatrices[f] = spline ? InnerToPasteboardMatrix(spline) : PMMatrix();
+            }
+            return *fMatrices[f];
+        }
+
+    private:
+        InterfacePtr<IFrameList> fFrames;
+        IDataBase* fDataBase;
+        std::vector<std::optional<PMMatrix>> fMatrices;
+    };
 
     // A frame's columns are listed together and in order: its text runs from the first.
     static FrameTextRange RangeOfFrame(const Layout& layout, int32 frameIndex)
     {
         FrameTextRange range;
-        for (size_t s = 0; s < layout.fSlots.size(); ++s) {
-            if (layout.fSlots[s].fFrame != frameIndex) continue;
+        const auto first = std::lower_bound(layout.fSlots.begin(), layout.fSlots.end(), frameIndex,
+                                            [](const ColumnSlot& slot, int32 frame) { return slot.fFrame < frame; });
+        for (auto s = static_cast<size_t>(first - layout.fSlots.begin()); s < layout.fSlots.size(); ++s) {
+            if (layout.fSlots[s].fFrame != frameIndex) break;
             if (range.fStart < 0) range.fStart = layout.fComposed.fColumnStart[s];
             range.fSpan += layout.fComposed.fColumnSpan[s];
         }
         return range;
     }
 
+    // The column of the line holding `at` (lines are in text order); -1 when no line holds
+    // it (overset).
     static int32 Find(const Layout& layout, int32 at)
     {
-        const LineComposer::Result& composed = layout.fComposed;
-        if (at < 0 || at >= composed.fOversetFrom) return -1;
-        for (size_t s = 0; s < layout.fSlots.size(); ++s) {
-            const int32 start = composed.fColumnStart[s];
-            if (composed.fColumnSpan[s] > 0 && at >= start && at < start + composed.fColumnSpan[s])
-                return static_cast<int32>(s);
-        }
-        return -1;
+        const std::vector<LineComposer::Line>& lines = layout.fComposed.fLines;
+        if (at < 0) return -1;
+        auto line = std::upper_bound(lines.begin(), lines.end(), at,
+                                     [](int32 index, const LineComposer::Line& l) { return index < l.fStart; });
+        if (line == lines.begin()) return -1;
+        --line;
+        return at < line->fStart + line->fSpan ? line->fColumn : -1;
     }
 
-    // The layout kept, or composed anew when anything changed since. Shared, so that an
-    // answer being worked out keeps its layout whatever it asks meanwhile.
-    std::shared_ptr<const Layout> Compose() const
+    // The layout composed through unit `through` at least (INT32_MAX: complete), going on
+    // from where a composition brought in step with a change stopped. A layout being read by
+    // an answer under way is copied before it goes on.
+    std::shared_ptr<const Layout> Compose(int32 through = INT32_MAX) const
+    {
+        std::shared_ptr<const Layout> kept = Kept();
+        if (LineComposer::IsComplete(kept->fComposed) || kept->fComposed.fPending.fAt > through) return kept;
+        kept.reset();
+        if (fKept.use_count() > 1) fKept = std::make_shared<Layout>(*fKept);
+        LineComposer::ComposeThrough(fKept->fComposed, fKept->fUnits, fKept->fColumns, through);
+        return fKept;
+    }
+
+    // The layout kept, or brought in step with the story when anything changed since.
+    std::shared_ptr<const Layout> Kept() const
     {
         const uint64 count = DataBaseChanges::Count();
         if (fKept && fKeptAt == count) return fKept;
-        auto layout = std::make_shared<Layout>(ComposeAnew());
+        InterfacePtr<ITextModel> story(this, IID_ITEXTMODEL);
+        std::shared_ptr<Layout> layout = ComposeAgain(story);
+        if (!layout) layout = std::make_shared<Layout>(ComposeAnew(story));
         fKept = layout;
         fKeptAt = count;
+        fDamage.Restart(story, static_cast<int32>(layout->fUnits.size()));
         return layout;
     }
 
     // The columns of the thread's frames in order (a frame without columns is one column
-    // of no size).
-    Layout ComposeAnew() const
+    // of no size); whether any frame justifies its text vertically.
+    bool ListColumns(Layout& layout) const
     {
-        Layout layout;
-        std::vector<LineComposer::Column> columns;
         IDataBase* db = ::GetDataBase(this);
         InterfacePtr<IFrameList> frames(this, IID_IFRAMELIST);
+        bool justified = false;
+        layout.fFrameListChanges = DataBaseChanges::Count(kFrameListImpl);
         for (int32 f = 0; frames && f < frames->GetFrameCount(); ++f) {
             const UID frame = frames->GetNthFrameUID(f);
             InterfacePtr<IHierarchy> hierarchy(db, frame, IID_IHIERARCHY);
             const int32 count = hierarchy ? hierarchy->GetChildCount() : 0;
+            layout.fFrameObjects.insert(frame);
+            if (hierarchy) layout.fFrameObjects.insert(hierarchy->GetParentUID());
             if (count == 0) {
                 layout.fSlots.push_back(ColumnSlot{f, frame, PMRect()});
-                columns.push_back(LineComposer::Column{f, 0.0, 0.0});
+                layout.fColumns.push_back(LineComposer::Column{f, 0.0, 0.0});
             }
             for (int32 c = 0; c < count; ++c) {
                 const UID column = hierarchy->GetChildUID(c);
+                layout.fFrameObjects.insert(column);
                 InterfacePtr<ITextFrameColumn> bounds(db, column, IID_ITEXTFRAMECOLUMN);
                 const PMRect box = bounds ? bounds->GetColumnBounds() : PMRect();
                 layout.fSlots.push_back(ColumnSlot{f, column, box});
-                columns.push_back(LineComposer::Column{f, ToDouble(box.Width()), ToDouble(box.Height())});
+                layout.fColumns.push_back(LineComposer::Column{f, ToDouble(box.Width()), ToDouble(box.Height())});
             }
+            InterfacePtr<ITextFrameVerticalJustification> justification(db, frame, IID_ITEXTFRAMEVERTICALJUSTIFICATION);
+            justified = justified || (justification && justification->GetVerticalJustification() != Text::kVJTop);
         }
-        InterfacePtr<ITextModel> story(this, IID_ITEXTMODEL);
-        if (!story || columns.empty()) {
-            layout.fComposed = LineComposer::Compose({}, columns);
+        return justified;
+    }
+
+    Layout ComposeAnew(const ITextModel* story) const
+    {
+        Layout layout;
+        ListColumns(layout);
+        if (!story || layout.fColumns.empty()) {
+            layout.fComposed = LineComposer::Compose(layout.fUnits, layout.fColumns);
             return layout;
         }
-        layout.fUnits = MeasureStoryRange(story, 0, story->GetPrimaryStoryThreadSpan());
-        layout.fComposed = LineComposer::Compose(layout.fUnits, columns);
-        Justify(layout, columns);
+        std::vector<LineComposer::Unit> units = MeasureStoryRange(story, 0, story->GetPrimaryStoryThreadSpan());
+        layout.fTables =
+            std::any_of(units.begin(), units.end(), [](const LineComposer::Unit& unit) { return !unit.fRows.empty(); });
+        layout.fUnits = UnitBuffer(std::move(units));
+        layout.fComposed = LineComposer::Compose(layout.fUnits, layout.fColumns);
+        layout.fJustified = Justify(layout, layout.fColumns);
         return layout;
     }
 
+    // The kept layout brought in step with the story from where it changed, or null when
+    // what changed is not known to lie in the primary thread's text alone: the frames and
+    // their columns are as they were, every change of the story was heard of, and every
+    // other object changed since is no page item or is one anchored in the story (its index
+    // changed) or has nothing to do with it.
+    std::shared_ptr<Layout> ComposeAgain(const ITextModel* story) const
+    {
+        if (!fKept || !story || fKept->fJustified || fKept->fColumns.empty() || !fDamage.IsKnown()) return nullptr;
+        if (fDamage.ChangedBeyond() && fKept->fTables) return nullptr;
+        const int32 span = story->GetPrimaryStoryThreadSpan();
+        if (span != fDamage.Span()) return nullptr;
+        int32 from = fDamage.From();
+        int32 unchanged = fDamage.Unchanged();
+        // The columns are listed again only when what they were worked out from changed: a
+        // thread runs through thousands of frames.
+        bool relist = DataBaseChanges::Count(kFrameListImpl) != fKept->fFrameListChanges;
+        if (!PlaceOtherChanges(story, span, &from, &unchanged, &relist)) return nullptr;
+        Layout columns;
+        if (relist && (ListColumns(columns) || !SameSlots(columns.fSlots, fKept->fSlots) ||
+                       columns.fColumns != fKept->fColumns))
+            return nullptr;
+
+        std::shared_ptr<Layout> layout =
+            fKept.use_count() == 1 ? std::move(fKept) : std::make_shared<Layout>(*fKept);
+        if (relist) {
+            layout->fFrameObjects = std::move(columns.fFrameObjects);
+            layout->fFrameListChanges = columns.fFrameListChanges;
+        }
+        UnitBuffer& units = layout->fUnits;
+        const int32 oldCount = static_cast<int32>(units.size());
+        from = std::clamp(from, 0, std::min(oldCount, span));
+        unchanged = std::clamp(unchanged, 0, std::min(oldCount, span) - from);
+        std::vector<LineComposer::Unit> measured = MeasureStoryRange(story, from, span - unchanged - from);
+        if (static_cast<int32>(measured.size()) != span - unchanged - from) return nullptr;
+        layout->fTables = layout->fTables || std::any_of(measured.begin(), measured.end(),
+                                                         [](const LineComposer::Unit& unit) { return !unit.fRows.empty(); });
+        units.Replace(static_cast<size_t>(from), static_cast<size_t>(oldCount - unchanged - from), std::move(measured));
+        LineComposer::Recompose(layout->fComposed, oldCount, units, layout->fColumns, from, unchanged);
+        return layout;
+    }
+
+    // Narrows [from, span - unchanged) to take in the characters whose anchored items
+    // changed since the layout was kept, and tells whether an object the columns were worked
+    // out from changed; false when a change cannot be placed.
+    bool PlaceOtherChanges(const ITextModel* story, int32 span, int32* from, int32* unchanged,
+                           bool* framesChanged) const
+    {
+        std::vector<UIDRef> changed;
+        if (!DataBaseChanges::ChangedSince(fKeptAt, changed)) return false;
+        IDataBase* db = ::GetDataBase(this);
+        const UID self = ::GetUID(this);
+        UID seen;
+        for (const UIDRef& object : changed) {
+            const UID uid = object.GetUID();
+            // The story's own changes were heard of; a frame's are in its columns; the
+            // document's lists (of stories, spreads, pages, links) measure no text.
+            if (object.GetDataBase() != db || uid == self || uid == seen || uid == db->GetRootUID()) continue;
+            seen = uid;
+            if (fKept->fFrameObjects.count(uid)) {
+                *framesChanged = true;
+                continue;
+            }
+            // An object gone went with its anchor character, its parent or its frame.
+            if (!db->IsValidUID(uid) || IsStrandOf(story, uid)) continue;
+            const int32 at = AnchorIndex(db, uid, self);
+            if (at == kUnrelated) continue;
+            if (at < 0 || at >= span) return false;
+            *from = std::min(*from, at);
+            *unchanged = std::min(*unchanged, span - at - 1);
+        }
+        return true;
+    }
+
+    static bool IsStrandOf(const ITextModel* story, UID uid)
+    {
+        for (ClassID strand : {kCharAttrStrandBoss, kParaAttrStrandBoss}) {
+            InterfacePtr<IPMUnknown> found(story->QueryStrand(strand, IID_IATTRIBUTESTRAND));
+            if (found && ::GetUID(found.get()) == uid) return true;
+        }
+        return false;
+    }
+
+    static constexpr int32 kUnrelated = -2;
+
+    // The index of the anchor in story `self` that `uid` is, or lies inside; kUnrelated for
+    // a page item anchored elsewhere or nowhere, and for another story and its strands (an
+    // anchored frame's text does not size it); -1 for anything else (a style, a swatch: it
+    // may change how the text measures).
+    static int32 AnchorIndex(IDataBase* db, UID uid, UID self)
+    {
+        InterfacePtr<IHierarchy> item(db, uid, IID_IHIERARCHY);
+        if (!item) {
+            InterfacePtr<ITextModel> story(db, uid, IID_ITEXTMODEL);
+            InterfacePtr<IAttributeStrand> strand(db, uid, IID_IATTRIBUTESTRAND);
+            return story || strand ? kUnrelated : -1;
+        }
+        for (int32 depth = 0; item && depth < kDeepest; ++depth) {
+            // An inline's parent is worked out by composing: the walk stops at the anchor.
+            if (InterfacePtr<IOwnedItem> owned(item, IID_IOWNEDITEM); owned) {
+                if (owned->GetTextModelUID() != self) return kUnrelated;
+                const int32 at = owned->GetTextIndex();
+                return at >= 0 ? at : kUnrelated;
+            }
+            const UID parent = item->GetParentUID();
+            if (!parent.IsValid() || !db->IsValidUID(parent)) return kUnrelated;
+            item = InterfacePtr<IHierarchy>(db, parent, IID_IHIERARCHY);
+        }
+        return -1;  // deeper than any tree: a loop
+    }
+    static constexpr int32 kDeepest = 64;
+
     // Moves each column's lines and rows down as its frame's vertical justification says.
-    void Justify(Layout& layout, const std::vector<LineComposer::Column>& columns) const
+    bool Justify(Layout& layout, const std::vector<LineComposer::Column>& columns) const
     {
         IDataBase* db = ::GetDataBase(this);
         InterfacePtr<IFrameList> frames(this, IID_IFRAMELIST);
@@ -259,7 +453,7 @@ private:
             byFrame.push_back(justification ? justification->GetVerticalJustification() : Text::kVJTop);
             any = any || byFrame.back() != Text::kVJTop;
         }
-        if (!any) return;
+        if (!any) return false;
         LineComposer::Result& composed = layout.fComposed;
         for (size_t s = 0; s < layout.fSlots.size(); ++s) {
             const size_t frame = static_cast<size_t>(layout.fSlots[s].fFrame);
@@ -295,10 +489,12 @@ private:
             for (LineComposer::Row& row : composed.fRows)
                 if (row.fColumn == column) row.fTop += shift;
         }
+        return true;
     }
 
-    mutable std::shared_ptr<const Layout> fKept;
+    mutable std::shared_ptr<Layout> fKept;
     mutable uint64 fKeptAt = 0;
+    mutable StoryDamage fDamage;
 };
 
 }  // namespace

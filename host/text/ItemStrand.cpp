@@ -2,6 +2,7 @@
 #include "RemovedRanges.h"
 
 #include "text/ITextModel.h"
+#include "text/StoryEditListeners.h"
 
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
@@ -11,8 +12,10 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/JournalEdit.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -31,7 +34,50 @@ void DeleteOwnedObject(IDataBase* db, UID uid)
 
 }  // namespace
 
+// Takes back one change of the items: those from fFirst on give way to the ones that stood
+// there before, kept in turn for a redo. A story holds thousands of items and its changes
+// touch the end of the list (or the items after an edit): imaging them all at every command
+// of a long sequence would cost the list's size each time.
+class ItemStrand::Edit final : public JournalEdit {
+public:
+    Edit(const ItemStrand& strand, size_t first)
+        : fFirst(std::min(first, strand.fItems.size())),
+          fTail(strand.fItems.begin() + static_cast<std::ptrdiff_t>(fFirst), strand.fItems.end())
+    {
+    }
+
+    void Revert(IPMUnknown* implementation) override
+    {
+        auto* strand = static_cast<ItemStrand*>(implementation);
+        std::vector<OwnedItemData>& items = strand->fItems;
+        const auto first = items.begin() + static_cast<std::ptrdiff_t>(std::min(fFirst, items.size()));
+        std::vector<OwnedItemData> replaced(first, items.end());
+        items.erase(first, items.end());
+        items.insert(items.end(), fTail.begin(), fTail.end());
+        // The characters whose items came or went, or moved (their text moves back on its own).
+        int32 low = -1, high = -1;
+        for (const auto* list : {&fTail, &replaced})
+            for (const OwnedItemData& item : *list) {
+                low = low < 0 ? item.fAt : std::min(low, item.fAt);
+                high = std::max(high, item.fAt);
+            }
+        fTail = std::move(replaced);
+        if (low >= 0) strand->ItemsChanged(low, high - low + 1);
+    }
+
+private:
+    size_t fFirst;
+    std::vector<OwnedItemData> fTail;
+};
+
 ItemStrand::ItemStrand(IPMUnknown* boss) : CPMUnknown<IItemStrand>(boss) {}
+
+size_t ItemStrand::FirstAtOrAfter(int32 at) const
+{
+    const auto found = std::lower_bound(fItems.begin(), fItems.end(), at,
+                                        [](const OwnedItemData& d, int32 index) { return d.fAt < index; });
+    return static_cast<size_t>(found - fItems.begin());
+}
 
 int32 ItemStrand::GetOwnedItemCount() const
 {
@@ -56,8 +102,17 @@ UID ItemStrand::GetOwnedUID(int32 at, ClassID cls) const
 
 int32 ItemStrand::GetTextIndex(UID item) const
 {
-    for (const OwnedItemData& owned : fItems)
-        if (owned.fUID == item) return owned.fAt;
+    // Where the item was found last, if it is still there: items come and go at the end
+    // of the list or move with their text far more often than others come before them.
+    if (const auto known = fPlaces.find(item);
+        known != fPlaces.end() && known->second < fItems.size() && fItems[known->second].fUID == item)
+        return fItems[known->second].fAt;
+    for (size_t i = 0; i < fItems.size(); ++i) {
+        if (fItems[i].fUID != item) continue;
+        if (fPlaces.size() > 2 * fItems.size() + 64) fPlaces.clear();
+        fPlaces[item] = i;
+        return fItems[i].fAt;
+    }
     return -1;
 }
 
@@ -66,9 +121,11 @@ bool16 ItemStrand::AddOwnedItem(int32 at, UID item, ClassID cls)
     InterfacePtr<ITextModel> story(this, IID_ITEXTMODEL);
     if (!story || !item.IsValid() || at < 0 || at >= story->TotalLength()) return kFalse;
     if (GetOwnedUID(at, kInvalidClass).IsValid() || GetTextIndex(item) >= 0) return kFalse;
-    PreDirty();
     const auto place = std::find_if(fItems.begin(), fItems.end(), [at](const OwnedItemData& d) { return d.fAt > at; });
-    fItems.insert(place, OwnedItemData{at, item, cls});
+    const auto index = static_cast<size_t>(place - fItems.begin());
+    PreDirty(std::make_unique<Edit>(*this, index));
+    fItems.insert(fItems.begin() + static_cast<std::ptrdiff_t>(index), OwnedItemData{at, item, cls});
+    ItemsChanged(at, 1);
     return kTrue;
 }
 
@@ -77,57 +134,58 @@ void ItemStrand::RemoveOwnedItem(UID item)
     const auto found =
         std::find_if(fItems.begin(), fItems.end(), [item](const OwnedItemData& d) { return d.fUID == item; });
     if (found == fItems.end()) return;
-    PreDirty();
+    PreDirty(std::make_unique<Edit>(*this, static_cast<size_t>(found - fItems.begin())));
+    const int32 at = found->fAt;
     fItems.erase(found);
+    ItemsChanged(at, 1);
 }
 
 void ItemStrand::Inserted(int32 at, int32 count)
 {
-    if (count <= 0 || std::none_of(fItems.begin(), fItems.end(), [at](const OwnedItemData& d) { return d.fAt >= at; }))
-        return;
-    PreDirty();
-    for (OwnedItemData& item : fItems)
-        if (item.fAt >= at) item.fAt += count;
+    const size_t first = FirstAtOrAfter(at);
+    if (count <= 0 || first == fItems.size()) return;
+    PreDirty(std::make_unique<Edit>(*this, first));
+    for (size_t i = first; i < fItems.size(); ++i) fItems[i].fAt += count;
 }
 
 void ItemStrand::Deleted(int32 at, int32 count)
 {
-    if (count <= 0 || std::none_of(fItems.begin(), fItems.end(), [at](const OwnedItemData& d) { return d.fAt >= at; }))
-        return;
-    PreDirty();
+    const size_t first = FirstAtOrAfter(at);
+    if (count <= 0 || first == fItems.size()) return;
+    PreDirty(std::make_unique<Edit>(*this, first));
     std::vector<UID> gone;
-    std::vector<OwnedItemData> kept;
-    for (OwnedItemData item : fItems) {
-        if (item.fAt >= at && item.fAt < at + count) {
+    size_t kept = first;
+    for (size_t i = first; i < fItems.size(); ++i) {
+        OwnedItemData item = fItems[i];
+        if (item.fAt < at + count) {
             gone.push_back(item.fUID);
             continue;
         }
-        if (item.fAt >= at + count) item.fAt -= count;
-        kept.push_back(item);
+        item.fAt -= count;
+        fItems[kept++] = item;
     }
-    fItems = std::move(kept);
+    fItems.resize(kept);
     IDataBase* db = ::GetDataBase(this);
     for (UID uid : gone) DeleteOwnedObject(db, uid);
 }
 
 void ItemStrand::Deleted(const RemovedRanges& ranges)
 {
-    const int32 first = ranges.First();
-    if (ranges.Empty() ||
-        std::none_of(fItems.begin(), fItems.end(), [first](const OwnedItemData& d) { return d.fAt >= first; }))
-        return;
-    PreDirty();
+    const size_t first = ranges.Empty() ? fItems.size() : FirstAtOrAfter(ranges.First());
+    if (first == fItems.size()) return;
+    PreDirty(std::make_unique<Edit>(*this, first));
     std::vector<UID> gone;
-    std::vector<OwnedItemData> kept;
-    for (OwnedItemData item : fItems) {
+    size_t kept = first;
+    for (size_t i = first; i < fItems.size(); ++i) {
+        OwnedItemData item = fItems[i];
         if (ranges.Holds(item.fAt)) {
             gone.push_back(item.fUID);
             continue;
         }
         item.fAt = ranges.Map(item.fAt);
-        kept.push_back(item);
+        fItems[kept++] = item;
     }
-    fItems = std::move(kept);
+    fItems.resize(kept);
     IDataBase* db = ::GetDataBase(this);
     for (UID uid : gone) DeleteOwnedObject(db, uid);
 }
@@ -156,6 +214,14 @@ void ItemStrand::ReadWrite(IPMStream* stream, ImplementationID)
     std::stable_sort(items.begin(), items.end(),
                      [](const OwnedItemData& a, const OwnedItemData& b) { return a.fAt < b.fAt; });
     fItems = std::move(items);
+    ItemsChanged(0, -1);
+}
+
+// An item coming to a character or leaving it changes the character as its attributes do;
+// items moving with their text are heard of with the text.
+void ItemStrand::ItemsChanged(int32 at, int32 length) const
+{
+    StoryEditListeners::AttributesChanged(::GetDataBase(this), ::GetUID(this), at, length);
 }
 
 ItemStrand* ItemStrand::Of(const IPMUnknown* story)

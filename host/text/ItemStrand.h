@@ -7,6 +7,8 @@
 #include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class IPMStream;
@@ -42,5 +44,15 @@ public:
     bool HoldsItemsOtherThan(ClassID cls) const;
 
 private:
+    class Edit;
+    // Every change is journaled as an edit: one left out could not be taken back.
+    void PreDirty() const = delete;
+    void PreDirty(std::unique_ptr<JournalEdit> edit) const { CPMUnknown::PreDirty(std::move(edit)); }
+    // The index of the first item anchored at or after `at`.
+    size_t FirstAtOrAfter(int32 at) const;
+    void ItemsChanged(int32 at, int32 length) const;
+
     std::vector<OwnedItemData> fItems;  // in text order
+    // Where GetTextIndex found items in fItems; checked before it is believed.
+    mutable std::unordered_map<UID, size_t> fPlaces;
 };

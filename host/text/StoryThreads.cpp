@@ -44,23 +44,10 @@ size_t StoryThreads::LookUpOwned(UID owner, int32 key) const
 {
     const auto found = fOwned.find(OwnedKey(owner, key));
     if (found == fOwned.end()) return kNone;
-    if (found->second < fOwnedRightBelow) return found->second;
-    // It moved back by as many threads as went before it: it lies at or before its entry.
-    const size_t from = std::min(found->second, fThreads.size() - 1);
-    for (size_t i = from; i >= 1 && i + 1 > fOwnedRightBelow; --i) {
-        if (fThreads[i].fOwner != owner || fThreads[i].fKey != key) continue;
-        // Each look-up after many threads went would walk back as far again: once the walks
-        // have cost as much as making the map, it is made again and every entry is right.
-        found->second = i;
-        fWalkedBack += from - i + 1;
-        if (fWalkedBack >= fThreads.size()) RemakeOwned();
-        return i;
-    }
+    const size_t index = found->second - GonePlacesBefore(found->second);
+    if (index < fThreads.size() && fThreads[index].fOwner == owner && fThreads[index].fKey == key) return index;
     // Not where it could be: the map is made again by the walks.
-    fOwned.clear();
-    fOwnedKnown = false;
-    fOwnedRightBelow = kNone;
-    fScannedSinceStale = 0;
+    ForgetOwned();
     return ScanOwned(owner, key);
 }
 
@@ -88,8 +75,45 @@ void StoryThreads::RemakeOwned() const
     // The first thread of an (owner, key) is the one found, as the walk finds it.
     for (size_t i = 1; i < fThreads.size(); ++i) fOwned.try_emplace(OwnedKey(fThreads[i].fOwner, fThreads[i].fKey), i);
     fOwnedKnown = true;
-    fOwnedRightBelow = kNone;
-    fWalkedBack = 0;
+    ResetPlaces(fThreads.size());
+}
+
+void StoryThreads::ResetPlaces(size_t places) const
+{
+    fPlaces = places;
+    fPlaceCapacity = places + places / 2 + 64;
+    fGoneTree.assign(fPlaceCapacity + 1, 0);
+}
+
+size_t StoryThreads::GonePlacesBefore(size_t place) const
+{
+    int32 gone = 0;
+    for (size_t i = std::min(place, fPlaceCapacity); i > 0; i -= i & (~i + 1)) gone += fGoneTree[i];
+    return static_cast<size_t>(gone);
+}
+
+size_t StoryThreads::PlaceOf(size_t index) const
+{
+    // The smallest count of places holding index + 1 that have not gone.
+    size_t place = 0;
+    size_t left = index + 1;
+    size_t step = 1;
+    while (step * 2 <= fPlaceCapacity) step *= 2;
+    for (; step > 0; step /= 2) {
+        const size_t next = place + step;
+        if (next > fPlaceCapacity) continue;
+        const size_t kept = step - static_cast<size_t>(fGoneTree[next]);
+        if (kept < left) {
+            place = next;
+            left -= kept;
+        }
+    }
+    return place;
+}
+
+void StoryThreads::PlaceGone(size_t place)
+{
+    for (size_t i = place + 1; i <= fPlaceCapacity; i += i & (~i + 1)) ++fGoneTree[i];
 }
 
 int32 StoryThreads::StartOf(size_t index) const
@@ -106,13 +130,11 @@ void StoryThreads::ForgetStartsFrom(size_t index)
     if (fStarts.size() > index) fStarts.resize(index);
 }
 
-void StoryThreads::ForgetOwned()
+void StoryThreads::ForgetOwned() const
 {
     fOwned.clear();
     fOwnedKnown = false;
-    fOwnedRightBelow = kNone;
     fScannedSinceStale = 0;
-    fWalkedBack = 0;
 }
 
 void StoryThreads::ForgetAll()
@@ -142,30 +164,33 @@ void StoryThreads::Insert(size_t index, const Thread& thread)
     ForgetStartsFrom(index);
     // Threads are added at the end; one put back in the middle moves those after it.
     if (!fOwnedKnown) return;
-    if (appended && index > 0)
-        fOwned.try_emplace(OwnedKey(thread.fOwner, thread.fKey), index);
-    else
+    if (!appended || index == 0 || fPlaces >= fPlaceCapacity) {
         ForgetOwned();
+        return;
+    }
+    fOwned.try_emplace(OwnedKey(thread.fOwner, thread.fKey), fPlaces++);
 }
 
 void StoryThreads::Erase(size_t index)
 {
     const Thread erased = fThreads[index];
+    if (fOwnedKnown) PlaceGone(PlaceOf(index));
     fThreads.erase(fThreads.begin() + static_cast<std::ptrdiff_t>(index));
     ForgetStartsFrom(index);
-    if (!fOwnedKnown) return;
-    // The threads after it move back by one: their entries are no longer sure to be right.
     // An owner and key name one thread only (AddOwnedThread refuses a second).
-    fOwned.erase(OwnedKey(erased.fOwner, erased.fKey));
-    fOwnedRightBelow = std::min(fOwnedRightBelow, index);
+    if (fOwnedKnown) fOwned.erase(OwnedKey(erased.fOwner, erased.fKey));
 }
 
 void StoryThreads::EraseMany(const std::vector<size_t>& indexes)
 {
     if (indexes.empty()) return;
     const size_t first = indexes.front();
+    // Last first: the places of those before stay where they are found.
     if (fOwnedKnown)
-        for (size_t index : indexes) fOwned.erase(OwnedKey(fThreads[index].fOwner, fThreads[index].fKey));
+        for (auto index = indexes.rbegin(); index != indexes.rend(); ++index) {
+            fOwned.erase(OwnedKey(fThreads[*index].fOwner, fThreads[*index].fKey));
+            PlaceGone(PlaceOf(*index));
+        }
     size_t kept = first;
     size_t next = 0;
     for (size_t i = first; i < fThreads.size(); ++i) {
@@ -177,8 +202,6 @@ void StoryThreads::EraseMany(const std::vector<size_t>& indexes)
     }
     fThreads.resize(kept);
     ForgetStartsFrom(first);
-    // As for one thread going: the entries after the first that went may stand too far on.
-    if (fOwnedKnown) fOwnedRightBelow = std::min(fOwnedRightBelow, first);
 }
 
 void StoryThreads::InsertMany(const std::vector<size_t>& indexes, const std::vector<Thread>& threads)

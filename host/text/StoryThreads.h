@@ -1,9 +1,11 @@
 #pragma once
 // The threads of a story in text order, the primary one first, and what finds them without
 // walking them all: the start of each thread, known up to the first thread whose span
-// changed since, and a map from (owner, key) to the thread, made again after threads come or
-// go in the middle. A table of thousands of cells is edited and looked up cell by cell, front
-// to back: each look-up then extends what is known by a thread or two.
+// changed since, and a map from (owner, key) to the thread, made again after threads come in
+// the middle. A table of thousands of cells is edited and looked up cell by cell, front to
+// back: each look-up then extends what is known by a thread or two. Threads going (a table's
+// rows deleted) leave the map as it is: each thread keeps the place it had when the map was
+// made, and where it stands now is that place less the places gone before it.
 
 #include "base/UID.h"
 
@@ -57,20 +59,26 @@ private:
     // Makes the map of owned threads from the threads as they stand.
     void RemakeOwned() const;
     void ForgetStartsFrom(size_t index);
-    void ForgetOwned();
+    void ForgetOwned() const;
     void ForgetAll();
+
+    // Places: a thread's place is its index when the map was made, or for one added at the
+    // end since, the next place. Places gone are counted in a Fenwick tree.
+    size_t GonePlacesBefore(size_t place) const;
+    // The place of the thread now at `index` (one that has not gone).
+    size_t PlaceOf(size_t index) const;
+    void PlaceGone(size_t place);
+    void ResetPlaces(size_t places) const;
 
     std::vector<Thread> fThreads;
     // fStarts[i] is the start of thread i for every i < fStarts.size().
     mutable std::vector<int32> fStarts;
+    // (owner, key) to the thread's place.
     mutable std::unordered_map<uint64_t, size_t> fOwned;
     mutable bool fOwnedKnown = false;
-    // Entries of fOwned below this index are right; those at or above it may have moved
-    // since a thread before them went. Removing threads from the back to the front, as a
-    // table's rows go, keeps every look-up below it.
-    mutable size_t fOwnedRightBelow = static_cast<size_t>(-1);
+    mutable std::vector<int32> fGoneTree;  // 1-based, over fPlaceCapacity places
+    mutable size_t fPlaceCapacity = 0;
+    mutable size_t fPlaces = 0;  // places handed out
     // Threads walked by look-ups since the map went stale.
     mutable size_t fScannedSinceStale = 0;
-    // Threads walked back over by look-ups since the map was made.
-    mutable size_t fWalkedBack = 0;
 };

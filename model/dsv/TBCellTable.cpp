@@ -3,6 +3,8 @@
 #include "TBTableRow.h"
 #include "TBTwistableTableRow.h"
 
+#include <algorithm>
+
 namespace {
 const PMString kNoText;
 }
@@ -171,6 +173,7 @@ void TBCellTable::Insert(int index, TBTableRow* row)
     TBTableRow::NoteTreeChanged();
     row->AddRef();
     insert(begin() + index, row);
+    fNear = index;
 }
 
 void TBCellTable::InsertAfter(TBTableRow* after, TBTableRow* row)
@@ -206,6 +209,7 @@ void TBCellTable::Remove(int index)
     TBTableRow::NoteTreeChanged();
     TBTableRow* row = (*this)[static_cast<size_t>(index)];
     erase(begin() + index);
+    fNear = index;
     if (row) row->Release();
 }
 
@@ -233,7 +237,20 @@ void TBCellTable::RemoveAll()
 
 int32 TBCellTable::IndexOf(const TBTableRow* row) const
 {
-    for (int32 i = 0; i < Length(); ++i)
-        if ((*this)[static_cast<size_t>(i)] == row) return i;
+    const int32 count = Length();
+    // Empty entries can be many: the first one is meant.
+    if (!row || count == 0) {
+        for (int32 i = 0; i < count; ++i)
+            if (!(*this)[static_cast<size_t>(i)]) return i;
+        return -1;
+    }
+    int32 below = std::clamp(fNear, 0, count - 1);
+    int32 above = below + 1;
+    while (below >= 0 || above < count) {
+        if (below >= 0 && (*this)[static_cast<size_t>(below)] == row) return fNear = below;
+        if (above < count && (*this)[static_cast<size_t>(above)] == row) return fNear = above;
+        --below;
+        ++above;
+    }
     return -1;
 }

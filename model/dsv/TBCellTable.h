@@ -75,10 +75,13 @@ public:
     // Takes the row out of its parent's children first.
     void Delete(int index);
     void RemoveAll();
+    // A row is in the table once; it is looked for outward from where the last row was found
+    // or changed, as walks over the table ask for rows next to the last one.
     int32 IndexOf(const TBTableRow* row) const;
 
 private:
     ColumnClass* Column(int index) const;
 
     TBRefCountedList<ColumnClass> fColumns;
+    mutable int32 fNear = 0;
 };

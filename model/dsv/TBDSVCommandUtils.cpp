@@ -36,10 +36,12 @@ void RebuildRows(IPMUnknown* view, Change change)
     case Change::kStatusFilters: utils->ApplyAdvancedFilter(); break;
     case Change::kFilter: utils->ApplyFilter(); break;
     case Change::kCachedRows: {
-        // A permanent cache names the rows; without one the view shows the project's records.
+        // A cache in use holds the rows the view showed when it was saved, none for a view
+        // that was emptied: kept for good or for a refill, those are the rows the step
+        // restores. Without one the view shows the project's records.
         InterfacePtr<ITBDSVCache> cache(view, IID_ITBDSVCACHE);
         InterfacePtr<ITBProject> project(utils->QueryProject());
-        InterfacePtr<ITBRecordList> records(cache && cache->IsPermanent() ? cache->QueryCachedProducts()
+        InterfacePtr<ITBRecordList> records(cache && cache->IsActive() ? cache->QueryCachedProducts()
                                             : project                     ? project->QueryDisplayRecords()
                                                                           : nullptr);
         if (records) {

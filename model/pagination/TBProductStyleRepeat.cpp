@@ -108,11 +108,10 @@ void TBProductStyle::ProcessRepeatForFrame(IHierarchy* item, ITBProductGroupWrap
     const int32 templateLength = story->TotalLength() - 1;
     {
         FieldContentRestorer content(field, record);
-        for (int32 n = 0;; ++n) {
-            std::unique_ptr<PMString> entry(TBStringUtils::GetItem(content.Saved(), separator, n));
-            if (!entry) break;
-            entry->StripWhiteSpace();
-            content.Set(*entry);
+        // Split once: asking for entry n splits the whole list again.
+        for (PMString& entry : TBStringUtils::GetItems(content.Saved(), separator)) {
+            entry.StripWhiteSpace();
+            content.Set(entry);
             // A copy that cannot be made stops the run with the template kept: the entries
             // after it would be missing from what looks like a finished repetition.
             boost::shared_ptr<TextScrap> copy;
@@ -246,14 +245,12 @@ void TBProductStyle::RepeatForEachRecord_SCRIPTLABEL_WalkHier(ITBProductGroupWra
             values ? RepearForEachRecord_DetermineDelim(values->GetFormattedContent()) : PMString();
         if (!separator.IsEmpty()) {
             const FieldItemsRestorer restore(values);
-            for (int32 n = 0;; ++n) {
-                std::unique_ptr<PMString> item(TBStringUtils::GetItem(restore.Formatted(), separator, n));
-                if (!item) break;
-                values->SetContent_Raw(*item);
+            for (const PMString& item : TBStringUtils::GetItems(restore.Formatted(), separator)) {
+                values->SetContent_Raw(item);
                 if (record)
                     values->CreateFormattedContent(record);
                 else
-                    values->SetFormattedContent(*item);
+                    values->SetFormattedContent(item);
                 copy();
             }
         } else {
@@ -296,9 +293,8 @@ bool16 TBProductStyle::RepeatForEachRecord_GraphicFrame(IHierarchy* frame, ITBPr
         return kTrue;
     }
     const PMString labelKey("TBRuleFieldDataKey", PMString::kDontTranslateDuringCall);
-    for (int32 n = 0;; ++n) {
-        std::unique_ptr<PMString> item(TBStringUtils::GetItem(content, separator, n));
-        if (!item) break;
+    const TBStringUtils::StringList items = TBStringUtils::GetItems(content, separator);
+    for (int32 n = 0; n < items.Length(); ++n) {
         // The host's text copy leaves anchored items out: they are copied as page items.
         if (!TBScriptLabelCommands::CopyWithAnchoredItems(story, start, length, insertAt))
             throw TBError(kTBTextPasteErr, TBErrorNumberParameter(insertAt), PMString());

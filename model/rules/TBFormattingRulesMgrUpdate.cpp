@@ -416,15 +416,25 @@ ErrorCode TBFormattingRulesMgr::UpdateNamedRulesInRange(const K2Vector<WideStrin
     if (!markers || markers->GetRecordMarkersInRange(story, start, length, ranges, kFalse) != kSuccess)
         return kSuccess;
     ErrorCode failure = kSuccess;
-    for (const RangeData& range : ranges) {
+    // The ranges are where they stood before any was placed again, sorted by start. A range
+    // placed again changes its text's length: the ranges after it move by as much, and those
+    // inside it were placed again with it (one that could not be left them where they were).
+    int32 shift = 0;
+    int32 placedEnd = -1;
+    for (const RangeData& found : ranges) {
+        if (found.Start() < placedEnd) continue;
+        const RangeData range(found.Start() + shift, found.End() + shift);
         InterfacePtr<ITBRecordMarkerAttrData> marker(markers->QueryRecordMarkerDataAt(story, range.Start()));
         InterfacePtr<ITBRulePersistData> data(marker, IID_ITBRULEPERSISTDATA);
         if (!data || !NamedIn(names, data->GetRuleName())) continue;
         ++count;
         if (!bar) continue;
         bar->SetPosition(count);
+        const int32 before = story->TotalLength();
         const ErrorCode result = UpdateRule(data->GetRuleName(), story, range);
         if (result != kSuccess && failure == kSuccess) failure = result;
+        shift += story->TotalLength() - before;
+        if (result == kSuccess) placedEnd = found.End();
     }
     return failure;
 }

@@ -1,5 +1,6 @@
 #include "TBSelectionSuiteASB.h"
 
+#include "commands/ErrorUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "selection/SelectionSuiteTemplates.h"
 
@@ -76,6 +77,9 @@ ErrorCode TBSelectionSuiteASB::NewPopulatePageItems(const UIDRef& target, ITBPro
 
 ErrorCode TBSelectionSuiteASB::GetFieldSpecifierType(eSpecifierType& type) const
 {
+    // A question, asked as menus are built: a selection that holds no specifier must not leave
+    // a failure behind for the user's next command to trip over.
+    const GlobalErrorStatePreserver unchanged;
     return Process(make_functor(&ITBSelectionSuite::GetFieldSpecifierType, type), this, kTBSuiteIID);
 }
 

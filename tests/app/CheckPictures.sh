@@ -11,7 +11,7 @@
 #     The panel job with a search for "lamp" typed into the quick search box: tesseract finds
 #     the count "1 match" and the one product's name in the picture.
 #   CheckPictures.sh rules-panel <host> <example>
-#     The panel job with --showcase-document --rules, a rule clicked and a png line: tesseract finds
+#     The panel job on examples/rules' rules document with --rules, a rule clicked and a png line: tesseract finds
 #     two of the document's rule names in the formatting rules panel's picture.
 #   CheckPictures.sh versions-panel <host> <examples>
 #     The versions job on examples/versions set up and paginated (RunVersionsExample.sh), with
@@ -30,10 +30,6 @@
 #     printed as the data holds it, no character named as missing, and tesseract reads the
 #     Latin names with J and L whole. Over a copy with a character no font has, the job names
 #     it and the window.
-#   CheckPictures.sh demo-pdf <host> <example>
-#     The demo with --pdf: the PDF has the pages it says; its text holds every product name
-#     and price of the catalogue's story; the barcodes of its rendered pages read back to
-#     the data the demo printed for them.
 set -u
 # One thread for tesseract: beside a whole test run its threads wait on each other for minutes.
 export OMP_THREAD_LIMIT=1
@@ -96,7 +92,8 @@ panel-search)
 rules-panel)
     host=$1 example=$2
     printf 'click 0xe54c1 50 10\npng %s\n' "$folder/rules.png" >"$folder/user.txt"
-    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --showcase-document --rules \
+    document_of rules/make-rules-document.lua "$folder/sandbox" "$folder/sandbox/Workspace" Rules.tzdoc
+    "$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --document "$folder/sandbox/Workspace/Rules.tzdoc" --rules \
         >"$folder/out.txt" || fail "the panel job failed: $(tail -3 "$folder/out.txt")"
     tesseract "$folder/rules.png" "$folder/read" >/dev/null 2>&1 || fail "tesseract cannot read the picture"
     for text in "Kitchen Card" "Price Tag"; do
@@ -115,45 +112,6 @@ versions-panel)
         grep -qw "$text" "$folder/read.txt" || fail "\"$text\" is not in the picture; tesseract read: $(cat "$folder/read.txt")"
     done
     echo "The versions panel's picture shows DE and FR"
-    ;;
-demo-pdf)
-    host=$1 example=$2
-    "$host" --sandbox "$folder/sandbox" demo "$example" --pdf "$folder/c.pdf" >"$folder/out.txt" ||
-        fail "the demo failed: $(tail -3 "$folder/out.txt")"
-    said=$(sed -n 's/^PDF written: .*, \([0-9]*\) page(s) (.*/\1/p' "$folder/out.txt")
-    pages=$(pdfinfo "$folder/c.pdf" | sed -n 's/^Pages: *//p')
-    [ -n "$said" ] && [ "$said" = "$pages" ] || fail "pdfinfo counts $pages pages, the demo said \"$said\""
-    # The catalogue's story as the final dump shows it: "Name<0009>Price<000D>...".
-    sed -n '/^Document dump:/,$p' "$folder/out.txt" | sed -n 's/^  text "\(.*<0009>.*\)"$/\1/p' | head -1 |
-        sed 's/<000D>/\n/g; s/<0009>/\n/g' | sed 's/<[0-9A-F]\{4\}>//g; /^$/d' >"$folder/placed.txt"
-    [ "$(wc -l <"$folder/placed.txt")" -ge 6 ] || fail "no product names and prices in the dump"
-    pdftotext "$folder/c.pdf" "$folder/c.txt" || fail "pdftotext cannot read the PDF"
-    while IFS= read -r text; do
-        grep -qF "$text" "$folder/c.txt" || fail "\"$text\" is not in the PDF's text: $(cat "$folder/c.txt")"
-    done <"$folder/placed.txt"
-    sed -n 's/^    barcode [A-Za-z0-9]* "\([^"]*\)" .*/\1/p' "$folder/out.txt" >"$folder/codes.txt"
-    [ -s "$folder/codes.txt" ] || fail "the demo printed no barcodes"
-    symbols=$(grep -c '^    barcode DataMatrix ' "$folder/out.txt")
-    pdftoppm -r 100 -png "$folder/c.pdf" "$folder/page" || fail "pdftoppm cannot render the PDF"
-    # dmtxread searches a page without symbols for long: it stops once it found as many as
-    # there are, or after two seconds a page.
-    for page in "$folder"/page-*.png; do
-        zbarimg --quiet --raw "$page" 2>/dev/null
-        dmtxread -N "$symbols" -m 2000 "$page" 2>/dev/null
-        echo
-    done >"$folder/read.txt"
-    while IFS= read -r code; do
-        grep -qF "$code" "$folder/read.txt" || fail "the barcode \"$code\" does not read back; read: $(cat "$folder/read.txt")"
-    done <"$folder/codes.txt"
-    echo "PDF of $pages pages: every placed name and price in its text, every barcode read back: $(tr '\n' ' ' <"$folder/codes.txt")"
-    # The saved catalogue dumped with a picture of its spread and a PDF through the export command.
-    "$host" --sandbox "$folder/sandbox" dump "$folder/sandbox/Documents/Catalogue.tzdoc" --png "$folder/spreads" \
-        --pdf "$folder/d.pdf" >"$folder/dump.txt" || fail "the dump failed: $(tail -3 "$folder/dump.txt")"
-    grep -q '^Spread pictures in .*: Spread 1[.]png$' "$folder/dump.txt" || fail "no spread picture: $(tail -3 "$folder/dump.txt")"
-    [ "$(head -c 4 "$folder/spreads/Spread 1.png" | tail -c 3)" = "PNG" ] || fail "Spread 1.png is no PNG"
-    grep -q "^PDF written: .*d[.]pdf, $(pdfinfo "$folder/d.pdf" | sed -n 's/^Pages: *//p') page(s)$" "$folder/dump.txt" ||
-        fail "the dump's PDF does not have the pages it says: $(tail -2 "$folder/dump.txt")"
-    echo "The dump wrote Spread 1.png and a PDF of the pages it said"
     ;;
 panel-world)
     host=$1 example=$2

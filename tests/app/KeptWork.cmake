@@ -68,10 +68,10 @@ tz_undo_test(UndoOfAHiddenColumnPutsItsHeaderBackOverIt "right-click 120 50\nmen
 tz_undo_test(UndoOfASortOrdersTheRowsAsTheRestoredSortSays "click 150 10\nclick 150 10\nundo 1\n"
   "After line 3 [(]undo 1[)]:\n  columns: [^\n]*\n  TB-300 [|] Ceramic Mug[^\n]*\n  TB-200 [|] Linen Cushion[^\n]*\n  TB-100 [|] Oak Desk Lamp[^\n]*\n.*  sort: Name ascending\n")
 # A row copied onto a second panel the user opened and emptied, the drop undone in one step:
-# the first panel keeps its rows.
+# the first panel keeps its rows, the second is empty again.
 tz_undo_test(UndoOfARowDroppedOntoASecondPanelIsOneStep
   "menu \"Main:File:New:New Data Source:Catalogue\"\npanel Catalogue(1): flyout\nmenu \"Empty Panel\"\npanel Catalogue: flyout\nmenu \"Lock Panel\"\nclick 20 48\ndrag 20 48 to panel 2 20 30 alt\nhold none\nundo 1\n"
-  "The first panel after the lines, 3 rows:\n  0: TB-100\n  1: TB-200\n  2: TB-300\nPanel 2, Catalogue[(]1[)], [^\n]*\n.*  drag end dropped\n.*  line undo 9 the session: \"Drop\"\n")
+  "The first panel after the lines, 3 rows:\n  0: TB-100\n  1: TB-200\n  2: TB-300\nPanel 2, Catalogue[(]1[)], 0 rows:\n.*  drag end dropped\n.*  line undo 9 the session: \"Drop\"\n")
 
 # What the user is shown is text, never a string key: the filter dialog's title, the File >
 # New submenu's package import as its rebuild puts it in.

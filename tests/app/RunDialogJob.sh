@@ -1,5 +1,5 @@
 #!/bin/sh
-# The dialog job on the demo's saved document, in a folder of this run's own, removed when it
+# The dialog job on examples/panels' price list, in a folder of this run's own, removed when it
 # ends: the merged document dialog opened on the document in front, the book search and
 # replace dialog on a book of two copies of it, dialogs opened by their resource, with frames or
 # text of the document selected first, and the formatting rule dialog making a new rule once its
@@ -18,8 +18,8 @@ fail() {
     exit 1
 }
 
-"$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || { tail demo.txt; fail "the demo failed"; }
-cp demo/Documents/Catalogue.tzdoc D.tzdoc || fail "the demo saved no document"
+document_of panels/make-prices.lua "$folder/made" "$folder/made/Workspace" D.tzdoc
+cp made/Workspace/D.tzdoc D.tzdoc || fail "the price list was not saved"
 
 "$host" --sandbox "$folder/one" dialog "$folder/one/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --document D.tzdoc ShowCreateMergedDocumentDialog >out.txt 2>&1 ||
     fail "the merged document dialog job failed"

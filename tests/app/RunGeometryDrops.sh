@@ -11,6 +11,7 @@ set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-geometry-drops-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
 host=$1
+prices=$(dirname "$0")/../../examples/panels/make-prices.lua
 
 fail() {
     echo "FAILED: $*"
@@ -25,8 +26,12 @@ drop() {
     printf 'alert 1\nclick page 1 100 100\ndrag page 1 100 100 to 0x8cc02 40 %s\nclick page 1 100 100\ndrag page 1 100 100 to 0x8cc02 40 %s\n' \
         "$first" "$second" >"$folder/$name.txt"
     mkdir -p "$folder/$name.ws"
+    # The price list of examples/panels, made on the data, is the document in front.
+    "$host" --sandbox "$folder/$name" script "$folder/$name.ws" "$prices" --data "Catalogue=$folder/$name.csv" \
+        --save "$folder/$name.ws/Prices.tzdoc" >"$folder/$name.made" 2>&1 ||
+        fail "$name: the price list was not made ($(tail -3 "$folder/$name.made"))"
     "$host" --sandbox "$folder/$name" --user "$folder/$name.txt" panel "$folder/$name.ws" \
-        --data "Catalogue=$folder/$name.csv" --showcase-document "$@" \
+        --data "Catalogue=$folder/$name.csv" --document "$folder/$name.ws/Prices.tzdoc" "$@" \
         >"$folder/$name.out" 2>&1 || fail "$name: the panel job ended with $? ($(tail -3 "$folder/$name.out"))"
     [ -d "$folder/$name.ws/Catalogue/Assets" ] || return 0
     [ "$(sed -n '/^The drag record/,/after the drags/p' "$folder/$name.out" | grep -c 'drag end dropped')" -eq 2 ] ||

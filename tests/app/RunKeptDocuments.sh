@@ -7,14 +7,12 @@
 #     examples/templates/make-card.lua makes as the template, in every layout: each copy the run saved, reopened, shows
 #     every record's name, price and picture where the layout puts them. A second run keeps
 #     the first run's copies and names its own on; --save and --pdf keep the front copy.
-#   RunKeptDocuments.sh demo <host> <example>
-#     The demo's merged copy of its card, reopened: every product's name, price and picture.
 #   RunKeptDocuments.sh script <host> <example>
 #     --save and --pdf of the front document, a new document the script made saved and
 #     listed, and no file that was there written over.
 #   RunKeptDocuments.sh panel <host> <example>
 #     The panel job on the user's own data source in a folder of its own, and --save and --pdf
-#     of the document in front.
+#     of the document in front (examples/panels' price list).
 #   RunKeptDocuments.sh data <host> <example>
 #     --key, --fields and --field on a data source made from a CSV; bad ones named with their
 #     file or option and reason, leaving no data source behind; a data source there already
@@ -154,24 +152,12 @@ merged)
     pdftotext front.pdf - | grep -qF 'Übertopf' || fail "the front copy's PDF lacks the last record"
     echo "merged: a second run keeps the first's copies and names its own on"
     ;;
-demo)
-    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || fail "the demo failed"
-    copy=$folder/demo/Workspace/Catalogue/Scripts/Card-1.tzdoc
-    grep -qF "  Card-1.tzdoc, 1 page: saved in $copy" demo.txt || fail "the demo did not keep its merged copy"
-    "$host" dump "$copy" >dump.txt 2>&1 || fail "the demo's copy could not be reopened"
-    # The three products of the catalogue at that point of the demo, each card with its name
-    # and price; the two with a picture in the example's images show it, the third none.
-    for text in 'Oak Desk Lamp' '$54.90' 'Linen Cushion' 'Walnut Tray' '$31.00'; do
-        grep -qF "$text<FEFF>" dump.txt || fail "the demo's copy lacks $text"
-    done
-    grep -q 'image uid [0-9]* bounds .* pixels 300 200 ' dump.txt || fail "the lamp's picture is missing"
-    grep -q 'image uid [0-9]* bounds .* pixels 120 160 ' dump.txt || fail "the cushion's picture is missing"
-    [ "$(grep -c 'image uid' dump.txt)" -eq 2 ] || fail "the tray, which has no picture, shows one"
-    echo "demo: its merged copy is kept filled"
-    ;;
 script)
-    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || fail "the demo failed"
-    cp demo/Documents/Catalogue.tzdoc D.tzdoc || fail "the demo saved no document"
+    # examples/placing's placed fields, made as its README makes them.
+    mkdir placing && cp "$example/../placing/place-fields.lua" "$example/../placing/catalogue-fields.xml" placing/ &&
+        (cd placing && "$host" --sandbox "$folder/placing-sandbox" script maker place-fields.lua --data "Catalogue=$example/products.csv" \
+            --key SKU --fields catalogue-fields.xml) >placing.txt 2>&1 || { tail placing.txt; fail "place-fields.lua failed"; }
+    cp "placing/Placed Fields.tzdoc" D.tzdoc || fail "place-fields.lua saved no Placed Fields document"
     before=$(cksum <D.tzdoc)
     echo 'print("ran")' >ran.lua
     "$host" --sandbox "$folder/sandbox" script ws ran.lua --document D.tzdoc --save out.tzdoc --pdf out.pdf >out.txt 2>err.txt ||
@@ -288,10 +274,11 @@ panel)
     grep -qF 'The panel of Shop, from row 0:' out.txt || fail "the panel shown is not the shop's: $(cat out.txt)"
     grep -qF '  Tasse | $7.25 | A-4 | A-4.png | Steingut' out.txt || fail "the shop's row is not drawn as its data says"
     [ -f ws/Shop/Data/Datasource.xml ] || fail "the shop was not made in the folder named"
-    # The example's panel with the showcases' document in front: --save and --pdf keep it.
-    "$host" --sandbox "$folder/example" panel "$folder/example/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --showcase-document --save p.tzdoc --pdf p.pdf >out.txt 2>&1 ||
+    # The example's panel with examples/panels' price list in front: --save and --pdf keep it.
+    document_of panels/make-prices.lua "$folder/example" "$folder/example/Workspace" Prices.tzdoc
+    "$host" --sandbox "$folder/example" panel "$folder/example/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --document "$folder/example/Workspace/Prices.tzdoc" --save p.tzdoc --pdf p.pdf >out.txt 2>&1 ||
         { cat out.txt; fail "the panel job with --save failed"; }
-    grep -qF "The front document Panel (1 page) saved as $folder/p.tzdoc" out.txt || fail "--save: $(tail -3 out.txt)"
+    grep -qF "The front document Prices.tzdoc (1 page) saved as $folder/p.tzdoc" out.txt || fail "--save: $(tail -3 out.txt)"
     pdftotext p.pdf - | grep -qF 'TB-200 $24.50' || fail "the panel's document is not in the PDF"
     echo "panel: the user's data shown, the front document kept"
     ;;

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The rules panel's "Export Rule Set..." on the set "Cards" of the panel job's rules document,
+# The rules panel's "Export Rule Set..." on the set "Cards" of examples/rules' rules document,
 # the save chooser answered with a file in a folder of this run's own (removed when it ends):
 # each of the set's three rules is a rule file of that folder, read back by its marker.
 #   RunRuleSetExport.sh <host> <example>
@@ -11,7 +11,8 @@ host=$1 example=$2
 mkdir "$folder/out"
 printf 'click 0xe54c2 50 10\nchooser "%s"\nright-click 0xe54c2 50 10\nmenu "Export Rule Set..."\n' \
     "$folder/out/Cards.set" >"$folder/lines.txt"
-"$host" --user "$folder/lines.txt" panel "$folder/workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --showcase-document --rules >"$folder/run.out" 2>&1 ||
+document_of rules/make-rules-document.lua "$folder/sandbox" "$folder/workspace" Rules.tzdoc
+"$host" --sandbox "$folder/sandbox" --user "$folder/lines.txt" panel "$folder/workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --document "$folder/workspace/Rules.tzdoc" --rules >"$folder/run.out" 2>&1 ||
     { echo "FAILED: the panel job ended with $?: $(tail -3 "$folder/run.out")"; exit 1; }
 grep -q ' alert error' "$folder/run.out" && { echo "FAILED: $(grep ' alert error' "$folder/run.out")"; exit 1; }
 for rule in "Kitchen Card" "Price Tag" "Totals"; do

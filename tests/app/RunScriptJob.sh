@@ -2,14 +2,15 @@
 # The script job end to end, in a folder of this run's own, removed when it ends.
 #   RunScriptJob.sh lua <host> <example>
 #     A Lua script over a data source made from the example's products.csv, again over the
-#     saved one, and a failing script that leaves the CSV and the data source as they were.
+#     saved one, a failing script that leaves the CSV and the data source as they were, and
+#     one that fails part way over a document it was given to save, which stays as it was.
 #   RunScriptJob.sh environment <host> <example>
 #     The --separators and --now options: a Lua script prints the system's separators.
 #   RunScriptJob.sh prices <host> <example>
 #     examples/tables/prices.lua over products.csv: its table sorted by price, a lookup and the
 #     report it writes.
 #   RunScriptJob.sh links <host> <example>
-#     The example's Links.lua over the demo's saved document opened in front: its links, one
+#     The example's Links.lua over examples/panels' price list opened in front: its links, one
 #     re-pointed, the catalogue by price and the positions of its products.
 #   RunScriptJob.sh runs <host> <example>
 #     Two hundred runs of short scripts of several sizes: every run ends with status 0 and
@@ -21,10 +22,10 @@
 #     --data naming another file for a data source that exists; the Sandbox line and the
 #     --user lines the job never ran.
 #   RunScriptJob.sh update <host> <example>
-#     FRAME:updatecontent() on a field of the demo's document: from a data source --data
+#     FRAME:updatecontent() on a field of examples/placing's placed fields: from a data source --data
 #     made, from one stored but not open, and failing for one the workspace has not.
 #   RunScriptJob.sh javascript <host> <example>
-#     A JavaScript file over a copy of the demo's saved document, a failing one, and a file
+#     A JavaScript file over a copy of examples/placing's placed fields, a failing one, and a file
 #     that no runner takes.
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-script-XXXXXX") || exit 1
@@ -46,6 +47,13 @@ run() {
 expect_output() {
     printf '%s\n' "$@" >expected.txt
     cmp -s expected.txt out.txt || { echo "expected:"; cat expected.txt; echo "got:"; cat out.txt err.txt; fail "output"; }
+}
+
+# The placed fields of examples/placing, made as its README makes them, in placing/.
+place_fields() {
+    mkdir placing && cp "$example/../placing/place-fields.lua" "$example/../placing/catalogue-fields.xml" placing/ &&
+        (cd placing && "$host" --sandbox "$folder/sandbox" script maker place-fields.lua --data "Catalogue=$example/products.csv" \
+            --key SKU --fields catalogue-fields.xml) >placing.txt 2>&1 || { tail placing.txt; fail "place-fields.lua failed"; }
 }
 
 case $mode in
@@ -77,6 +85,24 @@ LUA
     grep -q 'boom.lua, line 2: boom' err.txt || { cat err.txt; fail "the error does not name line 2 and boom"; }
     expect_output first
     [ "$(cat products.csv ws/Products/Data/* | cksum)" = "$before" ] || fail "the CSV or the data source changed"
+
+    # A script that fails part way saves nothing over the document it was given.
+    cat >sheet.lua <<'LUA'
+local doc = getdom():documents():add({pageWidth = 300, pageHeight = 200})
+doc:pages(1):textFrames():add({geometricBounds = {20, 20, 60, 280}, contents = 'Kept text'})
+LUA
+    run ws sheet.lua --save sheet.tzdoc
+    [ $status -eq 0 ] && [ -f sheet.tzdoc ] || { cat err.txt; fail "the sheet was not saved ($status)"; }
+    kept=$(cksum <sheet.tzdoc)
+    cat >spoil.lua <<'LUA'
+getdom():documents(1):pages(1):textFrames():add({geometricBounds = {80, 20, 120, 280}, contents = 'Half done'})
+error('stopped')
+LUA
+    run ws spoil.lua --document sheet.tzdoc --save sheet.tzdoc --pdf sheet.pdf
+    [ $status -eq 1 ] || fail "the failing script over the sheet ended with $status"
+    grep -q 'The script failed: nothing was saved or exported.' err.txt || { cat err.txt; fail "not told that nothing was saved"; }
+    [ "$(cksum <sheet.tzdoc)" = "$kept" ] || fail "the failing script's half-done document was saved over the sheet"
+    [ ! -e sheet.pdf ] || fail "the failing script's half-done document was exported"
 
     run ws list.lua --data ../escape=products.csv
     [ $status -eq 1 ] || fail "a data source name leaving the workspace was taken"
@@ -183,9 +209,9 @@ sources)
 
     # The Sandbox line goes to standard error in every job; --user lines no question took are
     # named by their numbers; an empty --user file answers nothing.
-    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>demo-err.txt || { tail demo.txt; fail "the demo failed"; }
-    ! grep -q '^Sandbox:' demo.txt || fail "the demo's Sandbox line is on standard output"
-    grep -q '^Sandbox: ' demo-err.txt || fail "the demo's Sandbox line is not on standard error"
+    "$host" --sandbox "$folder/dump" dump "$folder/none.tzdoc" >dump.txt 2>dump-err.txt
+    ! grep -q '^Sandbox:' dump.txt || fail "the dump's Sandbox line is on standard output"
+    grep -q '^Sandbox: ' dump-err.txt || fail "the dump's Sandbox line is not on standard error"
     printf '# answers\nalert 2\n\nchooser cancel\n' >answers.txt
     "$host" --sandbox "$folder/sandbox" --user answers.txt script ws ran.lua >out.txt 2>err.txt
     [ $? -eq 0 ] || { cat err.txt; fail "the run with answers failed"; }
@@ -198,7 +224,7 @@ sources)
     grep -q '^Scripted answers not taken: 0$' out.txt || { cat out.txt; fail "no user's record"; }
     ;;
 update)
-    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || { tail demo.txt; fail "the demo failed"; }
+    place_fields
     sed 's/Oak Desk Lamp/Walnut Lamp/' "$example/products.csv" >changed.csv
     cat >update.lua <<'LUA'
 local function name()
@@ -211,27 +237,27 @@ name():getframe():updatecontent()
 print('after', name():getcontent())
 LUA
     tab=$(printf '\t')
-    cp "demo/Documents/Placed Fields.tzdoc" D.tzdoc || fail "the demo saved no Placed Fields document"
+    cp "placing/Placed Fields.tzdoc" D.tzdoc || fail "place-fields.lua saved no Placed Fields document"
     run ws update.lua --data Catalogue=changed.csv --document D.tzdoc
     [ $status -eq 0 ] || { cat err.txt; fail "the update ended with $status"; }
     expect_output "before${tab}Oak Desk Lamp" "after${tab}Walnut Lamp"
 
     # Stored in the workspace, not open: the update opens it.
-    cp "demo/Documents/Placed Fields.tzdoc" D.tzdoc
+    cp "placing/Placed Fields.tzdoc" D.tzdoc
     run ws update.lua --document D.tzdoc
     [ $status -eq 0 ] || { cat err.txt; fail "the update over the stored source ended with $status"; }
     expect_output "before${tab}Oak Desk Lamp" "after${tab}Walnut Lamp"
 
     # Not in the workspace at all: the call fails with the data source's name.
-    cp "demo/Documents/Placed Fields.tzdoc" D.tzdoc
+    cp "placing/Placed Fields.tzdoc" D.tzdoc
     run other update.lua --document D.tzdoc
     [ $status -eq 1 ] || { cat out.txt err.txt; fail "an update without its data source ended with $status"; }
     grep -q 'update.lua, line 7: datasource could not be loaded: Catalogue' err.txt || { cat err.txt; fail "no reason"; }
     expect_output "before${tab}Oak Desk Lamp"
     ;;
 javascript)
-    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || { tail demo.txt; fail "the demo failed"; }
-    cp demo/Documents/Catalogue.tzdoc copy.tzdoc || fail "the demo saved no document"
+    place_fields
+    cp "placing/Placed Fields.tzdoc" copy.tzdoc || fail "place-fields.lua saved no Placed Fields document"
     cat >tags.js <<'JS'
 var doc = app.open('copy.tzdoc');
 print(doc.name, app.documents.length);
@@ -258,12 +284,12 @@ JS
     grep -q 'no script runner for notes.txt' err.txt || { cat err.txt; fail "no message for a file without runner"; }
     ;;
 links)
-    "$host" --sandbox "$folder/demo" demo "$example" >demo.txt 2>&1 || { tail demo.txt; fail "the demo failed"; }
-    cp demo/Documents/Catalogue.tzdoc D.tzdoc || fail "the demo saved no document"
+    run ws "$example/../panels/make-prices.lua" --data Catalogue="$example/products.csv" --key SKU --save D.tzdoc
+    [ $status -eq 0 ] || { cat out.txt err.txt; fail "the price list was not made"; }
     run ws "$example/Scripts/Links.lua" --data Catalogue="$example/products.csv" --document D.tzdoc
     [ $status -eq 0 ] || { cat out.txt err.txt; fail "the script ended with $status"; }
-    grep -q '^links: [1-9][0-9]*$' out.txt || fail "no link count"
-    grep -q '^first: Catalogue TB-[0-9]* ' out.txt || fail "no first link"
+    grep -q '^links: 3$' out.txt || fail "no link count"
+    grep -q '^first: Catalogue TB-300 Price on page 1 (text)$' out.txt || fail "no first link"
     grep -q '^re-pointed: TB-100 (this LINK TB-100, the next one still TB-200)$' out.txt || fail "the link was not re-pointed"
     grep -q '^  TB-300 12.00$' out.txt || fail "no table by price"
     grep -q '^placed, in mm ([0-9]*): SKU Name Price .* x y width height page$' out.txt || fail "no positions in mm"

@@ -12,6 +12,7 @@
 #include "actions/IActionComponent.h"
 #include "actions/IActionManager.h"
 #include "actions/IMenuManager.h"
+#include "commands/ErrorUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -53,7 +54,13 @@ void TBUIDynamicTagsMenu::RebuildMenu(ActionID, IPMUnknown* widget)
     Utils<ITBTextUtils> textUtils;
     InterfacePtr<ITBSelectionSuite> suite(textUtils ? textUtils->QueryOvtarSelectionSuite() : nullptr);
     ITBSelectionSuite::eSpecifierType type = ITBSelectionSuite::kTextSpecifier;
-    if (suite) suite->GetFieldSpecifierType(type);
+    if (suite) {
+        // The forwarded question leaves its answer as the global error code: a selection that
+        // takes no specifier is no failure, and left standing it would fail the first command
+        // of whatever the user chooses from the menu next.
+        GlobalErrorStatePreserver kept;
+        suite->GetFieldSpecifierType(type);
+    }
     const bool picture = suite && type != ITBSelectionSuite::kTextSpecifier;
 
     panelMenus->RemoveDynamicActions(kTBUIFirstTagsAction, kTBUILastTagsAction);

@@ -18,6 +18,8 @@
 
 #include <vector>
 
+class UnitBuffer;
+
 class LineComposer {
 public:
     enum BreakKind : uint8 {
@@ -41,6 +43,8 @@ public:
         int32 fFrame = 0;  // columns of one frame are listed together, in order
         double fWidth = 0.0;
         double fHeight = 0.0;
+
+        bool operator==(const Column&) const = default;
     };
 
     struct Line {
@@ -49,6 +53,10 @@ public:
         int32 fColumn = 0;
         double fTop = 0.0;  // from the top of its column
         double fHeight = 0.0;
+        // Past the last unit looked at in placing this line and every line before it (a unit
+        // that did not fit, a try in an earlier column): the lines before the first one
+        // reaching past a change stand as they were.
+        int32 fLookedTo = 0;
     };
 
     // Where a table's row was placed.
@@ -60,16 +68,48 @@ public:
         double fHeight = 0.0;
     };
 
+    // Where a composition brought in step with a change stopped, when it did not go on to
+    // the end: it goes on from fAt in column fColumn, fTop down, and may meet fTail, the old
+    // lines past the change, shifted by fShift wherever the last fUnchanged units stand.
+    struct Pending {
+        bool fActive = false;
+        int32 fAt = 0;
+        int32 fColumn = 0;
+        double fTop = 0.0;
+        int32 fLooked = 0;
+        std::vector<Line> fTail;
+        int32 fShift = 0;
+        int32 fUnchanged = 0;
+        int32 fTailOverset = 0;
+    };
+
     struct Result {
         std::vector<Line> fLines;  // in text order
         std::vector<Row> fRows;    // in table and row order; rows that fit nowhere are missing
         // Per column: the first unit shown and how many (start where its text would begin
-        // and span 0 for a column showing nothing).
+        // and span 0 for a column showing nothing). Only once complete.
         std::vector<int32> fColumnStart;
         std::vector<int32> fColumnSpan;
-        // The first unit no column shows; the unit count when everything fits.
+        // The first unit no column shows; the unit count when everything fits. Only once complete.
         int32 fOversetFrom = 0;
+        // What is yet to be composed after Recompose; inactive once complete.
+        Pending fPending;
     };
 
     static Result Compose(const std::vector<Unit>& units, const std::vector<Column>& columns);
+    static Result Compose(const UnitBuffer& units, const std::vector<Column>& columns);
+
+    // Brings `result`, composed from units that had `oldCount` of them, in step with `units`,
+    // which differ from those only in [changedFrom, units.size() - unchanged): the first
+    // `changedFrom` are the same, and so are the last `unchanged`. The columns are the same
+    // ones. Keeps the lines the change cannot reach and leaves the rest pending: ComposeThrough
+    // composes from there, taking over the old lines from where the new ones meet them again,
+    // so the result is the one Compose gives. Text with tables is composed anew at once.
+    static void Recompose(Result& result, int32 oldCount, const UnitBuffer& units,
+                          const std::vector<Column>& columns, int32 changedFrom, int32 unchanged);
+    // Composes what is pending until the lines reach past unit `through` (to the end when it
+    // is past the text), with the units and columns Recompose was last given.
+    static void ComposeThrough(Result& result, const UnitBuffer& units, const std::vector<Column>& columns,
+                               int32 through);
+    static bool IsComplete(const Result& result) { return !result.fPending.fActive; }
 };

@@ -7,6 +7,8 @@
 #include "layout/IHierarchy.h"
 #include "objectmodel/CPMUnknown.h"
 
+#include <memory>
+
 class IPMStream;
 
 class CHierarchy : public CPMUnknown<IHierarchy> {
@@ -32,7 +34,19 @@ protected:
     IHierarchy* QueryHierarchy(UID uid) const;
     // The count, then each child as a reference.
     void ReadWriteChildren(IPMStream* stream);
+    // Where a derived class keeps a parent it stores (null when it works the parent out),
+    // and the one way to change it.
+    virtual UID* StoredParent() { return nullptr; }
+    void SetStoredParent(UID parent);
 
 private:
+    class ChildEdit;
+    class ParentEdit;
+    // Every change is journaled as an edit: a layer or a spread holds thousands of children,
+    // and imaging them all at each command of a long sequence would cost that many times
+    // over. One change left out could not be taken back.
+    void PreDirty() const = delete;
+    void PreDirty(std::unique_ptr<JournalEdit> edit) const { CPMUnknown::PreDirty(std::move(edit)); }
+
     K2Vector<UID> fChildren;
 };

@@ -5,6 +5,8 @@
 
 #include "objectmodel/IDs.h"
 
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 class CSubject;
@@ -24,7 +26,7 @@ public:
     void Join(const LazyNoticeRecord& other);
     // Queues every notification held again.
     void QueueAgain() const;
-    bool IsEmpty() const { return fNotices.empty(); }
+    bool IsEmpty() const { return fBySubject.empty(); }
     void Forget(const CSubject* subject);
 
 private:
@@ -34,7 +36,15 @@ private:
         MessageID fMessage;
         bool operator==(const Notice&) const = default;
     };
+    void Compact();
+
+    // In the order told. A subject that goes leaves its notices there with a null subject
+    // until they are half of them: a large step whose subjects all go is not searched once
+    // per subject.
     std::vector<Notice> fNotices;
+    // Where each subject's notices stand in fNotices.
+    std::unordered_map<const CSubject*, std::vector<size_t>> fBySubject;
+    size_t fForgotten = 0;
 };
 
 class LazyNotifier {

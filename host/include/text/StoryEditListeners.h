@@ -22,7 +22,8 @@ void Replaced(ITextModel* story, int32 at, int32 removed, int32 inserted);
 // Who hears of the attributes of characters changing without the characters: a command
 // applying, setting or clearing attributes over [at, at + length) of the attribute strand
 // `strand`, and, with `length` -1, anything putting a strand's runs back or replacing them
-// all (undo, redo, aborted sequences, reading). The same rules as for text listeners hold.
+// all (undo, redo, aborted sequences, reading). An item anchored at a character or taken
+// from it is heard of so too, with the story's UID for `strand`. The same rules as for text listeners hold.
 using AttributeListener = void (*)(IDataBase* db, UID strand, int32 at, int32 length);
 void AddAttributeListener(AttributeListener listener);
 void RemoveAttributeListener(AttributeListener listener);

@@ -2,15 +2,37 @@
 // text's point size and the boxes of inline items, and text that no frame takes is overset.
 
 #include "../StartedHostTest.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "compose/LineComposer.h"
+#include "layout/FrameUtils.h"
+#include "layout/IFrameList.h"
 #include "layout/IFrameListCompanion.h"
+#include "layout/IGeometryFacade.h"
+#include "layout/IHierarchy.h"
+#include "layout/ITextFrameColumn.h"
+#include "layout/LayoutIDs.h"
+#include "layout/PageItemUtils.h"
+#include "objectmodel/IRangeData.h"
+#include "objectmodel/IUIDData.h"
+#include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "testing/TestAttributes.h"
+#include "text/AttributeBossList.h"
+#include "text/IItemStrand.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+#include "text/StoryMeasure.h"
+#include "text/TextIDs.h"
 
 #include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,4 +124,143 @@ TEST_F(FrameCompositionTest, BiggerFramesAndSmallerTextShowMore)
     EXPECT_LT(small, wider);
     EXPECT_LT(larger, small);
     EXPECT_EQ(ShownBy(PMRect(0, 0, 600, 600), text), static_cast<int32>(text.size()) + 1) << "all and the final mark";
+}
+
+namespace {
+
+// The story's lines as the companion tells them, and as composing the whole story from its
+// frames' columns gives them: "start+span@column:top" each.
+std::string ComposedLines(const UIDRef& storyRef)
+{
+    InterfacePtr<IFrameListCompanion> companion(storyRef, IID_IFRAMELISTCOMPANION);
+    std::string out;
+    for (const IFrameListCompanion::ComposedLine& line : companion->GetComposedLines(-1))
+        out += std::to_string(line.fStart) + "+" + std::to_string(line.fSpan) + "@" +
+               std::to_string(line.fColumn.Get()) + ":" + std::to_string(ToDouble(line.fInnerBounds.Top())) + " ";
+    return out;
+}
+
+std::string WholeComposition(const UIDRef& storyRef)
+{
+    InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+    InterfacePtr<IFrameList> frames(story->QueryFrameList());
+    std::vector<LineComposer::Column> columns;
+    std::vector<std::pair<UID, PMRect>> slots;
+    for (int32 f = 0; f < frames->GetFrameCount(); ++f) {
+        InterfacePtr<IHierarchy> frame(storyRef.GetDataBase(), frames->GetNthFrameUID(f), IID_IHIERARCHY);
+        for (int32 c = 0; c < frame->GetChildCount(); ++c) {
+            InterfacePtr<ITextFrameColumn> column(storyRef.GetDataBase(), frame->GetChildUID(c), IID_ITEXTFRAMECOLUMN);
+            const PMRect box = column->GetColumnBounds();
+            columns.push_back(LineComposer::Column{f, ToDouble(box.Width()), ToDouble(box.Height())});
+            slots.emplace_back(frame->GetChildUID(c), box);
+        }
+    }
+    const LineComposer::Result result =
+        LineComposer::Compose(MeasureStoryRange(story, 0, story->GetPrimaryStoryThreadSpan()), columns);
+    std::string out;
+    for (const LineComposer::Line& line : result.fLines) {
+        const auto& [column, box] = slots[static_cast<size_t>(line.fColumn)];
+        out += std::to_string(line.fStart) + "+" + std::to_string(line.fSpan) + "@" + std::to_string(column.Get()) +
+               ":" + std::to_string(ToDouble(box.Top()) + line.fTop) + " ";
+    }
+    return out;
+}
+
+ErrorCode RunCommand(ICommand* made)
+{
+    InterfacePtr<ICommand> command(made);
+    if (!command) return kFailure;
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+}  // namespace
+
+// After every kind of change a story meets (text put in and taken out at its start, middle
+// and end, attributes, items anchored, resized and freed, undo and redo), what the story's
+// frames show is what composing the whole story gives.
+TEST_F(FrameCompositionTest, ComposingAgainAfterEachChangeGivesTheWholeComposition)
+{
+    std::u16string text;
+    for (int32 i = 0; i < 60; ++i) text += i % 4 == 3 ? u"word \uFFFC " : u"word ";
+    DocumentBuilder builder;
+    builder.Pages(3).TextFrame(0, PMRect(0, 0, 150, 120), WideString(text)).ThreadedFrame(1, PMRect(0, 0, 90, 200));
+    ASSERT_NE(builder.Build(), UIDRef::gNull);
+    const UIDRef storyRef = builder.GetStory(0);
+    IDataBase* db = storyRef.GetDataBase();
+    InterfacePtr<ITextModelCmds> commands(storyRef, IID_ITEXTMODELCMDS);
+    const UIDRef parent = PageItemUtils::GetPageItemParent(builder.GetFrame(0));
+    std::vector<UIDRef> anchored;
+    const auto anchor = [&](int32 at, const PMRect& box) {
+        const UIDRef item = FrameUtils::CreateSpline(parent, box);
+        ICommand* command = CmdUtils::CreateCommand(kChangeILGCmdBoss);
+        InterfacePtr<IRangeData> range(command, IID_IRANGEDATA);
+        InterfacePtr<IUIDData> target(command, IID_IUIDDATA);
+        range->Set(at, at, 0);
+        target->Set(item);
+        command->SetItemList(UIDList(storyRef));
+        anchored.push_back(item);
+        return RunCommand(command);
+    };
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != kTextChar_ObjectReplacement) continue;
+        ASSERT_EQ(anchor(static_cast<int32>(at), PMRect(0, 0, 20, 10)), kSuccess);
+    }
+    ASSERT_EQ(ComposedLines(storyRef), WholeComposition(storyRef));
+
+    const auto insert = [&](int32 at, const char16_t* words) {
+        return RunCommand(commands->InsertCmd(at, boost::make_shared<WideString>(std::u16string_view(words))));
+    };
+    const auto size = [&](int32 at, int32 length, PMReal points) {
+        auto list = boost::make_shared<AttributeBossList>();
+        list->ApplyAttribute(TestAttributes::PointSize(points));
+        return RunCommand(commands->ApplyCmd(at, length, list, kCharAttrStrandBoss));
+    };
+    const auto resize = [&](size_t n, PMReal width, PMReal height) {
+        return Utils<IGeometryFacade>()->ResizeItems(UIDList(anchored[n]), Transform::InnerCoordinates(),
+                                                     Geometry::kPathBounds, Transform::TransformOrigin(),
+                                                     Geometry::ResizeValue::To(width, height));
+    };
+    const auto release = [&](size_t n) {
+        InterfacePtr<ICommand> remove(CmdUtils::CreateCommand(kRemoveFromHierarchyCmdBoss, UIDList(anchored[n])));
+        return CmdUtils::ProcessCommand(remove);
+    };
+    InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+    const auto end = [&] { return story->GetPrimaryStoryThreadSpan() - 1; };
+    const struct Step {
+        const char* name;
+        std::function<ErrorCode()> run;
+    } steps[] = {
+        {"words at the end", [&] { return insert(end(), u"more words at the end "); }},
+        {"words at the start", [&] { return insert(0, u"First "); }},
+        {"a paragraph in the middle", [&] { return insert(100, u"\rnew paragraph\r"); }},
+        {"text taken out of the middle", [&] { return RunCommand(commands->DeleteCmd(40, 30)); }},
+        {"a long word", [&] { return insert(7, u"abcdefghijklmnopqrstuvwxyzabcdefghij"); }},
+        {"larger text in a range", [&] { return size(60, 40, 20.0); }},
+        {"smaller text at the end", [&] { return size(end() - 30, 30, 6.0); }},
+        {"an anchored frame grows", [&] { return resize(3, 40, 60); }},
+        {"an anchored frame shrinks", [&] { return resize(10, 5, 5); }},
+        {"an anchored frame freed", [&] { return release(7); }},
+        {"a frame anchored at a new character", [&] {
+             const ErrorCode inserted = insert(20, u"\uFFFC");
+             return inserted != kSuccess ? inserted : anchor(20, PMRect(0, 0, 30, 30));
+         }},
+        {"a column break", [&] { return insert(50, u"\u001C"); }},
+        {"the first frame narrows", [&] {
+             return Utils<IGeometryFacade>()->ResizeItems(UIDList(builder.GetFrame(0)), Transform::InnerCoordinates(),
+                                                          Geometry::kPathBounds, Transform::TransformOrigin(),
+                                                          Geometry::ResizeValue::To(110, 120));
+         }},
+        {"words in the narrowed frame", [&] { return insert(30, u"after the resize "); }},
+        {"undo", [&] { return CmdUtils::Undo(db); }},
+        {"undo again", [&] { return CmdUtils::Undo(db); }},
+        {"redo", [&] { return CmdUtils::Redo(db); }},
+        {"all but the last paragraph mark taken out", [&] { return RunCommand(commands->DeleteCmd(0, end())); }},
+        {"undo of that", [&] { return CmdUtils::Undo(db); }},
+    };
+    for (const Step& step : steps) {
+        ASSERT_EQ(step.run(), kSuccess) << step.name;
+        ASSERT_EQ(ComposedLines(storyRef), WholeComposition(storyRef)) << step.name;
+    }
 }

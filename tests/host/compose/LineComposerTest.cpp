@@ -2,9 +2,13 @@
 // what is overset.
 
 #include "compose/LineComposer.h"
+#include "compose/UnitBuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,4 +90,89 @@ TEST(LineComposerTest, LinesStackByTheTallestUnit)
     ASSERT_EQ(result.fLines.size(), 2u);
     EXPECT_EQ(result.fLines[0].fHeight, 15.0);
     EXPECT_EQ(result.fLines[1].fTop, 15.0);
+}
+
+namespace {
+
+// Units of varied widths and heights: 'W' three points wide, 'T' 25 high, the rest as Units.
+std::vector<LineComposer::Unit> MixedUnits(const std::string& text)
+{
+    std::vector<LineComposer::Unit> units = Units(text);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == 'W') units[i].fWidth = 3.0;
+        if (text[i] == 'T') units[i].fHeight = 25.0;
+    }
+    return units;
+}
+
+std::string Described(const LineComposer::Result& result)
+{
+    std::string out;
+    for (const LineComposer::Line& line : result.fLines)
+        out += std::to_string(line.fStart) + "+" + std::to_string(line.fSpan) + "@" + std::to_string(line.fColumn) +
+               ":" + std::to_string(line.fTop) + "/" + std::to_string(line.fHeight) + " ";
+    for (size_t c = 0; c < result.fColumnStart.size(); ++c)
+        out += "[" + std::to_string(result.fColumnStart[c]) + "+" + std::to_string(result.fColumnSpan[c]) + "]";
+    return out + " !" + std::to_string(result.fOversetFrom);
+}
+
+}  // namespace
+
+// Composing again after a change gives what composing the changed text anew gives, whatever
+// the change and wherever it meets the old lines, and that again after further changes.
+TEST(LineComposerTest, RecomposingFromAChangeGivesTheWholeComposition)
+{
+    const std::vector<std::vector<LineComposer::Column>> layouts{
+        {{0, 7.0, 1000.0}},
+        {{0, 6.0, 60.0}, {0, 9.0, 50.0}, {1, 5.0, 40.0}, {2, 12.0, 80.0}},
+        {{0, 4.0, 24.0}, {0, 4.0, 24.0}},
+    };
+    const std::string alphabet = "aaaaa   WT||#%bcd";
+    std::mt19937 random(153);
+    for (size_t l = 0; l < layouts.size(); ++l) {
+        const auto& columns = layouts[l];
+        std::string text;
+        for (int32 i = 0; i < 300; ++i) text += alphabet[random() % alphabet.size()];
+        UnitBuffer buffer(MixedUnits(text));
+        LineComposer::Result result = LineComposer::Compose(buffer, columns);
+        for (int32 step = 0; step < 200; ++step) {
+            const size_t at = random() % (text.size() + 1);
+            const size_t removed = std::min<size_t>(random() % 6, text.size() - at);
+            std::string inserted;
+            for (size_t n = random() % 6; n > 0; --n) inserted += alphabet[random() % alphabet.size()];
+            const int32 oldCount = static_cast<int32>(text.size());
+            const int32 unchanged = static_cast<int32>(text.size() - at - removed);
+            text.replace(at, removed, inserted);
+            buffer.Replace(at, removed, MixedUnits(inserted));
+            const std::vector<LineComposer::Unit> units = MixedUnits(text);
+            ASSERT_EQ(buffer.size(), units.size());
+            for (size_t n = 0; n < units.size(); ++n)
+                ASSERT_TRUE(buffer[n].fWidth == units[n].fWidth && buffer[n].fHeight == units[n].fHeight &&
+                            buffer[n].fBreak == units[n].fBreak)
+                    << "unit " << n << ", step " << step;
+            LineComposer::Recompose(result, oldCount, buffer, columns, static_cast<int32>(at), unchanged);
+            const LineComposer::Result whole = LineComposer::Compose(units, columns);
+            // Composed part of the way (the lines asked for are those of the whole), or to the
+            // end, or left pending through the next change.
+            const uint32 how = random() % 3;
+            if (how == 2) continue;
+            const int32 through = how == 0 ? static_cast<int32>(random() % (text.size() + 1)) : INT32_MAX;
+            LineComposer::ComposeThrough(result, buffer, columns, through);
+            const size_t composed = result.fLines.size();
+            ASSERT_LE(composed, whole.fLines.size()) << "layout " << l << ", step " << step;
+            for (size_t n = 0; n < composed; ++n) {
+                const LineComposer::Line& a = result.fLines[n];
+                const LineComposer::Line& b = whole.fLines[n];
+                ASSERT_TRUE(a.fStart == b.fStart && a.fSpan == b.fSpan && a.fColumn == b.fColumn && a.fTop == b.fTop &&
+                            a.fHeight == b.fHeight && a.fLookedTo >= b.fLookedTo)
+                    << "layout " << l << ", step " << step << ", line " << n;
+            }
+            if (LineComposer::IsComplete(result)) {
+                ASSERT_EQ(Described(result), Described(whole)) << "layout " << l << ", step " << step;
+            } else {
+                ASSERT_GT(result.fLines.back().fStart + result.fLines.back().fSpan, through)
+                    << "layout " << l << ", step " << step;
+            }
+        }
+    }
 }

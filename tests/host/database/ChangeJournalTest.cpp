@@ -414,6 +414,36 @@ TEST_F(ChangeJournalTest, StepsSurviveTheirDataBaseGoingAway)
     EXPECT_EQ(Describe(db(), fA), "1 a 0");
 }
 
+// Each step hears of only the databases it names going away; one that named only such a
+// database is left with nothing to undo, and later databases (at whatever address) going
+// away, or the steps going first, reach none of it.
+TEST_F(ChangeJournalTest, ADataBaseGoingAwayLeavesEveryStepThatNamedIt)
+{
+    std::vector<std::unique_ptr<Step>> steps;
+    auto other = DataBaseFactory::CreateDataBase("Other");
+    const UID inOther = NewRecord(other.get(), 7, "other");
+    for (int32 i = 0; i < 3; ++i) {
+        ChangeJournal::Get().BeginFrame();
+        if (i != 1) Record(db(), fA)->Set(20 + i, "mine", kInvalidUID);
+        if (i != 2) Record(other.get(), inOther)->Set(30 + i, "theirs", kInvalidUID);
+        steps.push_back(Commit());
+        ASSERT_TRUE(steps.back());
+    }
+    other.reset();
+    EXPECT_EQ(steps[0]->GetDataBases(), std::vector<IDataBase*>{db()});
+    EXPECT_TRUE(steps[1]->GetDataBases().empty());
+    EXPECT_TRUE(steps[1]->IsEmpty());
+    for (size_t i = steps.size(); i-- > 0;) steps[i]->Undo();
+    EXPECT_EQ(Describe(db(), fA), "1 a 0");
+    steps[1].reset();
+    auto later = DataBaseFactory::CreateDataBase("Later");
+    NewRecord(later.get(), 9, "later");
+    later.reset();
+    for (auto& step : steps)
+        if (step) step->Redo();
+    EXPECT_EQ(Describe(db(), fA), "22 mine 0");
+}
+
 TEST_F(ChangeJournalTest, UndoHistoryMovesStepsAcross)
 {
     UndoHistory& history = db()->GetUndoHistory();

@@ -7,6 +7,8 @@
 #include "session/ISubject.h"
 #include "session/LazyNotifier.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -181,6 +183,58 @@ TEST_F(SubjectTest, ASubjectThatGoesAwayTakesItsWaitingChangesWithIt)
     EXPECT_FALSE(LazyNotifier::HasPending());
     LazyNotifier::Flush();
     EXPECT_TRUE(TestLog().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// An undo step's record of what it told: telling it again gives the same notices in the
+// order first told, once each, without those of subjects that went meanwhile (here more
+// than half of them, so that the record is compacted on the way).
+TEST_F(SubjectTest, ARecordTellsItsNoticesAgainInOrderWithoutThoseOfSubjectsThatWent)
+{
+    std::vector<InterfacePtr<ISubject>> subjects;
+    std::vector<InterfacePtr<IObserver>> observers;
+    for (int i = 0; i < 6; ++i) {
+        subjects.push_back(Create<ISubject>(kTestSubjectBoss));
+        observers.push_back(NewObserver("s" + std::to_string(i)));
+        subjects.back()->AttachObserver(observers.back(), kProtocolP);
+    }
+    subjects[0]->AttachObserver(observers[0], kProtocolQ);
+    auto record = std::make_unique<LazyNoticeRecord>();
+    auto joined = std::make_unique<LazyNoticeRecord>();
+    LazyNotifier::SetRecord(record.get());
+    subjects[0]->ModelChange(kMessage1, kProtocolP);
+    subjects[1]->ModelChange(kMessage1, kProtocolP);
+    subjects[0]->ModelChange(kMessage1, kProtocolP);  // held once
+    subjects[2]->ModelChange(kMessage2, kProtocolP);
+    for (int i = 3; i < 6; ++i) subjects[i]->ModelChange(kMessage1, kProtocolP);
+    subjects[0]->ModelChange(kMessage2, kProtocolQ);
+    LazyNotifier::SetRecord(nullptr);
+    joined->Join(*record);
+    LazyNotifier::Flush();
+    TestLog().clear();
+
+    for (const int gone : {1, 3, 4, 5}) subjects[gone].reset();
+    EXPECT_FALSE(record->IsEmpty());
+    record->QueueAgain();
+    LazyNotifier::Flush();
+    const std::string p = std::to_string(kProtocolP.Get()), q = std::to_string(kProtocolQ.Get());
+    const Log told{"s0 lazy " + p + ":1", "s2 lazy " + p + ":2", "s0 lazy " + q + ":2"};
+    EXPECT_EQ(TestLog(), told);
+
+    // A record let go before its subjects leaves nothing behind for them to reach.
+    record.reset();
+    TestLog().clear();
+    joined->QueueAgain();
+    LazyNotifier::Flush();
+    EXPECT_EQ(TestLog(), told);
+    subjects[2].reset();
+    subjects[0].reset();
+    EXPECT_TRUE(joined->IsEmpty());
+    joined->QueueAgain();
+    EXPECT_FALSE(LazyNotifier::HasPending());
 }
 
 }  // namespace

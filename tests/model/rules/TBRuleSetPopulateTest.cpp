@@ -390,6 +390,19 @@ TEST_F(RuleSetReApplyTest, AFailingStepAbortsTheWholeUpdateWithOneAlert)
     EXPECT_EQ(Dump(), before);
 }
 
+// Each record placed again takes its new text, however much longer the records before it
+// grew meanwhile.
+TEST_F(RuleSetReApplyTest, NamedRulesArePlacedAgainForEveryRecordWhenTheTextBeforeThemGrows)
+{
+    Edit(0, "Name", "A sofa whose name has grown much longer than it was");
+    Edit(1, "Name", "A lamp renamed at length too");
+    const std::string outline = Outline();
+    ASSERT_EQ(Rules()->UpdateNamedRules({WideString("Living Card")}), kSuccess);
+    EXPECT_NE(Text().find("grown much longer"), std::string::npos) << Text();
+    EXPECT_NE(Text().find("renamed at length"), std::string::npos) << Text();
+    EXPECT_EQ(Outline(), outline);
+}
+
 TEST_F(RuleSetReApplyTest, ANamedRuleInTextIsPlacedAgainAndOneThatCannotBeKeepsItsTextAndIsNamedOnce)
 {
     Edit(2, "Name", "Wok");

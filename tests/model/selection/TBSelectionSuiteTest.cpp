@@ -202,6 +202,24 @@ TEST_F(TBSelectionSuiteTest, InsertingAtACaretPlacesTheFormattedField)
     EXPECT_NE(alerts[0].find("\"Red\""), std::string::npos) << alerts[0];
 }
 
+// The specifier type a menu asks for as it is built, with nothing selected, is a failure
+// answered, not one left behind: the user's next command still runs.
+TEST_F(TBSelectionSuiteTest, AskingForTheSpecifierTypeLeavesTheNextCommandToRun)
+{
+    BuildDocument(u"Price each");
+    Utils<ISelectionUtils>()->DeselectAll();
+    ASSERT_TRUE(Suite());
+    ITBSelectionSuite::eSpecifierType type = ITBSelectionSuite::kFrameSpecifier;
+    EXPECT_NE(fSuite->GetFieldSpecifierType(type), kSuccess);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    InterfacePtr<ITextModelCmds> edit(fStory, IID_ITEXTMODELCMDS);
+    ASSERT_TRUE(edit);
+    InterfacePtr<ICommand> insert(edit->InsertCmd(0, boost::make_shared<WideString>(std::u16string_view(u"Our "))));
+    ASSERT_TRUE(insert);
+    EXPECT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+    EXPECT_EQ(Shown(fStory), "Our Price each");
+}
+
 // Three selected graphic frames become field specifiers of one field in one undo step,
 // named for several frames.
 TEST_F(TBSelectionSuiteTest, SelectedGraphicFramesAreTaggedAsSpecifiers)

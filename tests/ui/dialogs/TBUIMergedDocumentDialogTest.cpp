@@ -2,7 +2,7 @@
 // document: what it shows at opening, the preview it places into the template and takes
 // away, and what OK stores and makes.
 
-#include "DemoSpecifiers.h"
+#include "TemplateSpecifiers.h"
 #include "MenuActionsFixture.h"
 
 #include "ITBMergedDocumentData.h"

@@ -4,7 +4,9 @@
 #include "ClicksPanelFixture.h"
 #include "ITBPreferences.h"
 #include "ITBTableAttrSuite.h"
+#include "TBComponentRow.h"
 #include "TBTwistableTableRow.h"
+#include "TBUIFieldExpansion.h"
 #include "TableTestPlugIn.h"
 #include "actions/ActionsIDs.h"
 #include "actions/IActionManager.h"
@@ -91,6 +93,56 @@ TEST_F(TBUITableClicksTest, ARangeClickOpensEveryRowUnderABarAndACancelKeepsTheR
     Click(sizes + 5, RowY(0), kClicksRange);
     EXPECT_EQ(fModel->GetNumberOfRows(), 1000 + 1000)
         << "each record's one size, two for the first, none for the fourth";
+}
+
+// Every row as type, record key, cells of a component row and where its group row stands.
+std::string RowsDump(ITBTableController* model)
+{
+    std::string dump;
+    for (int32 i = 0; i < model->GetNumberOfRows(); ++i) {
+        TBTableRow* row = model->GetRow(i);
+        dump += std::to_string(row->GetRowType());
+        if (ITBRecord* record = row->GetRowType() == TBTableRow::kPlainRow ? row->GetRowRecord() : nullptr)
+            dump += " " + PMString(record->GetUniqueIdentifier()).GetUTF8String();
+        if (row->GetRowType() == TBTableRow::kUncountedRow)
+            dump += " cells " + std::to_string(static_cast<TBComponentRow*>(row)->GetCells().Length());
+        dump += " in " + std::to_string(row->GetParent() ? model->IndexOfRow(row->GetParent()) : -1) + "\n";
+    }
+    return dump;
+}
+
+TEST_F(TBUITableClicksTest, ARangeClickLeavesTheRowsAsOpeningOrClosingEachRecordAloneDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(6, "Photo"));
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    const auto plainRows = [&] {
+        std::vector<int32> rows;
+        for (int32 i = 0; i < fModel->GetNumberOfRows(); ++i)
+            if (fModel->GetRow(i)->GetRowType() == TBTableRow::kPlainRow) rows.push_back(i);
+        return rows;
+    };
+    for (int32 i = fModel->GetNumberOfRows(); i-- > 0;)
+        if (fModel->GetRow(i)->GetRowType() == TBTableRow::kTwistableRow) fModel->Expand(i, 1);
+    ASSERT_EQ(plainRows().size(), 6u);
+    const auto toggle = [&](int32 index, const char* field) {
+        TBTableRow* row = fModel->GetRow(index);
+        return TBUIFieldExpansion::ToggleFieldExpansion(project, fModel.get(), row,
+                                                        row->GetRowRecord()->GetFieldByName(ClicksText(field)),
+                                                        kTrue, nullptr);
+    };
+    // One record shows its photo already: its sizes join those component rows.
+    ASSERT_TRUE(toggle(plainRows()[1], "Photo"));
+    const std::string before = RowsDump(fModel.get());
+    for (size_t n = 0; n < 6; ++n) ASSERT_TRUE(toggle(plainRows()[n], "Sizes"));
+    const std::string oneByOne = RowsDump(fModel.get());
+    ASSERT_NE(oneByOne, before);
+
+    const int32 sizes = ColumnLeft(Column("Sizes"));
+    Click(sizes + 5, RowY(plainRows()[0]), kClicksRange);
+    EXPECT_EQ(RowsDump(fModel.get()), before) << "closed again under every record";
+    Click(sizes + 5, RowY(plainRows()[0]), kClicksRange);
+    EXPECT_EQ(RowsDump(fModel.get()), oneByOne);
+    EXPECT_TRUE(Alerts().empty());
 }
 
 TEST_F(TBUITableClicksTest, DoubleClicksFitColumnsAndOpenTheFieldOptionsWithTheColumnMarked)

@@ -31,6 +31,7 @@
 #include "user/RangeProgressBar.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -67,12 +68,50 @@ bool16 IsShowingField(TBTableRow* row, const PMString& name)
     return rows && rows->IsFieldOpen(row, name);
 }
 
-}  // namespace
+// The rows a run over the table has not reached yet, kept out of the table: each toggle then
+// changes the table's end, where a row put in or taken out moves no others. Left in the
+// table, every toggle would move all the rows after it, and a run over N records would be
+// quadratic. They go back, in order and with their references, when the run ends however.
+class UnvisitedRows {
+public:
+    explicit UnvisitedRows(ITBTableController* model) : fModel(model)
+    {
+        ITBTableController::RowList& rows = fModel->GetRows();
+        // Reversed, so that the next row is the last.
+        fRows.assign(rows.rbegin(), rows.rend());
+        rows.clear();
+    }
+    ~UnvisitedRows() { PutBack(); }
+    UnvisitedRows(const UnvisitedRows&) = delete;
+    UnvisitedRows& operator=(const UnvisitedRows&) = delete;
 
-namespace TBUIFieldExpansion {
+    // Moves the next row, with the component rows under it, to the table's end.
+    void TakeNext()
+    {
+        if (fRows.empty()) return;
+        ITBTableController::RowList& rows = fModel->GetRows();
+        do {
+            rows.push_back(fRows.back());
+            fRows.pop_back();
+        } while (!fRows.empty() && fRows.back() && fRows.back()->GetRowType() == TBTableRow::kUncountedRow);
+    }
+    void PutBack()
+    {
+        if (fRows.empty()) return;
+        ITBTableController::RowList& rows = fModel->GetRows();
+        rows.insert(rows.end(), fRows.rbegin(), fRows.rend());
+        fRows.clear();
+    }
 
-bool16 ToggleFieldExpansion(ITBProject* project, ITBTableController* model, TBTableRow* row, ITBField* field,
-                            bool16 expand, RangeProgressBar* progress)
+private:
+    ITBTableController* fModel;
+    std::vector<TBTableRow*> fRows;
+};
+
+// ToggleFieldExpansion without its alert: a field that cannot open leaves its reason in
+// `failure`.
+bool16 Toggle(ITBProject* project, ITBTableController* model, TBTableRow* row, ITBField* field, bool16 expand,
+              RangeProgressBar* progress, PMString& failure)
 {
     if (!row || !field || row->GetRowType() != TBTableRow::kPlainRow) return kTrue;
     ITBRecord* record = row->GetRowRecord();
@@ -81,9 +120,8 @@ bool16 ToggleFieldExpansion(ITBProject* project, ITBTableController* model, TBTa
     if (!own) return kTrue;
     Utils<ITBTableRowUtils> rows;
     if (!rows) {
-        CAlert::ErrorAlert(
-            PMString("A field cannot be opened: the model plug-in's table row service is missing.",
-                     PMString::kDontTranslateDuringCall));
+        failure = PMString("A field cannot be opened: the model plug-in's table row service is missing.",
+                           PMString::kDontTranslateDuringCall);
         return kFalse;
     }
     if (!expand) {
@@ -101,8 +139,25 @@ bool16 ToggleFieldExpansion(ITBProject* project, ITBTableController* model, TBTa
     PMString message;
     if (rows->OpenField(model, row, project, own, message)) return kTrue;
     message.SetTranslatable(kFalse);
-    CAlert::ErrorAlert(message);
+    failure = message;
     return kFalse;
+}
+
+bool16 ShowFailure(bool16 done, const PMString& failure)
+{
+    if (!done && !failure.IsEmpty()) CAlert::ErrorAlert(failure);
+    return done;
+}
+
+}  // namespace
+
+namespace TBUIFieldExpansion {
+
+bool16 ToggleFieldExpansion(ITBProject* project, ITBTableController* model, TBTableRow* row, ITBField* field,
+                            bool16 expand, RangeProgressBar* progress)
+{
+    PMString failure;
+    return ShowFailure(Toggle(project, model, row, field, expand, progress, failure), failure);
 }
 
 bool16 ToggleFieldInAllRows(ITBProject* project, ITBTableController* model, ITBField* field, bool16 expand,
@@ -112,28 +167,42 @@ bool16 ToggleFieldInAllRows(ITBProject* project, ITBTableController* model, ITBF
     // Counted before the run: the bar's positions are the table's rows as the user saw them.
     int32 total = 0;
     while (model->GetRow(total)) ++total;
-    // A toggle replaces its row and adds or takes away the component rows under it, so the
-    // rows are found again by index on every pass, never through pointers taken before.
-    int32 index = 0;
-    for (int32 position = 0; position < total;) {
-        TBTableRow* row = model->GetRow(index);
-        if (!row) break;
-        if (progress) {
-            progress->SetPosition(position);
-            if (progress->WasCancelled(kTrue)) return kFalse;
+    PMString failure;
+    bool16 done = kTrue;
+    {
+        UnvisitedRows unvisited(model);
+        // A toggle replaces its row and adds or takes away the component rows under it, so the
+        // rows are found again by index on every pass, never through pointers taken before.
+        int32 index = 0;
+        for (int32 position = 0; position < total;) {
+            unvisited.TakeNext();
+            TBTableRow* row = model->GetRow(index);
+            if (!row) break;
+            if (progress) {
+                progress->SetPosition(position);
+                if (progress->WasCancelled(kTrue)) {
+                    done = kFalse;
+                    break;
+                }
+            }
+            const int32 before =
+                row->GetRowType() == TBTableRow::kPlainRow ? CountComponentRowsAfter(model, index) : 0;
+            if (!Toggle(project, model, row, field, expand, progress, failure)) {
+                done = kFalse;
+                break;
+            }
+            // `row` may be gone: the row now in its place is asked.
+            const TBTableRow* now = model->GetRow(index);
+            const int32 after =
+                now && now->GetRowType() == TBTableRow::kPlainRow ? CountComponentRowsAfter(model, index) : 0;
+            // The component rows the toggle left under its row are stepped over; those that were
+            // there before count as rows of the run, as they were shown when it started.
+            position += 1 + before;
+            index += 1 + after;
         }
-        const int32 before = row->GetRowType() == TBTableRow::kPlainRow ? CountComponentRowsAfter(model, index) : 0;
-        if (!ToggleFieldExpansion(project, model, row, field, expand, progress)) return kFalse;
-        // `row` may be gone: the row now in its place is asked.
-        const TBTableRow* now = model->GetRow(index);
-        const int32 after =
-            now && now->GetRowType() == TBTableRow::kPlainRow ? CountComponentRowsAfter(model, index) : 0;
-        // The component rows the toggle left under its row are stepped over; those that were
-        // there before count as rows of the run, as they were shown when it started.
-        position += 1 + before;
-        index += 1 + after;
     }
-    return kTrue;
+    // Told once the table holds every row again.
+    return ShowFailure(done, failure);
 }
 
 }  // namespace TBUIFieldExpansion

@@ -1,0 +1,51 @@
+#!/bin/sh
+# The host's folders (its sandbox) as the script job keeps them, in a folder of this run's own,
+# removed when it ends, so that two test runs at once never share, nor empty, each other's.
+#   RunSandbox.sh relative <host>
+#     A script leaving a new document, started in that folder with --sandbox naming a folder
+#     relative to it: the document is saved in that sandbox's documents folder, which the run
+#     names by its whole path.
+#   RunSandbox.sh temporary <expected> <host> <script> [<host option>...]
+#     The script without --sandbox, the temporary folder (TMPDIR) being that folder; fails
+#     unless it then holds <expected> sandboxes of the host program ("tabrova-host-*"), each
+#     the one the run's Sandbox line named and holding the host's folders.
+set -u
+folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-sandbox-XXXXXX") || exit 1
+trap 'rm -rf "$folder"' EXIT
+
+mode=$1
+shift
+case $mode in
+relative)
+    host=$1
+    printf 'local d = getdom():documents():add()\nprint(d:name())\n' >"$folder/new.lua"
+    (cd "$folder" && "$host" --sandbox box script ws new.lua) >"$folder/out.txt" 2>"$folder/err.txt" ||
+        { cat "$folder/err.txt"; exit 1; }
+    [ -f "$folder/box/Documents/Untitled-1.tzdoc" ] || { echo "the sandbox does not hold the new document"; exit 1; }
+    grep -qF "  Untitled-1, 1 page: saved in $folder/box/Documents/Untitled-1.tzdoc" "$folder/err.txt" ||
+        { cat "$folder/err.txt"; echo "the new document is not named by its whole path"; exit 1; }
+    ;;
+temporary)
+    expected=$1 host=$2 script=$3
+    shift 3
+    TMPDIR=$folder "$host" "$@" script "$folder/ws" "$script" 2>"$folder/err.txt" || { cat "$folder/err.txt"; exit 1; }
+    named=$(sed -n 's/^Sandbox: \(.*\) (.*)$/\1/p' "$folder/err.txt")
+    count=0
+    for sandbox in "$folder"/tabrova-host-*; do
+        [ -d "$sandbox" ] || continue
+        if [ "$sandbox" != "$named" ] || [ ! -d "$sandbox/Documents" ]; then
+            echo "$sandbox is not the host's folders the run named ($named)"
+            exit 1
+        fi
+        count=$((count + 1))
+    done
+    if [ "$count" -ne "$expected" ]; then
+        echo "$count sandboxes left in the temporary folder, expected $expected"
+        exit 1
+    fi
+    ;;
+*)
+    echo "RunSandbox.sh: unknown mode $mode"
+    exit 2
+    ;;
+esac
