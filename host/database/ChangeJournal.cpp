@@ -359,8 +359,13 @@ struct ChangeJournal::State {
     // cookies' kinds must match too.
     static void Append(std::vector<Cookie>& to, Cookie&& cookie)
     {
-        if (!to.empty() && to.back().fHandler == cookie.fHandler && to.back().fDataBase == cookie.fDataBase &&
-            typeid(*to.back().fCookie) == typeid(*cookie.fCookie)) {
+        if (to.empty() || to.back().fHandler != cookie.fHandler || to.back().fDataBase != cookie.fDataBase) {
+            to.push_back(std::move(cookie));
+            return;
+        }
+        const auto& last = *to.back().fCookie;
+        const auto& next = *cookie.fCookie;
+        if (typeid(last) == typeid(next)) {
             to.back().fCookie->Merge(cookie.fCookie.get());
             return;
         }

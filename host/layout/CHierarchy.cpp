@@ -12,7 +12,9 @@
 #include "objectmodel/JournalEdit.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 // Takes back a child coming in at an index or going from it; taken back again, makes it anew.
 class CHierarchy::ChildEdit final : public JournalEdit {
@@ -88,9 +90,26 @@ void CHierarchy::GetDescendents(UIDList* list, PMIID iid, bool16 includeSelf) co
     if (!list) return;
     InterfacePtr<IPMUnknown> self(this, iid);
     if (includeSelf && self) list->Append(::GetUIDRef(this));
-    for (int32 i = 0; i < fChildren.Length(); ++i) {
-        InterfacePtr<IHierarchy> child(QueryChild(i));
-        if (child) child->GetDescendents(list, iid, kTrue);
+    // A stored tree comes from a file: a child list leading back to an item already passed
+    // would walk for ever, and a very deep one would exhaust the stack. The walk keeps its
+    // own stack, in the order of a walk down each child, and enters each item once.
+    struct Level {
+        InterfacePtr<IHierarchy> fItem;
+        int32 fNext;
+    };
+    std::vector<Level> levels;
+    levels.push_back({InterfacePtr<IHierarchy>(this, IID_IHIERARCHY), 0});
+    std::unordered_set<UID> entered{::GetUID(this)};
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (!level.fItem || level.fNext >= level.fItem->GetChildCount()) {
+            levels.pop_back();
+            continue;
+        }
+        InterfacePtr<IHierarchy> child(level.fItem->QueryChild(level.fNext++));
+        if (!child || !entered.insert(::GetUID(child)).second) continue;
+        if (InterfacePtr<IPMUnknown> wanted(child, iid); wanted) list->Append(::GetUIDRef(child));
+        levels.push_back({std::move(child), 0});
     }
 }
 

@@ -29,11 +29,13 @@ void XferAttributes(IPMStream* stream, std::map<uint32, IGraphicAttributes::Valu
         stream->XferReference(value.fUID);
     };
     if (stream->IsReading()) {
-        for (int32 i = 0; i < count; ++i) {
+        // The count is the file's word: reading stops where its bytes do, keeping only whole
+        // entries.
+        for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
             int32 key = 0;
             IGraphicAttributes::Value value;
             xfer(key, value);
-            values[static_cast<uint32>(key)] = value;
+            if (stream->GetStreamState() == IPMStream::kStreamStateGood) values[static_cast<uint32>(key)] = value;
         }
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "base/IPMStream.h"
 #include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/ObjectModel.h"
@@ -80,6 +81,9 @@ InterfacePtr<IPMUnknown> ReadAttribute(IPMStream* stream)
         if (slot && slot->fObject && slot->fFactory && slot->fFactory->IsPersistent()) {
             slot->fFactory->fReadWrite(slot->fObject, stream, slot->fImpl);
         } else if (!boss) {
+            // The length is the file's word: one the rest of the stream cannot hold is damage,
+            // not room to make.
+            StreamUtil::CheckStoredCount(stream, length, 1);
             Slot raw{ImplementationID(impl), std::vector<uint8>(static_cast<size_t>(length))};
             stream->XferBytes(raw.fBytes.data(), length);
             kept.push_back(std::move(raw));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 // Takes back one change of the runs: the runs standing where fRuns stood before the change
@@ -218,8 +219,16 @@ void AttributeStrand::ReadWrite(IPMStream* stream, ImplementationID)
     // A run: its length and at least its attribute count.
     StreamUtil::CheckStoredCount(stream, count, 2 * StreamUtil::kInt32Bytes);
     std::vector<Run> runs(static_cast<size_t>(std::max(count, 0)));
+    // The runs' lengths are the file's word too: a negative one, or runs longer together than
+    // any story can be, are damage rather than lengths to add up.
+    int64 total = 0;
     for (Run& run : runs) {
         stream->XferInt32(run.fLength);
+        total += run.fLength;
+        if (run.fLength < 0 || total > std::numeric_limits<int32>::max()) {
+            stream->SetStreamState(IPMStream::kStreamStateFailure);
+            throw StreamUtil::DamagedStream();
+        }
         run.fAttributes.ReadWrite(stream);
     }
     fRuns.Assign(std::move(runs));

@@ -5,6 +5,7 @@
 #include "text/IFontMgr.h"
 
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "commands/CmdUtils.h"
 #include "commands/Command.h"
 #include "commands/ErrorUtils.h"
@@ -152,6 +153,9 @@ public:
     {
         int32 count = GetFamilyCount();
         stream->XferInt32(count);
+        // The count is the file's word: one the rest of the stream cannot hold is damage, not
+        // a list to make room for.
+        if (!stream->IsWriting()) StreamUtil::CheckStoredCount(stream, count, StreamUtil::kReferenceBytes);
         if (!stream->IsWriting()) fFamilies.assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
         for (UID& family : fFamilies) stream->XferReference(family);
     }

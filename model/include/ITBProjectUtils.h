@@ -19,7 +19,7 @@ class ITBFieldDefinition;
 class ITBProductGroupWrapper;
 class ITBRecord;
 class PMString;
-class TBTabularFieldUpdateCriteria;
+struct TBTabularFieldUpdateCriteria;
 
 class ITBProjectUtils : public IPMUnknown {
 public:

@@ -45,7 +45,8 @@ namespace fs = std::filesystem;
 void Log(const std::string& text)
 {
     Utils<ITBDebugUtils> log;
-    if (log && log->IsLogging()) log->SuperLog(text.c_str());
+    // The text carries names from the workspace: it is logged as it stands, never read as a format.
+    if (log && log->IsLogging()) log->SuperLog("%s", text.c_str());
 }
 
 // Each record takes one field per definition, in the definitions' order: its own field of

@@ -239,6 +239,8 @@ std::u16string TBTextArena::Text::Units() const
 bool TBTextArena::Text::Equals(const Text& other) const
 {
     if (fLength != other.fLength) return false;
+    // An empty text may have no bytes at all, which memcmp must not be handed.
+    if (fLength == 0) return true;
     if (fWide == other.fWide) return std::memcmp(fBytes, other.fBytes, fWide ? 2 * size_t{fLength} : fLength) == 0;
     for (uint32 i = 0; i < fLength; ++i)
         if (At(i) != other.At(i)) return false;

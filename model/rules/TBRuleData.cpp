@@ -322,6 +322,9 @@ bool TBRuleData::ReadVersion1(IPMStream* stream)
     stream->XferInt64(stamp);
     fTimeStamp = static_cast<uint64>(stamp);
     if (!XferBytes(stream, fSnippet)) return false;
+    // The first form gave every rule a snippet; a function rule has none to place or keep,
+    // and reads as the current form saves it.
+    if (fType == eFunction) fSnippet.clear();
     return XferFilters(stream, fFilters);
 }
 

@@ -3,6 +3,7 @@
 #include <expat.h>
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -31,11 +32,12 @@ std::string Attribute(const XML_Char** attributes, std::string_view local)
     return std::string();
 }
 
-// The element handlers of one part.
+// The element handlers of one part, and how far into the part's text the parser is.
 struct PartHandler {
     std::function<void(std::string_view, const XML_Char**)> fStart;
     std::function<void(std::string_view)> fEnd;
     std::function<void(std::string_view)> fText;
+    std::uint64_t fOffset = 0;
 };
 
 class Package {
@@ -53,7 +55,7 @@ public:
 
     // Streams the part through expat to `handler`; false with `error` when it is missing,
     // damaged, larger than `limit` unpacked, or not well-formed.
-    bool Parse(const std::string& part, const PartHandler& handler, std::uint64_t limit, std::string& error) const
+    bool Parse(const std::string& part, PartHandler& handler, std::uint64_t limit, std::string& error) const
     {
         if (!fZip || !Locate(part)) {
             error = "The workbook has no part " + part + ".";
@@ -66,7 +68,7 @@ public:
         std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
             XML_ParserCreateNS(nullptr, '\x01'), &XML_ParserFree);
         struct Context {
-            const PartHandler* fHandler;
+            PartHandler* fHandler;
             XML_Parser fParser;
             bool fEntities = false;
         } context{&handler, parser.get()};
@@ -79,6 +81,7 @@ public:
             },
             [](void* data, const XML_Char* name) {
                 auto* c = static_cast<Context*>(data);
+                c->fHandler->fOffset = static_cast<std::uint64_t>(XML_GetCurrentByteIndex(c->fParser));
                 if (c->fHandler->fEnd) c->fHandler->fEnd(LocalName(name));
             });
         XML_SetCharacterDataHandler(parser.get(), [](void* data, const XML_Char* text, int length) {
@@ -221,6 +224,15 @@ bool ReadSharedStrings(const Package& package, const std::string& part, std::vec
     return package.Parse(part, handler, limit, error);
 }
 
+// A column index from 0 as its letters ("A", "AA", "XFD").
+std::string ColumnName(int column)
+{
+    std::string letters;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters;
+}
+
 bool ReadSheet(const Package& package, const std::string& part, const std::vector<std::string>& strings,
                TBWorkbookReader::Rows& rows, std::uint64_t limit, std::string& error)
 {
@@ -233,6 +245,9 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
     bool inInline = false;
     int phonetic = 0;
     std::string damage;
+    std::string sparse;
+    std::uint64_t places = 0;
+    std::uint64_t sparseBytes = 0;
     PartHandler handler;
     handler.fStart = [&](std::string_view name, const XML_Char** attributes) {
         if (name == "row") {
@@ -280,9 +295,24 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
             text = value;
         }
         if (text.empty()) return;
-        if (rows.size() < static_cast<size_t>(row)) rows.resize(static_cast<size_t>(row));
+        // A row holds every place up to its last cell, each a string whether filled or not. A
+        // cell of the sheet's XML takes some ten bytes, so a real sheet needs fewer places than
+        // it has bytes; one whose few cells reach far across many rows (a small file asking
+        // for gigabytes) is refused once its places outnumber the bytes read so far by more
+        // than a full row. Rows alone stay within the format's count.
+        const size_t rowCount = std::max(rows.size(), static_cast<size_t>(row));
+        const size_t width = static_cast<size_t>(column) + 1;
+        const size_t have = rows.size() >= static_cast<size_t>(row) ? rows[static_cast<size_t>(row - 1)].size() : 0;
+        places += width > have ? width - have : 0;
+        if (places > handler.fOffset + kMaxColumns) {
+            sparse = ColumnName(column) + std::to_string(row);
+            sparseBytes = handler.fOffset;
+            damage = "cell " + sparse;
+            return;
+        }
+        if (rows.size() < rowCount) rows.resize(rowCount);
         std::vector<std::string>& cells = rows[static_cast<size_t>(row - 1)];
-        if (cells.size() <= static_cast<size_t>(column)) cells.resize(static_cast<size_t>(column) + 1);
+        if (cells.size() < width) cells.resize(width);
         cells[static_cast<size_t>(column)] = std::move(text);
     };
     handler.fText = [&](std::string_view text) {
@@ -290,6 +320,12 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
         if (inInline) inlineText.append(text);
     };
     if (!package.Parse(part, handler, limit, error)) return false;
+    if (!sparse.empty()) {
+        error = "The workbook's sheet " + part + " spreads its cells too thinly to be read: by cell " + sparse +
+                " its rows would hold " + std::to_string(places) + " places for " + std::to_string(sparseBytes) +
+                " bytes of sheet.";
+        return false;
+    }
     if (!damage.empty()) {
         error = "The workbook's sheet " + part + " has a " + damage + " that cannot be.";
         return false;
@@ -330,9 +366,11 @@ int TBWorkbookReader::ColumnOfReference(const std::string& reference)
         const bool upper = c >= 'A' && c <= 'Z';
         const bool lower = c >= 'a' && c <= 'z';
         if (!upper && !lower) break;
+        // No column has more than three letters; a longer run is no reference at all.
+        if (letters == 3) return -1;
         column = column * 26 + (upper ? c - 'A' : c - 'a') + 1;
     }
-    return letters == 0 || letters > 3 ? -1 : column - 1;
+    return letters == 0 ? -1 : column - 1;
 }
 
 std::string TBWorkbookReader::DecodeEscapes(const std::string& text)

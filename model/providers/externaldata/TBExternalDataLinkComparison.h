@@ -20,7 +20,8 @@ public:
     bool16 ThisOrChildrenHasValidationError(ITBExternalDataManager* manager) const override;
     int32 Validate(ITBExternalDataManager* manager) const override;
 
-    // A leaf has no children to add.
+    // A leaf has no children to add, in either form.
+    using TBExternalDataLinkCondition::AddChildComparison;
     Ptr AddChildComparison() { return nullptr; }
     const PMString& GetLHS() const { return fLHS; }
     void SetLHS(const PMString& lhs) { fLHS = lhs; }

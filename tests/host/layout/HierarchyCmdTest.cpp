@@ -151,4 +151,44 @@ TEST_F(HierarchyCmdTest, RefusedMovesChangeNothingAndTellNobody)
     subject->DetachObserver(&recorder.fObserver, IID_IHIERARCHY_PROTOCOL);
 }
 
+// Only a damaged file holds a tree whose child lists lead back up, or one deeper than any
+// stack: a walk down lists each item once, in the order of the tree, and ends.
+TEST_F(HierarchyCmdTest, AWalkDownAStoredLoopOrAVeryDeepTreeListsEachItemOnce)
+{
+    ASSERT_TRUE(Build().GetDataBase());
+    IDataBase* db = fDocument.GetDataBase();
+    const UIDRef layer = LayerOf(0);
+    InterfacePtr<IHierarchy> top(layer, IID_IHIERARCHY);
+    UIDList before(db);
+    top->GetDescendents(&before, IID_IHIERARCHY);
+    ASSERT_GE(before.Length(), 2);
+
+    // The frame inside its own text frame, and still on the layer.
+    const UID frame = fBuilder.GetFrame(0).GetUID();
+    InterfacePtr<IHierarchy> frameItem(db, frame, IID_IHIERARCHY);
+    InterfacePtr<IHierarchy>(db, frameItem->GetChildUID(0), IID_IHIERARCHY)->AddChild(frame);
+    frameItem->SetParentUID(layer.GetUID());
+    top->AddChild(frame);
+    UIDList looped(db);
+    top->GetDescendents(&looped, IID_IHIERARCHY, kTrue);
+    ASSERT_EQ(looped.Length(), before.Length() + 1);
+    EXPECT_EQ(looped[0], layer.GetUID());
+    for (int32 i = 0; i < before.Length(); ++i) EXPECT_EQ(looped[i + 1], before[i]);
+
+    constexpr int32 kDepth = 200000;
+    InterfacePtr<IHierarchy> other(fBuilder.GetFrame(1), IID_IHIERARCHY);
+    UIDList shallow(db);
+    other->GetDescendents(&shallow, IID_IHIERARCHY);
+    UID parent = fBuilder.GetFrame(1).GetUID();
+    for (int32 i = 0; i < kDepth; ++i) {
+        const UID group = db->NewUID(kGroupItemBoss);
+        InterfacePtr<IHierarchy>(db, parent, IID_IHIERARCHY)->AddChild(group);
+        parent = group;
+    }
+    UIDList deep(db);
+    other->GetDescendents(&deep, IID_IHIERARCHY);
+    EXPECT_EQ(deep.Length(), shallow.Length() + kDepth);
+    EXPECT_EQ(deep[deep.Length() - 1], parent);
+}
+
 }  // namespace

@@ -2,7 +2,7 @@
 // without crashing or running away: the data source name reads or fails with a code, and a
 // package applied to a view either loads or fails with a code and a message. A package that
 // loaded, packaged again from that view and applied to a fresh view, loads as well. One host,
-// one project, one frame and two views run for the whole session.
+// one project, one frame and two views run for the whole session, keeping no undo history.
 
 #include "FuzzHost.h"
 
@@ -15,6 +15,7 @@
 
 #include "base/PMRect.h"
 #include "base/WideString.h"
+#include "commands/CmdUtils.h"
 #include "layout/DocumentManager.h"
 #include "layout/IBlackBoxCommands.h"
 #include "objectmodel/InterfacePtr.h"
@@ -62,6 +63,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0 || size > 1 << 16) return 0;
+    // Each input's entry is an undo step holding the entry it replaced: without this the
+    // session's history would grow by an input a run until memory runs out.
+    CmdUtils::DiscardHistory(gItem.GetDataBase());
     Utils<IBlackBoxCommands> commands;
     if (commands->AddEntry(gItem, kTBPluginID.Get(), std::vector<uint8>(data, data + size)) != kSuccess) return 0;
     WideString name;

@@ -247,6 +247,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     IDataBase* db = gStory->GetUIDRef().GetDataBase();
     if (!Process(commands->InsertCmd(0, boost::make_shared<WideString>(WideString(text))))) std::abort();
     const std::u16string before = Text();
+    // The processor's delta is what its range grew by in the story's own thread: a table it
+    // inserts puts its anchor there and its cells' text in threads of their own.
+    const int32 spanBefore = gStory->GetPrimaryStoryThreadSpan();
 
     const auto started = std::chrono::steady_clock::now();
     int32 result = 0;
@@ -257,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         result = processor.ProcessText(delta, error);
         const int16 processed = processor.GetProcessed();
         if (result != 0 && Text() != before) __builtin_trap();
-        if (result == 0 && processed && delta != TextLength() - static_cast<int32>(before.size())) __builtin_trap();
+        if (result == 0 && processed && delta != gStory->GetPrimaryStoryThreadSpan() - spanBefore) __builtin_trap();
     }
     // The limits hold every run to a few seconds, sanitizers and all.
     if (std::chrono::steady_clock::now() - started > std::chrono::seconds(60)) __builtin_trap();

@@ -552,7 +552,7 @@ TEST_F(TBFieldTest, ADateReadAgainComesOutAsItDidTheFirstTime)
     Date("%Y-%m-%d", "%d.%m.%Y");
     std::vector<std::string> many;
     for (int day = 0; day < 6000; ++day) {
-        char raw[16];
+        char raw[40];
         std::snprintf(raw, sizeof raw, "%04d-%02d-%02d", 2000 + day / 336, 1 + day / 28 % 12, 1 + day % 28);
         many.push_back(raw);
     }

@@ -482,7 +482,10 @@ TEST_F(StoredRecordsTest, RowsReadFromAFileAreFormattedAsTheirFieldObjects)
     for (const Column& column : {Column{"repeated", 300, 0}, Column{"distinct, then repeated", 9000, 8500},
                                  Column{"many repeated", 15000, 0, 3000}})
         for (const FormattingSetup& setup : FormattingsFromContentAlone()) cases.emplace_back(column, setup);
-    for (const auto& [column, setup] : cases) {
+    // Named, not bound: clang 14 lets no lambda reach a structured binding.
+    for (const auto& entry : cases) {
+        const Column& column = entry.first;
+        const FormattingSetup& setup = entry.second;
         SCOPED_TRACE(column.fWhat);
         SCOPED_TRACE(setup.fWhat);
         NewStore();

@@ -251,7 +251,7 @@ TEST_F(TBFieldPopulationTest, WritingBackAFieldWithEmbeddedCodesKeepsTheCodes)
     ASSERT_TRUE(Populate(true, populator).fChanged);
     auto* project = dynamic_cast<TBProject*>(fProject.get());
     ASSERT_TRUE(project);
-    fRecord->AddRef();
+    // The project takes its own references.
     project->AddRecord(fRecord);
     project->BuildIndex();
     // The data changed since: the document's content is what goes back.

@@ -148,6 +148,7 @@ TEST_F(WorkbookReaderTest, EscapesTurnBackIntoTheirCharacters)
     EXPECT_EQ(TBWorkbookReader::ColumnOfReference("A1"), 0);
     EXPECT_EQ(TBWorkbookReader::ColumnOfReference("XFD9"), 16383);
     EXPECT_EQ(TBWorkbookReader::ColumnOfReference("ABCD1"), -1);
+    EXPECT_EQ(TBWorkbookReader::ColumnOfReference("ZZZZZZZZZZZZZZZZZZZZ1"), -1);
     EXPECT_EQ(TBWorkbookReader::ColumnOfReference("12"), -1);
 }
 
@@ -180,6 +181,24 @@ TEST_F(WorkbookReaderTest, WhatIsNoWorkbookIsRefusedWithItsReason)
         EXPECT_EQ(out.rfind("error: ", 0), 0u) << out;
         EXPECT_NE(out.find(c.fError), std::string::npos) << out;
     }
+}
+
+// Rows hold every place up to their last cell: one far cell reads, but a few far cells on
+// many rows (a small file that would take gigabytes) are refused at the first row too many.
+TEST_F(WorkbookReaderTest, CellsSpreadTooThinlyAreRefused)
+{
+    std::string rows = "<x:row r='1'><x:c r='XFD1'><x:v>far</x:v></x:c></x:row>";
+    for (int r = 2; r <= 40; ++r) rows += "<x:row><x:c><x:v>" + std::to_string(r) + "</x:v></x:c></x:row>";
+    const std::string read = Read(Book("onefar", rows));
+    ASSERT_EQ(read.rfind(std::string(16383, '|') + "far|\n2|\n", 0), 0u) << read.substr(0, 200);
+    EXPECT_EQ(read.substr(read.size() - 4), "40|\n");
+
+    rows.clear();
+    for (int r = 1; r <= 3000; ++r)
+        rows += "<x:row r='" + std::to_string(r) + "'><x:c r='XFD" + std::to_string(r) + "'><x:v>1</x:v></x:c></x:row>";
+    EXPECT_NE(Read(Book("manyfar", rows)).find("error: The workbook's sheet xl/worksheets/sheet1.xml spreads its cells "
+                                               "too thinly to be read: by cell XFD2 its rows would hold 32768 places"),
+              std::string::npos);
 }
 
 // A part that packs small and unpacks large is stopped at the limit, before it is all read.
