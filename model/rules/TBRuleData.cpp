@@ -103,6 +103,12 @@ void NormaliseBreaks(WideString& text)
         if (unit == u'\u2029' || unit == u'\u2028') unit = u'\r';
 }
 
+// A rule of a type the system does not know is damage: kept, it would save as another type.
+bool IsKnownType(int32 type)
+{
+    return type >= ITBRuleData::eSnippet && type <= ITBRuleData::eSnippetJavascript;
+}
+
 }  // namespace
 
 uint64 TBRuleData::Revision() { return RevisionSlot(); }
@@ -274,6 +280,7 @@ bool TBRuleData::ReadWriteBody(IPMStream* stream, int16 version)
     auto type = static_cast<int16>(fType), usage = static_cast<int16>(fUsage);
     stream->XferInt16(type);
     stream->XferInt16(usage);
+    if (stream->IsReading() && !IsKnownType(type)) return false;
     fType = static_cast<eRuleType>(type);
     fUsage = static_cast<eRuleUsage>(usage);
     if (!XferText(stream, fName) || !XferText(stream, fGroupUsageName)) return false;
@@ -310,6 +317,7 @@ bool TBRuleData::ReadVersion1(IPMStream* stream)
     int32 type = 0, usage = 0;
     stream->XferInt32(type);
     stream->XferInt32(usage);
+    if (!IsKnownType(type)) return false;
     fType = static_cast<eRuleType>(type);
     fUsage = static_cast<eRuleUsage>(usage);
     if (!XferText(stream, fGroupUsageName)) return false;
