@@ -110,6 +110,7 @@ void AttributeRunList::Erase(size_t first, size_t end)
 std::vector<AttributeRunList::Run> AttributeRunList::Copy(size_t first, size_t end) const
 {
     std::vector<Run> copy;
+    copy.reserve(std::min(end, fSize) > first ? std::min(end, fSize) - first : 0);
     VisitRange(*this, first, end, [&copy](const Run& run) { copy.push_back(run); });
     return copy;
 }
