@@ -42,9 +42,9 @@ int32 StoryThreads::FindOwned(UID owner, int32 key, int32* threadStart) const
 
 size_t StoryThreads::LookUpOwned(UID owner, int32 key) const
 {
-    const auto found = fOwned.find(OwnedKey(owner, key));
-    if (found == fOwned.end()) return kNone;
-    const size_t index = found->second - GonePlacesBefore(found->second);
+    const size_t place = fOwned.Find(OwnedKey(owner, key));
+    if (place == kNone) return kNone;
+    const size_t index = place - GonePlacesBefore(place);
     if (index < fThreads.size() && fThreads[index].fOwner == owner && fThreads[index].fKey == key) return index;
     // Not where it could be: the map is made again by the walks.
     ForgetOwned();
@@ -71,9 +71,10 @@ size_t StoryThreads::ScanOwned(UID owner, int32 key) const
 
 void StoryThreads::RemakeOwned() const
 {
-    fOwned.clear();
+    fOwned.Clear();
+    fOwned.Reserve(fThreads.size());
     // The first thread of an (owner, key) is the one found, as the walk finds it.
-    for (size_t i = 1; i < fThreads.size(); ++i) fOwned.try_emplace(OwnedKey(fThreads[i].fOwner, fThreads[i].fKey), i);
+    for (size_t i = 1; i < fThreads.size(); ++i) fOwned.TryEmplace(OwnedKey(fThreads[i].fOwner, fThreads[i].fKey), i);
     fOwnedKnown = true;
     ResetPlaces(fThreads.size());
 }
@@ -132,7 +133,7 @@ void StoryThreads::ForgetStartsFrom(size_t index)
 
 void StoryThreads::ForgetOwned() const
 {
-    fOwned.clear();
+    fOwned.Clear();
     fOwnedKnown = false;
     fScannedSinceStale = 0;
 }
@@ -168,7 +169,7 @@ void StoryThreads::Insert(size_t index, const Thread& thread)
         ForgetOwned();
         return;
     }
-    fOwned.try_emplace(OwnedKey(thread.fOwner, thread.fKey), fPlaces++);
+    fOwned.TryEmplace(OwnedKey(thread.fOwner, thread.fKey), fPlaces++);
 }
 
 void StoryThreads::Erase(size_t index)
@@ -178,7 +179,7 @@ void StoryThreads::Erase(size_t index)
     fThreads.erase(fThreads.begin() + static_cast<std::ptrdiff_t>(index));
     ForgetStartsFrom(index);
     // An owner and key name one thread only (AddOwnedThread refuses a second).
-    if (fOwnedKnown) fOwned.erase(OwnedKey(erased.fOwner, erased.fKey));
+    if (fOwnedKnown) fOwned.Erase(OwnedKey(erased.fOwner, erased.fKey));
 }
 
 void StoryThreads::EraseMany(const std::vector<size_t>& indexes)
@@ -188,7 +189,7 @@ void StoryThreads::EraseMany(const std::vector<size_t>& indexes)
     // Last first: the places of those before stay where they are found.
     if (fOwnedKnown)
         for (auto index = indexes.rbegin(); index != indexes.rend(); ++index) {
-            fOwned.erase(OwnedKey(fThreads[*index].fOwner, fThreads[*index].fKey));
+            fOwned.Erase(OwnedKey(fThreads[*index].fOwner, fThreads[*index].fKey));
             PlaceGone(PlaceOf(*index));
         }
     size_t kept = first;

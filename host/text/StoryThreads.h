@@ -7,10 +7,11 @@
 // rows deleted) leave the map as it is: each thread keeps the place it had when the map was
 // made, and where it stands now is that place less the places gone before it.
 
+#include "OwnedThreadPlaces.h"
+
 #include "base/UID.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class StoryThreads {
@@ -51,7 +52,7 @@ private:
     {
         return (static_cast<uint64_t>(owner.Get()) << 32) | static_cast<uint32_t>(key);
     }
-    static constexpr size_t kNone = static_cast<size_t>(-1);
+    static constexpr size_t kNone = OwnedThreadPlaces::kNone;
     // The start of thread `index`, extending the known starts up to it.
     int32 StartOf(size_t index) const;
     size_t LookUpOwned(UID owner, int32 key) const;
@@ -74,7 +75,7 @@ private:
     // fStarts[i] is the start of thread i for every i < fStarts.size().
     mutable std::vector<int32> fStarts;
     // (owner, key) to the thread's place.
-    mutable std::unordered_map<uint64_t, size_t> fOwned;
+    mutable OwnedThreadPlaces fOwned;
     mutable bool fOwnedKnown = false;
     mutable std::vector<int32> fGoneTree;  // 1-based, over fPlaceCapacity places
     mutable size_t fPlaceCapacity = 0;
