@@ -7,6 +7,7 @@
 // rows deleted) leave the map as it is: each thread keeps the place it had when the map was
 // made, and where it stands now is that place less the places gone before it.
 
+#include "GapBuffer.h"
 #include "OwnedThreadPlaces.h"
 
 #include "base/UID.h"
@@ -23,12 +24,12 @@ public:
     };
 
     // The primary thread alone, holding its terminator.
-    StoryThreads() : fThreads(1) {}
+    StoryThreads() { fThreads.Assign(std::vector<Thread>(1)); }
 
-    size_t Size() const { return fThreads.size(); }
+    size_t Size() const { return fThreads.Size(); }
     const Thread& operator[](size_t index) const { return fThreads[index]; }
-    const Thread& Front() const { return fThreads.front(); }
-    const std::vector<Thread>& All() const { return fThreads; }
+    const Thread& Front() const { return fThreads[0]; }
+    std::vector<Thread> All() const { return fThreads.ToVector(); }
 
     // Index of the thread holding `at` with its start, or -1 (start -1) outside the threads.
     int32 Find(int32 at, int32* threadStart) const;
@@ -71,7 +72,9 @@ private:
     void PlaceGone(size_t place);
     void ResetPlaces(size_t places) const;
 
-    std::vector<Thread> fThreads;
+    // Kept with a gap where the last thread came or went: a table's rows deleted last first
+    // move only the threads between one row and the next.
+    GapBuffer<Thread> fThreads;
     // fStarts[i] is the start of thread i for every i < fStarts.size().
     mutable std::vector<int32> fStarts;
     // (owner, key) to the thread's place.
