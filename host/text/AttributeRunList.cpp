@@ -110,7 +110,7 @@ void AttributeRunList::Erase(size_t first, size_t end)
 std::vector<AttributeRunList::Run> AttributeRunList::Copy(size_t first, size_t end) const
 {
     std::vector<Run> copy;
-    copy.reserve(std::min(end, fSize) > first ? std::min(end, fSize) - first : 0);
+    copy.reserve(CountIn(first, end));
     VisitRange(*this, first, end, [&copy](const Run& run) { copy.push_back(run); });
     return copy;
 }
@@ -118,6 +118,7 @@ std::vector<AttributeRunList::Run> AttributeRunList::Copy(size_t first, size_t e
 std::vector<AttributeRunList::Run> AttributeRunList::Take(size_t first, size_t end)
 {
     std::vector<Run> taken;
+    taken.reserve(CountIn(first, end));
     // Moved-from runs keep their lengths, which Erase takes off the totals.
     VisitRange(*this, first, end, [&taken](Run& run) { taken.push_back(std::move(run)); });
     Erase(first, end);

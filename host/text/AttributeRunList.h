@@ -74,6 +74,8 @@ private:
             for (; offset < runs.size() && left > 0; ++offset, --left) visit(runs[offset]);
         }
     }
+    // How many of the runs [first, end) the list holds.
+    size_t CountIn(size_t first, size_t end) const { return std::min(end, fSize) > first ? std::min(end, fSize) - first : 0; }
     // The block holding run `index` (< Size()) and the run's place in it.
     std::pair<size_t, size_t> Locate(size_t index) const;
     // Brings fFirsts and fStarts up to date up to the block holding run `index`, or the run
