@@ -97,4 +97,16 @@ private:
     mutable std::vector<size_t> fFirsts;
     mutable std::vector<int32> fStarts;
     mutable size_t fValid = 0;
+    // The run the last look-up by position found: the next one is often beside it (the cells
+    // of a table read one after the other), and is found from there within its block. Any
+    // change of the runs' lengths or places forgets it.
+    struct Found {
+        size_t fBlock = static_cast<size_t>(-1);
+        size_t fOffset = 0;
+        int32 fStart = 0;  // the run's
+    };
+    mutable Found fFound;
+    void ForgetFound() const { fFound = Found{}; }
+    // Finds `position` from the run last found when it lies in that run's block.
+    bool FindNearFound(int32 position, int32* index, int32* runStart) const;
 };
