@@ -19,7 +19,7 @@ public:
     // for more passes than any text could hold. Rendering stops with TooMuchWork once it
     // has taken kMaxSteps steps, a step being one piece of the template rendered, one
     // context looked into for a name, or one character written.
-    static constexpr std::size_t kMaxSteps = std::size_t{1} << 24;
+    static constexpr std::size_t kMaxSteps = std::size_t{1} << 22;
 
     class TooMuchWork : public std::runtime_error {
     public:

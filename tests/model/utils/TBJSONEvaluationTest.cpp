@@ -198,7 +198,7 @@ TEST(EvaluateMustacheTest, TemplateThatRepeatsTooOftenGivesItsError)
     for (int i = 0; i < 40; ++i) templateText = "{{#a}}" + templateText + "{{/a}}";
     const Evaluation evaluation = Render(R"({"a": [1, 2]})", templateText);
     EXPECT_EQ(evaluation.fSucceeded, kFalse);
-    EXPECT_EQ(evaluation.fText, "Template rendering stopped after 16777216 steps: its sections repeat over lists too often");
+    EXPECT_EQ(evaluation.fText, "Template rendering stopped after 4194304 steps: its sections repeat over lists too often");
 }
 
 TEST(EvaluateMustacheTest, RootThatIsNoObjectIsRefused)
