@@ -5,6 +5,9 @@
 // - SortRows: t:sortrows by a numeric and by a text key over 100,000 rows, beside
 //   StableSort, std::stable_sort of the same texts with the same comparisons: within 3x.
 // - ExportXML: t:exportxml of 10,000 and 100,000 rows: time per row within 1.3x.
+// - EveryCellRead, EveryCellWrite: the ordinary loop over every cell, the column count asked
+//   for each row (for c = 1, t:colcount()), and SetRowStyle, t:setrowstyle on every row, from
+//   250 to 10,000 rows: time per cell (per row) flat within 1.5x.
 
 #include "BenchHost.h"
 
@@ -193,6 +196,51 @@ void BM_ExportXML(benchmark::State& state)
     PerRow(state, state.range(0));
 }
 BENCHMARK(BM_ExportXML)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void PerCell(benchmark::State& state, int64_t cells)
+{
+    state.counters["ns/cell"] = benchmark::Counter(
+        static_cast<double>(cells) / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void EveryCell(benchmark::State& state, const char* chunk)
+{
+    if (!Host().Started()) return state.SkipWithError("no host");
+    TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+    lua_State* L = processor.New_lua_State(kFalse);
+    if (!L || !PushProducts(L, state.range(0))) return state.SkipWithError("no state");
+    RunChunk(state, L, chunk);
+    TBLUACommandProcessor::luaClose(L);
+    PerCell(state, state.range(0) * 5);
+}
+
+void BM_EveryCellRead(benchmark::State& state)
+{
+    EveryCell(state,
+              "local t, n = t, 0 for r = 1, t:rowcount() do for c = 1, t:colcount() do "
+              "n = n + #t:cell(r, c):getcontent() end end return n");
+}
+BENCHMARK(BM_EveryCellRead)->Arg(250)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_EveryCellWrite(benchmark::State& state)
+{
+    EveryCell(state,
+              "local t = t for r = 1, t:rowcount() do for c = 1, t:colcount() do "
+              "t:cell(r, c):setcontent(r + c) end end return 0");
+}
+BENCHMARK(BM_EveryCellWrite)->Arg(250)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_SetRowStyle(benchmark::State& state)
+{
+    if (!Host().Started()) return state.SkipWithError("no host");
+    TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+    lua_State* L = processor.New_lua_State(kFalse);
+    if (!L || !PushProducts(L, state.range(0))) return state.SkipWithError("no state");
+    RunChunk(state, L, "local t = t for r = 1, t:rowcount() do t:setrowstyle(r, 'Body') end return 0");
+    TBLUACommandProcessor::luaClose(L);
+    PerRow(state, state.range(0));
+}
+BENCHMARK(BM_SetRowStyle)->Arg(250)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -34,6 +34,20 @@ public:
     ITBRefCountedObject* GetXMLNode() const { return fXMLNode; }
     void SetXMLNode(ITBRefCountedObject* node);
 
+    // A column span reads as its number. How many columns a row takes depends on its last
+    // cell's span, so a write that changes one is told to every table (TBHTMLTableShape).
+    class Span {
+    public:
+        Span(int32 span = 1) : fSpan(span) {}
+        Span(const Span& other) = default;
+        Span& operator=(const Span& other) { return *this = other.fSpan; }
+        Span& operator=(int32 span);
+        operator int32() const { return fSpan; }
+
+    private:
+        int32 fSpan;
+    };
+
     enum eWidthMode : int32 { kWidthFixed = 1, kWidthVariable = 2, kWidthFitToText = 3 };
     enum eDeleteMode : int32 { kDeleteNever = 1, kDeleteIfEmpty = 3 };
     enum eVerticalAlignment : int32 { kAlignNone = 0, kAlignTop = 1, kAlignMiddle = 2, kAlignBottom = 3 };
@@ -43,7 +57,7 @@ public:
     PMString fSecondaryText;
     // True until a parsed cell or a span takes the cell.
     bool16 fFree = kTrue;
-    int32 fColSpan = 1;
+    Span fColSpan = 1;
     int32 fRowSpan = 1;
     bool16 fHeader = kFalse;
     bool16 fFooter = kFalse;

@@ -34,8 +34,8 @@ int64 OfTable(ITBHTMLTable* table)
         const TBHTMLTableRow* row = table->GetRow(r);
         if (!row) continue;
         bytes += static_cast<int64>(sizeof(TBHTMLTableRow)) + OfText(row->fRowAttributes);
-        bytes += static_cast<int64>(row->fCells.capacity() * sizeof(ITBHTMLTable::Cell));
-        for (const ITBHTMLTable::Cell& cell : row->fCells)
+        bytes += static_cast<int64>(row->GetCells().capacity() * sizeof(ITBHTMLTable::Cell));
+        for (const ITBHTMLTable::Cell& cell : row->GetCells())
             bytes += OfText(cell.fText) + OfText(cell.fSecondaryText) + OfText(cell.fCommand) + OfText(cell.fStyleName);
     }
     return bytes;

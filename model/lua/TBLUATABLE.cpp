@@ -765,8 +765,8 @@ int DistinctContent(lua_State* state)
 
 void CopyRow(ITBHTMLTable* table, int32 from, int32 to)
 {
-    const K2Vector<Cell> cells = table->GetRow(from)->fCells;
-    table->GetRow(to)->fCells = cells;
+    K2Vector<Cell> cells = table->GetRow(from)->GetCells();
+    table->GetRow(to)->SetCells(std::move(cells));
 }
 
 int InsertRow(lua_State* state)
@@ -819,7 +819,7 @@ int HideRow(lua_State* state)
     ITBHTMLTable* table = TableAt(state, 1);
     const lua_Integer row = CheckInteger(state, 2);
     CheckRow(row, 1, table->GetRowCount());
-    for (Cell& cell : table->GetRow(static_cast<int32>(row - 1))->fCells) cell.fHidden = kTrue;
+    for (Cell& cell : table->GetRow(static_cast<int32>(row - 1))->EditCells()) cell.fHidden = kTrue;
     return 0;
 }
 
@@ -1477,7 +1477,7 @@ int EncodeOrDecode(lua_State* state, bool encode)
     if (!utils) Fail("command called out of context");
     for (int32 r = 0; r < table->GetRowCount(); ++r) {
         TBHTMLTableRow* row = table->GetRow(r);
-        for (Cell& cell : row->fCells) {
+        for (Cell& cell : row->EditCells()) {
             if (encode)
                 utils->EncodeEntities(cell.fText);
             else

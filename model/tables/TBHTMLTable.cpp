@@ -34,6 +34,7 @@ int32 Clamped(int32 value, int32 most)
 
 TBHTMLTable::~TBHTMLTable()
 {
+    ReleaseRows();
     SetLinkedObject(nullptr);
     SetSortLanguage(nullptr);
     SetPopulationData(nullptr);
@@ -50,29 +51,48 @@ void TBHTMLTable::Clear()
 {
     fTableWidth = 0.0;
     fTableStyle = PMString();
-    fRows.EmptyList();
+    ReleaseRows();
     fColumnSizing = kColumnsFixed;
 }
 
 int32 TBHTMLTable::GetColCount() const
 {
     int32 columns = 0;
-    for (int32 r = 0; r < fRows.Length(); ++r)
-        columns = std::max(columns, RowWidth(fRows.GetAt(static_cast<uint32>(r))));
+    if (fShape.GetWidest(columns)) return columns;
+    columns = WalkColCount();
+    fShape.Found(columns);
     return columns;
 }
 
-int32 TBHTMLTable::RowWidth(const TBHTMLTableRow* row)
+int32 TBHTMLTable::WalkColCount() const
 {
-    if (row->fCells.empty()) return 0;
-    // A covered last cell (span 0) still takes its column.
-    return row->GetCellCount() + std::max(row->fCells.back().fColSpan, 1) - 1;
+    int32 columns = 0;
+    for (const TBHTMLTableRow* row : fRows) columns = std::max(columns, row->GetWidth());
+    return columns;
+}
+
+void TBHTMLTable::AppendRow(TBHTMLTableRow* row, int32 after)
+{
+    fRows.Append(row, after);
+    row->SetShape(&fShape);
+    fShape.RowChanged(0, row->GetWidth());
+}
+
+// Rows can outlive the table in their holders' references: none keeps pointing at its shape.
+void TBHTMLTable::ReleaseRows()
+{
+    for (TBHTMLTableRow* row : fRows) row->SetShape(nullptr);
+    fRows.EmptyList();
+    fShape.Found(0);
 }
 
 TBHTMLTableRow* TBHTMLTable::GetRow(int32 row)
 {
     const int32 at = std::max(row, 0);
-    while (fRows.Length() <= at) fRows.Append(new TBHTMLTableRow);
+    while (fRows.Length() <= at) {
+        TBRefCountedPtr<TBHTMLTableRow> added(new TBHTMLTableRow, kTrue);
+        AppendRow(added.get(), fRows.Length() - 1);
+    }
     return fRows.GetAt(static_cast<uint32>(at));
 }
 
@@ -85,7 +105,7 @@ const ITBHTMLTable::Cell* TBHTMLTable::PeekCell(int32 column, int32 row) const
 {
     if (row < 0 || column < 0 || row >= fRows.Length()) return nullptr;
     const TBHTMLTableRow* cells = fRows.GetAt(static_cast<uint32>(row));
-    return column < cells->GetCellCount() ? &cells->fCells[static_cast<size_t>(column)] : nullptr;
+    return column < cells->GetCellCount() ? &cells->GetCells()[static_cast<size_t>(column)] : nullptr;
 }
 
 void TBHTMLTable::AddRowsThrough(int32 row)
@@ -404,13 +424,17 @@ void TBHTMLTable::RemoveColumn(int32 column)
     if (column < 0) return;
     for (int32 r = 0; r < fRows.Length(); ++r) {
         TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
-        if (row->GetCellCount() > column) row->fCells.erase(row->fCells.begin() + column);
+        row->RemoveCell(column);
     }
 }
 
 void TBHTMLTable::RemoveRow(int32 row)
 {
-    if (row >= 0 && row < fRows.Length()) fRows.Remove(static_cast<uint32>(row));
+    if (row < 0 || row >= fRows.Length()) return;
+    TBHTMLTableRow* leaving = fRows.GetAt(static_cast<uint32>(row));
+    leaving->SetShape(nullptr);
+    fShape.RowLeft(leaving->GetWidth());
+    fRows.Remove(static_cast<uint32>(row));
 }
 
 void TBHTMLTable::CopyColumn(int32 from, int32 to)
@@ -447,21 +471,21 @@ void TBHTMLTable::InsertColumn(int32 index)
     if (index < 0 || index > columns) return;
     for (int32 r = 0; r < fRows.Length(); ++r) {
         TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
-        row->fCells.insert(row->fCells.begin() + index, Cell());
+        row->InsertCell(index, Cell());
     }
 }
 
 void TBHTMLTable::AppendColumn()
 {
     SquareUp();
-    for (int32 r = 0; r < fRows.Length(); ++r) fRows.GetAt(static_cast<uint32>(r))->fCells.push_back(Cell());
+    for (TBHTMLTableRow* row : fRows) row->AppendCell(Cell());
 }
 
 int32 TBHTMLTable::InsertRows(int32 after, int32 count)
 {
     for (int32 i = 0; i < count; ++i) {
         TBRefCountedPtr<TBHTMLTableRow> row(new TBHTMLTableRow, kTrue);
-        fRows.Append(row.get(), after);
+        AppendRow(row.get(), after);
     }
     return count;
 }
@@ -476,8 +500,9 @@ int32 TBHTMLTable::InsertCols(int32 after, int32 count)
 int32 TBHTMLTable::InitRowsCols(int32 lastRow, int32 cellsPerRow)
 {
     while (GetRowCount() <= lastRow) {
-        auto* row = new TBHTMLTableRow;
-        fRows.Append(row);
+        TBRefCountedPtr<TBHTMLTableRow> added(new TBHTMLTableRow, kTrue);
+        TBHTMLTableRow* row = added.get();
+        AppendRow(row, fRows.Length() - 1);
         if (cellsPerRow > 0) row->GetCell(cellsPerRow - 1);
     }
     return GetRowCount();
@@ -486,7 +511,7 @@ int32 TBHTMLTable::InitRowsCols(int32 lastRow, int32 cellsPerRow)
 void TBHTMLTable::MarkRowAsHidden(int32 row)
 {
     if (row < 0 || row >= GetRowCount()) return;
-    for (Cell& cell : GetRow(row)->fCells) cell.fHidden = kTrue;
+    for (Cell& cell : GetRow(row)->EditCells()) cell.fHidden = kTrue;
 }
 
 void TBHTMLTable::MarkColAsHidden(int32 column)
@@ -500,7 +525,7 @@ void TBHTMLTable::MarkColAsHidden(int32 column)
 void TBHTMLTable::StipCellWhiteSpace()
 {
     for (int32 r = 0; r < fRows.Length(); ++r)
-        for (Cell& cell : fRows.GetAt(static_cast<uint32>(r))->fCells) TBStringUtils::StripWhiteSpace(cell.fText);
+        for (Cell& cell : fRows.GetAt(static_cast<uint32>(r))->EditCells()) TBStringUtils::StripWhiteSpace(cell.fText);
 }
 
 void TBHTMLTable::ApplyCleansing(ITBRecord* record, const PMString& cleansing)
@@ -511,7 +536,7 @@ void TBHTMLTable::ApplyCleansing(ITBRecord* record, const PMString& cleansing)
     options->SetCleansingOptions(cleansing);
     options->BuildReplaceSet();
     for (int32 r = 0; r < fRows.Length(); ++r) {
-        for (Cell& cell : fRows.GetAt(static_cast<uint32>(r))->fCells) {
+        for (Cell& cell : fRows.GetAt(static_cast<uint32>(r))->EditCells()) {
             PMString out;
             if (options->ApplyCleansing(PMString(), record, cell.fText, out)) cell.fText = out;
         }
@@ -524,7 +549,7 @@ void TBHTMLTable::SetHeaderRowCount(int32 count)
 {
     SquareUp();
     for (int32 r = 0; r < fRows.Length(); ++r) {
-        for (Cell& cell : fRows.GetAt(static_cast<uint32>(r))->fCells) {
+        for (Cell& cell : fRows.GetAt(static_cast<uint32>(r))->EditCells()) {
             cell.fHeader = r < count ? kTrue : kFalse;
             if (r < count) cell.fFooter = kFalse;
         }
@@ -536,7 +561,7 @@ void TBHTMLTable::SetFooterRowCount(int32 count)
     SquareUp();
     const int32 rows = fRows.Length();
     for (int32 r = 0; r < rows; ++r) {
-        for (Cell& cell : fRows.GetAt(static_cast<uint32>(r))->fCells) {
+        for (Cell& cell : fRows.GetAt(static_cast<uint32>(r))->EditCells()) {
             cell.fFooter = r >= rows - count ? kTrue : kFalse;
             if (r >= rows - count) cell.fHeader = kFalse;
         }

@@ -2,6 +2,7 @@
 // The system's HTML table (see ITBHTMLTable): rows held by reference, cells by value.
 
 #include "ITBHTMLTable.h"
+#include "TBHTMLTableShape.h"
 #include "TBRefCountedList.h"
 #include "TTBRefCountedObject.h"
 
@@ -128,8 +129,11 @@ public:
     void ApplyCleansing(ITBRecord* record, const PMString& cleansing);
 
 private:
-    // The columns `row` takes.
-    static int32 RowWidth(const TBHTMLTableRow* row);
+    // The widest row, by a walk over every row.
+    int32 WalkColCount() const;
+    // Every row joins the table's shape when it comes in and leaves it when it goes.
+    void AppendRow(TBHTMLTableRow* row, int32 after);
+    void ReleaseRows();
     void RemoveEmptyColumns(bool flaggedOnly);
     // Rows [first, end) by the script function gSortFunctionName.
     void SortRowsByScript(int32 first, int32 end, const K2Vector<int32>& columns);
@@ -141,6 +145,8 @@ private:
 
     K2Vector<TBTableColumnOptions> fColumnOptions;
     TBRefCountedList<TBHTMLTableRow> fRows;
+    // Found again by GetColCount after a change that can have narrowed the widest row.
+    mutable TBHTMLTableShape fShape;
     PMString fTableStyle;
     PMString fScriptLabel;
     int32 fColumnSizing = kColumnsFixed;

@@ -2,6 +2,7 @@
 
 #include "ITBCellFormattingOptions.h"
 #include "ITBClassFactory.h"
+#include "TBHTMLTableShape.h"
 #include "objectmodel/Utils.h"
 
 namespace {
@@ -16,6 +17,14 @@ void Share(T*& slot, T* object)
 }
 
 }  // namespace
+
+TBHTMLTableCell::Span& TBHTMLTableCell::Span::operator=(int32 span)
+{
+    if (span == fSpan) return *this;
+    fSpan = span;
+    TBHTMLTableShape::NoteSpanChange();
+    return *this;
+}
 
 TBHTMLTableCell::TBHTMLTableCell(const TBHTMLTableCell& other)
     : fText(other.fText),

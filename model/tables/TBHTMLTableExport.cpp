@@ -139,15 +139,15 @@ bool16 TBHTMLTable::ExportToCSV(const PMString& path, PMString& error)
         // The row object two steps on, and the cells of the one a step on, whose row object
         // the step before asked for.
         if (r + 2 * kRowsAhead < rows)
-            __builtin_prefetch(&fRows.GetAt(static_cast<uint32>(r + 2 * kRowsAhead))->fCells);
+            __builtin_prefetch(&fRows.GetAt(static_cast<uint32>(r + 2 * kRowsAhead))->GetCells());
         if (r + kRowsAhead < rows) {
             const TBHTMLTableRow* ahead = fRows.GetAt(static_cast<uint32>(r + kRowsAhead));
-            for (const Cell& cell : ahead->fCells) __builtin_prefetch(&cell.fText);
+            for (const Cell& cell : ahead->GetCells()) __builtin_prefetch(&cell.fText);
             // The row's width reads its last cell's span, further into the cell.
-            if (!ahead->fCells.empty()) __builtin_prefetch(&ahead->fCells.back().fColSpan);
+            if (!ahead->GetCells().empty()) __builtin_prefetch(&ahead->GetCells().back().fColSpan);
         }
         const TBHTMLTableRow* row = fRows.GetAt(static_cast<uint32>(r));
-        for (const Cell& cell : row->fCells) {
+        for (const Cell& cell : row->GetCells()) {
             const std::u16string& units = cell.fText.Units();
             if (units.find_first_of(u"<&") == std::u16string::npos) {
                 texts.push_back(units);
@@ -159,7 +159,7 @@ bool16 TBHTMLTable::ExportToCSV(const PMString& path, PMString& error)
             room += texts.back().size() * 3 + 2;
         }
         rowEnds[static_cast<size_t>(r)] = texts.size();
-        columns = std::max(columns, RowWidth(row));
+        columns = std::max(columns, row->GetWidth());
     }
     if (rows == 0 && columns == 0) {
         error = ExportFailed();

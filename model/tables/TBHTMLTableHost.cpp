@@ -258,9 +258,9 @@ int32 TBHTMLTable::FillTable(ITBProject* project, ITBRecord* record, ITBFieldDef
             const int32 hostColumns = Columns(table);
             const int32 hostRows = Rows(table);
             if (col >= hostColumns || j >= hostRows) continue;
-            cell.fColSpan = std::min(cell.fColSpan, hostColumns - col);
+            cell.fColSpan = std::min<int32>(cell.fColSpan, hostColumns - col);
             cell.fRowSpan = std::min(cell.fRowSpan, hostRows - j);
-            const GridArea area(j, col, j + cell.fRowSpan, col + cell.fColSpan);
+            const GridArea area(j, col, j + cell.fRowSpan, col + int32{cell.fColSpan});
             if (spans && spans->CanMerge(area) && (cell.fColSpan > 1 || cell.fRowSpan > 1))
                 count(Run(TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(table), area)));
             cell.fColSpan = 1;
@@ -344,11 +344,11 @@ int32 TBHTMLTable::SetColumnWidths(ITableModel* table)
     for (int32 row = 0; row < GetRowCount(); ++row) {
         const TBHTMLTableRow* cells = GetRow(row);
         for (int32 j = 0; j < cells->GetCellCount(); ++j) {
-            const Cell& cell = cells->fCells[static_cast<size_t>(j)];
+            const Cell& cell = cells->GetCells()[static_cast<size_t>(j)];
             if (cell.fWidthText.IsEmpty()) continue;
             const PMReal width = ComputeColumnWidth(cell.fWidthText, total, table);
             if (width == -1.0) continue;
-            const int32 span = std::max(cell.fColSpan, 1);
+            const int32 span = std::max<int32>(cell.fColSpan, 1);
             if (!Step(TBTableUtils::ApplyColumnWidth(table, j, std::min(span, Columns(table) - j), width / span)))
                 ++failed;
         }
@@ -437,11 +437,11 @@ int32 TBHTMLTable::MarryHTMLColumnsWithTableColumns(ITableModel* table, int16 fi
     // columns it spans, so spans end at the host's last column too.
     if (GetColCount() > hostColumns) {
         for (int32 row = 0; row < GetRowCount(); ++row) {
-            auto& cells = GetRow(row)->fCells;
-            if (static_cast<int32>(cells.size()) > hostColumns) cells.erase(cells.begin() + hostColumns, cells.end());
-            for (int32 column = 0; column < static_cast<int32>(cells.size()); ++column) {
-                Cell& cell = cells[static_cast<size_t>(column)];
-                cell.fColSpan = std::min(cell.fColSpan, hostColumns - column);
+            TBHTMLTableRow* cells = GetRow(row);
+            cells->TruncateCells(hostColumns);
+            for (int32 column = 0; column < cells->GetCellCount(); ++column) {
+                Cell& cell = cells->GetCell(column);
+                cell.fColSpan = std::min<int32>(cell.fColSpan, hostColumns - column);
             }
         }
     }
@@ -454,7 +454,7 @@ int32 TBHTMLTable::MarryHTMLColumnsWithTableColumns(ITableModel* table, int16 fi
     }
     // Stable: columns of equal INDEX keep their order.
     for (int32 row = 0; row < GetRowCount(); ++row) {
-        auto& cells = GetRow(row)->fCells;
+        const std::span<Cell> cells = GetRow(row)->EditCells();
         std::stable_sort(cells.begin(), cells.end(),
                          [](const Cell& a, const Cell& b) { return a.fIndex < b.fIndex; });
     }

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 std::string gSortFunctionName;
@@ -351,8 +352,8 @@ void TBHTMLTable::SortColumnsByRow(int32 row, int32 first, int32 end)
 
     const bool numeric = fSortType == PMString("numeric");
     const TextOrder order(fSortLanguage);
-    auto begin = sortRow->fCells.begin() + first;
-    auto stop = sortRow->fCells.begin() + end;
+    auto begin = sortRow->EditCells().begin() + first;
+    auto stop = sortRow->EditCells().begin() + end;
     if (!fSortFunction.IsEmpty()) {
         gSortFunctionName = fSortFunction.GetUTF8String();
         const ITBLUARuns::ScriptCompare compare = ScriptCompareOfSort();
@@ -390,13 +391,15 @@ void TBHTMLTable::SortColumnsByRow(int32 row, int32 first, int32 end)
     for (int32 r = 0; r < GetRowCount(); ++r) {
         if (r == row) continue;
         TBHTMLTableRow* other = fRows.GetAt(static_cast<uint32>(r));
-        const K2Vector<Cell> copy = other->fCells;
-        other->fCells.clear();
-        for (const Cell& position : sortRow->fCells) {
+        const K2Vector<Cell>& copy = other->GetCells();
+        K2Vector<Cell> moved;
+        moved.reserve(sortRow->GetCells().size());
+        for (const Cell& position : sortRow->GetCells()) {
             const int32 from = position.fIndex;
-            other->fCells.push_back(
-                from >= 0 && from < static_cast<int32>(copy.size()) ? copy[static_cast<size_t>(from)] : Cell());
+            moved.push_back(from >= 0 && from < static_cast<int32>(copy.size()) ? copy[static_cast<size_t>(from)]
+                                                                                : Cell());
         }
+        other->SetCells(std::move(moved));
     }
 }
 

@@ -119,7 +119,7 @@ void TBHTMLTextFragment::Element_TABLE::ConsumeCell(const GumboNode* node, TBHTM
     int32 row = fRow;
     while (GetAnchorCell(column, row)) {
         const TBHTMLTableCell* anchor = fTable->PeekCell(column, row);
-        fColumn = column + (anchor ? anchor->fColSpan : 1);
+        fColumn = column + (anchor ? int32{anchor->fColSpan} : 1);
         column = fColumn;
         row = fRow;
     }

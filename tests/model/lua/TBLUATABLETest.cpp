@@ -1,6 +1,7 @@
 // Script tables: built from Lua tables, markup, SQL and workbooks, sorted, reshaped and
 // read back, with every argument checked before the table changes.
 
+#include "../tables/HTMLTableWalk.h"
 #include "CommandOutput.h"
 #include "ITBCellFormattingOptions.h"
 #include "ITBClassFactory.h"
@@ -384,6 +385,58 @@ TEST_F(LuaTableTest, RowsAndColumnsAreInsertedMovedCopiedAndFolded)
     ExpectIn(abcd + "t:stackcolumns(0)", "out of range");
     ExpectIn(abcd + "t:movecol(1, 5)", "column 5 out of range (1-4)");
     ExpectIn(three + "t:moverow(0, 1)", "row 0 out of range (1-3)");
+}
+
+// A script's table answers its column count from what it keeps between changes: after each
+// kind of change a script makes, with the count asked for before it, it must be what a walk
+// over every row finds.
+TEST_F(LuaTableTest, TheColumnCountFollowsEveryChangeAScriptMakes)
+{
+    TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+    lua_State* L = processor.New_lua_State(kFalse);
+    ASSERT_NE(L, nullptr);
+    ITBHTMLTable* table = TBLUACommandProcessor::Push_TBHTMLTable(L, nullptr, nullptr);
+    ASSERT_NE(table, nullptr);
+    lua_setglobal(L, "t");
+    const char* const changes[] = {
+        "for r = 1, 4 do for c = 1, 3 do t:cell(r, c):setcontent(r .. '.' .. c) end end",
+        "t:cell(2, 5):setcontent('wide')",
+        "for r = 1, t:rowcount() do for c = 1, t:colcount() do "
+        "t:cell(r, c):setcontent(t:cell(r, c):getcontent() .. '!') end end",
+        "t:cell(2, 5):setcolspan(3)",
+        "t:removerow(2)",
+        "t:insertrow(0, 2)",
+        "t:cell(3, 3):setcolspan(4)",
+        "t:cell(3, 3):setcolspan(1)",
+        "t:cell(1, 7):setcontent('z')",
+        "t:sortrows(1)",
+        "t:sortcols(1)",
+        "t:insertcol(0, 2)",
+        "t:removecol(1)",
+        "t:movecol(1, 3)",
+        "t:moverow(1, t:rowcount())",
+        "t:copycol(1, 2)",
+        "t:append(TABLE.new('<table><tr><td colspan=\"9\">H</td></tr></table>'), 'bottom')",
+        "t:removerow(t:rowcount())",
+        "t:append(TABLE.new({{'x'}, {'y'}}), 'right')",
+        "t:combinecols(1, 2, '-')",
+        "t:hiderow(1) t:hidecol(1)",
+        "t:setrowstyle(2, 'Body')",
+        "t:removeemptycols()",
+        "t:condensetocols(2, 1)",
+        "t:stackcolumns(1)",
+        "t:distinctrows(1)",
+        "t:removeemptyrows()",
+    };
+    for (const char* change : changes) {
+        ASSERT_EQ(luaL_dostring(L, "return t:colcount()"), LUA_OK) << lua_tostring(L, -1);
+        lua_pop(L, 1);
+        ASSERT_EQ(luaL_dostring(L, change), LUA_OK) << change << ": " << lua_tostring(L, -1);
+        ASSERT_EQ(luaL_dostring(L, "return t:colcount()"), LUA_OK) << lua_tostring(L, -1);
+        EXPECT_EQ(lua_tointeger(L, -1), WidestRowByWalk(*table)) << change;
+        lua_pop(L, 1);
+    }
+    TBLUACommandProcessor::luaClose(L);
 }
 
 TEST_F(LuaTableTest, CellsReadAndWriteContentSpansAndFormatting)

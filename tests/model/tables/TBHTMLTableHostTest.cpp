@@ -2,6 +2,7 @@
 // table back, widths and heights from cell attributes, spans clamped before merging, columns
 // matched to the host's, and the cell formatting a host cell's script label asks for.
 
+#include "HTMLTableWalk.h"
 #include "TableDocumentTest.h"
 
 #include "ITBField.h"
@@ -179,7 +180,9 @@ TEST_F(TBHTMLTableHostTest, SpansAreClampedToTheHostTableBeforeMerging)
 {
     InterfacePtr<ITableModel> table = NewTable(2, 3);
     auto html = Parse("<table><tr><td>a<td colspan=4>b<tr><td>c<td>d<td>e</tr></table>");
+    EXPECT_EQ(html->GetColCount(), 5);
     html->FillTable(nullptr, nullptr, nullptr, table.get(), 0, kFalse, kFalse, 1, kFalse);
+    EXPECT_EQ(html->GetColCount(), WidestRowByWalk(*html)) << "the merged cells span no more";
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
     const GridArea merged = spans->GetCellArea(GridAddress(0, 1));
     EXPECT_EQ(merged.GetColCount(), 2);

@@ -1,6 +1,7 @@
 // The HTML table model: the markup parser's cells, spans, sections and attributes, the
 // attribute splitter, section counts and the row and column operations.
 
+#include "HTMLTableWalk.h"
 #include "TBHTMLTable.h"
 #include "TBRefCountedPtr.h"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,7 +50,7 @@ std::string Grid(TBHTMLTable& table)
         if (row > 0) out += "/";
         const TBHTMLTableRow* cells = table.GetRow(row);
         for (int32 column = 0; column < cells->GetCellCount(); ++column) {
-            const TBHTMLTableCell& cell = cells->fCells[static_cast<size_t>(column)];
+            const TBHTMLTableCell& cell = cells->GetCells()[static_cast<size_t>(column)];
             if (column > 0) out += ",";
             out += cell.fColSpan == 0 || cell.fRowSpan == 0 ? std::string("*") : Utf8(cell.fText);
         }
@@ -142,16 +144,22 @@ TEST(TBHTMLTableTest, CellAttributesAreReadAsWrittenAndSpansBounded)
         {" DELETE=IFEMPTY>", &TBHTMLTableCell::fDeleteMode, TBHTMLTableCell::kDeleteIfEmpty},
         {" delete=ifempty>", &TBHTMLTableCell::fDeleteMode, TBHTMLTableCell::kDeleteNever},
         {" INDEX=\"7\">", &TBHTMLTableCell::fIndex, 7},
-        {" COLSPAN=1000000>", &TBHTMLTableCell::fColSpan, ITBHTMLTable::kMaxColSpan},
         {" ROWSPAN=-3>", &TBHTMLTableCell::fRowSpan, 1},
         {" ROWSPAN=70000>", &TBHTMLTableCell::fRowSpan, ITBHTMLTable::kMaxRowSpan},
-        {" COLSPAN=0>", &TBHTMLTableCell::fColSpan, 1},
-        {" COLSPAN= 2>", &TBHTMLTableCell::fColSpan, 1},
     };
     for (const auto& c : numbers) {
         TBHTMLTableCell cell;
         TBHTMLTable::ExtractCell(HTMLTableText(c.fAttributes), cell);
         EXPECT_EQ(cell.*c.fField, c.fValue) << c.fAttributes;
+    }
+    const struct {
+        const char* fAttributes;
+        int32 fColSpan;
+    } colSpans[] = {{" COLSPAN=1000000>", ITBHTMLTable::kMaxColSpan}, {" COLSPAN=0>", 1}, {" COLSPAN= 2>", 1}};
+    for (const auto& c : colSpans) {
+        TBHTMLTableCell cell;
+        TBHTMLTable::ExtractCell(HTMLTableText(c.fAttributes), cell);
+        EXPECT_EQ(cell.fColSpan, c.fColSpan) << c.fAttributes;
     }
     TBHTMLTableCell cell;
     TBHTMLTable::ExtractCell(HTMLTableText(" WIDTH=fixed HEIGHT=\"12 pt\" CELLSTYLE=Body ROTATION=90>"), cell);
@@ -251,6 +259,68 @@ TEST(TBHTMLTableTest, RowsAndColumnsAreInsertedCopiedAndRemoved)
     EXPECT_EQ(table->GetColCount(), 3);
 }
 
+// The column count is kept between changes: each kind of change, with the count asked for
+// before it, must answer what a walk over every row finds after it.
+TEST(TBHTMLTableTest, TheColumnCountFollowsEveryChangeOfTheRows)
+{
+    auto table = Parse(
+        "<table><tr><td>a</td><td colspan=\"3\">b</td></tr><tr><td>c</td></tr>"
+        "<tr><td>d</td><td>e</td></tr></table>");
+    TBRefCountedPtr<TBHTMLTableRow> kept(table->GetRow(1), kTrue);
+    const struct {
+        const char* fChange;
+        std::function<void(TBHTMLTable&)> fApply;
+    } changes[] = {
+        {"markup spans", [](TBHTMLTable&) {}},
+        {"a span narrowed", [](TBHTMLTable& t) { t.GetCell(1, 0).fColSpan = 1; }},
+        {"a span widened", [](TBHTMLTable& t) { t.GetCell(1, 2).fColSpan = 6; }},
+        {"a covered last cell", [](TBHTMLTable& t) { t.GetCell(1, 2).fColSpan = 0; }},
+        {"a cell grows its row", [](TBHTMLTable& t) { t.GetCell(6, 1).fText = HTMLTableText("far"); }},
+        {"a spanning cell copied over a plain one",
+         [](TBHTMLTable& t) {
+             TBHTMLTableCell wide;
+             wide.fColSpan = 9;
+             t.GetCell(6, 1) = wide;
+         }},
+        {"the widest row removed", [](TBHTMLTable& t) { t.RemoveRow(1); }},
+        {"a narrower row removed", [](TBHTMLTable& t) { t.RemoveRow(1); }},
+        {"rows inserted", [](TBHTMLTable& t) { t.InsertRows(-1, 2); }},
+        {"rows through", [](TBHTMLTable& t) { t.AddRowsThrough(7); }},
+        {"a column inserted", [](TBHTMLTable& t) { t.InsertCols(0, 1); }},
+        {"a column removed", [](TBHTMLTable& t) { t.RemoveColumn(0); }},
+        {"a column copied", [](TBHTMLTable& t) { t.CopyColumn(0, 4); }},
+        {"a row copied", [](TBHTMLTable& t) { t.CopyRow(2, 5); }},
+        {"the last cells spanning, then sorted to the front",
+         [](TBHTMLTable& t) {
+             t.GetCell(t.GetRow(2)->GetCellCount() - 1, 2).fColSpan = 3;
+             t.GetCell(0, 2).fText = HTMLTableText("z");
+             t.SetSortType(HTMLTableText("alpha"));
+             t.SortColumnsByRow(2, 0, -1);
+         }},
+        {"rows sorted", [](TBHTMLTable& t) { t.SortRowsByColumns(0, -1, {0}, {HTMLTableText("alpha")}); }},
+        {"empty columns removed", [](TBHTMLTable& t) { t.RemoveEmptyColumns(); }},
+        {"squared up", [](TBHTMLTable& t) { t.SquareUp(); }},
+        {"cleared", [](TBHTMLTable& t) { t.Clear(); }},
+        {"rows made", [](TBHTMLTable& t) { t.InitRowsCols(3, 2); }},
+        {"more markup",
+         [](TBHTMLTable& t) { t.PopTable(HTMLTableText("<table><tr><td colspan=4>x</td></tr></table>"), kTrue); }},
+    };
+    for (const auto& change : changes) {
+        table->GetColCount();
+        change.fApply(*table);
+        EXPECT_EQ(table->GetColCount(), WidestRowByWalk(*table)) << change.fChange;
+    }
+    // A row the table let go of counts no more, and outlives the table safely.
+    kept->GetCell(40);
+    EXPECT_EQ(table->GetColCount(), WidestRowByWalk(*table));
+    TBRefCountedPtr<TBHTMLTableRow> last(table->GetRow(0), kTrue);
+    table.reset();
+    kept->GetCell(41).fColSpan = 2;
+    EXPECT_EQ(kept->GetWidth(), 43);
+    last->GetCell(3);
+    EXPECT_EQ(last->GetCellCount(), 4);
+}
+
 // For well-formed tables the grid is the HTML table model's, as html5lib's parse places it.
 TEST(TBHTMLTableTest, WellFormedTablesGiveTheGridOfTheHTMLTableModel)
 {
@@ -278,7 +348,7 @@ TEST(TBHTMLTableTest, WellFormedTablesGiveTheGridOfTheHTMLTableModel)
         for (int32 row = 0; row < table->GetRowCount(); ++row) {
             const TBHTMLTableRow* cells = table->GetRow(row);
             for (int32 column = 0; column < cells->GetCellCount(); ++column) {
-                const TBHTMLTableCell& cell = cells->fCells[static_cast<size_t>(column)];
+                const TBHTMLTableCell& cell = cells->GetCells()[static_cast<size_t>(column)];
                 if (cell.fFree || cell.fColSpan == 0 || cell.fRowSpan == 0) continue;
                 const char* section = cell.fHeader ? "H" : cell.fFooter ? "F" : "B";
                 grid += std::to_string(row) + " " + std::to_string(column) + " " + std::to_string(cell.fRowSpan) + " " +

@@ -158,7 +158,7 @@ void TBUITableXSLDialogObserver::BuildPreview(ITBHTMLTable* table, bool16 redraw
     for (int32 r = 0; r < rows; ++r) {
         K2Vector<PMString> texts;
         if (TBHTMLTableRow* source = table->GetRow(r); source)
-            for (const TBHTMLTableCell& cell : source->fCells) texts.push_back(cell.fText);
+            for (const TBHTMLTableCell& cell : source->GetCells()) texts.push_back(cell.fText);
         auto* row = new TBUIXSLTableRow(texts);
         model->SetRow(r, row);
         row->InsertFirstCell(XSLObsNumber(r + 1));

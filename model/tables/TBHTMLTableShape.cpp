@@ -1,0 +1,3 @@
+#include "TBHTMLTableShape.h"
+
+std::atomic<uint64> TBHTMLTableShape::sSpanChanges{0};
