@@ -222,6 +222,38 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
 // Records looked ahead of the one read by a pass over the records themselves.
 constexpr ptrdiff_t kSnapshotRecordsAhead = 8;
 
+// The records' headers of the column form as WriteSnapshotHeaders writes them, read aside a
+// kind after the other, so that each record then takes its four at once: a pass over the
+// records for each kind fetched every record four times.
+struct SnapshotHeaders {
+    std::vector<int32, TBLargeBlockAllocator<int32>> fStatuses;
+    std::vector<int16, TBLargeBlockAllocator<int16>> fStates;
+    std::vector<int32, TBLargeBlockAllocator<int32>> fStamps;
+    std::vector<int32, TBLargeBlockAllocator<int32>> fIndices;
+
+    // `count` was checked against the bytes the rest of the file holds.
+    bool Read(TBStreamBlockReader& reader, size_t count)
+    {
+        fStatuses.resize(count);
+        fStates.resize(count);
+        fStamps.resize(count);
+        fIndices.resize(count);
+        reader.Integers(fStatuses.data(), count);
+        reader.Integers(fStates.data(), count);
+        reader.Integers(fStamps.data(), count);
+        reader.Integers(fIndices.data(), count);
+        return reader.Good();
+    }
+    // Record `p` made of TBRecord itself, as the readers below make every record.
+    void Give(size_t p, TBRecord& record) const
+    {
+        record.TBRecord::SetSynchroniseStatus(static_cast<ITBRecord::eSynchroniseStatus>(fStatuses[p]));
+        record.TBRecord::SetProductStateFlags(fStates[p]);
+        record.TBRecord::SetTimeStamp(static_cast<uint32>(fStamps[p]));
+        record.TBRecord::SetIndex(fIndices[p]);
+    }
+};
+
 // The records' headers of the column form: every status, then every product state, time stamp
 // and index. The records are of TBRecord itself (SnapshotColumnsFit): each is read without a
 // call, and the records ahead are asked for as it is read.
@@ -722,19 +754,16 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
     if (fields != fieldCount) throw SnapshotFieldCountMismatch(fields, fieldCount);
     // Rows are made only for records the rest of the file can hold.
     if (int64{count} * (kSmallestColumnRecord + kSmallestColumnCell * fields) > reader.Remaining()) throw failed();
+    SnapshotHeaders headers;
+    if (!headers.Read(reader, static_cast<size_t>(count))) throw failed();
     const uint32 first = store ? store->AddRows(static_cast<uint32>(count)) : 0;
     read.Reserve(count);
     for (int32 i = 0; i < count; ++i) {
         TBRefCountedPtr<TBRecord> record(store ? new TBRecord(store, first + static_cast<uint32>(i)) : new TBRecord,
                                          kTrue);
+        headers.Give(static_cast<size_t>(i), *record);
         read.Append(record.get());
     }
-    for (ITBRecord* record : read)
-        record->SetSynchroniseStatus(static_cast<ITBRecord::eSynchroniseStatus>(reader.Int32()));
-    for (ITBRecord* record : read) record->SetProductStateFlags(reader.Int16());
-    for (ITBRecord* record : read) record->SetTimeStamp(static_cast<uint32>(reader.Int32()));
-    for (ITBRecord* record : read) record->SetIndex(reader.Int32());
-    if (!reader.Good()) throw failed();
     // A column's flags and texts are read together and given to the store at once: cell by
     // cell, each took a call and a look at its room.
     std::vector<TBTextArena::Ref> refs(static_cast<size_t>(count));
@@ -780,15 +809,16 @@ void TBProject::_ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* 
             throw failed();
         TBRefCountedList<ITBRecord> fresh;
         _ReadSnapshotColumns(reader, store, freshCount, fieldCount, namedTexts, fresh, failed);
+        SnapshotHeaders headers;
+        if (!headers.Read(reader, static_cast<size_t>(count)) || reader.Position() > end) throw failed();
         TBRefCountedList<ITBRecord> now;
         now.Reserve(count);
-        TBStoredChangeBlocks::ForEachRow(runs, [&](bool before, uint32 at) { now.Append((before ? read : fresh).GetAt(at)); });
-        for (ITBRecord* record : now)
-            record->SetSynchroniseStatus(static_cast<ITBRecord::eSynchroniseStatus>(reader.Int32()));
-        for (ITBRecord* record : now) record->SetProductStateFlags(reader.Int16());
-        for (ITBRecord* record : now) record->SetTimeStamp(static_cast<uint32>(reader.Int32()));
-        for (ITBRecord* record : now) record->SetIndex(reader.Int32());
-        if (!reader.Good() || reader.Position() > end) throw failed();
+        // Every record was made by _ReadSnapshotColumns, of TBRecord itself.
+        TBStoredChangeBlocks::ForEachRow(runs, [&](bool before, uint32 at) {
+            ITBRecord* record = (before ? read : fresh).GetAt(at);
+            headers.Give(static_cast<size_t>(now.Length()), *static_cast<TBRecord*>(record));
+            now.Append(record);
+        });
         read = now;
     }
     if (reader.Position() != end) throw failed();
