@@ -1961,6 +1961,42 @@ TEST_F(TBProjectLoadTest, ASynchronisationAppendsItsChangesAndReopensAsAWholeSav
     EXPECT_EQ(shown(), before);
 }
 
+// Formatting the whole catalogue again under the same options leaves the cache's rows as the
+// file holds them: the save after it appends a block that names them instead of writing the
+// cache whole, and the project reopens showing what it showed.
+TEST_F(TBProjectLoadTest, FormattingAgainUnchangedLeavesTheCacheToAnAppend)
+{
+    std::vector<std::vector<std::string>> rows{{"SKU", "Name", "Price"}};
+    // Names repeated, so that most cells take the outcome of the first with their content.
+    for (int32 i = 0; i < 60; ++i) rows.push_back({std::to_string(i), i % 3 == 0 ? "Mug" : "Lamp", std::to_string(i)});
+    TestProviderScript().fTable = rows;
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    definitions->GetByName(PMString("Name"))->GetTextOptionsPtr()->SetPrefix(PMString("Item: "));
+    ASSERT_EQ(Synchronise().first, 0);
+    const auto shown = [this] {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        std::string all;
+        for (ITBRecord* record : *records)
+            all += KeyOf(record) + "=" + record->GetFieldByName(PMString("Name"))->GetFormattedContent().GetUTF8String() + "\n";
+        return all;
+    };
+    const std::string before = shown();
+    ASSERT_NE(before.find("=Item: Mug"), std::string::npos);
+    PMString error;
+    ASSERT_EQ(fProject->Save(TBProject::eFormattedContent, error, kFalse), kSuccess);
+    const std::string whole = ReadBytes(DataFile("SnapshotFormatting.dat"));
+
+    for (int32 pass = 0; pass < 2; ++pass) fProject->RecreateFormattedContent(kFalse);
+    EXPECT_EQ(shown(), before);
+    ASSERT_EQ(fProject->Save(TBProject::eFormattedContent, error, kFalse), kSuccess);
+    const std::string now = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    ASSERT_GT(now.size(), whole.size());
+    EXPECT_EQ(now.substr(0, whole.size() - 8), whole.substr(0, whole.size() - 8)) << "appended to";
+    EXPECT_LT(now.size() - whole.size(), whole.size() / 4) << "the rows were named, not written again";
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(shown(), before);
+}
+
 TEST_F(TBProjectLoadTest, TheSnapshotAndTheCacheReadBackAreWrittenByteForByte)
 {
     // Formatted texts equal to the content, different from it and empty, as the cache holds them.
