@@ -124,10 +124,10 @@ TEST(TBStreamBlocksTest, StoredTextsOfEveryWidthAndLengthAreWrittenAsTheStreamWr
     }
 }
 
-// Integers read a run at a time are those the stream wrote one by one, in either byte order,
+// Integers and numbers read a run at a time are those the stream wrote one by one, in either byte order,
 // across the reader's fills; a run that reaches past the end gives zeros from there and leaves
 // the reader short.
-TEST(TBStreamBlocksTest, RunsOfIntegersReadAsTheStreamWroteThem)
+TEST(TBStreamBlocksTest, RunsOfIntegersAndNumbersReadAsTheStreamWroteThem)
 {
     constexpr int32 kCount = 200000;
     for (bool swapped : {false, true}) {
@@ -144,6 +144,10 @@ TEST(TBStreamBlocksTest, RunsOfIntegersReadAsTheStreamWroteThem)
             int16 narrow = static_cast<int16>(i * 7 - 30000);
             out.XferInt16(narrow);
         }
+        for (int32 i = 0; i < kCount; ++i) {
+            double real = i * -1.25e-3;
+            out.XferReal(real);
+        }
         const std::vector<uint8> bytes = out.GetBytes();
 
         MemoryStream in(bytes);
@@ -154,10 +158,14 @@ TEST(TBStreamBlocksTest, RunsOfIntegersReadAsTheStreamWroteThem)
         std::vector<int16> narrow(kCount);
         reader.Integers(wide.data(), wide.size());
         reader.Integers(narrow.data(), narrow.size());
+        std::vector<double> reals(kCount);
+        reader.Reals(reals.data(), reals.size());
         EXPECT_TRUE(reader.Good());
+        EXPECT_EQ(reader.Remaining(), 0);
         for (int32 i = 0; i < kCount; ++i) {
             ASSERT_EQ(wide[static_cast<size_t>(i)], i * -65537) << i;
             ASSERT_EQ(narrow[static_cast<size_t>(i)], static_cast<int16>(i * 7 - 30000)) << i;
+            ASSERT_EQ(reals[static_cast<size_t>(i)], i * -1.25e-3) << i;
         }
 
         // Cut inside the last value: the values before it, then zeros.
