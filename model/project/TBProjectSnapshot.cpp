@@ -194,6 +194,7 @@ struct SnapshotHeaders {
         reader.Integers(fIndices.data(), count);
         return reader.Good();
     }
+    bool AnyIndexMissing() const { return std::find(fIndices.begin(), fIndices.end(), -1) != fIndices.end(); }
     void Give(size_t p, TBRecord& record) const
     {
         record.TBRecord::SetSynchroniseStatus(static_cast<ITBRecord::eSynchroniseStatus>(fStatuses[p]));
@@ -672,9 +673,8 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     const bool columns = version == kColumnSnapshotVersion || changes;
     if (columns) {
         TBStreamBlockReader reader(stream);
-        _ReadSnapshotColumns(reader, store, count, fieldCount, named, read, failed);
-        if (changes) _ReadSnapshotChanges(reader, store, fieldCount, start, named, read, failed);
-        for (ITBRecord* record : read) missingIndex = missingIndex || record->GetIndex() == -1;
+        _ReadSnapshotColumns(reader, store, count, fieldCount, named, read, missingIndex, failed);
+        if (changes) _ReadSnapshotChanges(reader, store, fieldCount, start, named, read, missingIndex, failed);
     } else {
         // The records' entries are read a block at a time; the stream's own reads go on after them.
         TBStreamBlockReader reader(stream);
@@ -749,15 +749,15 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) throw TBError(__FILE__, __LINE__);
     records->EmptyList();
-    records->Reserve(read.Length());
-    records->Append(read);
+    // The list takes the references held here: a million records were each taken and let go.
+    records->GetList().Swap(read);
     if (missingIndex) IndexRecords(records);
     fLocalUpdates.insert(fLocalUpdates.end(), updates.begin(), updates.end());
     if (GetSynchroniseCount() == 0) SetSynchroniseCount(1);
 }
 
 void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* store, int32 count, int32 fieldCount,
-                                     bool namedTexts, TBRefCountedList<ITBRecord>& read,
+                                     bool namedTexts, TBRefCountedList<ITBRecord>& read, bool& missingIndex,
                                      const std::function<TBError()>& failed)
 {
     const int32 fields = reader.Int32();
@@ -767,6 +767,7 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
     if (int64{count} * (kSmallestColumnRecord + kSmallestColumnCell * fields) > reader.Remaining()) throw failed();
     SnapshotHeaders headers;
     if (!headers.Read(reader, static_cast<size_t>(count))) throw failed();
+    missingIndex = headers.AnyIndexMissing();
     const uint32 first = store ? store->AddRows(static_cast<uint32>(count)) : 0;
     read.Reserve(count);
     for (int32 i = 0; i < count; ++i) {
@@ -795,7 +796,7 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
 }
 
 void TBProject::_ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* store, int32 fieldCount, int64 start,
-                                     bool namedTexts, TBRefCountedList<ITBRecord>& read,
+                                     bool namedTexts, TBRefCountedList<ITBRecord>& read, bool& missingIndex,
                                      const std::function<TBError()>& failed)
 {
     int64 end = 0;
@@ -819,9 +820,12 @@ void TBProject::_ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* 
             kHeaderBytes * count > reader.Remaining())
             throw failed();
         TBRefCountedList<ITBRecord> fresh;
-        _ReadSnapshotColumns(reader, store, freshCount, fieldCount, namedTexts, fresh, failed);
+        bool freshMissingIndex = false;
+        _ReadSnapshotColumns(reader, store, freshCount, fieldCount, namedTexts, fresh, freshMissingIndex, failed);
         SnapshotHeaders headers;
         if (!headers.Read(reader, static_cast<size_t>(count)) || reader.Position() > end) throw failed();
+        // The block gives every record of the list its header.
+        missingIndex = headers.AnyIndexMissing();
         TBRefCountedList<ITBRecord> now;
         now.Reserve(count);
         // Every record was made by _ReadSnapshotColumns, of TBRecord itself.

@@ -1146,6 +1146,47 @@ TEST_F(TBProjectSnapshotTest, ASnapshotInColumnsCutAnywhereLeavesTheRecordsAsThe
     EXPECT_EQ(Contents(), written);
 }
 
+// A record saved without an index (-1) is numbered with the others as the snapshot is read,
+// whether the file was written whole or its last block was appended; records that all have
+// one keep theirs.
+TEST_F(TBProjectSnapshotTest, RecordsSavedWithoutAnIndexAreNumberedAsTheyAreRead)
+{
+    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price"}};
+    for (int32 i = 0; i < 40; ++i) table.push_back({std::to_string(i), "item " + std::to_string(i), "3"});
+    Fill(table);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    const auto indexes = [&records] {
+        std::string all;
+        for (ITBRecord* record : *records) all += std::to_string(record->GetIndex()) + " ";
+        return all;
+    };
+    for (int32 i = 0; i < records->Length(); ++i) records->GetAt(i)->SetIndex(100 + i);
+    records->GetAt(5)->SetIndex(-1);
+    fProject->_WriteSnapshot();
+    ASSERT_EQ(ReadBack(), 9);
+    std::string numbered;
+    for (int32 i = 0; i < 40; ++i) numbered += std::to_string(i) + " ";
+    EXPECT_EQ(indexes(), numbered) << "written whole";
+
+    // Every record with an index, appended: kept as saved.
+    for (int32 i = 0; i < records->Length(); ++i) records->GetAt(i)->SetIndex(200 + i);
+    records->GetAt(3)->GetFieldByIndex(2)->SetContent(PMString("typed"), ITBField::kContentSourceDefault,
+                                                       records->GetAt(3));
+    const size_t whole = fs::file_size(SnapshotFile());
+    fProject->_WriteSnapshot();
+    ASSERT_GT(fs::file_size(SnapshotFile()), whole) << "appended";
+    std::string saved;
+    for (int32 i = 0; i < 40; ++i) saved += std::to_string(200 + i) + " ";
+    ASSERT_EQ(ReadBack(), 9);
+    EXPECT_EQ(indexes(), saved);
+
+    // One without, appended: the block's headers tell.
+    records->GetAt(7)->SetIndex(-1);
+    fProject->_WriteSnapshot();
+    ASSERT_EQ(ReadBack(), 9);
+    EXPECT_EQ(indexes(), numbered) << "appended";
+}
+
 // A save after a few records changed appends them to the snapshot instead of writing it
 // whole: the rows still as the file holds them are named, not written (records whose fields
 // were all made objects meanwhile count as changed, so nothing here looks at them before). The file then reads
