@@ -784,14 +784,15 @@ private:
     // The records of a snapshot in the column form, into new rows of `store` (nil without
     // fields); throws `failed()` for a file that ends early or is laid out otherwise.
     // `namedTexts`: the columns give their texts as TBColumnTexts writes them.
+    // `missingIndex` tells whether a record read has no index (-1).
     void _ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* store, int32 count, int32 fieldCount,
-                              bool namedTexts, TBRefCountedList<ITBRecord>& read,
+                              bool namedTexts, TBRefCountedList<ITBRecord>& read, bool& missingIndex,
                               const std::function<TBError()>& failed);
     // The change blocks of the column form with changes (TBStoredChanges.h) after its rows, up
     // to its commit field; `start` is the stream position of the snapshot's first byte. `read`
     // becomes the records of the last block, the counters its own.
     void _ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* store, int32 fieldCount, int64 start,
-                              bool namedTexts, TBRefCountedList<ITBRecord>& read,
+                              bool namedTexts, TBRefCountedList<ITBRecord>& read, bool& missingIndex,
                               const std::function<TBError()>& failed);
     // The records' changes since the snapshot file was written whole, appended to it; false
     // (the file as it was) when the file or the records cannot take an append.

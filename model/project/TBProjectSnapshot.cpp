@@ -163,14 +163,82 @@ void SnapshotDigestCell(TBRowHash& hash, const TBValueStore& store, uint32 row, 
     hash.Add(static_cast<uint64>(store.GetContentRef(row, column)) << 8 | store.GetFlags(row, column));
 }
 
+// Records looked ahead of the one read by a pass over the records themselves.
+constexpr ptrdiff_t kSnapshotRecordsAhead = 8;
+
+// The records' headers of the column form (status, product state, time stamp and index), each
+// kind of every record after the other. Gathered in one pass over the records and then written,
+// read whole and then given to each record as it is made: a pass over the records for each
+// kind fetched every record four times. The records are of TBRecord itself
+// (SnapshotColumnsFit, and the readers below make no other): each is read without a call.
+struct SnapshotHeaders {
+    std::vector<int32, TBLargeBlockAllocator<int32>> fStatuses;
+    std::vector<int16, TBLargeBlockAllocator<int16>> fStates;
+    std::vector<int32, TBLargeBlockAllocator<int32>> fStamps;
+    std::vector<int32, TBLargeBlockAllocator<int32>> fIndices;
+
+    void Resize(size_t count)
+    {
+        fStatuses.resize(count);
+        fStates.resize(count);
+        fStamps.resize(count);
+        fIndices.resize(count);
+    }
+    // `count` was checked against the bytes the rest of the file holds.
+    bool Read(TBStreamBlockReader& reader, size_t count)
+    {
+        Resize(count);
+        reader.Integers(fStatuses.data(), count);
+        reader.Integers(fStates.data(), count);
+        reader.Integers(fStamps.data(), count);
+        reader.Integers(fIndices.data(), count);
+        return reader.Good();
+    }
+    bool AnyIndexMissing() const { return std::find(fIndices.begin(), fIndices.end(), -1) != fIndices.end(); }
+    void Give(size_t p, TBRecord& record) const
+    {
+        record.TBRecord::SetSynchroniseStatus(static_cast<ITBRecord::eSynchroniseStatus>(fStatuses[p]));
+        record.TBRecord::SetProductStateFlags(fStates[p]);
+        record.TBRecord::SetTimeStamp(static_cast<uint32>(fStamps[p]));
+        record.TBRecord::SetIndex(fIndices[p]);
+    }
+    // After Resize to the records' count.
+    void Take(size_t p, const TBRecord& record)
+    {
+        fStatuses[p] = record.TBRecord::GetSynchroniseStatus();
+        fStates[p] = record.TBRecord::GetProductStateFlags();
+        fStamps[p] = static_cast<int32>(record.TBRecord::GetTimeStamp());
+        fIndices[p] = record.TBRecord::GetIndex();
+    }
+    void Gather(ITBRecord* const* first, ITBRecord* const* last)
+    {
+        const auto count = static_cast<size_t>(last - first);
+        Resize(count);
+        for (size_t p = 0; p < count; ++p) {
+            if (count - p > kSnapshotRecordsAhead) TBPrefetch(first[p + kSnapshotRecordsAhead]);
+            Take(p, *static_cast<const TBRecord*>(first[p]));
+        }
+    }
+    void Write(TBStreamBlockWriter& writer) const
+    {
+        for (const int32 status : fStatuses) writer.Int32(status);
+        for (const int16 state : fStates) writer.Int16(state);
+        for (const int32 stamp : fStamps) writer.Int32(stamp);
+        for (const int32 index : fIndices) writer.Int32(index);
+    }
+};
+
 // Records looked ahead of the one read by the digests' pass over the records themselves.
 constexpr size_t kSnapshotDigestRecordsAhead = 8;
 
 // The digest of what the column form keeps of each record's fields (TBRowHash.h): the flag
 // byte and the content of every field, as WriteSnapshotColumns writes them.
-std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const* last, int32 fields)
+// `headers`, when given, gathers the records' headers on the same pass (SnapshotHeaders).
+std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const* last, int32 fields,
+                                       SnapshotHeaders* headers = nullptr)
 {
     const auto count = static_cast<size_t>(last - first);
+    if (headers) headers->Resize(count);
     // Records whose fields are all cells are read a field of every record of a block after the
     // other, as the columns lie in their stores, their stores and rows taken once (the records
     // lie apart from the columns); the others field by field. Each digest is taken on in its own
@@ -185,6 +253,7 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
             // SnapshotColumnsFit made sure of the type.
             const auto* plain = static_cast<const TBRecord*>(first[p]);
             if (count - p > kSnapshotDigestRecordsAhead) TBPrefetch(first[p + kSnapshotDigestRecordsAhead]);
+            if (headers) headers->Take(p, *plain);
             bool all = plain->GetStore() && plain->GetStore()->CountColumns() >= fields;
             for (int32 c = 0; all && !plain->HoldsOnlyCells() && c < fields; ++c) all = !plain->GetFieldObject(c);
             stores[p - begin] = all ? plain->GetStore() : nullptr;
@@ -219,35 +288,6 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
     return digests;
 }
 
-// Records looked ahead of the one read by a pass over the records themselves.
-constexpr ptrdiff_t kSnapshotRecordsAhead = 8;
-
-// The records' headers of the column form: every status, then every product state, time stamp
-// and index. The records are of TBRecord itself (SnapshotColumnsFit): each is read without a
-// call, and the records ahead are asked for as it is read.
-void WriteSnapshotHeaders(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer)
-{
-    // Gathered in one pass over the records, then written a kind after the other: a pass over
-    // the records for each kind read every record four times.
-    const auto count = static_cast<size_t>(last - first);
-    std::vector<int32, TBLargeBlockAllocator<int32>> statuses(count);
-    std::vector<int16, TBLargeBlockAllocator<int16>> states(count);
-    std::vector<int32, TBLargeBlockAllocator<int32>> stamps(count);
-    std::vector<int32, TBLargeBlockAllocator<int32>> indices(count);
-    for (size_t p = 0; p < count; ++p) {
-        if (count - p > kSnapshotRecordsAhead) TBPrefetch(first[p + kSnapshotRecordsAhead]);
-        const auto& record = *static_cast<const TBRecord*>(first[p]);
-        statuses[p] = record.TBRecord::GetSynchroniseStatus();
-        states[p] = record.TBRecord::GetProductStateFlags();
-        stamps[p] = static_cast<int32>(record.TBRecord::GetTimeStamp());
-        indices[p] = record.TBRecord::GetIndex();
-    }
-    for (const int32 status : statuses) writer.Int32(status);
-    for (const int16 state : states) writer.Int16(state);
-    for (const int32 stamp : stamps) writer.Int32(stamp);
-    for (const int32 index : indices) writer.Int32(index);
-}
-
 // The records from `first` to `last` in the column form; `digests`, when given, receives each
 // record's digest (SnapshotRowDigests) where the writing can take it along.
 void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32 fields, IPMStream* stream,
@@ -257,7 +297,9 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     writer.Int32(fields);
     // A span rather than a ranges::subrange, which clang 14 cannot take with this library.
     const auto records = [&] { return std::span<ITBRecord* const>(first, last); };
-    WriteSnapshotHeaders(first, last, writer);
+    SnapshotHeaders headers;
+    headers.Gather(first, last);
+    headers.Write(writer);
     // Rows of one store without objects are read from its columns alone.
     const bool cells = first != last && TBRecord::FormattedEntries::Fits(first, last);
     const TBValueStore* store = cells ? static_cast<const TBRecord*>(*first)->GetStore() : nullptr;
@@ -487,7 +529,9 @@ bool TBProject::_AppendSnapshotChanges(const IDFile& file)
     if (!records || IsCombined() || !fLocalUpdates.empty() || !fSnapshotChanges.MayAppend(file.GetPath()) ||
         !SnapshotColumnsFit(records, fields))
         return false;
-    std::vector<uint64> digests = SnapshotRowDigests(records->begin(), records->end(), fields);
+    // The headers of every record go into the block: taken on the digests' pass over them.
+    SnapshotHeaders headers;
+    std::vector<uint64> digests = SnapshotRowDigests(records->begin(), records->end(), fields, &headers);
     std::vector<TBStoredChanges::Run> runs;
     std::vector<int32> fresh;
     if (!fSnapshotChanges.Plan(file.GetPath(), digests, runs, fresh)) return false;
@@ -510,7 +554,7 @@ bool TBProject::_AppendSnapshotChanges(const IDFile& file)
         WriteSnapshotColumns(written.data(), written.data() + written.size(), fields, block);
         // Every record's header: a synchronisation renews most of them.
         TBStreamBlockWriter writer(block);
-        WriteSnapshotHeaders(records->begin(), records->end(), writer);
+        headers.Write(writer);
     };
     return fSnapshotChanges.Append(file.GetPath(), write, std::move(digests), fresh.size());
 }
@@ -629,9 +673,8 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     const bool columns = version == kColumnSnapshotVersion || changes;
     if (columns) {
         TBStreamBlockReader reader(stream);
-        _ReadSnapshotColumns(reader, store, count, fieldCount, named, read, failed);
-        if (changes) _ReadSnapshotChanges(reader, store, fieldCount, start, named, read, failed);
-        for (ITBRecord* record : read) missingIndex = missingIndex || record->GetIndex() == -1;
+        _ReadSnapshotColumns(reader, store, count, fieldCount, named, read, missingIndex, failed);
+        if (changes) _ReadSnapshotChanges(reader, store, fieldCount, start, named, read, missingIndex, failed);
     } else {
         // The records' entries are read a block at a time; the stream's own reads go on after them.
         TBStreamBlockReader reader(stream);
@@ -706,15 +749,15 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) throw TBError(__FILE__, __LINE__);
     records->EmptyList();
-    records->Reserve(read.Length());
-    records->Append(read);
+    // The list takes the references held here: a million records were each taken and let go.
+    records->GetList().Swap(read);
     if (missingIndex) IndexRecords(records);
     fLocalUpdates.insert(fLocalUpdates.end(), updates.begin(), updates.end());
     if (GetSynchroniseCount() == 0) SetSynchroniseCount(1);
 }
 
 void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* store, int32 count, int32 fieldCount,
-                                     bool namedTexts, TBRefCountedList<ITBRecord>& read,
+                                     bool namedTexts, TBRefCountedList<ITBRecord>& read, bool& missingIndex,
                                      const std::function<TBError()>& failed)
 {
     const int32 fields = reader.Int32();
@@ -722,19 +765,17 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
     if (fields != fieldCount) throw SnapshotFieldCountMismatch(fields, fieldCount);
     // Rows are made only for records the rest of the file can hold.
     if (int64{count} * (kSmallestColumnRecord + kSmallestColumnCell * fields) > reader.Remaining()) throw failed();
+    SnapshotHeaders headers;
+    if (!headers.Read(reader, static_cast<size_t>(count))) throw failed();
+    missingIndex = headers.AnyIndexMissing();
     const uint32 first = store ? store->AddRows(static_cast<uint32>(count)) : 0;
     read.Reserve(count);
     for (int32 i = 0; i < count; ++i) {
         TBRefCountedPtr<TBRecord> record(store ? new TBRecord(store, first + static_cast<uint32>(i)) : new TBRecord,
                                          kTrue);
+        headers.Give(static_cast<size_t>(i), *record);
         read.Append(record.get());
     }
-    for (ITBRecord* record : read)
-        record->SetSynchroniseStatus(static_cast<ITBRecord::eSynchroniseStatus>(reader.Int32()));
-    for (ITBRecord* record : read) record->SetProductStateFlags(reader.Int16());
-    for (ITBRecord* record : read) record->SetTimeStamp(static_cast<uint32>(reader.Int32()));
-    for (ITBRecord* record : read) record->SetIndex(reader.Int32());
-    if (!reader.Good()) throw failed();
     // A column's flags and texts are read together and given to the store at once: cell by
     // cell, each took a call and a look at its room.
     std::vector<TBTextArena::Ref> refs(static_cast<size_t>(count));
@@ -755,7 +796,7 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
 }
 
 void TBProject::_ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* store, int32 fieldCount, int64 start,
-                                     bool namedTexts, TBRefCountedList<ITBRecord>& read,
+                                     bool namedTexts, TBRefCountedList<ITBRecord>& read, bool& missingIndex,
                                      const std::function<TBError()>& failed)
 {
     int64 end = 0;
@@ -779,16 +820,20 @@ void TBProject::_ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* 
             kHeaderBytes * count > reader.Remaining())
             throw failed();
         TBRefCountedList<ITBRecord> fresh;
-        _ReadSnapshotColumns(reader, store, freshCount, fieldCount, namedTexts, fresh, failed);
+        bool freshMissingIndex = false;
+        _ReadSnapshotColumns(reader, store, freshCount, fieldCount, namedTexts, fresh, freshMissingIndex, failed);
+        SnapshotHeaders headers;
+        if (!headers.Read(reader, static_cast<size_t>(count)) || reader.Position() > end) throw failed();
+        // The block gives every record of the list its header.
+        missingIndex = headers.AnyIndexMissing();
         TBRefCountedList<ITBRecord> now;
         now.Reserve(count);
-        TBStoredChangeBlocks::ForEachRow(runs, [&](bool before, uint32 at) { now.Append((before ? read : fresh).GetAt(at)); });
-        for (ITBRecord* record : now)
-            record->SetSynchroniseStatus(static_cast<ITBRecord::eSynchroniseStatus>(reader.Int32()));
-        for (ITBRecord* record : now) record->SetProductStateFlags(reader.Int16());
-        for (ITBRecord* record : now) record->SetTimeStamp(static_cast<uint32>(reader.Int32()));
-        for (ITBRecord* record : now) record->SetIndex(reader.Int32());
-        if (!reader.Good() || reader.Position() > end) throw failed();
+        // Every record was made by _ReadSnapshotColumns, of TBRecord itself.
+        TBStoredChangeBlocks::ForEachRow(runs, [&](bool before, uint32 at) {
+            ITBRecord* record = (before ? read : fresh).GetAt(at);
+            headers.Give(static_cast<size_t>(now.Length()), *static_cast<TBRecord*>(record));
+            now.Append(record);
+        });
         read = now;
     }
     if (reader.Position() != end) throw failed();

@@ -2228,6 +2228,21 @@ void TBRecord::Read_V5(TBStreamBlockReader& reader)
     }
 }
 
+namespace {
+
+// A store none of whose columns is tabular: a tabular cell notes the change of its text through
+// its object.
+bool FormattedEntriesStoreFits(const TBValueStore& store)
+{
+    for (int32 c = 0; c < store.CountColumns(); ++c) {
+        const ITBFieldDefinition* definition = store.GetDefinition(c);
+        if (definition && definition->GetType() == ITBFieldDefinition::kTabular) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool TBRecord::FormattedEntries::Fits(ITBRecord* const* first, ITBRecord* const* last)
 {
     const TBValueStore* store = nullptr;
@@ -2237,13 +2252,7 @@ bool TBRecord::FormattedEntries::Fits(ITBRecord* const* first, ITBRecord* const*
         if (!store) store = plain->fStore;
         if (plain->fStore != store) return false;
     }
-    if (!store) return false;
-    for (int32 c = 0; c < store->CountColumns(); ++c) {
-        const ITBFieldDefinition* definition = store->GetDefinition(c);
-        // A tabular cell notes the change of its text through its object.
-        if (definition && definition->GetType() == ITBFieldDefinition::kTabular) return false;
-    }
-    return true;
+    return store && FormattedEntriesStoreFits(*store);
 }
 
 bool TBRecord::FormattedEntries::Read(TBStreamBlockReader& reader, ITBRecord* const* first, ITBRecord* const* last)
@@ -2294,18 +2303,23 @@ bool TBRecord::FormattedEntries::Read(TBStreamBlockReader& reader, ITBRecord* co
     return true;
 }
 
+bool TBRecord::FormattedEntries::ColumnFields(const TBRecord& plain, int32 fields)
+{
+    // The common record, asked field by field, took most of a save's check.
+    if (plain.HoldsOnlyCells() && plain.fStore->CountColumns() == fields) return true;
+    if (plain.GetNumberOfFields() != fields) return false;
+    for (int32 i = 0; i < fields; ++i)
+        if (!plain.GetFieldObject(i) && !plain.IsStoredCell(i)) return false;
+    return true;
+}
+
 bool TBRecord::FormattedEntries::ColumnsFit(ITBRecord* const* first, ITBRecord* const* last)
 {
     if (first == last) return false;
     const int32 fields = (*first)->GetNumberOfFields();
     for (ITBRecord* const* at = first; at != last; ++at) {
         const TBRecord* plain = PlainOf(*at);
-        if (!plain) return false;
-        // The common record, asked field by field, took most of a save's check.
-        if (plain->HoldsOnlyCells() && plain->fStore->CountColumns() == fields) continue;
-        if (plain->GetNumberOfFields() != fields) return false;
-        for (int32 i = 0; i < fields; ++i)
-            if (!plain->GetFieldObject(i) && !plain->IsStoredCell(i)) return false;
+        if (!plain || !ColumnFields(*plain, fields)) return false;
     }
     return true;
 }
@@ -2325,13 +2339,25 @@ bool TBRecord::FormattedEntries::BindColumns(ITBRecord* const* first, ITBRecord*
 {
     const auto count = static_cast<size_t>(last - first);
     if (count == 0) return true;
-    if (!ColumnsFit(first, last)) return false;
-    const bool cells = Fits(first, last);
     const int32 columns = (*first)->GetNumberOfFields();
+    // What ColumnsFit and Fits ask, and the rows, in one pass over the records: a pass for each
+    // fetched every record of a large project again.
+    std::vector<uint32> rows;
+    rows.reserve(count);
+    TBValueStore* store = nullptr;
+    bool cells = true;
+    for (size_t p = 0; p < count; ++p) {
+        const TBRecord* plain = PlainOf(first[p]);
+        if (!plain || !ColumnFields(*plain, columns)) return false;
+        if (!cells) continue;
+        if (!store) store = plain->fStore;
+        cells = plain->HoldsOnlyCells() && plain->fStore == store;
+        rows.push_back(plain->fRow);
+    }
+    cells = cells && store && FormattedEntriesStoreFits(*store);
     if (cells) {
-        fStore = PlainOf(*first)->fStore;
-        fRows.resize(count);
-        for (size_t p = 0; p < count; ++p) fRows[p] = PlainOf(first[p])->fRow;
+        fStore = store;
+        fRows = std::move(rows);
     } else {
         fRecords.resize(count);
         for (size_t p = 0; p < count; ++p) fRecords[p] = PlainOf(first[p]);
@@ -2368,7 +2394,7 @@ bool TBRecord::FormattedEntries::ReadColumnEntries(TBStreamBlockReader& reader, 
             return false;
         if (numbers) {
             column.fReal.resize(base + count, 0.0);
-            for (size_t p = 0; p < count; ++p) column.fReal[base + p] = reader.Real();
+            reader.Reals(column.fReal.data() + base, count);
         } else if (!column.fReal.empty()) {
             column.fReal.resize(base + count, 0.0);
         }

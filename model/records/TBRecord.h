@@ -243,6 +243,8 @@ public:
             std::unique_ptr<TBTextArena> fScratch;
         };
         void ApplyThroughRecords();
+        // `plain` has `fields` fields, each a cell or an object, as ColumnsFit asks of every record.
+        static bool ColumnFields(const TBRecord& plain, int32 fields);
         TBValueStore* fStore = nullptr;
         std::vector<uint32> fRows;
         std::vector<TBRecord*> fRecords;  // for ApplyThroughRecords

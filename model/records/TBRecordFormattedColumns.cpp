@@ -173,14 +173,15 @@ public:
         }
     }
     // What decides a cell's entry: its flags, formatted state, number and content, and a text
-    // of its own (FormattedColumnAsideText).
+    // of its own (FormattedColumnAsideText), named by its reference as the content is: reading
+    // the texts aside of a million records took most of a synchronisation's digests.
     void Cell(size_t p, const TBValueStore& store, uint32 row, int32 c, ITBField::Flags flags,
-              TBValueStore::eFormatted state, double real, const TBTextArena::Text& aside)
+              TBValueStore::eFormatted state, double real)
     {
         TBRowHash hash = TBRowHash::Resume(fDigests[p]);
         hash.Add(std::bit_cast<uint64>(real));
         hash.Add(static_cast<uint64>(store.GetContentRef(row, c)) << 16 | static_cast<uint64>(state) << 8 | flags);
-        if (FormattedColumnShowsAside(flags, state)) hash.AddText(aside);
+        if (FormattedColumnShowsAside(flags, state)) hash.Add(store.GetFormattedRef(row, c));
         fDigests[p] = hash.State();
     }
     void Entry(size_t p, const FormattedColumnEntry& entry)
@@ -240,7 +241,7 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
             const TBValueStore::eFormatted stored = store->GetFormattedState(row, c);
             const double real = store->GetReal(row, c);
             const TBTextArena::Text aside = FormattedColumnAsideText(*store, row, c, flags, stored);
-            if (digester) digester->Cell(p, *store, row, c, flags, stored, real, aside);
+            if (digester) digester->Cell(p, *store, row, c, flags, stored, real);
             states[p] = FormattedColumnCellState(*store, row, c, flags, stored, aside);
             flagBytes[p] = flags;
             numbers = numbers || ((flags & ITBField::kRealValid) && std::bit_cast<uint64>(real) != 0);
@@ -299,10 +300,8 @@ std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, IT
         for (int32 c = 0; c < columns; ++c) {
             const auto cell = [&](const TBValueStore& store, size_t p) {
                 const uint32 row = records.RowOf(p);
-                const ITBField::Flags flags = store.GetFlags(row, c);
-                const TBValueStore::eFormatted stored = store.GetFormattedState(row, c);
-                digester.Cell(p, store, row, c, flags, stored, store.GetReal(row, c),
-                              FormattedColumnAsideText(store, row, c, flags, stored));
+                digester.Cell(p, store, row, c, store.GetFlags(row, c), store.GetFormattedState(row, c),
+                              store.GetReal(row, c));
             };
             for (size_t p = begin; p < end; ++p) {
                 const TBValueStore* store = records.StoreOf(p);

@@ -7,6 +7,7 @@
 #include "TBTextArena.h"
 #include "base/IPMStream.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -47,6 +48,20 @@ public:
         return value;
     }
     void Bytes(uint8* out, size_t count);
+    // `count` integers in turn, as as many calls of Int16 or Int32 read them, a read-ahead's
+    // worth at a time: a million of the records' headers took a call and a look at the
+    // read-ahead each.
+    template <class T>
+    void Integers(T* out, size_t count)
+    {
+        static_assert(std::is_integral_v<T>);
+        Run<std::make_unsigned_t<T>>(out, count, [](auto u) { return static_cast<T>(u); });
+    }
+    // The same for numbers, as Real reads them.
+    void Reals(double* out, size_t count)
+    {
+        Run<uint64>(out, count, [](uint64 bits) { return std::bit_cast<double>(bits); });
+    }
     void Skip(int64 count);
     // A text in PMString's stream form (a unit count, then the units). A count that reaches
     // past the end takes nothing and leaves the reader short: no stored count sizes memory
@@ -70,6 +85,43 @@ public:
     void Detach();
 
 private:
+    // `count` values of `U`'s bytes in the stream's order, each made into an `out` by `make`.
+    template <class U, class T, class Make>
+    void Run(T* out, size_t count, Make make)
+    {
+        constexpr size_t n = sizeof(U);
+        // The stream's order is the machine's where it swaps on a little-endian one.
+        const bool asLaid = fSwapped == (std::endian::native == std::endian::little);
+        while (count > 0) {
+            if (fLength - fAt < n && !Fill(n)) {
+                std::fill(out, out + count, T{0});
+                fAt = fLength;
+                return;
+            }
+            const size_t now = std::min(count, (fLength - fAt) / n);
+            const uint8* bytes = fBuffer.data() + fAt;
+            for (size_t i = 0; i < now; ++i) {
+                U u;
+                std::memcpy(&u, bytes + i * n, n);
+                out[i] = make(asLaid ? u : Swapped(u));
+            }
+            fAt += now * n;
+            out += now;
+            count -= now;
+        }
+    }
+    template <class U>
+    static U Swapped(U u)
+    {
+        if constexpr (sizeof(U) == 1)
+            return u;
+        else if constexpr (sizeof(U) == 2)
+            return __builtin_bswap16(u);
+        else if constexpr (sizeof(U) == 4)
+            return __builtin_bswap32(u);
+        else
+            return __builtin_bswap64(u);
+    }
     // At least `count` unread bytes at fAt, or as many as the stream still has.
     bool Fill(size_t count);
     template <class T>

@@ -287,15 +287,38 @@ int32 TBTextArena::Text::Compare(const Text& other) const
 
 namespace {
 
-// FNV-1a over the code units, whatever their width in storage.
-template <typename UnitAt>
-size_t ArenaHashUnits(uint32 length, UnitAt unitAt)
+// Both halves of the 128-bit product: every bit of either word reaches the result.
+uint64 ArenaMix(uint64 a, uint64 b)
 {
-    uint64 hash = 0xcbf29ce484222325ull;
-    for (uint32 i = 0; i < length; ++i) {
-        hash ^= unitAt(i);
-        hash *= 0x100000001b3ull;
-    }
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return static_cast<uint64>(product) ^ static_cast<uint64>(product >> 64);
+}
+
+// The four narrow units of `bytes` as the word their wide form's eight bytes make: each byte
+// in the low half of its unit, in the same order.
+uint64 ArenaSpreadNarrow(const uint8* bytes)
+{
+    uint32 four;
+    std::memcpy(&four, bytes, 4);
+    uint64 word = four;
+    word = (word | word << 16) & 0x0000FFFF0000FFFFull;
+    return (word | word << 8) & 0x00FF00FF00FF00FFull;
+}
+
+// A hash of the code units, whatever their width in storage, four units to a step: unit by
+// unit, the multiplications waited for each other through every key of a reopen's index.
+// `wordAt(i)` gives units i to i + 3 as the word of their wide form's bytes, `unitAt(i)` one.
+template <typename WordAt, typename UnitAt>
+size_t ArenaHashUnits(uint32 length, WordAt wordAt, UnitAt unitAt)
+{
+    constexpr uint64 kStep = 0x9E3779B97F4A7C15ull;
+    constexpr uint64 kLast = 0xC2B2AE3D27D4EB4Full;
+    uint64 hash = 0xcbf29ce484222325ull ^ (uint64{length} * kLast);
+    uint32 i = 0;
+    for (; i + 4 <= length; i += 4) hash = ArenaMix(hash ^ wordAt(i), kStep);
+    uint64 tail = 0;
+    for (uint32 k = 0; i + k < length; ++k) tail |= uint64{unitAt(i + k)} << (16 * k);
+    hash = ArenaMix(hash ^ tail, kLast);
     return static_cast<size_t>(hash ^ (hash >> 29));
 }
 
@@ -303,13 +326,29 @@ size_t ArenaHashUnits(uint32 length, UnitAt unitAt)
 
 size_t TBTextArena::Text::Hash() const
 {
-    if (!fWide) return ArenaHashUnits(fLength, [this](uint32 i) { return fBytes[i]; });
-    return ArenaHashUnits(fLength, [this](uint32 i) { return At(i); });
+    if (!fWide)
+        return ArenaHashUnits(
+            fLength, [this](uint32 i) { return ArenaSpreadNarrow(fBytes + i); }, [this](uint32 i) { return fBytes[i]; });
+    return ArenaHashUnits(
+        fLength,
+        [this](uint32 i) {
+            uint64 word;
+            std::memcpy(&word, fBytes + 2 * size_t{i}, 8);
+            return word;
+        },
+        [this](uint32 i) { return At(i); });
 }
 
 size_t TBTextArena::HashUnits(std::u16string_view units)
 {
-    return ArenaHashUnits(static_cast<uint32>(units.size()), [units](uint32 i) { return units[i]; });
+    return ArenaHashUnits(
+        static_cast<uint32>(units.size()),
+        [units](uint32 i) {
+            uint64 word;
+            std::memcpy(&word, units.data() + i, 8);
+            return word;
+        },
+        [units](uint32 i) { return units[i]; });
 }
 
 bool TBTextArena::Text::HasControlUnit() const

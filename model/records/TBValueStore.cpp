@@ -280,10 +280,17 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
     if (!fits(taken.fState.size(), false) || !fits(taken.fFlags.size(), false) ||
         !fits(taken.fFormatted.size(), true) || !fits(taken.fReal.size(), true))
         return false;
+    // Apart arrays of bytes, told so: taken a byte at a time for fear that they overlap, the
+    // cells of a million records took a twentieth of a reopen.
+    ITBField::Flags* __restrict flags = taken.fFlags.data();
+    uint8* __restrict states = taken.fState.data();
+    const ITBField::Flags* __restrict ownFlags = c.fFlags.data();
+    const uint8* __restrict ownStates = c.fState.data();
+    const auto keptBits = static_cast<uint8>(kept);
+    constexpr auto kOwnStateBits = static_cast<uint8>(~(kFormattedMask | kFormatCurrent));
     for (uint32 row = 0; row < fRows; ++row) {
-        taken.fFlags[row] = static_cast<ITBField::Flags>((taken.fFlags[row] & ~kept) | (c.fFlags[row] & kept));
-        taken.fState[row] = static_cast<uint8>((c.fState[row] & ~(kFormattedMask | kFormatCurrent)) |
-                                               (taken.fState[row] & kFormattedMask));
+        flags[row] = static_cast<ITBField::Flags>((flags[row] & ~keptBits) | (ownFlags[row] & keptBits));
+        states[row] = static_cast<uint8>((ownStates[row] & kOwnStateBits) | (states[row] & kFormattedMask));
     }
     // The flags taken may mark data fields the cells were not.
     ++fCellChanges;

@@ -1146,6 +1146,47 @@ TEST_F(TBProjectSnapshotTest, ASnapshotInColumnsCutAnywhereLeavesTheRecordsAsThe
     EXPECT_EQ(Contents(), written);
 }
 
+// A record saved without an index (-1) is numbered with the others as the snapshot is read,
+// whether the file was written whole or its last block was appended; records that all have
+// one keep theirs.
+TEST_F(TBProjectSnapshotTest, RecordsSavedWithoutAnIndexAreNumberedAsTheyAreRead)
+{
+    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price"}};
+    for (int32 i = 0; i < 40; ++i) table.push_back({std::to_string(i), "item " + std::to_string(i), "3"});
+    Fill(table);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    const auto indexes = [&records] {
+        std::string all;
+        for (ITBRecord* record : *records) all += std::to_string(record->GetIndex()) + " ";
+        return all;
+    };
+    for (int32 i = 0; i < records->Length(); ++i) records->GetAt(i)->SetIndex(100 + i);
+    records->GetAt(5)->SetIndex(-1);
+    fProject->_WriteSnapshot();
+    ASSERT_EQ(ReadBack(), 9);
+    std::string numbered;
+    for (int32 i = 0; i < 40; ++i) numbered += std::to_string(i) + " ";
+    EXPECT_EQ(indexes(), numbered) << "written whole";
+
+    // Every record with an index, appended: kept as saved.
+    for (int32 i = 0; i < records->Length(); ++i) records->GetAt(i)->SetIndex(200 + i);
+    records->GetAt(3)->GetFieldByIndex(2)->SetContent(PMString("typed"), ITBField::kContentSourceDefault,
+                                                       records->GetAt(3));
+    const size_t whole = fs::file_size(SnapshotFile());
+    fProject->_WriteSnapshot();
+    ASSERT_GT(fs::file_size(SnapshotFile()), whole) << "appended";
+    std::string saved;
+    for (int32 i = 0; i < 40; ++i) saved += std::to_string(200 + i) + " ";
+    ASSERT_EQ(ReadBack(), 9);
+    EXPECT_EQ(indexes(), saved);
+
+    // One without, appended: the block's headers tell.
+    records->GetAt(7)->SetIndex(-1);
+    fProject->_WriteSnapshot();
+    ASSERT_EQ(ReadBack(), 9);
+    EXPECT_EQ(indexes(), numbered) << "appended";
+}
+
 // A save after a few records changed appends them to the snapshot instead of writing it
 // whole: the rows still as the file holds them are named, not written (records whose fields
 // were all made objects meanwhile count as changed, so nothing here looks at them before). The file then reads
@@ -1958,6 +1999,42 @@ TEST_F(TBProjectLoadTest, ASynchronisationAppendsItsChangesAndReopensAsAWholeSav
     WriteBytes(DataFile("SnapshotFormatting.dat"), whole + appended.substr(whole.size()));
     ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
     EXPECT_NE(name5(), "from the cache") << "a block not committed";
+    EXPECT_EQ(shown(), before);
+}
+
+// Formatting the whole catalogue again under the same options leaves the cache's rows as the
+// file holds them: the save after it appends a block that names them instead of writing the
+// cache whole, and the project reopens showing what it showed.
+TEST_F(TBProjectLoadTest, FormattingAgainUnchangedLeavesTheCacheToAnAppend)
+{
+    std::vector<std::vector<std::string>> rows{{"SKU", "Name", "Price"}};
+    // Names repeated, so that most cells take the outcome of the first with their content.
+    for (int32 i = 0; i < 60; ++i) rows.push_back({std::to_string(i), i % 3 == 0 ? "Mug" : "Lamp", std::to_string(i)});
+    TestProviderScript().fTable = rows;
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    definitions->GetByName(PMString("Name"))->GetTextOptionsPtr()->SetPrefix(PMString("Item: "));
+    ASSERT_EQ(Synchronise().first, 0);
+    const auto shown = [this] {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        std::string all;
+        for (ITBRecord* record : *records)
+            all += KeyOf(record) + "=" + record->GetFieldByName(PMString("Name"))->GetFormattedContent().GetUTF8String() + "\n";
+        return all;
+    };
+    const std::string before = shown();
+    ASSERT_NE(before.find("=Item: Mug"), std::string::npos);
+    PMString error;
+    ASSERT_EQ(fProject->Save(TBProject::eFormattedContent, error, kFalse), kSuccess);
+    const std::string whole = ReadBytes(DataFile("SnapshotFormatting.dat"));
+
+    for (int32 pass = 0; pass < 2; ++pass) fProject->RecreateFormattedContent(kFalse);
+    EXPECT_EQ(shown(), before);
+    ASSERT_EQ(fProject->Save(TBProject::eFormattedContent, error, kFalse), kSuccess);
+    const std::string now = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    ASSERT_GT(now.size(), whole.size());
+    EXPECT_EQ(now.substr(0, whole.size() - 8), whole.substr(0, whole.size() - 8)) << "appended to";
+    EXPECT_LT(now.size() - whole.size(), whole.size() / 4) << "the rows were named, not written again";
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
     EXPECT_EQ(shown(), before);
 }
 

@@ -124,6 +124,64 @@ TEST(TBStreamBlocksTest, StoredTextsOfEveryWidthAndLengthAreWrittenAsTheStreamWr
     }
 }
 
+// Integers and numbers read a run at a time are those the stream wrote one by one, in either byte order,
+// across the reader's fills; a run that reaches past the end gives zeros from there and leaves
+// the reader short.
+TEST(TBStreamBlocksTest, RunsOfIntegersAndNumbersReadAsTheStreamWroteThem)
+{
+    constexpr int32 kCount = 200000;
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "swapped" : "big-endian");
+        MemoryStream out;
+        out.SetSwapping(swapped ? kTrue : kFalse);
+        uchar odd = 7;
+        out.XferByte(odd);
+        for (int32 i = 0; i < kCount; ++i) {
+            int32 wide = i * -65537;
+            out.XferInt32(wide);
+        }
+        for (int32 i = 0; i < kCount; ++i) {
+            int16 narrow = static_cast<int16>(i * 7 - 30000);
+            out.XferInt16(narrow);
+        }
+        for (int32 i = 0; i < kCount; ++i) {
+            double real = i * -1.25e-3;
+            out.XferReal(real);
+        }
+        const std::vector<uint8> bytes = out.GetBytes();
+
+        MemoryStream in(bytes);
+        in.SetSwapping(swapped ? kTrue : kFalse);
+        TBStreamBlockReader reader(&in);
+        EXPECT_EQ(reader.Byte(), 7);
+        std::vector<int32> wide(kCount);
+        std::vector<int16> narrow(kCount);
+        reader.Integers(wide.data(), wide.size());
+        reader.Integers(narrow.data(), narrow.size());
+        std::vector<double> reals(kCount);
+        reader.Reals(reals.data(), reals.size());
+        EXPECT_TRUE(reader.Good());
+        EXPECT_EQ(reader.Remaining(), 0);
+        for (int32 i = 0; i < kCount; ++i) {
+            ASSERT_EQ(wide[static_cast<size_t>(i)], i * -65537) << i;
+            ASSERT_EQ(narrow[static_cast<size_t>(i)], static_cast<int16>(i * 7 - 30000)) << i;
+            ASSERT_EQ(reals[static_cast<size_t>(i)], i * -1.25e-3) << i;
+        }
+
+        // Cut inside the last value: the values before it, then zeros.
+        MemoryStream cut(std::vector<uint8>(bytes.begin(), bytes.begin() + 1 + 4 * 10 + 2));
+        cut.SetSwapping(swapped ? kTrue : kFalse);
+        TBStreamBlockReader shortReader(&cut);
+        shortReader.Byte();
+        std::vector<int32> some(12, -1);
+        shortReader.Integers(some.data(), some.size());
+        EXPECT_FALSE(shortReader.Good());
+        for (int32 i = 0; i < 10; ++i) EXPECT_EQ(some[static_cast<size_t>(i)], i * -65537);
+        EXPECT_EQ(some[10], 0);
+        EXPECT_EQ(some[11], 0);
+    }
+}
+
 TEST(TBStreamBlocksTest, TheStreamGoesOnWhereTheReaderStopped)
 {
     MemoryStream out;

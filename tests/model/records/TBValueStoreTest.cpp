@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -71,12 +73,45 @@ TEST(TBTextArenaTest, EveryTextComesBackFromEveryFormItCanArriveIn)
             EXPECT_TRUE(stored.Equals(text.fUnits));
             EXPECT_TRUE(stored.Equals(arena.Get(refs.front())));
             EXPECT_EQ(stored.Hash(), arena.Get(refs.front()).Hash());
+            EXPECT_EQ(stored.Hash(), TBTextArena::HashUnits(text.fUnits)) << "as its units hash";
             PMString host("stale");
             stored.AssignTo(host);
             EXPECT_EQ(host.Units(), text.fUnits);
             EXPECT_FALSE(host.IsTranslatable());
         }
     }
+}
+
+// A text's hash is that of its units whatever their width in storage, four units a step and
+// the rest apart: texts of every length up to a few steps, and the same texts with one unit
+// changed anywhere or two swapped, hash apart.
+TEST(TBTextArenaHashTest, UnitsHashAsTheirTextWhateverTheirWidthAndApartWhenTheyDiffer)
+{
+    TBTextArena arena;
+    std::vector<size_t> seen;
+    for (char16_t high : {u'\0', u'\u4e00'}) {
+        // The empty text once.
+        for (size_t length = high ? 1 : 0; length <= 13; ++length) {
+            std::u16string units;
+            for (size_t i = 0; i < length; ++i) units += static_cast<char16_t>(u'a' + i + (i == length / 2 ? high : 0));
+            const TBTextArena::Text text = arena.Get(arena.Add(units));
+            ASSERT_EQ(text.IsWide(), high != 0 && length > 0);
+            EXPECT_EQ(text.Hash(), TBTextArena::HashUnits(units)) << length;
+            seen.push_back(text.Hash());
+            for (size_t at = 0; at < length; ++at) {
+                std::u16string changed = units;
+                changed[at] = static_cast<char16_t>(changed[at] ^ 0x100);
+                seen.push_back(TBTextArena::HashUnits(changed));
+                if (at + 1 < length) {
+                    std::u16string swapped = units;
+                    std::swap(swapped[at], swapped[at + 1]);
+                    seen.push_back(TBTextArena::HashUnits(swapped));
+                }
+            }
+        }
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "two texts hashed alike";
 }
 
 TEST(TBTextArenaTest, TextsCompareAsTheHostStringAndStayPutWhileTheArenaGrows)
