@@ -23,6 +23,7 @@
 #include "objectmodel/Utils.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -73,10 +74,14 @@ struct TBFormattingRuleSetMgr::MatchCache {
     // against every product. A member whose filters include a text equality (the first
     // such is its key) can only pass for a wrapper whose field of that name holds the
     // value; every other member is tested by every wrapper. Members stay in set order.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+    };
     struct KeyField {
         uint32 fKey = 0;
         std::u16string fName;
-        std::unordered_map<std::u16string, std::vector<uint32>> fByValue;
+        std::unordered_map<std::u16string, std::vector<uint32>, TextHash, std::equal_to<>> fByValue;
         // Every member keyed on the field: a numeric field of that name compares numbers.
         std::vector<uint32> fMembers;
     };
@@ -162,7 +167,7 @@ void TBFormattingRuleSetMgr::MatchCache::Candidates(TBFormattingRulesFilter::Fie
             continue;
         }
         for (const std::u16string_view content : contents) {
-            const auto found = field.fByValue.find(std::u16string(content));
+            const auto found = field.fByValue.find(content);
             if (found != field.fByValue.end()) members.insert(members.end(), found->second.begin(), found->second.end());
         }
     }
