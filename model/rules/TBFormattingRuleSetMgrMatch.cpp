@@ -135,15 +135,16 @@ void TBFormattingRuleSetMgr::MatchCache::BuildIndex()
             continue;  // a candidate for no wrapper
         uint32 key = 0;
         std::u16string_view field, value;
-        const auto keyed = std::find_if(member.fFilters.begin(), member.fFilters.end(), [&](TBFormattingRulesFilter* filter) {
-            return filter->GetTextEquality(key, field, value);
-        });
+        const auto keyed =
+            std::find_if(member.fFilters.begin(), member.fFilters.end(),
+                         [&](TBFormattingRulesFilter* filter) { return filter->GetTextEquality(key, field, value); });
         // A default rule is kept whether its filters apply or not.
         if (member.fDefault || keyed == member.fFilters.end()) {
             fEveryWrapper.push_back(at);
             continue;
         }
-        auto slot = std::find_if(fKeyFields.begin(), fKeyFields.end(), [key](const KeyField& f) { return f.fKey == key; });
+        auto slot =
+            std::find_if(fKeyFields.begin(), fKeyFields.end(), [key](const KeyField& f) { return f.fKey == key; });
         if (slot == fKeyFields.end()) {
             fKeyFields.emplace_back();
             slot = fKeyFields.end() - 1;
@@ -168,7 +169,8 @@ void TBFormattingRuleSetMgr::MatchCache::Candidates(TBFormattingRulesFilter::Fie
         }
         for (const std::u16string_view content : contents) {
             const auto found = field.fByValue.find(content);
-            if (found != field.fByValue.end()) members.insert(members.end(), found->second.begin(), found->second.end());
+            if (found != field.fByValue.end())
+                members.insert(members.end(), found->second.begin(), found->second.end());
         }
     }
     std::sort(members.begin(), members.end());

@@ -332,7 +332,8 @@ bool TBFormattingRulesFilter::LoweredContents(FieldScope& scope, uint32 fieldKey
         if (fields.IsNumeric(entry)) return false;
         fields.LoweredContent(entry);
     }
-    for (uint32 k = begin; k < begin + count; ++k) contents.push_back(fields.LoweredContent(fields.fEntries[fields.fMatches[k]]));
+    for (uint32 k = begin; k < begin + count; ++k)
+        contents.push_back(fields.LoweredContent(fields.fEntries[fields.fMatches[k]]));
     return true;
 }
 

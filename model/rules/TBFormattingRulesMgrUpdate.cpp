@@ -410,9 +410,8 @@ ErrorCode TBFormattingRulesMgr::UpdateNamedRules(const K2Vector<WideString>& nam
     return pass(count, &bar);
 }
 
-ErrorCode TBFormattingRulesMgr::UpdateNamedRulesInRange(const RuleNameSet& names, ITextModel* story,
-                                                        int32 start, int32 length, int32& count,
-                                                        RangeProgressBar* bar)
+ErrorCode TBFormattingRulesMgr::UpdateNamedRulesInRange(const RuleNameSet& names, ITextModel* story, int32 start,
+                                                        int32 length, int32& count, RangeProgressBar* bar)
 {
     Utils<ITBRecordMarkerFacade> markers;
     K2Vector<RangeData> ranges;

@@ -48,7 +48,7 @@ protected:
                                             {{"K1", "Acme", "2.0", "red", "blue", ""},
                                              {"K2", "ACME", "3", "Red", "red", "new"},
                                              {"K3", "Other", "02", "green", "", "old stock"},
-                                             {"K4", "\xc3\x84" "cme", "2", "blue", "blue", ""},
+                                             {"K4", "\u00C4cme", "2", "blue", "blue", ""},
                                              {"K5", "", "", "", "", ""},
                                              {"K6", "acme ", "2.5", "RED", "Green", "New"}}));
         Definition("Size")->SetType(ITBFieldDefinition::kNumeric);
@@ -106,8 +106,8 @@ protected:
         for (const WideString& name : names) {
             InterfacePtr<ITBRuleData> rule(fRules->QueryRuleByName(PMString(name), nullptr, nullptr));
             if (!rule) continue;
-            const bool candidate = rule->GetType() == ITBRuleData::eDidizEdoruri ||
-                                   rule->GetUsage() == ITBRuleData::eOncePerRecord;
+            const bool candidate =
+                rule->GetType() == ITBRuleData::eDidizEdoruri || rule->GetUsage() == ITBRuleData::eOncePerRecord;
             if (!candidate) continue;
             const int32 count = rule->FilterCriteriaMatchCount(product);
             if (count == 0 && !rule->IsDefaultRule()) continue;
@@ -136,7 +136,8 @@ protected:
             for (int32 i = 0; i < fWrapper->Length(); ++i) {
                 ITBProductGroupWrapper* product = fWrapper->GetByIndex(i);
                 EXPECT_EQ(Matched(product), Expected(product))
-                    << when << ", product " << product->GetRecordForFieldByIndex(0)->GetUniqueIdentifier().GetUTF8String();
+                    << when << ", product "
+                    << product->GetRecordForFieldByIndex(0)->GetUniqueIdentifier().GetUTF8String();
             }
     }
 
@@ -153,7 +154,7 @@ TEST_F(TBFormattingRuleSetMgrMatchTest, EachProductGetsTheMatchesItsRulesAloneGi
         {"Lowered", {{"brand", F::kEquals, "ACME"}}},
         {"Other", {{"Brand", F::kEquals, "other"}}},
         {"Spaced", {{"Brand", F::kEquals, "acme "}}},
-        {"Umlaut", {{"Brand", F::kEquals, "\xc3\xa4" "CME"}}},
+        {"Umlaut", {{"Brand", F::kEquals, "\u00E4CME"}}},
         {"NoBrand", {{"Brand", F::kEquals, ""}}},
         {"SizeTwo", {{"Size", F::kEquals, "2"}}},
         {"SizeText", {{"Size", F::kEquals, "2.0"}}},
@@ -174,7 +175,8 @@ TEST_F(TBFormattingRuleSetMgrMatchTest, EachProductGetsTheMatchesItsRulesAloneGi
     };
     ASSERT_NO_FATAL_FAILURE(MakeSet(rules));
     ExpectEveryProductMatchedAsItsRulesSay("as made");
-    EXPECT_EQ(Matched(fWrapper->GetByIndex(0)), "Plain Lowered SizeTwo SizeText Blue RedUpper Later Fallback SecondFallback ");
+    EXPECT_EQ(Matched(fWrapper->GetByIndex(0)),
+              "Plain Lowered SizeTwo SizeText Blue RedUpper Later Fallback SecondFallback ");
     EXPECT_EQ(Matched(fWrapper->GetByIndex(1)),
               "AcmeNew NewAcme Plain Lowered RedUpper BigSize Later Fallback SecondFallback ");
 

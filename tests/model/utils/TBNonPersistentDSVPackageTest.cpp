@@ -428,7 +428,8 @@ TEST_F(NonPersistentDSVPackageTest, RecordSetsSelectTheRecordsTheyDescribe)
     // sets that each name a key without a walk: the same records, in list order.
     const Case keyed[] = {
         {"keys of two sets", {{{kKey, nullptr, "P3"}}, {{kKey, nullptr, "P1"}}}, {"P1", "P3"}},
-        {"a key twice and one of no record", {{{kKey, nullptr, "P2"}}, {{kKey, nullptr, "P2"}}, {{kKey, nullptr, "P9"}}},
+        {"a key twice and one of no record",
+         {{{kKey, nullptr, "P2"}}, {{kKey, nullptr, "P2"}}, {{kKey, nullptr, "P9"}}},
          {"P2"}},
         {"two keys in one set", {{{kKey, nullptr, "P1"}, {kKey, nullptr, "P2"}}}, {}},
         {"a key and a field that fails", {{{kField, "Colour", "blue"}, {kKey, nullptr, "P1"}}}, {}},
