@@ -15,6 +15,7 @@
 #include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -80,7 +81,30 @@ bool IsTopLevelGroupOnly(const TBRecordSets& sets)
     return set.Length() == 1 && IsTopLevelGroupField(set.begin()->GetMatchField());
 }
 
-void AddMatchingRecords(const TBRecordSets& sets, const ITBRecordList* from, ITBRecordList* to)
+// The positions of the only records any set can hold, in list order, when every set names
+// a key (a record of another key fails that trait) and the project's index of keys can say
+// where each key's records stand; false when the records are to be walked.
+bool FindKeyedCandidates(const TBRecordSets& sets, const ITBProject* project, std::vector<int32>& candidates)
+{
+    if (!project || sets.Length() == 0) return false;
+    K2Vector<int32> found;
+    for (const TBRecordSet& set : sets) {
+        const TBRecordTrait* key = nullptr;
+        for (const TBRecordTrait& trait : set) {
+            if (trait.GetMatchType() != TBRecordTrait::eKeyMatch) continue;
+            key = &trait;
+            break;
+        }
+        if (!key || !project->FindRecordPositionsByKey(PMString(key->GetMatchValue()), found)) return false;
+        candidates.insert(candidates.end(), found.begin(), found.end());
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    return true;
+}
+
+void AddMatchingRecords(const TBRecordSets& sets, const ITBProject* project, const ITBRecordList* from,
+                        ITBRecordList* to)
 {
     if (IsTopLevelGroupOnly(sets)) {
         for (ITBRecord* record : *from) to->Append(record);
@@ -89,7 +113,7 @@ void AddMatchingRecords(const TBRecordSets& sets, const ITBRecordList* from, ITB
     if (from->Length() == 0) return;
     const FieldPositions positions = FindFieldPositions(sets, from->GetAt(0));
     const bool single = sets.Length() == 1;
-    for (ITBRecord* record : *from) {
+    const auto add = [&](ITBRecord* record) {
         size_t index = 0;
         for (const TBRecordSet& set : sets) {
             if (SetHolds(set, positions[index++], record, single)) {
@@ -97,7 +121,16 @@ void AddMatchingRecords(const TBRecordSets& sets, const ITBRecordList* from, ITB
                 break;
             }
         }
+    };
+    // A placed product's sets name its records by key: every rule placed again asks for them,
+    // and walking all the records each time made placing a catalogue again quadratic.
+    std::vector<int32> candidates;
+    if (FindKeyedCandidates(sets, project, candidates)) {
+        for (const int32 at : candidates)
+            if (ITBRecord* record = from->GetAt(at)) add(record);
+        return;
     }
+    for (ITBRecord* record : *from) add(record);
 }
 
 }  // namespace
@@ -121,7 +154,7 @@ int32 TBDSVRecordSet::Populate(bool16 flag)
     InterfacePtr<ITBRecordList> matching(
         static_cast<ITBRecordList*>(CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)));
     if (!records || !matching) return kMissingObject;
-    AddMatchingRecords(fRecordSets, records, matching);
+    AddMatchingRecords(fRecordSets, project, records, matching);
     utils->PopulateWith(matching, kTrue, kTrue, kTrue, flag ? 1 : 0);
     // The panel is filled: opening it must not fill it again with every record.
     utils->SetFiredUp(1);

@@ -143,6 +143,14 @@ public:
     {
         return kFalse;
     }
+    // The positions in the record list of the records whose unique identifier is exactly
+    // `key`, from the project's index of keys while it holds the list's records with their
+    // keys as indexed, each key once. kFalse when the index cannot tell: the caller walks the
+    // records.
+    virtual bool16 FindRecordPositionsByKey(const PMString& /*key*/, K2Vector<int32>& /*positions*/) const
+    {
+        return kFalse;
+    }
     // The content the document gave the cell of a tabular field named by `command`, kept
     // until the data source takes it; `flag` 0 marks a change made by the user, 1 an update
     // that was removed since (its content kept). Local

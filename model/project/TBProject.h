@@ -126,6 +126,7 @@ public:
     int16 ReadWritePersistedTabularData(IPMStream* stream) override;
     bool16 FindRecordPositionsByField(int32 fieldIndex, const PMString& content,
                                       K2Vector<int32>& positions) const override;
+    bool16 FindRecordPositionsByKey(const PMString& key, K2Vector<int32>& positions) const override;
     // Lets go of every cached table.
     void FlushTabularDataCache();
     // The same for this project and every project of the session, whose tables may read

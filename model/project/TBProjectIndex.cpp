@@ -209,6 +209,19 @@ void TBProject::IndexRecords(ITBRecordList* list)
         if (record) record->SetIndex(index++);
 }
 
+bool16 TBProject::FindRecordPositionsByKey(const PMString& key, K2Vector<int32>& positions) const
+{
+    positions.clear();
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    // Only an index of exactly the list's records, no key changed since and none twice, puts
+    // every record of a key where the table finds it.
+    if (fRecordIndex.HasRepeatedKeys() || fIndexKeyChanges != TBRecord::CountKeyChanges() || !IndexHoldsList(records))
+        return kFalse;
+    const int64 at = fRecordIndex.PositionOf(key.Units(), 0);
+    if (at >= 0) positions.push_back(static_cast<int32>(at));
+    return kTrue;
+}
+
 bool16 TBProject::FindRecordPositionsByField(int32 fieldIndex, const PMString& content,
                                              K2Vector<int32>& positions) const
 {

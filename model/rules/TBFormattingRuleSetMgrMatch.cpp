@@ -10,6 +10,7 @@
 #include "ITBPaginationUtils.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRuleData.h"
+#include "TBFormattingRulesFilter.h"
 #include "TBRuleData.h"
 #include "TBStringUtils.h"
 
@@ -22,8 +23,10 @@
 #include "objectmodel/Utils.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -63,6 +66,31 @@ struct TBFormattingRuleSetMgr::MatchCache {
     // Only rules found in the document's list are kept; a storage's are read each time.
     bool fValid = false;
     UIDList fList;
+    // fList's UIDs in order, for the presence listener to find one among thousands of rules.
+    std::vector<UID> fSortedList;
+
+    // The members a wrapper has to test at all, made with a valid cache: a set of thousands
+    // of rules, each for the value of a field, would otherwise test every rule's filters
+    // against every product. A member whose filters include a text equality (the first
+    // such is its key) can only pass for a wrapper whose field of that name holds the
+    // value; every other member is tested by every wrapper. Members stay in set order.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+    };
+    struct KeyField {
+        uint32 fKey = 0;
+        std::u16string fName;
+        std::unordered_map<std::u16string, std::vector<uint32>, TextHash, std::equal_to<>> fByValue;
+        // Every member keyed on the field: a numeric field of that name compares numbers.
+        std::vector<uint32> fMembers;
+    };
+    bool fIndexed = false;
+    std::vector<KeyField> fKeyFields;
+    std::vector<uint32> fEveryWrapper;
+    void BuildIndex();
+    // The members to test for the wrapper of the scope, in set order.
+    void Candidates(TBFormattingRulesFilter::FieldScope& scope, std::vector<uint32>& members) const;
     uint64 fRevision = 0;
     // The set the names were read from, and the sets' revision then: the set another name
     // finds, or any change of the sets, reads them again.
@@ -85,9 +113,68 @@ void TBFormattingRuleSetMgr::MatchCache::OnPresence(IDataBase* db, UID uid, bool
 {
     for (MatchCache* cache : LiveCaches()) {
         if (!cache->fValid || cache->fList.GetDataBase() != db) continue;
-        for (int32 i = 0; i < cache->fList.Length() && cache->fValid; ++i)
-            if (cache->fList.At(i) == uid) cache->fValid = false;
+        if (std::binary_search(cache->fSortedList.begin(), cache->fSortedList.end(), uid)) cache->fValid = false;
     }
+}
+
+void TBFormattingRuleSetMgr::MatchCache::BuildIndex()
+{
+    fKeyFields.clear();
+    fEveryWrapper.clear();
+    for (size_t i = 0; i < fMembers.size(); ++i) {
+        if (!fRules[i]) continue;
+        const auto at = static_cast<uint32>(i);
+        const Member& member = fMembers[i];
+        // Another implementation's rule is read again on every call.
+        if (!member.fOwnFilters) {
+            fEveryWrapper.push_back(at);
+            continue;
+        }
+        if (member.fType != ITBRuleData::eDidizEdoruri && member.fUsage != ITBRuleData::eOncePerRecord &&
+            member.fUsage != ITBRuleData::eOncePerGroup)
+            continue;  // a candidate for no wrapper
+        uint32 key = 0;
+        std::u16string_view field, value;
+        const auto keyed =
+            std::find_if(member.fFilters.begin(), member.fFilters.end(),
+                         [&](TBFormattingRulesFilter* filter) { return filter->GetTextEquality(key, field, value); });
+        // A default rule is kept whether its filters apply or not.
+        if (member.fDefault || keyed == member.fFilters.end()) {
+            fEveryWrapper.push_back(at);
+            continue;
+        }
+        auto slot =
+            std::find_if(fKeyFields.begin(), fKeyFields.end(), [key](const KeyField& f) { return f.fKey == key; });
+        if (slot == fKeyFields.end()) {
+            fKeyFields.emplace_back();
+            slot = fKeyFields.end() - 1;
+            slot->fKey = key;
+            slot->fName = std::u16string(field);
+        }
+        slot->fByValue[std::u16string(value)].push_back(at);
+        slot->fMembers.push_back(at);
+    }
+    fIndexed = true;
+}
+
+void TBFormattingRuleSetMgr::MatchCache::Candidates(TBFormattingRulesFilter::FieldScope& scope,
+                                                    std::vector<uint32>& members) const
+{
+    members.assign(fEveryWrapper.begin(), fEveryWrapper.end());
+    std::vector<std::u16string_view> contents;
+    for (const KeyField& field : fKeyFields) {
+        if (!TBFormattingRulesFilter::LoweredContents(scope, field.fKey, field.fName, contents)) {
+            members.insert(members.end(), field.fMembers.begin(), field.fMembers.end());
+            continue;
+        }
+        for (const std::u16string_view content : contents) {
+            const auto found = field.fByValue.find(content);
+            if (found != field.fByValue.end())
+                members.insert(members.end(), found->second.begin(), found->second.end());
+        }
+    }
+    std::sort(members.begin(), members.end());
+    members.erase(std::unique(members.begin(), members.end()), members.end());
 }
 
 void TBFormattingRuleSetMgr::MatchCache::Read(ITBRuleData* rule, Member& member)
@@ -270,9 +357,16 @@ void TBFormattingRuleSetMgr::MatchRules(const WideString& set, ITBProductGroupWr
     const std::vector<WideString>& names = found->fNames;
     const bool group = wrapper->GetType() == 1 || wrapper->GetType() == 2;
     const PMString groupName = group ? wrapper->GetGroupName() : PMString();
-    const TBFormattingRulesFilter::FieldScope fields(wrapper);
-    kept.reserve(kept.size() + names.size());
-    for (size_t i = 0; i < names.size(); ++i) {
+    TBFormattingRulesFilter::FieldScope fields(wrapper);
+    std::vector<uint32> candidates;
+    if (found->fIndexed) {
+        found->Candidates(fields, candidates);
+    } else {
+        candidates.resize(names.size());
+        for (size_t i = 0; i < names.size(); ++i) candidates[i] = static_cast<uint32>(i);
+    }
+    kept.reserve(kept.size() + candidates.size());
+    for (const uint32 i : candidates) {
         ITBRuleData* rule = found->fRules[i].get();
         if (!rule) continue;
         const MatchCache::Member& member = found->fMembers[i];
@@ -331,6 +425,7 @@ const TBFormattingRuleSetMgr::MatchCache* TBFormattingRuleSetMgr::FindRulesOfSet
     }
 
     cache.fValid = false;
+    cache.fIndexed = false;
     K2Vector<WideString> names;
     if (GetRules(set, names, nullptr) != kSuccess) return nullptr;
     cache.fNames.assign(names.begin(), names.end());
@@ -340,6 +435,10 @@ const TBFormattingRuleSetMgr::MatchCache* TBFormattingRuleSetMgr::FindRulesOfSet
         if (cache.fRules[i]) MatchCache::Read(cache.fRules[i], cache.fMembers[i]);
     if (!list || !stored) return &cache;
     cache.fList = *list;
+    cache.fSortedList.clear();
+    for (int32 i = 0; i < list->Length(); ++i) cache.fSortedList.push_back(list->At(i));
+    std::sort(cache.fSortedList.begin(), cache.fSortedList.end());
+    cache.BuildIndex();
     cache.fSet = stored;
     cache.fSetsRevision = fSetsRevision;
     // Taken after the walk: rules read from the document on the way count as changed.

@@ -172,6 +172,9 @@ struct TBFormattingRulesFilter::FieldScope::Fields {
 
     // The entries whose lowered name is `lowered`, whose key is `key`.
     std::pair<uint32, uint32> Named(uint32 key, std::u16string_view lowered);
+    bool IsNumeric(Entry& entry);
+    // The entry's formatted content lowered; the view holds until the next content is lowered.
+    std::u16string_view LoweredContent(Entry& entry);
 
     // The lowered name or content of an entry.
     std::u16string_view Text(uint32 start, uint32 length) const
@@ -200,6 +203,23 @@ std::pair<uint32, uint32> TBFormattingRulesFilter::FieldScope::Fields::Named(uin
     const auto count = static_cast<uint32>(fMatches.size()) - begin;
     fAsked.push_back({key, begin, count});
     return {begin, count};
+}
+
+bool TBFormattingRulesFilter::FieldScope::Fields::IsNumeric(Entry& entry)
+{
+    if (entry.fNumeric < 0) entry.fNumeric = ::IsNumeric(entry.fField) ? 1 : 0;
+    return entry.fNumeric != 0;
+}
+
+std::u16string_view TBFormattingRulesFilter::FieldScope::Fields::LoweredContent(Entry& entry)
+{
+    if (entry.fContentStart < 0) {
+        const auto start = static_cast<uint32>(fNames.size());
+        AppendLowered(entry.fField->GetFormattedContent().Units());
+        entry.fContentStart = static_cast<int32>(start);
+        entry.fContentLength = static_cast<uint32>(fNames.size()) - start;
+    }
+    return Text(static_cast<uint32>(entry.fContentStart), entry.fContentLength);
 }
 
 namespace {
@@ -284,17 +304,37 @@ bool TBFormattingRulesFilter::PassesInScope(FieldScope::Fields& fields, size_t i
     FieldScope::Fields::Entry& entry = fields.fEntries[index];
     if ((fOperand != ITBDSVFilter::kEquals && fOperand != ITBDSVFilter::kNotEquals) || !fValueAscii)
         return Passes(entry.fField);
-    if (entry.fNumeric < 0) entry.fNumeric = IsNumeric(entry.fField) ? 1 : 0;
-    if (entry.fNumeric) return Passes(entry.fField);
-    if (entry.fContentStart < 0) {
-        const auto start = static_cast<uint32>(fields.fNames.size());
-        fields.AppendLowered(entry.fField->GetFormattedContent().Units());
-        entry.fContentStart = static_cast<int32>(start);
-        entry.fContentLength = static_cast<uint32>(fields.fNames.size()) - start;
-    }
-    const bool equal = SameUnits(fields.Text(static_cast<uint32>(entry.fContentStart), entry.fContentLength),
-                                 fLoweredValue.Units());
+    if (fields.IsNumeric(entry)) return Passes(entry.fField);
+    const bool equal = SameUnits(fields.LoweredContent(entry), fLoweredValue.Units());
     return fOperand == ITBDSVFilter::kEquals ? equal : !equal;
+}
+
+bool TBFormattingRulesFilter::GetTextEquality(uint32& fieldKey, std::u16string_view& loweredField,
+                                              std::u16string_view& loweredValue)
+{
+    if (!fPrepared) Prepare();
+    if (fOperand != ITBDSVFilter::kEquals || !fValueAscii) return false;
+    fieldKey = fFieldKey;
+    loweredField = fLoweredField.Units();
+    loweredValue = fLoweredValue.Units();
+    return true;
+}
+
+bool TBFormattingRulesFilter::LoweredContents(FieldScope& scope, uint32 fieldKey, std::u16string_view loweredField,
+                                              std::vector<std::u16string_view>& contents)
+{
+    contents.clear();
+    FieldScope::Fields& fields = scope.Read();
+    const auto [begin, count] = fields.Named(fieldKey, loweredField);
+    // Every content is lowered before any view is taken: lowering one moves the others.
+    for (uint32 k = begin; k < begin + count; ++k) {
+        FieldScope::Fields::Entry& entry = fields.fEntries[fields.fMatches[k]];
+        if (fields.IsNumeric(entry)) return false;
+        fields.LoweredContent(entry);
+    }
+    for (uint32 k = begin; k < begin + count; ++k)
+        contents.push_back(fields.LoweredContent(fields.fEntries[fields.fMatches[k]]));
+    return true;
 }
 
 bool TBFormattingRulesFilter::Passes(ITBField* field) const

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class ITBField;
 class ITBProductGroupWrapper;
@@ -38,6 +39,19 @@ public:
 
     // Field name, operator and value; the XML upper bound stays.
     void Copy(const ITBFormattingRulesFilter& other);
+
+    class FieldScope;
+    // Whether the filter is a text equality that an index of values can stand for (equals,
+    // a plain ASCII value); then the key of its lowered field name, that name and its lowered
+    // value. In a scope, a field of that name passes exactly when its content lowered (as
+    // LoweredContents gives it) is that value, unless the field is numeric. The views hold
+    // while the filter is unchanged.
+    bool GetTextEquality(uint32& fieldKey, std::u16string_view& loweredField, std::u16string_view& loweredValue);
+    // The lowered contents of the scope wrapper's fields whose lowered name is `loweredField`
+    // (of key `fieldKey`), as a text equality compares them; false when one of those fields is
+    // numeric (compared as a number). The views hold until a filter is next tested in the scope.
+    static bool LoweredContents(FieldScope& scope, uint32 fieldKey, std::u16string_view loweredField,
+                                std::vector<std::u16string_view>& contents);
 
     // While one lives, the filters tested against its wrapper find their fields from one
     // read of the wrapper's field names rather than each reading them all: a rule set tests

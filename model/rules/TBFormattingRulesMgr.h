@@ -176,12 +176,12 @@ public:
     // a failure raises TBError with the message as its parameter.
     UIDRef StageRule(TBScratchSpreadProvider& provider, const PMString& ruleName, ITBProductGroupWrapper* wrapper);
 
-    // Updating the rules of given names, in text and as frames.
-    ErrorCode UpdateNamedRulesInRange(const K2Vector<WideString>& names, ITextModel* story, int32 start,
-                                      int32 length, int32& count, RangeProgressBar* bar);
+    // Updating the rules of given names (exactly as given), in text and as frames.
+    using RuleNameSet = std::unordered_set<std::u16string>;
+    ErrorCode UpdateNamedRulesInRange(const RuleNameSet& names, ITextModel* story, int32 start, int32 length,
+                                      int32& count, RangeProgressBar* bar);
     ErrorCode UpdateRule(const WideString& name, ITextModel* story, const RangeData& range);
-    ErrorCode UpdateNamedRulesAssignedToFrames(const K2Vector<WideString>& names, int32& count,
-                                               RangeProgressBar* bar) const;
+    ErrorCode UpdateNamedRulesAssignedToFrames(const RuleNameSet& names, int32& count, RangeProgressBar* bar) const;
     // The placed rule takes the rule its field now names: placed again and filled, labelled
     // with its pagination data and sized as that data says.
     ErrorCode RepointPlacedRule(ITBRuleFacade* facade, UIDList& items, PMString& error, TBUpdateDocumentStats* stats);

@@ -70,12 +70,35 @@ private:
 
 int32 StoryLength(ITextModel* story) { return story ? story->TotalLength() : 0; }
 
-bool IsMarkerParagraph(ITextModel* story, const RangeData& paragraph)
+// The paragraph around `at` (as the text utilities' FindSurroundingParagraph bounds it)
+// when it holds record markers alone. It is looked for from `at` outwards and given up at
+// the first character that is no marker: a story of products placed one after the other
+// may be one paragraph of all of them.
+bool FindMarkerParagraph(ITextModel* story, int32 at, RangeData& paragraph)
 {
     Utils<ITBRecordMarkerFacade> markers;
-    if (!markers || paragraph.Length() == 0) return false;
-    for (int32 at = paragraph.Start(); at < paragraph.End(); ++at)
-        if (!markers->IsRecordMarker(story, at)) return false;
+    if (!story || !markers) return false;
+    int32 threadStart = 0;
+    const int32 span = story->GetStoryThreadSpan(at, &threadStart) - 1;
+    if (span < 0) return false;
+    int32 end = threadStart + span;
+    for (int32 i = at; i < threadStart + span; ++i) {
+        if (story->GetChar(i) == u'\r') {
+            end = i;
+            break;
+        }
+        if (!markers->IsRecordMarker(story, i)) return false;
+    }
+    int32 start = threadStart;
+    for (int32 i = at - 1; i >= threadStart; --i) {
+        if (story->GetChar(i) == u'\r') {
+            start = i + 1;
+            break;
+        }
+        if (!markers->IsRecordMarker(story, i)) return false;
+    }
+    if (end <= start) return false;
+    paragraph = RangeData(start, end);
     return true;
 }
 
@@ -179,10 +202,8 @@ ErrorCode TBFormattingRulesMgr::InsertFormattingRuleIntoText_ObeyingPaginationRu
             if (anchored) *anchored = item;
         } else if (mode == PMString(ITBPaginationPageItemAttributes::kPaginateAsContents)) {
             attributes.reset();
-            Utils<ITBTextUtils> text;
-            if (!text) throw TBError(__FILE__, __LINE__);
-            const RangeData paragraph = text->FindSurroundingParagraph(story, at);
-            const bool markers = IsMarkerParagraph(story, paragraph);
+            RangeData paragraph(at, at);
+            const bool markers = FindMarkerParagraph(story, at, paragraph);
             std::unique_ptr<TBTemporaryTextModel> saved;
             if (markers) {
                 TBRecordMarkerTextCommandPreProcessDisabler disabler;

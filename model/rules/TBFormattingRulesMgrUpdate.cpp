@@ -48,9 +48,10 @@
 
 namespace {
 
-bool NamedIn(const K2Vector<WideString>& names, const WideString& name)
+// Every placed rule asks whether its name is among thousands of names selected.
+bool NamedIn(const TBFormattingRulesMgr::RuleNameSet& names, const WideString& name)
 {
-    return std::find(names.begin(), names.end(), name) != names.end();
+    return names.count(name.Units()) != 0;
 }
 
 PMString FixedText(const char* text)
@@ -69,7 +70,7 @@ ErrorCode UpdateCleared(ErrorCode result)
 
 class UpdateRulesItemManipulator : public ITBLayoutUtils::ITBLayoutManipulator {
 public:
-    UpdateRulesItemManipulator(const K2Vector<WideString>& names, int32* counter, RangeProgressBar* bar)
+    UpdateRulesItemManipulator(const TBFormattingRulesMgr::RuleNameSet& names, int32* counter, RangeProgressBar* bar)
         : fNames(names), fCounter(counter), fBar(bar)
     {
     }
@@ -97,7 +98,7 @@ public:
     }
 
 private:
-    K2Vector<WideString> fNames;
+    const TBFormattingRulesMgr::RuleNameSet& fNames;
     int32* fCounter;
     RangeProgressBar* fBar;
     ErrorCode fFailure = kSuccess;
@@ -386,15 +387,17 @@ ErrorCode TBFormattingRulesMgr::UpdateNamedRules(const K2Vector<WideString>& nam
     sequence.SetName(PMString("0x53500kTBUpatingFormattingRules"));
     InterfacePtr<IStoryList> stories(this, IID_ISTORYLIST);
     if (!stories) return 1;
+    RuleNameSet named;
+    for (const WideString& name : names) named.insert(name.Units());
     auto pass = [&](int32& count, RangeProgressBar* bar) -> ErrorCode {
         ErrorCode failure = kSuccess;
         for (int32 i = 0; i < stories->GetAllTextModelCount(); ++i) {
             InterfacePtr<ITextModel> story(stories->GetNthTextModelUID(i), IID_ITEXTMODEL);
             if (!story) continue;
-            const ErrorCode result = UpdateNamedRulesInRange(names, story, 0, story->TotalLength() - 1, count, bar);
+            const ErrorCode result = UpdateNamedRulesInRange(named, story, 0, story->TotalLength() - 1, count, bar);
             if (failure == kSuccess) failure = result;
         }
-        const ErrorCode framed = UpdateNamedRulesAssignedToFrames(names, count, bar);
+        const ErrorCode framed = UpdateNamedRulesAssignedToFrames(named, count, bar);
         return failure != kSuccess ? failure : framed;
     };
     int32 count = 0;
@@ -407,9 +410,8 @@ ErrorCode TBFormattingRulesMgr::UpdateNamedRules(const K2Vector<WideString>& nam
     return pass(count, &bar);
 }
 
-ErrorCode TBFormattingRulesMgr::UpdateNamedRulesInRange(const K2Vector<WideString>& names, ITextModel* story,
-                                                        int32 start, int32 length, int32& count,
-                                                        RangeProgressBar* bar)
+ErrorCode TBFormattingRulesMgr::UpdateNamedRulesInRange(const RuleNameSet& names, ITextModel* story, int32 start,
+                                                        int32 length, int32& count, RangeProgressBar* bar)
 {
     Utils<ITBRecordMarkerFacade> markers;
     K2Vector<RangeData> ranges;
@@ -453,7 +455,7 @@ ErrorCode TBFormattingRulesMgr::UpdateRule(const WideString& name, ITextModel* s
     return facade->ForceReapplyRuleSet(nullptr, &placed, nullptr);
 }
 
-ErrorCode TBFormattingRulesMgr::UpdateNamedRulesAssignedToFrames(const K2Vector<WideString>& names, int32& count,
+ErrorCode TBFormattingRulesMgr::UpdateNamedRulesAssignedToFrames(const RuleNameSet& names, int32& count,
                                                                  RangeProgressBar* bar) const
 {
     Utils<ITBLayoutUtils> layout;

@@ -222,10 +222,16 @@ K2Vector<PMString> PaginationUtilsStandIn::GetAllowedRuleNames(const UIDRef& rul
     const auto& rules = AllowedRules();
     auto found = data ? rules.find({set, data->GetUniqueIdentifier().GetUTF8String()}) : rules.end();
     if (found == rules.end()) found = rules.find({set, std::string()});
-    for (const WideString& member : members) {
+    // Asked once per product placed through the set: its names move into the answer rather
+    // than being copied again.
+    allowed.reserve(members.size());
+    for (WideString& member : members) {
         const bool kept = found == rules.end() || std::find(found->second.begin(), found->second.end(),
                                                             member.GetUTF8String()) != found->second.end();
-        if (kept) allowed.push_back(PMString(member));
+        if (!kept) continue;
+        PMString name;
+        name.Units() = std::move(member.Units());
+        allowed.push_back(std::move(name));
     }
     return allowed;
 }

@@ -273,6 +273,41 @@ TEST_F(TBProjectTest, ARefreshedIndexFindsKeysChangedSinceItWasBuilt)
     EXPECT_TRUE(fProject->IndexHoldsList(records));
 }
 
+// The positions of a key's records come from the index only while it holds the list's
+// records, their keys as indexed and each key once; otherwise the caller is told to walk.
+TEST_F(TBProjectTest, AKeysRecordPositionsComeFromTheIndexOnlyWhileItTellsThemAll)
+{
+    Fill({{"SKU", "Name"}, {"B", "Mug"}, {"D", "Lamp"}, {"F", "Desk"}}, {"SKU"});
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    auto positions = [&](const char* key) {
+        K2Vector<int32> found{99};
+        if (!fProject->FindRecordPositionsByKey(PMString(key), found)) return std::string("walk");
+        std::string text;
+        for (const int32 at : found) text += std::to_string(at) + " ";
+        return text;
+    };
+    EXPECT_EQ(positions("D"), "1 ");
+    EXPECT_EQ(positions("F"), "2 ");
+    EXPECT_EQ(positions("d"), "") << "keys compare exactly";
+    EXPECT_EQ(positions("Z"), "");
+
+    records->GetAt(0)->SetUniqueIdentifier(PMString("Q"));
+    EXPECT_EQ(positions("Q"), "walk") << "a key changed since the index was built";
+    fProject->RefreshIndex();
+    EXPECT_EQ(positions("Q"), "0 ");
+
+    ASSERT_TRUE(records->GetList().Permute(0, {2, 0, 1}));
+    EXPECT_EQ(positions("F"), "walk") << "records traded places";
+    fProject->BuildIndex();
+    EXPECT_EQ(positions("F"), "0 ");
+
+    TBRefCountedPtr<ITBRecord> repeated(records->GetAt(0)->Clone(), kTrue);
+    records->Append(repeated.get());
+    EXPECT_EQ(positions("F"), "walk") << "appended without the index";
+    fProject->BuildIndex();
+    EXPECT_EQ(positions("F"), "walk") << "a key held twice";
+}
+
 TEST_F(TBProjectTest, ABlankPaddedKeyIsFoundIgnoringWhiteSpaceThenFromTheCache)
 {
     Fill({{"SKU", "Name"}, {" B", "Mug"}, {"A", "Lamp"}});

@@ -418,13 +418,37 @@ TEST_F(NonPersistentDSVPackageTest, RecordSetsSelectTheRecordsTheyDescribe)
     InterfacePtr<ITBDSV> view(Utils<ITBUtils>()->QueryNonPersistentDSV2(fProject, error));
     InterfacePtr<ITBDSVRecordSet> recordSet(view, IID_ITBDSVRECORDSET);
     ASSERT_TRUE(recordSet);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fName);
-        const TBRecordSets sets = MakeRecordSets(c.fSets);
+    auto shown = [&](const std::vector<std::vector<Trait>>& traits) {
+        const TBRecordSets sets = MakeRecordSets(traits);
         recordSet->SetRecordSets(&sets);
         EXPECT_EQ(recordSet->Populate(kTrue), ITBDSVRecordSet::kPopulated);
-        EXPECT_EQ(PopulatedKeys(view), c.fShown);
+        return PopulatedKeys(view);
+    };
+    // Walking the records, then with the project's index of keys, which finds the records of
+    // sets that each name a key without a walk: the same records, in list order.
+    const Case keyed[] = {
+        {"keys of two sets", {{{kKey, nullptr, "P3"}}, {{kKey, nullptr, "P1"}}}, {"P1", "P3"}},
+        {"a key twice and one of no record",
+         {{{kKey, nullptr, "P2"}}, {{kKey, nullptr, "P2"}}, {{kKey, nullptr, "P9"}}},
+         {"P2"}},
+        {"two keys in one set", {{{kKey, nullptr, "P1"}, {kKey, nullptr, "P2"}}}, {}},
+        {"a key and a field that fails", {{{kField, "Colour", "blue"}, {kKey, nullptr, "P1"}}}, {}},
+    };
+    for (const bool indexed : {false, true}) {
+        if (indexed) fProject->BuildIndex();
+        for (const Case& c : cases) EXPECT_EQ(shown(c.fSets), c.fShown) << c.fName << (indexed ? ", indexed" : "");
+        for (const Case& c : keyed) EXPECT_EQ(shown(c.fSets), c.fShown) << c.fName << (indexed ? ", indexed" : "");
     }
+    // A key changed since the index was built, and a key held by two records, are walked for.
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    records->GetAt(0)->SetUniqueIdentifier(PMString("P7"));
+    EXPECT_EQ(shown({{{kKey, nullptr, "P7"}}}), Keys{"P7"});
+    records->GetAt(2)->SetUniqueIdentifier(PMString("P2"));
+    fProject->BuildIndex();
+    EXPECT_EQ(shown({{{kKey, nullptr, "P2"}}}), (Keys{"P2", "P2"}));
+    records->GetAt(0)->SetUniqueIdentifier(PMString("P1"));
+    records->GetAt(2)->SetUniqueIdentifier(PMString("P3"));
+    fProject->BuildIndex();
 
     // A populated panel counts as started: opening it does not fill it again with every
     // record; its top-level wrapper holds what it shows.
