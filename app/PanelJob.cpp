@@ -80,15 +80,7 @@ std::vector<std::string> TableDrawLines(const std::string& dump)
 std::map<double, std::vector<std::string>> DrawnTexts(const std::string& dump)
 {
     std::map<double, std::vector<std::string>> lines;
-    for (const std::string& line : TableDrawLines(dump)) {
-        if (line.rfind("text ", 0) != 0) continue;
-        std::istringstream words(line.substr(5));
-        double x = 0, y = 0;
-        words >> x >> y;
-        const auto quote = line.find('"');
-        if (quote == std::string::npos) continue;
-        lines[y].push_back(line.substr(quote + 1, line.size() - quote - 2));
-    }
+    for (PanelDrawnText& text : PanelTableDrawnTexts(dump, false)) lines[text.fBaseline].push_back(std::move(text.fText));
     return lines;
 }
 

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,6 +57,21 @@ std::vector<std::string> PanelTableDrawLines(const std::string& dump, bool recor
     return lines;
 }
 
+std::vector<PanelDrawnText> PanelTableDrawnTexts(const std::string& dump, bool recordPanel)
+{
+    std::vector<PanelDrawnText> texts;
+    for (const std::string& line : PanelTableDrawLines(dump, recordPanel)) {
+        if (line.rfind("text ", 0) != 0) continue;
+        std::istringstream words(line.substr(5));
+        double x = 0, y = 0;
+        words >> x >> y;
+        const auto quote = line.find('"');
+        if (quote == std::string::npos) continue;
+        texts.push_back({y, line.substr(quote + 1, line.size() - quote - 2)});
+    }
+    return texts;
+}
+
 void PrintRecordPanelRows(std::ostream& out)
 {
     IControlView* table = FindRecordPanelTable();
@@ -68,16 +84,8 @@ void PrintRecordPanelRows(std::ostream& out)
     const double strip = ToDouble(table->GetBBox().Bottom()) - 15;
     std::map<double, std::vector<std::string>> rows;
     std::vector<std::string> overlays;
-    for (const std::string& line : PanelTableDrawLines(UIDumper::DumpWindows(), true)) {
-        if (line.rfind("text ", 0) != 0) continue;
-        std::istringstream words(line.substr(5));
-        double x = 0, y = 0;
-        words >> x >> y;
-        const auto quote = line.find('"');
-        if (quote == std::string::npos) continue;
-        const std::string text = line.substr(quote + 1, line.size() - quote - 2);
-        (y > strip ? overlays : rows[y]).push_back(text);
-    }
+    for (PanelDrawnText& text : PanelTableDrawnTexts(UIDumper::DumpWindows(), true))
+        (text.fBaseline > strip ? overlays : rows[text.fBaseline]).push_back(std::move(text.fText));
     if (rows.empty()) out << "  rows: none\n";
     for (const auto& [baseline, cells] : rows) {
         std::string row;

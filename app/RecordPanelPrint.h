@@ -15,3 +15,11 @@ void PrintRecordPanelRows(std::ostream& out);
 // source panels' tables: both have the widget ID 0x8cc02) in the windows' last draw, without
 // their indent.
 std::vector<std::string> PanelTableDrawLines(const std::string& dump, bool recordPanel);
+
+// A text of such a draw: where its baseline sits from the top, and what it says.
+struct PanelDrawnText {
+    double fBaseline = 0;
+    std::string fText;
+};
+// The texts of that table's draw, in drawing order.
+std::vector<PanelDrawnText> PanelTableDrawnTexts(const std::string& dump, bool recordPanel);

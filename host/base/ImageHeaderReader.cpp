@@ -4,6 +4,7 @@
 #include "base/StreamUtil.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -184,12 +185,17 @@ bool ReadEPS(IPMStream* stream, Bytes start, ImageHeaderReader::Header* header)
     const char* at = text.c_str() + box + 14;
     for (long& value : bounds) {
         char* end = nullptr;
+        errno = 0;
         value = std::strtol(at, &end, 10);
-        if (end == at) return false;
+        // A corner beyond any number would be read as the largest one, and a box between it
+        // and a large corner would get a size it does not have.
+        if (end == at || errno == ERANGE) return false;
         at = end;
     }
-    const long width = bounds[2] - bounds[0];
-    const long height = bounds[3] - bounds[1];
+    long width = 0;
+    long height = 0;
+    if (__builtin_sub_overflow(bounds[2], bounds[0], &width) || __builtin_sub_overflow(bounds[3], bounds[1], &height))
+        return false;
     if (width <= 0 || height <= 0 || width > 1000000 || height > 1000000) return false;
     header->fFormat = "EPS";
     header->fWidth = static_cast<int32>(width);

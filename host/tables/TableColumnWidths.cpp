@@ -1,5 +1,7 @@
 // The widths of a table's columns, kept beside its grid; only resized columns are stored.
 
+#include "BandTailEdit.h"
+
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableModel.h"
 
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -34,30 +37,23 @@ public:
     void Resize(int32 first, int32 count, const PMReal& width) override
     {
         if (!CanResize(first, count, width)) return;
-        PreDirty();
+        PreDirtyFrom(first);
         for (int32 col = first; col < first + count; ++col) fWidths[col] = ::ToDouble(width);
     }
 
     void ColumnsInserted(int32 at, int32 count, const PMReal& width) override
     {
         if (at < 0 || count <= 0) return;
-        PreDirty();
-        std::map<int32, double> moved;
-        for (const auto& [col, value] : fWidths) moved[col >= at ? col + count : col] = value;
-        for (int32 col = at; col < at + count; ++col) moved[col] = ::ToDouble(width);
-        fWidths = std::move(moved);
+        PreDirtyFrom(at);
+        BandValues::MoveFrom(fWidths, at, count);
+        for (int32 col = at; col < at + count; ++col) fWidths[col] = ::ToDouble(width);
     }
 
     void ColumnsDeleted(int32 at, int32 count) override
     {
         if (at < 0 || count <= 0) return;
-        PreDirty();
-        std::map<int32, double> moved;
-        for (const auto& [col, value] : fWidths) {
-            if (col < at) moved[col] = value;
-            else if (col >= at + count) moved[col - count] = value;
-        }
-        fWidths = std::move(moved);
+        PreDirtyFrom(at);
+        BandValues::Remove(fWidths, at, count);
     }
 
     // The count, then each resized column and its width.
@@ -86,6 +82,19 @@ public:
     }
 
 private:
+    // Every change is journaled as an edit of the bands from its first on (BandTailEdit.h):
+    // one left out could not be taken back.
+    void PreDirty() const = delete;
+    void PreDirtyFrom(int32 first)
+    {
+        CPMUnknown::PreDirty(std::make_unique<BandTailEdit>(&Maps, this, first));
+    }
+    static std::vector<BandTailEdit::Values*> Maps(IPMUnknown* implementation)
+    {
+        auto* self = static_cast<TableColumnWidths*>(implementation);
+        return {&self->fWidths};
+    }
+
     int32 ColumnCount() const
     {
         InterfacePtr<ITableModel> model(this, IID_ITABLEMODEL);

@@ -1,6 +1,8 @@
 // The heights of a table's rows and their options, kept beside its grid; only rows given a
 // height, a minimum or keep-with-next are stored.
 
+#include "BandTailEdit.h"
+
 #include "tables/ITableModel.h"
 #include "tables/ITableRowHeights.h"
 
@@ -11,6 +13,8 @@
 #include "objectmodel/InterfacePtr.h"
 
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,20 +32,20 @@ public:
     void RowsInserted(int32 at, int32 count, const PMReal& height) override
     {
         if (at < 0 || count <= 0) return;
-        PreDirty();
-        fHeights = Shifted(fHeights, at, count);
+        PreDirtyFrom(at);
+        BandValues::MoveFrom(fHeights, at, count);
         for (int32 row = at; row < at + count; ++row) fHeights[row] = ::ToDouble(height);
-        fMinimums = Shifted(fMinimums, at, count);
-        fKeeps = Shifted(fKeeps, at, count);
+        BandValues::MoveFrom(fMinimums, at, count);
+        BandValues::MoveFrom(fKeeps, at, count);
     }
 
     void RowsDeleted(int32 at, int32 count) override
     {
         if (at < 0 || count <= 0) return;
-        PreDirty();
-        fHeights = Removed(fHeights, at, count);
-        fMinimums = Removed(fMinimums, at, count);
-        fKeeps = Removed(fKeeps, at, count);
+        PreDirtyFrom(at);
+        BandValues::Remove(fHeights, at, count);
+        BandValues::Remove(fMinimums, at, count);
+        BandValues::Remove(fKeeps, at, count);
     }
 
     bool16 CanResize(int32 first, int32 count, const PMReal& height) const override
@@ -52,7 +56,7 @@ public:
     void Resize(int32 first, int32 count, const PMReal& height) override
     {
         if (!CanResize(first, count, height)) return;
-        PreDirty();
+        PreDirtyFrom(first);
         for (int32 row = first; row < first + count; ++row) fHeights[row] = ::ToDouble(height);
     }
 
@@ -70,7 +74,7 @@ public:
     void SetRowMinimumHeight(int32 first, int32 count, const PMReal& height) override
     {
         if (first < 0 || count <= 0 || first + count > RowCount()) return;
-        PreDirty();
+        PreDirtyFrom(first);
         for (int32 row = first; row < first + count; ++row) {
             if (height < PMReal(0)) fMinimums.erase(row);
             else fMinimums[row] = ::ToDouble(height);
@@ -80,7 +84,7 @@ public:
     void SetKeepWithNext(int32 first, int32 count, bool16 keep) override
     {
         if (first < 0 || count <= 0 || first + count > RowCount()) return;
-        PreDirty();
+        PreDirtyFrom(first);
         for (int32 row = first; row < first + count; ++row) {
             if (keep) fKeeps[row] = 1;
             else fKeeps.erase(row);
@@ -97,6 +101,19 @@ public:
     }
 
 private:
+    // Every change is journaled as an edit of the bands from its first on (BandTailEdit.h):
+    // one left out could not be taken back.
+    void PreDirty() const = delete;
+    void PreDirtyFrom(int32 first)
+    {
+        CPMUnknown::PreDirty(std::make_unique<BandTailEdit>(&Maps, this, first));
+    }
+    static std::vector<BandTailEdit::Values*> Maps(IPMUnknown* implementation)
+    {
+        auto* self = static_cast<TableRowHeights*>(implementation);
+        return {&self->fHeights, &self->fMinimums, &self->fKeeps};
+    }
+
     int32 RowCount() const
     {
         InterfacePtr<ITableModel> model(this, IID_ITABLEMODEL);
@@ -104,23 +121,6 @@ private:
     }
 
     using Rows = std::map<int32, double>;
-
-    static Rows Shifted(const Rows& rows, int32 at, int32 count)
-    {
-        Rows moved;
-        for (const auto& [row, value] : rows) moved[row >= at ? row + count : row] = value;
-        return moved;
-    }
-
-    static Rows Removed(const Rows& rows, int32 at, int32 count)
-    {
-        Rows moved;
-        for (const auto& [row, value] : rows) {
-            if (row < at) moved[row] = value;
-            else if (row >= at + count) moved[row - count] = value;
-        }
-        return moved;
-    }
 
     static void XferRows(IPMStream* stream, Rows& rows)
     {

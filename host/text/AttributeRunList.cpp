@@ -19,6 +19,7 @@ void AttributeRunList::SetLength(size_t index, int32 length)
 {
     const auto [block, offset] = Locate(index);
     Run& run = fBlocks[block].fRuns[offset];
+    ForgetFound();
     const int32 delta = length - run.fLength;
     run.fLength = length;
     fBlocks[block].fLength += delta;
@@ -30,6 +31,8 @@ int32 AttributeRunList::Find(int32 position, int32* runStart) const
 {
     if (runStart) *runStart = -1;
     if (position < 0 || position >= fLength) return -1;
+    int32 found = -1;
+    if (FindNearFound(position, &found, runStart)) return found;
     ValidateToPosition(position);
     // The last block starting at or before the position holds it (blocks are never empty).
     const auto after = std::upper_bound(fStarts.begin(), fStarts.begin() + static_cast<std::ptrdiff_t>(fValid), position);
@@ -39,11 +42,30 @@ int32 AttributeRunList::Find(int32 position, int32* runStart) const
     for (size_t i = 0; i < runs.size(); ++i) {
         if (position < start + runs[i].fLength) {
             if (runStart) *runStart = start;
+            fFound = Found{block, i, start};
             return static_cast<int32>(fFirsts[block] + i);
         }
         start += runs[i].fLength;
     }
     return -1;
+}
+
+bool AttributeRunList::FindNearFound(int32 position, int32* index, int32* runStart) const
+{
+    const size_t block = fFound.fBlock;
+    if (block >= fValid || block >= fBlocks.size()) return false;
+    const int32 blockStart = fStarts[block];
+    const std::vector<Run>& runs = fBlocks[block].fRuns;
+    if (position < blockStart || position >= blockStart + fBlocks[block].fLength) return false;
+    size_t offset = fFound.fOffset;
+    int32 start = fFound.fStart;
+    // The position lies in the block, so the walk ends inside it.
+    while (position < start) start -= runs[--offset].fLength;
+    while (position >= start + runs[offset].fLength) start += runs[offset++].fLength;
+    fFound = Found{block, offset, start};
+    *index = static_cast<int32>(fFirsts[block] + offset);
+    if (runStart) *runStart = start;
+    return true;
 }
 
 void AttributeRunList::Insert(size_t at, Run run)
@@ -110,6 +132,7 @@ void AttributeRunList::Erase(size_t first, size_t end)
 std::vector<AttributeRunList::Run> AttributeRunList::Copy(size_t first, size_t end) const
 {
     std::vector<Run> copy;
+    copy.reserve(CountIn(first, end));
     VisitRange(*this, first, end, [&copy](const Run& run) { copy.push_back(run); });
     return copy;
 }
@@ -117,6 +140,7 @@ std::vector<AttributeRunList::Run> AttributeRunList::Copy(size_t first, size_t e
 std::vector<AttributeRunList::Run> AttributeRunList::Take(size_t first, size_t end)
 {
     std::vector<Run> taken;
+    taken.reserve(CountIn(first, end));
     // Moved-from runs keep their lengths, which Erase takes off the totals.
     VisitRange(*this, first, end, [&taken](Run& run) { taken.push_back(std::move(run)); });
     Erase(first, end);
@@ -180,6 +204,7 @@ void AttributeRunList::ValidateToPosition(int32 position) const
 void AttributeRunList::Moved(size_t block) const
 {
     fValid = std::min(fValid, block);
+    ForgetFound();
 }
 
 void AttributeRunList::Split(size_t block)

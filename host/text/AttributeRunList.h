@@ -74,6 +74,8 @@ private:
             for (; offset < runs.size() && left > 0; ++offset, --left) visit(runs[offset]);
         }
     }
+    // How many of the runs [first, end) the list holds.
+    size_t CountIn(size_t first, size_t end) const { return std::min(end, fSize) > first ? std::min(end, fSize) - first : 0; }
     // The block holding run `index` (< Size()) and the run's place in it.
     std::pair<size_t, size_t> Locate(size_t index) const;
     // Brings fFirsts and fStarts up to date up to the block holding run `index`, or the run
@@ -95,4 +97,16 @@ private:
     mutable std::vector<size_t> fFirsts;
     mutable std::vector<int32> fStarts;
     mutable size_t fValid = 0;
+    // The run the last look-up by position found: the next one is often beside it (the cells
+    // of a table read one after the other), and is found from there within its block. Any
+    // change of the runs' lengths or places forgets it.
+    struct Found {
+        size_t fBlock = static_cast<size_t>(-1);
+        size_t fOffset = 0;
+        int32 fStart = 0;  // the run's
+    };
+    mutable Found fFound;
+    void ForgetFound() const { fFound = Found{}; }
+    // Finds `position` from the run last found when it lies in that run's block.
+    bool FindNearFound(int32 position, int32* index, int32* runStart) const;
 };

@@ -25,6 +25,8 @@ public:
           fCount(strand.fRuns.Size())
     {
     }
+    // The runs that stood from `first` on, `count` runs in all, before the change.
+    Edit(size_t first, std::vector<Run> runs, size_t count) : fFirst(first), fRuns(std::move(runs)), fCount(count) {}
 
     void Revert(IPMUnknown* implementation) override
     {
@@ -141,11 +143,52 @@ void AttributeStrand::Deleted(int32 at, int32 count)
     const int32 length = GetLength();
     if (at < 0 || count <= 0 || at >= length) return;
     count = std::min(count, length - at);
-    PreDirtyRange(at, count);
-    const int32 first = SplitAt(at);
-    const int32 end = at + count < length ? SplitAt(at + count) : GetRunCount();
-    fRuns.Erase(first, end);
-    MergeEqualNeighbours(first, first);
+    const int32 end = at + count;
+    int32 firstStart = 0;
+    int32 lastStart = 0;
+    const int32 firstRun = FindRun(at, &firstStart);
+    const int32 lastRun = FindRun(end - 1, &lastStart);
+    const int32 lastEnd = lastStart + fRuns[lastRun].fLength;
+    const size_t before = fRuns.Size();
+    if (firstRun == lastRun && firstStart < at && end < lastEnd) {
+        // Inside one run: it only gets shorter.
+        PreDirtyRuns(firstRun, firstRun + 1);
+        fRuns.SetLength(firstRun, fRuns[firstRun].fLength - count);
+        return;
+    }
+    // The runs left on either side of the range (-1, or the run count, for none), which
+    // become neighbours and merge when their attributes are equal; those between them go.
+    const int32 left = firstStart < at ? firstRun : firstRun - 1;
+    const int32 right = end < lastEnd ? lastRun : lastRun + 1;
+    const bool merge = left >= 0 && right < GetRunCount() &&
+                       fRuns[left].fAttributes.IsEqual(fRuns[right].fAttributes, ::GetDataBase(GetBoss()));
+    const int32 innerFirst = left + 1;
+    const int32 innerEnd = right;
+    // The edit holds the runs that change: those that go, taken as they are rather than
+    // copied (a table's rows going take thousands of runs, each with its own attribute
+    // lists), and copies of the cut runs and of a neighbour a merge lengthens or removes.
+    const int32 from = merge ? left : firstRun;
+    const int32 to = (merge ? right : lastRun) + 1;
+    std::vector<Run> image = fRuns.Copy(static_cast<size_t>(from), static_cast<size_t>(innerFirst));
+    std::vector<Run> after = fRuns.Copy(static_cast<size_t>(innerEnd), static_cast<size_t>(to));
+    std::vector<Run> inner = fRuns.Take(static_cast<size_t>(innerFirst), static_cast<size_t>(innerEnd));
+    if (image.empty() && after.empty()) {
+        image = std::move(inner);
+    } else {
+        image.reserve(image.size() + inner.size() + after.size());
+        std::move(inner.begin(), inner.end(), std::back_inserter(image));
+        std::move(after.begin(), after.end(), std::back_inserter(image));
+    }
+    // Handed over once the inner runs are out: the edit holds the runs as they stood, and a
+    // strand's changes are only ever taken back by its edits, never by an image of it.
+    PreDirty(std::make_unique<Edit>(static_cast<size_t>(from), std::move(image), before));
+    // What is left of the cut runs: the head of the first, the tail of the last, which now
+    // follows it.
+    if (firstStart < at) fRuns.SetLength(firstRun, at - firstStart);
+    if (end < lastEnd) fRuns.SetLength(innerFirst, lastEnd - end);
+    if (!merge) return;
+    fRuns.SetLength(innerFirst - 1, fRuns[innerFirst - 1].fLength + fRuns[innerFirst].fLength);
+    fRuns.Erase(innerFirst, innerFirst + 1);
 }
 
 void AttributeStrand::Apply(int32 start, int32 length, const AttributeBossList& list)

@@ -4,15 +4,14 @@
 
 void ParagraphMarks::Assign(std::vector<int32> marks)
 {
-    fMarks = std::move(marks);
-    fShiftFrom = 0;
+    fMarks.Assign(std::move(marks));
     fShift = 0;
 }
 
 size_t ParagraphMarks::LowerBound(int32 position) const
 {
     size_t low = 0;
-    size_t high = fMarks.size();
+    size_t high = fMarks.Size();
     while (low < high) {
         const size_t middle = low + (high - low) / 2;
         if ((*this)[middle] < position)
@@ -23,66 +22,38 @@ size_t ParagraphMarks::LowerBound(int32 position) const
     return low;
 }
 
+void ParagraphMarks::MoveGap(size_t index)
+{
+    const int32 shift = fShift;
+    fMarks.MoveGap(index, [shift](int32& mark, bool toBack) { mark += toBack ? -shift : shift; });
+}
+
 void ParagraphMarks::Replaced(int32 at, int32 removed, int32 inserted, const std::vector<int32>& added)
 {
     const size_t first = LowerBound(at);
     const size_t end = LowerBound(at + removed);
-    if (first == end && added.empty()) {
-        Shift(end, inserted - removed);
-        return;
-    }
-    // Marks come or go: the vector changes shape, which costs its length anyway.
-    Settle();
-    for (size_t i = end; i < fMarks.size(); ++i) fMarks[i] += inserted - removed;
-    const auto from = fMarks.erase(fMarks.begin() + static_cast<std::ptrdiff_t>(first),
-                                   fMarks.begin() + static_cast<std::ptrdiff_t>(end));
-    fMarks.insert(from, added.begin(), added.end());
+    // The marks from `end` on move; those in [first, end) go, and the added ones come there.
+    MoveGap(end);
+    fShift += inserted - removed;
+    fMarks.EraseBeforeGap(end - first);
+    for (int32 mark : added) fMarks.InsertAtGap(mark);
 }
 
 void ParagraphMarks::Append(int32 mark)
 {
-    Settle();
-    fMarks.push_back(mark);
+    MoveGap(fMarks.Size());
+    fMarks.InsertAtGap(mark);
 }
 
 void ParagraphMarks::Removed(const RemovedRanges& ranges)
 {
-    if (ranges.Empty()) return;
-    Settle();
+    // The last range first: the places of those before it still hold.
     const std::vector<RemovedRanges::Range>& list = ranges.Ranges();
-    size_t kept = LowerBound(list.front().fAt);
-    size_t range = 0;
-    int32 before = 0;
-    for (size_t i = kept; i < fMarks.size(); ++i) {
-        const int32 mark = fMarks[i];
-        while (range < list.size() && list[range].fAt + list[range].fCount <= mark) before += list[range++].fCount;
-        if (range < list.size() && mark >= list[range].fAt) continue;
-        fMarks[kept++] = mark - before;
+    for (auto range = list.rbegin(); range != list.rend(); ++range) {
+        const size_t first = LowerBound(range->fAt);
+        const size_t end = LowerBound(range->fAt + range->fCount);
+        MoveGap(end);
+        fShift -= range->fCount;
+        fMarks.EraseBeforeGap(end - first);
     }
-    fMarks.resize(kept);
-}
-
-void ParagraphMarks::Shift(size_t index, int32 shift)
-{
-    if (shift == 0) return;
-    if (fShift == 0) {
-        fShiftFrom = index;
-        fShift = shift;
-        return;
-    }
-    if (index < fShiftFrom) {
-        // The marks between the two edits move by this one only; those after, by both.
-        for (size_t i = index; i < fShiftFrom; ++i) fMarks[i] += shift;
-    } else {
-        for (size_t i = fShiftFrom; i < index && i < fMarks.size(); ++i) fMarks[i] += fShift;
-        fShiftFrom = index;
-    }
-    fShift += shift;
-}
-
-void ParagraphMarks::Settle()
-{
-    for (size_t i = fShiftFrom; i < fMarks.size() && fShift != 0; ++i) fMarks[i] += fShift;
-    fShiftFrom = 0;
-    fShift = 0;
 }

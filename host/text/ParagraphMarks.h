@@ -1,11 +1,13 @@
 #pragma once
-// Where a story's paragraph marks stand, in ascending order. An edit moves every mark after
-// it; the move is kept pending for all marks from some index on and is carried out only
-// over the marks between that index and the next edit's, so edits walking through a long
-// story cost the distance between them, not the marks after them.
+// Where a story's paragraph marks stand, in ascending order. The marks are kept with a gap
+// at the last edit (GapBuffer.h), and those after it hold their places less a move pending
+// for all of them: an edit moves the gap to its place and adds to the move, so edits walking
+// through a long story (a table's rows going one by one) cost the marks between them, not
+// the marks after them.
 
 #include "base/BaseTypes.h"
 
+#include "GapBuffer.h"
 #include "RemovedRanges.h"
 
 #include <cstddef>
@@ -14,8 +16,8 @@
 class ParagraphMarks {
 public:
     void Assign(std::vector<int32> marks);
-    size_t Size() const { return fMarks.size(); }
-    int32 operator[](size_t index) const { return fMarks[index] + (index >= fShiftFrom ? fShift : 0); }
+    size_t Size() const { return fMarks.Size(); }
+    int32 operator[](size_t index) const { return fMarks[index] + (index >= fMarks.GapAt() ? fShift : 0); }
     // The index of the first mark at or after `position` (Size() when there is none).
     size_t LowerBound(int32 position) const;
 
@@ -23,17 +25,13 @@ public:
     // positions `added` (ascending, inside the inserted characters).
     void Replaced(int32 at, int32 removed, int32 inserted, const std::vector<int32>& added);
     void Append(int32 mark);
-    // The ranges went from the text at once; one pass over the marks.
+    // The ranges went from the text at once.
     void Removed(const RemovedRanges& ranges);
 
 private:
-    // Every mark from `index` on moves by `shift`.
-    void Shift(size_t index, int32 shift);
-    // Carries out the pending move.
-    void Settle();
+    // Moves the gap before mark `index`, the marks it passes taking on or giving up the move.
+    void MoveGap(size_t index);
 
-    // The marks before fShiftFrom stand where they are; those after it, fShift further.
-    std::vector<int32> fMarks;
-    size_t fShiftFrom = 0;
-    int32 fShift = 0;
+    GapBuffer<int32> fMarks;
+    int32 fShift = 0;  // the move of every mark after the gap
 };

@@ -17,7 +17,7 @@ int32 StoryThreads::Find(int32 at, int32* threadStart) const
             return static_cast<int32>(index);
         }
     }
-    while (fStarts.size() < fThreads.size()) {
+    while (fStarts.size() < fThreads.Size()) {
         const size_t index = fStarts.size();
         const int32 start = index == 0 ? 0 : fStarts[index - 1] + fThreads[index - 1].fSpan;
         fStarts.push_back(start);
@@ -42,10 +42,10 @@ int32 StoryThreads::FindOwned(UID owner, int32 key, int32* threadStart) const
 
 size_t StoryThreads::LookUpOwned(UID owner, int32 key) const
 {
-    const auto found = fOwned.find(OwnedKey(owner, key));
-    if (found == fOwned.end()) return kNone;
-    const size_t index = found->second - GonePlacesBefore(found->second);
-    if (index < fThreads.size() && fThreads[index].fOwner == owner && fThreads[index].fKey == key) return index;
+    const size_t place = fOwned.Find(OwnedKey(owner, key));
+    if (place == kNone) return kNone;
+    const size_t index = place - GonePlacesBefore(place);
+    if (index < fThreads.Size() && fThreads[index].fOwner == owner && fThreads[index].fKey == key) return index;
     // Not where it could be: the map is made again by the walks.
     ForgetOwned();
     return ScanOwned(owner, key);
@@ -55,27 +55,28 @@ size_t StoryThreads::ScanOwned(UID owner, int32 key) const
 {
     // The map is made again only once the walks since it went stale have cost as much as
     // making it: removing a table's cells one by one from the front costs no remaking each.
-    if (fScannedSinceStale >= fThreads.size()) {
+    if (fScannedSinceStale >= fThreads.Size()) {
         RemakeOwned();
         return LookUpOwned(owner, key);
     }
-    for (size_t i = 1; i < fThreads.size(); ++i) {
+    for (size_t i = 1; i < fThreads.Size(); ++i) {
         if (fThreads[i].fOwner == owner && fThreads[i].fKey == key) {
             fScannedSinceStale += i;
             return i;
         }
     }
-    fScannedSinceStale += fThreads.size();
+    fScannedSinceStale += fThreads.Size();
     return kNone;
 }
 
 void StoryThreads::RemakeOwned() const
 {
-    fOwned.clear();
+    fOwned.Clear();
+    fOwned.Reserve(fThreads.Size());
     // The first thread of an (owner, key) is the one found, as the walk finds it.
-    for (size_t i = 1; i < fThreads.size(); ++i) fOwned.try_emplace(OwnedKey(fThreads[i].fOwner, fThreads[i].fKey), i);
+    for (size_t i = 1; i < fThreads.Size(); ++i) fOwned.TryEmplace(OwnedKey(fThreads[i].fOwner, fThreads[i].fKey), i);
     fOwnedKnown = true;
-    ResetPlaces(fThreads.size());
+    ResetPlaces(fThreads.Size());
 }
 
 void StoryThreads::ResetPlaces(size_t places) const
@@ -132,7 +133,7 @@ void StoryThreads::ForgetStartsFrom(size_t index)
 
 void StoryThreads::ForgetOwned() const
 {
-    fOwned.clear();
+    fOwned.Clear();
     fOwnedKnown = false;
     fScannedSinceStale = 0;
 }
@@ -159,8 +160,9 @@ void StoryThreads::Replace(size_t index, const Thread& thread)
 
 void StoryThreads::Insert(size_t index, const Thread& thread)
 {
-    const bool appended = index == fThreads.size();
-    fThreads.insert(fThreads.begin() + static_cast<std::ptrdiff_t>(index), thread);
+    const bool appended = index == fThreads.Size();
+    fThreads.MoveGap(index);
+    fThreads.InsertAtGap(thread);
     ForgetStartsFrom(index);
     // Threads are added at the end; one put back in the middle moves those after it.
     if (!fOwnedKnown) return;
@@ -168,67 +170,59 @@ void StoryThreads::Insert(size_t index, const Thread& thread)
         ForgetOwned();
         return;
     }
-    fOwned.try_emplace(OwnedKey(thread.fOwner, thread.fKey), fPlaces++);
+    fOwned.TryEmplace(OwnedKey(thread.fOwner, thread.fKey), fPlaces++);
 }
 
 void StoryThreads::Erase(size_t index)
 {
     const Thread erased = fThreads[index];
     if (fOwnedKnown) PlaceGone(PlaceOf(index));
-    fThreads.erase(fThreads.begin() + static_cast<std::ptrdiff_t>(index));
+    fThreads.MoveGap(index + 1);
+    fThreads.EraseBeforeGap(1);
     ForgetStartsFrom(index);
     // An owner and key name one thread only (AddOwnedThread refuses a second).
-    if (fOwnedKnown) fOwned.erase(OwnedKey(erased.fOwner, erased.fKey));
+    if (fOwnedKnown) fOwned.Erase(OwnedKey(erased.fOwner, erased.fKey));
 }
 
 void StoryThreads::EraseMany(const std::vector<size_t>& indexes)
 {
     if (indexes.empty()) return;
-    const size_t first = indexes.front();
-    // Last first: the places of those before stay where they are found.
-    if (fOwnedKnown)
-        for (auto index = indexes.rbegin(); index != indexes.rend(); ++index) {
-            fOwned.erase(OwnedKey(fThreads[*index].fOwner, fThreads[*index].fKey));
+    // Last first: the places of those before stay where they are found, and the gap walks
+    // back from one to the next.
+    for (auto index = indexes.rbegin(); index != indexes.rend(); ++index) {
+        if (fOwnedKnown) {
+            fOwned.Erase(OwnedKey(fThreads[*index].fOwner, fThreads[*index].fKey));
             PlaceGone(PlaceOf(*index));
         }
-    size_t kept = first;
-    size_t next = 0;
-    for (size_t i = first; i < fThreads.size(); ++i) {
-        if (next < indexes.size() && indexes[next] == i) {
-            ++next;
-            continue;
-        }
-        fThreads[kept++] = fThreads[i];
+        fThreads.MoveGap(*index + 1);
+        fThreads.EraseBeforeGap(1);
     }
-    fThreads.resize(kept);
-    ForgetStartsFrom(first);
+    ForgetStartsFrom(indexes.front());
 }
 
 void StoryThreads::InsertMany(const std::vector<size_t>& indexes, const std::vector<Thread>& threads)
 {
     if (indexes.empty()) return;
-    std::vector<Thread> all;
-    all.reserve(fThreads.size() + threads.size());
-    size_t from = 0;
+    // In ascending order each comes where it stands once all are back: those after it are
+    // not back yet.
     for (size_t n = 0; n < indexes.size(); ++n) {
-        while (all.size() < indexes[n] && from < fThreads.size()) all.push_back(fThreads[from++]);
-        all.push_back(threads[n]);
+        fThreads.MoveGap(std::min(indexes[n], fThreads.Size()));
+        fThreads.InsertAtGap(threads[n]);
     }
-    all.insert(all.end(), fThreads.begin() + static_cast<std::ptrdiff_t>(from), fThreads.end());
-    const size_t first = indexes.front();
-    fThreads = std::move(all);
-    ForgetStartsFrom(first);
+    ForgetStartsFrom(indexes.front());
     ForgetOwned();
 }
 
 void StoryThreads::Assign(std::vector<Thread> threads)
 {
-    fThreads = std::move(threads);
+    fThreads.Assign(std::move(threads));
     ForgetAll();
 }
 
 void StoryThreads::Swap(std::vector<Thread>& threads)
 {
-    std::swap(fThreads, threads);
+    std::vector<Thread> mine = fThreads.ToVector();
+    fThreads.Assign(std::move(threads));
+    threads = std::move(mine);
     ForgetAll();
 }

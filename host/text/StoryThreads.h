@@ -7,10 +7,12 @@
 // rows deleted) leave the map as it is: each thread keeps the place it had when the map was
 // made, and where it stands now is that place less the places gone before it.
 
+#include "GapBuffer.h"
+#include "OwnedThreadPlaces.h"
+
 #include "base/UID.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class StoryThreads {
@@ -22,12 +24,12 @@ public:
     };
 
     // The primary thread alone, holding its terminator.
-    StoryThreads() : fThreads(1) {}
+    StoryThreads() { fThreads.Assign(std::vector<Thread>(1)); }
 
-    size_t Size() const { return fThreads.size(); }
+    size_t Size() const { return fThreads.Size(); }
     const Thread& operator[](size_t index) const { return fThreads[index]; }
-    const Thread& Front() const { return fThreads.front(); }
-    const std::vector<Thread>& All() const { return fThreads; }
+    const Thread& Front() const { return fThreads[0]; }
+    std::vector<Thread> All() const { return fThreads.ToVector(); }
 
     // Index of the thread holding `at` with its start, or -1 (start -1) outside the threads.
     int32 Find(int32 at, int32* threadStart) const;
@@ -51,7 +53,7 @@ private:
     {
         return (static_cast<uint64_t>(owner.Get()) << 32) | static_cast<uint32_t>(key);
     }
-    static constexpr size_t kNone = static_cast<size_t>(-1);
+    static constexpr size_t kNone = OwnedThreadPlaces::kNone;
     // The start of thread `index`, extending the known starts up to it.
     int32 StartOf(size_t index) const;
     size_t LookUpOwned(UID owner, int32 key) const;
@@ -70,11 +72,13 @@ private:
     void PlaceGone(size_t place);
     void ResetPlaces(size_t places) const;
 
-    std::vector<Thread> fThreads;
+    // Kept with a gap where the last thread came or went: a table's rows deleted last first
+    // move only the threads between one row and the next.
+    GapBuffer<Thread> fThreads;
     // fStarts[i] is the start of thread i for every i < fStarts.size().
     mutable std::vector<int32> fStarts;
     // (owner, key) to the thread's place.
-    mutable std::unordered_map<uint64_t, size_t> fOwned;
+    mutable OwnedThreadPlaces fOwned;
     mutable bool fOwnedKnown = false;
     mutable std::vector<int32> fGoneTree;  // 1-based, over fPlaceCapacity places
     mutable size_t fPlaceCapacity = 0;

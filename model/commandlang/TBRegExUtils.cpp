@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <stdexcept>
 #include <string_view>
 
 namespace {
@@ -97,6 +98,81 @@ public:
 private:
     std::wstring* fOut;
     size_t fLimit;
+};
+
+// How many characters one replacement may read, counted over all its searches: Boost bounds
+// each search on its own, and a text of many matches, each found only after backtracking
+// over the rest of the text, would take as many of those searches as it has matches. The
+// bound grows with the text, so that the work of a replacement stays linear in its length.
+std::ptrdiff_t ReadLimit(size_t length)
+{
+    return (std::ptrdiff_t{1} << 24) + 16 * static_cast<std::ptrdiff_t>(length);
+}
+
+struct TooComplex : std::runtime_error {
+    TooComplex() : std::runtime_error("the replacement reads its text more often than allowed") {}
+};
+
+// A position in the text that counts each character read through it against the reads left.
+class CountedIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = wchar_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const wchar_t*;
+    using reference = const wchar_t&;
+
+    CountedIterator() = default;
+    CountedIterator(const wchar_t* at, std::ptrdiff_t* readsLeft) : fAt(at), fReadsLeft(readsLeft) {}
+
+    reference operator*() const
+    {
+        if (--*fReadsLeft < 0) throw TooComplex();
+        return *fAt;
+    }
+    reference operator[](difference_type offset) const { return *(*this + offset); }
+    CountedIterator& operator++()
+    {
+        ++fAt;
+        return *this;
+    }
+    CountedIterator operator++(int)
+    {
+        CountedIterator was = *this;
+        ++fAt;
+        return was;
+    }
+    CountedIterator& operator--()
+    {
+        --fAt;
+        return *this;
+    }
+    CountedIterator operator--(int)
+    {
+        CountedIterator was = *this;
+        --fAt;
+        return was;
+    }
+    CountedIterator& operator+=(difference_type offset)
+    {
+        fAt += offset;
+        return *this;
+    }
+    CountedIterator& operator-=(difference_type offset)
+    {
+        fAt -= offset;
+        return *this;
+    }
+    friend CountedIterator operator+(CountedIterator at, difference_type offset) { return at += offset; }
+    friend CountedIterator operator+(difference_type offset, CountedIterator at) { return at += offset; }
+    friend CountedIterator operator-(CountedIterator at, difference_type offset) { return at -= offset; }
+    friend difference_type operator-(const CountedIterator& a, const CountedIterator& b) { return a.fAt - b.fAt; }
+    friend bool operator==(const CountedIterator& a, const CountedIterator& b) { return a.fAt == b.fAt; }
+    friend auto operator<=>(const CountedIterator& a, const CountedIterator& b) { return a.fAt <=> b.fAt; }
+
+private:
+    const wchar_t* fAt = nullptr;
+    std::ptrdiff_t* fReadsLeft = nullptr;
 };
 
 }  // namespace
@@ -234,7 +310,9 @@ bool16 TBRegExUtils::ProcessRegExReplacement_NEW(const PMString& pattern, const 
         std::wstring after;
         // Empty matches count ("^", "$", look-aheads): a few pairs that each insert at every
         // position grow a text geometrically, which the bound stops.
-        boost::regex_replace(BoundedAppender(after, LengthLimit(before.size())), before.begin(), before.end(),
+        std::ptrdiff_t readsLeft = ReadLimit(before.size());
+        const CountedIterator first(before.data(), &readsLeft);
+        boost::regex_replace(BoundedAppender(after, LengthLimit(before.size())), first, first + before.size(),
                              expression, ToWide(replacement), boost::match_default);
         if (after == before) return kFalse;
         const bool16 translatable = text.GetTranslatable();

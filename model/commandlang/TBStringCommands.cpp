@@ -18,6 +18,7 @@
 #include <boost/format.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -385,11 +386,48 @@ void HandleREGEXESCAPE(const TBCommandCall& call)
     call.SetResult(PMString(out));
 }
 
+// Directive numbers (argument position, width, precision) beyond this are refused as an
+// ill-formed format: Boost reads them into an int without a bound, and a width or precision
+// it does read asks for that many characters of padding or digits.
+constexpr unsigned kMaxFormatDirectiveNumber = 65535;
+
+// Whether a directive of `format` holds a number beyond kMaxFormatDirectiveNumber. Directives
+// are walked as Boost reads them: "%%" is text, a directive's numbers, flags, precision and
+// size modifiers come before its conversion letter, and "%N%" ends at its second "%".
+bool HasDirectiveNumberOutOfBounds(const std::string& format)
+{
+    static const std::string kBeforeConversion = "0123456789$-=_ +#'*.hljzLwI|";
+    size_t at = format.find('%');
+    while (at != std::string::npos && at + 1 < format.size()) {
+        if (format[at + 1] == '%') {
+            at = format.find('%', at + 2);
+            continue;
+        }
+        size_t end = at + 1;
+        while (end < format.size() && kBeforeConversion.find(format[end]) != std::string::npos) {
+            if (!std::isdigit(static_cast<unsigned char>(format[end]))) {
+                ++end;
+                continue;
+            }
+            unsigned value = 0;
+            for (; end < format.size() && std::isdigit(static_cast<unsigned char>(format[end])); ++end) {
+                value = value * 10 + static_cast<unsigned>(format[end] - '0');
+                if (value > kMaxFormatDirectiveNumber) return true;
+            }
+        }
+        if (end < format.size() && format[end] == '%') ++end;
+        at = format.find('%', end);
+    }
+    return false;
+}
+
 void HandleFORMATSTRBOOST(const TBCommandCall& call)
 {
     std::string result;
     try {
-        boost::format format(call.Param(0).GetUTF8String());
+        const std::string text = call.Param(0).GetUTF8String();
+        if (HasDirectiveNumberOutOfBounds(text)) boost::throw_exception(boost::io::bad_format_string(0, text.size()));
+        boost::format format(text);
         for (int32 i = 1; i + 1 < call.Count(); i += 2) {
             PMString type = call.Param(i + 1);
             type.ToLower();

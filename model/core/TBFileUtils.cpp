@@ -55,7 +55,11 @@ void Log(const char* format, Args... args)
 {
     Utils<ITBDebugUtils> log;
     if (!log || !log->IsLogging()) return;
-    log->SuperLog(format, args...);
+    // A text without arguments is written as it stands, never read as a format.
+    if constexpr (sizeof...(Args) == 0)
+        log->SuperLog("%s", format);
+    else
+        log->SuperLog(format, args...);
 }
 
 void LogFileAttributes(const IDFile& file)

@@ -47,7 +47,7 @@ constexpr int32 kMaxMatchedLevels = 999;
 // field definitions, with one collator per field language made for this sort only.
 class SortContext {
 public:
-    explicit SortContext(ITBDSVUtils* utils) : fUtils(utils)
+    explicit SortContext(ITBDSVUtils* utils)
     {
         if (!utils) return;
         fTable = InterfacePtr<ITBTableController>(utils->QueryTableController());
@@ -94,7 +94,6 @@ private:
         return collator.get();
     }
 
-    ITBDSVUtils* fUtils;
     InterfacePtr<ITBTableController> fTable;
     InterfacePtr<ITBProject> fProject;
     InterfacePtr<ITBFieldDefinitionList> fDefinitions;

@@ -45,7 +45,9 @@ public:
     virtual bool16 ProcessRegExReplacement_OLD(const PMString& pattern, const PMString& replacement,
                                                PMString& text) = 0;
     // Every match, empty ones included, replaced with the Perl format `replacement`; true
-    // when the text changed. A pattern that does not compile changes nothing.
+    // when the text changed. A pattern that does not compile changes nothing, nor does one
+    // whose searches together read more than 16M characters and 16 per character of the
+    // text (backtracking over the rest of the text for each of many matches).
     virtual bool16 ProcessRegExReplacement_NEW(const PMString& pattern, const PMString& replacement,
                                                PMString& text) = 0;
     // Whether the last replacement was not made because its result would have been longer than

@@ -21,7 +21,12 @@ public:
     template <class... Arguments>
     void Write(const char* format, Arguments... arguments)
     {
-        if (fLogging) fLog->SuperLog(ITBDebugUtils::kLogNormal, format, arguments...);
+        if (!fLogging) return;
+        // A text without arguments is written as it stands, never read as a format.
+        if constexpr (sizeof...(Arguments) == 0)
+            fLog->SuperLog(ITBDebugUtils::kLogNormal, "%s", format);
+        else
+            fLog->SuperLog(ITBDebugUtils::kLogNormal, format, arguments...);
     }
     void Write(const std::string& text) { Write("%s", text.c_str()); }
     void Indent(int32 indent)

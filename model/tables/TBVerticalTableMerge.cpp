@@ -46,7 +46,12 @@ template <class... Arguments>
 void LogMerge(const char* format, Arguments... arguments)
 {
     Utils<ITBDebugUtils> debug;
-    if (debug && debug->IsLogging()) debug->SuperLog(ITBDebugUtils::kLogNormal, format, arguments...);
+    if (!debug || !debug->IsLogging()) return;
+    // A text without arguments is written as it stands, never read as a format.
+    if constexpr (sizeof...(Arguments) == 0)
+        debug->SuperLog(ITBDebugUtils::kLogNormal, "%s", format);
+    else
+        debug->SuperLog(ITBDebugUtils::kLogNormal, format, arguments...);
 }
 
 bool16 CanMerge(ITableModel* table, const GridArea& area)

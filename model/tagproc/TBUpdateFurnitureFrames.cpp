@@ -94,7 +94,8 @@ void TBUpdateFurnitureTagProcessor::FilterOnPage(K2Vector<PositionInfo*>& out, i
                                                  const PMString* project) const
 {
     out.clear();
-    for (PositionInfo* position : fPositions) {
+    for (auto at = FirstSortedFrom(spread, page); at != fPositions.end(); ++at) {
+        PositionInfo* position = *at;
         if (position->fSpread < spread) continue;
         if (position->fSpread > spread || position->fPage > page) break;
         if (position->fPage == page && Matches(position, project)) out.push_back(position);
@@ -105,11 +106,23 @@ void TBUpdateFurnitureTagProcessor::FilterOnSpread(K2Vector<PositionInfo*>& out,
                                                    const PMString* project) const
 {
     out.clear();
-    for (PositionInfo* position : fPositions) {
+    for (auto at = FirstSortedFrom(spread, -1); at != fPositions.end(); ++at) {
+        PositionInfo* position = *at;
         if (position->fSpread < spread) continue;
         if (position->fSpread > spread) break;
         if (Matches(position, project)) out.push_back(position);
     }
+}
+
+K2Vector<PositionInfo*>::const_iterator TBUpdateFurnitureTagProcessor::FirstSortedFrom(int32 spread, int32 page) const
+{
+    // Sorted, every place before the first of (spread, page) is passed over by the walks:
+    // starting there spares each page a walk over all the pages before it.
+    if (!fSorted) return fPositions.begin();
+    return std::lower_bound(fPositions.begin(), fPositions.end(), std::make_pair(spread, page),
+                            [](const PositionInfo* position, const std::pair<int32, int32>& place) {
+                                return std::make_pair(position->fSpread, position->fPage) < place;
+                            });
 }
 
 bool16 TBUpdateFurnitureTagProcessor::ShouldUsePreviousPosition(const PositionInfo* position) const

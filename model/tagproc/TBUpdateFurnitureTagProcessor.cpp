@@ -280,46 +280,33 @@ bool16 TBUpdateFurnitureTagProcessor::GetFramesPageAndSpread(const UIDRef& item,
     IDataBase* db = item.GetDataBase();
     InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
     InterfacePtr<ISpreadList> spreads(fDocument, IID_ISPREADLIST);
+    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
     Utils<ILayoutUtils> layout;
-    if (!hierarchy || !spreads || !layout || db != fDocument.GetDataBase()) return kFalse;
+    if (!hierarchy || !spreads || !pages || !layout || db != fDocument.GetDataBase()) return kFalse;
     const UID spreadUID = hierarchy->GetSpreadUID();
     const int32 spreadIndex = spreads->GetSpreadIndex(spreadUID);
     InterfacePtr<ISpread> itsSpread(db, spreadUID, IID_ISPREAD);
     const UID owner = layout->GetOwnerPageUID(hierarchy);
-    if (spreadIndex < 0 || !itsSpread || !owner.IsValid()) return kFalse;
-    int32 before = 0;
-    for (int32 i = 0; i < spreadIndex; ++i) {
-        InterfacePtr<ISpread> earlier(db, spreads->GetNthSpreadUID(i), IID_ISPREAD);
-        if (!earlier) break;
-        before += earlier->GetNumPages();
-    }
-    const int32 onSpread = itsSpread->GetPageIndex(owner);
-    if (onSpread < 0) return kFalse;
+    if (spreadIndex < 0 || !itsSpread || !owner.IsValid() || itsSpread->GetPageIndex(owner) < 0) return kFalse;
+    // The page list numbers the pages of all spreads in order: asking it, not adding up the
+    // pages of every earlier spread, keeps each item's look-up the same on a long document.
+    const int32 index = pages->GetPageIndex(owner);
+    if (index < 0) return kFalse;
     spread = spreadIndex;
-    page = before + onSpread;
+    page = index;
     return kTrue;
 }
 
 void TBUpdateFurnitureTagProcessor::RegisterPosition(const PositionInfo& position)
 {
     if (position.fColumnIndex < 0) return;
-    PositionInfo* first = nullptr;
-    PositionInfo* last = nullptr;
-    for (PositionInfo* kept : fPositions) {
-        if (kept->fItemRef != position.fItemRef || kept->fPage != position.fPage ||
-            !(kept->fProjectName == position.fProjectName))
-            continue;
-        if (!first) {
-            first = kept;
-        } else {
-            last = kept;
-            break;
-        }
-    }
+    fSorted = false;
+    auto& [first, last] = fPlaces[PlaceKeyOf(position)];
     if (std::find(fProjectNames.begin(), fProjectNames.end(), position.fProjectName) == fProjectNames.end())
         fProjectNames.push_back(position.fProjectName);
     if (!first) {
-        fPositions.push_back(new PositionInfo(position));
+        first = new PositionInfo(position);
+        fPositions.push_back(first);
         return;
     }
     if (!last) {
@@ -394,6 +381,19 @@ void TBUpdateFurnitureTagProcessor::SortPositions()
         return ka.fRegistered < kb.fRegistered;
     };
     std::sort(fPositions.begin(), fPositions.end(), less);
+    fSorted = true;
+    // A place's first and last are the first two of its places in the list's order.
+    fPlaces.clear();
+    for (PositionInfo* position : fPositions) {
+        auto& [first, last] = fPlaces[PlaceKeyOf(*position)];
+        (first ? last : first) = position;
+    }
+}
+
+TBUpdateFurnitureTagProcessor::PlaceKey TBUpdateFurnitureTagProcessor::PlaceKeyOf(const PositionInfo& position)
+{
+    return PlaceKey(position.fItemRef.GetDataBase(), position.fItemRef.GetUID().Get(), position.fPage,
+                    position.fProjectName.Units());
 }
 
 void TBUpdateFurnitureTagProcessor::TraceAll() const

@@ -13,6 +13,11 @@
 #include "base/PMString.h"
 #include "base/UID.h"
 
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+
 class IDocument;
 class IHierarchy;
 class ISpread;
@@ -87,6 +92,8 @@ private:
     void FilterOnPage(K2Vector<PositionInfo*>& out, int32 page, int32 spread, const PMString* project) const;
     void FilterOnSpread(K2Vector<PositionInfo*>& out, int32 spread, const PMString* project) const;
     bool16 ShouldUsePreviousPosition(const PositionInfo* position) const;
+    // Where the walks over the places of a spread and page (-1: the whole spread) may start.
+    K2Vector<PositionInfo*>::const_iterator FirstSortedFrom(int32 spread, int32 page) const;
 
     void ProcessSpread(ISpread* spread);
     bool16 ProcessSpreadMasterItems(ISpread* spread);
@@ -94,7 +101,13 @@ private:
     bool16 ProcessFurnitureUIDList(const UIDList& frames);
     bool16 ProcessFurnitureUID(const UIDRef& frame);
 
+    // A story's (or frame's) places on a page for a data source: its first and last.
+    using PlaceKey = std::tuple<IDataBase*, uint32, int32, std::u16string>;
+    static PlaceKey PlaceKeyOf(const PositionInfo& position);
+
     K2Vector<PositionInfo*> fPositions;
+    std::map<PlaceKey, std::pair<PositionInfo*, PositionInfo*>> fPlaces;
+    bool fSorted = false;  // by spread and page, since the last place came
     UIDRef fDocument;
     K2Vector<PMString> fProjectNames;
     int32 fFirstPage = -1;

@@ -122,6 +122,8 @@ bool16 evaluate_mustache(const std::string& json, const std::string& templateTex
         }
         result = TBMustacheRenderer::Render(templateText, to_object(document));
         return kTrue;
+    } catch (const TBMustacheRenderer::TooMuchWork& failure) {
+        result = failure.what();
     } catch (...) {
         result = "unhandled exception";
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -268,18 +269,31 @@ public:
     }
 
 private:
+    void Charge(std::size_t steps) const
+    {
+        fSteps += steps;
+        if (fSteps > TBMustacheRenderer::kMaxSteps) throw TBMustacheRenderer::TooMuchWork();
+    }
+
+    void Write(const std::string& text, std::string& out) const
+    {
+        Charge(text.size());
+        out += text;
+    }
+
     void RenderElement(const Element& element, std::string& out)
     {
+        Charge(1);
         const Token& token = *element.fToken;
         switch (token.fType) {
             case TokenType::kText:
-                out += token.fText;
+                Write(token.fText, out);
                 break;
             case TokenType::kVariable:
-                out += Stringify(Find(token.fText), true);
+                Write(Stringify(Find(token.fText), true), out);
                 break;
             case TokenType::kUnescapedVariable:
-                out += Stringify(Find(token.fText), false);
+                Write(Stringify(Find(token.fText), false), out);
                 break;
             case TokenType::kSectionOpen:
                 RenderSection(element, out);
@@ -312,8 +326,9 @@ private:
         fStack.pop_back();
     }
 
-    static const mstch::node* Member(const mstch::node& node, const std::string& name)
+    const mstch::node* Member(const mstch::node& node, const std::string& name) const
     {
+        Charge(1);
         if (name == ".") return &node;
         const auto* map = boost::get<mstch::map>(&node);
         if (!map) return nullptr;
@@ -326,18 +341,25 @@ private:
     const mstch::node& Find(const std::string& name) const
     {
         if (static_cast<std::size_t>(std::count(name.begin(), name.end(), '.')) > kMaxDepth) return kNull;
-        return FindParts(name);
+        Charge(name.size());
+        return FindParts(name, name.size());
     }
 
-    const mstch::node& FindParts(const std::string& name) const
+    // The name's first `length` characters. Prefixes are not copied: a long name repeated
+    // by sections would otherwise cost its length again for each of its parts.
+    const mstch::node& FindParts(const std::string& name, std::size_t length) const
     {
-        const std::size_t dot = name.rfind('.');
-        if (name != "." && dot != std::string::npos) {
-            const mstch::node* member = Member(FindParts(name.substr(0, dot)), name.substr(dot + 1));
+        const std::string_view prefix(name.data(), length);
+        const std::size_t dot = prefix.rfind('.');
+        if (prefix != "." && dot != std::string_view::npos) {
+            const mstch::node* member =
+                Member(FindParts(name, dot), std::string(prefix.substr(dot + 1)));
             return member ? *member : kNull;
         }
+        const std::string copied = length == name.size() ? std::string() : std::string(prefix);
+        const std::string& part = length == name.size() ? name : copied;
         for (auto it = fStack.rbegin(); it != fStack.rend(); ++it) {
-            if (const mstch::node* member = Member(**it, name)) return *member;
+            if (const mstch::node* member = Member(**it, part)) return *member;
         }
         return kNull;
     }
@@ -359,9 +381,16 @@ private:
 
     static inline const mstch::node kNull = nullptr;
     std::vector<const mstch::node*> fStack;
+    mutable std::size_t fSteps = 0;
 };
 
 }  // namespace
+
+TBMustacheRenderer::TooMuchWork::TooMuchWork()
+    : std::runtime_error("Template rendering stopped after " + std::to_string(kMaxSteps) +
+                         " steps: its sections repeat over lists too often")
+{
+}
 
 std::string TBMustacheRenderer::Render(const std::string& templateText, const mstch::node& context)
 {

@@ -9,10 +9,23 @@
 
 #include <mstch/mstch.hpp>
 
+#include <cstddef>
+#include <stdexcept>
 #include <string>
 
 class TBMustacheRenderer {
 public:
+    // Sections nested over lists multiply their passes: a template of a few lines can ask
+    // for more passes than any text could hold. Rendering stops with TooMuchWork once it
+    // has taken kMaxSteps steps, a step being one piece of the template rendered, one
+    // context looked into for a name, or one character written.
+    static constexpr std::size_t kMaxSteps = std::size_t{1} << 22;
+
+    class TooMuchWork : public std::runtime_error {
+    public:
+        TooMuchWork();
+    };
+
     TBMustacheRenderer() = delete;
 
     static std::string Render(const std::string& templateText, const mstch::node& context);

@@ -30,6 +30,9 @@ TEST(ImageHeaderReaderTest, HeadersGiveFormatSizeAndResolution)
     const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\r\n%%Creator: x\r\n%%BoundingBox: 10 5 105 25\r\n";
     const std::string emptyBox = "%!PS-Adobe-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 0 20\r\n";
     const std::string noBox = "%!PS-Adobe-3.0\r\n0 0 moveto\r\n";
+    // Corners past any number: one was read as the largest number, 100 points from the other.
+    const std::string hugeCorner = "%!PS-Adobe-3.0\r\n%%BoundingBox: 9223372036854775707 0 99999999999999999999 20\r\n";
+    const std::string farCorners = "%!PS-Adobe-3.0\r\n%%BoundingBox: -9000000000000000000 0 9000000000000000000 20\r\n";
     const Case cases[] = {
         {"PNG", ImageFiles::PNG(640, 480), true, "PNG", 640, 480, 72.0},
         {"PNG with pHYs", ImageFiles::PNG(20, 10, 11811), true, "PNG", 20, 10, 299.9994},
@@ -41,6 +44,8 @@ TEST(ImageHeaderReaderTest, HeadersGiveFormatSizeAndResolution)
         {"EPS", bytes(eps), true, "EPS", 95, 20, 72.0},
         {"EPS of no width", bytes(emptyBox), false, "", 0, 0, 0},
         {"PostScript without a bounding box", bytes(noBox), false, "", 0, 0, 0},
+        {"EPS with a corner past any number", bytes(hugeCorner), false, "", 0, 0, 0},
+        {"EPS with corners further apart than any number", bytes(farCorners), false, "", 0, 0, 0},
         {"PNG cut short", cut, false, "", 0, 0, 0},
         {"JPEG without a frame", noFrame, false, "", 0, 0, 0},
         {"PNG of no pixels", ImageFiles::PNG(0, 10), false, "", 0, 0, 0},

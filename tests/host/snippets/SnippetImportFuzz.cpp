@@ -74,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8> bytes(data, data + size);
     IDataBase* db = gDocument.GetDataBase();
     const std::string before = DocumentDumper::Dump(gDocument);
+    const int32 stepsBefore = CmdUtils::GetUndoStepCount(db);
     UIDList imported(db);
     if (Import(bytes, gDocument, &imported) != kSuccess) {
         if (DocumentDumper::Dump(gDocument) != before) __builtin_trap();
@@ -93,7 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DocumentManager::Get().CloseDocument(fresh);
     }
 
-    if (CmdUtils::Undo(db) != kSuccess || DocumentDumper::Dump(gDocument) != before) __builtin_trap();
+    // Closing the fresh document brings this one to front, and the plug-ins then check its
+    // tagged frames against the data: a frame whose stored error flag they correct is an
+    // undoable step of its own after the import's.
+    while (CmdUtils::GetUndoStepCount(db) > stepsBefore)
+        if (CmdUtils::Undo(db) != kSuccess) __builtin_trap();
+    if (DocumentDumper::Dump(gDocument) != before) __builtin_trap();
     CmdUtils::DiscardHistory(db);
     HeadlessUser::Get().ClearRecord();
     return 0;

@@ -9,7 +9,11 @@
 
 #include "TableTestFixture.h"
 #include "commands/CmdUtils.h"
+#include "testing/TestAttributes.h"
+#include "text/AttributeBossList.h"
+#include "text/IAttributeStrand.h"
 #include "text/ITextModelCmds.h"
+#include "text/TextIDs.h"
 
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
@@ -174,6 +178,65 @@ TEST_F(CellThreadLookupTest, EveryIndexFindsItsThreadThroughEditsStructureChange
             if (HasFatalFailure()) return;
         }
     }
+}
+
+// A paragraph attribute applied anywhere in a paragraph covers exactly that paragraph, in the
+// primary thread and in every cell of two paragraphs (of lengths that differ from the next
+// cell's), while rows go (several in one command,
+// and one by one) and come back by undo and redo.
+TEST_F(CellThreadLookupTest, ParagraphAttributesCoverTheirParagraphsAsRowsGoAndComeBack)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 30, 2);
+    ASSERT_NE(table, UIDRef::gNull);
+    InterfacePtr<ITextModelCmds> commands(fStoryRef, IID_ITEXTMODELCMDS);
+    for (int32 row = 29; row >= 0; --row)
+        for (int32 col = 1; col >= 0; --col)
+            ASSERT_EQ(Run(commands->InsertCmd(CellStart(table, GridAddress(row, col)),
+                                              boost::make_shared<WideString>(WideString(
+                                                  std::u16string(static_cast<size_t>(1 + (row + col) % 3), u'a') +
+                                                  u"\rbc")))),
+                      kSuccess);
+    InterfacePtr<IAttributeStrand> paragraphs(
+        static_cast<IAttributeStrand*>(fStory->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    ASSERT_TRUE(paragraphs);
+    IDataBase* db = fDocument.GetDataBase();
+    // Each paragraph, found from the text, takes a size different from the one before it at
+    // its last character; the runs then are the paragraphs. Taken back after.
+    const auto expectParagraphsHold = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        const std::u16string text = fStory->GetText(0, fStory->TotalLength()).Units();
+        std::vector<std::pair<int32, int32>> found;
+        for (int32 start = 0, at = 0; at < static_cast<int32>(text.size()); ++at)
+            if (text[static_cast<size_t>(at)] == u'\r') {
+                found.emplace_back(start, at + 1 - start);
+                start = at + 1;
+            }
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        for (size_t p = 0; p < found.size(); ++p) {
+            auto list = boost::make_shared<AttributeBossList>();
+            list->ApplyAttribute(TestAttributes::PointSize(8 + static_cast<int>(p % 2)));
+            const int32 last = found[p].first + found[p].second - 1;
+            ASSERT_EQ(Run(commands->ApplyCmd(last, 1, list, kParaAttrStrandBoss)), kSuccess);
+        }
+        for (const auto& [start, length] : found) {
+            EXPECT_EQ(paragraphs->GetRunStart(start), start);
+            EXPECT_EQ(paragraphs->GetRunLength(start), length) << "the paragraph at " << start;
+        }
+        CmdUtils::EndCommandSequence(sequence);
+        ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    };
+    expectParagraphsHold("made");
+    ASSERT_EQ(Run(TableCommandUtils::CreateDeleteRowsCmd(table, {RowRange(1, 2), RowRange(5, 1), RowRange(9, 3)})),
+              kSuccess);
+    expectParagraphsHold("six rows gone in one command");
+    for (const int32 row : {20, 15, 3}) ASSERT_EQ(Run(TableCommandUtils::CreateDeleteRowsCmd(table, row, 1)), kSuccess);
+    expectParagraphsHold("three more gone one by one");
+    // A check's own step, once undone, leaves the steps before it to undo.
+    for (int n = 0; n < 4; ++n) ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    for (int n = 0; n < 4; ++n) ASSERT_EQ(CmdUtils::Redo(db), kSuccess);
+    expectParagraphsHold("all undone and redone");
+    for (int n = 0; n < 4; ++n) ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    expectParagraphsHold("all undone");
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
+#include "commands/IAbortableCmdSeq.h"
 #include "commands/ICommand.h"
+#include "commands/ICommandSequence.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/ObjectModelStartup.h"
@@ -332,6 +334,59 @@ TEST_F(TableModelTest, StrokesJustificationAndRowOptionsFollowUndoRowsAndFile)
     ASSERT_EQ(manager.CloseDocument(fDocument), kSuccess);
     ASSERT_EQ(manager.OpenDocument(file, &fDocument), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), dump);
+}
+
+// Row heights, minimums, rows kept with the next and column widths follow every kind of step
+// (rows and columns coming and going before, between and after the sized ones), each step
+// undone and redone on its own, and an aborted sequence of them inside an outer one.
+TEST_F(TableModelTest, RowAndColumnSizesFollowEachStepUndoRedoAndAnAbortedSequence)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 6, 4);
+    ASSERT_NE(table, UIDRef::gNull);
+    const std::vector<ICommand* (*)(const UIDRef&)> steps = {
+        [](const UIDRef& t) { return TableCommandUtils::CreateResizeRowsCmd(t, 1, 2, PMReal(30)); },
+        [](const UIDRef& t) { return TableCommandUtils::CreateSetRowMinimumHeightCmd(t, 4, 1, PMReal(12)); },
+        [](const UIDRef& t) { return TableCommandUtils::CreateSetRowKeepWithNextCmd(t, 2, 2, kTrue); },
+        [](const UIDRef& t) { return TableCommandUtils::CreateResizeColumnsCmd(t, 1, 1, PMReal(90)); },
+        [](const UIDRef& t) { return TableCommandUtils::CreateInsertRowsCmd(t, 2, 2); },
+        [](const UIDRef& t) { return TableCommandUtils::CreateInsertRowsCmd(t, 8, 1); },
+        [](const UIDRef& t) { return TableCommandUtils::CreateInsertColsCmd(t, 0, 1); },
+        [](const UIDRef& t) { return TableCommandUtils::CreateDeleteRowsCmd(t, 1, 2); },
+        [](const UIDRef& t) { return TableCommandUtils::CreateResizeRowsCmd(t, 0, 1, PMReal(44)); },
+        [](const UIDRef& t) { return TableCommandUtils::CreateDeleteColsCmd(t, 1, 2); },
+        [](const UIDRef& t) { return TableCommandUtils::CreateSetRowMinimumHeightCmd(t, 4, 1, PMReal(-1)); },
+    };
+    IDataBase* db = fDocument.GetDataBase();
+    std::vector<std::string> dumps = {DocumentDumper::Dump(fDocument)};
+    for (size_t n = 0; n < steps.size(); ++n) {
+        ASSERT_EQ(Run(steps[n](table)), kSuccess) << "step " << n;
+        dumps.push_back(DocumentDumper::Dump(fDocument));
+        ASSERT_NE(dumps.back(), dumps[n]) << "step " << n << " changed nothing";
+    }
+    for (size_t n = steps.size(); n-- > 0;) {
+        ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+        EXPECT_EQ(DocumentDumper::Dump(fDocument), dumps[n]) << "step " << n << " undone";
+    }
+    for (size_t n = 0; n < steps.size(); ++n) {
+        ASSERT_EQ(CmdUtils::Redo(db), kSuccess);
+        EXPECT_EQ(DocumentDumper::Dump(fDocument), dumps[n + 1]) << "step " << n << " redone";
+    }
+
+    ICommandSequence* outer = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(Run(TableCommandUtils::CreateResizeRowsCmd(table, 0, 3, PMReal(20))), kSuccess);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    IAbortableCmdSeq* aborted = CmdUtils::BeginAbortableCmdSeq();
+    for (const auto& step : steps) Run(step(table));
+    ASSERT_NE(DocumentDumper::Dump(fDocument), before);
+    ASSERT_EQ(CmdUtils::AbortCommandSequence(aborted), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    ASSERT_EQ(Run(TableCommandUtils::CreateResizeColumnsCmd(table, 0, 1, PMReal(70))), kSuccess);
+    const std::string done = DocumentDumper::Dump(fDocument);
+    ASSERT_EQ(CmdUtils::EndCommandSequence(outer), kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), dumps.back());
+    ASSERT_EQ(CmdUtils::Redo(db), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), done);
 }
 
 TEST_F(TableModelTest, InsertedColumnsTakeTheirNeighboursWidthAndMoveMergesRight)

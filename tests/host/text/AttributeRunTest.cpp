@@ -220,6 +220,54 @@ TEST_F(AttributeRunTest, AStrandOfManyRunsFollowsEditsAcrossItAndUndoesThem)
     EXPECT_EQ(fStory->GetText(0, fStory->TotalLength()).Units(), text);
 }
 
+// A deletion cuts or takes whole the runs it covers and merges the two it leaves side by side
+// when they are equal; each one, undone and redone on its own, gives back the runs as they were.
+TEST_F(AttributeRunTest, ADeletionOfRunsCutOrWholeUndoesAndRedoesExactly)
+{
+    const std::vector<int> pattern = {8, 8, 8, 9, 9, 9, 8, 8, 8, 10, 10, 10};
+    MakeStory(std::string(pattern.size(), 'a').c_str());
+    for (size_t i = 0; i < pattern.size(); ++i)
+        ASSERT_EQ(Apply(static_cast<int32>(i), 1, {TestAttributes::PointSize(pattern[i])}), kSuccess);
+    const auto runsOf = [](std::vector<int> sizes) {
+        sizes.push_back(0);  // the final mark
+        std::string runs;
+        for (size_t start = 0, end = 0; start < sizes.size(); start = end) {
+            while (end < sizes.size() && sizes[end] == sizes[start]) ++end;
+            runs += "run " + std::to_string(start) + " " + std::to_string(end - start) + ": " +
+                    (sizes[start] ? "0x1B03 " + std::to_string(sizes[start]) + " pt" : std::string("none")) + "\n";
+        }
+        return runs;
+    };
+    const std::string start = Runs();
+    ASSERT_EQ(start, runsOf(pattern));
+    const struct {
+        int32 fAt, fCount;
+        const char* fWhat;
+    } cases[] = {
+        {4, 1, "inside one run"},
+        {3, 3, "a whole run between equal ones, which merge"},
+        {6, 3, "a whole run between different ones"},
+        {0, 3, "the first run"},
+        {9, 3, "the last run before the final mark"},
+        {2, 2, "the tail of one run and the head of the next"},
+        {1, 7, "cut runs on both sides, equal, with a whole one between"},
+        {5, 4, "a cut run, then a whole one, before a different run"},
+        {3, 6, "two whole runs between different ones"},
+        {0, 12, "every run but the final mark's"},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> sizes = pattern;
+        sizes.erase(sizes.begin() + c.fAt, sizes.begin() + c.fAt + c.fCount);
+        ASSERT_EQ(Delete(c.fAt, c.fCount), kSuccess) << c.fWhat;
+        EXPECT_EQ(Runs(), runsOf(sizes)) << c.fWhat;
+        ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+        EXPECT_EQ(Runs(), start) << c.fWhat << ", undone";
+        ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
+        EXPECT_EQ(Runs(), runsOf(sizes)) << c.fWhat << ", redone";
+        ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    }
+}
+
 // Paragraph runs stay on the paragraphs' bounds through edits far apart that add, join and
 // remove paragraphs, undone and redone as one step.
 TEST_F(AttributeRunTest, ParagraphRunsKeepToTheMarksThroughEditsFarApart)

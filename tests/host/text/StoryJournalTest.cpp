@@ -10,6 +10,8 @@
 #include "testing/TestAttributes.h"
 
 #include <algorithm>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -387,5 +389,40 @@ TEST_F(StoryJournalTest, OwnedThreadsAreFoundWhereTheyStandAfterManyBeforeThemWe
         kept.erase(std::find(kept.begin(), kept.end(), key));
     }
     checkAll("after more went");
+    ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
+}
+
+// Two owners' threads, one owner's keys all far apart by the same large step (so they crowd
+// one place of any look-up table), go one by one in a shuffled order, with look-ups between:
+// every thread left is found where it stands, and no thread gone is found.
+TEST_F(StoryJournalTest, OwnedThreadsOfKeysFarApartAndCloseTogetherAreFoundAsTheyGoInAnyOrder)
+{
+    const UID crowded = fStoryRef.GetUID();
+    const UID close(crowded.Get() + 1);
+    std::vector<std::pair<UID, int32>> kept;
+    for (int32 i = 1; i <= 150; ++i) kept.emplace_back(crowded, i * 65536);
+    for (int32 i = 1; i <= 150; ++i) kept.emplace_back(close, i);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    for (const auto& [owner, key] : kept) ASSERT_TRUE(fStory->AddOwnedThread(owner, key));
+    const auto checkAll = [&](size_t step) {
+        const int32 primary = fStory->GetPrimaryStoryThreadSpan();
+        for (size_t i = 0; i < kept.size(); ++i) {
+            int32 start = -1;
+            ASSERT_EQ(fStory->GetOwnedThreadSpan(kept[i].first, kept[i].second, &start), 1) << "step " << step;
+            ASSERT_EQ(start, primary + static_cast<int32>(i)) << "step " << step;
+        }
+    };
+    std::vector<std::pair<UID, int32>> going = kept;
+    std::shuffle(going.begin(), going.end(), std::mt19937(7));
+    going.resize(250);
+    for (size_t step = 0; step < going.size(); ++step) {
+        if (step % 25 == 0) checkAll(step);
+        const auto [owner, key] = going[step];
+        ASSERT_TRUE(fStory->RemoveOwnedThread(owner, key)) << "step " << step;
+        kept.erase(std::find(kept.begin(), kept.end(), going[step]));
+        int32 start = -1;
+        EXPECT_EQ(fStory->GetOwnedThreadSpan(owner, key, &start), 0) << "step " << step;
+    }
+    checkAll(going.size());
     ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
 }

@@ -350,6 +350,7 @@ TEST_F(StringCommandsTest, Searching)
 
 TEST_F(StringCommandsTest, BuildingTexts)
 {
+    const char* const kIllFormed = "boost::bad_format_string: format-string is ill-formed";
     const CommandCase cases[] = {
         {"CHAR(65)CHAR(%41)CHAR(%zz)", "AA?"},
         {"STRIPWHITESPACE('  a b  ')|", "a b|"},
@@ -363,6 +364,17 @@ TEST_F(StringCommandsTest, BuildingTexts)
         {"REGEXESCAPE('a.b[1]')", "a\\.b\\[1]"},
         {"FORMATSTRBOOST('%.2f-%.2f','4',float,'3',float)", "4.00-3.00"},
         {"FORMATSTRBOOST('%d items','3','integer')", "3 items"},
+        // Directive numbers past any width a text can have are an ill-formed format, where
+        // Boost would overflow reading them or pad to gigabytes; digits in text are text.
+        {"FORMATSTRBOOST('%777777777777d','3','integer')", kIllFormed},
+        {"FORMATSTRBOOST('%.2f-%2f-%77777777777.rice','4',float)", kIllFormed},
+        {"FORMATSTRBOOST('%.999999999f','4',float)", kIllFormed},
+        {"FORMATSTRBOOST('%99999999d','3','integer')", kIllFormed},
+        {"FORMATSTRBOOST('%|1$-99999999d|','3','integer')", kIllFormed},
+        {"FORMATSTRBOOST('%4294967297%','3','integer')", kIllFormed},
+        {"FORMATSTRBOOST('%%99999999999 and %d 99999999999','3','integer')", "%99999999999 and 3 99999999999"},
+        {"FORMATSTRBOOST('%1%99999999999','3','integer')", "399999999999"},
+        {"FORMATSTRBOOST('[%5d]','3','integer')", "[    3]"},
         {"WORDWRAP('aaa bbb ccc',5)", "aaa \nbbb \nccc"},
         {"WORDWRAP('aaa bbb',3)", "aaa \nbbb"},
         {"WORDWRAP('abcdefgh',3)", "abcdefgh"},

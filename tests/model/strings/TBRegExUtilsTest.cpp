@@ -361,6 +361,21 @@ TEST(CSRegExTest, ASearchGivenUpIsNoMatch)
     EXPECT_FALSE(utils.ProcessRegExReplacement_OLD(PMString("(a|aa)*b"), PMString("x"), old));
 }
 
+// Boost bounds each search; a replacement is bounded over all its searches: 100000 matches
+// each found after backtracking over the rest of the text are given up as one search too
+// complex, while a replacement of as many matches that reads each character once is made.
+TEST(CSRegExTest, AReplacementWhoseSearchesTogetherRunAwayIsGivenUp)
+{
+    std::string pairs;
+    for (int i = 0; i < 100000; ++i) pairs += "xb";
+    TBRegExUtils utils{nullptr};
+    PMString text(pairs.c_str());
+    EXPECT_FALSE(utils.ProcessRegExReplacement_NEW(PMString("x.*y|b"), PMString("c"), text));
+    EXPECT_EQ(text.GetUTF8String(), pairs);
+    EXPECT_TRUE(utils.ProcessRegExReplacement_NEW(PMString("x|b"), PMString("c"), text));
+    EXPECT_EQ(text.GetUTF8String(), std::string(pairs.size(), 'c'));
+}
+
 // A pattern is checked by the engine its pair runs on, and a refusal carries that engine's
 // reason; what checks clean is what the replacement then applies.
 TEST(CSRegExTest, PatternsAreCheckedByTheirOwnGenerationWithItsMessage)

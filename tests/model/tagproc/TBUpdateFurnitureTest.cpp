@@ -447,3 +447,57 @@ TEST_F(TBUpdateFurnitureTest, ABookRunAsksOnceAboutOverriddenFurnitureAndAnAdvan
     EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 0) << "each chapter saved and closed";
 }
+
+// Facing pages and one story threaded through them, several products to a page: each page
+// numbers after the pages of every spread before it, and keeps only the first and last of
+// the story's places on it.
+TEST_F(TBUpdateFurnitureTest, PagesOfLaterSpreadsCountAfterEveryEarlierPageAndKeepTheirFirstAndLastPlace)
+{
+    // Pages 0-3 in two spreads: K2 K1 K3 on page 0, nothing on 1, K3 on 2, K1 K2 on 3.
+    const std::vector<std::vector<const char*>> onPage = {{"K2", "K1", "K3"}, {}, {"K3"}, {"K1", "K2"}};
+    std::u16string text;
+    std::vector<std::pair<int32, const char*>> fields;
+    for (size_t page = 0; page < onPage.size(); ++page) {
+        for (const char* key : onPage[page]) {
+            fields.emplace_back(static_cast<int32>(text.size()), key);
+            text += u"\uFEFFN\uFEFF\r";
+        }
+        if (page + 1 < onPage.size()) text += kTextChar_FrameBreak;
+    }
+    DocumentBuilder builder;
+    builder.Pages(4, 2).TextFrame(0, PMRect(36, 72, 336, 372), WideString(text));
+    for (int32 page = 1; page < 4; ++page) builder.ThreadedFrame(page, PMRect(36, 72, 336, 372));
+    const PMString project = fProject->GetProjectName();
+    for (const auto& [at, key] : fields) {
+        builder.Run(at, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, PMString("Name"), PMString(key), project)});
+        builder.Run(at + 2, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, PMString("Name"), PMString(key), project)});
+    }
+    const UIDRef document = builder.Build();
+    ASSERT_NE(document, UIDRef::gNull);
+
+    TBUpdateFurnitureTagProcessor processor(document, -1, -1, nullptr);
+    TBTextUtils::ProcessAllDocumentStories(document, &processor);
+    std::string registered;
+    for (const PositionInfo* position : processor.GetPositions())
+        registered += position->fUniqueIdentifier.GetUTF8String() + "@" + std::to_string(position->fPage) + "/" +
+                      std::to_string(position->fSpread) + " ";
+    // In the order the walk came on them, the last first: page 0 keeps K2 and K3.
+    EXPECT_EQ(registered, "K1@3/1 K2@3/1 K3@2/1 K2@0/0 K3@0/0 ");
+    processor.SortPositions();
+    const struct {
+        int32 fPage;
+        const char* fKind;
+        const char* fKeys;
+    } cases[] = {
+        {0, A::kFirstItemOnPage, "K2"}, {0, A::kLastItemOnPage, "K3"},  {1, A::kFirstItemOnPage, "K3"},
+        {2, A::kFirstItemOnPage, "K3"}, {3, A::kFirstItemOnPage, "K1"}, {3, A::kLastItemOnPage, "K2"},
+        {2, A::kLastItemOnSpread, "K2"}, {1, A::kFirstItemOnSpread, "K2"},
+    };
+    for (const auto& c : cases) {
+        const int32 spread = processor.GetSpreadForPage(c.fPage);
+        std::string keys;
+        for (const PositionInfo* position : processor.RelationalGetFurnitureValue(c.fPage, spread, PMString(c.fKind)))
+            keys += (keys.empty() ? "" : ",") + position->fUniqueIdentifier.GetUTF8String();
+        EXPECT_EQ(keys, c.fKeys) << c.fPage << " " << c.fKind;
+    }
+}

@@ -192,6 +192,15 @@ TEST(JSONEvaluationTest, JSONNestedTooDeeplyIsRefusedNotEvaluated)
     EXPECT_EQ(Render(limit, "{{#a}}x{{/a}}").fSucceeded, kTrue);
 }
 
+TEST(EvaluateMustacheTest, TemplateThatRepeatsTooOftenGivesItsError)
+{
+    std::string templateText;
+    for (int i = 0; i < 40; ++i) templateText = "{{#a}}" + templateText + "{{/a}}";
+    const Evaluation evaluation = Render(R"({"a": [1, 2]})", templateText);
+    EXPECT_EQ(evaluation.fSucceeded, kFalse);
+    EXPECT_EQ(evaluation.fText, "Template rendering stopped after 4194304 steps: its sections repeat over lists too often");
+}
+
 TEST(EvaluateMustacheTest, RootThatIsNoObjectIsRefused)
 {
     for (const char* json : {"[1, 2]", "\"text\"", "3", "true", "false", "null"}) {

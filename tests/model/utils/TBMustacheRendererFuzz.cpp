@@ -1,5 +1,6 @@
 // Any template renders over a context with every kind of value without crashing or
-// looping: unbalanced sections, stray delimiters and odd set-delimiter tags included.
+// looping: unbalanced sections, stray delimiters and odd set-delimiter tags included. A
+// template whose sections repeat past the renderer's bound stops with its error.
 
 #include "TBMustacheRenderer.h"
 
@@ -30,6 +31,9 @@ const mstch::map& Context()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string templateText(reinterpret_cast<const char*>(data), size);
-    (void)TBMustacheRenderer::Render(templateText, Context());
+    try {
+        (void)TBMustacheRenderer::Render(templateText, Context());
+    } catch (const TBMustacheRenderer::TooMuchWork&) {
+    }
     return 0;
 }

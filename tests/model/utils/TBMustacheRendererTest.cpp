@@ -116,4 +116,25 @@ TEST(MustacheRendererDepthTest, NestingBeyondTheBoundRendersNothing)
     EXPECT_EQ(TBMustacheRenderer::Render("[{{" + dotted + "}}]", context), "[]");
 }
 
+// Sections over a list nested in each other multiply their passes: 3^30 passes stop with a
+// clear error whether they write anything or not, while 3^10 still render as mstch does.
+TEST(MustacheRendererWorkTest, PassesBeyondTheBoundStopRendering)
+{
+    const auto nested = [](size_t depth, const std::string& inner) {
+        std::string text;
+        for (size_t i = 0; i < depth; ++i) text += "{{#items}}";
+        text += inner;
+        for (size_t i = 0; i < depth; ++i) text += "{{/items}}";
+        return text;
+    };
+    const mstch::map context{{"items", mstch::array{std::string("a"), std::string("b"), std::string("c")}},
+                             {"name", std::string("n")}};
+    const std::string fits = nested(10, "[{{.}}{{name}}]");
+    EXPECT_EQ(TBMustacheRenderer::Render(fits, context), mstch::render(fits, context));
+    for (const std::string& inner : {std::string("[{{.}}{{name}}]"), std::string()}) {
+        SCOPED_TRACE(inner);
+        EXPECT_THROW(TBMustacheRenderer::Render(nested(30, inner), context), TBMustacheRenderer::TooMuchWork);
+    }
+}
+
 }  // namespace

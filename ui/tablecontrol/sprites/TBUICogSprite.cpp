@@ -18,8 +18,7 @@ constexpr double kCorner = 20;
 
 }  // namespace
 
-TBUICogSprite::TBUICogSprite(IPMUnknown* project, ITBTableController* table, IControlView* control)
-    : fProject(project), fTableController(table), fControl(control)
+TBUICogSprite::TBUICogSprite(IPMUnknown*, ITBTableController*, IControlView* control) : fControl(control)
 {
 }
 

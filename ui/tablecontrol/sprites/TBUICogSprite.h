@@ -30,7 +30,5 @@ public:
     bool16 HitTest(int32 x, int32 y) const override;
 
 private:
-    IPMUnknown* fProject;
-    ITBTableController* fTableController;
     IControlView* fControl;
 };

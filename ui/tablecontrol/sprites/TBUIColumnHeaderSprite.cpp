@@ -25,8 +25,8 @@ int32 GhostTruncated(const PMReal& value)
 
 }  // namespace
 
-TBUIColumnHeaderSprite::TBUIColumnHeaderSprite(ITBTableController* table, ITBDSVFieldView* fieldView)
-    : fTableController(table), fFieldView(fieldView)
+TBUIColumnHeaderSprite::TBUIColumnHeaderSprite(ITBTableController*, ITBDSVFieldView* fieldView)
+    : fFieldView(fieldView)
 {
     if (fFieldView) fFieldView->AddRef();
 }

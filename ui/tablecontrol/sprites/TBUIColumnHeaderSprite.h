@@ -42,7 +42,6 @@ private:
 
     PMPoint fPosition;
     PMPoint fMark;
-    ITBTableController* fTableController;
     ITBDSVFieldView* fFieldView;
     int32 fSnapBackSteps = 0;
 };
