@@ -53,6 +53,10 @@ void WriteContents(IPMStream& out, const DataBaseContents& contents)
 
 // Reads what the file holds, checking every count against the bytes left, so a damaged
 // file fails instead of asking for absurd amounts of memory.
+// The greatest UID a stored document may hold or name as its next: what lies above is room for
+// the UIDs a session hands out.
+constexpr uint32 kLastStoredUID = 0xF0000000u;
+
 class Reader {
 public:
     explicit Reader(IPMStream& in, int64 size) : fIn(in), fSize(size) {}
@@ -129,6 +133,11 @@ bool ReadContents(IPMStream& in, int64 size, DataBaseContents& contents)
     if (plugins < 0 || objects < 0) return false;
     for (int32 i = 0; i < objects; ++i)
         if (!ReadObject(reader, contents)) return false;
+    // UIDs count up from the next one and never wrap: a stored UID at the top of the range would
+    // leave a session none to hand out, and the count would run on into UID 0 and then into the
+    // UIDs the document holds.
+    if (contents.fNextUID > kLastStoredUID) return false;
+    if (!contents.fObjects.empty() && contents.fObjects.rbegin()->first.Get() > kLastStoredUID) return false;
     // A next UID at or below a stored one would hand out a UID twice.
     if (!contents.fObjects.empty())
         contents.fNextUID = std::max(contents.fNextUID, contents.fObjects.rbegin()->first.Get() + 1);

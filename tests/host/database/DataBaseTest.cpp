@@ -245,6 +245,22 @@ TEST_F(DataBaseTest, DamagedOrForeignFilesDoNotOpen)
     writeFile(foreign);
     EXPECT_FALSE(DataBaseFactory::OpenDataBase(damaged, &error));
     EXPECT_EQ(error, kNotADataBaseFileError);
+
+    // A next UID or an object's UID at the top of the range would leave none to hand out: the
+    // count would wrap into UID 0 and then into the UIDs the file holds.
+    // The next UID follows the magic, the format version, the name "Doc" and the root.
+    const size_t nextAt = 4 + 4 + 4 + 3 * 2 + 4;
+    const uint32 next = db->NewUID(kTestRecordClass).Get();
+    const bool big = bytes[nextAt + 3] == static_cast<uint8>(next);
+    ASSERT_EQ(bytes[big ? nextAt + 3 : nextAt], static_cast<uint8>(next));
+    for (const uint32 top : {0xFFFFFFFFu, 0xF0000001u}) {
+        std::vector<uint8> patched = bytes;
+        for (int i = 0; i < 4; ++i) patched[nextAt + (big ? 3 - i : i)] = static_cast<uint8>(top >> (8 * i));
+        writeFile(patched);
+        error = kSuccess;
+        EXPECT_FALSE(DataBaseFactory::OpenDataBase(damaged, &error)) << top;
+        EXPECT_EQ(error, kNotADataBaseFileError) << top;
+    }
 }
 
 TEST_F(DataBaseTest, CopiedObjectsGetFreshUIDsAndRemappedReferences)
