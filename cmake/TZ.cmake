@@ -4,10 +4,8 @@ find_package(GTest REQUIRED)
 # A host stand-in module: one shared library per folder, so that both plug-ins
 # and the host program share one copy of every host singleton.
 #   tz_host_module(<name> SOURCES ... DEPENDS host_x ... [LIBS ...])
-# Its sources compile in batches of TZ_HOST_UNITY_BATCH_SIZE: in batches of 32, host/layout's
-# documents no longer open in the book tests (an order dependence between its sources, not yet
-# found), so the host keeps the batches of eight it was written with.
-set(TZ_HOST_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build of the host stand-in's modules")
+# Its sources compile in batches of TZ_HOST_UNITY_BATCH_SIZE, 32 as the plug-ins' do.
+set(TZ_HOST_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of a unity build of the host stand-in's modules")
 function(tz_host_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
   add_library(host_${name} SHARED ${M_SOURCES})

@@ -26,7 +26,7 @@
 
 namespace {
 
-std::string WidgetName(const IControlView* widget)
+std::string DraggedWidgetName(const IControlView* widget)
 {
     char text[24];
     std::snprintf(text, sizeof text, "widget 0x%x", static_cast<unsigned>(widget ? widget->GetWidgetID().Get() : 0));
@@ -39,9 +39,9 @@ bool IsUsable(const IControlView* widget, const char* role)
     if (!widget)
         refusal = std::string("no ") + role;
     else if (!EventDispatcher::IsShowing(widget))
-        refusal = WidgetName(widget) + " does not show";
+        refusal = DraggedWidgetName(widget) + " does not show";
     else if (!EventDispatcher::IsEnabledWithHolders(widget))
-        refusal = WidgetName(widget) + " is disabled";
+        refusal = DraggedWidgetName(widget) + " is disabled";
     if (refusal.empty()) return true;
     RecordUserInterface(UserEventKind::kDrag, "refused", 0, PMString(), refusal);
     return false;
@@ -82,15 +82,15 @@ ScriptedDragUser::DragResult ScriptedDragUser::DragToWidget(IControlView* source
     if (!IsUsable(source, "source") || !IsUsable(target, "target")) return DragResult::kNoDrag;
     auto controller = QueryController();
     if (!controller) return DragResult::kNoDrag;
-    return controller->RunDrag(source, source->ViewToGlobal(from), WidgetName(source), target, target->ViewToGlobal(to),
-                               WidgetName(target));
+    return controller->RunDrag(source, source->ViewToGlobal(from), DraggedWidgetName(source), target, target->ViewToGlobal(to),
+                               DraggedWidgetName(target));
 }
 
 ScriptedDragUser::DragResult ScriptedDragUser::DragToLayout(IControlView* source, const PMPoint& from, int32 pageIndex,
                                                             const PMPoint& onPage)
 {
     if (!IsUsable(source, "source")) return DragResult::kNoDrag;
-    return DragToPage(source, source->ViewToGlobal(from), WidgetName(source), pageIndex, onPage);
+    return DragToPage(source, source->ViewToGlobal(from), DraggedWidgetName(source), pageIndex, onPage);
 }
 
 ScriptedDragUser::DragResult ScriptedDragUser::DragAssetToLayout(ILibraryAsset* asset, int32 pageIndex,
@@ -111,7 +111,7 @@ ScriptedDragUser::DragResult ScriptedDragUser::DragSelectionToWidget(IControlVie
     InterfacePtr<IPMUnknown> source(DrawingUtils::QueryLayoutSelectionDragSource());
     if (!controller || !source) return DragResult::kNoDrag;
     return controller->RunDrag(source, PMPoint(), "layout selection", target, target->ViewToGlobal(to),
-                               WidgetName(target));
+                               DraggedWidgetName(target));
 }
 
 namespace {
@@ -283,7 +283,7 @@ ScriptedDragUser::DragResult ScriptedDragUser::PressMoveRelease(IControlView* so
     if (!IsUsable(source, "source") || !IsUsable(target, "target")) return DragResult::kNoDrag;
     InterfacePtr<IEventHandler> handler(source, IID_IEVENTHANDLER);
     if (!handler) {
-        RecordUserInterface(UserEventKind::kDrag, "refused", 0, PMString(), WidgetName(source) + " takes no presses");
+        RecordUserInterface(UserEventKind::kDrag, "refused", 0, PMString(), DraggedWidgetName(source) + " takes no presses");
         return DragResult::kNoDrag;
     }
     return PressThroughHandler(handler, source, from, target, nullptr, target->ViewToGlobal(to), true)

@@ -290,7 +290,7 @@ constexpr ImplementationID kBlackBoxEntryCmdImpl{0xF07802};  // ICommand of kBla
 constexpr ImplementationID kBlackBoxEntryCmdDataImpl{0xF07803};  // IBlackBoxEntryCmdData
 
 // Page-item adornments: classes listed with a page item, added and removed through undoable
-// commands. Invented numbers of this part come from 0xF07900-0xF079FF in every space.
+// commands. Invented numbers of this part come from 0xF07900-0xF0790F in every space.
 constexpr ClassID kAddPageItemAdornmentCmdBoss{0x2C3B};       // command: an adornment class (IClassIDData) added to the listed items
 constexpr ClassID kRemovePageItemAdornmentCmdBoss{0xF07900};  // command: an adornment class (IClassIDData) removed from the listed items
 constexpr PMIID IID_IPAGEITEMADORNMENTLIST{0x2C25};           // IPageItemAdornmentList: an item's adornment classes
@@ -371,11 +371,11 @@ constexpr PMIID IID_ITEXTONPATHDATA{0xF07E00};             // ITextOnPathData (s
 constexpr ImplementationID kTextOnPathDataImpl{0xF07E00};  // ITextOnPathData
 
 // ---- Documents opened, saved and closed by commands, and their layout windows. Invented
-// numbers of this part come from 0xF07900-0xF079FF in every space.
-constexpr ClassID kOpenDocCmdBoss{0xF07900};    // command: opens the file of its IFileData; item list: the document
-constexpr ClassID kSaveDocCmdBoss{0xF07901};    // command: saves the documents of its item list to their files
-constexpr ClassID kSaveAsDocCmdBoss{0xF07902};  // command: saves its item list's document as its IFileData's file
-constexpr ClassID kCloseDocCmdBoss{0xF07903};   // command: closes the documents of its item list, unsaved
+// numbers of this part come from 0xF07910-0xF079FF in every space (below them, the adornments').
+constexpr ClassID kOpenDocCmdBoss{0xF07910};    // command: opens the file of its IFileData; item list: the document
+constexpr ClassID kSaveDocCmdBoss{0xF07911};    // command: saves the documents of its item list to their files
+constexpr ClassID kSaveAsDocCmdBoss{0xF07912};  // command: saves its item list's document as its IFileData's file
+constexpr ClassID kCloseDocCmdBoss{0xF07913};   // command: closes the documents of its item list, unsaved
 constexpr PMIID IID_IUIFLAGDATA{0xE20};         // IIntData: how much user interface a command may show (K2::UIFlags)
 constexpr ImplementationID kOpenDocCmdImpl{0xF07910};
 constexpr ImplementationID kSaveDocCmdImpl{0xF07911};
