@@ -1,12 +1,11 @@
 #include "LayoutStructure.h"
 
+#include "PageMasterIndex.h"
 #include "layout/AncestorWalk.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMasterOverrideList.h"
-#include "layout/IMasterSpreadList.h"
 #include "layout/IPageList.h"
 #include "layout/ISpread.h"
-#include "layout/ISpreadList.h"
 #include "layout/ISpreadLayer.h"
 #include "layout/ITransform.h"
 #include "layout/LayoutIDs.h"
@@ -21,29 +20,6 @@ ClassID ClassOf(const UIDRef& object)
 {
     IDataBase* db = object.GetDataBase();
     return db && object.GetUID().IsValid() ? db->GetClass(object.GetUID()) : kInvalidClass;
-}
-
-// The pages of `db` that hold overrides, for each item deleted: kept while no override list,
-// spread or list of spreads changed, so that deleting items one by one does not walk every
-// page of the document for each. A database made or opened in another's place makes pages,
-// which changes the count.
-std::vector<UID> PagesWithOverrides(IDataBase* db)
-{
-    struct Kept {
-        const IDataBase* fDataBase = nullptr;
-        uint64 fStamp = 0;
-        std::vector<UID> fPages;
-    };
-    static Kept kept;
-    const uint64 stamp = DataBaseChanges::Count(kMasterOverrideListImpl) + DataBaseChanges::Count(kSpreadImpl) +
-                         DataBaseChanges::Count(kSpreadListImpl) + DataBaseChanges::Count(kMasterSpreadListImpl);
-    if (kept.fDataBase == db && kept.fStamp == stamp) return kept.fPages;
-    kept = Kept{db, stamp, {}};
-    for (UID page : LayoutStructure::GetAllPages(db)) {
-        InterfacePtr<IMasterOverrideList> overrides(db, page, IID_IMASTEROVERRIDELIST);
-        if (overrides && overrides->GetOverrideCount() > 0) kept.fPages.push_back(page);
-    }
-    return kept.fPages;
 }
 
 }  // namespace
@@ -91,24 +67,6 @@ bool IsDocumentPage(const UIDRef& page)
     if (!IsPage(page)) return false;
     InterfacePtr<IPageList> pages(db, db->GetRootUID(), IID_IPAGELIST);
     return pages && pages->GetPageIndex(page.GetUID()) >= 0;
-}
-
-std::vector<UID> GetAllPages(IDataBase* db)
-{
-    std::vector<UID> all;
-    if (!db) return all;
-    // Spread by spread: the page list counts through the spreads for every question it answers.
-    InterfacePtr<ISpreadList> spreads(db, db->GetRootUID(), IID_ISPREADLIST);
-    for (int32 i = 0; spreads && i < spreads->GetSpreadCount(); ++i) {
-        InterfacePtr<ISpread> spread(db, spreads->GetNthSpreadUID(i), IID_ISPREAD);
-        for (int32 p = 0; spread && p < spread->GetNumPages(); ++p) all.push_back(spread->GetNthPageUID(p));
-    }
-    InterfacePtr<IMasterSpreadList> masters(db, db->GetRootUID(), IID_IMASTERSPREADLIST);
-    for (int32 i = 0; masters && i < masters->GetMasterSpreadCount(); ++i) {
-        InterfacePtr<ISpread> spread(db, masters->GetNthMasterSpreadUID(i), IID_ISPREAD);
-        for (int32 p = 0; spread && p < spread->GetNumPages(); ++p) all.push_back(spread->GetNthPageUID(p));
-    }
-    return all;
 }
 
 UIDList GetTopLevelItems(const UIDRef& spread)
@@ -183,7 +141,7 @@ std::vector<int32> GetStackingPath(const UIDRef& item)
 
 void ForgetOverridesOf(IDataBase* db, UID object)
 {
-    for (UID page : PagesWithOverrides(db)) {
+    for (UID page : PageMasterIndex::GetPagesWithOverrides(db)) {
         InterfacePtr<IMasterOverrideList> overrides(db, page, IID_IMASTEROVERRIDELIST);
         if (!overrides || overrides->GetOverrideCount() == 0) continue;
         overrides->RemoveOverride(object);

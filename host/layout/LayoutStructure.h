@@ -19,8 +19,6 @@ bool IsSpread(const UIDRef& object);  // a spread or a master spread
 bool IsMasterSpread(const UIDRef& object);
 bool IsPage(const UIDRef& object);
 bool IsDocumentPage(const UIDRef& page);
-// The document's pages, then the master spreads' pages, each in order.
-std::vector<UID> GetAllPages(IDataBase* db);
 // The items lying directly on the spread's layers other than the page layer, layer by layer,
 // back to front.
 UIDList GetTopLevelItems(const UIDRef& spread);

@@ -2,6 +2,7 @@
 
 #include "LayoutStructure.h"
 #include "PageItemDeleter.h"
+#include "PageMasterIndex.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IMasterPage.h"
@@ -88,10 +89,8 @@ UIDList ItemsOwnedBy(IDataBase* db, UID page)
 
 void ForgetMaster(IDataBase* db, UID masterSpread)
 {
-    for (UID page : LayoutStructure::GetAllPages(db)) {
-        InterfacePtr<IMasterPage> master(db, page, IID_IMASTERPAGE);
-        if (master && master->GetMasterSpreadUID() == masterSpread) master->SetMasterPage(kInvalidUID, 0);
-    }
+    for (UID page : PageMasterIndex::GetPagesBasedOn(db, masterSpread))
+        InterfacePtr<IMasterPage>(db, page, IID_IMASTERPAGE)->SetMasterPage(kInvalidUID, 0);
 }
 
 // The spread and all it holds; its pages' sections are settled by the caller.

@@ -303,3 +303,47 @@ TEST_F(MasterOverrideTest, ChangingOrDeletingMastersKeepsPagesConsistent)
     EXPECT_EQ(masters->FindMasterSpread(PMString("c"), PMString(), 0, kTrue), based);
     ExpectUndoRedo(fDB, before, DocumentDumper::Dump(fDB));
 }
+
+// Deleting spreads and master items reaches every page that holds overrides or is based on the
+// master, however the steps since the last deletion changed the pages: a spread put back by undo
+// is asked again, and another spread's overrides stay.
+TEST_F(MasterOverrideTest, DeletionsReachThePagesEveryEarlierStepLeft)
+{
+    // A deletion before the pages hold anything of their masters.
+    const UIDRef loose = Frame(UIDRef(fDB, fPages[0]), PMRect(0, 0, 10, 10));
+    ASSERT_EQ(Run(PageItemCommandUtils::CreateDeleteCmd(UIDList(loose))), kSuccess);
+
+    const auto onFirst = Override(UIDList(fTextItem), fPages[0]);
+    const auto onSecond = Override(UIDList(fPlainItem), fPages[1]);
+    ASSERT_EQ(onFirst.size(), 1u);
+    ASSERT_EQ(onSecond.size(), 1u);
+    InterfacePtr<IMasterOverrideList> first(QueryOverrides(fPages[0]));
+    const std::string overridden = DocumentDumper::Dump(fDB);
+
+    ASSERT_EQ(Run(PageCommandUtils::CreateDeleteSpreadCmd(UIDList(UIDRef(fDB, SpreadAt(fDB, 1))))), kSuccess);
+    EXPECT_FALSE(fDB->IsValidUID(onSecond[0].second));
+    ASSERT_EQ(first->GetOverrideCount(), 1) << "the other spread's override stays";
+    EXPECT_EQ(first->GetNthOverrideItem(0), onFirst[0].second);
+    ExpectUndoRedo(fDB, overridden, DocumentDumper::Dump(fDB));
+
+    // The page the undo brought back holds its override again: deleting the master item finds it.
+    ASSERT_EQ(Run(PageItemCommandUtils::CreateDeleteCmd(UIDList(fPlainItem))), kSuccess);
+    InterfacePtr<IMasterOverrideList> second(QueryOverrides(fPages[1]));
+    EXPECT_EQ(second->GetOverrideCount(), 0);
+    EXPECT_TRUE(fDB->IsValidUID(onSecond[0].second));
+    EXPECT_EQ(first->GetOverrideCount(), 1);
+    ExpectUndoRedo(fDB, overridden, DocumentDumper::Dump(fDB));
+
+    // A master applied since: deleting it takes it from that page only.
+    const UID other = MakeMaster("B", "Other");
+    ASSERT_TRUE(other.IsValid());
+    ASSERT_EQ(Run(PageCommandUtils::CreateApplyMasterSpreadCmd(UIDList(UIDRef(fDB, fPages[1])), UIDRef(fDB, other))),
+              kSuccess);
+    const std::string applied = DocumentDumper::Dump(fDB);
+    ASSERT_EQ(Run(PageCommandUtils::CreateDeleteSpreadCmd(UIDList(UIDRef(fDB, other)))), kSuccess);
+    InterfacePtr<IMasterPage> firstMaster(fDB, fPages[0], IID_IMASTERPAGE);
+    InterfacePtr<IMasterPage> secondMaster(fDB, fPages[1], IID_IMASTERPAGE);
+    EXPECT_EQ(firstMaster->GetMasterSpreadUID(), fMaster);
+    EXPECT_FALSE(secondMaster->GetMasterSpreadUID().IsValid());
+    ExpectUndoRedo(fDB, applied, DocumentDumper::Dump(fDB));
+}
