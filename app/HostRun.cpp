@@ -1,7 +1,9 @@
 #include "HostRun.h"
 
+#include "actions/IMenuManager.h"
 #include "base/HostClock.h"
 #include "objectmodel/InterfacePtr.h"
+#include "session/IApplication.h"
 #include "session/ISession.h"
 #include "session/ISessionEnvironment.h"
 
@@ -98,4 +100,12 @@ bool ParseHostTime(const std::string& text, IDTime& time)
     if (!parsed.SetTime(year, month, day, hour, minute, second)) return false;
     time = parsed;
     return true;
+}
+
+bool ChooseMenuItem(const char* path)
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
+    return menus && menus->ChooseMenuItem(PMString(path, PMString::kDontTranslateDuringCall)) != kInvalidActionID;
 }

@@ -38,3 +38,6 @@ std::unique_ptr<HeadlessHost> StartHostForJob(const JobOptions& options, std::os
 // "YYYY-MM-DDTHH:MM:SS" with an optional "Z", read as UTC; false for any other text or an
 // impossible date.
 bool ParseHostTime(const std::string& text, IDTime& time);
+// Chooses the menu item at `path` ("Main:&Window:Record Panel") as the user would; false when
+// the session has no menus or no such item is there to choose.
+bool ChooseMenuItem(const char* path);

@@ -1,7 +1,7 @@
 #include "RecordPanelPrint.h"
 
+#include "HostRun.h"
 #include "TBUIID.h"
-#include "actions/IMenuManager.h"
 #include "base/PMRect.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/IApplication.h"
@@ -100,11 +100,7 @@ void PrintRecordPanelRows(std::ostream& out)
 
 bool ShowRecordPanelFromWindowMenu(std::ostream& out)
 {
-    ISession* session = GetExecutionContextSession();
-    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
-    InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
-    if (!menus || menus->ChooseMenuItem(PMString(kRecordPanelWindowItem, PMString::kDontTranslateDuringCall)) ==
-                      kInvalidActionID) {
+    if (!ChooseMenuItem(kRecordPanelWindowItem)) {
         out << "The record panel could not be shown from " << kRecordPanelWindowItem << "\n";
         return false;
     }

@@ -1,5 +1,6 @@
 #include "RulesPanelPrint.h"
 
+#include "HostRun.h"
 #include "VersionsJob.h"
 
 #include "ITBFormattingRuleSetMgr.h"
@@ -12,7 +13,6 @@
 #include "ITBUIUtils.h"
 #include "TBUIFormattingRulesGenericRow.h"
 #include "TBUIID.h"
-#include "actions/IMenuManager.h"
 #include "commands/ICommandHistory.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
@@ -202,11 +202,7 @@ void PrintRulesPanelAfterLine(int32 line, const std::string& text, std::ostream&
 
 bool ShowRulesPanelFromWindowMenu(std::ostream& out)
 {
-    ISession* session = GetExecutionContextSession();
-    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
-    InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
-    if (!menus || menus->ChooseMenuItem(PMString(kRulesPanelWindowItem, PMString::kDontTranslateDuringCall)) ==
-                      kInvalidActionID) {
+    if (!ChooseMenuItem(kRulesPanelWindowItem)) {
         out << "The formatting rules panel could not be shown from " << kRulesPanelWindowItem << "\n";
         return false;
     }
