@@ -249,8 +249,11 @@ void KeepAllowedByPagination(const UIDRef& manager, const WideString& set, ITBPr
     Utils<ITBPaginationUtils> pagination;
     Utils<ITBDebugUtils> debug;
     const bool logging = debug && debug->IsLogging();
-    const K2Vector<PMString> allowed =
-        pagination ? pagination->GetAllowedRuleNames(manager, PMString(set), wrapper, 0) : K2Vector<PMString>();
+    const ITBPaginationUtils::AllowedRuleNames answer =
+        pagination ? pagination->GetAllowedRuleNames(manager, PMString(set), wrapper, 0) : nullptr;
+    static const K2Vector<PMString> none;
+    // A module that answers no list allows nothing.
+    const K2Vector<PMString>& allowed = answer ? *answer : none;
     if (logging) {
         debug->SuperLog(ITBDebugUtils::kLogNormal, "TBFormattingRuleSetMgr::GetMatchedRuleList - matchList has %ld items\r\n",
                         static_cast<long>(kept.size()));
