@@ -11,11 +11,13 @@
 #include "ITBProductGroupWrapper.h"
 #include "ITBRuleData.h"
 #include "TBFormattingRulesFilter.h"
+#include "TBID.h"
 #include "TBRuleData.h"
 #include "TBStringUtils.h"
 
 #include "base/UID.h"
 #include "base/UnicodeUtils.h"
+#include "database/IDataBase.h"
 #include "database/ObjectPresenceListeners.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
@@ -35,6 +37,8 @@ struct TBFormattingRuleSetMgr::MatchedRule {
     bool16 fIsDefault;
     WideString fRuleName;
     InterfacePtr<ITBRuleData> fRule;
+    // Where the set lists it.
+    size_t fMember;
 };
 
 // The set's names as last asked, the rule each found and what matching asks of it. It
@@ -66,6 +70,8 @@ struct TBFormattingRuleSetMgr::MatchCache {
     // Only rules found in the document's list are kept; a storage's are read each time.
     bool fValid = false;
     UIDList fList;
+    // DataBaseChanges::Count of the rules managers' implementation when fList was last seen.
+    uint64 fListChanges = 0;
     // fList's UIDs in order, for the presence listener to find one among thousands of rules.
     std::vector<UID> fSortedList;
 
@@ -267,7 +273,10 @@ void KeepAllowedByPagination(const UIDRef& manager, const WideString& set, ITBPr
     std::vector<Matched> narrowed;
     for (Matched& matched : kept) {
         const PMString name(matched.fRuleName);
-        const bool found = std::find(allowed.begin(), allowed.end(), name) != allowed.end();
+        // A module that allows the whole set lists it in the set's order: the name is looked
+        // for where the set has it before the whole list is walked.
+        const bool found = (matched.fMember < allowed.size() && allowed[matched.fMember] == name) ||
+                           std::find(allowed.begin(), allowed.end(), name) != allowed.end();
         if (logging) {
             debug->SuperLog(ITBDebugUtils::kLogNormal, "TBFormattingRuleSetMgr::GetMatchedRuleList - looking for(%s) ",
                             name.GetUTF8String().c_str());
@@ -390,7 +399,7 @@ void TBFormattingRuleSetMgr::MatchRules(const WideString& set, ITBProductGroupWr
             count = static_cast<int32>(member.fFilters.size());
         }
         if (count == 0 && !member.fDefault) continue;
-        kept.push_back(MatchedRule{count, member.fDefault, names[i], found->fRules[i]});
+        kept.push_back(MatchedRule{count, member.fDefault, names[i], found->fRules[i], i});
     }
     if (kept.empty()) return;
     const auto before = [](const MatchedRule& a, const MatchedRule& b) {
@@ -420,8 +429,17 @@ const TBFormattingRuleSetMgr::MatchCache* TBFormattingRuleSetMgr::FindRulesOfSet
     const UIDList* list = manager->EmbedInDocument() ? manager->GetRuleUIDList() : nullptr;
     if (list && !list->GetDataBase()) list = nullptr;
     const TBRuleSet* stored = fSetName.IsEmpty() ? FindStoredSet(fStoredSets, set) : nullptr;
+    // The rule list is as it was while no rules manager has changed; after a change of one, while
+    // it holds the same rules.
+    const uint64 listChanges = DataBaseChanges::Count(kTBFormattingRulesMgrImpl);
+    const auto sameList = [&] {
+        if (listChanges == cache.fListChanges) return true;
+        if (!(*list == cache.fList)) return false;
+        cache.fListChanges = listChanges;
+        return true;
+    };
     if (cache.fValid && list && stored && cache.fRevision == TBRuleData::Revision() &&
-        cache.fSetsRevision == fSetsRevision && cache.fSet == stored && *list == cache.fList) {
+        cache.fSetsRevision == fSetsRevision && cache.fSet == stored && sameList()) {
         for (size_t i = 0; i < cache.fMembers.size(); ++i)
             if (cache.fRules[i] && !cache.fMembers[i].fOwnFilters) MatchCache::Read(cache.fRules[i], cache.fMembers[i]);
         return &cache;
@@ -438,6 +456,7 @@ const TBFormattingRuleSetMgr::MatchCache* TBFormattingRuleSetMgr::FindRulesOfSet
         if (cache.fRules[i]) MatchCache::Read(cache.fRules[i], cache.fMembers[i]);
     if (!list || !stored) return &cache;
     cache.fList = *list;
+    cache.fListChanges = listChanges;
     cache.fSortedList.clear();
     for (int32 i = 0; i < list->Length(); ++i) cache.fSortedList.push_back(list->At(i));
     std::sort(cache.fSortedList.begin(), cache.fSortedList.end());
