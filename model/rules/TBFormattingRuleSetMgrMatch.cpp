@@ -67,6 +67,8 @@ struct TBFormattingRuleSetMgr::MatchCache {
     std::vector<WideString> fNames;
     std::vector<InterfacePtr<ITBRuleData>> fRules;
     std::vector<Member> fMembers;
+    // The members whose rule is of another implementation: only they are read again.
+    std::vector<uint32> fForeign;
     // Only rules found in the document's list are kept; a storage's are read each time.
     bool fValid = false;
     UIDList fList;
@@ -440,8 +442,7 @@ const TBFormattingRuleSetMgr::MatchCache* TBFormattingRuleSetMgr::FindRulesOfSet
     };
     if (cache.fValid && list && stored && cache.fRevision == TBRuleData::Revision() &&
         cache.fSetsRevision == fSetsRevision && cache.fSet == stored && sameList()) {
-        for (size_t i = 0; i < cache.fMembers.size(); ++i)
-            if (cache.fRules[i] && !cache.fMembers[i].fOwnFilters) MatchCache::Read(cache.fRules[i], cache.fMembers[i]);
+        for (const uint32 i : cache.fForeign) MatchCache::Read(cache.fRules[i], cache.fMembers[i]);
         return &cache;
     }
 
@@ -452,8 +453,12 @@ const TBFormattingRuleSetMgr::MatchCache* TBFormattingRuleSetMgr::FindRulesOfSet
     cache.fNames.assign(names.begin(), names.end());
     QueryRulesNamed(manager, cache.fNames, cache.fRules, list);
     cache.fMembers.resize(cache.fNames.size());
-    for (size_t i = 0; i < cache.fMembers.size(); ++i)
-        if (cache.fRules[i]) MatchCache::Read(cache.fRules[i], cache.fMembers[i]);
+    cache.fForeign.clear();
+    for (size_t i = 0; i < cache.fMembers.size(); ++i) {
+        if (!cache.fRules[i]) continue;
+        MatchCache::Read(cache.fRules[i], cache.fMembers[i]);
+        if (!cache.fMembers[i].fOwnFilters) cache.fForeign.push_back(static_cast<uint32>(i));
+    }
     if (!list || !stored) return &cache;
     cache.fList = *list;
     cache.fListChanges = listChanges;
