@@ -69,9 +69,9 @@ endfunction()
 # binding and mapping its hundred libraries before its first case, more than most cases take.
 # The cases are listed as the program is linked, once per build (cmake/GTestShards.cmake): listed
 # when a test run starts, two runs side by side in one tree would write the list at once and
-# register its cases twice. Listing loads the model library; under the sanitizers on a busy
-# machine that takes longer than the default five seconds. One case runs alone as
-# `bin/<program> --gtest_filter=<Suite>.<Case>`.
+# register its cases twice. Listing loads the model library, which under the sanitizers on a
+# busy machine takes far longer than the few seconds it takes in a Release build, hence two
+# minutes. One case runs alone as `bin/<program> --gtest_filter=<Suite>.<Case>`.
 set(TZ_TEST_SHARD_SIZE 30 CACHE STRING "Cases of a test program run by one CTest test")
 #   tz_register_gtest_shards(<program target> <command line that starts it>...)
 function(tz_register_gtest_shards name)
