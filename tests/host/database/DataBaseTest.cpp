@@ -126,6 +126,33 @@ TEST_F(DataBaseTest, AFileObjectWithAFarUIDOpensAndKeepsItsPlace)
     EXPECT_EQ(error, kNotADataBaseFileError);
 }
 
+// A damaged file can name a UID its session had not handed out: the next session hands that UID
+// out afresh, and the name must not come to mean the new object, in the session or in the copy
+// it saves.
+TEST_F(DataBaseTest, AStoredNameOfAUIDTheFileHadNotHandedOutNamesNoObject)
+{
+    const fs::path file = fFolder / "beyond.tzdb";
+    UID named, beyond;
+    {
+        auto db = DataBaseFactory::CreateDataBase("Beyond");
+        const UID held = NewRecord(db.get(), 1, "held");
+        named = NewRecord(db.get(), 2, "named", held);
+        beyond = UID(named.Get() + 1);
+        Record(db.get(), named)->Set(2, "named", beyond);
+        ASSERT_EQ(db->SaveAs(file), kSuccess);
+    }
+    auto db = DataBaseFactory::OpenDataBase(file);
+    ASSERT_TRUE(db);
+    ASSERT_EQ(NewRecord(db.get(), 3, "new"), beyond);
+    EXPECT_EQ(Describe(db.get(), named), "2 named 0");
+    const fs::path saved = fFolder / "beyond-saved.tzdb";
+    ASSERT_EQ(db->SaveAs(saved), kSuccess);
+    auto reopened = DataBaseFactory::OpenDataBase(saved);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(Describe(reopened.get(), named), "2 named 0");
+    EXPECT_EQ(Describe(reopened.get(), beyond), "3 new 0");
+}
+
 TEST_F(DataBaseTest, ObjectsOfAnOpenedFileAreReadOnFirstUse)
 {
     const fs::path file = fFolder / "lazy.tzdb";
