@@ -1,5 +1,5 @@
 // "Update Rules" of the formatting rules panel over a large selection: a rule set of 250 to
-// 4,000 card rules, one per category, placed for as many products (one per category) into a
+// 10,000 card rules, one per category, placed for as many products (one per category) into a
 // story threaded over one page per five products; every rule of the set is selected and placed
 // again where it stands. The time per rule is the figure to compare across the sizes. The
 // catalogue is placed while the clock is stopped, and each update is undone outside it.
@@ -40,7 +40,7 @@ void BM_UpdateEveryRuleOfTheSet(benchmark::State& state)
     catalogue.Undo();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * rules);
 }
-BENCHMARK(BM_UpdateEveryRuleOfTheSet)->Arg(250)->Arg(1000)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateEveryRuleOfTheSet)->Arg(250)->Arg(1000)->Arg(4000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
 
+#include <memory>
+
 class ITBPaginationPageItemAttributes;
 class ITBProductGroupWrapper;
 class ITBProductStyle;
@@ -26,10 +28,14 @@ public:
     // Prepares `story` at `at` for the item of that preparation value; answers an error value
     // (0: none) and in `shift` how far the insertion index moves.
     virtual int32 PrepareStory(int32 preparation, ITextModel* story, int32 at, int32& shift) = 0;
+    // The module's answer: a list it may hand to many callers, none of whom changes it.
+    using AllowedRuleNames = std::shared_ptr<const K2Vector<PMString>>;
     // The names of the rules of the set `setName` (of the rule-set manager `ruleSetManager`)
     // that the pagination rules allow for the wrapper; `flag` is 0 in every call of the plug-ins.
-    virtual K2Vector<PMString> GetAllowedRuleNames(const UIDRef& ruleSetManager, const PMString& setName,
-                                                   ITBProductGroupWrapper* wrapper, int32 flag) = 0;
+    // Never null. A rule set is placed asking once per product, so the module keeps one list
+    // for as long as what it was made from stands rather than making one per product.
+    virtual AllowedRuleNames GetAllowedRuleNames(const UIDRef& ruleSetManager, const PMString& setName,
+                                                 ITBProductGroupWrapper* wrapper, int32 flag) = 0;
     // Applies the master spread of that name ("A-Master", or its prefix "A") to the page at
     // the 1-based position of the document; 0 on success, else an error code.
     virtual ErrorCode ApplyMasterToPage(const UIDRef& document, int32 pagePosition, const PMString& masterName) = 0;

@@ -11,11 +11,13 @@
 #include "ITBProductGroupWrapper.h"
 #include "ITBRuleData.h"
 #include "TBFormattingRulesFilter.h"
+#include "TBID.h"
 #include "TBRuleData.h"
 #include "TBStringUtils.h"
 
 #include "base/UID.h"
 #include "base/UnicodeUtils.h"
+#include "database/IDataBase.h"
 #include "database/ObjectPresenceListeners.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
@@ -35,6 +37,8 @@ struct TBFormattingRuleSetMgr::MatchedRule {
     bool16 fIsDefault;
     WideString fRuleName;
     InterfacePtr<ITBRuleData> fRule;
+    // Where the set lists it.
+    size_t fMember;
 };
 
 // The set's names as last asked, the rule each found and what matching asks of it. It
@@ -63,9 +67,13 @@ struct TBFormattingRuleSetMgr::MatchCache {
     std::vector<WideString> fNames;
     std::vector<InterfacePtr<ITBRuleData>> fRules;
     std::vector<Member> fMembers;
+    // The members whose rule is of another implementation: only they are read again.
+    std::vector<uint32> fForeign;
     // Only rules found in the document's list are kept; a storage's are read each time.
     bool fValid = false;
     UIDList fList;
+    // DataBaseChanges::Count of the rules managers' implementation when fList was last seen.
+    uint64 fListChanges = 0;
     // fList's UIDs in order, for the presence listener to find one among thousands of rules.
     std::vector<UID> fSortedList;
 
@@ -249,8 +257,11 @@ void KeepAllowedByPagination(const UIDRef& manager, const WideString& set, ITBPr
     Utils<ITBPaginationUtils> pagination;
     Utils<ITBDebugUtils> debug;
     const bool logging = debug && debug->IsLogging();
-    const K2Vector<PMString> allowed =
-        pagination ? pagination->GetAllowedRuleNames(manager, PMString(set), wrapper, 0) : K2Vector<PMString>();
+    const ITBPaginationUtils::AllowedRuleNames answer =
+        pagination ? pagination->GetAllowedRuleNames(manager, PMString(set), wrapper, 0) : nullptr;
+    static const K2Vector<PMString> none;
+    // A module that answers no list allows nothing.
+    const K2Vector<PMString>& allowed = answer ? *answer : none;
     if (logging) {
         debug->SuperLog(ITBDebugUtils::kLogNormal, "TBFormattingRuleSetMgr::GetMatchedRuleList - matchList has %ld items\r\n",
                         static_cast<long>(kept.size()));
@@ -264,7 +275,10 @@ void KeepAllowedByPagination(const UIDRef& manager, const WideString& set, ITBPr
     std::vector<Matched> narrowed;
     for (Matched& matched : kept) {
         const PMString name(matched.fRuleName);
-        const bool found = std::find(allowed.begin(), allowed.end(), name) != allowed.end();
+        // A module that allows the whole set lists it in the set's order: the name is looked
+        // for where the set has it before the whole list is walked.
+        const bool found = (matched.fMember < allowed.size() && allowed[matched.fMember] == name) ||
+                           std::find(allowed.begin(), allowed.end(), name) != allowed.end();
         if (logging) {
             debug->SuperLog(ITBDebugUtils::kLogNormal, "TBFormattingRuleSetMgr::GetMatchedRuleList - looking for(%s) ",
                             name.GetUTF8String().c_str());
@@ -387,7 +401,7 @@ void TBFormattingRuleSetMgr::MatchRules(const WideString& set, ITBProductGroupWr
             count = static_cast<int32>(member.fFilters.size());
         }
         if (count == 0 && !member.fDefault) continue;
-        kept.push_back(MatchedRule{count, member.fDefault, names[i], found->fRules[i]});
+        kept.push_back(MatchedRule{count, member.fDefault, names[i], found->fRules[i], i});
     }
     if (kept.empty()) return;
     const auto before = [](const MatchedRule& a, const MatchedRule& b) {
@@ -417,10 +431,18 @@ const TBFormattingRuleSetMgr::MatchCache* TBFormattingRuleSetMgr::FindRulesOfSet
     const UIDList* list = manager->EmbedInDocument() ? manager->GetRuleUIDList() : nullptr;
     if (list && !list->GetDataBase()) list = nullptr;
     const TBRuleSet* stored = fSetName.IsEmpty() ? FindStoredSet(fStoredSets, set) : nullptr;
+    // The rule list is as it was while no rules manager has changed; after a change of one, while
+    // it holds the same rules.
+    const uint64 listChanges = DataBaseChanges::Count(kTBFormattingRulesMgrImpl);
+    const auto sameList = [&] {
+        if (listChanges == cache.fListChanges) return true;
+        if (!(*list == cache.fList)) return false;
+        cache.fListChanges = listChanges;
+        return true;
+    };
     if (cache.fValid && list && stored && cache.fRevision == TBRuleData::Revision() &&
-        cache.fSetsRevision == fSetsRevision && cache.fSet == stored && *list == cache.fList) {
-        for (size_t i = 0; i < cache.fMembers.size(); ++i)
-            if (cache.fRules[i] && !cache.fMembers[i].fOwnFilters) MatchCache::Read(cache.fRules[i], cache.fMembers[i]);
+        cache.fSetsRevision == fSetsRevision && cache.fSet == stored && sameList()) {
+        for (const uint32 i : cache.fForeign) MatchCache::Read(cache.fRules[i], cache.fMembers[i]);
         return &cache;
     }
 
@@ -431,10 +453,15 @@ const TBFormattingRuleSetMgr::MatchCache* TBFormattingRuleSetMgr::FindRulesOfSet
     cache.fNames.assign(names.begin(), names.end());
     QueryRulesNamed(manager, cache.fNames, cache.fRules, list);
     cache.fMembers.resize(cache.fNames.size());
-    for (size_t i = 0; i < cache.fMembers.size(); ++i)
-        if (cache.fRules[i]) MatchCache::Read(cache.fRules[i], cache.fMembers[i]);
+    cache.fForeign.clear();
+    for (size_t i = 0; i < cache.fMembers.size(); ++i) {
+        if (!cache.fRules[i]) continue;
+        MatchCache::Read(cache.fRules[i], cache.fMembers[i]);
+        if (!cache.fMembers[i].fOwnFilters) cache.fForeign.push_back(static_cast<uint32>(i));
+    }
     if (!list || !stored) return &cache;
     cache.fList = *list;
+    cache.fListChanges = listChanges;
     cache.fSortedList.clear();
     for (int32 i = 0; i < list->Length(); ++i) cache.fSortedList.push_back(list->At(i));
     std::sort(cache.fSortedList.begin(), cache.fSortedList.end());

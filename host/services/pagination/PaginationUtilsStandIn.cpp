@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -56,10 +57,46 @@ std::map<std::pair<std::string, std::string>, std::vector<std::string>>& Allowed
 
 }  // namespace
 
+namespace {
+
+// An answer handed out, kept for the next product placed through the same set: it stands
+// while no rule-set manager has changed since (the changes counted to its implementation: the
+// rest of the document object changes with every product placed), its sets come from the
+// document rather than a storage's files, and the allowed rules have not changed either.
+struct KeptAnswer {
+    const IDataBase* fDataBase = nullptr;
+    UID fManager;
+    std::string fSet;
+    // The allowed list that chose the names, or null when the set has none.
+    const std::vector<std::string>* fChooser = nullptr;
+    uint64 fRulesGeneration = 0;
+    ImplementationID fImpl;
+    uint64 fMadeAt = 0;
+    ITBPaginationUtils::AllowedRuleNames fNames;
+};
+
+uint64 gRulesGeneration = 0;
+
+std::vector<KeptAnswer>& KeptAnswers()
+{
+    static std::vector<KeptAnswer> kept;
+    return kept;
+}
+
+// A change of the allowed rules: no answer made before stands.
+void RulesChanged()
+{
+    ++gRulesGeneration;
+    KeptAnswers().clear();
+}
+
+}  // namespace
+
 void PaginationUtilsStandIn::AllowRules(const std::string& setName, const std::vector<std::string>& ruleNames,
                                         const std::string& recordKey)
 {
     AllowedRules()[{setName, recordKey}] = ruleNames;
+    RulesChanged();
 }
 
 namespace {
@@ -111,6 +148,7 @@ PMPoint PlaceOnPage(const UIDRef& page, int32 position)
 void PaginationUtilsStandIn::ClearRules()
 {
     AllowedRules().clear();
+    RulesChanged();
     PlaceRules().clear();
 }
 
@@ -193,7 +231,9 @@ int32 PaginationUtilsStandIn::InsertFormattingRuleSet(ITextModel* story, int32 a
         return kFailure;
     }
     int32 position = at;
-    for (const PMString& rule : GetAllowedRuleNames(document, ruleSetName, wrapper, 0)) {
+    // Held while the rules go in: an insertion may ask for the names again.
+    const AllowedRuleNames allowed = GetAllowedRuleNames(document, ruleSetName, wrapper, 0);
+    for (const PMString& rule : *allowed) {
         const int32 before = story->TotalLength();
         const ErrorCode result = facade->Lua_InsertFormattingRule(WideString(rule), wrapper, document, story,
                                                                   RangeData(position, position), errorText);
@@ -209,30 +249,57 @@ ErrorCode PaginationUtilsStandIn::ApplyTemplatePaginationRules(ITBProductStyle* 
     return PaginationTemplateRules(style, product, this).Apply(items, errorText);
 }
 
-K2Vector<PMString> PaginationUtilsStandIn::GetAllowedRuleNames(const UIDRef& ruleSetManager, const PMString& setName,
-                                                               ITBProductGroupWrapper* wrapper, int32)
+ITBPaginationUtils::AllowedRuleNames PaginationUtilsStandIn::GetAllowedRuleNames(const UIDRef& ruleSetManager,
+                                                                                const PMString& setName,
+                                                                                ITBProductGroupWrapper* wrapper, int32)
 {
-    K2Vector<PMString> allowed;
     InterfacePtr<ITBFormattingRuleSetMgr> sets(ruleSetManager, IID_ITBFORMATTINGRULESETMGR);
-    K2Vector<WideString> members;
-    if (!sets || sets->GetRules(WideString(setName), members, nullptr) != kSuccess) return allowed;
+    if (!sets) return std::make_shared<const K2Vector<PMString>>();
     ITBProductGroupWrapper* record = wrapper ? wrapper->GetFirstRecordWrapper() : nullptr;
     ITBRecord* data = record ? record->GetRecordForFieldByIndex(0) : nullptr;
     const std::string set = setName.GetUTF8String();
     const auto& rules = AllowedRules();
-    auto found = data ? rules.find({set, data->GetUniqueIdentifier().GetUTF8String()}) : rules.end();
+    auto found = data && !rules.empty() ? rules.find({set, data->GetUniqueIdentifier().GetUTF8String()}) : rules.end();
     if (found == rules.end()) found = rules.find({set, std::string()});
-    // Asked once per product placed through the set: its names move into the answer rather
-    // than being copied again.
-    allowed.reserve(members.size());
+    const std::vector<std::string>* chooser = found == rules.end() ? nullptr : &found->second;
+
+    IDataBase* db = ruleSetManager.GetDataBase();
+    const ImplementationID impl =
+        db ? ObjectModel::Get().GetImplementation(db->GetClass(ruleSetManager.GetUID()), IID_ITBFORMATTINGRULESETMGR)
+           : kInvalidImpl;
+    const bool keepable = impl != kInvalidImpl && sets->GetSetName().IsEmpty();
+    auto& kept = KeptAnswers();
+    const auto same = [&](const KeptAnswer& answer) {
+        return answer.fDataBase == db && answer.fManager == ruleSetManager.GetUID() && answer.fChooser == chooser &&
+               answer.fSet == set;
+    };
+    auto slot = keepable ? std::find_if(kept.begin(), kept.end(), same) : kept.end();
+    if (slot != kept.end() && slot->fRulesGeneration == gRulesGeneration && slot->fImpl == impl &&
+        DataBaseChanges::Count(impl) == slot->fMadeAt)
+        return slot->fNames;
+
+    const uint64 madeAt = keepable ? DataBaseChanges::Count(impl) : 0;
+    auto allowed = std::make_shared<K2Vector<PMString>>();
+    K2Vector<WideString> members;
+    if (sets->GetRules(WideString(setName), members, nullptr) != kSuccess) return allowed;
+    allowed->reserve(members.size());
     for (WideString& member : members) {
-        const bool kept = found == rules.end() || std::find(found->second.begin(), found->second.end(),
-                                                            member.GetUTF8String()) != found->second.end();
-        if (!kept) continue;
+        if (chooser && std::find(chooser->begin(), chooser->end(), member.GetUTF8String()) == chooser->end())
+            continue;
         PMString name;
         name.Units() = std::move(member.Units());
-        allowed.push_back(std::move(name));
+        allowed->push_back(std::move(name));
     }
+    if (!keepable) return allowed;
+    if (slot == kept.end()) {
+        // A few documents and sets at a time; one more than that starts afresh.
+        if (kept.size() >= 16) kept.clear();
+        slot = kept.insert(kept.end(), KeptAnswer{db, ruleSetManager.GetUID(), set, chooser, 0, impl, 0, nullptr});
+    }
+    slot->fRulesGeneration = gRulesGeneration;
+    slot->fImpl = impl;
+    slot->fMadeAt = madeAt;
+    slot->fNames = allowed;
     return allowed;
 }
 

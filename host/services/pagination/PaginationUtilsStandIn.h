@@ -37,9 +37,10 @@ public:
         return 0;
     }
     // The set's rules (as the rule-set manager lists them, in its order) that its pagination
-    // rules allow for the wrapper's product.
-    K2Vector<PMString> GetAllowedRuleNames(const UIDRef& ruleSetManager, const PMString& setName,
-                                           ITBProductGroupWrapper* wrapper, int32 flag) override;
+    // rules allow for the wrapper's product. The list made for a set of the document is handed
+    // out again while the rule-set manager and the allowed rules stand.
+    AllowedRuleNames GetAllowedRuleNames(const UIDRef& ruleSetManager, const PMString& setName,
+                                         ITBProductGroupWrapper* wrapper, int32 flag) override;
     // By the host's apply-master command: kFailure for a page or master that is not there.
     ErrorCode ApplyMasterToPage(const UIDRef& document, int32 pagePosition, const PMString& masterName) override;
     // A spread of one page at the end, with the last page's master.

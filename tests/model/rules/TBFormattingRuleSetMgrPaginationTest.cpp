@@ -18,6 +18,7 @@
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "commands/CmdUtils.h"
 #include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 
@@ -139,6 +140,30 @@ TEST_F(TBFormattingRuleSetMgrPaginationTest, AnEmptyAllowedListReturnsNothingTho
     // The list of another set does not reach this one.
     PaginationUtilsStandIn::ClearRules();
     PaginationUtilsStandIn::AllowRules("Shelf", {});
+    EXPECT_EQ(Best("K1"), "Two");
+}
+
+// The module hands its list for a set out again to the next product: a member the set gains,
+// by a command or by undoing its removal, is allowed at once.
+TEST_F(TBFormattingRuleSetMgrPaginationTest, TheAllowedListFollowsTheSetsMembersThroughUndo)
+{
+    MakeRule("New", {"acme", "Acme", "ACME"}, false);
+    const int32 cards = fSets->P_GetRuleSetIndex(WideString("Cards"));
+    const auto update = [&](const std::vector<const char*>& names) {
+        K2Vector<WideString> members;
+        for (const char* name : names) members.push_back(WideString(name));
+        return fSets->P_UpdateRuleSet(cards, WideString("Cards"), members);
+    };
+    EXPECT_EQ(Matched("K1"), "Two Acme Default ");
+    ASSERT_EQ(update({"Default", "Acme", "Two", "New"}), kSuccess);
+    EXPECT_EQ(Matched("K1"), "New Two Acme Default ");
+    EXPECT_EQ(Matched("K2"), "Default ");
+    CmdUtils::Undo(DB());
+    EXPECT_EQ(Matched("K1"), "Two Acme Default ");
+    ASSERT_EQ(update({"Default", "Acme"}), kSuccess);
+    EXPECT_EQ(Matched("K1"), "Acme Default ");
+    CmdUtils::Undo(DB());
+    EXPECT_EQ(Matched("K1"), "Two Acme Default ");
     EXPECT_EQ(Best("K1"), "Two");
 }
 
