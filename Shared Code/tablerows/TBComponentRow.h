@@ -13,6 +13,8 @@ class TBExpandedRecordRow;
 // One component's share of a component row: which of its rows the row shows.
 class TBComponentCell {
 public:
+    TB_ROW_POOL_ALLOCATED
+
     // Takes a reference on `component`.
     TBComponentCell(ITBTableComponent* component, int32 row, int32 rowCount);
     ~TBComponentCell();
@@ -40,7 +42,7 @@ public:
 
     TBExpandedRecordRow* GetOwner() const { return fOwner; }
     void AppendCell(TBComponentCell* cell) { fCells.push_back(cell); }
-    const K2Vector<TBComponentCell*>& GetCells() const { return fCells; }
+    const TBRowPoolVector<TBComponentCell*>& GetCells() const { return fCells; }
     // Deletes the cell at `index`, letting go of its component.
     void RemoveCell(int32 index);
 
@@ -50,5 +52,5 @@ public:
 
 private:
     TBExpandedRecordRow* fOwner;
-    K2Vector<TBComponentCell*> fCells;
+    TBRowPoolVector<TBComponentCell*> fCells;
 };

@@ -1,0 +1,58 @@
+#pragma once
+// Memory for the panel tables' rows and cells. Opening or closing a field under every record
+// makes or lets go of tens of thousands of these small objects at once. Taken from the
+// general heap they lie among everything else, and letting them go has the allocator merge
+// each with its neighbours, a cache miss apiece once the rows outgrow the caches, so the
+// time per row grew with the table. Here each size has blocks of its own, carved in order
+// from large slabs; a block let go waits on its size's list for the next object of that
+// size, and making or letting go of a row costs the same at any table size.
+//
+// Slabs are never given back: the model and the user-interface plug-in each compile this
+// code and a row made in one may be let go in the other, so a block can end up on the other
+// copy's list. What is kept is the most rows ever shown at once. Rows are made and let go on
+// the main thread only, as every panel object is. Under AddressSanitizer every block comes
+// from the heap, so that a row used after it was let go is still caught.
+
+#include "base/K2Vector.h"
+
+#include <cstddef>
+
+class TBRowPool {
+public:
+    static void* Allocate(std::size_t size);
+    static void Deallocate(void* block, std::size_t size) noexcept;
+};
+
+// Gives a class (and every class derived from it) its memory from the pool.
+#define TB_ROW_POOL_ALLOCATED                                           \
+    static void* operator new(std::size_t size)                         \
+    {                                                                   \
+        return TBRowPool::Allocate(size);                               \
+    }                                                                   \
+    static void operator delete(void* block, std::size_t size) noexcept \
+    {                                                                   \
+        TBRowPool::Deallocate(block, size);                             \
+    }
+
+// The same for the buffers of the rows' own lists.
+template <class T>
+class TBRowPoolAllocator {
+public:
+    using value_type = T;
+
+    TBRowPoolAllocator() = default;
+    template <class U>
+    TBRowPoolAllocator(const TBRowPoolAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t count) { return static_cast<T*>(TBRowPool::Allocate(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { TBRowPool::Deallocate(block, count * sizeof(T)); }
+    template <class U>
+    bool operator==(const TBRowPoolAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+template <class T>
+using TBRowPoolVector = K2Vector<T, TBRowPoolAllocator<T>>;
