@@ -3,6 +3,7 @@
 // row of that field's component. Never part of a wrapper, never selected as a record;
 // its row-cache entry is the tag alone, for the rows are rebuilt from the fields.
 
+#include "TBRowPool.h"
 #include "TBTableRow.h"
 
 #include "base/K2Vector.h"
@@ -33,6 +34,8 @@ private:
 
 class TBComponentRow : public TBTableRow {
 public:
+    TB_ROW_POOL_ALLOCATED
+
     static constexpr uint8 kCacheTag = 'c';
 
     // `owner` (not referenced) is nil for a table of one field's components alone; the row

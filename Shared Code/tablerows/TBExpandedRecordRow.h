@@ -15,6 +15,8 @@ class TBComponentRow;
 
 class TBExpandedRecordRow : public TBRecordRow {
 public:
+    TB_ROW_POOL_ALLOCATED
+
     explicit TBExpandedRecordRow(ITBRecord* record);
     ~TBExpandedRecordRow() override;
 

@@ -1,17 +1,22 @@
 #pragma once
-// Memory for the panel tables' rows and cells. Opening or closing a field under every record
-// makes or lets go of tens of thousands of these small objects at once. Taken from the
-// general heap they lie among everything else, and letting them go has the allocator merge
-// each with its neighbours, a cache miss apiece once the rows outgrow the caches, so the
-// time per row grew with the table. Here each size has blocks of its own, carved in order
-// from large slabs; a block let go waits on its size's list for the next object of that
-// size, and making or letting go of a row costs the same at any table size.
+// Memory for the rows a record shows under it: expanded record rows, their component rows,
+// cells and cell components. Opening or closing a field under every record makes or lets go
+// of tens of thousands of these small objects at once. Taken from the general heap they lie
+// among everything else, and letting them go has the allocator merge each with its
+// neighbours, a cache miss apiece once the rows outgrow the caches, so the time per record
+// grew with the table. Here each size has blocks of its own, carved in order from large
+// slabs; a block let go waits on its size's list for the next object of that size, and
+// making or letting go of one costs the same at any table size.
+//
+// Record and group rows stay on the heap: a table's are made in bulk and walked in their
+// order, and a list hands blocks back in the order they were let go, which would scatter a
+// rebuilt table over memory.
 //
 // Slabs are never given back: the model and the user-interface plug-in each compile this
-// code and a row made in one may be let go in the other, so a block can end up on the other
-// copy's list. What is kept is the most rows ever shown at once. Rows are made and let go on
-// the main thread only, as every panel object is. Under AddressSanitizer every block comes
-// from the heap, so that a row used after it was let go is still caught.
+// code and an object made in one may be let go in the other, so a block can end up on the
+// other copy's list. What is kept is the most ever shown at once. Rows are made and let go
+// on the main thread only, as every panel object is. Under AddressSanitizer every block
+// comes from the heap, so that an object used after it was let go is still caught.
 
 #include "base/K2Vector.h"
 

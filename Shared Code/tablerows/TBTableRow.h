@@ -2,8 +2,6 @@
 // One line of a panel table, the base of every row kind. Counted by hand: a new row
 // starts at 0 and each container that stores it takes a reference.
 
-#include "TBRowPool.h"
-
 #include "base/BaseTypes.h"
 #include "base/PMString.h"
 
@@ -18,8 +16,6 @@ public:
     // What GetRowType answers.
     // Record panel rows: a field's name and value, and one line of a picture field's previews.
     enum eRowType : int8 { kTwistableRow = 1, kPlainRow = 2, kUncountedRow = 4, kFieldRow = 8, kImageSliceRow = 16 };
-
-    TB_ROW_POOL_ALLOCATED
 
     TBTableRow() = default;
     TBTableRow(const TBTableRow&) = delete;
