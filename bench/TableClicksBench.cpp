@@ -19,6 +19,7 @@
 #include "objectmodel/Utils.h"
 #include "ui/IControlView.h"
 #include "ui/IEvent.h"
+#include "user/HeadlessUser.h"
 #include "user/RangeProgressBar.h"
 
 #include <benchmark/benchmark.h>
@@ -95,6 +96,13 @@ void BM_SetSelectedRowsBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_SetSelectedRowsBaseline)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The headless user keeps every step of every bar for a script's transcript; a run starts
+// with none, as a script's does, so that one run's steps do not weigh on the next.
+void ForgetBarSteps()
+{
+    HeadlessUser::Get().ClearRecord();
+}
+
 // A range click's run: "Sizes" opened under every record under a progress bar; closed
 // again out of the timing.
 void BM_RangeExpand(benchmark::State& state)
@@ -110,6 +118,7 @@ void BM_RangeExpand(benchmark::State& state)
         state.PauseTiming();
         if (host->fModel->GetNumberOfRows() != 4 * state.range(0)) state.SkipWithError("not every row opened");
         TBUIFieldExpansion::ToggleFieldInAllRows(host->fProject, host->fModel, field, kFalse, nullptr);
+        ForgetBarSteps();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -126,6 +135,7 @@ void BM_RangeCollapse(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         TBUIFieldExpansion::ToggleFieldInAllRows(host->fProject, host->fModel, field, kTrue, nullptr);
+        ForgetBarSteps();
         state.ResumeTiming();
         {
             RangeProgressBar progress(PMString(), 0, host->fModel->GetNumberOfRows(), kFalse, kTrue, nullptr, 0);

@@ -3,6 +3,7 @@
 // row of that field's component. Never part of a wrapper, never selected as a record;
 // its row-cache entry is the tag alone, for the rows are rebuilt from the fields.
 
+#include "TBRowPool.h"
 #include "TBTableRow.h"
 
 #include "base/K2Vector.h"
@@ -13,6 +14,8 @@ class TBExpandedRecordRow;
 // One component's share of a component row: which of its rows the row shows.
 class TBComponentCell {
 public:
+    TB_ROW_POOL_ALLOCATED
+
     // Takes a reference on `component`.
     TBComponentCell(ITBTableComponent* component, int32 row, int32 rowCount);
     ~TBComponentCell();
@@ -31,6 +34,8 @@ private:
 
 class TBComponentRow : public TBTableRow {
 public:
+    TB_ROW_POOL_ALLOCATED
+
     static constexpr uint8 kCacheTag = 'c';
 
     // `owner` (not referenced) is nil for a table of one field's components alone; the row
@@ -40,7 +45,7 @@ public:
 
     TBExpandedRecordRow* GetOwner() const { return fOwner; }
     void AppendCell(TBComponentCell* cell) { fCells.push_back(cell); }
-    const K2Vector<TBComponentCell*>& GetCells() const { return fCells; }
+    const TBRowPoolVector<TBComponentCell*>& GetCells() const { return fCells; }
     // Deletes the cell at `index`, letting go of its component.
     void RemoveCell(int32 index);
 
@@ -50,5 +55,5 @@ public:
 
 private:
     TBExpandedRecordRow* fOwner;
-    K2Vector<TBComponentCell*> fCells;
+    TBRowPoolVector<TBComponentCell*> fCells;
 };

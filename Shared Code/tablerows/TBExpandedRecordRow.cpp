@@ -50,6 +50,7 @@ bool16 TBExpandedRecordRow::AddField(ITBProject* project, ITBRecord* record, ITB
     TBRefCountedPtr<ITBTableComponent> component(made, kTrue);
     if (component) {
         const int32 count = component->GetRowCount();
+        if (count > fComponentRows.Length()) fComponentRows.reserve(static_cast<size_t>(count));
         for (int32 i = 0; i < count; ++i) {
             auto* cell = new TBComponentCell(component.get(), i, count);
             if (i < fComponentRows.Length()) {
@@ -137,7 +138,7 @@ bool16 TBExpandedRecordRow::ContainsField(const ITBField* field) const
 
 void TBExpandedRecordRow::Empty()
 {
-    K2Vector<TBComponentRow*> rows;
+    TBRowPoolVector<TBComponentRow*> rows;
     rows.swap(fComponentRows);
     for (TBComponentRow* row : rows) row->Release();
     fFieldNames.clear();

@@ -5,6 +5,7 @@
 // a rebuilt table or a synchronised record can open them again.
 
 #include "TBRecordRow.h"
+#include "TBRowPool.h"
 
 #include "base/K2Vector.h"
 #include "base/PMString.h"
@@ -14,6 +15,8 @@ class TBComponentRow;
 
 class TBExpandedRecordRow : public TBRecordRow {
 public:
+    TB_ROW_POOL_ALLOCATED
+
     explicit TBExpandedRecordRow(ITBRecord* record);
     ~TBExpandedRecordRow() override;
 
@@ -35,8 +38,8 @@ public:
     void RemoveField(const PMString& name, ITBTableController* table);
     bool16 ContainsField(const PMString& name) const;
     bool16 ContainsField(const ITBField* field) const;
-    void GetFields(K2Vector<PMString>& names) const { names = fFieldNames; }
-    const K2Vector<TBComponentRow*>& GetComponentRows() const { return fComponentRows; }
+    void GetFields(K2Vector<PMString>& names) const { names.assign(fFieldNames.begin(), fFieldNames.end()); }
+    const TBRowPoolVector<TBComponentRow*>& GetComponentRows() const { return fComponentRows; }
     // Forgets every component row and open field.
     void Empty();
 
@@ -66,6 +69,6 @@ private:
     // (its group is collapsed); either way the row has no parent afterwards.
     static void TakeOut(ITBTableController* table, TBComponentRow* row);
 
-    K2Vector<TBComponentRow*> fComponentRows;
-    K2Vector<PMString> fFieldNames;
+    TBRowPoolVector<TBComponentRow*> fComponentRows;
+    TBRowPoolVector<PMString> fFieldNames;
 };

@@ -3,10 +3,13 @@
 // where the field's column lies in the panel.
 
 #include "ITBTableComponent.h"
+#include "TBRowPool.h"
 #include "TTBRefCountedObject.h"
 
 class TBTableComponent : public TTBRefCountedObject<ITBTableComponent> {
 public:
+    TB_ROW_POOL_ALLOCATED
+
     // The width of the area left of a panel's first column, the table's row header.
     static constexpr int32 kRowHeaderWidth = 40;
 

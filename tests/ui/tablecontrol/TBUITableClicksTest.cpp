@@ -145,6 +145,62 @@ TEST_F(TBUITableClicksTest, ARangeClickLeavesTheRowsAsOpeningOrClosingEachRecord
     EXPECT_TRUE(Alerts().empty());
 }
 
+TEST_F(TBUITableClicksTest, ARangeClickOverAFieldOpenUnderSomeRecordsAndTheLastKeepsSelectionAndScrollPosition)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(8));
+    InterfacePtr<ITBProject> project(fProject, IID_ITBPROJECT);
+    const auto rowOf = [&](int32 record) {
+        for (int32 i = 0, n = 0; i < fModel->GetNumberOfRows(); ++i)
+            if (fModel->GetRow(i)->GetRowType() == TBTableRow::kPlainRow && n++ == record) return i;
+        return -1;
+    };
+    const auto open = [&](int32 record) {
+        TBTableRow* row = fModel->GetRow(rowOf(record));
+        return TBUIFieldExpansion::ToggleFieldExpansion(project, fModel.get(), row,
+                                                        row->GetRowRecord()->GetFieldByName(ClicksText("Sizes")),
+                                                        kTrue, nullptr);
+    };
+    const auto selected = [&] {
+        std::string keys;
+        for (int32 i = 0; i < fModel->GetNumberOfRows(); ++i)
+            if (fModel->GetRow(i)->IsSelected())
+                keys += PMString(fModel->GetRow(i)->GetRowRecord()->GetUniqueIdentifier()).GetUTF8String() + " ";
+        return keys;
+    };
+    const std::string closed = RowsDump(fModel.get());
+    for (int32 record = 0; record < 8; ++record) ASSERT_TRUE(open(record));
+    const std::string everyOpen = RowsDump(fModel.get());
+    for (int32 record = 8; record-- > 0;) {
+        TBTableRow* row = fModel->GetRow(rowOf(record));
+        TBUIFieldExpansion::ToggleFieldExpansion(
+            project, fModel.get(), row, row->GetRowRecord()->GetFieldByName(ClicksText("Sizes")), kFalse, nullptr);
+    }
+    ASSERT_EQ(RowsDump(fModel.get()), closed);
+
+    // Open under the third record and the last only, records 2 and 8 selected, the view
+    // scrolled down a row.
+    ASSERT_TRUE(open(2));
+    ASSERT_TRUE(open(7));
+    fModel->SelectRow(rowOf(1), kFalse);
+    fModel->SelectRow(rowOf(7), kTrue);
+    const std::string keys = selected();
+    ASSERT_FALSE(keys.empty());
+    fModel->SetViewTopRow(1);
+    const int32 top = fModel->GetViewTopRow();
+    const int32 sizes = ColumnLeft(Column("Sizes"));
+
+    Click(sizes + 5, RowY(rowOf(2) - top), kClicksRange);
+    EXPECT_EQ(RowsDump(fModel.get()), closed) << "closed under both, the last record's rows gone too";
+    EXPECT_EQ(selected(), keys);
+    EXPECT_EQ(fModel->GetViewTopRow(), top);
+
+    Click(sizes + 5, RowY(rowOf(2) - top), kClicksRange);
+    EXPECT_EQ(RowsDump(fModel.get()), everyOpen) << "opened under every record, as one by one";
+    EXPECT_EQ(selected(), keys);
+    EXPECT_EQ(fModel->GetViewTopRow(), top);
+    EXPECT_TRUE(Alerts().empty());
+}
+
 TEST_F(TBUITableClicksTest, DoubleClicksFitColumnsAndOpenTheFieldOptionsWithTheColumnMarked)
 {
     ASSERT_NO_FATAL_FAILURE(Open());

@@ -116,14 +116,20 @@ bool16 Toggle(ITBProject* project, ITBTableController* model, TBTableRow* row, I
     if (!row || !field || row->GetRowType() != TBTableRow::kPlainRow) return kTrue;
     ITBRecord* record = row->GetRowRecord();
     if (!record) return kFalse;
-    ITBField* own = record->GetFieldByName(field->GetName());
-    if (!own) return kTrue;
     Utils<ITBTableRowUtils> rows;
     if (!rows) {
         failure = PMString("A field cannot be opened: the model plug-in's table row service is missing.",
                            PMString::kDontTranslateDuringCall);
         return kFalse;
     }
+    // A field open under the row is the clicked one: closing it needs no look-up by name,
+    // which folds the case of every field name the record has.
+    if (!expand && rows->IsFieldOpen(row, field->GetName())) {
+        rows->CloseField(model, row, field->GetName());
+        return kTrue;
+    }
+    ITBField* own = record->GetFieldByName(field->GetName());
+    if (!own) return kTrue;
     if (!expand) {
         if (rows->IsFieldOpen(row, own->GetName())) rows->CloseField(model, row, own->GetName());
         return kTrue;
