@@ -39,6 +39,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace CombinedViewColumnsBench {
 
 constexpr int32 kFields = 20;
 constexpr int32 kOwnFields = 10;
@@ -170,6 +172,5 @@ void BM_ColumnHousekeepingAgainstPopulateWith(benchmark::State& state)
 }
 BENCHMARK(BM_ColumnHousekeepingAgainstPopulateWith)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+}  // namespace CombinedViewColumnsBench
 }  // namespace
-
-BENCHMARK_MAIN();

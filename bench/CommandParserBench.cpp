@@ -40,6 +40,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace CommandParserBench {
 
 constexpr int32 kRecords = 100'000;
 constexpr int32 kGroups = 1'000;
@@ -334,6 +336,5 @@ void BM_PlainSortAndSumBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_PlainSortAndSumBaseline)->Unit(benchmark::kMillisecond);
 
+}  // namespace CommandParserBench
 }  // namespace
-
-BENCHMARK_MAIN();

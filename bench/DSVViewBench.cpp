@@ -49,6 +49,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace DSVViewBench {
 
 constexpr int32 kRecords = 1'000'000;
 const char* const kCountries[] = {"DE", "FR", "SE", "IT", "ES", "NL", "DK", "PL"};
@@ -517,6 +519,5 @@ void BM_QuickSearch(benchmark::State& state)
 }
 BENCHMARK(BM_QuickSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+}  // namespace DSVViewBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -22,6 +22,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace HTMLTableExportBench {
 
 BenchHost& Host()
 {
@@ -73,6 +75,5 @@ void BM_ExportCSVOfMarkup(benchmark::State& state)
 }
 BENCHMARK(BM_ExportCSVOfMarkup)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+}  // namespace HTMLTableExportBench
 }  // namespace
-
-BENCHMARK_MAIN();

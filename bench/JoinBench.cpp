@@ -32,6 +32,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace JoinBench {
 
 BenchHost& Host()
 {
@@ -144,6 +146,5 @@ BENCHMARK(BM_Join)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+}  // namespace JoinBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -42,6 +42,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace PanelPasteBench {
 
 constexpr int32 kColumns = 5;
 constexpr int32 kRecords = 10'000;
@@ -183,6 +185,5 @@ void BM_PasteAgainstUpdateFieldContent(benchmark::State& state)
 }
 BENCHMARK(BM_PasteAgainstUpdateFieldContent)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+}  // namespace PanelPasteBench
 }  // namespace
-
-BENCHMARK_MAIN();

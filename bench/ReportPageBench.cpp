@@ -19,6 +19,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace ReportPageBench {
 
 namespace fs = std::filesystem;
 
@@ -82,6 +84,5 @@ void BM_XsltprocPage(benchmark::State& state)
 }
 BENCHMARK(BM_XsltprocPage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+}  // namespace ReportPageBench
 }  // namespace
-
-BENCHMARK_MAIN();

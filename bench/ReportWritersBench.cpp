@@ -21,6 +21,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace ReportWritersBench {
 
 constexpr int kFields = 8;
 
@@ -127,6 +129,5 @@ void BM_PlainCSV(benchmark::State& state)
 }
 BENCHMARK(BM_PlainCSV)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+}  // namespace ReportWritersBench
 }  // namespace
-
-BENCHMARK_MAIN();

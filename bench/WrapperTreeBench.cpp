@@ -41,6 +41,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace WrapperTreeBench {
 
 constexpr int32 kRecords = 1'000'000;
 constexpr int32 kOuterGroups = 100;
@@ -246,6 +248,5 @@ void BM_PlainVectors(benchmark::State& state)
 }
 BENCHMARK(BM_PlainVectors)->Arg(100'000)->Arg(kRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+}  // namespace WrapperTreeBench
 }  // namespace
-
-BENCHMARK_MAIN();
