@@ -23,12 +23,16 @@
 #include <string_view>
 #include <vector>
 
+inline void EndProgramHost();
+
 class BenchHost {
 public:
     // `extra` plug-ins are loaded beside the model plug-in (the pagination module's stand-in).
+    // One host runs at a time: the program host of another source's benchmarks ends first.
     explicit BenchHost(const std::string& name, const std::vector<PlugIn*>& extra = {})
         : fName(name), fSandbox(name)
     {
+        EndProgramHost();
         std::vector<PlugIn*> plugIns{GetPlugIn()};
         plugIns.insert(plugIns.end(), extra.begin(), extra.end());
         fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox.Path(), {}, plugIns});

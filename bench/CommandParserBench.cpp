@@ -141,15 +141,23 @@ private:
         std::ofstream(folder.GetPath() / "g.lua") << "return recordset:size() .. ':' .. arg1";
     }
 
-    BenchHost fHost{"tz-bench-commandparser"};
+    BenchHost& fHost = ProgramHost("tz-bench-commandparser");
     InterfacePtr<ITBProject> fProject;
 };
 
-BenchSource& Source()
+std::unique_ptr<BenchSource>& SourceSlot()
 {
-    static BenchSource source;
+    static std::unique_ptr<BenchSource> source;
     return source;
 }
+
+BenchSource& Source()
+{
+    if (!SourceSlot()) SourceSlot() = std::make_unique<BenchSource>();
+    return *SourceSlot();
+}
+
+const ProgramHostRelease kKept{"tz-bench-commandparser", [] { SourceSlot().reset(); }};
 
 void RunProjectWide(benchmark::State& state, const char* text)
 {

@@ -169,17 +169,25 @@ public:
 
     int32 Rows() const { return Part<ITBTableController>()->GetNumberOfRows(); }
 
-    BenchHost fHost{"tz-bench-dsvview"};
+    BenchHost& fHost = ProgramHost("tz-bench-dsvview");
     InterfacePtr<ITBProject> fProject;
     UIDRef fView;
     InterfacePtr<ITBDSVUtils> fUtils;
 };
 
-ViewFixture& Fixture()
+std::unique_ptr<ViewFixture>& FixtureSlot()
 {
-    static ViewFixture fixture;
+    static std::unique_ptr<ViewFixture> fixture;
     return fixture;
 }
+
+ViewFixture& Fixture()
+{
+    if (!FixtureSlot()) FixtureSlot() = std::make_unique<ViewFixture>();
+    return *FixtureSlot();
+}
+
+const ProgramHostRelease kKept{"tz-bench-dsvview", [] { FixtureSlot().reset(); }};
 
 void BM_FilterTwoParameters(benchmark::State& state)
 {

@@ -27,8 +27,7 @@ namespace HTMLTableExportBench {
 
 BenchHost& Host()
 {
-    static BenchHost host("htmltableexport");
-    return host;
+    return ProgramHost("htmltableexport");
 }
 
 ITBHTMLTable* NewTable(int64_t rows)

@@ -48,8 +48,7 @@ std::vector<Row> Rows(int64_t count)
 
 BenchHost& Host()
 {
-    static BenchHost host("htmltablesort");
-    return host;
+    return ProgramHost("htmltablesort");
 }
 
 ITBHTMLTable* NewTable(const std::vector<Row>& rows)

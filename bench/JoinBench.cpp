@@ -37,8 +37,7 @@ namespace JoinBench {
 
 BenchHost& Host()
 {
-    static BenchHost fixture("tz-bench-join");
-    return fixture;
+    return ProgramHost("tz-bench-join");
 }
 
 // The lists LoadExternalData would make for A and B, and a manager with A as the root link

@@ -125,17 +125,25 @@ public:
         table->SetSelectedColumns(K2Vector<int32>{1, 2, 3, 4, 5});
     }
 
-    BenchHost fHost{"tz-bench-paste"};
+    BenchHost& fHost = ProgramHost("tz-bench-paste");
     InterfacePtr<ITBProject> fProject;
     UIDRef fView;
     InterfacePtr<ITBDSVUtils> fUtils;
 };
 
-PasteFixture& Fixture()
+std::unique_ptr<PasteFixture>& FixtureSlot()
 {
-    static PasteFixture fixture;
+    static std::unique_ptr<PasteFixture> fixture;
     return fixture;
 }
+
+PasteFixture& Fixture()
+{
+    if (!FixtureSlot()) FixtureSlot() = std::make_unique<PasteFixture>();
+    return *FixtureSlot();
+}
+
+const ProgramHostRelease kKept{"tz-bench-paste", [] { FixtureSlot().reset(); }};
 
 double Seconds(std::chrono::steady_clock::time_point from)
 {

@@ -47,8 +47,7 @@ constexpr int kFields = 8;
 
 BenchHost& Host()
 {
-    static BenchHost host("reportrecords");
-    return host;
+    return ProgramHost("reportrecords");
 }
 
 std::string Value(int64_t record, int field)

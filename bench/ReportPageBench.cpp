@@ -26,8 +26,7 @@ namespace fs = std::filesystem;
 
 BenchHost& Host()
 {
-    static BenchHost host("reportpage");
-    return host;
+    return ProgramHost("reportpage");
 }
 
 PMString Text(const std::string& text)

@@ -28,8 +28,7 @@ constexpr int kFields = 8;
 
 BenchHost& Host()
 {
-    static BenchHost host("reportwriters");
-    return host;
+    return ProgramHost("reportwriters");
 }
 
 std::string Value(int64_t record, int field)
