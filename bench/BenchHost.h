@@ -21,18 +21,22 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 inline void EndProgramHost();
+inline void EndKeptHost();
 
 class BenchHost {
 public:
     // `extra` plug-ins are loaded beside the model plug-in (the pagination module's stand-in).
-    // One host runs at a time: the program host of another source's benchmarks ends first.
+    // One host runs at a time: the program host, or the kept host, of another source's
+    // benchmarks ends first.
     explicit BenchHost(const std::string& name, const std::vector<PlugIn*>& extra = {})
         : fName(name), fSandbox(name)
     {
         EndProgramHost();
+        EndKeptHost();
         std::vector<PlugIn*> plugIns{GetPlugIn()};
         plugIns.insert(plugIns.end(), extra.begin(), extra.end());
         fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox.Path(), {}, plugIns});
@@ -91,6 +95,20 @@ inline void EndProgramHost()
     host.reset();
 }
 
+// The end of the host a source keeps in a slot of its own, and of what its benchmarks keep of
+// it: set as that host is made, run as the next host starts or main ends.
+inline std::function<void()>& KeptHostEnd()
+{
+    static std::function<void()> end;
+    return end;
+}
+
+inline void EndKeptHost()
+{
+    const std::function<void()> end = std::exchange(KeptHostEnd(), {});
+    if (end) end();
+}
+
 inline BenchHost& ProgramHost(const std::string& name, const std::vector<PlugIn*>& extra = {})
 {
     std::unique_ptr<BenchHost>& host = ProgramHostSlot();
@@ -109,6 +127,7 @@ inline int RunBenchmarksWithProgramHost(int argc, char** argv, const std::functi
     benchmark::RunSpecifiedBenchmarks();
     if (release) release();
     EndProgramHost();
+    EndKeptHost();
     benchmark::Shutdown();
     return 0;
 }
