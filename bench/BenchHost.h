@@ -3,6 +3,7 @@
 // goes after the host. A fixture holds it before what it makes in the host, so that those
 // go first.
 
+#include "BenchHostTurn.h"
 #include "BenchSandbox.h"
 
 #include "base/BaseTypes.h"
@@ -21,11 +22,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 inline void EndProgramHost();
-inline void EndKeptHost();
 
 class BenchHost {
 public:
@@ -93,20 +92,6 @@ inline void EndProgramHost()
     const auto release = ProgramHostReleases().find(host->Name());
     if (release != ProgramHostReleases().end() && release->second) release->second();
     host.reset();
-}
-
-// The end of the host a source keeps in a slot of its own, and of what its benchmarks keep of
-// it: set as that host is made, run as the next host starts or main ends.
-inline std::function<void()>& KeptHostEnd()
-{
-    static std::function<void()> end;
-    return end;
-}
-
-inline void EndKeptHost()
-{
-    const std::function<void()> end = std::exchange(KeptHostEnd(), {});
-    if (end) end();
 }
 
 inline BenchHost& ProgramHost(const std::string& name, const std::vector<PlugIn*>& extra = {})
