@@ -36,6 +36,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace AdoptFieldsBench {
 
 constexpr int kPerStory = 90;
 
@@ -53,9 +55,15 @@ std::unique_ptr<AdoptHost>& AdoptHostSlot()
     return host;
 }
 
+// Drops what the benchmarks keep of the host, then the host.
+void EndAdoptHost();
+
 AdoptHost& TheAdoptHost()
 {
-    if (!AdoptHostSlot()) AdoptHostSlot() = std::make_unique<AdoptHost>();
+    if (!AdoptHostSlot()) {
+        AdoptHostSlot() = std::make_unique<AdoptHost>();
+        KeptHostEnd() = EndAdoptHost;
+    }
     return *AdoptHostSlot();
 }
 
@@ -76,6 +84,12 @@ std::map<int, AdoptDocument>& AdoptDocuments()
 {
     static std::map<int, AdoptDocument> made;
     return made;
+}
+
+void EndAdoptHost()
+{
+    AdoptDocuments().clear();
+    AdoptHostSlot().reset();
 }
 
 AdoptDocument* DocumentFor(int fields)
@@ -220,16 +234,5 @@ void BM_UndoAdoptFields(benchmark::State& state)
 }
 BENCHMARK(BM_UndoAdoptFields)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+}  // namespace AdoptFieldsBench
 }  // namespace
-
-// The documents and the host go before the program's statics do.
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    AdoptDocuments().clear();
-    AdoptHostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -33,6 +33,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace AutoPickupBench {
 
 // "Shop": Code (key) and Colour, records only those the pickups make.
 InterfacePtr<ITBProject>& Shop()
@@ -179,15 +181,11 @@ void BM_UntaggedTextPickup(benchmark::State& state)
                                                            benchmark::Counter::kInvert);
 }
 
-}  // namespace
-
 BENCHMARK(BM_RegularPickupWithNewRecords)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HostInsertsMarkerCharacters)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_UntaggedTextPickup)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv, [] {
-        Shop() = InterfacePtr<ITBProject>();
-    });
-}
+const ProgramHostRelease kKept{"tz-bench-autopickup", [] { Shop() = InterfacePtr<ITBProject>(); }};
+
+}  // namespace AutoPickupBench
+}  // namespace

@@ -35,6 +35,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace BarcodeFramesBench {
 
 // The 12 digits of product i's EAN-13, its check digit to be computed.
 std::string EAN(int i, int change = 0)
@@ -184,9 +186,5 @@ BENCHMARK(BM_BaselinePlaceAndEmbedWrittenFiles)->Arg(100)->Arg(1000)->Arg(10000)
 BENCHMARK(BM_ImportBarcodes)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateAfterATenthChanged)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
+}  // namespace BarcodeFramesBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv);
-}

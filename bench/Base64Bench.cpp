@@ -16,6 +16,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace Base64Bench {
 
 constexpr size_t kSize = 10 * 1024 * 1024;
 
@@ -72,6 +74,5 @@ void BM_Base64Decode10MB(benchmark::State& state)
 }
 BENCHMARK(BM_Base64Decode10MB)->Unit(benchmark::kMillisecond);
 
+}  // namespace Base64Bench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,7 +1,10 @@
 #pragma once
 // The one host fixture a benchmark program keeps for the data set `Key` names: made at the
 // first use of that key (the one kept before goes first), so that benchmarks of one size share
-// what it built. Main ends it (`Slot().reset()`) while the host's own singletons still live.
+// what it built. It ends as the next host starts (BenchHostTurn.h) or main ends, while the
+// host's own singletons still live.
+
+#include "BenchHostTurn.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +26,10 @@ public:
         std::unique_ptr<Host>& current = Slot();
         if (!current || !(KeptKey() == key)) {
             current.reset();
+            EndKeptHost();
             current = make();
             KeptKey() = key;
+            KeptHostEnd() = [] { Slot().reset(); };
         }
         if (!current->fError.empty()) {
             state.SkipWithError(current->fError.c_str());

@@ -32,6 +32,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace BestRuleBench {
 
 constexpr int kMostProducts = 10000;
 constexpr int kRules = 50;
@@ -244,11 +246,7 @@ void BM_PlainComparisons(benchmark::State& state)
 }
 BENCHMARK(BM_PlainComparisons)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+const ProgramHostRelease kKept{"tz-bench-bestrule", [] { ShopSlot().reset(); }};
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv, [] {
-        ShopSlot().reset();
-    });
-}
+}  // namespace BestRuleBench
+}  // namespace

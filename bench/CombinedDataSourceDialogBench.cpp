@@ -14,7 +14,6 @@
 // 1,000,000 records: validating reads the members' configurations, never their records.
 
 #include "BenchKeptHost.h"
-#include "BenchMain.h"
 #include "BenchSandbox.h"
 #include "ITBClassFactory.h"
 #include "ITBCommands.h"
@@ -65,6 +64,8 @@ namespace fs = std::filesystem;
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace CombinedDataSourceDialogBench {
 
 constexpr int32 kCombinedBenchLinks = 200;
 const char* const kCombinedBenchMembers[] = {"Products", "Specs"};
@@ -423,9 +424,5 @@ BENCHMARK(BM_CombinedDialogBaseline)->Arg(1000000)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_ConditionDialogOpen)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConditionDialogBaseline)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+}  // namespace CombinedDataSourceDialogBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return RunBenchmarksThen(argc, argv, [] { KeptCombinedDialogHost::Slot().reset(); });
-}

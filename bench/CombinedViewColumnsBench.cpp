@@ -35,10 +35,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace CombinedViewColumnsBench {
 
 constexpr int32 kFields = 20;
 constexpr int32 kOwnFields = 10;
@@ -124,12 +127,26 @@ public:
 
     bool IsReady() const { return fUtils != nullptr; }
 
-    BenchHost fHost{"tz-bench-combinedview"};
+    BenchHost& fHost = ProgramHost("tz-bench-combinedview");
     InterfacePtr<ITBProject> fProject;
     TBRefCountedList<ITBRecord> fShared;
     UIDRef fView;
     InterfacePtr<ITBDSVUtils> fUtils;
 };
+
+std::unique_ptr<CombinedView>& KeptViewSlot()
+{
+    static std::unique_ptr<CombinedView> view;
+    return view;
+}
+
+CombinedView& KeptView()
+{
+    if (!KeptViewSlot()) KeptViewSlot() = std::make_unique<CombinedView>();
+    return *KeptViewSlot();
+}
+
+const ProgramHostRelease kKept{"tz-bench-combinedview", [] { KeptViewSlot().reset(); }};
 
 double Milliseconds(std::chrono::steady_clock::time_point from)
 {
@@ -141,7 +158,7 @@ double Milliseconds(std::chrono::steady_clock::time_point from)
 void BM_ColumnHousekeepingAgainstPopulateWith(benchmark::State& state)
 {
     const int16 asPanel = state.range(0) ? kTrue : kFalse;
-    static CombinedView view;
+    CombinedView& view = KeptView();
     if (!view.IsReady()) return state.SkipWithError("the combined view could not be made");
     InterfacePtr<ITBRecordList> records(view.fProject, IID_ITBRECORDLIST);
     InterfacePtr<ITBTableController> table(view.fView, IID_ITBTABLECONTROLLER);
@@ -170,6 +187,5 @@ void BM_ColumnHousekeepingAgainstPopulateWith(benchmark::State& state)
 }
 BENCHMARK(BM_ColumnHousekeepingAgainstPopulateWith)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+}  // namespace CombinedViewColumnsBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -40,6 +40,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace CommandParserBench {
 
 constexpr int32 kRecords = 100'000;
 constexpr int32 kGroups = 1'000;
@@ -139,15 +141,23 @@ private:
         std::ofstream(folder.GetPath() / "g.lua") << "return recordset:size() .. ':' .. arg1";
     }
 
-    BenchHost fHost{"tz-bench-commandparser"};
+    BenchHost& fHost = ProgramHost("tz-bench-commandparser");
     InterfacePtr<ITBProject> fProject;
 };
 
-BenchSource& Source()
+std::unique_ptr<BenchSource>& SourceSlot()
 {
-    static BenchSource source;
+    static std::unique_ptr<BenchSource> source;
     return source;
 }
+
+BenchSource& Source()
+{
+    if (!SourceSlot()) SourceSlot() = std::make_unique<BenchSource>();
+    return *SourceSlot();
+}
+
+const ProgramHostRelease kKept{"tz-bench-commandparser", [] { SourceSlot().reset(); }};
 
 void RunProjectWide(benchmark::State& state, const char* text)
 {
@@ -334,6 +344,5 @@ void BM_PlainSortAndSumBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_PlainSortAndSumBaseline)->Unit(benchmark::kMillisecond);
 
+}  // namespace CommandParserBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -44,6 +44,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace CopyAndRepeatBench {
 
 const char* const kFields[] = {"Name", "Price", "Colour", "Size", "Brand"};
 constexpr int32 kFieldCount = 5;
@@ -180,6 +182,5 @@ void BM_HostCommandsBaseline(benchmark::State& state)
 BENCHMARK(BM_CopyAndRepeat)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostCommandsBaseline)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+}  // namespace CopyAndRepeatBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -22,6 +22,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace CustomRelinkBench {
 
 constexpr int kPerStory = 90;
 using Links = TBRefCountedList<TBCustomRelinkTagData>;
@@ -132,11 +134,7 @@ void BM_CustomRelinkApply(benchmark::State& state)
 }
 BENCHMARK(BM_CustomRelinkApply)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+const ProgramHostRelease kKept{"tz-bench-customrelink", [] { Documents().clear(); }};
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv, [] {
-        Documents().clear();
-    });
-}
+}  // namespace CustomRelinkBench
+}  // namespace

@@ -27,6 +27,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace CustomReportRunBench {
 
 constexpr int32 kCustomReportDialog = 490;
 constexpr uint32 kCustomReportEditor = 0xa4214;
@@ -38,6 +40,7 @@ constexpr int32 kCustomReportAvailability = 0x85FDEE;
 PanelBenchHost* CustomReportHost(benchmark::State& state)
 {
     return PanelBenchHost::For(
+        "CustomReportRunBench",
         state.range(0),
         [](int64_t records) {
             PanelBenchSetup setup = PanelBenchSetup::Products("tz-custom-report-bench", records);
@@ -137,9 +140,5 @@ void BM_QueryLUATableBaseline(benchmark::State& state)
 BENCHMARK(BM_CustomReportInDialog)->ArgName("records")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueryLUATableBaseline)->ArgName("records")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+}  // namespace CustomReportRunBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return RunPanelBenchmarks(argc, argv);
-}

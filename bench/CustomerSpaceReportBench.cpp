@@ -23,6 +23,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace CustomerSpaceReportBench {
 
 BenchHost& SpaceHost()
 {
@@ -100,12 +102,8 @@ void BM_OfferReport(benchmark::State& state)
     SpaceRun(state, "ZELK");
 }
 
-}  // namespace
-
 BENCHMARK(BM_ProductBlockReport)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OfferReport)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv);
-}
+}  // namespace CustomerSpaceReportBench
+}  // namespace

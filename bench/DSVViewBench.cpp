@@ -49,6 +49,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace DSVViewBench {
 
 constexpr int32 kRecords = 1'000'000;
 const char* const kCountries[] = {"DE", "FR", "SE", "IT", "ES", "NL", "DK", "PL"};
@@ -167,17 +169,25 @@ public:
 
     int32 Rows() const { return Part<ITBTableController>()->GetNumberOfRows(); }
 
-    BenchHost fHost{"tz-bench-dsvview"};
+    BenchHost& fHost = ProgramHost("tz-bench-dsvview");
     InterfacePtr<ITBProject> fProject;
     UIDRef fView;
     InterfacePtr<ITBDSVUtils> fUtils;
 };
 
-ViewFixture& Fixture()
+std::unique_ptr<ViewFixture>& FixtureSlot()
 {
-    static ViewFixture fixture;
+    static std::unique_ptr<ViewFixture> fixture;
     return fixture;
 }
+
+ViewFixture& Fixture()
+{
+    if (!FixtureSlot()) FixtureSlot() = std::make_unique<ViewFixture>();
+    return *FixtureSlot();
+}
+
+const ProgramHostRelease kKept{"tz-bench-dsvview", [] { FixtureSlot().reset(); }};
 
 void BM_FilterTwoParameters(benchmark::State& state)
 {
@@ -517,6 +527,5 @@ void BM_QuickSearch(benchmark::State& state)
 }
 BENCHMARK(BM_QuickSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+}  // namespace DSVViewBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -44,8 +44,11 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace DataPathsBench {
 
-// Ended by main while the host's own singletons still live.
+// Ended (KeptHostEnd) as the next host starts or main ends, while the host's own singletons
+// still live.
 std::unique_ptr<BenchHost>& HostSlot()
 {
     static std::unique_ptr<BenchHost> host;
@@ -56,6 +59,7 @@ BenchHost& Host()
 {
     if (HostSlot()) return *HostSlot();
     HostSlot() = std::make_unique<BenchHost>("tz-bench-datapaths");
+    KeptHostEnd() = [] { HostSlot().reset(); };
     std::filesystem::create_directories(HostSlot()->Sandbox() / "Workspace");
     InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
     if (preferences)
@@ -299,14 +303,5 @@ void BM_LinkedSourceTables(benchmark::State& state)
 }
 BENCHMARK(BM_LinkedSourceTables)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+}  // namespace DataPathsBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    HostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -27,6 +27,8 @@
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace DataSourcePanelFilterBench {
 
 // The bench products with their prices as numbers, as a data source set up for them reads them.
 PanelBenchSetup FilterBenchSetup(int64_t records)
@@ -42,7 +44,7 @@ class FilterHost {
 public:
     static FilterHost* For(int64_t records, benchmark::State& state)
     {
-        PanelBenchHost* host = PanelBenchHost::For(records, FilterBenchSetup, state);
+        PanelBenchHost* host = PanelBenchHost::For("DataSourcePanelFilterBench", records, FilterBenchSetup, state);
         if (!host) return nullptr;
         static FilterHost filters;
         filters.fHost = host;
@@ -133,15 +135,11 @@ void BM_ApplyFilterCommand(benchmark::State& state)
     }
 }
 
-}  // namespace
-
 // Each size's dialog run beside its baseline, in the same host.
 BENCHMARK(BM_FilterDialogApply)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyFilterCommand)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterDialogApply)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ApplyFilterCommand)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv)
-{
-    return RunPanelBenchmarks(argc, argv);
-}
+}  // namespace DataSourcePanelFilterBench
+}  // namespace

@@ -11,7 +11,7 @@
 // 100 subsets (flat, within 10%, over the record counts); subsets made from Series through the
 // menu and the create-subsets dialog (time per record flat from 100,000 to 1,000,000).
 
-#include "BenchMain.h"
+#include "BenchHostTurn.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBCommands.h"
@@ -63,6 +63,8 @@ namespace fs = std::filesystem;
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace DataSourcePanelGroupBench {
 
 const PMString kGroupBenchView("Products", PMString::kDontTranslateDuringCall);
 // What the subsets menu is shown for: a widget naming the view by its text, as a panel's do.
@@ -121,7 +123,9 @@ public:
         std::unique_ptr<GroupHost>& current = Slot();
         if (!current || current->fRecords != records) {
             current.reset();
+            EndKeptHost();
             current.reset(new GroupHost(records));
+            KeptHostEnd() = [] { Slot().reset(); };
         }
         if (!current->fError.empty()) {
             state.SkipWithError(current->fError.c_str());
@@ -435,8 +439,6 @@ void BM_CreateSubsetsFromField(benchmark::State& state)
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-}  // namespace
-
 // Each size's dialog run beside its baseline, in the same host.
 BENCHMARK(BM_GroupingDialogOK)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetGroupOptionsCommand)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -451,7 +453,5 @@ BENCHMARK(BM_ApplyFilterCommand)->Arg(1000000)->Unit(benchmark::kMillisecond)->I
 BENCHMARK(BM_SubsetsMenuRebuild)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CreateSubsetsFromField)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksThen(argc, argv, [] { GroupHost::Slot().reset(); });
-}
+}  // namespace DataSourcePanelGroupBench
+}  // namespace

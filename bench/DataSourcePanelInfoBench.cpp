@@ -44,6 +44,8 @@
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace DataSourcePanelInfoBench {
 
 namespace fs = std::filesystem;
 
@@ -142,7 +144,7 @@ DialogStep InfoBenchStep(DialogStep::Kind kind, WidgetID widget = kInvalidWidget
 
 void BM_InformationDialogOpened(benchmark::State& state)
 {
-    PanelBenchHost* host = PanelBenchHost::For(state.range(0), InfoBenchSetup, state);
+    PanelBenchHost* host = PanelBenchHost::For("DataSourcePanelInfoBench", state.range(0), InfoBenchSetup, state);
     if (!host) return;
     for (auto _ : state) {
         if (!RunInformationDialog(host, {InfoBenchStep(DialogStep::Kind::kCancel)})) {
@@ -155,7 +157,7 @@ void BM_InformationDialogOpened(benchmark::State& state)
 
 void BM_InformationShowDeleted(benchmark::State& state)
 {
-    PanelBenchHost* host = PanelBenchHost::For(state.range(0), InfoBenchSetup, state);
+    PanelBenchHost* host = PanelBenchHost::For("DataSourcePanelInfoBench", state.range(0), InfoBenchSetup, state);
     if (!host) return;
     const int32 views = CountViews();
     for (auto _ : state) {
@@ -174,7 +176,7 @@ void BM_InformationShowDeleted(benchmark::State& state)
 // The baseline: every record's status and placed state read once.
 void BM_RecordStatusPass(benchmark::State& state)
 {
-    PanelBenchHost* host = PanelBenchHost::For(state.range(0), InfoBenchSetup, state);
+    PanelBenchHost* host = PanelBenchHost::For("DataSourcePanelInfoBench", state.range(0), InfoBenchSetup, state);
     if (!host) return;
     InterfacePtr<ITBRecordList> list(host->Project(), IID_ITBRECORDLIST);
     const int32 expected = static_cast<int32>((state.range(0) + 9) / 10);
@@ -201,7 +203,7 @@ public:
     static BrowserBench* For(int64_t members, benchmark::State& state)
     {
         // A small data source: the browser needs the host, not the records.
-        PanelBenchHost* host = PanelBenchHost::For(1000, InfoBenchSetup, state);
+        PanelBenchHost* host = PanelBenchHost::For("DataSourcePanelInfoBench", 1000, InfoBenchSetup, state);
         if (!host) return nullptr;
         static BrowserBench bench;
         if (bench.fHost != host || bench.fMembers != members) bench.Make(host, members);
@@ -262,8 +264,6 @@ void BM_BrowserPaint(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-}  // namespace
-
 // Each size's dialog runs beside its baseline, in the same host.
 BENCHMARK(BM_InformationDialogOpened)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InformationShowDeleted)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -273,7 +273,5 @@ BENCHMARK(BM_InformationShowDeleted)->Arg(1000000)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_RecordStatusPass)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BrowserPaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    return RunPanelBenchmarks(argc, argv);
-}
+}  // namespace DataSourcePanelInfoBench
+}  // namespace

@@ -57,6 +57,8 @@ InterfaceFactory*& PlugInFactoryList()
 }
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace DataSourcePanelPaintBench {
 
 constexpr PluginID kBenchPluginID{0x79c00};
 constexpr ClassID kBaselineViewBoss{0x79c01};
@@ -182,7 +184,7 @@ public:
         if (!current || current->fRecords != records) {
             // The baseline's window closes before its host quits.
             current.reset();
-            PanelBenchHost* host = PanelBenchHost::For(records, &PaintSetup, state);
+            PanelBenchHost* host = PanelBenchHost::For("DataSourcePanelPaintBench", records, &PaintSetup, state);
             if (!host) return nullptr;
             current.reset(new PanelHost(records, *host));
         }
@@ -337,10 +339,8 @@ BENCHMARK(BM_RendererAloneBaseline)->Arg(1000000)->Unit(benchmark::kMicrosecond)
 
 REGISTER_IMPLEMENTATION(BaselineView, kBaselineViewImpl)
 
-}  // namespace
+// The baseline's window closes before the last host quits.
+const PanelBenchRelease kKept{"DataSourcePanelPaintBench", [] { PanelHost::Slot().reset(); }};
 
-int main(int argc, char** argv)
-{
-    // The baseline's window closes before the last host quits.
-    return RunPanelBenchmarks(argc, argv, [] { PanelHost::Slot().reset(); });
-}
+}  // namespace DataSourcePanelPaintBench
+}  // namespace

@@ -35,6 +35,8 @@
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace DataSourcePanelSearchBench {
 
 constexpr WidgetID kSearchBenchBoxID{0xe54b2};
 constexpr int kSearchBenchDownKeys = 20;
@@ -65,7 +67,7 @@ PanelBenchSetup SearchBenchSetup(int64_t records)
 
 PanelBenchHost* SearchBenchHost(benchmark::State& state)
 {
-    return PanelBenchHost::For(state.range(0), SearchBenchSetup, state);
+    return PanelBenchHost::For("DataSourcePanelSearchBench", state.range(0), SearchBenchSetup, state);
 }
 
 IControlView* SearchBenchBox(PanelBenchHost* host)
@@ -302,8 +304,6 @@ void BM_PaintWithoutOverlays(benchmark::State& state)
     SearchBenchPaint(state, false);
 }
 
-}  // namespace
-
 // Each size's measures side by side, so that one host serves them.
 BENCHMARK(BM_TypeLam)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchPrefixesBaseline)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -322,7 +322,5 @@ BENCHMARK(BM_ScrollToRowBaseline)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintWithBothOverlays)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintWithoutOverlays)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    return RunPanelBenchmarks(argc, argv);
-}
+}  // namespace DataSourcePanelSearchBench
+}  // namespace

@@ -16,6 +16,8 @@
 #endif
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace DelimitedTextBench {
 
 void BM_ParseProductFile(benchmark::State& state)
 {
@@ -70,6 +72,5 @@ void BM_ParseProductFileWithLibcsv(benchmark::State& state)
 BENCHMARK(BM_ParseProductFileWithLibcsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 #endif
 
+}  // namespace DelimitedTextBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -35,6 +35,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace DocumentCheckBench {
 
 constexpr int kFieldsPerFrame = 100;
 
@@ -140,12 +142,8 @@ void BM_UpdateWithLockedFrames(benchmark::State& state)
         static_cast<double>(fields), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-}  // namespace
-
 BENCHMARK(BM_CheckAfterUpdate)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateWithLockedFrames)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv);
-}
+}  // namespace DocumentCheckBench
+}  // namespace

@@ -6,7 +6,6 @@
 //    reference (the counter "per_reference") flat from 1,000 to 10,000.
 
 #include "BenchKeptHost.h"
-#include "BenchMain.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBField.h"
@@ -44,6 +43,8 @@ namespace fs = std::filesystem;
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace EditFieldContentsBench {
 
 class EditContentsBenchHost;
 using KeptEditContentsHost = BenchKeptHost<EditContentsBenchHost, int64_t>;
@@ -169,12 +170,8 @@ void BM_EditFieldContentsModel(benchmark::State& state)
     EditContentsBenchRun(state, false);
 }
 
-}  // namespace
-
 BENCHMARK(BM_EditFieldContentsDialog)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditFieldContentsModel)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksThen(argc, argv, [] { KeptEditContentsHost::Slot().reset(); });
-}
+}  // namespace EditFieldContentsBench
+}  // namespace

@@ -5,7 +5,7 @@
 // that fill. Targets: Preview within 1.2x of the dry run, the fill per link flat (±15%), a
 // legend click within 1.2x of a fill. The dialog stays open through each benchmark's runs.
 
-#include "BenchMain.h"
+#include "BenchHostTurn.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBProject.h"
@@ -49,6 +49,8 @@ namespace fs = std::filesystem;
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace FactoryDialogBench {
 
 constexpr int32 kFactoryBenchPerPage = 250;
 constexpr const char* kFactoryBenchScript = "key = key .. \"X\"";
@@ -75,7 +77,11 @@ public:
     }
     static Set* Get(benchmark::State& state, int32 links)
     {
-        if (!Slot()) Slot().reset(new FactoryBenchHost);
+        if (!Slot()) {
+            EndKeptHost();
+            Slot().reset(new FactoryBenchHost);
+            KeptHostEnd() = [] { Slot().reset(); };
+        }
         FactoryBenchHost& host = *Slot();
         if (host.fError.empty() && !host.fSets.count(links)) host.Make(links);
         if (!host.fError.empty()) {
@@ -262,14 +268,10 @@ void BM_FactoryLegendClick(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * links);
 }
 
-}  // namespace
-
 BENCHMARK(BM_FactoryDryRunAlone)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FactoryPreview)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FactoryTableFill)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FactoryLegendClick)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksThen(argc, argv, [] { FactoryBenchHost::Slot().reset(); });
-}
+}  // namespace FactoryDialogBench
+}  // namespace

@@ -13,7 +13,6 @@
 //    50,000 fields (the counter "per_field").
 
 #include "BenchKeptHost.h"
-#include "BenchMain.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBFieldDefinition.h"
@@ -56,6 +55,8 @@ namespace fs = std::filesystem;
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace FieldOptionsDialogBench {
 
 class FieldBenchHost;
 using KeptFieldHost = BenchKeptHost<FieldBenchHost, std::pair<int, int64_t>>;
@@ -316,8 +317,6 @@ void BM_TabularAddAllRemove(benchmark::State& state)
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-}  // namespace
-
 // Each dialog run beside its baseline, in the same host.
 BENCHMARK(BM_PriceDialogOK)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_PriceModelUpdate)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6);
@@ -326,7 +325,5 @@ BENCHMARK(BM_OthersDialogYes)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(BM_OthersModelUpdate)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_TabularAddAllRemove)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksThen(argc, argv, [] { KeptFieldHost::Slot().reset(); });
-}
+}  // namespace FieldOptionsDialogBench
+}  // namespace

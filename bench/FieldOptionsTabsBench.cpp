@@ -11,7 +11,6 @@
 //    1.1x.
 
 #include "BenchKeptHost.h"
-#include "BenchMain.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBClassFactory.h"
@@ -50,6 +49,8 @@ namespace fs = std::filesystem;
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace FieldOptionsTabsBench {
 
 class TabsBenchHost;
 using KeptTabsHost = BenchKeptHost<TabsBenchHost, int64_t>;
@@ -270,15 +271,11 @@ void BM_CustomFieldThroughModel(benchmark::State& state)
         state.SkipWithError(("the custom field was not computed: \"" + shown + "\"").c_str());
 }
 
-}  // namespace
-
 // Each tab beside its baseline, in the same host.
 BENCHMARK(BM_JMESPathThroughTab)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_JMESPathThroughModel)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_CustomFieldThroughTab)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_CustomFieldThroughModel)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksThen(argc, argv, [] { KeptTabsHost::Slot().reset(); });
-}
+}  // namespace FieldOptionsTabsBench
+}  // namespace

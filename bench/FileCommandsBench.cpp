@@ -36,6 +36,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace FileCommandsBench {
 
 namespace fs = std::filesystem;
 
@@ -114,7 +116,8 @@ private:
     std::vector<ITBRecord*> fRecords;
 };
 
-// Made at the first call, ended by main while the host's own singletons still live.
+// Made at the first call, ended (KeptHostEnd) as the next host starts or main ends, while the
+// host's own singletons still live.
 std::unique_ptr<FileBenchSource>& SourceSlot()
 {
     static std::unique_ptr<FileBenchSource> source;
@@ -123,7 +126,10 @@ std::unique_ptr<FileBenchSource>& SourceSlot()
 
 FileBenchSource& Source()
 {
-    if (!SourceSlot()) SourceSlot() = std::make_unique<FileBenchSource>();
+    if (!SourceSlot()) {
+        SourceSlot() = std::make_unique<FileBenchSource>();
+        KeptHostEnd() = [] { SourceSlot().reset(); };
+    }
     return *SourceSlot();
 }
 
@@ -208,13 +214,5 @@ void BM_LoadFileBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_LoadFileBaseline)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
+}  // namespace FileCommandsBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SourceSlot().reset();
-    return 0;
-}

@@ -19,6 +19,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace FitBoxToTextBench {
 
 // A host with one document whose frame, 200 wide and 20 high, holds `words` words: six a line.
 class FitFixture {
@@ -79,10 +81,9 @@ void BM_BruteForceFit(benchmark::State& state)
     }
 }
 
-}  // namespace
-
 // 60 words are ten lines (144 points), 300 words fifty lines (720 points).
 BENCHMARK(BM_FitBoxToText)->Arg(60)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BruteForceFit)->Arg(60)->Arg(300)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+}  // namespace FitBoxToTextBench
+}  // namespace

@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace FormattedContentBench {
 
 constexpr int kRecords = 100000;
 
@@ -119,6 +121,5 @@ void BM_CreateFormattedContent(benchmark::State& state)
 }
 BENCHMARK(BM_CreateFormattedContent)->Unit(benchmark::kMillisecond);
 
+}  // namespace FormattedContentBench
 }  // namespace
-
-BENCHMARK_MAIN();

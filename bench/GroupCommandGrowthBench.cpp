@@ -34,6 +34,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace GroupCommandGrowthBench {
 
 // A data source of `count` records in groups of ten by Category, each with a distinct Name
 // and Code, made once per size for the whole program; with `stored` its records are rows of
@@ -249,8 +251,6 @@ void BM_WordWrapOfALongText(benchmark::State& state)
     RunForRecord(state, record.get(), "WORDWRAP(FIELDSTR(Text),40)", count);
 }
 
-}  // namespace
-
 BENCHMARK(BM_FieldOnlyBaseline)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupListWithANestedSeparator)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupCountWithANestedGroupPath)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
@@ -272,12 +272,5 @@ BENCHMARK(BM_SortSpecialByAListedOrder)->Arg(1'000)->Arg(10'000)->Arg(100'000)->
 BENCHMARK(BM_CreateRangesOfALongList)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WordWrapOfALongText)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    ProgramHostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
-}
+}  // namespace GroupCommandGrowthBench
+}  // namespace

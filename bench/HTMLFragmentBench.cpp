@@ -30,6 +30,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace HTMLFragmentBench {
 
 // `paragraphs` paragraphs of about 50 characters, each with a bold and an italic run, and
 // one table of 50 by 20 cells in the middle.
@@ -172,8 +174,6 @@ void BM_CleanupHTML(benchmark::State& state)
                       [](TBHTMLTextFragment& fragment, const WideString& html) { fragment.CleanupHTML(html); });
 }
 
-}  // namespace
-
 BENCHMARK(BM_HTMLFieldInsertion)
     ->Arg(2000)
     ->Arg(5000)
@@ -198,4 +198,5 @@ BENCHMARK(BM_FlatTextRunsAndTableBaseline)
 BENCHMARK(BM_ParseForComparison)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CleanupHTML)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+}  // namespace HTMLFragmentBench
+}  // namespace

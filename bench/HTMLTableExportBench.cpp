@@ -22,11 +22,12 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace HTMLTableExportBench {
 
 BenchHost& Host()
 {
-    static BenchHost host("htmltableexport");
-    return host;
+    return ProgramHost("htmltableexport");
 }
 
 ITBHTMLTable* NewTable(int64_t rows)
@@ -73,6 +74,5 @@ void BM_ExportCSVOfMarkup(benchmark::State& state)
 }
 BENCHMARK(BM_ExportCSVOfMarkup)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+}  // namespace HTMLTableExportBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -29,6 +29,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace HTMLTableFillBench {
 
 constexpr int32 kColumns = 5;
 
@@ -175,16 +177,12 @@ void BM_HostCommandsAlone(benchmark::State& state)
     });
 }
 
-}  // namespace
-
 BENCHMARK(BM_PopTable)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PopCompatible)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 BENCHMARK(BM_PopCompatibleFill)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 BENCHMARK(BM_HostCommandsAlone)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv, [] {
-        TemplateSlot().reset();
-    });
-}
+const ProgramHostRelease kKept{"htmltablefill", [] { TemplateSlot().reset(); }};
+
+}  // namespace HTMLTableFillBench
+}  // namespace

@@ -26,6 +26,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace HTMLTableSortBench {
 
 struct Row {
     std::string fName;
@@ -46,8 +48,7 @@ std::vector<Row> Rows(int64_t count)
 
 BenchHost& Host()
 {
-    static BenchHost host("htmltablesort");
-    return host;
+    return ProgramHost("htmltablesort");
 }
 
 ITBHTMLTable* NewTable(const std::vector<Row>& rows)
@@ -139,6 +140,5 @@ void BM_WriteBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_WriteBaseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+}  // namespace HTMLTableSortBench
 }  // namespace
-
-BENCHMARK_MAIN();

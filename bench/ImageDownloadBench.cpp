@@ -25,6 +25,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace ImageDownloadBench {
 
 constexpr int kImages = 2000;
 constexpr size_t kImageSize = 20 * 1024;
@@ -114,10 +116,9 @@ void BM_CacheCheckOfCachedImages(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kImages);
 }
 
-}  // namespace
-
 BENCHMARK(BM_ParallelDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SequentialDownload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CacheCheckOfCachedImages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+}  // namespace ImageDownloadBench
+}  // namespace

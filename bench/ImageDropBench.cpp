@@ -41,6 +41,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace ImageDropBench {
 
 constexpr int64_t kRecords = 1000;
 
@@ -80,7 +82,7 @@ class ImageDropHost {
 public:
     static ImageDropHost* Get(benchmark::State& state)
     {
-        PanelBenchHost* host = PanelBenchHost::For(kRecords, Setup, state);
+        PanelBenchHost* host = PanelBenchHost::For("ImageDropBench", kRecords, Setup, state);
         if (!host) return nullptr;
         static ImageDropHost drops;
         drops.fHost = host;
@@ -198,12 +200,8 @@ void BM_ImportPictureBaseline(benchmark::State& state)
     ImageDropRun(state, &ImageDropHost::Import, "an import did not go through");
 }
 
-}  // namespace
-
 BENCHMARK(BM_ImageDrops)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportPictureBaseline)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    return RunPanelBenchmarks(argc, argv);
-}
+}  // namespace ImageDropBench
+}  // namespace

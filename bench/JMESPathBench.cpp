@@ -9,6 +9,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace JMESPathBench {
 
 constexpr int kPeople = 10000;
 constexpr const char* kExpression = "people[?age > `30`].name";
@@ -47,6 +49,5 @@ void BM_EvaluateJMESPathText(benchmark::State& state)
 }
 BENCHMARK(BM_EvaluateJMESPathText)->Unit(benchmark::kMicrosecond);
 
+}  // namespace JMESPathBench
 }  // namespace
-
-BENCHMARK_MAIN();

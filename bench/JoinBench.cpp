@@ -32,11 +32,12 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace JoinBench {
 
 BenchHost& Host()
 {
-    static BenchHost fixture("tz-bench-join");
-    return fixture;
+    return ProgramHost("tz-bench-join");
 }
 
 // The lists LoadExternalData would make for A and B, and a manager with A as the root link
@@ -144,6 +145,5 @@ BENCHMARK(BM_Join)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+}  // namespace JoinBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -30,6 +30,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace KeyFinderBench {
 
 constexpr int kRecords = 10000;
 constexpr int kOccurrences = 2000;
@@ -151,10 +153,9 @@ void BM_KeyFinderSearchKeysWithSpaces(benchmark::State& state)
         static_cast<double>(finds), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-}  // namespace
-
 BENCHMARK(BM_KeyFinderSearchKeysWithSpaces)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_KeyFinderSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyFinderWholeStory)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-BENCHMARK_MAIN();
+}  // namespace KeyFinderBench
+}  // namespace

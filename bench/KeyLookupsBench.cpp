@@ -41,6 +41,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace KeyLookupsBench {
 
 constexpr int kPerStory = 90;
 
@@ -188,11 +190,7 @@ void BM_SelectiveImportLookup(benchmark::State& state)
 }
 BENCHMARK(BM_SelectiveImportLookup)->Arg(160)->Arg(1600)->Arg(16000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+const ProgramHostRelease kKept{"tz-bench-keylookups", [] { Documents().clear(); }};
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv, [] {
-        Documents().clear();
-    });
-}
+}  // namespace KeyLookupsBench
+}  // namespace

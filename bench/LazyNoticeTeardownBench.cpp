@@ -23,6 +23,8 @@
 #include <boost/make_shared.hpp>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace LazyNoticeTeardownBench {
 
 enum class Shape { kStepsIntoOneStory, kStepsIntoOwnStories, kOneStepOverStories };
 
@@ -90,9 +92,5 @@ BENCHMARK(BM_CloseAfterStepsIntoOneStory)->Arg(250)->Arg(1000)->Arg(4000)->Arg(1
 BENCHMARK(BM_CloseAfterStepsIntoOwnStories)->Arg(250)->Arg(1000)->Arg(4000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CloseAfterOneStepOverStories)->Arg(250)->Arg(1000)->Arg(4000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+}  // namespace LazyNoticeTeardownBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv);
-}

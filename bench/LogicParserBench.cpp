@@ -31,6 +31,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace LogicParserBench {
 
 constexpr const char* kLogicBlock = "@@if {Price} > 30@@dear@@else@@cheap@@endif@@";
 
@@ -153,11 +155,7 @@ void BM_BareHostDeletions(benchmark::State& state)
 }
 BENCHMARK(BM_BareHostDeletions)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+const ProgramHostRelease kKept{"tz-bench-logicparser", [] { LogicSlot().reset(); }};
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv, [] {
-        LogicSlot().reset();
-    });
-}
+}  // namespace LogicParserBench
+}  // namespace

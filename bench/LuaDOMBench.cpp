@@ -35,6 +35,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace LuaDOMBench {
 
 constexpr int32 kReads = 100'000;
 constexpr ScriptID kLabelProperty = 0x706C626C;  // 'plbl'
@@ -169,13 +171,5 @@ void BM_BareTable(benchmark::State& state)
 }
 BENCHMARK(BM_BareTable)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+}  // namespace LuaDOMBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ProgramHostSlot().reset();
-    return 0;
-}

@@ -13,6 +13,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace LuaDialogRowsBench {
 
 std::string Chunk(bool dialog)
 {
@@ -100,13 +102,5 @@ void BM_DialogWidgetsReadBack(benchmark::State& state)
 }
 BENCHMARK(BM_DialogWidgetsReadBack)->Arg(250)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+}  // namespace LuaDialogRowsBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ProgramHostSlot().reset();
-    return 0;
-}

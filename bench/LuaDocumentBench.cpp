@@ -28,6 +28,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace LuaDocumentBench {
 
 constexpr int kFields = 10000;
 constexpr int kRecords = kFields / 5;
@@ -140,14 +142,5 @@ void BM_PagePositionWalk(benchmark::State& state)
 }
 BENCHMARK(BM_PagePositionWalk)->Unit(benchmark::kMillisecond);
 
+}  // namespace LuaDocumentBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    ProgramHostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -23,6 +23,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace LuaFrameBench {
 
 class Host : public BenchHost {
 public:
@@ -37,7 +39,10 @@ std::unique_ptr<Host>& HostSlot()
 
 Host& TheHost()
 {
-    if (!HostSlot()) HostSlot() = std::make_unique<Host>();
+    if (!HostSlot()) {
+        HostSlot() = std::make_unique<Host>();
+        KeptHostEnd() = [] { HostSlot().reset(); };
+    }
     return *HostSlot();
 }
 
@@ -112,13 +117,5 @@ void BM_HostMovesAndResizesFrames(benchmark::State& state)
 }
 BENCHMARK(BM_HostMovesAndResizesFrames)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+}  // namespace LuaFrameBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    HostSlot().reset();
-    return 0;
-}

@@ -18,6 +18,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace LuaHTTPBench {
 
 constexpr int kRequests = 1000;
 constexpr size_t kBodySize = 4 * 1024;
@@ -86,12 +88,8 @@ void BM_HTTPGetToMemory(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRequests);
 }
 
-}  // namespace
-
 BENCHMARK(BM_LuaHTTPGet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_HTTPGetToMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv);
-}
+}  // namespace LuaHTTPBench
+}  // namespace

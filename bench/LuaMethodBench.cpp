@@ -29,6 +29,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace LuaMethodBench {
 
 constexpr int32 kCalls = 100'000;
 constexpr int32 kLoads = 10'000;
@@ -173,13 +175,5 @@ void BM_LoadedBytecode(benchmark::State& state)
 }
 BENCHMARK(BM_LoadedBytecode)->Unit(benchmark::kMillisecond);
 
+}  // namespace LuaMethodBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ProgramHostSlot().reset();
-    return 0;
-}

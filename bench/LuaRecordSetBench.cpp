@@ -19,6 +19,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace LuaRecordSetBench {
 
 BenchHost& Host()
 {
@@ -143,14 +145,5 @@ void BM_PlainTableOf(benchmark::State& state)
 }
 BENCHMARK(BM_PlainTableOf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+}  // namespace LuaRecordSetBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    ProgramHostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
-}

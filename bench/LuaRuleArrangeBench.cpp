@@ -25,6 +25,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace LuaRuleArrangeBench {
 
 constexpr int kPerRow = 50;
 constexpr double kSize = 10.0;
@@ -101,13 +103,5 @@ void BM_GetFramesAndArrange(benchmark::State& state)
 }
 BENCHMARK(BM_GetFramesAndArrange)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+}  // namespace LuaRuleArrangeBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ProgramHostSlot().reset();
-    return 0;
-}

@@ -42,6 +42,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace LuaRunsBench {
 
 // Objects with finalizers are freed by the second collection after they became garbage; the
 // string table that interned the contents shrinks by half per collection after that.
@@ -262,9 +264,5 @@ void BM_LuaPreprocessPass(benchmark::State& state)
 }
 BENCHMARK(BM_LuaPreprocessPass)->Unit(benchmark::kMillisecond);
 
+}  // namespace LuaRunsBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv);
-}

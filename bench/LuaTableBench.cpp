@@ -29,6 +29,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace LuaTableBench {
 
 BenchHost& Host()
 {
@@ -242,13 +244,5 @@ void BM_SetRowStyle(benchmark::State& state)
 }
 BENCHMARK(BM_SetRowStyle)->Arg(250)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+}  // namespace LuaTableBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ProgramHostSlot().reset();
-    return 0;
-}

@@ -33,6 +33,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace LuaTextBench {
 
 constexpr int kLuaTextRecords = 2500;
 constexpr int kLuaTextParagraphs = 10000;
@@ -199,11 +201,9 @@ void BM_LuaTextKeepsInOneFrame(benchmark::State& state)
 }
 BENCHMARK(BM_LuaTextKeepsInOneFrame)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+const ProgramHostRelease kKept{"tz-bench-luatext", [] {
+    if (ITBProductGroupWrapper* group = LuaTextGroup()) group->Release();
+}};
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv, [] {
-        if (ITBProductGroupWrapper* group = LuaTextGroup()) group->Release();
-    });
-}
+}  // namespace LuaTextBench
+}  // namespace

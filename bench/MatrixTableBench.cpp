@@ -51,6 +51,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace MatrixTableBench {
 
 const char* const kFields[] = {"Row", "Column", "Price"};
 
@@ -230,6 +232,5 @@ void MatrixSizes(benchmark::internal::Benchmark* bench)
 BENCHMARK(BM_MatrixTable)->Apply(MatrixSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostCommandsBaseline)->Apply(MatrixSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+}  // namespace MatrixTableBench
 }  // namespace
-
-BENCHMARK_MAIN();

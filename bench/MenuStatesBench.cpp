@@ -34,6 +34,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace MenuStatesBench {
 
 constexpr int64_t kRecords = 100;
 constexpr int32 kPlacedFields = 50;
@@ -99,6 +101,7 @@ PanelBenchHost* MenuHost(benchmark::State& state, int64_t pages)
 {
     static int64_t front = 0;
     PanelBenchHost* host = PanelBenchHost::For(
+        "MenuStatesBench",
         kRecords,
         [](int64_t records) {
             front = 0;
@@ -175,9 +178,5 @@ void BM_MenuStatesFromEnablingFlagsBaseline(benchmark::State& state)
 BENCHMARK(BM_MenuStatesByTheComponent)->ArgName("pages")->Arg(10)->Arg(1000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuStatesFromEnablingFlagsBaseline)->ArgName("pages")->Arg(10)->Arg(1000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
+}  // namespace MenuStatesBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return RunPanelBenchmarks(argc, argv);
-}

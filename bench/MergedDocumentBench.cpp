@@ -58,6 +58,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace MergedDocumentBench {
 
 const char* const kFields[] = {"Name", "Price", "Brand", "Colour", "Size", "Weight", "EAN", "Notes"};
 // A cell 170 x 170 pt: three across and four down the margin box (540 x 720) with gaps of 10.
@@ -247,6 +249,5 @@ BENCHMARK(BM_MergedDocumentGrid)->Arg(250)->Arg(1000)->Arg(10000)->Iterations(1)
 BENCHMARK(BM_MergedDocumentPageRanges)->Arg(250)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostCommandsBaseline)->Arg(250)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+}  // namespace MergedDocumentBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -41,6 +41,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace PageNumbersBench {
 
 constexpr int kPlacementsPerRecord = 5;
 constexpr int kFieldsPerPage = 200;
@@ -231,20 +233,14 @@ void BM_FurnitureChoice(benchmark::State& state)
                                                            benchmark::Counter::kInvert);
 }
 
-}  // namespace
-
 BENCHMARK(BM_PageNumbers)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MarkerWalkBaseline)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_FurnitureChoice)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+const ProgramHostRelease kKept{"tz-bench-pagenumbers", [] {
     Documents().clear();
     FurnitureDocuments().clear();
-    ProgramHostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
-}
+}};
+
+}  // namespace PageNumbersBench
+}  // namespace

@@ -7,7 +7,7 @@
 // with the workspace's document check off (/0); with it on (/1) the dialog also checks the
 // document, as the user asked, which costs about one more walk of it.
 
-#include "BenchMain.h"
+#include "BenchHostTurn.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBDSV.h"
@@ -46,6 +46,8 @@ namespace fs = std::filesystem;
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace PageNumbersDialogBench {
 
 constexpr int32 kPageBenchRecords = 100000;
 constexpr int32 kPageBenchPlaced = 10000;
@@ -72,7 +74,11 @@ public:
     }
     static PageBenchHost* Get(benchmark::State& state)
     {
-        if (!Slot()) Slot().reset(new PageBenchHost);
+        if (!Slot()) {
+            EndKeptHost();
+            Slot().reset(new PageBenchHost);
+            KeptHostEnd() = [] { Slot().reset(); };
+        }
         if (!Slot()->fError.empty()) {
             state.SkipWithError(Slot()->fError.c_str());
             return nullptr;
@@ -222,13 +228,9 @@ void BM_PageNumbersUpdateSaveAndRedraw(benchmark::State& state)
     }
 }
 
-}  // namespace
-
 BENCHMARK(BM_PageNumbersUpdateAndSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PageNumbersUpdateSaveAndRedraw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PageNumbersDialog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksThen(argc, argv, [] { PageBenchHost::Slot().reset(); });
-}
+}  // namespace PageNumbersDialogBench
+}  // namespace

@@ -54,6 +54,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace PaginationBench {
 
 constexpr int32 kFields = 10;
 constexpr int32 kPerPage = 12;  // three columns of four rows
@@ -82,7 +84,10 @@ std::unique_ptr<Host>& HostSlot()
 
 Host& TheHost()
 {
-    if (!HostSlot()) HostSlot() = std::make_unique<Host>();
+    if (!HostSlot()) {
+        HostSlot() = std::make_unique<Host>();
+        KeptHostEnd() = [] { HostSlot().reset(); };
+    }
     return *HostSlot();
 }
 
@@ -303,13 +308,5 @@ BENCHMARK(BM_BareHostImportReplaceMove)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+}  // namespace PaginationBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    HostSlot().reset();
-    return 0;
-}

@@ -25,6 +25,7 @@
 #include "ui/IPanelMgr.h"
 
 #include <fstream>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -99,14 +100,31 @@ PanelBenchSetup PanelBenchSetup::TabularItems(const std::string& sandbox, int64_
     return setup;
 }
 
-PanelBenchHost* PanelBenchHost::For(int64_t key, const std::function<PanelBenchSetup(int64_t)>& setup,
-                                    benchmark::State& state)
+namespace {
+
+std::map<std::string, std::function<void()>>& PanelBenchReleases()
+{
+    static std::map<std::string, std::function<void()>> releases;
+    return releases;
+}
+
+}  // namespace
+
+PanelBenchRelease::PanelBenchRelease(const std::string& owner, std::function<void()> release)
+{
+    PanelBenchReleases()[owner] = std::move(release);
+}
+
+PanelBenchHost* PanelBenchHost::For(const std::string& owner, int64_t key,
+                                    const std::function<PanelBenchSetup(int64_t)>& setup, benchmark::State& state)
 {
     std::unique_ptr<PanelBenchHost>& current = PanelBenchSlot();
+    if (current && current->fOwner != owner) End();
     if (!current || current->fKey != key) {
         // One host at a time: the last one quits before the next one starts.
         current.reset();
         current = std::make_unique<PanelBenchHost>(setup(key));
+        current->fOwner = owner;
         current->fKey = key;
     }
     if (!current->fError.empty()) {
@@ -118,7 +136,11 @@ PanelBenchHost* PanelBenchHost::For(int64_t key, const std::function<PanelBenchS
 
 void PanelBenchHost::End()
 {
-    PanelBenchSlot().reset();
+    std::unique_ptr<PanelBenchHost>& current = PanelBenchSlot();
+    if (!current) return;
+    const auto release = PanelBenchReleases().find(current->fOwner);
+    if (release != PanelBenchReleases().end() && release->second) release->second();
+    current.reset();
 }
 
 PanelBenchHost::PanelBenchHost(const PanelBenchSetup& setup) : fSandbox(setup.fSandbox)

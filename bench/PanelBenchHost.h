@@ -75,10 +75,18 @@ public:
 
     // The program's host for `key` (a record count, say), made from `setup(key)` when the
     // one it has is for another key; null, the benchmark skipped with the reason, when it
-    // could not be made.
+    // could not be made. In a program with the benchmarks of several sources, each source
+    // names itself as the host's `owner`: a host made for another owner ends first, with what
+    // that owner's benchmarks kept of it (PanelBenchRelease).
+    static PanelBenchHost* For(const std::string& owner, int64_t key,
+                               const std::function<PanelBenchSetup(int64_t)>& setup, benchmark::State& state);
+    // The host of a program whose benchmarks come from one source.
     static PanelBenchHost* For(int64_t key, const std::function<PanelBenchSetup(int64_t)>& setup,
-                               benchmark::State& state);
-    // Ends the program's host.
+                               benchmark::State& state)
+    {
+        return For(std::string(), key, setup, state);
+    }
+    // Ends the program's host, after what its owner's benchmarks kept of it.
     static void End();
 
     explicit PanelBenchHost(const PanelBenchSetup& setup);
@@ -102,12 +110,20 @@ public:
 private:
     bool MakePanel(const std::string& name, Panel& panel);
 
+    std::string fOwner;
     int64_t fKey = -1;
     BenchSandbox fSandbox;
     std::unique_ptr<HeadlessHost> fHost;
     UIDRef fProject;
     std::vector<Panel> fPanels;
     std::string fError;
+};
+
+// Declared once by a source whose benchmarks keep objects of their panel host: `release`
+// drops them before that host ends.
+class PanelBenchRelease {
+public:
+    PanelBenchRelease(const std::string& owner, std::function<void()> release);
 };
 
 // The main of a panel benchmark program: runs what was asked for, then `beforeEnd` (what the

@@ -23,6 +23,8 @@
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace PanelColumnMoveBench {
 
 constexpr int32 kSamples = 50;
 constexpr int32 kColumnWidth = 100;
@@ -48,7 +50,7 @@ class MoveHost {
 public:
     static MoveHost* For(int64_t records, benchmark::State& state)
     {
-        PanelBenchHost* host = PanelBenchHost::For(records, MoveSetup, state);
+        PanelBenchHost* host = PanelBenchHost::For("PanelColumnMoveBench", records, MoveSetup, state);
         if (!host) return nullptr;
         static MoveHost moves;
         PanelBenchHost::Panel& panel = host->GetPanel();
@@ -115,9 +117,5 @@ void BM_Baseline50Redraws(benchmark::State& state)
 }
 BENCHMARK(BM_Baseline50Redraws)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+}  // namespace PanelColumnMoveBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return RunPanelBenchmarks(argc, argv);
-}

@@ -42,6 +42,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace PanelPasteBench {
 
 constexpr int32 kColumns = 5;
 constexpr int32 kRecords = 10'000;
@@ -123,17 +125,25 @@ public:
         table->SetSelectedColumns(K2Vector<int32>{1, 2, 3, 4, 5});
     }
 
-    BenchHost fHost{"tz-bench-paste"};
+    BenchHost& fHost = ProgramHost("tz-bench-paste");
     InterfacePtr<ITBProject> fProject;
     UIDRef fView;
     InterfacePtr<ITBDSVUtils> fUtils;
 };
 
-PasteFixture& Fixture()
+std::unique_ptr<PasteFixture>& FixtureSlot()
 {
-    static PasteFixture fixture;
+    static std::unique_ptr<PasteFixture> fixture;
     return fixture;
 }
+
+PasteFixture& Fixture()
+{
+    if (!FixtureSlot()) FixtureSlot() = std::make_unique<PasteFixture>();
+    return *FixtureSlot();
+}
+
+const ProgramHostRelease kKept{"tz-bench-paste", [] { FixtureSlot().reset(); }};
 
 double Seconds(std::chrono::steady_clock::time_point from)
 {
@@ -183,6 +193,5 @@ void BM_PasteAgainstUpdateFieldContent(benchmark::State& state)
 }
 BENCHMARK(BM_PasteAgainstUpdateFieldContent)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+}  // namespace PanelPasteBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -20,6 +20,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace PanelPictureBench {
 
 constexpr int64_t kRecords = 100000;
 constexpr int32 kVisibleRows = 50;
@@ -28,6 +30,7 @@ constexpr int32 kVisibleRows = 50;
 PanelBenchHost* PictureHost(benchmark::State& state)
 {
     PanelBenchHost* host = PanelBenchHost::For(
+        "PanelPictureBench",
         kRecords,
         [](int64_t records) {
             PanelBenchSetup setup = PanelBenchSetup::Products("tz-panel-picture-bench", records);
@@ -93,9 +96,5 @@ void BM_PanelScrollDrawOnlyBaseline(benchmark::State& state)
 BENCHMARK(BM_PanelScrollPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanelScrollDrawOnlyBaseline)->Unit(benchmark::kMillisecond);
 
+}  // namespace PanelPictureBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return RunPanelBenchmarks(argc, argv);
-}

@@ -28,6 +28,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace PanelRowsDropBench {
 
 constexpr int64_t kRecords = 100000;
 
@@ -36,7 +38,7 @@ class DropHost {
 public:
     static DropHost* Get(benchmark::State& state)
     {
-        PanelBenchHost* host = PanelBenchHost::For(kRecords, Setup, state);
+        PanelBenchHost* host = PanelBenchHost::For("PanelRowsDropBench", kRecords, Setup, state);
         if (!host) return nullptr;
         static DropHost drops;
         drops.fHost = host;
@@ -140,12 +142,8 @@ void BM_InsertAfterBaseline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-}  // namespace
-
 BENCHMARK(BM_DropRowsBetweenPanels)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertAfterBaseline)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    return RunPanelBenchmarks(argc, argv);
-}
+}  // namespace PanelRowsDropBench
+}  // namespace

@@ -29,6 +29,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace PanelSubmenusBench {
 
 constexpr int32 kSubmenusRecords = 20;
 constexpr int32 kSubmenusPresets = 300;
@@ -83,6 +85,7 @@ bool SubmenusWritePresets(const UIDRef& project)
 PanelBenchHost* SubmenusHost(benchmark::State& state)
 {
     return PanelBenchHost::For(
+        "PanelSubmenusBench",
         state.range(0),
         [](int64_t fields) {
             PanelBenchSetup setup;
@@ -181,9 +184,5 @@ void BM_PlainLoopBaseline(benchmark::State& state)
 BENCHMARK(BM_PanelPopupWithItsSubmenus)->ArgName("fields")->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoopBaseline)->ArgName("fields")->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
+}  // namespace PanelSubmenusBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return RunPanelBenchmarks(argc, argv);
-}

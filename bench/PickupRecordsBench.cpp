@@ -33,6 +33,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace PickupRecordsBench {
 
 std::string Key(int i)
 {
@@ -130,14 +132,5 @@ void BM_CharacterStylePickup(benchmark::State& state)
 }
 BENCHMARK(BM_CharacterStylePickup)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+}  // namespace PickupRecordsBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    ProgramHostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
-}

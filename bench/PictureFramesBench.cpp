@@ -41,6 +41,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace PictureFramesBench {
 
 class Host : public BenchHost {
 public:
@@ -55,7 +57,10 @@ std::unique_ptr<Host>& HostSlot()
 
 Host& TheHost()
 {
-    if (!HostSlot()) HostSlot() = std::make_unique<Host>();
+    if (!HostSlot()) {
+        HostSlot() = std::make_unique<Host>();
+        KeptHostEnd() = [] { HostSlot().reset(); };
+    }
     return *HostSlot();
 }
 
@@ -186,13 +191,5 @@ void BM_HostPlacesAndFitsFrames(benchmark::State& state)
 }
 BENCHMARK(BM_HostPlacesAndFitsFrames)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+}  // namespace PictureFramesBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    HostSlot().reset();
-    return 0;
-}

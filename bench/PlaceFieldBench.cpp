@@ -37,6 +37,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace PlaceFieldBench {
 
 class PlaceFieldFixture {
 public:
@@ -182,12 +184,11 @@ void BM_DeleteStoryOfPlacedFieldsUntracked(benchmark::State& state)
     DeleteStoryOfPlacedFields(state, true);
 }
 
-}  // namespace
-
 BENCHMARK(BM_PlaceFields)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_UndoRedoFields)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DeletePlacedFields)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DeleteStoryOfPlacedFields)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DeleteStoryOfPlacedFieldsUntracked)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+}  // namespace PlaceFieldBench
+}  // namespace

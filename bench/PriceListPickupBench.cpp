@@ -44,6 +44,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace PriceListPickupBench {
 
 constexpr int kMaxLines = 10000;
 
@@ -298,14 +300,12 @@ void BM_StyledTablePickup(benchmark::State& state)
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-}  // namespace
-
 BENCHMARK(BM_StyledTablePickup)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PriceListPickup)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlainScanOfTheSameText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FindAndMarkTheSameText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv, [] { Shop() = InterfacePtr<ITBProject>(); });
-}
+const ProgramHostRelease kKept{"tz-bench-pricelistpickup", [] { Shop() = InterfacePtr<ITBProject>(); }};
+
+}  // namespace PriceListPickupBench
+}  // namespace

@@ -40,6 +40,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace ProductTableBench {
 
 constexpr int kFields = 5;
 constexpr int kMostProducts = 4000;
@@ -225,15 +227,11 @@ void BM_GetSelectedFields(benchmark::State& state)
                                                            benchmark::Counter::kInvert);
 }
 
-}  // namespace
-
 BENCHMARK(BM_InsertProductTable)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HostTable)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_GetSelectedFields)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv, [] {
-        CatalogueSlot().reset();
-    });
-}
+const ProgramHostRelease kKept{"tz-bench-producttable", [] { CatalogueSlot().reset(); }};
+
+}  // namespace ProductTableBench
+}  // namespace

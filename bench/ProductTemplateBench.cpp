@@ -51,6 +51,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace ProductTemplateBench {
 
 const char* const kFields[] = {"Name",     "Price", "Currency", "Description", "Colours",  "Brand",
                                "Category", "EAN",   "Size",     "Weight",      "Material", "Notes"};
@@ -232,6 +234,5 @@ void BM_HostCommandsBaseline(benchmark::State& state)
 BENCHMARK(BM_ProductTemplate)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostCommandsBaseline)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+}  // namespace ProductTemplateBench
 }  // namespace
-
-BENCHMARK_MAIN();

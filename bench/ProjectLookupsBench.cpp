@@ -30,6 +30,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace ProjectLookupsBench {
 
 constexpr int32 kSharedRecords = 100;
 constexpr int32 kCellsPerRecord = 10;
@@ -154,13 +156,5 @@ void BM_LocalUpdates(benchmark::State& state)
 }
 BENCHMARK(BM_LocalUpdates)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+}  // namespace ProjectLookupsBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    ProgramHostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
-}

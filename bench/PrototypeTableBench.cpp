@@ -42,6 +42,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace PrototypeTableBench {
 
 PMString Text(const std::string& text)
 {
@@ -144,8 +146,7 @@ void BM_PopulatePrototype(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-}  // namespace
-
 BENCHMARK(BM_PopulatePrototype)->Arg(50)->Arg(100)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 
-BENCHMARK_MAIN();
+}  // namespace PrototypeTableBench
+}  // namespace

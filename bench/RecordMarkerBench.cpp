@@ -22,6 +22,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace RecordMarkerBench {
 
 InterfacePtr<IPMUnknown> RecordMarker(int16 type)
 {
@@ -99,9 +101,8 @@ void BM_RemoveInvalidRecordMarkers(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * pairs);
 }
 
-}  // namespace
-
 BENCHMARK(BM_RecordMarkersHierarchically)->Arg(2001)->Arg(20001)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveInvalidRecordMarkers)->Arg(2001)->Arg(20001)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+}  // namespace RecordMarkerBench
+}  // namespace

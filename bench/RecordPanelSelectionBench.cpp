@@ -41,6 +41,8 @@
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace RecordPanelSelectionBench {
 
 constexpr int32 kSteps = 100;
 
@@ -56,7 +58,7 @@ class SelectionHost {
 public:
     static SelectionHost* For(int64_t fields, benchmark::State& state)
     {
-        PanelBenchHost* host = PanelBenchHost::For(fields, SelectionSetup, state);
+        PanelBenchHost* host = PanelBenchHost::For("RecordPanelSelectionBench", fields, SelectionSetup, state);
         if (!host) return nullptr;
         static std::unique_ptr<SelectionHost> made;
         if (!made || made->fHost != host) {
@@ -185,9 +187,5 @@ void BM_HitBarSteps(benchmark::State& state)
 }
 BENCHMARK(BM_HitBarSteps)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+}  // namespace RecordPanelSelectionBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return RunPanelBenchmarks(argc, argv);
-}

@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace RecordSetBench {
 
 constexpr ImplementationID kNoImpl{0};
 
@@ -55,6 +57,5 @@ void BM_ReadSetFromStream(benchmark::State& state)
 }
 BENCHMARK(BM_ReadSetFromStream)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+}  // namespace RecordSetBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -12,6 +12,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace RecordSortBench {
 
 constexpr int32 kRecords = 100'000;
 constexpr int16 kNameField = 1;
@@ -81,6 +83,5 @@ void BM_SortRecordsByNumber(benchmark::State& state)
 }
 BENCHMARK(BM_SortRecordsByNumber)->Unit(benchmark::kMillisecond);
 
+}  // namespace RecordSortBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -27,6 +27,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace RelatedRecordsBench {
 
 constexpr int32 kGroups = 1000;
 
@@ -128,9 +130,5 @@ void BM_PersistedTables(benchmark::State& state)
 BENCHMARK(BM_RelatedRecords)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PersistedTables)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+}  // namespace RelatedRecordsBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv);
-}

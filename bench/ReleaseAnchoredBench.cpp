@@ -22,6 +22,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace ReleaseAnchoredBench {
 
 // A host with one document whose text frame, tall enough for all its text, holds `anchors`
 // anchored frames, one after each word.
@@ -86,8 +88,7 @@ void BM_ReleaseAnchoredFrames(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * anchors);
 }
 
-}  // namespace
-
 BENCHMARK(BM_ReleaseAnchoredFrames)->Arg(250)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+}  // namespace ReleaseAnchoredBench
+}  // namespace

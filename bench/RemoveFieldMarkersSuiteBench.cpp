@@ -29,6 +29,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace RemoveFieldMarkersSuiteBench {
 
 constexpr int kStories = 10;
 constexpr int kFieldLength = 12;  // two markers and ten characters of content
@@ -138,9 +140,8 @@ void BM_DeleteMarkersByHostCommands(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * fields);
 }
 
-}  // namespace
-
 BENCHMARK(BM_RemoveFieldMarkersThroughDefaultSuite)->Arg(1000)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteMarkersByHostCommands)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+}  // namespace RemoveFieldMarkersSuiteBench
+}  // namespace

@@ -36,6 +36,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace RepeatForListBench {
 
 // One product whose Colours field lists `count` entries, and a frame of "Colour: " and the
 // field's specifier, labelled to repeat per entry.
@@ -128,6 +130,5 @@ void BM_RepeatForList(benchmark::State& state)
 
 BENCHMARK(BM_RepeatForList)->Arg(250)->Arg(1000)->Arg(4000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+}  // namespace RepeatForListBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -38,6 +38,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace ReportDatasourceRecordsBench {
 
 namespace fs = std::filesystem;
 
@@ -45,8 +47,7 @@ constexpr int kFields = 8;
 
 BenchHost& Host()
 {
-    static BenchHost host("reportrecords");
-    return host;
+    return ProgramHost("reportrecords");
 }
 
 std::string Value(int64_t record, int field)
@@ -233,6 +234,5 @@ void BM_PlainCSV(benchmark::State& state)
 }
 BENCHMARK(BM_PlainCSV)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+}  // namespace ReportDatasourceRecordsBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -19,13 +19,14 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace ReportPageBench {
 
 namespace fs = std::filesystem;
 
 BenchHost& Host()
 {
-    static BenchHost host("reportpage");
-    return host;
+    return ProgramHost("reportpage");
 }
 
 PMString Text(const std::string& text)
@@ -82,6 +83,5 @@ void BM_XsltprocPage(benchmark::State& state)
 }
 BENCHMARK(BM_XsltprocPage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+}  // namespace ReportPageBench
 }  // namespace
-
-BENCHMARK_MAIN();

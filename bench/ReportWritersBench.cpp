@@ -21,13 +21,14 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace ReportWritersBench {
 
 constexpr int kFields = 8;
 
 BenchHost& Host()
 {
-    static BenchHost host("reportwriters");
-    return host;
+    return ProgramHost("reportwriters");
 }
 
 std::string Value(int64_t record, int field)
@@ -127,6 +128,5 @@ void BM_PlainCSV(benchmark::State& state)
 }
 BENCHMARK(BM_PlainCSV)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+}  // namespace ReportWritersBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -40,6 +40,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace RightClickMenuBench {
 
 constexpr int64_t kRightClickRecords = 1000000;
 constexpr int64_t kRightClickWideRecords = 100000;
@@ -55,6 +57,7 @@ const std::vector<uint32> kRightClickEntries{
 PanelBenchHost* RightClickHost(benchmark::State& state)
 {
     return PanelBenchHost::For(
+        "RightClickMenuBench",
         kRightClickRecords,
         [](int64_t records) {
             PanelBenchSetup setup = PanelBenchSetup::Products("tz-right-click-bench", records);
@@ -68,6 +71,7 @@ PanelBenchHost* RightClickHost(benchmark::State& state)
 PanelBenchHost* RightClickWideHost(benchmark::State& state)
 {
     return PanelBenchHost::For(
+        "RightClickMenuBench",
         kRightClickWideRecords,
         [](int64_t records) {
             PanelBenchSetup setup;
@@ -282,9 +286,5 @@ BENCHMARK(BM_RightClickInsertTableBaseline)->ArgName("rows")->Arg(1000)->Unit(be
 BENCHMARK(BM_RightClickShowOutOfDateColumns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RightClickDocStateLoopBaseline)->Unit(benchmark::kMillisecond);
 
+}  // namespace RightClickMenuBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return RunPanelBenchmarks(argc, argv);
-}

@@ -27,6 +27,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace RuleArrangerBench {
 
 constexpr int kPerRow = 50;
 constexpr double kSize = 10.0;
@@ -125,13 +127,5 @@ void BM_HostMovesInOneSequence(benchmark::State& state)
 }
 BENCHMARK(BM_HostMovesInOneSequence)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+}  // namespace RuleArrangerBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ProgramHostSlot().reset();
-    return 0;
-}

@@ -47,6 +47,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace RuleCaptureBench {
 
 constexpr int32 kGroups = 1000;
 constexpr int32 kGroupsPerPage = 10;
@@ -233,9 +235,5 @@ void BM_ExpatAndBase64(benchmark::State& state)
 }
 BENCHMARK(BM_ExpatAndBase64)->Unit(benchmark::kMillisecond);
 
+}  // namespace RuleCaptureBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv);
-}

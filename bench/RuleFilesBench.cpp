@@ -23,6 +23,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace RuleFilesBench {
 
 constexpr int32 kRules = 1000;
 
@@ -86,11 +88,7 @@ void BM_CachedLookupPass(benchmark::State& state)
 }
 BENCHMARK(BM_CachedLookupPass)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+const ProgramHostRelease kKept{"tz-bench-rulefiles", [] { if (gRules) gRules->Release(); }};
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv, [] {
-        if (gRules) gRules->Release();
-    });
-}
+}  // namespace RuleFilesBench
+}  // namespace

@@ -23,6 +23,8 @@
 #include <memory>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace RuleSetPlacementBench {
 
 constexpr int kCategories = 10;
 
@@ -133,9 +135,7 @@ void BM_ReApplyAfterTenPercentChanged(benchmark::State& state)
 }
 BENCHMARK(BM_ReApplyAfterTenPercentChanged)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+const ProgramHostRelease kKept{"tz-bench-rulesetplacement", [] { Catalogues().clear(); }};
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv, [] { Catalogues().clear(); });
-}
+}  // namespace RuleSetPlacementBench
+}  // namespace

@@ -52,6 +52,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace RuleTextInsertBench {
 
 constexpr int kRulesPerPage = 5;
 constexpr int kMostProducts = 4000;
@@ -263,18 +265,10 @@ void BM_HostInlineImportBaseline(benchmark::State& state)
     PerRule(state, rules);
 }
 
-}  // namespace
-
 BENCHMARK(BM_RuleIntoText)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HostInlineImportBaseline)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    ProductsSlot().reset();
-    ProgramHostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
-}
+const ProgramHostRelease kKept{"tz-bench-ruletextinsert", [] { ProductsSlot().reset(); }};
+
+}  // namespace RuleTextInsertBench
+}  // namespace

@@ -17,6 +17,8 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace RulesPassBench {
 
 constexpr int32 kRuleWidth = 10;
 
@@ -86,9 +88,5 @@ void BM_StandAloneRules(benchmark::State& state)
 }
 BENCHMARK(BM_StandAloneRules)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+}  // namespace RulesPassBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv);
-}

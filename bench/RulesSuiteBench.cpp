@@ -24,6 +24,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace RulesSuiteBench {
 
 constexpr int kFramesPerStory = 10;
 constexpr int kStoriesPerPage = 10;
@@ -112,9 +114,7 @@ void BM_UpdateSelectedRules(benchmark::State& state)
 }
 BENCHMARK(BM_UpdateSelectedRules)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+const ProgramHostRelease kKept{"tz-bench-rulessuite", [] { Documents().clear(); }};
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv, [] { Documents().clear(); });
-}
+}  // namespace RulesSuiteBench
+}  // namespace

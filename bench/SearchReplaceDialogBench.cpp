@@ -8,7 +8,6 @@
 // both sizes (the counter "undo steps").
 
 #include "BenchKeptHost.h"
-#include "BenchMain.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBDSV.h"
@@ -46,6 +45,8 @@ namespace fs = std::filesystem;
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace SearchReplaceDialogBench {
 
 constexpr int32 kReplaceBenchPages = 100;
 constexpr int32 kReplaceBenchPerFrame = 10;
@@ -230,12 +231,8 @@ void BM_SearchReplaceModelAlone(benchmark::State& state)
     ReplaceBenchCounters(state, *bench);
 }
 
-}  // namespace
-
 BENCHMARK(BM_SearchReplaceModelAlone)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchReplaceDialog)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksThen(argc, argv, [] { BenchKeptHost<ReplaceBenchHost, int>::Slot().reset(); });
-}
+}  // namespace SearchReplaceDialogBench
+}  // namespace

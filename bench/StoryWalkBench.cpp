@@ -24,6 +24,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace StoryWalkBench {
 
 constexpr int kFieldLength = 20;  // two markers and 18 characters of content
 
@@ -153,11 +155,10 @@ void BM_MergeWholeStoryOnePercent(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * length * 2);
 }
 
-}  // namespace
-
 // 10,000 fields make the story of 200,000 characters; the smaller sizes show how the cost grows.
 BENCHMARK(BM_WalkAllFields)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeEveryField)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeWholeStoryOnePercent)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+}  // namespace StoryWalkBench
+}  // namespace

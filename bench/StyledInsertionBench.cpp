@@ -26,6 +26,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace StyledInsertionBench {
 
 constexpr int kTextTags = 50;
 
@@ -121,9 +123,8 @@ void BM_StyledInsertion(benchmark::State& state)
     state.counters["inserted"] = inserted;
 }
 
-}  // namespace
-
 BENCHMARK(BM_StyleCodeRecognition)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StyledInsertion)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-BENCHMARK_MAIN();
+}  // namespace StyledInsertionBench
+}  // namespace

@@ -43,6 +43,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace SyncWithDocumentBench {
 
 constexpr int kFieldsPerFrame = 100;
 
@@ -240,13 +242,9 @@ void BM_WalkAlone(benchmark::State& state)
     SetPerPlacement(state, placements);
 }
 
-}  // namespace
-
 BENCHMARK(BM_WalkAlone)->Arg(2000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SynchroniseWithDocument)->Arg(2000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareHostReadsTheSame)->Arg(2000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv);
-}
+}  // namespace SyncWithDocumentBench
+}  // namespace

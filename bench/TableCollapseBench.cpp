@@ -31,6 +31,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace TableCollapseBench {
 
 constexpr int32 kColumns = 6;
 
@@ -180,17 +182,13 @@ void BM_ReadOneOptionOfEveryCell(benchmark::State& state)
     state.SetComplexityN(rows);
 }
 
-}  // namespace
-
 BENCHMARK(BM_HandleCollapsing)->Arg(100)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_HandleCollapsingRunsOfTen)->Arg(100)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BareRowDeletes)->Arg(100)->Arg(1000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_OneCommandRowRangesDelete)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReadOneOptionOfEveryCell)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv, [] {
-        OptionTables().clear();
-    });
-}
+const ProgramHostRelease kKept{"tablecollapse", [] { OptionTables().clear(); }};
+
+}  // namespace TableCollapseBench
+}  // namespace

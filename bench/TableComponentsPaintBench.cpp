@@ -24,6 +24,8 @@
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace TableComponentsPaintBench {
 
 constexpr int32 kOpened = 5;
 
@@ -53,7 +55,7 @@ int32 VisibleComponents(ITBTableController* model)
 PanelBenchHost* ComponentsHost(benchmark::State& state)
 {
     const int64_t records = state.range(0);
-    PanelBenchHost* host = PanelBenchHost::For(records, ComponentsSetup, state);
+    PanelBenchHost* host = PanelBenchHost::For("TableComponentsPaintBench", records, ComponentsSetup, state);
     if (!host) return nullptr;
     PanelBenchHost::Panel& panel = host->GetPanel();
     ITBTableController* model = panel.fModel.get();
@@ -101,9 +103,5 @@ void BM_ComponentsPaint(benchmark::State& state)
 }
 BENCHMARK(BM_ComponentsPaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+}  // namespace TableComponentsPaintBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return RunPanelBenchmarks(argc, argv);
-}

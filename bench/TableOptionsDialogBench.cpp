@@ -9,7 +9,7 @@
 // the HTML table and the preview grid), against PopTable of the same markup alone: within 3x,
 // linear in the rows.
 
-#include "BenchMain.h"
+#include "BenchHostTurn.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBClassFactory.h"
@@ -54,6 +54,8 @@ namespace fs = std::filesystem;
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace TableOptionsDialogBench {
 
 constexpr int32 kRowBenchRows = 4000;
 
@@ -77,7 +79,11 @@ public:
     }
     static RowBenchHost* Get(benchmark::State& state)
     {
-        if (!Slot()) Slot().reset(new RowBenchHost);
+        if (!Slot()) {
+            EndKeptHost();
+            Slot().reset(new RowBenchHost);
+            KeptHostEnd() = [] { Slot().reset(); };
+        }
         if (!Slot()->fError.empty()) {
             state.SkipWithError(Slot()->fError.c_str());
             return nullptr;
@@ -306,15 +312,11 @@ void BM_RowOptionsDialogCancelled(benchmark::State& state)
         if (!bench->OpenAndCancel()) return state.SkipWithError("the dialog did not cancel");
 }
 
-}  // namespace
-
 BENCHMARK(BM_RowOptionsDialogCancelled)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RowOptionsSuiteCalls)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RowOptionsDialog)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_XSLPopTable)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_XSLPreview)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksThen(argc, argv, [] { RowBenchHost::Slot().reset(); });
-}
+}  // namespace TableOptionsDialogBench
+}  // namespace

@@ -32,6 +32,8 @@
 #include <memory>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace TableRowCopyBench {
 
 constexpr int32 kColumns = 5;
 constexpr int32 kTemplateBody = 2;
@@ -138,14 +140,10 @@ void BM_BareInsertAndCopyCells(benchmark::State& state)
     });
 }
 
-}  // namespace
-
 BENCHMARK(BM_InsertCopyOfRow)->Arg(200)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BareInsertAndCopyCells)->Arg(200)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv, [] {
-        TableSlot().reset();
-    });
-}
+const ProgramHostRelease kKept{"tablerowcopy", [] { TableSlot().reset(); }};
+
+}  // namespace TableRowCopyBench
+}  // namespace

@@ -31,6 +31,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace TabularDataBench {
 
 constexpr int kRows = 10000;
 constexpr int kColumns = 10;
@@ -138,8 +140,6 @@ void BM_SplitRows(benchmark::State& state)
         static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-}  // namespace
-
 BENCHMARK(BM_SplitRows)
     ->ArgsProduct({{4000, 40000}, {1, 0}})
     ->ArgNames({"rows", "single"})
@@ -147,4 +147,5 @@ BENCHMARK(BM_SplitRows)
 BENCHMARK(BM_DelimitedTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PopulateTable)->Arg(50)->Arg(100)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 
-BENCHMARK_MAIN();
+}  // namespace TabularDataBench
+}  // namespace

@@ -31,6 +31,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace TagProcessorBench {
 
 constexpr int kFieldLength = 20;  // two markers and 18 characters of content
 
@@ -154,6 +156,5 @@ void BM_FrameCollection(benchmark::State& state)
 }
 BENCHMARK(BM_FrameCollection)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+}  // namespace TagProcessorBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -35,6 +35,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace TargetedUpdateBench {
 
 constexpr int kPlacements = 5;
 
@@ -49,9 +51,15 @@ std::unique_ptr<TargetedHost>& TargetedHostSlot()
     return host;
 }
 
+// Drops what the benchmarks keep of the host, then the host.
+void EndTargetedHost();
+
 TargetedHost& TheTargetedHost()
 {
-    if (!TargetedHostSlot()) TargetedHostSlot() = std::make_unique<TargetedHost>();
+    if (!TargetedHostSlot()) {
+        TargetedHostSlot() = std::make_unique<TargetedHost>();
+        KeptHostEnd() = EndTargetedHost;
+    }
     return *TargetedHostSlot();
 }
 
@@ -67,6 +75,12 @@ std::map<int, TargetedDocument>& TargetedDocuments()
 {
     static std::map<int, TargetedDocument> made;
     return made;
+}
+
+void EndTargetedHost()
+{
+    TargetedDocuments().clear();
+    TargetedHostSlot().reset();
 }
 
 std::string OldPrice(int i)
@@ -206,8 +220,6 @@ void BM_FiveHostReplacements(benchmark::State& state)
     }
 }
 
-}  // namespace
-
 BENCHMARK(BM_UpdateOneRecordByWrapper)
     ->Arg(5000)
     ->Arg(50000)
@@ -222,13 +234,5 @@ BENCHMARK(BM_FiveHostReplacements)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    TargetedDocuments().clear();
-    TargetedHostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
-}
+}  // namespace TargetedUpdateBench
+}  // namespace

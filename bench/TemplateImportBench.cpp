@@ -31,6 +31,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace TemplateImportBench {
 
 BenchHost& TheHost()
 {
@@ -163,9 +165,5 @@ void BM_RefreshTemplateFrame(benchmark::State& state)
 BENCHMARK(BM_FillTemplateFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RefreshTemplateFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+}  // namespace TemplateImportBench
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv);
-}

@@ -51,6 +51,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace TemplateTableBench {
 
 constexpr int kGroups = 500;
 const char* const kFields[] = {"Group", "Name", "Price"};
@@ -226,6 +228,5 @@ void BM_HostCommandsBaseline(benchmark::State& state)
 BENCHMARK(BM_VerticalTemplateTable)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostCommandsBaseline)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+}  // namespace TemplateTableBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -20,6 +20,8 @@
 #include <string_view>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace ThreadedLookupsBench {
 
 // "word " is 29.4 points at 12 points and a line 14.4 high: a 150 x 100 frame shows five
 // words a line, six lines.
@@ -78,8 +80,7 @@ void BM_EditAndFindFrame(benchmark::State& state)
     state.counters["per_step"] = benchmark::Counter(steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-}  // namespace
-
 BENCHMARK(BM_EditAndFindFrame)->Arg(250)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+}  // namespace ThreadedLookupsBench
+}  // namespace

@@ -31,6 +31,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace UpdateBookBench {
 
 constexpr int kFields = 2500;
 constexpr int kChangedEvery = 10;
@@ -54,7 +56,13 @@ std::unique_ptr<Host>& HostSlot()
 
 Host& TheHost()
 {
-    if (!HostSlot()) HostSlot() = std::make_unique<Host>();
+    if (!HostSlot()) {
+        HostSlot() = std::make_unique<Host>();
+        KeptHostEnd() = [] {
+            DocumentManager::Get().Reset();
+            HostSlot().reset();
+        };
+    }
     return *HostSlot();
 }
 
@@ -183,18 +191,8 @@ void BM_UpdateEachChapterAlone(benchmark::State& state)
         static_cast<double>(chapters), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-}  // namespace
-
 BENCHMARK(BM_UpdateBook)->Arg(5)->Arg(10)->Arg(kMostChapters)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_UpdateEachChapterAlone)->Arg(5)->Arg(10)->Arg(kMostChapters)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    DocumentManager::Get().Reset();
-    HostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
-}
+}  // namespace UpdateBookBench
+}  // namespace

@@ -43,6 +43,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace UpdateDocumentBench {
 
 constexpr int kChangedEvery = 10;
 
@@ -62,16 +64,23 @@ public:
     Host() : BenchHost("tz-bench-updatedocument") {}
 };
 
-// Both are ended by main while the host's own singletons still live.
+// Both end (EndUpdateHost) as the next host starts or main ends, while the host's own singletons
+// still live.
 std::unique_ptr<Host>& HostSlot()
 {
     static std::unique_ptr<Host> host;
     return host;
 }
 
+// Drops what the benchmarks keep of the host, then the host.
+void EndUpdateHost();
+
 Host& TheHost()
 {
-    if (!HostSlot()) HostSlot() = std::make_unique<Host>();
+    if (!HostSlot()) {
+        HostSlot() = std::make_unique<Host>();
+        KeptHostEnd() = EndUpdateHost;
+    }
     return *HostSlot();
 }
 
@@ -217,6 +226,13 @@ std::map<std::pair<int, int32>, PlacedTable>& PlacedTables()
     return made;
 }
 
+void EndUpdateHost()
+{
+    PlacedDocuments().clear();
+    PlacedTables().clear();
+    HostSlot().reset();
+}
+
 PlacedTable& PlacedTableFor(int rows, int32 strategy)
 {
     PlacedTable& placed = PlacedTables()[{rows, strategy}];
@@ -285,8 +301,6 @@ void BM_UpdateTabularTable(benchmark::State& state)
         static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-}  // namespace
-
 BENCHMARK(BM_UpdateRun)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BareHostReplacements)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_UpdateTabularTable)
@@ -297,14 +311,5 @@ BENCHMARK(BM_UpdateTabularTable)
     ->Iterations(1);
 BENCHMARK(BM_UndoUpdateRun)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    PlacedDocuments().clear();
-    PlacedTables().clear();
-    HostSlot().reset();
-    benchmark::Shutdown();
-    return 0;
-}
+}  // namespace UpdateDocumentBench
+}  // namespace

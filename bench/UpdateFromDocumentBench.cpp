@@ -30,6 +30,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace UpdateFromDocumentBench {
 
 constexpr int kRecords = 100000;
 constexpr int kPlaced = 10000;
@@ -196,8 +198,6 @@ void BM_ReadEveryFieldAndSave(benchmark::State& state)
     }
 }
 
-}  // namespace
-
 BENCHMARK(BM_UpdateFromDocumentAll)
     ->ArgsProduct({{1000, 10000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
@@ -205,11 +205,11 @@ BENCHMARK(BM_UpdateFromDocumentAll)
 BENCHMARK(BM_ReadEveryFieldAndSave)->ArgsProduct({{1000}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OneCustomFieldRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv, [] {
-        Documents().clear();
-        Project(kName).reset();
-        Project(kComputedName).reset();
-    });
-}
+const ProgramHostRelease kKept{"tz-bench-fromdocument", [] {
+    Documents().clear();
+    Project(kName).reset();
+    Project(kComputedName).reset();
+}};
+
+}  // namespace UpdateFromDocumentBench
+}  // namespace

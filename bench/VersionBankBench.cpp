@@ -24,6 +24,8 @@
 #include <map>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace VersionBankBench {
 
 constexpr size_t kSnippetBytes = 4096;
 constexpr size_t kPreviewBytes = 2048;
@@ -196,8 +198,6 @@ void BM_SettingsFileImport(benchmark::State& state)
                                                         benchmark::Counter::kInvert);
 }
 
-}  // namespace
-
 BENCHMARK(BM_SettingsFileImport)->Arg(250)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BankWithTheDocument)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SameBytesAsOneBuffer)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -205,7 +205,5 @@ BENCHMARK(BM_DeleteObjects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_DeleteObjectsNothingToTakeOut)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LabelWalkBaseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv);
-}
+}  // namespace VersionBankBench
+}  // namespace

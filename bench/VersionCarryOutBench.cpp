@@ -51,6 +51,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace VersionCarryOutBench {
 
 constexpr int kMaxSlots = 1000;
 constexpr int kAssets = 1000;
@@ -315,8 +317,6 @@ void BM_FileTimeBaseline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kAssets);
 }
 
-}  // namespace
-
 BENCHMARK(BM_AutoVersion)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DuplicateBaseline)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AssetSyncUnchanged)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -324,7 +324,5 @@ BENCHMARK(BM_RefreshPlaceholders)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MasterPageTemplateAssets)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FileTimeBaseline)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv);
-}
+}  // namespace VersionCarryOutBench
+}  // namespace

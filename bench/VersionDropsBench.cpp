@@ -29,6 +29,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace VersionDropsBench {
 
 constexpr int kPages = 100;
 constexpr int kVersions = 10;
@@ -144,11 +146,7 @@ void BM_DropIntoSlots(benchmark::State& state)
         benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-}  // namespace
-
 BENCHMARK(BM_DropIntoSlots)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv);
-}
+}  // namespace VersionDropsBench
+}  // namespace

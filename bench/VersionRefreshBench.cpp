@@ -33,6 +33,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace VersionRefreshBench {
 
 constexpr int kRecords = 100000;
 const char* const kFields[] = {"Name", "Version", "Page", "Position"};
@@ -248,15 +250,11 @@ void BM_MarkerWalkBaseline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * markers);
 }
 
-}  // namespace
-
 BENCHMARK(BM_Refresh)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RefreshBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TagMapWalk)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ErrorRefresh)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MarkerWalkBaseline)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv);
-}
+}  // namespace VersionRefreshBench
+}  // namespace

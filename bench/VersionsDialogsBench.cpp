@@ -26,6 +26,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace VersionsDialogsBench {
 
 constexpr int32 kVersionsBenchPages = 500;
 constexpr int32 kVersionsBenchVersions = 20;
@@ -46,6 +48,7 @@ UIDRef gVersionsBenchDocument;
 PanelBenchHost* VersionsBenchHost(benchmark::State& state)
 {
     PanelBenchHost* host = PanelBenchHost::For(
+        "VersionsDialogsBench",
         1,
         [](int64_t) {
             PanelBenchSetup setup;
@@ -127,14 +130,12 @@ void BM_RefreshInternalDataBaseline(benchmark::State& state)
     for (auto _ : state) versions->RefreshInternalData(kTrue, kTrue);
 }
 
-}  // namespace
-
 BENCHMARK(BM_OutputAllThroughTheDialog)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportAllVersionsDirectlyBaseline)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanelActionStates)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshInternalDataBaseline)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    return RunPanelBenchmarks(argc, argv, [] { gVersionsBenchDocument = UIDRef(); });
-}
+const PanelBenchRelease kKept{"VersionsDialogsBench", [] { gVersionsBenchDocument = UIDRef(); }};
+
+}  // namespace VersionsDialogsBench
+}  // namespace

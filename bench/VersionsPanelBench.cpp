@@ -9,7 +9,7 @@
 // The document carries no frames: the containers' share of a rebuild is measured by the
 // model's own refresh benchmark.
 
-#include "BenchMain.h"
+#include "BenchHostTurn.h"
 #include "BenchProductsView.h"
 #include "BenchSandbox.h"
 #include "ITBLayoutUtils.h"
@@ -42,6 +42,8 @@ namespace fs = std::filesystem;
 extern "C" PlugIn* GetPlugIn();
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace VersionsPanelBench {
 
 constexpr int32 kVersionsBenchVersions = 20;
 constexpr int32 kVersionsBenchPages = 500;
@@ -71,7 +73,9 @@ public:
     {
         if (!Slot() || Slot()->fSlots != slots) {
             Slot().reset();
+            EndKeptHost();
             Slot().reset(new VersionsBenchHost(slots));
+            KeptHostEnd() = [] { Slot().reset(); };
         }
         if (!Slot()->fError.empty()) {
             state.SkipWithError(Slot()->fError.c_str());
@@ -208,13 +212,9 @@ void BM_VersionsVisibleStateAndPaint(benchmark::State& state)
     }
 }
 
-}  // namespace
-
 BENCHMARK(BM_VersionsPanelPaint)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VersionsVisibilityClick)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VersionsVisibleStateAndPaint)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksThen(argc, argv, [] { VersionsBenchHost::Slot().reset(); });
-}
+}  // namespace VersionsPanelBench
+}  // namespace

@@ -41,6 +41,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace WrapperTreeBench {
 
 constexpr int32 kRecords = 1'000'000;
 constexpr int32 kOuterGroups = 100;
@@ -138,18 +140,26 @@ struct TreeFixture {
         InterfacePtr<ITBDSVRecordOrganizer>(fView, IID_ITBDSVRECORDORGANIZER)->Group(kFalse);
     }
 
-    BenchHost fHost{"tz-bench-wrappertree"};
+    BenchHost& fHost = ProgramHost("tz-bench-wrappertree");
     std::vector<PlainRecord> fPlain;
     InterfacePtr<ITBProject> fProject;
     UIDRef fView;
     InterfacePtr<ITBDSVUtils> fUtils;
 };
 
-TreeFixture& Fixture()
+std::unique_ptr<TreeFixture>& FixtureSlot()
 {
-    static TreeFixture fixture;
+    static std::unique_ptr<TreeFixture> fixture;
     return fixture;
 }
+
+TreeFixture& Fixture()
+{
+    if (!FixtureSlot()) FixtureSlot() = std::make_unique<TreeFixture>();
+    return *FixtureSlot();
+}
+
+const ProgramHostRelease kKept{"tz-bench-wrappertree", [] { FixtureSlot().reset(); }};
 
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point from, Clock::time_point to)
@@ -246,6 +256,5 @@ void BM_PlainVectors(benchmark::State& state)
 }
 BENCHMARK(BM_PlainVectors)->Arg(100'000)->Arg(kRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+}  // namespace WrapperTreeBench
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -28,6 +28,8 @@
 #include <vector>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace WriteBackBench {
 
 constexpr int kEditedEvery = 10;
 
@@ -163,8 +165,6 @@ void BM_InsertsBeforeASelection(benchmark::State& state)
         static_cast<double>(kInserts), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-}  // namespace
-
 BENCHMARK(BM_WriteBack)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareHostReading)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertsBeforeASelection)
@@ -174,9 +174,7 @@ BENCHMARK(BM_InsertsBeforeASelection)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-int main(int argc, char** argv)
-{
-    return RunBenchmarksWithProgramHost(argc, argv, [] {
-        EditedDocuments().clear();
-    });
-}
+const ProgramHostRelease kKept{"tz-bench-writeback", [] { EditedDocuments().clear(); }};
+
+}  // namespace WriteBackBench
+}  // namespace

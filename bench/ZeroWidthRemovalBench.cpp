@@ -25,6 +25,8 @@
 #include <string>
 
 namespace {
+// Its own names, apart from those of the benchmarks compiled with it in one program.
+namespace ZeroWidthRemovalBench {
 
 constexpr int kFieldLength = 40;  // two markers and 38 characters of content
 
@@ -71,8 +73,6 @@ void BM_RemoveAllZeroWidthCharacters(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 2 * fields);
 }
 
-}  // namespace
-
 // 5,000 fields are the 10,000 markers of a 200,000-character story.
 BENCHMARK(BM_RemoveAllZeroWidthCharacters)
     ->Args({1000, 1})
@@ -81,4 +81,5 @@ BENCHMARK(BM_RemoveAllZeroWidthCharacters)
     ->Args({5000, 0})
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+}  // namespace ZeroWidthRemovalBench
+}  // namespace
