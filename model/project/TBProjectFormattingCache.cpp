@@ -132,7 +132,8 @@ bool TBProject::_AppendFormattedChanges(const IDFile& file)
     TBRowHash tailHash;
     tailHash.AddBytes(tail.data(), tail.size());
     if (tailHash.Value() != fCacheTail) return false;
-    std::vector<uint64> digests = TBRecord::FormattedColumnDigests(records->begin(), records->end());
+    std::vector<uint64> digests =
+        TBRecord::FormattedColumnDigests(records->begin(), records->end(), &fCacheDigestMemo);
     std::vector<TBStoredChanges::Run> runs;
     std::vector<int32> fresh;
     if (!fCacheChanges.Plan(file.GetPath(), digests, runs, fresh)) return false;
@@ -167,7 +168,8 @@ int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMStri
     {
         TBStreamBlockWriter writer(stream);
         if (columns)
-            TBRecord::WriteFormattedColumns(records->begin(), records->end(), writer, digests);
+            TBRecord::WriteFormattedColumns(records->begin(), records->end(), writer, digests,
+                                            digests ? &fCacheDigestMemo : nullptr);
         else
             for (ITBRecord* record : *records) TBRecord::Write_V5(record, writer, stream);
     }
