@@ -278,6 +278,18 @@ void TBRecord::SetFlagsOf(int32 index, ITBField::Flags flags)
     if (IsStoredCell(index)) fStore->SetFlags(fRow, index, flags);
 }
 
+bool TBRecord::SetStoredContentOf(int32 index, std::u16string_view content)
+{
+    if (!IsStoredCell(index)) return false;
+    if (fStore->GetContent(fRow, index).Equals(content)) return true;
+    // The old text stays where it lies, so the formatted text keeps it by its reference.
+    if (fStore->GetFormattedState(fRow, index) == TBValueStore::kFormattedIsContent)
+        fStore->SetFormattedState(fRow, index, TBValueStore::kFormattedAside, fStore->GetContentRef(fRow, index));
+    fStore->SetContent(fRow, index, content);
+    fStore->SetFlags(fRow, index, static_cast<ITBField::Flags>(fStore->GetFlags(fRow, index) & ~ITBField::kFormattedValid));
+    return true;
+}
+
 // Keys.
 
 const PMString& TBRecord::GetUniqueIdentifier() const

@@ -357,6 +357,10 @@ public:
         return IsStoredCell(index) ? fStore->GetFlags(fRow, index) : ITBField::Flags{0};
     }
     void SetFlagsOf(int32 index, ITBField::Flags flags);
+    // Field `index`, a cell, takes `content` as TBField::SetContent without a record gives a field
+    // its content: a formatted text that was the content stays as a text of its own, and the
+    // formatted text is no longer valid. False, nothing done, for a field that is no cell.
+    bool SetStoredContentOf(int32 index, std::u16string_view content);
 
 protected:
     // The field objects, empty while none was made. A stored record fills them as objects are
