@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "ITBFieldDefinition.h"
 
@@ -112,9 +113,27 @@ void TBValueStore::SetColumnCells(int32 column, uint32 first, const ITBField::Fl
     ++fCellChanges;
     std::copy(flags, flags + count, c.fFlags.begin() + first);
     std::copy(refs, refs + count, c.fContent.begin() + first);
-    std::fill(fRowEdits.begin() + first, fRowEdits.begin() + first + count, fEditMark);
+    // Rows made since the last mark bear the present one already.
+    if (first < fRowsAtLastMark) std::fill(fRowEdits.begin() + first, fRowEdits.begin() + first + count, fEditMark);
     for (uint32 row = first; row < first + count; ++row) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
     c.fMayHoldControlUnits = true;
+}
+
+bool TBValueStore::AnyCellFlagged(int32 column, ITBField::Flags flags) const
+{
+    const Cells<ITBField::Flags>& cells = Col(column).fFlags;
+    // A word of flag bytes at a time.
+    uint64 pattern = 0;
+    for (int i = 0; i < 8; ++i) pattern |= uint64{flags} << (8 * i);
+    size_t at = 0;
+    for (; at + 8 <= cells.size(); at += 8) {
+        uint64 word;
+        std::memcpy(&word, cells.data() + at, 8);
+        if (word & pattern) return true;
+    }
+    for (; at < cells.size(); ++at)
+        if (cells[at] & flags) return true;
+    return false;
 }
 
 void TBValueStore::ReserveRows(uint32 rows)

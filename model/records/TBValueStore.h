@@ -142,7 +142,11 @@ public:
     uint64 CellChanges() const { return fCellChanges; }
     // The edit mark rows changed from now on are stamped past (see above); RowEditedSince
     // answers whether `row` changed after `mark` was taken.
-    uint32 TakeEditMark() const { return fEditMark++; }
+    uint32 TakeEditMark() const
+    {
+        fRowsAtLastMark = fRows;
+        return fEditMark++;
+    }
     bool RowEditedSince(uint32 row, uint32 mark) const { return fRowEdits[row] > mark || fAllEditedAt > mark; }
     TBTextArena::Ref GetContentRef(uint32 row, int32 column) const { return Col(column).fContent[row]; }
     TBTextArena::Text GetContent(uint32 row, int32 column) const
@@ -159,6 +163,8 @@ public:
     const TBTextArena& Texts(int32 column) const { return fColumns[static_cast<size_t>(column)].fTexts; }
 
     ITBField::Flags GetFlags(uint32 row, int32 column) const { return Col(column).fFlags[row]; }
+    // Whether a cell of the column, of any row (rows released included), has one of `flags`.
+    bool AnyCellFlagged(int32 column, ITBField::Flags flags) const;
     void SetFlags(uint32 row, int32 column, ITBField::Flags flags)
     {
         Column& c = Col(column);
@@ -324,6 +330,8 @@ private:
     // with by a change of whole columns, 0 for none.
     Cells<uint32> fRowEdits;
     mutable uint32 fEditMark = 1;
+    // The rows there were when the last mark was taken: those made since bear the present mark.
+    mutable uint32 fRowsAtLastMark = 0;
     uint32 fAllEditedAt = 0;
     uint32 fRows = 0;
     uint32 fLiveRows = 0;
