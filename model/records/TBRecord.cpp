@@ -372,9 +372,12 @@ void TBRecord::BuildUniqueIdentifier()
 void TBRecord::BuildKeyOf(const std::vector<int32>& columns)
 {
     // A key of one field that is a cell is the cell's text, taken where it lies.
+    // The references tell most rows without a text read: a key that is the cell's text already,
+    // and a row read from a file without one (counted as a change even for an empty content).
     if (columns.size() == 1 && IsStoredCell(columns[0])) {
-        const TBTextArena::Text content = fStore->GetContent(fRow, columns[0]);
-        if (!fStore->GetKey(fRow).Equals(content)) {
+        const int32 column = columns[0];
+        if (!fStore->KeyIsContent(fRow, column) &&
+            (fStore->HasNoKey(fRow) || !fStore->GetKey(fRow).Equals(fStore->GetContent(fRow, column)))) {
             fStore->SetKeyToContent(fRow, columns[0]);
             NoteKeyChange();
         }

@@ -270,6 +270,13 @@ public:
     // The key is the cell's present content, the text where it lies: a key of one field takes
     // no copy. Texts never change where they lie, so the key stays when the content changes.
     void SetKeyToContent(uint32 row, int32 column);
+    // The row's key is the cell's content where it lies (SetKeyToContent), told by the
+    // references alone; HasNoKey: the row was never given one.
+    bool KeyIsContent(uint32 row, int32 column) const
+    {
+        return fKeyPlaces[row] == static_cast<uint32>(column) + 1u && fKeyRefs[row] == Col(column).fContent[row];
+    }
+    bool HasNoKey(uint32 row) const { return fKeyPlaces[row] == 0 && fKeyRefs[row] == TBTextArena::kEmpty; }
 
     // Bytes held, for the measurements of the layout.
     size_t CapacityBytes() const;
