@@ -15,7 +15,7 @@ void TBRowDigestMemo::Begin(int32 fields)
 {
     if (fields != fFields) Forget();
     fFields = fields;
-    for (const std::unique_ptr<Entry>& entry : fEntries) entry->fMark = 0;
+    for (const std::unique_ptr<Entry>& entry : fEntries) entry->fSaveMark = 0;
 }
 
 TBRowDigestMemo::Entry& TBRowDigestMemo::EntryOf(const TBValueStore& store)
@@ -33,34 +33,41 @@ TBRowDigestMemo::Entry& TBRowDigestMemo::EntryOf(const TBValueStore& store)
         }
     }
     // Whatever changes the store from now on is stamped past this save's mark.
-    if (fLast->fMark == 0) fLast->fMark = store.TakeEditMark();
+    if (fLast->fSaveMark == 0) {
+        fLast->fSaveMark = store.TakeEditMark();
+        fLast->fSeen.assign((store.CountRows() + 63) / 64, 0);
+    }
     return *fLast;
 }
 
 bool TBRowDigestMemo::Find(const TBValueStore& store, uint32 row, uint64& digest)
 {
-    const Entry& entry = EntryOf(store);
-    if (row >= entry.fMarks.size()) return false;
-    const uint32 noted = entry.fMarks[row];
-    if (noted == 0 || store.RowEditedSince(row, noted)) return false;
+    Entry& entry = EntryOf(store);
+    if (!Bit(entry.fKnown, row) || store.RowEditedSince(row, entry.fMark)) return false;
     digest = entry.fDigests[row];
+    entry.fSeen[row / 64] |= uint64{1} << (row % 64);
     return true;
 }
 
 void TBRowDigestMemo::Note(const TBValueStore& store, uint32 row, uint64 digest)
 {
     Entry& entry = EntryOf(store);
-    if (row >= entry.fMarks.size()) {
-        const size_t rows = std::max<size_t>(store.CountRows(), size_t{row} + 1);
-        entry.fMarks.resize(rows, 0);
-        entry.fDigests.resize(rows, 0);
-    }
-    entry.fMarks[row] = entry.fMark;
+    if (row >= entry.fDigests.size()) entry.fDigests.resize(std::max<size_t>(store.CountRows(), size_t{row} + 1), 0);
+    if (row / 64 >= entry.fSeen.size()) entry.fSeen.resize(row / 64 + 1, 0);
     entry.fDigests[row] = digest;
+    entry.fSeen[row / 64] |= uint64{1} << (row % 64);
 }
 
 void TBRowDigestMemo::End()
 {
-    std::erase_if(fEntries, [](const std::unique_ptr<Entry>& entry) { return entry->fMark == 0; });
+    std::erase_if(fEntries, [](const std::unique_ptr<Entry>& entry) { return entry->fSaveMark == 0; });
+    // The rows this save found were unchanged since the mark they were known at: they and the
+    // rows it noted are known as of its own.
+    for (const std::unique_ptr<Entry>& entry : fEntries) {
+        entry->fKnown.swap(entry->fSeen);
+        entry->fSeen.clear();
+        entry->fSeen.shrink_to_fit();
+        entry->fMark = entry->fSaveMark;
+    }
     fLast = nullptr;
 }

@@ -7,8 +7,8 @@
 // one field count, and forgets what it knew when it is asked for another count.
 //
 // A save asks Begin, then Find for each record's row and Note for each row it digested anew, then
-// End, which forgets the stores none of its records held. Each row keeps the edit mark it was
-// noted under, so a row noted by an earlier save and unchanged since is still known.
+// End. What End keeps is the rows the save found or noted, known as of the store's edit mark the
+// save took: a row no record of the save held is forgotten, and so is a store.
 
 #include "base/BaseTypes.h"
 
@@ -29,13 +29,20 @@ public:
 private:
     struct Entry {
         uint64 fSerial = 0;
-        // The store's edit mark taken at the save's first look at it; 0 before.
+        // The edit mark the digests known are of, and the one this save took at its first look
+        // at the store (0 before).
         uint32 fMark = 0;
+        uint32 fSaveMark = 0;
         std::vector<uint64> fDigests;
-        // The mark each row's digest was noted under, 0 for none.
-        std::vector<uint32> fMarks;
+        // A bit a row: known as of fMark; found or noted by this save.
+        std::vector<uint64> fKnown;
+        std::vector<uint64> fSeen;
     };
     Entry& EntryOf(const TBValueStore& store);
+    static bool Bit(const std::vector<uint64>& bits, uint32 row)
+    {
+        return row / 64 < bits.size() && (bits[row / 64] >> (row % 64) & 1u);
+    }
 
     std::vector<std::unique_ptr<Entry>> fEntries;
     Entry* fLast = nullptr;

@@ -73,11 +73,13 @@ TEST(TBRowDigestMemoTest, EveryChangeADigestReadsMakesItsRowDigestedAgain)
         EXPECT_EQ(Found(memo, store, 2), "0 1 2 ");
         change.fMake(store);
         EXPECT_EQ(Found(memo, store, 2), change.fCounts ? "0 2 " : "0 1 2 ");
-        // Noted again, the row is known from then on; the others still from the first noting.
+        // Noted again, the row is known from then on, beside the rows the save found.
         memo.Begin(2);
+        uint64 digest = 0;
+        EXPECT_TRUE(memo.Find(store, 0, digest));
         memo.Note(store, 1, 101);
         memo.End();
-        EXPECT_EQ(Found(memo, store, 2), "0 1 2 ");
+        EXPECT_EQ(Found(memo, store, 2), "0 1 ") << "a row the last save did not look at is forgotten";
     }
 }
 
