@@ -1,4 +1,3 @@
-include(GoogleTest)
 find_package(GTest REQUIRED)
 
 # A host stand-in module: one shared library per folder, so that both plug-ins
@@ -65,7 +64,37 @@ function(tz_strip_release_program target)
   target_link_options(${target} PRIVATE $<$<CONFIG:Release>:LINKER:--strip-all>)
 endfunction()
 
-# A test program: one per tested area, its cases discovered by CTest.
+# A test program's cases run as CTest tests of about TZ_TEST_SHARD_SIZE cases each, one process
+# a shard (named <program>/<i>of<n>): a process of a test program spends 50 ms of processor time
+# binding and mapping its hundred libraries before its first case, more than most cases take.
+# The cases are listed as the program is linked, once per build (cmake/GTestShards.cmake): listed
+# when a test run starts, two runs side by side in one tree would write the list at once and
+# register its cases twice. Listing loads the model library, which under the sanitizers on a
+# busy machine takes far longer than the few seconds it takes in a Release build, hence two
+# minutes. One case runs alone as `bin/<program> --gtest_filter=<Suite>.<Case>`.
+set(TZ_TEST_SHARD_SIZE 30 CACHE STRING "Cases of a test program run by one CTest test")
+#   tz_register_gtest_shards(<program target> <command line that starts it>...)
+function(tz_register_gtest_shards name)
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_shards.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  string(REPLACE ";" "|" executor "${ARGN}")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D NAME=${name}
+      -D EXECUTOR=${executor} -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+      -D SHARD_SIZE=${TZ_TEST_SHARD_SIZE} -D TIMEOUT=120 -D OUT=${tests_file}
+      -P ${PROJECT_SOURCE_DIR}/cmake/GTestShards.cmake
+    BYPRODUCTS ${tests_file}
+    VERBATIM)
+  file(WRITE ${include_file}
+    "if(EXISTS [=[${tests_file}]=])\n"
+    "  include([=[${tests_file}]=])\n"
+    "else()\n"
+    "  add_test([=[${name}_NOT_BUILT]=] [=[${name}_NOT_BUILT]=])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# A test program: one per tested area, its cases run by CTest in shards.
 #   tz_add_gtest(<name> SOURCES ... LIBS ...)
 function(tz_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
@@ -74,15 +103,9 @@ function(tz_add_gtest name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TZ_TEST_UNITY_BATCH_SIZE})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tz_test_temporary_folder GTest::gmock GTest::gtest_main)
   tz_strip_release_program(${name})
-  # The discovered tests' ENVIRONMENT property keeps one variable only (the discovery splits
-  # lists), so the program is started through env with its variables.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "/usr/bin/env;TZ_PLUGIN_DIR=${TZ_PLUGIN_DIR};TMPDIR=${TZ_TEST_TMPDIR}")
-  # The cases are listed as the program is linked, once per build: listed when a test run
-  # starts, two runs side by side in one tree would write the list at once and register its
-  # cases twice. Listing loads the model library; under the sanitizers on a busy machine that
-  # takes longer than the default five seconds.
-  gtest_discover_tests(${name} DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 120)
+  # The program is started through env with its variables, as it lists its cases and as CTest
+  # runs a shard, so that the command CTest shows runs as it stands.
+  tz_register_gtest_shards(${name} /usr/bin/env TZ_PLUGIN_DIR=${TZ_PLUGIN_DIR} TMPDIR=${TZ_TEST_TMPDIR})
 endfunction()
 
 # A fuzz target. With TZ_FUZZ it is a libFuzzer program: CTest runs it for a bounded number of

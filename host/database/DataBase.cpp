@@ -104,6 +104,26 @@ ImageBytes WriteImage(const Boss::Slot& slot)
     return out.GetBytes();
 }
 
+// A file's object naming a UID at or beyond the next one its file would hand out is damaged: the
+// session hands that UID out afresh, and the name would come to mean an object made since, a
+// stranger adopted as a child or a story. Such a name reads as no object.
+class FileReferenceGuard : public IPMStream::ReferenceMap {
+public:
+    explicit FileReferenceGuard(uint32 firstSessionUID) : fFirstSessionUID(firstSessionUID) {}
+    UID Map(UID from) const override
+    {
+        if (from.Get() < fFirstSessionUID) return from;
+        fDropped = true;
+        return kInvalidUID;
+    }
+    // Whether a name was dropped since the last call.
+    bool TakeDropped() const { return std::exchange(fDropped, false); }
+
+private:
+    uint32 fFirstSessionUID;
+    mutable bool fDropped = false;
+};
+
 void ReadImage(const Boss::Slot& slot, const ImageBytes& bytes, const IPMStream::ReferenceMap* map)
 {
     MemoryStream in(bytes);
@@ -154,11 +174,16 @@ DataBase::DataBase(const std::string& name) : fName(name)
 DataBase::DataBase(const std::filesystem::path& file, DataBaseContents contents)
     : fName(std::move(contents.fName)),
       fNextUID(contents.fNextUID),
+      fFirstSessionUID(contents.fNextUID),
       fRoot(contents.fRoot),
       fFile(file),
       fSavedBy(std::move(contents.fPlugIns))
 {
-    for (auto& [uid, image] : contents.fObjects) PutEntry(uid, image.fClass).fStored = std::move(image.fSlots);
+    for (auto& [uid, image] : contents.fObjects) {
+        Entry& entry = PutEntry(uid, image.fClass);
+        entry.fStored = std::move(image.fSlots);
+        entry.fFromFile = true;
+    }
     LiveDataBases().insert(this);
 }
 
@@ -364,13 +389,17 @@ bool DataBase::InstantiateEntry(UID uid, Entry& entry, const IPMStream::Referenc
     boss->AddRef();
     boss->SetHome(this, this, uid);
     std::vector<ImplementationID> consumed;
+    std::vector<ImplementationID> repaired;
+    const FileReferenceGuard guard(fFirstSessionUID);
+    const bool guarded = !map && entry.fFromFile && fFirstSessionUID != 0;
     try {
         QuietScope quiet(fQuiet);
         for (const Boss::Slot& slot : boss->GetSlots()) {
             auto stored = entry.fStored.find(slot.fImpl);
             if (!slot.fObject || !slot.fFactory || !slot.fFactory->IsPersistent() || stored == entry.fStored.end()) continue;
-            ReadImage(slot, stored->second, map);
+            ReadImage(slot, stored->second, guarded ? &guard : map);
             consumed.push_back(slot.fImpl);
+            if (guard.TakeDropped()) repaired.push_back(slot.fImpl);
         }
     } catch (...) {
         // Bytes the implementation cannot read leave the object as stored, not half-built.
@@ -379,8 +408,10 @@ bool DataBase::InstantiateEntry(UID uid, Entry& entry, const IPMStream::Referenc
         return false;
     }
     for (ImplementationID impl : consumed) {
-        // Bytes read through a reference map name other objects than the live ones do.
-        if (!map) entry.fUnchanged[impl] = std::move(entry.fStored[impl]);
+        // Bytes read through a reference map name other objects than the live ones do, as do
+        // bytes whose damaged names were dropped.
+        const bool same = !map && std::find(repaired.begin(), repaired.end(), impl) == repaired.end();
+        if (same) entry.fUnchanged[impl] = std::move(entry.fStored[impl]);
         entry.fStored.erase(impl);
     }
     entry.fBoss = boss;
@@ -457,6 +488,8 @@ void DataBase::RestoreSlot(UID uid, ImplementationID impl, const ImageBytes& byt
     const Boss::Slot* slot = LiveSlot(*entry, impl);
     if (!slot) {
         entry->fStored[impl] = bytes;
+        // Bytes an undo put back may name what this session made.
+        entry->fFromFile = false;
         return;
     }
     entry->fUnchanged.erase(impl);

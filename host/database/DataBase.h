@@ -92,6 +92,8 @@ private:
         std::map<ImplementationID, ImageBytes> fUnchanged;
         // DataBaseChanges::Count() just after the object's last change.
         uint64 fChangedAt = 0;
+        // fStored holds the bytes the file was read from (not bytes an undo put back).
+        bool fFromFile = false;
     };
 
     // The objects by UID. UIDs are handed out in ascending order, so most live in a table
@@ -124,6 +126,9 @@ private:
     std::map<UID, std::unique_ptr<Entry>> fSparse;
     size_t fEntryCount = 0;
     uint32 fNextUID = 1;
+    // The first UID this session handed out, for a database read from a file: the file's objects
+    // can name none at or beyond it (0: made in this session).
+    uint32 fFirstSessionUID = 0;
     UID fRoot = kInvalidUID;
     std::filesystem::path fFile;
     std::vector<PluginID> fSavedBy;

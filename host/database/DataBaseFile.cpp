@@ -53,8 +53,8 @@ void WriteContents(IPMStream& out, const DataBaseContents& contents)
 
 // Reads what the file holds, checking every count against the bytes left, so a damaged
 // file fails instead of asking for absurd amounts of memory.
-// The greatest UID a stored document may hold or name as its next: what lies above is room for
-// the UIDs a session hands out.
+// The greatest UID a stored document may name as its next (the UIDs it holds lie below): what
+// lies above is room for the UIDs a session hands out.
 constexpr uint32 kLastStoredUID = 0xF0000000u;
 
 class Reader {
@@ -135,9 +135,10 @@ bool ReadContents(IPMStream& in, int64 size, DataBaseContents& contents)
         if (!ReadObject(reader, contents)) return false;
     // UIDs count up from the next one and never wrap: a stored UID at the top of the range would
     // leave a session none to hand out, and the count would run on into UID 0 and then into the
-    // UIDs the document holds.
+    // UIDs the document holds. The next UID is at least one past the greatest held, so that one
+    // lies below the greatest next a file may name: a file saved from one that opened opens too.
     if (contents.fNextUID > kLastStoredUID) return false;
-    if (!contents.fObjects.empty() && contents.fObjects.rbegin()->first.Get() > kLastStoredUID) return false;
+    if (!contents.fObjects.empty() && contents.fObjects.rbegin()->first.Get() >= kLastStoredUID) return false;
     // A next UID at or below a stored one would hand out a UID twice.
     if (!contents.fObjects.empty())
         contents.fNextUID = std::max(contents.fNextUID, contents.fObjects.rbegin()->first.Get() + 1);

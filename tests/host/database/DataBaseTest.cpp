@@ -78,21 +78,24 @@ TEST_F(DataBaseTest, AFileObjectWithAFarUIDOpensAndKeepsItsPlace)
         for (int i = 0; i < 4; ++i) out[big ? 3 - i : i] = static_cast<uint8>(value >> (8 * i));
         return out;
     };
-    bool patched = false;
-    for (const bool big : {false, true}) {
-        std::vector<uint8> pattern = word(moved.Get(), big);
-        const std::vector<uint8> cls = word(kTestRecordClass.Get(), big);
-        pattern.insert(pattern.end(), cls.begin(), cls.end());
-        const auto at = std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
-        if (at == bytes.end()) continue;
-        const std::vector<uint8> far = word(farValue, big);
-        std::copy(far.begin(), far.end(), at);
-        patched = true;
-        break;
-    }
-    ASSERT_TRUE(patched);
+    // A copy of the file with the last object's UID at `value`.
+    const auto farCopy = [&](uint32 value, const fs::path& to) {
+        std::vector<uint8> copy = bytes;
+        for (const bool big : {false, true}) {
+            std::vector<uint8> pattern = word(moved.Get(), big);
+            const std::vector<uint8> cls = word(kTestRecordClass.Get(), big);
+            pattern.insert(pattern.end(), cls.begin(), cls.end());
+            const auto at = std::search(copy.begin(), copy.end(), pattern.begin(), pattern.end());
+            if (at == copy.end()) continue;
+            const std::vector<uint8> far = word(value, big);
+            std::copy(far.begin(), far.end(), at);
+            std::ofstream(to, std::ios::binary).write(reinterpret_cast<const char*>(copy.data()), static_cast<std::streamsize>(copy.size()));
+            return true;
+        }
+        return false;
+    };
     const fs::path farFile = fFolder / "far.tzdb";
-    std::ofstream(farFile, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(farCopy(farValue, farFile));
 
     int32 error = kSuccess;
     auto opened = DataBaseFactory::OpenDataBase(farFile, &error);
@@ -107,6 +110,47 @@ TEST_F(DataBaseTest, AFileObjectWithAFarUIDOpensAndKeepsItsPlace)
     opened->DeleteUID(far);
     EXPECT_FALSE(opened->IsValidUID(far));
     EXPECT_EQ(opened->GetUIDs(), (std::vector<UID>{near, other, next}));
+
+    // A file whose greatest UID lies just below the greatest next UID a file may name opens, and
+    // so does the copy saved from it; one more is damage.
+    const fs::path topFile = fFolder / "top.tzdb";
+    ASSERT_TRUE(farCopy(0xEFFFFFFFu, topFile));
+    auto top = DataBaseFactory::OpenDataBase(topFile, &error);
+    ASSERT_TRUE(top) << error;
+    const fs::path topSaved = fFolder / "top-saved.tzdb";
+    ASSERT_EQ(top->SaveAs(topSaved), kSuccess);
+    EXPECT_TRUE(DataBaseFactory::OpenDataBase(topSaved, &error)) << error;
+    ASSERT_TRUE(farCopy(0xF0000000u, topFile));
+    error = kSuccess;
+    EXPECT_FALSE(DataBaseFactory::OpenDataBase(topFile, &error));
+    EXPECT_EQ(error, kNotADataBaseFileError);
+}
+
+// A damaged file can name a UID its session had not handed out: the next session hands that UID
+// out afresh, and the name must not come to mean the new object, in the session or in the copy
+// it saves.
+TEST_F(DataBaseTest, AStoredNameOfAUIDTheFileHadNotHandedOutNamesNoObject)
+{
+    const fs::path file = fFolder / "beyond.tzdb";
+    UID named, beyond;
+    {
+        auto db = DataBaseFactory::CreateDataBase("Beyond");
+        const UID held = NewRecord(db.get(), 1, "held");
+        named = NewRecord(db.get(), 2, "named", held);
+        beyond = UID(named.Get() + 1);
+        Record(db.get(), named)->Set(2, "named", beyond);
+        ASSERT_EQ(db->SaveAs(file), kSuccess);
+    }
+    auto db = DataBaseFactory::OpenDataBase(file);
+    ASSERT_TRUE(db);
+    ASSERT_EQ(NewRecord(db.get(), 3, "new"), beyond);
+    EXPECT_EQ(Describe(db.get(), named), "2 named 0");
+    const fs::path saved = fFolder / "beyond-saved.tzdb";
+    ASSERT_EQ(db->SaveAs(saved), kSuccess);
+    auto reopened = DataBaseFactory::OpenDataBase(saved);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(Describe(reopened.get(), named), "2 named 0");
+    EXPECT_EQ(Describe(reopened.get(), beyond), "3 new 0");
 }
 
 TEST_F(DataBaseTest, ObjectsOfAnOpenedFileAreReadOnFirstUse)

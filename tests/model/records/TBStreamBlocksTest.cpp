@@ -16,6 +16,13 @@
 
 namespace {
 
+// i * -65537 wrapped to 32 bits: a wide value of either sign in every byte; past 32,767 the
+// product does not fit an int32.
+int32 Wide(int32 i)
+{
+    return static_cast<int32>(static_cast<uint32>(i) * static_cast<uint32>(-65537));
+}
+
 const std::u16string kWide = u"Caf\u00e9 \u4e2d\xd83d\xde00";
 
 // Texts as a value store keeps them, narrow or wide.
@@ -137,7 +144,7 @@ TEST(TBStreamBlocksTest, RunsOfIntegersAndNumbersReadAsTheStreamWroteThem)
         uchar odd = 7;
         out.XferByte(odd);
         for (int32 i = 0; i < kCount; ++i) {
-            int32 wide = i * -65537;
+            int32 wide = Wide(i);
             out.XferInt32(wide);
         }
         for (int32 i = 0; i < kCount; ++i) {
@@ -163,7 +170,7 @@ TEST(TBStreamBlocksTest, RunsOfIntegersAndNumbersReadAsTheStreamWroteThem)
         EXPECT_TRUE(reader.Good());
         EXPECT_EQ(reader.Remaining(), 0);
         for (int32 i = 0; i < kCount; ++i) {
-            ASSERT_EQ(wide[static_cast<size_t>(i)], i * -65537) << i;
+            ASSERT_EQ(wide[static_cast<size_t>(i)], Wide(i)) << i;
             ASSERT_EQ(narrow[static_cast<size_t>(i)], static_cast<int16>(i * 7 - 30000)) << i;
             ASSERT_EQ(reals[static_cast<size_t>(i)], i * -1.25e-3) << i;
         }
@@ -176,7 +183,7 @@ TEST(TBStreamBlocksTest, RunsOfIntegersAndNumbersReadAsTheStreamWroteThem)
         std::vector<int32> some(12, -1);
         shortReader.Integers(some.data(), some.size());
         EXPECT_FALSE(shortReader.Good());
-        for (int32 i = 0; i < 10; ++i) EXPECT_EQ(some[static_cast<size_t>(i)], i * -65537);
+        for (int32 i = 0; i < 10; ++i) EXPECT_EQ(some[static_cast<size_t>(i)], Wide(i));
         EXPECT_EQ(some[10], 0);
         EXPECT_EQ(some[11], 0);
     }
