@@ -13,6 +13,7 @@
 #include "TBLocalUpdateIndex.h"
 #include "TBRecordKeyIndex.h"
 #include "TBRefCountedList.h"
+#include "TBRowDigestMemo.h"
 #include "TBStoredChanges.h"
 #include "TBTabularDataCacheMap.h"
 #include "base/GlobalTime.h"
@@ -886,6 +887,10 @@ private:
     int64 fSnapshotCommitAt = 0;
     int64 fSnapshotCommitted = 0;
     std::vector<uint64> fSnapshotWrittenDigests;  // of the records written, in order
+    // The digests of the rows the last saves of the snapshot and of the cache took, for the
+    // next saves to take again where the rows did not change.
+    TBRowDigestMemo fSnapshotDigestMemo;
+    TBRowDigestMemo fCacheDigestMemo;
     // Emptied by a full build of the formatted content, filled by the builds that follow.
     K2Vector<PMString> fExternalDataSourcesUsed;
     K2Vector<PMString> fUpdatedFieldsQueue;

@@ -132,7 +132,8 @@ bool TBProject::_AppendFormattedChanges(const IDFile& file)
     TBRowHash tailHash;
     tailHash.AddBytes(tail.data(), tail.size());
     if (tailHash.Value() != fCacheTail) return false;
-    std::vector<uint64> digests = TBRecord::FormattedColumnDigests(records->begin(), records->end());
+    std::vector<uint64> digests =
+        TBRecord::FormattedColumnDigests(records->begin(), records->end(), &fCacheDigestMemo);
     std::vector<TBStoredChanges::Run> runs;
     std::vector<int32> fresh;
     if (!fCacheChanges.Plan(file.GetPath(), digests, runs, fresh)) return false;
@@ -167,7 +168,8 @@ int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMStri
     {
         TBStreamBlockWriter writer(stream);
         if (columns)
-            TBRecord::WriteFormattedColumns(records->begin(), records->end(), writer, digests);
+            TBRecord::WriteFormattedColumns(records->begin(), records->end(), writer, digests,
+                                            digests ? &fCacheDigestMemo : nullptr);
         else
             for (ITBRecord* record : *records) TBRecord::Write_V5(record, writer, stream);
     }
@@ -361,15 +363,30 @@ void TBProject::RecreateFormattedContentForErroneousFields()
     // its definition is built again for every record, every custom program with it.
     TBRefCountedList<ITBFieldDefinition> erroneous;
     std::unordered_set<const ITBFieldDefinition*> seen;
+    // The flags of records whose fields are all cells of a store whose every row is a record's
+    // (as after a reopen) are looked for in the store's columns, a store once: a record asked a
+    // cell at a time took a twentieth of a reopen. Other cells are asked where they lie.
+    const TBValueStore* lastStore = nullptr;
+    std::unordered_set<const TBValueStore*> stores;
     for (ITBRecord* record : *records) {
         const TBRecord* plain = TBRecord::PlainOf(record);
-        if (plain && plain->HoldsOnlyCells()) {
-            // The flags where the store holds them: a record asked field by field took a
-            // fifteenth of a reopen.
-            const TBValueStore& store = *plain->GetStore();
-            for (int32 i = 0; i < store.CountColumns(); ++i) {
-                if (!(store.GetFlags(plain->GetRow(), i) & ITBField::kErroneous)) continue;
-                ITBFieldDefinition* definition = store.GetDefinition(i);
+        const TBValueStore* store = plain && plain->HoldsOnlyCells() ? plain->GetStore() : nullptr;
+        if (store && store->CountLiveRows() == store->CountRows()) {
+            if (store == lastStore || !stores.insert(store).second) continue;
+            lastStore = store;
+            for (int32 i = 0; i < store->CountColumns(); ++i) {
+                ITBFieldDefinition* definition = store->GetDefinition(i);
+                if (definition && !seen.count(definition) && store->AnyCellFlagged(i, ITBField::kErroneous)) {
+                    seen.insert(definition);
+                    erroneous.Append(definition);
+                }
+            }
+            continue;
+        }
+        if (store) {
+            for (int32 i = 0; i < store->CountColumns(); ++i) {
+                if (!(store->GetFlags(plain->GetRow(), i) & ITBField::kErroneous)) continue;
+                ITBFieldDefinition* definition = store->GetDefinition(i);
                 if (definition && seen.insert(definition).second) erroneous.Append(definition);
             }
             continue;

@@ -95,6 +95,30 @@ bool ComparisonMergedUnchangedCells(TBRecord* old, TBRecord* source, int32 index
     return true;
 }
 
+// The merge of a source field whose content changed, made on the cells when both fields are
+// still cells and the merge through the objects would only take the source's content and mark
+// the field updated by the synchronisation: no field objects are made for the records changed,
+// which stay cells for every pass after the merge. False, nothing done, for any other field.
+bool ComparisonMergedChangedCells(TBRecord* old, TBRecord* source, int32 index)
+{
+    if (!ComparisonIsStoredCell(old, index) || !ComparisonIsStoredCell(source, index)) return false;
+    if ((old->FlagsOf(index) | source->FlagsOf(index)) & ITBField::kDataField) return false;
+    const ITBFieldDefinition* sourceDefinition = source->DefinitionOf(index);
+    if (sourceDefinition && sourceDefinition->IsCustomField()) return false;
+    // Fields left out of the synchronisation or of its marks, picture choices and tables go
+    // through their objects.
+    const ITBFieldDefinition* definition = old->DefinitionOf(index);
+    if (definition && (definition->GetExcludeFromSynchronize() || definition->GetExcludeFromStatusFlagging() ||
+                       definition->HasPictureSettings() || definition->GetType() == ITBFieldDefinition::kTabular))
+        return false;
+    const TBTextArena::Text content = source->StoredContentOf(index);
+    if (old->StoredContentOf(index).Equals(content)) return false;
+    old->SetStoredContentOf(index, content.Units());
+    old->SetFlagsOf(index, static_cast<ITBField::Flags>((old->FlagsOf(index) & ~ITBField::kUpdatedByUser) |
+                                                        ITBField::kUpdatedBySync));
+    return true;
+}
+
 // The user chose one of several images of the field: the choice survives the new content.
 bool KeepsSelectedImage(ITBField* old)
 {
@@ -514,6 +538,10 @@ void TBProject::_MergeDeliveredRecord(ITBRecordList* projectRecords, ITBRecord* 
         const int32 fieldCount = known->GetNumberOfFields();
         for (int32 k = 0; k < fieldCount; ++k) {
             if (ComparisonMergedUnchangedCells(knownPlain, freshPlain, k)) continue;
+            if (ComparisonMergedChangedCells(knownPlain, freshPlain, k)) {
+                changed = true;
+                continue;
+            }
             ITBField* old = known->GetFieldAt(static_cast<int16>(k));
             ITBField* source = fresh->GetFieldByIndex(static_cast<int16>(k));
             if (!old || !source || source->IsCustom()) continue;

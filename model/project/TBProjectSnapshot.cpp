@@ -19,6 +19,7 @@
 #include "TBStoredChangeBlocks.h"
 #include "TBStreamBlocks.h"
 #include "TBRefCountedPtr.h"
+#include "TBRowDigestMemo.h"
 #include "TBRowHash.h"
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
@@ -233,9 +234,11 @@ constexpr size_t kSnapshotDigestRecordsAhead = 8;
 
 // The digest of what the column form keeps of each record's fields (TBRowHash.h): the flag
 // byte and the content of every field, as WriteSnapshotColumns writes them.
-// `headers`, when given, gathers the records' headers on the same pass (SnapshotHeaders).
+// `headers`, when given, gathers the records' headers on the same pass (SnapshotHeaders);
+// `memo`, when given, gives the digests of rows unchanged since it noted them and notes the
+// others (TBRowDigestMemo.h).
 std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const* last, int32 fields,
-                                       SnapshotHeaders* headers = nullptr)
+                                       SnapshotHeaders* headers = nullptr, TBRowDigestMemo* memo = nullptr)
 {
     const auto count = static_cast<size_t>(last - first);
     if (headers) headers->Resize(count);
@@ -246,9 +249,13 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
     constexpr size_t kBlock = 2048;
     const TBValueStore* stores[kBlock];
     uint32 rows[kBlock];
+    // The block's records whose digests are taken here, the others' found in `memo`.
+    size_t taken[kBlock];
     std::vector<uint64> digests(count);
+    if (memo) memo->Begin(fields);
     for (size_t begin = 0; begin < count; begin += kBlock) {
         const size_t end = std::min(count, begin + kBlock);
+        size_t takenCount = 0;
         for (size_t p = begin; p < end; ++p) {
             // SnapshotColumnsFit made sure of the type.
             const auto* plain = static_cast<const TBRecord*>(first[p]);
@@ -258,6 +265,8 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
             for (int32 c = 0; all && !plain->HoldsOnlyCells() && c < fields; ++c) all = !plain->GetFieldObject(c);
             stores[p - begin] = all ? plain->GetStore() : nullptr;
             rows[p - begin] = plain->GetRow();
+            if (all && memo && memo->Find(*stores[p - begin], rows[p - begin], digests[p])) continue;
+            taken[takenCount++] = p;
             TBRowHash hash;
             SnapshotDigestBegin(hash, fields, stores[p - begin]);
             digests[p] = hash.State();
@@ -267,7 +276,8 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
         const TBValueStore* shared = nullptr;
         for (size_t p = begin; !shared && p < end; ++p) shared = stores[p - begin];
         for (int32 c = 0; c < fields; ++c) {
-            for (size_t p = begin; p < end; ++p) {
+            for (size_t t = 0; t < takenCount; ++t) {
+                const size_t p = taken[t];
                 TBRowHash hash = TBRowHash::Resume(digests[p]);
                 if (const TBValueStore* store = stores[p - begin]; store && store == shared) {
                     SnapshotDigestCell(hash, *shared, rows[p - begin], c);
@@ -283,15 +293,21 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
                 digests[p] = hash.State();
             }
         }
-        for (size_t p = begin; p < end; ++p) digests[p] = TBRowHash::Resume(digests[p]).Value();
+        for (size_t t = 0; t < takenCount; ++t) {
+            const size_t p = taken[t];
+            digests[p] = TBRowHash::Resume(digests[p]).Value();
+            if (memo && stores[p - begin]) memo->Note(*stores[p - begin], rows[p - begin], digests[p]);
+        }
     }
+    if (memo) memo->End();
     return digests;
 }
 
 // The records from `first` to `last` in the column form; `digests`, when given, receives each
-// record's digest (SnapshotRowDigests) where the writing can take it along.
+// record's digest (SnapshotRowDigests) where the writing can take it along, and `memo`, when
+// given, notes them.
 void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32 fields, IPMStream* stream,
-                          std::vector<uint64>* digests = nullptr)
+                          std::vector<uint64>* digests = nullptr, TBRowDigestMemo* memo = nullptr)
 {
     TBStreamBlockWriter writer(stream);
     writer.Int32(fields);
@@ -348,10 +364,14 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     }
     if (!digests) return;
     if (!store) {
-        *digests = SnapshotRowDigests(first, last, fields);
+        *digests = SnapshotRowDigests(first, last, fields, nullptr, memo);
         return;
     }
     for (uint64& digest : *digests) digest = TBRowHash::Resume(digest).Value();
+    if (!memo) return;
+    memo->Begin(fields);
+    for (size_t p = 0; p < rows.size(); ++p) memo->Note(*store, rows[p], (*digests)[p]);
+    memo->End();
 }
 
 // No text of `store` can be longer than the smaller version holds, as its columns' arenas tell
@@ -479,7 +499,8 @@ int16 TBProject::_WriteSnapshot_Internal(IPMStream* stream)
     stream->XferInt32(count);
     ITBRecord::DataFieldPositions dataFields;
     if (version == kNamedTextsSnapshotVersion) {
-        WriteSnapshotColumns(records->begin(), records->end(), fields, stream, &fSnapshotWrittenDigests);
+        WriteSnapshotColumns(records->begin(), records->end(), fields, stream, &fSnapshotWrittenDigests,
+                             &fSnapshotDigestMemo);
         fSnapshotCommitAt = TBStoredChangeBlocks::WriteCommit(stream, start);
         fSnapshotCommitted = fSnapshotCommitAt + 8;
         fSnapshotWrittenInColumns = SnapshotStreamIsGood(stream);
@@ -531,7 +552,8 @@ bool TBProject::_AppendSnapshotChanges(const IDFile& file)
         return false;
     // The headers of every record go into the block: taken on the digests' pass over them.
     SnapshotHeaders headers;
-    std::vector<uint64> digests = SnapshotRowDigests(records->begin(), records->end(), fields, &headers);
+    std::vector<uint64> digests =
+        SnapshotRowDigests(records->begin(), records->end(), fields, &headers, &fSnapshotDigestMemo);
     std::vector<TBStoredChanges::Run> runs;
     std::vector<int32> fresh;
     if (!fSnapshotChanges.Plan(file.GetPath(), digests, runs, fresh)) return false;

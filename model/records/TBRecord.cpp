@@ -278,6 +278,18 @@ void TBRecord::SetFlagsOf(int32 index, ITBField::Flags flags)
     if (IsStoredCell(index)) fStore->SetFlags(fRow, index, flags);
 }
 
+bool TBRecord::SetStoredContentOf(int32 index, std::u16string_view content)
+{
+    if (!IsStoredCell(index)) return false;
+    if (fStore->GetContent(fRow, index).Equals(content)) return true;
+    // The old text stays where it lies, so the formatted text keeps it by its reference.
+    if (fStore->GetFormattedState(fRow, index) == TBValueStore::kFormattedIsContent)
+        fStore->SetFormattedState(fRow, index, TBValueStore::kFormattedAside, fStore->GetContentRef(fRow, index));
+    fStore->SetContent(fRow, index, content);
+    fStore->SetFlags(fRow, index, static_cast<ITBField::Flags>(fStore->GetFlags(fRow, index) & ~ITBField::kFormattedValid));
+    return true;
+}
+
 // Keys.
 
 const PMString& TBRecord::GetUniqueIdentifier() const
@@ -360,9 +372,12 @@ void TBRecord::BuildUniqueIdentifier()
 void TBRecord::BuildKeyOf(const std::vector<int32>& columns)
 {
     // A key of one field that is a cell is the cell's text, taken where it lies.
+    // The references tell most rows without a text read: a key that is the cell's text already,
+    // and a row read from a file without one (counted as a change even for an empty content).
     if (columns.size() == 1 && IsStoredCell(columns[0])) {
-        const TBTextArena::Text content = fStore->GetContent(fRow, columns[0]);
-        if (!fStore->GetKey(fRow).Equals(content)) {
+        const int32 column = columns[0];
+        if (!fStore->KeyIsContent(fRow, column) &&
+            (fStore->HasNoKey(fRow) || !fStore->GetKey(fRow).Equals(fStore->GetContent(fRow, column)))) {
             fStore->SetKeyToContent(fRow, columns[0]);
             NoteKeyChange();
         }

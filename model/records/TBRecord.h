@@ -27,6 +27,7 @@
 class ITBFieldDefinition;
 class TBField;
 class TBStreamBlockReader;
+class TBRowDigestMemo;
 class TBStreamBlockWriter;
 class TBValueStore;
 
@@ -258,11 +259,14 @@ public:
     // then the formatted texts that are not the content, in the arena's own form with their
     // repeats named (TBColumnTexts.h).
     // `digests`, when given, receives each record's digest (FormattedColumnDigests), taken while
-    // each column's cells are read for the writing.
+    // each column's cells are read for the writing, and `memo`, when given, notes them.
     static void WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer,
-                                      std::vector<uint64>* digests = nullptr);
-    // The digest (TBRowHash.h) of each record's entries as WriteFormattedColumns writes them.
-    static std::vector<uint64> FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last);
+                                      std::vector<uint64>* digests = nullptr, TBRowDigestMemo* memo = nullptr);
+    // The digest (TBRowHash.h) of each record's entries as WriteFormattedColumns writes them;
+    // `memo`, when given, gives those of rows unchanged since it noted them and notes the others
+    // (TBRowDigestMemo.h).
+    static std::vector<uint64> FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last,
+                                                      TBRowDigestMemo* memo = nullptr);
 
     // The field object a pass over many cells formats them with, one for the whole pass.
     class FormattingScratch {
@@ -353,6 +357,10 @@ public:
         return IsStoredCell(index) ? fStore->GetFlags(fRow, index) : ITBField::Flags{0};
     }
     void SetFlagsOf(int32 index, ITBField::Flags flags);
+    // Field `index`, a cell, takes `content` as TBField::SetContent without a record gives a field
+    // its content: a formatted text that was the content stays as a text of its own, and the
+    // formatted text is no longer valid. False, nothing done, for a field that is no cell.
+    bool SetStoredContentOf(int32 index, std::u16string_view content);
 
 protected:
     // The field objects, empty while none was made. A stored record fills them as objects are

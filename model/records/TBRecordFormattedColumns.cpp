@@ -8,6 +8,7 @@
 
 #include "ITBField.h"
 #include "TBColumnTexts.h"
+#include "TBRowDigestMemo.h"
 #include "TBRowHash.h"
 #include "TBStreamBlocks.h"
 #include "TBValueStore.h"
@@ -202,13 +203,22 @@ public:
         for (uint64& digest : fDigests) digest = TBRowHash::Resume(digest).Value();
         return std::move(fDigests);
     }
+    // The digest of record `p` is `digest`, found rather than taken.
+    void Found(size_t p, uint64 digest) { fDigests[p] = digest; }
+    // Record `p`'s digest, all its cells taken.
+    uint64 Finish(size_t p)
+    {
+        fDigests[p] = TBRowHash::Resume(fDigests[p]).Value();
+        return fDigests[p];
+    }
+    std::vector<uint64> Take() { return std::move(fDigests); }
 
 private:
     std::vector<uint64> fDigests;
 };
 
 void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer,
-                                     std::vector<uint64>* digests)
+                                     std::vector<uint64>* digests, TBRowDigestMemo* memo)
 {
     const auto count = static_cast<size_t>(last - first);
     const int32 columns = count > 0 ? (*first)->GetNumberOfFields() : 0;
@@ -277,22 +287,40 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
         }
         writer.Int64(static_cast<int64>(bytes));
     }
-    if (digester) *digests = digester->Digests();
+    if (!digester) return;
+    *digests = digester->Digests();
+    if (!memo) return;
+    memo->Begin(columns);
+    for (size_t p = 0; p < count; ++p)
+        if (const TBValueStore* store = records.StoreOf(p)) memo->Note(*store, records.RowOf(p), (*digests)[p]);
+    memo->End();
 }
 
-std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last)
+std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last,
+                                                     TBRowDigestMemo* memo)
 {
     if (first == last) return {};
     const int32 columns = (*first)->GetNumberOfFields();
     const FormattedColumnRecords records(first, last, columns);
     FormattedColumnDigester digester(records, columns);
     FormattedColumnEntry entry;
+    if (memo) memo->Begin(columns);
     // A block of records at a time through every column: the block's digests stay in the
     // nearest cache, where a pass of all records for each column read and wrote every digest
     // from memory again for each of them.
     constexpr size_t kBlock = 2048;
+    // The block's records whose digests are taken here, the others' found in `memo`.
+    size_t taken[kBlock];
     for (size_t begin = 0; begin < records.Count(); begin += kBlock) {
         const size_t end = std::min(records.Count(), begin + kBlock);
+        size_t takenCount = 0;
+        for (size_t p = begin; p < end; ++p) {
+            uint64 digest = 0;
+            if (const TBValueStore* store = records.StoreOf(p); store && memo && memo->Find(*store, records.RowOf(p), digest))
+                digester.Found(p, digest);
+            else
+                taken[takenCount++] = p;
+        }
         // The cells of the store most records share are read from its columns, the store taken
         // once for the block; the others as their records hold them.
         const TBValueStore* shared = nullptr;
@@ -303,7 +331,8 @@ std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, IT
                 digester.Cell(p, store, row, c, store.GetFlags(row, c), store.GetFormattedState(row, c),
                               store.GetReal(row, c));
             };
-            for (size_t p = begin; p < end; ++p) {
+            for (size_t t = 0; t < takenCount; ++t) {
+                const size_t p = taken[t];
                 const TBValueStore* store = records.StoreOf(p);
                 if (store && store == shared) {
                     cell(*shared, p);
@@ -315,6 +344,13 @@ std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, IT
                 }
             }
         }
+        for (size_t t = 0; t < takenCount; ++t) {
+            const size_t p = taken[t];
+            const uint64 digest = digester.Finish(p);
+            if (const TBValueStore* store = records.StoreOf(p); store && memo)
+                memo->Note(*store, records.RowOf(p), digest);
+        }
     }
-    return digester.Digests();
+    if (memo) memo->End();
+    return digester.Take();
 }

@@ -8,6 +8,7 @@
 #include "ITBField.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductStyle.h"
+#include "ITBProject.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
 #include "ITBTableUtils.h"

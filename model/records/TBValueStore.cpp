@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "ITBFieldDefinition.h"
 
@@ -79,6 +80,7 @@ uint32 TBValueStore::AppendRow(const TBTextArena::Ref* contents)
     }
     fKeyRefs.push_back(TBTextArena::kEmpty);
     fKeyPlaces.push_back(0);
+    fRowEdits.push_back(fEditMark);
     ++fLiveRows;
     return fRows++;
 }
@@ -97,6 +99,7 @@ uint32 TBValueStore::AddRows(uint32 count)
     }
     fKeyRefs.resize(rows, TBTextArena::kEmpty);
     fKeyPlaces.resize(rows, 0);
+    fRowEdits.resize(rows, fEditMark);
     fLiveRows += count;
     fRows += count;
     return first;
@@ -110,8 +113,27 @@ void TBValueStore::SetColumnCells(int32 column, uint32 first, const ITBField::Fl
     ++fCellChanges;
     std::copy(flags, flags + count, c.fFlags.begin() + first);
     std::copy(refs, refs + count, c.fContent.begin() + first);
+    // Rows made since the last mark bear the present one already.
+    if (first < fRowsAtLastMark) std::fill(fRowEdits.begin() + first, fRowEdits.begin() + first + count, fEditMark);
     for (uint32 row = first; row < first + count; ++row) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
     c.fMayHoldControlUnits = true;
+}
+
+bool TBValueStore::AnyCellFlagged(int32 column, ITBField::Flags flags) const
+{
+    const Cells<ITBField::Flags>& cells = Col(column).fFlags;
+    // A word of flag bytes at a time.
+    uint64 pattern = 0;
+    for (int i = 0; i < 8; ++i) pattern |= uint64{flags} << (8 * i);
+    size_t at = 0;
+    for (; at + 8 <= cells.size(); at += 8) {
+        uint64 word;
+        std::memcpy(&word, cells.data() + at, 8);
+        if (word & pattern) return true;
+    }
+    for (; at < cells.size(); ++at)
+        if (cells[at] & flags) return true;
+    return false;
 }
 
 void TBValueStore::ReserveRows(uint32 rows)
@@ -123,6 +145,7 @@ void TBValueStore::ReserveRows(uint32 rows)
     }
     fKeyRefs.reserve(rows);
     fKeyPlaces.reserve(rows);
+    fRowEdits.reserve(rows);
 }
 
 void TBValueStore::ReleaseRow(uint32)
@@ -159,6 +182,7 @@ bool TBValueStore::TakeBackRow(const RowMark& mark)
     }
     fKeyRefs.resize(mark.fRows);
     fKeyPlaces.resize(mark.fRows);
+    fRowEdits.resize(mark.fRows);
     fKeys.TakeBack(mark.fTexts.back());
     fRows = mark.fRows;
     ++fCellChanges;
@@ -182,6 +206,7 @@ void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view unit
 {
     Column& c = Col(column);
     ++fCellChanges;
+    Edited(row);
     c.fContent[row] = c.fTexts.Add(units);
     c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
     c.fMayHoldControlUnits = true;
@@ -191,6 +216,7 @@ void TBValueStore::SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref)
 {
     Column& c = Col(column);
     ++fCellChanges;
+    Edited(row);
     c.fContent[row] = ref;
     c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
     c.fMayHoldControlUnits = true;
@@ -199,6 +225,7 @@ void TBValueStore::SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref)
 void TBValueStore::SetFormattedState(uint32 row, int32 column, eFormatted state, TBTextArena::Ref ref)
 {
     Column& c = Col(column);
+    Edited(row);
     if (state == kFormattedAside) {
         if (c.fFormatted.empty()) c.fFormatted.assign(fRows, TBTextArena::kEmpty);
         c.fFormatted[row] = ref;
@@ -219,6 +246,7 @@ void TBValueStore::SetFormattedText(uint32 row, int32 column, std::u16string_vie
 void TBValueStore::SetReal(uint32 row, int32 column, double value)
 {
     Column& c = Col(column);
+    Edited(row);
     c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
     if (c.fReal.empty()) {
         if (value == 0.0) return;
@@ -231,6 +259,7 @@ void TBValueStore::SetHeldByObject(uint32 row, int32 column)
 {
     Column& c = Col(column);
     ++fCellChanges;
+    Edited(row);
     c.fState[row] = static_cast<uint8>((c.fState[row] | kHeldByObject) & ~kFormatCurrent);
 }
 
@@ -255,6 +284,7 @@ void TBValueStore::SetFormattedCell(uint32 row, int32 column, eFormatted state, 
                                     ITBField::Flags flags, const double* real, int32 revision)
 {
     Column& c = Col(column);
+    Edited(row);
     if (state == kFormattedAside) {
         if (c.fFormatted.empty()) c.fFormatted.assign(fRows, TBTextArena::kEmpty);
         c.fFormatted[row] = ref;
@@ -294,6 +324,7 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
     }
     // The flags taken may mark data fields the cells were not.
     ++fCellChanges;
+    fAllEditedAt = fEditMark;
     c.fFlags.swap(taken.fFlags);
     c.fState.swap(taken.fState);
     // Without texts aside no state reads the column's references.
@@ -307,7 +338,8 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
 
 size_t TBValueStore::CapacityBytes() const
 {
-    size_t bytes = fKeys.CapacityBytes() + fKeyRefs.capacity() * sizeof(TBTextArena::Ref) + fKeyPlaces.capacity();
+    size_t bytes = fKeys.CapacityBytes() + fKeyRefs.capacity() * sizeof(TBTextArena::Ref) + fKeyPlaces.capacity() +
+                   fRowEdits.capacity() * sizeof(uint32);
     for (const Column& c : fColumns)
         bytes += c.fTexts.CapacityBytes() + c.fContent.capacity() * sizeof(TBTextArena::Ref) +
                  c.fFormatted.capacity() * sizeof(TBTextArena::Ref) + c.fFlags.capacity() + c.fState.capacity() +

@@ -57,6 +57,11 @@
 //   given their room), and each store has a serial number no other store of the process had.
 //   A save that appends only changed records (TBStoredChanges.h) takes serial, reference and
 //   flags for the cell.
+// - Rows changed since a save: every change of a row's cells that a digest of it reads (content,
+//   flags, formatted text and state, number, a cell taken by an object) and every row made
+//   stamps the row with the store's present edit mark; TakeEditMark moves the mark on. A row
+//   whose stamp is not past a mark taken earlier holds what it held then, so that a save keeps
+//   the digests of such rows (TBRowDigestMemo.h) instead of reading their cells again.
 // - Placed counts and document states are not kept in the columns: they only ever change through
 //   field objects, so a cell without an object is unplaced and not in the document.
 // - Formatted text that is current: a cell's formatted text, flags and number are current when
@@ -135,6 +140,14 @@ public:
     // key, a cell taken by an object, a data field mark, a row taken back. While it stands
     // still, every row holds the cells it held (see TBDeliveredRowHashes.h).
     uint64 CellChanges() const { return fCellChanges; }
+    // The edit mark rows changed from now on are stamped past (see above); RowEditedSince
+    // answers whether `row` changed after `mark` was taken.
+    uint32 TakeEditMark() const
+    {
+        fRowsAtLastMark = fRows;
+        return fEditMark++;
+    }
+    bool RowEditedSince(uint32 row, uint32 mark) const { return fRowEdits[row] > mark || fAllEditedAt > mark; }
     TBTextArena::Ref GetContentRef(uint32 row, int32 column) const { return Col(column).fContent[row]; }
     TBTextArena::Text GetContent(uint32 row, int32 column) const
     {
@@ -150,12 +163,15 @@ public:
     const TBTextArena& Texts(int32 column) const { return fColumns[static_cast<size_t>(column)].fTexts; }
 
     ITBField::Flags GetFlags(uint32 row, int32 column) const { return Col(column).fFlags[row]; }
+    // Whether a cell of the column, of any row (rows released included), has one of `flags`.
+    bool AnyCellFlagged(int32 column, ITBField::Flags flags) const;
     void SetFlags(uint32 row, int32 column, ITBField::Flags flags)
     {
         Column& c = Col(column);
         const ITBField::Flags changed = c.fFlags[row] ^ flags;
         if (changed & ~kMarksBesideFormatting) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
         if (changed & ITBField::kDataField) ++fCellChanges;
+        if (changed) Edited(row);
         c.fFlags[row] = flags;
     }
 
@@ -254,6 +270,13 @@ public:
     // The key is the cell's present content, the text where it lies: a key of one field takes
     // no copy. Texts never change where they lie, so the key stays when the content changes.
     void SetKeyToContent(uint32 row, int32 column);
+    // The row's key is the cell's content where it lies (SetKeyToContent), told by the
+    // references alone; HasNoKey: the row was never given one.
+    bool KeyIsContent(uint32 row, int32 column) const
+    {
+        return fKeyPlaces[row] == static_cast<uint32>(column) + 1u && fKeyRefs[row] == Col(column).fContent[row];
+    }
+    bool HasNoKey(uint32 row) const { return fKeyPlaces[row] == 0 && fKeyRefs[row] == TBTextArena::kEmpty; }
 
     // Bytes held, for the measurements of the layout.
     size_t CapacityBytes() const;
@@ -303,12 +326,20 @@ private:
     static void MarkColumnCurrentAt(Column& c, int32 revision);
     // A row of cells without flags, their contents `contents` (one a column) or, for nil, empty.
     uint32 AppendRow(const TBTextArena::Ref* contents);
+    void Edited(uint32 row) { fRowEdits[row] = fEditMark; }
     Column& Col(int32 column) { return fColumns[static_cast<size_t>(column)]; }
     const Column& Col(int32 column) const { return fColumns[static_cast<size_t>(column)]; }
 
     int32 fReferences = 0;
     uint64 fSerial;
     uint64 fCellChanges = 0;
+    // Each row's stamp (see "Rows changed since a save"); the mark every row is taken as stamped
+    // with by a change of whole columns, 0 for none.
+    Cells<uint32> fRowEdits;
+    mutable uint32 fEditMark = 1;
+    // The rows there were when the last mark was taken: those made since bear the present mark.
+    mutable uint32 fRowsAtLastMark = 0;
+    uint32 fAllEditedAt = 0;
     uint32 fRows = 0;
     uint32 fLiveRows = 0;
     std::vector<Column> fColumns;

@@ -74,6 +74,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -2035,6 +2036,146 @@ TEST_F(TBProjectLoadTest, ASynchronisationAppendsItsChangesAndReopensAsAWholeSav
     ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
     EXPECT_NE(name5(), "from the cache") << "a block not committed";
     EXPECT_EQ(shown(), before);
+}
+
+// The records as they stand, read without making a field object (which would change how the
+// next save sees them): key and status, then each field's content, formatted text and flag byte.
+std::string StoredRecordsDump(ITBRecordList* records, bool states)
+{
+    std::string all;
+    std::u16string units;
+    for (ITBRecord* record : *records) {
+        const TBRecord* plain = TBRecord::PlainOf(record);
+        all += record->GetUniqueIdentifier().GetUTF8String();
+        if (states) all += " s" + std::to_string(record->GetSynchroniseStatus());
+        all += ":";
+        for (int32 f = 0; f < record->GetNumberOfFields(); ++f) {
+            units.clear();
+            plain->AppendContentOf(f, units);
+            std::u16string formatted;
+            if (const ITBField* field = plain->GetFieldObject(f))
+                formatted = field->GetFormattedContent().Units();
+            else
+                formatted = plain->GetStore()->GetFormattedText(plain->GetRow(), f).Units();
+            all += " " + PMString(units).GetUTF8String() + "|" + PMString(formatted).GetUTF8String();
+            if (states) all += "|" + std::to_string(plain->FlagsOf(f));
+        }
+        all += "\n";
+    }
+    return all;
+}
+
+// Nothing when `found` and `expected` hold the same lines, else the first line that differs.
+std::string FirstDifferingLine(const std::string& found, const std::string& expected)
+{
+    std::istringstream a(found), b(expected);
+    std::string x, y;
+    for (int32 line = 1;; ++line) {
+        const bool more = static_cast<bool>(std::getline(a, x));
+        if (more != static_cast<bool>(std::getline(b, y))) return "line " + std::to_string(line) + ": one ends";
+        if (!more) return {};
+        if (x != y) return "line " + std::to_string(line) + ": " + x + " / " + y;
+    }
+}
+
+// Synchronisations one after the other save only what changed, each save taking again the
+// digests of the rows unchanged since the one before: the rows (more than a block of the digests'
+// passes, 2,048) change in some blocks and are left whole in others, and rows changed by one
+// synchronisation are changed back, or lose the marks of their update, in the next. After each,
+// the snapshot holds what the records hold; reopened after the last, the project holds it too,
+// and its records are those a first load of the same data makes.
+TEST_F(TBProjectLoadTest, SynchronisationsOneAfterAnotherSaveWhatChangedAndReopenAsAFirstLoad)
+{
+    TestProviderScript().fAsCells = true;
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    definitions->GetByName(PMString("Name"))->GetTextOptionsPtr()->SetPrefix(PMString("Item: "));
+    // Step 0 is the first load; 1 changes and removes rows below 2,000 and adds some; 2 changes
+    // some of them back, removes some it added, and changes rows past 3,000.
+    const auto table = [](int32 step) {
+        std::vector<std::vector<std::string>> made{{"SKU", "Name", "Price"}};
+        for (int32 i = 0; i < 5000 + (step > 0 ? 12 : 0); ++i) {
+            const bool changedFirst = step >= 1 && i < 2000 && i % 97 == 0;
+            const bool back = step == 2 && changedFirst && i % 2 == 0;
+            const bool changedLater = step == 2 && i >= 3000 && i % 89 == 0;
+            if (step >= 1 && i < 2000 && i % 211 == 5) continue;
+            if (step == 2 && i >= 5000 && i % 3 == 0) continue;
+            const std::string name = (changedFirst && !back) ? "Lamp " : "Mug ";
+            made.push_back({std::to_string(i), name + std::to_string(i),
+                            std::to_string(changedLater ? i * 7 : i * 3)});
+        }
+        return made;
+    };
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    // What the snapshot keeps of the records: statuses, contents and the marks of an update.
+    const auto kept = [](ITBRecordList* list) {
+        std::string all;
+        std::u16string units;
+        for (ITBRecord* record : *list) {
+            all += std::to_string(record->GetSynchroniseStatus()) + ":";
+            for (int32 f = 0; f < record->GetNumberOfFields(); ++f) {
+                units.clear();
+                TBRecord::PlainOf(record)->AppendContentOf(f, units);
+                all += " " + PMString(units).GetUTF8String() + "|" +
+                       std::to_string(TBRecord::PlainOf(record)->FlagsOf(f) & ITBField::kUpdatedBySync);
+            }
+            all += "\n";
+        }
+        return all;
+    };
+    const auto snapshot = [this, &kept] {
+        InterfacePtr<ITBProject> other(OpenTestProject("Other"), IID_ITBPROJECT);
+        auto* reader = dynamic_cast<TBProject*>(other.get());
+        InterfacePtr<ITBFieldDefinitionList> fields(fProject, IID_ITBFIELDDEFINITIONLIST);
+        const std::string bytes = ReadBytes(DataFile("Snapshot.dat"));
+        MemoryStream stream(std::vector<uint8>(bytes.begin(), bytes.end()));
+        int32 version = 0;
+        reader->_ReadSnapshot_Internal(&stream, fields->Length(), PMString("Snapshot.dat"), version);
+        InterfacePtr<ITBRecordList> read(other, IID_ITBRECORDLIST);
+        return kept(read);
+    };
+    TestProviderScript().fTable = table(0);
+    ASSERT_EQ(Synchronise().first, 0);
+    const size_t whole = fs::file_size(DataFile("Snapshot.dat"));
+    for (const int32 step : {1, 2}) {
+        SCOPED_TRACE(step);
+        TestProviderScript().fTable = table(step);
+        ASSERT_EQ(Synchronise(ITBProject::eNormal).first, 0);
+        EXPECT_LT(fs::file_size(DataFile("Snapshot.dat")) - whole, whole / 2 * step) << "appended";
+        EXPECT_EQ(FirstDifferingLine(snapshot(), kept(records)), "");
+    }
+    const std::string synchronised = StoredRecordsDump(records, true);
+    ASSERT_NE(synchronised.find("Item: Lamp 97|"), std::string::npos);
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    InterfacePtr<ITBRecordList> reopened(fProject, IID_ITBRECORDLIST);
+    EXPECT_EQ(FirstDifferingLine(StoredRecordsDump(reopened, true), synchronised), "");
+
+    // Reopened, the records are cells again: saved whole, then synchronised with the same data,
+    // the cells lose the marks of their update where they lie, and the append takes those rows.
+    PMString error;
+    ASSERT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), kSuccess);
+    const std::string marked = kept(reopened);
+    TestProviderScript().fTable = table(2);
+    ASSERT_EQ(Synchronise(ITBProject::eNormal).first, 0);
+    InterfacePtr<ITBRecordList> unmarked(fProject, IID_ITBRECORDLIST);
+    ASSERT_NE(kept(unmarked), marked);
+    EXPECT_EQ(FirstDifferingLine(snapshot(), kept(unmarked)), "");
+    // Formatted again under another prefix, every row of the cache is taken anew.
+    InterfacePtr<ITBFieldDefinitionList> now(fProject, IID_ITBFIELDDEFINITIONLIST);
+    now->GetByName(PMString("Name"))->GetTextOptionsPtr()->SetPrefix(PMString("Article: "));
+    fProject->RecreateFormattedContent(kFalse);
+    ASSERT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFieldDefinitions | TBProject::eFormattedContent, error,
+                             kFalse),
+              kSuccess);
+    const std::string reformatted = StoredRecordsDump(unmarked, true);
+    ASSERT_NE(reformatted.find("Article: Lamp 97|"), std::string::npos);
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    InterfacePtr<ITBRecordList> again(fProject, IID_ITBRECORDLIST);
+    EXPECT_EQ(FirstDifferingLine(StoredRecordsDump(again, true), reformatted), "");
+
+    const std::string contents = StoredRecordsDump(again, false);
+    ASSERT_EQ(Synchronise().first, 0) << "a first load of the same data";
+    InterfacePtr<ITBRecordList> loaded(fProject, IID_ITBRECORDLIST);
+    EXPECT_EQ(FirstDifferingLine(StoredRecordsDump(loaded, false), contents), "");
 }
 
 // Formatting the whole catalogue again under the same options leaves the cache's rows as the

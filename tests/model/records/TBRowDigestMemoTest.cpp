@@ -1,0 +1,119 @@
+// The digests a save took are taken again only for rows of the same store that nothing changed
+// since: every change a digest reads marks the row, whichever way it reaches the store.
+
+#include "TBRowDigestMemo.h"
+#include "TBValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StoreHeld {
+    TBValueStore* fStore;
+    explicit StoreHeld(int32 columns) : fStore(new TBValueStore(columns)) { fStore->AddRef(); }
+    ~StoreHeld() { fStore->Release(); }
+};
+
+// The rows of `store` whose noted digests `memo` still gives, as "0 1 3 ".
+std::string Found(TBRowDigestMemo& memo, const TBValueStore& store, int32 fields)
+{
+    memo.Begin(fields);
+    std::string rows;
+    for (uint32 row = 0; row < store.CountRows(); ++row) {
+        uint64 digest = 0;
+        if (memo.Find(store, row, digest)) rows += std::to_string(row) + (digest == 100 + row ? " " : "? ");
+    }
+    memo.End();
+    return rows;
+}
+
+void NoteAll(TBRowDigestMemo& memo, const TBValueStore& store, int32 fields)
+{
+    memo.Begin(fields);
+    for (uint32 row = 0; row < store.CountRows(); ++row) memo.Note(store, row, 100 + row);
+    memo.End();
+}
+
+}  // namespace
+
+TEST(TBRowDigestMemoTest, EveryChangeADigestReadsMakesItsRowDigestedAgain)
+{
+    struct Change {
+        const char* fWhat;
+        std::function<void(TBValueStore&)> fMake;
+        bool fCounts;
+    };
+    const std::vector<Change> changes{
+        {"content", [](TBValueStore& s) { s.SetContent(1, 0, u"other"); }, true},
+        {"content by reference", [](TBValueStore& s) { s.SetContentRef(1, 1, s.GetContentRef(0, 1)); }, true},
+        {"flags", [](TBValueStore& s) { s.SetFlags(1, 0, ITBField::kUpdatedBySync); }, true},
+        {"the same flags", [](TBValueStore& s) { s.SetFlags(1, 0, s.GetFlags(1, 0)); }, false},
+        {"formatted text", [](TBValueStore& s) { s.SetFormattedText(1, 1, u"$ 4.00"); }, true},
+        {"number", [](TBValueStore& s) { s.SetReal(1, 1, 4.0); }, true},
+        {"formatting outcome",
+         [](TBValueStore& s) {
+             s.SetFormattedCell(1, 0, TBValueStore::kFormattedIsContent, TBTextArena::kEmpty, 0, nullptr, 1);
+         },
+         true},
+        {"taken by an object", [](TBValueStore& s) { s.SetHeldByObject(1, 0); }, true},
+        {"key", [](TBValueStore& s) { s.SetKey(1, u"K"); }, false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.fWhat);
+        StoreHeld held(2);
+        TBValueStore& store = *held.fStore;
+        for (uint32 row = 0; row < 3; ++row) store.SetContent(store.AddRow(), 1, u"4");
+        TBRowDigestMemo memo;
+        EXPECT_EQ(Found(memo, store, 2), "") << "nothing noted";
+        NoteAll(memo, store, 2);
+        EXPECT_EQ(Found(memo, store, 2), "0 1 2 ");
+        change.fMake(store);
+        EXPECT_EQ(Found(memo, store, 2), change.fCounts ? "0 2 " : "0 1 2 ");
+        // Noted again, the row is known from then on, beside the rows the save found.
+        memo.Begin(2);
+        uint64 digest = 0;
+        EXPECT_TRUE(memo.Find(store, 0, digest));
+        memo.Note(store, 1, 101);
+        memo.End();
+        EXPECT_EQ(Found(memo, store, 2), "0 1 ") << "a row the last save did not look at is forgotten";
+    }
+}
+
+TEST(TBRowDigestMemoTest, RowsMadeAgainWholeColumnsAndOtherStoresAreNotTakenForTheRowsNoted)
+{
+    StoreHeld held(1);
+    TBValueStore& store = *held.fStore;
+    store.AddRows(2);
+    TBValueStore::RowMark mark;
+    store.MarkRow(mark);
+    store.AddRow();
+    TBRowDigestMemo memo;
+    NoteAll(memo, store, 1);
+    // A row taken back and made again holds other cells.
+    store.ReleaseRow(2);
+    ASSERT_TRUE(store.TakeBackRow(mark));
+    store.AddRow();
+    EXPECT_EQ(Found(memo, store, 1), "0 1 ");
+
+    // A column's formatting taken whole changes every row.
+    TBValueStore::FormattingColumn column;
+    column.fState.assign(store.CountRows(), TBValueStore::kFormattedNone);
+    column.fFlags.assign(store.CountRows(), 0);
+    ASSERT_TRUE(store.TakeFormatting(0, column, 0));
+    EXPECT_EQ(Found(memo, store, 1), "");
+
+    // Digests of another field count are not these, nor another store's rows; a save that
+    // held none of a store's rows forgets them.
+    NoteAll(memo, store, 1);
+    EXPECT_EQ(Found(memo, store, 2), "");
+    EXPECT_EQ(Found(memo, store, 1), "") << "forgotten with the other count";
+    NoteAll(memo, store, 1);
+    StoreHeld other(1);
+    other.fStore->AddRows(3);
+    EXPECT_EQ(Found(memo, *other.fStore, 1), "");
+    EXPECT_EQ(Found(memo, store, 1), "") << "the save before held none of its rows";
+}
