@@ -22,6 +22,12 @@ std::vector<HostModuleResources>& ModuleResources()
     return modules;
 }
 
+std::vector<HostStopFn>& ModuleStops()
+{
+    static std::vector<HostStopFn> stops;
+    return stops;
+}
+
 bool gHostUserInterface = true;
 
 }  // namespace
@@ -52,6 +58,12 @@ bool AddHostUserInterfaceResources(HostResourcesFn resources)
     return resources != nullptr;
 }
 
+bool AddHostStop(HostStopFn stop)
+{
+    if (stop) ModuleStops().push_back(stop);
+    return stop != nullptr;
+}
+
 void SetHostUserInterface(bool present)
 {
     gHostUserInterface = present;
@@ -80,6 +92,7 @@ void StartObjectModel()
 
 void StopObjectModel()
 {
+    for (HostStopFn stop : ModuleStops()) stop();
     ResetUtilsBoss();
     ServiceRegistry::Get().Reset();
     ObjectModel::Get().Reset();

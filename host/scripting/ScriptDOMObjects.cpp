@@ -11,6 +11,7 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/Utils.h"
 #include "scripting/CScriptManager.h"
 #include "scripting/IScriptDOMUtils.h"
@@ -198,12 +199,18 @@ void Reset()
 {
     DOMStateData& data = DOMData();
     data.fDescription.reset();
-    // Made by the object model that is going: let go without asking it.
-    (void)data.fApplication.forget();
     data.fOpenRequests = 0;
 }
 
+void ReleaseApplication()
+{
+    DOMData().fApplication.reset();
+}
+
 }  // namespace ScriptDOMState
+
+// Made from this start's registrations: it goes while they still stand.
+[[maybe_unused]] static const bool gApplicationReleasedAtStop = AddHostStop(&ScriptDOMState::ReleaseApplication);
 
 REGISTER_HOST_IMPLEMENTATION(ScriptDOMManagerProvider, kScriptDOMManagerProviderImpl)
 REGISTER_HOST_IMPLEMENTATION(ScriptDOMManager, kScriptDOMManagerImpl)

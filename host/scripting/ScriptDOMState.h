@@ -10,6 +10,8 @@ ScriptInfoManager& Description();
 // The application's script object, made at the first question (borrowed).
 IScript* Application();
 int& OpenRequests();
-// Forgets the description, the application object and the bracket count.
+// Forgets the description and the bracket count.
 void Reset();
+// Lets the application object go; the object model must still stand.
+void ReleaseApplication();
 }  // namespace ScriptDOMState

@@ -1,8 +1,8 @@
 #pragma once
 // Bringing the object model up and down. Start: a clean model, the host's own
-// implementations and resources; plug-ins follow through PlugInManager. Stop: the
-// utility boss and shared service providers go first, then every registration, then
-// the plug-in libraries, in reverse load order.
+// implementations and resources; plug-ins follow through PlugInManager. Stop: what host
+// modules keep is let go, then the utility boss and shared service providers, then every
+// registration, then the plug-in libraries, in reverse load order.
 
 struct PlugInResources;
 
@@ -16,6 +16,13 @@ bool AddHostResources(HostResourcesFn resources);
 // The same for what only a host with a user interface has (layout views, dialogs, panels):
 // left out of every start while the host runs without one.
 bool AddHostUserInterfaceResources(HostResourcesFn resources);
+
+// What a host module keeps of the objects it made (made once, held for the whole start):
+// let go at every stop, in the order added, while the object model and the utility boss
+// still stand, so the objects' implementations can still run (modules add theirs from a
+// static initialiser).
+using HostStopFn = void (*)();
+bool AddHostStop(HostStopFn stop);
 
 // Whether the next starts register the user-interface resources (true unless set).
 void SetHostUserInterface(bool present);

@@ -147,4 +147,38 @@ TEST_F(UtilsBossTest, NoUtilitiesOnceTheObjectModelIsStopped)
     EXPECT_FALSE(Utils<ITestGreeter>());
 }
 
+// A module that keeps a plug-in's object for the whole start, as the scripting module keeps
+// the application object. Stops of other tests find nothing kept and do nothing.
+struct KeptAtStop {
+    static InterfacePtr<ITestCounter>& Kept()
+    {
+        static InterfacePtr<ITestCounter> kept;
+        return kept;
+    }
+    static std::string& Seen()
+    {
+        static std::string seen;
+        return seen;
+    }
+    static void Stop()
+    {
+        if (!Kept()) return;
+        // Still counting, and the plug-in's utilities still answer: nothing is gone yet.
+        Seen() = std::to_string(Kept()->Next()) + " " + (Utils<ITestGreeter>() ? Utils<ITestGreeter>()->Greet() : "");
+        Kept().reset();
+    }
+};
+[[maybe_unused]] const bool gKeptAtStopAdded = AddHostStop(&KeptAtStop::Stop);
+
+TEST_F(UtilsBossTest, WhatAModuleKeepsIsLetGoAtStopWhileThePlugInsStillStand)
+{
+    KeptAtStop::Kept().reset(static_cast<ITestCounter*>(CreateObject(kUtilsBoss, ITestCounter::kDefaultIID)));
+    ASSERT_TRUE(KeptAtStop::Kept());
+    EXPECT_EQ(KeptAtStop::Kept()->Next(), 1);
+
+    StopObjectModel();
+    EXPECT_EQ(KeptAtStop::Seen(), "2 hello");
+    EXPECT_FALSE(KeptAtStop::Kept());
+}
+
 }  // namespace

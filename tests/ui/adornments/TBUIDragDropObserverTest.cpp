@@ -179,7 +179,8 @@ TEST_F(TBUIDragDropObserverLibraryTest, NoSelectedRecordTellsTheUserAndClearsThe
     InterfacePtr<ILibrary> library(opened);
     InterfacePtr<ILibraryAssetCollection> assets(library, IID_ILIBRARYASSETCOLLECTION);
     InterfacePtr<ILibraryAsset> asset(assets->QueryNthAsset(0));
-    InterfacePtr<ILibraryAssetDragData> source(DrawingUtils::QueryLibraryAssetDragSource(asset), IID_ILIBRARYASSETDRAGDATA);
+    InterfacePtr<IPMUnknown> dragged(DrawingUtils::QueryLibraryAssetDragSource(asset));
+    InterfacePtr<ILibraryAssetDragData> source(dragged, IID_ILIBRARYASSETDRAGDATA);
     ASSERT_TRUE(source);
     source->SetLibrary(library);
     const std::string before = Dump();
