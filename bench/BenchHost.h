@@ -85,6 +85,23 @@ public:
     }
 };
 
+// What a source's benchmarks build in its program host and share: made at the first Get, let
+// go before that host ends.
+template <class T>
+class ProgramHostKept {
+public:
+    explicit ProgramHostKept(const std::string& name) : fRelease(name, [this] { fKept.reset(); }) {}
+    T& Get()
+    {
+        if (!fKept) fKept = std::make_unique<T>();
+        return *fKept;
+    }
+
+private:
+    std::unique_ptr<T> fKept;
+    ProgramHostRelease fRelease;
+};
+
 inline void EndProgramHost()
 {
     std::unique_ptr<BenchHost>& host = ProgramHostSlot();

@@ -139,17 +139,9 @@ public:
     InterfacePtr<ITBFormattingRuleSetMgr> fSets;
 };
 
-std::unique_ptr<Shop>& ShopSlot()
-{
-    static std::unique_ptr<Shop> shop;
-    return shop;
-}
+ProgramHostKept<Shop> gKept{"tz-bench-bestrule"};
 
-Shop& TheShop()
-{
-    if (!ShopSlot()) ShopSlot() = std::make_unique<Shop>();
-    return *ShopSlot();
-}
+Shop& TheShop() { return gKept.Get(); }
 
 void PerProduct(benchmark::State& state, int products)
 {
@@ -245,8 +237,6 @@ void BM_PlainComparisons(benchmark::State& state)
     PerProduct(state, products);
 }
 BENCHMARK(BM_PlainComparisons)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-const ProgramHostRelease kKept{"tz-bench-bestrule", [] { ShopSlot().reset(); }};
 
 }  // namespace BestRuleBench
 }  // namespace

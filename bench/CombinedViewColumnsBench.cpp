@@ -134,19 +134,9 @@ public:
     InterfacePtr<ITBDSVUtils> fUtils;
 };
 
-std::unique_ptr<CombinedView>& KeptViewSlot()
-{
-    static std::unique_ptr<CombinedView> view;
-    return view;
-}
+ProgramHostKept<CombinedView> gKept{"tz-bench-combinedview"};
 
-CombinedView& KeptView()
-{
-    if (!KeptViewSlot()) KeptViewSlot() = std::make_unique<CombinedView>();
-    return *KeptViewSlot();
-}
-
-const ProgramHostRelease kKept{"tz-bench-combinedview", [] { KeptViewSlot().reset(); }};
+CombinedView& KeptView() { return gKept.Get(); }
 
 double Milliseconds(std::chrono::steady_clock::time_point from)
 {

@@ -145,19 +145,9 @@ private:
     InterfacePtr<ITBProject> fProject;
 };
 
-std::unique_ptr<BenchSource>& SourceSlot()
-{
-    static std::unique_ptr<BenchSource> source;
-    return source;
-}
+ProgramHostKept<BenchSource> gKept{"tz-bench-commandparser"};
 
-BenchSource& Source()
-{
-    if (!SourceSlot()) SourceSlot() = std::make_unique<BenchSource>();
-    return *SourceSlot();
-}
-
-const ProgramHostRelease kKept{"tz-bench-commandparser", [] { SourceSlot().reset(); }};
+BenchSource& Source() { return gKept.Get(); }
 
 void RunProjectWide(benchmark::State& state, const char* text)
 {

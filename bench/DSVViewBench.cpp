@@ -175,19 +175,9 @@ public:
     InterfacePtr<ITBDSVUtils> fUtils;
 };
 
-std::unique_ptr<ViewFixture>& FixtureSlot()
-{
-    static std::unique_ptr<ViewFixture> fixture;
-    return fixture;
-}
+ProgramHostKept<ViewFixture> gKept{"tz-bench-dsvview"};
 
-ViewFixture& Fixture()
-{
-    if (!FixtureSlot()) FixtureSlot() = std::make_unique<ViewFixture>();
-    return *FixtureSlot();
-}
-
-const ProgramHostRelease kKept{"tz-bench-dsvview", [] { FixtureSlot().reset(); }};
+ViewFixture& Fixture() { return gKept.Get(); }
 
 void BM_FilterTwoParameters(benchmark::State& state)
 {

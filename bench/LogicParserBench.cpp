@@ -99,17 +99,9 @@ private:
 };
 
 // Made at the first call; main ends it before the host.
-std::unique_ptr<LogicSource>& LogicSlot()
-{
-    static std::unique_ptr<LogicSource> source;
-    return source;
-}
+ProgramHostKept<LogicSource> gKept{"tz-bench-logicparser"};
 
-LogicSource& Logic()
-{
-    if (!LogicSlot()) LogicSlot() = std::make_unique<LogicSource>();
-    return *LogicSlot();
-}
+LogicSource& Logic() { return gKept.Get(); }
 
 void SetLogicCounters(benchmark::State& state, int32 paragraphs)
 {
@@ -154,8 +146,6 @@ void BM_BareHostDeletions(benchmark::State& state)
     SetLogicCounters(state, paragraphs);
 }
 BENCHMARK(BM_BareHostDeletions)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
-
-const ProgramHostRelease kKept{"tz-bench-logicparser", [] { LogicSlot().reset(); }};
 
 }  // namespace LogicParserBench
 }  // namespace

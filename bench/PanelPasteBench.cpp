@@ -131,19 +131,9 @@ public:
     InterfacePtr<ITBDSVUtils> fUtils;
 };
 
-std::unique_ptr<PasteFixture>& FixtureSlot()
-{
-    static std::unique_ptr<PasteFixture> fixture;
-    return fixture;
-}
+ProgramHostKept<PasteFixture> gKept{"tz-bench-paste"};
 
-PasteFixture& Fixture()
-{
-    if (!FixtureSlot()) FixtureSlot() = std::make_unique<PasteFixture>();
-    return *FixtureSlot();
-}
-
-const ProgramHostRelease kKept{"tz-bench-paste", [] { FixtureSlot().reset(); }};
+PasteFixture& Fixture() { return gKept.Get(); }
 
 double Seconds(std::chrono::steady_clock::time_point from)
 {

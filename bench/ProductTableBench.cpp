@@ -99,17 +99,9 @@ public:
 };
 
 // Made at the first use; ended by main before the host.
-std::unique_ptr<Catalogue>& CatalogueSlot()
-{
-    static std::unique_ptr<Catalogue> catalogue;
-    return catalogue;
-}
+ProgramHostKept<Catalogue> gKept{"tz-bench-producttable"};
 
-Catalogue& TheCatalogue()
-{
-    if (!CatalogueSlot()) CatalogueSlot() = std::make_unique<Catalogue>();
-    return *CatalogueSlot();
-}
+Catalogue& TheCatalogue() { return gKept.Get(); }
 
 // A one-frame document whose story is "Table: ", the caret at its end.
 UIDRef NewDocument(UIDRef& story, const std::u16string& text = u"Table: ")
@@ -230,8 +222,6 @@ void BM_GetSelectedFields(benchmark::State& state)
 BENCHMARK(BM_InsertProductTable)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HostTable)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_GetSelectedFields)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-const ProgramHostRelease kKept{"tz-bench-producttable", [] { CatalogueSlot().reset(); }};
 
 }  // namespace ProductTableBench
 }  // namespace

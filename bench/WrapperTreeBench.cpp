@@ -147,19 +147,9 @@ struct TreeFixture {
     InterfacePtr<ITBDSVUtils> fUtils;
 };
 
-std::unique_ptr<TreeFixture>& FixtureSlot()
-{
-    static std::unique_ptr<TreeFixture> fixture;
-    return fixture;
-}
+ProgramHostKept<TreeFixture> gKept{"tz-bench-wrappertree"};
 
-TreeFixture& Fixture()
-{
-    if (!FixtureSlot()) FixtureSlot() = std::make_unique<TreeFixture>();
-    return *FixtureSlot();
-}
-
-const ProgramHostRelease kKept{"tz-bench-wrappertree", [] { FixtureSlot().reset(); }};
+TreeFixture& Fixture() { return gKept.Get(); }
 
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point from, Clock::time_point to)
