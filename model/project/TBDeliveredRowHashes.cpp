@@ -120,6 +120,35 @@ uint64 TBDeliveredRowHashes::Of(const std::vector<std::string_view>& cells)
     return hash ? hash : 1;
 }
 
+uint64 TBDeliveredRowHashes::OfRow(std::string_view row, char delimiter)
+{
+    const RowHashKeys& keys = Keys();
+    const char* bytes = row.data();
+    const size_t count = row.size();
+    // Started apart from every hash of cells, which starts from their count.
+    uint64 hash = Mix(keys.fStart ^ ~uint64{0xFF} ^ static_cast<uint8>(delimiter), keys.fEnd);
+    uint64 first = kSpaces;
+    uint64 last = kSpaces;
+    if (count > 16) {
+        for (size_t at = 0; at + 16 < count; at += 16)
+            hash = Mix(LoadWord<uint64>(bytes + at) ^ keys.fCell, LoadWord<uint64>(bytes + at + 8) ^ hash);
+        first = LoadWord<uint64>(bytes + count - 16);
+        last = LoadWord<uint64>(bytes + count - 8);
+    } else if (count >= 8) {
+        first = LoadWord<uint64>(bytes);
+        last = LoadWord<uint64>(bytes + count - 8);
+    } else if (count >= 4) {
+        first = LoadWord<uint32>(bytes) | LoadWord<uint32>(bytes + count - 4) << 32;
+    } else if (count > 0) {
+        const auto* units = reinterpret_cast<const uint8*>(bytes);
+        first = (kSpaces & ~uint64{0xFFFFFF}) | units[0] | uint64{units[count / 2]} << 8 |
+                uint64{units[count - 1]} << 16;
+    }
+    hash = Mix(first ^ keys.fCell, last ^ hash ^ (count + 1) * keys.fLength);
+    hash = Mix(hash ^ keys.fEnd, keys.fLength);
+    return hash ? hash : 1;
+}
+
 uint64 TBDeliveredRowHashes::Find(const TBRecord& record) const
 {
     const TBValueStore* store = record.GetStore();

@@ -37,6 +37,10 @@ public:
 
     // The hash of a row of valid UTF-8 cells; 0 for a row not to be told by its hash.
     static uint64 Of(const std::vector<std::string_view>& cells);
+    // The hash of a row's bytes in a delimited source, read with `delimiter`: for a row whose
+    // cells have a hash (Of), as the same bytes always read as the same cells. It never
+    // stands for a hash of cells, nor the bytes under one delimiter for those under another.
+    static uint64 OfRow(std::string_view bytes, char delimiter);
 
     // The hash of the cells `record` holds, 0 when none is known or it may no longer hold.
     uint64 Find(const TBRecord& record) const;

@@ -29,6 +29,13 @@ bool TBRowHashRecorder::SettleCells(const std::vector<std::string_view>& cells)
     return false;
 }
 
+bool TBRowHashRecorder::SettleCellsOfRow(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row)
+{
+    fPending = TBDeliveredRowHashes::Of(cells);
+    if (fPending && row.Known()) fPending = TBDeliveredRowHashes::OfRow(row.fBytes, row.fDelimiter);
+    return false;
+}
+
 TBDeliveredRowHashes TBRowHashRecorder::Take()
 {
     fHashes.Stamp(fKeyColumns);

@@ -13,6 +13,8 @@ public:
     bool Keep(ITBRecord* record) override;
     // Never settles a row: only takes its hash for the record made of it next.
     bool SettleCells(const std::vector<std::string_view>& cells) override;
+    // The same, the hash taken of the row's bytes where they are known.
+    bool SettleCellsOfRow(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row) override;
 
     // The hashes noted, stamped: what the records delivered hold as they stand now.
     TBDeliveredRowHashes Take();

@@ -68,6 +68,11 @@ public:
     // A row that holds the cells of the project's record under its key, and would be neither
     // cleansed nor dropped as blank, stands for that record without a record made of it.
     bool SettleCells(const std::vector<std::string_view>& cells) override;
+    // The same, where a row known by its bytes' hash (TBDeliveredRowHashes::OfRow) is settled
+    // by that hash, and one settled by its cells is noted by it.
+    bool SettleCellsOfRow(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row) override;
+    // Bytes whose hash the project's next record holds stand for that record, unread.
+    bool SettleRow(const TBDeliveredRowBytes& row) override;
 
     // Started: every row delivered was offered, and Rows() stands for all of them.
     bool Started() const { return fStarted; }
@@ -81,6 +86,7 @@ public:
     TBDeliveredRowHashes TakeSettledHashes();
 
 private:
+    bool Settle(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes* row);
     // The project's record after the last one found holds the row of `hash`: settled.
     bool SettledByHash(uint64 hash);
     // Asks for the memory of the project's records the next rows will most likely be compared
