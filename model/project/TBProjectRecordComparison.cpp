@@ -380,7 +380,10 @@ bool TBSynchroniseRows::SettleRow(const TBDeliveredRowBytes& row)
     // A hash of bytes is noted only for bytes whose cells would have one: those settle as the
     // cells would, without being read.
     if (!fStarted || !fByHash || !row.Known()) return false;
-    return SettledByHash(TBDeliveredRowHashes::OfRow(row.fBytes, row.fDelimiter));
+    fOffered.Take(row);
+    if (!fOffered.Hash() || !SettledByHash(fOffered.Hash())) return false;
+    fOffered.Clear();
+    return true;
 }
 
 bool TBSynchroniseRows::Settle(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes* row)
@@ -388,9 +391,9 @@ bool TBSynchroniseRows::Settle(const std::vector<std::string_view>& cells, const
     // Only what Keep would settle without changing the record: a row to cleanse goes there.
     // Every cell is compared below, and one that holds a control character is not settled.
     if (!fStarted || cells.size() != fColumns) return false;
-    uint64 hash = TBDeliveredRowHashes::Of(cells);
     // The bytes offered before they were read may have ended at a line break inside a field.
-    if (hash && row) hash = TBDeliveredRowHashes::OfRow(row->fBytes, row->fDelimiter);
+    const uint64 hash =
+        row ? TBDeliveredRowHashes::OfRead(cells, *row, fOffered.TakeFor(*row)) : TBDeliveredRowHashes::Of(cells);
     if (hash && fByHash && SettledByHash(hash)) return true;
     PrefetchAhead();
     // The key as the record made of the row would build it.

@@ -31,8 +31,13 @@ bool TBRowHashRecorder::SettleCells(const std::vector<std::string_view>& cells)
 
 bool TBRowHashRecorder::SettleCellsOfRow(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row)
 {
-    fPending = TBDeliveredRowHashes::Of(cells);
-    if (fPending && row.Known()) fPending = TBDeliveredRowHashes::OfRow(row.fBytes, row.fDelimiter);
+    fPending = TBDeliveredRowHashes::OfRead(cells, row, fOffered.TakeFor(row));
+    return false;
+}
+
+bool TBRowHashRecorder::SettleRow(const TBDeliveredRowBytes& row)
+{
+    fOffered.Take(row);
     return false;
 }
 

@@ -97,6 +97,7 @@ private:
     ITBFieldDefinitionList* fDefinitions;
     const TBDeliveredRowHashes& fKnownHashes;
     TBDeliveredRowHashes fSettledHashes;
+    TBOfferedRowHash fOffered;
     bool fByHash = false;  // the known hashes are of this source's rows
     bool fStarted = false;
     bool fCleansed = false;

@@ -78,6 +78,37 @@ TEST(TBDeliveredRowHashesTest, ARowsBytesHashApartFromOtherBytesAnotherDelimiter
     EXPECT_NE(TBDeliveredRowHashes::OfRow("TB-7", ','), TBDeliveredRowHashes::Of(Cells{"TB-7"}));
 }
 
+// A row read from known bytes has a hash exactly where its cells have one, whatever the
+// delimiter: none for a control character, in its bytes or between a tab's cells, or for a row
+// that may be blank.
+TEST(TBDeliveredRowHashesTest, ARowReadFromItsBytesHasAHashWhereItsCellsHaveOne)
+{
+    const struct {
+        const char* fBytes;
+        char fDelimiter;
+        Cells fCells;
+    } rows[] = {
+        {"TB-7,Oak", ',', {"TB-7", "Oak"}},
+        {"TB-7,\"Oak, \"\"Pine\"\"\"", ',', {"TB-7", "Oak, \"Pine\""}},
+        {"TB-7\tOak", '\t', {"TB-7", "Oak"}},
+        {"TB-7,Oak\x01", ',', {"TB-7", "Oak\x01"}},
+        {"TB-7\tOak\x01", '\t', {"TB-7", "Oak\x01"}},
+        {"TB-7,\"a\nb\"", ',', {"TB-7", "a\nb"}},
+        {", ", ',', {"", " "}},
+        {"\t ", '\t', {"", " "}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fBytes);
+        const TBDeliveredRowBytes bytes{row.fBytes, row.fDelimiter};
+        const uint64 hash = TBDeliveredRowHashes::OfRead(row.fCells, bytes);
+        EXPECT_EQ(hash != 0, TBDeliveredRowHashes::Of(row.fCells) != 0);
+        if (hash) {
+            EXPECT_EQ(hash, TBDeliveredRowHashes::OfRow(row.fBytes, row.fDelimiter));
+        }
+        EXPECT_EQ(TBDeliveredRowHashes::OfRead(row.fCells, TBDeliveredRowBytes{}), TBDeliveredRowHashes::Of(row.fCells));
+    }
+}
+
 // Rows of one store as a delivery made them, their hashes noted.
 class TBDeliveredRowHashesStoreTest : public ::testing::Test {
 protected:
