@@ -936,8 +936,8 @@ void TBProject::_ReportRemovedDuplicates(ITBRecord* const* first, ITBRecord* con
     CAlert::WarningAlertWithDontShowAgain(PMString("0x53500kTBDuplicatesFoundAndRemovedStringKey"), 0x5350b);
 }
 
-bool TBProject::_TakeDeliveredRows(const std::vector<TBSynchronisedRow>& rows, TBDeliveredKeys& delivered,
-                                   std::vector<TBSynchronisedRow>& taken)
+bool TBProject::_TakeDeliveredRows(const TBSynchronisedRows& rows, TBDeliveredKeys& delivered,
+                                   TBSynchronisedRows& taken)
 {
     // Equal rows have equal keys: a row is compared only with the distinct rows of its key
     // before it, which finds the same duplicates and the same repeated keys as the whole set's

@@ -17,6 +17,7 @@
 
 #include "ITBDeliveredRowFilter.h"
 #include "TBDeliveredRowHashes.h"
+#include "TBLargeBlockAllocator.h"
 #include "TBRecordKeyIndex.h"
 
 #include <string>
@@ -33,6 +34,7 @@ struct TBSynchronisedRow {
     uint32 fAt;
     bool fKnown;
 };
+using TBSynchronisedRows = std::vector<TBSynchronisedRow, TBLargeBlockAllocator<TBSynchronisedRow>>;
 
 // The keys of the rows a synchronisation takes, found through the project's index: a row under
 // a key of the project's records is noted at that record's position there, any other in an
@@ -80,7 +82,7 @@ public:
     bool Cleansed() const { return fCleansed; }
     // In the order delivered, blank rows left out: the project's record where the row was the
     // same as it, otherwise the row kept.
-    const std::vector<TBSynchronisedRow>& Rows() const { return fRows; }
+    const TBSynchronisedRows& Rows() const { return fRows; }
     // The hashes of the rows settled, stamped: to be taken once the merge of the rows kept has
     // made its changes, and before anything else may change the records.
     TBDeliveredRowHashes TakeSettledHashes();
@@ -101,7 +103,7 @@ private:
     bool fByHash = false;  // the known hashes are of this source's rows
     bool fStarted = false;
     bool fCleansed = false;
-    std::vector<TBSynchronisedRow> fRows;
+    TBSynchronisedRows fRows;
     size_t fNext = 0;  // where the project's record after the last one found stands
     size_t fColumns = 0;
     std::vector<size_t> fKeyColumns;  // in their order, as a record builds its key
