@@ -85,6 +85,16 @@ bool TBRecordTableBuilder::Begin(PMString& error, ITBRecordList* destination)
 
 void TBRecordTableBuilder::AddCells(const std::vector<std::string_view>& cells)
 {
+    AddCells(cells, TBDeliveredRowBytes{});
+}
+
+bool TBRecordTableBuilder::SettleRow(const TBDeliveredRowBytes& row)
+{
+    return fMade && fMade->fFilter && fMade->fFilter->SettleRow(row);
+}
+
+void TBRecordTableBuilder::AddCells(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& bytes)
+{
     // A row as wide as the header is taken as it is given.
     const bool asWide = cells.size() == fHeader.size();
     if (!asWide) {
@@ -92,7 +102,9 @@ void TBRecordTableBuilder::AddCells(const std::vector<std::string_view>& cells)
         fMade->fCells.resize(fHeader.size());
     }
     const std::vector<std::string_view>& row = asWide ? cells : fMade->fCells;
-    if (fMade->fFilter && fMade->fFilter->SettleCells(row)) return;
+    if (fMade->fFilter &&
+        (bytes.Known() ? fMade->fFilter->SettleCellsOfRow(row, bytes) : fMade->fFilter->SettleCells(row)))
+        return;
     Offer(fMade->fBatch->NewRecordFromUTF8(row));
 }
 

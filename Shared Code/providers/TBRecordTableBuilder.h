@@ -3,13 +3,13 @@
 // definitions and records, as a provider delivers them to LoadRecords. Everything is built
 // aside first and handed over only when complete, so a failure leaves the lists untouched.
 
+#include "ITBDeliveredRowFilter.h"
 #include "base/PMString.h"
 
 #include <memory>
 #include <string_view>
 #include <vector>
 
-class ITBDeliveredRowFilter;
 class ITBFieldDefinitionList;
 class ITBRecord;
 class ITBRecordList;
@@ -29,6 +29,10 @@ public:
     // is offered to it, and one it does not keep is let go at once, its values taken back.
     bool Begin(PMString& error, ITBRecordList* destination = nullptr);
     void AddCells(const std::vector<std::string_view>& cells);
+    // The same, for cells read from `bytes` of a delimited source; SettleRow offers such bytes
+    // to the filter before they are read, and true leaves the row to the filter, unread.
+    void AddCells(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& bytes);
+    bool SettleRow(const TBDeliveredRowBytes& bytes);
 
     // Whether Deliver can succeed: false, with `error`, when the model's class factory is
     // missing or a key field is not in the header.

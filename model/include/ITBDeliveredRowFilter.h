@@ -5,13 +5,24 @@
 // (ITBRecordList::GetDeliveryFilter), starts it with the delivery's definitions and offers it
 // each record as it is made. A source that has a row's cells as UTF-8 before it makes the
 // record offers them first (SettleCells): most rows of a synchronisation are then settled
-// without a record made of them.
+// without a record made of them. A source that knows where a row lies in its bytes offers
+// those before it reads the row (SettleRow), and with the row's cells: a row settled by its
+// bytes is not read at all.
 
 #include <string_view>
 #include <vector>
 
 class ITBFieldDefinition;
 class ITBRecord;
+
+// A row as it lies in a delimited source, its line break left out, and the delimiter it is
+// read with: the same bytes under the same delimiter always read as the same cells. No
+// delimiter: the row's bytes are not known.
+struct TBDeliveredRowBytes {
+    std::string_view fBytes;
+    char fDelimiter = 0;
+    bool Known() const { return fDelimiter != 0; }
+};
 
 class ITBDeliveredRowFilter {
 public:
@@ -29,6 +40,20 @@ public:
     virtual bool SettleCells(const std::vector<std::string_view>& cells)
     {
         (void)cells;
+        return false;
+    }
+    // As SettleCells, for cells read from `row` (which may be not Known()).
+    virtual bool SettleCellsOfRow(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row)
+    {
+        (void)row;
+        return SettleCells(cells);
+    }
+    // Whether the row of these bytes, which lie before a line break, is settled before it is
+    // read, as the cells read from them would be: no cells are then read. Bytes that end
+    // inside a quoted field are no row's and settle none.
+    virtual bool SettleRow(const TBDeliveredRowBytes& row)
+    {
+        (void)row;
         return false;
     }
 };

@@ -120,6 +120,59 @@ uint64 TBDeliveredRowHashes::Of(const std::vector<std::string_view>& cells)
     return hash ? hash : 1;
 }
 
+uint64 TBDeliveredRowHashes::OfRow(std::string_view row, char delimiter)
+{
+    const RowHashKeys& keys = Keys();
+    const char* bytes = row.data();
+    const size_t count = row.size();
+    // Started apart from every hash of cells, which starts from their count.
+    uint64 hash = Mix(keys.fStart ^ ~uint64{0xFF} ^ static_cast<uint8>(delimiter), keys.fEnd);
+    uint64 below = 0;
+    uint64 first = kSpaces;
+    uint64 last = kSpaces;
+    if (count > 16) {
+        for (size_t at = 0; at + 16 < count; at += 16) {
+            const uint64 a = LoadWord<uint64>(bytes + at);
+            const uint64 b = LoadWord<uint64>(bytes + at + 8);
+            below |= BelowSpace(a) | BelowSpace(b);
+            hash = Mix(a ^ keys.fCell, b ^ hash);
+        }
+        first = LoadWord<uint64>(bytes + count - 16);
+        last = LoadWord<uint64>(bytes + count - 8);
+    } else if (count >= 8) {
+        first = LoadWord<uint64>(bytes);
+        last = LoadWord<uint64>(bytes + count - 8);
+    } else if (count >= 4) {
+        first = LoadWord<uint32>(bytes) | LoadWord<uint32>(bytes + count - 4) << 32;
+    } else if (count > 0) {
+        const auto* units = reinterpret_cast<const uint8*>(bytes);
+        first = (kSpaces & ~uint64{0xFFFFFF}) | units[0] | uint64{units[count / 2]} << 8 |
+                uint64{units[count - 1]} << 16;
+    }
+    below |= BelowSpace(first) | BelowSpace(last);
+    // A tab delimiter is below a space: the cells tell their control characters then.
+    if (below && static_cast<uint8>(delimiter) >= 0x20) return 0;
+    hash = Mix(first ^ keys.fCell, last ^ hash ^ (count + 1) * keys.fLength);
+    hash = Mix(hash ^ keys.fEnd, keys.fLength);
+    return hash ? hash : 1;
+}
+
+uint64 TBDeliveredRowHashes::OfRead(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row,
+                                    uint64 ofBytes)
+{
+    if (!row.Known()) return Of(cells);
+    const auto bytesHash = [&] { return ofBytes ? ofBytes : OfRow(row.fBytes, row.fDelimiter); };
+    if (static_cast<uint8>(row.fDelimiter) < 0x20) return Of(cells) ? bytesHash() : 0;
+    // The bytes hold every byte of the cells, and besides them only the delimiter and quotes:
+    // no control character in them is none in the cells. What is left of Of's test is whether
+    // the row may be blank.
+    const uint64 hash = bytesHash();
+    if (!hash) return 0;
+    for (const std::string_view cell : cells)
+        if (!cell.empty() && cell[0] > 0x20 && cell[0] < 0x7F) return hash;
+    return 0;
+}
+
 uint64 TBDeliveredRowHashes::Find(const TBRecord& record) const
 {
     const TBValueStore* store = record.GetStore();

@@ -17,6 +17,7 @@
 // would not settle get none: one with a control character (cleansing and its warning go with
 // the record made of it) and one that may be blank (its first bytes not visible ASCII).
 
+#include "ITBDeliveredRowFilter.h"
 #include "TBLargeBlockAllocator.h"
 #include "base/BaseTypes.h"
 
@@ -37,6 +38,15 @@ public:
 
     // The hash of a row of valid UTF-8 cells; 0 for a row not to be told by its hash.
     static uint64 Of(const std::vector<std::string_view>& cells);
+    // The hash of a row's bytes in a delimited source, read with `delimiter`, as the same bytes
+    // always read as the same cells; 0 where they hold a control character and the delimiter
+    // is none. It never stands for a hash of cells, nor the bytes under one delimiter for those
+    // under another.
+    static uint64 OfRow(std::string_view bytes, char delimiter);
+    // The hash a row of `cells` read from `row` is noted and found by: of the bytes where they
+    // are known, of the cells otherwise, and 0 where the cells have none (Of). `ofBytes`, where
+    // not 0, is OfRow of those bytes, taken already.
+    static uint64 OfRead(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row, uint64 ofBytes = 0);
 
     // The hash of the cells `record` holds, 0 when none is known or it may no longer hold.
     uint64 Find(const TBRecord& record) const;
@@ -60,4 +70,33 @@ private:
     // 0: not known. In huge pages: grown a row at a time over a first load, its 8 MB of a
     // million rows faulted in 4 KB at a time cost more than the hashes.
     std::vector<uint64, TBLargeBlockAllocator<uint64>> fByRow;
+};
+
+// The hash of the bytes a source offered last before it read them (SettleRow), for the cells it
+// then reads from the same bytes, which need not be hashed again.
+class TBOfferedRowHash {
+public:
+    void Take(const TBDeliveredRowBytes& row)
+    {
+        fBytes = row.fBytes;
+        fDelimiter = row.fDelimiter;
+        fHash = TBDeliveredRowHashes::OfRow(row.fBytes, row.fDelimiter);
+    }
+    uint64 Hash() const { return fHash; }
+    // The hash taken of `row`'s very bytes, 0 where it was of others; taken once. A part of a
+    // file read later may hold other bytes where these were.
+    uint64 TakeFor(const TBDeliveredRowBytes& row)
+    {
+        const bool same =
+            row.fBytes.data() == fBytes.data() && row.fBytes.size() == fBytes.size() && row.fDelimiter == fDelimiter;
+        const uint64 hash = same ? fHash : 0;
+        Clear();
+        return hash;
+    }
+    void Clear() { *this = TBOfferedRowHash(); }
+
+private:
+    std::string_view fBytes;
+    char fDelimiter = 0;
+    uint64 fHash = 0;
 };

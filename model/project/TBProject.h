@@ -44,6 +44,10 @@ class TBLUADataOptions;
 class TBStreamBlockReader;
 class TBValueStore;
 struct TBSynchronisedRow;
+template <typename T>
+class TBLargeBlockAllocator;
+// A million rows read in a synchronisation: in huge pages, their memory faulted in 2 MB at a time.
+using TBSynchronisedRows = std::vector<TBSynchronisedRow, TBLargeBlockAllocator<TBSynchronisedRow>>;
 
 class TBProject : public CPMUnknown<ITBProject> {
 public:
@@ -339,8 +343,7 @@ public:
     // their order, `delivered` noting their keys; throws as _CheckUniqueIdentifiers when
     // rows that differ share a key. True when every row is taken: `taken` is then left empty
     // (the rows are what they would hold), else it holds the rows taken.
-    bool _TakeDeliveredRows(const std::vector<TBSynchronisedRow>& rows, TBDeliveredKeys& delivered,
-                            std::vector<TBSynchronisedRow>& taken);
+    bool _TakeDeliveredRows(const TBSynchronisedRows& rows, TBDeliveredKeys& delivered, TBSynchronisedRows& taken);
     // The counts of a synchronisation and the next record index, as its comparison goes.
     struct TBSynchroniseCounts {
         uint32& fUnchanged;
@@ -366,7 +369,7 @@ public:
     // The end of a synchronisation whose rows were compared as they were read (`rows`, see
     // TBSynchroniseRows), `newRecords` holding the rows kept, linked to the project's fields.
     void _SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* newRecords,
-                                const std::vector<TBSynchronisedRow>& rows,
+                                const TBSynchronisedRows& rows,
                                 eSynchronizeType type, uint32& unchanged, uint32& newCount, uint32& updated,
                                 uint32& deleted);
     ITBRecord* FindLowerBound(const PMString& key) const override;

@@ -367,10 +367,33 @@ bool TBSynchroniseRows::Keep(ITBRecord* record)
 
 bool TBSynchroniseRows::SettleCells(const std::vector<std::string_view>& cells)
 {
+    return Settle(cells, nullptr);
+}
+
+bool TBSynchroniseRows::SettleCellsOfRow(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row)
+{
+    return Settle(cells, row.Known() ? &row : nullptr);
+}
+
+bool TBSynchroniseRows::SettleRow(const TBDeliveredRowBytes& row)
+{
+    // A hash of bytes is noted only for bytes whose cells would have one: those settle as the
+    // cells would, without being read.
+    if (!fStarted || !fByHash || !row.Known()) return false;
+    fOffered.Take(row);
+    if (!fOffered.Hash() || !SettledByHash(fOffered.Hash())) return false;
+    fOffered.Clear();
+    return true;
+}
+
+bool TBSynchroniseRows::Settle(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes* row)
+{
     // Only what Keep would settle without changing the record: a row to cleanse goes there.
     // Every cell is compared below, and one that holds a control character is not settled.
     if (!fStarted || cells.size() != fColumns) return false;
-    const uint64 hash = TBDeliveredRowHashes::Of(cells);
+    // The bytes offered before they were read may have ended at a line break inside a field.
+    const uint64 hash =
+        row ? TBDeliveredRowHashes::OfRead(cells, *row, fOffered.TakeFor(*row)) : TBDeliveredRowHashes::Of(cells);
     if (hash && fByHash && SettledByHash(hash)) return true;
     PrefetchAhead();
     // The key as the record made of the row would build it.
@@ -913,8 +936,8 @@ void TBProject::_ReportRemovedDuplicates(ITBRecord* const* first, ITBRecord* con
     CAlert::WarningAlertWithDontShowAgain(PMString("0x53500kTBDuplicatesFoundAndRemovedStringKey"), 0x5350b);
 }
 
-bool TBProject::_TakeDeliveredRows(const std::vector<TBSynchronisedRow>& rows, TBDeliveredKeys& delivered,
-                                   std::vector<TBSynchronisedRow>& taken)
+bool TBProject::_TakeDeliveredRows(const TBSynchronisedRows& rows, TBDeliveredKeys& delivered,
+                                   TBSynchronisedRows& taken)
 {
     // Equal rows have equal keys: a row is compared only with the distinct rows of its key
     // before it, which finds the same duplicates and the same repeated keys as the whole set's

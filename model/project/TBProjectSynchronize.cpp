@@ -407,10 +407,10 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
 }
 
 void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* newRecords,
-                                       const std::vector<TBSynchronisedRow>& rows, eSynchronizeType type, uint32& unchanged,
+                                       const TBSynchronisedRows& rows, eSynchronizeType type, uint32& unchanged,
                                        uint32& newCount, uint32& updated, uint32& deleted)
 {
-    std::vector<TBSynchronisedRow> kept;
+    TBSynchronisedRows kept;
     bool all = true;
     {
         TBDeliveredKeys delivered(fRecordIndex);
@@ -418,7 +418,7 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
         _ConfirmDeletionsOf(all ? rows.empty() : kept.empty(), type,
                             [&delivered](const ITBRecord* record, size_t at) { return delivered.Has(record, at); });
     }
-    const std::vector<TBSynchronisedRow>& taken = all ? rows : kept;
+    const TBSynchronisedRows& taken = all ? rows : kept;
     _SetPreSynchroniseStates(records);
     _ResetUpdatedByUserFlag(newRecords);
     TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0, nullptr, {}};

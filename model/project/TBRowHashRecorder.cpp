@@ -29,6 +29,18 @@ bool TBRowHashRecorder::SettleCells(const std::vector<std::string_view>& cells)
     return false;
 }
 
+bool TBRowHashRecorder::SettleCellsOfRow(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row)
+{
+    fPending = TBDeliveredRowHashes::OfRead(cells, row, fOffered.TakeFor(row));
+    return false;
+}
+
+bool TBRowHashRecorder::SettleRow(const TBDeliveredRowBytes& row)
+{
+    fOffered.Take(row);
+    return false;
+}
+
 TBDeliveredRowHashes TBRowHashRecorder::Take()
 {
     fHashes.Stamp(fKeyColumns);

@@ -13,6 +13,10 @@ public:
     bool Keep(ITBRecord* record) override;
     // Never settles a row: only takes its hash for the record made of it next.
     bool SettleCells(const std::vector<std::string_view>& cells) override;
+    // The same, the hash taken of the row's bytes where they are known.
+    bool SettleCellsOfRow(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row) override;
+    // Never settles a row either: takes the hash of the bytes, for their cells next.
+    bool SettleRow(const TBDeliveredRowBytes& row) override;
 
     // The hashes noted, stamped: what the records delivered hold as they stand now.
     TBDeliveredRowHashes Take();
@@ -20,5 +24,6 @@ public:
 private:
     TBDeliveredRowHashes fHashes;
     std::vector<size_t> fKeyColumns;
+    TBOfferedRowHash fOffered;
     uint64 fPending = 0;  // the hash of the cells offered last, for the record made of them
 };

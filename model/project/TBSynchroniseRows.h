@@ -17,6 +17,7 @@
 
 #include "ITBDeliveredRowFilter.h"
 #include "TBDeliveredRowHashes.h"
+#include "TBLargeBlockAllocator.h"
 #include "TBRecordKeyIndex.h"
 
 #include <string>
@@ -33,6 +34,7 @@ struct TBSynchronisedRow {
     uint32 fAt;
     bool fKnown;
 };
+using TBSynchronisedRows = std::vector<TBSynchronisedRow, TBLargeBlockAllocator<TBSynchronisedRow>>;
 
 // The keys of the rows a synchronisation takes, found through the project's index: a row under
 // a key of the project's records is noted at that record's position there, any other in an
@@ -68,6 +70,11 @@ public:
     // A row that holds the cells of the project's record under its key, and would be neither
     // cleansed nor dropped as blank, stands for that record without a record made of it.
     bool SettleCells(const std::vector<std::string_view>& cells) override;
+    // The same, where a row known by its bytes' hash (TBDeliveredRowHashes::OfRow) is settled
+    // by that hash, and one settled by its cells is noted by it.
+    bool SettleCellsOfRow(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row) override;
+    // Bytes whose hash the project's next record holds stand for that record, unread.
+    bool SettleRow(const TBDeliveredRowBytes& row) override;
 
     // Started: every row delivered was offered, and Rows() stands for all of them.
     bool Started() const { return fStarted; }
@@ -75,12 +82,13 @@ public:
     bool Cleansed() const { return fCleansed; }
     // In the order delivered, blank rows left out: the project's record where the row was the
     // same as it, otherwise the row kept.
-    const std::vector<TBSynchronisedRow>& Rows() const { return fRows; }
+    const TBSynchronisedRows& Rows() const { return fRows; }
     // The hashes of the rows settled, stamped: to be taken once the merge of the rows kept has
     // made its changes, and before anything else may change the records.
     TBDeliveredRowHashes TakeSettledHashes();
 
 private:
+    bool Settle(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes* row);
     // The project's record after the last one found holds the row of `hash`: settled.
     bool SettledByHash(uint64 hash);
     // Asks for the memory of the project's records the next rows will most likely be compared
@@ -91,10 +99,11 @@ private:
     ITBFieldDefinitionList* fDefinitions;
     const TBDeliveredRowHashes& fKnownHashes;
     TBDeliveredRowHashes fSettledHashes;
+    TBOfferedRowHash fOffered;
     bool fByHash = false;  // the known hashes are of this source's rows
     bool fStarted = false;
     bool fCleansed = false;
-    std::vector<TBSynchronisedRow> fRows;
+    TBSynchronisedRows fRows;
     size_t fNext = 0;  // where the project's record after the last one found stands
     size_t fColumns = 0;
     std::vector<size_t> fKeyColumns;  // in their order, as a record builds its key

@@ -174,7 +174,7 @@ public:
     enum class Step { kDone, kNeedMore, kFailed };
 
     Reader(std::string_view text, Table& table, const RowSink* sink = nullptr)
-        : fText(text), fTable(table), fSink(sink), fViewing(sink && sink->fCells)
+        : fText(text), fTable(table), fSink(sink), fViewing(sink && (sink->fCells || sink->fCellsOfRow))
     {
     }
 
@@ -238,6 +238,14 @@ public:
         while (true) {
             SkipBlankLines();
             if (fAt >= fText.size()) return fFinal ? Step::kDone : Step::kNeedMore;
+            if (fViewing && fSink->fSettleRow) {
+                const size_t lineEnd = EndOfLine(fText.data(), fAt, fText.size());
+                if (lineEnd < fText.size() && fSink->fSettleRow(fText.substr(fAt, lineEnd - fAt), fDelimiter)) {
+                    fAt = lineEnd;
+                    ConsumeLineEnd();
+                    continue;
+                }
+            }
             const size_t before = fTable.fEnds.size();
             const size_t textBefore = fTable.fText.size();
             const size_t rowStart = fAt;
@@ -263,7 +271,7 @@ public:
                 return Step::kFailed;
             }
             if (fViewing) {
-                GiveCells();
+                GiveCells(lineEnded ? fText.substr(rowStart, fRowEnd - rowStart) : std::string_view());
                 fTable.fText.clear();
                 continue;
             }
@@ -332,6 +340,23 @@ private:
             const char c = data[at];
             if (c == fDelimiter || c == '\n' || c == '\r') break;
         }
+        return at;
+    }
+
+    // Where the first line break from `at` stands, or the end of the text.
+    static size_t EndOfLine(const char* data, size_t at, size_t size)
+    {
+#if defined(__SSE2__)
+        const __m128i lineFeed = _mm_set1_epi8('\n');
+        const __m128i carriageReturn = _mm_set1_epi8('\r');
+        for (; at + 16 <= size; at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn));
+            if (const int found = _mm_movemask_epi8(ends)) return at + static_cast<size_t>(__builtin_ctz(found));
+        }
+#endif
+        for (; at < size; ++at)
+            if (data[at] == '\n' || data[at] == '\r') break;
         return at;
     }
 
@@ -450,6 +475,7 @@ private:
                 ++fAt;
                 continue;
             }
+            fRowEnd = fAt;
             const bool ended = ConsumeLineEnd();
             if (lineEnded) *lineEnded = ended;
             if (count) *count = fields;
@@ -459,12 +485,15 @@ private:
 
     // The row's cells to the sink: where they lie in the text, or in the row's text, which is
     // complete only now.
-    void GiveCells()
+    void GiveCells(std::string_view row)
     {
         fCells.resize(fTable.fColumns);
         for (const Rewritten& cell : fRewritten)
             fCells[cell.fCell] = std::string_view(fTable.fText).substr(cell.fOffset, cell.fLength);
-        fSink->fCells(fCells);
+        if (fSink->fCellsOfRow)
+            fSink->fCellsOfRow(fCells, row, fDelimiter);
+        else
+            fSink->fCells(fCells);
         fCells.clear();
         fRewritten.clear();
     }
@@ -483,6 +512,7 @@ private:
     std::vector<std::string_view> fCells;
     std::vector<Rewritten> fRewritten;
     size_t fAt = 0;
+    size_t fRowEnd = 0;  // where the fields of the row read last ended
     char fDelimiter = ',';
     bool fHeaderEnded = false;
     bool fHeaderRead = false;

@@ -67,6 +67,13 @@ struct RowSink {
     std::function<void(const std::vector<std::string>& header)> fHeader;
     std::function<void(const Table& row)> fRow;
     std::function<void(const std::vector<std::string_view>& cells)> fCells;
+    // Where set, in place of fCells: the row's cells with its bytes up to its line break and the
+    // delimiter (an empty view where the row ended without one).
+    std::function<void(const std::vector<std::string_view>& cells, std::string_view row, char delimiter)> fCellsOfRow;
+    // Where set, offered the bytes of a row up to the first line break, where the part read holds
+    // that break, before the row is read: true passes over them and the break unread. The bytes
+    // end inside a quoted field where it holds a line break.
+    std::function<bool(std::string_view row, char delimiter)> fSettleRow;
 };
 bool ReadRows(std::string_view bytes, char delimiter, const RowSink& sink, Error& error);
 

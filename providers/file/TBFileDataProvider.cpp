@@ -219,8 +219,12 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
             };
             // The cells go from where they lie in the part of the file read into the store: the
             // file is never held whole beside the records made of it.
-            sink.fCells = [&](const std::vector<std::string_view>& cells) {
-                if (builder) builder->AddCells(cells);
+            sink.fCellsOfRow = [&](const std::vector<std::string_view>& cells, std::string_view row, char delimiter) {
+                if (builder) builder->AddCells(cells, TBDeliveredRowBytes{row, row.empty() ? '\0' : delimiter});
+            };
+            // A synchronisation passes over the rows it knows by their bytes without reading them.
+            sink.fSettleRow = [&](std::string_view row, char delimiter) {
+                return builder && builder->SettleRow(TBDeliveredRowBytes{row, delimiter});
             };
             TBDelimitedText::Error parse;
             std::string unreadable;

@@ -49,6 +49,66 @@ TEST(TBDeliveredRowHashesTest, RowsThatDifferInAnyWayHashApartAndRowsNoCompariso
     for (const Cells& cells : unsettled) EXPECT_EQ(TBDeliveredRowHashes::Of(cells), 0u);
 }
 
+// A row's bytes hash apart from other bytes, from the same bytes under another delimiter (which
+// read as other cells) and from the hash of any row's cells.
+TEST(TBDeliveredRowHashesTest, ARowsBytesHashApartFromOtherBytesAnotherDelimiterAndCells)
+{
+    const std::string longRow = "TB-7,Oak,Pine,\"a \"\"long\"\" text, with a comma\"";
+    const uint64 hash = TBDeliveredRowHashes::OfRow(longRow, ',');
+    EXPECT_NE(hash, 0u);
+    EXPECT_EQ(TBDeliveredRowHashes::OfRow(std::string(longRow), ','), hash);
+    std::string oneByte = longRow;
+    oneByte[20] = 'X';
+    const struct {
+        const char* fWhat;
+        std::string fBytes;
+        char fDelimiter;
+    } others[] = {
+        {"a byte in a block", oneByte, ','},
+        {"the last byte", longRow.substr(0, longRow.size() - 1) + "!", ','},
+        {"a byte fewer", longRow.substr(0, longRow.size() - 1), ','},
+        {"another delimiter", longRow, ';'},
+        {"a short row", "TB-7", ','},
+        {"the short row a byte longer", "TB-7 ", ','},
+    };
+    for (const auto& other : others)
+        EXPECT_NE(TBDeliveredRowHashes::OfRow(other.fBytes, other.fDelimiter), hash) << other.fWhat;
+    EXPECT_NE(TBDeliveredRowHashes::OfRow("TB-7", ','), TBDeliveredRowHashes::OfRow("TB-7", ';'));
+    // A row of one cell is its bytes: the two kinds of hash never meet.
+    EXPECT_NE(TBDeliveredRowHashes::OfRow("TB-7", ','), TBDeliveredRowHashes::Of(Cells{"TB-7"}));
+}
+
+// A row read from known bytes has a hash exactly where its cells have one, whatever the
+// delimiter: none for a control character, in its bytes or between a tab's cells, or for a row
+// that may be blank.
+TEST(TBDeliveredRowHashesTest, ARowReadFromItsBytesHasAHashWhereItsCellsHaveOne)
+{
+    const struct {
+        const char* fBytes;
+        char fDelimiter;
+        Cells fCells;
+    } rows[] = {
+        {"TB-7,Oak", ',', {"TB-7", "Oak"}},
+        {"TB-7,\"Oak, \"\"Pine\"\"\"", ',', {"TB-7", "Oak, \"Pine\""}},
+        {"TB-7\tOak", '\t', {"TB-7", "Oak"}},
+        {"TB-7,Oak\x01", ',', {"TB-7", "Oak\x01"}},
+        {"TB-7\tOak\x01", '\t', {"TB-7", "Oak\x01"}},
+        {"TB-7,\"a\nb\"", ',', {"TB-7", "a\nb"}},
+        {", ", ',', {"", " "}},
+        {"\t ", '\t', {"", " "}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fBytes);
+        const TBDeliveredRowBytes bytes{row.fBytes, row.fDelimiter};
+        const uint64 hash = TBDeliveredRowHashes::OfRead(row.fCells, bytes);
+        EXPECT_EQ(hash != 0, TBDeliveredRowHashes::Of(row.fCells) != 0);
+        if (hash) {
+            EXPECT_EQ(hash, TBDeliveredRowHashes::OfRow(row.fBytes, row.fDelimiter));
+        }
+        EXPECT_EQ(TBDeliveredRowHashes::OfRead(row.fCells, TBDeliveredRowBytes{}), TBDeliveredRowHashes::Of(row.fCells));
+    }
+}
+
 // Rows of one store as a delivery made them, their hashes noted.
 class TBDeliveredRowHashesStoreTest : public ::testing::Test {
 protected:

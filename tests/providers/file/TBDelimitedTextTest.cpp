@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,90 @@ TEST(TBDelimitedTextHeader, LooksNoFurtherThanTheHeaderLine)
               TBDelimitedText::HeaderRead::kNeedMore)
         << "the quoted name's line break is not its end";
     EXPECT_TRUE(header.empty());
+}
+
+// Read with each row's bytes, then again a part at a time with every row seen before passed
+// over by its bytes: the rows are the same, or so is the error. Bytes offered up to a line
+// break inside a quoted field are no row's and pass over nothing.
+TEST_P(TBDelimitedTextTest, RowsPassedOverByTheirBytesAreTheRowsTheyWereReadAs)
+{
+    const Case& c = GetParam();
+    std::map<std::string, std::vector<std::string>> seen;
+    size_t withoutLineBreaks = 0;
+    Rows first;
+    TBDelimitedText::RowSink sink;
+    sink.fHeader = [&first](const std::vector<std::string>& header) { first.push_back(header); };
+    sink.fCellsOfRow = [&](const std::vector<std::string_view>& cells, std::string_view row, char delimiter) {
+        first.emplace_back(cells.begin(), cells.end());
+        if (!row.empty()) seen[std::string(row) + delimiter] = first.back();
+        if (!row.empty() && row.find_first_of("\r\n") == std::string_view::npos) ++withoutLineBreaks;
+    };
+    TBDelimitedText::Error error;
+    const bool read = TBDelimitedText::ReadRows(c.fBytes, c.fDelimiter, sink, error);
+    if (c.fError.empty()) {
+        ASSERT_TRUE(read) << Where(error);
+        EXPECT_EQ(first, c.fRows);
+    }
+
+    // Read whole, every row that holds no line break and has one after it is passed over.
+    {
+        Rows again;
+        TBDelimitedText::RowSink settling;
+        settling.fHeader = [&again](const std::vector<std::string>& header) { again.push_back(header); };
+        settling.fCellsOfRow = [&again](const std::vector<std::string_view>& cells, std::string_view, char) {
+            again.emplace_back(cells.begin(), cells.end());
+        };
+        size_t passedOver = 0;
+        settling.fSettleRow = [&](std::string_view row, char delimiter) {
+            const auto found = seen.find(std::string(row) + delimiter);
+            if (found == seen.end()) return false;
+            again.push_back(found->second);
+            ++passedOver;
+            return true;
+        };
+        TBDelimitedText::Error wholeError;
+        const bool readWhole = TBDelimitedText::ReadRows(c.fBytes, c.fDelimiter, settling, wholeError);
+        if (c.fError.empty()) {
+            ASSERT_TRUE(readWhole) << Where(wholeError);
+            EXPECT_EQ(again, c.fRows);
+            EXPECT_EQ(passedOver, withoutLineBreaks);
+        } else {
+            ASSERT_FALSE(readWhole);
+            EXPECT_EQ(Where(wholeError), c.fError);
+        }
+    }
+    for (const size_t most : {size_t{1}, size_t{3}, size_t{64}}) {
+        SCOPED_TRACE("at most " + std::to_string(most) + " bytes a read");
+        Rows again;
+        TBDelimitedText::RowSink settling;
+        settling.fHeader = [&again](const std::vector<std::string>& header) { again.push_back(header); };
+        settling.fCellsOfRow = [&again](const std::vector<std::string_view>& cells, std::string_view, char) {
+            again.emplace_back(cells.begin(), cells.end());
+        };
+        settling.fSettleRow = [&](std::string_view row, char delimiter) {
+            const auto found = seen.find(std::string(row) + delimiter);
+            if (found == seen.end()) return false;
+            again.push_back(found->second);
+            return true;
+        };
+        size_t offset = 0;
+        TBDelimitedText::ByteSource source;
+        source.fRead = [&](char* into, size_t room) {
+            const size_t count = std::min({room, most, c.fBytes.size() - offset});
+            std::copy_n(c.fBytes.data() + offset, count, into);
+            offset += count;
+            return count;
+        };
+        TBDelimitedText::Error partError;
+        const bool readParts = TBDelimitedText::ReadRows(source, c.fDelimiter, settling, partError, 16);
+        if (!c.fError.empty()) {
+            ASSERT_FALSE(readParts);
+            EXPECT_EQ(Where(partError), c.fError);
+            continue;
+        }
+        ASSERT_TRUE(readParts) << Where(partError);
+        EXPECT_EQ(again, c.fRows);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TBDelimitedTextTest, ::testing::ValuesIn(Cases()),

@@ -387,8 +387,8 @@ TEST_F(TBFileDataProviderTest, ASynchronisationOfInterleavedChangesMarksEachRowA
     EXPECT_EQ(HeldRows(records), expected);
 }
 
-// The rows a synchronisation finds unchanged are told by a hash of their cells once a load or
-// a synchronisation has noted it: an edit a weak hash would not see, an edit of the project's
+// The rows a synchronisation finds unchanged are told by a hash of their bytes or cells once a
+// load or a synchronisation has noted it: an edit a weak hash would not see, an edit of the project's
 // own records since and a file cut short must still be found, every time.
 TEST_F(TBFileDataProviderTest, ARowChangedInALettersCaseOrBySwappedTextsIsUpdatedWhateverTheSynchronisationsBefore)
 {
@@ -421,6 +421,9 @@ TEST_F(TBFileDataProviderTest, ARowChangedInALettersCaseOrBySwappedTextsIsUpdate
         {"two texts swapped", edit(9, "TB-9,Pine,Oak,1\n"), 1, "TB-9,Pine,Oak,1"},
         {"a space more", edit(11, "TB-11,Oak ,Pine,3\n"), 1, "TB-11,Oak ,Pine,3"},
         {"a text split across two cells", edit(13, "TB-13,Oa,kPine,1\n"), 1, "TB-13,Oa,kPine,1"},
+        // Other bytes, the same cells: still the same row.
+        {"the same texts quoted", edit(15, "TB-15,\"Oak\",Pine,3\r\n"), 0, "TB-15,Oak,Pine,3"},
+        {"a delimiter in a quoted text", edit(17, "TB-17,Oak,\"Pine, Trim\",1\n"), 1, "TB-17,Oak,Pine, Trim,1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fWhat);
