@@ -1,6 +1,7 @@
 // Any bytes, with any of the delimiters, are read or refused without reading past the
 // input, a table that was read is rectangular with cells inside its text, and reading the
-// bytes a part at a time gives the same rows or the same error as reading them whole.
+// bytes a part at a time gives the same rows or the same error as reading them whole; passing
+// over the rows whose bytes are known (as a synchronisation does) gives them as read.
 
 #include "TBDelimitedText.h"
 
@@ -29,6 +30,23 @@ struct Seen {
         sink.fCells = [this](const std::vector<std::string_view>& cells) {
             for (std::string_view cell : cells) (fRows += cell) += '\x1f';
             fRows += '\x1e';
+        };
+        return sink;
+    }
+    // Each row's cells as fRows holds them and its bytes to its line break (empty where it had none).
+    std::vector<std::string> fRowTexts;
+    std::vector<std::string> fRowBytes;
+    TBDelimitedText::RowSink BytesSink()
+    {
+        TBDelimitedText::RowSink sink = Sink();
+        sink.fCells = nullptr;
+        sink.fCellsOfRow = [this](const std::vector<std::string_view>& cells, std::string_view row, char) {
+            std::string text;
+            for (std::string_view cell : cells) (text += cell) += '\x1f';
+            text += '\x1e';
+            fRows += text;
+            fRowTexts.push_back(std::move(text));
+            fRowBytes.emplace_back(row);
         };
         return sink;
     }
@@ -73,5 +91,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TBDelimitedText::Error partError;
     parted.Ended(TBDelimitedText::ReadRows(source, delimiter, parted.Sink(), partError, 16), partError);
     if (parted.fError != whole.fError || (whole.fError.empty() && parted.fRows != whole.fRows)) std::abort();
+
+    // Read again a part at a time, passing over the rows offered with the bytes the first read
+    // gave them (every other one, or all, as the second byte says): the known row's cells stand
+    // in for it, so the rows come out as read and only a known row is ever passed over.
+    Seen known;
+    TBDelimitedText::Error knownError;
+    known.Ended(TBDelimitedText::ReadRows(bytes, delimiter, known.BytesSink(), knownError), knownError);
+    if (known.fError != whole.fError || known.fRows != whole.fRows) std::abort();
+    const bool passAll = size > 1 && (data[1] & 0x20) != 0;
+    Seen settled;
+    size_t next = 0;
+    TBDelimitedText::RowSink sink = settled.Sink();
+    sink.fCells = nullptr;
+    sink.fCellsOfRow = [&](const std::vector<std::string_view>& cells, std::string_view, char) {
+        for (std::string_view cell : cells) (settled.fRows += cell) += '\x1f';
+        settled.fRows += '\x1e';
+        ++next;
+    };
+    sink.fSettleRow = [&](std::string_view row, char used) {
+        if (next >= known.fRowBytes.size() || known.fRowBytes[next].empty() || row != known.fRowBytes[next]) return false;
+        if (!passAll && next % 2 == 1) return false;
+        if (delimiter != TBDelimitedText::kAuto && used != delimiter) std::abort();
+        settled.fRows += known.fRowTexts[next++];
+        return true;
+    };
+    offset = 0;
+    TBDelimitedText::Error settledError;
+    settled.Ended(TBDelimitedText::ReadRows(source, delimiter, sink, settledError, 16), settledError);
+    if (settled.fError != whole.fError || (whole.fError.empty() && settled.fRows != whole.fRows)) std::abort();
     return 0;
 }
