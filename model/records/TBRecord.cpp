@@ -245,7 +245,7 @@ void TBRecord::LeaveSparseStores(ITBRecord* const* first, ITBRecord* const* last
     // one row in eight still held, the objects cost less than the store they keep.
     constexpr uint32 kSparseRowShare = 8;
     for (ITBRecord* const* at = first; at != last; ++at) {
-        auto* plain = dynamic_cast<TBRecord*>(*at);
+        TBRecord* plain = PlainRecordOf(*at);
         if (plain && plain->fStore && plain->fStore->CountLiveRows() * kSparseRowShare < plain->fStore->CountRows())
             plain->LeaveStore();
     }
