@@ -802,9 +802,12 @@ void TBProject::_ConfirmDeletionsOf(bool noneRead, eSynchronizeType type,
     if (!records) throw TBError(__FILE__, __LINE__);
     int64 held = 0;
     int64 gone = 0;
-    size_t position = 0;
-    for (ITBRecord* record : *records) {
-        const size_t at = position++;
+    ITBRecord* const* const first = records->begin();
+    ITBRecord* const* const last = records->end();
+    for (ITBRecord* const* it = first; it != last; ++it) {
+        const auto at = static_cast<size_t>(it - first);
+        if (last - it > kRecordsAhead) TBPrefetch(it[kRecordsAhead]);
+        ITBRecord* record = *it;
         if (!record || record->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
         ++held;
         if (!delivered(record, at)) ++gone;
