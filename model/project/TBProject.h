@@ -356,8 +356,10 @@ public:
         const TBValueStore* fMarksStore = nullptr;
         std::vector<ITBField::Flags> fClearedMarks;
     };
-    // One record read, or the project's record a row read stood for, merged into the project.
-    void _MergeDeliveredRecord(ITBRecordList* projectRecords, ITBRecord* fresh, TBSynchroniseCounts& counts);
+    // One record read, or the project's record a row read stood for, merged into the project;
+    // `guess` is where its key most likely stands in the project's index.
+    void _MergeDeliveredRecord(ITBRecordList* projectRecords, ITBRecord* fresh, TBSynchroniseCounts& counts,
+                               size_t guess = ~size_t{0});
     // A project's record merged with a row read that held its cells (TBSynchronisedRow::fKnown).
     void _MergeUnchangedRecord(ITBRecordList* projectRecords, ITBRecord* known, TBSynchroniseCounts& counts);
     // The project's records no record read was merged into become deleted.

@@ -252,14 +252,7 @@ bool RecordsWithFormattingNotCurrent(ITBRecord* const* first, ITBRecord* const* 
     for (int32 c = 0; c < store->CountColumns(); ++c) {
         const ITBFieldDefinition* definition = store->GetDefinition(c);
         if (!definition || !TBField::FormatsFromContentAlone(definition)) return false;
-        const int32 revision = definition->GetRevisionNumber();
-        for (uint32 word = 0; word < current.size(); ++word) {
-            uint64 bits = 0;
-            const uint32 from = word * 64;
-            for (uint32 row = from; row < std::min(rows, from + 64); ++row)
-                bits |= uint64{store->IsFormatCurrent(row, c, revision)} << (row - from);
-            current[word] &= bits;
-        }
+        store->KeepRowsFormatCurrent(c, definition->GetRevisionNumber(), current);
     }
     for (ITBRecord* const* at = first; at != last; ++at) {
         if (last - at > kFormattingRecordsAhead) TBPrefetch(at[kFormattingRecordsAhead]);

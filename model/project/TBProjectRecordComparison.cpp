@@ -341,7 +341,7 @@ bool TBSynchroniseRows::Keep(ITBRecord* record)
 {
     auto* fresh = dynamic_cast<TBRecord*>(record);
     if (!fresh) {
-        fRows.push_back({record, 0, false});
+        fRows.push_back({record, TBSynchronisedRow::kNoPlace, false});
         return true;
     }
     // As the whole set goes: cleansed, then blank records dropped, then compared.
@@ -361,7 +361,7 @@ bool TBSynchroniseRows::Keep(ITBRecord* record)
         fRows.push_back({fProject.Records()[static_cast<size_t>(at)], static_cast<uint32>(at), true});
         return false;
     }
-    fRows.push_back({record, 0, false});
+    fRows.push_back({record, at >= 0 ? static_cast<uint32>(at) : TBSynchronisedRow::kNoPlace, false});
     return true;
 }
 
@@ -462,8 +462,9 @@ void TBSynchroniseRows::PrefetchAhead() const
 
 ITBRecord* TBDeliveredKeys::First(const TBSynchronisedRow& row, int64& at) const
 {
-    // A row kept has its key built again since it was read: it is looked up now.
-    at = row.fKnown ? int64{row.fAt} : fProject.PositionOf(row.fRecord);
+    // A row kept has its key built again since it was read: it is looked up now, first where
+    // it stood then.
+    at = row.fKnown ? int64{row.fAt} : fProject.PositionOf(row.fRecord, row.fAt);
     return at >= 0 ? fFirst[static_cast<size_t>(at)] : fOthers.Find(row.fRecord);
 }
 
@@ -501,11 +502,22 @@ ITBRecord* TBProject::FindLowerBound(const PMString& key) const
     return least;
 }
 
+namespace {
+
+// The passes over every record read each one, and records lie anywhere in memory: the record
+// this far ahead is asked for while the current one is worked on.
+constexpr ptrdiff_t kRecordsAhead = 16;
+
+}  // namespace
+
 void TBProject::_SetPreSynchroniseStates(ITBRecordList* records)
 {
     if (!records) return;
-    for (ITBRecord* record : *records)
-        if (record) record->SetSynchroniseStatus(PreSynchroniseStatus(record->GetSynchroniseStatus()));
+    ITBRecord* const* last = records->end();
+    for (ITBRecord* const* at = records->begin(); at != last; ++at) {
+        if (last - at > kRecordsAhead) TBPrefetch(at[kRecordsAhead]);
+        if (ITBRecord* record = *at) record->SetSynchroniseStatus(PreSynchroniseStatus(record->GetSynchroniseStatus()));
+    }
 }
 
 void TBProject::_ResetUpdatedByUserFlag(ITBRecordList* records)
@@ -538,7 +550,8 @@ void TBProject::UpdateRecordSynchronizeStatus(ITBRecordList* projectRecords, ITB
     _MarkUndeliveredAsDeleted(projectRecords, counts);
 }
 
-void TBProject::_MergeDeliveredRecord(ITBRecordList* projectRecords, ITBRecord* fresh, TBSynchroniseCounts& counts)
+void TBProject::_MergeDeliveredRecord(ITBRecordList* projectRecords, ITBRecord* fresh, TBSynchroniseCounts& counts,
+                                     size_t guess)
 {
     uint32& unchanged = counts.fUnchanged;
     uint32& newCount = counts.fNew;
@@ -546,7 +559,8 @@ void TBProject::_MergeDeliveredRecord(ITBRecordList* projectRecords, ITBRecord* 
     int32& index = counts.fIndex;
     // The index stands as it was before the comparison: records appended are not in it.
     {
-        ITBRecord* known = FindInIndex(fresh);
+        const int64 at = fRecordIndex.PositionOf(fresh, guess);
+        ITBRecord* known = at < 0 ? nullptr : fRecordIndex.Records()[static_cast<size_t>(at)];
         if (!known) {
             fresh->SetIndex(index++);
             fresh->SetSynchroniseStatus(GetSynchroniseCount() == 0 ? ITBRecord::kUnchanged : ITBRecord::kInserted);
@@ -662,7 +676,10 @@ void TBProject::_MergeUnchangedRecord(ITBRecordList* projectRecords, ITBRecord* 
 
 void TBProject::_MarkUndeliveredAsDeleted(ITBRecordList* projectRecords, TBSynchroniseCounts& counts)
 {
-    for (ITBRecord* record : *projectRecords) {
+    ITBRecord* const* last = projectRecords->end();
+    for (ITBRecord* const* at = projectRecords->begin(); at != last; ++at) {
+        if (last - at > kRecordsAhead) TBPrefetch(at[kRecordsAhead]);
+        ITBRecord* record = *at;
         const ITBRecord::eSynchroniseStatus status = record->GetSynchroniseStatus();
         if (status < ITBRecord::eSyncWasUnchanged) continue;
         record->SetIndex(counts.fIndex++);
@@ -785,9 +802,12 @@ void TBProject::_ConfirmDeletionsOf(bool noneRead, eSynchronizeType type,
     if (!records) throw TBError(__FILE__, __LINE__);
     int64 held = 0;
     int64 gone = 0;
-    size_t position = 0;
-    for (ITBRecord* record : *records) {
-        const size_t at = position++;
+    ITBRecord* const* const first = records->begin();
+    ITBRecord* const* const last = records->end();
+    for (ITBRecord* const* it = first; it != last; ++it) {
+        const auto at = static_cast<size_t>(it - first);
+        if (last - it > kRecordsAhead) TBPrefetch(it[kRecordsAhead]);
+        ITBRecord* record = *it;
         if (!record || record->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
         ++held;
         if (!delivered(record, at)) ++gone;

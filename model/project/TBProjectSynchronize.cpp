@@ -21,6 +21,7 @@
 #include "TBUntranslatable.h"
 #include "base/IDFile.h"
 #include "TBDebugIndent.h"
+#include "TBPrefetch.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBRefCountedList.h"
@@ -422,11 +423,15 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
     _SetPreSynchroniseStates(records);
     _ResetUpdatedByUserFlag(newRecords);
     TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0, nullptr, {}};
-    for (const TBSynchronisedRow& row : taken) {
+    // The records are read in the rows' order, anywhere in memory: asked for a few rows ahead.
+    constexpr size_t kRecordsAhead = 16;
+    for (size_t r = 0; r < taken.size(); ++r) {
+        if (r + kRecordsAhead < taken.size()) TBPrefetch(taken[r + kRecordsAhead].fRecord);
+        const TBSynchronisedRow& row = taken[r];
         if (row.fKnown)
             _MergeUnchangedRecord(records, row.fRecord, counts);
         else
-            _MergeDeliveredRecord(records, row.fRecord, counts);
+            _MergeDeliveredRecord(records, row.fRecord, counts, row.fAt);
     }
     _MarkUndeliveredAsDeleted(records, counts);
     newRecords->EmptyList();

@@ -28,8 +28,11 @@ class ITBFieldDefinitionList;
 class TBRecordKeyIndex;
 
 // A row read: the project's record whose cells it held (fKnown, at fAt of the project's
-// index), or the row itself, kept.
+// index), or the row itself, kept, with fAt where its key stood in that index when it was read
+// (kNoPlace where none did): a guess only, as the key is built again before the merge.
 struct TBSynchronisedRow {
+    static constexpr uint32 kNoPlace = ~uint32{0};
+
     ITBRecord* fRecord;
     uint32 fAt;
     bool fKnown;

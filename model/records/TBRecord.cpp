@@ -244,8 +244,11 @@ void TBRecord::LeaveSparseStores(ITBRecord* const* first, ITBRecord* const* last
     // A row as field objects takes about eight times the memory of a row of a store: below
     // one row in eight still held, the objects cost less than the store they keep.
     constexpr uint32 kSparseRowShare = 8;
+    // Each record is read, and they lie anywhere in memory: asked for a few ahead.
+    constexpr ptrdiff_t kRecordsAhead = 16;
     for (ITBRecord* const* at = first; at != last; ++at) {
-        auto* plain = dynamic_cast<TBRecord*>(*at);
+        if (last - at > kRecordsAhead) TBPrefetch(at[kRecordsAhead]);
+        TBRecord* plain = PlainRecordOf(*at);
         if (plain && plain->fStore && plain->fStore->CountLiveRows() * kSparseRowShare < plain->fStore->CountRows())
             plain->LeaveStore();
     }

@@ -1,6 +1,7 @@
 #include "TBRecordList.h"
 
 #include "TBID.h"
+#include "TBPrefetch.h"
 #include "TBStringUtils.h"
 
 #include "objectmodel/InterfaceFactory.h"
@@ -118,8 +119,15 @@ void TBRecordList::SortByIndex()
     // Records of one index (none numbered yet) stay in list order. After a synchronisation the
     // list is almost always in order already: one look along it costs far less than the
     // merge sort's passes and buffer over a large project.
-    if (std::is_sorted(fRecords.begin(), fRecords.end(),
-                       [](const ITBRecord* a, const ITBRecord* b) { return IndexBefore(a, b); }))
-        return;
+    // The records lie anywhere in memory: the one a few places on is asked for meanwhile.
+    constexpr ptrdiff_t kRecordsAhead = 16;
+    ITBRecord* const* const first = fRecords.begin();
+    ITBRecord* const* const last = fRecords.end();
+    bool sorted = true;
+    for (ITBRecord* const* at = first; sorted && last - at > 1; ++at) {
+        if (last - at > kRecordsAhead) TBPrefetch(at[kRecordsAhead]);
+        sorted = !IndexBefore(at[1], at[0]);
+    }
+    if (sorted) return;
     fRecords.StableSort(IndexBefore);
 }

@@ -119,6 +119,40 @@ void TBValueStore::SetColumnCells(int32 column, uint32 first, const ITBField::Fl
     c.fMayHoldControlUnits = true;
 }
 
+void TBValueStore::KeepRowsFormatCurrent(int32 column, int32 revision, std::vector<uint64>& current) const
+{
+    const Column& c = Col(column);
+    if (!c.fDefinition || c.fCurrentDefinition != c.fDefinition || c.fCurrentRevision != revision) {
+        std::fill(current.begin(), current.end(), uint64{0});
+        return;
+    }
+    // Eight states a word: over a million rows a row at a time took a pass's whole time.
+    constexpr uint64 kEach = 0x0101010101010101ULL;
+    constexpr uint64 kLow7 = kEach * 0x7F;
+    constexpr uint64 kMask = kEach * (kFormatCurrent | kHeldByObject);
+    constexpr uint64 kWanted = kEach * kFormatCurrent;
+    const uint8* states = c.fState.data();
+    const size_t rows = std::min(static_cast<size_t>(fRows), c.fState.size());
+    for (size_t word = 0; word < current.size(); ++word) {
+        const size_t from = word * 64;
+        uint64 bits = 0;
+        if (from + 64 <= rows) {
+            for (size_t part = 0; part < 8; ++part) {
+                uint64 eight;
+                std::memcpy(&eight, states + from + part * 8, 8);
+                const uint64 differ = (eight & kMask) ^ kWanted;
+                // The top bit of each byte that does not differ, then those eight bits together.
+                const uint64 same = ~(((differ & kLow7) + kLow7) | differ) & ~kLow7;
+                bits |= ((same >> 7) * 0x0102040810204080ULL >> 56) << (part * 8);
+            }
+        } else {
+            for (size_t row = from; row < rows; ++row)
+                bits |= uint64{(states[row] & (kFormatCurrent | kHeldByObject)) == kFormatCurrent} << (row - from);
+        }
+        current[word] &= bits;
+    }
+}
+
 bool TBValueStore::AnyCellFlagged(int32 column, ITBField::Flags flags) const
 {
     const Cells<ITBField::Flags>& cells = Col(column).fFlags;

@@ -255,6 +255,9 @@ public:
         return (c.fState[row] & (kFormatCurrent | kHeldByObject)) == kFormatCurrent && c.fDefinition &&
                c.fCurrentDefinition == c.fDefinition && c.fCurrentRevision == revision;
     }
+    // Clears in `current`, a bit a row from row 0 and 64 rows to a word, each row whose cell of
+    // the column IsFormatCurrent does not hold for; the bits past the last row too.
+    void KeepRowsFormatCurrent(int32 column, int32 revision, std::vector<uint64>& current) const;
 
     TBTextArena::Text GetKey(uint32 row) const
     {

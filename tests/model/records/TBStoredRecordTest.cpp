@@ -591,6 +591,41 @@ TEST_F(StoredRecordsTest, OnlyCellsFormattedFromTheirContentAloneAreKeptCurrent)
     }
 }
 
+// The rows a column's cells are current in, told for 64 rows at a time, are the rows each
+// cell alone answers for, in whole words and in the part of a word after them.
+TEST_F(StoredRecordsTest, TheRowsFormatCurrentInAColumnAreTheRowsWhoseCellsAre)
+{
+    constexpr uint32 kRows = 64 * 2 + 37;
+    for (uint32 r = 0; r < kRows; ++r) fStore->AddRow();
+    const int32 revision = fColumns[1]->GetRevisionNumber();
+    for (uint32 r = 0; r < kRows; ++r) {
+        if (r % 3 != 1) fStore->MarkFormatCurrent(r, 1, revision);
+        // Held by an object: no longer current, even when marked so again afterwards.
+        if (r % 7 == 0) fStore->SetHeldByObject(r, 1);
+        if (r % 14 == 0) fStore->MarkFormatCurrent(r, 1, revision);
+        // A change of flags the formatting reads takes the mark away; a mark beside it does not.
+        if (r % 11 == 5) fStore->SetFlags(r, 1, ITBField::kErroneous);
+        if (r % 13 == 6) fStore->SetFlags(r, 1, ITBField::kUpdatedBySync);
+    }
+    const auto expected = [&](int32 askedRevision, const std::vector<uint64>& before) {
+        std::vector<uint64> bits(before.size(), 0);
+        for (uint32 r = 0; r < kRows; ++r)
+            if ((before[r / 64] >> (r % 64) & 1) && fStore->IsFormatCurrent(r, 1, askedRevision))
+                bits[r / 64] |= uint64{1} << (r % 64);
+        return bits;
+    };
+    const std::vector<uint64> all((kRows + 63) / 64, ~uint64{0});
+    const std::vector<uint64> some = {0xF0F0F0F0F0F0F0F0ULL, ~uint64{0}, 0x0000FFFF0000FFFFULL};
+    for (const std::vector<uint64>& before : {all, some}) {
+        for (const int32 asked : {revision, revision + 1}) {
+            std::vector<uint64> current = before;
+            fStore->KeepRowsFormatCurrent(1, asked, current);
+            EXPECT_EQ(current, expected(asked, before)) << asked;
+        }
+    }
+    EXPECT_NE(expected(revision, all), std::vector<uint64>(all.size(), 0));
+}
+
 // The formatted-content entries of a whole list read aside in one pass: a cut stream leaves
 // the rows as they were, a whole one leaves what reading each record's entries leaves.
 TEST_F(StoredRecordsTest, FormattedEntriesReadAsideAreTakenWholeOrNotAtAll)
