@@ -53,6 +53,37 @@ uint64 BelowSpace(uint64 word)
     return (word - kOnes * 0x20) & ~word & kHigh;
 }
 
+// `hash` with every byte of `bytes` mixed in, through two words that hold them all
+// (overlapping where there are fewer than sixteen: the count, mixed in, tells the overlap;
+// padded with spaces below four); `below` gathers whether any byte is below a space. Kept in
+// its callers' loops: it runs for every cell of a load, where a call apiece shows.
+[[gnu::always_inline]] inline uint64 MixBytes(const RowHashKeys& keys, const char* bytes, size_t count, uint64 hash, uint64& below)
+{
+    uint64 first = kSpaces;
+    uint64 last = kSpaces;
+    if (count > 16) {
+        for (size_t at = 0; at + 16 < count; at += 16) {
+            const uint64 a = LoadWord<uint64>(bytes + at);
+            const uint64 b = LoadWord<uint64>(bytes + at + 8);
+            below |= BelowSpace(a) | BelowSpace(b);
+            hash = Mix(a ^ keys.fCell, b ^ hash);
+        }
+        first = LoadWord<uint64>(bytes + count - 16);
+        last = LoadWord<uint64>(bytes + count - 8);
+    } else if (count >= 8) {
+        first = LoadWord<uint64>(bytes);
+        last = LoadWord<uint64>(bytes + count - 8);
+    } else if (count >= 4) {
+        first = LoadWord<uint32>(bytes) | LoadWord<uint32>(bytes + count - 4) << 32;
+    } else if (count > 0) {
+        const auto* units = reinterpret_cast<const uint8*>(bytes);
+        first = (kSpaces & ~uint64{0xFFFFFF}) | units[0] | uint64{units[count / 2]} << 8 |
+                uint64{units[count - 1]} << 16;
+    }
+    below |= BelowSpace(first) | BelowSpace(last);
+    return Mix(first ^ keys.fCell, last ^ hash ^ (count + 1) * keys.fLength);
+}
+
 }  // namespace
 
 TBDeliveredRowHashes::TBDeliveredRowHashes(TBDeliveredRowHashes&& other) noexcept
@@ -87,33 +118,8 @@ uint64 TBDeliveredRowHashes::Of(const std::vector<std::string_view>& cells)
     for (const std::string_view cell : cells) {
         const char* bytes = cell.data();
         const size_t count = cell.size();
-        // Two words that hold every byte of the cell, overlapping where it is shorter than
-        // sixteen (its length, mixed in, tells the overlap), padded with spaces below four.
-        uint64 first = kSpaces;
-        uint64 last = kSpaces;
-        if (count > 16) {
-            size_t at = 0;
-            for (; at + 16 < count; at += 16) {
-                const uint64 a = LoadWord<uint64>(bytes + at);
-                const uint64 b = LoadWord<uint64>(bytes + at + 8);
-                below |= BelowSpace(a) | BelowSpace(b);
-                hash = Mix(a ^ keys.fCell, b ^ hash);
-            }
-            first = LoadWord<uint64>(bytes + count - 16);
-            last = LoadWord<uint64>(bytes + count - 8);
-        } else if (count >= 8) {
-            first = LoadWord<uint64>(bytes);
-            last = LoadWord<uint64>(bytes + count - 8);
-        } else if (count >= 4) {
-            first = LoadWord<uint32>(bytes) | LoadWord<uint32>(bytes + count - 4) << 32;
-        } else if (count > 0) {
-            const auto* units = reinterpret_cast<const uint8*>(bytes);
-            first = (kSpaces & ~uint64{0xFFFFFF}) | units[0] | uint64{units[count / 2]} << 8 |
-                    uint64{units[count - 1]} << 16;
-        }
         if (count > 0 && bytes[0] > 0x20 && bytes[0] < 0x7F) visible = true;
-        below |= BelowSpace(first) | BelowSpace(last);
-        hash = Mix(first ^ keys.fCell, last ^ hash ^ (count + 1) * keys.fLength);
+        hash = MixBytes(keys, bytes, count, hash, below);
     }
     if (below || !visible) return 0;
     hash = Mix(hash ^ keys.fEnd, keys.fLength);
@@ -128,31 +134,9 @@ uint64 TBDeliveredRowHashes::OfRow(std::string_view row, char delimiter)
     // Started apart from every hash of cells, which starts from their count.
     uint64 hash = Mix(keys.fStart ^ ~uint64{0xFF} ^ static_cast<uint8>(delimiter), keys.fEnd);
     uint64 below = 0;
-    uint64 first = kSpaces;
-    uint64 last = kSpaces;
-    if (count > 16) {
-        for (size_t at = 0; at + 16 < count; at += 16) {
-            const uint64 a = LoadWord<uint64>(bytes + at);
-            const uint64 b = LoadWord<uint64>(bytes + at + 8);
-            below |= BelowSpace(a) | BelowSpace(b);
-            hash = Mix(a ^ keys.fCell, b ^ hash);
-        }
-        first = LoadWord<uint64>(bytes + count - 16);
-        last = LoadWord<uint64>(bytes + count - 8);
-    } else if (count >= 8) {
-        first = LoadWord<uint64>(bytes);
-        last = LoadWord<uint64>(bytes + count - 8);
-    } else if (count >= 4) {
-        first = LoadWord<uint32>(bytes) | LoadWord<uint32>(bytes + count - 4) << 32;
-    } else if (count > 0) {
-        const auto* units = reinterpret_cast<const uint8*>(bytes);
-        first = (kSpaces & ~uint64{0xFFFFFF}) | units[0] | uint64{units[count / 2]} << 8 |
-                uint64{units[count - 1]} << 16;
-    }
-    below |= BelowSpace(first) | BelowSpace(last);
+    hash = MixBytes(keys, bytes, count, hash, below);
     // A tab delimiter is below a space: the cells tell their control characters then.
     if (below && static_cast<uint8>(delimiter) >= 0x20) return 0;
-    hash = Mix(first ^ keys.fCell, last ^ hash ^ (count + 1) * keys.fLength);
     hash = Mix(hash ^ keys.fEnd, keys.fLength);
     return hash ? hash : 1;
 }
