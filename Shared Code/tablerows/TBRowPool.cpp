@@ -2,14 +2,6 @@
 
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TB_ROW_POOL_PASS_THROUGH 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TB_ROW_POOL_PASS_THROUGH 1
-#endif
-#endif
-
 namespace {
 
 constexpr std::size_t kGrain = 16;

@@ -22,8 +22,21 @@
 
 #include <cstddef>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TB_ROW_POOL_PASS_THROUGH 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TB_ROW_POOL_PASS_THROUGH 1
+#endif
+#endif
+
 class TBRowPool {
 public:
+#ifdef TB_ROW_POOL_PASS_THROUGH
+    static constexpr bool kPassesThrough = true;
+#else
+    static constexpr bool kPassesThrough = false;
+#endif
     static void* Allocate(std::size_t size);
     static void Deallocate(void* block, std::size_t size) noexcept;
 };

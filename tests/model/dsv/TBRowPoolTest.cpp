@@ -34,9 +34,9 @@ TEST(TBRowPool, BlocksHandedOutAtOnceAreAlignedAndDisjointWhateverTheirSize)
     for (const auto& [at, size] : blocks) TBRowPool::Deallocate(reinterpret_cast<void*>(at), size);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
 TEST(TBRowPool, ABlockLetGoServesTheNextObjectOfItsSizeClass)
 {
+    if (TBRowPool::kPassesThrough) GTEST_SKIP() << "under AddressSanitizer every block comes from the heap";
     void* first = TBRowPool::Allocate(40);
     void* second = TBRowPool::Allocate(40);
     TBRowPool::Deallocate(first, 40);
@@ -47,7 +47,6 @@ TEST(TBRowPool, ABlockLetGoServesTheNextObjectOfItsSizeClass)
     TBRowPool::Deallocate(second, 40);
     TBRowPool::Deallocate(again, 48);
 }
-#endif
 
 struct Pooled {
     TB_ROW_POOL_ALLOCATED
