@@ -75,7 +75,7 @@ uint32 TBValueStore::AppendRow(const TBTextArena::Ref* contents)
         column.fContent.push_back(contents ? contents[c] : TBTextArena::kEmpty);
         if (!column.fFormatted.empty()) column.fFormatted.push_back(TBTextArena::kEmpty);
         column.fFlags.push_back(0);
-        column.fState.push_back(kFormattedNone);
+        if (!column.fState.empty()) column.fState.push_back(kFormattedNone);
         if (!column.fReal.empty()) column.fReal.push_back(0.0);
     }
     fKeyRefs.push_back(TBTextArena::kEmpty);
@@ -94,7 +94,7 @@ uint32 TBValueStore::AddRows(uint32 count)
         column.fContent.resize(rows, TBTextArena::kEmpty);
         if (!column.fFormatted.empty()) column.fFormatted.resize(rows, TBTextArena::kEmpty);
         column.fFlags.resize(rows, 0);
-        column.fState.resize(rows, kFormattedNone);
+        if (!column.fState.empty()) column.fState.resize(rows, kFormattedNone);
         if (!column.fReal.empty()) column.fReal.resize(rows, 0.0);
     }
     fKeyRefs.resize(rows, TBTextArena::kEmpty);
@@ -115,7 +115,8 @@ void TBValueStore::SetColumnCells(int32 column, uint32 first, const ITBField::Fl
     std::copy(refs, refs + count, c.fContent.begin() + first);
     // Rows made since the last mark bear the present one already.
     if (first < fRowsAtLastMark) std::fill(fRowEdits.begin() + first, fRowEdits.begin() + first + count, fEditMark);
-    for (uint32 row = first; row < first + count; ++row) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
+    if (!c.fState.empty())
+        for (uint32 row = first; row < first + count; ++row) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
     c.fMayHoldControlUnits = true;
 }
 
@@ -175,7 +176,7 @@ void TBValueStore::ReserveRows(uint32 rows)
     for (Column& column : fColumns) {
         column.fContent.reserve(rows);
         column.fFlags.reserve(rows);
-        column.fState.reserve(rows);
+        if (!column.fState.empty()) column.fState.reserve(rows);
     }
     fKeyRefs.reserve(rows);
     fKeyPlaces.reserve(rows);
@@ -210,7 +211,7 @@ bool TBValueStore::TakeBackRow(const RowMark& mark)
         column.fContent.resize(mark.fRows);
         if (!column.fFormatted.empty()) column.fFormatted.resize(mark.fRows);
         column.fFlags.resize(mark.fRows);
-        column.fState.resize(mark.fRows);
+        if (!column.fState.empty()) column.fState.resize(mark.fRows);
         if (!column.fReal.empty()) column.fReal.resize(mark.fRows);
         column.fTexts.TakeBack(mark.fTexts[c]);
     }
@@ -242,7 +243,7 @@ void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view unit
     ++fCellChanges;
     Edited(row);
     c.fContent[row] = c.fTexts.Add(units);
-    c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
+    ClearCurrent(c, row);
     c.fMayHoldControlUnits = true;
 }
 
@@ -252,7 +253,7 @@ void TBValueStore::SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref)
     ++fCellChanges;
     Edited(row);
     c.fContent[row] = ref;
-    c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
+    ClearCurrent(c, row);
     c.fMayHoldControlUnits = true;
 }
 
@@ -264,7 +265,8 @@ void TBValueStore::SetFormattedState(uint32 row, int32 column, eFormatted state,
         if (c.fFormatted.empty()) c.fFormatted.assign(fRows, TBTextArena::kEmpty);
         c.fFormatted[row] = ref;
     }
-    c.fState[row] = static_cast<uint8>((c.fState[row] & ~(kFormattedMask | kFormatCurrent)) | state);
+    const auto cell = static_cast<uint8>((StateOf(c, row) & ~(kFormattedMask | kFormatCurrent)) | state);
+    if (cell != kFormattedNone || !c.fState.empty()) StateFor(c, row) = cell;
 }
 
 void TBValueStore::SetFormattedText(uint32 row, int32 column, std::u16string_view units)
@@ -281,7 +283,7 @@ void TBValueStore::SetReal(uint32 row, int32 column, double value)
 {
     Column& c = Col(column);
     Edited(row);
-    c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
+    ClearCurrent(c, row);
     if (c.fReal.empty()) {
         if (value == 0.0) return;
         c.fReal.assign(fRows, 0.0);
@@ -294,7 +296,8 @@ void TBValueStore::SetHeldByObject(uint32 row, int32 column)
     Column& c = Col(column);
     ++fCellChanges;
     Edited(row);
-    c.fState[row] = static_cast<uint8>((c.fState[row] | kHeldByObject) & ~kFormatCurrent);
+    uint8& state = StateFor(c, row);
+    state = static_cast<uint8>((state | kHeldByObject) & ~kFormatCurrent);
 }
 
 void TBValueStore::MarkFormatCurrent(uint32 row, int32 column, int32 revision)
@@ -302,7 +305,7 @@ void TBValueStore::MarkFormatCurrent(uint32 row, int32 column, int32 revision)
     Column& c = Col(column);
     if (!c.fDefinition) return;
     MarkColumnCurrentAt(c, revision);
-    c.fState[row] |= kFormatCurrent;
+    StateFor(c, row) |= kFormatCurrent;
 }
 
 void TBValueStore::MarkColumnCurrentAt(Column& c, int32 revision)
@@ -329,12 +332,12 @@ void TBValueStore::SetFormattedCell(uint32 row, int32 column, eFormatted state, 
         c.fReal[row] = *real;
     }
     // The mark of a current formatting goes with the changes above and comes back with the last.
-    auto cell = static_cast<uint8>((c.fState[row] & ~(kFormattedMask | kFormatCurrent)) | state);
+    auto cell = static_cast<uint8>((StateOf(c, row) & ~(kFormattedMask | kFormatCurrent)) | state);
     if (c.fDefinition) {
         MarkColumnCurrentAt(c, revision);
         cell |= kFormatCurrent;
     }
-    c.fState[row] = cell;
+    if (cell != kFormattedNone || !c.fState.empty()) StateFor(c, row) = cell;
 }
 
 bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBField::Flags kept)
@@ -352,9 +355,16 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
     const uint8* __restrict ownStates = c.fState.data();
     const auto keptBits = static_cast<uint8>(kept);
     constexpr auto kOwnStateBits = static_cast<uint8>(~(kFormattedMask | kFormatCurrent));
-    for (uint32 row = 0; row < fRows; ++row) {
-        flags[row] = static_cast<ITBField::Flags>((flags[row] & ~keptBits) | (ownFlags[row] & keptBits));
-        states[row] = static_cast<uint8>((ownStates[row] & kOwnStateBits) | (states[row] & kFormattedMask));
+    if (c.fState.empty()) {
+        for (uint32 row = 0; row < fRows; ++row) {
+            flags[row] = static_cast<ITBField::Flags>((flags[row] & ~keptBits) | (ownFlags[row] & keptBits));
+            states[row] = static_cast<uint8>(states[row] & kFormattedMask);
+        }
+    } else {
+        for (uint32 row = 0; row < fRows; ++row) {
+            flags[row] = static_cast<ITBField::Flags>((flags[row] & ~keptBits) | (ownFlags[row] & keptBits));
+            states[row] = static_cast<uint8>((ownStates[row] & kOwnStateBits) | (states[row] & kFormattedMask));
+        }
     }
     // The flags taken may mark data fields the cells were not.
     ++fCellChanges;

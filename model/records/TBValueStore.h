@@ -169,7 +169,7 @@ public:
     {
         Column& c = Col(column);
         const ITBField::Flags changed = c.fFlags[row] ^ flags;
-        if (changed & ~kMarksBesideFormatting) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
+        if (changed & ~kMarksBesideFormatting) ClearCurrent(c, row);
         if (changed & ITBField::kDataField) ++fCellChanges;
         if (changed) Edited(row);
         c.fFlags[row] = flags;
@@ -177,13 +177,13 @@ public:
 
     eFormatted GetFormattedState(uint32 row, int32 column) const
     {
-        return static_cast<eFormatted>(Col(column).fState[row] & kFormattedMask);
+        return static_cast<eFormatted>(StateOf(Col(column), row) & kFormattedMask);
     }
     // The formatted text as stored, whatever the flags say (TBField::GetFormattedContentText).
     TBTextArena::Text GetFormattedText(uint32 row, int32 column) const
     {
         const Column& c = Col(column);
-        switch (c.fState[row] & kFormattedMask) {
+        switch (StateOf(c, row) & kFormattedMask) {
             case kFormattedIsContent:
                 return c.fTexts.Get(c.fContent[row]);
             case kFormattedAside:
@@ -238,7 +238,7 @@ public:
         for (const Column& c : fColumns) c.fTexts.Prefetch(c.fContent[row]);
     }
 
-    bool IsHeldByObject(uint32 row, int32 column) const { return (Col(column).fState[row] & kHeldByObject) != 0; }
+    bool IsHeldByObject(uint32 row, int32 column) const { return (StateOf(Col(column), row) & kHeldByObject) != 0; }
     void SetHeldByObject(uint32 row, int32 column);
 
     // A formatting pass's outcome for a cell at once, as SetFormattedState(state, ref),
@@ -252,7 +252,7 @@ public:
     bool IsFormatCurrent(uint32 row, int32 column, int32 revision) const
     {
         const Column& c = Col(column);
-        return (c.fState[row] & (kFormatCurrent | kHeldByObject)) == kFormatCurrent && c.fDefinition &&
+        return (StateOf(c, row) & (kFormatCurrent | kHeldByObject)) == kFormatCurrent && c.fDefinition &&
                c.fCurrentDefinition == c.fDefinition && c.fCurrentRevision == revision;
     }
     // Clears in `current`, a bit a row from row 0 and 64 rows to a word, each row whose cell of
@@ -317,6 +317,9 @@ private:
         // Made when the first formatted text of the column differs from its content.
         Cells<TBTextArena::Ref> fFormatted;
         Cells<ITBField::Flags> fFlags;
+        // Made when the first cell's state is other than kFormattedNone without marks: the rows
+        // a file or a snapshot gives are all that until they are formatted, and the arrays a
+        // formatted-content cache gives replace them whole.
         Cells<uint8> fState;
         // Made when the first number of the column is set.
         Cells<double> fReal;
@@ -327,6 +330,17 @@ private:
     };
     // The cells of `c` marked current under another definition or revision are so no longer.
     static void MarkColumnCurrentAt(Column& c, int32 revision);
+    static uint8 StateOf(const Column& c, uint32 row) { return c.fState.empty() ? uint8{0} : c.fState[row]; }
+    // The state to be written, the column's states made first.
+    uint8& StateFor(Column& c, uint32 row)
+    {
+        if (c.fState.empty()) c.fState.assign(fRows, kFormattedNone);
+        return c.fState[row];
+    }
+    static void ClearCurrent(Column& c, uint32 row)
+    {
+        if (!c.fState.empty()) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
+    }
     // A row of cells without flags, their contents `contents` (one a column) or, for nil, empty.
     uint32 AppendRow(const TBTextArena::Ref* contents);
     void Edited(uint32 row) { fRowEdits[row] = fEditMark; }

@@ -243,6 +243,46 @@ TEST(TBValueStoreTest, CellsKeepContentFormattedStateNumberAndKeyPerRowAndColumn
     store->Release();
 }
 
+// A column's formatted states are made at its first cell with one: rows read or added in bulk
+// take no room for them until then, and every row before and after reads as it should.
+TEST(TBValueStoreTest, AColumnsStatesAreMadeAtItsFirstFormattedCellAndEveryRowReadsRight)
+{
+    auto* store = new TBValueStore(2);
+    store->AddRef();
+    const uint32 first = store->AddRows(3);
+    const auto beside = [&] { return store->CapacityBytes() - store->Texts(0).CapacityBytes(); };
+    const size_t bare = beside();
+    store->SetFormattedState(first, 0, TBValueStore::kFormattedNone, TBTextArena::kEmpty);
+    store->SetFlags(first + 1, 0, ITBField::kFormattedValid);
+    store->SetContent(first + 2, 0, u"Lamp");
+    EXPECT_EQ(beside(), bare) << "nothing asked for a state";
+
+    TBValueStore::RowMark mark;
+    store->MarkRow(mark);
+    const uint32 added = store->AddRow();
+    store->SetFormattedText(added, 0, u"Lamp (new)");
+    EXPECT_EQ(store->GetFormattedState(added, 0), TBValueStore::kFormattedAside);
+    for (uint32 row = first; row < added; ++row) EXPECT_EQ(store->GetFormattedState(row, 0), TBValueStore::kFormattedNone);
+    EXPECT_EQ(store->GetFormattedState(added, 1), TBValueStore::kFormattedNone);
+    store->ReleaseRow(added);
+    ASSERT_TRUE(store->TakeBackRow(mark));
+    const uint32 again = store->AddRow();
+    EXPECT_EQ(store->GetFormattedState(again, 0), TBValueStore::kFormattedNone) << "the state went with its row";
+    store->SetHeldByObject(first, 1);
+    EXPECT_TRUE(store->IsHeldByObject(first, 1));
+    EXPECT_FALSE(store->IsHeldByObject(first + 1, 1));
+
+    // A cache's formatting taken whole by a column that holds no states keeps the cells' own flags' kind bits.
+    store->SetFlags(first + 1, 1, ITBField::kDataField);
+    TBValueStore::FormattingColumn taken;
+    taken.fState.assign(store->CountRows(), TBValueStore::kFormattedIsContent);
+    taken.fFlags.assign(store->CountRows(), ITBField::kFormattedValid | ITBField::kDataField);
+    ASSERT_TRUE(store->TakeFormatting(0, taken, ITBField::kDataField));
+    EXPECT_EQ(store->GetFormattedState(first + 2, 0), TBValueStore::kFormattedIsContent);
+    EXPECT_EQ(store->GetFlags(first + 2, 0), ITBField::kFormattedValid);
+    store->Release();
+}
+
 // A synchronisation compares a row read and lets it go: its texts leave the store for the next
 // row, and the rows before it stay as they were. A row still held is not taken back.
 TEST(TBValueStoreTest, ARowTakenBackGivesItsRoomToTheNextAndLeavesTheRowsBefore)
