@@ -302,7 +302,7 @@ void ComparisonAppendUnitsOfUTF8(std::string_view utf8, bool ascii, std::u16stri
 
 TBSynchroniseRows::TBSynchroniseRows(const TBRecordKeyIndex& project, ITBFieldDefinitionList* definitions,
                                      const TBDeliveredRowHashes& known)
-    : fProject(project), fDefinitions(definitions), fKnownHashes(known)
+    : fProject(project), fDefinitions(definitions), fKnownHashes(known), fRows(project.Records())
 {
 }
 
@@ -984,8 +984,7 @@ bool TBProject::_TakeDeliveredRows(const TBSynchronisedRows& rows, TBDeliveredKe
         for (size_t i = 0; i < distinct.size() && !duplicate; ++i) duplicate = QuickCompare(distinct[i], row) == 0;
         if (duplicate) {
             if (all) {
-                taken.reserve(rows.size());
-                taken.assign(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(r));
+                taken.AssignFirst(rows, r);
                 all = false;
             }
             removed.push_back(row);

@@ -411,7 +411,7 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
                                        const TBSynchronisedRows& rows, eSynchronizeType type, uint32& unchanged,
                                        uint32& newCount, uint32& updated, uint32& deleted)
 {
-    TBSynchronisedRows kept;
+    TBSynchronisedRows kept(fRecordIndex.Records());
     bool all = true;
     {
         TBDeliveredKeys delivered(fRecordIndex);

@@ -37,7 +37,57 @@ struct TBSynchronisedRow {
     uint32 fAt;
     bool fKnown;
 };
-using TBSynchronisedRows = std::vector<TBSynchronisedRow, TBLargeBlockAllocator<TBSynchronisedRow>>;
+
+// The rows read, in their order. A row that stands for the project's record at fAt of its index
+// is noted by fAt alone, four bytes, as that record is found there; the few others are held
+// whole beside. Sixteen bytes for each of a million rows were written, faulted in and read
+// again twice, where almost every row is one of the project's records.
+class TBSynchronisedRows {
+public:
+    TBSynchronisedRows() = default;
+    // `project` is the list of the project's index, which stays as it is while the rows are.
+    explicit TBSynchronisedRows(const std::vector<ITBRecord*>& project) : fProject(&project) {}
+
+    size_t size() const { return fRows.size(); }
+    bool empty() const { return fRows.empty(); }
+    void reserve(size_t count) { fRows.reserve(count); }
+    void clear()
+    {
+        fRows.clear();
+        fOthers.clear();
+    }
+    void push_back(const TBSynchronisedRow& row)
+    {
+        if (row.fKnown && fProject && row.fAt < kOther && row.fAt < fProject->size() &&
+            (*fProject)[row.fAt] == row.fRecord) {
+            fRows.push_back(row.fAt);
+            return;
+        }
+        fRows.push_back(kOther | static_cast<uint32>(fOthers.size()));
+        fOthers.push_back(row);
+    }
+    TBSynchronisedRow operator[](size_t r) const
+    {
+        const uint32 entry = fRows[r];
+        if (entry & kOther) return fOthers[entry & ~kOther];
+        return {(*fProject)[entry], entry, true};
+    }
+    // The first `count` rows of `rows`, in place of these.
+    void AssignFirst(const TBSynchronisedRows& rows, size_t count)
+    {
+        clear();
+        fProject = rows.fProject;
+        reserve(rows.size());
+        for (size_t r = 0; r < count && r < rows.size(); ++r) push_back(rows[r]);
+    }
+
+private:
+    static constexpr uint32 kOther = uint32{1} << 31;
+
+    const std::vector<ITBRecord*>* fProject = nullptr;
+    std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;  // a place in fProject, or kOther and one of fOthers
+    std::vector<TBSynchronisedRow> fOthers;
+};
 
 // The keys of the rows a synchronisation takes, found through the project's index: a row under
 // a key of the project's records is noted at that record's position there, any other in an
