@@ -465,24 +465,39 @@ ITBRecord* TBDeliveredKeys::First(const TBSynchronisedRow& row, int64& at) const
     // A row kept has its key built again since it was read: it is looked up now, first where
     // it stood then.
     at = row.fKnown ? int64{row.fAt} : fProject.PositionOf(row.fRecord, row.fAt);
-    return at >= 0 ? fFirst[static_cast<size_t>(at)] : fOthers.Find(row.fRecord);
+    if (at < 0) return fOthers.Find(row.fRecord);
+    const auto position = static_cast<size_t>(at);
+    if (!Taken(position)) return nullptr;
+    const auto other = fFirstOthers.find(position);
+    return other != fFirstOthers.end() ? other->second : fProject.Records()[position];
 }
 
 void TBDeliveredKeys::Add(ITBRecord* row, int64 at)
 {
-    if (at >= 0)
-        fFirst[static_cast<size_t>(at)] = row;
-    else
+    if (at < 0) {
         fOthers.Add(row);
+        return;
+    }
+    const auto position = static_cast<size_t>(at);
+    const bool mine = row == fProject.Records()[position];
+    if (Taken(position)) {
+        if (mine)
+            fFirstOthers.erase(position);
+        else
+            fFirstOthers.insert_or_assign(position, row);
+        return;
+    }
+    fTaken[position >> 6] |= uint64{1} << (position & 63);
+    if (!mine) fFirstOthers.emplace(position, row);
 }
 
 bool TBDeliveredKeys::Has(const ITBRecord* record, size_t position) const
 {
     // The list and its index usually hold the same records in the same order.
     const std::vector<ITBRecord*>& indexed = fProject.Records();
-    if (position < indexed.size() && indexed[position] == record && fFirst[position]) return true;
+    if (position < indexed.size() && indexed[position] == record && Taken(position)) return true;
     const int64 at = fProject.PositionOf(record);
-    return at >= 0 ? fFirst[static_cast<size_t>(at)] != nullptr : fOthers.Find(record) != nullptr;
+    return at >= 0 ? Taken(static_cast<size_t>(at)) : fOthers.Find(record) != nullptr;
 }
 
 ITBRecord* TBProject::FindInIndex(const ITBRecord* like) const

@@ -22,6 +22,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class ITBFieldDefinitionList;
@@ -92,10 +93,15 @@ private:
 // The keys of the rows a synchronisation takes, found through the project's index: a row under
 // a key of the project's records is noted at that record's position there, any other in an
 // index of its own. So the million rows that stand for the project's records need no second
-// index of their keys.
+// index of their keys. Almost every row taken under a key of the project's is that key's record
+// itself: a bit says a row was taken there, and only the first row that is another record is
+// held, beside. A pointer for each position, 8 MB over a million, was zeroed, faulted in and
+// written on every synchronisation.
 class TBDeliveredKeys {
 public:
-    explicit TBDeliveredKeys(const TBRecordKeyIndex& project) : fProject(project), fFirst(project.Size(), nullptr) {}
+    explicit TBDeliveredKeys(const TBRecordKeyIndex& project) : fProject(project), fTaken((project.Size() + 63) / 64, 0)
+    {
+    }
 
     // The first row taken under the key of `row` (nil while none is) and where that key
     // stands in the project's index (-1 when no record of the project has it).
@@ -106,8 +112,11 @@ public:
     bool Has(const ITBRecord* record, size_t position) const;
 
 private:
+    bool Taken(size_t at) const { return (fTaken[at >> 6] >> (at & 63) & 1) != 0; }
+
     const TBRecordKeyIndex& fProject;
-    std::vector<ITBRecord*> fFirst;  // by position in the project's index
+    std::vector<uint64> fTaken;                           // by position in the project's index
+    std::unordered_map<size_t, ITBRecord*> fFirstOthers;  // by position, where not the record there
     TBRecordKeyIndex fOthers;
 };
 
