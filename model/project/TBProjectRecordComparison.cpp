@@ -985,7 +985,12 @@ bool TBProject::_TakeDeliveredRows(const TBSynchronisedRows& rows, TBDeliveredKe
     std::vector<ITBRecord*> removed;
     std::vector<PMString> repeated;
     for (size_t r = 0; r < rows.size(); ++r) {
-        const TBSynchronisedRow& read = rows[r];
+        const TBSynchronisedRow read = rows[r];
+        // Almost every row: the project's record, first under its key.
+        if (delivered.AddFirstKnown(read)) {
+            if (!all) taken.push_back(read);
+            continue;
+        }
         ITBRecord* row = read.fRecord;
         int64 at = -1;
         ITBRecord* first = delivered.First(read, at);

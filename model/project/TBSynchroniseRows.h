@@ -110,6 +110,15 @@ public:
     // Whether a row was taken under the key of the project's record `record`, which stands
     // at `position` in the project's list.
     bool Has(const ITBRecord* record, size_t position) const;
+    // First and Add at once for a row that stands for the project's record at its place, the
+    // first under its key: true, noted; false, nothing done, for any other row.
+    bool AddFirstKnown(const TBSynchronisedRow& row)
+    {
+        const std::vector<ITBRecord*>& indexed = fProject.Records();
+        if (!row.fKnown || row.fAt >= indexed.size() || Taken(row.fAt) || indexed[row.fAt] != row.fRecord) return false;
+        fTaken[row.fAt >> 6] |= uint64{1} << (row.fAt & 63);
+        return true;
+    }
 
 private:
     bool Taken(size_t at) const { return (fTaken[at >> 6] >> (at & 63) & 1) != 0; }
