@@ -43,11 +43,7 @@ class TBDeliveredKeys;
 class TBLUADataOptions;
 class TBStreamBlockReader;
 class TBValueStore;
-struct TBSynchronisedRow;
-template <typename T>
-class TBLargeBlockAllocator;
-// A million rows read in a synchronisation: in huge pages, their memory faulted in 2 MB at a time.
-using TBSynchronisedRows = std::vector<TBSynchronisedRow, TBLargeBlockAllocator<TBSynchronisedRow>>;
+class TBSynchronisedRows;
 
 class TBProject : public CPMUnknown<ITBProject> {
 public:

@@ -6,6 +6,7 @@
 #include "ITBProjectUtils.h"
 #include "ITBRecordList.h"
 #include "TBError.h"
+#include "TBPrefetch.h"
 #include "objectmodel/InterfacePtr.h"
 #include "user/CAlert.h"
 
@@ -69,10 +70,14 @@ int32 TBProject::PurgeDeleted(PMString& error)
         // the key of every record again.
         const bool indexed = IndexHoldsList(records);
         std::vector<uint32> gone;
-        uint32 position = 0;
-        for (ITBRecord* record : *records) {
-            if (record->GetSynchroniseStatus() == ITBRecord::kDeleted) gone.push_back(position);
-            ++position;
+        // Every record's status is read and the records lie anywhere in memory: the one this
+        // far ahead is asked for while the current one is read.
+        constexpr uint32 kRecordsAhead = 16;
+        ITBRecord* const* first = records->begin();
+        const auto count = static_cast<uint32>(records->end() - first);
+        for (uint32 position = 0; position < count; ++position) {
+            if (position + kRecordsAhead < count) TBPrefetch(first[position + kRecordsAhead]);
+            if (first[position]->GetSynchroniseStatus() == ITBRecord::kDeleted) gone.push_back(position);
         }
         // Held until the save is through.
         TBRefCountedList<ITBRecord> purged;

@@ -302,7 +302,7 @@ void ComparisonAppendUnitsOfUTF8(std::string_view utf8, bool ascii, std::u16stri
 
 TBSynchroniseRows::TBSynchroniseRows(const TBRecordKeyIndex& project, ITBFieldDefinitionList* definitions,
                                      const TBDeliveredRowHashes& known)
-    : fProject(project), fDefinitions(definitions), fKnownHashes(known)
+    : fProject(project), fDefinitions(definitions), fKnownHashes(known), fRows(project.Records())
 {
 }
 
@@ -465,24 +465,39 @@ ITBRecord* TBDeliveredKeys::First(const TBSynchronisedRow& row, int64& at) const
     // A row kept has its key built again since it was read: it is looked up now, first where
     // it stood then.
     at = row.fKnown ? int64{row.fAt} : fProject.PositionOf(row.fRecord, row.fAt);
-    return at >= 0 ? fFirst[static_cast<size_t>(at)] : fOthers.Find(row.fRecord);
+    if (at < 0) return fOthers.Find(row.fRecord);
+    const auto position = static_cast<size_t>(at);
+    if (!Taken(position)) return nullptr;
+    const auto other = fFirstOthers.find(position);
+    return other != fFirstOthers.end() ? other->second : fProject.Records()[position];
 }
 
 void TBDeliveredKeys::Add(ITBRecord* row, int64 at)
 {
-    if (at >= 0)
-        fFirst[static_cast<size_t>(at)] = row;
-    else
+    if (at < 0) {
         fOthers.Add(row);
+        return;
+    }
+    const auto position = static_cast<size_t>(at);
+    const bool mine = row == fProject.Records()[position];
+    if (Taken(position)) {
+        if (mine)
+            fFirstOthers.erase(position);
+        else
+            fFirstOthers.insert_or_assign(position, row);
+        return;
+    }
+    fTaken[position >> 6] |= uint64{1} << (position & 63);
+    if (!mine) fFirstOthers.emplace(position, row);
 }
 
 bool TBDeliveredKeys::Has(const ITBRecord* record, size_t position) const
 {
     // The list and its index usually hold the same records in the same order.
     const std::vector<ITBRecord*>& indexed = fProject.Records();
-    if (position < indexed.size() && indexed[position] == record && fFirst[position]) return true;
+    if (position < indexed.size() && indexed[position] == record && Taken(position)) return true;
     const int64 at = fProject.PositionOf(record);
-    return at >= 0 ? fFirst[static_cast<size_t>(at)] != nullptr : fOthers.Find(record) != nullptr;
+    return at >= 0 ? Taken(static_cast<size_t>(at)) : fOthers.Find(record) != nullptr;
 }
 
 ITBRecord* TBProject::FindInIndex(const ITBRecord* like) const
@@ -970,7 +985,12 @@ bool TBProject::_TakeDeliveredRows(const TBSynchronisedRows& rows, TBDeliveredKe
     std::vector<ITBRecord*> removed;
     std::vector<PMString> repeated;
     for (size_t r = 0; r < rows.size(); ++r) {
-        const TBSynchronisedRow& read = rows[r];
+        const TBSynchronisedRow read = rows[r];
+        // Almost every row: the project's record, first under its key.
+        if (delivered.AddFirstKnown(read)) {
+            if (!all) taken.push_back(read);
+            continue;
+        }
         ITBRecord* row = read.fRecord;
         int64 at = -1;
         ITBRecord* first = delivered.First(read, at);
@@ -984,8 +1004,7 @@ bool TBProject::_TakeDeliveredRows(const TBSynchronisedRows& rows, TBDeliveredKe
         for (size_t i = 0; i < distinct.size() && !duplicate; ++i) duplicate = QuickCompare(distinct[i], row) == 0;
         if (duplicate) {
             if (all) {
-                taken.reserve(rows.size());
-                taken.assign(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(r));
+                taken.AssignFirst(rows, r);
                 all = false;
             }
             removed.push_back(row);

@@ -19,6 +19,7 @@
 #include "ITBRecord.h"
 #include "TBRecord.h"
 #include "TBUntranslatable.h"
+#include "TBValueStore.h"
 #include "base/IDFile.h"
 #include "TBDebugIndent.h"
 #include "TBPrefetch.h"
@@ -411,7 +412,7 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
                                        const TBSynchronisedRows& rows, eSynchronizeType type, uint32& unchanged,
                                        uint32& newCount, uint32& updated, uint32& deleted)
 {
-    TBSynchronisedRows kept;
+    TBSynchronisedRows kept(fRecordIndex.Records());
     bool all = true;
     {
         TBDeliveredKeys delivered(fRecordIndex);
@@ -424,10 +425,33 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
     _ResetUpdatedByUserFlag(newRecords);
     TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0, nullptr, {}};
     // The records are read in the rows' order, anywhere in memory: asked for a few rows ahead.
+    // A row kept is compared cell by cell with the project's record under its key, whose cells
+    // lie anywhere in the project's columns: waiting for each in turn took most of the merge.
+    // That record (where its key stood when the row was read) is asked for with the row, and
+    // its cells are read some rows ahead, all at once, their loads finishing while the rows
+    // before it are merged.
     constexpr size_t kRecordsAhead = 16;
+    constexpr size_t kCellsAhead = 8;
+    const std::vector<ITBRecord*>& indexed = fRecordIndex.Records();
     for (size_t r = 0; r < taken.size(); ++r) {
-        if (r + kRecordsAhead < taken.size()) TBPrefetch(taken[r + kRecordsAhead].fRecord);
-        const TBSynchronisedRow& row = taken[r];
+        if (r + kRecordsAhead < taken.size()) {
+            const TBSynchronisedRow ahead = taken[r + kRecordsAhead];
+            TBPrefetch(ahead.fRecord);
+            if (!ahead.fKnown && ahead.fAt < indexed.size()) TBPrefetch(indexed[ahead.fAt]);
+        }
+        if (r + kCellsAhead < taken.size()) {
+            const TBSynchronisedRow ahead = taken[r + kCellsAhead];
+            const TBRecord* stored =
+                ahead.fKnown || ahead.fAt >= indexed.size() ? nullptr : TBRecord::PlainOf(indexed[ahead.fAt]);
+            if (stored && stored->GetStore()) {
+                const int32 columns = stored->GetStore()->CountColumns();
+                for (int32 k = 0; k < columns; ++k) {
+                    const uint32 length = stored->StoredContentOf(k).Length();
+                    asm volatile("" : : "r"(length));
+                }
+            }
+        }
+        const TBSynchronisedRow row = taken[r];
         if (row.fKnown)
             _MergeUnchangedRecord(records, row.fRecord, counts);
         else

@@ -145,6 +145,20 @@ bool TBStoredChanges::Plan(const std::filesystem::path& file, const std::vector<
     const size_t freshAllowed = fWholeRows / kStoredChangesFreshShare;
     size_t next = 0;  // the file's row after the last one taken
     for (size_t i = 0; i < present.size(); ++i) {
+        // Most rows are the file's next ones: those are taken a run at a time.
+        if (next < stored && fRows[next] == present[i]) {
+            size_t length = 1;
+            while (i + length < present.size() && next + length < stored && fRows[next + length] == present[i + length])
+                ++length;
+            if (!runs.empty() && runs.back().fFrom != kFresh &&
+                static_cast<size_t>(runs.back().fFrom) + static_cast<size_t>(runs.back().fLength) == next)
+                runs.back().fLength += static_cast<int32>(length);
+            else
+                runs.push_back({static_cast<int32>(next), static_cast<int32>(length)});
+            next += length;
+            i += length - 1;
+            continue;
+        }
         size_t at = stored;
         for (size_t d = 0; d <= kStoredChangesLookAhead && next + d < stored; ++d)
             if (fRows[next + d] == present[i]) {

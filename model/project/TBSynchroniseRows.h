@@ -22,6 +22,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class ITBFieldDefinitionList;
@@ -37,15 +38,70 @@ struct TBSynchronisedRow {
     uint32 fAt;
     bool fKnown;
 };
-using TBSynchronisedRows = std::vector<TBSynchronisedRow, TBLargeBlockAllocator<TBSynchronisedRow>>;
+
+// The rows read, in their order. A row that stands for the project's record at fAt of its index
+// is noted by fAt alone, four bytes, as that record is found there; the few others are held
+// whole beside. Sixteen bytes for each of a million rows were written, faulted in and read
+// again twice, where almost every row is one of the project's records.
+class TBSynchronisedRows {
+public:
+    TBSynchronisedRows() = default;
+    // `project` is the list of the project's index, which stays as it is while the rows are.
+    explicit TBSynchronisedRows(const std::vector<ITBRecord*>& project) : fProject(&project) {}
+
+    size_t size() const { return fRows.size(); }
+    bool empty() const { return fRows.empty(); }
+    void reserve(size_t count) { fRows.reserve(count); }
+    void clear()
+    {
+        fRows.clear();
+        fOthers.clear();
+    }
+    void push_back(const TBSynchronisedRow& row)
+    {
+        if (row.fKnown && fProject && row.fAt < kOther && row.fAt < fProject->size() &&
+            (*fProject)[row.fAt] == row.fRecord) {
+            fRows.push_back(row.fAt);
+            return;
+        }
+        fRows.push_back(kOther | static_cast<uint32>(fOthers.size()));
+        fOthers.push_back(row);
+    }
+    TBSynchronisedRow operator[](size_t r) const
+    {
+        const uint32 entry = fRows[r];
+        if (entry & kOther) return fOthers[entry & ~kOther];
+        return {(*fProject)[entry], entry, true};
+    }
+    // The first `count` rows of `rows`, in place of these.
+    void AssignFirst(const TBSynchronisedRows& rows, size_t count)
+    {
+        clear();
+        fProject = rows.fProject;
+        reserve(rows.size());
+        for (size_t r = 0; r < count && r < rows.size(); ++r) push_back(rows[r]);
+    }
+
+private:
+    static constexpr uint32 kOther = uint32{1} << 31;
+
+    const std::vector<ITBRecord*>* fProject = nullptr;
+    std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;  // a place in fProject, or kOther and one of fOthers
+    std::vector<TBSynchronisedRow> fOthers;
+};
 
 // The keys of the rows a synchronisation takes, found through the project's index: a row under
 // a key of the project's records is noted at that record's position there, any other in an
 // index of its own. So the million rows that stand for the project's records need no second
-// index of their keys.
+// index of their keys. Almost every row taken under a key of the project's is that key's record
+// itself: a bit says a row was taken there, and only the first row that is another record is
+// held, beside. A pointer for each position, 8 MB over a million, was zeroed, faulted in and
+// written on every synchronisation.
 class TBDeliveredKeys {
 public:
-    explicit TBDeliveredKeys(const TBRecordKeyIndex& project) : fProject(project), fFirst(project.Size(), nullptr) {}
+    explicit TBDeliveredKeys(const TBRecordKeyIndex& project) : fProject(project), fTaken((project.Size() + 63) / 64, 0)
+    {
+    }
 
     // The first row taken under the key of `row` (nil while none is) and where that key
     // stands in the project's index (-1 when no record of the project has it).
@@ -54,10 +110,22 @@ public:
     // Whether a row was taken under the key of the project's record `record`, which stands
     // at `position` in the project's list.
     bool Has(const ITBRecord* record, size_t position) const;
+    // First and Add at once for a row that stands for the project's record at its place, the
+    // first under its key: true, noted; false, nothing done, for any other row.
+    bool AddFirstKnown(const TBSynchronisedRow& row)
+    {
+        const std::vector<ITBRecord*>& indexed = fProject.Records();
+        if (!row.fKnown || row.fAt >= indexed.size() || Taken(row.fAt) || indexed[row.fAt] != row.fRecord) return false;
+        fTaken[row.fAt >> 6] |= uint64{1} << (row.fAt & 63);
+        return true;
+    }
 
 private:
+    bool Taken(size_t at) const { return (fTaken[at >> 6] >> (at & 63) & 1) != 0; }
+
     const TBRecordKeyIndex& fProject;
-    std::vector<ITBRecord*> fFirst;  // by position in the project's index
+    std::vector<uint64> fTaken;                           // by position in the project's index
+    std::unordered_map<size_t, ITBRecord*> fFirstOthers;  // by position, where not the record there
     TBRecordKeyIndex fOthers;
 };
 
