@@ -23,11 +23,9 @@ void* MapAligned(std::size_t bytes)
     if (aligned > start) munmap(mapped, aligned - start);
     if (const std::uintptr_t end = start + 2 * bytes; end > aligned + bytes)
         munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
-#ifdef MADV_POPULATE_WRITE
-    // A slab is filled in order: its pages are made in one call rather than faulted in one by
-    // one as records are carved. A kernel without the advice faults them as before.
-    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_POPULATE_WRITE);
-#endif
+    // A slab is a huge page where the system has them: a million records fault in 24 pages
+    // rather than 12,000. Only a hint: elsewhere it stays in small pages.
+    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
     return reinterpret_cast<void*>(aligned);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Memory for records of one size. A data source makes a record for each of its rows and lets
 // go of them all when it closes, a million at a time: the blocks here are carved in order from
-// slabs of some thousands, each slab counting its blocks out, so a closed source gives its
+// slabs of some forty thousand, each slab counting its blocks out, so a closed source gives its
 // memory back to the system as the last record of each slab goes, instead of leaving it on a
 // free list for sizes that may never be asked for again. One emptied slab is kept for the next
 // records, so that a record made and dropped over and over does not map and unmap a slab each
@@ -35,7 +35,9 @@ public:
 #else
     static constexpr bool kPassesThrough = false;
 #endif
-    static constexpr std::size_t kSlabBytes = 256 * 1024;
+    // A huge page: a reopen of a million records took about 8% longer with slabs of 256 KB,
+    // even with their pages made in one call each.
+    static constexpr std::size_t kSlabBytes = 2 * 1024 * 1024;
 
     // Blocks of `blockBytes`, a multiple of alignof(std::max_align_t) well below kSlabBytes.
     explicit constexpr TBRecordSlabs(std::size_t blockBytes) : fBlockBytes(blockBytes) {}
