@@ -159,8 +159,8 @@ constinit RecordSlabs gRecordSlabs;
 
 }  // namespace
 
-// A class made from TBRecord with members of its own (a proxy record) has another size: it
-// takes its memory from the small-object pool, as records did before they had slabs.
+// The slabs carve blocks of one size: a class made from TBRecord with members of its own (a
+// proxy record) takes its memory from the small-object pool.
 void* TBRecord::operator new(std::size_t size)
 {
     return size == sizeof(TBRecord) ? gRecordSlabs.fSlabs.Allocate() : SmallObjectPool::Allocate(size);
