@@ -15,6 +15,7 @@
 #include "TBPrefetch.h"
 #include "TBRecordFieldUtils.h"
 #include "TBRecordNumbers.h"
+#include "TBRecordSlabs.h"
 #include "TBStreamBlocks.h"
 #include "TBRefCountedPtr.h"
 #include "TBScratchText.h"
@@ -145,15 +146,30 @@ TBRecord::TBRecord(const PMString& key)
     MakeExtra().fKey.emplace(key);
 }
 
+namespace {
+
+// The plain records' slabs, never destroyed: records still held when the plug-in is unloaded
+// keep their blocks.
+union RecordSlabs {
+    constexpr RecordSlabs() : fSlabs(sizeof(TBRecord)) {}
+    ~RecordSlabs() {}
+    TBRecordSlabs fSlabs;
+};
+constinit RecordSlabs gRecordSlabs;
+
+}  // namespace
+
+// The slabs carve blocks of one size: a class made from TBRecord with members of its own (a
+// proxy record) takes its memory from the small-object pool.
 void* TBRecord::operator new(std::size_t size)
 {
-    return SmallObjectPool::Allocate(size);
+    return size == sizeof(TBRecord) ? gRecordSlabs.fSlabs.Allocate() : SmallObjectPool::Allocate(size);
 }
 
 void* TBRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     try {
-        return SmallObjectPool::Allocate(size);
+        return operator new(size);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -161,7 +177,15 @@ void* TBRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept
 
 void TBRecord::operator delete(void* memory, std::size_t size) noexcept
 {
-    SmallObjectPool::Free(memory, size);
+    if (size == sizeof(TBRecord))
+        gRecordSlabs.fSlabs.Free(memory);
+    else
+        SmallObjectPool::Free(memory, size);
+}
+
+const TBRecordSlabs& TBRecord::Slabs()
+{
+    return gRecordSlabs.fSlabs;
 }
 
 const TBRefCountedList<ITBField> TBRecord::kNoFields;

@@ -27,6 +27,7 @@
 class ITBFieldDefinition;
 class TBField;
 class TBStreamBlockReader;
+class TBRecordSlabs;
 class TBRowDigestMemo;
 class TBStreamBlockWriter;
 class TBValueStore;
@@ -42,12 +43,14 @@ public:
     TBRecord(TBValueStore* store, uint32 row);
     ~TBRecord() override;
 
-    // A load makes and a close drops a million records at a time: they come from the
-    // small-object pool, without the heap's header beside each.
+    // A load makes and a close drops a million records at a time: they come from slabs of
+    // their own, without the heap's header beside each, and a close gives the slabs back.
     static void* operator new(std::size_t size);
     // Nil when there is no memory for it.
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* memory, std::size_t size) noexcept;
+    // The slabs of the records alive, for tests and benchmarks to count.
+    static const TBRecordSlabs& Slabs();
 
     void BuildUniqueIdentifier() override;
     void BuildUniqueIdentifier_MultipleSources(ITBExternalDataManager* manager) override;
