@@ -23,3 +23,11 @@ inline void TBPrefetchBytes(const void* address, unsigned bytes)
     const auto last = (reinterpret_cast<unsigned long>(address) + bytes - 1) & ~(kLine - 1);
     for (unsigned long line = first; line <= last; line += kLine) TBPrefetch(reinterpret_cast<const void*>(line));
 }
+
+// Keeps a value read only so that the memory behind it arrives before it is needed (the cells
+// of a record some rows ahead): with no use of the value the compiler drops the read.
+template <typename T>
+inline void TBKeepRead(const T& value)
+{
+    asm volatile("" : : "r"(value));
+}

@@ -445,10 +445,7 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
                 ahead.fKnown || ahead.fAt >= indexed.size() ? nullptr : TBRecord::PlainOf(indexed[ahead.fAt]);
             if (stored && stored->GetStore()) {
                 const int32 columns = stored->GetStore()->CountColumns();
-                for (int32 k = 0; k < columns; ++k) {
-                    const uint32 length = stored->StoredContentOf(k).Length();
-                    asm volatile("" : : "r"(length));
-                }
+                for (int32 k = 0; k < columns; ++k) TBKeepRead(stored->StoredContentOf(k).Length());
             }
         }
         const TBSynchronisedRow row = taken[r];
