@@ -347,24 +347,35 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
     if (!fits(taken.fState.size(), false) || !fits(taken.fFlags.size(), false) ||
         !fits(taken.fFormatted.size(), true) || !fits(taken.fReal.size(), true))
         return false;
-    // Apart arrays of bytes, told so: taken a byte at a time for fear that they overlap, the
-    // cells of a million records took a twentieth of a reopen.
-    ITBField::Flags* __restrict flags = taken.fFlags.data();
-    uint8* __restrict states = taken.fState.data();
-    const ITBField::Flags* __restrict ownFlags = c.fFlags.data();
-    const uint8* __restrict ownStates = c.fState.data();
+    static_assert(sizeof(ITBField::Flags) == 1, "a cell's flags are a byte");
+    // Eight cells a word: no bit of one cell's flags or state meets another's. A byte at a
+    // time, the cells of a million records took a sixteenth of a reopen.
+    ITBField::Flags* flags = taken.fFlags.data();
+    uint8* states = taken.fState.data();
+    const ITBField::Flags* ownFlags = c.fFlags.data();
+    const uint8* ownStates = c.fState.empty() ? nullptr : c.fState.data();
     const auto keptBits = static_cast<uint8>(kept);
     constexpr auto kOwnStateBits = static_cast<uint8>(~(kFormattedMask | kFormatCurrent));
-    if (c.fState.empty()) {
-        for (uint32 row = 0; row < fRows; ++row) {
-            flags[row] = static_cast<ITBField::Flags>((flags[row] & ~keptBits) | (ownFlags[row] & keptBits));
-            states[row] = static_cast<uint8>(states[row] & kFormattedMask);
-        }
-    } else {
-        for (uint32 row = 0; row < fRows; ++row) {
-            flags[row] = static_cast<ITBField::Flags>((flags[row] & ~keptBits) | (ownFlags[row] & keptBits));
-            states[row] = static_cast<uint8>((ownStates[row] & kOwnStateBits) | (states[row] & kFormattedMask));
-        }
+    constexpr uint64 kEach = 0x0101010101010101ULL;
+    const uint64 keptWord = kEach * keptBits;
+    constexpr uint64 kFormattedWord = kEach * kFormattedMask;
+    constexpr uint64 kOwnStateWord = kEach * kOwnStateBits;
+    const auto word = [](const uint8* at) {
+        uint64 value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    uint32 row = 0;
+    for (; row + 8 <= fRows; row += 8) {
+        const uint64 flagWord = (word(flags + row) & ~keptWord) | (word(ownFlags + row) & keptWord);
+        uint64 stateWord = word(states + row) & kFormattedWord;
+        if (ownStates) stateWord |= word(ownStates + row) & kOwnStateWord;
+        std::memcpy(flags + row, &flagWord, sizeof flagWord);
+        std::memcpy(states + row, &stateWord, sizeof stateWord);
+    }
+    for (; row < fRows; ++row) {
+        flags[row] = static_cast<ITBField::Flags>((flags[row] & ~keptBits) | (ownFlags[row] & keptBits));
+        states[row] = static_cast<uint8>((ownStates ? ownStates[row] & kOwnStateBits : 0) | (states[row] & kFormattedMask));
     }
     // The flags taken may mark data fields the cells were not.
     ++fCellChanges;

@@ -283,6 +283,36 @@ TEST(TBValueStoreTest, AColumnsStatesAreMadeAtItsFirstFormattedCellAndEveryRowRe
     store->Release();
 }
 
+// A cache's formatting taken whole: each cell takes the cache's state and flags but for the bits
+// that stay the cell's own (its kind of field, its object), in every row, eight at a time or not.
+TEST(TBValueStoreTest, AColumnTakesACachesFormattingKeepingEachCellsOwnBits)
+{
+    for (const bool ownStates : {false, true}) {
+        SCOPED_TRACE(ownStates ? "the column holds states" : "the column holds none");
+        auto* store = new TBValueStore(1);
+        store->AddRef();
+        constexpr uint32 kRows = 19;
+        store->AddRows(kRows);
+        for (uint32 row = 0; row < kRows; row += 3) store->SetFlags(row, 0, ITBField::kDataField);
+        if (ownStates) store->SetHeldByObject(5, 0);
+        TBValueStore::FormattingColumn taken;
+        for (uint32 row = 0; row < kRows; ++row) {
+            taken.fState.push_back(row % 2 ? TBValueStore::kFormattedIsContent : TBValueStore::kFormattedNone);
+            taken.fFlags.push_back(static_cast<ITBField::Flags>(row % 4 ? ITBField::kFormattedValid : ITBField::kComplexField));
+        }
+        ASSERT_TRUE(store->TakeFormatting(0, taken, ITBField::kDataField));
+        for (uint32 row = 0; row < kRows; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(store->GetFormattedState(row, 0),
+                      row % 2 ? TBValueStore::kFormattedIsContent : TBValueStore::kFormattedNone);
+            const ITBField::Flags own = row % 3 == 0 ? ITBField::kDataField : 0;
+            EXPECT_EQ(store->GetFlags(row, 0), (row % 4 ? ITBField::kFormattedValid : ITBField::kComplexField) | own);
+            EXPECT_EQ(store->IsHeldByObject(row, 0), ownStates && row == 5);
+        }
+        store->Release();
+    }
+}
+
 // A synchronisation compares a row read and lets it go: its texts leave the store for the next
 // row, and the rows before it stay as they were. A row still held is not taken back.
 TEST(TBValueStoreTest, ARowTakenBackGivesItsRoomToTheNextAndLeavesTheRowsBefore)
