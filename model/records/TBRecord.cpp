@@ -2450,11 +2450,9 @@ bool TBRecord::FormattedEntries::ReadColumnEntries(TBStreamBlockReader& reader, 
         if (!column.fFormatted.empty()) column.fFormatted.resize(base + count, TBTextArena::kEmpty);
         const int64 start = reader.Position();
         // The texts of the entries aside are read together, then handed to their entries.
+        if (!reader.Good()) return false;
         size_t aside = 0;
-        for (size_t p = base; p < base + count; ++p) {
-            if (column.fState[p] > TBValueStore::kFormattedAside) return false;
-            if (column.fState[p] == TBValueStore::kFormattedAside) ++aside;
-        }
+        if (!TBValueStore::CountFormattedAside(column.fState.data() + base, count, aside)) return false;
         if (aside > 0) {
             std::vector<TBTextArena::Ref> refs(aside);
             if (!fNamedTexts)

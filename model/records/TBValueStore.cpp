@@ -1,6 +1,7 @@
 #include "TBValueStore.h"
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <cstring>
 
@@ -338,6 +339,25 @@ void TBValueStore::SetFormattedCell(uint32 row, int32 column, eFormatted state, 
         cell |= kFormatCurrent;
     }
     if (cell != kFormattedNone || !c.fState.empty()) StateFor(c, row) = cell;
+}
+
+bool TBValueStore::CountFormattedAside(const uint8* states, size_t count, size_t& aside)
+{
+    static_assert(kFormattedNone == 0 && kFormattedIsContent == 1 && kFormattedAside == 2);
+    constexpr uint64 kEach = 0x0101010101010101ULL;
+    size_t p = 0;
+    for (; p + 8 <= count; p += 8) {
+        uint64 word;
+        std::memcpy(&word, states + p, sizeof word);
+        // A byte above 3, or 3 itself (both low bits set), is no state.
+        if ((word & (kEach * 0xFC)) || (word & (word >> 1) & kEach)) return false;
+        aside += static_cast<size_t>(std::popcount((word >> 1) & kEach));
+    }
+    for (; p < count; ++p) {
+        if (states[p] > kFormattedAside) return false;
+        if (states[p] == kFormattedAside) ++aside;
+    }
+    return true;
 }
 
 bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBField::Flags kept)

@@ -313,6 +313,32 @@ TEST(TBValueStoreTest, AColumnTakesACachesFormattingKeepingEachCellsOwnBits)
     }
 }
 
+// A cache's states are told and counted eight at a time and the rest one by one: a byte that is
+// no state is refused wherever it stands.
+TEST(TBValueStoreTest, ACachesStatesAreCountedAndAByteThatIsNoStateIsRefusedAnywhere)
+{
+    for (size_t count : {size_t{0}, size_t{5}, size_t{8}, size_t{19}}) {
+        std::vector<uint8> states(count);
+        size_t expected = 0;
+        for (size_t p = 0; p < count; ++p) {
+            states[p] = static_cast<uint8>(p % 3);
+            if (states[p] == TBValueStore::kFormattedAside) ++expected;
+        }
+        size_t aside = 0;
+        EXPECT_TRUE(TBValueStore::CountFormattedAside(states.data(), count, aside)) << count;
+        EXPECT_EQ(aside, expected) << count;
+        for (size_t at = 0; at < count; at += 3) {
+            for (uint8 wrong : {uint8{3}, uint8{4}, uint8{0x80}, uint8{0xFF}}) {
+                std::vector<uint8> damaged = states;
+                damaged[at] = wrong;
+                size_t ignored = 0;
+                EXPECT_FALSE(TBValueStore::CountFormattedAside(damaged.data(), count, ignored))
+                    << count << " " << at << " " << int{wrong};
+            }
+        }
+    }
+}
+
 // A synchronisation compares a row read and lets it go: its texts leave the store for the next
 // row, and the rows before it stay as they were. A row still held is not taken back.
 TEST(TBValueStoreTest, ARowTakenBackGivesItsRoomToTheNextAndLeavesTheRowsBefore)
