@@ -396,7 +396,7 @@ void TBRecord::BuildUniqueIdentifier()
     BuildKeyOf(columns);
 }
 
-void TBRecord::BuildKeyOf(const std::vector<int32>& columns)
+void TBRecord::BuildKeyOf(const std::vector<int32>& columns, bool* keyChanged)
 {
     // A key of one field that is a cell is the cell's text, taken where it lies.
     // The references tell most rows without a text read: a key that is the cell's text already,
@@ -406,7 +406,10 @@ void TBRecord::BuildKeyOf(const std::vector<int32>& columns)
         if (!fStore->KeyIsContent(fRow, column) &&
             (fStore->HasNoKey(fRow) || !fStore->GetKey(fRow).Equals(fStore->GetContent(fRow, column)))) {
             fStore->SetKeyToContent(fRow, columns[0]);
-            NoteKeyChange();
+            if (keyChanged)
+                *keyChanged = true;
+            else
+                NoteKeyChange();
         }
         if (PMString* made = KeyString()) fStore->GetKey(fRow).AssignTo(*made);
         return;
@@ -853,6 +856,9 @@ void TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* co
     // keeps its cells as they are: FieldForDefinition would answer nil for each.
     const TBValueStore* checkedStore = nullptr;
     bool storeLinked = false;
+    // The keys a million rows take are one change, counted once: each counted in turn was a
+    // fortieth of a reopen.
+    bool keyChanged = false;
     for (ITBRecord* const* at = first; at != last; ++at) {
         ITBRecord* record = *at;
         if (!record) continue;
@@ -877,10 +883,11 @@ void TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* co
         // A kind of record of its own may build its key its own way.
         if (plain && plain->HoldsOnlyCells() && fields == linkedWhole &&
             typeid(*record) == typeid(TBRecord))
-            plain->BuildKeyOf(keyColumns);
+            plain->BuildKeyOf(keyColumns, &keyChanged);
         else
             record->BuildUniqueIdentifier();
     }
+    if (keyChanged) NoteKeyChange();
 }
 
 bool16 TBRecord::CleanseContentAt(ITBRecord* record, int32 index)
@@ -2443,11 +2450,9 @@ bool TBRecord::FormattedEntries::ReadColumnEntries(TBStreamBlockReader& reader, 
         if (!column.fFormatted.empty()) column.fFormatted.resize(base + count, TBTextArena::kEmpty);
         const int64 start = reader.Position();
         // The texts of the entries aside are read together, then handed to their entries.
+        if (!reader.Good()) return false;
         size_t aside = 0;
-        for (size_t p = base; p < base + count; ++p) {
-            if (column.fState[p] > TBValueStore::kFormattedAside) return false;
-            if (column.fState[p] == TBValueStore::kFormattedAside) ++aside;
-        }
+        if (!TBValueStore::CountFormattedAside(column.fState.data() + base, count, aside)) return false;
         if (aside > 0) {
             std::vector<TBTextArena::Ref> refs(aside);
             if (!fNamedTexts)

@@ -407,8 +407,9 @@ private:
     // The digests of FormattedColumnDigests taken a column at a time.
     class FormattedColumnDigester;
     void SetKey(std::u16string_view key);
-    // The key of the contents of fields `columns` (key fields, in order).
-    void BuildKeyOf(const std::vector<int32>& columns);
+    // The key of the contents of fields `columns` (key fields, in order). A key of one cell that
+    // changes sets `keyChanged`, when given, for the caller to count once, instead of counting.
+    void BuildKeyOf(const std::vector<int32>& columns, bool* keyChanged = nullptr);
     // The name field `index` answers, object or cell.
     const PMString& NameOf(int32 index) const;
     bool16 AnyFieldHasFlag(ITBField::Flags flag) const;

@@ -1,6 +1,7 @@
 #include "TBValueStore.h"
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <cstring>
 
@@ -340,6 +341,25 @@ void TBValueStore::SetFormattedCell(uint32 row, int32 column, eFormatted state, 
     if (cell != kFormattedNone || !c.fState.empty()) StateFor(c, row) = cell;
 }
 
+bool TBValueStore::CountFormattedAside(const uint8* states, size_t count, size_t& aside)
+{
+    static_assert(kFormattedNone == 0 && kFormattedIsContent == 1 && kFormattedAside == 2);
+    constexpr uint64 kEach = 0x0101010101010101ULL;
+    size_t p = 0;
+    for (; p + 8 <= count; p += 8) {
+        uint64 word;
+        std::memcpy(&word, states + p, sizeof word);
+        // A byte above 3, or 3 itself (both low bits set), is no state.
+        if ((word & (kEach * 0xFC)) || (word & (word >> 1) & kEach)) return false;
+        aside += static_cast<size_t>(std::popcount((word >> 1) & kEach));
+    }
+    for (; p < count; ++p) {
+        if (states[p] > kFormattedAside) return false;
+        if (states[p] == kFormattedAside) ++aside;
+    }
+    return true;
+}
+
 bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBField::Flags kept)
 {
     Column& c = Col(column);
@@ -347,24 +367,35 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
     if (!fits(taken.fState.size(), false) || !fits(taken.fFlags.size(), false) ||
         !fits(taken.fFormatted.size(), true) || !fits(taken.fReal.size(), true))
         return false;
-    // Apart arrays of bytes, told so: taken a byte at a time for fear that they overlap, the
-    // cells of a million records took a twentieth of a reopen.
-    ITBField::Flags* __restrict flags = taken.fFlags.data();
-    uint8* __restrict states = taken.fState.data();
-    const ITBField::Flags* __restrict ownFlags = c.fFlags.data();
-    const uint8* __restrict ownStates = c.fState.data();
+    static_assert(sizeof(ITBField::Flags) == 1, "a cell's flags are a byte");
+    // Eight cells a word: no bit of one cell's flags or state meets another's. A byte at a
+    // time, the cells of a million records took a sixteenth of a reopen.
+    ITBField::Flags* flags = taken.fFlags.data();
+    uint8* states = taken.fState.data();
+    const ITBField::Flags* ownFlags = c.fFlags.data();
+    const uint8* ownStates = c.fState.empty() ? nullptr : c.fState.data();
     const auto keptBits = static_cast<uint8>(kept);
     constexpr auto kOwnStateBits = static_cast<uint8>(~(kFormattedMask | kFormatCurrent));
-    if (c.fState.empty()) {
-        for (uint32 row = 0; row < fRows; ++row) {
-            flags[row] = static_cast<ITBField::Flags>((flags[row] & ~keptBits) | (ownFlags[row] & keptBits));
-            states[row] = static_cast<uint8>(states[row] & kFormattedMask);
-        }
-    } else {
-        for (uint32 row = 0; row < fRows; ++row) {
-            flags[row] = static_cast<ITBField::Flags>((flags[row] & ~keptBits) | (ownFlags[row] & keptBits));
-            states[row] = static_cast<uint8>((ownStates[row] & kOwnStateBits) | (states[row] & kFormattedMask));
-        }
+    constexpr uint64 kEach = 0x0101010101010101ULL;
+    const uint64 keptWord = kEach * keptBits;
+    constexpr uint64 kFormattedWord = kEach * kFormattedMask;
+    constexpr uint64 kOwnStateWord = kEach * kOwnStateBits;
+    const auto word = [](const uint8* at) {
+        uint64 value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    uint32 row = 0;
+    for (; row + 8 <= fRows; row += 8) {
+        const uint64 flagWord = (word(flags + row) & ~keptWord) | (word(ownFlags + row) & keptWord);
+        uint64 stateWord = word(states + row) & kFormattedWord;
+        if (ownStates) stateWord |= word(ownStates + row) & kOwnStateWord;
+        std::memcpy(flags + row, &flagWord, sizeof flagWord);
+        std::memcpy(states + row, &stateWord, sizeof stateWord);
+    }
+    for (; row < fRows; ++row) {
+        flags[row] = static_cast<ITBField::Flags>((flags[row] & ~keptBits) | (ownFlags[row] & keptBits));
+        states[row] = static_cast<uint8>((ownStates ? ownStates[row] & kOwnStateBits : 0) | (states[row] & kFormattedMask));
     }
     // The flags taken may mark data fields the cells were not.
     ++fCellChanges;

@@ -299,6 +299,10 @@ public:
     // cell by cell; the `kept` flag bits stay the cells' own. False, nothing done, unless each
     // array is as long as the rows.
     bool TakeFormatting(int32 column, FormattingColumn& taken, ITBField::Flags kept);
+    // Adds to `aside` how many of the `count` states (eFormatted, as a cache stores them) are
+    // kFormattedAside; false for a byte that is none of the three. Eight states a word: a byte
+    // at a time, the states of a million records took a twentieth of a reopen.
+    static bool CountFormattedAside(const uint8* states, size_t count, size_t& aside);
 
 private:
     ~TBValueStore();

@@ -283,6 +283,62 @@ TEST(TBValueStoreTest, AColumnsStatesAreMadeAtItsFirstFormattedCellAndEveryRowRe
     store->Release();
 }
 
+// A cache's formatting taken whole: each cell takes the cache's state and flags but for the bits
+// that stay the cell's own (its kind of field, its object), in every row, eight at a time or not.
+TEST(TBValueStoreTest, AColumnTakesACachesFormattingKeepingEachCellsOwnBits)
+{
+    for (const bool ownStates : {false, true}) {
+        SCOPED_TRACE(ownStates ? "the column holds states" : "the column holds none");
+        auto* store = new TBValueStore(1);
+        store->AddRef();
+        constexpr uint32 kRows = 19;
+        store->AddRows(kRows);
+        for (uint32 row = 0; row < kRows; row += 3) store->SetFlags(row, 0, ITBField::kDataField);
+        if (ownStates) store->SetHeldByObject(5, 0);
+        TBValueStore::FormattingColumn taken;
+        for (uint32 row = 0; row < kRows; ++row) {
+            taken.fState.push_back(row % 2 ? TBValueStore::kFormattedIsContent : TBValueStore::kFormattedNone);
+            taken.fFlags.push_back(static_cast<ITBField::Flags>(row % 4 ? ITBField::kFormattedValid : ITBField::kComplexField));
+        }
+        ASSERT_TRUE(store->TakeFormatting(0, taken, ITBField::kDataField));
+        for (uint32 row = 0; row < kRows; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(store->GetFormattedState(row, 0),
+                      row % 2 ? TBValueStore::kFormattedIsContent : TBValueStore::kFormattedNone);
+            const ITBField::Flags own = row % 3 == 0 ? ITBField::kDataField : 0;
+            EXPECT_EQ(store->GetFlags(row, 0), (row % 4 ? ITBField::kFormattedValid : ITBField::kComplexField) | own);
+            EXPECT_EQ(store->IsHeldByObject(row, 0), ownStates && row == 5);
+        }
+        store->Release();
+    }
+}
+
+// A cache's states are told and counted eight at a time and the rest one by one: a byte that is
+// no state is refused wherever it stands.
+TEST(TBValueStoreTest, ACachesStatesAreCountedAndAByteThatIsNoStateIsRefusedAnywhere)
+{
+    for (size_t count : {size_t{0}, size_t{5}, size_t{8}, size_t{19}}) {
+        std::vector<uint8> states(count);
+        size_t expected = 0;
+        for (size_t p = 0; p < count; ++p) {
+            states[p] = static_cast<uint8>(p % 3);
+            if (states[p] == TBValueStore::kFormattedAside) ++expected;
+        }
+        size_t aside = 0;
+        EXPECT_TRUE(TBValueStore::CountFormattedAside(states.data(), count, aside)) << count;
+        EXPECT_EQ(aside, expected) << count;
+        for (size_t at = 0; at < count; at += 3) {
+            for (uint8 wrong : {uint8{3}, uint8{4}, uint8{0x80}, uint8{0xFF}}) {
+                std::vector<uint8> damaged = states;
+                damaged[at] = wrong;
+                size_t ignored = 0;
+                EXPECT_FALSE(TBValueStore::CountFormattedAside(damaged.data(), count, ignored))
+                    << count << " " << at << " " << int{wrong};
+            }
+        }
+    }
+}
+
 // A synchronisation compares a row read and lets it go: its texts leave the store for the next
 // row, and the rows before it stay as they were. A row still held is not taken back.
 TEST(TBValueStoreTest, ARowTakenBackGivesItsRoomToTheNextAndLeavesTheRowsBefore)
