@@ -136,8 +136,16 @@ bool TBTabularDataCacheMap::Read(IPMStream* stream)
     Utils<ITBClassFactory> factory;
     if (!factory) return false;
     TBTabularDataCacheMap read;
-    // The tables read so far, each held by the entries that name it.
-    std::vector<ITBTabularData*> tables;
+    // The tables read so far, each held by the entries that name it and by this list until the
+    // reading ends, whichever way it ends.
+    struct Tables {
+        std::vector<ITBTabularData*> fRead;
+        ~Tables()
+        {
+            for (ITBTabularData* table : fRead) table->Release();
+        }
+    } held;
+    std::vector<ITBTabularData*>& tables = held.fRead;
     int32 keys = 0;
     stream->XferInt32(keys);
     if (!TabularCacheStreamIsGood(stream) || keys < 0) return false;
@@ -174,7 +182,6 @@ bool TBTabularDataCacheMap::Read(IPMStream* stream)
             list.push_back(Entry{fieldKey, data});
         }
         if (!TabularCacheStreamIsGood(stream) || static_cast<int32>(list.size()) != count) {
-            for (ITBTabularData* table : tables) table->Release();
             for (Entry& entry : list)
                 if (entry.fData) entry.fData->Release();
             return false;
@@ -185,7 +192,6 @@ bool TBTabularDataCacheMap::Read(IPMStream* stream)
             for (Entry& entry : list) entry.fData->Release();
         }
     }
-    for (ITBTabularData* table : tables) table->Release();
     Swap(read);
     return true;
 }

@@ -34,6 +34,7 @@
 #include "TBFieldDefinition.h"
 #include "TBID.h"
 #include "TBNumericOptions.h"
+#include "../model/project/FormattingCacheFixture.h"
 #include "../model/project/TBTestProjects.h"
 #include "TBPictureOptions.h"
 #include "TBPreferenceManager.h"
@@ -317,6 +318,31 @@ void Write(const fs::path& folder)
 }
 
 }  // namespace snapshots
+
+// ---- Formatted-content cache files
+
+namespace formattingcaches {
+
+Bytes Cache(bool aside)
+{
+    InterfacePtr<ITBProject> held(OpenTestProject(PMString("Shop")), IID_ITBPROJECT);
+    auto* project = dynamic_cast<TBProject*>(held.get());
+    if (!project) Fail("no project");
+    FillFormattingCacheProject(project, aside);
+    MemoryStream out;
+    project->_WriteFormattedContent_ToStream(&out, nullptr);
+    return out.GetBytes();
+}
+
+void Write(const fs::path& folder)
+{
+    SeedHost host;
+    // Cells read from the snapshot, none formatted yet; then some formatted aside with numbers.
+    WriteSeed(folder, "unformatted", Cache(false));
+    WriteSeed(folder, "aside", Cache(true));
+}
+
+}  // namespace formattingcaches
 
 // ---- The preferences file
 
@@ -999,6 +1025,8 @@ int main(int argc, char** argv)
         {"TBRecordStreamFuzz", [&] { records::Write(source / "tests/model/records/corpus/TBRecordStreamFuzz"); }},
         {"TBProjectSnapshotFuzz",
          [&] { snapshots::Write(source / "tests/model/project/corpus/TBProjectSnapshotFuzz"); }},
+        {"TBFormattingCacheFuzz",
+         [&] { formattingcaches::Write(source / "tests/model/project/corpus/TBFormattingCacheFuzz"); }},
         {"TBPreferenceManagerFuzz",
          [&] { preferences::Write(source / "tests/model/core/corpus/TBPreferenceManagerFuzz"); }},
         {"TBXMLFDEFFuzz",
