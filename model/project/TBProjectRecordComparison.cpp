@@ -487,7 +487,7 @@ void TBDeliveredKeys::Add(ITBRecord* row, int64 at)
             fFirstOthers.insert_or_assign(position, row);
         return;
     }
-    fTaken[position >> 6] |= uint64{1} << (position & 63);
+    MarkTaken(position);
     if (!mine) fFirstOthers.emplace(position, row);
 }
 

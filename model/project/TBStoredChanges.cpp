@@ -144,17 +144,21 @@ bool TBStoredChanges::Plan(const std::filesystem::path& file, const std::vector<
     const size_t stored = fRows.size();
     const size_t freshAllowed = fWholeRows / kStoredChangesFreshShare;
     size_t next = 0;  // the file's row after the last one taken
+    // The file's `length` rows from `at` on, after the rows taken before.
+    const auto takeStored = [&runs](size_t at, size_t length) {
+        if (!runs.empty() && runs.back().fFrom != kFresh &&
+            static_cast<size_t>(runs.back().fFrom) + static_cast<size_t>(runs.back().fLength) == at)
+            runs.back().fLength += static_cast<int32>(length);
+        else
+            runs.push_back({static_cast<int32>(at), static_cast<int32>(length)});
+    };
     for (size_t i = 0; i < present.size(); ++i) {
         // Most rows are the file's next ones: those are taken a run at a time.
         if (next < stored && fRows[next] == present[i]) {
             size_t length = 1;
             while (i + length < present.size() && next + length < stored && fRows[next + length] == present[i + length])
                 ++length;
-            if (!runs.empty() && runs.back().fFrom != kFresh &&
-                static_cast<size_t>(runs.back().fFrom) + static_cast<size_t>(runs.back().fLength) == next)
-                runs.back().fLength += static_cast<int32>(length);
-            else
-                runs.push_back({static_cast<int32>(next), static_cast<int32>(length)});
+            takeStored(next, length);
             next += length;
             i += length - 1;
             continue;
@@ -166,11 +170,7 @@ bool TBStoredChanges::Plan(const std::filesystem::path& file, const std::vector<
                 break;
             }
         if (at < stored) {
-            if (!runs.empty() && runs.back().fFrom != kFresh &&
-                static_cast<size_t>(runs.back().fFrom) + static_cast<size_t>(runs.back().fLength) == at)
-                ++runs.back().fLength;
-            else
-                runs.push_back({static_cast<int32>(at), 1});
+            takeStored(at, 1);
             next = at + 1;
             continue;
         }

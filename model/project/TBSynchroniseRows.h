@@ -116,12 +116,13 @@ public:
     {
         const std::vector<ITBRecord*>& indexed = fProject.Records();
         if (!row.fKnown || row.fAt >= indexed.size() || Taken(row.fAt) || indexed[row.fAt] != row.fRecord) return false;
-        fTaken[row.fAt >> 6] |= uint64{1} << (row.fAt & 63);
+        MarkTaken(row.fAt);
         return true;
     }
 
 private:
     bool Taken(size_t at) const { return (fTaken[at >> 6] >> (at & 63) & 1) != 0; }
+    void MarkTaken(size_t at) { fTaken[at >> 6] |= uint64{1} << (at & 63); }
 
     const TBRecordKeyIndex& fProject;
     std::vector<uint64> fTaken;                           // by position in the project's index

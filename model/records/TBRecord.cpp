@@ -2450,7 +2450,6 @@ bool TBRecord::FormattedEntries::ReadColumnEntries(TBStreamBlockReader& reader, 
         if (!column.fFormatted.empty()) column.fFormatted.resize(base + count, TBTextArena::kEmpty);
         const int64 start = reader.Position();
         // The texts of the entries aside are read together, then handed to their entries.
-        if (!reader.Good()) return false;
         size_t aside = 0;
         if (!TBValueStore::CountFormattedAside(column.fState.data() + base, count, aside)) return false;
         if (aside > 0) {

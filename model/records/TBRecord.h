@@ -26,9 +26,9 @@
 
 class ITBFieldDefinition;
 class TBField;
-class TBStreamBlockReader;
 class TBRecordSlabs;
 class TBRowDigestMemo;
+class TBStreamBlockReader;
 class TBStreamBlockWriter;
 class TBValueStore;
 

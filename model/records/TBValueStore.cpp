@@ -1,8 +1,8 @@
 #include "TBValueStore.h"
 
 #include <algorithm>
-#include <bit>
 #include <atomic>
+#include <bit>
 #include <cstring>
 
 #include "ITBFieldDefinition.h"
@@ -395,7 +395,8 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
     }
     for (; row < fRows; ++row) {
         flags[row] = static_cast<ITBField::Flags>((flags[row] & ~keptBits) | (ownFlags[row] & keptBits));
-        states[row] = static_cast<uint8>((ownStates ? ownStates[row] & kOwnStateBits : 0) | (states[row] & kFormattedMask));
+        states[row] =
+            static_cast<uint8>((ownStates ? ownStates[row] & kOwnStateBits : 0) | (states[row] & kFormattedMask));
     }
     // The flags taken may mark data fields the cells were not.
     ++fCellChanges;
