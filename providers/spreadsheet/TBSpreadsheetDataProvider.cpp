@@ -318,12 +318,22 @@ bool16 TBSpreadsheetDataProvider::ExportTabularData(const IDFile& file, ITBTabul
             else if (format)
                 written = worksheet_write_blank(sheet, row, column, format) == LXW_NO_ERROR;
         }
-    if (workbook) written = workbook_close(workbook) == LXW_NO_ERROR && written;
+    std::string why;
+    if (workbook) {
+        const lxw_error closed = workbook_close(workbook);
+        if (closed != LXW_NO_ERROR) why = lxw_strerror(closed);
+        written = closed == LXW_NO_ERROR && written;
+    }
     std::error_code failed;
     if (written) fs::rename(partial, target, failed);
+    if (failed) why = failed.message();
     if (!written || failed) {
         fs::remove(partial, failed);
-        error = ProviderText("The workbook could not be written to " + target.string() + ".");
+        std::error_code unknown;
+        if (!fs::is_directory(target.parent_path(), unknown))
+            why = "the folder " + target.parent_path().string() + " does not exist";
+        error = ProviderText("The workbook could not be written to " + target.string() +
+                             (why.empty() ? std::string(".") : ": " + why + "."));
         return kFalse;
     }
     return kTrue;
