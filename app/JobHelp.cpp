@@ -177,13 +177,12 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
         {"versions",
          "WORKSPACE",
          "print the versions panel over a saved document of a workspace",
-         {
-             {"--data NAME=CSV", "open the data source NAME, or make it from the CSV file when the workspace "
-                                 "has none of that name (repeatable)"},
-             {"--document FILE", "open the saved document FILE in front, whose versions the --user lines set "
-                                 "up from the panel"},
-             {"--png FILE", "write the panel's picture"},
-         },
+         Joined({OwnDataOptions(),
+                 {
+                     {"--document FILE", "open the saved document FILE in front, whose versions the --user lines "
+                                         "set up from the panel"},
+                     {"--png FILE", "write the panel's picture"},
+                 }}),
          "The panel's rows and the versions' state print after each panel, menu, hold and undo line of "
          "--user."},
         {"script",
@@ -200,10 +199,10 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
              kKeptDocuments},
         {"luadoc",
          "FOLDER",
-         "write the reference of the Lua commands into FOLDER",
+         "write the Lua reference into FOLDER's reports folder",
          {},
-         "The reference, LUADOC.HTML with its stylesheet ldoc.css, goes into FOLDER/Tabrova Zodi Reports, FOLDER "
-         "as the workspace; an earlier reference there is replaced."},
+         "The Lua reference, LUADOC.HTML with its stylesheet ldoc.css, goes into the reports folder \"Tabrova Zodi "
+         "Reports\" of FOLDER as the workspace; an earlier reference there is replaced."},
         {"dialog",
          "WORKSPACE OPERATION [ARG]...",
          "run one operation of the dialog service on a workspace's data source",
