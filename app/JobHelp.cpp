@@ -190,7 +190,7 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
          "run a .lua or .js script on a workspace, printing what it prints",
          Joined({OwnDataOptions(),
                  {
-                     {"--document DOCUMENT", "open the saved document in front first"},
+                     {"--document FILE", "open the saved document FILE in front first"},
                  },
                  KeptDocumentOptions()}),
          std::string("A failing script prints its message with its line on standard error and ends with status "
@@ -208,10 +208,10 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
          "run one operation of the dialog service on a workspace's data source",
          Joined({OwnDataOptions(),
                  {
-                     {"--document FILE", "open the saved document in front first"},
+                     {"--document FILE", "open the saved document FILE in front first"},
                      {"--book N", "make a book of N copies of the document"},
-                     {"--resource N", "open dialog N with the project (or the view, for a dialog on a view) in "
-                                      "place of an OPERATION"},
+                     {"--resource N", "open dialog N with the data source (or its view, for a dialog on a view) "
+                                      "in place of an OPERATION"},
                      {"--select-frames N,M", "select the document's frames N and M (from 1)"},
                      {"--select-text STORY START END",
                       "select characters START to END of the document's story STORY"},
