@@ -74,6 +74,11 @@ PY
         "$host" --sandbox "$folder/sandbox" script "$folder/workspace" make-template.lua >made.txt 2>&1 ||
             { cat made.txt; fail "make-template.lua failed"; }
         grep -qF 'Product Card.tzdoc: the rule "Product Card" of 4 frames' made.txt || { cat made.txt; fail "no template"; }
+        # The name and the price in bold, 14 and 12 points, the description in 9.
+        "$host" dump "Product Card.tzdoc" >card.txt 2>&1 || { cat card.txt; fail "the template does not open"; }
+        [ "$(grep -c '^  run 0 1: 0x1B03 14 pt; 0x5351D .*; 0xF08001 font style Bold$' card.txt)" = 1 ] &&
+            [ "$(grep -c '^  run 0 1: 0x1B03 12 pt; 0x5351D .*; 0xF08001 font style Bold$' card.txt)" = 1 ] &&
+            [ "$(grep -c '^  run 0 1: 0x1B03 9 pt; 0x5351D ' card.txt)" = 1 ] || { cat card.txt; fail "the template's text is not styled"; }
     fi
     [ -e original.csv ] || cp products.csv original.csv
     run_catalogue
