@@ -146,14 +146,16 @@ bool RunDocuments::KeepMade(std::ostream& out) const
             file = copied.GetPath();
             if (WasThereBefore(file)) file = FreeFileIn(file.parent_path(), NameOf(document));
             saved = documents.SaveDocumentAs(document, IDFile(file));
+        } else if (IsSandboxRemovedAfterTheRun()) {
+            // The documents folder is the temporary sandbox's, which goes with the run.
+            out << "not kept: the host's folders are temporary (--save FILE, --sandbox DIR or --keep-sandbox "
+                   "keeps it)\n";
+            continue;
         } else {
             file = FreeFileIn(home.GetPath(), NameOf(document));
             std::error_code error;
             std::filesystem::create_directories(file.parent_path(), error);
             saved = documents.SaveDocumentAs(document, IDFile(file));
-            // The documents folder is the sandbox's: a temporary one must not take the document
-            // with it when the run ends.
-            if (saved == kSuccess) KeepTemporarySandbox();
         }
         if (saved != kSuccess) {
             out << "could not be saved as " << file.string() << "\n";
