@@ -14,6 +14,8 @@
 #include "drawing/GraphicsData.h"
 #include "drawing/IDisplayList.h"
 #include "drawing/IGraphicsPort.h"
+#include "drawing/OversetFrames.h"
+#include "layout/IDocument.h"
 #include "layout/IDocumentLayer.h"
 #include "layout/IFrameListCompanion.h"
 #include "layout/IGeometry.h"
@@ -113,7 +115,10 @@ void DrawSession::AddMissingCharacters(const UIDRef& frame, std::u32string_view 
     for (char32_t c : characters)
         if (missing.fCharacters.find(c) == std::u32string::npos) missing.fCharacters.push_back(c);
     if (!first && missing.fCharacters.size() == before) return;
-    std::string text = "the text frame uid " + std::to_string(frame.GetUID().Get()) +
+    std::string document;
+    if (InterfacePtr<IDocument> named(frame.GetDataBase(), frame.GetDataBase()->GetRootUID(), IID_IDOCUMENT); named)
+        document = "\"" + named->GetName().GetUTF8String() + "\", ";
+    std::string text = document + OversetFrames::NameFrame(frame) +
                        " shows characters that no installed font has, drawn as boxes: " +
                        FontStack::Describe(missing.fCharacters);
     if (first) {

@@ -3,7 +3,8 @@
 # when it ends: its text's point size, font style and fill colour (a frame's whole text, and a
 # character of it) drawn in the PDF (word sizes, the bold face, the colour's pixels) and the
 # PNG (read back by tesseract), kept in the saved document; a property the frame has not and
-# values of the wrong type are errors naming the object, the property and what it takes.
+# values of the wrong type are errors naming the object, the property and what it takes; an
+# emoji is drawn in colour by the packaged emoji font.
 #   RunTextStyling.sh lua|javascript <host>
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-text-styling-XXXXXX") || exit 1
@@ -29,6 +30,7 @@ local heading = page:textFrames():add({geometricBounds = {20, 20, 80, 380}, cont
 local size = heading:pointSize()
 heading:characters(1):pointSize(40)
 page:textFrames():add({geometricBounds = {100, 20, 140, 380}, contents = "Spades and rakes", pointSize = 15})
+page:textFrames():add({geometricBounds = {150, 300, 190, 380}, contents = "\u{1F528}", pointSize = 30})
 print(size, heading:fontStyle(), heading:fillColor(), heading:characters(1):pointSize(), heading:characters(2):pointSize())
 for _, wrong in ipairs({
   function() page:textFrames():add({geometricBounds = {150, 20, 190, 380}, contents = "x", bogusProperty = "x"}) end,
@@ -53,6 +55,7 @@ var heading = page.textFrames.add({geometricBounds: [20, 20, 80, 380], contents:
 var size = heading.pointSize;
 heading.characters.item(0).pointSize = 40;
 page.textFrames.add({geometricBounds: [100, 20, 140, 380], contents: "Spades and rakes", pointSize: 15});
+page.textFrames.add({geometricBounds: [150, 300, 190, 380], contents: "\ud83d\udd28", pointSize: 30});
 print([size, heading.fontStyle, heading.fillColor, heading.characters.item(0).pointSize,
            heading.characters.item(1).pointSize].join("\t"));
 var wrongs = [
@@ -82,6 +85,8 @@ done
 grep -q 'no error' out.txt && fail "a wrong property was taken"
 grep -E 'TextFrame' out.txt | grep -q 'pointSize' || fail "the wrong-typed pointSize does not name its object"
 
+# The hammer (U+1F528) is drawn by the packaged colour emoji font: no character lacks a font.
+grep -F 'no installed font' err.txt && fail "a character has no font"
 "$host" dump Styled.tzdoc --png pictures --pdf reopened.pdf >dump.txt 2>&1 || { cat dump.txt; fail "Styled.tzdoc does not open"; }
 grep -q 'run 0 1: 0x1B01 fill colour UID [0-9]*; 0x1B03 40 pt; 0xF08001 font style Bold' dump.txt &&
     grep -q 'run 1 12: 0x1B01 fill colour UID [0-9]*; 0x1B03 30 pt; 0xF08001 font style Bold' dump.txt &&
@@ -108,6 +113,13 @@ red = sum(1 for i in range(0, len(pixels), 3) if pixels[i] > 150 and pixels[i + 
 black = sum(1 for i in range(0, len(pixels), 3) if pixels[i] < 60 and pixels[i + 1] < 60 and pixels[i + 2] < 60)
 if red < 200 or black < 100:
     print('FAILED: %d pixels in the heading colour, %d black ones' % (red, black))
+    sys.exit(1)
+# The hammer's head is blue-grey, a colour no text of the page has.
+width = int(header.group(1))
+blue = sum(1 for i in range(0, len(pixels), 3)
+           if (i // 3) % width > 290 and pixels[i + 2] > 140 and pixels[i + 2] > pixels[i] + 40)
+if blue < 20:
+    print('FAILED: the hammer is not drawn in colour (%d blue pixels)' % blue)
     sys.exit(1)
 PY
 echo "text styling: $mode passed"
