@@ -55,7 +55,7 @@ public:
     void End(lua_State* main, lua_State* thread);
     // After a run of a state that lives on (a context's), once its results are read: the
     // garbage the run left is collected when the state holds twice what it held after the
-    // last collection, and a few MB more, so that it is not kept until the next run nor
+    // last collection, and a MB more, so that it is not kept until the next run nor
     // counted in that run's memory, while the short runs of a field program collect nothing.
     void Settle(lua_State* main);
     // Whether a run is in progress (between Begin and End).
