@@ -30,8 +30,8 @@ public:
     static constexpr int64 kInstructions = 20000000;
     static constexpr size_t kMemory = 32 * 1024 * 1024;
     // Many times what the interpreter takes for one: plain code is never charged by its time,
-    // and the whole budget lasts two seconds.
-    static constexpr int64 kNanosecondsPerInstruction = 100;
+    // even on a machine loaded several times over, and the whole budget lasts four seconds.
+    static constexpr int64 kNanosecondsPerInstruction = 200;
     // The bytes a C function may copy or compare for one instruction.
     static constexpr int64 kBytesPerInstruction = 32;
 
