@@ -4,36 +4,47 @@
 // to be backed by huge pages, and unmapped when freed. Measured on reopening a million records,
 // the first touch of fresh memory took a tenth of the time, one fault per 4 KB; in huge pages
 // it is one per 2 MB. The blocks stay out of the heap: huge pages freed into it would back the
-// small blocks allocated there later, each a whole 2 MB resident. A block of one huge page
-// comes faulted in ahead (TBFreshPages.h).
+// small blocks allocated there later, each a whole 2 MB resident.
 // Smaller blocks come from the heap as usual.
-
-#include "TBFreshPages.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <new>
 
+#include <sys/mman.h>
+
 class TBLargeBlocks {
 public:
-    static constexpr size_t kHugePage = TBFreshPages::kHugePage;
+    static constexpr size_t kHugePage = size_t{2} << 20;
 
     static bool IsLarge(size_t bytes) { return bytes >= kHugePage; }
 
     static void* Allocate(size_t bytes)
     {
         if (!IsLarge(bytes)) return ::operator new(bytes);
-        void* block = TBFreshPages::Map(bytes);
-        if (!block) throw std::bad_alloc();
-        return block;
+        const size_t size = Rounded(bytes);
+        // Mapped one huge page longer than asked, so that an aligned start lies within; the
+        // ends around it go back at once.
+        void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) throw std::bad_alloc();
+        const auto begin = reinterpret_cast<uintptr_t>(mapped);
+        const uintptr_t aligned = (begin + kHugePage - 1) & ~(kHugePage - 1);
+        if (aligned > begin) munmap(mapped, aligned - begin);
+        if (const size_t tail = begin + kHugePage - aligned) munmap(reinterpret_cast<void*>(aligned + size), tail);
+        // Only a hint: where the system has no huge pages the memory stays in small ones.
+        madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+        return reinterpret_cast<void*>(aligned);
     }
 
     static void Free(void* block, size_t bytes)
     {
         if (!block) return;
         if (!IsLarge(bytes)) return ::operator delete(block);
-        TBFreshPages::Unmap(block, bytes);
+        munmap(block, Rounded(bytes));
     }
+
+private:
+    static size_t Rounded(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 };
 
 // The same for the cells of a column.

@@ -1,6 +1,6 @@
 #include "TBRecordSlabs.h"
 
-#include "TBFreshPages.h"
+#include <sys/mman.h>
 
 #include <new>
 
@@ -12,6 +12,22 @@ struct FreeBlock {
 
 // The slab's own fields take the start of its first cache line; its blocks follow.
 constexpr std::size_t kHeaderBytes = 64;
+
+void* MapAligned(std::size_t bytes)
+{
+    // Twice the size is mapped so that an aligned stretch lies inside; the rest is unmapped.
+    void* mapped = mmap(nullptr, 2 * bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + bytes - 1) & ~(static_cast<std::uintptr_t>(bytes) - 1);
+    if (aligned > start) munmap(mapped, aligned - start);
+    if (const std::uintptr_t end = start + 2 * bytes; end > aligned + bytes)
+        munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
+    // A slab is a huge page where the system has them: a million records fault in 24 pages
+    // rather than 12,000. Only a hint: elsewhere it stays in small pages.
+    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
 
 }  // namespace
 
@@ -78,9 +94,7 @@ void TBRecordSlabs::Free(void* block) noexcept
 
 TBRecordSlabs::Slab* TBRecordSlabs::NewSlab()
 {
-    // A slab is a huge page where the system has them, faulted in ahead (TBFreshPages.h): a
-    // million records fault in 24 pages rather than 12,000, and not on the loading thread.
-    void* memory = TBFreshPages::Map(kSlabBytes);
+    void* memory = MapAligned(kSlabBytes);
     if (!memory) throw std::bad_alloc();
     auto* slab = static_cast<Slab*>(memory);
     slab->fFree = nullptr;
@@ -124,6 +138,6 @@ void TBRecordSlabs::Emptied(Slab* slab) noexcept
 
 void TBRecordSlabs::GiveBack(Slab* slab) noexcept
 {
-    TBFreshPages::Unmap(slab, kSlabBytes);
+    munmap(slab, kSlabBytes);
     --fSlabs;
 }
