@@ -9,6 +9,7 @@
 #include "objectmodel/ObjectModel.h"
 #include "scripting/IScriptTextRange.h"
 #include "text/AttributeBossList.h"
+#include "text/FormattingAttrIDs.h"
 #include "text/ITextAttrRealNumber.h"
 #include "text/ITextAttrString.h"
 #include "text/ITextAttrUID.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr ScriptID kPointSizeProperty = 0x70747364;  // 'ptsd'
 constexpr ScriptID kFontStyleProperty = 0x666E7473;  // 'fnts'
 constexpr ScriptID kFillColorProperty = 0x6C636C72;  // 'lclr'
+constexpr ScriptID kLeadingProperty = 0x6C656164;    // 'lead'
 
 // The sizes the host sets text in.
 constexpr double kSmallestPointSize = 0.1;
@@ -90,6 +92,27 @@ ErrorCode SetPointSize(IScript* object, const ScriptData& value, PMString& error
         static_cast<ITextAttrRealNumber*>(CreateObject(kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
     if (size) size->Set(number);
     return Apply(object, size.get(), error);
+}
+
+// The automatic leading is -1, as the text attribute keeps it.
+ScriptData Leading(IScript* object)
+{
+    InterfacePtr<ITextAttrRealNumber> leading = AttributeAt<ITextAttrRealNumber>(object, kTextAttrLeadingBoss);
+    return ScriptData::Real(leading && leading->Get() > 0.0 ? leading->Get() : PMReal(-1.0));
+}
+
+ErrorCode SetLeading(IScript* object, const ScriptData& value, PMString& error)
+{
+    PMReal number;
+    const bool automatic = value.GetPMReal(number) == kSuccess && ToDouble(number) == -1.0;
+    if (!automatic && (value.GetPMReal(number) != kSuccess || !(ToDouble(number) >= kSmallestPointSize) ||
+                       !(ToDouble(number) <= 5000.0)))
+        return Refuse(object, "leading takes a number of points from 0.1 to 5000, or -1 for the automatic leading",
+                      error);
+    InterfacePtr<ITextAttrRealNumber> leading(
+        static_cast<ITextAttrRealNumber*>(CreateObject(kTextAttrLeadingBoss, IID_ITEXTATTRREALNUMBER)));
+    if (leading) leading->Set(number);
+    return Apply(object, leading.get(), error);
 }
 
 ScriptData FontStyle(IScript* object)
@@ -185,9 +208,11 @@ void DescribeTextStyle(ScriptInfoManager& d, const ObjectElement& type, const st
     members->AddProperty(kPointSizeProperty, {&PointSize, &SetPointSize});
     members->AddProperty(kFontStyleProperty, {&FontStyle, &SetFontStyle});
     members->AddProperty(kFillColorProperty, {&FillColor, &SetFillColor});
+    members->AddProperty(kLeadingProperty, {&Leading, &SetLeading});
     AddProperty(d, type, members, 0, kPointSizeProperty, "pointSize", TypeInfo(kRealType));
     AddProperty(d, type, members, 0, kFontStyleProperty, "fontStyle", TypeInfo(kStringType));
     AddProperty(d, type, members, 0, kFillColorProperty, "fillColor", TypeInfo(kStringType));
+    AddProperty(d, type, members, 0, kLeadingProperty, "leading", TypeInfo(kRealType));
 }
 
 }  // namespace TextStyleScriptMembers

@@ -1,6 +1,6 @@
 #!/bin/sh
 # A text frame styled through the host's object model, in a folder of this run's own, removed
-# when it ends: its text's point size, font style and fill colour (a frame's whole text, and a
+# when it ends: its text's point size, leading, font style and fill colour (a frame's whole text, and a
 # character of it) drawn in the PDF (word sizes, the bold face, the colour's pixels) and the
 # PNG (read back by tesseract), kept in the saved document; a property the frame has not and
 # values of the wrong type are errors naming the object, the property and what it takes; an
@@ -31,6 +31,7 @@ local size = heading:pointSize()
 heading:characters(1):pointSize(40)
 page:textFrames():add({geometricBounds = {100, 20, 140, 380}, contents = "Spades and rakes", pointSize = 15})
 page:textFrames():add({geometricBounds = {150, 300, 190, 380}, contents = "\u{1F528}", pointSize = 30})
+page:textFrames():add({geometricBounds = {100, 200, 200, 290}, contents = "Hoes\rForks", pointSize = 15, leading = 40})
 print(size, heading:fontStyle(), heading:fillColor(), heading:characters(1):pointSize(), heading:characters(2):pointSize())
 for _, wrong in ipairs({
   function() page:textFrames():add({geometricBounds = {150, 20, 190, 380}, contents = "x", bogusProperty = "x"}) end,
@@ -56,6 +57,7 @@ var size = heading.pointSize;
 heading.characters.item(0).pointSize = 40;
 page.textFrames.add({geometricBounds: [100, 20, 140, 380], contents: "Spades and rakes", pointSize: 15});
 page.textFrames.add({geometricBounds: [150, 300, 190, 380], contents: "\ud83d\udd28", pointSize: 30});
+page.textFrames.add({geometricBounds: [100, 200, 200, 290], contents: "Hoes\rForks", pointSize: 15, leading: 40});
 print([size, heading.fontStyle, heading.fillColor, heading.characters.item(0).pointSize,
            heading.characters.item(1).pointSize].join("\t"));
 var wrongs = [
@@ -102,6 +104,11 @@ pdf, ppm = sys.argv[1:3]
 words = re.findall(r'yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)<',
                    subprocess.run(['pdftotext', '-bbox', pdf, '-'], capture_output=True, text=True, check=True).stdout)
 heights = {word: float(bottom) - float(top) for top, bottom, word in words}
+tops = {word: float(top) for top, bottom, word in words}
+# Lines 40 points apart, the leading given, where 15-point text would take 18.
+if abs(tops['Forks'] - tops['Hoes'] - 40) > 0.5:
+    print('FAILED: the lines of leading 40 are %.2f points apart' % (tops['Forks'] - tops['Hoes']))
+    sys.exit(1)
 # Each face's box is the same multiple of its size: 40 (the G) and 30 points against 15.
 if abs(heights['G'] / heights['Spades'] - 40 / 15) > 0.05 or abs(heights['Tools'] / heights['Spades'] - 2) > 0.05:
     print('FAILED: the word heights %s are not in the sizes 40, 30 and 15' % heights)
