@@ -62,7 +62,7 @@ const std::vector<JobHelp::Option>& OwnDataOptions()
                           "(the form \"Save Field Definitions\" writes; repeatable)"},
         {"--field \"FIELD: SETTING=VALUE ...\"",
          "after --data, set a field of the data source it makes in that file's words (type=numeric "
-         "category=currency mask=\"$#,##0.00\"; type=datetime datetimeinputformat=\"%Y-%m-%d\"; "
+         "category=currency mask=\"$###,###.##\"; type=datetime datetimeinputformat=\"%Y-%m-%d\"; "
          "locationtype=folder imagepath=\"/pictures\" for pictures; repeatable); a data source there already "
          "keeps its own key and field settings"},
     };
