@@ -220,7 +220,8 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
          std::string("OPERATION is one of the dialog service's (EditCleansingOptions, EditCleansingOption, "
                      "ShowCleansingPreview, EditDefaultProviderSetting, ChooseVersions, ShowVersionsMoveDialog, "
                      "ShowFieldOptionsDialog, ...), the ARGs its texts. The job prints the result and the "
-                     "arguments it changed; without --user, what its dialog was handed. The dialog works on the "
+                     "arguments it changed (ShowCreateMergedDocumentDialog: the documents it made and the merge's "
+                     "settings); without --user, what its dialog was handed. The dialog works on the "
                      "first --data source. The options may stand anywhere after WORKSPACE. ") +
              kKeptDocuments},
     };
