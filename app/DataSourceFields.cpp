@@ -117,24 +117,6 @@ std::map<std::string, FieldAttributes> CurrentFieldSettings(ITBProject* project,
     return fields;
 }
 
-// A digit in a plain mask is a literal written as it stands, so "0.00" after a digit position
-// ("#") gives numbers a digit they do not have: true when the mask has one beside a "#".
-bool HasDigitLiteralBesideDigitPosition(const std::string& mask)
-{
-    if (mask.empty() || mask[0] == '[' || mask[0] == '<') return false;
-    for (size_t i = 0; i < mask.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(mask[i]))) continue;
-        // The neighbours as they stand, or across the mask's own separators.
-        for (int step : {-1, 1}) {
-            for (size_t at = i + step; at < mask.size(); at += step) {
-                if (mask[at] == '#') return true;
-                if (mask[at] != ',' && mask[at] != '.' && !std::isdigit(static_cast<unsigned char>(mask[at]))) break;
-            }
-        }
-    }
-    return false;
-}
-
 // Warns, showing what the field writes for 1234.5, when the field's mask has a digit literal
 // beside a digit position; the mask stays as given.
 void WarnOfDigitLiterals(ITBFieldDefinitionList* definitions, const std::string& name, const std::string& option,
@@ -144,7 +126,7 @@ void WarnOfDigitLiterals(ITBFieldDefinitionList* definitions, const std::string&
     if (!definition) return;
     const TBNumericOptions& numbers = definition->GetNumericOptions();
     const std::string mask = numbers.GetMask().GetUTF8String();
-    if (!HasDigitLiteralBesideDigitPosition(mask)) return;
+    if (!TBNumericOptions::HasDigitBesideDigitPosition(mask)) return;
     PMString written;
     numbers._Apply(PMReal(1234.5), written, nullptr, static_cast<const ITBField*>(nullptr));
     err << "tabrova-host: --field \"" << option << "\": warning: a digit in the mask " << mask
