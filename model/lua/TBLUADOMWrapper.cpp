@@ -1,4 +1,5 @@
 #include "TBLUADOMWrapper.h"
+#include "TBLUAText.h"
 
 #include "ITBField.h"
 #include "ITBProject.h"
@@ -47,10 +48,7 @@ std::string DOMUTF8(const PMString& text) { return TBStringUtils::GetUTF8String(
 
 PMString DOMFromUTF8(const char* bytes, size_t length)
 {
-    PMString text;
-    TBStringUtils::SetUTF8String(text, std::string(bytes, length).c_str());
-    text.SetTranslatable(kFalse);
-    return text;
+    return TBLUAText::ForScripting(bytes, length);
 }
 
 [[noreturn]] void DOMInternal(int line)

@@ -1263,13 +1263,15 @@ int SetCols(lua_State* state)
     return 0;
 }
 
-void Cleanse(Cell& cell, const PMString& find, const PMString& replace)
+void Cleanse(lua_State* state, Cell& cell, const PMString& find, const PMString& replace)
 {
     ITBCellFormattingOptions* options = OptionsOf(cell);
-    if (find.IsEmpty() && replace.IsEmpty())
+    if (find.IsEmpty() && replace.IsEmpty()) {
         options->ClearRegExReplacements();
-    else
-        options->AddRegExReplacement(find, replace);
+        return;
+    }
+    TBLUAObjectBytes::Charge(state, TBLUAObjectBytes::OfText(find) + TBLUAObjectBytes::OfText(replace));
+    options->AddRegExReplacement(find, replace);
 }
 
 int SetRowCleansing(lua_State* state)
@@ -1280,7 +1282,7 @@ int SetRowCleansing(lua_State* state)
     const PMString find = CheckStrictString(state, 3);
     const PMString replace = CheckStrictString(state, 4);
     for (int32 c = 0; c < table->GetColCount(); ++c)
-        Cleanse(table->GetCell(c, static_cast<int32>(row - 1)), find, replace);
+        Cleanse(state, table->GetCell(c, static_cast<int32>(row - 1)), find, replace);
     return 0;
 }
 
@@ -1292,7 +1294,7 @@ int SetColCleansing(lua_State* state)
     const PMString find = CheckStrictString(state, 3);
     const PMString replace = CheckStrictString(state, 4);
     for (int32 r = 0; r < table->GetRowCount(); ++r)
-        Cleanse(table->GetCell(static_cast<int32>(column - 1), r), find, replace);
+        Cleanse(state, table->GetCell(static_cast<int32>(column - 1), r), find, replace);
     return 0;
 }
 
@@ -1304,8 +1306,11 @@ int SetRowStyle(lua_State* state)
     const PMString style = CheckStrictString(state, 3);
     // Cells made up to the widest row's width leave the table as wide.
     const int32 columns = table->GetColCount();
-    for (int32 c = 0; c < columns; ++c)
-        OptionsOf(table->GetCell(c, static_cast<int32>(row - 1)))->SetCellStyleName(style);
+    for (int32 c = 0; c < columns; ++c) {
+        ITBCellFormattingOptions* options = OptionsOf(table->GetCell(c, static_cast<int32>(row - 1)));
+        TBLUAObjectBytes::ChargeReplacing(state, options->GetCellStyleName(), style);
+        options->SetCellStyleName(style);
+    }
     return 0;
 }
 
@@ -1318,8 +1323,12 @@ int SetCellStyleRange(lua_State* state)
     const lua_Integer firstRow = std::max<lua_Integer>(CheckNumber(state, 5), 1);
     const lua_Integer lastRow = std::min<lua_Integer>(CheckNumber(state, 6), table->GetRowCount());
     for (lua_Integer r = firstRow; r <= lastRow; ++r)
-        for (lua_Integer c = firstColumn; c <= lastColumn; ++c)
-            OptionsOf(table->GetCell(static_cast<int32>(c - 1), static_cast<int32>(r - 1)))->SetCellStyleName(style);
+        for (lua_Integer c = firstColumn; c <= lastColumn; ++c) {
+            ITBCellFormattingOptions* options =
+                OptionsOf(table->GetCell(static_cast<int32>(c - 1), static_cast<int32>(r - 1)));
+            TBLUAObjectBytes::ChargeReplacing(state, options->GetCellStyleName(), style);
+            options->SetCellStyleName(style);
+        }
     return 0;
 }
 
@@ -1386,7 +1395,9 @@ int SetStyle(lua_State* state)
 {
     ITBHTMLTable* table = TableAt(state, 1);
     if (lua_type(state, 2) != LUA_TSTRING && lua_type(state, 2) != LUA_TNUMBER) FailArgument(2, "invalid string");
-    table->SetTableStyle(CheckString(state, 2));
+    const PMString style = CheckString(state, 2);
+    TBLUAObjectBytes::ChargeReplacing(state, table->GetTableStyle(), style);
+    table->SetTableStyle(style);
     return 0;
 }
 
@@ -1400,7 +1411,9 @@ int SetScriptLabel(lua_State* state)
 {
     ITBHTMLTable* table = TableAt(state, 1);
     if (lua_type(state, 2) != LUA_TSTRING && lua_type(state, 2) != LUA_TNUMBER) FailArgument(2, "invalid string");
-    table->SetScriptLabel(CheckString(state, 2));
+    const PMString label = CheckString(state, 2);
+    TBLUAObjectBytes::ChargeReplacing(state, table->GetScriptLabel(), label);
+    table->SetScriptLabel(label);
     return 0;
 }
 

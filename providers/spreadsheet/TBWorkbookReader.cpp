@@ -248,6 +248,8 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
     std::string sparse;
     std::uint64_t places = 0;
     std::uint64_t sparseBytes = 0;
+    std::string tooLarge;
+    std::uint64_t held = 0;
     PartHandler handler;
     handler.fStart = [&](std::string_view name, const XML_Char** attributes) {
         if (name == "row") {
@@ -277,6 +279,8 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
         if (name == "rPh") --phonetic;
         if (name != "c" || !damage.empty()) return;
         std::string text;
+        // A shared string is copied into its cell only once the cell is known to fit.
+        const std::string* shared = nullptr;
         if (type == "s") {
             char* end = nullptr;
             const unsigned long index = std::strtoul(value.c_str(), &end, 10);
@@ -284,7 +288,7 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
                 damage = "shared string " + value;
                 return;
             }
-            text = strings[index];
+            shared = &strings[index];
         } else if (type == "inlineStr") {
             text = TBWorkbookReader::DecodeEscapes(inlineText);
         } else if (type == "b") {
@@ -294,26 +298,38 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
         } else {
             text = value;
         }
-        if (text.empty()) return;
-        // A row holds every place up to its last cell, each a string whether filled or not. A
-        // cell of the sheet's XML takes some ten bytes, so a real sheet needs fewer places than
-        // it has bytes; one whose few cells reach far across many rows (a small file asking
-        // for gigabytes) is refused once its places outnumber the bytes read so far by more
-        // than a full row. Rows alone stay within the format's count.
+        const size_t textBytes = shared ? shared->size() : text.size();
+        if (textBytes == 0) return;
+        // A row holds every place up to its last cell, each a string whether filled or not, and
+        // the sheet every row up to its last one. A cell of the sheet's XML takes some ten
+        // bytes, so a real sheet needs fewer places and rows than it has bytes; one whose few
+        // cells reach far across many rows or far down (a small file asking for gigabytes) is
+        // refused once its places and rows outnumber the bytes read so far by more than a full
+        // row.
         const size_t rowCount = std::max(rows.size(), static_cast<size_t>(row));
         const size_t width = static_cast<size_t>(column) + 1;
         const size_t have = rows.size() >= static_cast<size_t>(row) ? rows[static_cast<size_t>(row - 1)].size() : 0;
-        places += width > have ? width - have : 0;
+        const size_t newPlaces = width > have ? width - have : 0;
+        const size_t newRows = rowCount - rows.size();
+        places += newPlaces + newRows;
         if (places > handler.fOffset + kMaxColumns) {
             sparse = ColumnName(column) + std::to_string(row);
             sparseBytes = handler.fOffset;
             damage = "cell " + sparse;
             return;
         }
+        // One shared string of megabytes that thousands of cells use packs into a few
+        // kilobytes: what the cells hold once read is bounded as a whole.
+        held += textBytes + newPlaces * sizeof(std::string) + newRows * sizeof(std::vector<std::string>);
+        if (held > TBWorkbookReader::kSheetLimit) {
+            tooLarge = ColumnName(column) + std::to_string(row);
+            damage = "cell " + tooLarge;
+            return;
+        }
         if (rows.size() < rowCount) rows.resize(rowCount);
         std::vector<std::string>& cells = rows[static_cast<size_t>(row - 1)];
         if (cells.size() < width) cells.resize(width);
-        cells[static_cast<size_t>(column)] = std::move(text);
+        cells[static_cast<size_t>(column)] = shared ? *shared : std::move(text);
     };
     handler.fText = [&](std::string_view text) {
         if (inValue) value.append(text);
@@ -324,6 +340,12 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
         error = "The workbook's sheet " + part + " spreads its cells too thinly to be read: by cell " + sparse +
                 " its rows would hold " + std::to_string(places) + " places for " + std::to_string(sparseBytes) +
                 " bytes of sheet.";
+        return false;
+    }
+    if (!tooLarge.empty()) {
+        error = "The workbook's sheet " + part + " is too large to be read: by cell " + tooLarge + " its cells hold " +
+                std::to_string(held) + " bytes, more than " +
+                std::to_string(TBWorkbookReader::kSheetLimit / (1024 * 1024)) + " MB.";
         return false;
     }
     if (!damage.empty()) {

@@ -19,8 +19,10 @@ public:
     // each row up to its last cell, with the cells it skips empty. UTF-8 texts.
     using Rows = std::vector<std::vector<std::string>>;
 
-    // False with `error` (a sentence) when the file is no workbook the reader understands, or
-    // a part of it is larger than `partLimit` bytes once unpacked.
+    // False with `error` (a sentence) when the file is no workbook the reader understands, a
+    // part of it is larger than `partLimit` bytes once unpacked, its sheet spreads a few cells
+    // over more places and rows than it has bytes, or the sheet's cells would hold more than
+    // kSheetLimit bytes once read (shared strings counted in every cell that uses them).
     static bool ReadFirstSheet(const std::filesystem::path& file, Rows& rows, std::string& error,
                                std::uint64_t partLimit = kDefaultPartLimit);
 
@@ -31,4 +33,5 @@ public:
     static std::string DecodeEscapes(const std::string& text);
 
     static constexpr std::uint64_t kDefaultPartLimit = 512ull * 1024 * 1024;
+    static constexpr std::uint64_t kSheetLimit = 256ull * 1024 * 1024;
 };

@@ -196,9 +196,43 @@ TEST_F(WorkbookReaderTest, CellsSpreadTooThinlyAreRefused)
     rows.clear();
     for (int r = 1; r <= 3000; ++r)
         rows += "<x:row r='" + std::to_string(r) + "'><x:c r='XFD" + std::to_string(r) + "'><x:v>1</x:v></x:c></x:row>";
-    EXPECT_NE(Read(Book("manyfar", rows)).find("error: The workbook's sheet xl/worksheets/sheet1.xml spreads its cells "
-                                               "too thinly to be read: by cell XFD2 its rows would hold 32768 places"),
+    EXPECT_NE(Read(Book("manyfar", rows))
+                  .find("error: The workbook's sheet xl/worksheets/sheet1.xml spreads its cells "
+                        "too thinly to be read: by cell XFD2 its rows would hold 32770 places"),
               std::string::npos);
+}
+
+// A few cells far across and far down, or one far down, would make the consumers' tables of a
+// million rows: refused by the count of rows and places, as cells reaching far across are.
+TEST_F(WorkbookReaderTest, CellsFarDownAreRefusedByTheirRows)
+{
+    for (const char* rows : {"<x:row r='1'><x:c r='XFD1'><x:v>1</x:v></x:c></x:row>"
+                             "<x:row r='1048576'><x:c r='A1048576'><x:v>1</x:v></x:c></x:row>",
+                             "<x:row r='1048576'><x:c r='A1048576'><x:v>1</x:v></x:c></x:row>"}) {
+        SCOPED_TRACE(rows);
+        EXPECT_NE(Read(Book("fardown", rows)).find("spreads its cells too thinly to be read: by cell A1048576"),
+                  std::string::npos);
+    }
+}
+
+// One shared string of 8 MB used by 2,000 cells packs into kilobytes: refused at the cell that
+// takes what the cells hold past the bound, before it is copied; fewer uses read.
+TEST_F(WorkbookReaderTest, ASharedStringUsedByManyCellsIsBoundedAsAWhole)
+{
+    const std::string strings = "<si><t>" + std::string(8 * 1024 * 1024, 'w') + "</t></si>";
+    const auto uses = [](int count) {
+        std::string rows;
+        for (int r = 1; r <= count; ++r)
+            rows += "<x:row r='" + std::to_string(r) + "'><x:c r='A" + std::to_string(r) +
+                    "' t='s'><x:v>0</x:v></x:c></x:row>";
+        return rows;
+    };
+    EXPECT_NE(Read(Book("wide", uses(2000), strings))
+                  .find("error: The workbook's sheet xl/worksheets/sheet1.xml is too large to be read: by cell A32 "
+                        "its cells hold "),
+              std::string::npos);
+    const std::string read = Read(Book("few", uses(3), strings));
+    EXPECT_EQ(read.size(), 3 * (8 * 1024 * 1024 + 2)) << read.substr(0, 100);
 }
 
 // A part that packs small and unpacks large is stopped at the limit, before it is all read.
