@@ -41,8 +41,7 @@ ViewWidget DataSourceDialogFrame(ClassID cls, const RsrcID& resource, uint32 wid
 }
 
 // A label and the value beside it, on the line from `top`.
-std::vector<ViewWidget> DataSourceDialogLine(const char* label, const WidgetID& value, double top,
-                                             double right = 470)
+std::vector<ViewWidget> DataSourceDialogLine(const char* label, const WidgetID& value, double top, double right = 470)
 {
     return {LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0, 10, top, 130, top + 20, label),
             LayoutUntranslatedWidget(kStaticTextWidgetBoss, value.Get(), 140, top, right, top + 20)};
@@ -55,15 +54,13 @@ void DataSourceDialogAppend(ViewWidget& dialog, std::vector<ViewWidget> widgets)
 
 ViewWidget DataSourceInformationDialog()
 {
-    ViewWidget dialog = DataSourceDialogFrame(kTBUIDataSourceInformationDialogBoss, kTBUISelectedProjectInfoDialogRsrcID,
-                                              0xa4300, 480, 300, "Data Source Information");
+    ViewWidget dialog =
+        DataSourceDialogFrame(kTBUIDataSourceInformationDialogBoss, kTBUISelectedProjectInfoDialogRsrcID, 0xa4300, 480,
+                              300, "Data Source Information");
     const std::pair<const char*, WidgetID> lines[] = {
-        {"Data source:", kTBUIDataSourceInfoNameWidgetID},
-        {"Kind:", kTBUIDataSourceInfoKindWidgetID},
-        {"Specifier:", kTBUIDataSourceInfoSpecifierWidgetID},
-        {"Key fields:", kTBUIDataSourceInfoKeysWidgetID},
-        {"Records:", kTBUIDataSourceInfoRecordsWidgetID},
-        {"Panels:", kTBUIDataSourceInfoPanelsWidgetID},
+        {"Data source:", kTBUIDataSourceInfoNameWidgetID},          {"Kind:", kTBUIDataSourceInfoKindWidgetID},
+        {"Specifier:", kTBUIDataSourceInfoSpecifierWidgetID},       {"Key fields:", kTBUIDataSourceInfoKeysWidgetID},
+        {"Records:", kTBUIDataSourceInfoRecordsWidgetID},           {"Panels:", kTBUIDataSourceInfoPanelsWidgetID},
         {"Synchronised:", kTBUIDataSourceInfoSynchronisedWidgetID},
     };
     double top = 10;
@@ -71,12 +68,12 @@ ViewWidget DataSourceInformationDialog()
         DataSourceDialogAppend(dialog, DataSourceDialogLine(label, value, top));
         top += 25;
     }
-    DataSourceDialogAppend(dialog, {
-                                       LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0, 10, top, 130, top + 20, "Fields:"),
-                                       LayoutWidget(kListBoxWidgetBoss, kTBUIDataSourceInfoFieldsWidgetID.Get(), 140, top,
-                                                    470, 260),
-                                       LayoutOKCancel(true, 390, 270),
-                                   });
+    DataSourceDialogAppend(
+        dialog, {
+                    LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0, 10, top, 130, top + 20, "Fields:"),
+                    LayoutWidget(kListBoxWidgetBoss, kTBUIDataSourceInfoFieldsWidgetID.Get(), 140, top, 470, 260),
+                    LayoutOKCancel(true, 390, 270),
+                });
     return dialog;
 }
 
@@ -94,7 +91,8 @@ ViewWidget DataSourceSettingsDialog()
     };
     double top = 40;
     for (const auto& [id, label] : boxes) {
-        dialog.fChildren.push_back(LayoutUntranslatedWidget(kCheckBoxWidgetBoss, id.Get(), 10, top, 430, top + 20, label));
+        dialog.fChildren.push_back(
+            LayoutUntranslatedWidget(kCheckBoxWidgetBoss, id.Get(), 10, top, 430, top + 20, label));
         top += 22;
     }
     DataSourceDialogAppend(dialog, {LayoutOKCancel(false, 260, 170), LayoutOKCancel(true, 350, 170)});
@@ -103,31 +101,30 @@ ViewWidget DataSourceSettingsDialog()
 
 ViewWidget SelectionViewDialog()
 {
-    ViewWidget dialog = DataSourceDialogFrame(kTBUISelectionViewDialogBoss, kTBUISelectionViewDialogRsrcID, 0xa4300, 440,
-                                              260, "Selection View");
+    ViewWidget dialog = DataSourceDialogFrame(kTBUISelectionViewDialogBoss, kTBUISelectionViewDialogRsrcID, 0xa4300,
+                                              440, 260, "Selection View");
     DataSourceDialogAppend(dialog, DataSourceDialogLine("Panel:", kTBUISelectionViewNameWidgetID, 10, 430));
     DataSourceDialogAppend(dialog, DataSourceDialogLine("Selected:", kTBUISelectionViewCountWidgetID, 35, 430));
-    DataSourceDialogAppend(dialog, {
-                                       LayoutWidget(kListBoxWidgetBoss, kTBUISelectionViewRecordsWidgetID.Get(), 10, 60, 430,
-                                                    220),
-                                       LayoutOKCancel(true, 350, 230),
-                                   });
+    DataSourceDialogAppend(
+        dialog, {
+                    LayoutWidget(kListBoxWidgetBoss, kTBUISelectionViewRecordsWidgetID.Get(), 10, 60, 430, 220),
+                    LayoutOKCancel(true, 350, 230),
+                });
     return dialog;
 }
 
 ViewWidget WorkspaceOverviewDialog()
 {
-    ViewWidget dialog = DataSourceDialogFrame(kTBUIWorkspaceOverviewDialogBoss, kTBUIWorkspaceOverviewDialogRsrcID, 0xa4300,
-                                              520, 260, "Workspace Overview");
+    ViewWidget dialog = DataSourceDialogFrame(kTBUIWorkspaceOverviewDialogBoss, kTBUIWorkspaceOverviewDialogRsrcID,
+                                              0xa4300, 520, 260, "Workspace Overview");
     DataSourceDialogAppend(dialog, DataSourceDialogLine("Workspace:", kTBUIWorkspaceOverviewFolderWidgetID, 10, 510));
-    DataSourceDialogAppend(dialog, {
-                                       LayoutWidget(kListBoxWidgetBoss, kTBUIWorkspaceOverviewSourcesWidgetID.Get(), 10, 40,
-                                                    510, 220),
-                                       LayoutUntranslatedWidget(kButtonWidgetBoss,
-                                                                kTBUIWorkspaceOverviewInformationWidgetID.Get(), 10, 230,
-                                                                120, 250, "Information..."),
-                                       LayoutOKCancel(true, 430, 230),
-                                   });
+    DataSourceDialogAppend(
+        dialog, {
+                    LayoutWidget(kListBoxWidgetBoss, kTBUIWorkspaceOverviewSourcesWidgetID.Get(), 10, 40, 510, 220),
+                    LayoutUntranslatedWidget(kButtonWidgetBoss, kTBUIWorkspaceOverviewInformationWidgetID.Get(), 10,
+                                             230, 120, 250, "Information..."),
+                    LayoutOKCancel(true, 430, 230),
+                });
     return dialog;
 }
 
@@ -135,31 +132,32 @@ ViewWidget NewDataSourcePanelDialog()
 {
     ViewWidget dialog = DataSourceDialogFrame(kTBUINewDataSourcePanelDialogBoss, kTBUINewDataSourcePanelDialogRsrcID,
                                               0xa4400, 380, 110, "New Data Source Panel");
-    DataSourceDialogAppend(dialog, {
-                                       LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0, 10, 10, 100, 30, "Data source:"),
-                                       LayoutWidget(kDropDownListWidgetBoss, kTBUINewDataSourcePanelSourceWidgetID.Get(), 110,
-                                                    10, 370, 30),
-                                       LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0, 10, 40, 100, 60, "Panel name:"),
-                                       LayoutWidget(kEditBoxWidgetBoss, kTBUINewDataSourcePanelNameWidgetID.Get(), 110, 40,
-                                                    370, 60),
-                                       LayoutOKCancel(false, 200, 80),
-                                       LayoutOKCancel(true, 290, 80),
-                                   });
+    DataSourceDialogAppend(
+        dialog,
+        {
+            LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0, 10, 10, 100, 30, "Data source:"),
+            LayoutWidget(kDropDownListWidgetBoss, kTBUINewDataSourcePanelSourceWidgetID.Get(), 110, 10, 370, 30),
+            LayoutUntranslatedWidget(kStaticTextWidgetBoss, 0, 10, 40, 100, 60, "Panel name:"),
+            LayoutWidget(kEditBoxWidgetBoss, kTBUINewDataSourcePanelNameWidgetID.Get(), 110, 40, 370, 60),
+            LayoutOKCancel(false, 200, 80),
+            LayoutOKCancel(true, 290, 80),
+        });
     return dialog;
 }
 
 ViewWidget PanelOptionsDialog()
 {
-    ViewWidget dialog =
-        DataSourceDialogFrame(kTBUIPanelOptionsDialogBoss, kTBUIPanelMenuDialogRsrcID, 0xa4300, 380, 130, "Panel Options");
+    ViewWidget dialog = DataSourceDialogFrame(kTBUIPanelOptionsDialogBoss, kTBUIPanelMenuDialogRsrcID, 0xa4300, 380,
+                                              130, "Panel Options");
     DataSourceDialogAppend(dialog, DataSourceDialogLine("Panel:", kTBUIPanelOptionsNameWidgetID, 10, 370));
     DataSourceDialogAppend(dialog, DataSourceDialogLine("Shows:", kTBUIPanelOptionsShownWidgetID, 35, 370));
-    DataSourceDialogAppend(dialog, {
-                                       LayoutUntranslatedWidget(kCheckBoxWidgetBoss, kTBUIPanelOptionsLockWidgetID.Get(), 10,
-                                                                65, 370, 85, "Lock the panel"),
-                                       LayoutOKCancel(false, 200, 100),
-                                       LayoutOKCancel(true, 290, 100),
-                                   });
+    DataSourceDialogAppend(
+        dialog, {
+                    LayoutUntranslatedWidget(kCheckBoxWidgetBoss, kTBUIPanelOptionsLockWidgetID.Get(), 10, 65, 370, 85,
+                                             "Lock the panel"),
+                    LayoutOKCancel(false, 200, 100),
+                    LayoutOKCancel(true, 290, 100),
+                });
     return dialog;
 }
 

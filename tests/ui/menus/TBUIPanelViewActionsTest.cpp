@@ -5,6 +5,7 @@
 #include "MenuActionsFixture.h"
 
 #include "ITBDSV.h"
+#include "ITBDSVUtilities.h"
 #include "ITBProject.h"
 #include "ITBTableController.h"
 #include "ITBUIUtils.h"
@@ -155,6 +156,56 @@ TEST_F(TBUIPanelViewActionsTest, ThePanelProjectDialogOpensOnThePanelsProject)
     Perform(0x146c8e);
     EXPECT_EQ(open(), nullptr) << "no panel, no project to open it for";
     EXPECT_TRUE(Alerts().empty());
+}
+
+// New Data Source Panel... (0x8cc04) offers the workspace's data sources, the front panel's
+// chosen, with a name no panel has; a name a panel has is refused and nothing opens, another
+// opens a panel of that name on the chosen data source.
+TEST_F(TBUIPanelViewActionsTest, TheNewDataSourcePanelDialogOpensANamedPanelAndRefusesATakenName)
+{
+    IControlView* table = OpenCatalogue();
+    ASSERT_TRUE(table);
+    constexpr WidgetID kSource{0x147a60};
+    constexpr WidgetID kName{0x147a61};
+    std::string offered;
+    const auto answer = [&offered, kSource, kName](const char* name) {
+        HeadlessUser::Get().QueueDialogCallback(260, [&offered, kSource, kName, name](IPMUnknown* panel) {
+            InterfacePtr<ITBUIUtils> widgets(panel, IID_ITBUIUTILS);
+            offered = widgets->GetSelectedString(kSource).GetUTF8String() + " as " +
+                      widgets->GetText(kName).GetUTF8String();
+            widgets->SetText(kName, PMString(name, PMString::kDontTranslateDuringCall), kTrue);
+        });
+    };
+    Utils<ITBDSVUtilities> views;
+    ASSERT_TRUE(views);
+    InterfacePtr<ITBProject> catalogue(InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS)->QueryProject());
+    const UIDRef project = ::GetUIDRef(catalogue.get());
+    const auto catalogueViews = [&views, &project] {
+        UIDList found(project.GetDataBase());
+        views->GetProjectDSVs(project, found);
+        return found;
+    };
+    answer("Catalogue");
+    Perform(0x8cc04, table);
+    EXPECT_EQ(offered, "Catalogue as Catalogue(1)");
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"A panel of this name exists already. Please choose another name."});
+    EXPECT_EQ(catalogueViews().Length(), 1) << "nothing opened";
+
+    HeadlessUser::Get().ClearRecord();
+    answer("Lamps");
+    Perform(0x8cc04, table);
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_TRUE(views->DoesNamedDSVExist(PMString("Lamps", PMString::kDontTranslateDuringCall)));
+    Utils<ITBUIPanelUtilities> panels;
+    UIDRef lamps;
+    const UIDList all = catalogueViews();
+    for (int32 i = 0; i < all.Length(); ++i)
+        if (InterfacePtr<ITBDSVUtils> view(all.GetRef(i), IID_ITBDSVUTILS);
+            view && view->GetName() == PMString("Lamps", PMString::kDontTranslateDuringCall))
+            lamps = all.GetRef(i);
+    ActionID action;
+    WidgetID widget;
+    EXPECT_TRUE(panels->FindPanelOfView(lamps, action, widget)) << "with its panel";
 }
 
 TEST_F(TBUIPanelViewActionsTest, RemovingTheSelectedRowsAndEmptyingThePanelLeaveItsRowsAndTheFilterOpensForIt)

@@ -87,9 +87,9 @@ void TBUINewDataSourcePanelDialogController::ApplyDialogFields(IActiveContext*, 
     const PMString source = TBUIUntranslated(utils->GetSelectedString(kTBUINewDataSourcePanelSourceWidgetID));
     InterfacePtr<ITBProject> project(manager->QueryProjectByName(source, 0));
     InterfacePtr<ITBProjectUtils> projectUtils(project, IID_ITBPROJECTUTILS);
-    const UIDRef view = projectUtils
-                            ? projectUtils->NewDSV(TBUIUntranslated(utils->GetText(kTBUINewDataSourcePanelNameWidgetID)),
-                                                   kTrue, 1)
-                            : UIDRef();
+    const UIDRef view =
+        projectUtils
+            ? projectUtils->NewDSV(TBUIUntranslated(utils->GetText(kTBUINewDataSourcePanelNameWidgetID)), kTrue, 1)
+            : UIDRef();
     if (view.GetUID() == kInvalidUID) CAlert::ErrorAlert(NewPanelMessage("The panel could not be opened."));
 }

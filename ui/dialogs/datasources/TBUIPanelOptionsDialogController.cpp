@@ -36,11 +36,11 @@ std::string PanelOptionsShown(ITBDSVUtils& view)
     view.GetRecords(shown);
     InterfacePtr<ITBProject> project(view.QueryProject());
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
-    std::string text = std::to_string(shown.Length()) + " of " + std::to_string(records ? records->Length() : 0) +
-                       " records";
+    std::string text =
+        std::to_string(shown.Length()) + " of " + std::to_string(records ? records->Length() : 0) + " records";
     std::string states;
-    for (const auto& [on, word] : {std::pair{view.IsSorted(), "sorted"}, {view.IsGrouped(), "grouped"},
-                                   {view.IsFiltered(), "filtered"}})
+    for (const auto& [on, word] :
+         {std::pair{view.IsSorted(), "sorted"}, {view.IsGrouped(), "grouped"}, {view.IsFiltered(), "filtered"}})
         if (on) states += (states.empty() ? "" : ", ") + std::string(word);
     return states.empty() ? text : text + "; " + states;
 }

@@ -62,6 +62,7 @@ void TBUISelectionViewDialogController::InitializeDialogFields(IActiveContext* c
         SelectionViewText(std::to_string(count) + " of " + std::to_string(shown.Length()) + " records"), kTrue);
     K2Vector<PMString> lines;
     for (int32 i = 0; i < count; ++i)
-        if (const ITBRecord* record = selected->GetAt(i)) lines.push_back(SelectionViewText(SelectionViewLine(*record)));
+        if (const ITBRecord* record = selected->GetAt(i))
+            lines.push_back(SelectionViewText(SelectionViewLine(*record)));
     utils->AddStrings(kTBUISelectionViewRecordsWidgetID, lines, kFalse);
 }
