@@ -56,7 +56,8 @@ const std::vector<JobHelp::Option>& OwnDataOptions()
 {
     static const std::vector<JobHelp::Option> options = {
         {"--data NAME=CSV", "open the data source NAME, or make it from the CSV file when the workspace has none "
-                            "of that name (repeatable)"},
+                            "of that name (repeatable); a workbook (NAME=FILE.xlsx) gives its first sheet, "
+                            "NAME=FILE.xlsx#Sheet the sheet named"},
         {"--key COLUMN", "after --data, key the data source it makes by COLUMN (the first column unless given)"},
         {"--fields FILE", "after --data, set the fields of the data source it makes by a field definitions file "
                           "(the form \"Save Field Definitions\" writes; repeatable)"},

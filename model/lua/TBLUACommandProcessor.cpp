@@ -1,3 +1,4 @@
+#include "TBLUAScriptPaths.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUADrawing.h"
 #include "TBLUAText.h"
@@ -696,6 +697,7 @@ int TBLUACommandProcessor::PrepareState(lua_State* state)
     } else {
         processor->AddProjectScriptsPath(state);
         processor->AddWorkspaceScriptsPath(state);
+        TBLUAScriptPaths::TakePathsFromScriptFolder(state);
     }
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "TBEmbeddedCommandParser.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBLUAScriptPaths.h"
 #include "TBLUACELL.h"
 #include "TBLUACONTENT.h"
 #include "TBLUACommandProcessor.h"
@@ -299,11 +300,11 @@ int NewSQL(lua_State* state)
 int NewExcel(lua_State* state)
 {
     const PMString path = CheckString(state, 1);
-    // The host's form of a path, as exportexcel and showsaveasdialog have it, or a POSIX one.
-    IDFile file;
+    // The host's form of a path, as exportexcel and showsaveasdialog have it, or a POSIX one;
+    // a relative one from the script's own folder.
+    const IDFile file = TBLUAScriptPaths::FileOf(path);
     std::error_code failure;
-    if (!FileUtils::PMStringToIDFile(path, file) || file.IsEmpty() || !std::filesystem::exists(file.GetPath(), failure))
-        Fail("file not found: " + path.GetUTF8String());
+    if (!std::filesystem::exists(file.GetPath(), failure)) Fail("file not found: " + file.GetPathString());
     ClassID providerClass;
     if (!TBDataProviderHelper::GetDataProviderClassID(PMString("Excel", PMString::kDontTranslateDuringCall),
                                                       providerClass))
@@ -311,7 +312,7 @@ int NewExcel(lua_State* state)
     InterfacePtr<ITBDataProvider> provider(
         static_cast<ITBDataProvider*>(CreateObject(providerClass, IID_ITBDATAPROVIDER)));
     if (!provider) Fail(Format("exception at %s, LINE %d", "TBLUACommandProcessor", __LINE__));
-    provider->SetSpecifier(path);
+    provider->SetSpecifier(PMString(file.GetPathString(), PMString::kDontTranslateDuringCall));
     PMString error;
     TBRefCountedPtr<ITBTabularData> data(provider->QueryTabularData(error), kFalse);
     if (!data) {
@@ -1567,8 +1568,9 @@ int ExportExcel(lua_State* state)
     if (lua_type(state, 2) != LUA_TSTRING) FailArgument(2, "string expected, got " + TypeName(state, 2));
     const PMString path = CheckString(state, 2);
     if (path.IsEmpty()) return 0;
+    const IDFile file = TBLUAScriptPaths::FileOf(path);
     PMString error;
-    if (!table->ExportToExcel(path, error)) Fail("export failed : " + error.GetUTF8String());
+    if (!table->ExportToExcel(FileUtils::SysFileToPMString(file), error)) Fail("export failed : " + error.GetUTF8String());
     return 0;
 }
 

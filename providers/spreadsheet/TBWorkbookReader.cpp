@@ -4,6 +4,9 @@
 #include <minizip/unzip.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -30,6 +33,30 @@ std::string Attribute(const XML_Char** attributes, std::string_view local)
     for (int i = 0; attributes && attributes[i]; i += 2)
         if (LocalName(attributes[i]) == local) return attributes[i + 1];
     return std::string();
+}
+
+// A number cell's value as a spreadsheet shows it: a value written with more than the 15
+// significant digits a spreadsheet keeps is the binary number a writer stored in full
+// ("67.09999999999999" for 67.1), so it reads as those 15 digits show it. A value written with
+// fewer, and any whole number, reads as written.
+std::string NumberAsShown(const std::string& value)
+{
+    if (value.find_first_of(".eE") == std::string::npos) return value;
+    size_t significant = 0;
+    bool leading = true;
+    for (const char c : value) {
+        if (c == 'e' || c == 'E') break;
+        if (c < '0' || c > '9') continue;
+        leading = leading && c == '0';
+        if (!leading) ++significant;
+    }
+    if (significant <= 15) return value;
+    double number = 0;
+    const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (failure != std::errc() || end != value.data() + value.size() || !std::isfinite(number)) return value;
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.15g", number);
+    return shown;
 }
 
 // The element handlers of one part, and how far into the part's text the parser is.
@@ -295,6 +322,8 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
             text = value == "1" ? "TRUE" : value == "0" ? "FALSE" : value;
         } else if (type == "str") {
             text = TBWorkbookReader::DecodeEscapes(value);
+        } else if (type.empty() || type == "n") {
+            text = NumberAsShown(value);
         } else {
             text = value;
         }
@@ -424,6 +453,12 @@ std::string TBWorkbookReader::DecodeEscapes(const std::string& text)
 bool TBWorkbookReader::ReadFirstSheet(const std::filesystem::path& file, Rows& rows, std::string& error,
                                       std::uint64_t partLimit)
 {
+    return ReadNamedSheet(file, std::string(), rows, error, partLimit);
+}
+
+bool TBWorkbookReader::ReadNamedSheet(const std::filesystem::path& file, const std::string& sheetName, Rows& rows,
+                                      std::string& error, std::uint64_t partLimit)
+{
     rows.clear();
     Package package(file);
     if (!package.IsOpen()) {
@@ -447,24 +482,38 @@ bool TBWorkbookReader::ReadFirstSheet(const std::filesystem::path& file, Rows& r
         error = "The file " + file.string() + " is no workbook (.xlsx): it has no workbook part.";
         return false;
     }
-    std::string firstSheet;
+    std::string chosenSheet;
+    std::vector<std::string> names;
     bool seen = false;
     PartHandler sheets;
     sheets.fStart = [&](std::string_view name, const XML_Char** attributes) {
         if (name != "sheet" || seen) return;
+        const std::string named = Attribute(attributes, "name");
+        if (!sheetName.empty() && named != sheetName) {
+            names.push_back(named);
+            return;
+        }
         seen = true;
-        firstSheet = Attribute(attributes, "id");
+        chosenSheet = Attribute(attributes, "id");
     };
     if (!package.Parse(workbook, sheets, partLimit, error)) return false;
-    if (!seen) {
+    if (!seen && sheetName.empty()) {
         error = "The workbook " + file.string() + " has no sheet.";
+        return false;
+    }
+    if (!seen) {
+        std::string listed;
+        for (const std::string& name : names) listed += (listed.empty() ? "\"" : ", \"") + name + "\"";
+        error = "The workbook " + file.string() + " has no sheet \"" + sheetName + "\"" +
+                (listed.empty() ? std::string(": it has no sheet.") : ": its sheets are " + listed + ".");
         return false;
     }
     Relationships relationships;
     if (!ReadRelationships(package, workbook, relationships, partLimit, error)) return false;
-    const std::string sheet = relationships.Target(firstSheet);
+    const std::string sheet = relationships.Target(chosenSheet);
     if (sheet.empty()) {
-        error = "The workbook " + file.string() + " does not say where its first sheet is.";
+        error = "The workbook " + file.string() + " does not say where its " +
+                (sheetName.empty() ? std::string("first sheet") : "sheet \"" + sheetName + "\"") + " is.";
         return false;
     }
     std::vector<std::string> strings;

@@ -1,12 +1,13 @@
 #pragma once
-// Reads the first sheet of an Office Open XML workbook (.xlsx): the zip package is opened
+// Reads one sheet (the first, or one named) of an Office Open XML workbook (.xlsx): the zip package is opened
 // with minizip, its parts are parsed with expat. No host types: the provider adapts at its
 // edge.
 //
 // A cell's text is its value as the sheet stores it: shared and inline strings (rich text
 // runs joined, phonetic runs left out, the "_xHHHH_" escapes of characters XML cannot hold
-// turned back into them), numbers as written (dates are numbers), TRUE or FALSE, error codes
-// such as "#N/A", and a formula's last value. Number formats and styles are not applied.
+// turned back into them), numbers as written up to the 15 significant digits a spreadsheet
+// shows (dates are numbers), TRUE or FALSE, error codes such as "#N/A", and a formula's last
+// value. Number formats and styles are not applied.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +26,10 @@ public:
     // kSheetLimit bytes once read (shared strings counted in every cell that uses them).
     static bool ReadFirstSheet(const std::filesystem::path& file, Rows& rows, std::string& error,
                                std::uint64_t partLimit = kDefaultPartLimit);
+    // The sheet named `sheetName` (the first one when it is empty), as ReadFirstSheet reads
+    // the first; a name the workbook has no sheet of is an error listing the sheets it has.
+    static bool ReadNamedSheet(const std::filesystem::path& file, const std::string& sheetName, Rows& rows,
+                               std::string& error, std::uint64_t partLimit = kDefaultPartLimit);
 
     // Column letters of a cell reference ("B7", "AA3") as a column index from 0; -1 when the
     // reference does not begin with 1 to 3 letters.

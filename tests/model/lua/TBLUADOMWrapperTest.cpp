@@ -532,10 +532,23 @@ TEST_F(TBLUADOMWrapperTest, ValuesConvertByTheDeclaredType)
     }
 
     ScriptData record;
-    ASSERT_TRUE(convert("{name = 'n', label = 'l', colour = 'red'}", recordType, record));
+    ASSERT_TRUE(convert("{name = 'n', label = 'l'}", recordType, record));
     ScriptRecordData fields;
     ASSERT_EQ(record.GetRecord(fields), kSuccess);
-    EXPECT_EQ(fields.fKeys.size(), 2u) << "the key that names no property is dropped";
+    EXPECT_EQ(fields.fKeys.size(), 2u);
+    // A key that names no property, or a value its property cannot take, is an error naming
+    // the type, the key and what it takes: never dropped unseen.
+    for (const auto& [lua, said] : {std::pair<const char*, const char*>{"{name = 'n', colour = 'red'}",
+                                                                         "PageItem has no property colour; its properties are "},
+                                    {"{name = 'n', label = function() end}", "PageItem.label takes a text, not function"}}) {
+        ScriptData out;
+        try {
+            convert(lua, recordType, out);
+            ADD_FAILURE() << lua << " converted";
+        } catch (const LuaFailure& failure) {
+            EXPECT_NE(failure.fMessage.find(said), std::string::npos) << failure.fMessage;
+        }
+    }
 
     // Back to Lua: a list of lists nests, two objects asked for as one give nothing.
     lua_settop(L, 0);

@@ -1,4 +1,4 @@
-// The first sheet of a workbook as rows of texts: workbooks that openpyxl writes read as it
+// A sheet of a workbook (the first, or one named) as rows of texts: workbooks that openpyxl writes read as it
 // reads them back, hand-made parts cover what other programs write (inline and rich strings,
 // formulas, sparse cells, escapes, other part names), and damaged or hostile packages are
 // refused with their reason.
@@ -129,6 +129,34 @@ TEST_F(WorkbookReaderTest, CellsReadAsTheSheetStoresThem)
              strings);
     std::string wide(26, '|');
     EXPECT_EQ(Read(book), "\n|plain||rich|\nunder_x0041_score\r|formula|FALSE|#N/A|-0.25|\n\n" + wide + "inline|\n");
+}
+
+// Values a writer stored in all their binary digits read as a spreadsheet shows them; what
+// was written with fewer digits, whole numbers and texts read as written.
+TEST_F(WorkbookReaderTest, NumbersReadAsASpreadsheetShowsThem)
+{
+    const fs::path book = Book("numbers",
+                               "<x:row><x:c><x:v>67.09999999999999</x:v></x:c><x:c t='n'><x:v>74.15000000000001</x:v>"
+                               "</x:c><x:c><x:v>0.30000000000000004</x:v></x:c><x:c><x:v>8.35</x:v></x:c>"
+                               "<x:c><x:v>1E-5</x:v></x:c><x:c><x:v>12345678901234567890</x:v></x:c>"
+                               "<x:c t='str'><x:v>67.09999999999999</x:v></x:c></x:row>");
+    EXPECT_EQ(Read(book), "67.1|74.15|0.3|8.35|1E-5|12345678901234567890|67.09999999999999|\n");
+}
+
+// A sheet named is read in place of the first; a name the workbook lacks is refused with the
+// names it has.
+TEST_F(WorkbookReaderTest, ASheetIsReadByItsName)
+{
+    const fs::path book = Book("named", "<x:row><x:c t='inlineStr'><x:is><x:t>first</x:t></x:is></x:c></x:row>");
+    TBWorkbookReader::Rows rows;
+    std::string error;
+    ASSERT_TRUE(TBWorkbookReader::ReadNamedSheet(book, "Second", rows, error)) << error;
+    EXPECT_EQ(rows, (TBWorkbookReader::Rows{{"second"}}));
+    ASSERT_TRUE(TBWorkbookReader::ReadNamedSheet(book, "", rows, error)) << error;
+    EXPECT_EQ(rows, (TBWorkbookReader::Rows{{"first"}}));
+    EXPECT_FALSE(TBWorkbookReader::ReadNamedSheet(book, "second", rows, error));
+    EXPECT_NE(error.find("has no sheet \"second\": its sheets are \"First\", \"Second\"."), std::string::npos)
+        << error;
 }
 
 TEST_F(WorkbookReaderTest, EscapesTurnBackIntoTheirCharacters)
