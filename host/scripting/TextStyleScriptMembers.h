@@ -9,8 +9,8 @@ class ScriptMemberProvider;
 
 namespace TextStyleScriptMembers {
 
-// Declares pointSize, leading, fontStyle and fillColor on `type` (a text frame or a character).
+// Declares pointSize, leading, fontStyle, fillColor and justification (its paragraphs') on `type` (a text frame or a character).
 void DescribeTextStyle(ScriptInfoManager& d, const ScriptDOMSupport::ObjectElement& type,
-                       const std::shared_ptr<ScriptMemberProvider>& members);
+                       const std::shared_ptr<ScriptMemberProvider>& members, const ScriptDOMSupport::Enumerations& enums);
 
 }  // namespace TextStyleScriptMembers

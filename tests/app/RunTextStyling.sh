@@ -32,6 +32,8 @@ heading:characters(1):pointSize(40)
 page:textFrames():add({geometricBounds = {100, 20, 140, 380}, contents = "Spades and rakes", pointSize = 15})
 page:textFrames():add({geometricBounds = {150, 300, 190, 380}, contents = "\u{1F528}", pointSize = 30})
 page:textFrames():add({geometricBounds = {100, 200, 200, 290}, contents = "Hoes\rForks", pointSize = 15, leading = 40})
+page:textFrames():add({geometricBounds = {150, 20, 190, 200}, contents = "Centred", pointSize = 15,
+                       justification = "Justification.CENTER_ALIGN"})
 print(size, heading:fontStyle(), heading:fillColor(), heading:characters(1):pointSize(), heading:characters(2):pointSize())
 for _, wrong in ipairs({
   function() page:textFrames():add({geometricBounds = {150, 20, 190, 380}, contents = "x", bogusProperty = "x"}) end,
@@ -58,6 +60,8 @@ heading.characters.item(0).pointSize = 40;
 page.textFrames.add({geometricBounds: [100, 20, 140, 380], contents: "Spades and rakes", pointSize: 15});
 page.textFrames.add({geometricBounds: [150, 300, 190, 380], contents: "\ud83d\udd28", pointSize: 30});
 page.textFrames.add({geometricBounds: [100, 200, 200, 290], contents: "Hoes\rForks", pointSize: 15, leading: 40});
+page.textFrames.add({geometricBounds: [150, 20, 190, 200], contents: "Centred", pointSize: 15,
+                     justification: Justification.CENTER_ALIGN});
 print([size, heading.fontStyle, heading.fillColor, heading.characters.item(0).pointSize,
            heading.characters.item(1).pointSize].join("\t"));
 var wrongs = [
@@ -105,6 +109,15 @@ words = re.findall(r'yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)<',
                    subprocess.run(['pdftotext', '-bbox', pdf, '-'], capture_output=True, text=True, check=True).stdout)
 heights = {word: float(bottom) - float(top) for top, bottom, word in words}
 tops = {word: float(top) for top, bottom, word in words}
+lefts = {word: float(left) for left, word in re.findall(r'xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+" yMax="[\d.]+">([^<]*)<',
+    subprocess.run(['pdftotext', '-bbox', pdf, '-'], capture_output=True, text=True, check=True).stdout)}
+rights = {word: float(right) for word, right in
+          ((w, r) for r, w in re.findall(r'xMax="([\d.]+)" yMax="[\d.]+">([^<]*)<',
+           subprocess.run(['pdftotext', '-bbox', pdf, '-'], capture_output=True, text=True, check=True).stdout))}
+# The centred word as far from the frame's left edge (20) as from its right (200).
+if abs((lefts['Centred'] - 20) - (200 - rights['Centred'])) > 6:
+    print('FAILED: "Centred" stands from %.1f to %.1f in a frame from 20 to 200' % (lefts['Centred'], rights['Centred']))
+    sys.exit(1)
 # Lines 40 points apart, the leading given, where 15-point text would take 18.
 if abs(tops['Forks'] - tops['Hoes'] - 40) > 0.5:
     print('FAILED: the lines of leading 40 are %.2f points apart' % (tops['Forks'] - tops['Hoes']))
