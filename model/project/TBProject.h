@@ -749,6 +749,9 @@ public:
     void ExecuteLUAContentBuilderScript();
     // RecreateFormattedContent(1) leaving out the stored cells whose formatting is current.
     void RecreateFormattedContentKeepingCurrentCells();
+    // Every record's time stamp becomes the whole part of its first field whose definition is
+    // flagged as the record's time stamp; nothing changes without such a definition.
+    static void UpdateUserSuppliedTimeStamp(ITBRecordList* records, ITBFieldDefinitionList* definitions);
 
     // ---- Configuration changed on disk (multi-user workspaces). Times are compared strictly.
     // Datasource.xml or Fields.xml newer than Snapshot.dat; false without a project manager.
