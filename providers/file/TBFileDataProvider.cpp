@@ -36,13 +36,6 @@ const WideString kDelimiterKey("Delimiter");
 const WideString kEncodingKey("Encoding");
 const WideString kKeyFieldsKey("KeyFields");
 
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -130,13 +123,7 @@ char TBFileDataProvider::DelimiterChar() const
 
 std::vector<PMString> TBFileDataProvider::KeyFields() const
 {
-    std::vector<PMString> keys;
-    std::istringstream list(UTF8(fKeyFields));
-    for (std::string item; std::getline(list, item, ',');) {
-        item = Trimmed(item);
-        if (!item.empty()) keys.push_back(Untranslatable(item));
-    }
-    return keys;
+    return KeyFieldNames(fKeyFields);
 }
 
 PMString TBFileDataProvider::FileError(const std::string& why) const
