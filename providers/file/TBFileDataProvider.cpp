@@ -1,6 +1,9 @@
 #include "TBFileDataProvider.h"
 
+#include "ITBDeliveredRowFilter.h"
+#include "ITBRecordList.h"
 #include "ITBXMLClassMapper.h"
+#include "TBDelimitedRowsAhead.h"
 #include "TBFileProviderID.h"
 #include "TBRecordTableBuilder.h"
 #include "base/FileUtils.h"
@@ -215,7 +218,14 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
             };
             TBDelimitedText::Error parse;
             std::string unreadable;
-            const bool read = TBDelimitedText::ReadRows(PartsOf(file.get(), unreadable), DelimiterChar(), sink, parse);
+            // The file is read and split on a thread of its own while the records are made of the
+            // rows read before, unless the delivery's filter passes over rows it knows by their
+            // bytes, which are then never split (a synchronisation reads few rows).
+            const ITBDeliveredRowFilter* filter = records ? records->GetDeliveryFilter() : nullptr;
+            const bool read = filter && filter->SettlesRows()
+                                  ? TBDelimitedText::ReadRows(PartsOf(file.get(), unreadable), DelimiterChar(), sink, parse)
+                                  : TBDelimitedText::ReadRowsAhead(PartsOf(file.get(), unreadable), DelimiterChar(), sink,
+                                                                   parse);
             if (!unreadable.empty()) {
                 failure = FileError(": the file cannot be read: " + unreadable);
             } else if (!read) {
