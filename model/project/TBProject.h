@@ -901,6 +901,12 @@ private:
     // The lookups are const to their callers; the cache is theirs to change.
     mutable PMString fLastLookupKey;
     mutable ITBRecord* fLastLookupRecord = nullptr;  // one reference
+    // The indexed records by their keys with white space left out, the least key of each
+    // (borrowed from the index); made at the first such look-up after the index or a key
+    // changed, so that each look-up is one find rather than a walk over every key.
+    mutable std::unordered_map<std::u16string, ITBRecord*> fStrippedKeys;
+    mutable bool fStrippedKeysMade = false;
+    mutable uint64 fStrippedKeysKeyChanges = 0;
     TBRecordKeyIndex fRecordIndex;  // one reference per record
     uint64 fIndexKeyChanges = 0;  // TBRecord::CountKeyChanges when BuildIndex built it
     // The hashes of the rows the last delivery or synchronisation found the records to hold.

@@ -318,6 +318,18 @@ TEST_F(TBProjectTest, ABlankPaddedKeyIsFoundIgnoringWhiteSpaceThenFromTheCache)
     EXPECT_EQ(KeyOf(found), " B");
     EXPECT_EQ(KeyOf(fProject->FindRecord("B  ")), " B") << "the cache holds the key as asked";
     EXPECT_EQ(fProject->FindRecord(""), nullptr) << "an empty key never hits the cache";
+
+    // What the look-ups know of the keys follows the records added and the keys changed.
+    auto* added = new TBRecord(PMString(" C "));
+    added->AddRef();
+    fProject->AddRecord(added);
+    added->Release();
+    EXPECT_EQ(KeyOf(fProject->FindRecordIgnoreWhiteSpace(PMString("C"))), " C ");
+    fProject->FindRecordIgnoreWhiteSpace(PMString("A"))->SetUniqueIdentifier(PMString("D "));
+    EXPECT_EQ(KeyOf(fProject->FindRecordIgnoreWhiteSpace(PMString("D"))), "D ");
+    // Of two keys alike but for white space, the least.
+    fProject->FindRecordIgnoreWhiteSpace(PMString("D"))->SetUniqueIdentifier(PMString("B"));
+    EXPECT_EQ(KeyOf(fProject->FindRecordIgnoreWhiteSpace(PMString(" B "))), " B");
 }
 
 TEST_F(TBProjectTest, ChecksReportDuplicatesFieldNamesAndFieldCounts)
