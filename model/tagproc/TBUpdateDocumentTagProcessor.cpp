@@ -173,7 +173,8 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
     ITBRecord* record = project->FindRecord(startMarker->GetUniqueIdentifier());
     if (!record) {
         LogTag(startMarker, "Record not found");
-        if (fStats) fStats->FieldNeedsRemoving();
+        if (fStats)
+            fStats->FieldWithoutRecord(projectName, startMarker->GetUniqueIdentifier(), startMarker->GetFieldName());
         return kTrue;
     }
     ITBField* field = record->GetFieldByName(startMarker->GetFieldName());

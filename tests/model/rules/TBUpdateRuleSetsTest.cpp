@@ -66,6 +66,21 @@ TEST_F(TBUpdateRuleSetsTest, AWholeDocumentUpdateCountsChangedStoriesAndNamesWha
     EXPECT_EQ(UpdateAll().find("rule set was updated"), std::string::npos) << "up to date now";
 }
 
+// A rule's filter edited so that no rule of the set takes the Kitchen product any more: its
+// card goes, and the summary names it as a populate names the products no rule takes.
+TEST_F(TBUpdateRuleSetsTest, AProductNoRuleTakesAnyMoreIsNamedWhenItsCardGoes)
+{
+    ASSERT_NE(Text().find("Pan"), std::string::npos) << Text();
+    ChangeRule("Kitchen Card", [](ITBRuleData* data) {
+        data->RemoveFilterByIndex(0);
+        data->AddFilter(WideString("Category"), ITBDSVFilter::kEquals, WideString("Garden"));
+    });
+    const std::string message = UpdateAll();
+    EXPECT_EQ(Text().find("Pan"), std::string::npos) << Text();
+    EXPECT_NE(message.find("TB-300"), std::string::npos) << message;
+    EXPECT_NE(message.find("1 rule set was updated."), std::string::npos) << message;
+}
+
 TEST_F(TBUpdateRuleSetsTest, FramesOfOneStoryReApplyItOnceAndARangeHandsTheStatisticsOn)
 {
     Record(2)->SetTimeStamp(Record(2)->GetTimeStamp() + 100);
