@@ -60,7 +60,11 @@ bool LoadFieldFile(ITBProject* project, const std::filesystem::path& file, const
     }
     const size_t before = HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size();
     int32 count = 0;
+    // Its alerts are printed below, with the file's name, instead of on the run's screen.
+    UserScreen* screen = HeadlessUser::Get().GetScreen();
+    HeadlessUser::Get().SetScreen(nullptr);
     const bool16 loaded = utils->LoadFieldDefinitions(IDFile(file), count);
+    HeadlessUser::Get().SetScreen(screen);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
     for (size_t i = before; i < alerts.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "objectmodel/IIntData.h"
 #include "objectmodel/InterfacePtr.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -68,7 +69,12 @@ bool ExportDocumentPDF(const UIDRef& document, const std::filesystem::path& file
     for (const PMString& warning : result ? result->GetWarnings() : std::vector<PMString>())
         warnings.push_back(warning.GetUTF8String());
     PrintWarnings(warnings, out);
+    const auto overset = std::count_if(warnings.begin(), warnings.end(), [](const std::string& warning) {
+        return warning.rfind(kPDFOversetWarning, 0) == 0;
+    });
+    const auto placeholders = static_cast<std::ptrdiff_t>(warnings.size()) - overset;
     out << "PDF written: " << file.string() << ", " << (result ? result->GetPageCount() : 0) << " page(s)"
-        << (warnings.empty() ? "" : ", " + std::to_string(warnings.size()) + " item(s) drawn as placeholders") << "\n";
+        << (placeholders == 0 ? "" : ", " + std::to_string(placeholders) + " item(s) drawn as placeholders")
+        << (overset == 0 ? "" : ", " + std::to_string(overset) + " frame(s) with overset text") << "\n";
     return true;
 }

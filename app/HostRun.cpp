@@ -27,13 +27,13 @@ std::filesystem::path FreshSandbox()
     return pattern;
 }
 
-bool gSandboxHoldsSavedWork = false;
+bool gSandboxGoes = false;
 
 }  // namespace
 
-void KeepTemporarySandbox()
+bool IsSandboxRemovedAfterTheRun()
 {
-    gSandboxHoldsSavedWork = true;
+    return gSandboxGoes;
 }
 
 TemporarySandbox::TemporarySandbox(JobOptions& options)
@@ -46,15 +46,13 @@ TemporarySandbox::TemporarySandbox(JobOptions& options)
     options.fSandboxRoot = fRoot;
     options.fTemporarySandbox = true;
     fRemove = !fRoot.empty() && !options.fKeepSandbox;
+    gSandboxGoes = fRemove;
 }
 
 TemporarySandbox::~TemporarySandbox()
 {
     if (!fRemove) return;
-    if (gSandboxHoldsSavedWork) {
-        std::cerr << "Sandbox: " << fRoot.string() << " is kept: it holds documents the run saved\n";
-        return;
-    }
+    gSandboxGoes = false;
     std::error_code ignored;
     std::filesystem::remove_all(fRoot, ignored);
 }

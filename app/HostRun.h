@@ -27,9 +27,9 @@ private:
     bool fRemove = false;
 };
 
-// A temporary sandbox that holds what the run saved for the user (a new document in the host's
-// documents folder) stays after the run, named on standard error, instead of going with it.
-void KeepTemporarySandbox();
+// True while the run's sandbox is a temporary one that goes when the run ends: nothing kept for
+// the user may be put in it.
+bool IsSandboxRemovedAfterTheRun();
 
 // Starts the host in the options' sandbox, named on standard error in every job; what
 // did not start cleanly goes to `out`.

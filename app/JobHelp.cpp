@@ -56,7 +56,8 @@ const std::vector<JobHelp::Option>& OwnDataOptions()
 {
     static const std::vector<JobHelp::Option> options = {
         {"--data NAME=CSV", "open the data source NAME, or make it from the CSV file when the workspace has none "
-                            "of that name (repeatable)"},
+                            "of that name (repeatable); a workbook (NAME=FILE.xlsx) gives its first sheet, "
+                            "NAME=FILE.xlsx#Sheet the sheet named"},
         {"--key COLUMN", "after --data, key the data source it makes by COLUMN (the first column unless given)"},
         {"--fields FILE", "after --data, set the fields of the data source it makes by a field definitions file "
                           "(the form \"Save Field Definitions\" writes; repeatable)"},
@@ -177,13 +178,12 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
         {"versions",
          "WORKSPACE",
          "print the versions panel over a saved document of a workspace",
-         {
-             {"--data NAME=CSV", "open the data source NAME, or make it from the CSV file when the workspace "
-                                 "has none of that name (repeatable)"},
-             {"--document FILE", "open the saved document FILE in front, whose versions the --user lines set "
-                                 "up from the panel"},
-             {"--png FILE", "write the panel's picture"},
-         },
+         Joined({OwnDataOptions(),
+                 {
+                     {"--document FILE", "open the saved document FILE in front, whose versions the --user lines "
+                                         "set up from the panel"},
+                     {"--png FILE", "write the panel's picture"},
+                 }}),
          "The panel's rows and the versions' state print after each panel, menu, hold and undo line of "
          "--user."},
         {"script",
@@ -191,7 +191,7 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
          "run a .lua or .js script on a workspace, printing what it prints",
          Joined({OwnDataOptions(),
                  {
-                     {"--document DOCUMENT", "open the saved document in front first"},
+                     {"--document FILE", "open the saved document FILE in front first"},
                  },
                  KeptDocumentOptions()}),
          std::string("A failing script prints its message with its line on standard error and ends with status "
@@ -200,19 +200,19 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
              kKeptDocuments},
         {"luadoc",
          "FOLDER",
-         "write the reference of the Lua commands into FOLDER",
+         "write the Lua reference into FOLDER's reports folder",
          {},
-         "The reference, LUADOC.HTML with its stylesheet ldoc.css, goes into FOLDER/Tabrova Zodi Reports, FOLDER "
-         "as the workspace; an earlier reference there is replaced."},
+         "The Lua reference, LUADOC.HTML with its stylesheet ldoc.css, goes into the reports folder \"Tabrova Zodi "
+         "Reports\" of FOLDER as the workspace; an earlier reference there is replaced."},
         {"dialog",
          "WORKSPACE OPERATION [ARG]...",
          "run one operation of the dialog service on a workspace's data source",
          Joined({OwnDataOptions(),
                  {
-                     {"--document FILE", "open the saved document in front first"},
+                     {"--document FILE", "open the saved document FILE in front first"},
                      {"--book N", "make a book of N copies of the document"},
-                     {"--resource N", "open dialog N with the project (or the view, for a dialog on a view) in "
-                                      "place of an OPERATION"},
+                     {"--resource N", "open dialog N with the data source (or its view, for a dialog on a view) "
+                                      "in place of an OPERATION"},
                      {"--select-frames N,M", "select the document's frames N and M (from 1)"},
                      {"--select-text STORY START END",
                       "select characters START to END of the document's story STORY"},

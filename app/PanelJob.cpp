@@ -2,6 +2,7 @@
 
 #include "Workspace.h"
 #include "DataSourcesPrint.h"
+#include "DialogShownPrint.h"
 #include "HostRun.h"
 #include "LibraryPanelPrint.h"
 #include "ITBCommands.h"
@@ -59,7 +60,6 @@
 #include "user/HeadlessUser.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -362,29 +362,6 @@ void PrintMenuTree(const HeadlessUser::LineRun& run, std::ostream& out)
     InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
     if (menus) out << "Menus after line " << run.fLine << ":\n" << menus->Dump();
 }
-
-}  // namespace
-
-void PrintDialogShown(IDialog* dialog, ScriptedDialogUser::DialogMoment moment, const std::string& shown,
-                      std::ostream& out)
-{
-    InterfacePtr<IWindow> window(dialog, IID_IWINDOW);
-    out << "Dialog " << dialog->GetResource().fID.Get() << " "
-        << QuoteForRecord(window ? window->GetTitle() : PMString());
-    if (moment == ScriptedDialogUser::DialogMoment::kAfterScriptLine) {
-        out << " after its script line:\n";
-    } else {
-        const WidgetID by = dialog->GetClosedBy();
-        char button[32];
-        std::snprintf(button, sizeof button, "button 0x%x", static_cast<unsigned>(by.Get()));
-        out << " closes ("
-            << (by == kOKButtonWidgetID ? "ok" : by == kCancelButtonWidgetID ? "cancel" : by.IsValid() ? button : "by the host")
-            << "):\n";
-    }
-    out << shown;
-}
-
-namespace {
 
 // How many pointer lines the user's record holds from its entry `from` on.
 int32 CountPointerSteps(size_t from)

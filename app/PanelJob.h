@@ -5,7 +5,6 @@
 #include "Jobs.h"
 #include "PanelDocumentSelection.h"
 #include "base/PMString.h"
-#include "ui/ScriptedDialogUser.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -54,11 +53,6 @@ struct PanelJobOptions {
     // --save and --pdf of the panel job; with it, the documents the --user lines made are kept.
     const KeepOptions* fKeepDocuments = nullptr;
 };
-
-// What a dialog showed as the job's user left it: after its script line when it stays open,
-// and as it closes, with the button that closed it (the dialog listener of the panel jobs).
-void PrintDialogShown(IDialog* dialog, ScriptedDialogUser::DialogMoment moment, const std::string& shown,
-                      std::ostream& out);
 
 // Prints the header's titles and up to `rows` drawn rows from row `first` down, and with a
 // `picture` file writes the panel's picture there; false (with the reason printed) when a

@@ -1,7 +1,7 @@
 #include "RulesPanelPrint.h"
 
 #include "HostRun.h"
-#include "VersionsJob.h"
+#include "TablePaint.h"
 
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
@@ -182,7 +182,7 @@ void PrintRuleInformationTables(IDialog* dialog, std::ostream& out)
     table->ForceRedraw(nullptr, kTrue);
     char widget[16];
     std::snprintf(widget, sizeof widget, "0x%x", static_cast<unsigned>(kRuleInformationTraitsTable.Get()));
-    const auto rows = VersionsTableTexts(UIDumper::DumpWindows(), widget);
+    const auto rows = DrawnTableTexts(UIDumper::DumpWindows(), widget);
     out << "  record traits table draws:" << (rows.empty() ? " nothing" : "") << "\n";
     for (const auto& [baseline, texts] : rows) {
         out << "   ";

@@ -3,13 +3,20 @@
 #include "DocumentPictures.h"
 #include "HostRun.h"
 
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTagProcessor.h"
+#include "ITBTextUtils.h"
+
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "database/IDataBase.h"
+#include "drawing/OversetFrames.h"
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
 #include "layout/IPageList.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "text/ITextModel.h"
 
 #include <algorithm>
 #include <ostream>
@@ -50,6 +57,67 @@ std::filesystem::path FreeFileIn(const std::filesystem::path& folder, std::strin
     return file;
 }
 
+// The placed fields of a stretch of text, as "data source key field", each once.
+class FieldNames : public ITBTagProcessor {
+public:
+    bool16 ProcessTag(ITextModel*, int32 at, int32, ITBTagBoundsAttrData* start, ITBTagBoundsAttrData*,
+                      bool16) override
+    {
+        if (!start) return kTrue;
+        const std::string name = start->GetProjectName().GetUTF8String() + " " +
+                                 start->GetUniqueIdentifier().GetUTF8String() + " " +
+                                 start->GetFieldName().GetUTF8String();
+        fFound.emplace_back(at, name);
+        return kTrue;
+    }
+    // In text order, each once.
+    std::vector<std::string> Names()
+    {
+        std::stable_sort(fFound.begin(), fFound.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> names;
+        for (const auto& found : fFound)
+            if (std::find(names.begin(), names.end(), found.second) == names.end()) names.push_back(found.second);
+        return names;
+    }
+    bool16 MayChangeMarkers() override { return kFalse; }
+    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
+    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
+    void LogMessage(const PMString&) override {}
+    void LogMessage(int32) override {}
+    void SetLogFile(ITBLogFile*) override {}
+    void LogMessage(const char*) override {}
+    void LogError(const PMString&, const PMString&) override {}
+    bool16 HasError() override { return kFalse; }
+    const PMString& GetErrorMessage() override { return fNone; }
+
+private:
+    std::vector<std::pair<int32, std::string>> fFound;
+    PMString fNone;
+};
+
+// The frames of the document hiding overset text, each with the placed fields it hides.
+std::vector<std::string> OversetOf(const UIDRef& document)
+{
+    std::vector<std::string> lines;
+    Utils<ITBTextUtils> text;
+    for (const OversetFrames::Frame& frame : OversetFrames::Find(document)) {
+        FieldNames fields;
+        InterfacePtr<ITextModel> story(frame.fStory, IID_ITEXTMODEL);
+        if (text && story)
+            text->ProcessTextModelRange(story.get(), frame.fHiddenStart,
+                                        frame.fHiddenStart + frame.fHiddenLength - 1, &fields, 0);
+        lines.push_back(OversetFrames::Describe(frame, fields.Names()));
+    }
+    return lines;
+}
+
+std::string CountOverset(size_t frames)
+{
+    if (frames == 0) return "";
+    return ", " + std::to_string(frames) + (frames == 1 ? " frame" : " frames") + " with overset text";
+}
+
 }  // namespace
 
 RunDocuments::RunDocuments() : fStart(std::filesystem::file_time_type::clock::now())
@@ -70,7 +138,19 @@ bool RunDocuments::Keep(const KeepOptions& options, std::ostream& out) const
     // The front document first: saving the run's documents must not change which is in front
     // or what it holds.
     const bool front = KeepFront(options, out);
-    return KeepMade(out) && front;
+    const bool made = KeepMade(out);
+    TellOverset(out);
+    return made && front;
+}
+
+void RunDocuments::TellOverset(std::ostream& out) const
+{
+    DocumentManager& documents = DocumentManager::Get();
+    for (int32 i = 0; i < documents.GetDocumentCount(); ++i) {
+        const UIDRef document = documents.GetNthDocument(i);
+        for (const std::string& frame : OversetOf(document))
+            out << "Overset text in " << NameOf(document) << ": " << frame << "\n";
+    }
 }
 
 bool RunDocuments::KeepFront(const KeepOptions& options, std::ostream& out) const
@@ -128,7 +208,8 @@ bool RunDocuments::KeepMade(std::ostream& out) const
     out << "Documents made during the run:\n";
     for (const UIDRef& document : made) {
         IDataBase* db = document.GetDataBase();
-        out << "  " << NameOf(document) << ", " << PagesOf(document) << ": ";
+        out << "  " << NameOf(document) << ", " << PagesOf(document) << CountOverset(OversetFrames::Find(document).size())
+            << ": ";
         ErrorCode saved = kSuccess;
         std::filesystem::path file;
         if (db->HasFile()) {
@@ -146,14 +227,16 @@ bool RunDocuments::KeepMade(std::ostream& out) const
             file = copied.GetPath();
             if (WasThereBefore(file)) file = FreeFileIn(file.parent_path(), NameOf(document));
             saved = documents.SaveDocumentAs(document, IDFile(file));
+        } else if (IsSandboxRemovedAfterTheRun()) {
+            // The documents folder is the temporary sandbox's, which goes with the run.
+            out << "not kept: the host's folders are temporary (--save FILE, --sandbox DIR or --keep-sandbox "
+                   "keeps it)\n";
+            continue;
         } else {
             file = FreeFileIn(home.GetPath(), NameOf(document));
             std::error_code error;
             std::filesystem::create_directories(file.parent_path(), error);
             saved = documents.SaveDocumentAs(document, IDFile(file));
-            // The documents folder is the sandbox's: a temporary one must not take the document
-            // with it when the run ends.
-            if (saved == kSuccess) KeepTemporarySandbox();
         }
         if (saved != kSuccess) {
             out << "could not be saved as " << file.string() << "\n";

@@ -5,7 +5,7 @@
 // a copy of a file (a merged document) in that file, a document with a file of its own in it,
 // a new document in the host's documents folder under its name. --save and --pdf keep the
 // front document in the files the user named. No file that was there before the run is
-// written over.
+// written over. Every frame of an open document that hides overset text is named at the end.
 
 #include <filesystem>
 #include <iosfwd>
@@ -32,6 +32,8 @@ public:
 private:
     bool KeepFront(const KeepOptions& options, std::ostream& out) const;
     bool KeepMade(std::ostream& out) const;
+    // Each open document's frames hiding overset text, with the placed fields they hide.
+    void TellOverset(std::ostream& out) const;
     bool WasThereBefore(const std::filesystem::path& file) const;
 
     std::vector<const IDataBase*> fUsers;

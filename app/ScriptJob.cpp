@@ -21,6 +21,7 @@
 #include "scripting/ScriptOutput.h"
 #include "session/ISession.h"
 
+#include <cctype>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -71,6 +72,30 @@ void TellWhatSynchronisationsDid(std::ostream& err)
     }
 }
 
+// The file a --data names, and the sheet a workbook's "#Sheet" names: a path that is a file as
+// it stands is the whole path, so a file whose name holds a "#" is still found.
+struct DataFile {
+    std::filesystem::path fPath;
+    std::string fSheet;
+    bool fWorkbook = false;
+};
+
+DataFile DataFileOf(const std::filesystem::path& named)
+{
+    DataFile file{std::filesystem::absolute(named), {}, false};
+    const std::string text = named.string();
+    const size_t mark = text.rfind('#');
+    std::error_code missing;
+    if (mark != std::string::npos && !std::filesystem::is_regular_file(file.fPath, missing)) {
+        file.fPath = std::filesystem::absolute(text.substr(0, mark));
+        file.fSheet = text.substr(mark + 1);
+    }
+    std::string extension = file.fPath.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    file.fWorkbook = extension == ".xlsx" || extension == ".xlsm";
+    return file;
+}
+
 }  // namespace
 
 bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
@@ -89,7 +114,8 @@ bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
         return false;
     }
     const PMString name(data.fName.c_str(), PMString::kDontTranslateDuringCall);
-    const std::filesystem::path csv = std::filesystem::absolute(data.fCSV);
+    const DataFile file = DataFileOf(data.fCSV);
+    const std::filesystem::path& csv = file.fPath;
     // An existing data source is the user's: it is opened as it is, never made again.
     InterfacePtr<ITBProject> existing(manager->QueryProjectByName(name, 1));
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
@@ -106,10 +132,20 @@ bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
         err << "tabrova-host: the data file " << data.fCSV.string() << " cannot be read\n";
         return false;
     }
-    // Empty key fields: the File provider keys the records by the first column.
+    if (!file.fSheet.empty() && !file.fWorkbook) {
+        err << "tabrova-host: " << data.fCSV.string() << " names a sheet, but " << csv.string()
+            << " is no workbook (.xlsx)\n";
+        return false;
+    }
+    // A workbook goes to the spreadsheet provider, any other file to the File provider. Empty
+    // key fields: the provider keys the records by the first column.
+    const PMString provider(file.fWorkbook ? "Excel" : "File", PMString::kDontTranslateDuringCall);
     settings->SetKeyValue(PMString("KeyFields"), PMString(data.fKey.c_str(), PMString::kDontTranslateDuringCall),
-                          PMString("File"), kFalse);
-    UIDRef project = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
+                          provider, kFalse);
+    if (file.fWorkbook)
+        settings->SetKeyValue(PMString("Sheet"), PMString(file.fSheet.c_str(), PMString::kDontTranslateDuringCall),
+                              provider, kFalse);
+    UIDRef project = manager->CreateProject(provider, PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
     if (!project.GetDataBase()) {
         const PMString why = ErrorUtils::PMGetGlobalErrorString();
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);

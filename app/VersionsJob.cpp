@@ -1,7 +1,8 @@
 #include "VersionsJob.h"
 
 #include "Workspace.h"
-#include "PanelJob.h"
+#include "DialogShownPrint.h"
+#include "TablePaint.h"
 #include "HostRun.h"
 
 #include "ITBLayoutUtils.h"
@@ -56,144 +57,6 @@ IControlView* VersionsPanelWidget(const WidgetID& id)
     return widgets ? widgets->FindWidget(id, 9999) : nullptr;
 }
 
-// What the last draw of a table widget ("0x8cc02") painted, in the table's own coordinates:
-// each paint with its box, colour, opacity and line width, each text and icon where it lies.
-struct VersionsPaint {
-    std::string fOperation;  // "fill", "stroke", "text", "icon"
-    double fLeft = 0, fTop = 0, fRight = 0, fBottom = 0;
-    double fRed = 0, fGreen = 0, fBlue = 0, fOpacity = 1, fLineWidth = 1;
-    std::string fText;  // a text's characters, an icon's name
-    double CentreX() const { return (fLeft + fRight) / 2; }
-    double CentreY() const { return (fTop + fBottom) / 2; }
-    double Width() const { return fRight - fLeft; }
-    double Height() const { return fBottom - fTop; }
-    bool IsColour(double red, double green, double blue) const
-    {
-        return std::fabs(fRed - red) < 0.002 && std::fabs(fGreen - green) < 0.002 && std::fabs(fBlue - blue) < 0.002;
-    }
-};
-
-// `window` is the dump's line that starts the table's window ("window \"Versions\""): another
-// window may hold a widget of the same ID; empty, every window's draws of `widget` are read.
-std::vector<VersionsPaint> VersionsTablePaints(const std::string& dump, const std::string& window,
-                                               const std::string& widget, double left, double top)
-{
-    struct State {
-        double fRed = 0, fGreen = 0, fBlue = 0, fOpacity = 1, fLineWidth = 1, fX = 0, fY = 0;
-        // What the clip lets through, in the table's coordinates.
-        double fClipLeft = -1e9, fClipTop = -1e9, fClipRight = 1e9, fClipBottom = 1e9;
-    };
-    std::vector<VersionsPaint> paints;
-    std::vector<State> saved;
-    State state;
-    bool inWindow = false, inTable = false, anyPoint = false;
-    double pathLeft = 0, pathTop = 0, pathRight = 0, pathBottom = 0;
-    auto addPoint = [&](double x, double y) {
-        x += state.fX - left;
-        y += state.fY - top;
-        if (!anyPoint) pathLeft = pathRight = x, pathTop = pathBottom = y;
-        pathLeft = std::min(pathLeft, x), pathRight = std::max(pathRight, x);
-        pathTop = std::min(pathTop, y), pathBottom = std::max(pathBottom, y);
-        anyPoint = true;
-    };
-    auto paint = [&](const char* operation, std::string text = std::string()) {
-        // What the clip keeps out the user never sees.
-        const double x = (pathLeft + pathRight) / 2, y = (pathTop + pathBottom) / 2;
-        if (x < state.fClipLeft || x > state.fClipRight || y < state.fClipTop || y > state.fClipBottom) return;
-        VersionsPaint drawn;
-        drawn.fOperation = operation;
-        drawn.fLeft = pathLeft, drawn.fTop = pathTop, drawn.fRight = pathRight, drawn.fBottom = pathBottom;
-        drawn.fRed = state.fRed, drawn.fGreen = state.fGreen, drawn.fBlue = state.fBlue;
-        drawn.fOpacity = state.fOpacity, drawn.fLineWidth = state.fLineWidth;
-        drawn.fText = std::move(text);
-        paints.push_back(std::move(drawn));
-    };
-    std::istringstream in(dump);
-    for (std::string line; std::getline(in, line);) {
-        const auto start = line.find_first_not_of(' ');
-        if (start == std::string::npos) continue;
-        line = line.substr(start);
-        if (line.rfind("window ", 0) == 0) {
-            inWindow = window.empty() || line.rfind(window + " ", 0) == 0;
-            inTable = false;
-        }
-        if (line.rfind("draw ", 0) == 0) {
-            inTable = inWindow && line.rfind("draw " + widget + " ", 0) == 0;
-            state = State();
-            saved.clear();
-            anyPoint = false;
-            // "draw 0x8cc02 update (L,T,R,B)": the area drawn, in the window's coordinates.
-            double area[4];
-            const auto update = line.find(" update (");
-            if (update != std::string::npos && std::sscanf(line.c_str() + update + 8, "(%lf,%lf,%lf,%lf)", &area[0],
-                                                           &area[1], &area[2], &area[3]) == 4) {
-                state.fClipLeft = area[0] - left, state.fClipTop = area[1] - top;
-                state.fClipRight = area[2] - left, state.fClipBottom = area[3] - top;
-            }
-        }
-        if (!inTable) continue;
-        std::istringstream words(line);
-        std::string call;
-        words >> call;
-        double a = 0, b = 0, c = 0, d = 0;
-        if (call == "gsave") {
-            saved.push_back(state);
-        } else if (call == "grestore" && !saved.empty()) {
-            state = saved.back();
-            saved.pop_back();
-        } else if (call == "rgb") {
-            words >> state.fRed >> state.fGreen >> state.fBlue;
-        } else if (call == "opacity") {
-            words >> state.fOpacity;
-        } else if (call == "linewidth") {
-            words >> state.fLineWidth;
-        } else if (call == "translate") {
-            words >> a >> b;
-            state.fX += a, state.fY += b;
-        } else if (call == "clip") {
-            if (anyPoint) {
-                state.fClipLeft = std::max(state.fClipLeft, pathLeft);
-                state.fClipTop = std::max(state.fClipTop, pathTop);
-                state.fClipRight = std::min(state.fClipRight, pathRight);
-                state.fClipBottom = std::min(state.fClipBottom, pathBottom);
-            }
-            anyPoint = false;
-        } else if (call == "newpath") {
-            anyPoint = false;
-        } else if (call == "M" || call == "L" || call == "Q" || call == "C") {
-            // A curve's control points keep its box as wide as the curve's, near enough.
-            while (words >> a >> b) addPoint(a, b);
-        } else if (call == "rectpath" || call == "fillrect") {
-            words >> a >> b >> c >> d;
-            if (call == "fillrect") anyPoint = false;
-            addPoint(a, b);
-            addPoint(a + c, b + d);
-            if (call == "fillrect") paint("fill");
-        } else if (call == "fill" || call == "stroke") {
-            if (anyPoint) paint(call.c_str());
-        } else if (call == "text") {
-            words >> a >> b;
-            const auto quote = line.find('"');
-            if (quote == std::string::npos) continue;
-            anyPoint = false;
-            addPoint(a, b);
-            paint("text", line.substr(quote + 1, line.size() - quote - 2));
-            anyPoint = false;
-        } else if (call == "icon") {
-            // "icon 0x16401 263 16x16 at X Y": the plug-in and the icon's number name it.
-            std::string plugIn, number, size, at;
-            words >> plugIn >> number >> size >> at >> a >> b;
-            const std::string name = plugIn + " " + number;
-            anyPoint = false;
-            addPoint(a, b);
-            addPoint(a + 16, b + 16);
-            paint("icon", name);
-            anyPoint = false;
-        }
-    }
-    return paints;
-}
-
 // Where the versions table's rows draw: its slot cells start at the name area's edge, one
 // every `kVersionsJobSlotPitch`.
 constexpr double kVersionsJobSlotsLeft = 200;
@@ -203,11 +66,11 @@ constexpr double kVersionsJobSlotPitch = 20;
 // "-" a slot with records and nothing placed, "P" placed (green), "B" some members placed
 // (bands), "E" an error (red), "A" an action pending (brown), "C" conflicted (red with its
 // icon); then "N<k>" k frames to create, "o" an override, "*" selected.
-std::string VersionsCellLetters(const std::vector<const VersionsPaint*>& cell)
+std::string VersionsCellLetters(const std::vector<const TablePaint*>& cell)
 {
     std::string state = "-", create, marks;
     bool conflict = false;
-    for (const VersionsPaint* paint : cell) {
+    for (const TablePaint* paint : cell) {
         if (paint->fOperation == "icon") conflict = true;
         if (paint->fOperation == "text") create = "N" + paint->fText;
         if (paint->fOperation == "stroke" && paint->fLineWidth == 2)
@@ -238,10 +101,10 @@ std::string VersionsNumber(double value)
 // row its labels with their cells' widths ("*" on a selected slot's); the common and the
 // version rows their marks (visibility, active layer), the swatch or the add-layer button,
 // the name, "selected" and "veiled" (an error-only version), then a cell per visible slot.
-std::vector<std::string> VersionsTableRows(const std::vector<VersionsPaint>& paints, double rowHeight, double width)
+std::vector<std::string> VersionsTableRows(const std::vector<TablePaint>& paints, double rowHeight, double width)
 {
-    std::map<int, std::vector<const VersionsPaint*>> byRow;
-    for (const VersionsPaint& paint : paints) {
+    std::map<int, std::vector<const TablePaint*>> byRow;
+    for (const TablePaint& paint : paints) {
         // Lines along a row's edge belong to the row above them.
         const double y = paint.Height() < 1 ? paint.fTop - 0.5 : paint.CentreY();
         if (y >= 0) byRow[static_cast<int>(y / rowHeight)].push_back(&paint);
@@ -252,30 +115,30 @@ std::vector<std::string> VersionsTableRows(const std::vector<VersionsPaint>& pai
         line << "y " << VersionsNumber(row * rowHeight) << ":";
         std::string name;
         bool header = true;
-        for (const VersionsPaint* paint : drawn)
+        for (const TablePaint* paint : drawn)
             if (paint->fOperation == "text" && paint->fLeft < kVersionsJobSlotsLeft) {
                 name = paint->fText;
                 header = false;
             }
         const bool labelled = std::any_of(drawn.begin(), drawn.end(),
-                                          [](const VersionsPaint* paint) { return paint->fOperation == "text"; });
+                                          [](const TablePaint* paint) { return paint->fOperation == "text"; });
         // Below the last row the table paints its empty background only.
         if (header && !labelled) continue;
         if (header) {
             // The labels lie between the cell borders the row drew.
             std::vector<double> borders;
-            for (const VersionsPaint* paint : drawn)
+            for (const TablePaint* paint : drawn)
                 if (paint->fOperation == "stroke" && paint->Width() < 0.01 && paint->fLeft >= kVersionsJobSlotsLeft)
                     borders.push_back(paint->fLeft);
             std::sort(borders.begin(), borders.end());
-            for (const VersionsPaint* paint : drawn) {
+            for (const TablePaint* paint : drawn) {
                 if (paint->fOperation != "text") continue;
                 const double x = paint->fLeft;
                 const auto after = std::upper_bound(borders.begin(), borders.end(), x);
                 const double from = after == borders.begin() ? kVersionsJobSlotsLeft : *(after - 1);
                 const double to = after == borders.end() ? width : *after;
                 bool selected = false;
-                for (const VersionsPaint* fill : drawn)
+                for (const TablePaint* fill : drawn)
                     if (fill->fOperation == "fill" && fill->fLeft >= from - 0.01 && fill->fRight <= to + 0.01 &&
                         fill->fLeft >= kVersionsJobSlotsLeft)
                         selected = true;
@@ -286,9 +149,9 @@ std::vector<std::string> VersionsTableRows(const std::vector<VersionsPaint>& pai
         }
         std::string swatch = "no swatch";
         bool shown = false, active = false, selected = false, veiled = false;
-        std::map<int, std::vector<const VersionsPaint*>> cells;
+        std::map<int, std::vector<const TablePaint*>> cells;
         std::set<int> drawnCells;
-        for (const VersionsPaint* paint : drawn) {
+        for (const TablePaint* paint : drawn) {
             if (paint->fOperation == "icon" && paint->fLeft < 20) shown = true;
             if (paint->fOperation == "icon" && paint->fLeft >= 20 && paint->fLeft < 40) active = true;
             if (paint->fOperation == "fill" && paint->fLeft >= 40 && paint->fRight <= 60 && paint->Width() > 5) {
@@ -322,24 +185,24 @@ std::vector<std::string> VersionsTableRows(const std::vector<VersionsPaint>& pai
 // The rows of the errors table as drawn, one line each from its top: the layer's swatch, then
 // each text (the version, the field, the slot's parts, the instance cells, the action buttons'
 // names) with its x.
-std::vector<std::string> VersionsErrorRows(const std::vector<VersionsPaint>& paints, double rowHeight)
+std::vector<std::string> VersionsErrorRows(const std::vector<TablePaint>& paints, double rowHeight)
 {
-    std::map<int, std::vector<const VersionsPaint*>> byRow;
-    for (const VersionsPaint& paint : paints)
+    std::map<int, std::vector<const TablePaint*>> byRow;
+    for (const TablePaint& paint : paints)
         if (paint.fOperation == "text" || (paint.fOperation == "fill" && paint.fOpacity < 1 && paint.Height() <= 10))
             byRow[static_cast<int>((paint.fOperation == "text" ? paint.fTop - 1 : paint.CentreY()) / rowHeight)]
                 .push_back(&paint);
     std::vector<std::string> lines;
     for (auto& [row, drawn] : byRow) {
         std::stable_sort(drawn.begin(), drawn.end(),
-                         [](const VersionsPaint* a, const VersionsPaint* b) { return a->fLeft < b->fLeft; });
+                         [](const TablePaint* a, const TablePaint* b) { return a->fLeft < b->fLeft; });
         std::ostringstream line;
         line << "y " << VersionsNumber(row * rowHeight) << ":";
-        for (const VersionsPaint* paint : drawn)
+        for (const TablePaint* paint : drawn)
             if (paint->fOperation == "fill")
                 line << " swatch " << VersionsNumber(paint->fRed) << " " << VersionsNumber(paint->fGreen) << " "
                      << VersionsNumber(paint->fBlue) << ",";
-        for (const VersionsPaint* paint : drawn)
+        for (const TablePaint* paint : drawn)
             if (paint->fOperation == "text")
                 line << " " << VersionsNumber(paint->fLeft) << " \"" << paint->fText << "\"";
         lines.push_back(line.str());
@@ -358,26 +221,13 @@ void PrintVersionsTableRows(IControlView* table, const std::string& widget, cons
     InterfacePtr<IWindow> window(parent ? static_cast<IWindow*>(parent->QueryParentFor(IID_IWINDOW)) : nullptr);
     const PMRect box = table->GetBBox();
     const std::vector<std::string> rows =
-        reader(VersionsTablePaints(UIDumper::DumpWindows(),
+        reader(ReadTablePaints(UIDumper::DumpWindows(),
                                    "window " + QuoteForRecord(window ? window->GetTitle() : PMString()), widget,
                                    ToDouble(box.Left()), ToDouble(box.Top())),
                model && model->GetCellHeight() > 0 ? model->GetCellHeight() : 20, ToDouble(box.Width()));
     out << "  " << title << ":" << (rows.empty() ? " none" : "") << "\n";
     for (const std::string& row : rows) out << "    " << row << "\n";
 }
-
-}  // namespace
-
-std::map<double, std::vector<std::pair<double, std::string>>> VersionsTableTexts(const std::string& dump,
-                                                                                 const std::string& widget)
-{
-    std::map<double, std::vector<std::pair<double, std::string>>> rows;
-    for (const VersionsPaint& paint : VersionsTablePaints(dump, std::string(), widget, 0, 0))
-        if (paint.fOperation == "text") rows[paint.fTop].emplace_back(paint.fLeft, paint.fText);
-    return rows;
-}
-
-namespace {
 
 std::string JoinedNames(const K2Vector<PMString>& names)
 {
@@ -402,7 +252,7 @@ void PrintVersionsPanel(std::ostream& out)
     if (errors && errors->IsVisible())
         PrintVersionsTableRows(
             errors, "0xa4273", "errors table",
-            [](const std::vector<VersionsPaint>& paints, double rowHeight, double) {
+            [](const std::vector<TablePaint>& paints, double rowHeight, double) {
                 return VersionsErrorRows(paints, rowHeight);
             },
             out);

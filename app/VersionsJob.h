@@ -8,9 +8,7 @@
 
 #include <filesystem>
 #include <iosfwd>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 struct VersionsJobOptions {
@@ -26,7 +24,3 @@ struct VersionsJobOptions {
 int RunVersionsJob(const std::filesystem::path& folder, const JobOptions& options, const PictureOptions& pictures,
                    const VersionsJobOptions& versions, std::ostream& out);
 
-// The texts of the last draw of the table `widget` ("0x8cc02") in a UI dump, by baseline,
-// each with its x.
-std::map<double, std::vector<std::pair<double, std::string>>> VersionsTableTexts(const std::string& dump,
-                                                                                 const std::string& widget);

@@ -10,7 +10,10 @@
 #include "VersionsJob.h"
 
 #include "user/HeadlessUser.h"
+#include "user/UserScreen.h"
 #include "user/UserScript.h"
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -347,6 +350,15 @@ int main(int argc, char** argv)
     }
     if (i < argc && std::string(argv[i]) == "help") return PrintJobHelp(argc, argv, i + 1);
     if (i + 1 >= argc) return Usage();
+    // Standard error is the run's screen: without a --user file nobody else sees the alerts
+    // answered for the user, and the bars of long work show while it is a terminal. A run
+    // that prints no record keeps no progress steps.
+    UserScreen screen(std::cerr, userFile.empty(), isatty(STDERR_FILENO) == 1);
+    HeadlessUser::Get().SetScreen(&screen);
+    HeadlessUser::Get().SetRecordsProgress(!userFile.empty());
+    struct Unset {
+        ~Unset() { HeadlessUser::Get().SetScreen(nullptr); }
+    } unset;
     const std::string job = argv[i];
     const std::filesystem::path target = argv[i + 1];
     if (job == "script") return RunScript(options, userFile, argc, argv, i + 1);

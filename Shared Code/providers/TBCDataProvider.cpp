@@ -12,6 +12,9 @@
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
 
+#include <sstream>
+#include <string>
+
 namespace {
 
 // What the base answers for the logging it does not do.
@@ -109,3 +112,16 @@ ErrorCode TBCDataProvider::Preconfigure()
 }
 
 void TBCDataProvider::GetAvailableOptions(K2Vector<Option>&) {}
+
+std::vector<PMString> TBCDataProvider::KeyFieldNames(const WideString& option)
+{
+    std::vector<PMString> keys;
+    std::istringstream list(PMString(option).GetUTF8String());
+    for (std::string item; std::getline(list, item, ',');) {
+        const size_t first = item.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        keys.push_back(PMString(item.substr(first, item.find_last_not_of(" \t") - first + 1),
+                                PMString::kDontTranslateDuringCall));
+    }
+    return keys;
+}

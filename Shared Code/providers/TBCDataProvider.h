@@ -7,6 +7,8 @@
 #include "ITBDataProvider.h"
 #include "objectmodel/CPMUnknown.h"
 
+#include <vector>
+
 class TBCDataProvider : public CPMUnknown<ITBDataProvider> {
 public:
     explicit TBCDataProvider(IPMUnknown* boss);
@@ -55,6 +57,11 @@ public:
     void GetAvailableOptions(K2Vector<Option>& options) override;
     // A data source of this kind needs key fields.
     bool16 NoKeyFieldsRequired() override { return kFalse; }
+
+protected:
+    // The field names of a "KeyFields" option, comma-separated, each trimmed of spaces and
+    // tabs; empty names are left out, so an empty option names none (the first column).
+    static std::vector<PMString> KeyFieldNames(const WideString& option);
 
 private:
     bool16 fInteractive = kTrue;

@@ -4,10 +4,11 @@
 -- they fill, and a page number at the foot of each page. The catalogue is saved as
 -- "Catalogue.tzdoc" and exported as "Catalogue.pdf".
 --
--- Then the prices of the Kitchen products go up by a tenth in products.csv, the data source
--- reads its file again, the links that show an old price are updated, and the catalogue is
--- saved and exported again as "Catalogue (new prices).pdf". update.lua brings the saved
--- catalogue up to date after any change of products.csv.
+-- Then the prices of the Kitchen products go up by a tenth in products.csv (or the workbook
+-- the products came from), the data source reads its file again, the links that show an old
+-- price are updated, and the catalogue is saved and exported again as
+-- "Catalogue (new prices).pdf". update.lua brings the saved catalogue up to date after any
+-- change of products.csv.
 --
 --   tabrova-host script workspace catalogue.lua --data Products=products.csv --key SKU \
 --     --field 'Price: type=numeric category=currency mask="$###,###.##"' \
@@ -94,29 +95,38 @@ end
 
 local file = filepath(products:env("datasourcespecifier"))
 local names = products:newtable():totable()[1]
-local lines = {}
-local row = {}
-for i, name in ipairs(names) do row[i] = csvfield(name) end
-lines[1] = table.concat(row, ",")
+local rows = {names}
 local records = products:getrecordset()
 local changed = 0
 for n = 1, records:size() do
   local record = records:getrecord(n)
+  local row = {}
   for i, name in ipairs(names) do
     local value = record:field(name):getrawcontent()
     if name == "Price" and record:field("Category"):getrawcontent() == "Kitchen" then
       value = newprice(value)
       changed = changed + 1
     end
-    row[i] = csvfield(value)
+    row[i] = value
   end
-  lines[#lines + 1] = table.concat(row, ",")
+  rows[#rows + 1] = row
 end
--- The new file is written whole beside the old one before it takes its place.
-local written = assert(io.open(file .. ".new", "wb"))
-assert(written:write(table.concat(lines, "\n") .. "\n"))
-assert(written:close())
-assert(os.rename(file .. ".new", file))
+-- The new file is written whole beside the old one before it takes its place: a workbook (the
+-- products kept in one, --data Products=products.xlsx) as its first sheet, numbers as numbers.
+if file:lower():match("%.xlsx$") then
+  TABLE.new(rows):exportexcel(file)
+else
+  local lines = {}
+  for n, row in ipairs(rows) do
+    local fields = {}
+    for i, value in ipairs(row) do fields[i] = csvfield(value) end
+    lines[n] = table.concat(fields, ",")
+  end
+  local written = assert(io.open(file .. ".new", "wb"))
+  assert(written:write(table.concat(lines, "\n") .. "\n"))
+  assert(written:close())
+  assert(os.rename(file .. ".new", file))
+end
 
 -- The synchronisation checks the open catalogue against the new data: only the links it
 -- finds out of date are updated.

@@ -9,9 +9,11 @@ local template = app:documents():add({pageWidth = 595, pageHeight = 842, pagesPe
 local page = template:pages(1)
 
 -- A text frame whose whole text is a specifier of the field: the two marker characters of a
--- field with nothing between them.
-local function specifier(bounds, field)
-  local frame = page:textFrames():add({geometricBounds = bounds, contents = "\u{FEFF}\u{FEFF}", label = field})
+-- field with nothing between them. The field's text takes the frame's character properties.
+local function specifier(bounds, field, look)
+  local properties = {geometricBounds = bounds, contents = "\u{FEFF}\u{FEFF}", label = field}
+  for name, value in pairs(look) do properties[name] = value end
+  local frame = page:textFrames():add(properties)
   frame:characters(1):setProperty("TBtg", {"4", field})
   frame:characters(2):setProperty("TBtg", {"5", field})
   return frame
@@ -24,9 +26,9 @@ local picture = page:graphicFrames():add({geometricBounds = {top, left, top + 90
 picture:setProperty("TBpi", {"2", "2", "Picture"})
 local card = {
   picture,
-  specifier({top, left + 100, top + 40, left + 250}, "Name"),
-  specifier({top + 45, left + 100, top + 65, left + 250}, "Price"),
-  specifier({top + 100, left, top + 170, left + 250}, "Description"),
+  specifier({top, left + 100, top + 40, left + 250}, "Name", {pointSize = 14, fontStyle = "Bold"}),
+  specifier({top + 45, left + 100, top + 65, left + 250}, "Price", {pointSize = 12, fontStyle = "Bold"}),
+  specifier({top + 100, left, top + 170, left + 250}, "Description", {pointSize = 9}),
 }
 
 DOCUMENT.getactive():newrule("Product Card", card)

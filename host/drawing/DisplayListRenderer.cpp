@@ -8,15 +8,24 @@
 #include "drawing/IDisplayList.h"
 #include "drawing/IGraphicsPort.h"
 #include "drawing/IViewPort.h"
+#include "drawing/PDFExportTesting.h"
 #include "objectmodel/InterfacePtr.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// Bytes the renderer may still write before its writes fail as on a full disk; negative: all.
+int64 gBytesBeforeFailure = -1;
 
 bool IsBold(const std::string& fontName)
 {
@@ -181,14 +190,85 @@ std::filesystem::path PartialFile(const std::filesystem::path& file)
     return file.parent_path() / name;
 }
 
-bool Replace(const std::filesystem::path& partial, const std::filesystem::path& file, std::string& error)
-{
-    std::error_code failed;
-    std::filesystem::rename(partial, file, failed);
-    if (!failed) return true;
-    error = file.string() + " cannot be written: " + failed.message();
-    return false;
-}
+// The partial file of a picture, every write and the close checked: cairo's own file output
+// neither sees a failing close nor says why a write failed, and a cut file must never be
+// taken for a whole one.
+class CheckedFile {
+public:
+    CheckedFile(const std::filesystem::path& partial, const std::filesystem::path& file) : fPartial(partial), fFile(file)
+    {
+        fDescriptor = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fDescriptor < 0) Fail(errno);
+    }
+    ~CheckedFile()
+    {
+        if (fDescriptor >= 0) ::close(fDescriptor);
+        if (!fPlaced) {
+            std::error_code ignored;
+            std::filesystem::remove(fPartial, ignored);
+        }
+    }
+    CheckedFile(const CheckedFile&) = delete;
+    CheckedFile& operator=(const CheckedFile&) = delete;
+
+    static cairo_status_t WriteTo(void* closure, const unsigned char* data, unsigned int length)
+    {
+        return static_cast<CheckedFile*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                        : CAIRO_STATUS_WRITE_ERROR;
+    }
+
+    bool Write(const unsigned char* data, size_t length)
+    {
+        if (fDescriptor < 0 || !fError.empty()) return false;
+        while (length > 0) {
+            size_t chunk = length;
+            if (gBytesBeforeFailure >= 0) {
+                if (gBytesBeforeFailure == 0) return Fail(ENOSPC);
+                chunk = std::min(chunk, static_cast<size_t>(gBytesBeforeFailure));
+            }
+            const ssize_t written = ::write(fDescriptor, data, chunk);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return Fail(written < 0 ? errno : ENOSPC);
+            if (gBytesBeforeFailure >= 0) gBytesBeforeFailure -= written;
+            data += written;
+            length -= static_cast<size_t>(written);
+        }
+        return true;
+    }
+
+    // Flushes and closes the partial file and puts it in the file's place: false, the system's
+    // reason in `error`, when anything of it failed; what was there then stays.
+    bool Place(cairo_status_t drawn, std::string& error)
+    {
+        if (fError.empty() && drawn != CAIRO_STATUS_SUCCESS) fError = cairo_status_to_string(drawn);
+        if (fError.empty() && ::fsync(fDescriptor) != 0) Fail(errno);
+        const int descriptor = fDescriptor;
+        fDescriptor = -1;
+        if (descriptor >= 0 && ::close(descriptor) != 0) Fail(errno);
+        std::error_code failed;
+        if (fError.empty()) std::filesystem::rename(fPartial, fFile, failed);
+        if (failed) fError = failed.message();
+        if (!fError.empty()) {
+            error = fError;
+            return false;
+        }
+        fPlaced = true;
+        return true;
+    }
+
+private:
+    bool Fail(int number)
+    {
+        if (fError.empty()) fError = std::strerror(number);
+        return false;
+    }
+
+    std::filesystem::path fPartial;
+    std::filesystem::path fFile;
+    int fDescriptor = -1;
+    std::string fError;
+    bool fPlaced = false;
+};
 
 // The list's paints onto `cr`, whose user space is already the page's.
 void DrawList(cairo_t* cr, const IDisplayList* list)
@@ -219,14 +299,11 @@ bool DisplayListRenderer::WritePNG(const IDisplayList* list, const PMRect& area,
     cairo_translate(cr, -ToDouble(area.Left()), -ToDouble(area.Top()));
     DrawList(cr, list);
     cairo_destroy(cr);
-    const std::filesystem::path partial = PartialFile(file);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, partial.c_str());
+    CheckedFile out(PartialFile(file), file);
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, &CheckedFile::WriteTo, &out);
     cairo_surface_destroy(surface);
-    if (status == CAIRO_STATUS_SUCCESS && Replace(partial, file, error)) return true;
-    if (status != CAIRO_STATUS_SUCCESS)
-        error = std::string(file.string() + " cannot be written: ") + cairo_status_to_string(status);
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
+    if (out.Place(status, error)) return true;
+    error = file.string() + " cannot be written: " + error;
     return false;
 }
 
@@ -287,18 +364,17 @@ bool DisplayListRenderer::WritePortPNG(IGraphicsPort* port, const PMRect& area, 
 }
 
 struct DisplayListPDFWriter::Surface {
+    explicit Surface(const std::filesystem::path& file) : fOut(PartialFile(file), file) {}
+    CheckedFile fOut;
     cairo_surface_t* fSurface = nullptr;
     cairo_t* fContext = nullptr;
-    std::filesystem::path fFile;
-    std::filesystem::path fPartial;
 };
 
-DisplayListPDFWriter::DisplayListPDFWriter(const std::filesystem::path& file) : fSurface(std::make_unique<Surface>())
+DisplayListPDFWriter::DisplayListPDFWriter(const std::filesystem::path& file)
+    : fSurface(std::make_unique<Surface>(file))
 {
-    fSurface->fFile = file;
-    fSurface->fPartial = PartialFile(file);
     // Each page sets its own size; this one is replaced before anything is drawn.
-    fSurface->fSurface = cairo_pdf_surface_create(fSurface->fPartial.c_str(), 612, 792);
+    fSurface->fSurface = cairo_pdf_surface_create_for_stream(&CheckedFile::WriteTo, &fSurface->fOut, 612, 792);
     fSurface->fContext = cairo_create(fSurface->fSurface);
 }
 
@@ -309,8 +385,6 @@ DisplayListPDFWriter::~DisplayListPDFWriter()
     cairo_destroy(fSurface->fContext);
     cairo_surface_finish(fSurface->fSurface);
     cairo_surface_destroy(fSurface->fSurface);
-    std::error_code ignored;
-    std::filesystem::remove(fSurface->fPartial, ignored);
 }
 
 void DisplayListPDFWriter::AddPage(const IDisplayList* list, const PMRect& area)
@@ -340,10 +414,10 @@ bool DisplayListPDFWriter::Finish(std::string& error)
     cairo_surface_destroy(fSurface->fSurface);
     fSurface->fSurface = nullptr;
     fSurface->fContext = nullptr;
-    if (status == CAIRO_STATUS_SUCCESS && Replace(fSurface->fPartial, fSurface->fFile, error)) return true;
-    if (status != CAIRO_STATUS_SUCCESS)
-        error = std::string("the PDF file cannot be written: ") + cairo_status_to_string(status);
-    std::error_code ignored;
-    std::filesystem::remove(fSurface->fPartial, ignored);
-    return false;
+    return fSurface->fOut.Place(status, error);
+}
+
+void PDFExportTesting::FailWritesAfter(int64 bytes)
+{
+    gBytesBeforeFailure = bytes;
 }

@@ -7,6 +7,7 @@
 #include "drawing/IPDFExportResult.h"
 #include "drawing/IPDFExportStyleList.h"
 #include "drawing/LayoutDrawing.h"
+#include "drawing/OversetFrames.h"
 #include "drawing/PDFExportTesting.h"
 
 #include "base/IDFile.h"
@@ -187,10 +188,21 @@ protected:
             return Refuse("The PDF file " + file->Get().GetPath().string() + " could not be written: " + error);
         std::vector<PMString> warnings;
         for (const LayoutDrawing::Problem& problem : session.GetProblems()) warnings.push_back(Plain(problem.fText));
+        // Text that does not fit is not on paper either: the frames hiding it are named.
+        std::vector<std::string> overset;
+        for (const OversetFrames::Frame& frame : OversetFrames::Find(UIDRef(db, db->GetRootUID())))
+            overset.push_back(OversetFrames::Describe(frame));
+        for (const std::string& frame : overset) warnings.push_back(Plain(std::string(kPDFOversetWarning) + frame));
         if (result) result->Set(written, warnings);
-        if (!warnings.empty() && ui && ui->Get() != K2::kSuppressUI) {
+        if (!ui || ui->Get() == K2::kSuppressUI) return;
+        if (!session.GetProblems().empty()) {
             std::string message = "The PDF was written, but not everything could be drawn:";
             for (const LayoutDrawing::Problem& problem : session.GetProblems()) message += "\n" + problem.fText;
+            CAlert::WarningAlert(Plain(message));
+        }
+        if (!overset.empty()) {
+            std::string message = "The PDF was written, but text does not fit its frames:";
+            for (const std::string& frame : overset) message += "\n" + frame;
             CAlert::WarningAlert(Plain(message));
         }
     }

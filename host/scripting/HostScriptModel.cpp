@@ -7,6 +7,7 @@
 #include "DocumentScriptMembers.h"
 #include "LayoutScriptMembers.h"
 #include "ScriptDOMSupport.h"
+#include "TextStyleScriptMembers.h"
 #include "TextScriptMembers.h"
 
 #include "layout/IDocument.h"
@@ -140,6 +141,7 @@ void DescribeHostObjects(ScriptInfoManager& d)
     for (const auto& type : {pageItem, textFrame, rectangle, graphicFrame}) {
         auto members = std::make_shared<ScriptMemberProvider>();
         LayoutScriptMembers::DescribePageItem(d, type, members, enums, page);
+        if (type->GetScriptID() == kTextFrameObjectScriptElement) TextStyleScriptMembers::DescribeTextStyle(d, type, members);
         const ScriptID kind = type->GetScriptID();
         auto items = Collection([kind](IScript* parent) { return LayoutScriptMembers::ItemsOf(parent, kind); });
         items->fName = [](IScript* o) {

@@ -271,7 +271,7 @@ bool ToRecord(duk_context* ctx, duk_idx_t index, const TypeInfo& type, ScriptDat
         if (!property)
             why = TypeName(object) + " has no property " + key;
         else if (!(converted = ToScriptData(ctx, -1, property->GetStorageType(object, 1), value, why)))
-            why = key + ": " + why;
+            why = TypeName(object) + "." + key + ": " + why;
         duk_pop_2(ctx);
         if (!converted) {
             duk_pop(ctx);

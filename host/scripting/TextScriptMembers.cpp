@@ -1,6 +1,7 @@
 #include "TextScriptMembers.h"
 
 #include "LayoutScriptMembers.h"
+#include "TextStyleScriptMembers.h"
 
 #include "objectmodel/ObjectModel.h"
 #include "scripting/IScriptTextRange.h"
@@ -56,6 +57,7 @@ void DescribeCharacter(ScriptInfoManager& d, const ObjectElement& type)
                          }});
     AddProperty(d, type, members, 1, kContentsProperty, "contents", TypeInfo(kStringType));
     AddProperty(d, type, members, 1, kIndexProperty, "index", TypeInfo(kInt32Type));
+    TextStyleScriptMembers::DescribeTextStyle(d, type, members);
 }
 
 }  // namespace TextScriptMembers

@@ -1,6 +1,7 @@
 #include "user/BaseProgressBar.h"
 
 #include "user/HeadlessUser.h"
+#include "user/UserScreen.h"
 
 #include <algorithm>
 
@@ -56,13 +57,16 @@ BaseProgressBar::BaseProgressBar(Style style, const PMString& title, int32 minim
     event.fAnswer = fPosition;
     event.fDetail = detail;
     user.Record(std::move(event));
+    if (UserScreen* screen = user.GetScreen()) screen->ShowProgress(*this);
     CheckScriptedCancel();
 }
 
 BaseProgressBar::~BaseProgressBar()
 {
     RecordStep("close", PMString());
-    HeadlessUser::Get().UnregisterProgressBar(fNumber, this);
+    auto& user = HeadlessUser::Get();
+    if (UserScreen* screen = user.GetScreen()) screen->EndProgress(*this, FindParent());
+    user.UnregisterProgressBar(fNumber, this);
 }
 
 void BaseProgressBar::SetTaskText(const PMString& text)
@@ -110,7 +114,13 @@ void BaseProgressBar::RecordStep(const char* action, const PMString& text)
     event.fText = text;
     event.fAnswer = fPosition;
     if (fStyle == Style::kTask) event.fDetail = std::to_string(fPosition) + "/" + std::to_string(fMaximum);
-    user.Record(std::move(event));
+    const std::string step = action;
+    if (step == "position" || step == "task" || step == "text")
+        user.RecordProgressStep(std::move(event), fRecordedSteps++);
+    else
+        user.Record(std::move(event));
+    if (step == "close" || step == "cancelled") return;
+    if (UserScreen* screen = user.GetScreen()) screen->ShowProgress(*this);
 }
 
 void BaseProgressBar::CheckScriptedCancel()

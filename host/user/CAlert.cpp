@@ -1,6 +1,7 @@
 #include "user/CAlert.h"
 
 #include "user/HeadlessUser.h"
+#include "user/UserScreen.h"
 
 #include <array>
 
@@ -88,6 +89,7 @@ AlertOutcome Show(AlertRequest request)
     event.fAnswer = outcome.fButton;
     event.fTicked = outcome.fTicked;
     event.fSource = outcome.fSource;
+    if (UserScreen* screen = user.GetScreen()) screen->ShowAlert(event);
     user.Record(std::move(event));
     return outcome;
 }

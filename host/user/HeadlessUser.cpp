@@ -28,6 +28,7 @@ void HeadlessUser::Reset()
     fShowAlerts = true;
     fDontShowAgain.clear();
     fRecord.clear();
+    fRecordsProgress = true;
     // Bars still alive from before stay harmless: they are no longer registered, so their
     // later steps are neither recorded nor taken for a new bar of the same number.
     fOpenBars.clear();
@@ -252,6 +253,27 @@ std::string HeadlessUser::Dump() const
     std::string text;
     for (const auto& event : fRecord) text += event.ToString() + "\n";
     return text;
+}
+
+void HeadlessUser::Record(UserEvent event)
+{
+    if (event.fKind == UserEventKind::kProgress && !fRecordsProgress) return;
+    fRecord.push_back(std::move(event));
+}
+
+void HeadlessUser::RecordProgressStep(UserEvent event, int32 steps)
+{
+    // Enough steps to see a bar move and where it was cancelled, not one per record of a load.
+    constexpr int32 kKeptSteps = 64;
+    const auto isStep = [](const std::string& action) {
+        return action == "position" || action == "task" || action == "text";
+    };
+    if (steps >= kKeptSteps && !fRecord.empty() && fRecord.back().fKind == UserEventKind::kProgress &&
+        isStep(fRecord.back().fAction) && fRecord.back().fNumber == event.fNumber) {
+        if (fRecordsProgress) fRecord.back() = std::move(event);
+        return;
+    }
+    Record(std::move(event));
 }
 
 std::optional<HeadlessUser::AlertAnswer> HeadlessUser::TakeAlertAnswer()

@@ -69,7 +69,7 @@ ITBHTMLTable* QueryScriptedTable(const TBCommandCall& call, ITBRecord* record, I
     variable.fTable = table;
     variables.push_back(variable);
     return lua->QueryTable(definition->GetTabularLua(), variables, call.fParser.GetProject(), record, field, &error,
-                           kGroupTableLuaAvailability, ITBLUARuns::kBoundedSystemAccess);
+                           kGroupTableLuaAvailability, ITBLUARuns::kWithoutSystemAccess);
 }
 
 // A new table with one reference for the caller: the factory's come without.

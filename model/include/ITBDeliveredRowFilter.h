@@ -56,4 +56,7 @@ public:
         (void)row;
         return false;
     }
+    // Whether SettleRow may answer true: only a source whose filter never does reads its rows
+    // ahead of the filter (a row it settles would have been split for nothing).
+    virtual bool SettlesRows() const { return true; }
 };

@@ -36,13 +36,12 @@ public:
     using ScriptCompare = bool16 (*)(const std::string& name, const PMString& a, const PMString& b);
 
     // What a run may reach of the system. The user's own scripts get the whole standard
-    // library. A script that came with a document, a template or a settings file, or with
-    // data, reaches no files, processes, network or loaded code, as the Lua text processor's
-    // runs, and none of the object methods that write files, open programs, reach the
-    // network or change a data source's settings. Scripts of rules and of a data source's
-    // field settings keep the library but, like those, are confined: stopped after a number
+    // library. A script that came with a document, a template, a rule set or a settings file,
+    // or with data, reaches no files, processes, network or loaded code, as the Lua text
+    // processor's runs, and none of the object methods that write files, open programs, reach
+    // the network or change a data source's settings; it is confined: stopped after a number
     // of instructions and held to a memory cap, with an error the caller shows.
-    enum Access : int32 { kWithoutSystemAccess = 0, kSystemAccess = 1, kBoundedSystemAccess = 2 };
+    enum Access : int32 { kWithoutSystemAccess = 0, kSystemAccess = 1 };
 
     // Runs `command` with `variables` as globals for `project`, `record`, `field` and
     // `context` (each nil accepted), as the utility service's Lua entry points do, with the

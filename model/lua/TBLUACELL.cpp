@@ -156,8 +156,11 @@ int SetStyle(lua_State* state)
     TBLUACELL* cell = CellAt(state);
     const PMString name = CheckString(state, 2);
     ITBHTMLTable::Cell& target = cell->GetCell();
+    ITBCellFormattingOptions* options = OptionsOf(target);
+    TBLUAObjectBytes::ChargeReplacing(state, target.fStyleName, name);
+    TBLUAObjectBytes::ChargeReplacing(state, options->GetCellStyleName(), name);
     target.fStyleName = name;
-    OptionsOf(target)->SetCellStyleName(name);
+    options->SetCellStyleName(name);
     return 0;
 }
 
@@ -203,7 +206,15 @@ int SetStrokeSwatch(lua_State* state)
     TBLUACELL* cell = CellAt(state);
     const int32 side = SideArgument(state, "'all'");
     const PMString swatch = CheckString(state, 3);
-    OptionsOf(cell->GetCell())->SetStrokeSwatch(side, swatch);
+    ITBCellFormattingOptions* options = OptionsOf(cell->GetCell());
+    PMString kept;
+    for (int32 index = 0; index < options->GetStrokeSwatchCount(); ++index) {
+        int32 key = 0;
+        PMString held;
+        if (options->GetStrokeSwatch(index, key, held) && key == side) kept = held;
+    }
+    TBLUAObjectBytes::ChargeReplacing(state, kept, swatch);
+    options->SetStrokeSwatch(side, swatch);
     return 0;
 }
 
@@ -220,7 +231,9 @@ int SetFill(lua_State* state)
 {
     TBLUACELL* cell = CellAt(state);
     const PMString colour = CheckString(state, 2);
-    OptionsOf(cell->GetCell())->SetFill(colour);
+    ITBCellFormattingOptions* options = OptionsOf(cell->GetCell());
+    TBLUAObjectBytes::ChargeReplacing(state, options->GetFill(), colour);
+    options->SetFill(colour);
     return 0;
 }
 
@@ -302,10 +315,12 @@ int SetCleansing(lua_State* state)
     const PMString search = CheckString(state, 2);
     const PMString replacement = CheckString(state, 3);
     ITBCellFormattingOptions* options = OptionsOf(cell->GetCell());
-    if (search.IsEmpty() && replacement.IsEmpty())
+    if (search.IsEmpty() && replacement.IsEmpty()) {
         options->ClearRegExReplacements();
-    else
-        options->AddRegExReplacement(search, replacement);
+        return 0;
+    }
+    TBLUAObjectBytes::Charge(state, TBLUAObjectBytes::OfText(search) + TBLUAObjectBytes::OfText(replacement));
+    options->AddRegExReplacement(search, replacement);
     return 0;
 }
 
@@ -337,7 +352,9 @@ int SetScriptLabel(lua_State* state)
 {
     TBLUACELL* cell = CellAt(state);
     const PMString label = CheckString(state, 2);
-    OptionsOf(cell->GetCell())->SetScriptLabel(label);
+    ITBCellFormattingOptions* options = OptionsOf(cell->GetCell());
+    TBLUAObjectBytes::ChargeReplacing(state, options->GetScriptLabel(), label);
+    options->SetScriptLabel(label);
     return 0;
 }
 

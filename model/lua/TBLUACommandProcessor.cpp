@@ -1,3 +1,4 @@
+#include "TBLUAScriptPaths.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUADrawing.h"
 #include "TBLUAText.h"
@@ -15,6 +16,7 @@
 #include "TBID.h"
 #include "TBLUAExecutionContext.h"
 #include "TBLUAGuarded.h"
+#include "TBLUALongCalls.h"
 #include "TBLUAPatterns.h"
 #include "TBLUARECORDSET.h"
 #include "TBLUARefusedMethods.h"
@@ -60,6 +62,28 @@ namespace {
 // The registry key of the processor of the state's run.
 char gThisProcessorKey;
 
+// The globals the host sets and reads outside a run go round the globals' metatable: one
+// the code gave them in a context's state, or before its results are read, would run the
+// code's metamethods there, with no limit on.
+void SetGlobalRaw(lua_State* state, const char* name)
+{
+    lua_pushglobaltable(state);
+    lua_insert(state, -2);
+    lua_pushstring(state, name);
+    lua_insert(state, -2);
+    lua_rawset(state, -3);
+    lua_pop(state, 1);
+}
+
+int GetGlobalRaw(lua_State* state, const char* name)
+{
+    lua_pushglobaltable(state);
+    lua_pushstring(state, name);
+    const int type = lua_rawget(state, -2);
+    lua_remove(state, -2);
+    return type;
+}
+
 // Names `processor` as the one running on `state`: in the registry, where the objects and
 // functions look it up, and in the global "__this__" scripts see.
 void NameRunningProcessor(lua_State* state, void* processor)
@@ -67,7 +91,7 @@ void NameRunningProcessor(lua_State* state, void* processor)
     lua_pushlightuserdata(state, processor);
     lua_rawsetp(state, LUA_REGISTRYINDEX, &gThisProcessorKey);
     lua_pushlightuserdata(state, processor);
-    lua_setglobal(state, "__this__");
+    SetGlobalRaw(state, "__this__");
 }
 
 // Restores the processor and state of the enclosing run, so that a run started from inside
@@ -126,6 +150,46 @@ int SetMetatableWithoutFinalizer(lua_State* state)
     lua_insert(state, 1);
     lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
     return lua_gettop(state);
+}
+
+// The stop's error is raised from the count hook, and Lua calls a message handler for it
+// with the hooks still off, where nothing would stop a handler that runs away. A stopped run
+// ends with its error whatever a handler would make of it: the code's handler runs only for
+// the errors of a run going on, under the hook as any code.
+int HandleUnlessStopped(lua_State* state)
+{
+    const TBLUARunLimits* limits = TBLUARunLimits::Of(state);
+    if (limits && limits->Stopped()) return 1;
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, 1);
+    return 1;
+}
+
+int FinishXpcall(lua_State* state, int status, lua_KContext extra)
+{
+    if (status != LUA_OK && status != LUA_YIELD) {
+        lua_pushboolean(state, 0);
+        lua_pushvalue(state, -2);
+        return 2;
+    }
+    return lua_gettop(state) - static_cast<int>(extra);
+}
+
+// Lua's xpcall, with the handler under HandleUnlessStopped; a continuation keeps it
+// yieldable as Lua's own.
+int XpcallUnlessStopped(lua_State* state)
+{
+    const int count = lua_gettop(state);
+    luaL_checktype(state, 2, LUA_TFUNCTION);
+    lua_pushvalue(state, 2);
+    lua_pushcclosure(state, HandleUnlessStopped, 1);
+    lua_replace(state, 2);
+    lua_pushboolean(state, 1);
+    lua_pushvalue(state, 1);
+    lua_rotate(state, 3, 2);
+    const int status = lua_pcallk(state, count - 2, LUA_MULTRET, 2, 2, FinishXpcall);
+    return FinishXpcall(state, status, 2);
 }
 
 int RefuseChange(lua_State* state)
@@ -240,6 +304,8 @@ void ConfineToText(lua_State* state)
     lua_getglobal(state, "load");
     lua_pushcclosure(state, LoadText, 1);
     lua_setglobal(state, "load");
+    lua_pushcfunction(state, XpcallUnlessStopped);
+    lua_setglobal(state, "xpcall");
     if (lua_getglobal(state, "string") == LUA_TTABLE) {
         lua_pushnil(state);
         lua_setfield(state, -2, "dump");
@@ -247,6 +313,7 @@ void ConfineToText(lua_State* state)
     lua_pop(state, 1);
     // A pattern search is one C call the hook never interrupts: these count its steps.
     TBLUAPatterns::Register(state);
+    TBLUALongCalls::Register(state);
     // The debug library could take the hook off.
     lua_pushnil(state);
     lua_setglobal(state, "debug");
@@ -630,6 +697,7 @@ int TBLUACommandProcessor::PrepareState(lua_State* state)
     } else {
         processor->AddProjectScriptsPath(state);
         processor->AddWorkspaceScriptsPath(state);
+        TBLUAScriptPaths::TakePathsFromScriptFolder(state);
     }
     return 0;
 }
@@ -673,7 +741,7 @@ int TBLUACommandProcessor::PushVariables(lua_State* state)
     lua_settop(state, 0);
     for (const Variable& variable : *call->fVariables) {
         if (!call->fProcessor->PushVariable(state, variable)) continue;
-        lua_setglobal(state, variable.fName.GetUTF8String().c_str());
+        SetGlobalRaw(state, variable.fName.GetUTF8String().c_str());
     }
     return 0;
 }
@@ -760,7 +828,7 @@ int TBLUACommandProcessor::ReadVariables(lua_State* state)
         if (variable.fType != kVariableText && variable.fType != kVariableNumber &&
             variable.fType != kVariableRecordSet)
             continue;
-        lua_getglobal(state, variable.fName.GetUTF8String().c_str());
+        GetGlobalRaw(state, variable.fName.GetUTF8String().c_str());
         if (variable.fType == kVariableRecordSet) {
             TBLUARECORDSET* set = l_CheckRECORDSET(state, -1);
             if (set && variable.fRecords && set->GetRecords() && set->GetRecords() != variable.fRecords)
@@ -819,26 +887,7 @@ bool ValueText(lua_State* state, int index, PMString& text)
 
 bool IsValidUTF8(std::string_view bytes)
 {
-    for (size_t at = 0; at < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[at]);
-        const size_t length = lead < 0x80           ? 1
-                              : (lead >> 5) == 0x6  ? 2
-                              : (lead >> 4) == 0xE  ? 3
-                              : (lead >> 3) == 0x1E ? 4
-                                                    : 0;
-        if (length == 0 || at + length > bytes.size() || (length == 2 && lead < 0xC2)) return false;
-        uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(bytes[at + i]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
-            (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
-            return false;
-        at += length;
-    }
-    return true;
+    return TBLUAText::InvalidUTF8At(bytes) == std::string_view::npos;
 }
 
 // The key of the thread a context's state keeps for its next run.
@@ -1028,6 +1077,8 @@ int16 TBLUACommandProcessor::RunInContextThread(TBLUAExecutionContext& context, 
     lua_settop(thread, 0);
     if (kept) context.SetThreadBusy(false);
     lua_settop(shared, sharedTop);
+    // A run inside another leaves the collection to the outer one's end.
+    if (TBLUARunLimits* limits = context.GetLimits(); limits && !limits->Running()) limits->Settle(shared);
     return outcome;
 }
 

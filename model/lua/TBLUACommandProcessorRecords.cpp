@@ -41,6 +41,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,9 +75,19 @@ int GuardedCall(lua_State* state, int (*handler)(lua_State*))
         std::snprintf(message, sizeof message, "%s", failure.fMessage.c_str());
         position = failure.fPosition;
     } catch (const TBError& error) {
-        std::snprintf(message, sizeof message, "%s", error.GetErrorText().GetUTF8String().c_str());
+        // Nothing may be thrown from here on: an exception reaching Lua's C frames ends
+        // the process.
+        try {
+            std::snprintf(message, sizeof message, "%s", error.GetErrorText().GetUTF8String().c_str());
+        } catch (...) {
+            std::snprintf(message, sizeof message, "%s", "not enough memory");
+        }
+    } catch (const std::bad_alloc&) {
+        std::snprintf(message, sizeof message, "%s", "not enough memory");
     } catch (const std::exception& error) {
         std::snprintf(message, sizeof message, "%s", error.what());
+    } catch (...) {
+        std::snprintf(message, sizeof message, "%s", "unknown failure");
     }
     if (position > 0) return luaL_argerror(state, position, message);
     return luaL_error(state, "%s", message);

@@ -1,4 +1,5 @@
 #include "TBLUADOMWrapper.h"
+#include "TBLUAText.h"
 
 #include "ITBField.h"
 #include "ITBProject.h"
@@ -47,10 +48,7 @@ std::string DOMUTF8(const PMString& text) { return TBStringUtils::GetUTF8String(
 
 PMString DOMFromUTF8(const char* bytes, size_t length)
 {
-    PMString text;
-    TBStringUtils::SetUTF8String(text, std::string(bytes, length).c_str());
-    text.SetTranslatable(kFalse);
-    return text;
+    return TBLUAText::ForScripting(bytes, length);
 }
 
 [[noreturn]] void DOMInternal(int line)
@@ -527,7 +525,9 @@ int DOMPropertyFunction(lua_State* L)
     request.SetPropertySet(property->fElement);
     ScriptData value;
     if (!wrapper->GetScriptData(L, 2, element->GetStorageType(objectType, 1), value))
-        Fail(DOMFormat("Invalid value for parameter %s", property->fName));
+        Fail(DOMFormat("Invalid value for parameter %s", property->fName) + ": " + property->fObject->fName + "." +
+             property->fName + " takes " + wrapper->TakesText(element->GetStorageType(objectType, 1)) + ", not " +
+             luaL_typename(L, 2));
     if (element->GetScriptID() == kAllPropertiesProperty) {
         ScriptRecordData record;
         value.GetRecord(record);
@@ -1008,25 +1008,87 @@ int16 TBLUADOMWrapper::LUA_2_DOM_PMReal(const PMReal& value, const TypeInfo& typ
     }
 }
 
+std::string TBLUADOMWrapper::TakesText(const TypeInfo& type) const
+{
+    if (type.fType == kVariableType) {
+        std::string alternatives;
+        for (const TypeInfo& alternative : type.GetVariableTypes())
+            alternatives += (alternatives.empty() ? "" : " or ") + TakesText(alternative);
+        return alternatives;
+    }
+    if (type.fListForm != 1) {
+        TypeInfo element = type;
+        element.fListForm = 1;
+        return "a list, each " + TakesText(element);
+    }
+    if (const auto found = fEnums.find(type.fType); found != fEnums.end()) {
+        std::string names;
+        for (const EnumValue& entry : found->second->fValues)
+            names += (names.empty() ? "" : ", ") + DOMUTF8(found->second->fName) + "." +
+                     DOMUTF8(entry.GetFormattedName(fContext, kEnumValueElementType));
+        return "one of " + names;
+    }
+    switch (type.fType) {
+        case kInt16Type:
+        case kInt32Type:
+        case kInt64Type:
+            return "a whole number";
+        case kRealType:
+            return "a number";
+        case kRealOrStringType:
+            return "a number of points or a text with its unit";
+        case kBooleanType:
+            return "true or false";
+        case kStringType:
+        case kTextType:
+            return "a text";
+        case kFileType:
+            return "a file's path";
+        case ScriptInfo::kRecordType:
+            return "a table of properties";
+        default:
+            break;
+    }
+    if (const ObjectScriptElement* object = fInfo ? fInfo->FindObjectByElement(type.fType) : nullptr)
+        return "a " + DOMUTF8(object->GetFormattedName(fContext, kObjectElementType));
+    return "an object of the object model";
+}
+
+// Every key names a property of the record's type and every value is of its property's type:
+// anything else is an error naming the type, the key and what it takes, so that a misspelt
+// or mistyped property is never dropped unseen.
 int16 TBLUADOMWrapper::LUA_2_DOM_RECORD(lua_State* L, int index, const TypeInfo& type, ScriptData& out)
 {
     index = lua_absindex(L, index);
     const ObjectScriptElement* recordType = type.GetRecordTypeObject(fContext);
     if (!recordType) DOMInternal(__LINE__);
+    const std::string typeName = DOMUTF8(recordType->GetFormattedName(fContext, kObjectElementType));
     ScriptRecordData record;
     lua_pushnil(L);
     while (lua_next(L, index) != 0) {
-        if (lua_type(L, -2) == LUA_TSTRING) {
-            size_t length = 0;
-            const char* key = lua_tolstring(L, -2, &length);
-            const PropertyScriptElement* property =
-                recordType->FindProperty(DOMFromUTF8(key, length), kPropertyElementType);
-            ScriptData value;
-            if (property && GetScriptData(L, -1, property->GetStorageType(recordType, 1), value)) {
-                record.fKeys.push_back(property->GetScriptID());
-                record.fValues.push_back(value);
-            }
+        if (lua_type(L, -2) != LUA_TSTRING) {
+            lua_pop(L, 1);
+            continue;
         }
+        size_t length = 0;
+        const char* key = lua_tolstring(L, -2, &length);
+        const std::string name(key, length);
+        const PropertyScriptElement* property =
+            recordType->FindProperty(DOMFromUTF8(key, length), kPropertyElementType);
+        if (!property) {
+            std::string known;
+            for (const auto& packet : recordType->Properties(1))
+                known += (known.empty() ? "" : ", ") +
+                         DOMUTF8(packet.fElement->GetFormattedName(fContext, kPropertyElementType));
+            Fail(typeName + " has no property " + name + "; its properties are " + known);
+        }
+        ScriptData value;
+        const TypeInfo& takes = property->GetStorageType(recordType, 1);
+        if (!GetScriptData(L, -1, takes, value))
+            Fail(typeName + "." + name + " takes " + TakesText(takes) + ", not " + luaL_typename(L, -1) +
+                 (lua_type(L, -1) == LUA_TSTRING ? " \"" + std::string(lua_tostring(L, -1)) + "\"" : std::string()));
+        record.fKeys.push_back(property->GetScriptID());
+        record.fValues.push_back(value);
         lua_pop(L, 1);
     }
     out.SetRecord(record);

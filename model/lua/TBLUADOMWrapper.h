@@ -140,6 +140,8 @@ public:
     int16 LUA_2_DOM_INT(int64 value, const ScriptInfo::TypeInfo& type, ScriptData& out);
     int16 LUA_2_DOM_PMReal(const PMReal& value, const ScriptInfo::TypeInfo& type, ScriptData& out);
     int16 LUA_2_DOM_RECORD(lua_State* L, int index, const ScriptInfo::TypeInfo& type, ScriptData& out);
+    // What a value of the type is, in words: "a number", "one of Justification.LEFT_ALIGN, ...".
+    std::string TakesText(const ScriptInfo::TypeInfo& type) const;
     int16 LUA_2_DOM_ARRAY(lua_State* L, int index, const ScriptInfo::TypeInfo& type, ScriptData& out,
                           int16& hasTextKeys);
     int16 LUA_2_DOM_OBJECT(lua_State* L, int index, ScriptData& out);

@@ -427,11 +427,12 @@ int ProcessJSON(lua_State* state)
     const char* program = luaL_checklstring(state, 3, &length);
     const std::string expression(program, length);
     std::string result;
+    // The engine's message in place of a result would read as data, and an empty text as a
+    // template that rendered nothing: a failure is raised with the engine's message.
     if (engine == "jmespath") {
-        // The engine's message in place of a result would read as data: it is raised.
         if (!evaluate_jmespath(data, expression, result)) Fail(result);
     } else if (engine == "mustache") {
-        if (!evaluate_mustache(data, expression, result)) result.clear();
+        if (!evaluate_mustache(data, expression, result)) Fail(result);
     } else {
         Fail("invalid processing engine " + engine);
     }

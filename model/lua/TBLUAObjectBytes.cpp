@@ -1,5 +1,6 @@
 #include "TBLUAObjectBytes.h"
 
+#include "ITBCellFormattingOptions.h"
 #include "ITBField.h"
 #include "ITBHTMLTable.h"
 #include "ITBRecord.h"
@@ -35,10 +36,13 @@ int64 OfTable(ITBHTMLTable* table)
         if (!row) continue;
         bytes += static_cast<int64>(sizeof(TBHTMLTableRow)) + OfText(row->fRowAttributes);
         bytes += static_cast<int64>(row->GetCells().capacity() * sizeof(ITBHTMLTable::Cell));
-        for (const ITBHTMLTable::Cell& cell : row->GetCells())
+        for (const ITBHTMLTable::Cell& cell : row->GetCells()) {
             bytes += OfText(cell.fText) + OfText(cell.fSecondaryText) + OfText(cell.fCommand) + OfText(cell.fStyleName);
+            if (const ITBCellFormattingOptions* options = cell.PeekFormattingOptions())
+                bytes += OfText(options->GetCellStyleName()) + OfText(options->GetScriptLabel());
+        }
     }
-    return bytes;
+    return bytes + OfText(table->GetTableStyle()) + OfText(table->GetScriptLabel());
 }
 
 int64 OfRecord(const ITBRecord* record)
@@ -81,6 +85,11 @@ void Charge(lua_State* state, int64 bytes)
 {
     if (bytes == 0) return;
     if (!TBLUARunLimits::Charge(state, bytes)) Fail(TBLUARunLimits::MemoryText());
+}
+
+void ChargeReplacing(lua_State* state, const PMString& kept, const PMString& given)
+{
+    if (Counted(state)) Charge(state, OfText(given) - OfText(kept));
 }
 
 int64 OfTablesOnStack(lua_State* state, int first, int count, int more, int moreCount)

@@ -32,6 +32,9 @@ bool Counted(lua_State* state);
 // stopped and this fails (as Fail does) with the memory error. Nothing for a run that is not
 // confined.
 void Charge(lua_State* state, int64 bytes);
+// Charges what storing `given` in place of `kept` adds (or lets go), as Charge does: for the
+// setters that keep a text, called before they store it.
+void ChargeReplacing(lua_State* state, const PMString& kept, const PMString& given);
 
 // The bytes of the distinct tables of the TABLE objects at the `count` stack positions from
 // `first` and the `moreCount` from `more`.

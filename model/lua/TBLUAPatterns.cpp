@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 // Everything here raises Lua errors by a long jump: the functions keep nothing on their stacks
@@ -35,7 +36,7 @@ struct MatchState {
     lua_State* fLua;
     int fDepth;
     int fLevel;
-    int fSteps;
+    int64_t fSteps;
     Capture fCaptures[kMaxCaptures];
 };
 
@@ -60,16 +61,25 @@ void Restart(MatchState& ms)
     ms.fDepth = kMaxDepth;
 }
 
-void Step(MatchState& ms)
+void Step(MatchState& ms, int64_t steps = 1)
 {
-    if (++ms.fSteps < kStepBatch) return;
+    ms.fSteps += steps;
+    if (ms.fSteps < kStepBatch) return;
+    steps = ms.fSteps;
     ms.fSteps = 0;
-    TBLUARunLimits::Spend(ms.fLua, kStepBatch);
+    TBLUARunLimits::Spend(ms.fLua, steps);
+}
+
+// A step of the search that reads `bytes` of the pattern or the subject (a set, a capture
+// compared again): a set of a million characters, scanned at every position, is no step.
+void StepOver(MatchState& ms, std::ptrdiff_t bytes)
+{
+    Step(ms, 1 + bytes / TBLUARunLimits::kBytesPerInstruction);
 }
 
 void SpendRest(MatchState& ms)
 {
-    const int steps = ms.fSteps;
+    const int64_t steps = ms.fSteps;
     ms.fSteps = 0;
     TBLUARunLimits::Spend(ms.fLua, steps);
 }
@@ -77,6 +87,7 @@ void SpendRest(MatchState& ms)
 // Where the single-character class at `p` ends.
 const char* ClassEnd(MatchState& ms, const char* p)
 {
+    const char* const start = p;
     switch (*p++) {
         case kEscape:
             if (p == ms.fPatternEnd) luaL_error(ms.fLua, "malformed pattern (ends with '%%')");
@@ -88,6 +99,7 @@ const char* ClassEnd(MatchState& ms, const char* p)
                 if (p == ms.fPatternEnd) luaL_error(ms.fLua, "malformed pattern (missing ']')");
                 if (*(p++) == kEscape && p < ms.fPatternEnd) ++p;
             } while (*p != ']');
+            StepOver(ms, p - start);
             return p + 1;
         default:
             return p;
@@ -161,7 +173,7 @@ bool InSet(int c, const char* p, const char* end)
     return !wanted;
 }
 
-bool SingleMatch(const MatchState& ms, const char* s, const char* p, const char* classEnd)
+bool SingleMatch(MatchState& ms, const char* s, const char* p, const char* classEnd)
 {
     if (s >= ms.fSubjectEnd) return false;
     const int c = Byte(*s);
@@ -171,6 +183,7 @@ bool SingleMatch(const MatchState& ms, const char* s, const char* p, const char*
         case kEscape:
             return InClass(c, Byte(*(p + 1)));
         case '[':
+            StepOver(ms, classEnd - p);
             return InSet(c, p, classEnd - 1);
         default:
             return Byte(*p) == c;
@@ -258,6 +271,7 @@ const char* MatchCapture(MatchState& ms, const char* s, int digit)
 {
     const int level = CheckCapture(ms, digit);
     const size_t length = static_cast<size_t>(ms.fCaptures[level].fLength);
+    StepOver(ms, static_cast<std::ptrdiff_t>(length));
     if (static_cast<size_t>(ms.fSubjectEnd - s) >= length && std::memcmp(ms.fCaptures[level].fStart, s, length) == 0)
         return s + length;
     return nullptr;
@@ -293,6 +307,7 @@ const char* Match(MatchState& ms, const char* s, const char* p)
             const char* classEnd = ClassEnd(ms, p);
             const int before = s == ms.fSubject ? 0 : Byte(*(s - 1));
             const int here = s < ms.fSubjectEnd ? Byte(*s) : 0;
+            StepOver(ms, 2 * (classEnd - p));
             if (!InSet(before, p, classEnd - 1) && InSet(here, p, classEnd - 1)) {
                 p = classEnd;
                 continue;
@@ -395,6 +410,8 @@ int Find(lua_State* L, bool find)
     }
     if (find && (lua_toboolean(L, 4) || !HasSpecials(pattern, patternLength))) {
         // memmem is linear in the subject's length.
+        TBLUARunLimits::Spend(L, static_cast<int64>(subjectLength - static_cast<size_t>(init) + 1) /
+                                     TBLUARunLimits::kBytesPerInstruction);
         const void* found =
             memmem(subject + init - 1, subjectLength - static_cast<size_t>(init) + 1, pattern, patternLength);
         if (!found) {
@@ -486,6 +503,7 @@ void AddReplacementText(MatchState& ms, luaL_Buffer& buffer, const char* s, cons
     lua_State* L = ms.fLua;
     size_t length = 0;
     const char* replacement = lua_tolstring(L, 3, &length);
+    StepOver(ms, static_cast<std::ptrdiff_t>(length));
     for (size_t i = 0; i < length; ++i) {
         if (replacement[i] != kEscape) {
             luaL_addchar(&buffer, replacement[i]);

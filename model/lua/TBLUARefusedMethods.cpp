@@ -22,6 +22,7 @@ constexpr Refusal kRefused[] = {
     {"TABLE.newexcel", kTextContent},
     {"TABLE.newsql", kTextContent},
     {"DATASOURCE:encryptlua", kTextContent},
+    {"DATASOURCE:decryptlua", kTextContent},
     {"DIALOG.*", kTextContent},
     {"MENU.*", kTextContent},
     // Reaches the network or the host's scripting.

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -17,6 +18,12 @@ std::string LuaLine(lua_State* state)
         if (frame.currentline > 0) return std::string(frame.short_src) + ":" + std::to_string(frame.currentline) + ":";
     }
     return {};
+}
+
+int64 Now()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -53,6 +60,7 @@ void TBLUARunLimits::Begin(lua_State* main, lua_State* thread)
     fMain = main;
     fThread = thread;
     fInstructionsLeft = kInstructions;
+    fBegun = Now();
     fStop = kNotStopped;
     fCharged = 0;
     fRefusedAt.clear();
@@ -70,6 +78,29 @@ void TBLUARunLimits::End(lua_State* main, lua_State* thread)
     fCap = SIZE_MAX;
     lua_sethook(thread, nullptr, 0, 0);
     if (thread != main) lua_sethook(main, nullptr, 0, 0);
+}
+
+namespace {
+
+// Collection runs the finalizers of the host's objects, the only ones confined code has.
+int CollectGarbage(lua_State* state)
+{
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+// Garbage below this is left for the next run's collector.
+constexpr size_t kSettleSlack = 4 * 1024 * 1024;
+
+}  // namespace
+
+void TBLUARunLimits::Settle(lua_State* main)
+{
+    if (fInUse <= 2 * fSettled + kSettleSlack) return;
+    lua_pushcfunction(main, CollectGarbage);
+    if (lua_pcall(main, 0, 0, 0) != LUA_OK) lua_pop(main, 1);
+    lua_gc(main, LUA_GCSTOP, 0);
+    fSettled = fInUse;
 }
 
 std::string TBLUARunLimits::MemoryFailureText() const
@@ -136,6 +167,8 @@ void TBLUARunLimits::Hook(lua_State* state, lua_Debug*)
     TBLUARunLimits* limits = Of(state);
     if (!limits) return;
     limits->fInstructionsLeft -= kHookInterval;
+    const int64 byTime = (Now() - limits->fBegun) / kNanosecondsPerInstruction;
+    if (byTime > kInstructions - limits->fInstructionsLeft) limits->fInstructionsLeft = kInstructions - byTime;
     if (limits->fInstructionsLeft > 0 && limits->fStop == kNotStopped) return;
     if (limits->fStop == kNotStopped) limits->Stop(state, kInstructionLimit);
     // Level 0 is the function the hook interrupted.

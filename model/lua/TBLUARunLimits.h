@@ -1,7 +1,12 @@
 #pragma once
 // What a confined Lua run may still spend. Instructions are counted by a hook every
 // kHookInterval instructions, and by the C functions that do long work in one call, which
-// the hook never interrupts (pattern searches spend one per step). Memory is counted by the
+// the hook never interrupts (pattern searches spend one per step, string.rep and table.move
+// by what they copy). An instruction that does work of the length of its operands (comparing
+// two long texts) counts as one, and so does a library call whose work nobody counts: the
+// hook also charges the time the run has taken, one instruction per
+// kNanosecondsPerInstruction, when that is more than the instructions it counted, so that
+// every run ends within the time its instructions could take. Memory is counted by the
 // state's allocator, and by the object methods that keep bytes outside the state (table
 // cells and rows, XML, record sets, inserted text), which charge what they store.
 //
@@ -24,6 +29,11 @@ class TBLUARunLimits {
 public:
     static constexpr int64 kInstructions = 20000000;
     static constexpr size_t kMemory = 32 * 1024 * 1024;
+    // Many times what the interpreter takes for one: plain code is never charged by its time,
+    // and the whole budget lasts two seconds.
+    static constexpr int64 kNanosecondsPerInstruction = 100;
+    // The bytes a C function may copy or compare for one instruction.
+    static constexpr int64 kBytesPerInstruction = 32;
 
     TBLUARunLimits() = default;
     TBLUARunLimits(const TBLUARunLimits&) = delete;
@@ -43,6 +53,11 @@ public:
     // allocation aborts the process), no hooks and no collection until the next Begin, since
     // a finalizer would run outside the limits.
     void End(lua_State* main, lua_State* thread);
+    // After a run of a state that lives on (a context's), once its results are read: the
+    // garbage the run left is collected when the state holds twice what it held after the
+    // last collection, and a few MB more, so that it is not kept until the next run nor
+    // counted in that run's memory, while the short runs of a field program collect nothing.
+    void Settle(lua_State* main);
     // Whether a run is in progress (between Begin and End).
     bool Running() const { return fCap != SIZE_MAX; }
     // Whether the run was stopped at a limit.
@@ -77,7 +92,11 @@ private:
     // Set only while a run goes on.
     size_t fCap = SIZE_MAX;
     int64 fInstructionsLeft = kInstructions;
+    // steady_clock's nanoseconds when the run began.
+    int64 fBegun = 0;
     StopReason fStop = kNotStopped;
+    // What the state held after its last collection (0 before the first Settle).
+    size_t fSettled = 0;
     lua_State* fMain = nullptr;
     // The thread the run started on, whose line a refusal tells.
     lua_State* fThread = nullptr;

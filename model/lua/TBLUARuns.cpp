@@ -17,8 +17,7 @@ namespace {
 void LimitTo(TBLUACommandProcessor& processor, ITBLUARuns::Access access)
 {
     if (access == ITBLUARuns::kSystemAccess) return;
-    if (access == ITBLUARuns::kWithoutSystemAccess)
-        processor.SetLibraryProfile(TBLUACommandProcessor::kTextContentLibraries);
+    processor.SetLibraryProfile(TBLUACommandProcessor::kTextContentLibraries);
     processor.SetConfined(kTrue);
 }
 

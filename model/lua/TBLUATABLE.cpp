@@ -21,6 +21,7 @@
 #include "TBEmbeddedCommandParser.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBLUAScriptPaths.h"
 #include "TBLUACELL.h"
 #include "TBLUACONTENT.h"
 #include "TBLUACommandProcessor.h"
@@ -299,11 +300,11 @@ int NewSQL(lua_State* state)
 int NewExcel(lua_State* state)
 {
     const PMString path = CheckString(state, 1);
-    // The host's form of a path, as exportexcel and showsaveasdialog have it, or a POSIX one.
-    IDFile file;
+    // The host's form of a path, as exportexcel and showsaveasdialog have it, or a POSIX one;
+    // a relative one from the script's own folder.
+    const IDFile file = TBLUAScriptPaths::FileOf(path);
     std::error_code failure;
-    if (!FileUtils::PMStringToIDFile(path, file) || file.IsEmpty() || !std::filesystem::exists(file.GetPath(), failure))
-        Fail("file not found: " + path.GetUTF8String());
+    if (!std::filesystem::exists(file.GetPath(), failure)) Fail("file not found: " + file.GetPathString());
     ClassID providerClass;
     if (!TBDataProviderHelper::GetDataProviderClassID(PMString("Excel", PMString::kDontTranslateDuringCall),
                                                       providerClass))
@@ -311,7 +312,7 @@ int NewExcel(lua_State* state)
     InterfacePtr<ITBDataProvider> provider(
         static_cast<ITBDataProvider*>(CreateObject(providerClass, IID_ITBDATAPROVIDER)));
     if (!provider) Fail(Format("exception at %s, LINE %d", "TBLUACommandProcessor", __LINE__));
-    provider->SetSpecifier(path);
+    provider->SetSpecifier(PMString(file.GetPathString(), PMString::kDontTranslateDuringCall));
     PMString error;
     TBRefCountedPtr<ITBTabularData> data(provider->QueryTabularData(error), kFalse);
     if (!data) {
@@ -1263,13 +1264,15 @@ int SetCols(lua_State* state)
     return 0;
 }
 
-void Cleanse(Cell& cell, const PMString& find, const PMString& replace)
+void Cleanse(lua_State* state, Cell& cell, const PMString& find, const PMString& replace)
 {
     ITBCellFormattingOptions* options = OptionsOf(cell);
-    if (find.IsEmpty() && replace.IsEmpty())
+    if (find.IsEmpty() && replace.IsEmpty()) {
         options->ClearRegExReplacements();
-    else
-        options->AddRegExReplacement(find, replace);
+        return;
+    }
+    TBLUAObjectBytes::Charge(state, TBLUAObjectBytes::OfText(find) + TBLUAObjectBytes::OfText(replace));
+    options->AddRegExReplacement(find, replace);
 }
 
 int SetRowCleansing(lua_State* state)
@@ -1280,7 +1283,7 @@ int SetRowCleansing(lua_State* state)
     const PMString find = CheckStrictString(state, 3);
     const PMString replace = CheckStrictString(state, 4);
     for (int32 c = 0; c < table->GetColCount(); ++c)
-        Cleanse(table->GetCell(c, static_cast<int32>(row - 1)), find, replace);
+        Cleanse(state, table->GetCell(c, static_cast<int32>(row - 1)), find, replace);
     return 0;
 }
 
@@ -1292,7 +1295,7 @@ int SetColCleansing(lua_State* state)
     const PMString find = CheckStrictString(state, 3);
     const PMString replace = CheckStrictString(state, 4);
     for (int32 r = 0; r < table->GetRowCount(); ++r)
-        Cleanse(table->GetCell(static_cast<int32>(column - 1), r), find, replace);
+        Cleanse(state, table->GetCell(static_cast<int32>(column - 1), r), find, replace);
     return 0;
 }
 
@@ -1304,8 +1307,11 @@ int SetRowStyle(lua_State* state)
     const PMString style = CheckStrictString(state, 3);
     // Cells made up to the widest row's width leave the table as wide.
     const int32 columns = table->GetColCount();
-    for (int32 c = 0; c < columns; ++c)
-        OptionsOf(table->GetCell(c, static_cast<int32>(row - 1)))->SetCellStyleName(style);
+    for (int32 c = 0; c < columns; ++c) {
+        ITBCellFormattingOptions* options = OptionsOf(table->GetCell(c, static_cast<int32>(row - 1)));
+        TBLUAObjectBytes::ChargeReplacing(state, options->GetCellStyleName(), style);
+        options->SetCellStyleName(style);
+    }
     return 0;
 }
 
@@ -1318,8 +1324,12 @@ int SetCellStyleRange(lua_State* state)
     const lua_Integer firstRow = std::max<lua_Integer>(CheckNumber(state, 5), 1);
     const lua_Integer lastRow = std::min<lua_Integer>(CheckNumber(state, 6), table->GetRowCount());
     for (lua_Integer r = firstRow; r <= lastRow; ++r)
-        for (lua_Integer c = firstColumn; c <= lastColumn; ++c)
-            OptionsOf(table->GetCell(static_cast<int32>(c - 1), static_cast<int32>(r - 1)))->SetCellStyleName(style);
+        for (lua_Integer c = firstColumn; c <= lastColumn; ++c) {
+            ITBCellFormattingOptions* options =
+                OptionsOf(table->GetCell(static_cast<int32>(c - 1), static_cast<int32>(r - 1)));
+            TBLUAObjectBytes::ChargeReplacing(state, options->GetCellStyleName(), style);
+            options->SetCellStyleName(style);
+        }
     return 0;
 }
 
@@ -1386,7 +1396,9 @@ int SetStyle(lua_State* state)
 {
     ITBHTMLTable* table = TableAt(state, 1);
     if (lua_type(state, 2) != LUA_TSTRING && lua_type(state, 2) != LUA_TNUMBER) FailArgument(2, "invalid string");
-    table->SetTableStyle(CheckString(state, 2));
+    const PMString style = CheckString(state, 2);
+    TBLUAObjectBytes::ChargeReplacing(state, table->GetTableStyle(), style);
+    table->SetTableStyle(style);
     return 0;
 }
 
@@ -1400,7 +1412,9 @@ int SetScriptLabel(lua_State* state)
 {
     ITBHTMLTable* table = TableAt(state, 1);
     if (lua_type(state, 2) != LUA_TSTRING && lua_type(state, 2) != LUA_TNUMBER) FailArgument(2, "invalid string");
-    table->SetScriptLabel(CheckString(state, 2));
+    const PMString label = CheckString(state, 2);
+    TBLUAObjectBytes::ChargeReplacing(state, table->GetScriptLabel(), label);
+    table->SetScriptLabel(label);
     return 0;
 }
 
@@ -1554,8 +1568,9 @@ int ExportExcel(lua_State* state)
     if (lua_type(state, 2) != LUA_TSTRING) FailArgument(2, "string expected, got " + TypeName(state, 2));
     const PMString path = CheckString(state, 2);
     if (path.IsEmpty()) return 0;
+    const IDFile file = TBLUAScriptPaths::FileOf(path);
     PMString error;
-    if (!table->ExportToExcel(path, error)) Fail("export failed : " + error.GetUTF8String());
+    if (!table->ExportToExcel(FileUtils::SysFileToPMString(file), error)) Fail("export failed : " + error.GetUTF8String());
     return 0;
 }
 

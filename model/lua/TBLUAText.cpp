@@ -6,6 +6,8 @@
 
 #include <lua.hpp>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,49 @@ PMString At(lua_State* state, int index)
     text.SetTranslatable(kFalse);
     lua_pop(state, 1);
     return text;
+}
+
+size_t InvalidUTF8At(std::string_view bytes)
+{
+    for (size_t at = 0; at < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xE  ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 0;
+        if (length == 0 || at + length > bytes.size() || (length == 2 && lead < 0xC2)) return at;
+        uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(bytes[at + i]);
+            if ((next & 0xC0) != 0x80) return at;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+            (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
+            return at;
+        at += length;
+    }
+    return std::string_view::npos;
+}
+
+PMString ForScripting(const char* bytes, size_t length)
+{
+    const std::string_view text(bytes, length);
+    char message[160];
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        std::snprintf(message, sizeof message, "the text holds a NUL character at byte %zu", nul + 1);
+        Fail(message);
+    }
+    if (const size_t bad = InvalidUTF8At(text); bad != std::string_view::npos) {
+        std::snprintf(message, sizeof message, "the text is not UTF-8: byte %zu is 0x%02X", bad + 1,
+                      static_cast<unsigned>(static_cast<unsigned char>(text[bad])));
+        Fail(message);
+    }
+    PMString converted;
+    converted.SetUTF8String(text);
+    converted.SetTranslatable(kFalse);
+    return converted;
 }
 
 PMString CheckAt(lua_State* state, int index)

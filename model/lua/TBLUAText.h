@@ -4,6 +4,9 @@
 
 #include "base/PMString.h"
 
+#include <cstddef>
+#include <string_view>
+
 struct lua_State;
 
 namespace TBLUAText {
@@ -16,5 +19,12 @@ PMString At(lua_State* state, int index);
 PMString CheckAt(lua_State* state, int index);
 // Pushes the text as a Lua string; 1, the number of values pushed.
 int Push(lua_State* state, const PMString& text);
+// The position of the first byte that is no part of well-formed UTF-8 (an overlong form, a
+// surrogate or a code point past U+10FFFF included), or npos for UTF-8 text.
+size_t InvalidUTF8At(std::string_view bytes);
+// The bytes as a text handed to the host's scripting: one that is not UTF-8, or holds a NUL
+// (which the host's texts cannot carry), is refused (through Guarded) with an error naming the
+// byte and its position, instead of becoming an empty or a shortened text.
+PMString ForScripting(const char* bytes, size_t length);
 
 }  // namespace TBLUAText

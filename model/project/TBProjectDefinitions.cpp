@@ -69,9 +69,9 @@ void RunLuaCustomField(const ITBLUARuns* lua, ITBProject* project, const PMStrin
         ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
         if (!field) continue;
         PMString result;
-        const int16 ran = lua->RunCommand(program, variables, project, record, field, context, &result,
-                                          static_cast<ITBLUARuns::Availability>(kLuaFieldCommands),
-                                          ITBLUARuns::kBoundedSystemAccess);
+        const int16 ran =
+            lua->RunCommand(program, variables, project, record, field, context, &result,
+                            static_cast<ITBLUARuns::Availability>(kLuaFieldCommands), ITBLUARuns::kWithoutSystemAccess);
         // A failing chunk leaves its message as the field's content, in this record only.
         field->SetErroneous(ran ? kFalse : kTrue);
         field->SetCustomFieldContent(result);

@@ -17,6 +17,7 @@ public:
     bool SettleCellsOfRow(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row) override;
     // Never settles a row either: takes the hash of the bytes, for their cells next.
     bool SettleRow(const TBDeliveredRowBytes& row) override;
+    bool SettlesRows() const override { return false; }
 
     // The hashes noted, stamped: what the records delivered hold as they stand now.
     TBDeliveredRowHashes Take();

@@ -147,6 +147,8 @@ public:
     bool SettleCellsOfRow(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row) override;
     // Bytes whose hash the project's next record holds stand for that record, unread.
     bool SettleRow(const TBDeliveredRowBytes& row) override;
+    // Bytes stand for a record only where the project has some.
+    bool SettlesRows() const override { return fProject.Size() > 0; }
 
     // Started: every row delivered was offered, and Rows() stands for all of them.
     bool Started() const { return fStarted; }

@@ -761,10 +761,9 @@ bool16 TBField::RunPreprocessor(ITBRecord* record, PMString& out) const
         // The program is kept with the data source's field settings, which travel with the data
         // source from whoever made it: it runs confined, so that one that never ends or takes
         // all memory fails as any failing program does instead of holding the program.
-        const int16 ran = lua->RunCommand(program, variables, project.get(), record, const_cast<TBField*>(this),
-                                          nullptr, &result,
-                                          static_cast<ITBLUARuns::Availability>(kPreprocessLuaAvailability),
-                                          ITBLUARuns::kBoundedSystemAccess);
+        const int16 ran = lua->RunCommand(
+            program, variables, project.get(), record, const_cast<TBField*>(this), nullptr, &result,
+            static_cast<ITBLUARuns::Availability>(kPreprocessLuaAvailability), ITBLUARuns::kWithoutSystemAccess);
         out = (ran || keep) ? NotTranslated(result) : PMString();
         return kTrue;
     }

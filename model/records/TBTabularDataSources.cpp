@@ -49,7 +49,7 @@ ITBHTMLTable* QueryFieldScriptTable(const PMString& script, ITBProject* project,
     Utils<ITBLUARuns> lua;
     if (!lua) throw TBError(__FILE__, __LINE__);
     return lua->QueryTable(script, variables, project, record, field, &error, kTabularLuaAvailability,
-                           ITBLUARuns::kBoundedSystemAccess);
+                           ITBLUARuns::kWithoutSystemAccess);
 }
 
 // A new HTML table held for the length of a build.

@@ -63,7 +63,7 @@ UIDRef SpreadOf(const UIDRef& item)
 // travel with documents and rule files from whoever made them: the script is held to the
 // limits of a confined run.
 int16 RunRuleScript(const PMString& script, ITBLUARuns::Variables& variables, ITBProductGroupWrapper* wrapper,
-                    PMString* result, ITBLUARuns::Access access = ITBLUARuns::kBoundedSystemAccess)
+                    PMString* result, ITBLUARuns::Access access = ITBLUARuns::kWithoutSystemAccess)
 {
     Utils<ITBLUARuns> lua;
     if (!lua) throw TBError(__FILE__, __LINE__);

@@ -1,6 +1,9 @@
 #include "TBFileDataProvider.h"
 
+#include "ITBDeliveredRowFilter.h"
+#include "ITBRecordList.h"
 #include "ITBXMLClassMapper.h"
+#include "TBDelimitedRowsAhead.h"
 #include "TBFileProviderID.h"
 #include "TBRecordTableBuilder.h"
 #include "base/FileUtils.h"
@@ -35,13 +38,6 @@ std::string UTF8(const WideString& text)
 const WideString kDelimiterKey("Delimiter");
 const WideString kEncodingKey("Encoding");
 const WideString kKeyFieldsKey("KeyFields");
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -130,13 +126,7 @@ char TBFileDataProvider::DelimiterChar() const
 
 std::vector<PMString> TBFileDataProvider::KeyFields() const
 {
-    std::vector<PMString> keys;
-    std::istringstream list(UTF8(fKeyFields));
-    for (std::string item; std::getline(list, item, ',');) {
-        item = Trimmed(item);
-        if (!item.empty()) keys.push_back(Untranslatable(item));
-    }
-    return keys;
+    return KeyFieldNames(fKeyFields);
 }
 
 PMString TBFileDataProvider::FileError(const std::string& why) const
@@ -228,7 +218,14 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
             };
             TBDelimitedText::Error parse;
             std::string unreadable;
-            const bool read = TBDelimitedText::ReadRows(PartsOf(file.get(), unreadable), DelimiterChar(), sink, parse);
+            // The file is read and split on a thread of its own while the records are made of the
+            // rows read before, unless the delivery's filter passes over rows it knows by their
+            // bytes, which are then never split (a synchronisation reads few rows).
+            const ITBDeliveredRowFilter* filter = records ? records->GetDeliveryFilter() : nullptr;
+            const bool read = filter && filter->SettlesRows()
+                                  ? TBDelimitedText::ReadRows(PartsOf(file.get(), unreadable), DelimiterChar(), sink, parse)
+                                  : TBDelimitedText::ReadRowsAhead(PartsOf(file.get(), unreadable), DelimiterChar(), sink,
+                                                                   parse);
             if (!unreadable.empty()) {
                 failure = FileError(": the file cannot be read: " + unreadable);
             } else if (!read) {

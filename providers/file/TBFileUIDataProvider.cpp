@@ -28,15 +28,6 @@ PMString UntranslatableUI(const std::string& text)
     return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
 }
 
-// A data source that cannot be made is the user's to hear of; the caller finds the same text
-// as the provider's last error.
-int32 RefuseNewDataSource(ITBDataProvider* provider, const PMString& error)
-{
-    provider->SetLastErrorText(error);
-    CAlert::ErrorAlert(error);
-    return 6;
-}
-
 }  // namespace
 
 bool TBFileUIDataProvider::SaveUnderChosenName(PMString& error)
@@ -50,7 +41,7 @@ bool TBFileUIDataProvider::SaveUnderChosenName(PMString& error)
     return false;
 }
 
-TBFileUIDataProvider::TBFileUIDataProvider(IPMUnknown* boss) : CPMUnknown<ITBUIDataProvider>(boss) {}
+TBFileUIDataProvider::TBFileUIDataProvider(IPMUnknown* boss) : TBCUIDataProvider(boss) {}
 
 int32 TBFileUIDataProvider::PrepareNewDataSource()
 {
@@ -99,24 +90,4 @@ int32 TBFileUIDataProvider::ConfigureNewDataSource()
         return RefuseNewDataSource(file, error);
     }
     return 0;
-}
-
-int32 TBFileUIDataProvider::LoadRecordsWithUI(ITBRecordList* records, ITBFieldDefinitionList* definitions,
-                                              ITBProject::eSynchronizeType type, int16)
-{
-    InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);
-    if (!provider) return 6;
-    PMString error;
-    const int32 result = provider->LoadRecords(records, definitions, type, &error);
-    if (result != 6 || error.IsEmpty()) return result;
-    // The user-interface side tells the user itself; the caller shows nothing more.
-    CAlert::ErrorAlert(error);
-    return 2;
-}
-
-int32 TBFileUIDataProvider::SaveRecordsWithUI(ITBRecordList* records)
-{
-    InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);
-    if (!provider) return 6;
-    return provider->SaveRecords(records, ITBDataProvider::kSaveDefault);
 }

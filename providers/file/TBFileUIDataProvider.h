@@ -3,16 +3,12 @@
 // specifier is checked and read; a new data source made without one asks the user for the
 // file and is saved under the file's name.
 
-#include "ITBUIDataProvider.h"
-#include "objectmodel/CPMUnknown.h"
+#include "TBCUIDataProvider.h"
 
-class TBFileUIDataProvider : public CPMUnknown<ITBUIDataProvider> {
+class TBFileUIDataProvider : public TBCUIDataProvider {
 public:
     explicit TBFileUIDataProvider(IPMUnknown* boss);
 
-    bool16 SupportsTemplates() override { return kTrue; }
-    // The name is the caller's to give: 0 without filling it.
-    int32 AskNewProjectName(PMString&) override { return 0; }
     // 0 when the file can be read, else 6 with the reason as the provider's last error,
     // shown to the user as an error alert. Without a specifier the user chooses the file
     // first: 4, and nothing said, when the user cancels.
@@ -22,17 +18,6 @@ public:
     // A file the user chose names the data source, which is saved under that name (6, the
     // save's reason shown, when it cannot be).
     int32 ConfigureNewDataSource() override;
-    // A failure is shown to the user as an error alert and answered 2 (already reported).
-    int32 LoadRecordsWithUI(ITBRecordList* records, ITBFieldDefinitionList* definitions,
-                            ITBProject::eSynchronizeType type, int16 flag) override;
-    int32 SaveRecordsWithUI(ITBRecordList* records) override;
-    // The file and its settings are chosen as the data source is made: no dialog edits them.
-    bool16 CanEditConfiguration(PMString& reason) override
-    {
-        reason = PMString("0x53500kTBFileProviderConfigurationAtCreationKey");
-        return kFalse;
-    }
-    int32 EditConfiguration() override { return 1; }
 
 private:
     // Saves the new data source under fChosenName; false with the reason.

@@ -8,4 +8,5 @@ constexpr PluginID kTBSpreadsheetProviderPluginID{0x8D100};  // the spreadsheet 
 constexpr ClassID kTBSpreadsheetProviderBoss{0x8D101};  // a project boss with the spreadsheet provider
 
 constexpr ImplementationID kTBSpreadsheetServiceProviderImpl{0x8D101};  // IK2ServiceProvider: "Excel" under the data provider service
-constexpr ImplementationID kTBSpreadsheetDataProviderImpl{0x8D102};     // ITBDataProvider writing workbooks
+constexpr ImplementationID kTBSpreadsheetDataProviderImpl{0x8D102};     // ITBDataProvider reading and writing workbooks
+constexpr ImplementationID kTBSpreadsheetUIDataProviderImpl{0x8D103};   // ITBUIDataProvider, headless

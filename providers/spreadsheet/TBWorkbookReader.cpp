@@ -4,6 +4,9 @@
 #include <minizip/unzip.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -30,6 +33,30 @@ std::string Attribute(const XML_Char** attributes, std::string_view local)
     for (int i = 0; attributes && attributes[i]; i += 2)
         if (LocalName(attributes[i]) == local) return attributes[i + 1];
     return std::string();
+}
+
+// A number cell's value as a spreadsheet shows it: a value written with more than the 15
+// significant digits a spreadsheet keeps is the binary number a writer stored in full
+// ("67.09999999999999" for 67.1), so it reads as those 15 digits show it. A value written with
+// fewer, and any whole number, reads as written.
+std::string NumberAsShown(const std::string& value)
+{
+    if (value.find_first_of(".eE") == std::string::npos) return value;
+    size_t significant = 0;
+    bool leading = true;
+    for (const char c : value) {
+        if (c == 'e' || c == 'E') break;
+        if (c < '0' || c > '9') continue;
+        leading = leading && c == '0';
+        if (!leading) ++significant;
+    }
+    if (significant <= 15) return value;
+    double number = 0;
+    const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (failure != std::errc() || end != value.data() + value.size() || !std::isfinite(number)) return value;
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.15g", number);
+    return shown;
 }
 
 // The element handlers of one part, and how far into the part's text the parser is.
@@ -248,6 +275,8 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
     std::string sparse;
     std::uint64_t places = 0;
     std::uint64_t sparseBytes = 0;
+    std::string tooLarge;
+    std::uint64_t held = 0;
     PartHandler handler;
     handler.fStart = [&](std::string_view name, const XML_Char** attributes) {
         if (name == "row") {
@@ -277,6 +306,8 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
         if (name == "rPh") --phonetic;
         if (name != "c" || !damage.empty()) return;
         std::string text;
+        // A shared string is copied into its cell only once the cell is known to fit.
+        const std::string* shared = nullptr;
         if (type == "s") {
             char* end = nullptr;
             const unsigned long index = std::strtoul(value.c_str(), &end, 10);
@@ -284,36 +315,50 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
                 damage = "shared string " + value;
                 return;
             }
-            text = strings[index];
+            shared = &strings[index];
         } else if (type == "inlineStr") {
             text = TBWorkbookReader::DecodeEscapes(inlineText);
         } else if (type == "b") {
             text = value == "1" ? "TRUE" : value == "0" ? "FALSE" : value;
         } else if (type == "str") {
             text = TBWorkbookReader::DecodeEscapes(value);
+        } else if (type.empty() || type == "n") {
+            text = NumberAsShown(value);
         } else {
             text = value;
         }
-        if (text.empty()) return;
-        // A row holds every place up to its last cell, each a string whether filled or not. A
-        // cell of the sheet's XML takes some ten bytes, so a real sheet needs fewer places than
-        // it has bytes; one whose few cells reach far across many rows (a small file asking
-        // for gigabytes) is refused once its places outnumber the bytes read so far by more
-        // than a full row. Rows alone stay within the format's count.
+        const size_t textBytes = shared ? shared->size() : text.size();
+        if (textBytes == 0) return;
+        // A row holds every place up to its last cell, each a string whether filled or not, and
+        // the sheet every row up to its last one. A cell of the sheet's XML takes some ten
+        // bytes, so a real sheet needs fewer places and rows than it has bytes; one whose few
+        // cells reach far across many rows or far down (a small file asking for gigabytes) is
+        // refused once its places and rows outnumber the bytes read so far by more than a full
+        // row.
         const size_t rowCount = std::max(rows.size(), static_cast<size_t>(row));
         const size_t width = static_cast<size_t>(column) + 1;
         const size_t have = rows.size() >= static_cast<size_t>(row) ? rows[static_cast<size_t>(row - 1)].size() : 0;
-        places += width > have ? width - have : 0;
+        const size_t newPlaces = width > have ? width - have : 0;
+        const size_t newRows = rowCount - rows.size();
+        places += newPlaces + newRows;
         if (places > handler.fOffset + kMaxColumns) {
             sparse = ColumnName(column) + std::to_string(row);
             sparseBytes = handler.fOffset;
             damage = "cell " + sparse;
             return;
         }
+        // One shared string of megabytes that thousands of cells use packs into a few
+        // kilobytes: what the cells hold once read is bounded as a whole.
+        held += textBytes + newPlaces * sizeof(std::string) + newRows * sizeof(std::vector<std::string>);
+        if (held > TBWorkbookReader::kSheetLimit) {
+            tooLarge = ColumnName(column) + std::to_string(row);
+            damage = "cell " + tooLarge;
+            return;
+        }
         if (rows.size() < rowCount) rows.resize(rowCount);
         std::vector<std::string>& cells = rows[static_cast<size_t>(row - 1)];
         if (cells.size() < width) cells.resize(width);
-        cells[static_cast<size_t>(column)] = std::move(text);
+        cells[static_cast<size_t>(column)] = shared ? *shared : std::move(text);
     };
     handler.fText = [&](std::string_view text) {
         if (inValue) value.append(text);
@@ -324,6 +369,12 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
         error = "The workbook's sheet " + part + " spreads its cells too thinly to be read: by cell " + sparse +
                 " its rows would hold " + std::to_string(places) + " places for " + std::to_string(sparseBytes) +
                 " bytes of sheet.";
+        return false;
+    }
+    if (!tooLarge.empty()) {
+        error = "The workbook's sheet " + part + " is too large to be read: by cell " + tooLarge + " its cells hold " +
+                std::to_string(held) + " bytes, more than " +
+                std::to_string(TBWorkbookReader::kSheetLimit / (1024 * 1024)) + " MB.";
         return false;
     }
     if (!damage.empty()) {
@@ -402,6 +453,12 @@ std::string TBWorkbookReader::DecodeEscapes(const std::string& text)
 bool TBWorkbookReader::ReadFirstSheet(const std::filesystem::path& file, Rows& rows, std::string& error,
                                       std::uint64_t partLimit)
 {
+    return ReadNamedSheet(file, std::string(), rows, error, partLimit);
+}
+
+bool TBWorkbookReader::ReadNamedSheet(const std::filesystem::path& file, const std::string& sheetName, Rows& rows,
+                                      std::string& error, std::uint64_t partLimit)
+{
     rows.clear();
     Package package(file);
     if (!package.IsOpen()) {
@@ -425,24 +482,38 @@ bool TBWorkbookReader::ReadFirstSheet(const std::filesystem::path& file, Rows& r
         error = "The file " + file.string() + " is no workbook (.xlsx): it has no workbook part.";
         return false;
     }
-    std::string firstSheet;
+    std::string chosenSheet;
+    std::vector<std::string> names;
     bool seen = false;
     PartHandler sheets;
     sheets.fStart = [&](std::string_view name, const XML_Char** attributes) {
         if (name != "sheet" || seen) return;
+        const std::string named = Attribute(attributes, "name");
+        if (!sheetName.empty() && named != sheetName) {
+            names.push_back(named);
+            return;
+        }
         seen = true;
-        firstSheet = Attribute(attributes, "id");
+        chosenSheet = Attribute(attributes, "id");
     };
     if (!package.Parse(workbook, sheets, partLimit, error)) return false;
-    if (!seen) {
+    if (!seen && sheetName.empty()) {
         error = "The workbook " + file.string() + " has no sheet.";
+        return false;
+    }
+    if (!seen) {
+        std::string listed;
+        for (const std::string& name : names) listed += (listed.empty() ? "\"" : ", \"") + name + "\"";
+        error = "The workbook " + file.string() + " has no sheet \"" + sheetName + "\"" +
+                (listed.empty() ? std::string(": it has no sheet.") : ": its sheets are " + listed + ".");
         return false;
     }
     Relationships relationships;
     if (!ReadRelationships(package, workbook, relationships, partLimit, error)) return false;
-    const std::string sheet = relationships.Target(firstSheet);
+    const std::string sheet = relationships.Target(chosenSheet);
     if (sheet.empty()) {
-        error = "The workbook " + file.string() + " does not say where its first sheet is.";
+        error = "The workbook " + file.string() + " does not say where its " +
+                (sheetName.empty() ? std::string("first sheet") : "sheet \"" + sheetName + "\"") + " is.";
         return false;
     }
     std::vector<std::string> strings;

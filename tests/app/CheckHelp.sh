@@ -1,11 +1,13 @@
 #!/bin/sh
 # The host program's help: --help fits a screen of 80 by 24 with one line per job, and
 # "help JOB" gives each job's usage and options, each option with its arguments.
-#   CheckHelp.sh <host> <job>=<option>...
-#     Each <job>=<option> names a job and an option (with its arguments) its help must list.
+#   CheckHelp.sh <host> <source> <job>=<option>...
+#     Each <job>=<option> names a job and an option (with its arguments) its help must list;
+#     every option the program's source (app/main.cpp) reads ("--NAME") must be listed by
+#     --help or by the help of a job.
 set -u
-host=$1
-shift
+host=$1 source=$2
+shift 2
 
 fail() {
     echo "CheckHelp.sh: $*"
@@ -33,6 +35,11 @@ for pair in "$@"; do
     job=${pair%%=*} option=${pair#*=}
     printf '%s\n' "$jobs" | grep -qx "$job" || fail "--help has no line for the job $job"
     "$host" help "$job" | grep -q "^  $option\( \|\$\)" || fail "help $job does not list $option"
+done
+
+all_help=$(printf '%s\n' "$usage"; for job in $jobs; do "$host" help "$job"; done)
+for option in $(grep -o '"--[a-z][a-z-]*"' "$source" | tr -d '"' | sort -u); do
+    printf '%s\n' "$all_help" | grep -q "^  $option\( \|\$\)" || fail "$option, which $source reads, is in no help"
 done
 
 "$host" help nosuch >/dev/null 2>"${TMPDIR:-/tmp}/tz-help-$$" && fail "help of a job there is not succeeded"

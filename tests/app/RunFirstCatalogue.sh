@@ -9,6 +9,11 @@
 #     as they fill, a page number on each, one picture per product on its page; after the new
 #     prices the Kitchen products show theirs and none of their old ones, the others as they
 #     were, and products.csv holds the new prices with everything else as it was.
+#   RunFirstCatalogue.sh workbook <host> <example>
+#     The same with the products kept in a workbook (products.xlsx, made here from products.csv
+#     with the prices as numbers), given as --data Products=products.xlsx: the same catalogue,
+#     and the workbook written back with its header row and the new prices as numbers. A sheet
+#     named after "#" is the one read; a sheet the workbook lacks is named with those it has.
 #   RunFirstCatalogue.sh update <host> <example>
 #     The saved catalogue brought up to date by update.lua after the data changed: the
 #     synchronisation's counts, only the out-of-date link updated, every current product in
@@ -36,28 +41,54 @@ fresh_copy() {
     cd "$folder/catalogue" || exit 1
 }
 
+# openpyxl is the system's Python module.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+data=products.csv
+
 # The README's command; its output in out.txt, its errors in err.txt, its status in $status.
 run_catalogue() {
-    "$host" --sandbox "$folder/sandbox" script "$folder/workspace" catalogue.lua --data Products=products.csv --key SKU \
+    "$host" --sandbox "$folder/sandbox" script "$folder/workspace" catalogue.lua --data "Products=$data" --key SKU \
         --field 'Price: type=numeric category=currency mask="$###,###.##"' \
         --field "Picture: locationtype=folder imagepath=\"$PWD/pictures\" imagescale=proportionally" >out.txt 2>err.txt
     status=$?
 }
 
 case $mode in
-template | made)
+template | made | workbook)
     fresh_copy
+    if [ "$mode" = workbook ]; then
+        # The products as a shop keeps them in a workbook: prices as numbers, and a second sheet.
+        "$python" - <<'PY' || fail "no workbook made"
+import csv, openpyxl
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.title = 'Products'
+for n, row in enumerate(csv.reader(open('products.csv', encoding='utf-8', newline=''))):
+    sheet.append(row if n == 0 else row[:3] + [float(row[3])] + row[4:])
+book.create_sheet('Notes').append(['Prices without tax'])
+book.save('products.xlsx')
+PY
+        cp products.csv original.csv
+        rm products.csv
+        data=products.xlsx
+    fi
     if [ "$mode" = made ]; then
         rm "Product Card.tzdoc"
         "$host" --sandbox "$folder/sandbox" script "$folder/workspace" make-template.lua >made.txt 2>&1 ||
             { cat made.txt; fail "make-template.lua failed"; }
         grep -qF 'Product Card.tzdoc: the rule "Product Card" of 4 frames' made.txt || { cat made.txt; fail "no template"; }
+        # The name and the price in bold, 14 and 12 points, the description in 9.
+        "$host" dump "Product Card.tzdoc" >card.txt 2>&1 || { cat card.txt; fail "the template does not open"; }
+        [ "$(grep -c '^  run 0 1: 0x1B03 14 pt; 0x5351D .*; 0xF08001 font style Bold$' card.txt)" = 1 ] &&
+            [ "$(grep -c '^  run 0 1: 0x1B03 12 pt; 0x5351D .*; 0xF08001 font style Bold$' card.txt)" = 1 ] &&
+            [ "$(grep -c '^  run 0 1: 0x1B03 9 pt; 0x5351D ' card.txt)" = 1 ] || { cat card.txt; fail "the template's text is not styled"; }
     fi
-    cp products.csv original.csv
+    [ -e original.csv ] || cp products.csv original.csv
     run_catalogue
     [ $status -eq 0 ] || { cat out.txt err.txt; fail "catalogue.lua ended with $status"; }
     "$host" dump Catalogue.tzdoc --pdf reopened.pdf >dump.txt 2>&1 || { cat dump.txt; fail "Catalogue.tzdoc does not open"; }
-    python3 - original.csv out.txt products.csv dump.txt <<'PY' || exit 1
+    "$python" - original.csv out.txt "$data" dump.txt <<'PY' || exit 1
 import csv, re, subprocess, sys
 from decimal import Decimal, ROUND_HALF_UP
 
@@ -66,6 +97,15 @@ def fail(message):
     print('FAILED: ' + message)
     sys.exit(1)
 def read(path):
+    if path.endswith('.xlsx'):
+        import openpyxl
+        rows = list(openpyxl.load_workbook(path).worksheets[0].iter_rows(values_only=True))
+        prices = [row[rows[0].index('Price')] for row in rows[1:]]
+        if not all(isinstance(price, (int, float)) and not isinstance(price, bool) for price in prices):
+            fail('the workbook written back holds prices that are not numbers: %s' % prices)
+        # As the CSV has them, for the comparison.
+        return [dict(zip(rows[0], [value if isinstance(value, str) else '%.2f' % value for value in row]))
+                for row in rows[1:]]
     with open(path, encoding='utf-8', newline='') as data:
         return list(csv.DictReader(data))
 def page_text(pdf, page):
@@ -136,13 +176,29 @@ check('Catalogue (new prices).pdf', after, {sku: before[sku] for sku in raised})
 
 now = read(current)
 if [dict(p, Price=after[p['SKU']]) for p in products] != now:
-    fail('products.csv does not hold the new prices with everything else as it was')
+    fail('%s does not hold the new prices with everything else as it was' % current)
 if not re.search(r'^PDF written: .*reopened.pdf, %d page\(s\)$' % pages, open(dump, encoding='utf-8').read(), re.M):
     fail('the saved catalogue does not reopen with its %d pages' % pages)
 if 'FEFF>$%s<FEFF' % after[products[11]['SKU']] not in open(dump, encoding='utf-8').read():
     fail('the saved catalogue does not hold the new prices')
 print('%d products on %d pages, %d prices changed' % (count, pages, len(raised)))
 PY
+    if [ "$mode" = workbook ]; then
+        # The sheet named is the one read; one the workbook lacks is named with those it has.
+        "$python" -c "
+import openpyxl
+book = openpyxl.Workbook()
+book.active.title = 'Notes'
+book.active.append(['Note'])
+sheet = book.create_sheet('Stock')
+for row in (['SKU', 'Count'], ['A-1', 4], ['A-2', 7]): sheet.append(row)
+book.save('stock.xlsx')" || fail "no stock workbook made"
+        echo 'print(DATASOURCE.get("Stock"):getrecordset():size() .. " stock records")' >stock.lua
+        "$host" script "$folder/stock" stock.lua --data 'Stock=stock.xlsx#Stock' >stock.txt 2>&1 || { cat stock.txt; fail "the sheet Stock was not read"; }
+        grep -qx '2 stock records' stock.txt || { cat stock.txt; fail "the sheet Stock gave other records"; }
+        "$host" script "$folder/stock2" stock.lua --data 'Stock=stock.xlsx#Stocks' >stock.txt 2>&1 && fail "a missing sheet was read"
+        grep -qF 'has no sheet "Stocks": its sheets are "Notes", "Stock".' stock.txt || { cat stock.txt; fail "the missing sheet is not named"; }
+    fi
     echo "first catalogue: $mode passed"
     ;;
 update)

@@ -186,13 +186,19 @@ script)
     grep -qF "  Untitled-1, 1 page: saved in $folder/sandbox/Documents/Untitled-1 2.tzdoc" err.txt || fail "the second new document: $(cat err.txt)"
     "$host" dump "$folder/sandbox/Documents/Untitled-1.tzdoc" >dump.txt 2>&1 || fail "the first new document does not reopen"
 
-    # Without --sandbox the host's folders are temporary: the one holding the new document stays.
+    # Without --sandbox the host's folders are temporary and go with the run: the new document is
+    # not kept there, and the run says so and how to keep it; --keep-sandbox keeps both.
     TMPDIR="$folder/tmp" && mkdir -p "$TMPDIR" && export TMPDIR
     "$host" script ws new.lua >out.txt 2>err.txt || { cat err.txt; fail "new.lua in a temporary sandbox failed"; }
-    kept=$(sed -n 's/^Sandbox: \(.*\) is kept: it holds documents the run saved$/\1/p' err.txt)
-    [ -n "$kept" ] && [ -f "$kept/Documents/Untitled-1.tzdoc" ] || fail "the temporary sandbox went with the new document: $(cat err.txt)"
+    grep -qF "  Untitled-1, 1 page: not kept: the host's folders are temporary (--save FILE, --sandbox DIR or --keep-sandbox keeps it)" err.txt ||
+        fail "the new document's loss was not told: $(cat err.txt)"
     "$host" script ws ran.lua >out.txt 2>err.txt || fail "ran.lua in a temporary sandbox failed"
-    [ "$(ls "$TMPDIR" | wc -l)" = 1 ] || fail "a sandbox holding nothing saved stayed: $(ls "$TMPDIR")"
+    [ -z "$(ls "$TMPDIR")" ] || fail "a temporary sandbox stayed: $(ls "$TMPDIR")"
+    "$host" --keep-sandbox script ws new.lua >out.txt 2>err.txt || { cat err.txt; fail "new.lua with --keep-sandbox failed"; }
+    kept=$(sed -n 's/^Sandbox: \(.*\) (kept after the run)$/\1/p' err.txt)
+    [ -n "$kept" ] && [ -f "$kept/Documents/Untitled-1.tzdoc" ] || fail "--keep-sandbox did not keep the new document: $(cat err.txt)"
+    grep -qF "  Untitled-1, 1 page: saved in $kept/Documents/Untitled-1.tzdoc" err.txt || fail "the kept document: $(cat err.txt)"
+    rm -rf "$kept"
 
     "$host" --sandbox "$folder/sandbox" script ws ran.lua --save none.tzdoc >out.txt 2>err.txt && fail "--save without a document ended well"
     grep -qF 'No document is in front after the run: nothing was saved.' err.txt || fail "no front document was not told"

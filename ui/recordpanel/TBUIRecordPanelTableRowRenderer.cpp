@@ -399,7 +399,7 @@ void TBUIRecordPanelTableRowRenderer::RunDrawCommands(const PMString& commands, 
     PMString failure;
     const bool ran = lua && lua->RunCommand(commands, variables, nullptr, nullptr, nullptr, fLuaContext, &failure,
                                             static_cast<ITBLUARuns::Availability>(kRecordPanelScriptAvailability),
-                                            ITBLUARuns::kBoundedSystemAccess);
+                                            ITBLUARuns::kWithoutSystemAccess);
     if (mode) mode->ExchangeDrawingMode(drawingMode);
     if (ran) return;
     // The row is drawn all the same; the failure is told once per paint and field.

@@ -277,7 +277,7 @@ int32 TBUITableControlView::DrawHeaderCell(const Paint& paint, int32 column, int
         // The commands come with the data source's field settings: confined, as every paint's.
         const int16 ran =
             lua->RunCommand(commands, variables, nullptr, nullptr, nullptr, nullptr, &failure,
-                            static_cast<ITBLUARuns::Availability>(0xc6), ITBLUARuns::kBoundedSystemAccess);
+                            static_cast<ITBLUARuns::Availability>(0xc6), ITBLUARuns::kWithoutSystemAccess);
         port->grestore();
         if (mode) mode->ExchangeDrawingMode(drawingMode);
         if (ran) {

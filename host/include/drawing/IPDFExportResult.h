@@ -1,6 +1,7 @@
 #pragma once
-// What a processed PDF export wrote: its pages, and the items it could not draw as they are
-// (drawn as placeholder boxes), one line each naming the item and why.
+// What a processed PDF export wrote: its pages, the items it could not draw as they are
+// (drawn as placeholder boxes), one line each naming the item and why, and then the text
+// frames hiding overset text, each line starting with kPDFOversetWarning.
 
 #include "base/BaseTypes.h"
 #include "base/PMString.h"
@@ -8,6 +9,8 @@
 #include "objectmodel/IPMUnknown.h"
 
 #include <vector>
+
+constexpr const char* kPDFOversetWarning = "overset text: ";
 
 class IPDFExportResult : public IPMUnknown {
 public:

@@ -9,4 +9,8 @@ namespace PDFExportTesting {
 // -1 (the start) lets every export through.
 void FailAfter(int32 written);
 
+// Every file the display list renderer writes (PDF, PNG) fails as on a full disk once `bytes`
+// more bytes were written; -1 (the start) lets every write through.
+void FailWritesAfter(int64 bytes);
+
 }  // namespace PDFExportTesting

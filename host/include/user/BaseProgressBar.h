@@ -62,6 +62,7 @@ private:
     int32 fCancelAt = 0;
     bool fHasCancelAt = false;
     int32 fNumber = 0;
+    int32 fRecordedSteps = 0;
     int32 fParent = 0;
     BaseProgressBar* fParentBar = nullptr;
 };

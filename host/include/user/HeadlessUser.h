@@ -21,6 +21,7 @@
 #include <vector>
 
 class BaseProgressBar;
+class UserScreen;
 
 class HeadlessUser {
 public:
@@ -152,6 +153,14 @@ public:
     std::vector<int32> GetDontShowAgainTicked() const { return {fDontShowAgain.begin(), fDontShowAgain.end()}; }
     void ResetDontShowAgain() { fDontShowAgain.clear(); }
 
+    // --- The terminal of a plain run (host program); none by default. Not owned; Reset()
+    // keeps it.
+    void SetScreen(UserScreen* screen) { fScreen = screen; }
+    UserScreen* GetScreen() const { return fScreen; }
+    // Progress steps are recorded unless a run that never reads them says so: a long run's
+    // steps would otherwise be kept for the whole process. Reset() records them again.
+    void SetRecordsProgress(bool records) { fRecordsProgress = records; }
+
     // --- The record.
     const std::vector<UserEvent>& GetRecord() const { return fRecord; }
     std::vector<UserEvent> GetRecord(UserEventKind kind) const;
@@ -160,7 +169,10 @@ public:
     void ClearRecord() { fRecord.clear(); }
 
     // --- For the user module's own classes (alerts, bars, choosers, keys).
-    void Record(UserEvent event) { fRecord.push_back(std::move(event)); }
+    void Record(UserEvent event);
+    // Records a step (position, task, text) of a bar that recorded `steps` steps before: past
+    // a bound, it replaces the bar's last step when that is the record's last event.
+    void RecordProgressStep(UserEvent event, int32 steps);
     std::optional<AlertAnswer> TakeAlertAnswer();
     std::optional<ChooserAnswer> TakeChooserAnswer();
     // The position at which the bar with this title is to be cancelled, if the script says so.
@@ -220,6 +232,8 @@ private:
     bool fShowAlerts = true;
     std::set<int32> fDontShowAgain;
     std::vector<UserEvent> fRecord;
+    UserScreen* fScreen = nullptr;
+    bool fRecordsProgress = true;
     std::map<int32, BaseProgressBar*> fOpenBars;
     int32 fLastBarNumber = 0;
     int32 fProgressSuppression = 0;

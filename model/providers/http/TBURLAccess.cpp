@@ -513,6 +513,10 @@ CURL* TBURLAccess::CreatDefaultCURLHandle(const std::string& address)
     WithLog([&](ITBDebugUtils* log) { log->SuperLog("TBURLAccess::CreatDefaultCURLHandle url=\"%s\"\r\n", MaskURLSecrets(url).c_str()); });
     if (!handle) return nullptr;
 
+    // libcurl takes the URL up to its first NUL, which would fetch another address than the
+    // one given: a NUL is made a space, which libcurl refuses as the malformed URL it is, as it
+    // refuses a URL holding a space or a line break.
+    std::replace(url.begin(), url.end(), '\0', ' ');
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);

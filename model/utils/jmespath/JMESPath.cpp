@@ -23,6 +23,8 @@ const char* KindName(JMESPathErrorKind kind)
             return "unknown-function";
         case JMESPathErrorKind::kInvalidValue:
             return "invalid-value";
+        case JMESPathErrorKind::kLimit:
+            return "limit";
         case JMESPathErrorKind::kInternal:
             return "internal";
         case JMESPathErrorKind::kNone:

@@ -14,8 +14,9 @@
 // it was written.
 using JMESPathValue = nlohmann::ordered_json;
 
-// The error kinds of the language, plus kInternal for what the language does not name
-// (memory exhaustion and the like).
+// The error kinds of the language, plus kLimit for a search that went past the engine's
+// bounds on its steps or on the values it makes, and kInternal for what the language does
+// not name (memory exhaustion and the like).
 enum class JMESPathErrorKind {
     kNone,
     kSyntax,
@@ -23,13 +24,15 @@ enum class JMESPathErrorKind {
     kInvalidArity,
     kUnknownFunction,
     kInvalidValue,
+    kLimit,
     kInternal
 };
 
 struct JMESPathError {
     JMESPathErrorKind fKind = JMESPathErrorKind::kNone;
     // "<kind>: <what went wrong>", the kind written as the language writes it
-    // ("syntax", "invalid-type", "invalid-arity", "unknown-function", "invalid-value").
+    // ("syntax", "invalid-type", "invalid-arity", "unknown-function", "invalid-value",
+    // "limit").
     std::string fMessage;
     // Byte offset in the expression of the token at fault; meaningful for the errors found
     // while compiling (syntax, arity, unknown function, a zero slice step).
@@ -59,7 +62,10 @@ public:
     const JMESPathError& GetCompileError() const { return fCompileError; }
 
     // Applies the expression to `document`. On an invalid expression this answers its
-    // compile error.
+    // compile error. A few hundred characters of expression can make values that double at
+    // every step from a document of a few bytes: a search is stopped, with a limit error
+    // naming the bound, after JMESPathInterpreter::kMaxSteps steps or once the values it
+    // made come to more than JMESPathInterpreter::kMaxBytes.
     JMESPathResult Search(const JMESPathValue& document) const;
 
 private:

@@ -191,9 +191,14 @@ JMESPathValue StartsWith(const Arguments& arguments, JMESPathInterpreter&)
     return Text(arguments, 0).starts_with(Text(arguments, 1));
 }
 
-JMESPathValue Join(const Arguments& arguments, JMESPathInterpreter&)
+JMESPathValue Join(const Arguments& arguments, JMESPathInterpreter& interpreter)
 {
     const std::string& glue = Text(arguments, 0);
+    // The glue repeats between every two elements: counted before the text is made.
+    std::int64_t bytes = 0;
+    for (const auto& element : Value(arguments, 1))
+        bytes += static_cast<std::int64_t>(glue.size() + element.get_ref<const std::string&>().size());
+    interpreter.Making(bytes);
     std::string joined;
     bool first = true;
     for (const auto& element : Value(arguments, 1)) {
@@ -229,7 +234,8 @@ JMESPathValue Map(const Arguments& arguments, JMESPathInterpreter& interpreter)
 {
     JMESPathValue results = JMESPathValue::array();
     for (const auto& element : Value(arguments, 1)) {
-        results.push_back(interpreter.Visit(*arguments[0].fExpression, element).Take());
+        JMESPathHandle value = interpreter.Visit(*arguments[0].fExpression, element);
+        results.push_back(interpreter.Copy(value));
     }
     return results;
 }

@@ -4,6 +4,7 @@
 #include "JMESPathFunctions.h"
 #include "JMESPathValues.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,10 +22,64 @@ std::int64_t AdjustSliceEnd(std::int64_t length, std::int64_t end, std::int64_t 
     return end;
 }
 
+// What a value's node costs besides its texts: the value, and its slot in an array or an
+// object.
+constexpr std::int64_t kNodeBytes = 48;
+// Text bytes read or copied for one step.
+constexpr std::int64_t kBytesPerStep = 64;
+
 }  // namespace
+
+void JMESPathInterpreter::Spend(std::int64_t steps)
+{
+    fSteps += steps;
+    if (fSteps > kMaxSteps)
+        throw JMESPathException(JMESPathErrorKind::kLimit,
+                                "the search was stopped after " + std::to_string(kMaxSteps) + " steps");
+}
+
+void JMESPathInterpreter::Making(std::int64_t bytes)
+{
+    fBytes += bytes;
+    if (fBytes > kMaxBytes)
+        throw JMESPathException(JMESPathErrorKind::kLimit, "the search made values of more than " +
+                                                               std::to_string(kMaxBytes / (1024 * 1024)) + " MB");
+    Spend(bytes / kBytesPerStep);
+}
+
+void JMESPathInterpreter::Made(const JMESPathValue& value)
+{
+    // Values the search made may nest deeper than any document: no recursion.
+    std::vector<const JMESPathValue*> pending{&value};
+    while (!pending.empty()) {
+        const JMESPathValue* next = pending.back();
+        pending.pop_back();
+        std::int64_t bytes = kNodeBytes;
+        if (next->is_string()) bytes += static_cast<std::int64_t>(next->get_ref<const std::string&>().size());
+        if (next->is_object())
+            for (const auto& item : next->items()) bytes += static_cast<std::int64_t>(item.key().size());
+        Spend(1);
+        Making(bytes);
+        if (next->is_structured())
+            for (const auto& element : *next) pending.push_back(&element);
+    }
+}
+
+JMESPathValue JMESPathInterpreter::Copy(const JMESPathValue& value)
+{
+    Made(value);
+    return value;
+}
+
+JMESPathValue JMESPathInterpreter::Copy(JMESPathHandle& handle)
+{
+    if (!handle.IsOwned()) Made(handle.Get());
+    return handle.Take();
+}
 
 JMESPathHandle JMESPathInterpreter::Visit(const JMESPathNode& node, const JMESPathValue& current)
 {
+    Spend(1);
     switch (node.fKind) {
         case JMESPathNodeKind::kCurrent:
             return JMESPathHandle::Borrow(current);
@@ -81,7 +136,7 @@ JMESPathHandle JMESPathInterpreter::VisitChain(const JMESPathNode& node, const J
     for (std::size_t i = 1; i < node.fChildren.size(); ++i) {
         JMESPathHandle next = Visit(*node.fChildren[i], result.Get());
         // What `next` borrows may live inside `result`, which is about to go.
-        if (result.IsOwned() && !next.IsOwned()) next = JMESPathHandle::Own(next.Get());
+        if (result.IsOwned() && !next.IsOwned()) next = JMESPathHandle::Own(Copy(next.Get()));
         result = std::move(next);
     }
     return result;
@@ -115,7 +170,7 @@ JMESPathHandle JMESPathInterpreter::VisitSlice(const JMESPathNode& node, const J
         node.fSliceStop ? AdjustSliceEnd(length, *node.fSliceStop, step) : (step < 0 ? -1 : length);
     JMESPathValue result = JMESPathValue::array();
     for (std::int64_t i = start; step > 0 ? i < stop : i > stop; i += step) {
-        result.push_back(current[static_cast<std::size_t>(i)]);
+        result.push_back(Copy(current[static_cast<std::size_t>(i)]));
     }
     return JMESPathHandle::Own(std::move(result));
 }
@@ -123,7 +178,7 @@ JMESPathHandle JMESPathInterpreter::VisitSlice(const JMESPathNode& node, const J
 void JMESPathInterpreter::Project(const JMESPathNode& node, const JMESPathValue& element, JMESPathValue& results)
 {
     JMESPathHandle value = Visit(node, element);
-    if (!value.Get().is_null()) results.push_back(value.Take());
+    if (!value.Get().is_null()) results.push_back(Copy(value));
 }
 
 JMESPathHandle JMESPathInterpreter::VisitListProjection(const JMESPathNode& node, const JMESPathValue& current)
@@ -164,9 +219,9 @@ JMESPathHandle JMESPathInterpreter::VisitFlatten(const JMESPathNode& node, const
     JMESPathValue results = JMESPathValue::array();
     for (const auto& element : left.Get()) {
         if (element.is_array()) {
-            for (const auto& inner : element) results.push_back(inner);
+            for (const auto& inner : element) results.push_back(Copy(inner));
         } else {
-            results.push_back(element);
+            results.push_back(Copy(element));
         }
     }
     return JMESPathHandle::Own(std::move(results));
@@ -205,7 +260,10 @@ JMESPathHandle JMESPathInterpreter::VisitMultiSelectList(const JMESPathNode& nod
 {
     if (current.is_null()) return {};
     JMESPathValue results = JMESPathValue::array();
-    for (const auto& child : node.fChildren) results.push_back(Visit(*child, current).Take());
+    for (const auto& child : node.fChildren) {
+        JMESPathHandle value = Visit(*child, current);
+        results.push_back(Copy(value));
+    }
     return JMESPathHandle::Own(std::move(results));
 }
 
@@ -214,7 +272,8 @@ JMESPathHandle JMESPathInterpreter::VisitMultiSelectHash(const JMESPathNode& nod
     if (current.is_null()) return {};
     JMESPathValue results = JMESPathValue::object();
     for (std::size_t i = 0; i < node.fChildren.size(); ++i) {
-        results[node.fKeys[i]] = Visit(*node.fChildren[i], current).Take();
+        JMESPathHandle value = Visit(*node.fChildren[i], current);
+        results[node.fKeys[i]] = Copy(value);
     }
     return JMESPathHandle::Own(std::move(results));
 }
@@ -233,5 +292,7 @@ JMESPathHandle JMESPathInterpreter::VisitFunction(const JMESPathNode& node, cons
             arguments[i].fValue = &values[i].Get();
         }
     }
-    return JMESPathHandle::Own(JMESPathFunctions::Call(*node.fFunction, arguments, *this));
+    JMESPathValue result = JMESPathFunctions::Call(*node.fFunction, arguments, *this);
+    Made(result);
+    return JMESPathHandle::Own(std::move(result));
 }

@@ -12,6 +12,7 @@
 #include "drawing/IPDFExportResult.h"
 #include "drawing/IPDFExportStyleList.h"
 #include "drawing/LayoutDrawing.h"
+#include "drawing/PDFExportTesting.h"
 #include "layout/FrameUtils.h"
 #include "layout/IFrameListCompanion.h"
 #include "layout/IGraphicAttributeUtils.h"
@@ -358,6 +359,28 @@ TEST_F(PDFExportTest, AnExportWithoutPagesOrAWritableFileFailsAndSaysWhy)
     EXPECT_NE(ErrorUtils::PMGetGlobalErrorString().GetUTF8String().find("could not be written"), std::string::npos)
         << ErrorUtils::PMGetGlobalErrorString().GetUTF8String();
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+// A write that fails at any point (the first bytes, the middle, the last) fails the export with
+// the system's reason; the PDF that was there stays whole and nothing is left beside it.
+TEST_F(PDFExportTest, AWriteThatFailsKeepsThePDFThatWasThere)
+{
+    fDocument = DocumentBuilder().Pages(3).TextFrame(0, PMRect(36, 36, 300, 100), "Linen Cushion").Build();
+    const std::filesystem::path file = fSandbox / "kept.pdf";
+    ASSERT_EQ(CmdUtils::ProcessCommand(ExportCommand(file)), kSuccess);
+    const auto whole = std::filesystem::file_size(file);
+    for (int64 budget : {int64(0), int64(100), static_cast<int64>(whole / 2), static_cast<int64>(whole - 1)}) {
+        PDFExportTesting::FailWritesAfter(budget);
+        EXPECT_NE(CmdUtils::ProcessCommand(ExportCommand(file)), kSuccess) << budget;
+        PDFExportTesting::FailWritesAfter(-1);
+        const std::string why = ErrorUtils::PMGetGlobalErrorString().GetUTF8String();
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        EXPECT_NE(why.find(file.string() + " could not be written: No space left on device"), std::string::npos)
+            << budget << ": " << why;
+        EXPECT_EQ(std::filesystem::file_size(file), whole) << budget;
+        EXPECT_EQ(PDFPages(file), 3) << budget;
+        EXPECT_FALSE(std::filesystem::exists(fSandbox / ".kept.pdf.partial")) << budget;
+    }
 }
 
 // The export goes on past content it cannot draw, and says which item failed.

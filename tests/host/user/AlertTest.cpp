@@ -1,6 +1,9 @@
 #include "UserTestFixture.h"
 
 #include "user/CAlert.h"
+#include "user/UserScreen.h"
+
+#include <sstream>
 
 namespace {
 
@@ -189,6 +192,26 @@ TEST_F(AlertTest, TextsAreTranslatedOnCopiesWhenShown)
               "(default)\n"
               "alert information icon information \"0x53500kTBNoStringKey\" buttons 1:\"Einverstanden\" default 1 -> 1 "
               "(default)\n");
+}
+
+// A plain run's screen shows each alert the user was shown, one line each: its text, the answer
+// and whether it was the default; what the user never saw stays off it.
+TEST_F(AlertTest, TheScreenShowsEachAlertShownWithItsAnswer)
+{
+    std::ostringstream out;
+    UserScreen screen(out, true, false);
+    User().SetScreen(&screen);
+    CAlert::ModalAlert("/tmp/Lamp.pdf exists. Replace?", "Replace", "Cancel", PMString(), 1, CAlert::kWarningIcon);
+    CAlert::WarningAlert("The PDF was written, but not everything could be drawn:\nthe image uid 7\nthe image uid 9");
+    User().QueueAlertAnswer(2);
+    CAlert::ModalAlert("Save changes?", "Save", "Don't Save", PMString(), 1, CAlert::kNoIcon);
+    CAlert::SetShowAlerts(kFalse);
+    CAlert::ErrorAlert("not shown");
+    User().SetScreen(nullptr);
+    EXPECT_EQ(out.str(), "Alert: /tmp/Lamp.pdf exists. Replace? [answered \"Replace\", the default]\n"
+                         "Warning: The PDF was written, but not everything could be drawn: the image uid 7; the image "
+                         "uid 9 [answered \"OK\", the default]\n"
+                         "Alert: Save changes? [answered \"Don't Save\"]\n");
 }
 
 }  // namespace

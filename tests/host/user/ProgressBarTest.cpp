@@ -4,6 +4,9 @@
 #include "user/SubTaskFoldupProgressBar.h"
 #include "user/SuppressProgressBarDisplay.h"
 #include "user/TaskProgressBar.h"
+#include "user/UserScreen.h"
+
+#include <sstream>
 
 namespace {
 
@@ -147,6 +150,58 @@ TEST_F(ProgressBarTest, BarFromBeforeResetNoLongerRecords)
     EXPECT_EQ(old.WasCancelled(), kFalse);
     EXPECT_EQ(fresh.GetNumber(), 1);
     EXPECT_EQ(User().Dump(), "progress #1 open range 0..5 cancellable \"Fresh\"\n");
+}
+
+// A long load keeps the record small: past its first steps a bar's steps replace its last one,
+// so the record ends where the bar did, and a cancel is still recorded where it happened.
+TEST_F(ProgressBarTest, ALongBarsStepsDoNotGrowTheRecord)
+{
+    User().QueueProgressCancel(90000);
+    {
+        RangeProgressBar bar("Loading", 0, 100000, kFalse, kTrue);
+        for (int32 position = 1; position <= 100000 && !bar.WasCancelled(); ++position) {
+            bar.SetTaskText(PMString(("record " + std::to_string(position)).c_str()));
+            bar.SetPosition(position);
+        }
+    }
+    const std::vector<UserEvent> steps = User().GetRecord(UserEventKind::kProgress);
+    EXPECT_LT(steps.size(), 100u);
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(steps[steps.size() - 3].ToString(), "progress #1 position 90000");
+    EXPECT_EQ(steps[steps.size() - 2].ToString(), "progress #1 cancelled 90000");
+    User().SetRecordsProgress(false);
+    { RangeProgressBar unrecorded("Saving", 0, 3); unrecorded.SetPosition(2); }
+    EXPECT_EQ(User().GetRecord(UserEventKind::kProgress).size(), steps.size());
+}
+
+// On a terminal the open bar is one line drawn over as it moves, its parent's again once it
+// closed, and nothing once the last closed; a hidden bar and a screen without a terminal show
+// nothing.
+TEST_F(ProgressBarTest, TheScreenShowsTheOpenBarOnOneLine)
+{
+    std::ostringstream terminal, pipe;
+    UserScreen onTerminal(terminal, true, true, std::chrono::milliseconds(0)), inPipe(pipe, true, false);
+    for (UserScreen* screen : {&onTerminal, &inPipe}) {
+        User().SetScreen(screen);
+        {
+            TaskProgressBar update("Updating", 2);
+            update.DoTask("page 1");
+            {
+                RangeProgressBar load("Loading", 0, 4);
+                load.SetPosition(1);
+                load.SetPosition(1);
+                SuppressProgressBarDisplay quiet;
+                RangeProgressBar hidden("Hidden", 0, 4);
+                hidden.SetPosition(3);
+            }
+            update.NextTask();
+        }
+        User().SetScreen(nullptr);
+    }
+    EXPECT_EQ(terminal.str(),
+              "\r\x1b[KUpdating 0%\r\x1b[KUpdating: page 1 50%\r\x1b[KLoading 0%\r\x1b[KLoading 25%\r\x1b[K"
+              "\r\x1b[KUpdating: page 1 50%\r\x1b[KUpdating: page 1 100%\r\x1b[K");
+    EXPECT_EQ(pipe.str(), "");
 }
 
 }  // namespace

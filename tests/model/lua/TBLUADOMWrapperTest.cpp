@@ -366,6 +366,38 @@ TEST_F(TBLUADOMWrapperTest, ScriptsMakeDocumentsLayThemOutAndKeepThem)
         EXPECT_EQ(Run("local doc = getdom():documents('Front') " + row.fScript), row.fResult) << row.fScript;
 }
 
+// A text handed to the host's scripting is UTF-8 without NUL: a Latin-1 byte, a broken sequence
+// or a NUL is refused naming it, and the frame keeps what it had, the file is not saved under
+// another name.
+TEST_F(TBLUADOMWrapperTest, TextsThatAreNotUTF8OrHoldANulAreRefused)
+{
+    const std::string folder = fSandbox.string();
+    const auto setting = [](const std::string& text) {
+        return "local frame = getdom():documents('Front'):textFrames(1) frame:contents('kept') "
+               "local ok, failure = pcall(function() frame:contents('" +
+               text +
+               "') end) "
+               "return tostring(failure) .. '|' .. frame:contents()";
+    };
+    const struct {
+        std::string fScript;
+        std::string fResult;
+    } cases[] = {
+        {setting("Caf\\xE9"), "the text is not UTF-8: byte 4 is 0xE9|kept"},
+        {setting("a\\xC3"), "the text is not UTF-8: byte 2 is 0xC3|kept"},
+        {setting("\\xED\\xA0\\x80"), "the text is not UTF-8: byte 1 is 0xED|kept"},
+        {setting("before\\0after"), "the text holds a NUL character at byte 7|kept"},
+        {setting("Caf\\u{E9}"), "nil|Caf\xC3\xA9"},
+        {"getdom():documents('Front'):save('" + folder + "/Kept.tzdoc\\0.pdf')", "the text holds a NUL character"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.fScript);
+        const std::string out = Run(row.fScript);
+        EXPECT_NE(out.find(row.fResult), std::string::npos) << out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(fSandbox / "Kept.tzdoc"));
+}
+
 // Lua that comes with the data (the text content profile) reaches no host object, so no file
 // through one either: the same call saves from a script of the full profile.
 TEST_F(TBLUADOMWrapperTest, LuaThatComesWithTheDataOpensAndWritesNoFiles)
@@ -500,10 +532,23 @@ TEST_F(TBLUADOMWrapperTest, ValuesConvertByTheDeclaredType)
     }
 
     ScriptData record;
-    ASSERT_TRUE(convert("{name = 'n', label = 'l', colour = 'red'}", recordType, record));
+    ASSERT_TRUE(convert("{name = 'n', label = 'l'}", recordType, record));
     ScriptRecordData fields;
     ASSERT_EQ(record.GetRecord(fields), kSuccess);
-    EXPECT_EQ(fields.fKeys.size(), 2u) << "the key that names no property is dropped";
+    EXPECT_EQ(fields.fKeys.size(), 2u);
+    // A key that names no property, or a value its property cannot take, is an error naming
+    // the type, the key and what it takes: never dropped unseen.
+    for (const auto& [lua, said] : {std::pair<const char*, const char*>{"{name = 'n', colour = 'red'}",
+                                                                         "PageItem has no property colour; its properties are "},
+                                    {"{name = 'n', label = function() end}", "PageItem.label takes a text, not function"}}) {
+        ScriptData out;
+        try {
+            convert(lua, recordType, out);
+            ADD_FAILURE() << lua << " converted";
+        } catch (const LuaFailure& failure) {
+            EXPECT_NE(failure.fMessage.find(said), std::string::npos) << failure.fMessage;
+        }
+    }
 
     // Back to Lua: a list of lists nests, two objects asked for as one give nothing.
     lua_settop(L, 0);

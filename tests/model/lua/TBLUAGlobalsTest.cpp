@@ -209,16 +209,26 @@ TEST_F(LuaGlobalsTest, ProcessJSONRunsJMESPathAndMustacheOverTheText)
         {"return processjson('jmespath', " + json + ", 'items[0].price')", "12"},
         {"return processjson('jmespath', " + json + ", 'nothing')", "null"},
         {"return processjson('mustache', " + json + ", '{{#items}}{{name}}={{price}};{{/items}}')", "Lamp=12;Desk=90;"},
-        {"return processjson('mustache', '{not json', '{{x}}')", ""},
+        // A failure of either engine is raised with the engine's message, never answered as
+        // a result.
+        {"return processjson('mustache', '{not json', '{{x}}')", "error: 1: JSON parse error: "},
+        {"return processjson('mustache', '[1]', '{{x}}')", "error: 1: JSON root is not an object"},
+        {"return processjson('mustache', '{\"a\": [1,2,3,4,5,6,7,8,9,10]}', "
+         "'{{#a}}{{#a}}{{#a}}{{#a}}{{#a}}{{#a}}{{#a}}{{#a}}x{{/a}}{{/a}}{{/a}}{{/a}}{{/a}}{{/a}}{{/a}}{{/a}}')",
+         "error: 1: Template rendering stopped after "},
+        {"return processjson('jmespath', '{\"a\":1}', '@' .. ('|[@,@]'):rep(45))", "error: 1: limit: the search "},
+        {"return processjson('jmespath', '\"ab\"', '@' .. (\"|join('', [@,@])\"):rep(45))",
+         "error: 1: limit: the search "},
         {"return processjson('JMESPath', '{}', 'a')", "error: 1: invalid processing engine JMESPath"},
         {"return processjson('jmespath', '{}', 'items[')", "error: 1: Error at position: 6"},
         {"return processjson('jmespath', '{oops', 'a')", "error: 1: "},
-        {"return processjson('mustache', '{}')", "error: 1: bad argument #3 to 'processjson' (string expected, got no value)"},
+        {"return processjson('mustache', '{}')",
+         "error: 1: bad argument #3 to 'processjson' (string expected, got no value)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fScript);
         const std::string out = Run(c.fScript);
-        if (c.fResult == "error: 1: ")
+        if (c.fResult.starts_with("error: 1: ") && c.fResult.ends_with(" "))
             EXPECT_EQ(out.rfind(c.fResult, 0), 0u) << out;
         else
             EXPECT_EQ(out, c.fResult);

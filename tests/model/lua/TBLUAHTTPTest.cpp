@@ -123,6 +123,18 @@ TEST_F(LuaHTTPTest, TransfersAnswerWithTheirStatusAndBodyOrTheClientsFailure)
     EXPECT_EQ(closed.rfind("1|Failed to connect to 127.0.0.1 port 1", 0), 0u) << closed;
 }
 
+// A URL holding a NUL would be fetched up to it, another address than the one given: it is
+// refused as the malformed URL it is, as one holding a space or a line break.
+TEST_F(LuaHTTPTest, AURLHoldingANulIsRefusedAsOneHoldingASpace)
+{
+    const std::string space = Run("local s, b = HTTP.get(base .. '/hello x') return s .. '|' .. b");
+    ASSERT_EQ(space.rfind("1|URL using bad/illegal format", 0), 0u) << space;
+    for (const char* url : {"base .. '/hello\\0/x'", "base .. '/hello\\r\\nX: y'"}) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(Run(std::string("local s, b = HTTP.get(") + url + ") return s .. '|' .. b"), space);
+    }
+}
+
 TEST_F(LuaHTTPTest, HeadersAndCredentialsArriveAndNoErrorNamesTheCredentials)
 {
     fServer.RequireBasic("/secret", "user", "pass word");

@@ -224,13 +224,13 @@ TEST_F(LuaTableTest, ExportedWorkbooksReadBackCellForCell)
         CommandOutput("/usr/bin/python3 -c \"import openpyxl,json,sys; s=openpyxl.load_workbook(sys.argv[1]).active; "
                       "print(json.dumps([[c.value for c in r] for r in s.iter_rows()]))\" " +
                       workbook.string()),
-        "[[\"Name\", \"Price\"], [\"Bolt \\u00e9\", \"1.50\"], [null, \"x\"]]\n");
+        "[[\"Name\", \"Price\"], [\"Bolt \\u00e9\", 1.5], [null, \"x\"]]\n");
     ExpectIn("TABLE.new({{'a'}}):exportexcel('" + (fSandbox / "no" / "t.xlsx").string() + "')", "export failed : ");
     // Read back through the provider, from the host's form of the path as well as the POSIX one.
     const std::string hostPath = FileUtils::SysFileToPMString(IDFile(workbook)).GetUTF8String();
     EXPECT_EQ(Run("local t = TABLE.newexcel('" + hostPath + "') return t:rowcount() .. 'x' .. t:colcount() .. "
                   "tostring(t)"),
-              "3x2[1,1]Name[1,2]Price[2,1]Bolt \xc3\xa9[2,2]1.50[3,1][3,2]x");
+              "3x2[1,1]Name[1,2]Price[2,1]Bolt \xc3\xa9[2,2]1.5[3,1][3,2]x");
     EXPECT_EQ(Run("return tostring(TABLE.newexcel('" + workbook.string() + "'))"),
               Run("return tostring(TABLE.newexcel('" + hostPath + "'))"));
     const auto text = fSandbox / "notes.xlsx";

@@ -2506,7 +2506,8 @@ TEST_F(TBProjectLoadTest, AFailingLuaFieldIsInErrorInItsRecordOnly)
 
 // A Lua field's chunk is kept with the data source's field settings: each record's run is
 // held to the bounds of a confined run, so one that never ends, or grows without end, leaves
-// its error in its record and the other record is still built. It keeps the user's libraries.
+// its error in its record and the other record is still built. It reaches no library of the
+// system.
 TEST_F(TBProjectLoadTest, ALuaFieldIsStoppedAtTheBoundsOfAConfinedRunInItsRecordOnly)
 {
     InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
@@ -2528,7 +2529,7 @@ TEST_F(TBProjectLoadTest, ALuaFieldIsStoppedAtTheBoundsOfAConfinedRunInItsRecord
         lua->SetCustomFieldContent(
             PMString((std::string("local name = RECORDSET.relatedrecords('SKU'):getrecord(1):field('Name'):content()\n"
                                   "if name == 'Lamp' then ") +
-                      row.fRunaway + " end\nreturn type(io.open) .. ' ' .. name")
+                      row.fRunaway + " end\nreturn type(io) .. ' ' .. name")
                          .c_str()));
         ASSERT_EQ(fProject->AddCustomField(lua.get()), 0);
 
@@ -2539,7 +2540,7 @@ TEST_F(TBProjectLoadTest, ALuaFieldIsStoppedAtTheBoundsOfAConfinedRunInItsRecord
         EXPECT_NE(lamp->GetContent().GetUTF8String().find(row.fError), std::string::npos)
             << lamp->GetContent().GetUTF8String();
         EXPECT_FALSE(mug->IsErroneous());
-        EXPECT_EQ(mug->GetFormattedContent().GetUTF8String(), "function Mug");
+        EXPECT_EQ(mug->GetFormattedContent().GetUTF8String(), "nil Mug");
     }
 }
 

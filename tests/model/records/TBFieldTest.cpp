@@ -871,17 +871,29 @@ TEST_F(TBFieldHostTest, LuaPreprocessorSeesTheRawContent)
     EXPECT_NE(Build("lamp").find("no luck"), std::string::npos);
 }
 
-// The program comes with the data source's field settings: it keeps the user's libraries but
-// is stopped at the bounds of a confined run, failing as any program does (its error kept
-// with keep-on-failure), and the next field runs with a whole budget.
+// The program comes with the data source's field settings: it reaches nothing of the system
+// and is stopped at the bounds of a confined run, failing as any program does (its error kept
+// with keep-on-failure), and the next field runs with a whole budget. Neither a message
+// handler, nor one long library call, nor a comparison of long texts runs past the bound.
 TEST_F(TBFieldHostTest, LuaPreprocessorRunsWithinTheBoundsOfAConfinedRun)
 {
+    constexpr const char* kStopped = "the code was stopped after 20000000 instructions";
     const struct {
         const char* fProgram;
         const char* fError;
     } rows[] = {
-        {"while true do end", "the code was stopped after 20000000 instructions"},
+        {"while true do end", kStopped},
         {"local s = content while true do s = s .. s end", "not enough memory (the code may use 32 MB)"},
+        {"xpcall(function() while true do end end, function() while true do end end)", kStopped},
+        {"xpcall(error, function() while true do end end)", kStopped},
+        {"while true do pcall(xpcall, function() while true do end end, function() while true do end end) end",
+         kStopped},
+        {"local n = 0 while true do n = n + #('ab'):rep(4e6) end", kStopped},
+        {"return #table.move({}, 1, 2^50, 2)", kStopped},
+        {"return ('b'):rep(1e5):find('[' .. ('a'):rep(1e6) .. ']c')", kStopped},
+        {"return ('a'):rep(1e6):find('(a*)' .. ('%1'):rep(30) .. 'b')", kStopped},
+        {"local a, b, n = ('x'):rep(4e6), ('x'):rep(4e6 - 1) .. 'x', 0 while true do if a == b then n = n + 1 end end",
+         kStopped},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.fProgram);
@@ -890,8 +902,26 @@ TEST_F(TBFieldHostTest, LuaPreprocessorRunsWithinTheBoundsOfAConfinedRun)
         Preprocess(ITBFieldDefinition::kPreprocessLua, row.fProgram, 4);
         EXPECT_NE(Build("lamp").find(row.fError), std::string::npos) << Build("lamp");
     }
-    Preprocess(ITBFieldDefinition::kPreprocessLua, "return type(io.open) .. ' ' .. content");
-    EXPECT_EQ(Build("lamp"), "function lamp");
+    Preprocess(ITBFieldDefinition::kPreprocessLua, "return #string.rep('', 2^60) .. ' ' .. content");
+    EXPECT_EQ(Build("lamp"), "0 lamp");
+    // The content is read back after the run, round a metamethod the program gave the globals.
+    Preprocess(ITBFieldDefinition::kPreprocessLua,
+               "content = nil setmetatable(_G, {__index = function() while true do end end}) return 'read'");
+    EXPECT_EQ(Build("lamp"), "read");
+}
+
+// A program of the field settings has the text-content profile: no io, os.execute, package,
+// require, dofile, loadfile or debug, and the host's methods that write files or reach the
+// host's scripting refuse.
+TEST_F(TBFieldHostTest, LuaPreprocessorReachesNothingOfTheSystem)
+{
+    Preprocess(ITBFieldDefinition::kPreprocessLua,
+               "local names = {} for _, name in ipairs({'io', 'package', 'require', 'dofile', 'loadfile', 'debug'}) do "
+               "names[#names + 1] = name .. '=' .. type(_G[name]) end "
+               "return table.concat(names, ' ') .. ' os.execute=' .. type(os.execute) .. ' ' .. content");
+    EXPECT_EQ(Build("lamp"), "io=nil package=nil require=nil dofile=nil loadfile=nil debug=nil os.execute=nil lamp");
+    Preprocess(ITBFieldDefinition::kPreprocessLua, "return select(2, pcall(getdom))", 4);
+    EXPECT_NE(Build("lamp").find("getdom"), std::string::npos) << Build("lamp");
 }
 
 TEST_F(TBFieldHostTest, JSONPreprocessors)
@@ -904,6 +934,13 @@ TEST_F(TBFieldHostTest, JSONPreprocessors)
 
     Preprocess(ITBFieldDefinition::kPreprocessJMESPath, "price");
     EXPECT_EQ(Build("{\"price\":12}"), "12");
+    // An expression that doubles what it makes at every step fails at the engine's bound.
+    std::string inflating = "@";
+    for (int i = 0; i < 45; ++i) inflating += "|[@,@]";
+    Preprocess(ITBFieldDefinition::kPreprocessJMESPath, inflating.c_str());
+    EXPECT_EQ(Build("{\"a\":1}"), "");
+    Preprocess(ITBFieldDefinition::kPreprocessJMESPath, inflating.c_str(), 4);
+    EXPECT_EQ(Build("{\"a\":1}"), "limit: the search made values of more than 64 MB");
 
     // Without the XML data provider XPath does not run: the raw content stays.
     Preprocess(ITBFieldDefinition::kPreprocessXPath, "/a");

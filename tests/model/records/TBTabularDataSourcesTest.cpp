@@ -292,8 +292,8 @@ TEST_F(TBTabularDataSourcesTest, LuaSourceWithoutATableFailsVisibly)
 }
 
 // The table script is kept with the data source's field settings: one that never ends, or
-// grows without end, is stopped at the bounds of a confined run and the table shows why; it
-// keeps the user's libraries.
+// grows without end (the texts a table's setters keep included), is stopped at the bounds of
+// a confined run and the table shows why; it has no library that reaches the system.
 TEST_F(TBTabularDataSourcesTest, ATableScriptIsStoppedAtTheBoundsOfAConfinedRun)
 {
     fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceLua);
@@ -306,7 +306,17 @@ TEST_F(TBTabularDataSourcesTest, ATableScriptIsStoppedAtTheBoundsOfAConfinedRun)
         {"while true do end", "the code was stopped after 20000000 instructions"},
         {"local t = {} while true do t[#t + 1] = ('x'):rep(1000) .. #t end",
          "not enough memory (the code may use 32 MB)"},
-        {"TABLE.new({{type(io.open)}}):present()", "function"},
+        {"local row = {} for c = 1, 2000 do row[c] = 'x' end "
+         "TABLE.new({row}):setrowstyle(1, ('s'):rep(1e6))",
+         "not enough memory (the code may use 32 MB)"},
+        {"local t, s = TABLE.new({{'x'}}), ('s'):rep(1e6) for r = 1, 2000 do t:cell(r, 1):setscriptlabel(s) end",
+         "not enough memory (the code may use 32 MB)"},
+        {"local s, kept = ('s'):rep(1e6), {} for i = 1, 2000 do kept[i] = TABLE.new({{'x'}}) kept[i]:setstyle(s) end",
+         "not enough memory (the code may use 32 MB)"},
+        {"local t = TABLE.new({{'x'}}) for i = 1, 100 do t:setstyle(('s'):rep(1e5) .. i) end "
+         "TABLE.new({{#t:getstyle()}}):present()",
+         "100003"},
+        {"TABLE.new({{type(io) .. ' ' .. type(os.execute) .. ' ' .. type(package)}}):present()", "nil nil nil"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.fScript);

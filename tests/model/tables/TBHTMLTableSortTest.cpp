@@ -248,15 +248,23 @@ TEST_F(TBHTMLTableSortTest, CSVFillsShortRowsAndWritesEveryUTF8Length)
 
 TEST_F(TBHTMLTableSortTest, WorkbooksHoldTheSameValues)
 {
-    auto table = Table({{"Name", "Price"}, {"Bolt \xc3\xa9", "1.50"}, {"", "x"}});
+    // Numbers are number cells shown with the places their text had; texts that only look like
+    // numbers ("007", "1,5", "+3", an article number of 16 digits) stay texts.
+    auto table = Table({{"Name", "Price", "Code"},
+                        {"Bolt \xc3\xa9", "1.50", "007"},
+                        {"", "x", "1,5"},
+                        {"-2", "1e3", "+3"},
+                        {"0.25", "12", "1234567890123456"}});
     const fs::path file = fSandbox / "t.xlsx";
     PMString error;
     ASSERT_TRUE(table->ExportToExcel(HTMLTableSortText(file.string()), error)) << error.GetUTF8String();
     const std::string read = CommandOutput(
         "/usr/bin/python3 -c \"import openpyxl,json,sys; s=openpyxl.load_workbook(sys.argv[1]).active; "
-        "print(json.dumps([[c.value for c in r] for r in s.iter_rows()]))\" " +
+        "print(json.dumps([[(c.value, c.number_format) if c.number_format != 'General' else c.value for c in r] "
+        "for r in s.iter_rows()]))\" " +
         file.string());
-    EXPECT_EQ(read, "[[\"Name\", \"Price\"], [\"Bolt \\u00e9\", \"1.50\"], [null, \"x\"]]\n");
+    EXPECT_EQ(read, "[[\"Name\", \"Price\", \"Code\"], [\"Bolt \\u00e9\", [1.5, \"0.00\"], \"007\"], "
+                    "[null, \"x\", \"1,5\"], [-2, 1000, \"+3\"], [[0.25, \"0.00\"], 12, \"1234567890123456\"]]\n");
     EXPECT_FALSE(table->ExportToExcel(HTMLTableSortText((fSandbox / "missing" / "t.xlsx").string()), error));
     EXPECT_FALSE(error.IsEmpty());
 }

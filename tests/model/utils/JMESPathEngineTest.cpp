@@ -559,4 +559,48 @@ TEST(JMESPathSearchTest, ResultsComputedFromTemporariesOutliveThem)
     EXPECT_EQ(sorted.fValue.dump(), R"("a")");
 }
 
+// A few hundred characters of expression double what they make at every step: the search
+// is stopped at the bound it reaches, named, while the same forms over a document of their
+// size answer.
+TEST(JMESPathSearchTest, SearchesThatInflateStopAtTheirBounds)
+{
+    const auto repeated = [](const char* step, int times) {
+        std::string text = "@";
+        for (int i = 0; i < times; ++i) text += step;
+        return text;
+    };
+    const struct {
+        std::string fExpression;
+        const char* fDocument;
+        const char* fError;
+    } rows[] = {
+        {repeated("|[@,@]", 45), R"({"a":1})", "limit: the search made values of more than 64 MB"},
+        {repeated("|{a: @, b: @}", 40), "[1]", "limit: the search made values of more than 64 MB"},
+        {repeated("|join('', [@,@])", 45), R"("ab")", "limit: the search made values of more than 64 MB"},
+        {repeated("|[@,@][]", 45), "[1]", "limit: the search made values of more than 64 MB"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fExpression);
+        const auto result = JMESPathSearch(row.fExpression, JMESPathValue::parse(row.fDocument));
+        EXPECT_FALSE(result.fSucceeded);
+        EXPECT_EQ(result.fError.fKind, JMESPathErrorKind::kLimit);
+        EXPECT_EQ(result.fError.fMessage, row.fError);
+    }
+    // Many steps that make nothing are bounded too, and the same filter over fewer elements
+    // answers.
+    std::string condition = "@ == @";
+    for (int i = 0; i < 2000; ++i) condition += " && @ == @";
+    const auto ones = [](int count) {
+        std::string array = "[1";
+        for (int i = 1; i < count; ++i) array += ",1";
+        return JMESPathValue::parse(array + "]");
+    };
+    const auto long_ = JMESPathSearch("length([?" + condition + "])", ones(10000));
+    EXPECT_EQ(long_.fError.fKind, JMESPathErrorKind::kLimit);
+    EXPECT_EQ(long_.fError.fMessage, "limit: the search was stopped after 10000000 steps");
+    const auto short_ = JMESPathSearch("length([?" + condition + "])", ones(100));
+    ASSERT_TRUE(short_.fSucceeded) << short_.fError.fMessage;
+    EXPECT_EQ(short_.fValue.dump(), "100");
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 // Any bytes, with any of the delimiters, are read or refused without reading past the
 // input, a table that was read is rectangular with cells inside its text, and reading the
 // bytes a part at a time gives the same rows or the same error as reading them whole; passing
-// over the rows whose bytes are known (as a synchronisation does) gives them as read.
+// over the rows whose bytes are known (as a synchronisation does) gives them as read; read
+// ahead on a thread of its own, the rows and the error are the same again.
 
+#include "TBDelimitedRowsAhead.h"
 #include "TBDelimitedText.h"
 
 #include <algorithm>
@@ -91,6 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TBDelimitedText::Error partError;
     parted.Ended(TBDelimitedText::ReadRows(source, delimiter, parted.Sink(), partError, 16), partError);
     if (parted.fError != whole.fError || (whole.fError.empty() && parted.fRows != whole.fRows)) std::abort();
+    Seen ahead;
+    offset = 0;
+    TBDelimitedText::Error aheadError;
+    ahead.Ended(TBDelimitedText::ReadRowsAhead(source, delimiter, ahead.Sink(), aheadError, 16, most), aheadError);
+    if (ahead.fError != parted.fError || ahead.fRows != parted.fRows) std::abort();
 
     // Read again a part at a time, passing over the rows offered with the bytes the first read
     // gave them (every other one, or all, as the second byte says): the known row's cells stand

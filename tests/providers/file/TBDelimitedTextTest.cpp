@@ -1,13 +1,16 @@
 // Reading delimited text, into one table and row by row: one table of inputs, each with the
 // rows it gives or the exact error it stops with.
 
+#include "TBDelimitedRowsAhead.h"
 #include "TBDelimitedText.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -169,12 +172,25 @@ TEST_P(TBDelimitedTextTest, ReadsOrStopsAtTheFault)
         if (most == 64) source.fSize = c.fBytes.size();
         TBDelimitedText::Error partError;
         const bool readParts = TBDelimitedText::ReadRows(source, c.fDelimiter, partSink, partError, 16);
+        // And read on a thread of its own, a batch handed over every few bytes of rows.
+        Rows ahead;
+        partSink.fHeader = [&ahead](const std::vector<std::string>& header) { ahead.push_back(header); };
+        partSink.fCells = [&ahead](const std::vector<std::string_view>& cells) {
+            ahead.emplace_back(cells.begin(), cells.end());
+        };
+        offset = 0;
+        TBDelimitedText::Error aheadError;
+        const bool readAhead = TBDelimitedText::ReadRowsAhead(source, c.fDelimiter, partSink, aheadError, 16, most);
         if (!c.fError.empty()) {
             ASSERT_FALSE(readParts);
             EXPECT_EQ(Where(partError), c.fError);
+            ASSERT_FALSE(readAhead);
+            EXPECT_EQ(Where(aheadError), c.fError);
         } else {
             ASSERT_TRUE(readParts) << Where(partError);
             EXPECT_EQ(parted, c.fRows);
+            ASSERT_TRUE(readAhead) << Where(aheadError);
+            EXPECT_EQ(ahead, c.fRows);
         }
     }
 
@@ -322,13 +338,65 @@ TEST_P(TBDelimitedTextTest, RowsPassedOverByTheirBytesAreTheRowsTheyWereReadAs)
         };
         TBDelimitedText::Error partError;
         const bool readParts = TBDelimitedText::ReadRows(source, c.fDelimiter, settling, partError, 16);
+        const Rows parted = std::move(again);
+        // Read ahead on a thread of its own, the rows passed over are passed over all the same.
+        again.clear();
+        offset = 0;
+        TBDelimitedText::Error aheadError;
+        const bool readAhead = TBDelimitedText::ReadRowsAhead(source, c.fDelimiter, settling, aheadError, 16, most);
         if (!c.fError.empty()) {
             ASSERT_FALSE(readParts);
             EXPECT_EQ(Where(partError), c.fError);
+            ASSERT_FALSE(readAhead);
+            EXPECT_EQ(Where(aheadError), c.fError);
             continue;
         }
         ASSERT_TRUE(readParts) << Where(partError);
+        EXPECT_EQ(parted, c.fRows);
+        ASSERT_TRUE(readAhead) << Where(aheadError);
         EXPECT_EQ(again, c.fRows);
+    }
+}
+
+// Read ahead, the sink is called on the caller's thread alone, and what it throws stops the
+// reading and reaches the caller, however many batches were read ahead of it.
+TEST(TBDelimitedRowsAhead, TheSinkRunsOnTheCallersThreadAndWhatItThrowsReachesTheCaller)
+{
+    std::string text = "SKU,Name\n";
+    for (int r = 0; r < 5000; ++r) text += "A" + std::to_string(r) + ",\"Name \"\"" + std::to_string(r) + "\"\"\"\n";
+    for (const int throwAt : {-1, 0, 10, 4999}) {
+        SCOPED_TRACE("throwing at row " + std::to_string(throwAt));
+        size_t offset = 0;
+        TBDelimitedText::ByteSource source;
+        source.fRead = [&](char* into, size_t room) {
+            const size_t count = std::min({room, size_t{100}, text.size() - offset});
+            std::copy_n(text.data() + offset, count, into);
+            offset += count;
+            return count;
+        };
+        const std::thread::id caller = std::this_thread::get_id();
+        int rows = 0;
+        bool elsewhere = false;
+        TBDelimitedText::RowSink sink;
+        sink.fHeader = [&](const std::vector<std::string>&) { elsewhere |= std::this_thread::get_id() != caller; };
+        sink.fCellsOfRow = [&](const std::vector<std::string_view>& cells, std::string_view row, char) {
+            elsewhere |= std::this_thread::get_id() != caller;
+            if (rows == throwAt) throw std::runtime_error("full");
+            const std::string expected = "A" + std::to_string(rows);
+            EXPECT_EQ(cells[0], expected);
+            EXPECT_EQ(cells[1], "Name \"" + std::to_string(rows) + "\"");
+            EXPECT_EQ(row.substr(0, expected.size() + 1), expected + ",");
+            ++rows;
+        };
+        TBDelimitedText::Error error;
+        if (throwAt < 0) {
+            EXPECT_TRUE(TBDelimitedText::ReadRowsAhead(source, ',', sink, error, 256, 64));
+            EXPECT_EQ(rows, 5000);
+        } else {
+            EXPECT_THROW(TBDelimitedText::ReadRowsAhead(source, ',', sink, error, 256, 64), std::runtime_error);
+            EXPECT_EQ(rows, throwAt);
+        }
+        EXPECT_FALSE(elsewhere);
     }
 }
 

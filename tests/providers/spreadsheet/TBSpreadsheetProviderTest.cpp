@@ -14,6 +14,7 @@
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
 #include "base/FileUtils.h"
+#include "base/WideString.h"
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -108,6 +109,26 @@ TEST_F(TBSpreadsheetProviderTest, TheFirstSheetReadsAsRecordsKeyedByItsFirstColu
     ASSERT_TRUE(table);
     EXPECT_EQ(table->GetRowCount(), 3);
     EXPECT_EQ(table->GetCell(2, 1).fText.GetUTF8String(), "12.5");
+}
+
+// The options "Sheet" and "KeyFields" choose the sheet read and the fields that key it.
+TEST_F(TBSpreadsheetProviderTest, TheOptionsNameTheSheetAndTheKeyFields)
+{
+    InterfacePtr<ITBDataProvider> provider(QueryProvider());
+    ASSERT_TRUE(provider);
+    const fs::path book = fSandbox / "stock.xlsx";
+    CommandOutput("/usr/bin/python3 -c \"import openpyxl,sys; b=openpyxl.Workbook(); b.active.append(['Note']); "
+                  "s=b.create_sheet('Stock'); [s.append(r) for r in [['Shelf','SKU','Count'],['3','A1',4],['5','B2',7]]]; "
+                  "b.save(sys.argv[1])\" '" + book.string() + "'");
+    provider->SetSpecifier(FileUtils::SysFileToPMString(IDFile(book)));
+    ASSERT_TRUE(provider->SetOption(WideString("Sheet"), WideString("Stock")));
+    ASSERT_TRUE(provider->SetOption(WideString("KeyFields"), WideString(" SKU ,")));
+    EXPECT_EQ(Load(provider), (std::vector<std::string>{"Shelf SKU* Count", "A1: 3|A1|4", "B2: 5|B2|7"}));
+    provider->SetOption(WideString("KeyFields"), WideString("Bin"));
+    EXPECT_NE(Load(provider)[0].find("Bin"), std::string::npos);
+    provider->SetOption(WideString("Sheet"), WideString("Stocks"));
+    EXPECT_NE(Load(provider)[0].find("has no sheet \"Stocks\": its sheets are \"Sheet\", \"Stock\"."),
+              std::string::npos);
 }
 
 TEST_F(TBSpreadsheetProviderTest, ASheetThatNamesNoFieldsOrNoWorkbookLoadsNothingAndSaysWhy)

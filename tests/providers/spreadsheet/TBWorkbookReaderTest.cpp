@@ -1,4 +1,4 @@
-// The first sheet of a workbook as rows of texts: workbooks that openpyxl writes read as it
+// A sheet of a workbook (the first, or one named) as rows of texts: workbooks that openpyxl writes read as it
 // reads them back, hand-made parts cover what other programs write (inline and rich strings,
 // formulas, sparse cells, escapes, other part names), and damaged or hostile packages are
 // refused with their reason.
@@ -131,6 +131,34 @@ TEST_F(WorkbookReaderTest, CellsReadAsTheSheetStoresThem)
     EXPECT_EQ(Read(book), "\n|plain||rich|\nunder_x0041_score\r|formula|FALSE|#N/A|-0.25|\n\n" + wide + "inline|\n");
 }
 
+// Values a writer stored in all their binary digits read as a spreadsheet shows them; what
+// was written with fewer digits, whole numbers and texts read as written.
+TEST_F(WorkbookReaderTest, NumbersReadAsASpreadsheetShowsThem)
+{
+    const fs::path book = Book("numbers",
+                               "<x:row><x:c><x:v>67.09999999999999</x:v></x:c><x:c t='n'><x:v>74.15000000000001</x:v>"
+                               "</x:c><x:c><x:v>0.30000000000000004</x:v></x:c><x:c><x:v>8.35</x:v></x:c>"
+                               "<x:c><x:v>1E-5</x:v></x:c><x:c><x:v>12345678901234567890</x:v></x:c>"
+                               "<x:c t='str'><x:v>67.09999999999999</x:v></x:c></x:row>");
+    EXPECT_EQ(Read(book), "67.1|74.15|0.3|8.35|1E-5|12345678901234567890|67.09999999999999|\n");
+}
+
+// A sheet named is read in place of the first; a name the workbook lacks is refused with the
+// names it has.
+TEST_F(WorkbookReaderTest, ASheetIsReadByItsName)
+{
+    const fs::path book = Book("named", "<x:row><x:c t='inlineStr'><x:is><x:t>first</x:t></x:is></x:c></x:row>");
+    TBWorkbookReader::Rows rows;
+    std::string error;
+    ASSERT_TRUE(TBWorkbookReader::ReadNamedSheet(book, "Second", rows, error)) << error;
+    EXPECT_EQ(rows, (TBWorkbookReader::Rows{{"second"}}));
+    ASSERT_TRUE(TBWorkbookReader::ReadNamedSheet(book, "", rows, error)) << error;
+    EXPECT_EQ(rows, (TBWorkbookReader::Rows{{"first"}}));
+    EXPECT_FALSE(TBWorkbookReader::ReadNamedSheet(book, "second", rows, error));
+    EXPECT_NE(error.find("has no sheet \"second\": its sheets are \"First\", \"Second\"."), std::string::npos)
+        << error;
+}
+
 TEST_F(WorkbookReaderTest, EscapesTurnBackIntoTheirCharacters)
 {
     const struct {
@@ -196,9 +224,43 @@ TEST_F(WorkbookReaderTest, CellsSpreadTooThinlyAreRefused)
     rows.clear();
     for (int r = 1; r <= 3000; ++r)
         rows += "<x:row r='" + std::to_string(r) + "'><x:c r='XFD" + std::to_string(r) + "'><x:v>1</x:v></x:c></x:row>";
-    EXPECT_NE(Read(Book("manyfar", rows)).find("error: The workbook's sheet xl/worksheets/sheet1.xml spreads its cells "
-                                               "too thinly to be read: by cell XFD2 its rows would hold 32768 places"),
+    EXPECT_NE(Read(Book("manyfar", rows))
+                  .find("error: The workbook's sheet xl/worksheets/sheet1.xml spreads its cells "
+                        "too thinly to be read: by cell XFD2 its rows would hold 32770 places"),
               std::string::npos);
+}
+
+// A few cells far across and far down, or one far down, would make the consumers' tables of a
+// million rows: refused by the count of rows and places, as cells reaching far across are.
+TEST_F(WorkbookReaderTest, CellsFarDownAreRefusedByTheirRows)
+{
+    for (const char* rows : {"<x:row r='1'><x:c r='XFD1'><x:v>1</x:v></x:c></x:row>"
+                             "<x:row r='1048576'><x:c r='A1048576'><x:v>1</x:v></x:c></x:row>",
+                             "<x:row r='1048576'><x:c r='A1048576'><x:v>1</x:v></x:c></x:row>"}) {
+        SCOPED_TRACE(rows);
+        EXPECT_NE(Read(Book("fardown", rows)).find("spreads its cells too thinly to be read: by cell A1048576"),
+                  std::string::npos);
+    }
+}
+
+// One shared string of 8 MB used by 2,000 cells packs into kilobytes: refused at the cell that
+// takes what the cells hold past the bound, before it is copied; fewer uses read.
+TEST_F(WorkbookReaderTest, ASharedStringUsedByManyCellsIsBoundedAsAWhole)
+{
+    const std::string strings = "<si><t>" + std::string(8 * 1024 * 1024, 'w') + "</t></si>";
+    const auto uses = [](int count) {
+        std::string rows;
+        for (int r = 1; r <= count; ++r)
+            rows += "<x:row r='" + std::to_string(r) + "'><x:c r='A" + std::to_string(r) +
+                    "' t='s'><x:v>0</x:v></x:c></x:row>";
+        return rows;
+    };
+    EXPECT_NE(Read(Book("wide", uses(2000), strings))
+                  .find("error: The workbook's sheet xl/worksheets/sheet1.xml is too large to be read: by cell A32 "
+                        "its cells hold "),
+              std::string::npos);
+    const std::string read = Read(Book("few", uses(3), strings));
+    EXPECT_EQ(read.size(), 3 * (8 * 1024 * 1024 + 2)) << read.substr(0, 100);
 }
 
 // A part that packs small and unpacks large is stopped at the limit, before it is all read.

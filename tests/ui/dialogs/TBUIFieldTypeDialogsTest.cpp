@@ -3,11 +3,13 @@
 // workspace of File data sources.
 
 #include "FileSource.h"
+#include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
 #include "ITBProjectHighLevel.h"
 #include "ITBProjectManager.h"
+#include "ITBRecord.h"
 #include "ITBTableController.h"
 #include "ITBUIDialogs.h"
 #include "ITBUIFieldFormatDlgData.h"
@@ -743,7 +745,8 @@ TEST_F(TBUIFieldTypeTabDialogsTest, TheLuaDialogAppliesPreviewsAndStoresTheTabul
     EXPECT_TRUE(std::filesystem::exists(reports / "ldoc.css"));
 }
 
-// The user's script runs once a refresh of the preview: each run leaves a mark in a file.
+// The script runs once a refresh of the preview: each run leaves a mark in the record's Size.
+// It is kept with the field settings, so it runs as text content: the mark is no file.
 TEST_F(TBUIFieldTypeTabDialogsTest, TheLuaDialogRunsTheScriptOnceARefresh)
 {
     const auto work = [](IPMUnknown* panel, ITBUIUtils*) {
@@ -754,19 +757,21 @@ TEST_F(TBUIFieldTypeTabDialogsTest, TheLuaDialogRunsTheScriptOnceARefresh)
     int32 rows = -1;
     std::string runs;
     HeadlessUser::Get().QueueDialogCallback(kTypeDlgLua, [&](IPMUnknown* panel) {
-        const std::string script = "local f = io.open('" + (std::filesystem::path(fSandbox) / "runs.txt").string() +
-                                   "', 'a') f:write('x') f:close() print('once')";
+        const std::string script = "fieldsetcontent('Size', field('Size') .. 'x') print('once')";
         ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kSet, 0x146c45, script.c_str()));
         HeadlessUser::Get().ClearRecord();
         ASSERT_TRUE(TypeDlgStep(panel, DialogStep::Kind::kClick, 0x146c4b));
         rows = TypeDlgPreviewRows(panel);
-        std::ifstream in(std::filesystem::path(fSandbox) / "runs.txt");
-        std::getline(in, runs);
+        InterfacePtr<ITBProject> project(fCatalogue, IID_ITBPROJECT);
+        ITBField* size = project && project->FindRecord(PMString("1"))
+                             ? project->FindRecord(PMString("1"))->GetFieldByName(PMString("Size"))
+                             : nullptr;
+        runs = size ? size->GetContent().GetUTF8String() : "no Size field";
         TypeDlgStep(panel, DialogStep::Kind::kCancel);
     });
     Options("Name", work);
     EXPECT_EQ(rows, 1) << HeadlessUser::Get().Dump();
-    EXPECT_EQ(runs, "x") << "one run for the apply button's refresh";
+    EXPECT_EQ(runs, "Mx") << "one run for the apply button's refresh";
 }
 
 TEST_F(TBUIFieldTypeTabDialogsTest, TheLuaDialogsAppliedScriptStaysAfterCancel)

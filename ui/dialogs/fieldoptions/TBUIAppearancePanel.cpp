@@ -391,7 +391,7 @@ void TBUIAppearanceRowRenderer::DrawRow(TBTableRow*, ITBTableController* model, 
         // The field's script runs confined, as at every paint of the panel.
         lua->RunCommand(script->Get(), variables, project, record, field.get(), nullptr, &error,
                         static_cast<ITBLUARuns::Availability>(kAppearanceAvailability),
-                        ITBLUARuns::kBoundedSystemAccess);
+                        ITBLUARuns::kWithoutSystemAccess);
         InterfacePtr<IStringData> kept(AppearanceQueryErrorText(this));
         if (kept) kept->Set(TBUIAppearanceScripts::ShortenLuaError(error));
     }

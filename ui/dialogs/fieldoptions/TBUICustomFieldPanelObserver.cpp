@@ -174,6 +174,6 @@ void TBUICustomFieldPanelObserver::RunScriptTest(ITBUIUtils* utils)
     // that never ends comes back with its error.
     lua->RunCommand(script, variables, project, data->GetRecord(), data->GetField(), nullptr, &result,
                     static_cast<ITBLUARuns::Availability>(kCustomFieldTestAvailability),
-                    ITBLUARuns::kBoundedSystemAccess);
+                    ITBLUARuns::kWithoutSystemAccess);
     utils->SetUntranslatedText(kCustomFieldTestResult, TBUIUntranslated(result), kTrue);
 }

@@ -84,7 +84,7 @@ void TBUITableRenderer::DrawScriptCell(const PMString& drawCommands, const Cell&
     PMString failure;
     const bool ran = lua && lua->RunCommand(drawCommands, variables, cell.fProject, rowRecord, field, fLuaContext,
                                             &failure, static_cast<ITBLUARuns::Availability>(kScriptCellAvailability),
-                                            ITBLUARuns::kBoundedSystemAccess);
+                                            ITBLUARuns::kWithoutSystemAccess);
     if (mode) mode->ExchangeDrawingMode(drawingMode);
     port->grestore();
     // The cell is drawn as specified all the same; the failure is not lost.

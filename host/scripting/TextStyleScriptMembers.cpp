@@ -1,0 +1,193 @@
+#include "TextStyleScriptMembers.h"
+
+#include "LayoutScriptMembers.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "layout/ISwatch.h"
+#include "layout/ISwatchList.h"
+#include "objectmodel/ObjectModel.h"
+#include "scripting/IScriptTextRange.h"
+#include "text/AttributeBossList.h"
+#include "text/ITextAttrRealNumber.h"
+#include "text/ITextAttrString.h"
+#include "text/ITextAttrUID.h"
+#include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+#include "text/StyleUtils.h"
+#include "text/TextIDs.h"
+
+#include <boost/make_shared.hpp>
+
+namespace TextStyleScriptMembers {
+
+using namespace ScriptInfo;
+using namespace ScriptDOMSupport;
+
+namespace {
+
+constexpr ScriptID kPointSizeProperty = 0x70747364;  // 'ptsd'
+constexpr ScriptID kFontStyleProperty = 0x666E7473;  // 'fnts'
+constexpr ScriptID kFillColorProperty = 0x6C636C72;  // 'lclr'
+
+// The sizes the host sets text in.
+constexpr double kSmallestPointSize = 0.1;
+constexpr double kLargestPointSize = 1296.0;
+constexpr double kDefaultPointSize = 12.0;
+
+// The text an object stands for: a character's range, or a text frame's whole story.
+struct Range {
+    UIDRef fStory = UIDRef::gNull;
+    int32 fStart = 0;
+    int32 fLength = 0;
+};
+
+Range RangeOf(IScript* object)
+{
+    if (InterfacePtr<IScriptTextRange> range(object, IID_ISCRIPTTEXTRANGE); range)
+        return {range->GetStory(), range->GetStart(), range->GetLength()};
+    const UIDRef story = LayoutScriptMembers::StoryOf(RefOf(object));
+    InterfacePtr<ITextModel> text(story, IID_ITEXTMODEL);
+    return text ? Range{story, 0, text->TotalLength()} : Range{};
+}
+
+template <class Attribute>
+InterfacePtr<Attribute> AttributeAt(IScript* object, ClassID cls)
+{
+    const Range range = RangeOf(object);
+    InterfacePtr<ITextModel> story(range.fStory, IID_ITEXTMODEL);
+    if (!story) return InterfacePtr<Attribute>();
+    return InterfacePtr<Attribute>(static_cast<Attribute*>(
+        StyleUtils::QueryEffectiveAttribute(story, range.fStart, cls, Attribute::kDefaultIID)));
+}
+
+// Applies the attribute to the object's text as one step.
+ErrorCode Apply(IScript* object, IPMUnknown* attribute, PMString& error)
+{
+    const Range range = RangeOf(object);
+    InterfacePtr<ITextModelCmds> commands(range.fStory, IID_ITEXTMODELCMDS);
+    if (!commands || !attribute) return Refuse(object, "it has no text to set", error);
+    auto list = boost::make_shared<AttributeBossList>();
+    list->ApplyAttribute(attribute);
+    InterfacePtr<ICommand> apply(commands->ApplyCmd(range.fStart, range.fLength, list, kCharAttrStrandBoss));
+    if (apply && CmdUtils::ProcessCommand(apply) == kSuccess) return kSuccess;
+    return Refuse(object, "its text could not be set" + Because(GlobalErrorText()), error);
+}
+
+ScriptData PointSize(IScript* object)
+{
+    InterfacePtr<ITextAttrRealNumber> size = AttributeAt<ITextAttrRealNumber>(object, kTextAttrPointSizeBoss);
+    return ScriptData::Real(size && size->Get() > 0.0 ? size->Get() : PMReal(kDefaultPointSize));
+}
+
+ErrorCode SetPointSize(IScript* object, const ScriptData& value, PMString& error)
+{
+    PMReal number;
+    if (value.GetPMReal(number) != kSuccess || !(ToDouble(number) >= kSmallestPointSize) ||
+        !(ToDouble(number) <= kLargestPointSize))
+        return Refuse(object, "pointSize takes a number of points from 0.1 to 1296", error);
+    InterfacePtr<ITextAttrRealNumber> size(
+        static_cast<ITextAttrRealNumber*>(CreateObject(kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
+    if (size) size->Set(number);
+    return Apply(object, size.get(), error);
+}
+
+ScriptData FontStyle(IScript* object)
+{
+    InterfacePtr<ITextAttrString> style = AttributeAt<ITextAttrString>(object, kTextAttrFontStyleBoss);
+    return ScriptData::String(style && !style->Get().IsEmpty() ? style->Get() : Text("Regular"));
+}
+
+// The bundled faces are a regular and a bold one: a style they cannot show is refused rather
+// than kept and drawn as another.
+ErrorCode SetFontStyle(IScript* object, const ScriptData& value, PMString& error)
+{
+    const std::string style = value.GetPMString().GetUTF8String();
+    if (style != "Regular" && style != "Bold")
+        return Refuse(object, "fontStyle takes \"Regular\" or \"Bold\", not \"" + style + "\"", error);
+    InterfacePtr<ITextAttrString> attribute(
+        static_cast<ITextAttrString*>(CreateObject(kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING)));
+    if (attribute) attribute->Set(Text(style));
+    return Apply(object, attribute.get(), error);
+}
+
+ScriptData FillColor(IScript* object)
+{
+    InterfacePtr<ITextAttrUID> fill = AttributeAt<ITextAttrUID>(object, kTextAttrColorBoss);
+    InterfacePtr<ISwatch> swatch(fill ? RangeOf(object).fStory.GetDataBase() : nullptr,
+                                 fill ? fill->Get() : kInvalidUID, IID_ISWATCH);
+    return ScriptData::String(swatch ? swatch->GetName() : Text("Black"));
+}
+
+// "#rrggbb" as an RGB colour; false for another text.
+bool ReadHexColour(const std::string& text, ISwatch::Color& colour)
+{
+    if (text.size() != 7 || text[0] != '#') return false;
+    for (int i = 0; i < 3; ++i) {
+        int component = 0;
+        for (const char c : text.substr(1 + 2 * static_cast<size_t>(i), 2)) {
+            const int digit = c >= '0' && c <= '9' ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0) return false;
+            component = component * 16 + digit;
+        }
+        colour.fValues[i] = component;
+    }
+    colour.fModel = ISwatch::kRGB;
+    return true;
+}
+
+// The document's swatch of that colour, made (named as the colour is written) when it has none.
+UID SwatchOfColour(IDataBase* db, ISwatchList* swatches, const std::string& text, const ISwatch::Color& colour)
+{
+    if (const UID found = swatches->FindSwatchByColor(colour); found.IsValid()) return found;
+    if (const UID named = swatches->FindSwatch(Text(text)); named.IsValid()) return named;
+    InterfacePtr<ICommand> make(SwatchUtils::CreateNewSwatchCmd(db, Text(text), colour));
+    if (!make || CmdUtils::ProcessCommand(make) != kSuccess) return kInvalidUID;
+    const UIDList* made = make->GetItemList();
+    return made && made->Length() > 0 ? made->At(0) : kInvalidUID;
+}
+
+// A swatch of the document by its name, or a colour "#rrggbb" (its swatch, made when the
+// document has none of it); a name it has none of is refused with those it has.
+ErrorCode SetFillColor(IScript* object, const ScriptData& value, PMString& error)
+{
+    const PMString name = value.GetPMString();
+    IDataBase* db = RangeOf(object).fStory.GetDataBase();
+    InterfacePtr<ISwatchList> swatches(db ? SwatchUtils::QuerySwatchList(db) : nullptr);
+    ISwatch::Color colour;
+    UID found = swatches ? swatches->FindSwatch(name) : kInvalidUID;
+    if (!found.IsValid() && swatches && ReadHexColour(name.GetUTF8String(), colour)) {
+        found = SwatchOfColour(db, swatches.get(), name.GetUTF8String(), colour);
+        if (!found.IsValid()) return Refuse(object, "the colour " + name.GetUTF8String() + " could not be made" +
+                                                        Because(GlobalErrorText()), error);
+    }
+    if (!found.IsValid()) {
+        std::string known;
+        for (int32 i = 0; swatches && i < swatches->GetSwatchCount(); ++i)
+            if (InterfacePtr<ISwatch> swatch(db, swatches->GetNthSwatchUID(i), IID_ISWATCH); swatch)
+                known += (known.empty() ? "\"" : ", \"") + swatch->GetName().GetUTF8String() + "\"";
+        return Refuse(object, "fillColor takes the name of a swatch of the document or a colour \"#rrggbb\", not \"" + name.GetUTF8String() +
+                                  "\"" + (known.empty() ? std::string() : "; its swatches are " + known),
+                      error);
+    }
+    InterfacePtr<ITextAttrUID> fill(static_cast<ITextAttrUID*>(CreateObject(kTextAttrColorBoss, IID_ITEXTATTRUID)));
+    if (fill) fill->Set(found);
+    return Apply(object, fill.get(), error);
+}
+
+}  // namespace
+
+void DescribeTextStyle(ScriptInfoManager& d, const ObjectElement& type, const std::shared_ptr<ScriptMemberProvider>& members)
+{
+    members->AddProperty(kPointSizeProperty, {&PointSize, &SetPointSize});
+    members->AddProperty(kFontStyleProperty, {&FontStyle, &SetFontStyle});
+    members->AddProperty(kFillColorProperty, {&FillColor, &SetFillColor});
+    AddProperty(d, type, members, 0, kPointSizeProperty, "pointSize", TypeInfo(kRealType));
+    AddProperty(d, type, members, 0, kFontStyleProperty, "fontStyle", TypeInfo(kStringType));
+    AddProperty(d, type, members, 0, kFillColorProperty, "fillColor", TypeInfo(kStringType));
+}
+
+}  // namespace TextStyleScriptMembers

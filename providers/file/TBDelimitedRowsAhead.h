@@ -1,0 +1,24 @@
+#pragma once
+// Delimited text read a part ahead of its rows' sink, on a thread of its own: the file's bytes
+// are read, checked as UTF-8 and split into cells there, while the caller's thread hands the
+// rows read before to the sink. A large file's first load spends a good part of its time on
+// that reading; the records made of the rows, their order and every call of the sink stay the
+// caller's thread's, so the outcome is that of one thread.
+
+#include "TBDelimitedText.h"
+
+namespace TBDelimitedText {
+
+// The same calls of the sink, in the same order and with the same cells, and the same answer
+// and error as ReadRows(source, ...), the sink called on the caller's thread only; `source` is
+// read on the other thread. A sink that takes rows as tables (fRow) is read as there, on the
+// caller's thread. Where the sink's fSettleRow settles a row, the row is passed over unread, as
+// there; it was split all the same, and a fault in it ends the reading as it would without the
+// sink (the sinks that settle rows are read through ReadRows instead).
+// Up to kBatchesAhead batches of about `batchBytes` of rows are held between the threads.
+constexpr size_t kBatchBytes = size_t{1} << 20;
+constexpr size_t kBatchesAhead = 4;
+bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink, Error& error,
+                   size_t partBytes = kPartBytes, size_t batchBytes = kBatchBytes);
+
+}  // namespace TBDelimitedText
