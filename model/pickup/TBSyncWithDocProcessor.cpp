@@ -101,15 +101,8 @@ bool16 TBSyncWithDocProcessor::ProcessTag(ITextModel* story, int32 start, int32 
     TBProjectRecordHelper helper;
     if (!helper.Initialise(startMarker->GetProjectName(), startMarker->GetUniqueIdentifier(),
                            startMarker->GetFieldName(), 0)) {
-        // The marker names something that is not there to be checked. A record its open data
-        // source no longer has is marked in the story itself, as a placement that differs is,
-        // so that it shows; a data source that is not open says nothing about its records, and
-        // only the walk's own attribute objects hear of it.
-        if (helper.GetProject() && !helper.GetRecord()) {
-            SetMarkerError(story, start, startMarker, kMarkerDiffers);
-            SetMarkerError(story, start + length - 1, endMarker, kMarkerDiffers);
-            return kTrue;
-        }
+        // Set on the walk's own attribute objects, not as an undoable step: the marker
+        // names something that is not there to be checked.
         startMarker->SetError(kMarkerDiffers);
         endMarker->SetError(kMarkerDiffers);
         return kTrue;

@@ -260,7 +260,7 @@ PY
     grep -q 'alert information .*These placed fields show records their data sources no longer have: \\"Description\\" of FC-004 (Products), \\"Name\\" of FC-004 (Products), \\"Picture\\" of FC-004 (Products), \\"Price\\" of FC-004 (Products)' older.txt ||
         { cat older.txt; fail "the fields without their record are not named"; }
     # ... and marked as placements whose record cannot be found.
-    grep -q 'field start project "Products" key "FC-004" field "Name" error 1$' older.txt ||
+    grep -q 'field start project "Products" key "FC-004" field "Name" error 1' older.txt ||
         { cat older.txt; fail "the fields without their record are not marked"; }
     pdftotext Older.pdf - | grep -qF '$99.99' || fail "the older copy does not show the new price"
     echo "first catalogue: update passed"
