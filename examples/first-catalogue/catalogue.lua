@@ -85,15 +85,8 @@ local function newprice(price)
   return string.format("%d.%02d", raised // 100, raised % 100)
 end
 
--- The host names files by host paths ("Volume:home:shop:products.csv", a ":" between folders),
--- Lua's io library by the file system's ("/home/shop/products.csv").
-local function filepath(hostpath)
-  if hostpath:sub(1, 1) == "/" then return hostpath end
-  local path = hostpath:gsub("^[^:]*:", ""):gsub("/", "\0"):gsub(":", "/"):gsub("%z", ":")
-  return "/" .. path
-end
-
-local file = filepath(products:env("datasourcespecifier"))
+-- The data source's file, as the file system names it.
+local file = products:env("datasourcespecifier")
 local names = products:newtable():totable()[1]
 local rows = {names}
 local records = products:getrecordset()

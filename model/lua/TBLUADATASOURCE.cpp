@@ -223,8 +223,9 @@ int GetLocation(lua_State* state)
         PMString stored;
         manager->GetPathToProjectStorage(project->GetProjectName(), stored);
         IDFile folder;
+        // The file system's path, which Lua's io library opens.
         if (!stored.IsEmpty() && FileUtils::PMStringToIDFile(stored, folder))
-            path = FileUtils::SysFileToPMString(folder);
+            path = Untranslatable(folder.GetPath().string());
     }
     TBLUAText::Push(state, path);
     return 1;
@@ -510,6 +511,10 @@ int Env(lua_State* state)
     } else if (name == "datasourcespecifier") {
         InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
         if (provider) value = provider->GetSpecifier();
+        // A file's host path as the file system names it, which Lua's io library opens; a
+        // specifier of another kind (a query, an address) as it is.
+        IDFile file;
+        if (FileUtils::PMStringToIDFile(value, file)) value = Untranslatable(file.GetPath().string());
     } else if (name == "datasourcelastsynctime") {
         value = project->GetLastSynchroniseTimeAsString();
     } else {
