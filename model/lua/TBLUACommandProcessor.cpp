@@ -41,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -923,12 +924,30 @@ std::string TBLUACommandProcessor::PrepareText(const PMString& command)
     return text.GetUTF8String();
 }
 
-int TBLUACommandProcessor::LoadAndCall(lua_State* state, const std::string& text)
+int TBLUACommandProcessor::LoadAndCall(lua_State* state, const std::string& text, const std::string& path)
 {
-    // Named after its text, so that errors show where the script begins.
-    const int status = luaL_loadbufferx(state, text.data(), text.size(), text.c_str(), "t");
-    if (status != LUA_OK) return status;
-    return lua_pcall(state, 0, LUA_MULTRET, 0);
+    // A file's text is named after the file, as the file loader names it; other text after
+    // itself, so that errors show where the script begins.
+    const std::string chunk = path.empty() ? text : "@" + path;
+    int status = luaL_loadbufferx(state, text.data(), text.size(), chunk.c_str(), "t");
+    if (status == LUA_OK) status = lua_pcall(state, 0, LUA_MULTRET, 0);
+    // What the script did not catch is told with the file's name already: the line is
+    // enough, as it is for other text. A long path is named by its end after "...".
+    if (status != LUA_OK && !path.empty() && lua_type(state, -1) == LUA_TSTRING) {
+        size_t size = 0;
+        const char* message = lua_tolstring(state, -1, &size);
+        const std::string_view error(message, size);
+        std::string_view named = error.substr(0, error.find(':'));
+        const bool shortened = named.substr(0, 3) == "...";
+        if (shortened) named.remove_prefix(3);
+        const bool ours = shortened ? !named.empty() && std::string_view(path).ends_with(named) : named == path;
+        if (ours && named.size() + (shortened ? 3 : 0) < size) {
+            const size_t rest = named.size() + (shortened ? 3 : 0) + 1;
+            lua_pushlstring(state, message + rest, size - rest);
+            lua_replace(state, -2);
+        }
+    }
+    return status;
 }
 
 void TBLUACommandProcessor::PrettyUpError(PMString& message)
@@ -1133,7 +1152,8 @@ bool TBLUACommandProcessor::ErrorText(lua_State* state, int index, PMString& tex
 }
 
 int16 TBLUACommandProcessor::RunStandAloneScript(lua_State* parent, const PMString& script,
-                                                 K2Vector<Variable>& variables, PMString* result)
+                                                 K2Vector<Variable>& variables, PMString* result,
+                                                 const std::string& path)
 {
     lua_State* state = nullptr;
     int parentTop = 0;
@@ -1162,7 +1182,7 @@ int16 TBLUACommandProcessor::RunStandAloneScript(lua_State* parent, const PMStri
         } else {
             const int top = lua_gettop(state);
             // The file's own text: no sections to decrypt, no quotes to straighten.
-            const int status = LoadAndCall(state, script.GetUTF8String());
+            const int status = LoadAndCall(state, script.GetUTF8String(), path);
             outcome = status == LUA_OK ? Succeeded(state, top, variables, result) : Failed(state, result, status);
         }
     }
@@ -1182,7 +1202,7 @@ int16 TBLUACommandProcessor::RunStandAloneScript(lua_State* parent, const IDFile
     if (!in) return 0;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return 0;
-    return RunStandAloneScript(parent, DecodeScriptBytes(bytes), variables, result);
+    return RunStandAloneScript(parent, DecodeScriptBytes(bytes), variables, result, file.GetPathString());
 }
 
 PMString TBLUACommandProcessor::DecodeScriptBytes(const std::string& bytes)

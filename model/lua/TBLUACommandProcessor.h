@@ -182,9 +182,10 @@ public:
                                    ITBProductGroupWrapper** selection);
     // Sets the global "datasource" of the state to a DATASOURCE over `project`.
     static void SetGlobalDataSource(lua_State* state, ITBProject* project);
-    // Runs a script file's text as it is, in a thread of `parent` or (nil) a new state.
+    // Runs a script file's text as it is, in a thread of `parent` or (nil) a new state. A
+    // `path` names the chunk, so that errors the script catches itself name its file.
     int16 RunStandAloneScript(lua_State* parent, const PMString& script, K2Vector<Variable>& variables,
-                              PMString* result);
+                              PMString* result, const std::string& path = {});
     // False, `result` untouched, when the file cannot be read. UTF-16 with either byte-order
     // mark, UTF-8 (a mark dropped) and otherwise ISO 8859-1.
     int16 RunStandAloneScript(lua_State* parent, const IDFile& file, K2Vector<Variable>& variables, PMString* result);
@@ -395,7 +396,7 @@ public:
 
 private:
     static std::string PrepareText(const PMString& command);
-    static int LoadAndCall(lua_State* state, const std::string& text);
+    static int LoadAndCall(lua_State* state, const std::string& text, const std::string& path = {});
     int RunText(lua_State* state, class TBLUAExecutionContext* context, const PMString& command);
     // Runs the command on `thread` of `main`, whose variables are set, under `limits` when
     // the run is confined (nil otherwise), and reads the results.

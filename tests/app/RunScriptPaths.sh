@@ -60,6 +60,26 @@ LUA
     printf 'file not found: %s\nexport failed : The workbook could not be written to %s: the folder %s does not exist.\nok\n' \
         "$folder/shop/stock.xlsx" "$folder/shop/reports/stock.xlsx" "$folder/shop/reports" >expected.txt
     diff expected.txt out.txt || fail "the failures do not name the paths and why"
+
+    # Errors the script catches name its file and line (a long path by its end, as Lua
+    # shortens every chunk's name), as do those it does not.
+    cat >shop/caught.lua <<'LUA'
+print(select(2, pcall(function() error("x") end)))
+print(select(2, pcall(function() local t = nil; return t.x end)))
+error("not caught")
+LUA
+    "$host" script workspace shop/caught.lua >out.txt 2>err.txt && fail "an uncaught error ended with success"
+    printf '%s:1: x\n%s:2: attempt to index a nil value (local '"'t'"')\n' "$folder/shop/caught.lua" \
+        "$folder/shop/caught.lua" >expected.txt
+    "$python" - expected.txt out.txt <<'PY' || { cat out.txt; fail "a caught error does not name the script file"; }
+import sys
+expected, told = (open(name).read().splitlines() for name in sys.argv[1:])
+def named(line, told):
+    if told == line: return True
+    return told.startswith('...') and len(told) > 20 and line.endswith(told[3:])
+sys.exit(0 if len(expected) == len(told) and all(map(named, expected, told)) else 1)
+PY
+    grep -q 'caught.lua, line 3: not caught' err.txt || { cat err.txt; fail "the uncaught error is not told by its line"; }
     ;;
 javascript)
     cat >shop/card.js <<'JS'
