@@ -22,6 +22,7 @@
 #include "TBUntranslatable.h"
 #include "TBXMLHelpers.h"
 
+#include "base/FileUtils.h"
 #include "base/IXMLOutStream.h"
 #include "base/MemoryStream.h"
 #include "base/StreamUtil.h"
@@ -167,6 +168,7 @@ int32 TBTablePopulationData::ApplyXSL(const PMString& xml, PMString& result, PMS
 
 // The file goes into a folder of its own that only this user can read, so that a document
 // of the same name in the workspace is never replaced and no other user reads the records.
+// That folder lies in the host's temporary folder, which the host empties when it is done.
 bool16 TBTablePopulationData::ShowInBrowser(const PMString& fileName, const PMString& content)
 {
     namespace fs = std::filesystem;
@@ -174,9 +176,10 @@ bool16 TBTablePopulationData::ShowInBrowser(const PMString& fileName, const PMSt
         const std::string bytes = UTF8Of(content);
         const fs::path name = fs::path(fileName.GetUTF8String()).filename();
         if (name.empty() || name == "." || name == "..") return kFalse;
-        std::error_code failure;
-        std::string pattern = (fs::temp_directory_path(failure) / "tabrova-source-XXXXXX").string();
-        if (failure || !mkdtemp(pattern.data())) return kFalse;
+        IDFile temporary;
+        if (!FileUtils::GetTemporaryFolder(temporary)) return kFalse;
+        std::string pattern = (temporary.GetPath() / "tabrova-source-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return kFalse;
         const fs::path file = fs::path(pattern) / name;
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

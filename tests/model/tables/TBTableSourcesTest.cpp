@@ -2,6 +2,7 @@
 // queries with placeholders through the relational module and the ODBC provider (both over
 // SQLite), and the browser view of a source.
 
+#include "base/FileUtils.h"
 #include "base/URI.h"
 #include "CommandOutput.h"
 #include "TableDocumentTest.h"
@@ -476,6 +477,10 @@ TEST_F(TBTableSourcesTest, ShowInBrowserWritesAPrivateCopy)
     const fs::path shown = shownFile.GetPath();
     EXPECT_EQ(shown.filename(), "source #1.xml");
     EXPECT_NE(shown.parent_path(), workspace);
+    // In the host's temporary folder, which goes with the host's sandbox.
+    IDFile temporary;
+    ASSERT_TRUE(FileUtils::GetTemporaryFolder(temporary));
+    EXPECT_EQ(shown.parent_path().parent_path(), temporary.GetPath());
     EXPECT_EQ(FileBytes(shown), "<a>\xc3\xa9</a>");
     EXPECT_EQ(fs::status(shown.parent_path()).permissions() & (fs::perms::group_all | fs::perms::others_all),
               fs::perms::none);
