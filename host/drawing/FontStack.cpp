@@ -12,6 +12,8 @@ namespace {
 // Debian's font packages (fonts-noto-core, fonts-noto-cjk, fonts-dejavu-core): one family per
 // script a catalogue is likely to hold, the Latin one first, DejaVu last for what the others
 // lack (box drawing, many symbols). Japanese forms for the Han characters Chinese shares.
+// Emoji come from fontconfig's own fallback (fonts-noto-color-emoji): named here, its empty
+// glyph would stand for characters no font has, which must show as boxes.
 constexpr const char* kFamilies[] = {
     "Noto Sans",      "Noto Sans CJK JP",  "Noto Sans Arabic",    "Noto Sans Hebrew", "Noto Sans Devanagari",
     "Noto Sans Thai", "Noto Sans Symbols", "Noto Sans Symbols 2", "Noto Sans Math",   "DejaVu Sans",

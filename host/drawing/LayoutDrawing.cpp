@@ -14,6 +14,8 @@
 #include "drawing/GraphicsData.h"
 #include "drawing/IDisplayList.h"
 #include "drawing/IGraphicsPort.h"
+#include "drawing/OversetFrames.h"
+#include "layout/IDocument.h"
 #include "layout/IDocumentLayer.h"
 #include "layout/IFrameListCompanion.h"
 #include "layout/IGeometry.h"
@@ -113,7 +115,10 @@ void DrawSession::AddMissingCharacters(const UIDRef& frame, std::u32string_view 
     for (char32_t c : characters)
         if (missing.fCharacters.find(c) == std::u32string::npos) missing.fCharacters.push_back(c);
     if (!first && missing.fCharacters.size() == before) return;
-    std::string text = "the text frame uid " + std::to_string(frame.GetUID().Get()) +
+    std::string document;
+    if (InterfacePtr<IDocument> named(frame.GetDataBase(), frame.GetDataBase()->GetRootUID(), IID_IDOCUMENT); named)
+        document = "\"" + named->GetName().GetUTF8String() + "\", ";
+    std::string text = document + OversetFrames::NameFrame(frame) +
                        " shows characters that no installed font has, drawn as boxes: " +
                        FontStack::Describe(missing.fCharacters);
     if (first) {
@@ -659,7 +664,7 @@ private:
                 continue;
             }
             const LineComposer::Unit& first = units[static_cast<size_t>(at - textOffset)];
-            const double size = first.fHeight / TextMetric::kAutoLeadingFactor;
+            const double size = SizeOf(first);
             const bool bold = IsBoldUnit(c, first, size);
             const PMRect& box = boxes[static_cast<size_t>(at - textOffset)];
             double x = ToDouble(box.Left()) + TextMetric::CharWidth(c, size, 100.0, bold);
@@ -669,7 +674,7 @@ private:
                 const PMRect& nextBox = boxes[static_cast<size_t>(stop - textOffset)];
                 const LineComposer::Unit& unit = units[static_cast<size_t>(stop - textOffset)];
                 if (!Shows(next) || nextBox.Top() != box.Top() || std::fabs(ToDouble(nextBox.Left()) - x) > 0.01) break;
-                if (next != ' ' && (std::fabs(unit.fHeight / TextMetric::kAutoLeadingFactor - size) > 1e-6 ||
+                if (next != ' ' && (std::fabs(SizeOf(unit) - size) > 1e-6 ||
                                     IsBoldUnit(next, unit, size) != bold))
                     break;
                 x += TextMetric::CharWidth(next, size, 100.0, bold);
@@ -688,6 +693,12 @@ private:
             fPort->show(box.Left(), baseline, shown);
             at = stop;
         }
+    }
+
+    // The size the unit's text is set in; a unit measured without one has the automatic leading.
+    static double SizeOf(const LineComposer::Unit& unit)
+    {
+        return unit.fPointSize > 0.0 ? unit.fPointSize : unit.fHeight / TextMetric::kAutoLeadingFactor;
     }
 
     static bool IsBoldUnit(textchar c, const LineComposer::Unit& unit, double size)

@@ -74,16 +74,7 @@ std::vector<Frame> Find(const UIDRef& document)
         InterfacePtr<IHierarchy> spline(column ? column->QueryParent() : nullptr);
         frame.fFrame = spline ? UIDRef(db, ::GetUID(spline.get()))
                               : UIDRef(db, frames->GetNthFrameUID(frames->GetFrameCount() - 1));
-        if (layout && spline && pages) {
-            const UID page = layout->GetOwnerPageUID(spline.get());
-            if (page.IsValid()) {
-                PMString name;
-                pages->GetPageString(page, &name);
-                frame.fPage = name.GetUTF8String();
-            }
-        }
-        InterfacePtr<IScriptLabel> label(frame.fFrame, IID_ISCRIPTLABEL);
-        if (label) frame.fLabel = label->GetTag(IScriptLabel::kDefaultScriptLabelKey).GetUTF8String();
+        LocateFrame(frame.fFrame, frame.fPage, frame.fLabel);
         frame.fHiddenStart = shownEnd;
         frame.fHiddenLength = total - 1 - shownEnd;
         frame.fHiddenText = HiddenStart(*story, frame.fHiddenStart, frame.fHiddenLength);
@@ -92,13 +83,43 @@ std::vector<Frame> Find(const UIDRef& document)
     return found;
 }
 
+void LocateFrame(const UIDRef& frame, std::string& page, std::string& label)
+{
+    InterfacePtr<IHierarchy> item(frame, IID_IHIERARCHY);
+    InterfacePtr<IPageList> pages(frame.GetDataBase(), frame.GetDataBase() ? frame.GetDataBase()->GetRootUID() : kInvalidUID,
+                                  IID_IPAGELIST);
+    Utils<ILayoutUtils> layout;
+    if (layout && item && pages) {
+        const UID owner = layout->GetOwnerPageUID(item.get());
+        if (owner.IsValid()) {
+            PMString name;
+            pages->GetPageString(owner, &name);
+            page = name.GetUTF8String();
+        }
+    }
+    InterfacePtr<IScriptLabel> tag(frame, IID_ISCRIPTLABEL);
+    if (tag) label = tag->GetTag(IScriptLabel::kDefaultScriptLabelKey).GetUTF8String();
+}
+
+std::string NameFrame(const UIDRef& frame, const std::string& page, const std::string& label)
+{
+    std::string text = page.empty() ? std::string("the pasteboard") : "page " + page;
+    text += ", text frame ";
+    if (!label.empty()) text += "\"" + label + "\" ";
+    return text + "(uid " + std::to_string(frame.GetUID().Get()) + ")";
+}
+
+std::string NameFrame(const UIDRef& frame)
+{
+    std::string page, label;
+    LocateFrame(frame, page, label);
+    return NameFrame(frame, page, label);
+}
+
 std::string Describe(const Frame& frame, const std::vector<std::string>& fields)
 {
-    std::string text = frame.fPage.empty() ? std::string("the pasteboard") : "page " + frame.fPage;
-    text += ", text frame ";
-    if (!frame.fLabel.empty()) text += "\"" + frame.fLabel + "\" ";
-    text += "(uid " + std::to_string(frame.fFrame.GetUID().Get()) + ") hides " + std::to_string(frame.fHiddenLength) +
-            (frame.fHiddenLength == 1 ? " character" : " characters");
+    std::string text = NameFrame(frame.fFrame, frame.fPage, frame.fLabel) + " hides " +
+                       std::to_string(frame.fHiddenLength) + (frame.fHiddenLength == 1 ? " character" : " characters");
     if (!frame.fHiddenText.empty()) text += ": \"" + frame.fHiddenText + "\"";
     for (size_t i = 0; i < fields.size(); ++i) text += (i == 0 ? ", with " : ", ") + fields[i];
     return text;

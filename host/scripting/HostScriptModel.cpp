@@ -62,6 +62,12 @@ Enumerations DescribeEnumerations(ScriptInfoManager& d)
     enums.fExportFormat = d.NewElementID();
     d.AddEnumElement(std::make_shared<EnumScriptElement>(enums.fExportFormat, Text("ExportFormat"),
                                                          std::vector<EnumValue>{{kPDFFormat, Text("PDF_TYPE")}}));
+    enums.fJustification = d.NewElementID();
+    d.AddEnumElement(std::make_shared<EnumScriptElement>(
+        enums.fJustification, Text("Justification"),
+        std::vector<EnumValue>{{kLeftAlign, Text("LEFT_ALIGN")},
+                               {kCenterAlign, Text("CENTER_ALIGN")},
+                               {kRightAlign, Text("RIGHT_ALIGN")}}));
     return enums;
 }
 
@@ -141,7 +147,7 @@ void DescribeHostObjects(ScriptInfoManager& d)
     for (const auto& type : {pageItem, textFrame, rectangle, graphicFrame}) {
         auto members = std::make_shared<ScriptMemberProvider>();
         LayoutScriptMembers::DescribePageItem(d, type, members, enums, page);
-        if (type->GetScriptID() == kTextFrameObjectScriptElement) TextStyleScriptMembers::DescribeTextStyle(d, type, members);
+        if (type->GetScriptID() == kTextFrameObjectScriptElement) TextStyleScriptMembers::DescribeTextStyle(d, type, members, enums);
         const ScriptID kind = type->GetScriptID();
         auto items = Collection([kind](IScript* parent) { return LayoutScriptMembers::ItemsOf(parent, kind); });
         items->fName = [](IScript* o) {
@@ -161,7 +167,7 @@ void DescribeHostObjects(ScriptInfoManager& d)
     }
     // A text frame's characters: text objects that carry the plug-ins' text attributes.
     auto character = NewType(d, kTextObjectScriptElement, "Character", "characters");
-    TextScriptMembers::DescribeCharacter(d, character);
+    TextScriptMembers::DescribeCharacter(d, character, enums);
     auto characters = std::make_shared<ScriptCollectionProvider>();
     characters->fItems = &TextScriptMembers::CharactersOf;
     textFrame->fChildren.push_back({character->GetElementID(), characters});

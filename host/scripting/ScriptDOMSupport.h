@@ -61,12 +61,16 @@ constexpr ScriptID kSaveNo = 0x6E6F2020;                   // 'no  '
 constexpr ScriptID kSaveYes = 0x79657320;                  // 'yes '
 constexpr ScriptID kSaveAsk = 0x61736B20;                  // 'ask '
 constexpr ScriptID kPDFFormat = 0x70646620;                // 'pdf '
+constexpr ScriptID kLeftAlign = 0x6C656674;                // 'left'
+constexpr ScriptID kCenterAlign = 0x63656E74;              // 'cent'
+constexpr ScriptID kRightAlign = 0x72676874;               // 'rght'
 
 // The element identifiers of the enumerations, made with the description.
 struct Enumerations {
     ScriptInfo::ScriptElementID fContentType = 0;
     ScriptInfo::ScriptElementID fSaveOptions = 0;
     ScriptInfo::ScriptElementID fExportFormat = 0;
+    ScriptInfo::ScriptElementID fJustification = 0;
 };
 
 PMString Text(const std::string& text);

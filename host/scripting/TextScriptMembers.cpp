@@ -47,7 +47,7 @@ ScriptObjects CharactersOf(IScript* textFrame)
     return characters;
 }
 
-void DescribeCharacter(ScriptInfoManager& d, const ObjectElement& type)
+void DescribeCharacter(ScriptInfoManager& d, const ObjectElement& type, const Enumerations& enums)
 {
     auto members = std::make_shared<ScriptMemberProvider>();
     members->AddProperty(kContentsProperty, {[](IScript* o) { return ScriptData::String(TextAt(o)); }});
@@ -57,7 +57,7 @@ void DescribeCharacter(ScriptInfoManager& d, const ObjectElement& type)
                          }});
     AddProperty(d, type, members, 1, kContentsProperty, "contents", TypeInfo(kStringType));
     AddProperty(d, type, members, 1, kIndexProperty, "index", TypeInfo(kInt32Type));
-    TextStyleScriptMembers::DescribeTextStyle(d, type, members);
+    TextStyleScriptMembers::DescribeTextStyle(d, type, members, enums);
 }
 
 }  // namespace TextScriptMembers

@@ -11,6 +11,7 @@ namespace TextScriptMembers {
 // paragraph mark left out, in reading order; none for another object.
 ScriptObjects CharactersOf(IScript* textFrame);
 
-void DescribeCharacter(ScriptInfoManager& d, const ScriptDOMSupport::ObjectElement& type);
+void DescribeCharacter(ScriptInfoManager& d, const ScriptDOMSupport::ObjectElement& type,
+                       const ScriptDOMSupport::Enumerations& enums);
 
 }  // namespace TextScriptMembers

@@ -9,6 +9,8 @@
 #include "objectmodel/ObjectModel.h"
 #include "scripting/IScriptTextRange.h"
 #include "text/AttributeBossList.h"
+#include "text/FormattingAttrIDs.h"
+#include "text/ITextAttrInt16.h"
 #include "text/ITextAttrRealNumber.h"
 #include "text/ITextAttrString.h"
 #include "text/ITextAttrUID.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr ScriptID kPointSizeProperty = 0x70747364;  // 'ptsd'
 constexpr ScriptID kFontStyleProperty = 0x666E7473;  // 'fnts'
 constexpr ScriptID kFillColorProperty = 0x6C636C72;  // 'lclr'
+constexpr ScriptID kLeadingProperty = 0x6C656164;    // 'lead'
+constexpr ScriptID kJustificationProperty = 0x706A7374;  // 'pjst'
 
 // The sizes the host sets text in.
 constexpr double kSmallestPointSize = 0.1;
@@ -52,24 +56,25 @@ Range RangeOf(IScript* object)
 }
 
 template <class Attribute>
-InterfacePtr<Attribute> AttributeAt(IScript* object, ClassID cls)
+InterfacePtr<Attribute> AttributeAt(IScript* object, ClassID cls, PMIID iid = Attribute::kDefaultIID)
 {
     const Range range = RangeOf(object);
     InterfacePtr<ITextModel> story(range.fStory, IID_ITEXTMODEL);
     if (!story) return InterfacePtr<Attribute>();
-    return InterfacePtr<Attribute>(static_cast<Attribute*>(
-        StyleUtils::QueryEffectiveAttribute(story, range.fStart, cls, Attribute::kDefaultIID)));
+    return InterfacePtr<Attribute>(
+        static_cast<Attribute*>(StyleUtils::QueryEffectiveAttribute(story, range.fStart, cls, iid)));
 }
 
-// Applies the attribute to the object's text as one step.
-ErrorCode Apply(IScript* object, IPMUnknown* attribute, PMString& error)
+// Applies the attribute to the object's text as one step: a paragraph attribute to its
+// paragraphs.
+ErrorCode Apply(IScript* object, IPMUnknown* attribute, PMString& error, ClassID strand = kCharAttrStrandBoss)
 {
     const Range range = RangeOf(object);
     InterfacePtr<ITextModelCmds> commands(range.fStory, IID_ITEXTMODELCMDS);
     if (!commands || !attribute) return Refuse(object, "it has no text to set", error);
     auto list = boost::make_shared<AttributeBossList>();
     list->ApplyAttribute(attribute);
-    InterfacePtr<ICommand> apply(commands->ApplyCmd(range.fStart, range.fLength, list, kCharAttrStrandBoss));
+    InterfacePtr<ICommand> apply(commands->ApplyCmd(range.fStart, range.fLength, list, strand));
     if (apply && CmdUtils::ProcessCommand(apply) == kSuccess) return kSuccess;
     return Refuse(object, "its text could not be set" + Because(GlobalErrorText()), error);
 }
@@ -90,6 +95,49 @@ ErrorCode SetPointSize(IScript* object, const ScriptData& value, PMString& error
         static_cast<ITextAttrRealNumber*>(CreateObject(kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
     if (size) size->Set(number);
     return Apply(object, size.get(), error);
+}
+
+// The automatic leading is -1, as the text attribute keeps it.
+ScriptData Leading(IScript* object)
+{
+    InterfacePtr<ITextAttrRealNumber> leading = AttributeAt<ITextAttrRealNumber>(object, kTextAttrLeadingBoss);
+    return ScriptData::Real(leading && leading->Get() > 0.0 ? leading->Get() : PMReal(-1.0));
+}
+
+ErrorCode SetLeading(IScript* object, const ScriptData& value, PMString& error)
+{
+    PMReal number;
+    const bool automatic = value.GetPMReal(number) == kSuccess && ToDouble(number) == -1.0;
+    if (!automatic && (value.GetPMReal(number) != kSuccess || !(ToDouble(number) >= kSmallestPointSize) ||
+                       !(ToDouble(number) <= 5000.0)))
+        return Refuse(object, "leading takes a number of points from 0.1 to 5000, or -1 for the automatic leading",
+                      error);
+    InterfacePtr<ITextAttrRealNumber> leading(
+        static_cast<ITextAttrRealNumber*>(CreateObject(kTextAttrLeadingBoss, IID_ITEXTATTRREALNUMBER)));
+    if (leading) leading->Set(number);
+    return Apply(object, leading.get(), error);
+}
+
+// The host's alignments: 0 left, 1 centred, 2 right.
+ScriptData Justification(IScript* object)
+{
+    InterfacePtr<ITextAttrInt16> alignment =
+        AttributeAt<ITextAttrInt16>(object, kTextAttrAlignmentBoss, IID_ITEXTATTRALIGNMENT);
+    const int16 kind = alignment ? alignment->Get() : 0;
+    ScriptData value;
+    value.SetEnumeration(kind == 1 ? kCenterAlign : kind == 2 ? kRightAlign : kLeftAlign);
+    return value;
+}
+
+ErrorCode SetJustification(IScript* object, const ScriptData& value, PMString& error)
+{
+    ScriptID chosen = 0;
+    if (value.GetEnumeration(chosen) != kSuccess || (chosen != kLeftAlign && chosen != kCenterAlign && chosen != kRightAlign))
+        return Refuse(object, "justification takes Justification.LEFT_ALIGN, CENTER_ALIGN or RIGHT_ALIGN", error);
+    InterfacePtr<ITextAttrInt16> alignment(
+        static_cast<ITextAttrInt16*>(CreateObject(kTextAttrAlignmentBoss, IID_ITEXTATTRALIGNMENT)));
+    if (alignment) alignment->Set(static_cast<int16>(chosen == kCenterAlign ? 1 : chosen == kRightAlign ? 2 : 0));
+    return Apply(object, alignment.get(), error, kParaAttrStrandBoss);
 }
 
 ScriptData FontStyle(IScript* object)
@@ -180,14 +228,19 @@ ErrorCode SetFillColor(IScript* object, const ScriptData& value, PMString& error
 
 }  // namespace
 
-void DescribeTextStyle(ScriptInfoManager& d, const ObjectElement& type, const std::shared_ptr<ScriptMemberProvider>& members)
+void DescribeTextStyle(ScriptInfoManager& d, const ObjectElement& type, const std::shared_ptr<ScriptMemberProvider>& members,
+                       const Enumerations& enums)
 {
     members->AddProperty(kPointSizeProperty, {&PointSize, &SetPointSize});
     members->AddProperty(kFontStyleProperty, {&FontStyle, &SetFontStyle});
     members->AddProperty(kFillColorProperty, {&FillColor, &SetFillColor});
+    members->AddProperty(kLeadingProperty, {&Leading, &SetLeading});
+    members->AddProperty(kJustificationProperty, {&Justification, &SetJustification});
     AddProperty(d, type, members, 0, kPointSizeProperty, "pointSize", TypeInfo(kRealType));
     AddProperty(d, type, members, 0, kFontStyleProperty, "fontStyle", TypeInfo(kStringType));
     AddProperty(d, type, members, 0, kFillColorProperty, "fillColor", TypeInfo(kStringType));
+    AddProperty(d, type, members, 0, kLeadingProperty, "leading", TypeInfo(kRealType));
+    AddProperty(d, type, members, 0, kJustificationProperty, "justification", TypeInfo(enums.fJustification));
 }
 
 }  // namespace TextStyleScriptMembers

@@ -13,11 +13,14 @@
 
 #include "StoryDamage.h"
 
+#include "text/FormattingAttrIDs.h"
 #include "text/IAttributeStrand.h"
 #include "text/IOwnedItem.h"
 #include "text/ITextFrameVerticalJustification.h"
 #include "text/ITextModel.h"
+#include "text/ITextAttrInt16.h"
 #include "text/StoryMeasure.h"
+#include "text/StyleUtils.h"
 #include "text/TextIDs.h"
 
 #include "layout/TransformUtils.h"
@@ -118,6 +121,27 @@ public:
         if (span) *span = count;
     }
 
+    // How far a line of its paragraph's alignment starts from the column's left edge: centred
+    // and right-aligned lines take the room their text leaves, spaces hanging at their end.
+    static double AlignmentShift(const ITextModel* story, const UnitBuffer& units, const LineComposer::Line& line,
+                                 const ColumnSlot& slot)
+    {
+        if (!story || line.fSpan <= 0 || !units[static_cast<size_t>(line.fStart)].fRows.empty()) return 0.0;
+        InterfacePtr<ITextAttrInt16> alignment(static_cast<ITextAttrInt16*>(
+            StyleUtils::QueryEffectiveAttribute(story, line.fStart, kTextAttrAlignmentBoss, IID_ITEXTATTRALIGNMENT)));
+        const int16 kind = alignment ? alignment->Get() : 0;
+        if (kind != 1 && kind != 2) return 0.0;
+        int32 last = line.fStart + line.fSpan - 1;
+        while (last >= line.fStart && (units[static_cast<size_t>(last)].fBreakAfter ||
+                                       units[static_cast<size_t>(last)].fBreak != LineComposer::kNoBreak))
+            --last;
+        double used = 0.0;
+        for (int32 at = line.fStart; at <= last; ++at) used += units[static_cast<size_t>(at)].fWidth;
+        const double room = ToDouble(slot.fBounds.Width()) - used;
+        if (room <= 0.0) return 0.0;
+        return kind == 1 ? room / 2.0 : room;
+    }
+
     int32 GetCharBounds(int32 start, int32 length, K2Vector<PMRect>* boxes) const override
     {
         const int32 stop = start + std::max(length, 0);
@@ -132,9 +156,10 @@ public:
         // The first line reaching past `start`: lines are in text order.
         auto line = std::upper_bound(composed.fLines.begin(), composed.fLines.end(), start,
                                      [](int32 at, const LineComposer::Line& l) { return at < l.fStart + l.fSpan; });
+        InterfacePtr<ITextModel> story(this, IID_ITEXTMODEL);
         for (; line != composed.fLines.end() && line->fStart < end; ++line) {
             const ColumnSlot& slot = layout.fSlots[static_cast<size_t>(line->fColumn)];
-            double x = ToDouble(slot.fBounds.Left());
+            double x = ToDouble(slot.fBounds.Left()) + AlignmentShift(story, units, *line, slot);
             const double top = ToDouble(slot.fBounds.Top()) + line->fTop;
             for (int32 at = line->fStart; at < line->fStart + line->fSpan && at < end; ++at) {
                 const double width = units[static_cast<size_t>(at)].fWidth;

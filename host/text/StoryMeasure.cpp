@@ -122,13 +122,19 @@ std::vector<LineComposer::Unit> MeasureStoryRange(const ITextModel* story, int32
                     story, at, kTextAttrHorizontalScaleBoss, IID_ITEXTATTRREALNUMBER)));
             attribute && attribute->Get() > 0.0)
             scale = ToDouble(attribute->Get());
-        const double lineHeight = TextMetric::LineHeight(size);
+        // A leading of its own, else the automatic one of the size.
+        double lineHeight = TextMetric::LineHeight(size);
+        if (InterfacePtr<ITextAttrRealNumber> leading(static_cast<ITextAttrRealNumber*>(
+                StyleUtils::QueryEffectiveAttribute(story, at, kTextAttrLeadingBoss, IID_ITEXTATTRREALNUMBER)));
+            leading && leading->Get() > 0.0)
+            lineHeight = ToDouble(leading->Get());
 
         for (; at < end; ++at) {
             const textchar c = text[at - start];
             LineComposer::Unit& unit = units[static_cast<size_t>(at - start)];
             unit.fWidth = TextMetric::CharWidth(c, size, scale, bold);
             unit.fHeight = lineHeight;
+            unit.fPointSize = size;
             unit.fBreakAfter = TextMetric::IsBreakingSpace(c);
             unit.fBreak = BreakOf(c);
             double width = 0.0, height = 0.0;

@@ -37,6 +37,7 @@ public:
         bool fBreakAfter = false;
         BreakKind fBreak = kNoBreak;
         std::vector<double> fRows;  // row heights of an inline table; empty for text
+        double fPointSize = 0.0;    // the text's size, which its height (the leading) need not follow; 0 for an object
     };
 
     struct Column {

@@ -30,4 +30,10 @@ std::vector<Frame> Find(const UIDRef& document);
 // the placed fields the caller named in the hidden text (", with Shop TB-100 Price").
 std::string Describe(const Frame& frame, const std::vector<std::string>& fields = {});
 
+// The page a text frame (its spline item) is on and its script label, as Find gives them.
+void LocateFrame(const UIDRef& frame, std::string& page, std::string& label);
+// "page 2, text frame "price" (uid 231)", as Describe begins.
+std::string NameFrame(const UIDRef& frame);
+std::string NameFrame(const UIDRef& frame, const std::string& page, const std::string& label);
+
 }  // namespace OversetFrames

@@ -13,6 +13,7 @@
 #include "drawing/IInterfaceFonts.h"
 #include "drawing/LayoutDrawing.h"
 #include "drawing/StringUtils.h"
+#include "layout/IDocument.h"
 #include "layout/ISpreadList.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
@@ -140,6 +141,12 @@ protected:
         return blank.empty();
     }
 
+    std::string DocumentName() const
+    {
+        InterfacePtr<IDocument> document(fDocument, IID_IDOCUMENT);
+        return document ? document->GetName().GetUTF8String() : std::string();
+    }
+
     UIDRef fDocument;
     std::vector<UIDRef> fFrames;
 };
@@ -225,7 +232,9 @@ TEST_F(TextPicturesTest, ACharacterNoFontHasIsABoxThatEachFrameNamesOnce)
     for (size_t i = 0; i < 2; ++i) {
         const LayoutDrawing::Problem& problem = session.GetProblems()[i];
         EXPECT_EQ(problem.fItem, expected[i].fFrame.GetUID());
-        EXPECT_NE(problem.fText.find("text frame uid " + std::to_string(expected[i].fFrame.GetUID().Get())),
+        // Named by its document, page and frame, as the overset warning names a frame.
+        EXPECT_EQ(problem.fText.rfind("\"" + DocumentName() + "\", page 1, text frame ", 0), 0u) << problem.fText;
+        EXPECT_NE(problem.fText.find("(uid " + std::to_string(expected[i].fFrame.GetUID().Get()) + ") shows characters"),
                   std::string::npos)
             << problem.fText;
         EXPECT_TRUE(problem.fText.ends_with(expected[i].fCharacters)) << problem.fText;

@@ -120,6 +120,14 @@ TEST_F(TBLUAReferenceTest, TheReferenceNamesEveryGlobalAndMethodAndIsValidHTML)
     }
     EXPECT_EQ(missing, "");
     EXPECT_TRUE(Names().count("print")) << "the system's print is among the names looked for";
+    // The host's objects with their members, as the host describes them.
+    const size_t host = html.find("Host objects and their members");
+    ASSERT_NE(host, std::string::npos);
+    for (const char* member : {"id=\"host-TextFrame\"", "<td class=\"name\">pointSize</td><td>property: a number</td>",
+                               "<td class=\"name\">geometricBounds</td><td>property: a list, each a number</td>",
+                               "<td class=\"name\">exportFile()</td><td>method of format: one of ExportFormat.PDF_TYPE",
+                               "<td class=\"name\">textFrames()</td><td>collection</td>"})
+        EXPECT_NE(html.find(member, host), std::string::npos) << member;
     EXPECT_EQ(CommandOutput("xmllint --html --noout '" + page.string() + "' 2>&1"), "");
     EXPECT_NE(HeadlessUser::Get().Dump().find("LUADOC.HTML"), std::string::npos) << HeadlessUser::Get().Dump();
 
