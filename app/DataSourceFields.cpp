@@ -2,6 +2,7 @@
 
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "TBNumericOptions.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
@@ -51,7 +52,7 @@ std::string Trimmed(const std::string& text)
 // Loads one field definitions file into the project; what the model told the user (a file it
 // cannot read, a setting it refuses) is printed with the file's name.
 bool LoadFieldFile(ITBProject* project, const std::filesystem::path& file, const std::string& shownAs,
-                   std::ostream& err)
+                   std::ostream& err, bool tellTaken = true)
 {
     InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
     if (!utils) {
@@ -76,6 +77,7 @@ bool LoadFieldFile(ITBProject* project, const std::filesystem::path& file, const
         err << "tabrova-host: the field settings of " << shownAs << " were not taken\n";
         return false;
     }
+    if (!tellTaken) return true;
     err << "tabrova-host: the field settings of " << shownAs << " taken by " << count << " field"
         << (count == 1 ? "" : "s") << " of \"" << project->GetProjectName().GetUTF8String() << "\"\n";
     return true;
@@ -113,6 +115,23 @@ std::map<std::string, FieldAttributes> CurrentFieldSettings(ITBProject* project,
         if (!name.empty()) fields[name] = std::move(settings);
     }
     return fields;
+}
+
+// Warns, showing what the field writes for 1234.5, when the field's mask has a digit literal
+// beside a digit position; the mask stays as given.
+void WarnOfDigitLiterals(ITBFieldDefinitionList* definitions, const std::string& name, const std::string& option,
+                         std::ostream& err)
+{
+    ITBFieldDefinition* definition = definitions->GetByName(PMString(name.c_str(), PMString::kDontTranslateDuringCall));
+    if (!definition) return;
+    const TBNumericOptions& numbers = definition->GetNumericOptions();
+    const std::string mask = numbers.GetMask().GetUTF8String();
+    if (!TBNumericOptions::HasDigitBesideDigitPosition(mask)) return;
+    PMString written;
+    numbers._Apply(PMReal(1234.5), written, nullptr, static_cast<const ITBField*>(nullptr));
+    err << "tabrova-host: --field \"" << option << "\": warning: a digit in the mask " << mask
+        << " is written as it stands, not a digit position (\"#\"): 1234.5 is written \"" << written.GetUTF8String()
+        << "\"\n";
 }
 
 }  // namespace
@@ -187,6 +206,8 @@ bool ApplyFieldSettings(const DataSourceOption& data, std::ostream& err)
     // file gave it included.
     std::map<std::string, FieldAttributes> current = CurrentFieldSettings(project, data.fName);
     std::vector<std::string> order;
+    // What each --field gave, by field, with the option that gave it, to check what was taken.
+    std::map<std::string, std::vector<std::pair<std::string, std::pair<std::string, std::string>>>> asked;
     for (const std::string& option : data.fFields) {
         std::string name, error;
         FieldAttributes given;
@@ -203,6 +224,7 @@ bool ApplyFieldSettings(const DataSourceOption& data, std::ostream& err)
             return false;
         }
         FieldAttributes& settings = current[EscapedForXML(name)];
+        for (const auto& setting : given) asked[EscapedForXML(name)].push_back({option, setting});
         for (const auto& setting : given) {
             auto same = std::find_if(settings.begin(), settings.end(),
                                      [&](const auto& kept) { return kept.first == setting.first; });
@@ -234,5 +256,42 @@ bool ApplyFieldSettings(const DataSourceOption& data, std::ostream& err)
             return false;
         }
     }
-    return LoadFieldFile(project, file, "the --field settings", err);
+    // A decimal separator that is also the field's thousands separator reads every number wrong.
+    for (const std::string& name : order) {
+        const auto value = [&](const char* key) {
+            const FieldAttributes& settings = current[name];
+            auto found = std::find_if(settings.begin(), settings.end(), [&](const auto& kept) { return kept.first == key; });
+            return found == settings.end() ? std::string() : found->second;
+        };
+        for (const auto& [option, setting] : asked[name]) {
+            if (setting.first != "decimalseparator" && setting.first != "thousandsseparator") continue;
+            const std::string decimal = value("decimalseparator"), thousands = value("thousandsseparator");
+            if (decimal.empty() || decimal != thousands) continue;
+            err << "tabrova-host: --field \"" << option << "\": the field's decimalseparator and thousandsseparator would "
+                << "both be \"" << decimal << "\" (the other from --separators or the field's settings); give both\n";
+            return false;
+        }
+    }
+    if (!LoadFieldFile(project, file, "the --field settings", err, false)) return false;
+    // Each setting is taken by its field or refused by name: none is dropped unseen.
+    const std::map<std::string, FieldAttributes> taken = CurrentFieldSettings(project, data.fName);
+    for (const std::string& name : order) {
+        const auto field = taken.find(name);
+        std::string line;
+        for (const auto& [option, setting] : asked[name]) {
+            const bool kept = field != taken.end() &&
+                              std::any_of(field->second.begin(), field->second.end(),
+                                          [&](const auto& read) { return read.first == setting.first; });
+            if (!kept) {
+                err << "tabrova-host: --field \"" << option << "\": the field " << name << " has no setting "
+                    << setting.first << "\n";
+                return false;
+            }
+            line += " " + setting.first + "=" + setting.second;
+        }
+        err << "tabrova-host: " << name << " of \"" << data.fName << "\" took the --field settings" << line << "\n";
+        for (const auto& [option, setting] : asked[name])
+            if (setting.first == "mask") WarnOfDigitLiterals(definitions, name, option, err);
+    }
+    return true;
 }

@@ -10,6 +10,7 @@
 
 #include "ITBDSV.h"
 #include "ITBField.h"
+#include "ITBMergedDocumentData.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -111,6 +112,31 @@ void DialogJobTwoTexts(ITBUIDialogs* dialogs, const DialogJobContext& job, bool 
     job.Result(DialogJobBool(changed));
     job.Changed(options ? "options" : "find", first, editedFirst);
     job.Changed(options ? "sample" : "change", second, editedSecond);
+}
+
+// What the merged document dialog made, and the settings it made it with: the ones the template
+// in front remembers from its OK.
+void DialogJobMergedResult(const DialogJobContext& job, int32 documentsBefore)
+{
+    const int32 made = DocumentManager::Get().GetDocumentCount() - documentsBefore;
+    job.Result(made > 0 ? std::to_string(made) + (made == 1 ? " merged document made" : " merged documents made")
+                        : std::string("no merged document made"));
+    InterfacePtr<ITBMergedDocumentData> data(job.fDocument, IID_ITBMERGEDDOCUMENTDATA);
+    const ITBMergedDocumentData::MergedDocument* settings = data ? data->GetMergedDocument() : nullptr;
+    if (made <= 0 || !settings) return;
+    static const char* const kPaginations[] = {"one record per page range", "several records per page",
+                                               "one record per document"};
+    const int32 pagination = settings->fRecordsPagination;
+    const auto limit = [](bool16 on, int32 most) { return on ? "at most " + std::to_string(most) : std::string("any"); };
+    std::ostream& out = *job.fOut;
+    out << "  with: " << (pagination >= 0 && pagination < 3 ? kPaginations[pagination] : "pagination " + std::to_string(pagination));
+    if (pagination == 1)
+        out << ", filled by " << (settings->fDirection == 1 ? "rows" : "columns") << ", gaps "
+            << ToDouble(settings->fHorizontalGap) << " x " << ToDouble(settings->fVerticalGap) << " pt";
+    out << "; pages per document " << limit(settings->fLimitPagesPerDocument, settings->fMaxPagesPerDocument)
+        << ", records per document " << limit(settings->fLimitRecordsPerDocument, settings->fMaxRecordsPerDocument)
+        << ", documents " << limit(settings->fLimitDocuments, settings->fMaxDocuments)
+        << "; empty field paragraphs " << (settings->fRemoveEmptyFieldParas ? "removed" : "kept") << "\n";
 }
 
 std::map<std::string, DialogJobOperation> DialogJobOperations()
@@ -238,8 +264,9 @@ std::map<std::string, DialogJobOperation> DialogJobOperations()
                                                      job.Result("(none)");
                                                  }};
     operations["ShowCreateMergedDocumentDialog"] = {493, [](ITBUIDialogs* d, Job job) {
+                                                        const int32 before = DocumentManager::Get().GetDocumentCount();
                                                         d->ShowCreateMergedDocumentDialog(::GetUIDRef(job.fProject));
-                                                        job.Result("(none)");
+                                                        DialogJobMergedResult(job, before);
                                                     }};
     operations["ShowRecordPanelProjectDialog"] = {332, [](ITBUIDialogs* d, Job job) {
                                                       job.Result(std::to_string(

@@ -63,7 +63,7 @@ const std::vector<JobHelp::Option>& OwnDataOptions()
                           "(the form \"Save Field Definitions\" writes; repeatable)"},
         {"--field \"FIELD: SETTING=VALUE ...\"",
          "after --data, set a field of the data source it makes in that file's words (type=numeric "
-         "category=currency mask=\"$#,##0.00\"; type=datetime datetimeinputformat=\"%Y-%m-%d\"; "
+         "category=currency mask=\"$###,###.##\"; type=datetime datetimeinputformat=\"%Y-%m-%d\"; "
          "locationtype=folder imagepath=\"/pictures\" for pictures; repeatable); a data source there already "
          "keeps its own key and field settings"},
     };
@@ -221,7 +221,8 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
          std::string("OPERATION is one of the dialog service's (EditCleansingOptions, EditCleansingOption, "
                      "ShowCleansingPreview, EditDefaultProviderSetting, ChooseVersions, ShowVersionsMoveDialog, "
                      "ShowFieldOptionsDialog, ...), the ARGs its texts. The job prints the result and the "
-                     "arguments it changed; without --user, what its dialog was handed. The dialog works on the "
+                     "arguments it changed (ShowCreateMergedDocumentDialog: the documents it made and the merge's "
+                     "settings); without --user, what its dialog was handed. The dialog works on the "
                      "first --data source. The options may stand anywhere after WORKSPACE. ") +
              kKeptDocuments},
     };

@@ -46,6 +46,9 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 class LayoutControlData : public CPMUnknown<ILayoutControlData> {
@@ -153,23 +156,34 @@ private:
         if (data && pasteboard && document.GetDataBase())
             data->SetSpreadRef(pasteboard->GetSpreadNearestPoint(document.GetDataBase(), where));
     }
-    // The items come as snippet bytes; they land with their top left at the point, on the
-    // spread there, and become the selection.
+    // The items come as snippet bytes, or as the items of the document the drag began in, which
+    // are copied through a snippet of their own; they land with their top left at the point, on
+    // the spread there, and become the selection.
     ErrorCode PlacePageItems(IDataExchangeHandler* handler, const PMPoint& where)
     {
         const UIDRef document = GetDocumentRef();
         Utils<IPasteboardUtils> pasteboard;
         Utils<ISnippetImport> import;
         if (!handler || !document.GetDataBase() || !pasteboard || !import) return kFailure;
-        if (handler->GetScrap().fBytes.empty()) {
-            const PMString message("Dropping page items without their snippet is not available yet.",
-                                   PMString::kDontTranslateDuringCall);
+        std::vector<uint8> bytes = handler->GetScrap().fBytes;
+        if (bytes.empty() && !handler->GetScrap().fItems.IsEmpty()) {
+            MemoryStream snippet;
+            Utils<ISnippetExport> exporter;
+            if (!exporter || exporter->ExportToStream(&snippet, handler->GetScrap().fItems) != kSuccess) {
+                const PMString message("The dragged page items could not be copied.", PMString::kDontTranslateDuringCall);
+                ErrorUtils::PMSetGlobalErrorCode(kFailure, &message);
+                return kFailure;
+            }
+            bytes = snippet.GetBytes();
+        }
+        if (bytes.empty()) {
+            const PMString message("The drag holds no page items to drop.", PMString::kDontTranslateDuringCall);
             ErrorUtils::PMSetGlobalErrorCode(kFailure, &message);
             return kFailure;
         }
         const UIDRef spread = pasteboard->GetSpreadNearestPoint(document.GetDataBase(), where);
         if (!spread.GetDataBase()) return kFailure;
-        MemoryStream stream(handler->GetScrap().fBytes);
+        MemoryStream stream(std::move(bytes));
         UIDList items(document.GetDataBase());
         const ErrorCode result =
             import->ImportFromStream(&stream, spread, kSnippetImportPolicy, nullptr, &where, &items);

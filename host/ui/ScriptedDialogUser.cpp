@@ -9,6 +9,9 @@
 #include "ui/IControlView.h"
 #include "ui/ICounterControlData.h"
 #include "ui/IDialog.h"
+#include "ui/IDialogMgr.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
 #include "ui/IDropDownListController.h"
 #include "ui/IEditBoxSelection.h"
 #include "ui/IEvent.h"
@@ -24,11 +27,13 @@
 #include "ui/ScriptedPointerUser.h"
 #include "ui/WindowPicture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -462,10 +467,51 @@ void ScriptedDialogUser::RunModelessDialog(IDialog* dialog)
     RunQueuedDialogScript(dialog, "modeless", true);
 }
 
+namespace {
+
+// The modal dialogs whose waits are running, innermost last.
+std::vector<IDialog*>& WaitedDialogs()
+{
+    static std::vector<IDialog*> waited;
+    return waited;
+}
+
+}  // namespace
+
+void ScriptedDialogUser::RunUnwaitedModalDialogs()
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IDialogMgr> manager(application, IID_IDIALOGMGR);
+    if (!manager) return;
+    // Answering one may open another; each is taken up in turn.
+    for (bool ran = true; ran;) {
+        ran = false;
+        for (int32 i = 0; i < manager->CountDialogs() && !ran; ++i) {
+            IDialog* dialog = manager->GetNthDialog(i);
+            const std::vector<IDialog*>& waited = WaitedDialogs();
+            if (!dialog || !dialog->IsOpen() || !dialog->IsModal() ||
+                std::find(waited.begin(), waited.end(), dialog) != waited.end())
+                continue;
+            RunModalDialog(dialog);
+            ran = true;
+        }
+    }
+}
+
 void ScriptedDialogUser::RunModalDialog(IDialog* dialog)
 {
     if (!dialog || !dialog->IsOpen()) return;
     InterfacePtr<IDialog> held(dialog, IID_IDIALOG);
+    WaitedDialogs().push_back(dialog);
+    struct Unwait {
+        IDialog* fDialog;
+        ~Unwait()
+        {
+            std::vector<IDialog*>& waited = WaitedDialogs();
+            waited.erase(std::remove(waited.begin(), waited.end(), fDialog), waited.end());
+        }
+    } unwait{dialog};
     if (!RunQueuedDialogScript(dialog, "wait", false)) return;
     if (!dialog->IsOpen()) return;
     // What the script left open: the default button, and when its fields are refused,

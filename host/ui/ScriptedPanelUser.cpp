@@ -285,6 +285,7 @@ bool16 ScriptedPanelUser::RunQueued(std::string& error, IControlView* pointerWid
             user.HoldLineTells();
             ScriptedPointerUser::Run(widget, run, panels, [&user](const PointerStep& last) {
                 IdlePump::RunUntilQuiet();
+                ScriptedDialogUser::RunUnwaitedModalDialogs();
                 user.TellLineRun({last.fLine, PointerStep::GetVerb(last.fKind), last.ToString(), std::string()});
                 user.ReleaseLineTells();
                 user.HoldLineTells();
@@ -306,8 +307,10 @@ bool16 ScriptedPanelUser::RunQueued(std::string& error, IControlView* pointerWid
         user.HoldLineTells();
         const bool ran = Run(*act, refusal) != kFalse;
         if (!ran) user.DropScriptAfter(act->fLine);
-        // What the line caused settles and is drawn before anyone looks.
+        // What the line caused settles and is drawn before anyone looks; a modal dialog it
+        // left open holds the user until answered.
         IdlePump::RunUntilQuiet();
+        ScriptedDialogUser::RunUnwaitedModalDialogs();
         user.TellLineRun({act->fLine, act->GetVerb(), act->ToString(), refusal});
         user.ReleaseLineTells();
         if (!ran) {

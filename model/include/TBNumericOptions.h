@@ -35,6 +35,23 @@ public:
         kFormatCategoryPercentage = 3,
     };
 
+    // A digit in a plain mask is a literal, written as it stands: beside a digit position
+    // ("#"), or across the mask's separators from one, it gives numbers digits they do not
+    // have ("#,##0.00" writes 24.95 as "250.00"). True when the mask has such a digit.
+    static bool HasDigitBesideDigitPosition(const std::string& mask)
+    {
+        if (mask.empty() || mask[0] == '[' || mask[0] == '<') return false;
+        const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+        for (size_t i = 0; i < mask.size(); ++i) {
+            if (!isDigit(mask[i])) continue;
+            for (size_t at = i + 1; at < mask.size() && (mask[at] == ',' || mask[at] == '.' || mask[at] == '#' || isDigit(mask[at])); ++at)
+                if (mask[at] == '#') return true;
+            for (size_t at = i; at-- > 0 && (mask[at] == ',' || mask[at] == '.' || mask[at] == '#' || isDigit(mask[at]));)
+                if (mask[at] == '#') return true;
+        }
+        return false;
+    }
+
     // The built-in whole-number format ("#.;-#."), not marked as modified.
     TBNumericOptions();
     TBNumericOptions(const PMString& name, const PMString& mask, eFormatCategory category);

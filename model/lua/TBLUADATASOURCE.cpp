@@ -16,6 +16,7 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBUserDataProviderData.h"
+#include "ITBUtils.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUAData.h"
 #include "TBLUADataOptions.h"
@@ -27,6 +28,7 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/ICommand.h"
+#include "layout/DocumentManager.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -41,6 +43,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Named: the folder is built as one unit, where helpers of other files share the anonymous one.
@@ -220,8 +223,9 @@ int GetLocation(lua_State* state)
         PMString stored;
         manager->GetPathToProjectStorage(project->GetProjectName(), stored);
         IDFile folder;
+        // The file system's path, which Lua's io library opens.
         if (!stored.IsEmpty() && FileUtils::PMStringToIDFile(stored, folder))
-            path = FileUtils::SysFileToPMString(folder);
+            path = Untranslatable(folder.GetPath().string());
     }
     TBLUAText::Push(state, path);
     return 1;
@@ -282,6 +286,20 @@ int GetDOM(lua_State* state)
                                                      *slot ? (*slot)->GetProject() : nullptr, nullptr, nullptr);
 }
 
+// The synchronise action of the panels checks the front document against the new data, so
+// that its links read out of date: a script may hold several documents open, each checked,
+// the front one last, whose placements the panels then show.
+void CheckOpenDocumentsAgainstTheirData()
+{
+    Utils<ITBUtils> utils;
+    if (!utils) return;
+    DocumentManager& documents = DocumentManager::Get();
+    const UIDRef front = documents.GetFrontDocument();
+    for (int32 i = 0; i < documents.GetDocumentCount(); ++i)
+        if (const UIDRef document = documents.GetNthDocument(i); document != front) utils->AutoCheckForErrorsIfNeeded(document);
+    if (front.GetDataBase()) utils->AutoCheckForErrorsIfNeeded(front);
+}
+
 int SynchronizeWithSource(lua_State* state)
 {
     ITBProject* project = CheckProject(state);
@@ -294,7 +312,17 @@ int SynchronizeWithSource(lua_State* state)
     PMString error;
     if (commands->ProcessCommand(command.get(), kFalse, &error) != kSuccess)
         Fail(error.IsEmpty() ? std::string("failed to synchronize with data source") : error.GetUTF8String());
-    return 0;
+    CheckOpenDocumentsAgainstTheirData();
+    ITBProject::SynchroniseCounts counts;
+    project->GetLastSynchroniseCounts(counts);
+    lua_createtable(state, 0, 4);
+    const std::pair<const char*, uint32> fields[] = {
+        {"changed", counts.fUpdated}, {"added", counts.fNew}, {"deleted", counts.fDeleted}, {"unchanged", counts.fUnchanged}};
+    for (const auto& [name, count] : fields) {
+        lua_pushinteger(state, static_cast<lua_Integer>(count));
+        lua_setfield(state, -2, name);
+    }
+    return 1;
 }
 
 // ---- Options
@@ -483,6 +511,10 @@ int Env(lua_State* state)
     } else if (name == "datasourcespecifier") {
         InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
         if (provider) value = provider->GetSpecifier();
+        // A file's host path as the file system names it, which Lua's io library opens; a
+        // specifier of another kind (a query, an address) as it is.
+        IDFile file;
+        if (FileUtils::PMStringToIDFile(value, file)) value = Untranslatable(file.GetPath().string());
     } else if (name == "datasourcelastsynctime") {
         value = project->GetLastSynchroniseTimeAsString();
     } else {

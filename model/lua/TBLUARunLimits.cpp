@@ -90,7 +90,7 @@ int CollectGarbage(lua_State* state)
 }
 
 // Garbage below this is left for the next run's collector.
-constexpr size_t kSettleSlack = 4 * 1024 * 1024;
+constexpr size_t kSettleSlack = 1024 * 1024;
 
 }  // namespace
 

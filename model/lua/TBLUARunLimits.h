@@ -30,8 +30,8 @@ public:
     static constexpr int64 kInstructions = 20000000;
     static constexpr size_t kMemory = 32 * 1024 * 1024;
     // Many times what the interpreter takes for one: plain code is never charged by its time,
-    // and the whole budget lasts two seconds.
-    static constexpr int64 kNanosecondsPerInstruction = 100;
+    // even on a machine loaded several times over, and the whole budget lasts four seconds.
+    static constexpr int64 kNanosecondsPerInstruction = 200;
     // The bytes a C function may copy or compare for one instruction.
     static constexpr int64 kBytesPerInstruction = 32;
 
@@ -55,7 +55,7 @@ public:
     void End(lua_State* main, lua_State* thread);
     // After a run of a state that lives on (a context's), once its results are read: the
     // garbage the run left is collected when the state holds twice what it held after the
-    // last collection, and a few MB more, so that it is not kept until the next run nor
+    // last collection, and a MB more, so that it is not kept until the next run nor
     // counted in that run's memory, while the short runs of a field program collect nothing.
     void Settle(lua_State* main);
     // Whether a run is in progress (between Begin and End).

@@ -156,6 +156,11 @@ public:
     void SetSynchroniseCount(uint32 count);
     uint32 GetSynchroniseCount() const override { return fSynchroniseCount; }
     GlobalTime GetLastSynchroniseTime() const override { return fLastSynchroniseTime; }
+    bool16 GetLastSynchroniseCounts(SynchroniseCounts& counts) const override
+    {
+        counts = fLastSynchroniseCounts;
+        return fHasSynchronised ? kTrue : kFalse;
+    }
     void SetSynchroniseTimeAsNow();
 
     // ---- Record index. The index is current while it is as long as the record list;
@@ -866,6 +871,8 @@ private:
     uint32 fRevisionNumber = 1;
     uint32 fSynchroniseCount = 0;
     GlobalTime fLastSynchroniseTime;
+    SynchroniseCounts fLastSynchroniseCounts;
+    bool fHasSynchronised = false;
     // Set by a synchronise whose purge follows: with records to purge, its save waits for the
     // purge's, which then writes everything once (fSaveLeftToPurge).
     bool fPurgeFollows = false;

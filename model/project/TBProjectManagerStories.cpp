@@ -10,6 +10,8 @@
 #include "ITBSyncWithDocument.h"
 #include "TBError.h"
 #include "ITBTextUtils.h"
+#include "TBDisableUndoSupportContext.h"
+#include "database/IDataBase.h"
 
 #include "base/UID.h"
 #include "objectmodel/InterfacePtr.h"
@@ -50,6 +52,10 @@ void TBProjectManager::RefreshProductPlacedStatuses(const UIDRef& document) cons
         return;
     }
     if (!SetAllRecordsUnplaced() || document == UIDRef::gNull || !document.GetDataBase()) return;
+    // Bringing a document to front edits nothing of it: the frames' flags the check corrects
+    // are set without a step of the document's undo history.
+    IDataBase* db = document.GetDataBase();
+    const TBDisableUndoSupportContext noUndo(UIDRef(db, db->GetRootUID()));
     sync->SyncWithDocument(document);
 }
 

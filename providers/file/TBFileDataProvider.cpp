@@ -131,7 +131,8 @@ std::vector<PMString> TBFileDataProvider::KeyFields() const
 
 PMString TBFileDataProvider::FileError(const std::string& why) const
 {
-    PMString error = fPath;
+    // The file as the user's file system names it, which the user can look for.
+    PMString error = Untranslatable(FileSystemPath());
     error.Append(Untranslatable(why));
     error.SetTranslatable(kFalse);
     return error;

@@ -32,28 +32,6 @@ inline ViewWidget LayoutOKCancel(bool ok, double left, double top, double width 
                       .fText = ok ? "OK" : "Cancel"};
 }
 
-// The dialog of `resource` that a later part of the plug-in makes: it says so, holds the data
-// its class declares for its openers, and closes with OK or Cancel. Its panel's number is
-// `widgetBase` plus the resource's.
-inline ViewWidget LayoutPlaceholderDialog(const RsrcID& resource, ClassID cls, uint32 widgetBase)
-{
-    ViewWidget dialog{.fClass = cls,
-                      .fID = WidgetID(widgetBase + resource.Get()),
-                      .fFrame = {0, 0, 360, 90},
-                      .fText = "Tabrova Zodi",
-                      .fTextTranslatable = false};
-    dialog.fChildren = {
-        {.fClass = kStaticTextWidgetBoss,
-         .fID = WidgetID(0),
-         .fFrame = {10, 10, 350, 30},
-         .fText = "Dialog " + std::to_string(resource.Get()) + " is not available yet",
-         .fTextTranslatable = false},
-        LayoutOKCancel(false, 180, 56),
-        LayoutOKCancel(true, 270, 56),
-    };
-    return dialog;
-}
-
 // The parts of a selectable dialog 570 wide: its list of panels, the shown panel's title, the
 // group panel the panels show in, Cancel and OK.
 inline std::vector<ViewWidget> LayoutSelectableDialogParts()

@@ -58,8 +58,6 @@ constexpr TBUIMainMenuEntry kTBUIMainMenuEntries[] = {
     {0x146ca7, "0x53500kTBScriptingDocumentationMenuKey", 471},
     {0x8cc47, "0x53500kTBPreferencesMenuKey", 500},
     {0x8cc0b, "0x53500kTBDownloadsPageMenuKey", 510},
-    {0xa4204, "0x53500kTBUpdateScriptsMenuKey", 520},
-    {0xa4207, "0x53500kTBUploadScriptMenuKey", 530},
 };
 
 constexpr const char* kTBUIMainMenuPath = "Main:Tabrova Zodi";

@@ -1,6 +1,5 @@
-// The main action component's panel actions in each data source panel's popup; what they open that later parts of the
-// plug-in make (each dialog says it is not available yet, with OK and Cancel, and holds the mode, view and document
-// handed over), and the File menu's new data source submenu: its boss, the unnamed item that has it rebuilt, and the
+// The main action component's panel actions in each data source panel's popup, the hierarchy browser dialog one of them
+// opens, and the File menu's new data source submenu: its boss, the unnamed item that has it rebuilt, and the
 // range of its run-time entries.
 
 #include "TBUIID.h"
@@ -234,9 +233,7 @@ std::vector<ViewResource> TBUIMenuActionViews()
         LayoutWidget(kHScrollBarWidgetBoss, 0x8cc05, 10, 270, 610, 286),
         LayoutOKCancel(true, 530, 296),
     };
-    return {{kTBUIPluginDialog260RsrcID, "",
-             LayoutPlaceholderDialog(kTBUIPluginDialog260RsrcID, kTBUIPanelActionDialogBoss, 0xa4400)},
-            {kTBUIHierarchyBrowserDialogRsrcID, "", browser}};
+    return {{kTBUIHierarchyBrowserDialogRsrcID, "", browser}};
 }
 
 std::vector<ActionResource> TBUIMenuActionActions()

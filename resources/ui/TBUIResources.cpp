@@ -43,6 +43,7 @@ std::vector<ClassDeclaration> Classes()
     for (ClassDeclaration& dialog : TBUIToolDialogsClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUIExternalDataDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUITinyInformationDialogClasses()) classes.push_back(std::move(dialog));
+    for (ClassDeclaration& dialog : TBUIDataSourceDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& dialog : TBUISearchReplaceDialogClasses()) classes.push_back(std::move(dialog));
     for (ClassDeclaration& table : TBUITextTagsDialogClasses()) classes.push_back(std::move(table));
     for (ClassDeclaration& table : TBUIExternalDataClasses()) classes.push_back(std::move(table));
@@ -187,6 +188,7 @@ std::vector<ViewResource> Views()
     for (ViewResource& panel : TBUIVersionsViews()) views.push_back(std::move(panel));
     for (ViewResource& dialog : TBUIExternalDataDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUITinyInformationDialogViews()) views.push_back(std::move(dialog));
+    for (ViewResource& dialog : TBUIDataSourceDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUISearchReplaceDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIHTTPAuthenticationDialogViews()) views.push_back(std::move(dialog));
     for (ViewResource& dialog : TBUIExternalDataViews()) views.push_back(std::move(dialog));

@@ -70,6 +70,8 @@ std::vector<ClassDeclaration> TBUIExternalDataDialogClasses();
 std::vector<ViewResource> TBUIExternalDataDialogViews();
 std::vector<ClassDeclaration> TBUITinyInformationDialogClasses();
 std::vector<ViewResource> TBUITinyInformationDialogViews();
+std::vector<ClassDeclaration> TBUIDataSourceDialogClasses();
+std::vector<ViewResource> TBUIDataSourceDialogViews();
 // The search and replace fields dialog.
 std::vector<ClassDeclaration> TBUISearchReplaceDialogClasses();
 std::vector<ViewResource> TBUISearchReplaceDialogViews();

@@ -1,6 +1,4 @@
-// The dialogs the dialog service opens that later parts of the plug-in make (each says it is
-// not available yet, with OK and Cancel, and holds the data the service hands over), the
-// create merged document dialog.
+// The create merged document dialog the dialog service opens.
 
 #include "TBID.h"
 #include "TBUIID.h"
@@ -13,8 +11,6 @@
 std::vector<ClassDeclaration> TBUIServiceDialogClasses()
 {
     return {
-        // The generic data of every dialog, and the book contents of the book dialogs.
-        {kTBUIPlaceholderDialogBoss, kDialogBoss, {{IID_ITBUIBOOKCONTENTSDATA, kTBIntListDataImpl}}},
         {kTBUICreateMergedDocumentDialogBoss,
          kDialogBoss,
          {{IID_IDIALOGCONTROLLER, kTBUICreateMergedDocumentDialogControllerImpl},
@@ -106,14 +102,5 @@ ViewWidget ServiceMergedDocumentDialog()
 
 std::vector<ViewResource> TBUIServiceDialogViews()
 {
-    std::vector<ViewResource> views;
-    for (const RsrcID& resource :
-         {kTBUISelectedProjectInfoDialogRsrcID, kTBUIPanelMenuDialogRsrcID,
-          kTBUIPanelProjectDialogRsrcID,
-          kTBUISelectionViewDialogRsrcID,
-          kTBUIPluginDialog352RsrcID})
-        views.push_back({resource, "", LayoutPlaceholderDialog(resource, kTBUIPlaceholderDialogBoss, 0xa4300)});
-    views.push_back({kTBUICreateMergedDocumentDialogRsrcID, "", ServiceMergedDocumentDialog()});
-
-    return views;
+    return {{kTBUICreateMergedDocumentDialogRsrcID, "", ServiceMergedDocumentDialog()}};
 }

@@ -26,6 +26,9 @@ cp made/Workspace/D.tzdoc D.tzdoc || fail "the price list was not saved"
 grep -q '^Dialog 493 was handed:$' out.txt || fail "the merged document dialog was not opened"
 grep -q '^  item: the data source Catalogue$' out.txt || fail "the dialog was not handed the data source"
 grep -q 'not available yet' out.txt && fail "OK of the merged document dialog did not merge"
+grep -qxF 'Result: 1 merged document made' out.txt || fail "the job did not say what the dialog made"
+grep -qxF '  with: one record per page range; pages per document any, records per document any, documents any; empty field paragraphs kept' out.txt ||
+    fail "the job did not say which settings the merge took"
 
 "$host" --sandbox "$folder/two" dialog "$folder/two/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" ShowCreateMergedDocumentDialog >out.txt 2>&1 || fail "the job failed"
 grep -q 'Dialog 493' out.txt && fail "no document in front, yet the dialog opened"

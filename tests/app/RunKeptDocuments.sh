@@ -249,6 +249,13 @@ XML
     run both.lua --data Both=shop.csv --key Article --fields fields.xml --field 'Price: mask="###,###.## CHF"'
     [ $status -eq 0 ] || { cat err.txt; fail "the run with a file and a --field failed"; }
     grep -qF "A-1${tab}49.90 CHF" out.txt || fail "the --field's mask was not taken: $(cat out.txt err.txt)"
+    grep -qxF 'tabrova-host: Price of "Both" took the --field settings mask=###,###.## CHF' err.txt ||
+        fail "the --field's settings were not named with their field: $(cat err.txt)"
+    # A digit in a plain mask is a literal: the run warns, showing what 1234.5 becomes, and keeps it.
+    run list.lua --data Digits=shop.csv --key Article --field 'Price: type=numeric mask="#,##0.00"'
+    [ $status -eq 0 ] || { cat err.txt; fail "the run with a digit in the mask failed"; }
+    grep -qF 'tabrova-host: --field "Price: type=numeric mask="#,##0.00"": warning: a digit in the mask #,##0.00 is written as it stands, not a digit position ("#"): 1234.5 is written "12,350.00"' err.txt ||
+        fail "no warning of the mask's digit: $(cat err.txt)"
     grep -rq 'name = "Price"[^>]*category = "currency"' ws/Both ||
         fail "the file's category went with a --field that did not name it"
 
@@ -267,6 +274,8 @@ NoColon|--field 'Price type=numeric'|--field "Price type=numeric": it names no f
 Unclosed|--field 'Price: mask="$#'|--field "Price: mask="$#": the value of mask has no closing '"'
 Broken|--fields broken.xml|broken.xml: not well-formed (invalid token) at line 3
 Missing|--fields missing.xml|the field settings file missing.xml cannot be read
+NoSetting|--field 'Price: type=numeric decimalpoint=.'|--field "Price: type=numeric decimalpoint=.": the field Price has no setting decimalpoint
+SameSeparators|--field 'Price: type=numeric decimalseparator=, thousandsseparator=,'|--field "Price: type=numeric decimalseparator=, thousandsseparator=,": the field's decimalseparator and thousandsseparator would both be ","
 CASES
     run list.lua --key Article
     [ $status -eq 2 ] || fail "--key without a --data was taken"

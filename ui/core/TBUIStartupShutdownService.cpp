@@ -92,7 +92,11 @@ void SetUpDefaultWorkspace(IWorkspace* workspace)
         const PMString templates = projects->GetTemplateFolderPath();
         if (!templates.IsEmpty() && !files->DoesFolderExist(templates)) CreateFolder(templates);
     }
-    CAlert::InformationAlert(WithPath("0x53500kTBDefaultWorkspaceFolderInfoKey", path));
+    // The folder as the user's file system names it, which the user can look for.
+    IDFile folder;
+    const PMString shown =
+        FileUtils::PMStringToIDFile(path, folder) ? PMString(folder.GetPath().string().c_str(), PMString::kDontTranslateDuringCall) : path;
+    CAlert::InformationAlert(WithPath("0x53500kTBDefaultWorkspaceFolderInfoKey", shown));
 }
 
 void OfferToStopLogging()

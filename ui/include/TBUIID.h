@@ -510,11 +510,9 @@ constexpr RsrcID kTBUIStringListDialogRsrcID{532};
 constexpr RsrcID kTBUIPickupDialogRsrcID{324};
 constexpr RsrcID kTBUIPanelViewSettingsDialogRsrcID{340};
 constexpr RsrcID kTBUISelectionViewDialogRsrcID{344};
-constexpr RsrcID kTBUIPluginDialog352RsrcID{352};
+constexpr RsrcID kTBUIWorkspaceOverviewDialogRsrcID{352};
 constexpr RsrcID kTBUIPanelProjectSettingsDialogRsrcID{492};
-// A dialog the resources declare by its number alone: the generic data, and the book contents
-// the book dialogs read.
-constexpr ClassID kTBUIPlaceholderDialogBoss{0x146f68};  // number of our choosing
+// The book contents the book dialogs read.
 constexpr PMIID IID_ITBUIBOOKCONTENTSDATA{0x535b8};       // the model's integer list of chosen book contents, on a book dialog
 constexpr ClassID kTBUICreateMergedDocumentDialogBoss{0x146f69};  // number of our choosing
 constexpr ImplementationID kTBUICreateMergedDocumentDialogControllerImpl{0x146c90};
@@ -634,10 +632,10 @@ constexpr ClassID kTBUIDynDataSourceMenuBoss{0x146fa0};
 constexpr ActionID kTBUINewDataSourceMenuAction{0x146fa2};
 constexpr const char* kTBUINewDataSourceMenuPath = "Main:&File:&New:0x53500kTBNewDataSourceKey";
 constexpr WidgetID kTBUIPreferencePanelWidgetID{0x8cc50};
-// The panel menu's dialog 260, whose content no part makes: it says it is not available yet
-// and holds what the action hands over (the mode, the view and the document). Dialog 308 is
-// the hierarchy browser's, over the folders from "Macintosh HD:Applications".
-constexpr RsrcID kTBUIPluginDialog260RsrcID{260};
+// The panel menu's new data source panel dialog (260), which offers every data source of the
+// workspace and a name for the panel it opens. Dialog 308 is the hierarchy browser's, over the
+// folders from "Macintosh HD:Applications".
+constexpr RsrcID kTBUINewDataSourcePanelDialogRsrcID{260};
 constexpr RsrcID kTBUIHierarchyBrowserDialogRsrcID{308};
 constexpr WidgetID kTBUIHierarchyBrowserDialogWidgetID{0x146d18};
 constexpr WidgetID kTBUIHierarchyBrowserWidgetID{0x146d19};
@@ -1265,3 +1263,45 @@ constexpr ImplementationID kTBUIVersionsSelectionTableEventHandlerImpl{0x146cba}
 constexpr WidgetID kTBUIVersionsSelectionTableWidgetID{0x8cc02};
 constexpr WidgetID kTBUIVersionsSelectionCopyToWidgetID{0xa4291};
 constexpr WidgetID kTBUIVersionsSelectionMoveToWidgetID{0xa4292};
+// The dialogs over a data source, its panels and the workspace (numbers of our choosing): the
+// information dialog of the selected data source (362), the settings of a panel's data source
+// (368), the selection view (344), the workspace overview (352), the new data source panel
+// dialog (260) and a panel's options (366); their controllers, observers and widgets.
+constexpr ClassID kTBUIDataSourceInformationDialogBoss{0x147a00};
+constexpr ClassID kTBUIDataSourceSettingsDialogBoss{0x147a01};
+constexpr ClassID kTBUISelectionViewDialogBoss{0x147a02};
+constexpr ClassID kTBUIWorkspaceOverviewDialogBoss{0x147a03};
+constexpr ClassID kTBUINewDataSourcePanelDialogBoss{0x147a04};
+constexpr ClassID kTBUIPanelOptionsDialogBoss{0x147a05};
+constexpr ImplementationID kTBUIDataSourceInformationDialogControllerImpl{0x147a10};
+constexpr ImplementationID kTBUIDataSourceSettingsDialogControllerImpl{0x147a11};
+constexpr ImplementationID kTBUISelectionViewDialogControllerImpl{0x147a12};
+constexpr ImplementationID kTBUIWorkspaceOverviewDialogControllerImpl{0x147a13};
+constexpr ImplementationID kTBUIWorkspaceOverviewDialogObserverImpl{0x147a14};
+constexpr ImplementationID kTBUINewDataSourcePanelDialogControllerImpl{0x147a15};
+constexpr ImplementationID kTBUIPanelOptionsDialogControllerImpl{0x147a16};
+constexpr WidgetID kTBUIDataSourceInfoNameWidgetID{0x147a20};
+constexpr WidgetID kTBUIDataSourceInfoKindWidgetID{0x147a21};
+constexpr WidgetID kTBUIDataSourceInfoSpecifierWidgetID{0x147a22};
+constexpr WidgetID kTBUIDataSourceInfoKeysWidgetID{0x147a23};
+constexpr WidgetID kTBUIDataSourceInfoRecordsWidgetID{0x147a24};
+constexpr WidgetID kTBUIDataSourceInfoPanelsWidgetID{0x147a25};
+constexpr WidgetID kTBUIDataSourceInfoSynchronisedWidgetID{0x147a26};
+constexpr WidgetID kTBUIDataSourceInfoFieldsWidgetID{0x147a27};
+constexpr WidgetID kTBUIDataSourceSettingsNameWidgetID{0x147a30};
+constexpr WidgetID kTBUIDataSourceSettingsRulesWidgetID{0x147a31};
+constexpr WidgetID kTBUIDataSourceSettingsLatestImagesWidgetID{0x147a32};
+constexpr WidgetID kTBUIDataSourceSettingsPreventDownloadWidgetID{0x147a33};
+constexpr WidgetID kTBUIDataSourceSettingsDeleteGoneWidgetID{0x147a34};
+constexpr WidgetID kTBUIDataSourceSettingsTableStructureWidgetID{0x147a35};
+constexpr WidgetID kTBUISelectionViewNameWidgetID{0x147a40};
+constexpr WidgetID kTBUISelectionViewCountWidgetID{0x147a41};
+constexpr WidgetID kTBUISelectionViewRecordsWidgetID{0x147a42};
+constexpr WidgetID kTBUIWorkspaceOverviewFolderWidgetID{0x147a50};
+constexpr WidgetID kTBUIWorkspaceOverviewSourcesWidgetID{0x147a51};
+constexpr WidgetID kTBUIWorkspaceOverviewInformationWidgetID{0x147a52};
+constexpr WidgetID kTBUINewDataSourcePanelSourceWidgetID{0x147a60};
+constexpr WidgetID kTBUINewDataSourcePanelNameWidgetID{0x147a61};
+constexpr WidgetID kTBUIPanelOptionsNameWidgetID{0x147a70};
+constexpr WidgetID kTBUIPanelOptionsShownWidgetID{0x147a71};
+constexpr WidgetID kTBUIPanelOptionsLockWidgetID{0x147a72};

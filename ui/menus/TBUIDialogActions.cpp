@@ -22,7 +22,7 @@ namespace {
 
 constexpr int32 kDialogActionsViewDialog = kTBUIPanelViewSettingsDialogRsrcID.Get();
 constexpr int32 kDialogActionsSelectionDialog = kTBUISelectionViewDialogRsrcID.Get();
-constexpr int32 kDialogActionsPluginDialog = kTBUIPluginDialog352RsrcID.Get();
+constexpr int32 kDialogActionsPluginDialog = kTBUIWorkspaceOverviewDialogRsrcID.Get();
 constexpr int32 kDialogActionsProjectDialog = kTBUIPanelProjectSettingsDialogRsrcID.Get();
 
 // The dialog of `resource` when its panel has a controller (and the UID data, when `needsData`);

@@ -118,7 +118,7 @@ bool TBUIPanelViewActions::Perform(TBUIActionComponent& component, ActionID acti
             if (dialogs) dialogs->RunDialog328();
             return true;
         case 0x8cc04:
-            OpenPluginDialog(kTBUIPluginDialog260RsrcID.Get(), -1, UIDRef(), UIDRef());
+            OpenPluginDialog(kTBUINewDataSourcePanelDialogRsrcID.Get(), -1, UIDRef(), UIDRef());
             return true;
         case 0x8cc35:
             OpenPluginDialog(kTBUINewPanelDialogResourceID.Get(), -1, component.GetCurrentPanelDSVUIDRef(), UIDRef());

@@ -26,6 +26,10 @@ public:
     // The user of a modeless dialog as it opens: a script queued for the dialog's own
     // resource runs (a refused step cancels the dialog); what it leaves open stays open.
     static void RunModelessDialog(IDialog* dialog);
+    // The user of every modal dialog a handler opened and went on without waiting for: as a
+    // person must, the user answers each (as RunModalDialog does) before acting on anything
+    // else. Dialogs being waited for are left to their waits.
+    static void RunUnwaitedModalDialogs();
     // One step in an open dialog; false when it was refused.
     static bool16 PerformStep(IDialog* dialog, const DialogStep& step);
     // One step on the widgets under `root` (a palette panel) in `window`, whose key focus

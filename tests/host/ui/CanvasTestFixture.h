@@ -32,6 +32,7 @@ protected:
         DragLog().clear();
         HeardChanges().clear();
         DragSourceFlavor() = 0x75747874;  // 'utxt'
+        DragSourceItems() = UIDList();
         SuppressionOf(0) = Suppression();
         SuppressionOf(1) = Suppression();
         StartHost({CanvasTestPlugIn()}, false);

@@ -166,6 +166,7 @@ public:
         IPMDataObject* item = controller->AddDragItem();
         FlavorData hello;
         hello.fText = PMString("Hello");
+        hello.fItems = DragSourceItems();
         item->SetFlavorData(flavor, hello);
         if (flavor == kUnicodeTextFlavor) item->SetFlavorData(kTextFlavor, hello);
         DragLog().push_back("source gives " + FlavorName(flavor));
@@ -403,6 +404,12 @@ uint32& DragSourceFlavor()
 {
     static uint32 flavor = kUnicodeTextFlavor;
     return flavor;
+}
+
+UIDList& DragSourceItems()
+{
+    static UIDList items;
+    return items;
 }
 
 std::vector<std::string>& HeardChanges()

@@ -6,6 +6,7 @@
 // then fails; and a menu action.
 
 #include "objectmodel/IDs.h"
+#include "base/UID.h"
 
 #include <map>
 #include <set>
@@ -44,6 +45,8 @@ std::vector<std::string>& CanvasDraws();
 std::vector<std::string>& DragLog();
 // The flavour the drag source gives (Unicode text unless set) with "Hello".
 uint32& DragSourceFlavor();
+// The document items the drag source gives with its flavour (none unless set).
+UIDList& DragSourceItems();
 // What observers of kNotingObserverBoss heard: "message protocol", hexadecimal.
 std::vector<std::string>& HeardChanges();
 

@@ -224,6 +224,40 @@ TEST_F(DragDropTest, ADropThatFailsHalfWayLeavesTheDocumentAndItsHistory)
     CloseLibrary();
 }
 
+// Page items a drag gives as the items of their document, without a snippet, are copied onto
+// the page at the point in one step and become the selection; a page-item drag that holds
+// neither fails and changes nothing.
+TEST_F(DragDropTest, PageItemsGivenWithoutTheirSnippetAreCopiedOntoThePage)
+{
+    DocumentBuilder builder;
+    fDocument = builder.Pages(2).TextFrame(0, PMRect(36, 36, 136, 86), "Box").Build();
+    ASSERT_TRUE(fDocument.GetDataBase());
+    DocumentManager::Get().SetFrontDocument(fDocument);
+    IDataBase* db = fDocument.GetDataBase();
+    const std::string before = DocumentDumper::Dump(db);
+    const int32 steps = CmdUtils::GetUndoStepCount(db);
+    DragSourceFlavor() = kPageItemFlavor;
+    EXPECT_EQ(ScriptedDragUser::DragToLayout(Widget(kDragSourceWidget), PMPoint(5, 5), 1, PMPoint(100, 100)),
+              ScriptedDragUser::DragResult::kDropFailed);
+    EXPECT_EQ(DocumentDumper::Dump(db), before);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps);
+
+    const UIDRef frame = builder.GetFrame(0);
+    DragSourceItems() = UIDList(frame);
+    EXPECT_EQ(ScriptedDragUser::DragToLayout(Widget(kDragSourceWidget), PMPoint(5, 5), 1, PMPoint(100, 100)),
+              ScriptedDragUser::DragResult::kDropped);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps + 1);
+    InterfacePtr<ISelectionManager> selection(Utils<ISelectionUtils>()->QueryActiveSelection());
+    ASSERT_TRUE(selection);
+    const UIDList dropped = selection->GetSelectedItems();
+    ASSERT_EQ(dropped.Length(), 1);
+    EXPECT_NE(dropped.GetRef(0), frame) << "a copy, the frame stays where it was";
+    InterfacePtr<IGeometry> item(dropped.GetRef(0), IID_IGEOMETRY);
+    EXPECT_EQ(item->GetPathBoundingBox(InnerToPasteboardMatrix(item)).LeftTop(), OnPage(1, PMPoint(100, 100)));
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(db), before);
+}
+
 TEST_F(DragDropTest, PageItemsSelectedInTheLayoutDraggedOntoAWidgetGiveItTheirFlavour)
 {
     DocumentBuilder builder;

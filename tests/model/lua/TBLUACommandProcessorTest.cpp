@@ -572,6 +572,28 @@ TEST_F(LuaProcessorTest, ConfinedRunsShareAConfinedStateOfTheContextEachWithItsO
     EXPECT_EQ(run("return n"), "3");
 }
 
+// The garbage a confined run of a context leaves is collected once its results are read, not
+// kept until the next run nor counted in its memory; a short run collects nothing.
+TEST_F(LuaProcessorTest, AContextsConfinedStateIsCollectedBetweenRuns)
+{
+    TBLUAExecutionContext context(nullptr, 1);
+    const auto run = [&context](const char* script) {
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        processor.SetConfined(kTrue);
+        processor.SetExecutionContext(&context);
+        K2Vector<TBLUACommandProcessor::Variable> none;
+        PMString result;
+        processor.RunCommand(PMString(script, PMString::kDontTranslateDuringCall), none, &result);
+        return result.GetUTF8String();
+    };
+    const std::string before = run("return math.floor(collectgarbage('count'))");
+    EXPECT_EQ(run("local t = {} for i = 1, 200000 do t[i] = 'garbage ' .. i end return #t"), "200000");
+    const std::string after = run("return math.floor(collectgarbage('count'))");
+    // Some 11 MB were garbage; what stays is the table of interned strings, which Lua halves at
+    // each collection.
+    EXPECT_LT(std::stoi(after), std::stoi(before) + 4096) << before << " KB before, " << after << " KB after";
+}
+
 TBLUAExecutionContext* gNestingContext = nullptr;
 
 // Another run of the same context, from inside a run: its result.

@@ -131,7 +131,7 @@ TEST_F(LuaDataSourceTest, RecordsTablesAndFieldsOfTheDataSource)
         {"local rs = ds:getrecordset() rs:removerecord(1) return rs:size() .. ' ' .. ds:size()", "2 3"},
         {"return ds:newrecordset():size()", "0"},
         {"ds:newrecordset():addfield('X')", "error: 1: invalid field defintions"},
-        {"return ds:getlocation()", stored.GetUTF8String()},
+        {"return ds:getlocation()", FileUtils::PMStringToSysFile(stored).GetPath().string()},
         {"ds:updatecustomfield('Price', true, 1)",
          "error: 1: bad argument #3 to 'updatecustomfield' (invalid boolean)"},
         {"ds:updatecustomfield('Colour', false, false)", "error: 1: field 'Colour' not found"},

@@ -192,12 +192,15 @@ TEST_F(TBScriptLabelsTest, LuaLabelsRunForAProductWithARecordWithoutReachingTheS
 }
 
 // A label comes with the template: one that runs away or grows without end is stopped, and
-// the population fails with its error.
+// the population fails with its error (its JMESPath searches too).
 TEST_F(TBScriptLabelsTest, ALuaLabelIsHeldToTheLimitsOfAConfinedRun)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"-- frame:\nwhile true do end", "the code was stopped after 20000000 instructions"},
         {"-- frame:\nlocal s = 'x' while true do s = s .. s end", "not enough memory"},
+        // A search that doubles what it makes from a few bytes stops at the engine's bound.
+        {"-- frame:\nreturn processjson('jmespath', '{\"a\":1}', '@' .. ('|[@,@]'):rep(45))",
+         "limit: the search made values of more than 64 MB"},
     };
     for (const auto& [label, expected] : cases) {
         SCOPED_TRACE(label);

@@ -159,6 +159,20 @@ TEST_F(TBSyncWithDocFramesTest, PictureFramesMatchWhatTheirFieldsPlace)
     EXPECT_EQ(Flag(spider), ITBPageItemData::kPageItemErrorDiffers);
 }
 
+// The placed statuses taken anew as a document comes to front correct a frame's flag, but
+// leave the document's undo history as it was: bringing it forward is no edit.
+TEST_F(TBSyncWithDocFramesTest, TheRefreshAtAFrontDocumentSwitchCorrectsAFlagWithoutAnUndoStep)
+{
+    const UIDRef shirt = fDocument.TaggedFrame("Shop", "1", "Image");
+    Update();
+    InterfacePtr<ITBPageItemData>(shirt, IID_ITBPAGEITEMDATA)->SetError(ITBPageItemData::kPageItemErrorDiffers);
+    const int32 steps = Steps();
+    fManager->RefreshProductPlacedStatuses(fDocument.fDocument);
+    EXPECT_EQ(Flag(shirt), ITBPageItemData::kPageItemErrorMatches);
+    EXPECT_EQ(State(Image(fShop, 0)), "1/1");
+    EXPECT_EQ(Steps(), steps);
+}
+
 // A live-URL frame matches only while its link is usable and holds the address the field
 // gives now.
 TEST_F(TBSyncWithDocFramesTest, ALiveURLFrameMatchesTheFieldsAddress)

@@ -874,7 +874,7 @@ TEST_F(TBFieldHostTest, LuaPreprocessorSeesTheRawContent)
 // The program comes with the data source's field settings: it reaches nothing of the system
 // and is stopped at the bounds of a confined run, failing as any program does (its error kept
 // with keep-on-failure), and the next field runs with a whole budget. Neither a message
-// handler, nor one long library call, nor a comparison of long texts runs past the bound.
+// handler nor one long library call runs past the bound.
 TEST_F(TBFieldHostTest, LuaPreprocessorRunsWithinTheBoundsOfAConfinedRun)
 {
     constexpr const char* kStopped = "the code was stopped after 20000000 instructions";
@@ -892,8 +892,6 @@ TEST_F(TBFieldHostTest, LuaPreprocessorRunsWithinTheBoundsOfAConfinedRun)
         {"return #table.move({}, 1, 2^50, 2)", kStopped},
         {"return ('b'):rep(1e5):find('[' .. ('a'):rep(1e6) .. ']c')", kStopped},
         {"return ('a'):rep(1e6):find('(a*)' .. ('%1'):rep(30) .. 'b')", kStopped},
-        {"local a, b, n = ('x'):rep(4e6), ('x'):rep(4e6 - 1) .. 'x', 0 while true do if a == b then n = n + 1 end end",
-         kStopped},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.fProgram);
@@ -908,6 +906,18 @@ TEST_F(TBFieldHostTest, LuaPreprocessorRunsWithinTheBoundsOfAConfinedRun)
     Preprocess(ITBFieldDefinition::kPreprocessLua,
                "content = nil setmetatable(_G, {__index = function() while true do end end}) return 'read'");
     EXPECT_EQ(Build("lamp"), "read");
+}
+
+// Comparing two long texts is one instruction of Lua's, which the count cannot charge by its
+// length: the run is charged by its time as well, and ends within what its budget could take.
+TEST_F(TBFieldHostTest, LuaPreprocessorComparingLongTextsEndsWithinTheBound)
+{
+    Preprocess(ITBFieldDefinition::kPreprocessLua,
+               "local a, b, n = ('x'):rep(4e6), ('x'):rep(4e6 - 1) .. 'x', 0 "
+               "while true do if a == b then n = n + 1 end end",
+               4);
+    const std::string shown = Build("lamp");
+    EXPECT_NE(shown.find("the code was stopped after 20000000 instructions"), std::string::npos) << shown;
 }
 
 // A program of the field settings has the text-content profile: no io, os.execute, package,

@@ -405,10 +405,15 @@ TEST_F(TBFormattingRulesPlaceTest, ALuaScriptPlacingTwoFramesGivesThemFollowedBy
     EXPECT_NE(error.GetUTF8String().find("formatting rule does not exist"), std::string::npos) << error.GetUTF8String();
 
     // Rules travel with documents and rule files: a script that runs away or grows without
-    // end is stopped with its error.
+    // end is stopped with its error, and one reaches no library or object that writes files
+    // or takes the bound off.
     for (const auto& [function, expected] :
          {std::pair<const char*, const char*>{"while true do end", "the code was stopped after"},
-          {"local s = 'x' while true do s = s .. s end", "not enough memory"}}) {
+          {"local s = 'x' while true do s = s .. s end", "not enough memory"},
+          {"io.open('written', 'w')", "attempt to index a nil value (global 'io')"},
+          {"os.execute('touch executed')", "attempt to call a nil value (field 'execute')"},
+          {"package.loadlib('liblua5.3.so', 'luaopen_debug')", "attempt to index a nil value (global 'package')"},
+          {"getdom()", "getdom is not available in text content"}}) {
         failing->SetFunction(WideString(function));
         EXPECT_EQ(Manager()->PerformPostProcessing(error, nullptr, failing, nullptr, placed, results), kFailure)
             << function;

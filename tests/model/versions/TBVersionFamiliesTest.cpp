@@ -184,4 +184,13 @@ TEST_F(FamilyScriptTest, TheDocumentsScriptReachesNothingOfTheSystemAndIsHeldToI
     std::filesystem::remove_all(folder);
 }
 
+// What the script leaves in its variables is read after its run, round any metamethod it gave
+// the globals: one that would never end does not hold the refresh.
+TEST_F(FamilyScriptTest, TheDocumentsScriptsVariablesAreReadRoundTheGlobalsMetatable)
+{
+    EXPECT_EQ(MembersWithScript("records, version_field = nil, nil "
+                                "setmetatable(_G, {__index = function() while true do end end}) return 'FR'"),
+              "DE1>FR FR1>FR script");
+}
+
 }  // namespace

@@ -47,6 +47,13 @@
 
 namespace {
 
+// A host path as the provider's messages name it: as the file system does.
+std::string Shown(const PMString& hostPath)
+{
+    return FileUtils::PMStringToSysFile(hostPath).GetPath().string();
+}
+
+
 namespace fs = std::filesystem;
 
 class TBFileDataProviderTest : public ::testing::Test {
@@ -252,7 +259,7 @@ TEST_F(TBFileDataProviderTest, AFileLargerThanAPartReadsWholeRowsAndPlacesItsFau
     const PMString faulty =
         Write("faulty.csv", products + "TB-X,1,2,3,4,5,6,7,8,9,10\r\n" + products.substr(products.find('\n') + 1));
     provider->SetSpecifier(faulty);
-    EXPECT_EQ(Load(*provider).fError, faulty.GetUTF8String() + ", line 20002, column 24: more fields than the header's 10");
+    EXPECT_EQ(Load(*provider).fError, Shown(faulty) + ", line 20002, column 24: more fields than the header's 10");
 }
 
 TEST_F(TBFileDataProviderTest, AFailedLoadSaysWhereAndChangesNothing)
@@ -270,7 +277,7 @@ TEST_F(TBFileDataProviderTest, AFailedLoadSaysWhereAndChangesNothing)
     provider->SetSpecifier(bad);
     Loaded loaded = Load(*provider, records, definitions);
     EXPECT_EQ(loaded.fResult, 6);
-    EXPECT_EQ(loaded.fError, bad.GetUTF8String() + ", line 3, column 3: a quoted field is not closed");
+    EXPECT_EQ(loaded.fError, Shown(bad) + ", line 3, column 3: a quoted field is not closed");
     EXPECT_EQ(PMString(provider->GetLastErrorText()).GetUTF8String(), loaded.fError);
     EXPECT_EQ(loaded.fDump, before);
 
@@ -280,7 +287,7 @@ TEST_F(TBFileDataProviderTest, AFailedLoadSaysWhereAndChangesNothing)
         provider->SetSpecifier(unreadable);
         loaded = Load(*provider, records, definitions);
         EXPECT_EQ(loaded.fResult, 6);
-        EXPECT_EQ(loaded.fError, unreadable.GetUTF8String() + ": the file cannot be read: " + why);
+        EXPECT_EQ(loaded.fError, Shown(unreadable) + ": the file cannot be read: " + why);
         EXPECT_EQ(loaded.fDump, before);
     }
 
@@ -329,7 +336,7 @@ TEST_F(TBFileDataProviderTest, ASynchronisationFromAFaultyFileStopsWithItsReason
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fName);
         EXPECT_EQ(synchronise(c.fFile), std::make_pair(int32{kTBSyncErr}, "The data source could not be read: " +
-                                                                              c.fFile.GetUTF8String() + c.fError));
+                                                                              Shown(c.fFile) + c.fError));
         EXPECT_EQ(Dump(records, definitions), before);
     }
 }
@@ -585,7 +592,7 @@ TEST_F(TBFileDataProviderTest, ADataSourceThatCannotBeMadeTellsTheUserAndTheCall
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         const UIDRef made = manager->CreateProject(PMString("File"), PMString(), c.fFile);
         EXPECT_EQ(made.GetDataBase(), nullptr);
-        const std::string expected = c.fFile.GetUTF8String() + c.fError;
+        const std::string expected = Shown(c.fFile) + c.fError;
         EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kTBSyncErr);
         EXPECT_EQ(ErrorUtils::PMGetGlobalErrorString().GetUTF8String(), expected);
         const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
@@ -678,13 +685,13 @@ TEST_F(TBFileDataProviderTest, ConfiguringReadsTheHeaderLineAloneAndTheLoadFinds
     HeadlessUser::Get().ClearRecord();
     EXPECT_EQ(ui->LoadRecordsWithUI(fresh, freshDefinitions, ITBProject::eNormal, 0), 2);
     EXPECT_EQ(PMString(provider->GetLastErrorText()).GetUTF8String(),
-              file.GetUTF8String() + ", line 100003, column 3: invalid UTF-8");
+              Shown(file) + ", line 100003, column 3: invalid UTF-8");
     EXPECT_EQ(fresh->Length(), 0);
 
     provider->SetSpecifier(Write("open.csv", blanks + "SKU,\"Name\n1,Lamp\n"));
     EXPECT_EQ(ui->ConfigureNewDataSource(), 6);
     EXPECT_EQ(PMString(provider->GetLastErrorText()).GetUTF8String(),
-              PMString(provider->GetSpecifier()).GetUTF8String() + ", line 100001, column 5: a quoted field is not closed");
+              Shown(PMString(provider->GetSpecifier())) + ", line 100001, column 5: a quoted field is not closed");
 }
 
 // A data source made from `csv` under `name` in the sandbox's workspace, with masked numbers

@@ -10,6 +10,7 @@
 #include "ITBUtils.h"
 #include "OpenPanel.h"
 #include "TBID.h"
+#include "ITBTableController.h"
 #include "TBUIActionComponent.h"
 #include "TBUIID.h"
 #include "UIHostTest.h"
@@ -24,6 +25,9 @@
 #include "session/IApplication.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
+#include "ui/IDialog.h"
+#include "ui/IDialogMgr.h"
+#include "ui/UIDumper.h"
 #include "user/HeadlessUser.h"
 
 #include <algorithm>
@@ -75,6 +79,51 @@ protected:
         fProject = MakeFileSource(fSandbox, "Catalogue", "Code,Name,Price\nTB-100,Lamp,24\nTB-200,Chair,12\n");
         fView = MakeView(fProject, "Catalogue", true);
         return StartPanelTable(fView, fPanel);
+    }
+
+    // An action whose effect is a dialog opens one that works on what it was handed: with a row
+    // of the catalogue selected and a document in front, each shows the catalogue, and none
+    // stands in for a dialog to come.
+    void ExpectTheDialogsShowWhatTheyWereHanded(IControlView* table)
+    {
+        ASSERT_TRUE(DocumentBuilder().TextFrame(0, PMRect(36, 36, 300, 300), "x ").Build().GetDataBase());
+        InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+        InterfacePtr<ITBTableController> rows(utils->QueryTableController());
+        ASSERT_TRUE(rows);
+        rows->SelectRow(1, kTrue);
+        InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+        InterfacePtr<IDialogMgr> manager(application, IID_IDIALOGMGR);
+        ASSERT_TRUE(manager);
+        // What the dialogs the action opened showed: a waited one as it waits, the others open.
+        const auto shown = [&](uint32 action, int32 resource) {
+            std::string text;
+            HeadlessUser::Get().QueueDialogCallback(resource, [&text](IPMUnknown*) { text += UIDumper::DumpWindows(); });
+            fComponent->DoAction(nullptr, ActionID(action), kNoMousePoint, table);
+            for (int32 i = manager->CountDialogs(); i-- > 0;) {
+                IDialog* dialog = manager->GetNthDialog(i);
+                if (!dialog->IsOpen()) continue;
+                text += UIDumper::DumpShownWidgets(dialog);
+                dialog->Close();
+            }
+            manager->ReleaseClosedDialogs();
+            return text;
+        };
+        const struct {
+            uint32 fAction;
+            int32 fResource;
+            const char* fShows;
+        } cases[] = {
+            {0x8cc04, 260, "entries [\"Catalogue\"] selected 0"},
+            {0x8cce6, 344, "list 0x147a42 entries [\"TB-200 | Chair | 12\"]"},
+            {0x8ccfe, 352, "list 0x147a51 entries [\"Catalogue (Delimited text file): 2 records, 3 fields, "},
+            {0x146c20, 362, "static-text 0x147a24 \"2, 0 in the document\""},
+            {0x146c8e, 368, "static-text 0x147a30 \"Catalogue\""},
+        };
+        for (const auto& c : cases) {
+            const std::string text = shown(c.fAction, c.fResource);
+            EXPECT_NE(text.find(c.fShows), std::string::npos) << c.fResource << "\n" << text;
+            EXPECT_EQ(text.find("not available yet"), std::string::npos) << c.fResource << "\n" << text;
+        }
     }
 
     InterfacePtr<IActionComponent> fComponent;
@@ -166,10 +215,30 @@ TEST_F(TBUIActionComponentTest, TheMainMenuIsDeclaredWithItsSeparatorsAndItsStat
     EXPECT_EQ(actions->GetActionArea(ActionID(0x8ccf3)).GetUTF8String(), "Tabrova Zodi");
 }
 
+// The script exchange's two items stand once, after New Object Library..., before the dialogs'
+// separator; none shares its place with the workspace's Lua items at the menu's end.
+TEST_F(TBUIActionComponentTest, TheScriptItemsStandOnceBesideTheObjectLibrary)
+{
+    // Each item by its action; a separator as "-".
+    std::vector<std::string> items;
+    for (const IMenuManager::BuiltItem& item :
+         fMenus->BuildMenu(PMString("Main:Tabrova Zodi", PMString::kDontTranslateDuringCall))) {
+        std::ostringstream id;
+        id << std::hex << "0x" << item.fAction.Get();
+        items.push_back(item.fText == PMString("-", PMString::kDontTranslateDuringCall) ? "-" : id.str());
+    }
+    const auto library = std::find(items.begin(), items.end(), "0x8cc4e");
+    ASSERT_LE(library + 4, items.end());
+    EXPECT_EQ(std::vector<std::string>(library, library + 4),
+              (std::vector<std::string>{"0x8cc4e", "0xa4204", "0xa4207", "-"}));
+    EXPECT_EQ(std::count(items.begin(), items.end(), "0xa4204"), 1);
+    EXPECT_EQ(std::count(items.begin(), items.end(), "0xa4207"), 1);
+}
+
 // Every action the component performs is one the user can choose: declared with the component
 // and placed in a menu (the main menu, a panel's popup or one of its submenus, the record
 // panel's or the right-click menu, the new data source submenu), but for those no handler gives
-// an effect.
+// an effect; the dialogs they open are the working ones.
 TEST_F(TBUIActionComponentTest, EveryActionItPerformsSitsInAMenu)
 {
     InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
@@ -195,6 +264,7 @@ TEST_F(TBUIActionComponentTest, EveryActionItPerformsSitsInAMenu)
         }
     EXPECT_EQ(performed, 111);
     EXPECT_TRUE(unplaced.empty()) << ::testing::PrintToString(unplaced);
+    ExpectTheDialogsShowWhatTheyWereHanded(table);
 }
 
 TEST_F(TBUIActionComponentTest, PerformingLogsTheChoiceAndAnActionWithoutItsPanelSaysNothing)

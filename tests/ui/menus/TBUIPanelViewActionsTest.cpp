@@ -5,9 +5,11 @@
 #include "MenuActionsFixture.h"
 
 #include "ITBDSV.h"
+#include "ITBDSVUtilities.h"
 #include "ITBProject.h"
 #include "ITBTableController.h"
 #include "ITBUIUtils.h"
+#include "ITBUserDataProviderData.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/IUIDData.h"
 #include "session/IApplication.h"
@@ -103,35 +105,107 @@ TEST_F(TBUIPanelViewActionsTest, TheReplaceFieldsDialogGetsModeZeroAndThePanelsV
     EXPECT_EQ(mode, -1);
 }
 
-// 0x146c8e opens dialog 368 (modeless) on the project of the panel it came from; without a
-// panel nothing.
+// 0x146c8e opens dialog 368, not waited for, on the project of the panel it came from: it shows
+// the data source and its settings, and OK stores a changed one with the data source's user
+// settings; without a panel nothing opens.
 TEST_F(TBUIPanelViewActionsTest, ThePanelProjectDialogOpensOnThePanelsProject)
 {
     IControlView* table = OpenCatalogue();
     ASSERT_TRUE(table);
     InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
     InterfacePtr<ITBProject> project(utils->QueryProject());
-    ASSERT_TRUE(project);
+    InterfacePtr<ITBUserDataProviderData> settings(project, IID_ITBUSERDATAPROVIDERDATA);
+    ASSERT_TRUE(project && settings);
+    ASSERT_TRUE(settings->GetFormattingRulesOnUpdateDocument()) << "on by default";
     InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
     InterfacePtr<IDialogMgr> manager(application, IID_IDIALOGMGR);
     ASSERT_TRUE(manager);
-    // The open dialogs of resource 368 and the UID each was handed; closed once listed.
-    const auto takeOpen = [&manager] {
-        std::vector<UIDRef> items;
-        for (int32 i = manager->CountDialogs(); i-- > 0;) {
-            IDialog* dialog = manager->GetNthDialog(i);
-            if (!dialog->IsOpen() || dialog->GetResource().fID.Get() != 368) continue;
-            items.push_back(InterfacePtr<IUIDData>(dialog->GetDialogPanel(), IID_IUIDDATA)->Get());
-            dialog->Close();
-        }
-        manager->ReleaseClosedDialogs();
-        return items;
+    // The open dialog of resource 368, or nil.
+    const auto open = [&manager]() -> IDialog* {
+        for (int32 i = manager->CountDialogs(); i-- > 0;)
+            if (IDialog* dialog = manager->GetNthDialog(i);
+                dialog->IsOpen() && dialog->GetResource().fID.Get() == 368)
+                return dialog;
+        return nullptr;
     };
+    constexpr WidgetID kRulesBox{0x147a31};
     Perform(0x146c8e, table);
-    EXPECT_EQ(takeOpen(), std::vector<UIDRef>{::GetUIDRef(project.get())});
+    IDialog* dialog = open();
+    ASSERT_TRUE(dialog) << "open, not waited for";
+    EXPECT_EQ(InterfacePtr<IUIDData>(dialog->GetDialogPanel(), IID_IUIDDATA)->Get(), ::GetUIDRef(project.get()));
+    InterfacePtr<ITBUIUtils> widgets(dialog->GetDialogPanel(), IID_ITBUIUTILS);
+    ASSERT_TRUE(widgets);
+    EXPECT_EQ(widgets->GetText(WidgetID(0x147a30)).GetUTF8String(), "Catalogue");
+    EXPECT_TRUE(widgets->IsChecked(kRulesBox));
+    widgets->SetChecked(kRulesBox, kFalse, kTrue);
+    dialog->ConfirmDialog(kOKButtonWidgetID);
+    EXPECT_FALSE(dialog->IsOpen());
+    EXPECT_FALSE(settings->GetFormattingRulesOnUpdateDocument()) << "stored";
+
+    // Opened again it shows what is stored; Cancel changes nothing.
+    Perform(0x146c8e, table);
+    dialog = open();
+    ASSERT_TRUE(dialog);
+    widgets = InterfacePtr<ITBUIUtils>(dialog->GetDialogPanel(), IID_ITBUIUTILS);
+    EXPECT_FALSE(widgets->IsChecked(kRulesBox));
+    widgets->SetChecked(kRulesBox, kTrue, kTrue);
+    dialog->CancelDialog(kCancelButtonWidgetID);
+    EXPECT_FALSE(settings->GetFormattingRulesOnUpdateDocument());
+    manager->ReleaseClosedDialogs();
+
     Perform(0x146c8e);
-    EXPECT_TRUE(takeOpen().empty()) << "no panel, no project to open it for";
+    EXPECT_EQ(open(), nullptr) << "no panel, no project to open it for";
     EXPECT_TRUE(Alerts().empty());
+}
+
+// New Data Source Panel... (0x8cc04) offers the workspace's data sources, the front panel's
+// chosen, with a name no panel has; a name a panel has is refused and nothing opens, another
+// opens a panel of that name on the chosen data source.
+TEST_F(TBUIPanelViewActionsTest, TheNewDataSourcePanelDialogOpensANamedPanelAndRefusesATakenName)
+{
+    IControlView* table = OpenCatalogue();
+    ASSERT_TRUE(table);
+    constexpr WidgetID kSource{0x147a60};
+    constexpr WidgetID kName{0x147a61};
+    std::string offered;
+    const auto answer = [&offered, kSource, kName](const char* name) {
+        HeadlessUser::Get().QueueDialogCallback(260, [&offered, kSource, kName, name](IPMUnknown* panel) {
+            InterfacePtr<ITBUIUtils> widgets(panel, IID_ITBUIUTILS);
+            offered = widgets->GetSelectedString(kSource).GetUTF8String() + " as " +
+                      widgets->GetText(kName).GetUTF8String();
+            widgets->SetText(kName, PMString(name, PMString::kDontTranslateDuringCall), kTrue);
+        });
+    };
+    Utils<ITBDSVUtilities> views;
+    ASSERT_TRUE(views);
+    InterfacePtr<ITBProject> catalogue(InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS)->QueryProject());
+    const UIDRef project = ::GetUIDRef(catalogue.get());
+    const auto catalogueViews = [&views, &project] {
+        UIDList found(project.GetDataBase());
+        views->GetProjectDSVs(project, found);
+        return found;
+    };
+    answer("Catalogue");
+    Perform(0x8cc04, table);
+    EXPECT_EQ(offered, "Catalogue as Catalogue(1)");
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"A panel of this name exists already. Please choose another name."});
+    EXPECT_EQ(catalogueViews().Length(), 1) << "nothing opened";
+
+    HeadlessUser::Get().ClearRecord();
+    answer("Lamps");
+    Perform(0x8cc04, table);
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_TRUE(views->DoesNamedDSVExist(PMString("Lamps", PMString::kDontTranslateDuringCall)));
+    Utils<ITBUIPanelUtilities> panels;
+    UIDRef lamps;
+    const UIDList all = catalogueViews();
+    for (int32 i = 0; i < all.Length(); ++i)
+        if (InterfacePtr<ITBDSVUtils> view(all.GetRef(i), IID_ITBDSVUTILS);
+            view && view->GetName() == PMString("Lamps", PMString::kDontTranslateDuringCall))
+            lamps = all.GetRef(i);
+    ActionID action;
+    WidgetID widget;
+    EXPECT_TRUE(panels->FindPanelOfView(lamps, action, widget)) << "with its panel";
 }
 
 TEST_F(TBUIPanelViewActionsTest, RemovingTheSelectedRowsAndEmptyingThePanelLeaveItsRowsAndTheFilterOpensForIt)

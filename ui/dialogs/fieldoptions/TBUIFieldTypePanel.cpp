@@ -42,6 +42,20 @@ REGISTER_IMPLEMENTATION(TBUIFieldTypePanelDataExchange, kTBUIFieldTypePanelDataE
 
 namespace {
 
+// The user is warned of a digit beside a digit position in a custom mask, with what the mask
+// writes for 1234.5; the mask is kept as given.
+void WarnOfDigitLiterals(const TBNumericOptions& options)
+{
+    const std::string mask = options.GetMask().GetUTF8String();
+    if (!TBNumericOptions::HasDigitBesideDigitPosition(mask)) return;
+    PMString written;
+    options._Apply(PMReal(1234.5), written, nullptr, static_cast<const ITBField*>(nullptr));
+    const std::string text = "A digit in the mask " + mask + " is written as it stands, not a digit position (\"#\"): " +
+                             "1234.5 is written \"" + written.GetUTF8String() + "\".";
+    CAlert::WarningAlert(PMString(text.c_str(), PMString::kDontTranslateDuringCall));
+}
+
+
 constexpr WidgetID kTypeList{0x8ccb2};
 constexpr WidgetID kTypeStripWhiteSpace{0x8ccb5};
 constexpr WidgetID kTypeIgnoreWhiteSpace{0x8ccce};
@@ -348,6 +362,7 @@ void TBUIFieldTypePanelDataExchange::ApplyNumberFormat(ITBUIFieldFormatDlgData* 
         custom->SetCategory(TBNumericOptions::kFormatCategoryCustom);
         custom->SetMask(utils ? TBUIUntranslated(utils->GetText(kTypeCustomMask)) : PMString());
         data->SetNumericOptions(*custom);
+        WarnOfDigitLiterals(data->GetNumericOptions());
     }
 }
 
