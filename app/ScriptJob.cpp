@@ -56,6 +56,22 @@ void TellWhereAnExistingSourceIsFrom(const DataSourceOption& data, ITBProject* e
     err << "; " << data.fCSV.string() << " is not read\n";
 }
 
+// What each synchronisation of the run did, as the panels' synchronise reports it: the
+// script's own synchronisations are silent.
+void TellWhatSynchronisationsDid(std::ostream& err)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) return;
+    for (int32 i = 0; i < manager->CountProjects(); ++i) {
+        InterfacePtr<ITBProject> project(manager->GetProjectByIndex(i), IID_ITBPROJECT);
+        ITBProject::SynchroniseCounts counts;
+        if (!project || !project->GetLastSynchroniseCounts(counts)) continue;
+        err << "The data source \"" << project->GetProjectName().GetUTF8String() << "\" was synchronised: "
+            << counts.fUpdated << (counts.fUpdated == 1 ? " record" : " records") << " changed, " << counts.fNew
+            << " added, " << counts.fDeleted << " deleted, " << counts.fUnchanged << " unchanged.\n";
+    }
+}
+
 // The file a --data names, and the sheet a workbook's "#Sheet" names: a path that is a file as
 // it stands is the whole path, so a file whose name holds a "#" is still found.
 struct DataFile {
@@ -200,6 +216,8 @@ int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::
         result = runner->RunFile(file, params);
         ScriptOutput::SetSink(nullptr);
     }
+    // Before the idle closes the data sources nothing shows.
+    TellWhatSynchronisationsDid(err);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     host->RunIdle();
     if (result == kSuccess) {

@@ -1,5 +1,7 @@
 #include "TBCDataProvider.h"
 
+#include "TBError.h"
+
 #include "ITBDSVUtils.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProductGroupWrapper.h"
@@ -61,11 +63,17 @@ ErrorCode TBCDataProvider::SaveToXML(ITBXMLParser* parser, PMString& error)
     ITBXMLNode* root = parser && parser->GetRootNode() ? parser->GetRootNode()->GetUniqueChildNode(
                                                              PMString("root", PMString::kDontTranslateDuringCall), kTrue)
                                                        : nullptr;
-    if (all.get() && root) {
-        all->WalkWrapper(root);
-        result = kSuccess;
+    // The view goes whatever the walk met (a field whose XML does not parse), the project
+    // stays open: it was open before the report.
+    try {
+        if (all.get() && root) {
+            all->WalkWrapper(root);
+            result = kSuccess;
+        }
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        result = failure.GetErrorCode() != kSuccess ? failure.GetErrorCode() : kFailure;
     }
-    // The view goes, the project stays open: it was open before the report.
     viewUtils->ForceClose();
     return result;
 }

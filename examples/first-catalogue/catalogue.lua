@@ -5,9 +5,10 @@
 -- "Catalogue.tzdoc" and exported as "Catalogue.pdf".
 --
 -- Then the prices of the Kitchen products go up by a tenth in products.csv (or the workbook
--- the products came from), the data source
--- reads its file again, the cards take the new prices, and the catalogue is saved and
--- exported again as "Catalogue (new prices).pdf".
+-- the products came from), the data source reads its file again, the links that show an old
+-- price are updated, and the catalogue is saved and exported again as
+-- "Catalogue (new prices).pdf". update.lua brings the saved catalogue up to date after any
+-- change of products.csv.
 --
 --   tabrova-host script workspace catalogue.lua --data Products=products.csv --key SKU \
 --     --field 'Price: type=numeric category=currency mask="$###,###.##"' \
@@ -33,14 +34,13 @@ local gapx = (pagewidth - 2 * margin - across * width) / (across - 1)
 local gapy = 14
 local perpage = across * down
 
-local cards = {}
 for n = 1, all:size() do
   local slot = (n - 1) % perpage
   local page = (n - 1) // perpage + 1
   while catalogue:pagecount() < page do catalogue:insertpage() end
   local x = margin + (slot % across) * (width + gapx)
   local y = margin + (slot // across) * (height + gapy)
-  cards[#cards + 1] = catalogue:placerule(page, "Product Card", x, y, all:get(n))
+  catalogue:placerule(page, "Product Card", x, y, all:get(n))
 end
 
 local pages = catalogue:pagecount()
@@ -121,8 +121,12 @@ else
   assert(os.rename(file .. ".new", file))
 end
 
+-- The synchronisation checks the open catalogue against the new data: only the links it
+-- finds out of date are updated.
 products:synchronizewithsource()
-for _, card in ipairs(cards) do card:updatecontent() end
+for _, link in ipairs(catalogue:getlinks()) do
+  if link:isoutofdate() then link:getframe():updatecontent() end
+end
 document:save()
 document:exportFile("Catalogue (new prices).pdf")
 print(changed .. " prices changed: Catalogue.tzdoc, Catalogue (new prices).pdf")

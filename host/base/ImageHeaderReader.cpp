@@ -130,6 +130,9 @@ bool ReadJPEG(IPMStream* stream, const Bytes& start, ImageHeaderReader::Header* 
             const uint32 density = BigEndian(data.data() + 8, 2);
             if (density > 0 && units == 1) header->fResolution = density;
             if (density > 0 && units == 2) header->fResolution = density * 2.54;
+        } else if (marker == 0xED && data.size() >= 14 &&
+                   std::string(data.begin(), data.begin() + 14) == std::string("Photoshop 3.0\0", 14)) {
+            header->fPhotoshopResources.insert(header->fPhotoshopResources.end(), data.begin() + 14, data.end());
         } else if (IsStartOfFrame(marker) && data.size() >= 5) {
             header->fHeight = static_cast<int32>(BigEndian(data.data() + 1, 2));
             header->fWidth = static_cast<int32>(BigEndian(data.data() + 3, 2));

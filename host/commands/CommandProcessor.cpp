@@ -425,6 +425,15 @@ int32 CommandProcessor::CountScheduledCommands() const
     return static_cast<int32>(fState->fScheduled.size());
 }
 
+void CommandProcessor::DropScheduledCommandsFor(const IDataBase* db)
+{
+    if (!db) return;
+    std::erase_if(fState->fScheduled, [db](const Scheduled& entry) {
+        ICommand* command = entry.fCommand.get();
+        return command->GetTargetUIDRef().GetDataBase() == db || command->GetItemListReference().GetDataBase() == db;
+    });
+}
+
 void CommandProcessor::RunScheduledCommands()
 {
     if (IsProcessing() || fState->fScheduled.empty()) return;

@@ -1,4 +1,5 @@
 #include "layout/DocumentManager.h"
+#include "commands/CommandProcessor.h"
 
 #include "SpreadBuilder.h"
 #include "layout/IDocument.h"
@@ -207,6 +208,9 @@ ErrorCode DocumentManager::CloseDocument(const UIDRef& document)
     if (still < 0) return kSuccess;
     std::unique_ptr<Entry> closing = std::move(fDocuments[still]);
     fDocuments.erase(fDocuments.begin() + still);
+    // Work scheduled on the document would otherwise run at the next idle slice on a
+    // database that is gone.
+    CommandProcessor::Get().DropScheduledCommandsFor(db);
     if (fFront == db) {
         fFront = fDocuments.empty() ? nullptr : fDocuments.back()->fDataBase.get();
         InterfacePtr<IDocument> front(QueryFrontDocument());

@@ -13,6 +13,7 @@
 #include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -277,9 +278,83 @@ int32 BigEndian32(const std::vector<uint8>& bytes, size_t at)
                               (uint32(bytes[at + 2]) << 8) | uint32(bytes[at + 3]));
 }
 
+struct PSResource {
+    int32 fID = 0;
+    std::string fName;
+    std::vector<uint8> fData;
+};
+
+// The resources of a block in their order, up to the first that is cut short or not marked
+// "8BIM": what was read whole before it still counts.
+std::vector<PSResource> ReadPSResources(const std::vector<uint8>& block)
+{
+    std::vector<PSResource> resources;
+    size_t at = 0;
+    while (at + 4 + 2 + 1 <= block.size() && std::equal(block.begin() + at, block.begin() + at + 4, "8BIM")) {
+        PSResource resource;
+        resource.fID = (block[at + 4] << 8) | block[at + 5];
+        at += 6;
+        const size_t nameLength = block[at];
+        // The name's length byte and characters are padded to an even count.
+        const size_t nameBytes = (1 + nameLength + 1) & ~size_t{1};
+        if (at + nameBytes + 4 > block.size()) break;
+        resource.fName.assign(block.begin() + at + 1, block.begin() + at + 1 + nameLength);
+        at += nameBytes;
+        const size_t size = static_cast<uint32>(BigEndian32(block, at));
+        at += 4;
+        if (size > block.size() - at) break;
+        resource.fData.assign(block.begin() + at, block.begin() + at + size);
+        at += size + (size & 1);
+        resources.push_back(std::move(resource));
+    }
+    return resources;
+}
+
+bool IsPathResource(const PSResource& resource)
+{
+    return resource.fID >= 2000 && resource.fID <= 2997;
+}
+
+std::vector<uint8> BigEndianBytes(uint32 value)
+{
+    return {uint8(value >> 24), uint8(value >> 16), uint8(value >> 8), uint8(value)};
+}
+
 }  // namespace
 
 namespace ImageClippingUtils {
+
+bool16 GetPSEmbeddedPathName(const std::vector<uint8>& block, int32 index, PMString& name)
+{
+    int32 seen = 0;
+    for (const PSResource& resource : ReadPSResources(block)) {
+        if (!IsPathResource(resource)) continue;
+        if (seen++ != index) continue;
+        name = PMString(resource.fName, PMString::kDontTranslateDuringCall);
+        return kTrue;
+    }
+    return kFalse;
+}
+
+bool16 ConvertPSResourcesToPMTags(const std::vector<uint8>& block, std::map<int32, std::vector<uint8>>& tags,
+                                  const PMString& pathName, int32)
+{
+    const std::vector<PSResource> resources = ReadPSResources(block);
+    const PSResource* chosen = nullptr;
+    for (const PSResource& resource : resources) {
+        if (!IsPathResource(resource)) continue;
+        if (!chosen) chosen = &resource;
+        if (resource.fName == pathName.GetUTF8String()) {
+            chosen = &resource;
+            break;
+        }
+    }
+    if (!chosen) return kFalse;
+    tags[117] = chosen->fData;
+    tags[118] = BigEndianBytes(16777216u);
+    tags[119] = BigEndianBytes(16777216u);
+    return kTrue;
+}
 
 ICommand* CreateSetClipSettingsCmd(const UIDRef& image, const ClipSettings& settings)
 {

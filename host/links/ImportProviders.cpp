@@ -13,6 +13,7 @@
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/FrameUtils.h"
+#include "layout/IImageClipping.h"
 #include "objectmodel/CServiceProvider.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -67,6 +68,11 @@ public:
         if (!db || !ImageHeaderReader::ReadHeader(stream, &header)) return kFailure;
         UIDRef image;
         if (!Process(FrameUtils::CreateNewImageItemCmd(db, header.fWidth, header.fHeight, header.fResolution), &image))
+            return kFailure;
+        // The file's embedded paths go with the image, for whoever clips it to one of them.
+        if (!header.fPhotoshopResources.empty() &&
+            !Process(ImageClippingUtils::CreateSetImageAttributesCmd(image, {{128, header.fPhotoshopResources}}),
+                     nullptr))
             return kFailure;
         if (imported) *imported = image;
         if (linkable) *linkable = kTrue;

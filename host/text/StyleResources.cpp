@@ -51,6 +51,7 @@ const PlugInResources& StyleResources()
             command(kClearOverridesCmdBoss, kClearOverridesCmdImpl),
             command(kMoveTextCmdBoss, kMoveTextCmdImpl),
             command(kDeleteStoryCmdBoss, kDeleteStoryCmdImpl),
+            command(kTextLinkCmdBoss, kTextLinkCmdImpl),
             command(kPasteTextCmdBoss, kPasteTextCmdImpl),
             command(kInsertBreakCharCmdBoss, kInsertBreakCharCmdImpl,
                     {{IID_IRANGEDATA, kRangeDataImpl}, {IID_IINTDATA, kIntDataImpl}}),

@@ -14,6 +14,7 @@
 
 #include "layout/IFrameList.h"
 #include "layout/IFrameListCompanion.h"
+#include "layout/IMultiColumnTextFrame.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IRangeData.h"
 #include "session/SessionIDs.h"
@@ -186,6 +187,55 @@ private:
     static void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
 };
 
+// Item list: two text frames (multi-column text items) of one document in other stories.
+// The second one's story, which must hold no text and own nothing, gives its frames to the
+// first one's thread right after it and goes. The text is the caller's to move first: a
+// link never drops text.
+class TextLinkCmd : public Command {
+public:
+    explicit TextLinkCmd(IPMUnknown* boss) : Command(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Link Text Frames", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        const UIDList& items = GetItemListReference();
+        if (items.Length() != 2) return Fail();
+        InterfacePtr<IMultiColumnTextFrame> first(items.GetRef(0), IID_IMULTICOLUMNTEXTFRAME);
+        InterfacePtr<IMultiColumnTextFrame> second(items.GetRef(1), IID_IMULTICOLUMNTEXTFRAME);
+        if (!first || !second || first->GetTextModelUID() == second->GetTextModelUID()) return Fail();
+        InterfacePtr<ITextModel> target(first->GetTextModelRef(), IID_ITEXTMODEL);
+        InterfacePtr<ITextModel> source(second->GetTextModelRef(), IID_ITEXTMODEL);
+        InterfacePtr<IFrameList> targetFrames(target ? target->QueryFrameList() : nullptr);
+        InterfacePtr<IFrameList> sourceFrames(source ? source->QueryFrameList() : nullptr);
+        InterfacePtr<IItemStrand> owned(
+            source ? static_cast<IItemStrand*>(source->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)) : nullptr);
+        if (!targetFrames || !sourceFrames || source->TotalLength() > 1 || (owned && owned->GetOwnedItemCount() > 0))
+            return Fail();
+        int32 at = targetFrames->GetFrameIndex(items[0]);
+        if (at < 0) return Fail();
+        IDataBase* db = items.GetDataBase();
+        while (sourceFrames->GetFrameCount() > 0) {
+            const UID moved = sourceFrames->GetNthFrameUID(0);
+            sourceFrames->RemoveFrame(0);
+            InterfacePtr<IMultiColumnTextFrame> frame(db, moved, IID_IMULTICOLUMNTEXTFRAME);
+            if (!frame) return Fail();
+            frame->SetTextModelUID(::GetUID(target.get()));
+            targetFrames->InsertFrame(moved, ++at);
+        }
+        sourceFrames.reset();
+        owned.reset();
+        const UIDRef empty = ::GetUIDRef(source.get());
+        source.reset();
+        InterfacePtr<ICommand> deletion(CmdUtils::CreateCommand(kDeleteStoryCmdBoss, UIDList(empty)));
+        if (!deletion || CmdUtils::ProcessCommand(deletion) != kSuccess) return Fail();
+    }
+
+private:
+    static void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
+};
+
 // Item list: the story; IRangeData the caret; IIntData the Text::StartBreakLocation. The
 // break is an ordinary character of the story, inserted with the story's own command.
 class InsertBreakCharCmd : public Command {
@@ -258,5 +308,6 @@ public:
 
 REGISTER_HOST_IMPLEMENTATION(MoveTextCmd, kMoveTextCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(DeleteStoryCmd, kDeleteStoryCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(TextLinkCmd, kTextLinkCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(InsertBreakCharCmd, kInsertBreakCharCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(TextUtils, kTextUtilsImpl)

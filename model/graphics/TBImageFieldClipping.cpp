@@ -15,6 +15,8 @@
 #include "layout/LayoutIDs.h"
 #include "objectmodel/InterfacePtr.h"
 
+#include <cmath>
+#include <map>
 #include <vector>
 
 namespace {
@@ -24,6 +26,7 @@ constexpr int32 kTagPixelHeight = 101;
 constexpr int32 kTagPathData = 117;
 constexpr int32 kTagPathWidth = 118;
 constexpr int32 kTagPathHeight = 119;
+constexpr int32 kTagPhotoshopResources = 128;
 
 ErrorCode ProcessCleared(ICommand* made)
 {
@@ -41,12 +44,36 @@ ErrorCode ProcessKept(ICommand* made)
     return command ? CmdUtils::ProcessCommand(command) : kFailure;
 }
 
-bool ReadUInt32(const IImageAttributes* attributes, int32 tag, uint32& value)
+using Tags = std::map<int32, std::vector<uint8>>;
+
+bool ReadUInt32(const Tags& tags, int32 tag, uint32& value)
 {
-    std::vector<uint8> bytes;
-    if (!attributes->GetTag(tag, bytes) || bytes.size() < 4) return false;
+    const auto found = tags.find(tag);
+    if (found == tags.end() || found->second.size() < 4) return false;
+    const std::vector<uint8>& bytes = found->second;
     value = (uint32(bytes[0]) << 24) | (uint32(bytes[1]) << 16) | (uint32(bytes[2]) << 8) | uint32(bytes[3]);
     return true;
+}
+
+std::vector<uint8> BigEndianBytes(uint32 value)
+{
+    return {uint8(value >> 24), uint8(value >> 16), uint8(value >> 8), uint8(value)};
+}
+
+// The tags of an image whose attributes carry the file's Photoshop resource block (tag 128):
+// its pixel size and the first path the block embeds, as the file's own tags would give them.
+Tags TagsOfResourceBlock(const std::vector<uint8>& block, const UIDRef& image)
+{
+    Tags tags;
+    if (InterfacePtr<IImagePixelBounds> pixels(image, IID_IIMAGEPIXELBOUNDS); pixels) {
+        const PMRect bounds = pixels->GetPixelBounds();
+        tags[kTagPixelWidth] = BigEndianBytes(static_cast<uint32>(std::trunc(ToDouble(bounds.Width()))));
+        tags[kTagPixelHeight] = BigEndianBytes(static_cast<uint32>(std::trunc(ToDouble(bounds.Height()))));
+    }
+    PMString name("Path", PMString::kDontTranslateDuringCall);
+    ImageClippingUtils::GetPSEmbeddedPathName(block, 0, name);
+    ImageClippingUtils::ConvertPSResourcesToPMTags(block, tags, name, 0);
+    return tags;
 }
 
 // The image item of `content`: itself, or the one image nested inside it.
@@ -99,22 +126,25 @@ int32 TBImageFieldImport::ApplyClippingOptions_Photoshop(const UIDRef& content)
 
     InterfacePtr<IImageAttributes> attributes(image, IID_IIMAGEATTRIBUTES);
     if (!attributes) return 1;
+    Tags tags = attributes->GetTags();
+    if (const auto block = tags.find(kTagPhotoshopResources); block != tags.end())
+        tags = TagsOfResourceBlock(block->second, image);
     // The path's coordinates are fractions of the image, in units of 2 to the 24th; the
     // extents and the pixel size put them in the image's points.
-    std::vector<uint8> path;
     InterfacePtr<IGeometry> geometry(image, IID_IGEOMETRY);
     uint32 extentX = 0, extentY = 0, width = 0, height = 0;
-    if (current && attributes->GetTag(kTagPathData, path) && geometry) {
+    const auto path = tags.find(kTagPathData);
+    if (current && path != tags.end() && geometry) {
         const PMRect bounds = geometry->GetPathBoundingBox();
         PMReal xScale = bounds.Width() / 16777216.0;
         PMReal yScale = bounds.Height() / 16777216.0;
-        if (ReadUInt32(attributes, kTagPathWidth, extentX) && ReadUInt32(attributes, kTagPathHeight, extentY) &&
-            ReadUInt32(attributes, kTagPixelWidth, width) && ReadUInt32(attributes, kTagPixelHeight, height) &&
-            extentX && extentY && width && height) {
+        if (ReadUInt32(tags, kTagPathWidth, extentX) && ReadUInt32(tags, kTagPathHeight, extentY) &&
+            ReadUInt32(tags, kTagPixelWidth, width) && ReadUInt32(tags, kTagPixelHeight, height) && extentX &&
+            extentY && width && height) {
             xScale = (PMReal(double(width)) / double(extentX)) * (bounds.Width() / double(width));
             yScale = (PMReal(double(height)) / double(extentY)) * (bounds.Height() / double(height));
         }
-        K2Vector<PMPoint> points = ImageClippingUtils::ConvertPhotoshopPath(path, xScale, yScale);
+        K2Vector<PMPoint> points = ImageClippingUtils::ConvertPhotoshopPath(path->second, xScale, yScale);
         for (PMPoint& point : points) point = point + bounds.LeftTop();
         if (const ErrorCode result = ProcessKept(ImageClippingUtils::CreateSetClippingOutlineCmd(image, points)))
             return result;

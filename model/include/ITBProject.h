@@ -239,6 +239,17 @@ public:
         error = PMString("This data source cannot be synchronised.", PMString::kDontTranslateDuringCall);
         return kTBUnexpectedErr;
     }
+    // What the last synchronisation since the project was opened did to its records.
+    struct SynchroniseCounts {
+        uint32 fUnchanged = 0;
+        uint32 fNew = 0;
+        uint32 fUpdated = 0;
+        uint32 fDeleted = 0;
+    };
+    // The counts of the last synchronisation that succeeded (all 0 before the first, and after
+    // a first load or a refresh, which compare nothing); false while no synchronisation that
+    // compares the records has succeeded since the project was opened.
+    virtual bool16 GetLastSynchroniseCounts(SynchroniseCounts& /*counts*/) const { return kFalse; }
     // Removes the records marked deleted and saves the records; 0, or the failure's code with
     // its message in `error`.
     virtual int32 PurgeDeleted(PMString& error)

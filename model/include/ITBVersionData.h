@@ -26,6 +26,7 @@
 
 class ContainerAction;
 class ContainerData;
+class IDataBase;
 class IDFile;
 class ITBDSV;
 class ITBDSVFilter;
@@ -545,4 +546,9 @@ public:
                              const PMString& field) = 0;
     // Whether every field placed in the frame can be relinked to the version (true without fields).
     virtual bool16 CanVersionFrame(const UIDRef& frame, const PMString& version) = 0;
+    // Threads the text frame `second` after the text frame `first` (graphic frames of `db`),
+    // as one undo step: the text `second`'s story held goes to the end of `first`'s story
+    // first. 0 when done; otherwise 1 (no text frame or story) or the failing command's
+    // error, also left as the global error code, and nothing changed.
+    virtual ErrorCode ThreadTextFrames(IDataBase* db, UID first, UID second) = 0;
 };

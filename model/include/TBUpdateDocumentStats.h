@@ -24,6 +24,9 @@ public:
     void FieldsUpdated(int32 count) { fFieldsUpdated += count; }
     void FieldNotUpdatedDueToLockedLayer() { fFieldOnLockedLayer = kTrue; }
     void FieldNeedsRemoving() { ++fFieldsNeedingRemoval; }
+    // A placed field whose record its data source no longer has: counted as needing removal
+    // and named in the summary, each placement's field once.
+    void FieldWithoutRecord(const PMString& dataSource, const PMString& key, const PMString& field);
     // A field of a kind this build cannot update yet (formatting-rule and imported-text
     // fields), left as it is.
     void FieldSkipped() { ++fFieldsSkipped; }
@@ -48,6 +51,7 @@ public:
 
     int32 GetFieldsUpdated() const { return fFieldsUpdated; }
     uint32 GetFieldsNeedingRemoval() const { return fFieldsNeedingRemoval; }
+    const std::set<PMString>& GetFieldsWithoutRecord() const { return fFieldsWithoutRecord; }
     uint32 GetFieldsSkipped() const { return fFieldsSkipped; }
     bool16 GetFieldOnLockedLayer() const { return fFieldOnLockedLayer; }
     const std::set<WideString>& GetMissingProjects() const { return fMissingProjects; }
@@ -76,6 +80,7 @@ private:
     std::set<WideString> fMissingProjects;
     bool16 fFieldOnLockedLayer = kFalse;
     uint32 fFieldsNeedingRemoval = 0;
+    std::set<PMString> fFieldsWithoutRecord;
     uint32 fFieldsSkipped = 0;
     std::set<WideString> fMissingRuleSets;
     std::set<WideString> fRuleSetsNotReapplied;

@@ -419,7 +419,8 @@ bool16 TBLayoutUtils::RemoveLayer(const UIDRef& document, const PMString& name) 
     UIDRef layer;
     if (!LayerDoesExist(document, name, layer)) return kFalse;
     RemoveLayer(document, layer);
-    return kTrue;
+    // A layer the host kept (a document's only one) is no success.
+    return layer.GetDataBase()->IsValidUID(layer.GetUID()) ? kFalse : kTrue;
 }
 
 void TBLayoutUtils::LayerShow(const UIDRef& document, const UIDRef& layer, bool16 show) const

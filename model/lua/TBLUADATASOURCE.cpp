@@ -16,6 +16,7 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBUserDataProviderData.h"
+#include "ITBUtils.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUAData.h"
 #include "TBLUADataOptions.h"
@@ -27,6 +28,7 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/ICommand.h"
+#include "layout/DocumentManager.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -41,6 +43,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Named: the folder is built as one unit, where helpers of other files share the anonymous one.
@@ -283,6 +286,20 @@ int GetDOM(lua_State* state)
                                                      *slot ? (*slot)->GetProject() : nullptr, nullptr, nullptr);
 }
 
+// The synchronise action of the panels checks the front document against the new data, so
+// that its links read out of date: a script may hold several documents open, each checked,
+// the front one last, whose placements the panels then show.
+void CheckOpenDocumentsAgainstTheirData()
+{
+    Utils<ITBUtils> utils;
+    if (!utils) return;
+    DocumentManager& documents = DocumentManager::Get();
+    const UIDRef front = documents.GetFrontDocument();
+    for (int32 i = 0; i < documents.GetDocumentCount(); ++i)
+        if (const UIDRef document = documents.GetNthDocument(i); document != front) utils->AutoCheckForErrorsIfNeeded(document);
+    if (front.GetDataBase()) utils->AutoCheckForErrorsIfNeeded(front);
+}
+
 int SynchronizeWithSource(lua_State* state)
 {
     ITBProject* project = CheckProject(state);
@@ -295,7 +312,17 @@ int SynchronizeWithSource(lua_State* state)
     PMString error;
     if (commands->ProcessCommand(command.get(), kFalse, &error) != kSuccess)
         Fail(error.IsEmpty() ? std::string("failed to synchronize with data source") : error.GetUTF8String());
-    return 0;
+    CheckOpenDocumentsAgainstTheirData();
+    ITBProject::SynchroniseCounts counts;
+    project->GetLastSynchroniseCounts(counts);
+    lua_createtable(state, 0, 4);
+    const std::pair<const char*, uint32> fields[] = {
+        {"changed", counts.fUpdated}, {"added", counts.fNew}, {"deleted", counts.fDeleted}, {"unchanged", counts.fUnchanged}};
+    for (const auto& [name, count] : fields) {
+        lua_pushinteger(state, static_cast<lua_Integer>(count));
+        lua_setfield(state, -2, name);
+    }
+    return 1;
 }
 
 // ---- Options

@@ -98,6 +98,7 @@ constexpr Refusal kRefused[] = {
     {"FORMATTINGRULE:fitwithin", kTextBlocks},
     {"VERSIONS:movetolayer", kTextBlocks},
     {"VERSIONS:addlayer", kTextBlocks},
+    {"VERSIONS:threadframes", kTextBlocks},
     {"VERSIONS:removelayer", kTextBlocks},
 };
 

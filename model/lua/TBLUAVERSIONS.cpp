@@ -12,6 +12,7 @@
 #include "ITBRecord.h"
 #include "ITBVersionData.h"
 
+#include "commands/ErrorUtils.h"
 #include "layout/IDocument.h"
 #include "layout/ILayoutUIUtils.h"
 #include "objectmodel/Boss.h"
@@ -170,6 +171,27 @@ int MoveToLayer(lua_State* state)
     return 0;
 }
 
+int ThreadFrames(lua_State* state)
+{
+    const auto frameAt = [state](int index) {
+        auto** frame = static_cast<TBLUAFRAMEData**>(luaL_testudata(state, index, kFrameType));
+        if (!frame || !*frame) FailArgument(index, "FRAME expected");
+        return (*frame)->fItem;
+    };
+    const UIDRef first = frameAt(1);
+    const UIDRef second = frameAt(2);
+    if (first.GetDataBase() != second.GetDataBase()) Fail("threadframes failed, the frames are in two documents");
+    const UIDRef document(first.GetDataBase(), first.GetDataBase() ? first.GetDataBase()->GetRootUID() : kInvalidUID);
+    InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+    if (!versions) Fail("threadframes failed");
+    const ErrorCode result = versions->ThreadTextFrames(first.GetDataBase(), first.GetUID(), second.GetUID());
+    // The script is told; the host's error code would stop the next command it runs.
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (result == 1) Fail("threadframes failed, the frames must be text frames of two stories");
+    if (result != kSuccess) Fail("threadframes failed");
+    return 0;
+}
+
 int AddLayer(lua_State* state)
 {
     const PMString name = TBLUAText::CheckAt(state, 1);
@@ -314,6 +336,7 @@ void TBLUACommandProcessor::RegisterVERSIONS(lua_State* state)
         {"getframes", Guarded<GetFrames>},
         {"movetolayer", Guarded<MoveToLayer>},
         {"addlayer", Guarded<AddLayer>},
+        {"threadframes", Guarded<ThreadFrames>},
         {"removelayer", Guarded<RemoveLayer>},
         {"layerexists", Guarded<LayerExists>},
         {"getinfo", Guarded<GetInfo>},

@@ -13,6 +13,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
+#include "TBRunMessages.h"
 #include "TBTemplateFrameFitting.h"
 #include "TBTemplateKeys.h"
 
@@ -34,6 +35,7 @@
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
+#include "user/CAlert.h"
 #include "base/RangeData.h"
 
 #include <boost/shared_ptr.hpp>
@@ -255,4 +257,7 @@ void TBTemplateStyles::ProcessHierarchy_ApplyRuleSet(IHierarchy* frame, ITBProdu
     PMString message;
     const ErrorCode result = rules->Populate(wrapper ? wrapper->GetDSV() : nullptr, wrapper, range, message);
     if (result != kSuccess) throw TBError(result, message, kTrue);
+    // The products no rule took are not placed: the run that filled the template names them,
+    // or, when no caller collects what a run says, the user is told here.
+    if (!message.IsEmpty() && !TBRunMessages::Note(message)) CAlert::WarningAlert(message);
 }

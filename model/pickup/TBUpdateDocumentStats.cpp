@@ -57,6 +57,7 @@ void TBUpdateDocumentStats::Reset()
     fMissingProjects.clear();
     fFieldOnLockedLayer = kFalse;
     fFieldsNeedingRemoval = 0;
+    fFieldsWithoutRecord.clear();
     fFieldsSkipped = 0;
     fMissingRuleSets.clear();
     fRuleSetsNotReapplied.clear();
@@ -67,6 +68,20 @@ void TBUpdateDocumentStats::Reset()
     fRulesOnLockedLayers = 0;
     fRulesNotUpdated.clear();
     fNotes.clear();
+}
+
+void TBUpdateDocumentStats::FieldWithoutRecord(const PMString& dataSource, const PMString& key, const PMString& field)
+{
+    FieldNeedsRemoving();
+    PMString name("\"", PMString::kDontTranslateDuringCall);
+    name.Append(field);
+    name.Append(PMString("\" of ", PMString::kDontTranslateDuringCall));
+    name.Append(key);
+    name.Append(PMString(" (", PMString::kDontTranslateDuringCall));
+    name.Append(dataSource);
+    name.Append(PMString(")", PMString::kDontTranslateDuringCall));
+    name.SetTranslatable(kFalse);
+    fFieldsWithoutRecord.insert(name);
 }
 
 PMString TBUpdateDocumentStats::GetDocumentMessage() const
@@ -118,6 +133,11 @@ PMString TBUpdateDocumentStats::GetUpdateMessage(const char* location) const
         AppendSeparated(message, clause);
     }
     if (fFieldsNeedingRemoval != 0) AppendSeparated(message, Translated("0x53500kTBSomeFieldsNeedRemovingTextKey"));
+    if (!fFieldsWithoutRecord.empty()) {
+        PMString clause = Translated("0x53500kTBFieldsWithoutRecordTextKey");
+        clause.Append(CreateCommaSeparatedList(fFieldsWithoutRecord.begin(), fFieldsWithoutRecord.end()));
+        AppendSeparated(message, clause);
+    }
     if (fFieldsSkipped != 0)
         AppendSeparated(message, CountedClause(fFieldsSkipped, "0x53500kTBOneFieldSkippedTextKey",
                                                "0x53500kTBFieldsSkippedTextKey"));

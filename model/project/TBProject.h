@@ -156,6 +156,11 @@ public:
     void SetSynchroniseCount(uint32 count);
     uint32 GetSynchroniseCount() const override { return fSynchroniseCount; }
     GlobalTime GetLastSynchroniseTime() const override { return fLastSynchroniseTime; }
+    bool16 GetLastSynchroniseCounts(SynchroniseCounts& counts) const override
+    {
+        counts = fLastSynchroniseCounts;
+        return fHasSynchronised ? kTrue : kFalse;
+    }
     void SetSynchroniseTimeAsNow();
 
     // ---- Record index. The index is current while it is as long as the record list;
@@ -749,6 +754,9 @@ public:
     void ExecuteLUAContentBuilderScript();
     // RecreateFormattedContent(1) leaving out the stored cells whose formatting is current.
     void RecreateFormattedContentKeepingCurrentCells();
+    // Every record's time stamp becomes the whole part of its first field whose definition is
+    // flagged as the record's time stamp; nothing changes without such a definition.
+    static void UpdateUserSuppliedTimeStamp(ITBRecordList* records, ITBFieldDefinitionList* definitions);
 
     // ---- Configuration changed on disk (multi-user workspaces). Times are compared strictly.
     // Datasource.xml or Fields.xml newer than Snapshot.dat; false without a project manager.
@@ -866,6 +874,8 @@ private:
     uint32 fRevisionNumber = 1;
     uint32 fSynchroniseCount = 0;
     GlobalTime fLastSynchroniseTime;
+    SynchroniseCounts fLastSynchroniseCounts;
+    bool fHasSynchronised = false;
     // Set by a synchronise whose purge follows: with records to purge, its save waits for the
     // purge's, which then writes everything once (fSaveLeftToPurge).
     bool fPurgeFollows = false;
@@ -898,6 +908,12 @@ private:
     // The lookups are const to their callers; the cache is theirs to change.
     mutable PMString fLastLookupKey;
     mutable ITBRecord* fLastLookupRecord = nullptr;  // one reference
+    // The indexed records by their keys with white space left out, the least key of each
+    // (borrowed from the index); made at the first such look-up after the index or a key
+    // changed, so that each look-up is one find rather than a walk over every key.
+    mutable std::unordered_map<std::u16string, ITBRecord*> fStrippedKeys;
+    mutable bool fStrippedKeysMade = false;
+    mutable uint64 fStrippedKeysKeyChanges = 0;
     TBRecordKeyIndex fRecordIndex;  // one reference per record
     uint64 fIndexKeyChanges = 0;  // TBRecord::CountKeyChanges when BuildIndex built it
     // The hashes of the rows the last delivery or synchronisation found the records to hold.

@@ -36,13 +36,19 @@
 #include "TBIdleTaskManager.h"
 #include "TBUpdateFormattedContentIdler.h"
 #include "session/IApplication.h"
+#include "ITBDebugUtils.h"
+#include "user/SuppressProgressBarDisplay.h"
+#include "user/TaskProgressBar.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -268,15 +274,68 @@ bool RecordsWithFormattingNotCurrent(ITBRecord* const* first, ITBRecord* const* 
 
 }  // namespace
 
+namespace {
+
+void LogFormattingStamped(const char* text)
+{
+    Utils<ITBDebugUtils> log;
+    if (log && log->IsLogging()) log->SuperLogTimestamp("%s", text);
+}
+
+// What a whole rebuild shows around its build: one task on a bar the running host shows
+// (while it starts or closes nobody is there to watch it), the build's start and end in the
+// log, and the time stamps the records take from their fields.
+template <typename Build>
+void RebuildWholeProject(ITBRecordList* records, ITBFieldDefinitionList* definitions, Build&& build)
+{
+    std::optional<SuppressProgressBarDisplay> quiet;
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    if (!application || application->GetApplicationState() != IApplication::kRunning) quiet.emplace(kTrue);
+    TaskProgressBar bar(PMString("0x53500kTBUpdatingFieldsStringKey"), 1);
+    bar.DoTask(PMString());
+    LogFormattingStamped("CreateFormattedContentForCustomFields starts\r\n");
+    build();
+    LogFormattingStamped("CreateFormattedContentForCustomFields ends\r\n");
+    // After the build: before it, a field's number is the one the last build left (none for
+    // records just read), so every record would take a stale stamp.
+    TBProject::UpdateUserSuppliedTimeStamp(records, definitions);
+}
+
+}  // namespace
+
+void TBProject::UpdateUserSuppliedTimeStamp(ITBRecordList* records, ITBFieldDefinitionList* definitions)
+{
+    if (!records || !definitions) return;
+    int32 stampIndex = -1;
+    for (int32 i = 0; i < definitions->Length() && stampIndex < 0; ++i) {
+        const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        if (definition && definition->IsRecordTimestamp()) stampIndex = i;
+    }
+    if (stampIndex < 0) return;
+    for (ITBRecord* record : *records) {
+        if (!record) continue;
+        // Read where the number lies, so that stored cells are not made field objects.
+        const double value = TBRecord::ContentAsRealAt(record, stampIndex);
+        // A stamp is seconds on an unsigned clock: what lies outside it stays at its ends.
+        const double whole = std::trunc(value);
+        record->SetTimeStamp(whole <= 0.0 ? 0u
+                             : whole >= 4294967295.0 ? std::numeric_limits<uint32>::max()
+                                                     : static_cast<uint32>(whole));
+    }
+}
+
 void TBProject::RecreateFormattedContent(int16 includeOnRequestFields)
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     fExternalDataSourcesUsed.clear();
     if (!list || !records) return;
-    TBRefCountedList<ITBFieldDefinition> all;
-    for (int32 i = 0; i < list->Length(); ++i) all.Append(list->GetByIndex(static_cast<uint32>(i)));
-    CreateFormattedContentForTheseFields(all, records->begin(), records->end(), includeOnRequestFields, kFalse);
+    RebuildWholeProject(records.get(), list.get(), [&] {
+        TBRefCountedList<ITBFieldDefinition> all;
+        for (int32 i = 0; i < list->Length(); ++i) all.Append(list->GetByIndex(static_cast<uint32>(i)));
+        CreateFormattedContentForTheseFields(all, records->begin(), records->end(), includeOnRequestFields, kFalse);
+    });
 }
 
 void TBProject::RecreateFormattedContentKeepingCurrentCells()
@@ -287,16 +346,18 @@ void TBProject::RecreateFormattedContentKeepingCurrentCells()
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     fExternalDataSourcesUsed.clear();
     if (!list || !records) return;
-    TBRefCountedList<ITBFieldDefinition> all;
-    for (int32 i = 0; i < list->Length(); ++i) all.Append(list->GetByIndex(static_cast<uint32>(i)));
-    std::vector<ITBRecord*> stale;
-    ITBRecord* const* first = records->begin();
-    ITBRecord* const* last = records->end();
-    if (RecordsWithFormattingNotCurrent(first, last, all, stale)) {
-        first = stale.data();
-        last = stale.data() + stale.size();
-    }
-    CreateFormattedContentForTheseFields(all, first, last, kTrue, kFalse, kFalse, 0, kFalse, kTrue);
+    RebuildWholeProject(records.get(), list.get(), [&] {
+        TBRefCountedList<ITBFieldDefinition> all;
+        for (int32 i = 0; i < list->Length(); ++i) all.Append(list->GetByIndex(static_cast<uint32>(i)));
+        std::vector<ITBRecord*> stale;
+        ITBRecord* const* first = records->begin();
+        ITBRecord* const* last = records->end();
+        if (RecordsWithFormattingNotCurrent(first, last, all, stale)) {
+            first = stale.data();
+            last = stale.data() + stale.size();
+        }
+        CreateFormattedContentForTheseFields(all, first, last, kTrue, kFalse, kFalse, 0, kFalse, kTrue);
+    });
 }
 
 void TBProject::CreateFormattedContentForCustomFields(int16 includeOnRequestFields, int16 allCustomFields,

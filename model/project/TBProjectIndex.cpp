@@ -46,6 +46,8 @@ void TBProject::ReleaseIndex()
 void TBProject::FlushProductCache() const
 {
     fFieldContentIndexes.clear();
+    fStrippedKeys.clear();
+    fStrippedKeysMade = false;
     ITBRecord* cached = fLastLookupRecord;
     fLastLookupRecord = nullptr;
     fLastLookupKey.Clear();
@@ -172,14 +174,20 @@ ITBRecord* TBProject::QueryRecord(const PMString& key) const
 ITBRecord* TBProject::FindRecordIgnoreWhiteSpace(const PMString& key) const
 {
     if (!fLastLookupKey.IsEmpty() && fLastLookupKey == key) return fLastLookupRecord;
-    const PMString stripped = Stripped(key);
-    // Of several that match, the one of the least key, as when the index was kept sorted.
-    ITBRecord* found = nullptr;
-    for (ITBRecord* record : fRecordIndex.Records()) {
-        const PMString& candidate = record->GetUniqueIdentifier();
-        if (!(candidate == key) && !(Stripped(candidate) == stripped)) continue;
-        if (!found || candidate < found->GetUniqueIdentifier()) found = record;
+    if (!fStrippedKeysMade || fStrippedKeysKeyChanges != TBRecord::CountKeyChanges()) {
+        fStrippedKeys.clear();
+        fStrippedKeys.reserve(fRecordIndex.Size());
+        // Of several that match, the one of the least key, as when the index was kept sorted.
+        for (ITBRecord* record : fRecordIndex.Records()) {
+            const PMString& candidate = record->GetUniqueIdentifier();
+            const auto [at, added] = fStrippedKeys.emplace(Stripped(candidate).Units(), record);
+            if (!added && candidate < at->second->GetUniqueIdentifier()) at->second = record;
+        }
+        fStrippedKeysMade = true;
+        fStrippedKeysKeyChanges = TBRecord::CountKeyChanges();
     }
+    const auto match = fStrippedKeys.find(Stripped(key).Units());
+    ITBRecord* found = match == fStrippedKeys.end() ? nullptr : match->second;
     if (!found) return FindProxyRecordIgnoreWhiteSpace(key);
     CacheLookup(key, found);
     return found;

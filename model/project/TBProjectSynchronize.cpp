@@ -183,6 +183,9 @@ int32 TBProject::DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         error = failure.GetErrorText();
         return failure.GetErrorCode();
     }
+    fLastSynchroniseCounts = SynchroniseCounts{unchanged, newCount, updated, deleted};
+    // A first load or a refresh takes the source's records without comparing them.
+    fHasSynchronised = fHasSynchronised || (type != eForceRefresh && type != eReplace);
     LogStamped("Ending synchronize of " + fName.GetUTF8String() + "\r\n");
     return kSuccess;
 }

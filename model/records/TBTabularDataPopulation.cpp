@@ -684,9 +684,13 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
     if (!style) return 1;
     // Data rows become table columns: a column is added, a copy of the template's, for each
     // row the table has no column for.
+    // A table that refuses its extra columns would drop the data rows it has no column for:
+    // the population fails instead of answering success over part of the data.
     if (RowCount() > table->GetTotalCols().count &&
-        style->CreateMatrixTable2(table, RowCount() - table->GetTotalCols().count, 0) != kSuccess)
+        style->CreateMatrixTable2(table, RowCount() - table->GetTotalCols().count, 0) != kSuccess) {
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return 1;
+    }
     InterfacePtr<ITextModel> story(Utils<ITBTableUtils>()->QueryTextModel(table));
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
     Utils<ITBTextUtils> textUtils;

@@ -102,6 +102,18 @@ bool FindMarkerParagraph(ITextModel* story, int32 at, RangeData& paragraph)
     return true;
 }
 
+// A rule made from a selection has never been told how it goes into text: a text frame gives
+// its text, as a story's copy of the frame is expected to read, and any other item stands
+// inline, so that placing it never leaves the records' markers alone in the story.
+PMString ModeOfInsertion(const UIDRef& item, const PMString& mode)
+{
+    if (!mode.IsEmpty()) return mode;
+    InterfacePtr<IGraphicFrameData> frame(item, IID_IGRAPHICFRAMEDATA);
+    const bool text = frame && frame->GetTextContentUID().IsValid();
+    return PMString(text ? ITBPaginationPageItemAttributes::kPaginateAsContents
+                         : ITBPaginationPageItemAttributes::kPaginateAsInline);
+}
+
 }  // namespace
 
 ErrorCode TBFormattingRulesMgr::CreateNewPopulatedRule(TBScratchSpreadProvider& provider, const PMString& ruleName,
@@ -169,7 +181,7 @@ ErrorCode TBFormattingRulesMgr::InsertFormattingRuleIntoText_ObeyingPaginationRu
         InterfacePtr<ITBPaginationPageItemAttributes> attributes(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
         if (!attributes) throw TBError(__FILE__, __LINE__);
         const int32 before = StoryLength(story);
-        const PMString mode = attributes->GetIndexedAttribute(ITBPaginationPageItemAttributes::kPaginateAs);
+        const PMString mode = ModeOfInsertion(item, attributes->GetIndexedAttribute(ITBPaginationPageItemAttributes::kPaginateAs));
         if (removeFieldMarkers) {
             Utils<ITBTagUtils> tags;
             if (tags) tags->DoRemoveFieldMarkers(item, kFalse);

@@ -447,10 +447,8 @@ ErrorCode TBFormattingRulesMgr::UpdateRule(const WideString& name, ITextModel* s
     if (!rule || !story) return 1;
     InterfacePtr<ITBRuleSetFacade> facade(story, IID_ITBRULESETFACADE);
     if (!facade) return 1;
-    ITBProductGroupWrapper* node = nullptr;
-    TBRefCountedPtr<ITBProductGroupWrapper> root(facade->QueryWrapperForRange(range, &node), kFalse);
-    TBRefCountedPtr<ITBProductGroupWrapper> held(node, kFalse);
-    if (!root.get()) return 1;
+    // The re-apply reads the range's records itself and says why when it cannot: a range whose
+    // record its data source no longer has is taken out there, not left as it was.
     RangeData placed(range);
     return facade->ForceReapplyRuleSet(nullptr, &placed, nullptr);
 }

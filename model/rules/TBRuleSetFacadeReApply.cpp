@@ -191,6 +191,7 @@ ErrorCode TBRuleSetFacade::_ReApplyRuleSet(bool16 force, bool16* changed, RangeD
         if (changed && textChanged) *changed = kTrue;
         // What could be brought up to date stays so; the rules that could not are named.
         if (!unplaced.fRules.empty()) throw TBError(kFailure, UnplacedRulesText(unplaced.fRules), kTrue);
+        if (!unplaced.fProducts.empty()) TBRunMessages::Note(UnplacedText(unplaced));
         if (stats && !notes.IsEmpty())
             stats->AddNote(notes.Take());
         else if (!collectedOutside && !notes.IsEmpty())
@@ -346,6 +347,9 @@ int32 TBRuleSetFacade::UpdateForMarker_ProcessRange(bool16 force, const RangeDat
                 unplaced.AddRule(rule->GetName());
             }
         } else {
+            // A product no rule of the set takes any more loses its card: it is named, as a
+            // populate names it.
+            if (node && node->GetType() == 0) unplaced.AddProduct(node->GetName());
             if (node) UpdateMarker(text, S, node.get(), nullptr);
             // A range that had no record inside and got none placed now goes whole; one whose
             // children were placed in this pass keeps them and loses only its old content.

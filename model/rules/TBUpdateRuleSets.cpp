@@ -7,6 +7,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBProjectRecordHelper.h"
+#include "TBRunMessages.h"
 #include "TBUpdateDocumentStats.h"
 
 #include "base/RangeData.h"
@@ -23,6 +24,7 @@
 #include "text/TextRange.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -52,8 +54,13 @@ InterfacePtr<ITBFormattingRuleSetMgr> QueryRuleSetsOf(IDataBase* db)
 void ReApplyWholeStory(ITBRuleSetFacade* facade, TBUpdateDocumentStats* stats)
 {
     bool16 changed = kFalse;
+    // What the story's re-apply has to say (the products no rule takes any more) goes into the
+    // run's summary beside its count, not into an alert of its own.
+    std::optional<TBRunMessages> notes;
+    if (stats) notes.emplace();
     const ErrorCode result = facade->ReApplyRuleSet(&changed, nullptr, nullptr);
     if (!stats) return;
+    if (!notes->IsEmpty()) stats->AddNote(notes->Take());
     if (result != kSuccess)
         stats->AddRuleSetNotReapplied(facade->GetAppliedRuleSet());
     else if (changed)

@@ -21,6 +21,7 @@
 #include "tables/TablesIDs.h"
 #include "text/IItemStrand.h"
 #include "text/ITextModel.h"
+#include "user/RangeProgressBar.h"
 
 #include <boost/make_shared.hpp>
 
@@ -119,6 +120,14 @@ int32 TBTableUtils::InsertTheseProductsIntoThisTable(ITBProductGroupWrapper* lev
         return InsertFieldIntoTableCell(child->GetProjectForField(name), child->GetRecordForField(name), field, cell,
                                         table);
     };
+    // Many records make a long copy: the user sees it go and may stop it, keeping the cells
+    // written so far.
+    RangeProgressBar bar(PMString("Inserting fields", PMString::kDontTranslateDuringCall), 0,
+                         GetNumberOfRowsToInsert(level), kFalse, kTrue);
+    const auto advance = [&bar](int32 position) {
+        bar.SetPosition(position);
+        return bar.WasCancelled() ? 1 : 0;
+    };
     int32 stop = 0;
     if (area.GetRowCount() == 1 && area.GetColCount() > 1) {
         int32 i = 0;
@@ -130,6 +139,7 @@ int32 TBTableUtils::InsertTheseProductsIntoThisTable(ITBProductGroupWrapper* lev
                 stop = write(child, j, cell);
                 if (writable(cell)) ++i;
             }
+            if (!stop) stop = advance(c);
         }
         return stop ? 1 : 0;
     }
@@ -140,6 +150,7 @@ int32 TBTableUtils::InsertTheseProductsIntoThisTable(ITBProductGroupWrapper* lev
         if (!IsSelectedRecord(child)) continue;
         const int32 fields = std::min(child->CountSelectedFields(), area.GetColCount());
         for (int32 k = 0; k < fields && !stop; ++k) stop = write(child, k, GridAddress(area.Top() + r, area.Left() + k));
+        if (!stop) stop = advance(r + 1);
         ++r;
     }
     return stop ? 1 : 0;

@@ -10,19 +10,28 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
+#include <unordered_set>
 #include <vector>
 
 REGISTER_IMPLEMENTATION(TBPreDeletePageItemCmd, kTBPreDeletePageItemCmdImpl)
 
 namespace {
 
-// The item and every page item below it, the item first.
-void CollectSubtree(IDataBase* db, UID item, std::vector<UID>& out)
+// The item and every page item below it, each once, parents before their children. A damaged
+// document may loop its hierarchy or nest it very deep: the walk keeps its own stack and
+// passes over what it has seen.
+void CollectSubtree(IDataBase* db, UID item, std::vector<UID>& out, std::unordered_set<uint32>& seen)
 {
-    out.push_back(item);
-    InterfacePtr<IHierarchy> hierarchy(db, item, IID_IHIERARCHY);
-    if (!hierarchy) return;
-    for (int32 i = 0; i < hierarchy->GetChildCount(); ++i) CollectSubtree(db, hierarchy->GetChildUID(i), out);
+    std::vector<UID> pending{item};
+    while (!pending.empty()) {
+        const UID at = pending.back();
+        pending.pop_back();
+        if (!seen.insert(at.Get()).second) continue;
+        out.push_back(at);
+        InterfacePtr<IHierarchy> hierarchy(db, at, IID_IHIERARCHY);
+        if (!hierarchy) continue;
+        for (int32 i = hierarchy->GetChildCount() - 1; i >= 0; --i) pending.push_back(hierarchy->GetChildUID(i));
+    }
 }
 
 }  // namespace
@@ -45,8 +54,9 @@ void TBPreDeletePageItemCmd::Do()
     if (!db) return Fail();
     // Every clean-up is asked while all the items are still as they were.
     std::vector<UID> all;
+    std::unordered_set<uint32> seen;
     for (int32 i = 0; i < items.Length(); ++i)
-        if (db->IsValidUID(items[i])) CollectSubtree(db, items[i], all);
+        if (db->IsValidUID(items[i])) CollectSubtree(db, items[i], all, seen);
     std::vector<InterfacePtr<ICommand>> before;
     for (UID uid : all) {
         InterfacePtr<IDeleteCleanup> cleanup(db, uid, IID_IDELETECLEANUP);

@@ -10,7 +10,9 @@ REGISTER_PERSISTENT_IMPLEMENTATION(TBTagBoundsAttrData, kTBTagBoundsAttrDataImpl
 
 namespace {
 
-constexpr int16 kTagBoundsStreamVersion = 3;
+// 4: version 3 followed by the error flag, so that a placement found differing is still
+// marked so after the document was saved and opened again.
+constexpr int16 kTagBoundsStreamVersion = 4;
 
 bool CarriesRecord(int16 type)
 {
@@ -143,6 +145,8 @@ void TBTagBoundsAttrData::ReadWrite(IPMStream* stream, ImplementationID)
     if (CarriesRecord(fType)) fUniqueIdentifier.ReadWrite(stream);
     if (CarriesField(fType)) fFieldName.ReadWrite(stream);
     if (CarriesRecord(fType)) fProjectName.ReadWrite(stream);
+    // Version 3 kept no error: its markers open without one.
+    if (!stream->IsReading() || version >= 4) stream->XferInt16(fError);
 }
 
 PMString TBTagBoundsAttrData::TreatStringForCombine(const PMString& component)

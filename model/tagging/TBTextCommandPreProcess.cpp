@@ -31,14 +31,19 @@ void TBTextCommandPreProcess::Unplaced(ITextModel* model, int32 start, int32 len
 {
     if (!model || length <= 0 || IsSuspended() || IsPlaceCountTrackingSuspended()) return;
     if (!IsOfFrontDocument(model, kTrue)) return;
-    // An edit that takes no marker changes content, not what is placed.
-    if (!TBTextUtils::RangeContainsTags(model, RangeData(start, start + length))) return;
+    // An edit that takes no marker changes content, not what is placed; a table anchored in
+    // the range goes with it, and with it the fields in its cells.
+    UIDRef table;
+    const bool tables = TBTextUtils::RangeContainsTable(model, start, length, table);
+    if (!tables && !TBTextUtils::RangeContainsTags(model, RangeData(start, start + length))) return;
     // A hook must not throw into the host's edit: without the factory nothing is counted.
     Utils<ITBTagProcessorFactory> factory;
     if (!factory) return;
     const std::unique_ptr<ITBTagProcessor> processor(
         factory->NewPlacedCountAdjuster(ITBTagProcessorFactory::kCountDown));
-    TBTextUtils::ProcessTextModelRange(model, start, start + length - 1, processor.get(), 0);
+    TBTextUtils::ProcessTextModelRange(model, start, start + length - 1, processor.get(),
+                                       tables ? TBTextUtils::eTables | TBTextUtils::eTablesInsideFields
+                                              : TBTextUtils::eNone);
 }
 
 void TBTextCommandPreProcess::TakeWholeFields(ITextModel* model, int32& start, int32& length)

@@ -77,6 +77,21 @@ InterfacePtr<ITBProjectManager> QueryProjectManager()
     return InterfacePtr<ITBProjectManager>(workspace, IID_ITBPROJECTMANAGER);
 }
 
+// A placement whose record its data source no longer has is marked as the check against the
+// data marks one it cannot resolve, in the update's own step, so that it shows and one undo
+// takes the update back whole.
+void MarkWithoutRecord(ITextModel* story, int32 index, const ITBTagBoundsAttrData* marker)
+{
+    Utils<ITBTextMarkers> markers;
+    if (!markers || marker->GetError() == 1) return;
+    const PMString additional = markers->GetAdditionalMarkerData(story, index);
+    if (!markers->ApplyCharAttribute(story, index, static_cast<ITBTagBoundsAttrData::eBoundsType>(marker->GetType()),
+                                     marker->GetProjectName(), marker->GetUniqueIdentifier(), marker->GetFieldName(),
+                                     1, kTrue))
+        return;
+    if (!additional.IsEmpty()) markers->SetAdditionalMarkerData(story, index, additional);
+}
+
 }  // namespace
 
 TBUpdateDocumentTagProcessor::TBUpdateDocumentTagProcessor(TBUpdateDocumentStats* stats) : fStats(stats) {}
@@ -173,7 +188,10 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
     ITBRecord* record = project->FindRecord(startMarker->GetUniqueIdentifier());
     if (!record) {
         LogTag(startMarker, "Record not found");
-        if (fStats) fStats->FieldNeedsRemoving();
+        if (fStats)
+            fStats->FieldWithoutRecord(projectName, startMarker->GetUniqueIdentifier(), startMarker->GetFieldName());
+        MarkWithoutRecord(story, position, startMarker);
+        if (endMarker) MarkWithoutRecord(story, position + length - 1, endMarker);
         return kTrue;
     }
     ITBField* field = record->GetFieldByName(startMarker->GetFieldName());

@@ -126,6 +126,8 @@ bool16 TBUpdateDocumentTagProcessor::_ProcessAdornedFrame(const UIDRef& frame, I
             ApplyPostPaginationRules(frame);
     } else if (!reference.GetProject() && fStats) {
         fStats->AddToMissingProjects(WideString(projectName));
+    } else if (!reference.GetRecord() && fStats) {
+        fStats->FieldWithoutRecord(projectName, data->GetUniqueIdentifier(), data->GetFieldName());
     }
 
     ITBField* field = reference.GetField();

@@ -18,7 +18,9 @@
 
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
+#include "base/WideString.h"
 #include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "commands/ICommandSequence.h"
 #include "database/IDataBase.h"
@@ -50,6 +52,11 @@
 #include "session/ISession.h"
 #include "session/ISubject.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+#include "text/ITextUtils.h"
+#include "text/TextIDs.h"
+
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <unordered_set>
@@ -1090,6 +1097,62 @@ UIDList TBVersionData::GetAllFramesInThread(const UIDRef& frame)
     UIDList alone(frame.GetDataBase());
     alone.Append(frame.GetUID());
     return alone;
+}
+
+UID TBVersionData::GetTextContentUID(const UIDRef& frame)
+{
+    InterfacePtr<IGraphicFrameData> graphic(frame, IID_IGRAPHICFRAMEDATA);
+    return graphic ? graphic->GetTextContentUID() : kInvalidUID;
+}
+
+ErrorCode TBVersionData::ThreadTextFrames(IDataBase* db, UID first, UID second)
+{
+    const auto storyOf = [db](UID frame, UID& content) -> UIDRef {
+        content = db ? GetTextContentUID(UIDRef(db, frame)) : kInvalidUID;
+        if (!content.IsValid()) return UIDRef::gNull;
+        InterfacePtr<IMultiColumnTextFrame> text(db, content, IID_IMULTICOLUMNTEXTFRAME);
+        InterfacePtr<ITextModel> story(text ? text->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
+        return story ? ::GetUIDRef(story.get()) : UIDRef::gNull;
+    };
+    const auto process = [](ICommand* made) -> ErrorCode {
+        InterfacePtr<ICommand> command(made);
+        if (!command) return kFailure;
+        const ErrorCode result = CmdUtils::ProcessCommand(command);
+        return result != kSuccess ? result : ErrorUtils::PMGetGlobalErrorCode();
+    };
+    UID firstContent, secondContent;
+    const UIDRef firstStory = storyOf(first, firstContent);
+    const UIDRef secondStory = storyOf(second, secondContent);
+    ErrorCode result = firstStory.GetDataBase() && secondStory.GetDataBase() ? kSuccess : ErrorCode(1);
+    if (result == kSuccess) {
+        // The move and the link are one step: a link that fails takes the moved text back.
+        TBAbortableCmdSequenceContext sequence(1);
+        sequence.SetName(PMString("Thread Text Frames", PMString::kDontTranslateDuringCall));
+        InterfacePtr<ITextModel> firstText(firstStory, IID_ITEXTMODEL);
+        InterfacePtr<ITextModel> secondText(secondStory, IID_ITEXTMODEL);
+        const int32 moved = secondText->TotalLength() - 1;
+        if (moved > 0) {
+            // The second frame's text goes on as a paragraph of its own after the first's.
+            Utils<ITextUtils> textUtils;
+            InterfacePtr<ITextModelCmds> commands(firstStory, IID_ITEXTMODELCMDS);
+            const int32 end = firstText->TotalLength() - 1;
+            if (!textUtils || !commands) result = 1;
+            if (result == kSuccess && end > 0)
+                result = process(commands->InsertCmd(end, boost::make_shared<WideString>(std::u16string_view(u"\r"))));
+            if (result == kSuccess)
+                result = process(
+                    textUtils->QueryMoveTextCmd(secondStory, 0, moved, firstStory, firstText->TotalLength() - 1));
+        }
+        if (result == kSuccess) {
+            UIDList linked(db);
+            linked.Append(firstContent);
+            linked.Append(secondContent);
+            result = process(CmdUtils::CreateCommand(kTextLinkCmdBoss, linked));
+        }
+        if (result == kSuccess) sequence.SetState(0);
+    }
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(result);
+    return result;
 }
 
 bool16 TBVersionData::CopyThreadedFrames(const UIDRef& frame, UIDList& copies, UID layer)

@@ -174,6 +174,7 @@ public:
     bool16 GetThreadedFrames(ITextModel* story, UIDList& frames) override;
     bool16 DuplicateFrame_V2(const UIDRef& frame, UIDList& copies, UID layer, PMString* errorText) override;
     UIDList GetAllFramesInThread(const UIDRef& frame) override;
+    ErrorCode ThreadTextFrames(IDataBase* db, UID first, UID second) override;
     int32 ExportAllVersions(const UIDRef& document, PMString& error) override;
     int32 ExportVersions(const UIDRef& document, const K2Vector<Version>& versions, PMString& error) override;
     bool16 DiffVersionLists(const K2Vector<PMString>& a, const K2Vector<PMString>& b, K2Vector<PMString>& onlyInA,
@@ -306,6 +307,8 @@ public:
     bool16 CreateCommonLayer(const UIDRef& document);
     bool16 CreateLayersForAllVersions(const UIDRef& document);
     bool16 CopyThreadedFrames(const UIDRef& frame, UIDList& copies, UID layer);
+    // The multi-column text item inside the frame; kInvalidUID without graphic frame data.
+    static UID GetTextContentUID(const UIDRef& frame);
     // The document's page items that lie directly on a spread layer, once each.
     void GetUserSelectableItems(const UIDRef& document, UIDList& items) const;
     int32 Process_SetSortDirection(int32 direction);

@@ -37,6 +37,8 @@ void AddDocumentUpdateResources(PlugInResources& r)
                          "The document also holds fields of other data sources: ~1"},
                         {"0x53500kTBSomeFieldsNeedRemovingTextKey",
                          "Some fields show records or fields that no longer exist and need removing."},
+                        {"0x53500kTBFieldsWithoutRecordTextKey",
+                         "These placed fields show records their data sources no longer have: "},
                         {"0x53500kTBOneFieldSkippedTextKey",
                          "~1 formatting-rule or imported-text field was left as it is: fields of these kinds "
                          "cannot be updated yet."},

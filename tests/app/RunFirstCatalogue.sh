@@ -14,6 +14,10 @@
 #     with the prices as numbers), given as --data Products=products.xlsx: the same catalogue,
 #     and the workbook written back with its header row and the new prices as numbers. A sheet
 #     named after "#" is the one read; a sheet the workbook lacks is named with those it has.
+#   RunFirstCatalogue.sh update <host> <example>
+#     The saved catalogue brought up to date by update.lua after the data changed: the
+#     synchronisation's counts, only the out-of-date link updated, every current product in
+#     the PDF and none deleted; the panel's Update Document names the deleted product's fields.
 #   RunFirstCatalogue.sh bad <host> <example>
 #     A data file with a comma unquoted in a value, and a missing template: each named with its
 #     file, its line and what is wrong, and the data file as it was.
@@ -196,6 +200,70 @@ book.save('stock.xlsx')" || fail "no stock workbook made"
         grep -qF 'has no sheet "Stocks": its sheets are "Notes", "Stock".' stock.txt || { cat stock.txt; fail "the missing sheet is not named"; }
     fi
     echo "first catalogue: $mode passed"
+    ;;
+update)
+    # The saved catalogue after a price changed, a product was deleted and one added in
+    # products.csv: update.lua, opened with the catalogue, reads the counts back, updates only
+    # the out-of-date link and brings the cards to exactly the current products; the panel's
+    # Update Document on an older copy names each placed field of the deleted product.
+    fresh_copy
+    cp "$example/update.lua" . || fail "the example has no update.lua"
+    run_catalogue
+    [ $status -eq 0 ] || { cat out.txt err.txt; fail "catalogue.lua ended with $status"; }
+    cp Catalogue.tzdoc Older.tzdoc
+    python3 - products.csv <<'PY' || exit 1
+import csv, sys
+path = sys.argv[1]
+with open(path, encoding='utf-8', newline='') as data:
+    rows = list(csv.DictReader(data))
+names = list(rows[0].keys())
+rows[0]['Price'] = '99.99'
+rows = [row for row in rows if row['SKU'] != 'FC-004']
+rows.append(dict(SKU='FC-046', Name='Cork Coaster Set', Category='Kitchen', Price='6.40',
+                 Description='Six coasters, 10 cm', Picture='FC-001.png'))
+with open(path, 'w', encoding='utf-8', newline='') as data:
+    out = csv.DictWriter(data, fieldnames=names, lineterminator='\n')
+    out.writeheader()
+    out.writerows(rows)
+PY
+    "$host" --sandbox "$folder/sandbox" script "$folder/workspace" update.lua --document Catalogue.tzdoc >update.txt 2>update-err.txt ||
+        { cat update.txt update-err.txt; fail "update.lua failed"; }
+    grep -qx 'The data source: 1 changed, 1 added, 1 deleted' update.txt || { cat update.txt; fail "no counts returned"; }
+    grep -qx 'The data source "Products" was synchronised: 1 record changed, 1 added, 1 deleted, 43 unchanged.' update-err.txt ||
+        { cat update-err.txt; fail "no counts printed"; }
+    grep -qx '1 links updated' update.txt || { cat update.txt; fail "not exactly the changed link updated"; }
+    grep -qx '1 products gone, their cards taken out: FC-004' update.txt || { cat update.txt; fail "the deleted product not named"; }
+    python3 - products.csv Catalogue.pdf <<'PY' || exit 1
+import csv, subprocess, sys
+current, pdf = sys.argv[1:3]
+def fail(message):
+    print('FAILED: ' + message)
+    sys.exit(1)
+with open(current, encoding='utf-8', newline='') as data:
+    products = list(csv.DictReader(data))
+text = ' '.join(subprocess.run(['pdftotext', pdf, '-'], capture_output=True, text=True, check=True).stdout.split())
+for product in products:
+    for shown in (' '.join(product['Name'].split()), '$' + product['Price']):
+        if shown not in text:
+            fail('%s lacks %s of %s' % (pdf, shown, product['SKU']))
+for gone in ('Paper Lantern', '$8.35'):
+    if gone in text:
+        fail('%s still shows %s' % (pdf, gone))
+if 'Page 6 of 6' not in text:
+    fail('%s is not numbered as 6 pages' % pdf)
+PY
+    # The panel's update of the older copy: the deleted product's fields are named.
+    printf 'menu "Main:Tabrova Zodi:Update Document from All Data Sources"\n' >update-menu.txt
+    "$host" --sandbox "$folder/sandbox" --user update-menu.txt panel "$folder/workspace" --data Products=products.csv \
+        --document Older.tzdoc --print document \
+        --pdf Older.pdf >older.txt 2>&1 || { cat older.txt; fail "the panel's update failed"; }
+    grep -q 'alert information .*These placed fields show records their data sources no longer have: \\"Description\\" of FC-004 (Products), \\"Name\\" of FC-004 (Products), \\"Picture\\" of FC-004 (Products), \\"Price\\" of FC-004 (Products)' older.txt ||
+        { cat older.txt; fail "the fields without their record are not named"; }
+    # ... and marked as placements whose record cannot be found.
+    grep -q 'field start project "Products" key "FC-004" field "Name" error 1' older.txt ||
+        { cat older.txt; fail "the fields without their record are not marked"; }
+    pdftotext Older.pdf - | grep -qF '$99.99' || fail "the older copy does not show the new price"
+    echo "first catalogue: update passed"
     ;;
 bad)
     # A value with a comma left unquoted on line 5: the data source is not made, the file stays

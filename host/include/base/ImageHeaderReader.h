@@ -9,6 +9,7 @@
 #include "base/PMReal.h"
 
 #include <string>
+#include <vector>
 
 class IPMStream;
 
@@ -18,6 +19,9 @@ struct Header {
     int32 fWidth = 0;
     int32 fHeight = 0;
     PMReal fResolution = 72.0;
+    // A JPEG's Photoshop resource block (its "Photoshop 3.0" segments before the frame, in
+    // turn); empty for the other formats.
+    std::vector<uint8> fPhotoshopResources;
 };
 // Reads from the stream's current position. False when it is none of these formats or its
 // header is cut short or names an empty image.

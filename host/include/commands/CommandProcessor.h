@@ -27,6 +27,9 @@ public:
     ErrorCode ExecuteCommand(ICommand* command);
     ErrorCode ScheduleCommand(ICommand* command, int32 priority);
     int32 CountScheduledCommands() const;
+    // Drops the scheduled commands that work on `db` (their target's or item list's
+    // database): a document that closes takes its queued work with it.
+    void DropScheduledCommandsFor(const IDataBase* db);
     // Processes what was scheduled before the call; what those commands schedule waits for
     // the next call. Run by the idle pump at every slice.
     void RunScheduledCommands();

@@ -106,4 +106,13 @@ ICommand* CreateSetImageAttributesCmd(const UIDRef& image, const std::map<int32,
 // (26 bytes each, coordinates as fractions of the image in 8.24 fixed point) scaled by
 // `xScale` and `yScale` (points per fraction unit). Empty for bytes that hold no subpath.
 K2Vector<PMPoint> ConvertPhotoshopPath(const std::vector<uint8>& records, const PMReal& xScale, const PMReal& yScale);
+// A Photoshop resource block ("8BIM" resources in turn: an ID, a padded name, a length and
+// padded data) names its embedded paths (resources 2000 to 2997) in their order. False, the
+// name unchanged, when the block holds no path of that index or is cut short before it.
+bool16 GetPSEmbeddedPathName(const std::vector<uint8>& block, int32 index, PMString& name);
+// Puts the path resource of that name (the first path when no path has it) into `tags` as
+// tag 117, with the extents its coordinates are fractions of (2 to the 24th) as tags 118
+// and 119; false, the tags unchanged, when the block holds no path.
+bool16 ConvertPSResourcesToPMTags(const std::vector<uint8>& block, std::map<int32, std::vector<uint8>>& tags,
+                                  const PMString& pathName, int32 flags);
 }  // namespace ImageClippingUtils

@@ -36,6 +36,7 @@ constexpr ClassID kApplyStyleCmdBoss{0xF0805A};       // command: a style applie
 constexpr ClassID kClearOverridesCmdBoss{0xF0805B};   // command: local overrides of a range removed
 constexpr ClassID kMoveTextCmdBoss{0xF0805C};         // command: a range moved from one story into another
 constexpr ClassID kDeleteStoryCmdBoss{0x246};           // command: stories without frames deleted (item list)
+constexpr ClassID kTextLinkCmdBoss{0x213};              // command: the second listed text frame's thread joins the first's after it
 constexpr ClassID kPasteTextCmdBoss{0xF08100};          // command: a copied range of formatted text (TextScrap) put into a story
 constexpr ClassID kInsertBreakCharCmdBoss{0xF0805D};    // command: a break character at a caret (IRangeData, IIntData location)
 constexpr ClassID kNoteBoss{0xA429};                  // a note: text kept beside a story, anchored at a character
@@ -124,6 +125,7 @@ constexpr ImplementationID kNoteDataImpl{0xF08072};         // persistent INoteD
 constexpr ImplementationID kNoteCmdDataImpl{0xF08073};      // INoteData of the create-note command
 constexpr ImplementationID kCreateNoteCmdImpl{0xF08074};
 constexpr ImplementationID kNoteUtilsImpl{0xF08077};
+constexpr ImplementationID kTextLinkCmdImpl{0xF08078};
 constexpr ImplementationID kCreateFootnoteCmdImpl{0xF08141};
 constexpr ImplementationID kFontMgrImpl{0xF08153};
 constexpr ImplementationID kDocFontMgrImpl{0xF08154};

@@ -1,10 +1,14 @@
 #include "PaginationTemplateRules.h"
 
+#include "ITBPageItemData.h"
 #include "ITBPaginationPageItemAttributes.h"
 #include "ITBPaginationUtils.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductStyle.h"
+#include "ITBRecord.h"
 #include "ITBRuleSetFacade.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 
 #include "commands/ErrorUtils.h"
 #include "database/IDataBase.h"
@@ -19,6 +23,7 @@
 #include "layout/PageItemUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "text/ITextModel.h"
 
 #include <string>
 #include <vector>
@@ -76,6 +81,41 @@ bool HasFrameRules(const Attributes* attributes)
     return attributes->GetAttribute(RulesText(Attributes::kFittingKey), fitting) != kFalse && !IsGrowAndFlow(attributes);
 }
 
+// The key of the record a filled item shows: its own tag's, else the first field marker of its
+// text, else the first one of an item it holds; empty for an item that shows no record.
+PMString KeyShownBy(const UIDRef& item)
+{
+    InterfacePtr<ITBPageItemData> tag(item, IID_ITBPAGEITEMDATA);
+    if (tag && tag->GetType() != ITBPageItemData::kUntagged && !tag->GetUniqueIdentifier().IsEmpty())
+        return tag->GetUniqueIdentifier();
+    InterfacePtr<IMultiColumnTextFrame> text = QueryTextFrame(item);
+    InterfacePtr<ITextModel> story(text ? text->GetTextModelRef() : UIDRef(), IID_ITEXTMODEL);
+    Utils<ITBTextMarkers> markers;
+    for (int32 at = 0; story && markers && at < story->TotalLength(); ++at) {
+        InterfacePtr<ITBTagBoundsAttrData> marker(markers->QueryMarkerDataAt(story, at));
+        if (marker && marker->IsFieldMarker() && !marker->GetUniqueIdentifier().IsEmpty())
+            return marker->GetUniqueIdentifier();
+    }
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i)
+        if (PMString key = KeyShownBy(UIDRef(item.GetDataBase(), hierarchy->GetChildUID(i))); !key.IsEmpty())
+            return key;
+    return PMString();
+}
+
+// The record wrapper of the tree whose record has the key, depth first; nil when none has.
+ITBProductGroupWrapper* RecordWrapperOf(ITBProductGroupWrapper* node, const PMString& key)
+{
+    if (!node || key.IsEmpty()) return nullptr;
+    if (node->GetType() == 0) {
+        ITBRecord* record = node->GetRecordForFieldByIndex(0);
+        return record && record->GetUniqueIdentifier() == key ? node : nullptr;
+    }
+    for (ITBProductGroupWrapper* child : *node)
+        if (ITBProductGroupWrapper* found = RecordWrapperOf(child, key)) return found;
+    return nullptr;
+}
+
 }  // namespace
 
 ErrorCode PaginationTemplateRules::Apply(const UIDList& items, PMString& error)
@@ -100,13 +140,18 @@ ErrorCode PaginationTemplateRules::ApplyToItem(const UIDRef& item, PMString& err
             return filled;
     }
     InterfacePtr<Attributes> attributes(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
-    ITBProductGroupWrapper* first = fProduct->GetFirstRecordWrapper();
-    ITBRecord* record = first ? first->GetRecordForFieldByIndex(0) : nullptr;
-    if (HasFrameRules(attributes) && record) {
-        if (const ErrorCode applied =
-                fStyle->ApplyTarnolyPaginationRules(item, first->GetProjectForFieldByIndex(0), record, &error);
-            applied != kSuccess)
-            return applied;
+    if (HasFrameRules(attributes)) {
+        // A group template's frames each show a product of the group: a frame takes the styles
+        // of the product it shows, one that shows none those of the first.
+        ITBProductGroupWrapper* shown = RecordWrapperOf(fProduct, KeyShownBy(item));
+        ITBProductGroupWrapper* product = shown ? shown : fProduct->GetFirstRecordWrapper();
+        ITBRecord* record = product ? product->GetRecordForFieldByIndex(0) : nullptr;
+        if (record) {
+            if (const ErrorCode applied =
+                    fStyle->ApplyTarnolyPaginationRules(item, product->GetProjectForFieldByIndex(0), record, &error);
+                applied != kSuccess)
+                return applied;
+        }
     }
     if (IsGrowAndFlow(attributes) && QueryTextFrame(item)) return GrowAndFlow(item, error);
     return kSuccess;

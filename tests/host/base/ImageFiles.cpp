@@ -60,17 +60,22 @@ Bytes PNG(uint32 width, uint32 height, uint32 pixelsPerMetre)
     return out;
 }
 
-Bytes JPEG(uint16 width, uint16 height, uint16 dotsPerInch)
+Bytes JPEG(uint16 width, uint16 height, uint16 dotsPerInch, const Bytes& photoshopResources)
 {
-    // The whole file fits in 64 bytes.
     Bytes out;
-    out.reserve(64);
     out.insert(out.end(), {0xFF, 0xD8});
     if (dotsPerInch > 0) {
         out.insert(out.end(), {0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01, 0x01, 0x01});
         BigEndian(out, dotsPerInch, 2);
         BigEndian(out, dotsPerInch, 2);
         out.insert(out.end(), {0x00, 0x00});
+    }
+    if (!photoshopResources.empty()) {
+        const char signature[] = "Photoshop 3.0";
+        out.insert(out.end(), {0xFF, 0xED});
+        BigEndian(out, static_cast<uint32>(2 + sizeof signature + photoshopResources.size()), 2);
+        out.insert(out.end(), signature, signature + sizeof signature);
+        out.insert(out.end(), photoshopResources.begin(), photoshopResources.end());
     }
     out.insert(out.end(), {0xFF, 0xDB, 0x00, 0x04, 0x00, 0x00});  // a (short) quantisation table first
     out.insert(out.end(), {0xFF, 0xC0, 0x00, 0x0B, 0x08});

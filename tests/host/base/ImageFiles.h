@@ -10,7 +10,8 @@
 namespace ImageFiles {
 using Bytes = std::vector<uint8>;
 Bytes PNG(uint32 width, uint32 height, uint32 pixelsPerMetre = 0);
-Bytes JPEG(uint16 width, uint16 height, uint16 dotsPerInch = 0);
+// `photoshopResources`: a resource block carried in a "Photoshop 3.0" segment before the frame.
+Bytes JPEG(uint16 width, uint16 height, uint16 dotsPerInch = 0, const Bytes& photoshopResources = {});
 Bytes GIF(uint16 width, uint16 height);
 Bytes BMP(int32 width, int32 height, int32 pixelsPerMetre = 0);
 void Write(const std::filesystem::path& file, const Bytes& bytes);

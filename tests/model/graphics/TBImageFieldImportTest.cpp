@@ -320,20 +320,12 @@ TEST_F(TBImageFieldImportTest, AContentColourMakesItsSwatchAndAShortOneMakesNone
     EXPECT_EQ(fill->GetFillSwatch(), made);
 }
 
-TEST_F(TBImageFieldImportTest, ClippingNoneClearsAndThePhotoshopPathClipsTheImage)
+// An embedded path of three knots at (0,0), (1,0) and (0,1) of the image, as Photoshop path
+// records.
+std::vector<uint8> TrianglePath()
 {
-    Options([](TBPictureOptions& o) { o.SetClipping(TBPictureOptions::kClippingPhotoshop); });
-    ASSERT_EQ(Import(fFrame), 1);
-    const UIDRef image = Content(fFrame);
-    InterfacePtr<IImageClipSettings> clip(image, IID_IIMAGECLIPSETTINGS);
-    InterfacePtr<IClippingOutline> outline(image, IID_ICLIPPINGOUTLINE);
-    EXPECT_EQ(clip->Get().fClipType, 3) << "no embedded path: clip type 3";
-    EXPECT_EQ(outline->GetOutline().Length(), 0);
-
-    // An embedded path of three knots at (0,0), (1,0) and (0,1) of the image.
     std::vector<uint8> path(26 * 4, 0);
-    path[1] = 0;  // a closed subpath of three knots
-    path[3] = 3;
+    path[3] = 3;  // a closed subpath of three knots
     const auto knot = [&](size_t record, uint32 x, uint32 y) {
         path[26 * record + 1] = 1;
         for (int32 i = 0; i < 4; ++i) {
@@ -344,6 +336,64 @@ TEST_F(TBImageFieldImportTest, ClippingNoneClearsAndThePhotoshopPathClipsTheImag
     knot(1, 0, 0);
     knot(2, 1u << 24, 0);
     knot(3, 0, 1u << 24);
+    return path;
+}
+
+// A Photoshop resource: "8BIM", its ID, its name padded to an even count, its data padded.
+void AppendResource(std::vector<uint8>& block, uint16 id, const std::string& name, const std::vector<uint8>& data)
+{
+    block.insert(block.end(), {'8', 'B', 'I', 'M', uint8(id >> 8), uint8(id)});
+    block.push_back(static_cast<uint8>(name.size()));
+    block.insert(block.end(), name.begin(), name.end());
+    if ((name.size() + 1) % 2) block.push_back(0);
+    const uint32 size = static_cast<uint32>(data.size());
+    block.insert(block.end(), {uint8(size >> 24), uint8(size >> 16), uint8(size >> 8), uint8(size)});
+    block.insert(block.end(), data.begin(), data.end());
+    if (size % 2) block.push_back(0);
+}
+
+TEST_F(TBImageFieldImportTest, APictureFilesEmbeddedPathClipsThePlacedPicture)
+{
+    // A file whose resources hold other data before its path, then a second path.
+    std::vector<uint8> block;
+    AppendResource(block, 1005, "", {0, 1, 2});
+    AppendResource(block, 2000, "Outline", TrianglePath());
+    AppendResource(block, 2001, "Other", std::vector<uint8>(26, 0));
+    ImageFiles::Write(fImages / "shape.jpg", ImageFiles::JPEG(400, 100, 0, block));
+    Options([](TBPictureOptions& o) { o.SetClipping(TBPictureOptions::kClippingPhotoshop); });
+    Set("Picture", "shape.jpg");
+    ASSERT_EQ(Import(fFrame), 1);
+    const UIDRef image = Content(fFrame);
+    InterfacePtr<IImageClipSettings> clip(image, IID_IIMAGECLIPSETTINGS);
+    InterfacePtr<IClippingOutline> outline(image, IID_ICLIPPINGOUTLINE);
+    ASSERT_TRUE(clip && outline);
+    EXPECT_EQ(clip->Get().fClipType, 3);
+    ASSERT_EQ(outline->GetOutline().Length(), 3) << "the file's first path clips the picture";
+    EXPECT_EQ(outline->GetOutline()[1].X() - outline->GetOutline()[0].X(), 400.0) << "the image's whole width";
+    EXPECT_EQ(outline->GetOutline()[2].Y() - outline->GetOutline()[0].Y(), 100.0) << "and its whole height";
+
+    // A block cut inside its path (the second path gone, the first short) clips to no outline.
+    block.resize(block.size() - 60);
+    ImageFiles::Write(fImages / "cut.jpg", ImageFiles::JPEG(400, 100, 0, block));
+    Set("Picture", "cut.jpg");
+    const UIDRef other = Frame();
+    ASSERT_EQ(Import(other), 1);
+    InterfacePtr<IClippingOutline> none(Content(other), IID_ICLIPPINGOUTLINE);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->GetOutline().Length(), 0);
+}
+
+TEST_F(TBImageFieldImportTest, ClippingNoneClearsAndThePhotoshopPathClipsTheImage)
+{
+    Options([](TBPictureOptions& o) { o.SetClipping(TBPictureOptions::kClippingPhotoshop); });
+    ASSERT_EQ(Import(fFrame), 1);
+    const UIDRef image = Content(fFrame);
+    InterfacePtr<IImageClipSettings> clip(image, IID_IIMAGECLIPSETTINGS);
+    InterfacePtr<IClippingOutline> outline(image, IID_ICLIPPINGOUTLINE);
+    EXPECT_EQ(clip->Get().fClipType, 3) << "no embedded path: clip type 3";
+    EXPECT_EQ(outline->GetOutline().Length(), 0);
+
+    const std::vector<uint8> path = TrianglePath();
     RunCommand(ImageClippingUtils::CreateSetImageAttributesCmd(image, {{117, path}}));
     EXPECT_EQ(Utils<ITBImageFieldImport>()->ApplyClippingOptions_Photoshop(image), kSuccess);
     ASSERT_EQ(outline->GetOutline().Length(), 3);

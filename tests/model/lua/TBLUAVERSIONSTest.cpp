@@ -7,7 +7,9 @@
 #include "TBLUACommandProcessor.h"
 
 #include "layout/DocumentManager.h"
+#include "layout/IPageList.h"
 #include "scripting/IScriptLabel.h"
+#include "text/StoryUtils.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -96,6 +98,19 @@ protected:
         InterfacePtr<IScriptLabel>(frame, IID_ISCRIPTLABEL)->SetTag(PMString("TBVersionSlotTag"), PMString(slot));
         return frame;
     }
+    // A text frame of a new story of its own in the slot, made on the version's layer.
+    UIDRef TextSlotFrame(const char* layer, const char* slot)
+    {
+        IDataBase* db = fDocument.GetDataBase();
+        EXPECT_TRUE(Utils<ITBLayoutUtils>()->SetActiveLayer(fDocument, PMString(layer)));
+        InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+        const UIDRef frame =
+            StoryUtils::CreateTextFrame(UIDRef(db, pages->GetNthPageUID(0)), PMRect(36, 100 + 60 * fFrames++, 200, 150),
+                                        StoryUtils::CreateStory(db).GetUID(), -1);
+        EXPECT_TRUE(frame.GetDataBase());
+        InterfacePtr<IScriptLabel>(frame, IID_ISCRIPTLABEL)->SetTag(PMString("TBVersionSlotTag"), PMString(slot));
+        return frame;
+    }
     std::string Run(const std::string& script) const { return RunVersionsScript(std::string(kShow) + script); }
 
     UIDRef fFrame;
@@ -168,6 +183,30 @@ TEST_F(LuaVersionsTest, LayersAreMadeRemovedAndFramesMovedWithTheirErrors)
     };
     for (const auto& c : cases) EXPECT_THAT(Run(c.script), StartsWith(c.seen)) << c.script;
     EXPECT_EQ(Utils<ITBLayoutUtils>()->GetLayerName(fFrame).GetUTF8String(), "FR");
+}
+
+TEST_F(LuaVersionsTest, TwoTextFramesAreThreadedOrTheScriptIsToldWhyNot)
+{
+    const UIDRef first = TextSlotFrame("DE", "1::::2");
+    const UIDRef second = TextSlotFrame("FR", "1::::1");
+    Refresh();
+    const struct {
+        const char* script;
+        const char* seen;
+    } cases[] = {
+        {"VERSIONS.threadframes(VERSIONS.getframes('DE', '1::::2')[1], 1)",
+         "error: 1: bad argument #2 to 'threadframes' (FRAME expected)"},
+        {"VERSIONS.threadframes(VERSIONS.getframes('DE', '1::::1')[1], VERSIONS.getframes('FR', '1::::1')[1])",
+         "error: 1: threadframes failed, the frames must be text frames of two stories"},
+        {"VERSIONS.threadframes(VERSIONS.getframes('DE', '1::::2')[1], VERSIONS.getframes('FR', '1::::1')[1]) "
+         "return 'threaded'",
+         "threaded"},
+    };
+    for (const auto& c : cases) EXPECT_THAT(Run(c.script), StartsWith(c.seen)) << c.script;
+    UIDList thread(fDocument.GetDataBase());
+    ASSERT_TRUE(fVersions->GetThreadedFrames(first, thread));
+    ASSERT_EQ(thread.Length(), 2);
+    EXPECT_EQ(thread[1], second.GetUID());
 }
 
 }  // namespace

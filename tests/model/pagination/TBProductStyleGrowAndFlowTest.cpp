@@ -5,6 +5,7 @@
 #include "ProductTemplateFixture.h"
 
 #include "TBProductStyle.h"
+#include "TBTemplateFrameFitting.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
@@ -224,6 +225,28 @@ namespace {
 // The pagination module fills a template and grows and flows its grow-and-flow frame: the text
 // the first page cannot take goes on in a frame of a page added after it, threaded after the
 // first, and a frame's swatch attribute is applied; the template's run is one undo step.
+// A group template of two frames, each showing a product of the group by its position code,
+// each fitted to the depth its product's Price gives: each takes its own product's depth.
+TEST_F(TBProductStyleGrowAndFlowTest, AGroupTemplatesFramesTakeTheRulesOfTheProductEachShows)
+{
+    BuildTemplate({"<<Name>>", "<<Name>>"});
+    for (int32 i = 0; i < 2; ++i) {
+        SetKeyed(fFrames[i], "0x92100kTypeAttributeStringKey", "");
+        SetPositionCode(fFrames[i], i == 0 ? "1" : "2");
+        SetKeyed(fFrames[i], ProductStyleGrowAndFlowA::kFittingKey, ProductStyleGrowAndFlowA::kFittingFrameDepthToFieldDepth);
+        SetKeyed(fFrames[i], ProductStyleGrowAndFlowA::kFittingFieldKey, "Price");
+        SetKeyed(fFrames[i], ProductStyleGrowAndFlowA::kFittingFieldWidthKey, "");
+        SetKeyed(fFrames[i], TBTemplateFrameFitting::kAnchorKey, "0x92100kTBTLStringKey");
+    }
+    History()->DiscardHistory(fDocument);
+    std::string error;
+    ASSERT_EQ(Run(Items({0, 1}), Group({0, 1}), 1, 0xd, &error), kSuccess) << error;
+    EXPECT_EQ(Drawn(fStories[0]), "[Lamp]");
+    EXPECT_EQ(Drawn(fStories[1]), "[Desk]");
+    EXPECT_NEAR(Height(fFrames[0]), 49.9, 1e-6) << "TB-100's price";
+    EXPECT_NEAR(Height(fFrames[1]), 99.0, 1e-6) << "TB-200's price, not the first product's";
+}
+
 TEST_F(TBProductStyleGrowAndFlowTest, TheModuleFlowsTheTextLeftOverOntoANewPageInTheTemplatesOneStep)
 {
     ASSERT_NO_FATAL_FAILURE(BuildAnchored(AnchorAndLines(100)));

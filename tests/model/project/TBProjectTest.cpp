@@ -20,6 +20,7 @@
 #include "TBRecordTableBuilder.h"
 #include "TBTestDataProvider.h"
 #include "ITBDataProvider.h"
+#include "ITBDebugUtils.h"
 #include "ITBCommands.h"
 #include "ITBDSVAdvancedFilterOptions.h"
 #include "ITBDSVCache.h"
@@ -317,6 +318,18 @@ TEST_F(TBProjectTest, ABlankPaddedKeyIsFoundIgnoringWhiteSpaceThenFromTheCache)
     EXPECT_EQ(KeyOf(found), " B");
     EXPECT_EQ(KeyOf(fProject->FindRecord("B  ")), " B") << "the cache holds the key as asked";
     EXPECT_EQ(fProject->FindRecord(""), nullptr) << "an empty key never hits the cache";
+
+    // What the look-ups know of the keys follows the records added and the keys changed.
+    auto* added = new TBRecord(PMString(" C "));
+    added->AddRef();
+    fProject->AddRecord(added);
+    added->Release();
+    EXPECT_EQ(KeyOf(fProject->FindRecordIgnoreWhiteSpace(PMString("C"))), " C ");
+    fProject->FindRecordIgnoreWhiteSpace(PMString("A"))->SetUniqueIdentifier(PMString("D "));
+    EXPECT_EQ(KeyOf(fProject->FindRecordIgnoreWhiteSpace(PMString("D"))), "D ");
+    // Of two keys alike but for white space, the least.
+    fProject->FindRecordIgnoreWhiteSpace(PMString("D"))->SetUniqueIdentifier(PMString("B"));
+    EXPECT_EQ(KeyOf(fProject->FindRecordIgnoreWhiteSpace(PMString(" B "))), " B");
 }
 
 TEST_F(TBProjectTest, ChecksReportDuplicatesFieldNamesAndFieldCounts)
@@ -949,6 +962,38 @@ TEST_F(TBProjectCompareTest, ASynchronisationShowsWhatFormattingEveryRecordAgain
     const auto cell = cellOf("1");
     ASSERT_TRUE(cell.first);
     EXPECT_TRUE(cell.first->IsFormatCurrent(cell.second, 2, Definition("Price")->GetRevisionNumber()));
+}
+
+TEST_F(TBProjectCompareTest, ARecordTakesItsTimeStampFromTheFieldFlaggedAsItWhileTheFieldsAreUpdated)
+{
+    DefineShop();
+    Definition("Price")->SetType(ITBFieldDefinition::kNumeric);
+    Definition("Price")->SetIsRecordTimestamp(kTrue);
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "1234.9"}, {"2", "Mug", "7"}, {"3", "Vase", ""}};
+    Utils<ITBDebugUtils> log;
+    ASSERT_TRUE(log);
+    log->SetLogging(kTrue);
+    HeadlessUser::Get().ClearRecord();
+    const Counts c = Run();
+    log->SetLogging(kFalse);
+    ASSERT_EQ(c.fCode, 0) << c.fError;
+    std::string stamps;
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    for (ITBRecord* record : *records) stamps += KeyOf(record) + "=" + std::to_string(record->GetTimeStamp()) + " ";
+    EXPECT_EQ(stamps, "1=1234 2=7 3=0 ");
+
+    std::string bars;
+    for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kProgress))
+        bars += event.ToString() + "\n";
+    EXPECT_NE(bars.find("task 0..1"), std::string::npos) << bars;
+    EXPECT_NE(bars.find("\"Updating fields\""), std::string::npos) << bars;
+    std::ostringstream text;
+    text << std::ifstream(fSandbox / "Workspace/Tabrova Zodi Log.txt").rdbuf();
+    const size_t starts = text.str().find("::CreateFormattedContentForCustomFields starts");
+    const size_t ends = text.str().find("::CreateFormattedContentForCustomFields ends");
+    EXPECT_NE(starts, std::string::npos) << text.str();
+    EXPECT_NE(ends, std::string::npos) << text.str();
+    EXPECT_LT(starts, ends) << text.str();
 }
 
 TEST_F(TBProjectCompareTest, TheCreateContentScriptReworksTheRecordsReadOrFailsClearly)

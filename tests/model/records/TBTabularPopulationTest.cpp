@@ -691,6 +691,16 @@ TEST_F(TBTabularPopulationTest, HorizontalPopulationAddsColumnsAsCopiesOfTheTemp
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
+TEST_F(TBTabularPopulationTest, HorizontalPopulationFailsWhenTheTableRefusesItsExtraColumns)
+{
+    Fill({{"S", "10"}, {"M", "12"}, {"L", "14"}}, 0, 0);
+    InterfacePtr<ITableModel> table = Table(2, 1, 0, 0);
+    const FailingCommand refused(kInsertColsCmdBoss, 2);
+    EXPECT_NE(fData->PopulateTableHorizontally(table.get(), nullptr, 1), 0)
+        << "three data rows do not fit two columns: no success";
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+}
+
 TEST_F(TBTabularPopulationTest, HorizontalPopulationWithoutDeletionKeepsTheTemplatesText)
 {
     Fill({{"S", "10"}, {"M", "12"}}, 0, 0);

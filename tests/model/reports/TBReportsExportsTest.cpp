@@ -5,6 +5,7 @@
 #include "../providers/TBTestDataProvider.h"
 #include "CommandOutput.h"
 
+#include "ITBProjectUtils.h"
 #include "ITBReports.h"
 #include "ITBXMLNode.h"
 #include "ITBXMLParser.h"
@@ -227,6 +228,24 @@ TEST_F(TBReportsExportsTest, ADataSourceWritesItsOwnXMLOrPassesItsProvidersError
     TestProviderScript().fAnswer = 0;
     EXPECT_EQ(Reports()->ReportDatasourceAsXML(UIDRef(), IDFile(file), error), kFailure);
     EXPECT_EQ(Reports()->ReportDatasourceAsXML(project, IDFile(fSandbox / "no" / "feed.xml"), error), kFailure);
+    EXPECT_EQ(FileBytes(file), "old");
+}
+
+// The base provider writes the records through a hidden view of its own: a field whose XML
+// does not parse fails the export with its reason, and the view goes either way.
+TEST_F(TBReportsExportsTest, ADataSourceWhoseFieldHoldsBrokenXMLFailsAndLeavesNoViewOpen)
+{
+    RegisterTestDataProviders({"Plain"});
+    MakeView({{"Key"}, {"Body"}}, {{"k1", "<?xml version=\"1.0\"?><a><b></a>"}}, TestProviderClass(0));
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    ASSERT_TRUE(utils);
+    const int32 views = utils->CountDSVs();
+    const fs::path file = fSandbox / "broken.xml";
+    WriteOld(file);
+    PMString error;
+    EXPECT_NE(Reports()->ReportDatasourceAsXML(OpenTestProject(PMString("Products")), IDFile(file), error), kSuccess);
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_EQ(utils->CountDSVs(), views) << "the hidden view is closed";
     EXPECT_EQ(FileBytes(file), "old");
 }
 

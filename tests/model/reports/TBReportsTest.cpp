@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -98,7 +99,15 @@ protected:
         return CommandOutput("/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' 2>&1");
     }
 
-    static std::string Opened() { return HeadlessUser::Get().Dump(); }
+    // What the user was shown but the bars of the work before (loading the data source).
+    static std::string Opened()
+    {
+        std::istringstream lines(HeadlessUser::Get().Dump());
+        std::string shown;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("progress ", 0) != 0) shown += line + "\n";
+        return shown;
+    }
 
     std::string PageURL(const char* name) const
     {

@@ -14,8 +14,10 @@
 #include "TBRecordSets.h"
 
 #include "commands/CmdUtils.h"
+#include "commands/CommandProcessor.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/DocumentManager.h"
 #include "layout/IBlackBoxCommands.h"
 #include "layout/IBlackBoxData.h"
 #include "layout/IDocument.h"
@@ -189,6 +191,22 @@ TEST_F(TBRulePIDataCmdTest, AScheduledCopyReachesTheTargetOnceTheHostIsIdle)
     EXPECT_EQ(HeldBy(target), before);
     fHost->RunIdle();
     EXPECT_EQ(HeldBy(target), (Held{3, true, WideString("Card"), 0, WideString(), 0, true, {1}}));
+}
+
+// Closing the document before the host is idle takes the scheduled copy with it: it never
+// runs on the database that went.
+TEST_F(TBRulePIDataCmdTest, AScheduledCopyGoesWithItsClosedDocument)
+{
+    const UIDRef source = Placed("Card", 3, {1});
+    const UIDRef target = Frame();
+    const int32 queued = CommandProcessor::Get().CountScheduledCommands();
+    ASSERT_EQ(InterfacePtr<ITBRuleFacade>(source, IID_ITBRULEFACADE)->_ProcessOrScheduleCopyRulePIData(target, kFalse),
+              kSuccess);
+    ASSERT_EQ(CommandProcessor::Get().CountScheduledCommands(), queued + 1);
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(fDocument), kSuccess);
+    fDocument = UIDRef::gNull;
+    EXPECT_EQ(CommandProcessor::Get().CountScheduledCommands(), queued);
+    fHost->RunIdle();
 }
 
 TEST_F(TBRulePIDataCmdTest, EachTargetTakesWhatItCanHoldAndAnEmptySourceViewLeavesNone)

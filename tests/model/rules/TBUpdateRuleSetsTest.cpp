@@ -66,6 +66,47 @@ TEST_F(TBUpdateRuleSetsTest, AWholeDocumentUpdateCountsChangedStoriesAndNamesWha
     EXPECT_EQ(UpdateAll().find("rule set was updated"), std::string::npos) << "up to date now";
 }
 
+// A rule's filter edited so that no rule of the set takes the Kitchen product any more: its
+// card goes, and the summary names it as a populate names the products no rule takes.
+TEST_F(TBUpdateRuleSetsTest, AProductNoRuleTakesAnyMoreIsNamedWhenItsCardGoes)
+{
+    ASSERT_NE(Text().find("Pan"), std::string::npos) << Text();
+    ChangeRule("Kitchen Card", [](ITBRuleData* data) {
+        data->RemoveFilterByIndex(0);
+        data->AddFilter(WideString("Category"), ITBDSVFilter::kEquals, WideString("Garden"));
+    });
+    const std::string message = UpdateAll();
+    EXPECT_EQ(Text().find("Pan"), std::string::npos) << Text();
+    EXPECT_NE(message.find("TB-300"), std::string::npos) << message;
+    EXPECT_NE(message.find("1 rule set was updated."), std::string::npos) << message;
+}
+
+// "Update Rules" after a placed record's name outgrew its card, and after the record went from
+// its data source: each is placed again, or taken out, as one step, and undo gives back the
+// document exactly as it was.
+TEST_F(TBUpdateRuleSetsTest, UpdateRulesAfterARecordGrowsOrGoesIsUndoneToTheSameDocument)
+{
+    CmdUtils::DiscardHistory(DB());
+    const std::string before = Dump();
+    const std::string longName(600, 'w');
+    Record(0)->GetFieldByName(PMString("Name"))->SetContent_Raw(PMString(longName.c_str(), PMString::kDontTranslateDuringCall));
+    Record(0)->CreateRegularFieldsFormattedContent();
+    Record(0)->SetTimeStamp(Record(0)->GetTimeStamp() + 100);
+    ASSERT_EQ(Rules()->UpdateNamedRules({WideString("Living Card")}), kSuccess);
+    EXPECT_NE(Text().find(longName), std::string::npos) << Text();
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Dump(), before);
+
+    Record(0)->SetSynchroniseStatus(ITBRecord::kDeleted);
+    PMString error;
+    ASSERT_EQ(fProject->PurgeDeleted(error), kSuccess) << error.GetUTF8String();
+    ASSERT_EQ(Rules()->UpdateNamedRules({WideString("Living Card")}), kSuccess);
+    EXPECT_EQ(Text().find("Sofa"), std::string::npos) << Text();
+    EXPECT_NE(Text().find("Lamp"), std::string::npos) << Text();
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Dump(), before);
+}
+
 TEST_F(TBUpdateRuleSetsTest, FramesOfOneStoryReApplyItOnceAndARangeHandsTheStatisticsOn)
 {
     Record(2)->SetTimeStamp(Record(2)->GetTimeStamp() + 100);

@@ -15,9 +15,10 @@
 
 #include "objectmodel/Utils.h"
 #include "selection/IClipboardController.h"
-#include "tables/TableAnchorUtils.h"
 #include "session/ISession.h"
+#include "tables/TableAnchorUtils.h"
 #include "testing/DocumentDumper.h"
+#include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,33 @@ TEST_F(TBTableClipboardTest, TheFirstSelectedRecordsParentIsLaidOutOneRowPerSele
     EXPECT_EQ(DocumentDumper::DumpStory(::GetUIDRef(scrap.get())), before) << "nothing selected changes nothing";
     ASSERT_EQ(Clipboard()->EndTextCopy(kFalse), kSuccess);
     EXPECT_EQ(Grid(), "B,2") << "a failed copy leaves what the clipboard held";
+}
+
+TEST_F(TBTableClipboardTest, TheUserSeesTheRecordsInsertedAndMayStopTheCopy)
+{
+    const auto copy = [this](bool cancel) {
+        HeadlessUser::Get().ClearRecord();
+        if (cancel) HeadlessUser::Get().QueueProgressCancel(PMString("Inserting fields"), 2);
+        InterfacePtr<ITextModel> scrap = BeginCopy();
+        auto root = Root();
+        ITBProductGroupWrapper* group = Group(root.get());
+        for (const char* name : {"A", "B", "C", "D"}) Product(group, name, "1", true);
+        const int32 result = Utils<ITBTableUtils>()->InsertTableInClipboard(scrap.get(), RangeData(0, 0), root.get());
+        EXPECT_EQ(Clipboard()->EndTextCopy(result == 0), kSuccess);
+        std::string steps;
+        for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kProgress))
+            steps += event.ToString() + "\n";
+        return std::pair{result, steps};
+    };
+    const auto [done, shown] = copy(false);
+    EXPECT_EQ(done, 0);
+    EXPECT_NE(shown.find("0..4 cancellable \"Inserting fields\""), std::string::npos) << shown;
+    EXPECT_EQ(Grid(), "A,1/B,1/C,1/D,1");
+
+    const auto [stopped, steps] = copy(true);
+    EXPECT_EQ(stopped, 1) << "a stopped copy is no success\n" << steps;
+    EXPECT_NE(steps.find("cancelled 2"), std::string::npos) << steps;
+    EXPECT_EQ(Grid(), "A,1/B,1/C,1/D,1") << "the stopped copy leaves what the clipboard held";
 }
 
 TEST_F(TBTableClipboardTest, APastedRangeReadsItsTableWithoutAttributeCharacters)

@@ -21,6 +21,7 @@
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "layout/IHierarchy.h"
 #include "database/IDataBase.h"
 #include "layout/IDeleteCleanup.h"
 #include "layout/IDocumentLayer.h"
@@ -380,7 +381,7 @@ TEST_F(TBPageItemTagTest, RemovingALayerLowersTheCountsOfTheTaggedFramesOnIt)
     const UIDRef only(DocumentDataBase(), layers->GetNthLayerUID(layers->GetLayerCount() - 1));
     InterfacePtr<IDocumentLayer> onlyLayer(only, IID_IDOCUMENTLAYER);
     ASSERT_TRUE(onlyLayer);
-    ASSERT_TRUE(layout->RemoveLayer(fDocument, onlyLayer->GetName()));
+    EXPECT_FALSE(layout->RemoveLayer(fDocument, onlyLayer->GetName())) << "the layer stays: no success";
     EXPECT_EQ(Counts(), (std::vector<int32>{1, 0, 0, 0})) << "a refused deletion takes the clean-up back";
     EXPECT_TRUE(DocumentDataBase()->IsValidUID(fFrame.GetUID()));
 
@@ -389,6 +390,23 @@ TEST_F(TBPageItemTagTest, RemovingALayerLowersTheCountsOfTheTaggedFramesOnIt)
     ASSERT_TRUE(layout->RemoveLayer(fDocument, onlyLayer->GetName()));
     EXPECT_FALSE(DocumentDataBase()->IsValidUID(fFrame.GetUID()));
     EXPECT_EQ(Counts(), (std::vector<int32>{0, 0, 0, 0}));
+}
+
+// A damaged document whose hierarchy loops back on itself: the clean-up before a delete
+// visits each item once and ends.
+TEST_F(TBPageItemTagTest, TheCleanUpBeforeADeleteEndsOnAHierarchyThatLoops)
+{
+    ASSERT_EQ(TagAsField("Cat", "k1"), kSuccess);
+    fTag.reset();
+    InterfacePtr<IHierarchy> frame(fFrame, IID_IHIERARCHY);
+    ASSERT_TRUE(frame);
+    const UID parent = frame->GetParentUID();
+    frame->AddChild(parent);
+    InterfacePtr<ICommand> prepare(Commands()->QueryTBPreDeletePageItemCmd(UIDList(fFrame)));
+    ASSERT_TRUE(prepare);
+    EXPECT_EQ(CmdUtils::ProcessCommand(prepare), kSuccess);
+    EXPECT_EQ(Counts(), (std::vector<int32>{0, 0, 0, 0})) << "the frame's placement was cleaned up once";
+    frame->RemoveChild(frame->GetChildIndex(parent));
 }
 
 TEST_F(TBPageItemTagTest, DeletingAFrameWhoseTagResolvesToNoRecordMovesNothing)

@@ -53,20 +53,21 @@ protected:
     }
 };
 
-TEST_F(TBTagBoundsAttrDataTest, NewAttributeStreamsVersionAndTypeOnly)
+TEST_F(TBTagBoundsAttrDataTest, NewAttributeStreamsVersionTypeAndErrorOnly)
 {
     InterfacePtr<IPMUnknown> data = MakeMarkerData(ITBTagBoundsAttrData::eUnspecified, "", "", "");
-    EXPECT_EQ(Write(data.get()), (std::vector<uint8>{0, 3, 0, 1}));
+    EXPECT_EQ(Write(data.get()), (std::vector<uint8>{0, 4, 0, 1, 0, 0}));
 }
 
 TEST_F(TBTagBoundsAttrDataTest, SpecifierKeepsOnlyItsFieldThroughTheStream)
 {
     InterfacePtr<IPMUnknown> specifier = MakeMarkerData(ITBTagBoundsAttrData::eSpecifierStart, "Price", "12", "Cat");
     MemoryStream expected;
-    int16 version = 3, type = ITBTagBoundsAttrData::eSpecifierStart;
+    int16 version = 4, type = ITBTagBoundsAttrData::eSpecifierStart, error = 0;
     expected.XferInt16(version);
     expected.XferInt16(type);
     PMString("Price").ReadWrite(&expected);
+    expected.XferInt16(error);
     EXPECT_EQ(Write(specifier.get()), expected.GetBytes());
 
     InterfacePtr<ITBTagBoundsAttrData> back(Read(Write(specifier.get())), IID_ITBTAGBOUNDSATTRDATA);
@@ -76,7 +77,7 @@ TEST_F(TBTagBoundsAttrDataTest, SpecifierKeepsOnlyItsFieldThroughTheStream)
     EXPECT_TRUE(back->GetProjectName().IsEmpty());
 }
 
-TEST_F(TBTagBoundsAttrDataTest, VersionTwoIsReadWholeAndWrittenBackAsVersionThree)
+TEST_F(TBTagBoundsAttrDataTest, VersionTwoIsReadWholeAndWrittenBackAsTheCurrentVersion)
 {
     MemoryStream old;
     int16 version = 2, type = ITBTagBoundsAttrData::eSpecifierStart;
@@ -96,15 +97,26 @@ TEST_F(TBTagBoundsAttrDataTest, VersionTwoIsReadWholeAndWrittenBackAsVersionThre
     EXPECT_EQ(Write(data.get()), Write(fresh.get()));
 }
 
-TEST_F(TBTagBoundsAttrDataTest, ErrorIsNotKeptBySaveAndReopen)
+// A placement's error flag is kept by save and reopen; a marker of the earlier version opens
+// without one.
+TEST_F(TBTagBoundsAttrDataTest, ErrorIsKeptBySaveAndReopenAndVersionThreeOpensWithoutOne)
 {
     InterfacePtr<IPMUnknown> data = MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, "Price", "12-34", "Cat-A");
     InterfacePtr<ITBTagBoundsAttrData> marker(data, IID_ITBTAGBOUNDSATTRDATA);
     marker->SetError(1);
     InterfacePtr<ITBTagBoundsAttrData> reopened(Read(Write(data.get())), IID_ITBTAGBOUNDSATTRDATA);
-    EXPECT_EQ(reopened->GetError(), 0);
-    EXPECT_TRUE(reopened->CompareIngnoreError(marker));
-    EXPECT_FALSE(reopened->Compare(marker));
+    EXPECT_EQ(reopened->GetError(), 1);
+    EXPECT_TRUE(reopened->Compare(marker));
+
+    MemoryStream old;
+    int16 version = 3, type = ITBTagBoundsAttrData::eFieldStart;
+    old.XferInt16(version);
+    old.XferInt16(type);
+    for (const char* text : {"12-34", "Price", "Cat-A"}) PMString(text).ReadWrite(&old);
+    InterfacePtr<ITBTagBoundsAttrData> earlier(Read(old.GetBytes()), IID_ITBTAGBOUNDSATTRDATA);
+    EXPECT_EQ(earlier->GetError(), 0);
+    EXPECT_TRUE(earlier->CompareIngnoreError(marker));
+    EXPECT_EQ(earlier->GetFieldName(), PMString("Price"));
 }
 
 TEST_F(TBTagBoundsAttrDataTest, TagValuesDoubleHyphensInsideNames)

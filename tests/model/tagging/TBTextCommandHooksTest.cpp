@@ -8,7 +8,11 @@
 #include "TBTextCommandPostProcessDisabler.h"
 #include "TBTextCommandPreProcessDisabler.h"
 
+#include "TBTextUtils.h"
+
 #include "layout/DocumentManager.h"
+#include "tables/ITableModel.h"
+#include "tables/TableAnchorUtils.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
 #include "text/ITextAttrRealNumber.h"
@@ -64,6 +68,28 @@ TEST_F(TBTextCommandHooksTest, DeletingAWholeFieldLowersItsCountDeletingInsideCh
     EXPECT_EQ(Placed(0, "Name"), 1);
     ASSERT_EQ(CmdUtils::Redo(DB()), kSuccess);
     EXPECT_EQ(Placed(0, "Name"), 0);
+}
+
+// The host's delete of a table's anchor takes the table with the fields placed in its cells:
+// their counts go down with it, and undo brings both back.
+TEST_F(TBTextCommandHooksTest, DeletingATablesAnchorLowersTheCountsOfTheFieldsInItsCells)
+{
+    PlaceLamp();
+    const int32 at = fStory->TotalLength() - 1;
+    const UIDRef table = TableAnchorUtils::CreateAnchoredTable(fStory->GetUIDRef(), at, 1, 2);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    ASSERT_TRUE(model);
+    for (int32 column : {0, 1}) {
+        int32 start = 0, length = 0;
+        ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(0, column), model.get(), start, length));
+        ASSERT_EQ(PlaceField(0, "Name", start), kSuccess);
+    }
+    ASSERT_EQ(Placed(0, "Name"), 3);
+    model.reset();
+    ASSERT_EQ(Delete(at, 1), kSuccess);
+    EXPECT_EQ(Placed(0, "Name"), 1) << "only the field in the text is left";
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Placed(0, "Name"), 3);
 }
 
 // A deletion or replacement that takes one marker of a field takes the whole field and its

@@ -165,6 +165,7 @@ TEST_F(TBRelatedAndComputedFieldsTest, EditedValuesAreReadThroughTheFieldsMaskOr
         {"1e3", "20", true},
         {"10-20", "20", true},
         {"$1,23.4", "20", true},
+        {"$1,234.50 each", "20", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.fShown);

@@ -232,8 +232,8 @@ TEST_F(TBDocumentUpdateTest, FailedPreUpdateScriptShowsOneAlertAndStopsEverythin
     EXPECT_EQ(fEvents, std::vector<std::string>{"PreUpdateDocument"});
 }
 
-// The record of the first field is missing: it is counted as a field to remove and the
-// rest of the document is still brought up to date, as one undo step.
+// The record of the first field is missing: it is counted as a field to remove, named, and
+// the rest of the document is still brought up to date, as one undo step.
 TEST_F(TBDocumentUpdateTest, FieldOfAVanishedRecordIsCountedAndTheRestIsUpdated)
 {
     const UIDRef document = BuildDocument("Z9");
@@ -245,7 +245,8 @@ TEST_F(TBDocumentUpdateTest, FieldOfAVanishedRecordIsCountedAndTheRestIsUpdated)
     EXPECT_EQ(History()->CountUndoSteps(document), stepsBefore + 1);
     EXPECT_EQ(Alerts(), std::vector<std::string>{std::string(kOneUpdated) +
                                                  "\r\rSome fields show records or fields that no longer exist and "
-                                                 "need removing."});
+                                                 "need removing.\r\rThese placed fields show records their data "
+                                                 "sources no longer have: \"Name\" of Z9 (Products)"});
     EXPECT_EQ(fEvents, (std::vector<std::string>{"PreUpdateDocument", "PostUpdateDocument"}));
 
     fProject->AddRecord(Defined([] {

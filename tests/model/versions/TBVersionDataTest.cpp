@@ -461,7 +461,7 @@ TEST_F(VersionDataTest, TheInterfaceDeclaresItsOperationsInTheAgreedOrder)
         "Process_IgnoreThisVersion", "HandleLibraryDrag", "HandleFormattingRuleDrag", "GetSortDirection",
         "SetSortDirection", "ChangeSortDirection", "ResetSortDirection", "RemoveDuplicates", "RemoveErrorOnlyLayers",
         "ForceGet", "GetNthVersion", "GetListOfDeletableVersions", "UnionVersionLists", "GetRequiredVersions",
-        "GetLegalVersionsForFrame", "CanRelink", "CanVersionFrame",
+        "GetLegalVersionsForFrame", "CanRelink", "CanVersionFrame", "ThreadTextFrames",
     };
     // clang-format on
     const std::filesystem::path header =

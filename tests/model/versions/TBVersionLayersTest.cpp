@@ -7,10 +7,13 @@
 #include "ITBLayoutUtils.h"
 #include "TBError.h"
 
+#include "TBTextUtils.h"
+#include "commands/ErrorUtils.h"
 #include "layout/IDocumentLayer.h"
 #include "layout/ILayerList.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
+#include "testing/DocumentDumper.h"
 
 namespace {
 
@@ -149,6 +152,70 @@ TEST_F(VersionLayersTest, FramesAndThreadsAreCopiedOntoAVersionsLayer)
     EXPECT_EQ(Text(layout->GetLayerName(copy)), "IT");
     Data()->GetUserSelectableItems(fDocument, items);
     EXPECT_EQ(items.Length(), before + 1);
+}
+
+TEST_F(VersionLayersTest, TwoTextFramesAreThreadedAsOneUndoStepTheSecondsTextAfterTheFirsts)
+{
+    DocumentBuilder builder;
+    builder.Pages(1)
+        .TextFrame(0, PMRect(36, 36, 300, 100), "one two")
+        .TextFrame(0, PMRect(36, 200, 300, 260), "three")
+        .TextFrame(0, PMRect(36, 300, 300, 360), "")
+        .ThreadedFrame(0, PMRect(36, 400, 300, 460));
+    const UIDRef document = builder.Build();
+    ASSERT_TRUE(document.GetDataBase());
+    InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+    IDataBase* db = document.GetDataBase();
+    const UIDRef first = builder.GetFrame(0);
+    const UIDRef second = builder.GetFrame(1);
+    const UIDRef empty = builder.GetFrame(2);
+    const auto text = [](const UIDRef& frame) {
+        InterfacePtr<ITextModel> story(Story(frame));
+        PMString content;
+        if (!story || TBTextUtils::GetTextContent(story.get(), 0, story->TotalLength(), 0, content) != kSuccess)
+            return std::string("no story");
+        return content.GetUTF8String();
+    };
+    const auto thread = [&](const UIDRef& frame) {
+        UIDList frames(db);
+        versions->GetThreadedFrames(frame, frames);
+        std::string out;
+        for (int32 i = 0; i < frames.Length(); ++i)
+            out += frames[i] == first.GetUID()    ? "1"
+                   : frames[i] == second.GetUID() ? "2"
+                   : frames[i] == empty.GetUID()  ? "3"
+                                                  : "4";
+        return out;
+    };
+    const std::string before = DocumentDumper::Dump(document);
+    const int32 steps = History()->CountUndoSteps(document);
+
+    EXPECT_EQ(versions->ThreadTextFrames(db, first.GetUID(), second.GetUID()), kSuccess);
+    EXPECT_EQ(thread(first), "12");
+    EXPECT_EQ(text(second), "one two\rthree\r") << "the text the second frame held goes on after the first's";
+    EXPECT_EQ(History()->CountUndoSteps(document), steps + 1);
+    History()->Undo(document);
+    EXPECT_EQ(DocumentDumper::Dump(document), before);
+    History()->Redo(document);
+    EXPECT_EQ(thread(second), "12");
+
+    // An empty story's frames join as they are, its own thread with them, and nothing is added.
+    EXPECT_EQ(versions->ThreadTextFrames(db, second.GetUID(), empty.GetUID()), kSuccess);
+    EXPECT_EQ(thread(first), "1234");
+    EXPECT_EQ(text(first), "one two\rthree\r");
+
+    // A frame without text content or frames of one story thread nothing.
+    InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+    const UIDRef graphic = FrameUtils::CreateSpline(
+        PageItemUtils::GetPageItemParent(UIDRef(db, pages->GetNthPageUID(0))), PMRect(400, 36, 500, 100));
+    ASSERT_TRUE(graphic.GetDataBase());
+    const std::string withGraphic = DocumentDumper::Dump(document);
+    EXPECT_EQ(versions->ThreadTextFrames(db, first.GetUID(), graphic.GetUID()), 1);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), 1);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_NE(versions->ThreadTextFrames(db, first.GetUID(), empty.GetUID()), kSuccess);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(document), withGraphic);
 }
 
 TEST_F(VersionLayersTest, IgnoringAVersionIsAnUndoStepEachTime)
