@@ -190,9 +190,12 @@ DataBase::DataBase(const std::filesystem::path& file, DataBaseContents contents)
 DataBase::~DataBase()
 {
     LiveDataBases().erase(this);
-    ChangeJournal::Get().ForgetDataBase(this);
     fClosing = true;
+    // The history's own steps go first, in their order: the journal then tells only the steps
+    // of other histories that name this database, instead of walking every step of this one
+    // in the order of a hash set just before they are dropped.
     fHistory.Discard();
+    ChangeJournal::Get().ForgetDataBase(this);
     // Objects that others still hold outlive the database, homeless.
     ForEachEntry([](UID, Entry& entry) {
         if (entry.fBoss) entry.fBoss->SetHome(nullptr, nullptr, kInvalidUID);

@@ -92,9 +92,15 @@ LazyNoticeRecord*& Recording()
 // The records naming each subject: a subject that goes visits only those, and a record that
 // goes leaves only its own subjects' sets. Never destroyed: undo steps of databases closed
 // at exit still leave it.
-std::unordered_map<const CSubject*, std::unordered_set<LazyNoticeRecord*>>& RecordsNaming()
+using RecordSet = std::unordered_set<LazyNoticeRecord*, std::hash<LazyNoticeRecord*>, std::equal_to<LazyNoticeRecord*>,
+                                     SmallObjectAllocator<LazyNoticeRecord*>>;
+using RecordsBySubject = std::unordered_map<const CSubject*, RecordSet, std::hash<const CSubject*>,
+                                            std::equal_to<const CSubject*>,
+                                            SmallObjectAllocator<std::pair<const CSubject* const, RecordSet>>>;
+
+RecordsBySubject& RecordsNaming()
 {
-    static auto* records = new std::unordered_map<const CSubject*, std::unordered_set<LazyNoticeRecord*>>;
+    static auto* records = new RecordsBySubject;
     return *records;
 }
 
@@ -141,7 +147,7 @@ void LazyNotifier::Forget(const CSubject* subject)
     auto& naming = RecordsNaming();
     const auto found = naming.find(subject);
     if (found == naming.end()) return;
-    const std::unordered_set<LazyNoticeRecord*> records = std::move(found->second);
+    const RecordSet records = std::move(found->second);
     naming.erase(found);
     for (LazyNoticeRecord* record : records) record->Forget(subject);
 }
@@ -173,7 +179,7 @@ LazyNoticeRecord::~LazyNoticeRecord()
 void LazyNoticeRecord::Add(CSubject* subject, PMIID protocol, MessageID message)
 {
     const Notice notice{subject, protocol, message};
-    std::vector<size_t>& at = fBySubject[subject];
+    Positions& at = fBySubject[subject];
     if (at.empty()) RecordsNaming()[subject].insert(this);
     // A subject is told few kinds of change: its own notices are searched, not the record's.
     for (const size_t i : at)

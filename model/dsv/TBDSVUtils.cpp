@@ -212,13 +212,19 @@ bool16 TBDSVUtils::Close(int16 confirm, int16 closeProject)
         if (answer > CAlert::kFirstButtonDontShowAgain) return kFalse;
     }
 
+    // Undo could bring back neither the panel nor a data source closed with its last view: such
+    // a close is no step of the history, and the steps before it, which name the view and the
+    // data source, go with it. A view closed on its own stays undoable.
+    const bool closesDataSource = !subProject && closeProject && projectUtils->CountDSVs() == 1;
     UIDRef view = ::GetUIDRef(this);
     InterfacePtr<ICommand> remove(commands->QueryTBDSVDeleteBossCmd(view));
+    if (remove && closesDataSource) remove->SetUndoability(ICommand::kNotUndoable);
     if (!remove || commands->ProcessCommand(remove.get()) != kSuccess) return failed();
 
     if (!subProject && closeProject && projectUtils->CountDSVs() == 0) {
         UIDRef projectRef = ::GetUIDRef(project);
         InterfacePtr<ICommand> close(commands->QueryTBCloseProjectCmd(projectRef));
+        if (close) close->SetUndoability(ICommand::kNotUndoable);
         if (!close || commands->ProcessCommand(close.get()) != kSuccess) return failed();
     }
     return kTrue;

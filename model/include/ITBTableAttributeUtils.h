@@ -172,6 +172,11 @@ public:
     virtual int32 InsertAttributeCharIfNecessary(ITableModel* table, const GridAddress& cell) = 0;
     // The character at `index` is U+FEFF and carries a table option attribute.
     virtual bool16 IsTableAttributeChar(ITextModel* story, int32 index) = 0;
+    // Takes every table option attribute off [start, start + length), its other attributes
+    // kept: text inserted after an attribute character takes that character's look, options
+    // and all, and the options belong to the attribute character alone. False when the
+    // clearing failed (the global error code is reset, so that the caller's sequence goes on).
+    virtual bool16 ClearTableAttributes(ITextModel* story, int32 start, int32 length) = 0;
 
     // Copies the options of a row or column onto another row or column, one cell, or the
     // cells of an area, default values included; a source whose options are all defaults

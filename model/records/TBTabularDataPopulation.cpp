@@ -162,12 +162,22 @@ int32 TBTabularData::DynamicCell::InsertContent(ITBTabularData* table, ITextMode
     ITBProject* project = table->GetProject();
     ITBRecord* record = table->GetRecord();
     ITBField* field = table->GetField();
+    // What goes in after the cell's option character takes that character's look, options and
+    // all; the options stay on the character alone, and the field keeps its own attributes.
+    Utils<ITBTableAttributeUtils> optionChars;
+    const bool afterOptions = optionChars && index > 0 && optionChars->IsTableAttributeChar(story, index - 1);
+    const int32 spanBefore = story->GetStoryThreadSpan(index);
+    const auto dropInheritedOptions = [&] {
+        return !afterOptions ||
+               optionChars->ClearTableAttributes(story, index, story->GetStoryThreadSpan(index) - spanBefore);
+    };
     // An image cell holds the image its content names, inline, carrying the cell's command.
     if (HasState(kCellImage)) {
         Utils<ITBUtils> utils;
         if (!utils) return 1;
         return utils->InsertComputedFieldImage(story, RangeData(index, index), project, record, field, fCommand) ==
-                       kSuccess
+                           kSuccess &&
+                       dropInheritedOptions()
                    ? 0
                    : 1;
     }
@@ -203,6 +213,7 @@ int32 TBTabularData::DynamicCell::InsertContent(ITBTabularData* table, ITextMode
         styler->InsertText(field->GetFieldDefinition(), record, story, project, index + 1, content, inserted, kTrue,
                            kTrue);
     if (!data.IsEmpty() && deleted) markers->SetAdditionalMarkerData(story, index, data);
+    if (!dropInheritedOptions()) return 1;
 
     // A cell linked to a field shows that field's content as a placed field would.
     const ITBCellFormattingOptions* options = GetFormattingOptions();

@@ -82,6 +82,7 @@ public:
                                  ICommand::Undoability undoability) override;
     int32 InsertAttributeCharIfNecessary(ITableModel* table, const GridAddress& cell) override;
     bool16 IsTableAttributeChar(ITextModel* story, int32 index) override;
+    bool16 ClearTableAttributes(ITextModel* story, int32 start, int32 length) override;
     void CopyRowOptions(ITableModel* table, const int32& fromRow, const int32& toRow) override;
     void CopyColumnOptions(ITableModel* table, const int32& fromColumn, const int32& toColumn) override;
     void CopyRowOptions(ITableModel* table, const int32& fromRow, const GridAddress& cell) override;

@@ -12,6 +12,7 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
 #include "text/AttributeBossList.h"
@@ -128,6 +129,21 @@ bool16 TBTableAttributeUtils::IsTableAttributeChar(ITextModel* story, int32 inde
 {
     if (!story || index < 0 || index >= story->TotalLength() || story->GetChar(index) != kAttributeChar) return kFalse;
     return CharacterHasTableAttribute(story, index);
+}
+
+bool16 TBTableAttributeUtils::ClearTableAttributes(ITextModel* story, int32 start, int32 length)
+{
+    if (!story || length <= 0) return kTrue;
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    if (!commands) return kFalse;
+    // The list only names the classes for the command.
+    auto classes = boost::make_shared<AttributeBossList>();
+    for (ClassID cls : kAllTableAttrClasses) {
+        InterfacePtr<IPMUnknown> attribute(CreateObject(cls, IID_IATTRREPORT));
+        if (!attribute) return kFalse;
+        classes->ShareAttribute(attribute.get());
+    }
+    return ProcessAttrCharCommand(commands->ClearOverridesCmd(start, length, classes)) == kSuccess ? kTrue : kFalse;
 }
 
 int32 TBTableAttributeUtils::FindAttributeChar(ITextModel* story, IAttributeStrand* strand, int32 start, int32 length)

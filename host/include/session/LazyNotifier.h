@@ -3,9 +3,11 @@
 // (subject, protocol, message) while they wait. The command processor flushes at the end
 // of the outermost command or sequence; the idle pump flushes at every slice. Main thread only.
 
+#include "base/SmallObjectAllocator.h"
 #include "objectmodel/IDs.h"
 
 #include <cstddef>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -38,12 +40,21 @@ private:
     };
     void Compact();
 
+    // Every undo step keeps a record until the history lets go of it, so a long session's
+    // records are dropped by the ten thousand when a document closes: their small pieces come
+    // from the pool, whose free does not walk the heap's lists of freed pieces.
+    template <class T>
+    using Pieces = std::vector<T, SmallObjectAllocator<T>>;
+    using Positions = Pieces<size_t>;
+
     // In the order told. A subject that goes leaves its notices there with a null subject
     // until they are half of them: a large step whose subjects all go is not searched once
     // per subject.
-    std::vector<Notice> fNotices;
+    Pieces<Notice> fNotices;
     // Where each subject's notices stand in fNotices.
-    std::unordered_map<const CSubject*, std::vector<size_t>> fBySubject;
+    std::unordered_map<const CSubject*, Positions, std::hash<const CSubject*>, std::equal_to<const CSubject*>,
+                       SmallObjectAllocator<std::pair<const CSubject* const, Positions>>>
+        fBySubject;
     size_t fForgotten = 0;
 };
 
