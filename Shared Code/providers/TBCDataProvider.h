@@ -51,6 +51,7 @@ public:
     // Every preference stored under the provider's name becomes an option, in the order
     // of the scope.
     ErrorCode Preconfigure() override;
+    PMString DescribeRecordsOfKeys(const K2Vector<PMString>&) override { return PMString(); }
     void AdjustURL(PMString&) override {}
     bool16 Reserved8(void*, void*, void*) override { return kTrue; }
     // The base accepts no option of its own: it appends nothing.

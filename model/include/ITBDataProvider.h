@@ -124,6 +124,9 @@ public:
     virtual bool16 ExportTabularData(const IDFile& file, ITBTabularData* data, PMString& error) = 0;
     // Takes the preferences stored under the provider's name as its options.
     virtual ErrorCode Preconfigure() = 0;
+    // Where the source holds the records of `keys`, each repeated key on a line of its own
+    // naming the source and the lines of its records; empty where the source cannot tell.
+    virtual PMString DescribeRecordsOfKeys(const K2Vector<PMString>& keys) = 0;
     virtual void AdjustURL(PMString& url) = 0;
     virtual bool16 Reserved8(void* a, void* b, void* c) = 0;
     // Appends the provider's options, each with its default, without emptying `options`.

@@ -4,6 +4,7 @@
 #include "TBProject.h"
 
 #include "ITBClassFactory.h"
+#include "ITBDataProvider.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -103,6 +104,13 @@ void TBProject::_ThrowRepeatedIdentifiers(std::vector<PMString>& repeated)
     for (size_t i = 0; i < duplicates.size(); ++i) {
         if (i) list.Append(PMString(", ", PMString::kDontTranslateDuringCall));
         list.Append(duplicates[i]);
+    }
+    // The source tells where the records stand, where it can: a file by its lines.
+    InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);
+    const PMString where = provider ? provider->DescribeRecordsOfKeys(duplicates) : PMString();
+    if (!where.IsEmpty()) {
+        list.Append(PMString("\n", PMString::kDontTranslateDuringCall));
+        list.Append(where);
     }
     throw TBError(kTBProductsNotUniqueErr, Untranslatable(list));
 }

@@ -16,7 +16,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <new>
 #include <sstream>
@@ -127,6 +129,60 @@ char TBFileDataProvider::DelimiterChar() const
 std::vector<PMString> TBFileDataProvider::KeyFields() const
 {
     return KeyFieldNames(fKeyFields);
+}
+
+PMString TBFileDataProvider::DescribeRecordsOfKeys(const K2Vector<PMString>& keys)
+{
+    // Asked once a load found a key repeated: the file is read again, whole, for the lines.
+    std::map<std::string, std::vector<int64_t>> lines;
+    for (const PMString& key : keys) lines[key.GetUTF8String()];
+    std::string why;
+    SourceFile file = OpenSourceFile(FileSystemPath(), why);
+    if (!file || lines.empty()) return PMString();
+    std::string bytes;
+    char part[1 << 16];
+    for (size_t read; (read = std::fread(part, 1, sizeof part, file.get())) > 0;) bytes.append(part, read);
+    if (std::ferror(file.get())) return PMString();
+    const std::vector<PMString> named = KeyFields();
+    std::vector<size_t> columns;
+    // Lines are counted up to each row's bytes: LF, CRLF or a lone CR ends one.
+    int64_t line = 1;
+    size_t counted = 0;
+    const auto lineAt = [&](const char* at) {
+        const size_t to = static_cast<size_t>(at - bytes.data());
+        for (; counted < to; ++counted)
+            if (bytes[counted] == '\n' || (bytes[counted] == '\r' && (counted + 1 == bytes.size() || bytes[counted + 1] != '\n')))
+                ++line;
+        return line;
+    };
+    TBDelimitedText::RowSink sink;
+    sink.fHeader = [&](const std::vector<std::string>& header) {
+        for (size_t c = 0; c < header.size(); ++c)
+            if (named.empty() ? c == 0
+                              : std::find(named.begin(), named.end(), Untranslatable(header[c])) != named.end())
+                columns.push_back(c);
+    };
+    sink.fCellsOfRow = [&](const std::vector<std::string_view>& cells, std::string_view row, char) {
+        if (row.empty() || row.data() < bytes.data() || row.data() > bytes.data() + bytes.size()) return;
+        std::string key;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (c) key += "||";
+            if (columns[c] < cells.size()) key.append(cells[columns[c]]);
+        }
+        const auto found = lines.find(key);
+        if (found != lines.end()) found->second.push_back(lineAt(row.data()));
+    };
+    TBDelimitedText::Error parse;
+    if (!TBDelimitedText::ReadRows(std::string_view(bytes), DelimiterChar(), sink, parse)) return PMString();
+    std::string text;
+    for (const auto& [key, at] : lines) {
+        if (at.size() < 2) continue;
+        if (!text.empty()) text += "\n";
+        text += FileSystemPath() + ": the key \"" + key + "\" is on lines ";
+        for (size_t i = 0; i < at.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == at.size() ? " and " : ", ") + std::to_string(at[i]);
+    }
+    return Untranslatable(text);
 }
 
 PMString TBFileDataProvider::FileError(const std::string& why) const

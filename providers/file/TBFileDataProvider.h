@@ -35,6 +35,8 @@ public:
     bool16 SetOption(const WideString& key, const WideString& value) override;
     bool16 GetOption(const WideString& key, WideString& value) override;
     void GetAvailableOptions(K2Vector<Option>& options) override;
+    // "<file>: key K on lines L and M" for each key, from the file as it is now.
+    PMString DescribeRecordsOfKeys(const K2Vector<PMString>& keys) override;
 
     // Whether the file can be opened for reading; false with the error text, which names the
     // file and why.

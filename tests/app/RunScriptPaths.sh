@@ -6,7 +6,8 @@
 #     the prices number cells) and its text file beside the script, the workbook read back
 #     from there; a workbook that is not there and one in a folder that is not there are
 #     refused with their whole paths and the reason, and a file the io library opens is found
-#     beside the script.
+#     beside the script; a script's caught errors name its file, and the records of a data
+#     file that share a key the file and their lines.
 #   RunScriptPaths.sh javascript <host> <example>
 #     A JavaScript file saving, exporting and opening a document by plain names.
 set -u
@@ -80,6 +81,16 @@ def named(line, told):
 sys.exit(0 if len(expected) == len(told) and all(map(named, expected, told)) else 1)
 PY
     grep -q 'caught.lua, line 3: not caught' err.txt || { cat err.txt; fail "the uncaught error is not told by its line"; }
+
+    # Records that share a key are named by the file and their lines: a blank line and a
+    # field over two lines are counted, a CRLF ends one line.
+    printf 'SKU,Name\nA1,Lamp\n\nA2,"Mug\nbig"\nA1,Desk\nA2,Cup\r\nA3,Vase\n' >shop/twice.csv
+    echo 'print("ran")' >shop/ran.lua
+    "$host" script workspace shop/ran.lua --data twice=shop/twice.csv >out.txt 2>err.txt &&
+        fail "a data source with a repeated key was taken"
+    grep -qx "$folder/shop/twice.csv: the key \"A1\" is on lines 2 and 6" err.txt &&
+        grep -qx "$folder/shop/twice.csv: the key \"A2\" is on lines 4 and 7" err.txt ||
+        { cat err.txt; fail "the repeated keys are not named by file and lines"; }
     ;;
 javascript)
     cat >shop/card.js <<'JS'
