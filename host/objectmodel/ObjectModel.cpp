@@ -49,6 +49,11 @@ void InstallTranslator()
 struct ObjectModel::State {
     std::map<ImplementationID, RegisteredFactory> fFactories;
     std::map<ClassID, ClassDeclaration> fClasses;
+    struct ClassOwner {
+        std::string fName;
+        bool fStandIn;
+    };
+    std::map<ClassID, ClassOwner> fClassOwners;  // who declared each class
     // Add-ins may arrive before the class they extend is declared.
     std::map<ClassID, std::vector<InterfaceImplPair>> fAddIns;
     std::map<std::string, std::unordered_map<std::u16string, std::u16string>> fStrings;  // by locale
@@ -110,13 +115,53 @@ bool ObjectModel::RegisterFactory(PluginID plugin, const InterfaceFactory* recor
     return true;
 }
 
-void ObjectModel::RegisterResources(const PlugInResources& resources)
+namespace {
+
+std::string DeclarationHex(uint32 value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", value);
+    return text;
+}
+
+// Two implementations under one interface of one declaration: a boss answers one of them
+// only, so the declaration is wrong whichever the caller meant.
+void NoteDoubleInterfaces(const ClassDeclaration& decl, const std::string& owner, std::vector<std::string>& refused)
+{
+    for (size_t i = 0; i < decl.fInterfaces.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (decl.fInterfaces[j].fIID == decl.fInterfaces[i].fIID &&
+                decl.fInterfaces[j].fImpl != decl.fInterfaces[i].fImpl) {
+                refused.push_back("class " + DeclarationHex(decl.fClass.Get()) + " of " + owner + " declares interface " +
+                                  DeclarationHex(decl.fInterfaces[i].fIID.Get()) + " twice: implementations " +
+                                  DeclarationHex(decl.fInterfaces[j].fImpl.Get()) + " and " +
+                                  DeclarationHex(decl.fInterfaces[i].fImpl.Get()));
+                break;
+            }
+}
+
+}  // namespace
+
+std::vector<std::string> ObjectModel::RegisterResources(const PlugInResources& resources, bool standIn)
 {
     {
         std::lock_guard<std::mutex> lock(fState->fLayoutsLock);
         fState->fLayouts.clear();
     }
-    for (const ClassDeclaration& decl : resources.fClasses) fState->fClasses.emplace(decl.fClass, decl);
+    std::vector<std::string> refused;
+    const std::string owner = resources.fName.empty() ? "plug-in " + DeclarationHex(resources.fPluginID.Get())
+                                                      : resources.fName;
+    for (const ClassDeclaration& decl : resources.fClasses) {
+        NoteDoubleInterfaces(decl, owner, refused);
+        if (fState->fClasses.emplace(decl.fClass, decl).second) {
+            fState->fClassOwners[decl.fClass] = State::ClassOwner{owner, standIn};
+            continue;
+        }
+        const State::ClassOwner& first = fState->fClassOwners[decl.fClass];
+        if (!first.fStandIn)
+            refused.push_back("class " + DeclarationHex(decl.fClass.Get()) + " of " + owner +
+                              " is already declared by " + first.fName);
+    }
     for (const AddInDeclaration& addIn : resources.fAddIns) {
         auto& pairs = fState->fAddIns[addIn.fClass];
         pairs.insert(pairs.end(), addIn.fInterfaces.begin(), addIn.fInterfaces.end());
@@ -138,6 +183,7 @@ void ObjectModel::RegisterResources(const PlugInResources& resources)
     fState->fMenuItems.insert(fState->fMenuItems.end(), resources.fMenuItems.begin(), resources.fMenuItems.end());
     fState->fDynamicActionRanges.insert(fState->fDynamicActionRanges.end(), resources.fDynamicActionRanges.begin(),
                                         resources.fDynamicActionRanges.end());
+    return refused;
 }
 
 const IconResource* ObjectModel::FindIcon(PluginID plugin, RsrcID id) const

@@ -7,6 +7,9 @@
 #include "objectmodel/ServiceRegistry.h"
 #include "objectmodel/UtilsBoss.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -74,20 +77,49 @@ bool HasHostUserInterface()
     return gHostUserInterface;
 }
 
-void RegisterPlugInResources(const PlugInResources& resources)
+namespace {
+
+std::vector<std::string> Register(const PlugInResources& resources, bool standIn)
 {
-    ObjectModel::Get().RegisterResources(resources);
+    std::vector<std::string> refused = ObjectModel::Get().RegisterResources(resources, standIn);
     ServiceRegistry::Get().AddProviderClasses(resources);
     ResetUtilsBoss();
+    return refused;
 }
+
+}  // namespace
+
+std::vector<std::string> RegisterPlugInResources(const PlugInResources& resources)
+{
+    return Register(resources, true);
+}
+
+std::vector<std::string> RegisterLoadedResources(const PlugInResources& resources)
+{
+    return Register(resources, false);
+}
+
+namespace {
+
+// The host's own declarations clashing is a fault of this build: no run may go on with a
+// class that answers other interfaces than its code expects.
+void RegisterHostModuleResources(const PlugInResources& resources)
+{
+    const std::vector<std::string> refused = RegisterLoadedResources(resources);
+    if (refused.empty()) return;
+    for (const std::string& text : refused) std::fprintf(stderr, "host object model: %s\n", text.c_str());
+    std::abort();
+}
+
+}  // namespace
 
 void StartObjectModel()
 {
     StopObjectModel();
     RegisterHostImplementations();
-    RegisterPlugInResources(HostResources());
+    RegisterHostModuleResources(HostResources());
     for (const HostModuleResources& module : ModuleResources())
-        if (gHostUserInterface || !module.fUserInterfaceOnly) RegisterPlugInResources(module.fResources());
+        if (gHostUserInterface || !module.fUserInterfaceOnly) RegisterHostModuleResources(module.fResources());
 }
 
 void StopObjectModel()

@@ -19,6 +19,7 @@ ErrorCode PlugIn::Initialize(PluginID plugin)
 {
     fImplementationCount = 0;
     fRefused.clear();
+    fRefusedDeclarations.clear();
     ObjectModel& model = ObjectModel::Get();
     for (const FactoryListFn list : {fFactories, fForeignFactories}) {
         for (const InterfaceFactory* record = list ? list() : nullptr; record; record = record->fNext) {
@@ -28,8 +29,9 @@ ErrorCode PlugIn::Initialize(PluginID plugin)
                 fRefused.push_back(record->fImpl);
         }
     }
-    RegisterPlugInResources(GetResources());
-    return fRefused.empty() ? kSuccess : kFailure;
+    fRefusedDeclarations =
+        fStandIn ? RegisterPlugInResources(GetResources()) : RegisterLoadedResources(GetResources());
+    return fRefused.empty() && fRefusedDeclarations.empty() ? kSuccess : kFailure;
 }
 
 const PlugInResources& PlugIn::GetResources() const

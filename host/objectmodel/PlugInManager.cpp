@@ -95,8 +95,12 @@ ErrorCode PlugInManager::Adopt(PlugIn* plugIn, void* handle, const std::string& 
     const ErrorCode result = plugIn->Initialize(id);
     fEntries.push_back(Entry{LoadedPlugIn{id, name, path, plugIn->GetImplementationCount(), plugIn}, handle});
     if (result == kSuccess) return kSuccess;
-    std::string text = ": implementation IDs already registered:";
-    for (ImplementationID impl : plugIn->GetRefusedImplementations()) text += " " + Hex(impl.Get());
+    std::string text;
+    if (!plugIn->GetRefusedImplementations().empty()) {
+        text = ": implementation IDs already registered:";
+        for (ImplementationID impl : plugIn->GetRefusedImplementations()) text += " " + Hex(impl.Get());
+    }
+    for (const std::string& refused : plugIn->GetRefusedDeclarations()) text += (text.empty() ? ": " : "; ") + refused;
     return Fail(what + text);
 }
 

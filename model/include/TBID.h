@@ -18,11 +18,11 @@ constexpr PMIID IID_ITBPASTEWARNING{0x191700};            // the paste warning o
 constexpr PMIID IID_ITBXMLOBJECTSTREAMS{0x191701};        // objects as XML documents on streams, on the utility boss
 constexpr PMIID IID_ITBREFCOUNTEDOBJECTHOLDER{0x535C8};   // one reference-counted object carried by a host object
 constexpr PMIID IID_ITBTAGBOUNDSATTRDATA{0x5350F};        // the field-marker attribute's data
-constexpr PMIID IID_ITBTABULARFIELDIDS{0x535D3};          // the tabular cell a field specifier marker names
+constexpr PMIID IID_ITBTABULARFIELDIDS{0x535D8};          // the tabular cell a field specifier marker names
 constexpr PMIID IID_ITBUTILS{0x5355D};                    // the general utility service, on the utility boss
 constexpr PMIID IID_ITBIDLEPROCESSLIST{0x53522};          // the queue of idle processes, on the generic idler's boss
 constexpr PMIID IID_ITBPANELUPDATEPROTOCOL{0x146C08};     // protocol on the workspace subject: the panels must refresh
-constexpr PMIID IID_ITBPANELSELECTIONPROTOCOL{0x5351A};   // protocol on the workspace subject: a panel's selection is final (kTBFinaliseSelectionCmdBoss)
+constexpr PMIID IID_ITBPANELSELECTIONPROTOCOL{0x535D7};   // protocol on the workspace subject: a panel's selection is final (kTBFinaliseSelectionCmdBoss)
 constexpr PMIID IID_ITBPREFERENCES{0x5351B};              // the application preferences, on the session workspace and set-preferences commands
 constexpr PMIID IID_ITBCOMMANDS{0x5353D};                 // the command factory, on the utility boss
 constexpr PMIID IID_ITBTEXTUTILS{0x53542};                // the text utilities service, on the utility boss

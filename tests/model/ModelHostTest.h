@@ -44,8 +44,8 @@ protected:
 
     // Test plug-ins linked in after the model plug-in.
     virtual std::vector<PlugIn*> ExtraPlugIns() const { return {}; }
-    // Test plug-ins linked in before it: where both add the same interface to a class, the
-    // test's implementation is the one made.
+    // Test plug-ins linked in before it: where both add the same interface to a class, or
+    // both declare one class, the test's is the one made.
     virtual std::vector<PlugIn*> EarlierPlugIns() const { return {}; }
     // Runs after every successful start, restarts included: what each new session needs
     // before a test goes on (test resources, interfaces the fixture holds).
@@ -65,6 +65,7 @@ private:
     void LaunchHost()
     {
         std::vector<PlugIn*> plugIns = EarlierPlugIns();
+        for (PlugIn* plugIn : plugIns) plugIn->SetStandIn(true);
         plugIns.push_back(GetPlugIn());
         for (PlugIn* plugIn : ExtraPlugIns()) plugIns.push_back(plugIn);
         fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, std::move(plugIns)});

@@ -127,7 +127,7 @@ constexpr WidgetID kObserverFilterButtonID{0x8cc3b};
 constexpr WidgetID kObserverInfoButtonID{0x8cc77};
 constexpr WidgetID kObserverSynchroniseButtonID{0x8cc9a};
 // The workspace tells of a finished selection of table rows on this protocol.
-constexpr PMIID kObserverSelectionFinalisedProtocol{0x5351A};
+constexpr PMIID kObserverSelectionFinalisedProtocol{0x535D7};  // IID_ITBPANELSELECTIONPROTOCOL
 
 ISubject* ObserverQuerySubject(IPMUnknown* object)
 {

@@ -154,8 +154,8 @@ constexpr ImplementationID kTBUITableCellEventHandlerImpl{0x8cc05};
 // The data source panel's services (numbers of our choosing).
 constexpr ImplementationID kTBUIDSVViewOptionsImpl{0x146cc4};
 constexpr ImplementationID kTBUIDataSourcePanelObserverImpl{0x146cc5};
-// The panel utilities of the widgets inside a data source panel (numbers of our choosing).
-constexpr PMIID IID_ITBUIPANELUTILITIES{0x146c08};  // on the utility boss
+// The panel utilities of the widgets inside a data source panel.
+constexpr PMIID IID_ITBUIPANELUTILITIES{0x8cc09};  // on the utility boss
 constexpr ImplementationID kTBUIPanelUtilitiesImpl{0x8ccf3};
 // A data source view's panel resource, on its boss; the observer that gives each new view
 // its panel and closes the panel of a view that goes, on the session.
@@ -172,7 +172,7 @@ constexpr ImplementationID kTBUIPanelUtilsWalkParentWidgetHierImpl{0x8cc68};
 // The data source panel's own view: its size limits and whole table rows.
 constexpr ImplementationID kTBUIPanelViewImpl{0x8cc07};
 // The panel table's scroll bars hand their values to the view's table; on the table's boss.
-constexpr PMIID IID_ITBUIPANELSCROLLBAROBSERVER{0x146c09};  // number of our choosing
+constexpr PMIID IID_ITBUIPANELSCROLLBAROBSERVER{0x146c0d};  // number of our choosing
 constexpr ImplementationID kTBUIPanelScrollbarObserverImpl{0x8cc03};
 // The dynamic range of data source panels' widget and action IDs, both ends included.
 constexpr WidgetID kTBUIFirstPanelWidgetID{0xF6900};

@@ -38,13 +38,13 @@ constexpr PMIID IID_IPDFEXPORTSTYLELIST{0x2513};            // IPDFExportStyleLi
 constexpr PMIID IID_IOUTPUTPAGES{0x2F7201};                 // IOutputPages (export command): the pages to export
 constexpr PMIID IID_IPDFEXPORTPREFS{0x2F7202};   // IPDFExportPrefs (export command, presets): the PDF's settings
 constexpr PMIID IID_IPDFEXPORTRESULT{0x2F7203};  // IPDFExportResult (export command): what the export wrote
-// The protocol drags are told on: the session's cursor interface (the user-interface
-// module's IID_ICURSORMGR), which is not an interface of the drag's own objects.
-constexpr PMIID IID_IDRAGDROPSTATEPROTOCOL{0x7501};
+// The protocol drags are told on, on the session's subject: a protocol of its own, apart
+// from the session's cursor interface IID_ICURSORMGR (0x7501).
+constexpr PMIID IID_IDRAGDROPSTATEPROTOCOL{0x7509};
 
 // Messages.
 constexpr MessageID kInterfaceBrightnessChangedMessage{0xF18001};  // on the session, protocol IID_IINTERFACECOLORS
-// On the session's subject, protocol IID_ICURSORMGR (0x7501): a drag started or ended;
+// On the session's subject, protocol IID_IDRAGDROPSTATEPROTOCOL: a drag started or ended;
 // changedBy is the IDragDropController.
 constexpr MessageID kDragStateChangedMessage{0x75C9};
 

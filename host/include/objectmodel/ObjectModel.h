@@ -26,8 +26,12 @@ public:
     bool RegisterFactories(PluginID plugin, InterfaceFactory* list);
     bool RegisterFactory(PluginID plugin, const InterfaceFactory* record);
     // Classes, add-ins (to classes declared before or after), string and error tables.
-    // A class declared twice keeps its first declaration.
-    void RegisterResources(const PlugInResources& resources);
+    // A class declared a second time keeps its first declaration; the second is refused, as
+    // is a declaration naming one interface with two implementations. The answer names each
+    // refusal and the declarations involved (empty when all were taken). A stand-in's classes
+    // (a test's own version of a plug-in's class, declared before the plug-in loads) win
+    // over a later declaration without a refusal.
+    std::vector<std::string> RegisterResources(const PlugInResources& resources, bool standIn = false);
 
     const InterfaceFactory* FindFactory(ImplementationID impl) const;
     PluginID GetOwningPlugIn(ImplementationID impl) const;

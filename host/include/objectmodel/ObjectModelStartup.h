@@ -4,6 +4,9 @@
 // modules keep is let go, then the utility boss and shared service providers, then every
 // registration, then the plug-in libraries, in reverse load order.
 
+#include <string>
+#include <vector>
+
 struct PlugInResources;
 
 // The host's own boss classes (the utility boss), registered at start like a plug-in's.
@@ -29,8 +32,13 @@ void SetHostUserInterface(bool present);
 bool HasHostUserInterface();
 
 // Hands `resources` to the object model and the service registry and lets the utility
-// boss be remade with the new add-ins.
-void RegisterPlugInResources(const PlugInResources& resources);
+// boss be remade with the new add-ins. Answers the declarations the object model refused.
+// Resources registered this way, outside a plug-in's load, stand in for a plug-in's: their
+// classes win over a plug-in's later declaration of the same class.
+std::vector<std::string> RegisterPlugInResources(const PlugInResources& resources);
+// The same for a loaded plug-in's or a host module's own resources: a class another one
+// declared already is refused.
+std::vector<std::string> RegisterLoadedResources(const PlugInResources& resources);
 
 // Everything an earlier start left is stopped first.
 void StartObjectModel();

@@ -7,6 +7,7 @@
 #include "base/BaseTypes.h"
 #include "objectmodel/IDs.h"
 
+#include <string>
 #include <vector>
 
 struct InterfaceFactory;
@@ -33,7 +34,8 @@ public:
 
     // The registration walk: every record from the list head on, under `plugin`, then the
     // resources. A record whose ID is taken is refused (listed by GetRefusedImplementations)
-    // and the answer is kFailure; the other records stay registered.
+    // and the answer is kFailure; the other records stay registered. So is a class another
+    // plug-in declared first (listed by GetRefusedDeclarations).
     ErrorCode Initialize(PluginID plugin);
 
     const PlugInResources& GetResources() const;
@@ -41,6 +43,10 @@ public:
     PluginID GetPluginID() const;
     int32 GetImplementationCount() const { return fImplementationCount; }
     const std::vector<ImplementationID>& GetRefusedImplementations() const { return fRefused; }
+    const std::vector<std::string>& GetRefusedDeclarations() const { return fRefusedDeclarations; }
+    // A stand-in (a test's version of another plug-in's classes, registered before it) keeps
+    // the classes it declares when the other plug-in declares them after it.
+    void SetStandIn(bool standIn) { fStandIn = standIn; }
 
 private:
     ResourcesFn fResources;
@@ -48,6 +54,8 @@ private:
     FactoryListFn fForeignFactories = nullptr;
     int32 fImplementationCount = 0;
     std::vector<ImplementationID> fRefused;
+    std::vector<std::string> fRefusedDeclarations;
+    bool fStandIn = false;
 };
 
 // The only export of a plug-in library; answers the library's static plug-in object.

@@ -193,8 +193,31 @@ InterfaceFactory*& ClashingFactories()
     return head;
 }
 
+// A third whose classes clash with the first's: one it declares again with other
+// interfaces, one of its own that names an interface twice.
+const PlugInResources& RedeclaringResources()
+{
+    static const PlugInResources resources{
+        PluginID{0x7600},
+        "Redeclaring test plug-in",
+        {{kTestStaticClass, kInvalidClass, {{PMIID{0x7602}, kTestStaticImpl}}},
+         {ClassID{0x7601}, kInvalidClass,
+          {{ITestStatic::kDefaultIID, kTestStaticImpl}, {ITestStatic::kDefaultIID, ImplementationID{0x7602}}}}},
+        {},
+        {},
+        {}};
+    return resources;
+}
+
+InterfaceFactory*& NoFactories()
+{
+    static InterfaceFactory* head = nullptr;
+    return head;
+}
+
 PlugIn gStaticPlugIn(&StaticResources, &StaticFactories);
 PlugIn gClashingPlugIn(&ClashingResources, &ClashingFactories);
+PlugIn gRedeclaringPlugIn(&RedeclaringResources, &NoFactories);
 
 TEST_F(PlugInLoaderTest, AStaticPlugInRegistersOnceWithoutALibrary)
 {
@@ -223,6 +246,21 @@ TEST_F(PlugInLoaderTest, TakenImplementationIDsAreRefusedAndNamedWhileTheRestReg
     const std::vector<LoadedPlugIn> loaded = Manager().GetLoadedPlugIns();
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[1].fImplementationCount, 1);
+}
+
+TEST_F(PlugInLoaderTest, AClassDeclaredAgainIsRefusedNamingBothPlugInsAndTheFirstKeepsIt)
+{
+    ASSERT_EQ(Manager().RegisterStaticPlugIn(&gStaticPlugIn), kSuccess);
+
+    EXPECT_EQ(Manager().RegisterStaticPlugIn(&gRedeclaringPlugIn), kFailure);
+    EXPECT_EQ(Manager().GetLastErrorText(),
+              "plug-in Redeclaring test plug-in: class 0x7402 of Redeclaring test plug-in is already declared by "
+              "Static test plug-in; class 0x7601 of Redeclaring test plug-in declares interface 0x7401 twice: "
+              "implementations 0x7401 and 0x7602");
+    InterfacePtr<ITestStatic> object(static_cast<ITestStatic*>(CreateObject(kTestStaticClass, ITestStatic::kDefaultIID)));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->Answer(), 42);
+    EXPECT_EQ(ObjectModel::Get().GetImplementation(kTestStaticClass, PMIID{0x7602}), kInvalidImpl);
 }
 
 }  // namespace

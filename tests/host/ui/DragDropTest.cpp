@@ -129,8 +129,8 @@ TEST_F(DragDropTest, ADragBetweenWidgetsRunsEveryStepInOrder)
     EXPECT_EQ(DragLog(), (std::vector<std::string>{
                              "source gives 'utxt'", "target 0x78104 enter " + At(to), "target 0x78104 within " + At(to),
                              "target 0x78104 drop 'utxt' \"Hello\" at " + At(to), "source: dropped"}));
-    EXPECT_EQ(HeardChanges(), (std::vector<std::string>{"0x75c9 0x7501", "0x75c9 0x7501 with a target handler"}))
-        << "observers of the cursor protocol hear the drag start and end, after the drop";
+    EXPECT_EQ(HeardChanges(), (std::vector<std::string>{"0x75c9 0x7509", "0x75c9 0x7509 with a target handler"}))
+        << "observers of the drag-state protocol hear the drag start and end, after the drop";
 }
 
 TEST_F(DragDropTest, ATargetThatRefusesGetsNoDrop)
