@@ -151,8 +151,8 @@ int32 TBImageFieldImport::ApplyClippingOptions_Photoshop(const UIDRef& content)
 
     K2Vector<PMPoint> points;
     if (current) {
-        // The block the image's file holds now comes first; the tags the image took at import
-        // stand in for a file that cannot be read.
+        // The block the image's file holds now comes first; the tags the image took when it
+        // was placed stand in for a file that cannot be read or holds no block.
         Tags tags;
         std::vector<uint8> block;
         InterfacePtr<IImageResourceBlock> resources(image, IID_IIMAGERESOURCEBLOCK);
