@@ -3,6 +3,7 @@
 #include "PlacedImageDecoder.h"
 
 #include "base/IDFile.h"
+#include "base/UnicodeUtils.h"
 #include "base/WideString.h"
 #include "compose/LineComposer.h"
 #include "compose/TextMetric.h"
@@ -14,6 +15,7 @@
 #include "drawing/GraphicsData.h"
 #include "drawing/IDisplayList.h"
 #include "drawing/IGraphicsPort.h"
+#include "drawing/ITextOrigin.h"
 #include "drawing/OversetFrames.h"
 #include "layout/IDocument.h"
 #include "layout/IDocumentLayer.h"
@@ -137,9 +139,12 @@ struct DrawSession::Caches {
     // Per text frame: the characters no font has that it showed, and its problem naming them.
     struct Missing {
         std::u32string fCharacters;
+        std::map<char32_t, std::vector<std::string>> fOrigins;  // the placed text each came from
         size_t fProblem = 0;
     };
     std::map<std::pair<IDataBase*, uint32>, Missing> fMissing;
+    // Per story, once a character of it is missing: the stretches plug-ins placed in it.
+    std::map<std::pair<IDataBase*, uint32>, std::vector<ITextOrigin::Stretch>> fOrigins;
 };
 
 DrawSession::DrawSession() : fCaches(std::make_unique<Caches>()) {}
@@ -150,27 +155,58 @@ void DrawSession::AddProblem(UID item, std::string text)
     fProblems.push_back(Problem{item, std::move(text)});
 }
 
-void DrawSession::AddMissingCharacters(const UIDRef& frame, std::u32string_view characters)
+void DrawSession::AddMissingCharacters(const UIDRef& frame, std::u32string_view characters,
+                                       const std::vector<std::string>& origins)
 {
     if (characters.empty()) return;
     auto [known, first] = fCaches->fMissing.try_emplace(std::make_pair(frame.GetDataBase(), frame.GetUID().Get()));
     Caches::Missing& missing = known->second;
-    const size_t before = missing.fCharacters.size();
-    for (char32_t c : characters)
-        if (missing.fCharacters.find(c) == std::u32string::npos) missing.fCharacters.push_back(c);
-    if (!first && missing.fCharacters.size() == before) return;
+    bool changed = first;
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const char32_t c = characters[i];
+        if (missing.fCharacters.find(c) == std::u32string::npos) {
+            missing.fCharacters.push_back(c);
+            changed = true;
+        }
+        if (i >= origins.size() || origins[i].empty()) continue;
+        std::vector<std::string>& from = missing.fOrigins[c];
+        if (std::find(from.begin(), from.end(), origins[i]) != from.end()) continue;
+        from.push_back(origins[i]);
+        changed = true;
+    }
+    if (!changed) return;
     std::string document;
     if (InterfacePtr<IDocument> named(frame.GetDataBase(), frame.GetDataBase()->GetRootUID(), IID_IDOCUMENT); named)
         document = "\"" + named->GetName().GetUTF8String() + "\", ";
+    std::string named;
+    for (char32_t c : missing.fCharacters) {
+        named += (named.empty() ? "" : ", ") + FontStack::Describe(std::u32string(1, c));
+        const auto from = missing.fOrigins.find(c);
+        for (size_t i = 0; from != missing.fOrigins.end() && i < from->second.size(); ++i)
+            named += (i == 0 ? " in " : " and ") + from->second[i];
+    }
     std::string text = document + OversetFrames::NameFrame(frame) +
-                       " shows characters that no installed font has, drawn as boxes: " +
-                       FontStack::Describe(missing.fCharacters);
+                       " shows characters that no installed font has, drawn as boxes: " + named;
     if (first) {
         missing.fProblem = fProblems.size();
         AddProblem(frame.GetUID(), std::move(text));
     } else {
         fProblems[missing.fProblem].fText = std::move(text);
     }
+}
+
+const std::vector<ITextOrigin::Stretch>& DrawSession::GetOrigins(ITextModel* story)
+{
+    const UIDRef ref = story->GetUIDRef();
+    auto [known, first] = fCaches->fOrigins.try_emplace(std::make_pair(ref.GetDataBase(), ref.GetUID().Get()));
+    if (!first) return known->second;
+    ServiceRegistry& registry = ServiceRegistry::Get();
+    for (int32 i = 0; i < registry.GetServiceProviderCount(kTextOriginService); ++i) {
+        InterfacePtr<IK2ServiceProvider> provider(registry.QueryNthServiceProvider(kTextOriginService, i));
+        InterfacePtr<ITextOrigin> origin(provider, IID_ITEXTORIGIN);
+        if (origin) origin->GetOrigins(story, known->second);
+    }
+    return known->second;
 }
 
 namespace {
@@ -796,11 +832,38 @@ private:
             // The baseline leaves a quarter of the size below it for descenders.
             const double baseline = ToDouble(boxes[index(run.fStart)].Bottom()) - 0.25 * size;
             const PMString shown(text.Substring(run.fStart - textOffset, run.fEnd - run.fStart));
-            fSession.AddMissingCharacters(fTextFrame, FontStack::Get().GetMissingCharacters(shown.GetUTF8String(), bold));
+            MissingCharacters(story, text, textOffset, run.fStart, run.fEnd, bold);
             if (run.fRightToLeft) fPort->setrighttoleft(kTrue);
             fPort->show(run.fLeft, baseline, shown);
             if (run.fRightToLeft) fPort->setrighttoleft(kFalse);
         }
+    }
+
+    // The characters of [start, end) that no font has, each with the placed text it is of.
+    void MissingCharacters(ITextModel* story, const WideString& text, int32 textOffset, int32 start, int32 end, bool bold)
+    {
+        std::u32string missing;
+        std::vector<std::string> origins;
+        const std::u16string& units = text.Units();
+        for (int32 at = start; at < end;) {
+            size_t length = 1;
+            const char32_t c = UnicodeUtils::CodePointAt(units, static_cast<size_t>(at - textOffset), &length);
+            if (!FontStack::Get().HasGlyph(c, bold)) {
+                missing.push_back(c);
+                origins.push_back(OriginOf(story, at));
+            }
+            at += static_cast<int32>(length);
+        }
+        fSession.AddMissingCharacters(fTextFrame, missing, origins);
+    }
+
+    // The innermost placed stretch holding the index, by name; empty for the story's own text.
+    std::string OriginOf(ITextModel* story, int32 at)
+    {
+        std::string name;
+        for (const ITextOrigin::Stretch& stretch : fSession.GetOrigins(story))
+            if (stretch.fStart <= at && at < stretch.fStart + stretch.fLength) name = stretch.fName.GetUTF8String();
+        return name;
     }
 
     static bool IsTrailingSpace(textchar c)
