@@ -118,7 +118,7 @@ void DrawText(cairo_t* cr, const IDisplayList::Paint& paint)
     cairo_matrix_t matrix = ToCairo(paint.fMatrix);
     cairo_transform(cr, &matrix);
     TextSetter::Show(cr, paint.fText, paint.fX, paint.fY, paint.fFontSize, bold,
-                     MetricWidth(paint.fText, paint.fFontSize, bold));
+                     MetricWidth(paint.fText, paint.fFontSize, bold), paint.fRightToLeft);
     cairo_restore(cr);
 }
 

@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include <cstdio>
+#include <map>
 #include <unordered_map>
 
 namespace {
@@ -24,6 +25,10 @@ constexpr const char* kFamilies[] = {
 struct FontStack::Coverage {
     PangoFontset* fFontsets[2] = {nullptr, nullptr};
     std::unordered_map<char32_t, bool> fKnown[2];
+    // Each family's own font, by its place in the stack; null for a family not installed.
+    std::vector<PangoFont*> fFamilyFonts[2];
+    bool fFamiliesLoaded[2] = {false, false};
+    std::map<std::pair<size_t, char32_t>, bool> fFamilyKnown[2];
 };
 
 FontStack& FontStack::Get()
@@ -48,8 +53,14 @@ FontStack::FontStack() : fFamilies(std::begin(kFamilies), std::end(kFamilies)), 
 
 PangoFontDescription* FontStack::NewDescription(double size, bool bold) const
 {
-    std::string families;
-    for (const std::string& family : fFamilies) families += (families.empty() ? "" : ",") + family;
+    return NewDescription(size, bold, std::string());
+}
+
+PangoFontDescription* FontStack::NewDescription(double size, bool bold, const std::string& first) const
+{
+    std::string families = first;
+    for (const std::string& family : fFamilies)
+        if (family != first) families += (families.empty() ? "" : ",") + family;
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, families.c_str());
     pango_font_description_set_weight(description, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -96,6 +107,48 @@ std::u32string FontStack::GetMissingCharacters(std::string_view utf8, bool bold)
         i += length;
     }
     return missing;
+}
+
+std::string FontStack::GetFamilyFor(std::u32string_view characters, bool bold)
+{
+    const int face = bold ? 1 : 0;
+    std::vector<PangoFont*>& fonts = fCoverage->fFamilyFonts[face];
+    if (!fCoverage->fFamiliesLoaded[face]) {
+        fCoverage->fFamiliesLoaded[face] = true;
+        for (const std::string& family : fFamilies) {
+            PangoFontDescription* description = pango_font_description_new();
+            pango_font_description_set_family(description, family.c_str());
+            pango_font_description_set_weight(description, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+            pango_font_description_set_absolute_size(description, 12 * PANGO_SCALE);
+            PangoFont* font = pango_context_load_font(fContext, description);
+            pango_font_description_free(description);
+            // Fontconfig answers a family it lacks with another: that one is not this family.
+            PangoFontDescription* loaded = font ? pango_font_describe(font) : nullptr;
+            const char* name = loaded ? pango_font_description_get_family(loaded) : nullptr;
+            if (font && !(name && g_ascii_strcasecmp(name, family.c_str()) == 0)) {
+                g_object_unref(font);
+                font = nullptr;
+            }
+            if (loaded) pango_font_description_free(loaded);
+            fonts.push_back(font);
+        }
+    }
+    auto& known = fCoverage->fFamilyKnown[face];
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        if (!fonts[i]) continue;
+        bool all = true;
+        for (char32_t c : characters) {
+            if (ShowsNothing(c)) continue;
+            auto [found, added] = known.try_emplace(std::make_pair(i, c), false);
+            if (added) found->second = pango_font_has_char(fonts[i], static_cast<gunichar>(c));
+            if (!found->second) {
+                all = false;
+                break;
+            }
+        }
+        if (all) return fFamilies[i];
+    }
+    return std::string();
 }
 
 std::string FontStack::Describe(std::u32string_view characters)

@@ -29,6 +29,11 @@ public:
     // The characters of `utf8` that no installed font has, each once, in the order first met.
     // Characters that show nothing (controls, joiners, markers) are never missing.
     std::u32string GetMissingCharacters(std::string_view utf8, bool bold);
+    // The family a run of one script is set in: of the families tried first, the first whose
+    // font has every character of `characters` (in its bold face with `bold`), characters that
+    // show nothing aside, so that words of another script beside it keep their own font. Empty
+    // when none has them all: each character then falls back on its own.
+    std::string GetFamilyFor(std::u32string_view characters, bool bold);
     // "U+0378, U+1F9FF": characters as a message names them.
     static std::string Describe(std::u32string_view characters);
     // Whether `c` is drawn as nothing whatever the font: it has no glyph to miss.
@@ -39,6 +44,8 @@ public:
     // description of the stack at `size` points, to be freed with pango_font_description_free.
     _PangoContext* GetContext() const { return fContext; }
     _PangoFontDescription* NewDescription(double size, bool bold) const;
+    // The same with `first` tried before the others.
+    _PangoFontDescription* NewDescription(double size, bool bold, const std::string& first) const;
 
 private:
     FontStack();
