@@ -10,7 +10,7 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "database/IDataBase.h"
-#include "drawing/OversetFrames.h"
+#include "text/OversetFrames.h"
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
 #include "layout/IPageList.h"

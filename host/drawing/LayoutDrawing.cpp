@@ -14,7 +14,7 @@
 #include "drawing/GraphicsData.h"
 #include "drawing/IDisplayList.h"
 #include "drawing/IGraphicsPort.h"
-#include "drawing/OversetFrames.h"
+#include "text/OversetFrames.h"
 #include "layout/IDocument.h"
 #include "layout/IDocumentLayer.h"
 #include "layout/IFrameListCompanion.h"
