@@ -16,7 +16,7 @@
 #include "drawing/IDisplayList.h"
 #include "drawing/IGraphicsPort.h"
 #include "drawing/ITextOrigin.h"
-#include "drawing/OversetFrames.h"
+#include "text/OversetFrames.h"
 #include "layout/IDocument.h"
 #include "layout/IDocumentLayer.h"
 #include "layout/IFrameListCompanion.h"
