@@ -2361,7 +2361,7 @@ TEST_F(TBProjectLoadTest, AMissingFieldsFileFailsAfterTheDataSourceWasRead)
     const auto [code, message] = Reopen();
     EXPECT_EQ(code, kTBFileNotFoundErr);
     EXPECT_EQ(message.rfind("File '", 0), 0u) << message;
-    EXPECT_NE(message.find(":Shop:Data:Fields.xml' Not Found"), std::string::npos) << message;
+    EXPECT_NE(message.find("/Shop/Data/Fields.xml' Not Found"), std::string::npos) << message;
     EXPECT_EQ(fProject->GetLoadState(), 4);
     EXPECT_EQ(Specifier(), "shop.test") << "Datasource.xml was read first";
 }
