@@ -74,6 +74,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <set>
 #include <tuple>
 
@@ -809,7 +810,10 @@ private:
             hanging += ToDouble(boxes[index(start + i)].Width());
         }
         std::vector<int32> visual(static_cast<size_t>(count));
-        ubidi_reorderVisual(levels.data(), count, visual.data());
+        if (std::all_of(levels.begin(), levels.end(), [](UBiDiLevel level) { return level == 0; }))
+            std::iota(visual.begin(), visual.end(), 0);
+        else
+            ubidi_reorderVisual(levels.data(), count, visual.data());
         std::vector<VisualRun> runs;
         double x = ToDouble(boxes[index(start)].Left()) - ((paragraph & 1) != 0 ? hanging : 0.0);
         for (int32 v = 0; v < count; ++v) {
