@@ -88,7 +88,7 @@ std::vector<ScriptRun> ScriptRuns(const std::string& text)
     return runs;
 }
 
-// Each run of one script in the first family that has all of it.
+// Each run of one script in the first family that has all of its letters.
 PangoAttrList* FamiliesOfScripts(const std::string& text, double size, bool bold)
 {
     FontStack& fonts = FontStack::Get();
