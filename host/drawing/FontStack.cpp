@@ -4,8 +4,8 @@
 
 #include <pango/pangocairo.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <map>
 #include <unordered_map>
 
 namespace {
@@ -28,7 +28,7 @@ struct FontStack::Coverage {
     // Each family's own font, by its place in the stack; null for a family not installed.
     std::vector<PangoFont*> fFamilyFonts[2];
     bool fFamiliesLoaded[2] = {false, false};
-    std::map<std::pair<size_t, char32_t>, bool> fFamilyKnown[2];
+    std::unordered_map<uint64_t, bool> fFamilyKnown[2];  // by the family's place and the character
 };
 
 FontStack& FontStack::Get()
@@ -139,7 +139,7 @@ std::string FontStack::GetFamilyFor(std::u32string_view characters, bool bold)
         bool all = true;
         for (char32_t c : characters) {
             if (ShowsNothing(c)) continue;
-            auto [found, added] = known.try_emplace(std::make_pair(i, c), false);
+            auto [found, added] = known.try_emplace((static_cast<uint64_t>(i) << 32) | c, false);
             if (added) found->second = pango_font_has_char(fonts[i], static_cast<gunichar>(c));
             if (!found->second) {
                 all = false;

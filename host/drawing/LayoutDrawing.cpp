@@ -57,6 +57,7 @@
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
 #include "tables/TablesIDs.h"
+#include "text/IAttributeStrand.h"
 #include "text/IGlobalTextAdornment.h"
 #include "text/IItemStrand.h"
 #include "text/ITextAttrUID.h"
@@ -73,7 +74,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <set>
+#include <tuple>
 
 namespace LayoutDrawing {
 
@@ -773,14 +776,27 @@ private:
     {
         const auto index = [&](int32 at) { return static_cast<size_t>(at - textOffset); };
         const int32 count = end - start;
-        // Each character's size and face; a space takes those of the letter before it.
-        std::vector<std::pair<double, bool>> styles(static_cast<size_t>(count));
+        // Each character's size, face and colour; a space takes the size and face of the
+        // letter before it. The colour changes only where a run of character attributes starts.
+        InterfacePtr<IAttributeStrand> characterRuns(
+            static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+        std::vector<std::tuple<double, bool, UID>> styles(static_cast<size_t>(count));
+        UID colour = kInvalidUID;
         for (int32 i = 0; i < count; ++i) {
             const textchar c = text[start + i - textOffset];
             const LineComposer::Unit& unit = units[index(start + i)];
             const double size = SizeOf(unit);
-            styles[static_cast<size_t>(i)] = c == ' ' && i > 0 ? styles[static_cast<size_t>(i - 1)]
-                                                               : std::make_pair(size, IsBoldUnit(c, unit, size));
+            if (i == 0 || (characterRuns && characterRuns->GetRunStart(start + i) == start + i)) {
+                InterfacePtr<ITextAttrUID> fill(static_cast<ITextAttrUID*>(
+                    StyleUtils::QueryEffectiveAttribute(story, start + i, kTextAttrColorBoss, IID_ITEXTATTRUID)));
+                colour = fill ? fill->Get() : kInvalidUID;
+            }
+            if (c == ' ' && i > 0) {
+                styles[static_cast<size_t>(i)] = styles[static_cast<size_t>(i - 1)];
+                std::get<2>(styles[static_cast<size_t>(i)]) = colour;
+            } else {
+                styles[static_cast<size_t>(i)] = std::make_tuple(size, IsBoldUnit(c, unit, size), colour);
+            }
         }
         std::vector<UBiDiLevel> levels(static_cast<size_t>(count));
         for (int32 i = 0; i < count; ++i) levels[static_cast<size_t>(i)] = bidi.fLevels[index(start + i)];
@@ -794,7 +810,10 @@ private:
             hanging += ToDouble(boxes[index(start + i)].Width());
         }
         std::vector<int32> visual(static_cast<size_t>(count));
-        ubidi_reorderVisual(levels.data(), count, visual.data());
+        if (std::all_of(levels.begin(), levels.end(), [](UBiDiLevel level) { return level == 0; }))
+            std::iota(visual.begin(), visual.end(), 0);
+        else
+            ubidi_reorderVisual(levels.data(), count, visual.data());
         std::vector<VisualRun> runs;
         double x = ToDouble(boxes[index(start)].Left()) - ((paragraph & 1) != 0 ? hanging : 0.0);
         for (int32 v = 0; v < count; ++v) {
@@ -821,12 +840,9 @@ private:
             int32 first = run.fStart;
             while (first < run.fEnd && text[first - textOffset] == ' ') ++first;
             if (first == run.fEnd) continue;
-            const auto [size, bold] = styles[static_cast<size_t>(first - start)];
+            const auto [size, bold, swatch] = styles[static_cast<size_t>(first - start)];
             RGB colour;
-            if (InterfacePtr<ITextAttrUID> fill(static_cast<ITextAttrUID*>(
-                    StyleUtils::QueryEffectiveAttribute(story, run.fStart, kTextAttrColorBoss, IID_ITEXTATTRUID)));
-                !fill || !SwatchColour(story->GetUIDRef().GetDataBase(), fill->Get(), colour))
-                colour = RGB();
+            if (!SwatchColour(story->GetUIDRef().GetDataBase(), swatch, colour)) colour = RGB();
             SetColour(fPort, colour);
             fPort->selectfont(PMString(bold ? "Bundled Bold" : "Bundled", PMString::kDontTranslateDuringCall), size);
             // The baseline leaves a quarter of the size below it for descenders.

@@ -88,14 +88,15 @@ std::vector<ScriptRun> ScriptRuns(const std::string& text)
     return runs;
 }
 
-// Each run of one script in the first family that has all of it.
+// Each run of one script in the first family that has all of its letters.
 PangoAttrList* FamiliesOfScripts(const std::string& text, double size, bool bold)
 {
     FontStack& fonts = FontStack::Get();
     PangoAttrList* attributes = pango_attr_list_new();
     for (const ScriptRun& run : ScriptRuns(text)) {
         const std::string family = fonts.GetFamilyFor(run.fLetters, bold);
-        if (family.empty()) continue;
+        // The stack's first family is tried first already.
+        if (family.empty() || family == fonts.GetFamilies().front()) continue;
         PangoFontDescription* description = fonts.NewDescription(size, bold, family);
         PangoAttribute* attribute = pango_attr_font_desc_new(description);
         pango_font_description_free(description);

@@ -4,7 +4,8 @@
 # text holds every word; each script is set in its own font, the Latin words among Arabic in
 # the Latin one; a paragraph that starts in Arabic or Hebrew goes right to left on every line
 # (a line that opens with Latin words shows them at its right end) and its right-aligned lines'
-# ink ends at the frame's right edge, while the Latin paragraph between them starts at its left.
+# ink ends at the frame's right edge, while the Latin paragraph between them starts at its left;
+# a word coloured inside a line shows in its colour.
 #   RunMixedScripts.sh <host>
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-mixed-scripts-XXXXXX") || exit 1
@@ -42,6 +43,8 @@ local function paint(paragraphStart, text, words)
 end
 paint(1, arabic, "Garden Fresh Mint")
 paint(hebrewStart, hebrew, "Fresh Tea")
+-- And a word inside a line of the Latin paragraph, between black ones.
+paint(units(arabic) + 2, latin, "jasmine")
 doc:save("Scripts.tzdoc")
 doc:exportFile("Scripts.pdf")
 LUA
@@ -103,6 +106,13 @@ for line, direction in enumerate(paragraphs):
         blacks = [x for x, kind in found if kind == 'black']
         if not reds or not blacks or max(reds) < max(blacks) or min(reds) < max(blacks) - 2 * scale:
             failures.append('line %d does not show "%s", its first words, at its right end' % (line, opening_in_latin[line]))
+# "and jasmine from our own": the red word between black ones.
+band = [(x, ink(at(x, y))) for y in range(top + int((30 + 16.8 * 5) * scale), top + int((30 + 16.8 * 6) * scale))
+        for x in range(left - 30, right + 30)]
+reds = [x for x, kind in band if kind == 'red']
+blacks = [x for x, kind in band if kind == 'black']
+if not reds or not blacks or not min(blacks) < min(reds) < max(reds) < max(blacks):
+    failures.append('"jasmine" is not shown red between the black words of its line')
 for failure in failures:
     print('FAILED: ' + failure)
 sys.exit(1 if failures else 0)
