@@ -87,6 +87,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -261,20 +262,46 @@ private:
         }
     }
 
-    void Item(UID uid, int32 depth)
+    // A stored tree is whatever its file says: deeper than any stack, holding an item inside
+    // itself or listing one in two places. The walk keeps its own stack and shows each item
+    // once: a loop where it closes, an item listed again as such.
+    void Item(UID top, int32 topDepth)
     {
-        // A damaged file may hold an item inside itself: the loop is shown where it closes,
-        // not followed.
-        if (!fOnPath.insert(uid.Get()).second) {
-            fOut << Indent(depth) << "loop back to " << Uid(uid) << "\n";
-            return;
+        struct Level {
+            UID uid;
+            InterfacePtr<IHierarchy> hierarchy;
+            int32 depth;
+            int32 next;
+        };
+        std::vector<Level> path;
+        std::set<uint32> onPath;
+        std::set<uint32> shown;
+        const auto enter = [&](UID uid, int32 depth) {
+            if (onPath.count(uid.Get())) {
+                fOut << Indent(depth) << "loop back to " << Uid(uid) << "\n";
+                return;
+            }
+            if (!shown.insert(uid.Get()).second) {
+                fOut << Indent(depth) << "again " << Uid(uid) << "\n";
+                return;
+            }
+            fOut << Indent(depth) << Describe(uid) << "\n";
+            if (fDB->GetClass(uid) == kPageBoss) PageDetails(uid, depth + 1);
+            if (fDB->GetClass(uid) == kQRCodeItemBoss) QRCodeModules(uid, depth + 1);
+            onPath.insert(uid.Get());
+            path.push_back({uid, InterfacePtr<IHierarchy>(fDB, uid, IID_IHIERARCHY), depth, 0});
+        };
+        enter(top, topDepth);
+        while (!path.empty()) {
+            Level& level = path.back();
+            if (level.hierarchy && level.next < level.hierarchy->GetChildCount()) {
+                const UID child = level.hierarchy->GetChildUID(level.next++);
+                enter(child, level.depth + 1);
+                continue;
+            }
+            onPath.erase(level.uid.Get());
+            path.pop_back();
         }
-        fOut << Indent(depth) << Describe(uid) << "\n";
-        if (fDB->GetClass(uid) == kPageBoss) PageDetails(uid, depth + 1);
-        if (fDB->GetClass(uid) == kQRCodeItemBoss) QRCodeModules(uid, depth + 1);
-        InterfacePtr<IHierarchy> hierarchy(fDB, uid, IID_IHIERARCHY);
-        for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) Item(hierarchy->GetChildUID(i), depth + 1);
-        fOnPath.erase(uid.Get());
     }
 
     std::string Describe(UID uid)
@@ -739,8 +766,6 @@ private:
 
     IDataBase* fDB;
     std::ostringstream fOut;
-    // The items whose dump is under way, so that a loop in the tree ends.
-    std::set<uint32> fOnPath;
 };
 
 }  // namespace
