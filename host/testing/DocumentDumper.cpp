@@ -63,6 +63,7 @@
 #include "text/IHiddenText.h"
 #include "text/INoteData.h"
 #include "text/IOwnedItem.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "text/AttributeBossList.h"
@@ -87,6 +88,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -195,7 +197,7 @@ public:
         OwnedItems(model, depth + 1);
         if (InterfacePtr<IXMLReferenceData> xml(model, IID_IXMLREFERENCEDATA); xml) {
             InterfacePtr<IIDXMLElement> root(xml->GetReference().Instantiate());
-            if (root) Element(root.get(), depth + 1);
+            if (root) Element(std::move(root), depth + 1);
         }
         return fOut.str();
     }
@@ -584,7 +586,46 @@ private:
         }
     }
 
-    void Element(IIDXMLElement* element, int32 depth)
+    // A story's elements as stored: like the page items, walked with a stack of its own and
+    // each shown once, whatever the file's child lists say.
+    void Element(InterfacePtr<IIDXMLElement> top, int32 topDepth)
+    {
+        struct Level {
+            InterfacePtr<IIDXMLElement> element;
+            int32 depth;
+            int32 next;
+        };
+        std::vector<Level> path;
+        std::set<uint32> onPath;
+        std::set<uint32> shown;
+        const auto enter = [&](InterfacePtr<IIDXMLElement> element, int32 depth) {
+            const UID uid = ::GetUID(element.get());
+            if (onPath.count(uid.Get())) {
+                fOut << Indent(depth) << "xml loop back to " << Uid(uid) << "\n";
+                return;
+            }
+            if (!shown.insert(uid.Get()).second) {
+                fOut << Indent(depth) << "xml again " << Uid(uid) << "\n";
+                return;
+            }
+            ElementLine(element.get(), depth);
+            onPath.insert(uid.Get());
+            path.push_back({std::move(element), depth, 0});
+        };
+        enter(std::move(top), topDepth);
+        while (!path.empty()) {
+            Level& level = path.back();
+            if (level.next < level.element->GetChildCount()) {
+                InterfacePtr<IIDXMLElement> child(level.element->GetNthChild(level.next++).Instantiate());
+                if (child) enter(std::move(child), level.depth + 1);
+                continue;
+            }
+            onPath.erase(::GetUID(level.element.get()).Get());
+            path.pop_back();
+        }
+    }
+
+    void ElementLine(IIDXMLElement* element, int32 depth)
     {
         fOut << Indent(depth) << "xml <" << DocumentDumper::EscapeText(WideString(element->GetTagString()));
         for (int32 n = 0; n < element->GetAttributeCount(); ++n)
@@ -596,10 +637,6 @@ private:
         if (Utils<IXMLUtils>()->GetElementMarkerPositions(element, &start, &end))
             fOut << " " << start << "-" << end;
         fOut << "\n";
-        for (int32 n = 0; n < element->GetChildCount(); ++n) {
-            InterfacePtr<IIDXMLElement> child(element->GetNthChild(n).Instantiate());
-            if (child) Element(child.get(), depth + 1);
-        }
     }
 
     void Hyperlinks()
