@@ -269,16 +269,35 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
             sink.fCellsOfRow = [&](const std::vector<std::string_view>& cells, std::string_view row, char delimiter) {
                 if (builder) builder->AddCells(cells, TBDeliveredRowBytes{row, row.empty() ? '\0' : delimiter});
             };
-            // A synchronisation passes over the rows it knows by their bytes without reading them.
-            sink.fSettleRow = [&](std::string_view row, char delimiter) {
-                return builder && builder->SettleRow(TBDeliveredRowBytes{row, delimiter});
+            const ITBDeliveredRowFilter* filter = records ? records->GetDeliveryFilter() : nullptr;
+            // A synchronisation passes over the rows it knows by their bytes without reading them;
+            // the rows of a delivery kept whole are not offered (the filter takes their bytes with
+            // their cells).
+            if (filter && !filter->KeepsEveryRow())
+                sink.fSettleRow = [&](std::string_view row, char delimiter) {
+                    return builder && builder->SettleRow(TBDeliveredRowBytes{row, delimiter});
+                };
+            // Read ahead, the rows come a run at a time, whose records are made together.
+            std::vector<TBRecordTableBuilder::RunCall> calls;
+            sink.fRowRun = [&](const TBDelimitedText::RowRun& run) {
+                if (!builder) return;
+                calls.resize(run.fCount);
+                for (size_t i = 0; i < run.fCount; ++i) {
+                    const TBDelimitedText::RowRun::Call& call = run.fCalls[i];
+                    TBRecordTableBuilder::RunCall& made = calls[i];
+                    made.fSettle = call.fSettle;
+                    made.fBytes = TBDeliveredRowBytes{
+                        call.fBytes, call.fSettle || !call.fBytes.empty() ? call.fDelimiter : '\0'};
+                    made.fCells = run.fCells + call.fFirstCell;
+                    made.fCount = call.fCells;
+                }
+                builder->AddRun(calls.data(), calls.size());
             };
             TBDelimitedText::Error parse;
             std::string unreadable;
             // The file is read and split on a thread of its own while the records are made of the
             // rows read before, unless the delivery's filter passes over rows it knows by their
             // bytes, which are then never split (a synchronisation reads few rows).
-            const ITBDeliveredRowFilter* filter = records ? records->GetDeliveryFilter() : nullptr;
             const bool read = filter && filter->SettlesRows()
                                   ? TBDelimitedText::ReadRows(PartsOf(file.get(), unreadable), DelimiterChar(), sink, parse)
                                   : TBDelimitedText::ReadRowsAhead(PartsOf(file.get(), unreadable), DelimiterChar(), sink,
