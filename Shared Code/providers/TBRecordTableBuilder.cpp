@@ -143,6 +143,18 @@ void TBRecordTableBuilder::AddRun(const RunCall* calls, size_t count)
         for (size_t c = 0; c < taken; ++c) made.fRunCells[c * rows + row] = calls[i].fCells[c];
         ++row;
     }
+    if (fExpectedBytes && rows > 0) {
+        // Rows the size of the first run's, and a little more: room not written to takes no memory.
+        uint64 bytes = 0;
+        for (size_t i = 0; i < count; ++i) bytes += calls[i].fSettle ? 0 : calls[i].fBytes.fBytes.size() + 1;
+        const double expected = static_cast<double>(fExpectedBytes) / static_cast<double>(std::max<uint64>(bytes, 1)) *
+                                static_cast<double>(rows) * 1.05;
+        constexpr double kMostRows = 1u << 30;
+        const auto reserved = static_cast<size_t>(std::min(expected, kMostRows));
+        made.fBatch->ReserveRows(reserved);
+        made.fRecords.Reserve(static_cast<int32>(reserved));
+        fExpectedBytes = 0;
+    }
     made.fRunRecords.clear();
     // Whatever stops the run, the records made and not yet taken go.
     struct Release {

@@ -45,6 +45,9 @@ public:
     // threads, see ITBRecordBatch::NewRecordsFromUTF8) where no filter or one that keeps every
     // row (ITBDeliveredRowFilter::KeepsEveryRow) takes them.
     void AddRun(const RunCall* calls, size_t count);
+    // The source holds about `bytes` of rows: the first run tells how many rows that makes, and
+    // room for them is taken at once.
+    void ExpectBytes(uint64 bytes) { fExpectedBytes = bytes; }
 
     // Whether Deliver can succeed: false, with `error`, when the model's class factory is
     // missing or a key field is not in the header.
@@ -62,6 +65,7 @@ private:
     std::vector<PMString> fHeader;
     std::vector<PMString> fKeyFields;
     std::vector<std::vector<PMString>> fRows;
+    uint64 fExpectedBytes = 0;
     // Made by Begin.
     struct Made;
     std::shared_ptr<Made> fMade;

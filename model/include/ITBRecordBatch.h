@@ -26,6 +26,9 @@ public:
     // threads where the machine has them. TakeBackLast takes none of them back.
     virtual void NewRecordsFromUTF8(const std::string_view* cells, size_t width, size_t rows,
                                     std::vector<ITBRecord*>& made) = 0;
+    // Room for `rows` records in all, asked for before they are made, so that the store's
+    // arrays are not grown, and copied, as the rows come.
+    virtual void ReserveRows(size_t rows) = 0;
     // Takes back the record made last, once it is gone (its last reference released): its
     // values leave the store, so that a row compared and not kept takes no room. False,
     // nothing done, while it is held.

@@ -69,6 +69,11 @@ void TBRecordBatch::NewRecordsFromUTF8(const std::string_view* cells, size_t wid
     }
 }
 
+void TBRecordBatch::ReserveRows(size_t rows)
+{
+    fStore->ReserveRows(static_cast<uint32>(std::min<size_t>(rows, UINT32_MAX)));
+}
+
 void TBRecordBatch::MarkLast()
 {
     fStore->MarkRow(fLast);

@@ -20,6 +20,7 @@ public:
     ITBRecord* NewRecordFromUTF8(const std::vector<std::string_view>& cells) override;
     void NewRecordsFromUTF8(const std::string_view* cells, size_t width, size_t rows,
                             std::vector<ITBRecord*>& made) override;
+    void ReserveRows(size_t rows) override;
     bool TakeBackLast() override;
 
 private:

@@ -257,12 +257,16 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
             // records' store, and no table of the whole file is held beside it.
             std::unique_ptr<TBRecordTableBuilder> builder;
             PMString refused;
+            std::string unreadable;
+            const TBDelimitedText::ByteSource parts = PartsOf(file.get(), unreadable);
             TBDelimitedText::RowSink sink;
             sink.fHeader = [&](const std::vector<std::string>& names) {
                 std::vector<PMString> header;
                 for (const std::string& name : names) header.push_back(Untranslatable(name));
                 builder = std::make_unique<TBRecordTableBuilder>(std::move(header), KeyFields());
                 if (!builder->Begin(refused, records)) builder.reset();
+                if (builder && parts.fSize != TBDelimitedText::ByteSource::kUnknownSize)
+                    builder->ExpectBytes(parts.fSize);
             };
             // The cells go from where they lie in the part of the file read into the store: the
             // file is never held whole beside the records made of it.
@@ -294,14 +298,12 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
                 builder->AddRun(calls.data(), calls.size());
             };
             TBDelimitedText::Error parse;
-            std::string unreadable;
             // The file is read and split on a thread of its own while the records are made of the
             // rows read before, unless the delivery's filter passes over rows it knows by their
             // bytes, which are then never split (a synchronisation reads few rows).
             const bool read = filter && filter->SettlesRows()
-                                  ? TBDelimitedText::ReadRows(PartsOf(file.get(), unreadable), DelimiterChar(), sink, parse)
-                                  : TBDelimitedText::ReadRowsAhead(PartsOf(file.get(), unreadable), DelimiterChar(), sink,
-                                                                   parse);
+                                  ? TBDelimitedText::ReadRows(parts, DelimiterChar(), sink, parse)
+                                  : TBDelimitedText::ReadRowsAhead(parts, DelimiterChar(), sink, parse);
             if (!unreadable.empty()) {
                 failure = FileError(": the file cannot be read: " + unreadable);
             } else if (!read) {
