@@ -192,12 +192,9 @@ private:
         fFree = nullptr;
     }
 
-    // A large table is mapped apart (TBLargeBlockAllocator.h) and goes back to the system with
-    // the fill: made on a thread of a column fill, it would stay in that thread's heap.
-    using Slots = std::vector<Slot, TBLargeBlockAllocator<Slot>>;
     uint32 fBits = 6;
-    Slots fSlots;
-    Slots fAdded;
+    std::vector<Slot> fSlots;
+    std::vector<Slot> fAdded;
     Slot* fFree = nullptr;
     uint32 fFreeHash = 0;
     uint32 fLooked = 0;
