@@ -27,6 +27,7 @@
 #include "TBLUAFRAME.h"
 #include "TBLUAGuarded.h"
 #include "TBLUATextProcessor.h"
+#include "TBRunMessages.h"
 #include "TBStringUtils.h"
 #include "TBTextUtils.h"
 #include "TBUpdatePageNumbersTagProcessor.h"
@@ -55,9 +56,11 @@
 #include "services/IUnitOfMeasure.h"
 #include "session/ISession.h"
 #include "text/ITextModel.h"
+#include "user/CAlert.h"
 
 #include <lua.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -240,6 +243,37 @@ PMReal DocPoints(lua_State* state, int index)
     return points;
 }
 
+// The notes a script has been told already: a loop placing a card for each product would
+// otherwise say for every card that the template names a field the data lacks.
+const char gToldNotesKey = 0;
+
+PMString DocNotTold(lua_State* state, const std::vector<PMString>& notes)
+{
+    PMString text;
+    if (notes.empty()) return text;
+    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &gToldNotesKey) != LUA_TTABLE) {
+        lua_pop(state, 1);
+        lua_newtable(state);
+        lua_pushvalue(state, -1);
+        lua_rawsetp(state, LUA_REGISTRYINDEX, &gToldNotesKey);
+    }
+    for (const PMString& note : notes) {
+        const std::string utf8 = note.GetUTF8String();
+        lua_pushlstring(state, utf8.data(), utf8.size());
+        const bool told = lua_rawget(state, -2) != LUA_TNIL;
+        lua_pop(state, 1);
+        if (told) continue;
+        lua_pushlstring(state, utf8.data(), utf8.size());
+        lua_pushboolean(state, 1);
+        lua_rawset(state, -3);
+        if (!text.IsEmpty()) text.Append(PMString("\n", PMString::kDontTranslateDuringCall));
+        text.Append(note);
+    }
+    lua_pop(state, 1);
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
 int DocPlaceRule(lua_State* state)
 {
     const lua_Integer index = DocCheckInteger(state, 2);
@@ -285,11 +319,25 @@ int DocPlaceRule(lua_State* state)
     if (!found) FailArgument(3, "formatting rule does not exist");
     UIDRef placed;
     ErrorCode result = kFailure;
+    // What the placing had to say (pictures it could not show, template fields the data
+    // lacks) goes to a caller that collects it, or else is one warning of the call.
+    const bool collectedOutside = TBRunMessages::IsCollecting();
+    std::optional<TBRunMessages> notes(std::in_place);
     {
         CmdUtils::SequenceContext step(DocText("Place Formatting Rule"));
         result = rules->PlaceRule(rule, document, wrapper, static_cast<int32>(index), x, y, point, placed, error);
     }
-    if (result != kSuccess) Fail("error placing formatting rule: " + error.GetUTF8String());
+    if (result != kSuccess) {
+        // The placing went back, and what it said with it.
+        notes->TakeEach();
+        notes.reset();
+        Fail("error placing formatting rule: " + error.GetUTF8String());
+    }
+    if (!collectedOutside) {
+        const PMString told = DocNotTold(state, notes->TakeEach());
+        if (!told.IsEmpty()) CAlert::WarningAlert(told);
+    }
+    notes.reset();
     TBLUACommandProcessor::l_FRAME_constructor(state, placed);
     return 1;
 }
