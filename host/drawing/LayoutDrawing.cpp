@@ -4,6 +4,7 @@
 
 #include "base/IDFile.h"
 #include "base/WideString.h"
+#include "compose/IComposeScanner.h"
 #include "compose/LineComposer.h"
 #include "compose/TextMetric.h"
 #include "database/IDataBase.h"
@@ -666,6 +667,7 @@ private:
             const LineComposer::Unit& first = units[static_cast<size_t>(at - textOffset)];
             const double size = SizeOf(first);
             const bool bold = IsBoldUnit(c, first, size);
+            const std::string font = FontAt(story, at);
             const PMRect& box = boxes[static_cast<size_t>(at - textOffset)];
             double x = ToDouble(box.Left()) + TextMetric::CharWidth(c, size, 100.0, bold);
             int32 stop = at + 1;
@@ -675,7 +677,7 @@ private:
                 const LineComposer::Unit& unit = units[static_cast<size_t>(stop - textOffset)];
                 if (!Shows(next) || nextBox.Top() != box.Top() || std::fabs(ToDouble(nextBox.Left()) - x) > 0.01) break;
                 if (next != ' ' && (std::fabs(SizeOf(unit) - size) > 1e-6 ||
-                                    IsBoldUnit(next, unit, size) != bold))
+                                    IsBoldUnit(next, unit, size) != bold || FontAt(story, stop) != font))
                     break;
                 x += TextMetric::CharWidth(next, size, 100.0, bold);
             }
@@ -685,14 +687,24 @@ private:
                 !fill || !SwatchColour(story->GetUIDRef().GetDataBase(), fill->Get(), colour))
                 colour = RGB();
             SetColour(fPort, colour);
-            fPort->selectfont(PMString(bold ? "Bundled Bold" : "Bundled", PMString::kDontTranslateDuringCall), size);
+            fPort->selectfont(PMString(font.c_str(), PMString::kDontTranslateDuringCall), size);
             // The baseline leaves a quarter of the size below it for descenders.
             const double baseline = ToDouble(box.Bottom()) - 0.25 * size;
             const PMString shown(text.Substring(at - textOffset, stop - at));
-            fSession.AddMissingCharacters(fTextFrame, FontStack::Get().GetMissingCharacters(shown.GetUTF8String(), bold));
+            fSession.AddMissingCharacters(fTextFrame, FontStack::Get().GetMissingCharacters(shown.GetUTF8String(), font));
             fPort->show(box.Left(), baseline, shown);
             at = stop;
         }
+    }
+
+    // The face the text at `at` is set in, "Family Style", as the drawing's fonts are named.
+    static std::string FontAt(ITextModel* story, int32 at)
+    {
+        InterfacePtr<IComposeScanner> scanner(story, IID_ICOMPOSESCANNER);
+        PMString family;
+        PMString style;
+        if (!scanner || !scanner->GetFontAt(at, family, style)) return std::string();
+        return family.GetUTF8String() + " " + style.GetUTF8String();
     }
 
     // The size the unit's text is set in; a unit measured without one has the automatic leading.

@@ -56,13 +56,13 @@ void MissingGlyphsAsBoxes(PangoGlyphItem* run)
 
 namespace TextSetter {
 
-void Show(cairo_t* cr, std::string_view utf8, double x, double y, double size, bool bold, double width)
+void Show(cairo_t* cr, std::string_view utf8, double x, double y, double size, std::string_view font, double width)
 {
     const std::string text = Settable(utf8);
     if (text.empty() || !(size > 0)) return;
     FontStack& fonts = FontStack::Get();
     PangoLayout* layout = pango_layout_new(fonts.GetContext());
-    PangoFontDescription* description = fonts.NewDescription(size, bold);
+    PangoFontDescription* description = fonts.NewDescription(size, font);
     pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);
     pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));

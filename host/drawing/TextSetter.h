@@ -14,9 +14,9 @@
 
 namespace TextSetter {
 
-// `utf8` at `size` points (bold with `bold`), its baseline starting at (`x`, `y`) of the
+// `utf8` at `size` points in the font `font` names (FontStack), its baseline starting at (`x`, `y`) of the
 // context's user space, across `width` points; in the context's source colour. Controls take
 // no room and show nothing (a tab is an em space).
-void Show(cairo_t* cr, std::string_view utf8, double x, double y, double size, bool bold, double width);
+void Show(cairo_t* cr, std::string_view utf8, double x, double y, double size, std::string_view font, double width);
 
 }  // namespace TextSetter
