@@ -51,6 +51,7 @@
 #include "objectmodel/Utils.h"
 #include "snippets/SnippetPreview.h"
 #include "tables/ITableCellAttributes.h"
+#include "text/IAttributeStrand.h"
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
@@ -657,6 +658,7 @@ private:
     void TextRuns(ITextModel* story, const WideString& text, int32 textOffset,
                   const std::vector<LineComposer::Unit>& units, const K2Vector<PMRect>& boxes, int32 start, int32 end)
     {
+        FontRuns fonts(story);
         int32 at = start;
         while (at < end) {
             const textchar c = text[at - textOffset];
@@ -667,7 +669,7 @@ private:
             const LineComposer::Unit& first = units[static_cast<size_t>(at - textOffset)];
             const double size = SizeOf(first);
             const bool bold = IsBoldUnit(c, first, size);
-            const std::string font = FontAt(story, at);
+            const std::string font = fonts.At(at);
             const PMRect& box = boxes[static_cast<size_t>(at - textOffset)];
             double x = ToDouble(box.Left()) + TextMetric::CharWidth(c, size, 100.0, bold);
             int32 stop = at + 1;
@@ -677,7 +679,7 @@ private:
                 const LineComposer::Unit& unit = units[static_cast<size_t>(stop - textOffset)];
                 if (!Shows(next) || nextBox.Top() != box.Top() || std::fabs(ToDouble(nextBox.Left()) - x) > 0.01) break;
                 if (next != ' ' && (std::fabs(SizeOf(unit) - size) > 1e-6 ||
-                                    IsBoldUnit(next, unit, size) != bold || FontAt(story, stop) != font))
+                                    IsBoldUnit(next, unit, size) != bold || fonts.At(stop) != font))
                     break;
                 x += TextMetric::CharWidth(next, size, 100.0, bold);
             }
@@ -697,15 +699,41 @@ private:
         }
     }
 
-    // The face the text at `at` is set in, "Family Style", as the drawing's fonts are named.
-    static std::string FontAt(ITextModel* story, int32 at)
-    {
-        InterfacePtr<IComposeScanner> scanner(story, IID_ICOMPOSESCANNER);
-        PMString family;
-        PMString style;
-        if (!scanner || !scanner->GetFontAt(at, family, style)) return std::string();
-        return family.GetUTF8String() + " " + style.GetUTF8String();
-    }
+    // The face text is set in, "Family Style", as the drawing's fonts are named. It changes
+    // only where a run of the character or paragraph strand ends (a style is applied through
+    // them too): asked once per such run, not once per character.
+    class FontRuns {
+    public:
+        explicit FontRuns(ITextModel* story)
+            : fScanner(story, IID_ICOMPOSESCANNER),
+              fCharacters(static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND))),
+              fParagraphs(static_cast<IAttributeStrand*>(story->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)))
+        {
+        }
+
+        const std::string& At(int32 at)
+        {
+            if (at >= fStart && at < fEnd) return fFont;
+            PMString family;
+            PMString style;
+            fFont = fScanner && fScanner->GetFontAt(at, family, style)
+                        ? family.GetUTF8String() + " " + style.GetUTF8String()
+                        : std::string();
+            int32 length = fCharacters ? fCharacters->GetRunLength(at) : 1;
+            if (fParagraphs) length = std::min(length, fParagraphs->GetRunLength(at));
+            fStart = at;
+            fEnd = at + std::max<int32>(length, 1);
+            return fFont;
+        }
+
+    private:
+        InterfacePtr<IComposeScanner> fScanner;
+        InterfacePtr<IAttributeStrand> fCharacters;
+        InterfacePtr<IAttributeStrand> fParagraphs;
+        int32 fStart = 0;
+        int32 fEnd = 0;
+        std::string fFont;
+    };
 
     // The size the unit's text is set in; a unit measured without one has the automatic leading.
     static double SizeOf(const LineComposer::Unit& unit)
