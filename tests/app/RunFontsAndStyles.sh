@@ -2,10 +2,10 @@
 # Installed font families and their styles, and a document's paragraph and character styles
 # made by name, through the host's object model, in a folder of this run's own, removed when it
 # ends: a heading style in a serif family's bold italic face, a price character style, a frame
-# in another family's italic face; applied by name, drawn in the PDF (its fonts, its text) and
-# the PNG (read back by tesseract), kept in the saved document (its dump); an unknown family,
-# a style the family lacks, an unknown style name and a second style of one name are errors
-# naming them, and leave nothing behind.
+# in another family's italic face, one in a family the machine lacks; applied by name, drawn in
+# the PDF (its fonts, its text) and the PNG (read back by tesseract), kept in the saved document
+# (its dump); an unknown family, a style the family lacks, an unknown style name and a second
+# style of one name are errors naming them, and leave nothing behind.
 #   RunFontsAndStyles.sh lua|javascript <host>
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-fonts-styles-XXXXXX") || exit 1
@@ -32,6 +32,7 @@ local title = page:textFrames():add({geometricBounds = {20, 20, 80, 380}, conten
 local line = page:textFrames():add({geometricBounds = {100, 20, 140, 380}, contents = "Spade 12.50",
                                     appliedFont = "DejaVu Serif", fontStyle = "Italic", pointSize = 18})
 for i = 7, 11 do line:characters(i):appliedCharacterStyle("Price") end
+page:textFrames():add({geometricBounds = {150, 20, 190, 380}, contents = "Rakes", appliedFont = "Arial"})
 print(table.concat({heading:name(), heading:appliedFont(), heading:fontStyle(), title:appliedParagraphStyle(),
                     title:appliedFont(), title:fontStyle(), tostring(title:pointSize()), line:characters(1):fontStyle(),
                     line:characters(8):appliedCharacterStyle(), line:characters(8):fontStyle(),
@@ -64,6 +65,7 @@ var title = page.textFrames.add({geometricBounds: [20, 20, 80, 380], contents: "
 var line = page.textFrames.add({geometricBounds: [100, 20, 140, 380], contents: "Spade 12.50",
                                 appliedFont: "DejaVu Serif", fontStyle: "Italic", pointSize: 18});
 for (var i = 6; i <= 10; i++) line.characters.item(i).appliedCharacterStyle = "Price";
+page.textFrames.add({geometricBounds: [150, 20, 190, 380], contents: "Rakes", appliedFont: "Arial"});
 print([heading.name, heading.appliedFont, heading.fontStyle, title.appliedParagraphStyle, title.appliedFont,
        title.fontStyle, String(title.pointSize), line.characters.item(0).fontStyle,
        line.characters.item(7).appliedCharacterStyle, line.characters.item(7).fontStyle,
@@ -109,7 +111,8 @@ grep -q '^paragraph-style uid [0-9]* "Heading" based-on "\[No paragraph style\]"
     { cat dump.txt; fail "the saved document does not keep the styles and fonts"; }
 for pdf in Styled.pdf reopened.pdf; do
     pdffonts "$pdf" >fonts.txt || fail "pdffonts cannot read $pdf"
-    for face in NotoSerif-BoldItalic DejaVuSerif-Italic DejaVuSerif-Bold; do
+    # Arial, which the machine lacks, in fontconfig's metric-compatible stand-in for it.
+    for face in NotoSerif-BoldItalic DejaVuSerif-Italic DejaVuSerif-Bold NimbusSans-Regular; do
         grep -q "+$face " fonts.txt || { cat fonts.txt; fail "$pdf has no $face"; }
     done
     pdftotext "$pdf" - | grep -q 'Garden Tools' && pdftotext "$pdf" - | grep -q 'Spade 12.50' || fail "$pdf lacks its text"
