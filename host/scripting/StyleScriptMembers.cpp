@@ -132,7 +132,16 @@ ErrorCode SetName(IScript* object, const ScriptData& value, PMString& error)
 {
     const PMString name = value.GetPMString();
     if (name.IsEmpty()) return Refuse(object, "name takes a text that is not empty", error);
-    InterfacePtr<ICommand> rename(StyleUtils::CreateEditStyleCmd(RefOf(object), StyleUtils::ToHostPath(name)));
+    const UIDRef style = RefOf(object);
+    InterfacePtr<IStyleInfo> info(style, IID_ISTYLEINFO);
+    InterfacePtr<IStyleGroupManager> styles =
+        info ? ManagerOf(style.GetDataBase(), info->GetStyleKind()) : InterfacePtr<IStyleGroupManager>();
+    if (const UID other = styles ? styles->FindByName(StyleUtils::ToHostPath(name)) : kInvalidUID;
+        other.IsValid() && other != style.GetUID())
+        return Refuse(object, "the document has a " + std::string(KindName(info->GetStyleKind())) + " " + Quoted(name) +
+                                  " already",
+                      error);
+    InterfacePtr<ICommand> rename(StyleUtils::CreateEditStyleCmd(style, StyleUtils::ToHostPath(name)));
     if (rename && CmdUtils::ProcessCommand(rename) == kSuccess) return kSuccess;
     return Refuse(object, "it could not be named " + Quoted(name) + Because(GlobalErrorText()), error);
 }

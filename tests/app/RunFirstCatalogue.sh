@@ -89,9 +89,11 @@ PY
         "$host" --sandbox "$folder/sandbox" script "$folder/workspace" make-template.lua >made.txt 2>&1 ||
             { cat made.txt; fail "make-template.lua failed"; }
         grep -qF 'Product Card.tzdoc: the rule "Product Card" of 4 frames' made.txt || { cat made.txt; fail "no template"; }
-        # The name and the price in bold, 14 and 12 points, the description in 9.
+        # The name in its paragraph style (Noto Serif bold, 14 points), the price in bold at 12
+        # points, the description in 9.
         "$host" dump "Product Card.tzdoc" >card.txt 2>&1 || { cat card.txt; fail "the template does not open"; }
-        [ "$(grep -c '^  run 0 1: 0x1B03 14 pt; 0x5351D .*; 0xF08001 font style Bold$' card.txt)" = 1 ] &&
+        grep -q '^paragraph-style uid [0-9]* "Card Name" based-on "\[No paragraph style\]": 0x1B03 14 pt; 0xF08001 font style Bold; 0xF08152 font family UID [0-9]* "Noto Serif"$' card.txt &&
+            [ "$(grep -c '^  paragraphs 0 3: 0xF08052 paragraph style Card Name$' card.txt)" = 1 ] &&
             [ "$(grep -c '^  run 0 1: 0x1B03 12 pt; 0x5351D .*; 0xF08001 font style Bold$' card.txt)" = 1 ] &&
             [ "$(grep -c '^  run 0 1: 0x1B03 9 pt; 0x5351D ' card.txt)" = 1 ] || { cat card.txt; fail "the template's text is not styled"; }
     fi
@@ -99,6 +101,9 @@ PY
     run_catalogue
     [ $status -eq 0 ] || { cat out.txt err.txt; fail "catalogue.lua ended with $status"; }
     "$host" dump Catalogue.tzdoc --pdf reopened.pdf >dump.txt 2>&1 || { cat dump.txt; fail "Catalogue.tzdoc does not open"; }
+    # The names in the template's paragraph style, which came with its rule.
+    grep -q '^paragraph-style uid [0-9]* "Card Name" ' dump.txt && pdffonts Catalogue.pdf | grep -q '+NotoSerif-Bold ' ||
+        { pdffonts Catalogue.pdf; fail "the catalogue's names are not in the template's paragraph style"; }
     "$python" - original.csv out.txt "$data" dump.txt <<'PY' || exit 1
 import csv, re, subprocess, sys
 from decimal import Decimal, ROUND_HALF_UP

@@ -42,6 +42,7 @@ for _, wrong in ipairs({
   function() title:fontStyle("Heavy") end,
   function() line:appliedParagraphStyle("Body") end,
   function() doc:paragraphStyles():add({name = "Heading", pointSize = 10}) end,
+  function() doc:characterStyles():add({name = "Sale"}):name("Price") end,
   function() doc:paragraphStyles():add({name = "Caption", appliedFont = "Noto Sans CJK JP", fontStyle = "Italic"}) end,
 }) do
   local ok, message = pcall(wrong)
@@ -75,6 +76,7 @@ var wrongs = [
   function () { title.fontStyle = "Heavy"; },
   function () { line.appliedParagraphStyle = "Body"; },
   function () { doc.paragraphStyles.add({name: "Heading", pointSize: 10}); },
+  function () { doc.characterStyles.add({name: "Sale"}).name = "Price"; },
   function () { doc.paragraphStyles.add({name: "Caption", appliedFont: "Noto Sans CJK JP", fontStyle: "Italic"}); }
 ];
 for (var i = 0; i < wrongs.length; i++) {
@@ -97,6 +99,7 @@ for expected in 'appliedFont takes the name of an installed font family (as fc-l
     'fontStyle takes a style of its font "Noto Serif" ("Regular", "Bold", "Italic", "Bold Italic"), not "Heavy"' \
     'appliedParagraphStyle takes the name of a paragraph style of the document, not "Body"; its paragraph styles are "Heading"' \
     'the document has a paragraph style "Heading" already' \
+    'CharacterStyle "Sale" of "Untitled-1": the document has a character style "Price" already' \
     'fontStyle takes a style of its font "Noto Sans CJK JP"'; do
     grep -qF -- "$expected" out.txt || fail "no error naming: $expected"
 done
