@@ -27,6 +27,7 @@
 #include "TBLUAFRAME.h"
 #include "TBLUAGuarded.h"
 #include "TBLUATextProcessor.h"
+#include "TBLUAToldNotes.h"
 #include "TBRunMessages.h"
 #include "TBStringUtils.h"
 #include "TBTextUtils.h"
@@ -243,33 +244,15 @@ PMReal DocPoints(lua_State* state, int index)
     return points;
 }
 
-// The notes a script has been told already: a loop placing a card for each product would
-// otherwise say for every card that the template names a field the data lacks.
-const char gToldNotesKey = 0;
-
-PMString DocNotTold(lua_State* state, const std::vector<PMString>& notes)
+// The notes of a placing this run has not told yet, one a line.
+PMString DocNotTold(const std::vector<PMString>& notes)
 {
     PMString text;
-    if (notes.empty()) return text;
-    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &gToldNotesKey) != LUA_TTABLE) {
-        lua_pop(state, 1);
-        lua_newtable(state);
-        lua_pushvalue(state, -1);
-        lua_rawsetp(state, LUA_REGISTRYINDEX, &gToldNotesKey);
-    }
     for (const PMString& note : notes) {
-        const std::string utf8 = note.GetUTF8String();
-        lua_pushlstring(state, utf8.data(), utf8.size());
-        const bool told = lua_rawget(state, -2) != LUA_TNIL;
-        lua_pop(state, 1);
-        if (told) continue;
-        lua_pushlstring(state, utf8.data(), utf8.size());
-        lua_pushboolean(state, 1);
-        lua_rawset(state, -3);
+        if (!TBLUAToldNotes::IsNew(note)) continue;
         if (!text.IsEmpty()) text.Append(PMString("\n", PMString::kDontTranslateDuringCall));
         text.Append(note);
     }
-    lua_pop(state, 1);
     text.SetTranslatable(kFalse);
     return text;
 }
@@ -334,7 +317,7 @@ int DocPlaceRule(lua_State* state)
         Fail("error placing formatting rule: " + error.GetUTF8String());
     }
     if (!collectedOutside) {
-        const PMString told = DocNotTold(state, notes->TakeEach());
+        const PMString told = DocNotTold(notes->TakeEach());
         if (!told.IsEmpty()) CAlert::WarningAlert(told);
     }
     notes.reset();
