@@ -145,11 +145,13 @@ void TBRecordTableBuilder::AddRun(const RunCall* calls, size_t count)
     }
     if (fExpectedBytes && rows > 0) {
         // Rows the size of the first run's, and a little more: room not written to takes no memory.
+        // A first run of rows much shorter than the rest would ask for far too much: past the
+        // most taken here, the store grows as the rows come.
         uint64 bytes = 0;
         for (size_t i = 0; i < count; ++i) bytes += calls[i].fSettle ? 0 : calls[i].fBytes.fBytes.size() + 1;
         const double expected = static_cast<double>(fExpectedBytes) / static_cast<double>(std::max<uint64>(bytes, 1)) *
                                 static_cast<double>(rows) * 1.05;
-        constexpr double kMostRows = 1u << 30;
+        constexpr double kMostRows = 1u << 24;
         const auto reserved = static_cast<size_t>(std::min(expected, kMostRows));
         made.fBatch->ReserveRows(reserved);
         made.fRecords.Reserve(static_cast<int32>(reserved));

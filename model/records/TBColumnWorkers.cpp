@@ -25,7 +25,7 @@ size_t TBColumnWorkers::Beside(size_t most)
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = static_cast<size_t>(CPU_COUNT(&allowed));
-    return std::min(most, cores > 1 ? cores - 1 : size_t{0});
+    return std::min({most, kMostBeside, cores > 1 ? cores - 1 : size_t{0}});
 }
 
 void TBColumnWorkers::Run(size_t count, const std::function<void(size_t)>& task)

@@ -25,8 +25,11 @@ public:
     TBColumnWorkers& operator=(const TBColumnWorkers&) = delete;
 
     // The threads beside the caller's the machine has room for: the cores the process may run
-    // on less one, up to `most`.
+    // on less one, up to `most` and to kMostBeside.
     static size_t Beside(size_t most);
+    // Measured on a million rows of ten columns, 15 cores: a load took no less time with more
+    // threads than these (the reading of the file then keeps them waiting), only more CPU time.
+    static constexpr size_t kMostBeside = 4;
 
     // task(i) for each i below `count`, the caller's thread taking its share.
     void Run(size_t count, const std::function<void(size_t)>& task);
