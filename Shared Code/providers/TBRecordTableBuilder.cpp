@@ -58,6 +58,12 @@ struct TBRecordTableBuilder::Made {
     TBRefCountedList<ITBRecord> fRecords;
     std::vector<std::string_view> fCells;
     ITBDeliveredRowFilter* fFilter = nullptr;
+    // A run's cells a column after another, each column as long as the rows, and the records
+    // made of them.
+    std::vector<std::string_view> fRunCells;
+    std::vector<ITBRecord*> fRunRecords;
+    // A row's bytes were settled: its cells, given next, are passed over.
+    bool fPassing = false;
 };
 
 bool TBRecordTableBuilder::Begin(PMString& error, ITBRecordList* destination)
@@ -106,6 +112,85 @@ void TBRecordTableBuilder::AddCells(const std::vector<std::string_view>& cells, 
         (bytes.Known() ? fMade->fFilter->SettleCellsOfRow(row, bytes) : fMade->fFilter->SettleCells(row)))
         return;
     Offer(fMade->fBatch->NewRecordFromUTF8(row));
+}
+
+void TBRecordTableBuilder::AddRun(const RunCall* calls, size_t count)
+{
+    if (!fMade) return;
+    Made& made = *fMade;
+    if (made.fFilter && !made.fFilter->KeepsEveryRow()) {
+        for (size_t i = 0; i < count; ++i) {
+            const RunCall& call = calls[i];
+            if (call.fSettle) {
+                if (!made.fPassing) made.fPassing = SettleRow(call.fBytes);
+            } else if (made.fPassing) {
+                made.fPassing = false;
+            } else {
+                AddCells(std::vector<std::string_view>(call.fCells, call.fCells + call.fCount), call.fBytes);
+            }
+        }
+        return;
+    }
+    const size_t width = fHeader.size();
+    size_t rows = 0;
+    for (size_t i = 0; i < count; ++i) rows += calls[i].fSettle ? 0 : 1;
+    // A column's cells together, as its texts are added. As AddCells: a short row gets empty
+    // cells, a long one is cut to the header.
+    made.fRunCells.assign(width * rows, std::string_view());
+    for (size_t i = 0, row = 0; i < count; ++i) {
+        if (calls[i].fSettle) continue;
+        const size_t taken = std::min(width, calls[i].fCount);
+        for (size_t c = 0; c < taken; ++c) made.fRunCells[c * rows + row] = calls[i].fCells[c];
+        ++row;
+    }
+    if (fExpectedBytes && rows > 0) {
+        // Rows the size of the first run's, and a little more: room not written to takes no memory.
+        uint64 bytes = 0;
+        for (size_t i = 0; i < count; ++i) bytes += calls[i].fSettle ? 0 : calls[i].fBytes.fBytes.size() + 1;
+        const double expected = static_cast<double>(fExpectedBytes) / static_cast<double>(std::max<uint64>(bytes, 1)) *
+                                static_cast<double>(rows) * 1.05;
+        constexpr double kMostRows = 1u << 30;
+        const auto reserved = static_cast<size_t>(std::min(expected, kMostRows));
+        made.fBatch->ReserveRows(reserved);
+        made.fRecords.Reserve(static_cast<int32>(reserved));
+        fExpectedBytes = 0;
+    }
+    made.fRunRecords.clear();
+    // Whatever stops the run, the records made and not yet taken go.
+    struct Release {
+        std::vector<ITBRecord*>& fRecords;
+        ~Release()
+        {
+            for (ITBRecord* record : fRecords)
+                if (record) TBRefCountedPtr<ITBRecord> let(record, kTrue);
+            fRecords.clear();
+        }
+    } release{made.fRunRecords};
+    made.fBatch->NewRecordsFromUTF8(made.fRunCells.data(), width, rows, made.fRunRecords);
+    // The filter is offered the rows and their records in the order of the calls, as one by one.
+    size_t row = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const RunCall& call = calls[i];
+        if (call.fSettle) {
+            if (!made.fPassing) made.fPassing = SettleRow(call.fBytes);
+            continue;
+        }
+        TBRefCountedPtr<ITBRecord> record(made.fRunRecords[row], kTrue);
+        made.fRunRecords[row] = nullptr;
+        ++row;
+        if (made.fPassing) {
+            made.fPassing = false;
+            continue;
+        }
+        if (made.fFilter) {
+            made.fCells.assign(call.fCells, call.fCells + std::min(width, call.fCount));
+            made.fCells.resize(width);
+            if (call.fBytes.Known() ? made.fFilter->SettleCellsOfRow(made.fCells, call.fBytes)
+                                    : made.fFilter->SettleCells(made.fCells))
+                continue;
+        }
+        if (!made.fFilter || made.fFilter->Keep(record.get())) made.fRecords.Append(record.get());
+    }
 }
 
 void TBRecordTableBuilder::Offer(ITBRecord* made)

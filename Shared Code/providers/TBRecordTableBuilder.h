@@ -33,6 +33,21 @@ public:
     // to the filter before they are read, and true leaves the row to the filter, unread.
     void AddCells(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& bytes);
     bool SettleRow(const TBDeliveredRowBytes& bytes);
+    // Calls of SettleRow and AddCells as a delimited source read them, in order. A row whose
+    // bytes the filter settles has its cells' call next, which is passed over.
+    struct RunCall {
+        bool fSettle = false;  // SettleRow(fBytes), else AddCells(fCells .. fCells + fCount, fBytes)
+        TBDeliveredRowBytes fBytes;
+        const std::string_view* fCells = nullptr;
+        size_t fCount = 0;
+    };
+    // The same as those calls one by one, the records of the run's rows made at once (on several
+    // threads, see ITBRecordBatch::NewRecordsFromUTF8) where no filter or one that keeps every
+    // row (ITBDeliveredRowFilter::KeepsEveryRow) takes them.
+    void AddRun(const RunCall* calls, size_t count);
+    // The source holds about `bytes` of rows: the first run tells how many rows that makes, and
+    // room for them is taken at once.
+    void ExpectBytes(uint64 bytes) { fExpectedBytes = bytes; }
 
     // Whether Deliver can succeed: false, with `error`, when the model's class factory is
     // missing or a key field is not in the header.
@@ -50,6 +65,7 @@ private:
     std::vector<PMString> fHeader;
     std::vector<PMString> fKeyFields;
     std::vector<std::vector<PMString>> fRows;
+    uint64 fExpectedBytes = 0;
     // Made by Begin.
     struct Made;
     std::shared_ptr<Made> fMade;

@@ -5,6 +5,7 @@
 #include "base/IDFile.h"
 #include "base/UnicodeUtils.h"
 #include "base/WideString.h"
+#include "compose/IComposeScanner.h"
 #include "compose/LineComposer.h"
 #include "compose/TextMetric.h"
 #include "database/IDataBase.h"
@@ -735,6 +736,47 @@ private:
         return composed;
     }
 
+    // The face text is set in, "Family Style", as the drawing's fonts are named, by its number
+    // among the faces met (runs compare numbers, not names). It changes only where a run of
+    // the character or paragraph strand ends (a style is applied through them too): asked once
+    // per such run, not once per character.
+    class FontRuns {
+    public:
+        explicit FontRuns(ITextModel* story)
+            : fScanner(story, IID_ICOMPOSESCANNER),
+              fCharacters(static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND))),
+              fParagraphs(static_cast<IAttributeStrand*>(story->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)))
+        {
+        }
+
+        size_t At(int32 at)
+        {
+            if (at >= fStart && at < fEnd) return fFont;
+            PMString family;
+            PMString style;
+            const std::string font = fScanner && fScanner->GetFontAt(at, family, style)
+                                         ? family.GetUTF8String() + " " + style.GetUTF8String()
+                                         : std::string();
+            fFont = static_cast<size_t>(std::find(fNames.begin(), fNames.end(), font) - fNames.begin());
+            if (fFont == fNames.size()) fNames.push_back(font);
+            int32 length = fCharacters ? fCharacters->GetRunLength(at) : 1;
+            if (fParagraphs) length = std::min(length, fParagraphs->GetRunLength(at));
+            fStart = at;
+            fEnd = at + std::max<int32>(length, 1);
+            return fFont;
+        }
+        const std::string& Name(size_t font) const { return fNames[font]; }
+
+    private:
+        InterfacePtr<IComposeScanner> fScanner;
+        InterfacePtr<IAttributeStrand> fCharacters;
+        InterfacePtr<IAttributeStrand> fParagraphs;
+        int32 fStart = 0;
+        int32 fEnd = 0;
+        size_t fFont = 0;
+        std::vector<std::string> fNames;
+    };
+
     // Text as stretches of one line whose characters follow each other by the metric's
     // advances, each shown as runs of one direction, size and face in the order the reader
     // sees them: a right-to-left paragraph's lines right to left, every line of it, and a
@@ -744,6 +786,7 @@ private:
                   const std::vector<LineComposer::Unit>& units, const K2Vector<PMRect>& boxes, int32 start, int32 end,
                   const BidiText& bidi)
     {
+        FontRuns fonts(story);
         int32 at = start;
         while (at < end) {
             const textchar c = text[at - textOffset];
@@ -759,7 +802,7 @@ private:
                 if (!Shows(next) || nextBox.Top() != box.Top() || std::fabs(ToDouble(nextBox.Left()) - x) > 0.01) break;
                 x = ToDouble(nextBox.Right());
             }
-            Stretch(story, text, textOffset, units, boxes, at, stop, bidi);
+            Stretch(story, text, textOffset, units, boxes, at, stop, bidi, fonts);
             at = stop;
         }
     }
@@ -772,7 +815,7 @@ private:
 
     void Stretch(ITextModel* story, const WideString& text, int32 textOffset,
                  const std::vector<LineComposer::Unit>& units, const K2Vector<PMRect>& boxes, int32 start, int32 end,
-                 const BidiText& bidi)
+                 const BidiText& bidi, FontRuns& fonts)
     {
         const auto index = [&](int32 at) { return static_cast<size_t>(at - textOffset); };
         const int32 count = end - start;
@@ -780,7 +823,7 @@ private:
         // letter before it. The colour changes only where a run of character attributes starts.
         InterfacePtr<IAttributeStrand> characterRuns(
             static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
-        std::vector<std::tuple<double, bool, UID>> styles(static_cast<size_t>(count));
+        std::vector<std::tuple<double, bool, size_t, UID>> styles(static_cast<size_t>(count));
         UID colour = kInvalidUID;
         for (int32 i = 0; i < count; ++i) {
             const textchar c = text[start + i - textOffset];
@@ -793,9 +836,10 @@ private:
             }
             if (c == ' ' && i > 0) {
                 styles[static_cast<size_t>(i)] = styles[static_cast<size_t>(i - 1)];
-                std::get<2>(styles[static_cast<size_t>(i)]) = colour;
+                std::get<3>(styles[static_cast<size_t>(i)]) = colour;
             } else {
-                styles[static_cast<size_t>(i)] = std::make_tuple(size, IsBoldUnit(c, unit, size), colour);
+                styles[static_cast<size_t>(i)] =
+                    std::make_tuple(size, IsBoldUnit(c, unit, size), fonts.At(start + i), colour);
             }
         }
         std::vector<UBiDiLevel> levels(static_cast<size_t>(count));
@@ -840,23 +884,26 @@ private:
             int32 first = run.fStart;
             while (first < run.fEnd && text[first - textOffset] == ' ') ++first;
             if (first == run.fEnd) continue;
-            const auto [size, bold, swatch] = styles[static_cast<size_t>(first - start)];
+            const auto [size, bold, face, swatch] = styles[static_cast<size_t>(first - start)];
+            const std::string& font = fonts.Name(face);
             RGB colour;
             if (!SwatchColour(story->GetUIDRef().GetDataBase(), swatch, colour)) colour = RGB();
             SetColour(fPort, colour);
-            fPort->selectfont(PMString(bold ? "Bundled Bold" : "Bundled", PMString::kDontTranslateDuringCall), size);
+            fPort->selectfont(PMString(font.c_str(), PMString::kDontTranslateDuringCall), size);
             // The baseline leaves a quarter of the size below it for descenders.
             const double baseline = ToDouble(boxes[index(run.fStart)].Bottom()) - 0.25 * size;
             const PMString shown(text.Substring(run.fStart - textOffset, run.fEnd - run.fStart));
-            MissingCharacters(story, text, textOffset, run.fStart, run.fEnd, bold);
+            MissingCharacters(story, text, textOffset, run.fStart, run.fEnd, font);
             if (run.fRightToLeft) fPort->setrighttoleft(kTrue);
             fPort->show(run.fLeft, baseline, shown);
             if (run.fRightToLeft) fPort->setrighttoleft(kFalse);
         }
     }
 
-    // The characters of [start, end) that no font has, each with the placed text it is of.
-    void MissingCharacters(ITextModel* story, const WideString& text, int32 textOffset, int32 start, int32 end, bool bold)
+    // The characters of [start, end) that neither the face `font` names nor a font it falls
+    // back to has, each with the placed text it is of.
+    void MissingCharacters(ITextModel* story, const WideString& text, int32 textOffset, int32 start, int32 end,
+                           const std::string& font)
     {
         std::u32string missing;
         std::vector<std::string> origins;
@@ -864,7 +911,7 @@ private:
         for (int32 at = start; at < end;) {
             size_t length = 1;
             const char32_t c = UnicodeUtils::CodePointAt(units, static_cast<size_t>(at - textOffset), &length);
-            if (!FontStack::Get().HasGlyph(c, bold)) {
+            if (!FontStack::Get().HasGlyph(c, font)) {
                 missing.push_back(c);
                 origins.push_back(OriginOf(story, at));
             }

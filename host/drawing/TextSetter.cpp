@@ -88,16 +88,15 @@ std::vector<ScriptRun> ScriptRuns(const std::string& text)
     return runs;
 }
 
-// Each run of one script in the first family that has all of its letters.
-PangoAttrList* FamiliesOfScripts(const std::string& text, double size, bool bold)
+// Each run of one script in the first family that has all of its letters, the face's own first.
+PangoAttrList* FamiliesOfScripts(const std::string& text, double size, std::string_view font)
 {
     FontStack& fonts = FontStack::Get();
     PangoAttrList* attributes = pango_attr_list_new();
     for (const ScriptRun& run : ScriptRuns(text)) {
-        const std::string family = fonts.GetFamilyFor(run.fLetters, bold);
-        // The stack's first family is tried first already.
-        if (family.empty() || family == fonts.GetFamilies().front()) continue;
-        PangoFontDescription* description = fonts.NewDescription(size, bold, family);
+        const std::string family = fonts.GetFamilyFor(run.fLetters, font);
+        if (family.empty()) continue;
+        PangoFontDescription* description = fonts.NewDescription(size, font, family);
         PangoAttribute* attribute = pango_attr_font_desc_new(description);
         pango_font_description_free(description);
         attribute->start_index = static_cast<guint>(run.fStart);
@@ -111,8 +110,8 @@ PangoAttrList* FamiliesOfScripts(const std::string& text, double size, bool bold
 
 namespace TextSetter {
 
-void Show(cairo_t* cr, std::string_view utf8, double x, double y, double size, bool bold, double width,
-          bool rightToLeft)
+void Show(cairo_t* cr, std::string_view utf8, double x, double y, double size, std::string_view font,
+          double width, bool rightToLeft)
 {
     const std::string text = Settable(utf8);
     if (text.empty() || !(size > 0)) return;
@@ -121,11 +120,11 @@ void Show(cairo_t* cr, std::string_view utf8, double x, double y, double size, b
     PangoLayout* layout = pango_layout_new(fonts.GetContext());
     // A run of a right-to-left paragraph goes right to left whatever it starts with.
     pango_layout_set_auto_dir(layout, rightToLeft ? FALSE : TRUE);
-    PangoFontDescription* description = fonts.NewDescription(size, bold);
+    PangoFontDescription* description = fonts.NewDescription(size, font);
     pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);
     pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-    PangoAttrList* families = FamiliesOfScripts(text, size, bold);
+    PangoAttrList* families = FamiliesOfScripts(text, size, font);
     pango_layout_set_attributes(layout, families);
     pango_attr_list_unref(families);
     // One line: the text holds no breaks and the layout has no width to wrap at.

@@ -47,6 +47,7 @@
 #include "tables/CellContentUtils.h"
 #include "tables/TableStyleUtils.h"
 #include "text/IStyleInfo.h"
+#include "text/ITextAttributes.h"
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableFrame.h"
 #include "tables/ITableLastBodyRow.h"
@@ -169,6 +170,7 @@ public:
         Tables();
         Hyperlinks();
         Swatches();
+        TextStyles();
         Languages();
         Conditions();
         return fOut.str();
@@ -686,6 +688,27 @@ private:
         return info ? Quote(info->GetName()) : "<" + Uid(style) + ">";
     }
 
+    // Paragraph and character styles with the attributes each defines itself, read without
+    // asking their managers (which would make their roots).
+    void TextStyles()
+    {
+        for (UID uid : fDB->GetUIDs()) {
+            if (fDB->GetClass(uid) != kStyleBoss) continue;
+            InterfacePtr<IStyleInfo> info(fDB, uid, IID_ISTYLEINFO);
+            InterfacePtr<ITextAttributes> defined(fDB, uid, IID_ITEXTATTRIBUTES);
+            if (!info || !defined || !info->GetBasedOn().IsValid()) continue;
+            const IStyleInfo::StyleKind kind = info->GetStyleKind();
+            if (kind != IStyleInfo::kParagraphStyle && kind != IStyleInfo::kCharacterStyle) continue;
+            fOut << (kind == IStyleInfo::kParagraphStyle ? "paragraph-style " : "character-style ") << Uid(uid) << " "
+                 << Quote(info->GetName()) << " based-on " << StyleName(info->GetBasedOn()) << ":";
+            const AttributeBossList& attributes = defined->GetAttributes();
+            if (attributes.CountBosses() == 0) fOut << " none";
+            for (int32 n = 0; n < attributes.CountBosses(); ++n)
+                fOut << (n ? "; " : " ") << DescribeAttribute(attributes, n, fDB);
+            fOut << "\n";
+        }
+    }
+
     // Table and cell styles, read without asking their managers (which would make their roots).
     void TableStyles()
     {
@@ -797,6 +820,21 @@ private:
             for (int32 n = 0; overrides && n < overrides->CountBosses(); ++n)
                 fOut << (n ? "; " : " ") << DescribeAttribute(*overrides, n, fDB);
             fOut << "\n";
+            position += length;
+        }
+        // Paragraphs, where they have attributes of their own (a style, an alignment).
+        InterfacePtr<IAttributeStrand> paragraphs(
+            static_cast<IAttributeStrand*>(model->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+        for (int32 position = 0; paragraphs && position < paragraphs->GetLength();) {
+            int32 length = 0;
+            boost::shared_ptr<AttributeBossList> overrides = paragraphs->GetLocalOverrides(position, &length);
+            if (length <= 0) break;
+            if (overrides && overrides->CountBosses() > 0) {
+                fOut << Indent(depth) << "paragraphs " << position << " " << length << ":";
+                for (int32 n = 0; n < overrides->CountBosses(); ++n)
+                    fOut << (n ? "; " : " ") << DescribeAttribute(*overrides, n, fDB);
+                fOut << "\n";
+            }
             position += length;
         }
     }

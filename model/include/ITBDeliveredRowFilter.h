@@ -59,4 +59,9 @@ public:
     // Whether SettleRow may answer true: only a source whose filter never does reads its rows
     // ahead of the filter (a row it settles would have been split for nothing).
     virtual bool SettlesRows() const { return true; }
+    // Whether the filter settles no row and keeps every record, noting what it is offered: a
+    // source may then make the records of a run of rows at once, and offer the run's rows and
+    // records in their order after, and need not offer a row's bytes before it reads them
+    // (SettleRow), since they settle nothing.
+    virtual bool KeepsEveryRow() const { return false; }
 };

@@ -20,6 +20,15 @@ public:
     virtual ITBRecord* NewRecord(const std::vector<PMString>& cells) = 0;
     // The same from valid UTF-8 cells, which go into the store without a string of their own.
     virtual ITBRecord* NewRecordFromUTF8(const std::vector<std::string_view>& cells) = 0;
+    // The same for `rows` rows at once, column c's cells at cells[c * rows] on, appended to
+    // `made` in order (the caller takes each first reference): the records and their values
+    // are those NewRecordFromUTF8 of each row in turn makes, the columns filled on several
+    // threads where the machine has them. TakeBackLast takes none of them back.
+    virtual void NewRecordsFromUTF8(const std::string_view* cells, size_t width, size_t rows,
+                                    std::vector<ITBRecord*>& made) = 0;
+    // Room for `rows` records in all, asked for before they are made, so that the store's
+    // arrays are not grown, and copied, as the rows come.
+    virtual void ReserveRows(size_t rows) = 0;
     // Takes back the record made last, once it is gone (its last reference released): its
     // values leave the store, so that a row compared and not kept takes no room. False,
     // nothing done, while it is held.

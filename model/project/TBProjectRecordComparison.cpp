@@ -18,6 +18,7 @@
 #include "TBSynchroniseRows.h"
 #include "TBUntranslatable.h"
 #include "TBValueStore.h"
+#include "base/HostClock.h"
 #include "base/UnicodeUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -26,7 +27,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -857,7 +857,8 @@ void TBProject::_PurgeEmptyRecords(ITBRecordList* records)
 void TBProject::_TimeStampAsNow(ITBRecordList* records)
 {
     if (!records) return;
-    const auto now = static_cast<uint32>(std::time(nullptr));
+    // The host's clock, as each record's own stamp takes it (TBRecord::SetTimeStampAsNow).
+    const auto now = static_cast<uint32>(HostClock::Now().GetUnixTime());
     for (ITBRecord* record : *records)
         if (record) record->SetTimeStamp(now);
 }

@@ -18,6 +18,7 @@ public:
     // Never settles a row either: takes the hash of the bytes, for their cells next.
     bool SettleRow(const TBDeliveredRowBytes& row) override;
     bool SettlesRows() const override { return false; }
+    bool KeepsEveryRow() const override { return true; }
 
     // The hashes noted, stamped: what the records delivered hold as they stand now.
     TBDeliveredRowHashes Take();

@@ -7,6 +7,7 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBXMLNode.h"
+#include "TBColumnWorkers.h"
 #include "TBDataField.h"
 #include "TBError.h"
 #include "TBField.h"
@@ -1382,6 +1383,24 @@ bool TBRecord::FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 i
     if ((before & ITBField::kFormattedBuilt) || store.IsHeldByObject(row, index) ||
         store.GetFormattedState(row, index) != TBValueStore::kFormattedNone)
         return false;
+    if (FormatFreshCellAsItsContent(store, row, index, way, revision, seen, before)) return true;
+    if (!way.fWithoutObject) return false;
+    const ContentsSeen::Outcome* outcome =
+        seen.Find(store.GetContentRef(row, index), (before & ITBField::kErroneous) != 0);
+    if (!outcome) return false;
+    // As FormatCell of the same content, the cell holding no formatted text before.
+    store.SetFormattedCell(
+        row, index, outcome->fState, outcome->fAside,
+        static_cast<ITBField::Flags>(((before & ~kValidBits) | ITBField::kFormattedBuilt | outcome->fValid) &
+                                     ~ITBField::kErroneous),
+        seen.fSetsNumber ? &outcome->fReal : nullptr, revision);
+    return true;
+}
+
+bool TBRecord::FormatFreshCellAsItsContent(TBValueStore& store, uint32 row, int32 index,
+                                           const FormattingScratch::Way& way, int32 revision, ContentsSeen& seen,
+                                           ITBField::Flags before)
+{
     bool asContent = false;
     bool empty = false;
     if (way.fAsContent == TBField::kAsContent && way.fKeys.empty()) {
@@ -1407,16 +1426,60 @@ bool TBRecord::FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 i
                                nullptr, revision);
         return true;
     }
-    if (!way.fWithoutObject) return false;
-    const ContentsSeen::Outcome* outcome =
-        seen.Find(store.GetContentRef(row, index), (before & ITBField::kErroneous) != 0);
-    if (!outcome) return false;
-    // As FormatCell of the same content, the cell holding no formatted text before.
-    store.SetFormattedCell(
-        row, index, outcome->fState, outcome->fAside,
-        static_cast<ITBField::Flags>(((before & ~kValidBits) | ITBField::kFormattedBuilt | outcome->fValid) &
-                                     ~ITBField::kErroneous),
-        seen.fSetsNumber ? &outcome->fReal : nullptr, revision);
+    return false;
+}
+
+bool TBRecord::FormatColumnsAsTheirContent(TBValueStore& store, uint32 rows, const std::vector<int32>& columns,
+                                           bool keepCurrent, std::vector<std::vector<uint64>>& done)
+{
+    // Too few rows are done sooner than threads are started; a row stamped on a change would be
+    // written from every thread.
+    constexpr uint32 kFewestRows = 1u << 14;
+    if (rows < kFewestRows || columns.size() < 2 || !store.RowsAllMadeSinceMark()) return false;
+    struct Column {
+        int32 fIndex = 0;
+        FormattingScratch::Way fWay;
+        int32 fRevision = 0;
+        std::vector<uint64>* fDone = nullptr;
+    };
+    // Each column's way decided here, as the pass decides it from the same definition.
+    std::vector<Column> taken;
+    done.assign(columns.size(), {});
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const int32 index = columns[k];
+        const ITBFieldDefinition* definition = store.GetDefinition(index);
+        if (!definition) continue;
+        // A column given twice is formatted by the pass alone.
+        if (std::count(columns.begin(), columns.end(), index) != 1) continue;
+        Column column;
+        column.fIndex = index;
+        FormattingScratch::Decide(definition, column.fWay);
+        if (!column.fWay.fFromContentAlone || column.fWay.fAsContent == TBField::kNotAsContent) continue;
+        column.fRevision = definition->GetRevisionNumber();
+        done[k].assign((size_t{rows} + 63) / 64, 0);
+        column.fDone = &done[k];
+        taken.push_back(std::move(column));
+    }
+    if (taken.size() < 2) return false;
+    TBColumnWorkers workers(TBColumnWorkers::Beside(taken.size() - 1));
+    workers.Run(taken.size(), [&](size_t t) {
+        const Column& column = taken[t];
+        ContentsSeen seen(false);
+        std::vector<uint64>& bits = *column.fDone;
+        // The first row is formatted by the pass, which decides the column's way by it.
+        for (uint32 row = 1; row < rows; ++row) {
+            if (keepCurrent && store.IsFormatCurrent(row, column.fIndex, column.fRevision)) {
+                bits[row / 64] |= uint64{1} << (row % 64);
+                continue;
+            }
+            const ITBField::Flags before = store.GetFlags(row, column.fIndex);
+            if ((before & ITBField::kFormattedBuilt) || store.IsHeldByObject(row, column.fIndex) ||
+                store.GetFormattedState(row, column.fIndex) != TBValueStore::kFormattedNone)
+                continue;
+            if (FormatFreshCellAsItsContent(store, row, column.fIndex, column.fWay, column.fRevision, seen, before))
+                bits[row / 64] |= uint64{1} << (row % 64);
+        }
+    });
     return true;
 }
 
@@ -1561,10 +1624,16 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
     // remembered values of one column stay in the cache for the whole column.
     if (TBValueStore* store = StoreOfRowsInOrder(first, last, columns)) {
         const auto rows = static_cast<uint32>(last - first);
+        // The cells that format as their content, each column on a thread of its own: what the
+        // pass below would make of them, which it then passes over.
+        std::vector<std::vector<uint64>> done;
+        if (!FormatColumnsAsTheirContent(*store, rows, columns, scratch.fKeepCurrent, done)) done.clear();
         for (size_t k = 0; k < columns.size(); ++k) {
             const int32 index = columns[k];
             ContentsSeen seen(FormattingMemo::SetsNumber(store->GetDefinition(index)));
+            const uint64* doneBits = k < done.size() && !done[k].empty() ? done[k].data() : nullptr;
             for (uint32 row = 0; row < rows; ++row) {
+                if (doneBits && (doneBits[row / 64] >> (row % 64) & 1)) continue;
                 // The column's way is decided by its first cell, formatted through its record.
                 const Column& column = decided[k];
                 const bool alone = column.fDefinition && column.fDefinition == store->GetDefinition(index) &&

@@ -448,6 +448,18 @@ private:
     struct ContentsSeen;
     static bool FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 index,
                                          const FormattingScratch::Way& way, int32 revision, ContentsSeen& seen);
+    // Its first part: a cell never built that formats as its content, formatted so. Reads and
+    // writes nothing but the cell's column while the store's rows are all made since its last
+    // mark (TBValueStore::RowsAllMadeSinceMark), and `seen` only for what a content is.
+    static bool FormatFreshCellAsItsContent(TBValueStore& store, uint32 row, int32 index,
+                                            const FormattingScratch::Way& way, int32 revision, ContentsSeen& seen,
+                                            ITBField::Flags before);
+    // Formats, on threads of their own, the cells of the columns `columns` of `store` (the rows of
+    // the pass, `rows` of them) that FormatFreshCellAsItsContent formats, but for each column's
+    // first, and sets their bits in `done`, one list a column. False, nothing done, where the pass
+    // does not allow it.
+    static bool FormatColumnsAsTheirContent(TBValueStore& store, uint32 rows, const std::vector<int32>& columns,
+                                            bool keepCurrent, std::vector<std::vector<uint64>>& done);
     // The same for a cell built before, of a definition that never formats as the content,
     // formatted again (another mask): it takes what `seen` keeps of a cell of the same content,
     // its formatted text shared with that cell's, and `record`'s time stamp moves where

@@ -5,6 +5,8 @@
 #include "TBValueStore.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 
 TBRecordBatch::TBRecordBatch(const std::vector<ITBFieldDefinition*>& columns)
     : fStore(new TBValueStore(static_cast<int32>(columns.size())))
@@ -34,13 +36,42 @@ ITBRecord* TBRecordBatch::NewRecordFromUTF8(const std::vector<std::string_view>&
 {
     MarkLast();
     auto* record = new TBRecord(fStore, fStore->AddRowFromUTF8(cells));
+    TakeKeyColumns();
+    record->BuildNewStoredKey(fKeyColumns);
+    return record;
+}
+
+void TBRecordBatch::TakeKeyColumns()
+{
     // The key fields as BuildUniqueIdentifier finds them, without its walk through the record.
     fKeyColumns.clear();
     for (int32 c = 0; c < fStore->CountColumns(); ++c)
         if (ITBFieldDefinition* definition = fStore->GetDefinition(c); definition && definition->IsKeyField())
             fKeyColumns.push_back(c);
-    record->BuildNewStoredKey(fKeyColumns);
-    return record;
+}
+
+void TBRecordBatch::NewRecordsFromUTF8(const std::string_view* cells, size_t width, size_t rows,
+                                       std::vector<ITBRecord*>& made)
+{
+    fMarked = false;
+    if (rows == 0) return;
+    if (rows > UINT32_MAX - fStore->CountRows()) throw std::length_error("too many rows for one store");
+    // A column a thread: more threads than columns would wait.
+    if (!fWorkers) fWorkers = std::make_unique<TBColumnWorkers>(
+        TBColumnWorkers::Beside(static_cast<size_t>(std::max(fStore->CountColumns() - 1, 0))));
+    made.reserve(made.size() + rows);
+    const uint32 first = fStore->AddRowsFromUTF8(cells, width, static_cast<uint32>(rows), fWorkers.get());
+    TakeKeyColumns();
+    for (uint32 row = first; row < first + rows; ++row) {
+        auto* record = new TBRecord(fStore, row);
+        made.push_back(record);
+        record->BuildNewStoredKey(fKeyColumns);
+    }
+}
+
+void TBRecordBatch::ReserveRows(size_t rows)
+{
+    fStore->ReserveRows(static_cast<uint32>(std::min<size_t>(rows, UINT32_MAX)));
 }
 
 void TBRecordBatch::MarkLast()

@@ -2,7 +2,10 @@
 // ITBRecordBatch over one value store: each record is a row of it (see TBValueStore.h).
 
 #include "ITBRecordBatch.h"
+#include "TBColumnWorkers.h"
 #include "TBValueStore.h"
+
+#include <memory>
 
 class ITBFieldDefinition;
 
@@ -15,13 +18,19 @@ public:
 
     ITBRecord* NewRecord(const std::vector<PMString>& cells) override;
     ITBRecord* NewRecordFromUTF8(const std::vector<std::string_view>& cells) override;
+    void NewRecordsFromUTF8(const std::string_view* cells, size_t width, size_t rows,
+                            std::vector<ITBRecord*>& made) override;
+    void ReserveRows(size_t rows) override;
     bool TakeBackLast() override;
 
 private:
     void MarkLast();
+    void TakeKeyColumns();
 
     TBValueStore* fStore;
     TBValueStore::RowMark fLast;  // the store before the last record made
     bool fMarked = false;
     std::vector<int32> fKeyColumns;
+    // Made by the first rows added at once, kept for the next.
+    std::unique_ptr<TBColumnWorkers> fWorkers;
 };

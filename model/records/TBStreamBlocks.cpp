@@ -1,6 +1,12 @@
 #include "TBStreamBlocks.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -309,15 +315,116 @@ void TBStreamBlockReader::Detach()
 // ---------------------------------------------------------------------------------------
 // Writer
 
+// The transfers of a writer's full buffers, one at a time, in order, on a thread of their own.
+class TBStreamBlockWriter::Ahead {
+public:
+    explicit Ahead(IPMStream* stream) : fStream(stream), fThread([this] { Run(); }) {}
+    ~Ahead()
+    {
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            fStopping = true;
+        }
+        fWork.notify_all();
+        fThread.join();
+    }
+    // Hands `count` bytes at `bytes` on, once the transfer before is done; they must stay
+    // until the next Give or Wait returns.
+    void Give(uint8* bytes, size_t count)
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        WaitLocked(lock);
+        fBytes = bytes;
+        fCount = count;
+        fPending = true;
+        lock.unlock();
+        fWork.notify_all();
+    }
+    // Every byte given is in the stream; what a transfer threw is thrown here.
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        WaitLocked(lock);
+    }
+
+private:
+    void WaitLocked(std::unique_lock<std::mutex>& lock)
+    {
+        fDone.wait(lock, [this] { return !fPending; });
+        if (std::exception_ptr fault = std::exchange(fFault, nullptr)) std::rethrow_exception(fault);
+    }
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        while (true) {
+            fWork.wait(lock, [this] { return fPending || fStopping; });
+            if (!fPending) return;
+            lock.unlock();
+            std::exception_ptr fault;
+            try {
+                fStream->XferBytes(fBytes, static_cast<int32>(fCount));
+            } catch (...) {
+                fault = std::current_exception();
+            }
+            lock.lock();
+            fFault = fault;
+            fPending = false;
+            fDone.notify_all();
+        }
+    }
+
+    IPMStream* fStream;
+    std::mutex fMutex;
+    std::condition_variable fWork;
+    std::condition_variable fDone;
+    uint8* fBytes = nullptr;
+    size_t fCount = 0;
+    bool fPending = false;
+    bool fStopping = false;
+    std::exception_ptr fFault;
+    std::thread fThread;
+};
+
 TBStreamBlockWriter::TBStreamBlockWriter(IPMStream* stream) : fStream(stream), fSwapped(stream->GetSwapping() != kFalse)
 {
 }
 
-void TBStreamBlockWriter::Flush()
+TBStreamBlockWriter::~TBStreamBlockWriter()
+{
+    try {
+        Flush();
+    } catch (...) {
+        // A transfer made on the writer's thread failed: the stream says so to whoever checks it
+        // after the writer, as a transfer that fails on its own says it.
+        fStream->SetStreamState(IPMStream::kStreamStateFailure);
+    }
+}
+
+void TBStreamBlockWriter::Pass()
 {
     if (fUsed == 0) return;
-    fStream->XferBytes(fBuffer, static_cast<int32>(fUsed));
+    if (!fAhead && ++fPassed > kPassedAlone) {
+        try {
+            fAhead = std::make_unique<Ahead>(fStream);
+        } catch (const std::system_error&) {
+            // No thread to be had: the transfers stay on this one.
+            fPassed = 0;
+        }
+    }
+    if (!fAhead) {
+        fStream->XferBytes(fBuffer, static_cast<int32>(fUsed));
+        fUsed = 0;
+        return;
+    }
+    fAhead->Give(fBuffer, fUsed);
+    fBuffer = fBuffer == fBuffers[0] ? fBuffers[1] : fBuffers[0];
     fUsed = 0;
+}
+
+void TBStreamBlockWriter::Flush()
+{
+    Pass();
+    if (fAhead) fAhead->Wait();
 }
 
 void TBStreamBlockWriter::Bytes(const uint8* bytes, size_t count)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -153,11 +154,15 @@ private:
 };
 
 // Collects what is written and passes it to the stream in large transfers: when its buffer
-// fills, on Flush and when destroyed.
+// fills, on Flush and when destroyed. Once a writer has passed on its first megabyte, each full
+// buffer goes to the stream on a thread of the writer's own while the next one fills, so that
+// a large save's transfers (the system copying the bytes into its file cache) overlap the
+// writing of its values; Flush returns once every byte written is in the stream, which the
+// writer's owner may then use again itself.
 class TBStreamBlockWriter {
 public:
     explicit TBStreamBlockWriter(IPMStream* stream);
-    ~TBStreamBlockWriter() { Flush(); }
+    ~TBStreamBlockWriter();
     TBStreamBlockWriter(const TBStreamBlockWriter&) = delete;
     TBStreamBlockWriter& operator=(const TBStreamBlockWriter&) = delete;
 
@@ -242,15 +247,23 @@ private:
     // Room for `count` (at most kSize) bytes at the end of the buffer.
     uint8* Room(size_t count)
     {
-        if (fUsed + count > kSize) Flush();
+        if (fUsed + count > kSize) Pass();
         uint8* at = fBuffer + fUsed;
         fUsed += count;
         return at;
     }
+    // The buffer's bytes on their way to the stream, perhaps not there yet.
+    void Pass();
 
     static constexpr size_t kSize = 1 << 16;
+    // Buffers passed on before the transfers go on a thread.
+    static constexpr size_t kPassedAlone = 16;
+    class Ahead;
     IPMStream* fStream;
     bool fSwapped;
     size_t fUsed = 0;
-    uint8 fBuffer[kSize];
+    size_t fPassed = 0;
+    std::unique_ptr<Ahead> fAhead;
+    uint8 fBuffers[2][kSize];
+    uint8* fBuffer = fBuffers[0];
 };

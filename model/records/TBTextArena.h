@@ -92,7 +92,9 @@ public:
     // The same in two steps, so that the look-ups of a row's cells for repeated texts overlap
     // instead of each waiting for its table in turn: LookAtUTF8 reads the text and asks for the
     // memory its look-up will read, AddUTF8 with what it answered then adds the same text as
-    // the call above would. Nothing may be added to the arena in between.
+    // the call above would. Texts added in between (a column's next rows looked at ahead) are
+    // found as well, and a look made before the looking for repeats stopped is taken as made
+    // after.
     struct UTF8Look {
         bool fNarrow = true;    // all ASCII
         bool fControl = false;  // a unit below U+0020

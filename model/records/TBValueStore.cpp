@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ITBFieldDefinition.h"
+#include "TBColumnWorkers.h"
 
 #include <malloc.h>
 
@@ -67,6 +68,61 @@ uint32 TBValueStore::AddRowFromUTF8(const std::vector<std::string_view>& cells)
         if (fRowLooks[c].fControl) fColumns[c].fMayHoldControlUnits = true;
     }
     return AppendRow(fRowTexts.data());
+}
+
+uint32 TBValueStore::AddRowsFromUTF8(const std::string_view* cells, size_t width, uint32 rows,
+                                     TBColumnWorkers* workers)
+{
+    if (rows == 0) return fRows;
+    const size_t columns = fColumns.size();
+    fRunTexts.resize(columns);
+    // The texts first, as a row's: a text too long for its column stops the rows before any of
+    // their cells is there. Each column on its own adds what it would add row by row.
+    const auto texts = [&](size_t c) {
+        Column& column = fColumns[c];
+        std::vector<TBTextArena::Ref>& refs = fRunTexts[c];
+        refs.assign(rows, TBTextArena::kEmpty);
+        if (c >= width) return;
+        // The look at a text a few rows ahead asks for its look-up's memory, so that the
+        // look-ups overlap rather than wait for each other.
+        constexpr uint32 kAhead = 4;
+        TBTextArena::UTF8Look looks[kAhead];
+        const std::string_view* columnCells = cells + c * size_t{rows};
+        const auto cell = [&](uint32 row) { return columnCells[row]; };
+        for (uint32 row = 0; row < rows && row < kAhead; ++row) looks[row] = column.fTexts.LookAtUTF8(cell(row));
+        bool control = false;
+        for (uint32 row = 0; row < rows; ++row) {
+            TBTextArena::UTF8Look& look = looks[row % kAhead];
+            refs[row] = column.fTexts.AddUTF8(cell(row), look);
+            control = control || look.fControl;
+            if (row + kAhead < rows) look = column.fTexts.LookAtUTF8(cell(row + kAhead));
+        }
+        if (control) column.fMayHoldControlUnits = true;
+    };
+    const auto arrays = [&](size_t c) {
+        Column& column = fColumns[c];
+        const std::vector<TBTextArena::Ref>& refs = fRunTexts[c];
+        column.fContent.insert(column.fContent.end(), refs.begin(), refs.end());
+        if (!column.fFormatted.empty()) column.fFormatted.resize(column.fFormatted.size() + rows, TBTextArena::kEmpty);
+        column.fFlags.resize(column.fFlags.size() + rows, 0);
+        if (!column.fState.empty()) column.fState.resize(column.fState.size() + rows, kFormattedNone);
+        if (!column.fReal.empty()) column.fReal.resize(column.fReal.size() + rows, 0.0);
+    };
+    if (workers) {
+        workers->Run(columns, texts);
+        workers->Run(columns, arrays);
+    } else {
+        for (size_t c = 0; c < columns; ++c) texts(c);
+        for (size_t c = 0; c < columns; ++c) arrays(c);
+    }
+    const uint32 first = fRows;
+    const size_t total = size_t{fRows} + rows;
+    fKeyRefs.resize(total, TBTextArena::kEmpty);
+    fKeyPlaces.resize(total, 0);
+    fRowEdits.resize(total, fEditMark);
+    fLiveRows += rows;
+    fRows += rows;
+    return first;
 }
 
 uint32 TBValueStore::AppendRow(const TBTextArena::Ref* contents)

@@ -84,6 +84,7 @@
 #include <vector>
 
 class ITBFieldDefinition;
+class TBColumnWorkers;
 
 class TBValueStore {
 public:
@@ -108,6 +109,11 @@ public:
     // A new row whose cell c holds cells[c], valid UTF-8 (missing cells are empty, those past
     // the columns not kept); answers its number.
     uint32 AddRowFromUTF8(const std::vector<std::string_view>& cells);
+    // `rows` such rows at once, column c's cells at cells[c * rows] on (`width` columns given,
+    // the others empty): the same rows, texts and
+    // references as AddRowFromUTF8 of each row in turn, the columns filled on `workers`' threads
+    // (each column on one thread) where given. Answers the number of the first.
+    uint32 AddRowsFromUTF8(const std::string_view* cells, size_t width, uint32 rows, TBColumnWorkers* workers);
     // `count` such rows; answers the number of the first.
     uint32 AddRows(uint32 count);
     // Column `column` of the `count` rows from `first` on, as SetFlags and SetContentRef of each
@@ -148,6 +154,9 @@ public:
         return fEditMark++;
     }
     bool RowEditedSince(uint32 row, uint32 mark) const { return fRowEdits[row] > mark || fAllEditedAt > mark; }
+    // Whether every row was made since the last mark was taken: a change of a cell then writes
+    // nothing beside its column.
+    bool RowsAllMadeSinceMark() const { return fRowsAtLastMark == 0; }
     TBTextArena::Ref GetContentRef(uint32 row, int32 column) const { return Col(column).fContent[row]; }
     TBTextArena::Text GetContent(uint32 row, int32 column) const
     {
@@ -347,7 +356,12 @@ private:
     }
     // A row of cells without flags, their contents `contents` (one a column) or, for nil, empty.
     uint32 AppendRow(const TBTextArena::Ref* contents);
-    void Edited(uint32 row) { fRowEdits[row] = fEditMark; }
+    // A row made since the last mark bears the present one already: its stamp is not written,
+    // so that the columns of such rows can be formatted on threads of their own.
+    void Edited(uint32 row)
+    {
+        if (row < fRowsAtLastMark) fRowEdits[row] = fEditMark;
+    }
     Column& Col(int32 column) { return fColumns[static_cast<size_t>(column)]; }
     const Column& Col(int32 column) const { return fColumns[static_cast<size_t>(column)]; }
 
@@ -371,4 +385,6 @@ private:
     // Room for the texts of the row AddRowFromUTF8 adds, and for what it looked at in them.
     std::vector<TBTextArena::Ref> fRowTexts;
     std::vector<TBTextArena::UTF8Look> fRowLooks;
+    // The references of a column's texts AddRowsFromUTF8 adds, one list a column.
+    std::vector<std::vector<TBTextArena::Ref>> fRunTexts;
 };

@@ -28,9 +28,23 @@ struct Batch {
     };
     std::vector<Call> fCalls;
     std::string fBytes;
-    std::vector<std::pair<size_t, size_t>> fCells;  // where in fBytes, how long
+    // Where in fBytes, how long; for a batch by columns, where in the cell's column's bytes.
+    std::vector<std::pair<size_t, size_t>> fCells;
     std::vector<std::string> fHeader;
+    // By columns, each row's k-th cell is copied into fColumnBytes[k], so that a column's
+    // texts lie together for whoever takes them a column at a time.
+    bool fByColumns = false;
+    std::vector<std::string> fColumnBytes;
 
+    // Emptied for the next batch, the room of its lists kept.
+    void Clear()
+    {
+        fCalls.clear();
+        fBytes.clear();
+        fCells.clear();
+        fHeader.clear();
+        for (std::string& column : fColumnBytes) column.clear();
+    }
     size_t AddBytes(std::string_view bytes)
     {
         const size_t at = fBytes.size();
@@ -41,10 +55,26 @@ struct Batch {
     {
         Call call;
         call.fDelimiter = delimiter;
-        call.fRow = AddBytes(row);
+        // A row offered just before with the same bytes where they lie (a row without a line
+        // break in a field) is not copied again.
+        if (!fCalls.empty() && fCalls.back().fKind == Kind::kSettle && fSettledFrom == row.data() &&
+            fCalls.back().fRowLength == row.size())
+            call.fRow = fCalls.back().fRow;
+        else
+            call.fRow = AddBytes(row);
         call.fRowLength = row.size();
         call.fFirstCell = fCells.size();
         call.fCells = cells.size();
+        if (fByColumns) {
+            if (fColumnBytes.size() < cells.size()) fColumnBytes.resize(cells.size());
+            for (size_t k = 0; k < cells.size(); ++k) {
+                std::string& column = fColumnBytes[k];
+                fCells.emplace_back(column.size(), cells[k].size());
+                column.append(cells[k].data(), cells[k].size());
+            }
+            fCalls.push_back(call);
+            return;
+        }
         // Most cells lie in the row's bytes, copied once; a cell written out (doubled quotes)
         // lies elsewhere and is copied on its own.
         const auto rowBegin = reinterpret_cast<uintptr_t>(row.data());
@@ -66,11 +96,23 @@ struct Batch {
         call.fRow = AddBytes(row);
         call.fRowLength = row.size();
         fCalls.push_back(call);
+        fSettledFrom = row.data();
     }
     std::string_view Row(const Call& call) const
     {
         return call.fRowLength ? std::string_view(fBytes).substr(call.fRow, call.fRowLength) : std::string_view();
     }
+    // The text of cell `k` of the row of `call`.
+    std::string_view Cell(const Call& call, size_t k) const
+    {
+        const std::pair<size_t, size_t>& cell = fCells[call.fFirstCell + k];
+        const std::string& bytes = fByColumns ? fColumnBytes[k] : fBytes;
+        return std::string_view(bytes.data() + cell.first, cell.second);
+    }
+
+private:
+    // Where the bytes of the last row offered lay in the reading's text.
+    const char* fSettledFrom = nullptr;
 };
 
 // The reading on its thread stops at the next batch once the caller's thread stopped taking them.
@@ -100,6 +142,31 @@ public:
         lock.unlock();
         fChanged.notify_all();
     }
+    // A batch replayed, its room kept for one the reading fills next (fresh memory is zeroed by
+    // the system when first written, a good part of a large file's load).
+    void GiveBack(std::unique_ptr<Batch> batch)
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        if (fSpare.size() < kSpareBatches) fSpare.push_back(std::move(batch));
+    }
+    // An empty batch, one given back where there is one.
+    std::unique_ptr<Batch> Fresh(bool byColumns)
+    {
+        std::unique_ptr<Batch> batch;
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            if (!fSpare.empty()) {
+                batch = std::move(fSpare.back());
+                fSpare.pop_back();
+            }
+        }
+        if (batch)
+            batch->Clear();
+        else
+            batch = std::make_unique<Batch>();
+        batch->fByColumns = byColumns;
+        return batch;
+    }
     void End()
     {
         {
@@ -121,9 +188,45 @@ private:
     std::mutex fMutex;
     std::condition_variable fChanged;
     std::deque<std::unique_ptr<Batch>> fBatches;
+    static constexpr size_t kSpareBatches = 1;
+    std::vector<std::unique_ptr<Batch>> fSpare;
     bool fOver = false;
     bool fStopped = false;
 };
+
+// The calls of `batch` as runs of the sink's fRowRun, the header's call between them.
+void ReplayRuns(const Batch& batch, const RowSink& sink, std::vector<RowRun::Call>& calls,
+                std::vector<std::string_view>& cells)
+{
+    cells.resize(batch.fCells.size());
+    for (const Batch::Call& call : batch.fCalls)
+        for (size_t k = 0; k < call.fCells; ++k) cells[call.fFirstCell + k] = batch.Cell(call, k);
+    calls.clear();
+    const auto give = [&] {
+        if (calls.empty()) return;
+        RowRun run;
+        run.fCalls = calls.data();
+        run.fCount = calls.size();
+        run.fCells = cells.data();
+        sink.fRowRun(run);
+        calls.clear();
+    };
+    for (const Batch::Call& call : batch.fCalls) {
+        if (call.fKind == Batch::Kind::kHeader) {
+            give();
+            sink.fHeader(batch.fHeader);
+            continue;
+        }
+        RowRun::Call given;
+        given.fSettle = call.fKind == Batch::Kind::kSettle;
+        given.fBytes = batch.Row(call);
+        given.fDelimiter = call.fDelimiter;
+        given.fFirstCell = call.fFirstCell;
+        given.fCells = call.fCells;
+        calls.push_back(given);
+    }
+    give();
+}
 
 // The calls of `batch` made of `sink`; `passing` is a row settled whose cells are yet to come
 // (and are not given).
@@ -143,8 +246,7 @@ void Replay(const Batch& batch, const RowSink& sink, bool& passing, std::vector<
                     break;
                 }
                 cells.clear();
-                for (size_t c = call.fFirstCell; c < call.fFirstCell + call.fCells; ++c)
-                    cells.emplace_back(batch.fBytes.data() + batch.fCells[c].first, batch.fCells[c].second);
+                for (size_t k = 0; k < call.fCells; ++k) cells.push_back(batch.Cell(call, k));
                 if (sink.fCellsOfRow)
                     sink.fCellsOfRow(cells, batch.Row(call), call.fDelimiter);
                 else
@@ -165,10 +267,12 @@ bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink
     bool read = false;
     Error failure;
     std::exception_ptr thrown;
-    auto batch = std::make_unique<Batch>();
+    // A sink that takes runs takes their cells a column at a time.
+    const bool byColumns = sink.fRowRun && sink.fCellsOfRow;
+    auto batch = pipe.Fresh(byColumns);
     const auto handOn = [&] {
         pipe.Give(std::move(batch));
-        batch = std::make_unique<Batch>();
+        batch = pipe.Fresh(byColumns);
     };
     RowSink recording;
     recording.fHeader = [&](const std::vector<std::string>& header) {
@@ -211,7 +315,14 @@ bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink
     try {
         bool passing = false;
         std::vector<std::string_view> cells;
-        while (std::unique_ptr<Batch> taken = pipe.Take()) Replay(*taken, sink, passing, cells);
+        std::vector<RowRun::Call> calls;
+        while (std::unique_ptr<Batch> taken = pipe.Take()) {
+            if (byColumns)
+                ReplayRuns(*taken, sink, calls, cells);
+            else
+                Replay(*taken, sink, passing, cells);
+            pipe.GiveBack(std::move(taken));
+        }
     } catch (...) {
         pipe.Stop();
         reading.join();

@@ -12,11 +12,12 @@ namespace TBDelimitedText {
 // The same calls of the sink, in the same order and with the same cells, and the same answer
 // and error as ReadRows(source, ...), the sink called on the caller's thread only; `source` is
 // read on the other thread. A sink that takes rows as tables (fRow) is read as there, on the
-// caller's thread. Where the sink's fSettleRow settles a row, the row is passed over unread, as
-// there; it was split all the same, and a fault in it ends the reading as it would without the
-// sink (the sinks that settle rows are read through ReadRows instead).
+// caller's thread; a sink with fRowRun is given the same calls in runs. Where the sink's
+// fSettleRow settles a row, the row is passed over unread, as there; it was split all the same,
+// and a fault in it ends the reading as it would without the sink (the sinks that settle rows
+// are read through ReadRows instead).
 // Up to kBatchesAhead batches of about `batchBytes` of rows are held between the threads.
-constexpr size_t kBatchBytes = size_t{1} << 20;
+constexpr size_t kBatchBytes = size_t{1} << 18;
 constexpr size_t kBatchesAhead = 4;
 bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink, Error& error,
                    size_t partBytes = kPartBytes, size_t batchBytes = kBatchBytes);

@@ -63,6 +63,7 @@ bool Read(std::string_view bytes, char delimiter, Table& table, Error& error);
 // rows were given.
 // With `cells` given, each row goes there instead, as the row's texts (valid during the call),
 // most of them where they lie in `bytes`.
+struct RowRun;
 struct RowSink {
     std::function<void(const std::vector<std::string>& header)> fHeader;
     std::function<void(const Table& row)> fRow;
@@ -74,6 +75,26 @@ struct RowSink {
     // that break, before the row is read: true passes over them and the break unread. The bytes
     // end inside a quoted field where it holds a line break.
     std::function<bool(std::string_view row, char delimiter)> fSettleRow;
+    // Where set beside fCellsOfRow, a reading ahead (ReadRowsAhead) gives it, in place of the
+    // calls of fSettleRow and fCellsOfRow one by one, runs of those calls in their order; the
+    // sink settles and passes over rows itself. ReadRows makes the calls one by one.
+    std::function<void(const RowRun& run)> fRowRun;
+};
+
+// Calls of a sink's fSettleRow and fCellsOfRow, in the order the reading made them, valid
+// during the call that gives them. A row whose offer to fSettleRow is settled (true) has its
+// cells' call next all the same, which the sink passes over, as the reading would have.
+struct RowRun {
+    struct Call {
+        bool fSettle = false;     // an offer of fSettleRow, else a row's cells of fCellsOfRow
+        std::string_view fBytes;  // the bytes offered, or the row's (empty where not known)
+        char fDelimiter = 0;
+        size_t fFirstCell = 0;    // a row's cells: cells[fFirstCell] on, fCells of them
+        size_t fCells = 0;
+    };
+    const Call* fCalls = nullptr;
+    size_t fCount = 0;
+    const std::string_view* fCells = nullptr;
 };
 bool ReadRows(std::string_view bytes, char delimiter, const RowSink& sink, Error& error);
 

@@ -257,32 +257,53 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
             // records' store, and no table of the whole file is held beside it.
             std::unique_ptr<TBRecordTableBuilder> builder;
             PMString refused;
+            std::string unreadable;
+            const TBDelimitedText::ByteSource parts = PartsOf(file.get(), unreadable);
             TBDelimitedText::RowSink sink;
             sink.fHeader = [&](const std::vector<std::string>& names) {
                 std::vector<PMString> header;
                 for (const std::string& name : names) header.push_back(Untranslatable(name));
                 builder = std::make_unique<TBRecordTableBuilder>(std::move(header), KeyFields());
                 if (!builder->Begin(refused, records)) builder.reset();
+                if (builder && parts.fSize != TBDelimitedText::ByteSource::kUnknownSize)
+                    builder->ExpectBytes(parts.fSize);
             };
             // The cells go from where they lie in the part of the file read into the store: the
             // file is never held whole beside the records made of it.
             sink.fCellsOfRow = [&](const std::vector<std::string_view>& cells, std::string_view row, char delimiter) {
                 if (builder) builder->AddCells(cells, TBDeliveredRowBytes{row, row.empty() ? '\0' : delimiter});
             };
-            // A synchronisation passes over the rows it knows by their bytes without reading them.
-            sink.fSettleRow = [&](std::string_view row, char delimiter) {
-                return builder && builder->SettleRow(TBDeliveredRowBytes{row, delimiter});
+            const ITBDeliveredRowFilter* filter = records ? records->GetDeliveryFilter() : nullptr;
+            // A synchronisation passes over the rows it knows by their bytes without reading them;
+            // the rows of a delivery kept whole are not offered (the filter takes their bytes with
+            // their cells).
+            if (filter && !filter->KeepsEveryRow())
+                sink.fSettleRow = [&](std::string_view row, char delimiter) {
+                    return builder && builder->SettleRow(TBDeliveredRowBytes{row, delimiter});
+                };
+            // Read ahead, the rows come a run at a time, whose records are made together.
+            std::vector<TBRecordTableBuilder::RunCall> calls;
+            sink.fRowRun = [&](const TBDelimitedText::RowRun& run) {
+                if (!builder) return;
+                calls.resize(run.fCount);
+                for (size_t i = 0; i < run.fCount; ++i) {
+                    const TBDelimitedText::RowRun::Call& call = run.fCalls[i];
+                    TBRecordTableBuilder::RunCall& made = calls[i];
+                    made.fSettle = call.fSettle;
+                    made.fBytes = TBDeliveredRowBytes{
+                        call.fBytes, call.fSettle || !call.fBytes.empty() ? call.fDelimiter : '\0'};
+                    made.fCells = run.fCells + call.fFirstCell;
+                    made.fCount = call.fCells;
+                }
+                builder->AddRun(calls.data(), calls.size());
             };
             TBDelimitedText::Error parse;
-            std::string unreadable;
             // The file is read and split on a thread of its own while the records are made of the
             // rows read before, unless the delivery's filter passes over rows it knows by their
             // bytes, which are then never split (a synchronisation reads few rows).
-            const ITBDeliveredRowFilter* filter = records ? records->GetDeliveryFilter() : nullptr;
             const bool read = filter && filter->SettlesRows()
-                                  ? TBDelimitedText::ReadRows(PartsOf(file.get(), unreadable), DelimiterChar(), sink, parse)
-                                  : TBDelimitedText::ReadRowsAhead(PartsOf(file.get(), unreadable), DelimiterChar(), sink,
-                                                                   parse);
+                                  ? TBDelimitedText::ReadRows(parts, DelimiterChar(), sink, parse)
+                                  : TBDelimitedText::ReadRowsAhead(parts, DelimiterChar(), sink, parse);
             if (!unreadable.empty()) {
                 failure = FileError(": the file cannot be read: " + unreadable);
             } else if (!read) {

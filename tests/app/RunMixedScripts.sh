@@ -5,7 +5,8 @@
 # the Latin one; a paragraph that starts in Arabic or Hebrew goes right to left on every line
 # (a line that opens with Latin words shows them at its right end) and its right-aligned lines'
 # ink ends at the frame's right edge, while the Latin paragraph between them starts at its left;
-# a word coloured inside a line shows in its colour.
+# a word coloured inside a line shows in its colour. Text in a named family and style keeps it
+# for its Latin words and sets each other script in a font that has it, in the same weight.
 #   RunMixedScripts.sh <host>
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-mixed-scripts-XXXXXX") || exit 1
@@ -47,6 +48,10 @@ paint(hebrewStart, hebrew, "Fresh Tea")
 paint(units(arabic) + 2, latin, "jasmine")
 doc:save("Scripts.tzdoc")
 doc:exportFile("Scripts.pdf")
+local serif = getdom():documents():add({pageWidth = 400, pageHeight = 200, pagesPerDocument = 1})
+serif:pages(1):textFrames():add({geometricBounds = {20, 20, 180, 380}, pointSize = 14, appliedFont = "Noto Serif",
+                                 fontStyle = "Bold", contents = "Mint tea شاي أخضر with lemon תה ירוק, 12 jars"})
+serif:exportFile("Serif.pdf")
 LUA
 "$host" script workspace scripts.lua >out.txt 2>err.txt || { cat out.txt err.txt; fail "scripts.lua failed"; }
 grep -F 'no installed font' err.txt && fail "a character has no font"
@@ -65,6 +70,19 @@ for font in NotoSans-Regular NotoSansArabic-Regular NotoSansHebrew-Regular; do
 done
 [ "$(tail -n +3 fonts.txt | grep -cv 'NotoSans-Regular\|NotoSansArabic-Regular\|NotoSansHebrew-Regular')" = 0 ] ||
     { cat fonts.txt; fail "the PDF uses another font"; }
+
+# The named face for the Latin words and the digits, the Arabic and Hebrew in their own fonts
+# in its weight: nothing in the stack's Latin font.
+pdftotext Serif.pdf - | sed 's/\xe2\x80[\xaa\xab\xac]//g' >serif.txt || fail "pdftotext failed"
+for word in Mint tea شاي أخضر with lemon תה ירוק 12 jars; do
+    grep -qF -- "$word" serif.txt || { cat serif.txt; fail "the serif PDF's text lacks \"$word\""; }
+done
+pdffonts Serif.pdf >serif-fonts.txt || fail "pdffonts failed"
+for font in NotoSerif-Bold NotoSansArabic-Bold NotoSansHebrew-Bold; do
+    grep -q "+$font " serif-fonts.txt || { cat serif-fonts.txt; fail "the serif PDF does not use $font"; }
+done
+[ "$(tail -n +3 serif-fonts.txt | grep -cv 'NotoSerif-Bold\|NotoSansArabic-Bold\|NotoSansHebrew-Bold')" = 0 ] ||
+    { cat serif-fonts.txt; fail "the serif PDF uses another font"; }
 
 "$host" dump Scripts.tzdoc --png pictures --scale 3 >dump.txt 2>&1 || { cat dump.txt; fail "Scripts.tzdoc does not open"; }
 "$python" - "pictures/Spread 1.png" <<'PY' || exit 1

@@ -7,6 +7,7 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "layout/HierarchyUtils.h"
+#include "layout/IGeometry.h"
 #include "layout/IHierarchy.h"
 #include "layout/IHierarchyCmdData.h"
 #include "layout/PageItemUtils.h"
@@ -264,6 +265,23 @@ TEST_F(HierarchyCmdTest, AStoredGroupThatHoldsItselfListsAMemberTwiceOrNestsDeep
     InterfacePtr<IHierarchy>(db, parent, IID_IHIERARCHY)->AddChild(frame);
     EXPECT_EQ(PageItemUtils::GetPasteboardBounds(UIDRef(db, frame)), frameBounds);
     EXPECT_EQ(PageItemUtils::GetPasteboardBounds(UIDRef(db, outer)), sound);
+}
+
+// A column's box comes from the spline above its frame: a damaged file whose column lies in
+// itself gives it an empty box, and the document dumps.
+TEST_F(HierarchyCmdTest, AStoredColumnThatHoldsItselfHasAnEmptyBoxAndTheDocumentDumps)
+{
+    ASSERT_TRUE(Build().GetDataBase());
+    IDataBase* db = fDocument.GetDataBase();
+    InterfacePtr<IHierarchy> spline(fBuilder.GetFrame(0), IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> frame(db, spline->GetChildUID(0), IID_IHIERARCHY);
+    const UID column = frame->GetChildUID(0);
+    InterfacePtr<IGeometry> box(db, column, IID_IGEOMETRY);
+    ASSERT_TRUE(box);
+    EXPECT_NE(box->GetPathBoundingBox(), PMRect());
+    InterfacePtr<IHierarchy>(db, column, IID_IHIERARCHY)->SetParentUID(column);
+    EXPECT_EQ(box->GetPathBoundingBox(), PMRect());
+    EXPECT_NE(DocumentDumper::Dump(fDocument).find("column uid " + std::to_string(column.Get())), std::string::npos);
 }
 
 }  // namespace

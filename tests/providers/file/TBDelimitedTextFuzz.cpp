@@ -2,7 +2,8 @@
 // input, a table that was read is rectangular with cells inside its text, and reading the
 // bytes a part at a time gives the same rows or the same error as reading them whole; passing
 // over the rows whose bytes are known (as a synchronisation does) gives them as read; read
-// ahead on a thread of its own, the rows and the error are the same again.
+// ahead on a thread of its own, the rows and the error are the same again, row by row or in
+// runs of rows.
 
 #include "TBDelimitedRowsAhead.h"
 #include "TBDelimitedText.h"
@@ -98,6 +99,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TBDelimitedText::Error aheadError;
     ahead.Ended(TBDelimitedText::ReadRowsAhead(source, delimiter, ahead.Sink(), aheadError, 16, most), aheadError);
     if (ahead.fError != parted.fError || ahead.fRows != parted.fRows) std::abort();
+    // And in runs of rows: the same rows with the same bytes.
+    Seen perRow;
+    offset = 0;
+    TBDelimitedText::Error perRowError;
+    perRow.Ended(TBDelimitedText::ReadRowsAhead(source, delimiter, perRow.BytesSink(), perRowError, 16, most), perRowError);
+    Seen runs;
+    TBDelimitedText::RowSink runSink = runs.BytesSink();
+    runSink.fRowRun = [&runs](const TBDelimitedText::RowRun& run) {
+        for (size_t i = 0; i < run.fCount; ++i) {
+            const TBDelimitedText::RowRun::Call& call = run.fCalls[i];
+            if (call.fSettle) std::abort();
+            std::string text;
+            for (size_t k = call.fFirstCell; k < call.fFirstCell + call.fCells; ++k) (text += run.fCells[k]) += '\x1f';
+            runs.fRows += text + '\x1e';
+            runs.fRowBytes.emplace_back(call.fBytes);
+        }
+    };
+    offset = 0;
+    TBDelimitedText::Error runError;
+    runs.Ended(TBDelimitedText::ReadRowsAhead(source, delimiter, runSink, runError, 16, most), runError);
+    if (runs.fError != perRow.fError || runs.fRows != perRow.fRows || runs.fRowBytes != perRow.fRowBytes) std::abort();
 
     // Read again a part at a time, passing over the rows offered with the bytes the first read
     // gave them (every other one, or all, as the second byte says): the known row's cells stand

@@ -358,6 +358,68 @@ TEST_P(TBDelimitedTextTest, RowsPassedOverByTheirBytesAreTheRowsTheyWereReadAs)
     }
 }
 
+// Read ahead into a sink that takes runs of calls, it is given the calls a sink taking them one
+// by one is, in the same order, with the same bytes and cells, and the same answer and error.
+TEST_P(TBDelimitedTextTest, RunsOfRowsReadAheadHoldTheCallsOneByOne)
+{
+    const Case& c = GetParam();
+    for (const size_t most : {size_t{1}, size_t{3}, size_t{64}}) {
+        SCOPED_TRACE("at most " + std::to_string(most) + " bytes a read");
+        std::vector<std::string> log;
+        const auto settle = [&log](std::string_view row, char delimiter) {
+            log.push_back("settle " + std::string(row) + delimiter);
+        };
+        const auto cells = [&log](const std::string_view* first, size_t count, std::string_view row, char delimiter) {
+            std::string line = "cells";
+            for (size_t i = 0; i < count; ++i) (line += '|') += first[i];
+            log.push_back(line + " of " + std::string(row) + (row.empty() ? '-' : delimiter));
+        };
+        TBDelimitedText::RowSink single;
+        single.fHeader = [&log](const std::vector<std::string>& header) { log.push_back("header " + header.front()); };
+        single.fSettleRow = [&](std::string_view row, char delimiter) {
+            settle(row, delimiter);
+            return false;
+        };
+        single.fCellsOfRow = [&](const std::vector<std::string_view>& row, std::string_view bytes, char delimiter) {
+            cells(row.data(), row.size(), bytes, delimiter);
+        };
+        TBDelimitedText::RowSink runs = single;
+        size_t runCount = 0;
+        runs.fRowRun = [&](const TBDelimitedText::RowRun& run) {
+            ++runCount;
+            for (size_t i = 0; i < run.fCount; ++i) {
+                const TBDelimitedText::RowRun::Call& call = run.fCalls[i];
+                if (call.fSettle)
+                    settle(call.fBytes, call.fDelimiter);
+                else
+                    cells(run.fCells + call.fFirstCell, call.fCells, call.fBytes, call.fDelimiter);
+            }
+        };
+        size_t offset = 0;
+        TBDelimitedText::ByteSource source;
+        source.fRead = [&](char* into, size_t room) {
+            const size_t count = std::min({room, most, c.fBytes.size() - offset});
+            std::copy_n(c.fBytes.data() + offset, count, into);
+            offset += count;
+            return count;
+        };
+        TBDelimitedText::Error singleError;
+        const bool readSingle = TBDelimitedText::ReadRowsAhead(source, c.fDelimiter, single, singleError, 16, most);
+        const std::vector<std::string> expected = std::move(log);
+        log.clear();
+        offset = 0;
+        TBDelimitedText::Error runError;
+        const bool readRuns = TBDelimitedText::ReadRowsAhead(source, c.fDelimiter, runs, runError, 16, most);
+        EXPECT_EQ(readRuns, readSingle);
+        EXPECT_EQ(Where(runError), Where(singleError));
+        EXPECT_EQ(log, expected);
+        // A run takes the rows of a batch, not one row each: a text this short is one batch.
+        if (most == 64 && c.fBytes.size() < 32 && c.fRows.size() > 2 && readRuns) {
+            EXPECT_EQ(runCount, 1u);
+        }
+    }
+}
+
 // Read ahead, the sink is called on the caller's thread alone, and what it throws stops the
 // reading and reaches the caller, however many batches were read ahead of it.
 TEST(TBDelimitedRowsAhead, TheSinkRunsOnTheCallersThreadAndWhatItThrowsReachesTheCaller)

@@ -21,6 +21,7 @@
 #include "TBID.h"
 #include "TBNumericOptions.h"
 #include "base/FileUtils.h"
+#include "base/HostClock.h"
 #include "base/IDFile.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -34,6 +35,8 @@
 #include "ProductFile.h"
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -795,6 +798,127 @@ std::string ProductFileChanged(const std::string& csv)
         out += row;
     }
     return out + "TB-NEW,Added,grey,oak,1.50,2.000,2024-01-02,2024-01-03,note,new piece 3 cm\r\n";
+}
+
+// The first load of `csv` as a new data source `name` of the sandbox's workspace, which formats
+// its texts and saves them, and the same records formatted again with masked numbers and
+// cleansed texts and saved whole: Snapshot.dat and SnapshotFormatting.dat of each save, in turn.
+std::vector<std::string> FileProviderFirstLoad(const fs::path& sandbox, const std::string& name, const std::string& csv)
+{
+    const fs::path file = sandbox / (name + ".csv");
+    std::ofstream(file, std::ios::binary) << csv;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    Utils<ITBCommands> commands;
+    Utils<ITBClassFactory> factory;
+    const auto bytes = [&manager, &name](ITBProjectManager::eFileSelector selector) {
+        IDFile stored;
+        manager->GetPathToFile(PMString(name.c_str()), selector, nullptr, &stored);
+        std::ifstream in(stored.GetPath(), std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    };
+    std::vector<std::string> saved;
+    const auto keep = [&] {
+        saved.push_back(bytes(ITBProjectManager::eSnapshotFile));
+        saved.push_back(bytes(ITBProjectManager::eSnapshotFormattingFile));
+    };
+    UIDRef made = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(file)));
+    InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(made, PMString(name.c_str()), kFalse));
+    PMString error;
+    EXPECT_EQ(commands->ProcessCommand(save, kFalse, &error), kSuccess) << error.GetUTF8String();
+    keep();
+    InterfacePtr<ITBProject> project(made, IID_ITBPROJECT);
+    InterfacePtr<ITBFieldDefinitionList> definitions(made, IID_ITBFIELDDEFINITIONLIST);
+    if (!project || !definitions) return {};
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        const std::string field = definition->GetName().GetUTF8String();
+        if (field == "Price") {
+            definition->SetType(ITBFieldDefinition::kNumeric);
+            std::unique_ptr<TBNumericOptions> mask(factory->NewNumericOptions());
+            mask->SetCategory(TBNumericOptions::kFormatCategoryCurrency);
+            mask->SetMask(PMString("$###,###.##;-$###,###.##"));
+            definition->SetNumericOptions(*mask);
+        } else if (field == "Colour" || field == "Description") {
+            definition->GetTextOptionsPtr()->SetCleansingOptions(PMString("grey=gray;cm= centimetres;"));
+        }
+    }
+    definitions->SetDirty(kTrue, kTrue);
+    project->RecreateFormattedContent(kFalse);
+    for (const auto selector : {ITBProjectManager::eSnapshotFile, ITBProjectManager::eSnapshotFormattingFile}) {
+        IDFile stored;
+        manager->GetPathToFile(PMString(name.c_str()), selector, nullptr, &stored);
+        fs::remove(stored.GetPath());
+    }
+    EXPECT_EQ(project->Save(0x01 | 0x100, error, kFalse), kSuccess) << error.GetUTF8String();
+    keep();
+    return saved;
+}
+
+// A large file's cells go into their columns on several threads, each column on one: what a
+// first load saves is the same, byte for byte, as on one core. The file is several of the
+// reader's batches long, its rows mostly distinct with some that repeat, and among them rows of
+// texts beyond Latin-1 and outside the BMP, control characters, empty and missing cells, and
+// quoted line breaks and quotes.
+TEST_F(TBFileDataProviderTest, AFirstLoadOnEveryCoreSavesTheBytesItSavesOnOne)
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    InterfacePtr<ITBPreferenceManager> settings(
+        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+    ASSERT_TRUE(preferences && settings);
+    fs::create_directories(fSandbox / "Workspace");
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace")));
+    settings->SetKeyValue(PMString("KeyFields"), PMString("SKU"), PMString("File"), kFalse);
+
+    std::string csv = kProductFileHeader;
+    for (int64_t r = 0; r < 30000; ++r) {
+        if (r % 97 != 5) {
+            AppendProductRow(csv, ProductShape::kDistinct, r);
+            continue;
+        }
+        const std::string n = std::to_string(r % 7);
+        switch (r % 4) {
+            case 0:
+                csv += "W" + std::to_string(r) + ",\xCE\xA9mega \xC3\xB1 " + n + ",\xE6\x97\xA5\xE6\x9C\xAC,,1.5,2,,,\"a\r\nb \"\"" +
+                       n + "\"\"\",\xF0\x9F\x98\x80 " + n + "\r\n";
+                break;
+            case 1:
+                csv += "W" + std::to_string(r) + ",tab\there,\x01" + n + ",oak\r\n";
+                break;
+            case 2:
+                csv += "W" + std::to_string(r) + ",,,,,,,,,\r\n";
+                break;
+            default:
+                csv += "W" + std::to_string(r) + ",Same,grey,grey,9.99,1,2024-01-02,2024-01-02,\"x, y\",grey cm\r\n";
+                break;
+        }
+    }
+    ASSERT_GT(csv.size(), 3u << 20);
+
+    // The records' time stamps and the saves' times are the same in both.
+    HostClock::SetFixedTime(IDTime::FromUnixTime(86400));
+    // Confined to one core, the loading thread starts no others.
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const std::vector<std::string> alone = FileProviderFirstLoad(fSandbox, "Alone", csv);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    const std::vector<std::string> spread = FileProviderFirstLoad(fSandbox, "Spread", csv);
+    HostClock::UseSystemClock();
+    ASSERT_EQ(alone.size(), 4u);
+    ASSERT_EQ(spread.size(), 4u);
+    const char* const names[] = {"the first load's Snapshot.dat", "the first load's SnapshotFormatting.dat",
+                                 "Snapshot.dat with masks", "SnapshotFormatting.dat with masks"};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_GT(alone[i].size(), 1000u) << names[i];
+        const auto differ = std::mismatch(alone[i].begin(), alone[i].end(), spread[i].begin(), spread[i].end());
+        EXPECT_TRUE(alone[i] == spread[i]) << names[i] << " differs from byte "
+                                           << (differ.first - alone[i].begin());
+    }
 }
 
 TEST_F(TBFileDataProviderTest, RecordsInTheStoreAndAsFieldObjectsSaveTheSameBytesAfterEditsAndASynchronisation)
