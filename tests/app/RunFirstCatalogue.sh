@@ -370,7 +370,7 @@ LUA
     }
     answered='[answered "OK", the default]'
     grep '^Warning: ' err.txt >warnings.txt
-    printf '%s\n' "Warning: $lacks; $(picture FC-001) $answered" "Warning: $(picture FC-005) $answered" >expected.txt
+    printf '%s\n' "Warning: $lacks $(picture FC-001) $answered" "Warning: $(picture FC-005) $answered" >expected.txt
     cmp -s warnings.txt expected.txt || { cat err.txt; fail "the placing's notes are not each told once, a warning for each call"; }
     # The cards are there, with the names the data has and the two frames empty.
     "$host" dump Cards.tzdoc >dump.txt 2>&1 || { cat dump.txt; fail "Cards.tzdoc does not open"; }
