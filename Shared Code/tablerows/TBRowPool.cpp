@@ -2,6 +2,9 @@
 
 #include <new>
 
+// Under the sanitizers every block comes from the heap, so that they see each one: the pool
+// itself is left out.
+#ifndef TB_ROW_POOL_PASS_THROUGH
 namespace {
 
 constexpr std::size_t kGrain = 16;
@@ -52,6 +55,7 @@ void* Carve(SizeClass& sizeClass, Pool& pool, std::size_t blockBytes)
 }
 
 }  // namespace
+#endif
 
 void* TBRowPool::Allocate(std::size_t size)
 {

@@ -18,6 +18,7 @@
 #include "drawing/IGraphicsPort.h"
 #include "drawing/ITextOrigin.h"
 #include "text/OversetFrames.h"
+#include "layout/HierarchyWalk.h"
 #include "layout/IDocument.h"
 #include "layout/IDocumentLayer.h"
 #include "layout/IFrameListCompanion.h"
@@ -282,39 +283,15 @@ public:
         fPort->grestore();
     }
 
-    void Item(const UIDRef& item)
+    // The item and what it holds, each item once however the stored tree loops or lists it:
+    // a spline's and a text frame's children are drawn inside their clip and space.
+    void Item(const UIDRef& top)
     {
-        IDataBase* db = item.GetDataBase();
-        if (!db || !fOnPath.insert(item.GetUID().Get()).second) return;
-        const ClassID cls = db->GetClass(item.GetUID());
-        if (cls == kSpreadLayerBoss) {
-            InterfacePtr<ISpreadLayer> layer(item, IID_ISPREADLAYER);
-            InterfacePtr<IDocumentLayer> shown(db, layer ? layer->GetDocLayerUID() : kInvalidUID, IID_IDOCUMENTLAYER);
-            if ((layer && !layer->IsPagesLayer() && !layer->IsVisible()) || (shown && !shown->IsVisible())) {
-                fOnPath.erase(item.GetUID().Get());
-                return;
-            }
-        }
-        if (cls != kPageBoss && IsHidden(item)) {
-            // Only adornments that draw for hidden items: the item and its children stay out.
-            for (AdornmentStage stage : {kBeforeItem, kAfterContent, kAfterItem}) DrawAdornments(item, stage, true);
-        } else if (cls != kPageBoss) {
-            DrawAdornments(item, kBeforeItem);
-            if (cls == kSplineItemBoss)
-                Spline(item);
-            else if (cls == kImageItemBoss)
-                Image(item);
-            else if (cls == kQRCodeItemBoss)
-                QRCode(item);
-            else if (cls == kMultiColumnItemBoss)
-                TextFrame(item);
-            else
-                Children(item);
-            // A spline draws these itself, before its stroke.
-            if (cls != kSplineItemBoss) DrawAdornments(item, kAfterContent);
-            DrawAdornments(item, kAfterItem);
-        }
-        fOnPath.erase(item.GetUID().Get());
+        if (!top.GetDataBase()) return;
+        HierarchyWalk::Walk(
+            top,
+            [&](const UIDRef& item, int32, HierarchyWalk::Met met) { return met == HierarchyWalk::kFirst && Begin(item); },
+            [&](const UIDRef& item, int32) { End(item); });
     }
 
     // What the frame's lines cover, with what the text adornments paint over them.
@@ -470,11 +447,48 @@ private:
         }
     }
 
-    void Children(const UIDRef& item)
+    // What the item draws before its children; whether they are drawn, and End after them.
+    bool Begin(const UIDRef& item)
     {
-        InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
-        for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i)
-            Item(UIDRef(item.GetDataBase(), hierarchy->GetChildUID(i)));
+        IDataBase* db = item.GetDataBase();
+        const ClassID cls = db->GetClass(item.GetUID());
+        if (cls == kSpreadLayerBoss) {
+            InterfacePtr<ISpreadLayer> layer(item, IID_ISPREADLAYER);
+            InterfacePtr<IDocumentLayer> shown(db, layer ? layer->GetDocLayerUID() : kInvalidUID, IID_IDOCUMENTLAYER);
+            if ((layer && !layer->IsPagesLayer() && !layer->IsVisible()) || (shown && !shown->IsVisible()))
+                return false;
+        }
+        if (cls == kPageBoss) return false;
+        if (IsHidden(item)) {
+            // Only adornments that draw for hidden items: the item and its children stay out.
+            for (AdornmentStage stage : {kBeforeItem, kAfterContent, kAfterItem}) DrawAdornments(item, stage, true);
+            return false;
+        }
+        DrawAdornments(item, kBeforeItem);
+        if (cls == kSplineItemBoss) {
+            SplineBegin(item);
+        } else if (cls == kImageItemBoss || cls == kQRCodeItemBoss) {
+            if (cls == kImageItemBoss)
+                Image(item);
+            else
+                QRCode(item);
+            End(item);
+            return false;
+        } else if (cls == kMultiColumnItemBoss) {
+            TextFrame(item);
+        }
+        return true;
+    }
+
+    void End(const UIDRef& item)
+    {
+        const ClassID cls = item.GetDataBase()->GetClass(item.GetUID());
+        // A spline draws these itself, before its stroke.
+        if (cls == kSplineItemBoss)
+            SplineEnd(item);
+        else
+            DrawAdornments(item, kAfterContent);
+        DrawAdornments(item, kAfterItem);
     }
 
     void MasterItems(const UIDRef& page)
@@ -544,34 +558,47 @@ private:
         }
     }
 
-    void Spline(const UIDRef& spline)
+    // The spline's fill, then the clip its content is drawn in; SplineEnd after the content.
+    void SplineBegin(const UIDRef& spline)
     {
         IDataBase* db = spline.GetDataBase();
-        InterfacePtr<IGeometry> geometry(spline, IID_IGEOMETRY);
-        InterfacePtr<IPathGeometry> path(spline, IID_IPATHGEOMETRY);
-        const PMRect box = geometry ? geometry->GetPathBoundingBox() : PMRect();
-        const bool isLine = path && path->GetPathKind() == IPathGeometry::kLine;
+        const PMRect box = SplineBox(spline);
         fPort->gsave();
         fPort->concat(InnerToPasteboardMatrix(InterfacePtr<IHierarchy>(spline, IID_IHIERARCHY).get()));
         InterfacePtr<IPageItemAppearance> appearance(spline, IID_IPAGEITEMAPPEARANCE);
         RGB fill;
-        if (!isLine && appearance && SwatchColour(db, appearance->GetFillSwatch(), fill)) {
+        if (!IsLine(spline) && appearance && SwatchColour(db, appearance->GetFillSwatch(), fill)) {
             SetColour(fPort, fill);
             ShapePath(spline, box);
             fPort->fill();
         }
         // The content (an image, a text frame) shows only inside its frame.
         fPort->gsave();
-        if (!isLine) {
+        if (!IsLine(spline)) {
             fPort->rectpath(box.Left(), box.Top(), box.Width(), box.Height());
             fPort->clip();
         }
         fPort->concat(InnerToPasteboardMatrix(InterfacePtr<IHierarchy>(spline, IID_IHIERARCHY).get()).Inverse());
-        Children(spline);
+    }
+
+    void SplineEnd(const UIDRef& spline)
+    {
         fPort->grestore();
         DrawAdornments(spline, kAfterContent);
-        Stroke(spline, box);
+        Stroke(spline, SplineBox(spline));
         fPort->grestore();
+    }
+
+    static PMRect SplineBox(const UIDRef& spline)
+    {
+        InterfacePtr<IGeometry> geometry(spline, IID_IGEOMETRY);
+        return geometry ? geometry->GetPathBoundingBox() : PMRect();
+    }
+
+    static bool IsLine(const UIDRef& spline)
+    {
+        InterfacePtr<IPathGeometry> path(spline, IID_IPATHGEOMETRY);
+        return path && path->GetPathKind() == IPathGeometry::kLine;
     }
 
     void Stroke(const UIDRef& spline, const PMRect& box)
@@ -974,7 +1001,6 @@ private:
             }
             Tables(story, frame, start, end);
         }
-        Children(frame);
     }
 
     void Tables(ITextModel* story, const UIDRef& frame, int32 start, int32 end)
@@ -1108,7 +1134,6 @@ private:
     DrawSession& fSession;
     // The text frame whose text is being drawn, its tables' included.
     UIDRef fTextFrame;
-    std::set<uint32> fOnPath;
     bool fTextAdornmentsKnown = false;
     std::vector<InterfacePtr<IGlobalTextAdornment>> fTextAdornments;
     std::vector<IGlobalTextAdornment*> fActive;

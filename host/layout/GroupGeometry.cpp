@@ -1,5 +1,6 @@
 #include "layout/IGeometry.h"
 
+#include "layout/HierarchyWalk.h"
 #include "layout/IHierarchy.h"
 #include "layout/ITransform.h"
 
@@ -8,8 +9,6 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -22,50 +21,51 @@ public:
 
     PMRect GetPathBoundingBox() const override { return GetPathBoundingBox(PMMatrix()); }
 
-    // A stored document's tree is whatever its file says: groups may nest deeper than any
-    // stack, hold themselves or list a member twice. So the members are walked with a stack
-    // of our own, nested groups folded in as they end, and each item is taken once, where it
-    // is first met.
+    // A stored document's tree is whatever its file says: the members are walked each once
+    // where first met, nested groups folded in as they end.
     PMRect GetPathBoundingBox(const PMMatrix& toSpace) const override
     {
         std::vector<Level> levels;
-        levels.emplace_back(InterfacePtr<IHierarchy>(this, IID_IHIERARCHY), toSpace);
-        std::unordered_set<uint32> taken{::GetUID(this).Get()};
-        for (;;) {
-            Level& level = levels.back();
-            if (level.hierarchy && level.next < level.hierarchy->GetChildCount()) {
-                const int32 i = level.next++;
-                if (!taken.insert(level.hierarchy->GetChildUID(i).Get()).second) continue;
-                InterfacePtr<IHierarchy> child(level.hierarchy->QueryChild(i));
-                InterfacePtr<IGeometry> geometry(child, IID_IGEOMETRY);
-                InterfacePtr<ITransform> transform(child, IID_ITRANSFORM);
-                if (!geometry) continue;
-                const PMMatrix childToSpace =
-                    (transform ? transform->GetInnerToParentMatrix() : PMMatrix()) * level.toSpace;
-                if (dynamic_cast<const GroupGeometry*>(geometry.get())) {
-                    levels.emplace_back(std::move(child), childToSpace);
-                    continue;
+        PMRect result;
+        HierarchyWalk::Walk(
+            ::GetUIDRef(this),
+            [&](const UIDRef& item, int32 depth, HierarchyWalk::Met met) {
+                if (met != HierarchyWalk::kFirst) return false;
+                if (depth == 0) {
+                    levels.emplace_back(toSpace);
+                    return true;
                 }
-                Fold(level, geometry->GetPathBoundingBox(childToSpace));
-                continue;
-            }
-            const PMRect bounds = level.bounds;
-            levels.pop_back();
-            if (levels.empty()) return bounds;
-            Fold(levels.back(), bounds);
-        }
+                InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
+                InterfacePtr<ITransform> transform(item, IID_ITRANSFORM);
+                if (!geometry) return false;
+                const PMMatrix childToSpace =
+                    (transform ? transform->GetInnerToParentMatrix() : PMMatrix()) * levels.back().toSpace;
+                if (dynamic_cast<const GroupGeometry*>(geometry.get())) {
+                    levels.emplace_back(childToSpace);
+                    return true;
+                }
+                Fold(levels.back(), geometry->GetPathBoundingBox(childToSpace));
+                return false;
+            },
+            [&](const UIDRef&, int32) {
+                const PMRect bounds = levels.back().bounds;
+                levels.pop_back();
+                if (levels.empty())
+                    result = bounds;
+                else
+                    Fold(levels.back(), bounds);
+            });
+        return result;
     }
 
     // The members' geometry is the group's: there is nothing of its own to set.
     void SetPathBoundingBox(const PMRect&) override {}
 
 private:
-    // A group under way: its members' space, the next member and the bounds so far.
+    // A group under way: its members' space and the bounds so far.
     struct Level {
-        Level(InterfacePtr<IHierarchy> group, const PMMatrix& space) : hierarchy(std::move(group)), toSpace(space) {}
-        InterfacePtr<IHierarchy> hierarchy;
+        explicit Level(const PMMatrix& space) : toSpace(space) {}
         PMMatrix toSpace;
-        int32 next = 0;
         PMRect bounds;
         bool any = false;
     };

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -108,21 +109,31 @@ public:
     }
 
 private:
-    // The deepest child of `parent` (front-most first) whose bounds hold the point.
-    static UIDRef DeepestAt(const IHierarchy* parent, IDataBase* db, const PMPoint& point)
+    // The deepest child of `parent` (front-most first) whose bounds hold the point. The way
+    // down is a loop of its own and takes each item once: a stored tree may be deeper than any
+    // stack or hold an item inside itself.
+    static UIDRef DeepestAt(const IHierarchy* top, IDataBase* db, const PMPoint& point)
     {
-        for (int32 c = parent ? parent->GetChildCount() - 1 : -1; c >= 0; --c) {
-            const UIDRef child(db, parent->GetChildUID(c));
-            if (LayoutStructure::IsPage(child)) continue;
-            const PMRect bounds = BoundsOf(child);
-            if (point.X() < bounds.Left() || point.X() > bounds.Right() || point.Y() < bounds.Top() ||
-                point.Y() > bounds.Bottom())
-                continue;
-            InterfacePtr<IHierarchy> item(child, IID_IHIERARCHY);
-            const UIDRef inner = DeepestAt(item, db, point);
-            return inner.GetDataBase() ? inner : child;
+        UIDRef found;
+        InterfacePtr<IHierarchy> parent(top, IID_IHIERARCHY);
+        std::unordered_set<uint32> taken;
+        while (parent) {
+            UIDRef hit;
+            for (int32 c = parent->GetChildCount() - 1; c >= 0 && !hit.GetDataBase(); --c) {
+                const UIDRef child(db, parent->GetChildUID(c));
+                if (taken.count(child.GetUID().Get()) || LayoutStructure::IsPage(child)) continue;
+                const PMRect bounds = BoundsOf(child);
+                if (point.X() < bounds.Left() || point.X() > bounds.Right() || point.Y() < bounds.Top() ||
+                    point.Y() > bounds.Bottom())
+                    continue;
+                hit = child;
+            }
+            if (!hit.GetDataBase()) break;
+            taken.insert(hit.GetUID().Get());
+            found = hit;
+            parent = InterfacePtr<IHierarchy>(hit, IID_IHIERARCHY);
         }
-        return UIDRef();
+        return found;
     }
 
     // Items without geometry of their own (a text frame's content) lie where their parent does.

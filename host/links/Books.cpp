@@ -8,6 +8,7 @@
 #include "links/IBookUtils.h"
 
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "commands/ICommand.h"
 #include "database/ChangeJournal.h"
 #include "database/IDataBase.h"
@@ -115,6 +116,8 @@ public:
         stream->XferInt16(version);
         int32 count = GetContentCount();
         stream->XferInt32(count);
+        // A damaged file may ask for more chapters than its bytes hold.
+        if (stream->IsReading()) StreamUtil::CheckStoredCount(stream, count, StreamUtil::kReferenceBytes);
         if (stream->IsReading()) fContents.assign(std::max(count, 0), kInvalidUID);
         for (UID& content : fContents) stream->XferReference(content);
     }

@@ -6,6 +6,7 @@
 #include "layout/IGeometry.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IFrameList.h"
+#include "layout/HierarchyWalk.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayerList.h"
 #include "layout/IMargins.h"
@@ -266,46 +267,26 @@ private:
         }
     }
 
-    // A stored tree is whatever its file says: deeper than any stack, holding an item inside
-    // itself or listing one in two places. The walk keeps its own stack and shows each item
-    // once: a loop where it closes, an item listed again as such.
+    // A stored tree may loop or list an item twice: each item is shown once, a loop where it
+    // closes, an item listed again as such.
     void Item(UID top, int32 topDepth)
     {
-        struct Level {
-            UID uid;
-            InterfacePtr<IHierarchy> hierarchy;
-            int32 depth;
-            int32 next;
-        };
-        std::vector<Level> path;
-        std::set<uint32> onPath;
-        std::set<uint32> shown;
-        const auto enter = [&](UID uid, int32 depth) {
-            if (onPath.count(uid.Get())) {
+        HierarchyWalk::Walk(UIDRef(fDB, top), [&](const UIDRef& item, int32 below, HierarchyWalk::Met met) {
+            const UID uid = item.GetUID();
+            const int32 depth = topDepth + below;
+            if (met == HierarchyWalk::kLoop) {
                 fOut << Indent(depth) << "loop back to " << Uid(uid) << "\n";
-                return;
+                return false;
             }
-            if (!shown.insert(uid.Get()).second) {
+            if (met == HierarchyWalk::kAgain) {
                 fOut << Indent(depth) << "again " << Uid(uid) << "\n";
-                return;
+                return false;
             }
             fOut << Indent(depth) << Describe(uid) << "\n";
             if (fDB->GetClass(uid) == kPageBoss) PageDetails(uid, depth + 1);
             if (fDB->GetClass(uid) == kQRCodeItemBoss) QRCodeModules(uid, depth + 1);
-            onPath.insert(uid.Get());
-            path.push_back({uid, InterfacePtr<IHierarchy>(fDB, uid, IID_IHIERARCHY), depth, 0});
-        };
-        enter(top, topDepth);
-        while (!path.empty()) {
-            Level& level = path.back();
-            if (level.hierarchy && level.next < level.hierarchy->GetChildCount()) {
-                const UID child = level.hierarchy->GetChildUID(level.next++);
-                enter(child, level.depth + 1);
-                continue;
-            }
-            onPath.erase(level.uid.Get());
-            path.pop_back();
-        }
+            return true;
+        });
     }
 
     std::string Describe(UID uid)

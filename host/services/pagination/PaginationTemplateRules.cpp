@@ -12,6 +12,7 @@
 
 #include "commands/ErrorUtils.h"
 #include "database/IDataBase.h"
+#include "layout/HierarchyWalk.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
@@ -37,15 +38,16 @@ PMString RulesText(const std::string& text)
     return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
 }
 
-// The items and everything they hold, each before its children, those that still exist.
-void CollectItems(const UIDRef& item, std::vector<UIDRef>& out)
+// The items and everything they hold, each before its children, those that still exist; each
+// once, however a stored tree loops or lists it.
+void CollectItems(const UIDRef& top, std::vector<UIDRef>& out)
 {
-    IDataBase* db = item.GetDataBase();
-    if (!db || !db->IsValidUID(item.GetUID())) return;
-    out.push_back(item);
-    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
-    for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i)
-        CollectItems(UIDRef(db, hierarchy->GetChildUID(i)), out);
+    IDataBase* db = top.GetDataBase();
+    HierarchyWalk::Walk(top, [&](const UIDRef& item, int32, HierarchyWalk::Met met) {
+        if (met != HierarchyWalk::kFirst || !db->IsValidUID(item.GetUID())) return false;
+        out.push_back(item);
+        return true;
+    });
 }
 
 // The text frame's column item, or nil for a frame without text.
@@ -83,24 +85,29 @@ bool HasFrameRules(const Attributes* attributes)
 
 // The key of the record a filled item shows: its own tag's, else the first field marker of its
 // text, else the first one of an item it holds; empty for an item that shows no record.
-PMString KeyShownBy(const UIDRef& item)
+PMString KeyShownBy(const UIDRef& top)
 {
-    InterfacePtr<ITBPageItemData> tag(item, IID_ITBPAGEITEMDATA);
-    if (tag && tag->GetType() != ITBPageItemData::kUntagged && !tag->GetUniqueIdentifier().IsEmpty())
-        return tag->GetUniqueIdentifier();
-    InterfacePtr<IMultiColumnTextFrame> text = QueryTextFrame(item);
-    InterfacePtr<ITextModel> story(text ? text->GetTextModelRef() : UIDRef(), IID_ITEXTMODEL);
+    PMString key;
     Utils<ITBTextMarkers> markers;
-    for (int32 at = 0; story && markers && at < story->TotalLength(); ++at) {
-        InterfacePtr<ITBTagBoundsAttrData> marker(markers->QueryMarkerDataAt(story, at));
-        if (marker && marker->IsFieldMarker() && !marker->GetUniqueIdentifier().IsEmpty())
-            return marker->GetUniqueIdentifier();
-    }
-    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
-    for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i)
-        if (PMString key = KeyShownBy(UIDRef(item.GetDataBase(), hierarchy->GetChildUID(i))); !key.IsEmpty())
-            return key;
-    return PMString();
+    HierarchyWalk::Walk(top, [&](const UIDRef& item, int32, HierarchyWalk::Met met) {
+        if (met != HierarchyWalk::kFirst || !key.IsEmpty()) return false;
+        InterfacePtr<ITBPageItemData> tag(item, IID_ITBPAGEITEMDATA);
+        if (tag && tag->GetType() != ITBPageItemData::kUntagged && !tag->GetUniqueIdentifier().IsEmpty()) {
+            key = tag->GetUniqueIdentifier();
+            return false;
+        }
+        InterfacePtr<IMultiColumnTextFrame> text = QueryTextFrame(item);
+        InterfacePtr<ITextModel> story(text ? text->GetTextModelRef() : UIDRef(), IID_ITEXTMODEL);
+        for (int32 at = 0; story && markers && at < story->TotalLength(); ++at) {
+            InterfacePtr<ITBTagBoundsAttrData> marker(markers->QueryMarkerDataAt(story, at));
+            if (marker && marker->IsFieldMarker() && !marker->GetUniqueIdentifier().IsEmpty()) {
+                key = marker->GetUniqueIdentifier();
+                return false;
+            }
+        }
+        return true;
+    });
+    return key;
 }
 
 // The record wrapper of the tree whose record has the key, depth first; nil when none has.

@@ -2,6 +2,7 @@
 // the front document, and FixUpData for plug-ins a file was not saved with.
 
 #include "LayoutTestFixture.h"
+#include "../StoredSlots.h"
 
 #include "base/FileReplacer.h"
 #include "base/IDFile.h"
@@ -112,50 +113,6 @@ TEST_F(DocumentLifeCycleTest, OpeningFailsWithoutSignalAndAnOpenFileIsNotOpenedT
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 2);
 }
 
-namespace {
-
-std::vector<uint8> BytesOf(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::vector<uint8>& bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Where the stored bytes of each (object, implementation) begin in a document file, walked
-// by the layout the database file states.
-std::map<std::pair<uint32, uint32>, size_t> SlotOffsets(const std::vector<uint8>& file)
-{
-    size_t at = 0;
-    const auto word = [&]() {
-        uint32 value = 0;
-        for (int i = 0; i < 4 && at < file.size(); ++i) value = (value << 8) | file[at++];
-        return value;
-    };
-    at = 8;                    // magic and format version
-    at += 2 * size_t{word()};  // the name's UTF-16 units
-    at += 8;                   // root and next UID
-    at += 4 * size_t{word()};  // plug-ins
-    std::map<std::pair<uint32, uint32>, size_t> offsets;
-    for (uint32 objects = word(); objects > 0 && at < file.size(); --objects) {
-        const uint32 uid = word();
-        word();  // class
-        for (uint32 slots = word(); slots > 0 && at < file.size(); --slots) {
-            const uint32 impl = word();
-            const uint32 length = word();
-            offsets[{uid, impl}] = at;
-            at += length;
-        }
-    }
-    return offsets;
-}
-
-}  // namespace
-
 TEST_F(DocumentLifeCycleTest, StoredCountsBeyondTheBytesLeftKeepTheObjectAsStored)
 {
     // A damaged file whose object claims more children, frames or stories than its bytes
@@ -201,7 +158,7 @@ TEST_F(DocumentLifeCycleTest, StoredCountsBeyondTheBytesLeftKeepTheObjectAsStore
             ASSERT_NE(found, offsets.end());
             std::vector<uint8> damaged = stored;
             const size_t at = found->second + c.fCountAt;
-            for (int i = 0; i < 4; ++i) damaged[at + i] = static_cast<uint8>(count >> (24 - 8 * i));
+            PutWord(damaged, at, count);
             WriteBytes(fSandbox / "damaged.tzd", damaged);
 
             UIDRef document;

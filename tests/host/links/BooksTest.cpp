@@ -2,6 +2,7 @@
 // and closed by commands (held in a compound command and deferred), converted documents.
 
 #include "../StartedHostTest.h"
+#include "../StoredSlots.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/CommandsIDs.h"
@@ -20,6 +21,7 @@
 #include "links/IBookContentMgr.h"
 #include "links/IBookManager.h"
 #include "links/IBookUtils.h"
+#include "links/LinksIDs.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IFileData.h"
 #include "objectmodel/Utils.h"
@@ -164,6 +166,56 @@ TEST_F(BooksTest, AConvertedChapterHasNoFileUntilSavedAsAndWindowsAreCounted)
     InterfacePtr<ICommand> again(commands->CreateCloseCommand(converted, 0));
     EXPECT_NE(CmdUtils::ProcessCommand(again), kSuccess);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+// A damaged or cut book file whose list of chapters claims more than its bytes hold is refused
+// as a book instead of making room for them; the file is left as it was.
+TEST_F(BooksTest, ABookFileListingMoreChaptersThanItHoldsIsRefused)
+{
+    IBook* book = TwoChapters();
+    ASSERT_TRUE(book);
+    const std::filesystem::path file = fSandbox / "Catalogue.indb";
+    ASSERT_EQ(Manager()->CloseBook(book), kSuccess);
+    const std::vector<uint8> stored = BytesOf(file);
+    const auto offsets = SlotOffsets(stored);
+    auto list = offsets.end();
+    for (auto it = offsets.begin(); it != offsets.end(); ++it)
+        if (it->first.second == kBookContentMgrImpl.Get()) list = it;
+    ASSERT_NE(list, offsets.end());
+    const size_t countAt = list->second + 2;  // after the version
+    ASSERT_EQ(stored[countAt + 3], 2) << "two chapters stored";
+
+    // The last count is more than the bytes hold, yet little enough to be made room for; the cut
+    // file ends inside the list.
+    std::vector<std::pair<std::string, std::vector<uint8>>> damaged;
+    for (const uint32 count : {0x7FFFFFFFu, 0xFFFFFFFFu, 0x100000u}) {
+        std::vector<uint8> bytes = stored;
+        PutWord(bytes, countAt, count);
+        damaged.emplace_back("count " + std::to_string(count), bytes);
+    }
+    damaged.emplace_back("cut", std::vector<uint8>(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(countAt + 6)));
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        WriteBytes(file, bytes);
+        ErrorCode error = kSuccess;
+        IBook* opened = Manager()->OpenBook(IDFile(file), &error);
+        if (opened) {
+            InterfacePtr<IBookContentMgr> contents(opened, IID_IBOOKCONTENTMGR);
+            EXPECT_LE(contents ? contents->GetContentCount() : 0, 2);
+            Manager()->CloseBook(opened);
+        } else {
+            EXPECT_NE(error, kSuccess);
+        }
+        EXPECT_EQ(BytesOf(file), bytes);
+    }
+
+    // The whole file opens again with its two chapters.
+    WriteBytes(file, stored);
+    ErrorCode error = kSuccess;
+    IBook* again = Manager()->OpenBook(IDFile(file), &error);
+    ASSERT_TRUE(again);
+    InterfacePtr<IBookContentMgr> contents(again, IID_IBOOKCONTENTMGR);
+    EXPECT_EQ(contents->GetContentCount(), 2);
 }
 
 }  // namespace
