@@ -3,14 +3,12 @@
 #include "DocumentPictures.h"
 #include "HostRun.h"
 
-#include "ITBTagBoundsAttrData.h"
-#include "ITBTagProcessor.h"
 #include "ITBTextUtils.h"
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "database/IDataBase.h"
-#include "drawing/OversetFrames.h"
+#include "text/OversetFrames.h"
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
 #include "layout/IPageList.h"
@@ -57,57 +55,20 @@ std::filesystem::path FreeFileIn(const std::filesystem::path& folder, std::strin
     return file;
 }
 
-// The placed fields of a stretch of text, as "data source key field", each once.
-class FieldNames : public ITBTagProcessor {
-public:
-    bool16 ProcessTag(ITextModel*, int32 at, int32, ITBTagBoundsAttrData* start, ITBTagBoundsAttrData*,
-                      bool16) override
-    {
-        if (!start) return kTrue;
-        const std::string name = start->GetProjectName().GetUTF8String() + " " +
-                                 start->GetUniqueIdentifier().GetUTF8String() + " " +
-                                 start->GetFieldName().GetUTF8String();
-        fFound.emplace_back(at, name);
-        return kTrue;
-    }
-    // In text order, each once.
-    std::vector<std::string> Names()
-    {
-        std::stable_sort(fFound.begin(), fFound.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<std::string> names;
-        for (const auto& found : fFound)
-            if (std::find(names.begin(), names.end(), found.second) == names.end()) names.push_back(found.second);
-        return names;
-    }
-    bool16 MayChangeMarkers() override { return kFalse; }
-    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
-    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
-    void LogMessage(const PMString&) override {}
-    void LogMessage(int32) override {}
-    void SetLogFile(ITBLogFile*) override {}
-    void LogMessage(const char*) override {}
-    void LogError(const PMString&, const PMString&) override {}
-    bool16 HasError() override { return kFalse; }
-    const PMString& GetErrorMessage() override { return fNone; }
-
-private:
-    std::vector<std::pair<int32, std::string>> fFound;
-    PMString fNone;
-};
-
 // The frames of the document hiding overset text, each with the placed fields it hides.
 std::vector<std::string> OversetOf(const UIDRef& document)
 {
     std::vector<std::string> lines;
     Utils<ITBTextUtils> text;
     for (const OversetFrames::Frame& frame : OversetFrames::Find(document)) {
-        FieldNames fields;
+        K2Vector<PMString> fields;
         InterfacePtr<ITextModel> story(frame.fStory, IID_ITEXTMODEL);
         if (text && story)
-            text->ProcessTextModelRange(story.get(), frame.fHiddenStart,
-                                        frame.fHiddenStart + frame.fHiddenLength - 1, &fields, 0);
-        lines.push_back(OversetFrames::Describe(frame, fields.Names()));
+            text->GetPlacedFieldNames(story.get(), frame.fHiddenStart, frame.fHiddenStart + frame.fHiddenLength - 1,
+                                      fields);
+        std::vector<std::string> names;
+        for (const PMString& field : fields) names.push_back(field.GetUTF8String());
+        lines.push_back(OversetFrames::Describe(frame, names));
     }
     return lines;
 }

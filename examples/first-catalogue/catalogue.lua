@@ -122,10 +122,17 @@ else
 end
 
 -- The synchronisation checks the open catalogue against the new data: only the links it
--- finds out of date are updated.
+-- finds out of date are updated. A link that read out of date before it is a frame the placing
+-- flagged in error (a picture missing or no picture), already warned of: updating it again
+-- would change nothing and only warn again.
+local function linkname(link) return link:getkey() .. "\t" .. link:getfieldname() end
+local flagged = {}
+for _, link in ipairs(catalogue:getlinks()) do
+  if link:isoutofdate() then flagged[linkname(link)] = true end
+end
 products:synchronizewithsource()
 for _, link in ipairs(catalogue:getlinks()) do
-  if link:isoutofdate() then link:getframe():updatecontent() end
+  if link:isoutofdate() and not flagged[linkname(link)] then link:getframe():updatecontent() end
 end
 document:save()
 document:exportFile("Catalogue (new prices).pdf")

@@ -7,6 +7,9 @@
 local app = getdom()
 local template = app:documents():add({pageWidth = 595, pageHeight = 842, pagesPerDocument = 1})
 local page = template:pages(1)
+-- The product's name in a paragraph style of the template, which the catalogue takes with the
+-- rule: one place to change the names' look.
+template:paragraphStyles():add({name = "Card Name", appliedFont = "Noto Serif", fontStyle = "Bold", pointSize = 14})
 
 -- A text frame whose whole text is a specifier of the field: the two marker characters of a
 -- field with nothing between them. The field's text takes the frame's character properties.
@@ -26,7 +29,7 @@ local picture = page:graphicFrames():add({geometricBounds = {top, left, top + 90
 picture:setProperty("TBpi", {"2", "2", "Picture"})
 local card = {
   picture,
-  specifier({top, left + 100, top + 40, left + 250}, "Name", {pointSize = 14, fontStyle = "Bold"}),
+  specifier({top, left + 100, top + 40, left + 250}, "Name", {appliedParagraphStyle = "Card Name"}),
   specifier({top + 45, left + 100, top + 65, left + 250}, "Price", {pointSize = 12, fontStyle = "Bold"}),
   specifier({top + 100, left, top + 170, left + 250}, "Description", {pointSize = 9}),
 }

@@ -1,7 +1,8 @@
 -- A price list whose frame is too small for its text: each product's Name and Price placed as
 -- linked fields on a line of their own, in a frame one line high. Only the first name shows;
--- the run names the frame and the placed fields it hides when the PDF is exported and again at
--- its end, and LINK:isoverset() tells which of the links are hidden. The document is saved as
+-- the run names the frame when the document is saved and when the PDF is exported, and again,
+-- with the placed fields it hides, at its end; LINK:isoverset() tells which of the links are
+-- hidden. The document is saved as
 -- "Overset Prices.tzdoc" and exported as "Overset Prices.pdf".
 --   tabrova-host script workspace overset-prices.lua --data Catalogue=../catalogue/products.csv --key SKU
 local fields = {"Name", "Price"}

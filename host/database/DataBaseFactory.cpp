@@ -39,6 +39,11 @@ std::unique_ptr<IDataBase> OpenDataBase(const std::filesystem::path& file, int32
 
 UIDList CopyObjects(const UIDList& objects, IDataBase* target)
 {
+    return CopyObjects(objects, target, {});
+}
+
+UIDList CopyObjects(const UIDList& objects, IDataBase* target, const std::vector<std::pair<UID, UID>>& outside)
+{
     UIDList copies(target);
     DataBase* from = DataBase::From(objects.GetDataBase());
     DataBase* to = DataBase::From(target);
@@ -49,6 +54,7 @@ UIDList CopyObjects(const UIDList& objects, IDataBase* target)
     for (int32 i = 0; i < objects.Length(); ++i)
         images.push_back(from->IsValidUID(objects[i]) ? from->CaptureObject(objects[i]) : ObjectImage{});
     CopyMap map;
+    for (const auto& [from, to] : outside) map.Add(from, to);
     for (int32 i = 0; i < objects.Length(); ++i) {
         const UID copy = images[static_cast<size_t>(i)].fClass.IsValid() ? to->NewUIDFromImage(images[static_cast<size_t>(i)]) : kInvalidUID;
         if (copy.IsValid()) map.Add(objects[i], copy);

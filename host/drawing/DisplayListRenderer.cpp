@@ -117,8 +117,8 @@ void DrawText(cairo_t* cr, const IDisplayList::Paint& paint)
     cairo_save(cr);
     cairo_matrix_t matrix = ToCairo(paint.fMatrix);
     cairo_transform(cr, &matrix);
-    TextSetter::Show(cr, paint.fText, paint.fX, paint.fY, paint.fFontSize, bold,
-                     MetricWidth(paint.fText, paint.fFontSize, bold));
+    TextSetter::Show(cr, paint.fText, paint.fX, paint.fY, paint.fFontSize, paint.fFontName,
+                     MetricWidth(paint.fText, paint.fFontSize, bold), paint.fRightToLeft);
     cairo_restore(cr);
 }
 
@@ -345,7 +345,7 @@ std::u32string DisplayListRenderer::GetMissingCharacters(const IDisplayList* lis
     std::u32string missing;
     for (const IDisplayList::Paint& paint : list ? list->GetPaints() : std::vector<IDisplayList::Paint>()) {
         if (paint.fOperation != "text") continue;
-        for (char32_t c : FontStack::Get().GetMissingCharacters(paint.fText, IsBold(paint.fFontName)))
+        for (char32_t c : FontStack::Get().GetMissingCharacters(paint.fText, std::string_view(paint.fFontName)))
             if (missing.find(c) == std::u32string::npos) missing.push_back(c);
     }
     return missing;

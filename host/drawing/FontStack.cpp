@@ -1,10 +1,15 @@
 #include "drawing/FontStack.h"
 
 #include "base/UnicodeUtils.h"
+#include "text/InstalledFonts.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <unordered_map>
 
 namespace {
@@ -19,11 +24,98 @@ constexpr const char* kFamilies[] = {
     "Noto Sans Thai", "Noto Sans Symbols", "Noto Sans Symbols 2", "Noto Sans Math",   "DejaVu Sans",
 };
 
+// Words a face's name ends with that name its style, not its family.
+constexpr const char* kStyleWords[] = {"regular", "roman",  "book",     "normal",    "medium",     "bold",
+                                       "semibold", "demibold", "extrabold", "black",   "heavy",      "light",
+                                       "extralight", "thin", "italic",   "oblique",  "condensed",  "expanded"};
+
+std::string LowerFontName(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+bool IsStyleWord(std::string_view word)
+{
+    const std::string lower = LowerFontName(word);
+    for (const char* style : kStyleWords)
+        if (lower == style) return true;
+    return false;
+}
+
+// The family fontconfig sets a family the machine lacks in when it is asked for alone (a
+// metric-compatible one, "Nimbus Sans" for "Arial", where its configuration names one): asked
+// among the stack's families, it would come after them all.
+std::string MatchedFamily(const std::string& name)
+{
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return name;
+    if (!name.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* matched = nullptr;
+    std::string standIn = match && FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch
+                              ? std::string(reinterpret_cast<const char*>(matched))
+                              : name;
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return standIn;
+}
+
+// A family fontconfig has no stand-in for but its default ("Minion Pro", "Bundled") is set in
+// the stack, as text naming none is.
+std::string StandInFamily(std::string_view family)
+{
+    if (family.empty()) return std::string();
+    static const std::string kDefault = MatchedFamily(std::string());
+    const std::string standIn = MatchedFamily(std::string(family));
+    return standIn == kDefault ? std::string() : standIn;
+}
+
+PangoStretch StretchOf(int width)
+{
+    constexpr std::pair<int, PangoStretch> kStretches[] = {
+        {56, PANGO_STRETCH_ULTRA_CONDENSED}, {68, PANGO_STRETCH_EXTRA_CONDENSED}, {81, PANGO_STRETCH_CONDENSED},
+        {93, PANGO_STRETCH_SEMI_CONDENSED},  {106, PANGO_STRETCH_NORMAL},          {119, PANGO_STRETCH_SEMI_EXPANDED},
+        {137, PANGO_STRETCH_EXPANDED},       {175, PANGO_STRETCH_EXTRA_EXPANDED}};
+    for (const auto& [below, stretch] : kStretches)
+        if (width < below) return stretch;
+    return PANGO_STRETCH_ULTRA_EXPANDED;
+}
+
 }  // namespace
 
+// A face as pango is asked for it: its family before the stack, its weight, slant and width.
+struct FontStack::Face {
+    std::string fFamily;
+    PangoWeight fWeight = PANGO_WEIGHT_NORMAL;
+    PangoStyle fStyle = PANGO_STYLE_NORMAL;
+    PangoStretch fStretch = PANGO_STRETCH_NORMAL;
+
+    std::string Key() const
+    {
+        return fFamily + "|" + std::to_string(fWeight) + "|" + std::to_string(fStyle) + "|" + std::to_string(fStretch);
+    }
+};
+
 struct FontStack::Coverage {
-    PangoFontset* fFontsets[2] = {nullptr, nullptr};
-    std::unordered_map<char32_t, bool> fKnown[2];
+    // What is known of one face: the fonts it falls back through, the characters they have, and
+    // each family's own font in the face's weight, slant and width, by its place among the
+    // families tried (null for a family not installed).
+    struct Known {
+        PangoFontset* fFontset = nullptr;
+        std::unordered_map<char32_t, bool> fCharacters;
+        std::vector<std::string> fFamilies;
+        std::vector<PangoFont*> fFamilyFonts;
+        bool fFamiliesLoaded = false;
+        std::unordered_map<uint64_t, bool> fFamilyKnown;  // by the family's place and the character
+    };
+    std::map<std::string, Known> fFaces;  // by Face::Key
+    std::map<std::string, Face, std::less<>> fResolved;  // by the font's name
 };
 
 FontStack& FontStack::Get()
@@ -46,15 +138,78 @@ FontStack::FontStack() : fFamilies(std::begin(kFamilies), std::end(kFamilies)), 
     pango_context_set_round_glyph_positions(fContext, FALSE);
 }
 
-PangoFontDescription* FontStack::NewDescription(double size, bool bold) const
+const FontStack::Face& FontStack::Resolve(std::string_view font) const
+{
+    if (const auto known = fCoverage->fResolved.find(font); known != fCoverage->fResolved.end())
+        return known->second;
+    Face face;
+    InstalledFonts::Face installed;
+    if (InstalledFonts::Get().FindFullName(font, installed)) {
+        face.fFamily = installed.fFamily;
+        face.fWeight = static_cast<PangoWeight>(FcWeightToOpenType(installed.fWeight));
+        face.fStyle = installed.fSlant >= FC_SLANT_OBLIQUE ? PANGO_STYLE_OBLIQUE
+                      : installed.fSlant > 0               ? PANGO_STYLE_ITALIC
+                                                           : PANGO_STYLE_NORMAL;
+        face.fStretch = StretchOf(installed.fWidth);
+    } else {
+        // A family the machine lacks ("Arial Bold"): its name goes first, for fontconfig's
+        // stand-in for it, in the weight and slant its style words tell.
+        std::string_view family = font;
+        while (!family.empty()) {
+            const size_t space = family.rfind(' ');
+            const std::string_view word = space == std::string_view::npos ? family : family.substr(space + 1);
+            if (!IsStyleWord(word)) break;
+            const std::string lower = LowerFontName(word);
+            if (lower.find("bold") != std::string::npos || lower == "black" || lower == "heavy")
+                face.fWeight = PANGO_WEIGHT_BOLD;
+            if (lower == "italic") face.fStyle = PANGO_STYLE_ITALIC;
+            if (lower == "oblique") face.fStyle = PANGO_STYLE_OBLIQUE;
+            family = space == std::string_view::npos ? std::string_view() : family.substr(0, space);
+        }
+        face.fFamily = StandInFamily(family);
+    }
+    return fCoverage->fResolved.emplace(std::string(font), face).first->second;
+}
+
+std::vector<std::string> FontStack::FamiliesOf(const Face& face, std::string_view first) const
+{
+    std::vector<std::string> families;
+    const auto add = [&families](std::string_view family) {
+        if (!family.empty() && std::find(families.begin(), families.end(), family) == families.end())
+            families.emplace_back(family);
+    };
+    add(first);
+    add(face.fFamily);
+    for (const std::string& family : fFamilies) add(family);
+    return families;
+}
+
+PangoFontDescription* FontStack::NewDescription(const Face& face, double size, std::string_view first) const
 {
     std::string families;
-    for (const std::string& family : fFamilies) families += (families.empty() ? "" : ",") + family;
+    for (const std::string& family : FamiliesOf(face, first)) families += (families.empty() ? "" : ",") + family;
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, families.c_str());
-    pango_font_description_set_weight(description, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_weight(description, face.fWeight);
+    pango_font_description_set_style(description, face.fStyle);
+    pango_font_description_set_stretch(description, face.fStretch);
     pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
     return description;
+}
+
+PangoFontDescription* FontStack::NewDescription(double size, std::string_view font) const
+{
+    return NewDescription(Resolve(font), size, std::string_view());
+}
+
+PangoFontDescription* FontStack::NewDescription(double size, std::string_view font, std::string_view first) const
+{
+    return NewDescription(Resolve(font), size, first);
+}
+
+PangoFontDescription* FontStack::NewDescription(double size, bool bold) const
+{
+    return NewDescription(size, std::string_view(bold ? "Bold" : ""));
 }
 
 bool FontStack::ShowsNothing(char32_t c)
@@ -65,37 +220,87 @@ bool FontStack::ShowsNothing(char32_t c)
            (c >= 0x180B && c <= 0x180E);
 }
 
-bool FontStack::HasGlyph(char32_t c, bool bold)
+bool FontStack::HasGlyph(char32_t c, std::string_view font)
 {
     if (ShowsNothing(c)) return true;
-    const int face = bold ? 1 : 0;
-    auto& known = fCoverage->fKnown[face];
-    if (auto found = known.find(c); found != known.end()) return found->second;
-    PangoFontset*& fontset = fCoverage->fFontsets[face];
-    if (!fontset) {
-        PangoFontDescription* description = NewDescription(12, bold);
-        fontset = pango_context_load_fontset(fContext, description, pango_language_get_default());
+    const Face& face = Resolve(font);
+    Coverage::Known& known = fCoverage->fFaces[face.Key()];
+    if (auto found = known.fCharacters.find(c); found != known.fCharacters.end()) return found->second;
+    if (!known.fFontset) {
+        PangoFontDescription* description = NewDescription(face, 12, std::string_view());
+        known.fFontset = pango_context_load_fontset(fContext, description, pango_language_get_default());
         pango_font_description_free(description);
     }
     // The font pango falls back to for the character is the first of the stack that has it.
-    PangoFont* font = fontset ? pango_fontset_get_font(fontset, c) : nullptr;
-    const bool has = font && pango_font_has_char(font, static_cast<gunichar>(c));
-    if (font) g_object_unref(font);
-    known.emplace(c, has);
+    PangoFont* chosen = known.fFontset ? pango_fontset_get_font(known.fFontset, c) : nullptr;
+    const bool has = chosen && pango_font_has_char(chosen, static_cast<gunichar>(c));
+    if (chosen) g_object_unref(chosen);
+    known.fCharacters.emplace(c, has);
     return has;
 }
 
-std::u32string FontStack::GetMissingCharacters(std::string_view utf8, bool bold)
+bool FontStack::HasGlyph(char32_t c, bool bold)
+{
+    return HasGlyph(c, std::string_view(bold ? "Bold" : ""));
+}
+
+std::u32string FontStack::GetMissingCharacters(std::string_view utf8, std::string_view font)
 {
     std::u32string missing;
     const std::u16string units = UnicodeUtils::UTF8ToUTF16(utf8);
     for (size_t i = 0; i < units.size();) {
         size_t length = 1;
         const char32_t c = UnicodeUtils::CodePointAt(units, i, &length);
-        if (!HasGlyph(c, bold) && missing.find(c) == std::u32string::npos) missing.push_back(c);
+        if (!HasGlyph(c, font) && missing.find(c) == std::u32string::npos) missing.push_back(c);
         i += length;
     }
     return missing;
+}
+
+std::u32string FontStack::GetMissingCharacters(std::string_view utf8, bool bold)
+{
+    return GetMissingCharacters(utf8, std::string_view(bold ? "Bold" : ""));
+}
+
+std::string FontStack::GetFamilyFor(std::u32string_view characters, std::string_view font)
+{
+    const Face& face = Resolve(font);
+    Coverage::Known& known = fCoverage->fFaces[face.Key()];
+    if (!known.fFamiliesLoaded) {
+        known.fFamiliesLoaded = true;
+        known.fFamilies = FamiliesOf(face, std::string_view());
+        for (const std::string& family : known.fFamilies) {
+            // Fontconfig would answer a family the machine lacks with another one.
+            PangoFont* loaded = nullptr;
+            if (!InstalledFonts::Get().FindFamily(family).empty()) {
+                PangoFontDescription* description = pango_font_description_new();
+                pango_font_description_set_family(description, family.c_str());
+                pango_font_description_set_weight(description, face.fWeight);
+                pango_font_description_set_style(description, face.fStyle);
+                pango_font_description_set_stretch(description, face.fStretch);
+                pango_font_description_set_absolute_size(description, 12 * PANGO_SCALE);
+                loaded = pango_context_load_font(fContext, description);
+                pango_font_description_free(description);
+            }
+            known.fFamilyFonts.push_back(loaded);
+        }
+    }
+    for (size_t i = 0; i < known.fFamilyFonts.size(); ++i) {
+        if (!known.fFamilyFonts[i]) continue;
+        bool all = true;
+        for (char32_t c : characters) {
+            if (ShowsNothing(c)) continue;
+            auto [found, added] = known.fFamilyKnown.try_emplace((static_cast<uint64_t>(i) << 32) | c, false);
+            if (added) found->second = pango_font_has_char(known.fFamilyFonts[i], static_cast<gunichar>(c));
+            if (!found->second) {
+                all = false;
+                break;
+            }
+        }
+        // The face's first family is the one its own description tries first.
+        if (all) return i == 0 ? std::string() : known.fFamilies[i];
+    }
+    return std::string();
 }
 
 std::string FontStack::Describe(std::u32string_view characters)

@@ -3,7 +3,9 @@
 #include "PlacedImageDecoder.h"
 
 #include "base/IDFile.h"
+#include "base/UnicodeUtils.h"
 #include "base/WideString.h"
+#include "compose/IComposeScanner.h"
 #include "compose/LineComposer.h"
 #include "compose/TextMetric.h"
 #include "database/IDataBase.h"
@@ -14,7 +16,8 @@
 #include "drawing/GraphicsData.h"
 #include "drawing/IDisplayList.h"
 #include "drawing/IGraphicsPort.h"
-#include "drawing/OversetFrames.h"
+#include "drawing/ITextOrigin.h"
+#include "text/OversetFrames.h"
 #include "layout/IDocument.h"
 #include "layout/IDocumentLayer.h"
 #include "layout/IFrameListCompanion.h"
@@ -55,6 +58,7 @@
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
 #include "tables/TablesIDs.h"
+#include "text/IAttributeStrand.h"
 #include "text/IGlobalTextAdornment.h"
 #include "text/IItemStrand.h"
 #include "text/ITextAttrUID.h"
@@ -63,13 +67,58 @@
 #include "text/StyleUtils.h"
 #include "text/TextIDs.h"
 
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
+
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <set>
+#include <tuple>
 
 namespace LayoutDrawing {
+
+namespace {
+
+// Each character's embedding level in its paragraph, and its paragraph's own: a paragraph
+// goes the way of its first letter (left to right without one), on every line of it.
+struct BidiText {
+    std::vector<UBiDiLevel> fLevels;
+    std::vector<UBiDiLevel> fParagraphLevels;
+};
+
+BidiText ResolveBidi(const WideString& text)
+{
+    std::u16string units = text.Units();
+    // A forced line break stays inside its paragraph.
+    std::replace(units.begin(), units.end(), u'\n', u'\u2028');
+    const auto length = static_cast<int32_t>(units.size());
+    BidiText bidi;
+    bidi.fLevels.assign(units.size(), 0);
+    bidi.fParagraphLevels.assign(units.size(), 0);
+    UErrorCode status = U_ZERO_ERROR;
+    UBiDi* paragraphs = length > 0 ? ubidi_openSized(length, 0, &status) : nullptr;
+    if (paragraphs) ubidi_setPara(paragraphs, units.data(), length, UBIDI_DEFAULT_LTR, nullptr, &status);
+    const UBiDiLevel* levels = paragraphs && U_SUCCESS(status) ? ubidi_getLevels(paragraphs, &status) : nullptr;
+    if (levels && U_SUCCESS(status)) {
+        std::copy(levels, levels + length, bidi.fLevels.begin());
+        for (int32_t at = 0; at < length;) {
+            int32_t first = 0, limit = 0;
+            UBiDiLevel level = 0;
+            ubidi_getParagraph(paragraphs, at, &first, &limit, &level, &status);
+            if (U_FAILURE(status) || limit <= at) break;
+            std::fill(bidi.fParagraphLevels.begin() + at, bidi.fParagraphLevels.begin() + limit, level);
+            at = limit;
+        }
+    }
+    if (paragraphs) ubidi_close(paragraphs);
+    return bidi;
+}
+
+}  // namespace
 
 struct DrawSession::Caches {
     struct Picture {
@@ -88,14 +137,18 @@ struct DrawSession::Caches {
         K2Vector<IFrameListCompanion::ComposedLine> fLines;
         // The tables anchored in the story, by anchor index, with their composed rows.
         std::map<int32, std::pair<UID, K2Vector<IFrameListCompanion::ComposedRow>>> fTables;
+        BidiText fBidi;
     };
     std::map<std::pair<IDataBase*, uint32>, ComposedStory> fStories;
     // Per text frame: the characters no font has that it showed, and its problem naming them.
     struct Missing {
         std::u32string fCharacters;
+        std::map<char32_t, std::vector<std::string>> fOrigins;  // the placed text each came from
         size_t fProblem = 0;
     };
     std::map<std::pair<IDataBase*, uint32>, Missing> fMissing;
+    // Per story, once a character of it is missing: the stretches plug-ins placed in it.
+    std::map<std::pair<IDataBase*, uint32>, std::vector<ITextOrigin::Stretch>> fOrigins;
 };
 
 DrawSession::DrawSession() : fCaches(std::make_unique<Caches>()) {}
@@ -106,27 +159,58 @@ void DrawSession::AddProblem(UID item, std::string text)
     fProblems.push_back(Problem{item, std::move(text)});
 }
 
-void DrawSession::AddMissingCharacters(const UIDRef& frame, std::u32string_view characters)
+void DrawSession::AddMissingCharacters(const UIDRef& frame, std::u32string_view characters,
+                                       const std::vector<std::string>& origins)
 {
     if (characters.empty()) return;
     auto [known, first] = fCaches->fMissing.try_emplace(std::make_pair(frame.GetDataBase(), frame.GetUID().Get()));
     Caches::Missing& missing = known->second;
-    const size_t before = missing.fCharacters.size();
-    for (char32_t c : characters)
-        if (missing.fCharacters.find(c) == std::u32string::npos) missing.fCharacters.push_back(c);
-    if (!first && missing.fCharacters.size() == before) return;
+    bool changed = first;
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const char32_t c = characters[i];
+        if (missing.fCharacters.find(c) == std::u32string::npos) {
+            missing.fCharacters.push_back(c);
+            changed = true;
+        }
+        if (i >= origins.size() || origins[i].empty()) continue;
+        std::vector<std::string>& from = missing.fOrigins[c];
+        if (std::find(from.begin(), from.end(), origins[i]) != from.end()) continue;
+        from.push_back(origins[i]);
+        changed = true;
+    }
+    if (!changed) return;
     std::string document;
     if (InterfacePtr<IDocument> named(frame.GetDataBase(), frame.GetDataBase()->GetRootUID(), IID_IDOCUMENT); named)
         document = "\"" + named->GetName().GetUTF8String() + "\", ";
+    std::string named;
+    for (char32_t c : missing.fCharacters) {
+        named += (named.empty() ? "" : ", ") + FontStack::Describe(std::u32string(1, c));
+        const auto from = missing.fOrigins.find(c);
+        for (size_t i = 0; from != missing.fOrigins.end() && i < from->second.size(); ++i)
+            named += (i == 0 ? " in " : " and ") + from->second[i];
+    }
     std::string text = document + OversetFrames::NameFrame(frame) +
-                       " shows characters that no installed font has, drawn as boxes: " +
-                       FontStack::Describe(missing.fCharacters);
+                       " shows characters that no installed font has, drawn as boxes: " + named;
     if (first) {
         missing.fProblem = fProblems.size();
         AddProblem(frame.GetUID(), std::move(text));
     } else {
         fProblems[missing.fProblem].fText = std::move(text);
     }
+}
+
+const std::vector<ITextOrigin::Stretch>& DrawSession::GetOrigins(ITextModel* story)
+{
+    const UIDRef ref = story->GetUIDRef();
+    auto [known, first] = fCaches->fOrigins.try_emplace(std::make_pair(ref.GetDataBase(), ref.GetUID().Get()));
+    if (!first) return known->second;
+    ServiceRegistry& registry = ServiceRegistry::Get();
+    for (int32 i = 0; i < registry.GetServiceProviderCount(kTextOriginService); ++i) {
+        InterfacePtr<IK2ServiceProvider> provider(registry.QueryNthServiceProvider(kTextOriginService, i));
+        InterfacePtr<ITextOrigin> origin(provider, IID_ITEXTORIGIN);
+        if (origin) origin->GetOrigins(story, known->second);
+    }
+    return known->second;
 }
 
 namespace {
@@ -636,6 +720,7 @@ private:
         const int32 span = story->GetPrimaryStoryThreadSpan();
         composed.fText = story->GetText(0, span);
         composed.fUnits = MeasureStoryRange(story, 0, span);
+        composed.fBidi = ResolveBidi(composed.fText);
         InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
         if (companion) companion->GetCharBounds(0, span, &composed.fBoxes);
         if (companion) composed.fFrames = companion->GetFrameTextRanges();
@@ -651,11 +736,57 @@ private:
         return composed;
     }
 
-    // Text as runs of one line, size and face whose characters follow each other by the
-    // metric's advances: each run is one show, which the renderer spaces by that metric.
+    // The face text is set in, "Family Style", as the drawing's fonts are named, by its number
+    // among the faces met (runs compare numbers, not names). It changes only where a run of
+    // the character or paragraph strand ends (a style is applied through them too): asked once
+    // per such run, not once per character.
+    class FontRuns {
+    public:
+        explicit FontRuns(ITextModel* story)
+            : fScanner(story, IID_ICOMPOSESCANNER),
+              fCharacters(static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND))),
+              fParagraphs(static_cast<IAttributeStrand*>(story->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)))
+        {
+        }
+
+        size_t At(int32 at)
+        {
+            if (at >= fStart && at < fEnd) return fFont;
+            PMString family;
+            PMString style;
+            const std::string font = fScanner && fScanner->GetFontAt(at, family, style)
+                                         ? family.GetUTF8String() + " " + style.GetUTF8String()
+                                         : std::string();
+            fFont = static_cast<size_t>(std::find(fNames.begin(), fNames.end(), font) - fNames.begin());
+            if (fFont == fNames.size()) fNames.push_back(font);
+            int32 length = fCharacters ? fCharacters->GetRunLength(at) : 1;
+            if (fParagraphs) length = std::min(length, fParagraphs->GetRunLength(at));
+            fStart = at;
+            fEnd = at + std::max<int32>(length, 1);
+            return fFont;
+        }
+        const std::string& Name(size_t font) const { return fNames[font]; }
+
+    private:
+        InterfacePtr<IComposeScanner> fScanner;
+        InterfacePtr<IAttributeStrand> fCharacters;
+        InterfacePtr<IAttributeStrand> fParagraphs;
+        int32 fStart = 0;
+        int32 fEnd = 0;
+        size_t fFont = 0;
+        std::vector<std::string> fNames;
+    };
+
+    // Text as stretches of one line whose characters follow each other by the metric's
+    // advances, each shown as runs of one direction, size and face in the order the reader
+    // sees them: a right-to-left paragraph's lines right to left, every line of it, and a
+    // word of the other direction inside it left as it reads. The composer lays each line
+    // out in the order of the text; a stretch keeps the room the composer gave it.
     void TextRuns(ITextModel* story, const WideString& text, int32 textOffset,
-                  const std::vector<LineComposer::Unit>& units, const K2Vector<PMRect>& boxes, int32 start, int32 end)
+                  const std::vector<LineComposer::Unit>& units, const K2Vector<PMRect>& boxes, int32 start, int32 end,
+                  const BidiText& bidi)
     {
+        FontRuns fonts(story);
         int32 at = start;
         while (at < end) {
             const textchar c = text[at - textOffset];
@@ -663,36 +794,146 @@ private:
                 ++at;
                 continue;
             }
-            const LineComposer::Unit& first = units[static_cast<size_t>(at - textOffset)];
-            const double size = SizeOf(first);
-            const bool bold = IsBoldUnit(c, first, size);
             const PMRect& box = boxes[static_cast<size_t>(at - textOffset)];
-            double x = ToDouble(box.Left()) + TextMetric::CharWidth(c, size, 100.0, bold);
             int32 stop = at + 1;
-            for (; stop < end; ++stop) {
+            for (double x = ToDouble(box.Right()); stop < end; ++stop) {
                 const textchar next = text[stop - textOffset];
                 const PMRect& nextBox = boxes[static_cast<size_t>(stop - textOffset)];
-                const LineComposer::Unit& unit = units[static_cast<size_t>(stop - textOffset)];
                 if (!Shows(next) || nextBox.Top() != box.Top() || std::fabs(ToDouble(nextBox.Left()) - x) > 0.01) break;
-                if (next != ' ' && (std::fabs(SizeOf(unit) - size) > 1e-6 ||
-                                    IsBoldUnit(next, unit, size) != bold))
-                    break;
-                x += TextMetric::CharWidth(next, size, 100.0, bold);
+                x = ToDouble(nextBox.Right());
             }
-            RGB colour;
-            if (InterfacePtr<ITextAttrUID> fill(static_cast<ITextAttrUID*>(
-                    StyleUtils::QueryEffectiveAttribute(story, at, kTextAttrColorBoss, IID_ITEXTATTRUID)));
-                !fill || !SwatchColour(story->GetUIDRef().GetDataBase(), fill->Get(), colour))
-                colour = RGB();
-            SetColour(fPort, colour);
-            fPort->selectfont(PMString(bold ? "Bundled Bold" : "Bundled", PMString::kDontTranslateDuringCall), size);
-            // The baseline leaves a quarter of the size below it for descenders.
-            const double baseline = ToDouble(box.Bottom()) - 0.25 * size;
-            const PMString shown(text.Substring(at - textOffset, stop - at));
-            fSession.AddMissingCharacters(fTextFrame, FontStack::Get().GetMissingCharacters(shown.GetUTF8String(), bold));
-            fPort->show(box.Left(), baseline, shown);
+            Stretch(story, text, textOffset, units, boxes, at, stop, bidi, fonts);
             at = stop;
         }
+    }
+
+    struct VisualRun {
+        int32 fStart = 0, fEnd = 0;  // logical, of the text
+        double fLeft = 0;
+        bool fRightToLeft = false;
+    };
+
+    void Stretch(ITextModel* story, const WideString& text, int32 textOffset,
+                 const std::vector<LineComposer::Unit>& units, const K2Vector<PMRect>& boxes, int32 start, int32 end,
+                 const BidiText& bidi, FontRuns& fonts)
+    {
+        const auto index = [&](int32 at) { return static_cast<size_t>(at - textOffset); };
+        const int32 count = end - start;
+        // Each character's size, face and colour; a space takes the size and face of the
+        // letter before it. The colour changes only where a run of character attributes starts.
+        InterfacePtr<IAttributeStrand> characterRuns(
+            static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+        std::vector<std::tuple<double, bool, size_t, UID>> styles(static_cast<size_t>(count));
+        UID colour = kInvalidUID;
+        for (int32 i = 0; i < count; ++i) {
+            const textchar c = text[start + i - textOffset];
+            const LineComposer::Unit& unit = units[index(start + i)];
+            const double size = SizeOf(unit);
+            if (i == 0 || (characterRuns && characterRuns->GetRunStart(start + i) == start + i)) {
+                InterfacePtr<ITextAttrUID> fill(static_cast<ITextAttrUID*>(
+                    StyleUtils::QueryEffectiveAttribute(story, start + i, kTextAttrColorBoss, IID_ITEXTATTRUID)));
+                colour = fill ? fill->Get() : kInvalidUID;
+            }
+            if (c == ' ' && i > 0) {
+                styles[static_cast<size_t>(i)] = styles[static_cast<size_t>(i - 1)];
+                std::get<3>(styles[static_cast<size_t>(i)]) = colour;
+            } else {
+                styles[static_cast<size_t>(i)] =
+                    std::make_tuple(size, IsBoldUnit(c, unit, size), fonts.At(start + i), colour);
+            }
+        }
+        std::vector<UBiDiLevel> levels(static_cast<size_t>(count));
+        for (int32 i = 0; i < count; ++i) levels[static_cast<size_t>(i)] = bidi.fLevels[index(start + i)];
+        const UBiDiLevel paragraph = bidi.fParagraphLevels[index(start)];
+        // The spaces that end the line go the paragraph's way; in a right-to-left paragraph
+        // they stand at its left, out past the line's first letter as the composer let them
+        // hang past its right.
+        double hanging = 0;
+        for (int32 i = count - 1; i >= 0 && IsTrailingSpace(text[start + i - textOffset]); --i) {
+            levels[static_cast<size_t>(i)] = paragraph;
+            hanging += ToDouble(boxes[index(start + i)].Width());
+        }
+        std::vector<int32> visual(static_cast<size_t>(count));
+        if (std::all_of(levels.begin(), levels.end(), [](UBiDiLevel level) { return level == 0; }))
+            std::iota(visual.begin(), visual.end(), 0);
+        else
+            ubidi_reorderVisual(levels.data(), count, visual.data());
+        std::vector<VisualRun> runs;
+        double x = ToDouble(boxes[index(start)].Left()) - ((paragraph & 1) != 0 ? hanging : 0.0);
+        for (int32 v = 0; v < count; ++v) {
+            const int32 i = visual[static_cast<size_t>(v)];
+            const UBiDiLevel level = levels[static_cast<size_t>(i)];
+            const bool rightToLeft = (level & 1) != 0;
+            VisualRun* run = runs.empty() ? nullptr : &runs.back();
+            const bool goesOn = run && run->fRightToLeft == rightToLeft &&
+                                levels[static_cast<size_t>(run->fStart - start)] == level &&
+                                styles[static_cast<size_t>(run->fStart - start)] == styles[static_cast<size_t>(i)] &&
+                                (rightToLeft ? i + 1 == run->fStart - start : i == run->fEnd - start);
+            if (!goesOn) {
+                runs.push_back(VisualRun{start + i, start + i + 1, x, rightToLeft});
+            } else if (rightToLeft) {
+                run->fStart = start + i;
+            } else {
+                run->fEnd = start + i + 1;
+            }
+            x += ToDouble(boxes[index(start + i)].Width());
+        }
+        // Shown in the order of the text, where a reader's copy takes them from.
+        std::sort(runs.begin(), runs.end(), [](const VisualRun& a, const VisualRun& b) { return a.fStart < b.fStart; });
+        for (const VisualRun& run : runs) {
+            int32 first = run.fStart;
+            while (first < run.fEnd && text[first - textOffset] == ' ') ++first;
+            if (first == run.fEnd) continue;
+            const auto [size, bold, face, swatch] = styles[static_cast<size_t>(first - start)];
+            const std::string& font = fonts.Name(face);
+            RGB colour;
+            if (!SwatchColour(story->GetUIDRef().GetDataBase(), swatch, colour)) colour = RGB();
+            SetColour(fPort, colour);
+            fPort->selectfont(PMString(font.c_str(), PMString::kDontTranslateDuringCall), size);
+            // The baseline leaves a quarter of the size below it for descenders.
+            const double baseline = ToDouble(boxes[index(run.fStart)].Bottom()) - 0.25 * size;
+            const PMString shown(text.Substring(run.fStart - textOffset, run.fEnd - run.fStart));
+            MissingCharacters(story, text, textOffset, run.fStart, run.fEnd, font);
+            if (run.fRightToLeft) fPort->setrighttoleft(kTrue);
+            fPort->show(run.fLeft, baseline, shown);
+            if (run.fRightToLeft) fPort->setrighttoleft(kFalse);
+        }
+    }
+
+    // The characters of [start, end) that neither the face `font` names nor a font it falls
+    // back to has, each with the placed text it is of.
+    void MissingCharacters(ITextModel* story, const WideString& text, int32 textOffset, int32 start, int32 end,
+                           const std::string& font)
+    {
+        std::u32string missing;
+        std::vector<std::string> origins;
+        const std::u16string& units = text.Units();
+        for (int32 at = start; at < end;) {
+            size_t length = 1;
+            const char32_t c = UnicodeUtils::CodePointAt(units, static_cast<size_t>(at - textOffset), &length);
+            if (!FontStack::Get().HasGlyph(c, font)) {
+                missing.push_back(c);
+                origins.push_back(OriginOf(story, at));
+            }
+            at += static_cast<int32>(length);
+        }
+        fSession.AddMissingCharacters(fTextFrame, missing, origins);
+    }
+
+    // The innermost placed stretch holding the index, by name; empty for the story's own text.
+    std::string OriginOf(ITextModel* story, int32 at)
+    {
+        std::string name;
+        for (const ITextOrigin::Stretch& stretch : fSession.GetOrigins(story))
+            if (stretch.fStart <= at && at < stretch.fStart + stretch.fLength) name = stretch.fName.GetUTF8String();
+        return name;
+    }
+
+    static bool IsTrailingSpace(textchar c)
+    {
+        const UCharDirection direction = u_charDirection(static_cast<UChar32>(c));
+        return direction == U_WHITE_SPACE_NEUTRAL || direction == U_SEGMENT_SEPARATOR ||
+               direction == U_BOUNDARY_NEUTRAL;
     }
 
     // The size the unit's text is set in; a unit measured without one has the automatic leading.
@@ -728,7 +969,7 @@ private:
             const int32 end = std::min(start + span, static_cast<int32>(composed.fBoxes.size()));
             if (start >= 0 && start < end) {
                 DrawTextAdornments(frame, start, end - start, kTextAdornmentUnderText);
-                TextRuns(story, composed.fText, 0, composed.fUnits, composed.fBoxes, start, end);
+                TextRuns(story, composed.fText, 0, composed.fUnits, composed.fBoxes, start, end, composed.fBidi);
                 DrawTextAdornments(frame, start, end - start, kTextAdornmentOverText);
             }
             Tables(story, frame, start, end);
@@ -858,8 +1099,9 @@ private:
                 x += advance;
             }
         }
-        TextRuns(story, story->GetText(start, length), start, units, boxes, start,
-                 start + std::min(composed.fOversetFrom, static_cast<int32>(units.size())));
+        const WideString text = story->GetText(start, length);
+        TextRuns(story, text, start, units, boxes, start,
+                 start + std::min(composed.fOversetFrom, static_cast<int32>(units.size())), ResolveBidi(text));
     }
 
     IGraphicsPort* fPort;

@@ -7,7 +7,7 @@
 #include "drawing/IPDFExportResult.h"
 #include "drawing/IPDFExportStyleList.h"
 #include "drawing/LayoutDrawing.h"
-#include "drawing/OversetFrames.h"
+#include "text/OversetFrames.h"
 #include "drawing/PDFExportTesting.h"
 
 #include "base/IDFile.h"

@@ -279,6 +279,11 @@ public:
         State().fFontName = std::move(utf8);
         State().fFontSize = ToDouble(size);
     }
+    void setrighttoleft(bool16 rightToLeft) override
+    {
+        Note(rightToLeft ? "right to left" : "left to right");
+        State().fRightToLeft = rightToLeft;
+    }
     void show(const PMReal& x, const PMReal& y, const PMString& text) override
     {
         const std::string quoted = QuoteForRecord(text);
@@ -411,6 +416,7 @@ private:
         paint.fClip = state.fClip;
         paint.fFontName = state.fFontName;
         paint.fFontSize = state.fFontSize;
+        paint.fRightToLeft = state.fRightToLeft;
         List()->AddPaint(std::move(paint));
         return List()->GetLastPaint();
     }

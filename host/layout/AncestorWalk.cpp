@@ -4,12 +4,18 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr size_t kFewPassed = 32;
+
+}  // namespace
+
 AncestorWalk::AncestorWalk(const IPMUnknown* item, Start start)
 {
     InterfacePtr<IHierarchy> self(item, IID_IHIERARCHY);
     if (!self) return;
     // The item itself counts as passed: a loop back to it ends the walk as well.
-    fSeen.push_back(::GetUID(self));
+    Pass(::GetUID(self));
     fCurrent = std::move(self);
     if (start == kFromParent) Next();
 }
@@ -31,12 +37,31 @@ void AncestorWalk::Next()
     fCurrent.reset();
     if (!parent) return;
     const UID uid = ::GetUID(parent);
-    if (std::find(fSeen.begin(), fSeen.end(), uid) != fSeen.end()) {
+    if (Passed(uid)) {
         fLoop = true;
         return;
     }
-    fSeen.push_back(uid);
+    Pass(uid);
     fCurrent = std::move(parent);
+}
+
+bool AncestorWalk::Passed(UID uid) const
+{
+    if (!fSeenMany.empty()) return fSeenMany.count(uid.Get()) != 0;
+    return std::find(fSeen.begin(), fSeen.end(), uid) != fSeen.end();
+}
+
+void AncestorWalk::Pass(UID uid)
+{
+    if (fSeenMany.empty() && fSeen.size() < kFewPassed) {
+        fSeen.push_back(uid);
+        return;
+    }
+    if (fSeenMany.empty()) {
+        for (UID passed : fSeen) fSeenMany.insert(passed.Get());
+        fSeen = std::vector<UID>();
+    }
+    fSeenMany.insert(uid.Get());
 }
 
 bool AncestorWalk::Find(UID uid)

@@ -9,6 +9,7 @@
 #include "layout/MultiStateIDs.h"
 
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "commands/CmdUtils.h"
 #include "commands/Command.h"
 #include "commands/CommandsIDs.h"
@@ -61,6 +62,7 @@ public:
     {
         int32 count = GetBehaviorCount();
         stream->XferInt32(count);
+        if (stream->IsReading()) StreamUtil::CheckStoredCount(stream, count, StreamUtil::kReferenceBytes);
         if (stream->IsReading()) fBehaviors.assign(static_cast<size_t>(count), kInvalidUID);
         for (UID& behavior : fBehaviors) stream->XferReference(behavior);
     }

@@ -4,6 +4,7 @@
 #include "layout/IImageClipping.h"
 
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "commands/CmdUtils.h"
 #include "commands/Command.h"
 #include "commands/ICommand.h"
@@ -129,10 +130,12 @@ public:
         stream->XferInt32(count);
         if (stream->IsReading()) {
             fTags.clear();
+            StreamUtil::CheckStoredCount(stream, count, 2 * StreamUtil::kInt32Bytes);
             for (int32 i = 0; i < count; ++i) {
                 int32 tag = 0, length = 0;
                 stream->XferInt32(tag);
                 stream->XferInt32(length);
+                StreamUtil::CheckStoredCount(stream, length, 1);
                 std::vector<uint8> bytes(static_cast<size_t>(std::max(length, 0)));
                 if (length > 0) stream->XferBytes(bytes.data(), length);
                 fTags[tag] = std::move(bytes);
@@ -185,6 +188,7 @@ public:
     {
         int32 count = fOutline.Length();
         stream->XferInt32(count);
+        if (stream->IsReading()) StreamUtil::CheckStoredCount(stream, count, 2 * StreamUtil::kRealBytes);
         if (stream->IsReading()) fOutline = K2Vector<PMPoint>(static_cast<size_t>(std::max(count, 0)));
         for (PMPoint& point : fOutline) {
             PMReal x = point.X(), y = point.Y();

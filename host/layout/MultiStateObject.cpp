@@ -8,6 +8,7 @@
 #include "layout/MultiStateIDs.h"
 
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -69,6 +70,7 @@ public:
     {
         int32 count = fStates.Length();
         stream->XferInt32(count);
+        if (stream->IsReading()) StreamUtil::CheckStoredCount(stream, count, StreamUtil::kReferenceBytes);
         if (stream->IsReading()) fStates.assign(static_cast<size_t>(count > 0 ? count : 0), kInvalidUID);
         for (UID& state : fStates) stream->XferReference(state);
         stream->XferReference(fActive);

@@ -18,9 +18,17 @@
 
 namespace {
 
-// The column's box in the inner space of the spline holding its frame.
+// The column's box in the inner space of the spline holding its frame. A damaged file may
+// put a column, or a group that holds the column, where the spline goes, whose bounds would
+// come back here: a box asked for while one is being worked out is empty, so that it ends.
 PMRect ColumnBounds(const IPMUnknown* column)
 {
+    static thread_local bool working = false;
+    if (working) return PMRect();
+    struct Working {
+        Working() { working = true; }
+        ~Working() { working = false; }
+    } guard;
     InterfacePtr<IHierarchy> hierarchy(column, IID_IHIERARCHY);
     InterfacePtr<IHierarchy> frame(hierarchy ? hierarchy->QueryParent() : nullptr);
     InterfacePtr<IHierarchy> spline(frame ? frame->QueryParent() : nullptr);

@@ -1,15 +1,18 @@
 // The persistent parts of links: the link, its resource, the data-link view of both, and
-// the link-object interface of items links point at.
+// the link-object interface of items links point at, with the resource block an image's
+// linked file embeds.
 
 #include "LinkEdits.h"
 #include "links/IDataLink.h"
 #include "links/ILink.h"
 #include "links/ILinkManager.h"
 #include "links/ILinkObject.h"
+#include "links/IImageResourceBlock.h"
 #include "links/ILinkResource.h"
 
 #include "base/AFile.h"
 #include "base/FileUtils.h"
+#include "base/ImageHeaderReader.h"
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
 #include "database/IDataBase.h"
@@ -206,9 +209,48 @@ public:
     }
 };
 
+// Read from the link each time it is asked: a relinked or updated image answers for its file
+// as it is now, and a document whose file moved answers nothing rather than a stale block.
+class ImageResourceBlock : public CPMUnknown<IImageResourceBlock> {
+public:
+    explicit ImageResourceBlock(IPMUnknown* boss) : CPMUnknown<IImageResourceBlock>(boss) {}
+
+    ErrorCode ReadResourceBlock(int32 which, std::vector<uint8>& block) const override
+    {
+        if (which != 0) return kFailure;
+        InterfacePtr<ILinkResource> resource = Resource();
+        if (!resource) return kFailure;
+        ImageHeaderReader::Header header;
+        if (resource->IsEmbedded()) {
+            const std::vector<uint8>& bytes = resource->GetEmbeddedData();
+            InterfacePtr<IPMStream> stream(StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size()));
+            if (!ImageHeaderReader::ReadHeader(stream.get(), &header)) return kFailure;
+        } else {
+            IDFile file;
+            if (!resource->GetURI().ToFile(file) || !ImageHeaderReader::Read(file, &header)) return kFailure;
+        }
+        if (header.fPhotoshopResources.empty()) return kFailure;
+        block = std::move(header.fPhotoshopResources);
+        return kSuccess;
+    }
+
+private:
+    InterfacePtr<ILinkResource> Resource() const
+    {
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<ILinkObject> object(this, IID_ILINKOBJECT);
+        InterfacePtr<ILinkManager> manager(db, db ? db->GetRootUID() : kInvalidUID, IID_ILINKMANAGER);
+        if (!object || !manager) return {};
+        InterfacePtr<ILink> link(manager->QueryLink(object->GetLinkUID()));
+        if (!link || !db->IsValidUID(link->GetResource())) return {};
+        return InterfacePtr<ILinkResource>(db, link->GetResource(), IID_ILINKRESOURCE);
+    }
+};
+
 }  // namespace
 
 REGISTER_HOST_PERSISTENT_IMPLEMENTATION(Link, kLinkImpl)
 REGISTER_HOST_PERSISTENT_IMPLEMENTATION(LinkResource, kLinkResourceImpl)
 REGISTER_HOST_IMPLEMENTATION(DataLink, kDataLinkImpl)
 REGISTER_HOST_IMPLEMENTATION(LinkObject, kLinkObjectImpl)
+REGISTER_HOST_IMPLEMENTATION(ImageResourceBlock, kImageResourceBlockImpl)

@@ -1,5 +1,6 @@
 // The links module's classes and add-ins: links on documents, the link object on image
-// items, the utilities, the import providers and the commands.
+// items and the resource block their file embeds, the utilities, the import providers and
+// the commands.
 
 #include "links/LinksIDs.h"
 
@@ -59,7 +60,7 @@ const PlugInResources& LinksResources()
         };
         r.fAddIns = {
             {kDocBoss, {{IID_ILINKMANAGER, kLinkManagerImpl}}},
-            {kImageItemBoss, {{IID_ILINKOBJECT, kLinkObjectImpl}}},
+            {kImageItemBoss, {{IID_ILINKOBJECT, kLinkObjectImpl}, {IID_IIMAGERESOURCEBLOCK, kImageResourceBlockImpl}}},
             {kUtilsBoss,
              {{IID_ILINKFACADE, kLinkFacadeImpl},
               {IID_IURIUTILS, kURIUtilsImpl},

@@ -15,6 +15,7 @@
 #include "objectmodel/IFileData.h"
 #include "objectmodel/IIntData.h"
 #include "scripting/ScriptObject.h"
+#include "text/OversetFrames.h"
 #include "user/CAlert.h"
 
 #include <algorithm>
@@ -115,8 +116,17 @@ ScriptReturnData Save(IScript* object, const ScriptDOMRequest& request)
     PMString path;
     const IDFile file = to.GetPMString(path) == kSuccess && !path.IsEmpty() ? FileOf(to) : IDFile();
     if (!path.IsEmpty() && file.IsEmpty()) return Failure(object, "\"" + path.GetUTF8String() + "\" names no file");
+    // What does not fit its frame is saved, but nowhere to be seen: the frames hiding it are
+    // named, as an export names them. They are found first: finding them composes the text,
+    // which the saved document then holds.
+    const std::vector<OversetFrames::Frame> overset = OversetFrames::Find(document);
     std::string reason;
     if (!SaveTo(document, file, reason)) return Failure(object, reason);
+    if (!overset.empty()) {
+        std::string message = "The document was saved, but text does not fit its frames:";
+        for (const OversetFrames::Frame& frame : overset) message += "\n" + OversetFrames::Describe(frame);
+        CAlert::WarningAlert(Text(message));
+    }
     return ScriptReturnData{ObjectValue(document)};
 }
 

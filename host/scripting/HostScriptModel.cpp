@@ -7,6 +7,7 @@
 #include "DocumentScriptMembers.h"
 #include "LayoutScriptMembers.h"
 #include "ScriptDOMSupport.h"
+#include "StyleScriptMembers.h"
 #include "TextStyleScriptMembers.h"
 #include "TextScriptMembers.h"
 
@@ -18,6 +19,7 @@
 #include "text/ITextModel.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace HostScriptModel {
 namespace {
@@ -147,7 +149,10 @@ void DescribeHostObjects(ScriptInfoManager& d)
     for (const auto& type : {pageItem, textFrame, rectangle, graphicFrame}) {
         auto members = std::make_shared<ScriptMemberProvider>();
         LayoutScriptMembers::DescribePageItem(d, type, members, enums, page);
-        if (type->GetScriptID() == kTextFrameObjectScriptElement) TextStyleScriptMembers::DescribeTextStyle(d, type, members, enums);
+        if (type->GetScriptID() == kTextFrameObjectScriptElement) {
+            StyleScriptMembers::DescribeAppliedStyles(d, type, members);
+            TextStyleScriptMembers::DescribeTextStyle(d, type, members, enums);
+        }
         const ScriptID kind = type->GetScriptID();
         auto items = Collection([kind](IScript* parent) { return LayoutScriptMembers::ItemsOf(parent, kind); });
         items->fName = [](IScript* o) {
@@ -165,6 +170,24 @@ void DescribeHostObjects(ScriptInfoManager& d)
         }
         for (const auto& parent : {document, spread, page}) parent->fChildren.push_back({type->GetElementID(), items});
     }
+    // A document's paragraph and character styles, made and found by name.
+    for (const auto& [id, name, collectionName, kind] :
+         {std::make_tuple(kParagraphStyleObjectScriptElement, "ParagraphStyle", "paragraphStyles", IStyleInfo::kParagraphStyle),
+          std::make_tuple(kCharacterStyleObjectScriptElement, "CharacterStyle", "characterStyles", IStyleInfo::kCharacterStyle)}) {
+        auto type = NewType(d, id, name, collectionName);
+        auto members = std::make_shared<ScriptMemberProvider>();
+        StyleScriptMembers::DescribeStyle(d, type, members, kind, enums);
+        const IStyleInfo::StyleKind styleKind = kind;
+        auto styles = Collection([styleKind](IScript* parent) { return StyleScriptMembers::StylesOf(parent, styleKind); });
+        styles->fName = &StyleScriptMembers::StyleName;
+        const ObjectScriptElement* styleType = type.get();
+        styles->fAdd = [styleKind, styleType, members](IScript* parent, const ScriptDOMRequest& request, PMString& error) {
+            return StyleScriptMembers::AddStyle(parent, styleKind, *styleType, *members, request, error);
+        };
+        document->fChildren.push_back({type->GetElementID(), styles});
+        AddCollectionMethods(d, type, {Parameter(kWithPropertiesParameter, "withProperties", RecordOf(type))});
+    }
+
     // A text frame's characters: text objects that carry the plug-ins' text attributes.
     auto character = NewType(d, kTextObjectScriptElement, "Character", "characters");
     TextScriptMembers::DescribeCharacter(d, character, enums);

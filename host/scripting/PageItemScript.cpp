@@ -5,6 +5,8 @@
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "scripting/ScriptingIDs.h"
+#include "text/IStyleInfo.h"
 
 namespace {
 
@@ -78,6 +80,31 @@ public:
     }
 };
 using TextScript = RangeScript<kTextObjectScriptElement>;
+
+// A paragraph or character style is reached through its document's collections; a table or
+// cell style is no object of the model.
+class StyleScript : public CPMUnknown<IScript> {
+public:
+    explicit StyleScript(IPMUnknown* boss) : CPMUnknown<IScript>(boss) {}
+    IDataBase* GetDataBase(const ScriptInfo::RequestContext& context) const override
+    {
+        return HoldingDataBase(this, context);
+    }
+
+    ScriptID GetObjectType() const override
+    {
+        InterfacePtr<IStyleInfo> info(this, IID_ISTYLEINFO);
+        if (!info) return 0;
+        switch (info->GetStyleKind()) {
+            case IStyleInfo::kParagraphStyle:
+                return kParagraphStyleObjectScriptElement;
+            case IStyleInfo::kCharacterStyle:
+                return kCharacterStyleObjectScriptElement;
+            default:
+                return 0;
+        }
+    }
+};
 using CellScript = RangeScript<kCellObjectScriptElement>;
 
 class ScriptTextRange : public CPMUnknown<IScriptTextRange> {
@@ -110,3 +137,4 @@ REGISTER_HOST_IMPLEMENTATION(DocumentScript, kDocumentScriptImpl)
 REGISTER_HOST_IMPLEMENTATION(TableScript, kTableScriptImpl)
 REGISTER_HOST_IMPLEMENTATION(PageScript, kPageScriptImpl)
 REGISTER_HOST_IMPLEMENTATION(SpreadScript, kSpreadScriptImpl)
+REGISTER_HOST_IMPLEMENTATION(StyleScript, kStyleScriptImpl)

@@ -12,6 +12,8 @@
 #include "layout/ISpreadList.h"
 #include "scripting/ScriptObject.h"
 #include "scripting/ScriptRunContext.h"
+#include "scripting/ScriptingIDs.h"
+#include "text/IStyleInfo.h"
 #include "user/CAlert.h"
 
 #include <filesystem>
@@ -95,6 +97,12 @@ std::string NameOf(IScript* object)
             InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
             const int32 index = spreads ? spreads->GetSpreadIndex(ref.GetUID()) : -1;
             return type + " " + std::to_string(index + 1) + " of " + DocumentName(document);
+        }
+        case kParagraphStyleObjectScriptElement:
+        case kCharacterStyleObjectScriptElement: {
+            InterfacePtr<IStyleInfo> style(ref, IID_ISTYLEINFO);
+            return type + " \"" + (style ? style->GetName().GetUTF8String() : std::string()) + "\" of " +
+                   DocumentName(document);
         }
         default:
             return type + " " + std::to_string(ref.GetUID().Get());

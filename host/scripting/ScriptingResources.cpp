@@ -9,6 +9,7 @@
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/ObjectModelStartup.h"
 #include "scripting/ScriptingIDs.h"
+#include "text/TextIDs.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ PlugInResources MakeResources()
         {kPageBoss, {{IID_ISCRIPT, kPageScriptImpl}}},
         {kSpreadBoss, {{IID_ISCRIPT, kSpreadScriptImpl}}},
         {kTableModelBoss, {{IID_ISCRIPT, kTableScriptImpl}}},
+        {kStyleBoss, {{IID_ISCRIPT, kStyleScriptImpl}}},
         {kSplineItemBoss, {{IID_ISCRIPT, kPageItemScriptImpl}, {IID_ISCRIPTLABEL, kScriptLabelImpl}}},
         // Placed images carry labels too: what generated content they show.
         {kImageItemBoss, {{IID_ISCRIPT, kPageItemScriptImpl}, {IID_ISCRIPTLABEL, kScriptLabelImpl}}},

@@ -1,6 +1,7 @@
 #include "TextScriptMembers.h"
 
 #include "LayoutScriptMembers.h"
+#include "StyleScriptMembers.h"
 #include "TextStyleScriptMembers.h"
 
 #include "objectmodel/ObjectModel.h"
@@ -57,6 +58,7 @@ void DescribeCharacter(ScriptInfoManager& d, const ObjectElement& type, const En
                          }});
     AddProperty(d, type, members, 1, kContentsProperty, "contents", TypeInfo(kStringType));
     AddProperty(d, type, members, 1, kIndexProperty, "index", TypeInfo(kInt32Type));
+    StyleScriptMembers::DescribeAppliedStyles(d, type, members);
     TextStyleScriptMembers::DescribeTextStyle(d, type, members, enums);
 }
 

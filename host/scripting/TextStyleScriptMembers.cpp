@@ -4,12 +4,17 @@
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "compose/IComposeScanner.h"
+#include "database/IDataBase.h"
 #include "layout/ISwatch.h"
 #include "layout/ISwatchList.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 #include "scripting/IScriptTextRange.h"
 #include "text/AttributeBossList.h"
+#include "text/FontUtils.h"
 #include "text/FormattingAttrIDs.h"
+#include "text/IFontMgr.h"
 #include "text/ITextAttrInt16.h"
 #include "text/ITextAttrRealNumber.h"
 #include "text/ITextAttrString.h"
@@ -33,6 +38,7 @@ constexpr ScriptID kFontStyleProperty = 0x666E7473;  // 'fnts'
 constexpr ScriptID kFillColorProperty = 0x6C636C72;  // 'lclr'
 constexpr ScriptID kLeadingProperty = 0x6C656164;    // 'lead'
 constexpr ScriptID kJustificationProperty = 0x706A7374;  // 'pjst'
+constexpr ScriptID kAppliedFontProperty = 0x61666E74;    // 'afnt'
 
 // The sizes the host sets text in.
 constexpr double kSmallestPointSize = 0.1;
@@ -46,6 +52,13 @@ struct Range {
     int32 fLength = 0;
 };
 
+// A paragraph or character style of a document: its properties are those of its attributes.
+UIDRef StyleOf(IScript* object)
+{
+    const UIDRef ref = RefOf(object);
+    return ref.GetDataBase() && ref.GetDataBase()->GetClass(ref.GetUID()) == kStyleBoss ? ref : UIDRef::gNull;
+}
+
 Range RangeOf(IScript* object)
 {
     if (InterfacePtr<IScriptTextRange> range(object, IID_ISCRIPTTEXTRANGE); range)
@@ -55,9 +68,23 @@ Range RangeOf(IScript* object)
     return text ? Range{story, 0, text->TotalLength()} : Range{};
 }
 
+IDataBase* DataBaseOf(IScript* object)
+{
+    const UIDRef style = StyleOf(object);
+    return style.GetDataBase() ? style.GetDataBase() : RangeOf(object).fStory.GetDataBase();
+}
+
+// What a style shows of `cls`, its based-on chain's values among them.
+IPMUnknown* QueryStyleAttribute(const UIDRef& style, ClassID cls, PMIID iid)
+{
+    return StyleUtils::GetResolvedAttributes(style).QueryByClassID(cls, iid);
+}
+
 template <class Attribute>
 InterfacePtr<Attribute> AttributeAt(IScript* object, ClassID cls, PMIID iid = Attribute::kDefaultIID)
 {
+    if (const UIDRef style = StyleOf(object); style.GetDataBase())
+        return InterfacePtr<Attribute>(static_cast<Attribute*>(QueryStyleAttribute(style, cls, iid)));
     const Range range = RangeOf(object);
     InterfacePtr<ITextModel> story(range.fStory, IID_ITEXTMODEL);
     if (!story) return InterfacePtr<Attribute>();
@@ -66,17 +93,46 @@ InterfacePtr<Attribute> AttributeAt(IScript* object, ClassID cls, PMIID iid = At
 }
 
 // Applies the attribute to the object's text as one step: a paragraph attribute to its
-// paragraphs.
+// paragraphs. A style takes it among its own attributes, and text of the style shows it.
 ErrorCode Apply(IScript* object, IPMUnknown* attribute, PMString& error, ClassID strand = kCharAttrStrandBoss)
 {
+    auto list = boost::make_shared<AttributeBossList>();
+    if (attribute) list->ApplyAttribute(attribute);
+    if (const UIDRef style = StyleOf(object); style.GetDataBase()) {
+        InterfacePtr<ICommand> edit(attribute ? StyleUtils::CreateEditStyleCmd(style, PMString(), kInvalidUID, list.get())
+                                              : nullptr);
+        if (edit && CmdUtils::ProcessCommand(edit) == kSuccess) return kSuccess;
+        return Refuse(object, "the style could not be changed" + Because(GlobalErrorText()), error);
+    }
     const Range range = RangeOf(object);
     InterfacePtr<ITextModelCmds> commands(range.fStory, IID_ITEXTMODELCMDS);
     if (!commands || !attribute) return Refuse(object, "it has no text to set", error);
-    auto list = boost::make_shared<AttributeBossList>();
-    list->ApplyAttribute(attribute);
     InterfacePtr<ICommand> apply(commands->ApplyCmd(range.fStart, range.fLength, list, strand));
     if (apply && CmdUtils::ProcessCommand(apply) == kSuccess) return kSuccess;
     return Refuse(object, "its text could not be set" + Because(GlobalErrorText()), error);
+}
+
+// The family the object's text is set in: the one it names, or the one text that names none
+// is set in.
+PMString FamilyOf(IScript* object)
+{
+    PMString family;
+    if (const UIDRef style = StyleOf(object); style.GetDataBase()) {
+        InterfacePtr<ITextAttrUID> named = AttributeAt<ITextAttrUID>(object, kTextAttrFontFamilyBoss);
+        family = named ? FontUtils::GetFontFamilyName(style.GetDataBase(), named->Get()) : PMString();
+    } else {
+        const Range range = RangeOf(object);
+        InterfacePtr<IComposeScanner> scanner(range.fStory, IID_ICOMPOSESCANNER);
+        PMString face;
+        if (scanner) scanner->GetFontAt(range.fStart, family, face);
+    }
+    Utils<IFontMgr> fonts;
+    return family.IsEmpty() && fonts ? fonts->GetDefaultFamily() : family;
+}
+
+std::string Quoted(const PMString& text)
+{
+    return "\"" + text.GetUTF8String() + "\"";
 }
 
 ScriptData PointSize(IScript* object)
@@ -146,23 +202,62 @@ ScriptData FontStyle(IScript* object)
     return ScriptData::String(style && !style->Get().IsEmpty() ? style->Get() : Text("Regular"));
 }
 
-// The bundled faces are a regular and a bold one: a style they cannot show is refused rather
-// than kept and drawn as another.
+// A style the family in effect has: one it has not is refused, with those it has, rather than
+// kept and drawn as another.
 ErrorCode SetFontStyle(IScript* object, const ScriptData& value, PMString& error)
 {
-    const std::string style = value.GetPMString().GetUTF8String();
-    if (style != "Regular" && style != "Bold")
-        return Refuse(object, "fontStyle takes \"Regular\" or \"Bold\", not \"" + style + "\"", error);
-    InterfacePtr<ITextAttrString> attribute(
-        static_cast<ITextAttrString*>(CreateObject(kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING)));
-    if (attribute) attribute->Set(Text(style));
+    const PMString wanted = value.GetPMString();
+    const PMString family = FamilyOf(object);
+    Utils<IFontMgr> fonts;
+    std::string known;
+    for (int32 n = 0; fonts && n < fonts->CountFaces(family); ++n) {
+        IFontMgr::Face face;
+        if (!fonts->GetNthFace(family, n, face)) continue;
+        if (face.fStyle.Compare(kFalse, wanted) == 0) {
+            InterfacePtr<ITextAttrString> attribute(
+                static_cast<ITextAttrString*>(CreateObject(kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING)));
+            if (attribute) attribute->Set(face.fStyle);
+            return Apply(object, attribute.get(), error);
+        }
+        known += (known.empty() ? "" : ", ") + Quoted(face.fStyle);
+    }
+    return Refuse(object, "fontStyle takes a style of its font " + Quoted(family) +
+                              (known.empty() ? std::string() : " (" + known + ")") + ", not " + Quoted(wanted),
+                  error);
+}
+
+ScriptData AppliedFont(IScript* object)
+{
+    return ScriptData::String(FamilyOf(object));
+}
+
+// An installed family (or one the application knows by name), as the font list spells it; the
+// document takes it among its families.
+ErrorCode SetAppliedFont(IScript* object, const ScriptData& value, PMString& error)
+{
+    const PMString wanted = value.GetPMString();
+    Utils<IFontMgr> fonts;
+    IFontMgr::Face face;
+    if (!fonts || fonts->CountFaces(wanted) == 0 || !fonts->GetNthFace(wanted, 0, face) ||
+        face.fStatus != IFontMgr::kFontInstalled)
+        return Refuse(object, "appliedFont takes the name of an installed font family (as fc-list : family lists them), not " +
+                                  Quoted(wanted),
+                      error);
+    IDataBase* db = DataBaseOf(object);
+    const UID family = db ? FontUtils::GetOrAddFontFamily(db, face.fFamily) : kInvalidUID;
+    if (!family.IsValid())
+        return Refuse(object, "the font " + Quoted(face.fFamily) + " could not be added" + Because(GlobalErrorText()),
+                      error);
+    InterfacePtr<ITextAttrUID> attribute(
+        static_cast<ITextAttrUID*>(CreateObject(kTextAttrFontFamilyBoss, IID_ITEXTATTRUID)));
+    if (attribute) attribute->Set(family);
     return Apply(object, attribute.get(), error);
 }
 
 ScriptData FillColor(IScript* object)
 {
     InterfacePtr<ITextAttrUID> fill = AttributeAt<ITextAttrUID>(object, kTextAttrColorBoss);
-    InterfacePtr<ISwatch> swatch(fill ? RangeOf(object).fStory.GetDataBase() : nullptr,
+    InterfacePtr<ISwatch> swatch(fill ? DataBaseOf(object) : nullptr,
                                  fill ? fill->Get() : kInvalidUID, IID_ISWATCH);
     return ScriptData::String(swatch ? swatch->GetName() : Text("Black"));
 }
@@ -203,7 +298,7 @@ UID SwatchOfColour(IDataBase* db, ISwatchList* swatches, const std::string& text
 ErrorCode SetFillColor(IScript* object, const ScriptData& value, PMString& error)
 {
     const PMString name = value.GetPMString();
-    IDataBase* db = RangeOf(object).fStory.GetDataBase();
+    IDataBase* db = DataBaseOf(object);
     InterfacePtr<ISwatchList> swatches(db ? SwatchUtils::QuerySwatchList(db) : nullptr);
     ISwatch::Color colour;
     UID found = swatches ? swatches->FindSwatch(name) : kInvalidUID;
@@ -229,17 +324,22 @@ ErrorCode SetFillColor(IScript* object, const ScriptData& value, PMString& error
 }  // namespace
 
 void DescribeTextStyle(ScriptInfoManager& d, const ObjectElement& type, const std::shared_ptr<ScriptMemberProvider>& members,
-                       const Enumerations& enums)
+                       const Enumerations& enums, bool paragraphs)
 {
-    members->AddProperty(kPointSizeProperty, {&PointSize, &SetPointSize});
+    // The family before the style, as a table of properties sets them: a style is one of the
+    // family's.
+    members->AddProperty(kAppliedFontProperty, {&AppliedFont, &SetAppliedFont});
     members->AddProperty(kFontStyleProperty, {&FontStyle, &SetFontStyle});
+    members->AddProperty(kPointSizeProperty, {&PointSize, &SetPointSize});
     members->AddProperty(kFillColorProperty, {&FillColor, &SetFillColor});
     members->AddProperty(kLeadingProperty, {&Leading, &SetLeading});
-    members->AddProperty(kJustificationProperty, {&Justification, &SetJustification});
-    AddProperty(d, type, members, 0, kPointSizeProperty, "pointSize", TypeInfo(kRealType));
+    AddProperty(d, type, members, 0, kAppliedFontProperty, "appliedFont", TypeInfo(kStringType));
     AddProperty(d, type, members, 0, kFontStyleProperty, "fontStyle", TypeInfo(kStringType));
+    AddProperty(d, type, members, 0, kPointSizeProperty, "pointSize", TypeInfo(kRealType));
     AddProperty(d, type, members, 0, kFillColorProperty, "fillColor", TypeInfo(kStringType));
     AddProperty(d, type, members, 0, kLeadingProperty, "leading", TypeInfo(kRealType));
+    if (!paragraphs) return;
+    members->AddProperty(kJustificationProperty, {&Justification, &SetJustification});
     AddProperty(d, type, members, 0, kJustificationProperty, "justification", TypeInfo(enums.fJustification));
 }
 

@@ -47,6 +47,7 @@
 #include "tables/CellContentUtils.h"
 #include "tables/TableStyleUtils.h"
 #include "text/IStyleInfo.h"
+#include "text/ITextAttributes.h"
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableFrame.h"
 #include "tables/ITableLastBodyRow.h"
@@ -63,6 +64,7 @@
 #include "text/IHiddenText.h"
 #include "text/INoteData.h"
 #include "text/IOwnedItem.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "text/AttributeBossList.h"
@@ -87,6 +89,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -166,6 +170,7 @@ public:
         Tables();
         Hyperlinks();
         Swatches();
+        TextStyles();
         Languages();
         Conditions();
         return fOut.str();
@@ -194,7 +199,7 @@ public:
         OwnedItems(model, depth + 1);
         if (InterfacePtr<IXMLReferenceData> xml(model, IID_IXMLREFERENCEDATA); xml) {
             InterfacePtr<IIDXMLElement> root(xml->GetReference().Instantiate());
-            if (root) Element(root.get(), depth + 1);
+            if (root) Element(std::move(root), depth + 1);
         }
         return fOut.str();
     }
@@ -261,20 +266,46 @@ private:
         }
     }
 
-    void Item(UID uid, int32 depth)
+    // A stored tree is whatever its file says: deeper than any stack, holding an item inside
+    // itself or listing one in two places. The walk keeps its own stack and shows each item
+    // once: a loop where it closes, an item listed again as such.
+    void Item(UID top, int32 topDepth)
     {
-        // A damaged file may hold an item inside itself: the loop is shown where it closes,
-        // not followed.
-        if (!fOnPath.insert(uid.Get()).second) {
-            fOut << Indent(depth) << "loop back to " << Uid(uid) << "\n";
-            return;
+        struct Level {
+            UID uid;
+            InterfacePtr<IHierarchy> hierarchy;
+            int32 depth;
+            int32 next;
+        };
+        std::vector<Level> path;
+        std::set<uint32> onPath;
+        std::set<uint32> shown;
+        const auto enter = [&](UID uid, int32 depth) {
+            if (onPath.count(uid.Get())) {
+                fOut << Indent(depth) << "loop back to " << Uid(uid) << "\n";
+                return;
+            }
+            if (!shown.insert(uid.Get()).second) {
+                fOut << Indent(depth) << "again " << Uid(uid) << "\n";
+                return;
+            }
+            fOut << Indent(depth) << Describe(uid) << "\n";
+            if (fDB->GetClass(uid) == kPageBoss) PageDetails(uid, depth + 1);
+            if (fDB->GetClass(uid) == kQRCodeItemBoss) QRCodeModules(uid, depth + 1);
+            onPath.insert(uid.Get());
+            path.push_back({uid, InterfacePtr<IHierarchy>(fDB, uid, IID_IHIERARCHY), depth, 0});
+        };
+        enter(top, topDepth);
+        while (!path.empty()) {
+            Level& level = path.back();
+            if (level.hierarchy && level.next < level.hierarchy->GetChildCount()) {
+                const UID child = level.hierarchy->GetChildUID(level.next++);
+                enter(child, level.depth + 1);
+                continue;
+            }
+            onPath.erase(level.uid.Get());
+            path.pop_back();
         }
-        fOut << Indent(depth) << Describe(uid) << "\n";
-        if (fDB->GetClass(uid) == kPageBoss) PageDetails(uid, depth + 1);
-        if (fDB->GetClass(uid) == kQRCodeItemBoss) QRCodeModules(uid, depth + 1);
-        InterfacePtr<IHierarchy> hierarchy(fDB, uid, IID_IHIERARCHY);
-        for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) Item(hierarchy->GetChildUID(i), depth + 1);
-        fOnPath.erase(uid.Get());
     }
 
     std::string Describe(UID uid)
@@ -557,7 +588,46 @@ private:
         }
     }
 
-    void Element(IIDXMLElement* element, int32 depth)
+    // A story's elements as stored: like the page items, walked with a stack of its own and
+    // each shown once, whatever the file's child lists say.
+    void Element(InterfacePtr<IIDXMLElement> top, int32 topDepth)
+    {
+        struct Level {
+            InterfacePtr<IIDXMLElement> element;
+            int32 depth;
+            int32 next;
+        };
+        std::vector<Level> path;
+        std::set<uint32> onPath;
+        std::set<uint32> shown;
+        const auto enter = [&](InterfacePtr<IIDXMLElement> element, int32 depth) {
+            const UID uid = ::GetUID(element.get());
+            if (onPath.count(uid.Get())) {
+                fOut << Indent(depth) << "xml loop back to " << Uid(uid) << "\n";
+                return;
+            }
+            if (!shown.insert(uid.Get()).second) {
+                fOut << Indent(depth) << "xml again " << Uid(uid) << "\n";
+                return;
+            }
+            ElementLine(element.get(), depth);
+            onPath.insert(uid.Get());
+            path.push_back({std::move(element), depth, 0});
+        };
+        enter(std::move(top), topDepth);
+        while (!path.empty()) {
+            Level& level = path.back();
+            if (level.next < level.element->GetChildCount()) {
+                InterfacePtr<IIDXMLElement> child(level.element->GetNthChild(level.next++).Instantiate());
+                if (child) enter(std::move(child), level.depth + 1);
+                continue;
+            }
+            onPath.erase(::GetUID(level.element.get()).Get());
+            path.pop_back();
+        }
+    }
+
+    void ElementLine(IIDXMLElement* element, int32 depth)
     {
         fOut << Indent(depth) << "xml <" << DocumentDumper::EscapeText(WideString(element->GetTagString()));
         for (int32 n = 0; n < element->GetAttributeCount(); ++n)
@@ -569,10 +639,6 @@ private:
         if (Utils<IXMLUtils>()->GetElementMarkerPositions(element, &start, &end))
             fOut << " " << start << "-" << end;
         fOut << "\n";
-        for (int32 n = 0; n < element->GetChildCount(); ++n) {
-            InterfacePtr<IIDXMLElement> child(element->GetNthChild(n).Instantiate());
-            if (child) Element(child.get(), depth + 1);
-        }
     }
 
     void Hyperlinks()
@@ -620,6 +686,27 @@ private:
     {
         InterfacePtr<IStyleInfo> info(fDB, style, IID_ISTYLEINFO);
         return info ? Quote(info->GetName()) : "<" + Uid(style) + ">";
+    }
+
+    // Paragraph and character styles with the attributes each defines itself, read without
+    // asking their managers (which would make their roots).
+    void TextStyles()
+    {
+        for (UID uid : fDB->GetUIDs()) {
+            if (fDB->GetClass(uid) != kStyleBoss) continue;
+            InterfacePtr<IStyleInfo> info(fDB, uid, IID_ISTYLEINFO);
+            InterfacePtr<ITextAttributes> defined(fDB, uid, IID_ITEXTATTRIBUTES);
+            if (!info || !defined || !info->GetBasedOn().IsValid()) continue;
+            const IStyleInfo::StyleKind kind = info->GetStyleKind();
+            if (kind != IStyleInfo::kParagraphStyle && kind != IStyleInfo::kCharacterStyle) continue;
+            fOut << (kind == IStyleInfo::kParagraphStyle ? "paragraph-style " : "character-style ") << Uid(uid) << " "
+                 << Quote(info->GetName()) << " based-on " << StyleName(info->GetBasedOn()) << ":";
+            const AttributeBossList& attributes = defined->GetAttributes();
+            if (attributes.CountBosses() == 0) fOut << " none";
+            for (int32 n = 0; n < attributes.CountBosses(); ++n)
+                fOut << (n ? "; " : " ") << DescribeAttribute(attributes, n, fDB);
+            fOut << "\n";
+        }
     }
 
     // Table and cell styles, read without asking their managers (which would make their roots).
@@ -735,12 +822,25 @@ private:
             fOut << "\n";
             position += length;
         }
+        // Paragraphs, where they have attributes of their own (a style, an alignment).
+        InterfacePtr<IAttributeStrand> paragraphs(
+            static_cast<IAttributeStrand*>(model->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+        for (int32 position = 0; paragraphs && position < paragraphs->GetLength();) {
+            int32 length = 0;
+            boost::shared_ptr<AttributeBossList> overrides = paragraphs->GetLocalOverrides(position, &length);
+            if (length <= 0) break;
+            if (overrides && overrides->CountBosses() > 0) {
+                fOut << Indent(depth) << "paragraphs " << position << " " << length << ":";
+                for (int32 n = 0; n < overrides->CountBosses(); ++n)
+                    fOut << (n ? "; " : " ") << DescribeAttribute(*overrides, n, fDB);
+                fOut << "\n";
+            }
+            position += length;
+        }
     }
 
     IDataBase* fDB;
     std::ostringstream fOut;
-    // The items whose dump is under way, so that a loop in the tree ends.
-    std::set<uint32> fOnPath;
 };
 
 }  // namespace

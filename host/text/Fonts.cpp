@@ -3,6 +3,7 @@
 
 #include "text/FontUtils.h"
 #include "text/IFontMgr.h"
+#include "text/InstalledFonts.h"
 
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
@@ -28,6 +29,13 @@
 
 namespace {
 
+// The family text that names none is set in, as pictures draw it.
+constexpr const char* kDefaultFamily = "Noto Sans";
+
+// Families that documents and the plug-ins' markup commonly name and that a machine may well
+// lack: known with their faces so that a document naming them keeps their names, and drawn in
+// fontconfig's stand-in for them (a metric-compatible family where it has one). Zapf Dingbats
+// is known but not available. An installed family of the same name comes first.
 struct GlyphRange {
     UTF32TextChar fFirst;
     UTF32TextChar fLast;
@@ -82,12 +90,30 @@ IFontMgr::Face MakeFontFace(const FontFamilyEntry& entry, int32 bits)
     return face;
 }
 
+IFontMgr::Face MakeFontFace(const InstalledFonts::Face& installed)
+{
+    IFontMgr::Face face;
+    face.fFamily = PMString(installed.fFamily.c_str(), PMString::kDontTranslateDuringCall);
+    face.fStyle = PMString(installed.fStyle.c_str(), PMString::kDontTranslateDuringCall);
+    face.fStatus = IFontMgr::kFontInstalled;
+    return face;
+}
+
+bool IsInstalled(const PMString& family)
+{
+    return !InstalledFonts::Get().FindFamily(family.GetUTF8String()).empty();
+}
+
 class FontMgr : public CPMUnknown<IFontMgr> {
 public:
     explicit FontMgr(IPMUnknown* boss) : CPMUnknown<IFontMgr>(boss) {}
 
     bool16 FindFont(const PMString& name, Face& face) const override
     {
+        if (InstalledFonts::Face installed; InstalledFonts::Get().FindFullName(name.GetUTF8String(), installed)) {
+            face = MakeFontFace(installed);
+            return kTrue;
+        }
         for (const FontFamilyEntry& entry : kFontCatalogue) {
             for (int32 bits = 0; bits < 4; ++bits) {
                 const std::string full = std::string(entry.fName) + " " + kFontFaces[bits];
@@ -100,14 +126,33 @@ public:
     }
     bool16 FindFont(const PMString& family, FontStyleBits bits, Face& face) const override
     {
+        if (IsInstalled(family)) {
+            InstalledFonts::Face installed;
+            if (!InstalledFonts::Get().FindFace(family.GetUTF8String(), (bits & kBold) != 0, (bits & kItalic) != 0,
+                                                installed))
+                return kFalse;
+            face = MakeFontFace(installed);
+            return kTrue;
+        }
         const FontFamilyEntry* entry = FindFontFamilyEntry(family);
         if (!entry || bits < 0 || bits > 3) return kFalse;
         face = MakeFontFace(*entry, bits);
         return kTrue;
     }
-    int32 CountFaces(const PMString& family) const override { return FindFontFamilyEntry(family) ? 4 : 0; }
+    int32 CountFaces(const PMString& family) const override
+    {
+        if (IsInstalled(family))
+            return static_cast<int32>(InstalledFonts::Get().GetFaces(family.GetUTF8String()).size());
+        return FindFontFamilyEntry(family) ? 4 : 0;
+    }
     bool16 GetNthFace(const PMString& family, int32 n, Face& face) const override
     {
+        if (IsInstalled(family)) {
+            const std::vector<InstalledFonts::Face> faces = InstalledFonts::Get().GetFaces(family.GetUTF8String());
+            if (n < 0 || n >= static_cast<int32>(faces.size())) return kFalse;
+            face = MakeFontFace(faces[static_cast<size_t>(n)]);
+            return kTrue;
+        }
         const FontFamilyEntry* entry = FindFontFamilyEntry(family);
         if (!entry || n < 0 || n > 3) return kFalse;
         face = MakeFontFace(*entry, kFontFaceOrder[n]);
@@ -115,15 +160,20 @@ public:
     }
     bool16 HasGlyph(const Face& face, UTF32TextChar c) const override
     {
+        if (InstalledFonts::Face installed;
+            InstalledFonts::Get().FindFace(face.fFamily.GetUTF8String(), face.fStyle.GetUTF8String(), installed))
+            return InstalledFonts::Get().HasGlyph(installed, c);
         const FontFamilyEntry* entry = FindFontFamilyEntry(face.fFamily);
-        if (!entry || entry->fStatus != kFontInstalled) return kFalse;
+        if (!entry || entry->fStatus != kFontInstalled || IsInstalled(face.fFamily)) return kFalse;
         for (size_t i = 0; i < entry->fGlyphCount; ++i)
             if (c >= entry->fGlyphs[i].fFirst && c <= entry->fGlyphs[i].fLast) return kTrue;
         return kFalse;
     }
     PMString GetDefaultFamily() const override
     {
-        return PMString(kFontCatalogue[0].fName, PMString::kDontTranslateDuringCall);
+        const std::string installed = InstalledFonts::Get().FindFamily(kDefaultFamily);
+        return PMString(installed.empty() ? kFontCatalogue[0].fName : installed.c_str(),
+                        PMString::kDontTranslateDuringCall);
     }
 };
 

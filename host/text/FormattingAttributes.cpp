@@ -3,6 +3,7 @@
 // (the metric ignores underline, position, caps and alignment); they are kept and shown.
 // Horizontal scale is the exception: composition narrows or widens advances by it.
 
+#include "text/FontUtils.h"
 #include "text/FormattingAttrIDs.h"
 #include "text/IAttrReport.h"
 #include "text/ITextAttrBoolean.h"
@@ -81,16 +82,25 @@ public:
     bool16 CanBeInStyle() const override { return kTrue; }
     bool16 RequiresRecomposition() const override { return kFalse; }
     void TellComposition(ICompositionStyle*, IDrawingStyle*) const override {}
-    // "underline 1", "leading -1", "language UID 57"
-    void AppendDescription(PMString* description, IDataBase*, const AttributeBossList*) const override
+    // "underline 1", "leading -1", "language UID 57", "font family UID 18 "Noto Serif""
+    void AppendDescription(PMString* description, IDataBase* db, const AttributeBossList*) const override
     {
         if (!description) return;
         const ClassID cls = ::GetClass(this);
         for (const AttrName& name : kNames)
             if (name.fClass == cls) description->Append(name.fName);
         description->Append(" ");
-        if (InterfacePtr<ITextAttrUID> uid(this, IID_ITEXTATTRUID); uid)
+        if (InterfacePtr<ITextAttrUID> uid(this, IID_ITEXTATTRUID); uid) {
             description->AppendNumber(static_cast<int32>(uid->Get().Get()));
+            // A family is known by its name: the document's number for it says nothing.
+            if (const PMString family = cls == kTextAttrFontFamilyBoss ? FontUtils::GetFontFamilyName(db, uid->Get())
+                                                                       : PMString();
+                !family.IsEmpty()) {
+                description->Append(" \"");
+                description->Append(family);
+                description->Append("\"");
+            }
+        }
         else if (InterfacePtr<ITextAttrBoolean> on(this, IID_ITEXTATTRBOOLEAN); on)
             description->Append(on->Get() ? "on" : "off");
         else if (InterfacePtr<ITextAttrRealNumber> real(this, IID_ITEXTATTRREALNUMBER); real)

@@ -1,6 +1,7 @@
 #include "PageItemCopier.h"
 
 #include "HyperlinkEdits.h"
+#include "TextReferenceCopier.h"
 
 #include "layout/AncestorWalk.h"
 #include "layout/IFrameList.h"
@@ -87,7 +88,10 @@ UIDList Copy(const UIDList& items, IDataBase* target)
         for (size_t i = 0; i < topIndex.size(); ++i) copies.Append(kInvalidUID);
         return copies;
     }
-    const UIDList copied = DataBaseFactory::CopyObjects(objects, target);
+    TextReferenceCopier references(source, target);
+    for (int32 s = 0; s < stories.Length(); ++s) references.AddStory(stories[s]);
+    for (UID carried : references.GetCarried()) AppendOnce(objects, carried);
+    const UIDList copied = DataBaseFactory::CopyObjects(objects, target, references.GetReferences());
     HyperlinkEdits::PageItemsCopied(objects, copied);
     InterfacePtr<IStoryList> storyList(target, target->GetRootUID(), IID_ISTORYLIST);
     for (int32 s = 0; s < stories.Length(); ++s) {

@@ -24,6 +24,8 @@
 #include "objectmodel/Resources.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -153,15 +155,33 @@ XMLElement* ElementOf(IDataBase* db, UID uid)
     return dynamic_cast<XMLElement*>(element.get());
 }
 
-// Every element under `root`, depth first (the root included).
+// Every element under `root`, depth first (the root included). A damaged file's child lists
+// may lead back up or go deeper than any stack: the walk keeps its own stack and takes each
+// element once, where it is first met.
 template <class Act>
 void ForEachElement(IDataBase* db, UID root, const Act& act)
 {
-    XMLElement* element = ElementOf(db, root);
-    if (!element) return;
-    act(*element);
-    const std::vector<UID> children = element->GetChildren();
-    for (UID child : children) ForEachElement(db, child, act);
+    struct Level {
+        std::vector<UID> children;
+        size_t next;
+    };
+    std::vector<Level> path;
+    std::unordered_set<uint32> taken;
+    const auto enter = [&](UID uid) {
+        XMLElement* element = taken.insert(uid.Get()).second ? ElementOf(db, uid) : nullptr;
+        if (!element) return;
+        act(*element);
+        path.push_back({element->GetChildren(), 0});
+    };
+    enter(root);
+    while (!path.empty()) {
+        Level& level = path.back();
+        if (level.next < level.children.size()) {
+            enter(level.children[level.next++]);
+            continue;
+        }
+        path.pop_back();
+    }
 }
 
 XMLReferenceData* ReferenceOf(const ITextModel& story)
@@ -265,13 +285,29 @@ public:
         return static_cast<ITextModel*>(db->Instantiate(element->GetTextModelUID(), IID_ITEXTMODEL));
     }
 
+    // Each element once, with a stack of the walk's own, as ForEachElement.
     void VisitElements(IIDXMLElement* element, IXMLCallback* callback) const override
     {
         if (!element || !callback) return;
-        callback->Visit(element);
-        for (int32 n = 0; n < element->GetChildCount(); ++n) {
-            InterfacePtr<IIDXMLElement> child(element->GetNthChild(n).Instantiate());
-            VisitElements(child.get(), callback);
+        struct Level {
+            InterfacePtr<IIDXMLElement> element;
+            int32 next;
+        };
+        std::vector<Level> path;
+        std::unordered_set<uint32> taken;
+        const auto enter = [&](InterfacePtr<IIDXMLElement> visited) {
+            if (!visited || !taken.insert(::GetUID(visited.get()).Get()).second) return;
+            callback->Visit(visited.get());
+            path.push_back({std::move(visited), 0});
+        };
+        enter(InterfacePtr<IIDXMLElement>(element, IID_IIDXMLELEMENT));
+        while (!path.empty()) {
+            Level& level = path.back();
+            if (level.next < level.element->GetChildCount()) {
+                enter(InterfacePtr<IIDXMLElement>(level.element->GetNthChild(level.next++).Instantiate()));
+                continue;
+            }
+            path.pop_back();
         }
     }
 

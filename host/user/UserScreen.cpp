@@ -7,8 +7,8 @@
 
 namespace {
 
-// An alert's text on one line: its lines joined, a line ending in a colon followed by a space,
-// others by "; ".
+// An alert's text on one line: its lines joined, a line ending in a colon or a full stop (a
+// sentence of its own) followed by a space, others by "; ".
 std::string OneLine(const std::string& text)
 {
     std::string line;
@@ -20,7 +20,8 @@ std::string OneLine(const std::string& text)
         }
         if (pendingBreak) {
             while (!line.empty() && line.back() == ' ') line.pop_back();
-            line += line.empty() || line.back() == ':' ? " " : "; ";
+            const char last = line.empty() ? ':' : line.back();
+            line += last == ':' || last == '.' || last == '!' || last == '?' || last == ';' ? " " : "; ";
             pendingBreak = false;
         }
         line += c;

@@ -2,6 +2,8 @@
 
 #include "TBID.h"
 #include "TBUntranslatable.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "base/PMString.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/ObjectModel.h"
@@ -88,6 +90,16 @@ PMString HostErrorString(int32 code)
     return PMString(key);
 }
 
+// The user reads a path as the file system names it: a value in the host's path form
+// ("Volume:home:shop:products.csv") is shown as "/home/shop/products.csv".
+std::u16string Shown(const PMString& value)
+{
+    const PMString volume = Untranslatable(PMString(std::string(FileUtils::kHostVolumeName) + ":"));
+    IDFile file;
+    if (value.Units().rfind(volume.Units(), 0) != 0 || !FileUtils::PMStringToIDFile(value, file)) return value.Units();
+    return PMString(file.GetPath().string()).Units();
+}
+
 // Fills "~1".."~4" in one pass over the message, so that no inserted value is searched
 // again: a name or path holding "~2" stays as it is even when a second parameter follows.
 // Tags without a parameter stay in the text.
@@ -103,7 +115,7 @@ void FillParameters(PMString& message, const std::array<const PMString*, 4>& par
             filled.push_back(units[i]);
             continue;
         }
-        filled += value->Units();
+        filled += Shown(*value);
         ++i;
     }
     message.Units() = std::move(filled);

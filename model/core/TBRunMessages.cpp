@@ -44,3 +44,10 @@ PMString TBRunMessages::Take()
     fNotes.clear();
     return text;
 }
+
+std::vector<PMString> TBRunMessages::TakeEach()
+{
+    std::vector<PMString> notes;
+    notes.swap(fNotes);
+    return notes;
+}

@@ -25,6 +25,8 @@ public:
 
     // The notes so far, one a line in the order they came; they are no longer this scope's.
     PMString Take();
+    // The same, each note apart.
+    std::vector<PMString> TakeEach();
     bool IsEmpty() const { return fNotes.empty(); }
 
 private:

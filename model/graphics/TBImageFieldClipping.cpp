@@ -13,6 +13,7 @@
 #include "layout/IImageClipping.h"
 #include "layout/IImagePixelBounds.h"
 #include "layout/LayoutIDs.h"
+#include "links/IImageResourceBlock.h"
 #include "objectmodel/InterfacePtr.h"
 
 #include <cmath>
@@ -60,8 +61,9 @@ std::vector<uint8> BigEndianBytes(uint32 value)
     return {uint8(value >> 24), uint8(value >> 16), uint8(value >> 8), uint8(value)};
 }
 
-// The tags of an image whose attributes carry the file's Photoshop resource block (tag 128):
-// its pixel size and the first path the block embeds, as the file's own tags would give them.
+// The tags of a Photoshop resource block (the file's, or the copy its attributes keep as tag
+// 128): the image's pixel size and the first path the block embeds, as the file's own tags
+// would give them.
 Tags TagsOfResourceBlock(const std::vector<uint8>& block, const UIDRef& image)
 {
     Tags tags;
@@ -74,6 +76,29 @@ Tags TagsOfResourceBlock(const std::vector<uint8>& block, const UIDRef& image)
     ImageClippingUtils::GetPSEmbeddedPathName(block, 0, name);
     ImageClippingUtils::ConvertPSResourcesToPMTags(block, tags, name, 0);
     return tags;
+}
+
+// The outline of the path the tags hold (tag 117), in the image's inner space; none without
+// one. Its coordinates are fractions of the image in units of 2 to the 24th, which the
+// path's extents and the pixel size put in the image's points, whatever its resolution.
+K2Vector<PMPoint> OutlineOf(const Tags& tags, const UIDRef& image)
+{
+    const auto path = tags.find(kTagPathData);
+    InterfacePtr<IGeometry> geometry(image, IID_IGEOMETRY);
+    if (path == tags.end() || !geometry) return {};
+    const PMRect bounds = geometry->GetPathBoundingBox();
+    PMReal xScale = bounds.Width() / 16777216.0;
+    PMReal yScale = bounds.Height() / 16777216.0;
+    uint32 extentX = 0, extentY = 0, width = 0, height = 0;
+    if (ReadUInt32(tags, kTagPathWidth, extentX) && ReadUInt32(tags, kTagPathHeight, extentY) &&
+        ReadUInt32(tags, kTagPixelWidth, width) && ReadUInt32(tags, kTagPixelHeight, height) && extentX && extentY &&
+        width && height) {
+        xScale = (PMReal(double(width)) / double(extentX)) * (bounds.Width() / double(width));
+        yScale = (PMReal(double(height)) / double(extentY)) * (bounds.Height() / double(height));
+    }
+    K2Vector<PMPoint> points = ImageClippingUtils::ConvertPhotoshopPath(path->second, xScale, yScale);
+    for (PMPoint& point : points) point = point + bounds.LeftTop();
+    return points;
 }
 
 // The image item of `content`: itself, or the one image nested inside it.
@@ -124,31 +149,27 @@ int32 TBImageFieldImport::ApplyClippingOptions_Photoshop(const UIDRef& content)
     InterfacePtr<IClippingOutline> outline(image, IID_ICLIPPINGOUTLINE);
     if (!outline) return kSuccess;
 
-    InterfacePtr<IImageAttributes> attributes(image, IID_IIMAGEATTRIBUTES);
-    if (!attributes) return 1;
-    Tags tags = attributes->GetTags();
-    if (const auto block = tags.find(kTagPhotoshopResources); block != tags.end())
-        tags = TagsOfResourceBlock(block->second, image);
-    // The path's coordinates are fractions of the image, in units of 2 to the 24th; the
-    // extents and the pixel size put them in the image's points.
-    InterfacePtr<IGeometry> geometry(image, IID_IGEOMETRY);
-    uint32 extentX = 0, extentY = 0, width = 0, height = 0;
-    const auto path = tags.find(kTagPathData);
-    if (current && path != tags.end() && geometry) {
-        const PMRect bounds = geometry->GetPathBoundingBox();
-        PMReal xScale = bounds.Width() / 16777216.0;
-        PMReal yScale = bounds.Height() / 16777216.0;
-        if (ReadUInt32(tags, kTagPathWidth, extentX) && ReadUInt32(tags, kTagPathHeight, extentY) &&
-            ReadUInt32(tags, kTagPixelWidth, width) && ReadUInt32(tags, kTagPixelHeight, height) && extentX &&
-            extentY && width && height) {
-            xScale = (PMReal(double(width)) / double(extentX)) * (bounds.Width() / double(width));
-            yScale = (PMReal(double(height)) / double(extentY)) * (bounds.Height() / double(height));
+    K2Vector<PMPoint> points;
+    if (current) {
+        // The block the image's file holds now comes first; the tags the image took when it
+        // was placed stand in for a file that cannot be read or holds no block.
+        Tags tags;
+        std::vector<uint8> block;
+        InterfacePtr<IImageResourceBlock> resources(image, IID_IIMAGERESOURCEBLOCK);
+        if (resources && resources->ReadResourceBlock(0, block) == kSuccess) {
+            tags = TagsOfResourceBlock(block, image);
+        } else {
+            InterfacePtr<IImageAttributes> attributes(image, IID_IIMAGEATTRIBUTES);
+            if (!attributes) return 1;
+            tags = attributes->GetTags();
+            if (const auto kept = tags.find(kTagPhotoshopResources); kept != tags.end())
+                tags = TagsOfResourceBlock(kept->second, image);
         }
-        K2Vector<PMPoint> points = ImageClippingUtils::ConvertPhotoshopPath(path->second, xScale, yScale);
-        for (PMPoint& point : points) point = point + bounds.LeftTop();
-        if (const ErrorCode result = ProcessKept(ImageClippingUtils::CreateSetClippingOutlineCmd(image, points)))
-            return result;
+        points = OutlineOf(tags, image);
     }
+    // No path clears an outline an earlier file left.
+    if (const ErrorCode result = ProcessKept(ImageClippingUtils::CreateSetClippingOutlineCmd(image, points)))
+        return result;
     // The clip settings go to the image item; without one the command has none to set.
     return ProcessKept(ImageClippingUtils::CreateSetClipSettingsCmd(found.GetDataBase() ? image : UIDRef::gNull,
                                                                     settings));

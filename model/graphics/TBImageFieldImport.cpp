@@ -21,6 +21,7 @@
 #include "TBFieldContentContext.h"
 #include "TBGraphicUtils.h"
 #include "TBPictureOptions.h"
+#include "TBPictureWarning.h"
 #include "TBPreferences.h"
 #include "TBProjectProductField.h"
 #include "TBRefCountedPtr.h"
@@ -28,6 +29,7 @@
 #include "TBUntranslatable.h"
 
 #include "base/AFile.h"
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/PMMatrix.h"
 #include "base/UID.h"
@@ -190,6 +192,36 @@ void LogPictureNotFound(ITBProject* project, ITBRecord* record, ITBField* field)
     project->LogEvent(ITBProject::ePictureNotFound, text, wrapper.get());
 }
 
+// The user hears of a picture the data names that the frame does not show: not found, or
+// there but no picture. A field that names none, as it may, is no news; nor is a custom
+// import, nor a picture at an address that could not be fetched: those tell of their own
+// failures.
+void TellUnshownPicture(const UIDRef& frame, ITBProject* project, ITBRecord* record, ITBField* field,
+                        const ITBFieldDefinition* definition, bool placed, bool substituted,
+                        const K2Vector<PMString>* tried, const IDFile* given, const IDFile& unplaceable,
+                        const IDFile& shown)
+{
+    if (placed && !substituted) return;
+    if (!tried && !given) return;
+    const bool emptyIsError = definition ? definition->GetMissingImageContentIsError() : kTrue;
+    if (field->GetFormattedContent().IsEmpty() && !emptyIsError) return;
+    UIDRef content;
+    const TBPictureWarning::eFrame now = placed ? TBPictureWarning::kFrameShowsTheSubstitute
+                                         : TBGraphicUtils::GetContentUIDRef(frame, content)
+                                             ? TBPictureWarning::kFrameKeepsItsPicture
+                                             : TBPictureWarning::kFrameLeftEmpty;
+    const IDFile substitute = placed ? shown : IDFile();
+    if (!unplaceable.IsEmpty()) {
+        TBPictureWarning::Tell(TBPictureWarning::NotAPicture(project, record, field, unplaceable, now, substitute));
+        return;
+    }
+    if (!given && definition && definition->GetPictureOptions().GetLocationType() != TBPictureOptions::kLocationFolder)
+        return;
+    K2Vector<PMString> looked = tried ? *tried : K2Vector<PMString>();
+    if (!tried) looked.push_back(FileUtils::SysFileToPMString(*given));
+    TBPictureWarning::Tell(TBPictureWarning::NotFound(project, record, field, looked, now, substitute));
+}
+
 IDocument* DocumentOf(const UIDRef& frame)
 {
     IDataBase* db = frame.GetDataBase();
@@ -275,6 +307,9 @@ int16 TBImageFieldImport::ImportPicture(const UIDRef& frame, ITBProject* project
     bool found = false;
     int16 substitute = 0;
     IDFile picture;
+    // Whether the field's own search looked for the file, and where.
+    bool searched = false;
+    K2Vector<PMString> tried;
     if (IsCustomImageImport(definition)) {
         if (definition->GetType() == ITBFieldDefinition::kBarcode) {
             Utils<ITBBarcodeUtils> barcodes;
@@ -295,16 +330,33 @@ int16 TBImageFieldImport::ImportPicture(const UIDRef& frame, ITBProject* project
         picture = *file;
         found = true;
     } else {
-        found = sourceField->GetImagePath(sourceProject, sourceRecord, picture, &substitute, nullptr, nullptr);
+        searched = true;
+        found = sourceField->GetImagePath(sourceProject, sourceRecord, picture, &substitute, &tried, nullptr);
     }
 
     // 7. A file found is placed, through the product template when it is a snippet.
-    if (found && !placed) {
+    // A file that is there but no picture the host can place is as good as missing: the
+    // field's substitute, when it has one, stands in for it.
+    const auto place = [&](const IDFile& image) {
         // A new wrapper starts without references: this scope takes the first.
         Utils<ITBClassFactory> factory;
         TBRefCountedPtr<ITBProductGroupWrapper> made(
             !wrapper && factory ? factory->NewProductWrapper(sourceProject, sourceRecord, 0) : nullptr, kTrue);
-        placed = TBGraphicUtils::ImportGraphic(frame, picture, 0, wrapper ? wrapper : made.get()) == 1;
+        return TBGraphicUtils::ImportGraphic(frame, image, 0, wrapper ? wrapper : made.get()) == 1;
+    };
+    IDFile unplaceable;
+    if (found && !placed) {
+        placed = place(picture);
+        if (!placed && AFile(picture).Exists()) {
+            unplaceable = picture;
+            IDFile stand;
+            if (!substitute && sourceField->GetMissingImagePath(sourceProject, sourceRecord, stand) &&
+                AFile(stand).Exists() && place(stand)) {
+                placed = true;
+                substitute = 1;
+                picture = stand;
+            }
+        }
     }
 
     // 8. The options go over what was placed. Nothing placed: a field that names no picture
@@ -326,6 +378,8 @@ int16 TBImageFieldImport::ImportPicture(const UIDRef& frame, ITBProject* project
         if (sourceField->GetFormattedContent().IsEmpty()) TBGraphicUtils::DeleteGraphic(frame);
         LogPictureNotFound(sourceProject, sourceRecord, sourceField);
     }
+    TellUnshownPicture(frame, sourceProject, sourceRecord, sourceField, definition, placed, substitute != 0,
+                       searched ? &tried : nullptr, file, unplaceable, picture);
 
     // 9. A hyperlink field links the frame too.
     if (definition && definition->GetType() == ITBFieldDefinition::kHyperlink) {

@@ -194,4 +194,7 @@ public:
     virtual WideString* GetTextContent(ITextModel* story, int32 start, int32 length, int16 flag) = 0;
     // The paragraph alignment `alignment` (the host's) over the paragraphs of the range.
     virtual void ApplyJustifyParagraph(ITextModel* story, int32 start, int32 length, int16 alignment) = 0;
+    // The placed fields of [start, end] of the story, each once in text order, named "data
+    // source key field" (what a frame hiding overset text hides).
+    virtual void GetPlacedFieldNames(ITextModel* story, int32 start, int32 end, K2Vector<PMString>& names) = 0;
 };

@@ -740,6 +740,9 @@ constexpr ImplementationID kTBTagBoundsAttrCompareImpl{0x535AC};               /
 constexpr ImplementationID kAttrImportExportImpl{0x535A1};                     // IAttrImportExport of the field-marker attribute
 constexpr ImplementationID kTBSetRulePageItemDataCmdImpl{0x191690};          // ICommand of the set-rule-page-item-data command (number of our choosing)
 constexpr ImplementationID kTBRecordMarkerAttrReportImpl{0x191683};          // IAttrReport of the record-marker attribute (number of our choosing)
+constexpr ClassID kTBTextOriginBoss{0x191684};                 // the placed fields named to the host's drawing, and its provider (number of our choosing)
+constexpr ImplementationID kTBTextOriginImpl{0x191685};        // ITextOrigin: a story's placed fields by data source, key and field (number of our choosing)
+constexpr ImplementationID kTBTextOriginProviderImpl{0x191686};  // its service provider (number of our choosing)
 
 // The formatting rules model: rule objects and the rule commands.
 constexpr ClassID kTBRuleBoss{0x535B7};                        // a document rule (ITBRuleData)

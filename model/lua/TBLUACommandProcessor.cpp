@@ -22,6 +22,7 @@
 #include "TBLUARefusedMethods.h"
 #include "TBLUARunLimits.h"
 #include "TBLUATextProcessor.h"
+#include "TBLUAToldNotes.h"
 #include "TBStringUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -926,6 +927,7 @@ std::string TBLUACommandProcessor::PrepareText(const PMString& command)
 
 int TBLUACommandProcessor::LoadAndCall(lua_State* state, const std::string& text, const std::string& path)
 {
+    TBLUAToldNotes told;
     // A file's text is named after the file, as the file loader names it; other text after
     // itself, so that errors show where the script begins.
     const std::string chunk = path.empty() ? text : "@" + path;
@@ -1027,6 +1029,8 @@ int16 TBLUACommandProcessor::RunPrepared(lua_State* main, lua_State* thread, TBL
 
 int TBLUACommandProcessor::RunText(lua_State* state, TBLUAExecutionContext* context, const PMString& command)
 {
+    // What the run tells its user, each note once however often the script earns it.
+    TBLUAToldNotes told;
     if (!context) return LoadAndCall(state, PrepareText(command));
     int status = LUA_OK;
     if (context->RunKept(state, command.GetUTF8String(), status)) return status;

@@ -27,6 +27,8 @@
 #include "TBLUAFRAME.h"
 #include "TBLUAGuarded.h"
 #include "TBLUATextProcessor.h"
+#include "TBLUAToldNotes.h"
+#include "TBRunMessages.h"
 #include "TBStringUtils.h"
 #include "TBTextUtils.h"
 #include "TBUpdatePageNumbersTagProcessor.h"
@@ -55,9 +57,11 @@
 #include "services/IUnitOfMeasure.h"
 #include "session/ISession.h"
 #include "text/ITextModel.h"
+#include "user/CAlert.h"
 
 #include <lua.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -240,6 +244,19 @@ PMReal DocPoints(lua_State* state, int index)
     return points;
 }
 
+// The notes of a placing this run has not told yet, one a line.
+PMString DocNotTold(const std::vector<PMString>& notes)
+{
+    PMString text;
+    for (const PMString& note : notes) {
+        if (!TBLUAToldNotes::IsNew(note)) continue;
+        if (!text.IsEmpty()) text.Append(PMString("\n", PMString::kDontTranslateDuringCall));
+        text.Append(note);
+    }
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
 int DocPlaceRule(lua_State* state)
 {
     const lua_Integer index = DocCheckInteger(state, 2);
@@ -285,11 +302,25 @@ int DocPlaceRule(lua_State* state)
     if (!found) FailArgument(3, "formatting rule does not exist");
     UIDRef placed;
     ErrorCode result = kFailure;
+    // What the placing had to say (pictures it could not show, template fields the data
+    // lacks) goes to a caller that collects it, or else is one warning of the call.
+    const bool collectedOutside = TBRunMessages::IsCollecting();
+    std::optional<TBRunMessages> notes(std::in_place);
     {
         CmdUtils::SequenceContext step(DocText("Place Formatting Rule"));
         result = rules->PlaceRule(rule, document, wrapper, static_cast<int32>(index), x, y, point, placed, error);
     }
-    if (result != kSuccess) Fail("error placing formatting rule: " + error.GetUTF8String());
+    if (result != kSuccess) {
+        // The placing went back, and what it said with it.
+        notes->TakeEach();
+        notes.reset();
+        Fail("error placing formatting rule: " + error.GetUTF8String());
+    }
+    if (!collectedOutside) {
+        const PMString told = DocNotTold(notes->TakeEach());
+        if (!told.IsEmpty()) CAlert::WarningAlert(told);
+    }
+    notes.reset();
     TBLUACommandProcessor::l_FRAME_constructor(state, placed);
     return 1;
 }

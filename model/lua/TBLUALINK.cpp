@@ -8,12 +8,14 @@
 #include "TBLUAText.h"
 
 #include "ITBGraphicUtils.h"
+#include "ITBRecord.h"
 #include "ITBTagUtils.h"
 #include "ITBTextMarkers.h"
 #include "ITBTextUtils.h"
 #include "TBCustomReportAttribute.h"
 #include "TBError.h"
 #include "TBLUAGuarded.h"
+#include "TBProjectRecordHelper.h"
 #include "TBRuleFieldData.h"
 
 #include "base/WideString.h"
@@ -114,6 +116,25 @@ int LinkIsOnPasteboard(lua_State* state)
     const TBCustomReportAttribute* link = LinkCheck(state);
     const PMString& page = link->GetPageNumber();
     lua_pushboolean(state, page.IsEmpty() || page.IsEqual(PMString("PB"), false));
+    return 1;
+}
+
+// Out of date as the check left the link's field, and also when its data source no longer
+// has the record: what stays placed of a record that is gone differs from the data. A data
+// source that is not open says nothing either way.
+int LinkIsOutOfDate(lua_State* state)
+{
+    const TBCustomReportAttribute* link = LinkCheck(state);
+    bool outOfDate = link->IsOutOfDate() != 0;
+    if (!outOfDate && !link->GetKey().IsEmpty()) {
+        TBProjectRecordHelper source;
+        if (source.Initialise(link->GetProjectName())) {
+            TBProjectRecordHelper record;
+            outOfDate = !record.Initialise(link->GetProjectName(), link->GetKey(), 0) ||
+                        record.GetRecord()->GetSynchroniseStatus() == ITBRecord::kDeleted;
+        }
+    }
+    lua_pushboolean(state, outOfDate);
     return 1;
 }
 
@@ -262,7 +283,7 @@ const luaL_Reg kLinkFunctions[] = {
     {"istext", LinkFlag<&TBCustomReportAttribute::IsText>},
     {"isoverset", LinkFlag<&TBCustomReportAttribute::IsOverset>},
     {"isonpasteboard", LinkIsOnPasteboard},
-    {"isoutofdate", LinkFlag<&TBCustomReportAttribute::IsOutOfDate>},
+    {"isoutofdate", Guarded<LinkIsOutOfDate>},
     {"applycharacterstyle", Guarded<LinkApplyCharacterStyle>},
     {"getframe", Guarded<LinkGetFrame>},
     {"createhyperlink", Guarded<LinkCreateHyperlink>},

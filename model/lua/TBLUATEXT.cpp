@@ -11,6 +11,7 @@
 #include "ITBField.h"
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
+#include "ITBPaginationUtils.h"
 #include "ITBProductGroupWrapperUtils.h"
 #include "ITBProject.h"
 #include "ITBRecordList.h"
@@ -379,6 +380,13 @@ int TextObjInsertRuleSet(lua_State* state)
     InterfacePtr<ITBFormattingRuleSetMgr> sets(UIDRef(db, db->GetRootUID()), IID_ITBFORMATTINGRULESETMGR);
     if (!sets) TextObjInternal(__LINE__);
     if (!sets->SetExists(WideString(name))) Fail("Rule Set does not exist");
+    // The set's rules go in through the companion pagination module; a set that could not go
+    // in is no success to pass over quietly.
+    if (!Utils<ITBPaginationUtils>()) Fail("pagination module not available");
+    PMString error;
+    if (processor->InsertFormattingRuleSet(processor->GetCurrentWrapper(), run->GetProject(), WideString(name), error) !=
+        0)
+        Fail(error.IsEmpty() ? std::string("rule set could not be inserted") : error.GetUTF8String());
     return 0;
 }
 

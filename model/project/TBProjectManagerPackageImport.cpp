@@ -79,7 +79,9 @@ fs::file_type PackagedType(const fs::path& path)
 [[noreturn]] void ThrowPackagedNonFile(const fs::path& path)
 {
     throw TBError(kTBErrorCopyingStorageErr,
-                  TBProjectManager::TextNaming("0x53500kTBPackageHoldsLinkKey", HostPath(path)), kTrue);
+                  TBProjectManager::TextNaming("0x53500kTBPackageHoldsLinkKey",
+                                               PMString(path.string(), PMString::kDontTranslateDuringCall)),
+                  kTrue);
 }
 
 // A data source name of a package: ":"-separated levels, each a name a user could give.

@@ -271,10 +271,14 @@ std::vector<PMString> PackageFoldersToReplace(TBProjectManager& manager, ITBProj
 bool ConfirmReplacingPackageFolders(const std::vector<PMString>& folders)
 {
     if (folders.empty()) return true;
+    // Each folder as the user's file system names it, which the user can look at first.
     PMString list;
     for (const PMString& folder : folders) {
         if (!list.IsEmpty()) list.Append("\r");
-        list.Append(folder);
+        IDFile file;
+        list.Append(FileUtils::PMStringToIDFile(folder, file)
+                        ? PMString(file.GetPath().string(), PMString::kDontTranslateDuringCall)
+                        : folder);
     }
     const int16 answer =
         CAlert::ModalAlert(TBProjectManager::TextNaming("0x53500kTBConfirmReplacePackageFoldersKey", list),

@@ -14,6 +14,7 @@
 #include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
 #include "ITBRecordList.h"
+#include "TBRecord.h"
 #include "TBError.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -33,18 +34,14 @@ PMString FolderOf(const PMString& projectName, ITBProjectManager::eFolderSelecto
 }
 
 // The characters of one content of every field, over the records until the first gap.
-template <class Content>
-int64 CountCharacters(const IPMUnknown* project, Content content)
+int64 CountCharacters(const IPMUnknown* project, bool formatted)
 {
     InterfacePtr<const ITBRecordList> records(project, IID_ITBRECORDLIST);
     if (!records) return 0;
     int64 count = 0;
     for (const ITBRecord* record : *records) {
         if (!record) break;
-        const int32 fields = record->GetNumberOfFields();
-        for (int32 i = 0; i < fields; ++i)
-            if (const ITBField* field = record->GetFieldByIndex(static_cast<int16>(i)))
-                count += content(field).CharCount();
+        count += TBRecord::ContentUnitsOf(record, formatted);
     }
     return count;
 }
@@ -86,12 +83,12 @@ int32 TBProject::GetFirstRecordNumberOfFields() const
 
 int64 TBProject::GetUnformattedContentCount() const
 {
-    return CountCharacters(this, [](const ITBField* field) -> const PMString& { return field->GetContent(); });
+    return CountCharacters(this, false);
 }
 
 int64 TBProject::GetFormattedContentCount() const
 {
-    return CountCharacters(this, [](const ITBField* field) -> const PMString& { return field->GetFormattedContent(); });
+    return CountCharacters(this, true);
 }
 
 void TBProject::GetDSVNames(K2Vector<PMString>& names) const

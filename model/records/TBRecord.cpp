@@ -934,6 +934,24 @@ int32 TBRecord::ContentLengthAt(const ITBRecord* record, int32 index)
     return field ? field->GetContent().CharCount() : 0;
 }
 
+int64 TBRecord::ContentUnitsOf(const ITBRecord* record, bool formatted)
+{
+    if (!record) return 0;
+    const TBRecord* plain = PlainRecordOf(record);
+    const int32 fields = record->GetNumberOfFields();
+    int64 units = 0;
+    for (int32 i = 0; i < fields; ++i) {
+        if (plain && plain->IsStoredCell(i)) {
+            const TBValueStore& store = *plain->fStore;
+            units += formatted ? RecordShownText(store, plain->fRow, i).Length()
+                               : store.GetContent(plain->fRow, i).Length();
+        } else if (const ITBField* field = record->GetFieldByIndex(static_cast<int16>(i))) {
+            units += (formatted ? field->GetFormattedContent() : field->GetContent()).CharCount();
+        }
+    }
+    return units;
+}
+
 bool TBRecord::IsDataFieldIn(const ITBRecord* record, int32 index)
 {
     if (const auto* plain = dynamic_cast<const TBRecord*>(record)) return plain->IsDataFieldAt(index);

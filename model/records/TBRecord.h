@@ -182,6 +182,10 @@ public:
     static bool CleanseContents(ITBRecord* record);
     // The length of the raw content of field `index`, and whether it is a data field.
     static int32 ContentLengthAt(const ITBRecord* record, int32 index);
+    // The UTF-16 units of the raw content (or, with `formatted`, of what GetFormattedContent
+    // answers) of every field of `record`, summed; a cell is measured in its store, and no
+    // field object is made for it.
+    static int64 ContentUnitsOf(const ITBRecord* record, bool formatted);
     static bool IsDataFieldIn(const ITBRecord* record, int32 index);
     // Orders the raw contents of field `index` of two records as PMString's operator< does
     // (negative, 0, positive); cells are compared where they lie.

@@ -21,7 +21,9 @@
 #include "TBFieldContentContext.h"
 #include "TBError.h"
 #include "TBPictureOptions.h"
+#include "TBPictureWarning.h"
 #include "TBProjectRecordHelper.h"
+#include "TBRunMessages.h"
 #include "TBUpdateDocumentStats.h"
 
 #include "base/FileUtils.h"
@@ -36,6 +38,8 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+
+#include <optional>
 
 namespace {
 
@@ -121,7 +125,14 @@ bool16 TBUpdateDocumentTagProcessor::_ProcessAdornedFrame(const UIDRef& frame, I
         if (Utils<ITBGraphicUtils> graphics; graphics) graphics->ConvertFrameToGraphicContentType(frame);
         ApplyShowHideActions(frame, reference.GetProject(), reference.GetRecord());
         bool16 changed = kFalse;
-        ok = ImportCorrectPicture(frame, data, reference, context, changed);
+        {
+            // What the picture's import has to say (a picture missing, a file that is none)
+            // goes into the run's summary; an update that counts nothing tells it at once.
+            std::optional<TBRunMessages> notes;
+            if (fStats) notes.emplace();
+            ok = ImportCorrectPicture(frame, data, reference, context, changed);
+            if (notes && !notes->IsEmpty()) fStats->AddNote(notes->Take());
+        }
         if (!GetForceApplyPaginationRules() && GetWantToApplyPaginationRules() && changed)
             ApplyPostPaginationRules(frame);
     } else if (!reference.GetProject() && fStats) {
@@ -272,10 +283,21 @@ bool16 TBUpdateDocumentTagProcessor::ImportCorrectPicture(const UIDRef& frame, I
     }
 
     // Folder and URL locations, and a field without a definition.
-    if (!field->GetImagePath(project, record, file, &missing, nullptr, nullptr)) {
+    K2Vector<PMString> tried;
+    if (!field->GetImagePath(project, record, file, &missing, &tried, nullptr)) {
         // No file: a field that names no image loses the frame's old one; one that names an
         // image that cannot be reached (an image folder offline) keeps it, in error.
-        if (hasContent && field->GetFormattedContent().IsEmpty() && graphics->DeleteGraphic(frame)) anyChanged = kTrue;
+        const bool16 named = !field->GetFormattedContent().IsEmpty();
+        if (hasContent && !named && graphics->DeleteGraphic(frame)) anyChanged = kTrue;
+        // A picture at an address that could not be fetched was told of by the download.
+        if ((named || (definition && definition->GetMissingImageContentIsError())) &&
+            location == TBPictureOptions::kLocationFolder) {
+            UIDRef kept;
+            TBPictureWarning::Tell(TBPictureWarning::NotFound(
+                project, record, field, tried,
+                graphics->GetContentUIDRef(frame, kept) ? TBPictureWarning::kFrameKeepsItsPicture
+                                                        : TBPictureWarning::kFrameLeftEmpty));
+        }
         if (anyChanged) {
             ImageBoxUpdated(frame);
             changed = kTrue;
@@ -320,6 +342,10 @@ bool16 TBUpdateDocumentTagProcessor::ImportCorrectPicture(const UIDRef& frame, I
         ImageBoxUpdated(frame);
         changed = kTrue;
     }
+    // The frame kept the substitute it shows: the picture the data names is missing still.
+    if (missing && location == TBPictureOptions::kLocationFolder)
+        TBPictureWarning::Tell(TBPictureWarning::NotFound(project, record, field, tried,
+                                                          TBPictureWarning::kFrameShowsTheSubstitute, file));
     return ok && !missing ? kTrue : kFalse;
 }
 

@@ -12,6 +12,7 @@
 #include "ITBTagBoundsAttrData.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBPlacedFieldNames.h"
 #include "TBProjectProductField.h"
 #include "TBStoryRuns.h"
 #include "ITBUpdateSuite.h"
@@ -619,6 +620,10 @@ public:
     void ApplyJustifyParagraph(ITextModel* story, int32 start, int32 length, int16 alignment) override
     {
         TBTextUtils::ApplyJustifyParagraph(story, start, length, alignment);
+    }
+    void GetPlacedFieldNames(ITextModel* story, int32 start, int32 end, K2Vector<PMString>& names) override
+    {
+        names = TBPlacedFieldNames::Of(story, start, end);
     }
 
 private:

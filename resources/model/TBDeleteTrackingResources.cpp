@@ -1,8 +1,10 @@
 // What keeps placed counts right when tagged frames and whole stories are deleted: the
-// clean-up on tagged page items and the delete-story responder.
+// clean-up on tagged page items and the delete-story responder; and the placed fields'
+// names for the host's drawing.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
+#include "drawing/DrawingIDs.h"
 #include "layout/LayoutIDs.h"
 #include "layout/MultiStateIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
@@ -19,6 +21,10 @@ void AddDeleteTrackingResources(PlugInResources& r)
         {kTBDeleteStoryResponderBoss,
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBDeleteStoryServiceProviderImpl}, {IID_IRESPONDER, kTBDeleteStoryResponderImpl}}});
+    // The placed fields, named to what the host says of drawn text.
+    r.fClasses.push_back({kTBTextOriginBoss,
+                          kInvalidClass,
+                          {{IID_IK2SERVICEPROVIDER, kTBTextOriginProviderImpl}, {IID_ITEXTORIGIN, kTBTextOriginImpl}}});
 }
 
 }  // namespace

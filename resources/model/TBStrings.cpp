@@ -165,6 +165,12 @@ const StringTable& TBEnglishStrings()
              "No formatting rule of the set takes these products, so they were not placed: ~1"},
             {"0x53500kTBTemplateFieldNotInDataKey",
              "The data has no field \"~1\", so the template's field of that name was left empty."},
+            {"0x53500kTBPictureNotFoundKey", "The picture \"~1\" of ~2 was not found~3; ~4"},
+            {"0x53500kTBNotAPictureKey", "The file ~1 of ~2 is not a picture that can be placed; ~3"},
+            {"0x53500kTBPictureLookedForKey", " (looked for ~1)"},
+            {"0x53500kTBPictureFrameLeftEmptyKey", "its frame was left empty."},
+            {"0x53500kTBPictureFrameKeptKey", "its frame keeps the picture it showed."},
+            {"0x53500kTBPictureSubstituteShownKey", "the substitute picture ~1 is shown instead."},
         },
     };
     return table;

@@ -82,6 +82,8 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBEnterSubsetNameKey", "Please enter a name for the subset."},
             {"0x53500kTBFilterSubsetNotStoredKey", "The subset could not be stored."},
             {"0x53500kTBDefineHomeFolderErrorTextKey", "Please choose a workspace folder."},
+            {"0x53500kTBHomeFolderNotAPathKey",
+             "\"~1\" names no folder: give the workspace folder's whole path, such as /home/shop/workspace."},
             {"0x53500kTBWhereIsYourFolderName", "Where is your workspace folder?"},
             {"0x53500kTBSuggestTurningOnMultipleUsersShareThisWorkspaceStringKey",
              "The workspace folder lies on a server. If several people share it, switch on the multi-user workspace."},

@@ -18,6 +18,17 @@
 #     The saved catalogue brought up to date by update.lua after the data changed: the
 #     synchronisation's counts, only the out-of-date link updated, every current product in
 #     the PDF and none deleted; the panel's Update Document names the deleted product's fields.
+#   RunFirstCatalogue.sh pictures <host> <example>
+#     One product's picture missing from pictures/ and another's a text file named .jpg: the
+#     run warns of each on standard error, naming the product, the field and the file (where
+#     the missing one was looked for), and leaves their frames empty, the other pictures placed;
+#     the panel's Update Document names both in its summary; with a substitute picture set for
+#     the field, the substitute stands in for both and the warnings say so.
+#   RunFirstCatalogue.sh notes <host> <example>
+#     DOCUMENT:placerule for the first eight products of data without the template's
+#     "Description" field, the first and fifth products' pictures missing: each call's notes
+#     come as one warning on standard error, the template field the data lacks told once for
+#     the run though every card leaves it empty, and each missing picture once.
 #   RunFirstCatalogue.sh bad <host> <example>
 #     A data file with a comma unquoted in a value, and a missing template: each named with its
 #     file, its line and what is wrong, and the data file as it was.
@@ -78,9 +89,11 @@ PY
         "$host" --sandbox "$folder/sandbox" script "$folder/workspace" make-template.lua >made.txt 2>&1 ||
             { cat made.txt; fail "make-template.lua failed"; }
         grep -qF 'Product Card.tzdoc: the rule "Product Card" of 4 frames' made.txt || { cat made.txt; fail "no template"; }
-        # The name and the price in bold, 14 and 12 points, the description in 9.
+        # The name in its paragraph style (Noto Serif bold, 14 points), the price in bold at 12
+        # points, the description in 9.
         "$host" dump "Product Card.tzdoc" >card.txt 2>&1 || { cat card.txt; fail "the template does not open"; }
-        [ "$(grep -c '^  run 0 1: 0x1B03 14 pt; 0x5351D .*; 0xF08001 font style Bold$' card.txt)" = 1 ] &&
+        grep -q '^paragraph-style uid [0-9]* "Card Name" based-on "\[No paragraph style\]": 0x1B03 14 pt; 0xF08001 font style Bold; 0xF08152 font family UID [0-9]* "Noto Serif"$' card.txt &&
+            [ "$(grep -c '^  paragraphs 0 3: 0xF08052 paragraph style Card Name$' card.txt)" = 1 ] &&
             [ "$(grep -c '^  run 0 1: 0x1B03 12 pt; 0x5351D .*; 0xF08001 font style Bold$' card.txt)" = 1 ] &&
             [ "$(grep -c '^  run 0 1: 0x1B03 9 pt; 0x5351D ' card.txt)" = 1 ] || { cat card.txt; fail "the template's text is not styled"; }
     fi
@@ -88,6 +101,9 @@ PY
     run_catalogue
     [ $status -eq 0 ] || { cat out.txt err.txt; fail "catalogue.lua ended with $status"; }
     "$host" dump Catalogue.tzdoc --pdf reopened.pdf >dump.txt 2>&1 || { cat dump.txt; fail "Catalogue.tzdoc does not open"; }
+    # The names in the template's paragraph style, which came with its rule.
+    grep -q '^paragraph-style uid [0-9]* "Card Name" ' dump.txt && pdffonts Catalogue.pdf | grep -q '+NotoSerif-Bold ' ||
+        { pdffonts Catalogue.pdf; fail "the catalogue's names are not in the template's paragraph style"; }
     "$python" - original.csv out.txt "$data" dump.txt <<'PY' || exit 1
 import csv, re, subprocess, sys
 from decimal import Decimal, ROUND_HALF_UP
@@ -264,6 +280,102 @@ PY
         { cat older.txt; fail "the fields without their record are not marked"; }
     pdftotext Older.pdf - | grep -qF '$99.99' || fail "the older copy does not show the new price"
     echo "first catalogue: update passed"
+    ;;
+pictures)
+    fresh_copy
+    rm pictures/FC-005.png
+    echo 'not a picture' >pictures/FC-007.jpg
+    sed 's/,FC-007[.]png$/,FC-007.jpg/' products.csv >changed.csv && mv changed.csv products.csv
+    grep -q ',FC-007[.]jpg$' products.csv || fail "FC-007 does not name FC-007.jpg"
+    run_catalogue
+    [ $status -eq 0 ] || { cat out.txt err.txt; fail "catalogue.lua ended with $status"; }
+    missing="Warning: The picture \"FC-005.png\" of \"Picture\" of FC-005 (Products) was not found (looked for $PWD/pictures/FC-005.png, $folder/workspace/Products/Images/FC-005.png); its frame was left empty. [answered \"OK\", the default]"
+    garbled="Warning: The file $PWD/pictures/FC-007.jpg of \"Picture\" of FC-007 (Products) is not a picture that can be placed; its frame was left empty. [answered \"OK\", the default]"
+    # Each named once, though the new prices update the cards again.
+    [ "$(grep -cxF "$missing" err.txt)" = 1 ] || { cat err.txt; fail "the missing picture is not named once"; }
+    [ "$(grep -cxF "$garbled" err.txt)" = 1 ] || { cat err.txt; fail "the file that is no picture is not named once"; }
+    [ "$(grep -c 'Warning: The \(picture\|file\) ' err.txt)" = "$(grep -c 'FC-00[57]' err.txt)" ] ||
+        { cat err.txt; fail "other pictures are warned of"; }
+    # The other 43 pictures placed, none in the frames of the fifth and seventh card.
+    "$host" dump Catalogue.tzdoc >dump.txt 2>&1 || { cat dump.txt; fail "Catalogue.tzdoc does not open"; }
+    python3 - dump.txt Catalogue.pdf <<'PY' || exit 1
+import re, subprocess, sys
+dump, pdf = sys.argv[1:3]
+def fail(message):
+    print('FAILED: ' + message)
+    sys.exit(1)
+# Each card is a group whose first spline is the picture frame.
+cards = re.findall(r'^    group uid \d+ .*\n      spline uid \d+ .*\n(        image uid)?', open(dump).read(), re.M)
+pictured = [n for n, image in enumerate(cards, start=1) if image]
+if len(cards) != 45 or pictured != [n for n in range(1, 46) if n not in (5, 7)]:
+    fail('the cards with a picture are %s of %d' % (pictured, len(cards)))
+listed = subprocess.run(['pdfimages', '-list', pdf], capture_output=True, text=True, check=True).stdout
+if len(listed.splitlines()[2:]) != 43:
+    fail('%s holds %d pictures, not 43' % (pdf, len(listed.splitlines()[2:])))
+PY
+    # The panel's update counts into its summary, which names both.
+    printf 'menu "Main:Tabrova Zodi:Update Document from All Data Sources"\n' >update-menu.txt
+    "$host" --sandbox "$folder/sandbox" --user update-menu.txt panel "$folder/workspace" --data Products=products.csv \
+        --document Catalogue.tzdoc --print document >updated.txt 2>&1 || { cat updated.txt; fail "the panel's update failed"; }
+    grep 'alert information ' updated.txt | grep -F 'The picture \"FC-005.png\" of \"Picture\" of FC-005 (Products) was not found' |
+        grep -qF 'The file '"$PWD"'/pictures/FC-007.jpg of \"Picture\" of FC-007 (Products) is not a picture that can be placed' ||
+        { cat updated.txt; fail "the update's summary does not name the pictures"; }
+    # A substitute picture stands in for both, and the warnings say so.
+    cp pictures/FC-001.png pictures/none.png
+    rm -rf "$folder/workspace" Catalogue.tzdoc Catalogue.pdf "Catalogue (new prices).pdf"
+    "$host" --sandbox "$folder/sandbox" script "$folder/workspace" catalogue.lua --data "Products=$data" --key SKU \
+        --field "Picture: locationtype=folder imagepath=\"$PWD/pictures\" imagesubstitute=\"$PWD/pictures/none.png\"" \
+        >out.txt 2>err.txt || { cat out.txt err.txt; fail "catalogue.lua with a substitute failed"; }
+    grep -qF "of \"Picture\" of FC-005 (Products) was not found (looked for $PWD/pictures/FC-005.png, $folder/workspace/Products/Images/FC-005.png); the substitute picture $PWD/pictures/none.png is shown instead." err.txt &&
+        grep -qF "The file $PWD/pictures/FC-007.jpg of \"Picture\" of FC-007 (Products) is not a picture that can be placed; the substitute picture $PWD/pictures/none.png is shown instead." err.txt ||
+        { cat err.txt; fail "the substitute is not named"; }
+    listed=$(pdfimages -list Catalogue.pdf | tail -n +3 | wc -l)
+    [ "$listed" = 45 ] || fail "Catalogue.pdf holds $listed pictures with the substitute, not 45"
+    echo "first catalogue: pictures passed"
+    ;;
+notes)
+    fresh_copy
+    rm pictures/FC-001.png pictures/FC-005.png
+    "$python" - <<'PY' || fail "no data made"
+import csv
+rows = list(csv.DictReader(open('products.csv', encoding='utf-8', newline='')))[:8]
+with open('cards.csv', 'w', encoding='utf-8', newline='') as out:
+    writer = csv.DictWriter(out, fieldnames=['SKU', 'Name', 'Price', 'Picture'], extrasaction='ignore',
+                            lineterminator='\n')
+    writer.writeheader()
+    writer.writerows(rows)
+PY
+    cat >cards.lua <<'LUA'
+local app = getdom()
+local template = app:open("Product Card.tzdoc")
+local rules = template:getProperty("TBtp")
+template:close()
+local document = app:documents():add({pageWidth = 595, pageHeight = 842, pagesPerDocument = 1})
+document:setProperty("TBtp", rules)
+local cards = DOCUMENT.getactive()
+local all = SELECTION.new(DATASOURCE.get("Cards"):getrecordset())
+for n = 1, all:size() do
+  cards:placerule(1, "Product Card", 36 + (n - 1) % 2 * 260, 36 + (n - 1) // 2 * 180, all:get(n))
+end
+document:save("Cards.tzdoc")
+print(all:size() .. " cards placed")
+LUA
+    "$host" --sandbox "$folder/sandbox" script "$folder/workspace" cards.lua --data Cards=cards.csv --key SKU \
+        --field "Picture: locationtype=folder imagepath=\"$PWD/pictures\"" >out.txt 2>err.txt ||
+        { cat out.txt err.txt; fail "cards.lua failed"; }
+    grep -qx '8 cards placed' out.txt || { cat out.txt; fail "not every card placed"; }
+    lacks='The data has no field "Description", so the template'"'"'s field of that name was left empty.'
+    picture() {
+        echo "The picture \"$1.png\" of \"Picture\" of $1 (Cards) was not found (looked for $PWD/pictures/$1.png, $folder/workspace/Cards/Images/$1.png); its frame was left empty."
+    }
+    answered='[answered "OK", the default]'
+    grep '^Warning: ' err.txt >warnings.txt
+    printf '%s\n' "Warning: $lacks; $(picture FC-001) $answered" "Warning: $(picture FC-005) $answered" >expected.txt
+    cmp -s warnings.txt expected.txt || { cat err.txt; fail "the placing's notes are not each told once, a warning for each call"; }
+    # The cards are there, with the names the data has and the two frames empty.
+    "$host" dump Cards.tzdoc >dump.txt 2>&1 || { cat dump.txt; fail "Cards.tzdoc does not open"; }
+    [ "$(grep -c '^    group uid' dump.txt)" = 8 ] || { cat dump.txt; fail "not eight cards saved"; }
+    echo "first catalogue: notes passed"
     ;;
 bad)
     # A value with a comma left unquoted on line 5: the data source is not made, the file stays

@@ -5,6 +5,10 @@
 #     A script leaving a new document, started in that folder with --sandbox naming a folder
 #     relative to it: the document is saved in that sandbox's documents folder, which the run
 #     names by its whole path.
+#   RunSandbox.sh gone <host>
+#     A sandbox whose workspace folder was removed after its run: the next run on it names the
+#     missing folder by its file system path (not the host's "Volume:..." form) and goes on in
+#     the workspace it was given.
 #   RunSandbox.sh temporary <expected> <host> <script> [<host option>...]
 #     The script without --sandbox, the temporary folder (TMPDIR) being that folder; fails
 #     unless it then holds <expected> sandboxes of the host program ("tabrova-host-*"), each
@@ -24,6 +28,21 @@ relative)
     [ -f "$folder/box/Documents/Untitled-1.tzdoc" ] || { echo "the sandbox does not hold the new document"; exit 1; }
     grep -qF "  Untitled-1, 1 page: saved in $folder/box/Documents/Untitled-1.tzdoc" "$folder/err.txt" ||
         { cat "$folder/err.txt"; echo "the new document is not named by its whole path"; exit 1; }
+    ;;
+gone)
+    host=$1
+    printf 'print(DATASOURCE.get("Shop"):getrecordset():size() .. " records")\n' >"$folder/count.lua"
+    printf 'SKU,Name\nA-1,Lamp\n' >"$folder/shop.csv"
+    (cd "$folder" && "$host" --sandbox box script first count.lua --data Shop=shop.csv) >"$folder/out.txt" 2>&1 ||
+        { cat "$folder/out.txt"; exit 1; }
+    rm -rf "$folder/first"
+    (cd "$folder" && "$host" --sandbox box script second count.lua --data Shop=shop.csv) >"$folder/out.txt" 2>&1 ||
+        { cat "$folder/out.txt"; exit 1; }
+    grep -qxF "Error: The workspace folder \"$folder/first\" cannot be found. [answered \"OK\", the default]" "$folder/out.txt" ||
+        { cat "$folder/out.txt"; echo "the missing workspace folder is not named by its path"; exit 1; }
+    ! grep -q 'Volume:' "$folder/out.txt" || { cat "$folder/out.txt"; echo "a host path form is shown"; exit 1; }
+    grep -qx '1 records' "$folder/out.txt" || { cat "$folder/out.txt"; echo "the run did not go on"; exit 1; }
+    echo "sandbox: gone passed"
     ;;
 temporary)
     expected=$1 host=$2 script=$3

@@ -38,7 +38,7 @@ print(size, heading:fontStyle(), heading:fillColor(), heading:characters(1):poin
 for _, wrong in ipairs({
   function() page:textFrames():add({geometricBounds = {150, 20, 190, 380}, contents = "x", bogusProperty = "x"}) end,
   function() page:textFrames():add({geometricBounds = {150, 20, 190, 380}, pointSize = "large"}) end,
-  function() heading:fontStyle("Italic") end,
+  function() heading:fontStyle("Oblique") end,
   function() heading:fillColor("Purple") end,
 }) do
   local ok, message = pcall(wrong)
@@ -67,7 +67,7 @@ print([size, heading.fontStyle, heading.fillColor, heading.characters.item(0).po
 var wrongs = [
   function () { page.textFrames.add({geometricBounds: [150, 20, 190, 380], contents: "x", bogusProperty: "x"}); },
   function () { page.textFrames.add({geometricBounds: [150, 20, 190, 380], pointSize: "large"}); },
-  function () { heading.fontStyle = "Italic"; },
+  function () { heading.fontStyle = "Oblique"; },
   function () { heading.fillColor = "Purple"; }
 ];
 for (var i = 0; i < wrongs.length; i++) {
@@ -84,7 +84,8 @@ esac
 "$host" script workspace "$script" >out.txt 2>err.txt || { cat out.txt err.txt; fail "$script failed"; }
 cat out.txt
 head -1 out.txt | grep -Eq '^30(\.0)?	Bold	#cc2200	40(\.0)?	30(\.0)?$' || fail "the heading does not answer its properties"
-for expected in 'has no property bogusProperty' 'pointSize' 'fontStyle takes "Regular" or "Bold", not "Italic"' \
+for expected in 'has no property bogusProperty' 'pointSize' \
+    'fontStyle takes a style of its font "Noto Sans" ("Regular", "Bold", "Italic", "Bold Italic"), not "Oblique"' \
     'fillColor takes the name of a swatch of the document or a colour "#rrggbb", not "Purple"'; do
     grep -qF -- "$expected" out.txt || fail "no error naming: $expected"
 done

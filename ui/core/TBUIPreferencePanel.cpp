@@ -28,6 +28,7 @@
 #include "user/SDKFolderChooser.h"
 
 #include <initializer_list>
+#include <string>
 
 REGISTER_IMPLEMENTATION(TBUIPreferencePanelController, kTBUIPreferencePanelControllerImpl)
 REGISTER_IMPLEMENTATION(TBUIPreferencePanelObserver, kTBUIPreferencePanelObserverImpl)
@@ -62,6 +63,23 @@ void EnableAll(ITBUIUtils* utils, std::initializer_list<WidgetID> ids, bool16 en
     for (const WidgetID& id : ids) utils->EnableWidget(id, enable);
 }
 
+// The workspace folder is kept in the host's path form; the field shows it as the file system
+// names it, as every other message does, and takes a path typed in either form.
+PMString FolderShown(const PMString& home)
+{
+    IDFile folder;
+    if (!FileUtils::PMStringToIDFile(home, folder)) return TBUIUntranslated(home);
+    return TBUIUntranslated(PMString(folder.GetPath().string().c_str()));
+}
+
+// Empty when `typed` names no folder.
+PMString FolderKept(const PMString& typed)
+{
+    IDFile folder;
+    if (!FileUtils::PMStringToIDFile(typed, folder)) return PMString();
+    return FileUtils::SysFileToPMString(folder);
+}
+
 IWorkspace* QueryPanelWorkspace()
 {
     ISession* session = GetExecutionContextSession();
@@ -82,7 +100,7 @@ void TBUIPreferencePanelController::InitializeDialogFields(IActiveContext* conte
     InterfacePtr<ITBPreferenceManager> settings(workspace, IID_ITBPREFERENCEMANAGER);
     if (!preferences || !settings) return;
 
-    utils->SetText(kFolder, TBUIUntranslated(preferences->GetProjectHome()), kTrue);
+    utils->SetText(kFolder, FolderShown(preferences->GetProjectHome()), kTrue);
     fMultiUserAtStart = preferences->GetIsMultiUserWorkspace();
     utils->SetChecked(kTagging, preferences->IsContentTagging(), kTrue);
     utils->SetChecked(kTracking, preferences->IsContentTracking(), kTrue);
@@ -123,10 +141,14 @@ void TBUIPreferencePanelController::InitializeDialogFields(IActiveContext* conte
 WidgetID TBUIPreferencePanelController::ValidateDialogFields(IActiveContext*)
 {
     InterfacePtr<ITBUIUtils> utils(this, IID_ITBUIUTILS);
-    if (!utils || !utils->GetText(kFolder).IsEmpty()) return kInvalidWidgetID;
-    PMString message("0x53500kTBDefineHomeFolderErrorTextKey");
-    message.Translate();
-    CAlert::ErrorAlert(message);
+    if (!utils) return kInvalidWidgetID;
+    const PMString typed = utils->GetText(kFolder);
+    if (!typed.IsEmpty() && !FolderKept(typed).IsEmpty()) return kInvalidWidgetID;
+    PMString key(typed.IsEmpty() ? "0x53500kTBDefineHomeFolderErrorTextKey" : "0x53500kTBHomeFolderNotAPathKey");
+    key.Translate();
+    std::string message = key.GetUTF8String();
+    if (const size_t at = message.find("~1"); at != std::string::npos) message.replace(at, 2, typed.GetUTF8String());
+    CAlert::ErrorAlert(TBUIUntranslated(PMString(message.c_str())));
     return kFolder;
 }
 
@@ -144,7 +166,7 @@ void TBUIPreferencePanelController::ApplyDialogFields(IActiveContext*, const Wid
     wanted->SetContentTagging(utils->IsChecked(kTagging));
     wanted->SetContentTracking(utils->IsChecked(kTracking));
     wanted->SetAutoCheckForErrors(utils->IsChecked(kErrorChecking));
-    wanted->SetProjectHome(utils->GetText(kFolder));
+    wanted->SetProjectHome(FolderKept(utils->GetText(kFolder)));
     wanted->SetPaginationUndoSupport(utils->IsChecked(kPaginationUndo));
     wanted->SetIgnoreWhiteSpaceChanges(utils->IsChecked(kIgnoreWhiteSpace));
     wanted->SetIsMultiUserWorkspace(utils->IsChecked(kMultiUser));
@@ -199,9 +221,9 @@ void TBUIPreferencePanelObserver::Update(MessageID message, ISubject* subject, P
     if (id == kChooseFolder && on) {
         ChooseWorkspaceFolder();
     } else if (id == kShowFolder && on) {
-        const PMString folder = utils->GetText(kFolder);
+        const PMString typed = utils->GetText(kFolder);
         Utils<ITBFileUtils> files;
-        if (!folder.IsEmpty() && files) files->RevealFolder(folder);
+        if (!typed.IsEmpty() && files) files->RevealFolder(FolderKept(typed));
     } else if (id == kProviderDefaults && on) {
         if (Utils<ITBUIDialogs> dialogs; dialogs) dialogs->ShowDefaultDataProviderPreferences();
     } else if (id == kTagging) {
@@ -227,7 +249,7 @@ void TBUIPreferencePanelObserver::ChooseWorkspaceFolder()
     chooser.ShowDialog();
     if (!chooser.IsChosen() || chooser.GetPath().IsEmpty()) return;
     const IDFile folder = chooser.GetIDFile();
-    utils->SetText(kFolder, TBUIUntranslated(FileUtils::SysFileToPMString(folder)), kTrue);
+    utils->SetText(kFolder, FolderShown(FileUtils::SysFileToPMString(folder)), kTrue);
     if (CoreFileUtils::OnServerVolume(folder) && !utils->IsChecked(kMultiUser)) {
         PMString suggestion("0x53500kTBSuggestTurningOnMultipleUsersShareThisWorkspaceStringKey");
         suggestion.Translate();

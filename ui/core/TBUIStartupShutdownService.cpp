@@ -44,15 +44,20 @@ bool CreateFolder(const PMString& path)
     return FileUtils::CreateFolderIfNeeded(folder, kFalse) == kSuccess;
 }
 
-// A path shown to the user is data, never a string key.
+// A path shown to the user is data, never a string key, and named as the user's file system
+// names it, which the user can look for.
 PMString WithPath(const char* key, const PMString& path)
 {
+    IDFile file;
+    const PMString shown = FileUtils::PMStringToIDFile(path, file)
+                               ? PMString(file.GetPath().string().c_str(), PMString::kDontTranslateDuringCall)
+                               : path;
     PMString message(key);
     message.Translate();
     const int32 at = message.IndexOfString(PMString("~1"));
     if (at >= 0) {
         message.Remove(at, 2);
-        message.Insert(path, at);
+        message.Insert(shown, at);
     }
     message.SetTranslatable(kFalse);
     return message;
@@ -92,11 +97,7 @@ void SetUpDefaultWorkspace(IWorkspace* workspace)
         const PMString templates = projects->GetTemplateFolderPath();
         if (!templates.IsEmpty() && !files->DoesFolderExist(templates)) CreateFolder(templates);
     }
-    // The folder as the user's file system names it, which the user can look for.
-    IDFile folder;
-    const PMString shown =
-        FileUtils::PMStringToIDFile(path, folder) ? PMString(folder.GetPath().string().c_str(), PMString::kDontTranslateDuringCall) : path;
-    CAlert::InformationAlert(WithPath("0x53500kTBDefaultWorkspaceFolderInfoKey", shown));
+    CAlert::InformationAlert(WithPath("0x53500kTBDefaultWorkspaceFolderInfoKey", path));
 }
 
 void OfferToStopLogging()

@@ -95,6 +95,10 @@ std::unique_ptr<IDataBase> OpenDataBase(const std::filesystem::path& file, int32
 // the copied objects are remapped, references to objects outside the set become invalid.
 // Answers the new UIDs in the order given.
 UIDList CopyObjects(const UIDList& objects, IDataBase* target);
+// As above, references to the first UID of a pair of `outside` (objects not copied) going to
+// its second, an object of `target` that stands for it (a font family or colour of the same
+// name).
+UIDList CopyObjects(const UIDList& objects, IDataBase* target, const std::vector<std::pair<UID, UID>>& outside);
 // The whole database in its file form, written at the stream's position (snippets carry
 // one); the database's own file and modified state stay as they were.
 ErrorCode WriteDataBase(IDataBase* db, IPMStream* out);

@@ -34,6 +34,7 @@ constexpr PMIID IID_IPMDATAOBJECT{0xF18007};         // IPMDataObject: an item o
 constexpr PMIID IID_IDATAEXCHANGEHANDLER{0xF18008};  // IDataExchangeHandler: a flavour taken in
 constexpr PMIID IID_IDRAGDROPTARGETFLAVORHELPER{0xF18009};  // IDragDropTargetFlavorHelper: flavours a target lacks
 constexpr PMIID IID_ILIBRARYASSETDRAGDATA{0xF1800A};        // ILibraryAssetDragData: the asset a library drag carries
+constexpr PMIID IID_ITEXTORIGIN{0xF1800B};                  // ITextOrigin (a text-origin provider): what placed a story's text
 constexpr PMIID IID_IPDFEXPORTSTYLELIST{0x2513};            // IPDFExportStyleList (workspace): the PDF export presets
 constexpr PMIID IID_IOUTPUTPAGES{0x2F7201};                 // IOutputPages (export command): the pages to export
 constexpr PMIID IID_IPDFEXPORTPREFS{0x2F7202};   // IPDFExportPrefs (export command, presets): the PDF's settings
@@ -51,6 +52,7 @@ constexpr MessageID kDragStateChangedMessage{0x75C9};
 // Services.
 constexpr ServiceID kDataExchangeHandlerService{0xF18001};         // exchange handlers, one per flavour
 constexpr ServiceID kDragDropTargetFlavorHelperService{0xF18002};  // flavour helpers of the layout view
+constexpr ServiceID kTextOriginService{0xF18003};                  // namers of the stretches of text a plug-in placed
 
 // Implementations.
 constexpr ImplementationID kRecordingGraphicsPortImpl{0xF18010};

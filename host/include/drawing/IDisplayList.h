@@ -57,6 +57,8 @@ public:
         PMRect fClip;
         std::string fFontName;
         double fFontSize = 0.0;
+        // Text set right to left: its characters in their logical order, turned round as shown.
+        bool fRightToLeft = false;
         // Text: what was shown (UTF-8) and where its baseline starts, in user space.
         std::string fText;
         double fX = 0.0, fY = 0.0;
@@ -81,6 +83,7 @@ public:
         PMRect fClip;
         std::string fFontName;
         double fFontSize = 0.0;
+        bool fRightToLeft = false;
     };
 
     virtual const std::vector<std::string>& GetCalls() const = 0;

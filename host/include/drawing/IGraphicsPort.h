@@ -58,6 +58,11 @@ public:
 
     // The font text is shown in: a name and a size in points.
     virtual void selectfont(const PMString& name, const PMReal& size) = 0;
+    // Whether text shown next is set right to left (a run of a right-to-left paragraph's
+    // Arabic or Hebrew, or the spaces and signs between them): its characters stay in their
+    // logical order, the port turns them round and mirrors brackets. Off in a new port, and
+    // text shown with it off takes its direction from its own first letter.
+    virtual void setrighttoleft(bool16 rightToLeft) = 0;
     // `text` with its baseline starting at x, y in the font and colour in force.
     virtual void show(const PMReal& x, const PMReal& y, const PMString& text) = 0;
 };

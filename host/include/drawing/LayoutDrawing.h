@@ -16,6 +16,7 @@
 #include "base/BaseTypes.h"
 #include "base/PMRect.h"
 #include "base/UID.h"
+#include "drawing/ITextOrigin.h"
 #include "layout/IAdornmentShape.h"
 
 #include <filesystem>
@@ -57,8 +58,12 @@ public:
     Caches& GetCaches() { return *fCaches; }
     void AddProblem(UID item, std::string text);
     // Characters of the text frame's text that no installed font has: one problem per frame
-    // names them all, however often they are drawn.
-    void AddMissingCharacters(const UIDRef& frame, std::u32string_view characters);
+    // names them all, however often they are drawn, and for each the placed text it came
+    // from (`origins`, one a character, empty for the frame's own text).
+    void AddMissingCharacters(const UIDRef& frame, std::u32string_view characters,
+                              const std::vector<std::string>& origins = {});
+    // The stretches plug-ins placed in the story (ITextOrigin), asked once a session.
+    const std::vector<ITextOrigin::Stretch>& GetOrigins(ITextModel* story);
 
 private:
     double fImagePixelsPerPoint = 300.0 / 72.0;

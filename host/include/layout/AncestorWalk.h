@@ -10,6 +10,7 @@
 #include "layout/IHierarchy.h"
 #include "objectmodel/InterfacePtr.h"
 
+#include <unordered_set>
 #include <vector>
 
 class AncestorWalk {
@@ -31,7 +32,13 @@ public:
     bool EndedInLoop() const { return fLoop; }
 
 private:
+    bool Passed(UID uid) const;
+    void Pass(UID uid);
+
     InterfacePtr<IHierarchy> fCurrent;
+    // The items passed: looked through while few, as most trees are shallow; a damaged tree
+    // may be as deep as its file is long, so a long walk keeps them in a set.
     std::vector<UID> fSeen;
+    std::unordered_set<uint32> fSeenMany;
     bool fLoop = false;
 };

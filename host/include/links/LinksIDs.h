@@ -24,6 +24,7 @@ constexpr PMIID IID_ILINKMANAGER{0xF0B002};          // ILinkManager (document):
 constexpr PMIID IID_ILINKRESOURCE{0xF0B003};         // ILinkResource: a resource content came from
 constexpr PMIID IID_IDATALINK{0xF0B004};             // IDataLink: a link's file, name and state
 constexpr PMIID IID_ILINKOBJECT{0xF0B005};           // ILinkObject: a page item links may point at
+constexpr PMIID IID_IIMAGERESOURCEBLOCK{0x6605};      // IImageResourceBlock (image items): the resource block their file embeds
 constexpr PMIID IID_IIMPORTPREVIEW{0x730E};          // IImportPreview: an import provider's preview
 constexpr PMIID IID_IIMPORTRESOURCECMDDATA{0x7307};  // IImportResourceCmdData: what the import commands import
 constexpr PMIID IID_IRESTORELINKCMDDATA{0x8C0E};     // IRestoreLinkCmdData: what kRestoreLinkCmdBoss restores
@@ -72,6 +73,7 @@ constexpr ImplementationID kRelinkCmdImpl{0xF0B021};
 constexpr ImplementationID kUpdateLinkCmdImpl{0xF0B022};
 constexpr ImplementationID kTaggedTextImportProviderImpl{0xF0B023};
 constexpr ImplementationID kHTTPLinkAssetCacheImpl{0xF0B024};
+constexpr ImplementationID kImageResourceBlockImpl{0xF0B025};  // IImageResourceBlock of image items
 // RTF files into a new story (text/RtfReader.h).
 constexpr ClassID kRtfImportProviderBoss{0xF0B0C0};
 constexpr ImplementationID kRtfImportProviderImpl{0xF0B0C1};

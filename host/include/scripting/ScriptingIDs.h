@@ -69,6 +69,7 @@ constexpr ImplementationID kApplicationScriptImpl{0xF0D025};          // IScript
 constexpr ImplementationID kCellScriptImpl{0xF0D026};                 // IScript of kCellScriptBoss
 constexpr ImplementationID kPageScriptImpl{0xF0D027};                 // IScript of pages
 constexpr ImplementationID kSpreadScriptImpl{0xF0D028};               // IScript of spreads
+constexpr ImplementationID kStyleScriptImpl{0xF0D029};                // IScript of paragraph and character styles
 
 // Script element IDs.
 constexpr ScriptID kPageItemObjectScriptElement = 0x70676974;  // 'pgit': a page item
@@ -82,6 +83,8 @@ constexpr ScriptID kPageObjectScriptElement = 0x70616765;         // 'page': a d
 constexpr ScriptID kSpreadObjectScriptElement = 0x73707264;       // 'sprd': a spread of pages
 constexpr ScriptID kRectangleObjectScriptElement = 0x63726563;    // 'crec': a rectangle that holds nothing
 constexpr ScriptID kGraphicFrameObjectScriptElement = 0x67726672; // 'grfr': a frame for a picture
+constexpr ScriptID kParagraphStyleObjectScriptElement = 0x7073746C;  // 'pstl': a paragraph style of a document
+constexpr ScriptID kCharacterStyleObjectScriptElement = 0x6373746C;  // 'cstl': a character style of a document
 
 // User-interaction levels (IScriptPreferences).
 constexpr int32 kInteractWithAll = 0x65496E41;  // 'eInA': alerts and dialogs are shown

@@ -1,13 +1,14 @@
 #pragma once
-// The application's fonts: a fixed catalogue of families, each with its faces, whether the
-// face is installed and which characters it has glyphs for. On the utility boss
-// (Utils<IFontMgr>). Names compare without regard to case.
+// The application's fonts: the families installed on the machine (InstalledFonts: each with
+// the faces its fonts have, and their glyphs), each face named "Family Style". On the utility
+// boss (Utils<IFontMgr>). Names compare without regard to case.
 //
-// The catalogue: "Minion Pro" (the default family of text that names none) and "Arial"
-// cover Latin text, general punctuation and currency signs; "Symbol" Greek, arrows and
-// mathematical operators besides ASCII; "Zapf Dingbats" dingbats besides ASCII and is not
-// installed (status kFontNotAvailable). Each has the faces Regular, Bold, Italic and Bold
-// Italic, in that order.
+// Besides them, four families documents and markup often name are known when the machine
+// lacks them, each with the faces Regular, Bold, Italic and Bold Italic in that order, drawn
+// in fontconfig's stand-in: "Minion Pro" and "Arial" with Latin text, general punctuation and
+// currency signs; "Symbol" with Greek, arrows and mathematical operators besides ASCII; "Zapf
+// Dingbats" with dingbats besides ASCII, not installed (status kFontNotAvailable). Text that
+// names no family is set in "Noto Sans".
 
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"

@@ -17,7 +17,10 @@
 #include "layout/ISpreadList.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
+#include "testing/TestAttributes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -251,6 +254,70 @@ TEST_F(TextPicturesTest, ACharacterNoFontHasIsABoxThatEachFrameNamesOnce)
         EXPECT_TRUE(InksEveryCell(picture, area, 4, paint, false, blank)) << paint.fText << ": blank cells" << blank;
     }
     EXPECT_EQ(FontStack::Describe(DisplayListRenderer::GetMissingCharacters(List().get())), "U+0378, U+3FFFD");
+}
+
+// A paragraph goes the way of its first letter on every line: a Hebrew one right to left
+// (its runs, in the order of the text, each left of the one before), the Latin words inside
+// it left to right, a word in a bigger size in its place among the others; the Latin
+// paragraph after it left to right with its Arabic words.
+TEST_F(TextPicturesTest, EachParagraphKeepsItsDirectionOnEveryLine)
+{
+    const std::string hebrew = "תה ירוק עם נענע Green Tea וגם יסמין טרי מהגינה Garden Fresh Tea עם לימון";
+    const std::string latin = "Green tea with mint شاي أخضر and jasmine from our own garden";
+    const std::u16string units = UnicodeUtils::UTF8ToUTF16(hebrew + "\r" + latin);
+    const std::u16string bigger = UnicodeUtils::UTF8ToUTF16("נענע");
+    const auto biggerAt = static_cast<int32>(units.find(bigger));
+    DocumentBuilder builder;
+    builder.Pages(1)
+        .TextFrame(0, PMRect(36, 36, 236, 336), WideString(units))
+        .Run(biggerAt, static_cast<int32>(bigger.size()), {TestAttributes::PointSize(16)});
+    fDocument = builder.Build();
+    ASSERT_TRUE(fDocument.GetDataBase());
+    LayoutDrawing::DrawSession session;
+    LayoutDrawing::DrawSpread(Spread(), fPort, session);
+    const auto paints = TextPaints();
+    ASSERT_FALSE(paints.empty());
+
+    // The paints in the order of the text, a line after another: a new line starts lower.
+    std::vector<std::vector<IDisplayList::Paint>> lines;
+    double lineTop = -1e9;
+    for (const IDisplayList::Paint& paint : paints) {
+        const double top = paint.fY - 0.75 * paint.fFontSize;
+        if (lines.empty() || top > lineTop + 8) {
+            lines.emplace_back();
+            lineTop = top;
+        }
+        lines.back().push_back(paint);
+    }
+    size_t hebrewLines = 0, latinLines = 0, mixedHebrewLines = 0;
+    const auto isHebrew = [](const std::string& text) { return text.find("\xD7") != std::string::npos; };
+    const auto isArabic = [](const std::string& text) {
+        return text.find("\xD8") != std::string::npos || text.find("\xD9") != std::string::npos;
+    };
+    bool inLatin = false;
+    for (const auto& line : lines) {
+        inLatin = inLatin || line.front().fText.rfind("Green tea", 0) == 0;
+        (inLatin ? latinLines : hebrewLines)++;
+        bool hasLatin = false, hasHebrew = false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const IDisplayList::Paint& paint = line[i];
+            EXPECT_EQ(paint.fRightToLeft, isHebrew(paint.fText) || isArabic(paint.fText)) << paint.fText;
+            hasLatin = hasLatin || !(isHebrew(paint.fText) || isArabic(paint.fText));
+            hasHebrew = hasHebrew || isHebrew(paint.fText);
+            if (i == 0) continue;
+            const bool onward = inLatin ? paint.fX > line[i - 1].fX : paint.fX < line[i - 1].fX;
+            EXPECT_TRUE(onward) << "\"" << paint.fText << "\" at " << paint.fX << " after \"" << line[i - 1].fText
+                                << "\" at " << line[i - 1].fX;
+        }
+        if (!inLatin && hasLatin && hasHebrew) ++mixedHebrewLines;
+    }
+    EXPECT_GE(hebrewLines, 2u);
+    EXPECT_GE(latinLines, 2u);
+    EXPECT_GE(mixedHebrewLines, 2u);
+    // The bigger word is a run of its own, still among its line's Hebrew.
+    EXPECT_TRUE(std::any_of(paints.begin(), paints.end(), [](const IDisplayList::Paint& paint) {
+        return paint.fText.rfind("נענע", 0) == 0 && std::fabs(paint.fFontSize - 16) < 1e-9;
+    }));
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include "layout/IDocFileHandler.h"
 #include "layout/IDocumentCommands.h"
 #include "layout/IDocumentUtils.h"
+#include "layout/IImageClipping.h"
 #include "layout/IMetaDataAccess.h"
+#include "layout/MultiStateIDs.h"
 #include "layout/PageCommandUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -161,6 +163,13 @@ TEST_F(DocumentLifeCycleTest, StoredCountsBeyondTheBytesLeftKeepTheObjectAsStore
     // save writes its bytes back as they were.
     DocumentBuilder builder;
     const UIDRef made = builder.Pages(1).TextFrame(0, PMRect(10, 10, 100, 100), "text").Build();
+    // An image with one tag, and a button: their lists of tags, outline points, states and
+    // behaviours are counted as well.
+    IDataBase* madeDb = made.GetDataBase();
+    InterfacePtr<IImageAttributes> tags(madeDb, madeDb->NewUID(kImageItemBoss), IID_IIMAGEATTRIBUTES);
+    ASSERT_TRUE(tags);
+    tags->SetTags({{7, {1, 2, 3}}});
+    madeDb->NewUID(kMultiStateObjectItemBoss);
     ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(made, File("made.tzd")), kSuccess);
     ASSERT_EQ(DocumentManager::Get().CloseDocument(made), kSuccess);
     const std::vector<uint8> stored = BytesOf(fSandbox / "made.tzd");
@@ -175,9 +184,15 @@ TEST_F(DocumentLifeCycleTest, StoredCountsBeyondTheBytesLeftKeepTheObjectAsStore
         {"frames", kFrameListImpl, 0},
         {"stories", kStoryListImpl, 0},
         {"masters a page overrides", kMasterOverrideListImpl, 0},
+        {"an image's tags", kImageAttributesImpl, 0},
+        {"the bytes of an image's tag", kImageAttributesImpl, 8},
+        {"the points of a clipping outline", kClippingOutlineImpl, 0},
+        {"a button's states", kAppearanceListImpl, 0},
+        {"a button's behaviours", kBehaviorListImpl, 0},
     };
     for (const auto& c : cases) {
-        for (const uint32 count : {0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        // The last count is more than the bytes hold, yet little enough to be made room for.
+        for (const uint32 count : {0x7FFFFFFFu, 0xFFFFFFFFu, 0x100000u}) {
             SCOPED_TRACE(std::string(c.fWhat) + " " + std::to_string(count));
             // The last object with that slot: not the document itself for a hierarchy.
             auto found = offsets.end();

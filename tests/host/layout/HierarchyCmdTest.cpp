@@ -7,14 +7,20 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "layout/HierarchyUtils.h"
+#include "layout/IGeometry.h"
 #include "layout/IHierarchy.h"
 #include "layout/IHierarchyCmdData.h"
+#include "layout/PageItemUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/IObserver.h"
 #include "session/ISubject.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -189,6 +195,93 @@ TEST_F(HierarchyCmdTest, AWalkDownAStoredLoopOrAVeryDeepTreeListsEachItemOnce)
     other->GetDescendents(&deep, IID_IHIERARCHY);
     EXPECT_EQ(deep.Length(), shallow.Length() + kDepth);
     EXPECT_EQ(deep[deep.Length() - 1], parent);
+}
+
+// A damaged file's groups may hold themselves, list a member in two places or nest deeper than
+// any stack: a group's bounds are still its members', each taken once, and the document dumps,
+// showing each item once.
+TEST_F(HierarchyCmdTest, AStoredGroupThatHoldsItselfListsAMemberTwiceOrNestsDeepHasBoundsAndADump)
+{
+    ASSERT_TRUE(Build().GetDataBase());
+    IDataBase* db = fDocument.GetDataBase();
+    InterfacePtr<IHierarchy> layer(LayerOf(0), IID_IHIERARCHY);
+    const auto newGroup = [db](IHierarchy* parent) {
+        const UID group = db->NewUID(kGroupItemBoss);
+        parent->AddChild(group);
+        return group;
+    };
+    // `child` listed by `parent` as well, where it already lies.
+    const auto listAgain = [db](UID parent, UID child) {
+        InterfacePtr<IHierarchy> item(db, child, IID_IHIERARCHY);
+        const UID stored = item->GetParentUID();
+        item->SetParentUID(kInvalidUID);
+        InterfacePtr<IHierarchy>(db, parent, IID_IHIERARCHY)->AddChild(child);
+        item->SetParentUID(stored);
+    };
+    const auto shownOnce = [](const std::string& dump, UID uid) {
+        const std::string line = "group uid " + std::to_string(uid.Get()) + " ";
+        const size_t first = dump.find(line);
+        return first != std::string::npos && dump.find(line, first + 1) == std::string::npos;
+    };
+
+    const UID frame = fBuilder.GetFrame(0).GetUID();
+    const PMRect frameBounds = PageItemUtils::GetPasteboardBounds(UIDRef(db, frame));
+    const UID outer = newGroup(layer);
+    InterfacePtr<IHierarchy> outerItem(db, outer, IID_IHIERARCHY);
+    outerItem->AddChild(frame);
+    const UID inner = newGroup(outerItem);
+    const PMRect sound = PageItemUtils::GetPasteboardBounds(UIDRef(db, outer));
+    listAgain(inner, outer);
+    EXPECT_EQ(PageItemUtils::GetPasteboardBounds(UIDRef(db, outer)), sound);
+    std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find("loop back to uid " + std::to_string(outer.Get())), std::string::npos) << dump;
+
+    // Each level listed by two groups of the one above: 2^16 ways down to the last.
+    constexpr int32 kLevels = 16;
+    InterfacePtr<IHierarchy> other(LayerOf(1), IID_IHIERARCHY);
+    std::vector<UID> levels{newGroup(other)};
+    std::vector<std::pair<UID, UID>> again;
+    for (int32 i = 0; i < kLevels; ++i) {
+        InterfacePtr<IHierarchy> above(db, levels.back(), IID_IHIERARCHY);
+        const UID left = newGroup(above);
+        const UID right = newGroup(above);
+        const UID below = newGroup(InterfacePtr<IHierarchy>(db, left, IID_IHIERARCHY));
+        again.emplace_back(right, below);
+        levels.insert(levels.end(), {left, right, below});
+    }
+    InterfacePtr<IHierarchy>(db, levels.back(), IID_IHIERARCHY)->AddChild(fBuilder.GetFrame(1).GetUID());
+    const UIDRef top(db, levels[0]);
+    const PMRect once = PageItemUtils::GetPasteboardBounds(top);
+    for (const auto& [parent, child] : again) listAgain(parent, child);
+    EXPECT_EQ(PageItemUtils::GetPasteboardBounds(top), once);
+    dump = DocumentDumper::Dump(fDocument);
+    for (UID uid : levels) EXPECT_TRUE(shownOnce(dump, uid)) << "uid " << uid.Get();
+    EXPECT_NE(dump.find("again uid " + std::to_string(levels[3].Get())), std::string::npos);
+
+    // The frame at the foot of groups deeper than the stack: where it was, and theirs too.
+    constexpr int32 kDepth = 200000;
+    UID parent = outer;
+    for (int32 i = 0; i < kDepth; ++i) parent = newGroup(InterfacePtr<IHierarchy>(db, parent, IID_IHIERARCHY));
+    InterfacePtr<IHierarchy>(db, parent, IID_IHIERARCHY)->AddChild(frame);
+    EXPECT_EQ(PageItemUtils::GetPasteboardBounds(UIDRef(db, frame)), frameBounds);
+    EXPECT_EQ(PageItemUtils::GetPasteboardBounds(UIDRef(db, outer)), sound);
+}
+
+// A column's box comes from the spline above its frame: a damaged file whose column lies in
+// itself gives it an empty box, and the document dumps.
+TEST_F(HierarchyCmdTest, AStoredColumnThatHoldsItselfHasAnEmptyBoxAndTheDocumentDumps)
+{
+    ASSERT_TRUE(Build().GetDataBase());
+    IDataBase* db = fDocument.GetDataBase();
+    InterfacePtr<IHierarchy> spline(fBuilder.GetFrame(0), IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> frame(db, spline->GetChildUID(0), IID_IHIERARCHY);
+    const UID column = frame->GetChildUID(0);
+    InterfacePtr<IGeometry> box(db, column, IID_IGEOMETRY);
+    ASSERT_TRUE(box);
+    EXPECT_NE(box->GetPathBoundingBox(), PMRect());
+    InterfacePtr<IHierarchy>(db, column, IID_IHIERARCHY)->SetParentUID(column);
+    EXPECT_EQ(box->GetPathBoundingBox(), PMRect());
+    EXPECT_NE(DocumentDumper::Dump(fDocument).find("column uid " + std::to_string(column.Get())), std::string::npos);
 }
 
 }  // namespace

@@ -15,7 +15,17 @@
 #include "testing/TestAttributes.h"
 #include "text/IHyperlinkTable.h"
 #include "text/IHyperlinkUtils.h"
+#include "layout/ISwatchList.h"
+#include "objectmodel/ObjectModel.h"
+#include "text/FontUtils.h"
 #include "text/IStoryList.h"
+#include "text/IStyleInfo.h"
+#include "text/ITextAttrUID.h"
+#include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+#include "text/StyleUtils.h"
+
+#include <boost/make_shared.hpp>
 
 #include <set>
 
@@ -50,6 +60,54 @@ UIDRef EmptyDocument()
 {
     DocumentBuilder builder;
     return builder.Build();
+}
+
+InterfacePtr<IPMUnknown> FontFamily(IDataBase* db, const char* name)
+{
+    InterfacePtr<ITextAttrUID> family(static_cast<ITextAttrUID*>(CreateObject(kTextAttrFontFamilyBoss, IID_ITEXTATTRUID)));
+    family->Set(FontUtils::GetOrAddFontFamily(db, PMString(name, PMString::kDontTranslateDuringCall)));
+    return InterfacePtr<IPMUnknown>(family, IID_IBOSS);
+}
+
+AttributeBossList Attributes(std::initializer_list<InterfacePtr<IPMUnknown>> attributes)
+{
+    AttributeBossList list;
+    for (const auto& attribute : attributes) list.ApplyAttribute(attribute.get());
+    return list;
+}
+
+// What the story's text at `at` is set in: its paragraph and character styles, font family
+// and fill colour, by name.
+std::string LookAt(const UIDRef& storyRef, int32 at)
+{
+    InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+    IDataBase* db = storyRef.GetDataBase();
+    const auto styleName = [db](UID style) {
+        InterfacePtr<IStyleInfo> info(db, style, IID_ISTYLEINFO);
+        return info ? info->GetName().GetUTF8String() : std::string("?");
+    };
+    InterfacePtr<ITextAttrUID> family(static_cast<ITextAttrUID*>(
+        StyleUtils::QueryEffectiveAttribute(story, at, kTextAttrFontFamilyBoss, IID_ITEXTATTRUID)));
+    InterfacePtr<ITextAttrUID> fill(static_cast<ITextAttrUID*>(
+        StyleUtils::QueryEffectiveAttribute(story, at, kTextAttrColorBoss, IID_ITEXTATTRUID)));
+    InterfacePtr<ISwatch> swatch(db, fill ? fill->Get() : kInvalidUID, IID_ISWATCH);
+    return styleName(StyleUtils::GetParagraphStyle(story, at)) + "/" + styleName(StyleUtils::GetCharacterStyle(story, at)) +
+           "/" + (family ? FontUtils::GetFontFamilyName(db, family->Get()).GetUTF8String() : std::string("-")) + "/" +
+           (swatch ? swatch->GetName().GetUTF8String() : std::string("-"));
+}
+
+ISwatch::Color RedColour()
+{
+    ISwatch::Color colour;
+    colour.fValues[0] = 204;
+    colour.fValues[1] = 34;
+    return colour;
+}
+
+UIDRef LastStory(const UIDRef& document)
+{
+    InterfacePtr<IStoryList> stories(document, IID_ISTORYLIST);
+    return stories->GetNthTextModelUID(stories->GetAllTextModelCount() - 1);
 }
 
 }  // namespace
@@ -280,4 +338,66 @@ TEST_F(SnippetTest, ALinkedFrameCarriesItsURLThroughTheSnippet)
     InterfacePtr<IHyperlinkTable> table(target, IID_IHYPERLINKTABLE);
     EXPECT_EQ(table->Count(IHyperlinkTable::kHyperlinks) + table->Count(IHyperlinkTable::kDestinations), 0)
         << "the import's one step takes the link back with the frame";
+}
+
+TEST_F(SnippetTest, TextCarriesItsStylesFontsAndColoursByNameIntoTheDocumentItIsPlacedIn)
+{
+    DocumentBuilder builder;
+    const UIDRef document = builder.TextFrame(0, PMRect(72, 72, 300, 200), "Garden Tools 12.50").Build();
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<ICommand> red(SwatchUtils::CreateNewSwatchCmd(db, PMString("Sale Red", PMString::kDontTranslateDuringCall),
+                                                               RedColour()));
+    ASSERT_EQ(CmdUtils::ProcessCommand(red), kSuccess);
+    const UID swatch = red->GetItemList()->At(0);
+    // A heading based on a style of its own, a price style in a colour, a word in a family.
+    const AttributeBossList base = Attributes({FontFamily(db, "Noto Serif")});
+    const UID baseStyle = StyleUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, PMString("Base"), kInvalidUID, kInvalidUID, &base);
+    const AttributeBossList heading = Attributes({TestAttributes::PointSize(20)});
+    const UID headingStyle = StyleUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, PMString("Heading"), kInvalidUID, baseStyle, &heading);
+    const AttributeBossList price = Attributes({TestAttributes::FillColor(swatch)});
+    const UID priceStyle = StyleUtils::CreateStyle(db, IStyleInfo::kCharacterStyle, PMString("Price"), kInvalidUID, kInvalidUID, &price);
+    InterfacePtr<ITextModelCmds> commands(builder.GetStory(0), IID_ITEXTMODELCMDS);
+    auto tools = boost::make_shared<AttributeBossList>(Attributes({FontFamily(db, "DejaVu Sans")}));
+    for (ICommand* command : {commands->ApplyStyleCmd(0, 18, headingStyle, kParaAttrStrandBoss),
+                              commands->ApplyStyleCmd(13, 5, priceStyle, kCharAttrStrandBoss),
+                              commands->ApplyCmd(7, 5, tools, kCharAttrStrandBoss)}) {
+        InterfacePtr<ICommand> step(command);
+        ASSERT_EQ(CmdUtils::ProcessCommand(step), kSuccess);
+    }
+    const std::string original = LookAt(builder.GetStory(0), 0) + " " + LookAt(builder.GetStory(0), 7) + " " +
+                                 LookAt(builder.GetStory(0), 13);
+    EXPECT_EQ(original, "Heading/[No character style]/Noto Serif/- Heading/[No character style]/DejaVu Sans/- "
+                        "Heading/Price/Noto Serif/Sale Red");
+    const std::vector<uint8> bytes = Export(UIDList(builder.GetFrame(0)));
+
+    // A document without them takes them, made by name; one that has a "Heading" keeps its own.
+    const UIDRef fresh = EmptyDocument();
+    ASSERT_EQ(Import(bytes, FirstSpread(fresh)), kSuccess);
+    const UIDRef copied = LastStory(fresh);
+    EXPECT_EQ(LookAt(copied, 0) + " " + LookAt(copied, 7) + " " + LookAt(copied, 13), original);
+    const std::string dump = DocumentDumper::Dump(fresh);
+    EXPECT_NE(dump.find("paragraph-style uid "), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"Heading\" based-on \"Base\": 0x1B03 20 pt\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("swatch uid "), std::string::npos);
+    EXPECT_NE(dump.find("\"Sale Red\" rgb 204 34 0\n"), std::string::npos) << dump;
+
+    DocumentBuilder otherBuilder;
+    const UIDRef other = otherBuilder.Build();
+    const AttributeBossList own = Attributes({TestAttributes::PointSize(30)});
+    ASSERT_TRUE(StyleUtils::CreateStyle(other.GetDataBase(), IStyleInfo::kParagraphStyle, PMString("Heading"), kInvalidUID,
+                                        kInvalidUID, &own)
+                    .IsValid());
+    ASSERT_EQ(Import(bytes, FirstSpread(other)), kSuccess);
+    EXPECT_EQ(LookAt(LastStory(other), 0), "Heading/[No character style]/-/-") << "the document's own Heading, in no family";
+
+    // Back into its own document: the same styles, families and colours, none made again.
+    const std::string before = DocumentDumper::Dump(document);
+    ASSERT_EQ(Import(bytes, ParentOf(builder.GetFrame(0))), kSuccess);
+    EXPECT_EQ(LookAt(LastStory(document), 0) + " " + LookAt(LastStory(document), 7) + " " + LookAt(LastStory(document), 13),
+              original);
+    InterfacePtr<ISwatchList> swatches(SwatchUtils::QuerySwatchList(db));
+    int32 reds = 0;
+    for (int32 n = 0; n < swatches->GetSwatchCount(); ++n)
+        if (InterfacePtr<ISwatch> one(db, swatches->GetNthSwatchUID(n), IID_ISWATCH); one && one->GetName() == PMString("Sale Red")) ++reds;
+    EXPECT_EQ(reds, 1);
 }

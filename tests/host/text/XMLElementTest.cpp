@@ -10,6 +10,10 @@
 
 #include "objectmodel/Utils.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -117,6 +121,62 @@ TEST_F(XMLElementTest, MarkersFollowEditsAndTheStructureSurvivesUndoSaveAndOpen)
     ASSERT_EQ(DocumentManager::Get().CloseDocument(fDocument), kSuccess);
     ASSERT_EQ(DocumentManager::Get().OpenDocument(file, &reopened), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(reopened), tagged);
+}
+
+// A damaged file's element may list itself among its children: the dump shows the loop where
+// it closes, the walk visits each element once, and the story's text can still be edited.
+TEST_F(XMLElementTest, AStoredElementInsideItselfIsWalkedOnceByTheDumpTheVisitAndEdits)
+{
+    MakeStory("Lamp 12.50");
+    const UID name = Tag(0, 4, "name");
+    ASSERT_TRUE(name.IsValid());
+    InterfacePtr<IXMLReferenceData> reference(fStory, IID_IXMLREFERENCEDATA);
+    const UID root = reference->GetReference().GetUID();
+    const UID story = fStory->GetUIDRef().GetUID();
+    reference.reset();
+    fStory.reset();
+    const IDFile file(fSandbox / "looped.tzdoc");
+    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(fDocument, file), kSuccess);
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(fDocument), kSuccess);
+    fDocument = UIDRef();
+
+    // The root's stored children end its bytes: no parent, one child, the name. The name
+    // becomes the root itself.
+    std::vector<char> bytes;
+    {
+        std::ifstream in(file.GetPath(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const auto uidBytes = [](UID uid) {
+        std::vector<char> out;
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((uid.Get() >> shift) & 0xff));
+        return out;
+    };
+    std::vector<char> children = {0, 0, 0, 0, 0, 0, 0, 1};
+    const std::vector<char> child = uidBytes(name);
+    children.insert(children.end(), child.begin(), child.end());
+    const auto at = std::search(bytes.begin(), bytes.end(), children.begin(), children.end());
+    ASSERT_NE(at, bytes.end());
+    ASSERT_EQ(std::search(at + 1, bytes.end(), children.begin(), children.end()), bytes.end());
+    const std::vector<char> itself = uidBytes(root);
+    std::copy(itself.begin(), itself.end(), at + 8);
+    {
+        std::ofstream out(file.GetPath(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    ASSERT_EQ(DocumentManager::Get().OpenDocument(file, &fDocument), kSuccess);
+    fStory = InterfacePtr<ITextModel>(UIDRef(fDocument.GetDataBase(), story), IID_ITEXTMODEL);
+    ASSERT_TRUE(fStory);
+    EXPECT_EQ(Xml(), "xml <Story>\n");
+    EXPECT_NE(DocumentDumper::Dump(fDocument).find("xml loop back to uid " + std::to_string(root.Get())),
+              std::string::npos);
+    InterfacePtr<IIDXMLElement> top(UIDRef(fDocument.GetDataBase(), root), IID_IIDXMLELEMENT);
+    TagCollector collector;
+    Utils<IXMLUtils>()->VisitElements(top.get(), &collector);
+    EXPECT_EQ(collector.fTags, std::vector<std::string>{"Story"});
+    EXPECT_EQ(Insert(0, "ab"), kSuccess);
+    EXPECT_EQ(Text(), "ab<FEFF>Lamp<FEFF> 12.50<000D>");
 }
 
 }  // namespace

@@ -203,6 +203,7 @@ TEST_F(AlertTest, TheScreenShowsEachAlertShownWithItsAnswer)
     User().SetScreen(&screen);
     CAlert::ModalAlert("/tmp/Lamp.pdf exists. Replace?", "Replace", "Cancel", PMString(), 1, CAlert::kWarningIcon);
     CAlert::WarningAlert("The PDF was written, but not everything could be drawn:\nthe image uid 7\nthe image uid 9");
+    CAlert::WarningAlert("The picture \"a.png\" was not found.\nThe picture \"b.png\" was not found.");
     User().QueueAlertAnswer(2);
     CAlert::ModalAlert("Save changes?", "Save", "Don't Save", PMString(), 1, CAlert::kNoIcon);
     CAlert::SetShowAlerts(kFalse);
@@ -211,6 +212,8 @@ TEST_F(AlertTest, TheScreenShowsEachAlertShownWithItsAnswer)
     EXPECT_EQ(out.str(), "Alert: /tmp/Lamp.pdf exists. Replace? [answered \"Replace\", the default]\n"
                          "Warning: The PDF was written, but not everything could be drawn: the image uid 7; the image "
                          "uid 9 [answered \"OK\", the default]\n"
+                         "Warning: The picture \"a.png\" was not found. The picture \"b.png\" was not found. "
+                         "[answered \"OK\", the default]\n"
                          "Alert: Save changes? [answered \"Don't Save\"]\n");
 }
 

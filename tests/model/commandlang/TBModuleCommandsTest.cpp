@@ -211,7 +211,7 @@ TEST_F(ModuleCommandsTest, AppliesAStylesheetAsXsltprocDoes)
 
     const std::string missing = Run("APPLYXSLT(Doc,'none.xsl')");
     EXPECT_EQ(missing.rfind("error: File '", 0), 0u) << missing;
-    EXPECT_NE(missing.find("Catalogue:XSLT:none.xsl' Not Found"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("/Catalogue/XSLT/none.xsl' Not Found"), std::string::npos) << missing;
     EXPECT_EQ(Run("APPLYXSLT(Doc,'../list.xsl')").rfind("error: ", 0), 0u);
 }
 

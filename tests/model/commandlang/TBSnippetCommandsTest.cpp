@@ -78,10 +78,8 @@ TEST_F(SnippetCommandsTest, ImportFileGivesTheTextOfAUTF16File)
     // A file outside the data source's folders is answered as one that is not there.
     const fs::path outside = fSandbox / "outside.txt";
     fs::copy_file(file, outside);
-    for (const fs::path& unread : {fAssets / "missing.txt", outside}) {
-        const std::string hostPath = FileUtils::SysFileToPMString(IDFile(unread)).GetUTF8String();
-        EXPECT_EQ(Run("IMPORTFILE('" + unread.string() + "')"), "The file \"" + hostPath + "\" cannot be opened.");
-    }
+    for (const fs::path& unread : {fAssets / "missing.txt", outside})
+        EXPECT_EQ(Run("IMPORTFILE('" + unread.string() + "')"), "The file \"" + unread.string() + "\" cannot be opened.");
 }
 
 TEST_F(SnippetCommandsTest, RecordAndGroupSnippetsMeasureTheirFrame)

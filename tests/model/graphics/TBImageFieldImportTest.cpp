@@ -35,6 +35,10 @@
 #include "layout/ITransformFacade.h"
 #include "layout/LayoutIDs.h"
 #include "layout/PageItemUtils.h"
+#include "links/ILink.h"
+#include "links/ILinkFacade.h"
+#include "links/ILinkManager.h"
+#include "links/ILinkObject.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
 #include "snippets/ISnippetExport.h"
@@ -43,8 +47,11 @@
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -320,23 +327,27 @@ TEST_F(TBImageFieldImportTest, AContentColourMakesItsSwatchAndAShortOneMakesNone
     EXPECT_EQ(fill->GetFillSwatch(), made);
 }
 
-// An embedded path of three knots at (0,0), (1,0) and (0,1) of the image, as Photoshop path
-// records.
-std::vector<uint8> TrianglePath()
+// An embedded closed path through `knots` (fractions of the image in 8.24 fixed point), as
+// Photoshop path records.
+std::vector<uint8> PathThrough(const std::vector<std::pair<uint32, uint32>>& knots)
 {
-    std::vector<uint8> path(26 * 4, 0);
-    path[3] = 3;  // a closed subpath of three knots
-    const auto knot = [&](size_t record, uint32 x, uint32 y) {
+    std::vector<uint8> path(26 * (knots.size() + 1), 0);
+    path[3] = static_cast<uint8>(knots.size());  // a closed subpath of that many knots
+    for (size_t k = 0; k < knots.size(); ++k) {
+        const size_t record = k + 1;
         path[26 * record + 1] = 1;
         for (int32 i = 0; i < 4; ++i) {
-            path[26 * record + 10 + i] = static_cast<uint8>(y >> (24 - 8 * i));
-            path[26 * record + 14 + i] = static_cast<uint8>(x >> (24 - 8 * i));
+            path[26 * record + 10 + i] = static_cast<uint8>(knots[k].second >> (24 - 8 * i));
+            path[26 * record + 14 + i] = static_cast<uint8>(knots[k].first >> (24 - 8 * i));
         }
-    };
-    knot(1, 0, 0);
-    knot(2, 1u << 24, 0);
-    knot(3, 0, 1u << 24);
+    }
     return path;
+}
+
+// Three knots at (0,0), (1,0) and (0,1) of the image.
+std::vector<uint8> TrianglePath()
+{
+    return PathThrough({{0, 0}, {1u << 24, 0}, {0, 1u << 24}});
 }
 
 // A Photoshop resource: "8BIM", its ID, its name padded to an even count, its data padded.
@@ -383,6 +394,62 @@ TEST_F(TBImageFieldImportTest, APictureFilesEmbeddedPathClipsThePlacedPicture)
     EXPECT_EQ(none->GetOutline().Length(), 0);
 }
 
+// The path is read from the picture's file as its link has it now: a file changed and updated
+// after placing, the bytes an embedded link keeps; a file gone falls back on the copy of the
+// block the image took when it was placed.
+TEST_F(TBImageFieldImportTest, TheClippingPathComesFromThePicturesFileAsItsLinkHasItNow)
+{
+    std::vector<uint8> triangle;
+    AppendResource(triangle, 2000, "Outline", TrianglePath());
+    // 400 x 100 pixels at 144 per inch: 200 x 50 points.
+    ImageFiles::Write(fImages / "shape.jpg", ImageFiles::JPEG(400, 100, 144, triangle));
+    Options([](TBPictureOptions& o) { o.SetClipping(TBPictureOptions::kClippingPhotoshop); });
+    Set("Picture", "shape.jpg");
+    ASSERT_EQ(Import(fFrame), 1);
+    const UIDRef image = Content(fFrame);
+    InterfacePtr<IClippingOutline> outline(image, IID_ICLIPPINGOUTLINE);
+    ASSERT_TRUE(outline);
+    ASSERT_EQ(outline->GetOutline().Length(), 3);
+    EXPECT_EQ(outline->GetOutline()[1].X() - outline->GetOutline()[0].X(), 200.0) << "the image's width in points";
+    EXPECT_EQ(outline->GetOutline()[2].Y() - outline->GetOutline()[0].Y(), 50.0);
+
+    // The file is given a square path and the user updates its link: the image's own copy of
+    // the block still holds the triangle.
+    std::vector<uint8> square;
+    AppendResource(square, 2000, "Square", PathThrough({{0, 0}, {1u << 24, 0}, {1u << 24, 1u << 24}, {0, 1u << 24}}));
+    ImageFiles::Write(fImages / "shape.jpg", ImageFiles::JPEG(400, 100, 144, square));
+    InterfacePtr<ILinkObject> object(image, IID_ILINKOBJECT);
+    InterfacePtr<ILinkManager> links(DB(), DB()->GetRootUID(), IID_ILINKMANAGER);
+    ASSERT_TRUE(object && links);
+    InterfacePtr<ILink> link(links->QueryLink(object->GetLinkUID()));
+    ASSERT_TRUE(link);
+    Utils<ILinkFacade> facade;
+    ASSERT_EQ(facade->UpdateLinks(UIDList(UIDRef(DB(), object->GetLinkUID()))), kSuccess);
+    InterfacePtr<IImageAttributes> attributes(image, IID_IIMAGEATTRIBUTES);
+    std::vector<uint8> kept;
+    ASSERT_TRUE(attributes->GetTag(128, kept));
+    EXPECT_EQ(kept, triangle);
+    ASSERT_EQ(Utils<ITBImageFieldImport>()->ApplyClippingOptions_Photoshop(fFrame), kSuccess);
+    EXPECT_EQ(outline->GetOutline().Length(), 4) << "the file's path as it is now";
+
+    // Embedded and its file gone: the document's bytes of the file still hold the square.
+    ASSERT_EQ(facade->EmbedLink(link.get()), kSuccess);
+    std::filesystem::remove(fImages / "shape.jpg");
+    ASSERT_EQ(Utils<ITBImageFieldImport>()->ApplyClippingOptions_Photoshop(fFrame), kSuccess);
+    EXPECT_EQ(outline->GetOutline().Length(), 4);
+
+    // A picture whose file is gone, not embedded: the block it took when placed.
+    ImageFiles::Write(fImages / "gone.jpg", ImageFiles::JPEG(400, 100, 0, triangle));
+    Set("Picture", "gone.jpg");
+    const UIDRef other = Frame();
+    ASSERT_EQ(Import(other), 1);
+    std::filesystem::remove(fImages / "gone.jpg");
+    InterfacePtr<IClippingOutline> otherOutline(Content(other), IID_ICLIPPINGOUTLINE);
+    ASSERT_EQ(Utils<ITBImageFieldImport>()->ApplyClippingOptions_Photoshop(other), kSuccess);
+    ASSERT_EQ(otherOutline->GetOutline().Length(), 3);
+    EXPECT_EQ(otherOutline->GetOutline()[1].X() - otherOutline->GetOutline()[0].X(), 400.0);
+}
+
 TEST_F(TBImageFieldImportTest, ClippingNoneClearsAndThePhotoshopPathClipsTheImage)
 {
     Options([](TBPictureOptions& o) { o.SetClipping(TBPictureOptions::kClippingPhotoshop); });
@@ -408,6 +475,12 @@ TEST_F(TBImageFieldImportTest, ClippingNoneClearsAndThePhotoshopPathClipsTheImag
     EXPECT_EQ(Utils<ITBImageFieldImport>()->ApplyClippingOptions_Photoshop(fFrame), kSuccess);
     EXPECT_EQ(clip->Get().fClipType, 3);
     EXPECT_EQ(outline->GetOutline().Length(), 3);
+
+    // The path gone from the image, clipping to it again leaves no outline of the old one.
+    RunCommand(ImageClippingUtils::CreateSetImageAttributesCmd(image, {}));
+    EXPECT_EQ(Utils<ITBImageFieldImport>()->ApplyClippingOptions_Photoshop(fFrame), kSuccess);
+    EXPECT_EQ(clip->Get().fClipType, 3);
+    EXPECT_EQ(outline->GetOutline().Length(), 0);
 }
 
 TEST_F(TBImageFieldImportTest, AMissingPictureIsFlaggedAndKeepsTheOldOneUnlessTheFieldNamesNone)

@@ -5,6 +5,7 @@
 #include "../reports/LinkedDocument.h"
 
 #include "ITBPaginationUtils.h"
+#include "ITBRecord.h"
 #include "ITBReports.h"
 #include "ITBTextMarkers.h"
 #include "TBCustomReportAttribute.h"
@@ -104,6 +105,20 @@ TEST_F(TBLUALinkDocumentTest, LinksTellWhereTheyAreAndWhatTheyShow)
               ",B2,false,false,true,0,,LINK|OM,C3,true,true,false,5,,LINK");
     EXPECT_EQ(Value("return type(sorted()[1]:getframe()) .. ',' .. select('#', none:getframe())"), "userdata,0");
     EXPECT_EQ(Value("return tostring(none:createhyperlink('https://example.org'))"), "false");
+}
+
+// A link whose record its data source no longer has (never had, or the last synchronisation
+// deleted) is out of date, as the check finds its content differing; the others read as the
+// check left them, and a link of no data source is not.
+TEST_F(TBLUALinkDocumentTest, ALinkWhoseRecordIsGoneIsOutOfDate)
+{
+    const char* states = R"(
+        local out = {}
+        for _, l in ipairs(sorted()) do out[#out + 1] = l:getkey() .. '=' .. tostring(l:isoutofdate()) end
+        return table.concat(out, ',') .. ',' .. tostring(none:isoutofdate()))";
+    EXPECT_EQ(Value(states), "A1=false,A1=false,B2=false,B2=false,C3=true,false");
+    Record(1)->SetSynchroniseStatus(ITBRecord::kDeleted);
+    EXPECT_EQ(Value(states), "A1=false,A1=false,B2=true,B2=true,C3=true,false");
 }
 
 // A menu file's state outlives the documents its LINKs came from: once the document is

@@ -12,6 +12,7 @@
 #include "commands/CmdUtils.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
+#include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,39 @@ TEST_F(TBLUAScriptTemplateTest, ARuleOfTheScriptsFramesIsPlacedInAnotherDocument
                                               IID_ITBFORMATTINGRULESMGR);
     ASSERT_TRUE(rules);
     EXPECT_TRUE(InterfacePtr<ITBRuleData>(rules->QueryRuleByName(PMString("Card"), nullptr, nullptr)));
+}
+
+// A template field the data lacks is left empty on every card: the call that first meets it
+// warns of it, later calls of the run do not, and the next run is told again.
+TEST_F(TBLUAScriptTemplateTest, ATemplateFieldTheDataLacksIsWarnedOfOnceARun)
+{
+    const std::string script = R"(
+        local doc, name = card()
+        local colour = doc:pages(1):textFrames():add({geometricBounds = {50, 60, 80, 200},
+                                                      contents = "\u{FEFF}\u{FEFF}"})
+        colour:characters(1):setProperty("TBtg", {"4", "Colour"})
+        colour:characters(2):setProperty("TBtg", {"5", "Colour"})
+        DOCUMENT.getactive():newrule("Card", {name, colour})
+        local catalogue = getdom():documents():add({pageWidth = 400, pageHeight = 400})
+        catalogue:setProperty("TBtp", doc:getProperty("TBtp"))
+        local records = SELECTION.new(DATASOURCE.get("Catalogue"):getrecordset())
+        DOCUMENT.getactive():placerule(1, "Card", 0, 0, records:get(1))
+        DOCUMENT.getactive():placerule(1, "Card", 0, 200, records:get(2))
+        return "placed")";
+    auto warnings = [] {
+        std::vector<std::string> texts;
+        for (const UserEvent& alert : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+            texts.push_back(alert.fAction + ": " + alert.fText.GetUTF8String());
+        return texts;
+    };
+    const std::string lacks =
+        "warning: The data has no field \"Colour\", so the template's field of that name was left empty.";
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(Value(script), "placed");
+    EXPECT_EQ(warnings(), std::vector<std::string>{lacks});
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(Value(script), "placed");
+    EXPECT_EQ(warnings(), std::vector<std::string>{lacks}) << "a later run is told again";
 }
 
 TEST_F(TBLUAScriptTemplateTest, WrongCallsAreRefusedSayingWhatIsWrong)

@@ -860,9 +860,9 @@ TEST_F(LuaTextRecordTest, RulesAreInsertedForTheRecordsOfTheRun)
     }
 }
 
-// TEXT.insertruleset only checks the set; the processor's own insertion of a set goes through
-// the companion pagination module, absent here.
-TEST_F(LuaTextRecordTest, ARuleSetIsCheckedByScriptsAndNotInsertedWithoutThePaginationModule)
+// A rule set goes in through the companion pagination module: without it a script that asks
+// for one is told so, and the story keeps its text.
+TEST_F(LuaTextRecordTest, ARuleSetAskedForWithoutThePaginationModuleIsRefusedAndTheStoryKept)
 {
     ITBProductGroupWrapper* group = Group();
     DocumentBuilder builder;
@@ -877,14 +877,13 @@ TEST_F(LuaTextRecordTest, ARuleSetIsCheckedByScriptsAndNotInsertedWithoutThePagi
     members.push_back(WideString("Plain"));
     PMString error;
     ASSERT_EQ(sets->AddRuleSet(WideString("Set"), members, error), kSuccess) << error.GetUTF8String();
+    const std::string before = StoryText();
     TBLUATextProcessor processor(group, fStory.get(), 0, TextLength(), 0);
     int32 delta = 0;
-    ASSERT_EQ(processor.ProcessText(delta, error), 0) << error.GetUTF8String();
-    EXPECT_EQ(StoryText(), "ab");
-    TBLUATextProcessor between(group, fStory.get(), 1, 0, 0);
-    EXPECT_EQ(between.InsertFormattingRuleSet(group, fShop.get(), WideString("Set"), error), 1);
-    EXPECT_EQ(StoryText(), "ab");
-    EXPECT_EQ(between.GetInsertionIndex(), 1);
+    EXPECT_NE(processor.ProcessText(delta, error), 0);
+    EXPECT_NE(error.GetUTF8String().find("pagination module not available"), std::string::npos)
+        << error.GetUTF8String();
+    EXPECT_EQ(StoryText(), before);
 }
 
 TEST_F(LuaTextRecordTest, ARuleIsRepeatedForEveryRecordWithTheSeparatorBetween)

@@ -147,7 +147,7 @@ TEST_F(TBProjectPackagesTest, PackagingOverAnEarlierPackageAsksBeforeReplacingIt
     ASSERT_EQ(alerts.size(), 1u);
     const std::string text = alerts[0].fText.GetUTF8String();
     for (const char* folder : {"Workspace/Shop", "Pagination Library", "Open Panels"})
-        EXPECT_NE(text.find(HostPath(Package() / folder).GetUTF8String()), std::string::npos) << folder << ": " << text;
+        EXPECT_NE(text.find((Package() / folder).string()), std::string::npos) << folder << ": " << text;
     EXPECT_EQ(text.find("Notes"), std::string::npos) << text;
     EXPECT_EQ(text.find("Linked Data Sources"), std::string::npos) << "there are none: " << text;
 

@@ -2361,7 +2361,7 @@ TEST_F(TBProjectLoadTest, AMissingFieldsFileFailsAfterTheDataSourceWasRead)
     const auto [code, message] = Reopen();
     EXPECT_EQ(code, kTBFileNotFoundErr);
     EXPECT_EQ(message.rfind("File '", 0), 0u) << message;
-    EXPECT_NE(message.find(":Shop:Data:Fields.xml' Not Found"), std::string::npos) << message;
+    EXPECT_NE(message.find("/Shop/Data/Fields.xml' Not Found"), std::string::npos) << message;
     EXPECT_EQ(fProject->GetLoadState(), 4);
     EXPECT_EQ(Specifier(), "shop.test") << "Datasource.xml was read first";
 }
@@ -3200,6 +3200,13 @@ TEST_F(TBProjectLoadTest, AProjectTellsItsFoldersContentProviderAndCaches)
     EXPECT_EQ(fProject->GetFirstRecordNumberOfFields(), 3);
     EXPECT_EQ(fProject->GetUnformattedContentCount(), 11);
     EXPECT_EQ(fProject->GetFormattedContentCount(), 11);
+    // Reopened, the records are rows of a store, and counting them makes no field of a cell.
+    ASSERT_EQ(Reopen().first, 0);
+    EXPECT_EQ(fProject->GetUnformattedContentCount(), 11);
+    EXPECT_EQ(fProject->GetFormattedContentCount(), 11);
+    InterfacePtr<ITBRecordList> reopened(fProject, IID_ITBRECORDLIST);
+    ASSERT_EQ(reopened->Length(), 2);
+    for (const ITBRecord* record : *reopened) EXPECT_TRUE(TBRecord::PlainOf(record)->HoldsOnlyCells());
 
     InterfacePtr<ITBDataProvider> provider(fProject, IID_ITBDATAPROVIDER);
     PMString shown, named("stale");

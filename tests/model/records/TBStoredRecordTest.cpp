@@ -150,6 +150,27 @@ TEST_F(StoredRecordsTest, StoredRowsAnswerAndWriteExactlyAsFieldObjectsDo)
     ReleaseRecords();
 }
 
+// What a data source's character counts add up for a record, cells measured in the store.
+TEST_F(StoredRecordsTest, ContentCountsOfStoredRowsAreThoseOfFieldObjectsAndMakeNone)
+{
+    AddRow({{"TB-1", nullptr, 0}, {"Oak lamp", "OAK LAMP!", 0}, {"12.5", "$12.50", 12.5}});
+    AddRow({{"TB-2", "", 0}, {"Caf\xc3\xa9 mug \xe2\x82\xac", "Mug", 0}, {"7", "$7.00", 7}});
+    // An erroneous field shows no formatted content.
+    for (TBRecord* record : {fObjects[1], fStored[1]})
+        TBRecord::SetFlagsAt(record, 2, TBRecord::FlagsAt(record, 2) | ITBField::kErroneous);
+    const int64 raw[] = {4 + 8 + 4, 4 + 10 + 1};
+    const int64 formatted[] = {4 + 9 + 6, 0 + 3 + 0};
+    for (size_t r = 0; r < fObjects.size(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(TBRecord::ContentUnitsOf(fObjects[r], false), raw[r]);
+        EXPECT_EQ(TBRecord::ContentUnitsOf(fStored[r], false), raw[r]);
+        EXPECT_EQ(TBRecord::ContentUnitsOf(fObjects[r], true), formatted[r]);
+        EXPECT_EQ(TBRecord::ContentUnitsOf(fStored[r], true), formatted[r]);
+        EXPECT_TRUE(fStored[r]->HoldsOnlyCells()) << "no field object was made to count";
+    }
+    ReleaseRecords();
+}
+
 TEST_F(StoredRecordsTest, FormattedContentReadBackIntoStoredRowsMatchesFieldObjects)
 {
     AddRow({{"TB-1", nullptr, 0}, {"Oak lamp", nullptr, 0}, {"12.5", nullptr, 0}});

@@ -7,6 +7,7 @@
 #include "RuleSnippet.h"
 
 #include "ITBClassFactory.h"
+#include "ITBCommands.h"
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBPaginationPageItemAttributes.h"
@@ -398,6 +399,53 @@ TEST_F(TBRuleSetFacadeTextTest, TheLuaTextProcessorInsertsARuleSetThroughThePagi
     EXPECT_FALSE(error.IsEmpty());
     EXPECT_EQ(StoryText(), "Before ContentContentold text after");
     EXPECT_EQ(processor.GetInsertionIndex(), 21);
+}
+
+// A script's TEXT.insertruleset goes the same way: the allowed rules take the command's
+// place; a set the document lacks is named and leaves the story's text.
+TEST_F(TBRuleSetFacadeTextTest, AScriptInsertsARuleSetWhereItsCommandStood)
+{
+    ITBProductGroupWrapper* wrapper = Wrapper();
+    InterfacePtr<ITBFormattingRuleSetMgr> sets(fDocument, IID_ITBFORMATTINGRULESETMGR);
+    K2Vector<WideString> members;
+    members.push_back(WideString("Text"));
+    members.push_back(WideString("NoText"));
+    PMString error;
+    ASSERT_EQ(sets->AddRuleSet(WideString("Both"), members, error), kSuccess) << error.GetUTF8String();
+    PaginationUtilsStandIn::AllowRules("Both", {"Text"});
+    const struct {
+        const char* command;
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"[[ TEXT.insertruleset('Both') ]]", "Before Contentold text after", ""},
+        {"[[ TEXT.insertruleset('Neither') ]]", nullptr, "Rule Set does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        auto* command = new WideString(c.command);
+        InterfacePtr<ICommand> insert(Utils<ITBCommands>()->QueryInsertTextCmd(fStory.get(), 7, command));
+        ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+        const std::string before = StoryText();
+        TBLUATextProcessor processor(wrapper, fStory.get(), 0, fStory->TotalLength() - 1, 0);
+        int32 delta = 0;
+        error.clear();
+        const int32 result = processor.ProcessText(delta, error);
+        if (c.text) {
+            EXPECT_EQ(result, 0) << error.GetUTF8String();
+            EXPECT_EQ(StoryText(), c.text);
+        } else {
+            EXPECT_NE(result, 0);
+            EXPECT_NE(error.GetUTF8String().find(c.error), std::string::npos) << error.GetUTF8String();
+            EXPECT_EQ(StoryText(), before);
+        }
+        ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+        if (c.text) {
+            ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+        }
+        EXPECT_EQ(StoryText(), "Before old text after");
+    }
+    PaginationUtilsStandIn::ClearRules();
 }
 
 // A script rule runs through the rule script runner without system access. With markers

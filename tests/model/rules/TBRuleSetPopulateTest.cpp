@@ -7,6 +7,7 @@
 #include "ITBDSVSortOptions.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBRecord.h"
 #include "ITBRecordSetsPersistData.h"
 #include "ITBRulePersistData.h"
 #include "TBDSVBlackBox.h"
@@ -352,6 +353,28 @@ TEST_F(RuleSetReApplyTest, RecordsThatLeftGoAndThoseThatCameArePlacedInTheDatasO
               "[ [Kitchen: TB-200 (Kitchen Card) TB-300 (Kitchen Card)] [Living: TB-100 (Living Card) TB-050 (Living "
               "Card)]]");
     EXPECT_NE(Text().find("Chair"), std::string::npos);
+}
+
+// A synchronisation that deleted a group's only product, and one of another group's: both go
+// with their ranges, the emptied group's range with them, and nothing is left between the
+// products that stay; undo gives the story back.
+TEST_F(RuleSetReApplyTest, DeletedRecordsGoAndAGroupTheyEmptiedGoesWithThem)
+{
+    const std::string dump = Dump();
+    for (const int32 gone : {0, 2}) {
+        Record(gone)->SetSynchroniseStatus(ITBRecord::kDeleted);
+        Record(gone)->SetTimeStamp(Record(gone)->GetTimeStamp() + 100);
+    }
+    PMString error;
+    ASSERT_EQ(fProject->PurgeDeleted(error), kSuccess) << error.GetUTF8String();
+    bool16 changed = kFalse;
+    ASSERT_EQ(Facade()->ReApplyRuleSet(&changed, nullptr, nullptr), kSuccess);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(Outline(), "[ [Living: TB-200 (Living Card)]]");
+    EXPECT_EQ(Text().find("Sofa"), std::string::npos) << Text();
+    EXPECT_EQ(Text().find("Pan"), std::string::npos) << Text();
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Dump(), dump);
 }
 
 // A record placed again through a card that names a field the data no longer has: the

@@ -213,14 +213,14 @@ TEST_F(TBHTMLFragmentInsertionTest, FontFacesNameFamiliesTheApplicationHasAndThe
     };
     EXPECT_EQ(familyAt(0), "Arial/Regular");
     EXPECT_EQ(familyAt(1), "Arial/Bold") << "bold finds the face of the family in effect";
-    EXPECT_EQ(familyAt(2), "Minion Pro/Regular") << "a family that is not installed is not applied";
-    EXPECT_EQ(familyAt(3), "Minion Pro/Regular") << "nor one the application lacks";
+    EXPECT_EQ(familyAt(2), "Noto Sans/Regular") << "a family that is not installed is not applied";
+    EXPECT_EQ(familyAt(3), "Noto Sans/Regular") << "nor one the application lacks";
     EXPECT_EQ(familyAt(4), "Arial/Regular");
-    EXPECT_EQ(familyAt(5), "Minion Pro/Semibold") << "a face the markup names is taken as it is";
+    EXPECT_EQ(familyAt(5), "Noto Sans/Semibold") << "a face the markup names is taken as it is";
     InterfacePtr<IDocFontMgr> families(StyleUtils::GetDocWorkspace(DB()), IID_IDOCFONTMGR);
     ASSERT_TRUE(families);
     EXPECT_EQ(families->GetFamilyCount(), 1) << "Arial is added to the document once";
-    EXPECT_NE(Dump().find("run 0 1: 0x1B01 fill colour UID 19; 0x1B03 14 pt; 0xF08152 font family UID 18\n"),
+    EXPECT_NE(Dump().find("run 0 1: 0x1B01 fill colour UID 19; 0x1B03 14 pt; 0xF08152 font family UID 18 \"Arial\"\n"),
               std::string::npos)
         << Dump();
 }

@@ -154,7 +154,7 @@ TEST_F(TBTextStylerTagsTest, FontParagraphAndItemCodesFormatFromWhereTheyStand)
     // In the order written: 14 points, a new red swatch, the Arial family the document takes
     // on; size 10 is no HTML size.
     EXPECT_NE(dump.find("  run 0 1: none\n  run 1 2: 0x1B01 fill colour UID 18; 0x1B03 14 pt; 0xF08152 font family "
-                        "UID 19\n"),
+                        "UID 19 \"Arial\"\n"),
               std::string::npos)
         << dump;
     EXPECT_NE(dump.find("swatch uid 18 \"#FF0000\" rgb 255 0 0\n"), std::string::npos) << dump;

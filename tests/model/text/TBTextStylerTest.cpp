@@ -101,7 +101,7 @@ TEST_F(TBTextStylerTest, BoldAndItalicNestAndCloseToTheRegularFace)
 
 TEST_F(TBTextStylerTest, SpecialCharactersTheFontLacksFallBackToAFontThatHasThem)
 {
-    EXPECT_EQ(Insert(u"x&alpha;&eacute;&spades;"), 4);
+    EXPECT_EQ(Insert(u"x&sum;&eacute;&spades;"), 4);
     InterfacePtr<IComposeScanner> scanner(fStory, IID_ICOMPOSESCANNER);
     const auto fontAt = [&](int32 at) {
         PMString family;
@@ -109,9 +109,9 @@ TEST_F(TBTextStylerTest, SpecialCharactersTheFontLacksFallBackToAFontThatHasThem
         scanner->GetFontAt(at, family, style);
         return family.GetUTF8String() + "/" + style.GetUTF8String();
     };
-    EXPECT_EQ(fontAt(0), "Minion Pro/Regular");
+    EXPECT_EQ(fontAt(0), "Noto Sans/Regular");
     EXPECT_EQ(fontAt(1), "Symbol/Regular") << "past a font that is not installed";
-    EXPECT_EQ(fontAt(2), "Minion Pro/Regular") << "the text's own font has it";
+    EXPECT_EQ(fontAt(2), "Noto Sans/Regular") << "the text's own font has it";
     EXPECT_EQ(fontAt(3), "Arial/Regular") << "no font has it: the last one tried";
 }
 

@@ -120,7 +120,7 @@ TEST_F(TBScriptsTest, RunScriptFailuresBecomeCodesAndLeaveNoGlobalError)
     const IDFile missing(fSandbox / "missing.jsx");
     const TBScriptEventResult notThere = TBScripts::RunScript(missing, nullptr, 1, 0);
     EXPECT_EQ(notThere.fCode, kTBFileNotFoundErr);
-    EXPECT_EQ(Text(notThere.fMessage), "File '" + Text(FileUtils::SysFileToPMString(missing)) + "' Not Found");
+    EXPECT_EQ(Text(notThere.fMessage), "File '" + missing.GetPath().string() + "' Not Found");
 
     const IDFile text = WriteScript("notes.txt", "1");
     EXPECT_EQ(TBScripts::RunScript(text, nullptr, 1, 0).fCode, kTBFileNotFoundErr) << "no engine runs it";

@@ -171,7 +171,8 @@ bool16 TBUITableDragSource::AddPageItemContent(IDragDropController* controller)
         // The row says it has stored page items: their file going missing is worth a word.
         PMString message("0x53500kTBGeometryFileMissingKey");
         message.Translate();
-        StringUtils::ReplaceStringParameters(&message, name, FileUtils::SysFileToPMString(file));
+        StringUtils::ReplaceStringParameters(&message, name,
+                                             PMString(file.GetPath().string(), PMString::kDontTranslateDuringCall));
         CAlert::ErrorAlert(message);
         return kFalse;
     }

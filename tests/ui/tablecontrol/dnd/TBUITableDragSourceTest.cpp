@@ -303,7 +303,7 @@ TEST_F(TBUITableDragSourceTest, OneRecordWithStoredGeometryDragsItsPageItemsAndT
     for (const UserEvent& event : HeadlessUser::Get().GetRecord())
         told = told ||
                (event.ToString().find("The page items stored for \\\"2\\\" cannot be found") != std::string::npos &&
-                event.ToString().find(":Assets:2 is missing.") != std::string::npos);
+                event.ToString().find("/Items/Assets/2 is missing.") != std::string::npos);
     EXPECT_TRUE(told) << HeadlessUser::Get().Dump();
 }
 

@@ -1,4 +1,4 @@
-#include "drawing/OversetFrames.h"
+#include "text/OversetFrames.h"
 
 #include "base/WideString.h"
 #include "database/IDataBase.h"
