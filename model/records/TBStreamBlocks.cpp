@@ -385,7 +385,8 @@ private:
     std::thread fThread;
 };
 
-TBStreamBlockWriter::TBStreamBlockWriter(IPMStream* stream) : fStream(stream), fSwapped(stream->GetSwapping() != kFalse)
+TBStreamBlockWriter::TBStreamBlockWriter(IPMStream* stream, bool ahead)
+    : fStream(stream), fSwapped(stream->GetSwapping() != kFalse), fMayGoAhead(ahead)
 {
 }
 
@@ -403,7 +404,7 @@ TBStreamBlockWriter::~TBStreamBlockWriter()
 void TBStreamBlockWriter::Pass()
 {
     if (fUsed == 0) return;
-    if (!fAhead && ++fPassed > kPassedAlone) {
+    if (!fAhead && fMayGoAhead && ++fPassed > kPassedAlone) {
         try {
             fAhead = std::make_unique<Ahead>(fStream);
         } catch (const std::system_error&) {

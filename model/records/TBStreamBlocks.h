@@ -161,7 +161,9 @@ private:
 // writer's owner may then use again itself.
 class TBStreamBlockWriter {
 public:
-    explicit TBStreamBlockWriter(IPMStream* stream);
+    // `ahead` false keeps the transfers on the writer's thread: a stream in memory gains
+    // nothing from a thread of its own.
+    explicit TBStreamBlockWriter(IPMStream* stream, bool ahead = true);
     ~TBStreamBlockWriter();
     TBStreamBlockWriter(const TBStreamBlockWriter&) = delete;
     TBStreamBlockWriter& operator=(const TBStreamBlockWriter&) = delete;
@@ -261,6 +263,7 @@ private:
     class Ahead;
     IPMStream* fStream;
     bool fSwapped;
+    bool fMayGoAhead;
     size_t fUsed = 0;
     size_t fPassed = 0;
     std::unique_ptr<Ahead> fAhead;
