@@ -4,6 +4,7 @@
 // (DocumentScriptMembers, LayoutScriptMembers, TextScriptMembers); this file says what
 // reaches what.
 
+#include "AllPropertiesProvider.h"
 #include "DocumentScriptMembers.h"
 #include "LayoutScriptMembers.h"
 #include "ScriptDOMSupport.h"
@@ -71,6 +72,13 @@ Enumerations DescribeEnumerations(ScriptInfoManager& d)
                                {kCenterAlign, Text("CENTER_ALIGN")},
                                {kRightAlign, Text("RIGHT_ALIGN")}}));
     return enums;
+}
+
+// `properties` of `type`: the record of all the others, applied through their own setters.
+void AddAllProperties(ScriptInfoManager& d, const ObjectElement& type)
+{
+    AddProperty(d, type, std::make_shared<AllPropertiesProvider>(type.get()), 0, kAllPropertiesProperty, "properties",
+                RecordOf(type));
 }
 
 // A cell is reached from the code that has it (a cell finder's "cell"), not by a collection.
@@ -177,6 +185,7 @@ void DescribeHostObjects(ScriptInfoManager& d)
         auto type = NewType(d, id, name, collectionName);
         auto members = std::make_shared<ScriptMemberProvider>();
         StyleScriptMembers::DescribeStyle(d, type, members, kind, enums);
+        AddAllProperties(d, type);
         const IStyleInfo::StyleKind styleKind = kind;
         auto styles = Collection([styleKind](IScript* parent) { return StyleScriptMembers::StylesOf(parent, styleKind); });
         styles->fName = &StyleScriptMembers::StyleName;
@@ -195,6 +204,9 @@ void DescribeHostObjects(ScriptInfoManager& d)
     characters->fItems = &TextScriptMembers::CharactersOf;
     textFrame->fChildren.push_back({character->GetElementID(), characters});
     AddCollectionMethods(d, character);
+
+    for (const auto& type : {document, spread, page, pageItem, textFrame, rectangle, graphicFrame, character})
+        AddAllProperties(d, type);
 
     d.AddTypeRefinement(kPageItemObjectScriptElement, [](IScript* object) -> ScriptID {
         const ScriptID kind = LayoutScriptMembers::KindOf(ScriptObject(object).GetUIDRef());
