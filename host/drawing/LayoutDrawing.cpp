@@ -138,6 +138,8 @@ struct DrawSession::Caches {
         K2Vector<IFrameListCompanion::ComposedLine> fLines;
         // The tables anchored in the story, by anchor index, with their composed rows.
         std::map<int32, std::pair<UID, K2Vector<IFrameListCompanion::ComposedRow>>> fTables;
+        // The inline items anchored in the story, by anchor index.
+        std::map<int32, UID> fInlines;
         BidiText fBidi;
     };
     std::map<std::pair<IDataBase*, uint32>, ComposedStory> fStories;
@@ -756,6 +758,7 @@ private:
         OwnedItemDataList items;
         if (strand) strand->CollectOwnedItems(0, span, &items);
         for (const OwnedItemData& item : items) {
+            if (ref.GetDataBase()->GetClass(item.fUID) == kInlineBoss) composed.fInlines[item.fAt] = item.fUID;
             InterfacePtr<ITableFrame> table(ref.GetDataBase(), item.fUID, IID_ITABLEFRAME);
             if (!table || !companion) continue;
             composed.fTables[item.fAt] = {table->GetTableUID(), companion->GetComposedRows(item.fAt)};
@@ -1000,6 +1003,11 @@ private:
                 DrawTextAdornments(frame, start, end - start, kTextAdornmentOverText);
             }
             Tables(story, frame, start, end);
+            // The column does not list its inlines: each is drawn with the frame showing its
+            // anchor, where the composer put it.
+            for (auto inlined = composed.fInlines.lower_bound(start);
+                 inlined != composed.fInlines.end() && inlined->first < end; ++inlined)
+                Item(UIDRef(frame.GetDataBase(), inlined->second));
         }
     }
 

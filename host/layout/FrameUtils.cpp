@@ -130,7 +130,8 @@ void DeleteItemTree(const UIDRef& item)
     for (int32 i = 0; i < tree.Length(); ++i) {
         InterfacePtr<IMultiColumnTextFrame> text(tree.GetRef(i), IID_IMULTICOLUMNTEXTFRAME);
         InterfacePtr<IFrameList> frames(text ? text->GetTextModelRef() : UIDRef::gNull, IID_IFRAMELIST);
-        if (frames) frames->RemoveFrame(frames->GetFrameIndex(tree[i]));
+        // A releaser may have taken the frame out of its thread already.
+        if (const int32 at = frames ? frames->GetFrameIndex(tree[i]) : -1; at >= 0) frames->RemoveFrame(at);
     }
     for (int32 i = tree.Length() - 1; i >= 0; --i) db->DeleteUID(tree[i]);
 }

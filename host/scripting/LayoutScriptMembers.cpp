@@ -10,6 +10,7 @@
 #include "layout/IFrameType.h"
 #include "layout/IGeometry.h"
 #include "layout/IGeometryFacade.h"
+#include "layout/IFrameList.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
@@ -36,6 +37,7 @@
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/StoryUtils.h"
+#include "text/TextIDs.h"
 
 #include <boost/make_shared.hpp>
 
@@ -139,6 +141,45 @@ ErrorCode SetContents(IScript* object, const ScriptData& value, PMString& error)
     else
         result = Process(commands->ReplaceCmd(0, length, boost::make_shared<WideString>(contents)));
     if (result != kSuccess) return Refuse(object, "the text could not be set: " + GlobalErrorText(), error);
+    return kSuccess;
+}
+
+UID TextContentOf(const UIDRef& frame)
+{
+    InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
+    return data ? data->GetTextContentUID() : kInvalidUID;
+}
+
+// The text frame the frame's text goes on in, or nothing after the last frame of its thread.
+ScriptData NextTextFrame(IScript* object)
+{
+    const UIDRef item = RefOf(object);
+    IDataBase* db = item.GetDataBase();
+    const UID content = TextContentOf(item);
+    InterfacePtr<IMultiColumnTextFrame> text(db, content, IID_IMULTICOLUMNTEXTFRAME);
+    InterfacePtr<ITextModel> story(text ? text->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
+    InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
+    const int32 at = frames ? frames->GetFrameIndex(content) : -1;
+    if (at < 0 || at + 1 >= frames->GetFrameCount()) return ScriptData();
+    InterfacePtr<IHierarchy> next(db, frames->GetNthFrameUID(at + 1), IID_IHIERARCHY);
+    return next && next->GetParentUID().IsValid() ? ObjectValue(UIDRef(db, next->GetParentUID())) : ScriptData();
+}
+
+// Threads an empty text frame of a story of its own after the frame: the text goes on in it.
+ErrorCode SetNextTextFrame(IScript* object, const ScriptData& value, PMString& error)
+{
+    const UIDRef item = RefOf(object);
+    InterfacePtr<IScript> other(value.QueryObject());
+    const UIDRef next = other ? RefOf(other.get()) : UIDRef::gNull;
+    if (!next.GetDataBase() || next.GetDataBase() != item.GetDataBase())
+        return Refuse(object, "the next text frame is a text frame of the same document", error);
+    const UID first = TextContentOf(item), second = TextContentOf(next);
+    if (!first.IsValid() || !second.IsValid()) return Refuse(object, "only text frames are threaded", error);
+    UIDList linked(item.GetDataBase());
+    linked.Append(first);
+    linked.Append(second);
+    if (Process(CmdUtils::CreateCommand(kTextLinkCmdBoss, linked)) != kSuccess)
+        return Refuse(object, "the next text frame must be an empty frame of a story of its own", error);
     return kSuccess;
 }
 
@@ -564,6 +605,8 @@ void DescribePageItem(ScriptInfoManager& d, const ObjectElement& type, const std
     if (type->GetScriptID() == kTextFrameObjectScriptElement) {
         members->AddProperty(kContentsProperty, {&Contents, &SetContents});
         AddProperty(d, type, members, 0, kContentsProperty, "contents", TypeInfo(kStringType));
+        members->AddProperty(kNextTextFrameProperty, {&NextTextFrame, &SetNextTextFrame});
+        AddProperty(d, type, members, 0, kNextTextFrameProperty, "nextTextFrame", TypeInfo(type->GetElementID()));
     } else {
         members->AddMethod(kPlaceMethod, &PlaceIntoFrame);
         AddMethod(d, type, members, kPlaceMethod, "place",

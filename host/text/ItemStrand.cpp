@@ -9,6 +9,7 @@
 #include "database/IDataBase.h"
 #include "layout/FrameUtils.h"
 #include "layout/IHierarchy.h"
+#include "layout/PageItemContentHooks.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -19,13 +20,17 @@
 
 namespace {
 
-// A page item goes with everything inside it; any other owned object alone.
+// A page item goes with everything inside it and what that holds (a text frame's story goes
+// with its last frame, as when the item itself is deleted); any other owned object alone.
 void DeleteOwnedObject(IDataBase* db, UID uid)
 {
     if (!db || !db->IsValidUID(uid)) return;
     InterfacePtr<IHierarchy> hierarchy(db, uid, IID_IHIERARCHY);
     if (hierarchy) {
+        UIDList tree(db);
+        hierarchy->GetDescendents(&tree, IID_IHIERARCHY, kTrue);
         hierarchy.reset();
+        for (int32 i = 0; i < tree.Length(); ++i) PageItemContentHooks::Release(tree.GetRef(i));
         FrameUtils::DeleteItemTree(UIDRef(db, uid));
         return;
     }

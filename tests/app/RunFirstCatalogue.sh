@@ -3,25 +3,30 @@
 # example and a fresh workspace, in a folder of this run's own, removed when it ends; what it
 # made is read back from its PDF files.
 #   RunFirstCatalogue.sh template|made <host> <example>
-#     catalogue.lua with the example's template ("template"), or with the template that
-#     make-template.lua makes afresh ("made"): every product's name and price on the page the
-#     document says its card is on, the cards in reading order eight to a page, as many pages
-#     as they fill, a page number on each, one picture per product on its page; after the new
-#     prices the Kitchen products show theirs and none of their old ones, the others as they
-#     were, and products.csv holds the new prices with everything else as it was.
+#     catalogue.lua, place.txt and pages.lua with the example's template ("template"), or with
+#     the template that make-template.lua makes afresh ("made"): every product's name and price
+#     on the page the document says its card is on, the cards in reading order eight to a page,
+#     as many pages as they fill, a page number on each, one picture per product on its page;
+#     after new-prices.lua and the update (update.txt, pages.lua) the Kitchen products show
+#     their new prices and none of their old ones, the others as they were, and products.csv
+#     holds the new prices with everything else as it was.
 #   RunFirstCatalogue.sh workbook <host> <example>
 #     The same with the products kept in a workbook (products.xlsx, made here from products.csv
 #     with the prices as numbers), given as --data Products=products.xlsx: the same catalogue,
 #     and the workbook written back with its header row and the new prices as numbers. A sheet
 #     named after "#" is the one read; a sheet the workbook lacks is named with those it has.
 #   RunFirstCatalogue.sh update <host> <example>
-#     The saved catalogue brought up to date by update.lua after the data changed: the
-#     synchronisation's counts, only the out-of-date link updated, every current product in
-#     the PDF and none deleted; the panel's Update Document names the deleted product's fields.
+#     The saved catalogue brought up to date by update.txt and pages.lua after a price changed,
+#     two products were deleted and three added in products.csv: the synchronisation's counts,
+#     every current product in the PDF with its price and none deleted, the new ones after the
+#     others in the data's order, no gap left; three more products later take a page added,
+#     and with thirty products left the pages emptied at the end are taken out.
 #   RunFirstCatalogue.sh pictures <host> <example>
 #     One product's picture missing from pictures/ and another's a text file named .jpg: the
-#     run warns of each on standard error, naming the product, the field and the file (where
-#     the missing one was looked for), and leaves their frames empty, the other pictures placed;
+#     placing through the rule set warns of each once (the panel's alert, answered from the
+#     user's file), naming the product, the field and the file (where the missing one was
+#     looked for), and nothing after it names them again; their frames are left empty, the
+#     other pictures placed;
 #     the panel's Update Document names both in its summary; with a substitute picture set for
 #     the field, the substitute stands in for both and the warnings say so.
 #   RunFirstCatalogue.sh notes <host> <example>
@@ -46,7 +51,8 @@ fail() {
 fresh_copy() {
     rm -rf "$folder/catalogue" "$folder/workspace" "$folder/sandbox"
     mkdir "$folder/catalogue" || exit 1
-    for file in catalogue.lua make-template.lua "Product Card.tzdoc" products.csv pictures; do
+    for file in catalogue.lua place.txt pages.lua update.txt new-prices.lua make-template.lua "Product Card.tzdoc" \
+        products.csv pictures; do
         cp -R "$example/$file" "$folder/catalogue/" || fail "the example has no $file"
     done
     cd "$folder/catalogue" || exit 1
@@ -57,12 +63,29 @@ python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 data=products.csv
 
-# The README's command; its output in out.txt, its errors in err.txt, its status in $status.
+# The README's commands: the catalogue made, its products placed through the rule set and
+# flowed over its pages, the Picture field's settings $1 added to the README's. What pages.lua
+# printed in out.txt, what the commands told on standard error in err.txt, the panel job's
+# record in placed.txt, the status in $status.
 run_catalogue() {
     "$host" --sandbox "$folder/sandbox" script "$folder/workspace" catalogue.lua --data "Products=$data" --key SKU \
         --field 'Price: type=numeric category=currency mask="$###,###.##"' \
-        --field "Picture: locationtype=folder imagepath=\"$PWD/pictures\" imagescale=proportionally" >out.txt 2>err.txt
+        --field "Picture: locationtype=folder imagepath=\"$PWD/pictures\" imagescale=proportionally${1:+ $1}" >made.txt 2>err.txt &&
+        "$host" --sandbox "$folder/sandbox" --user place.txt panel "$folder/workspace" --data "Products=$data" \
+            --document Catalogue.tzdoc --save Catalogue.tzdoc >placed.txt 2>>err.txt &&
+        "$host" --sandbox "$folder/sandbox" script "$folder/workspace" pages.lua --document Catalogue.tzdoc >out.txt 2>>err.txt
     status=$?
+    [ $status -eq 0 ] || cat placed.txt 2>/dev/null | tail -20
+}
+
+# The README's update after the data changed: what pages.lua printed in $1, the panel job's
+# record in updated.txt.
+update_catalogue() {
+    "$host" --sandbox "$folder/sandbox" --user update.txt panel "$folder/workspace" --data "Products=$data" \
+        --document Catalogue.tzdoc --save Catalogue.tzdoc >updated.txt 2>&1 ||
+        { tail -30 updated.txt; fail "the update of the document failed"; }
+    "$host" --sandbox "$folder/sandbox" script "$folder/workspace" pages.lua --document Catalogue.tzdoc >"$1" 2>pages-err.txt ||
+        { cat "$1" pages-err.txt; fail "pages.lua failed after the update"; }
 }
 
 case $mode in
@@ -99,16 +122,20 @@ PY
     fi
     [ -e original.csv ] || cp products.csv original.csv
     run_catalogue
-    [ $status -eq 0 ] || { cat out.txt err.txt; fail "catalogue.lua ended with $status"; }
+    [ $status -eq 0 ] || { cat made.txt out.txt err.txt; fail "the catalogue's commands ended with $status"; }
+    cp Catalogue.pdf first.pdf
+    "$host" --sandbox "$folder/sandbox" script "$folder/workspace" new-prices.lua >prices.txt 2>&1 ||
+        { cat prices.txt; fail "new-prices.lua failed"; }
+    update_catalogue again.txt
     "$host" dump Catalogue.tzdoc --pdf reopened.pdf >dump.txt 2>&1 || { cat dump.txt; fail "Catalogue.tzdoc does not open"; }
     # The names in the template's paragraph style, which came with its rule.
     grep -q '^paragraph-style uid [0-9]* "Card Name" ' dump.txt && pdffonts Catalogue.pdf | grep -q '+NotoSerif-Bold ' ||
         { pdffonts Catalogue.pdf; fail "the catalogue's names are not in the template's paragraph style"; }
-    "$python" - original.csv out.txt "$data" dump.txt <<'PY' || exit 1
+    "$python" - original.csv out.txt "$data" dump.txt prices.txt again.txt <<'PY' || exit 1
 import csv, re, subprocess, sys
 from decimal import Decimal, ROUND_HALF_UP
 
-original, output, current, dump = sys.argv[1:5]
+original, output, current, dump, prices, again = sys.argv[1:7]
 def fail(message):
     print('FAILED: ' + message)
     sys.exit(1)
@@ -156,8 +183,11 @@ if pages != (count + 7) // 8:
 for n, product in enumerate(products):
     if placed.get(product['SKU']) != str(n // 8 + 1):
         fail('%s is on page %s, not %d' % (product['SKU'], placed.get(product['SKU']), n // 8 + 1))
-if lines[-1] != '13 prices changed: Catalogue.tzdoc, Catalogue (new prices).pdf':
-    fail('the last line is "%s"' % lines[-1])
+changed = open(prices, encoding='utf-8').read().splitlines()
+if changed[-1] != '13 prices changed in ' + current:
+    fail('new-prices.lua ends with "%s"' % changed[-1])
+if open(again, encoding='utf-8').read().splitlines()[1:] != lines[1:]:
+    fail('the update moved cards: %s' % open(again, encoding='utf-8').read())
 
 def check(pdf, prices, old):
     if page_count(pdf) != pages:
@@ -184,11 +214,11 @@ def check(pdf, prices, old):
         fail('%s: the pictures (page, width, height) are %s, not %s' % (pdf, sorted(found), expected))
 
 before = {p['SKU']: p['Price'] for p in products}
-check('Catalogue.pdf', before, {})
+check('first.pdf', before, {})
 raised = {p['SKU']: str((Decimal(p['Price']) * Decimal('1.1')).quantize(Decimal('0.01'), ROUND_HALF_UP))
           for p in products if p['Category'] == 'Kitchen'}
 after = dict(before, **raised)
-check('Catalogue (new prices).pdf', after, {sku: before[sku] for sku in raised})
+check('Catalogue.pdf', after, {sku: before[sku] for sku in raised})
 
 now = read(current)
 if [dict(p, Price=after[p['SKU']]) for p in products] != now:
@@ -218,67 +248,97 @@ book.save('stock.xlsx')" || fail "no stock workbook made"
     echo "first catalogue: $mode passed"
     ;;
 update)
-    # The saved catalogue after a price changed, a product was deleted and one added in
-    # products.csv: update.lua, opened with the catalogue, reads the counts back, updates only
-    # the out-of-date link and brings the cards to exactly the current products; the panel's
-    # Update Document on an older copy names each placed field of the deleted product.
+    # The saved catalogue after a price changed, two products were deleted and three added in
+    # products.csv: the update through the data source panel and the rule set, then pages.lua.
     fresh_copy
-    cp "$example/update.lua" . || fail "the example has no update.lua"
     run_catalogue
-    [ $status -eq 0 ] || { cat out.txt err.txt; fail "catalogue.lua ended with $status"; }
-    cp Catalogue.tzdoc Older.tzdoc
-    python3 - products.csv <<'PY' || exit 1
+    [ $status -eq 0 ] || { cat made.txt out.txt err.txt; fail "the catalogue's commands ended with $status"; }
+    change() {
+        python3 - products.csv "$@" <<'PY' || exit 1
 import csv, sys
-path = sys.argv[1]
+path, step = sys.argv[1:3]
 with open(path, encoding='utf-8', newline='') as data:
     rows = list(csv.DictReader(data))
 names = list(rows[0].keys())
-rows[0]['Price'] = '99.99'
-rows = [row for row in rows if row['SKU'] != 'FC-004']
-rows.append(dict(SKU='FC-046', Name='Cork Coaster Set', Category='Kitchen', Price='6.40',
-                 Description='Six coasters, 10 cm', Picture='FC-001.png'))
+def product(n, name, price):
+    return dict(SKU='FC-%03d' % n, Name=name, Category='Kitchen', Price=price, Description='New in',
+                Picture='FC-001.png')
+if step == 'first':
+    rows[0]['Price'] = '99.99'
+    rows = [row for row in rows if row['SKU'] not in ('FC-004', 'FC-010')]
+    rows += [product(46, 'Cork Coaster Set', '6.40'), product(47, 'Linen Napkins', '12.80'),
+             product(48, 'Brass Candle Holder', '19.20')]
+elif step == 'more':
+    rows += [product(49, 'Felt Pot Stand', '7.70'), product(50, 'Oak Spoon', '4.10'), product(51, 'Tea Towel', '5.50')]
+else:
+    rows = rows[:30]
 with open(path, 'w', encoding='utf-8', newline='') as data:
     out = csv.DictWriter(data, fieldnames=names, lineterminator='\n')
     out.writeheader()
     out.writerows(rows)
 PY
-    "$host" --sandbox "$folder/sandbox" script "$folder/workspace" update.lua --document Catalogue.tzdoc >update.txt 2>update-err.txt ||
-        { cat update.txt update-err.txt; fail "update.lua failed"; }
-    grep -qx 'The data source: 1 changed, 1 added, 1 deleted' update.txt || { cat update.txt; fail "no counts returned"; }
-    grep -qx 'The data source "Products" was synchronised: 1 record changed, 1 added, 1 deleted, 43 unchanged.' update-err.txt ||
-        { cat update-err.txt; fail "no counts printed"; }
-    grep -qx '1 links updated' update.txt || { cat update.txt; fail "not exactly the changed link updated"; }
-    grep -qx '1 products gone, their cards taken out: FC-004' update.txt || { cat update.txt; fail "the deleted product not named"; }
-    python3 - products.csv Catalogue.pdf <<'PY' || exit 1
-import csv, subprocess, sys
-current, pdf = sys.argv[1:3]
+    }
+    # What the catalogue shows: every current product's name and price, in the data's order,
+    # on the page pages.lua names, none of the deleted ones, the pages numbered.
+    verify() {
+        python3 - products.csv Catalogue.pdf "$1" "$2" <<'PY' || exit 1
+import csv, re, subprocess, sys
+current, pdf, output, pages = sys.argv[1:5]
+pages = int(pages)
 def fail(message):
     print('FAILED: ' + message)
     sys.exit(1)
 with open(current, encoding='utf-8', newline='') as data:
     products = list(csv.DictReader(data))
-text = ' '.join(subprocess.run(['pdftotext', pdf, '-'], capture_output=True, text=True, check=True).stdout.split())
-for product in products:
+lines = open(output, encoding='utf-8').read().splitlines()
+if lines[0] != '%d products on %d pages: Catalogue.tzdoc, Catalogue.pdf' % (len(products), pages):
+    fail('pages.lua says "%s" for %d products' % (lines[0], len(products)))
+placed = dict(line.split('\t') for line in lines[1:])
+# Eight cards to a page in the data's order: no gap where the deleted ones stood.
+for n, product in enumerate(products):
+    if placed.get(product['SKU']) != str(n // 8 + 1):
+        fail('%s is on page %s, not %d' % (product['SKU'], placed.get(product['SKU']), n // 8 + 1))
+def page_text(page):
+    out = subprocess.run(['pdftotext', '-f', str(page), '-l', str(page), pdf, '-'], capture_output=True, text=True,
+                         check=True).stdout
+    return ' '.join(out.split())
+texts = [page_text(page) for page in range(1, pages + 1)]
+whole = ' '.join(texts)
+for n, product in enumerate(products):
+    text = texts[n // 8]
     for shown in (' '.join(product['Name'].split()), '$' + product['Price']):
         if shown not in text:
-            fail('%s lacks %s of %s' % (pdf, shown, product['SKU']))
-for gone in ('Paper Lantern', '$8.35'):
-    if gone in text:
+            fail('page %d of %s lacks %s of %s: %s' % (n // 8 + 1, pdf, shown, product['SKU'], text))
+for gone in ('Paper Lantern', 'Rattan Basket', '$8.35'):
+    if gone in whole:
         fail('%s still shows %s' % (pdf, gone))
-if 'Page 6 of 6' not in text:
-    fail('%s is not numbered as 6 pages' % pdf)
+if len(products) > 43 and not whole.index('Cork Coaster Set') < whole.index('Linen Napkins') < whole.index('Brass Candle Holder'):
+    fail('the new products are not in the data\'s order: %s' % texts[-1])
+for page in range(1, pages + 1):
+    if 'Page %d of %d' % (page, pages) not in texts[page - 1]:
+        fail('page %d of %s is not numbered of %d' % (page, pdf, pages))
+info = subprocess.run(['pdfinfo', pdf], capture_output=True, text=True, check=True).stdout
+if int(re.search(r'^Pages:\s+(\d+)$', info, re.M).group(1)) != pages:
+    fail('%s has not %d pages' % (pdf, pages))
 PY
-    # The panel's update of the older copy: the deleted product's fields are named.
-    printf 'menu "Main:Tabrova Zodi:Update Document from All Data Sources"\n' >update-menu.txt
-    "$host" --sandbox "$folder/sandbox" --user update-menu.txt panel "$folder/workspace" --data Products=products.csv \
-        --document Older.tzdoc --print document \
-        --pdf Older.pdf >older.txt 2>&1 || { cat older.txt; fail "the panel's update failed"; }
-    grep -q 'alert information .*These placed fields show records their data sources no longer have: \\"Description\\" of FC-004 (Products), \\"Name\\" of FC-004 (Products), \\"Picture\\" of FC-004 (Products), \\"Price\\" of FC-004 (Products)' older.txt ||
-        { cat older.txt; fail "the fields without their record are not named"; }
-    # ... and marked as placements whose record cannot be found.
-    grep -q 'field start project "Products" key "FC-004" field "Name" error 1' older.txt ||
-        { cat older.txt; fail "the fields without their record are not marked"; }
-    pdftotext Older.pdf - | grep -qF '$99.99' || fail "the older copy does not show the new price"
+    }
+    change first
+    update_catalogue again.txt
+    grep -q 'Synchronization complete[.]\\r\\r3 new records\\r1 updated record\\r2 deleted records' updated.txt ||
+        { grep alert updated.txt; fail "no counts shown"; }
+    # The update names each placed field whose record is gone before the rule set takes its card out.
+    grep -q 'These placed fields show records their data sources no longer have: \\"Description\\" of FC-004 (Products)' updated.txt ||
+        { grep alert updated.txt; fail "the fields without their record are not named"; }
+    grep -q 'saved as .*/Catalogue.tzdoc$' updated.txt || { tail updated.txt; fail "the catalogue was not saved in place"; }
+    verify again.txt 6
+    # Three more products: they take a page added at the end.
+    change more
+    update_catalogue more.txt
+    verify more.txt 7
+    # Thirty products left: the pages they leave empty at the end are taken out.
+    change fewer
+    update_catalogue fewer.txt
+    verify fewer.txt 4
     echo "first catalogue: update passed"
     ;;
 pictures)
@@ -288,14 +348,28 @@ pictures)
     sed 's/,FC-007[.]png$/,FC-007.jpg/' products.csv >changed.csv && mv changed.csv products.csv
     grep -q ',FC-007[.]jpg$' products.csv || fail "FC-007 does not name FC-007.jpg"
     run_catalogue
-    [ $status -eq 0 ] || { cat out.txt err.txt; fail "catalogue.lua ended with $status"; }
-    missing="Warning: The picture \"FC-005.png\" of \"Picture\" of FC-005 (Products) was not found (looked for $PWD/pictures/FC-005.png, $folder/workspace/Products/Images/FC-005.png); its frame was left empty. [answered \"OK\", the default]"
-    garbled="Warning: The file $PWD/pictures/FC-007.jpg of \"Picture\" of FC-007 (Products) is not a picture that can be placed; its frame was left empty. [answered \"OK\", the default]"
-    # Each named once, though the new prices update the cards again.
-    [ "$(grep -cxF "$missing" err.txt)" = 1 ] || { cat err.txt; fail "the missing picture is not named once"; }
-    [ "$(grep -cxF "$garbled" err.txt)" = 1 ] || { cat err.txt; fail "the file that is no picture is not named once"; }
-    [ "$(grep -c 'Warning: The \(picture\|file\) ' err.txt)" = "$(grep -c 'FC-00[57]' err.txt)" ] ||
-        { cat err.txt; fail "other pictures are warned of"; }
+    [ $status -eq 0 ] || { cat made.txt out.txt err.txt; fail "the catalogue's commands ended with $status"; }
+    missing="The picture \"FC-005.png\" of \"Picture\" of FC-005 (Products) was not found (looked for $PWD/pictures/FC-005.png, $folder/workspace/Products/Images/FC-005.png); its frame was left empty."
+    garbled="The file $PWD/pictures/FC-007.jpg of \"Picture\" of FC-007 (Products) is not a picture that can be placed; its frame was left empty."
+    # The placing's alert names each once, and nothing of the run names either again, though
+    # pages.lua flows the cards over the pages it adds.
+    python3 - err.txt placed.txt "$missing" "$garbled" <<'PY' || exit 1
+import re, sys
+err, placed, missing, garbled = sys.argv[1:5]
+def fail(message):
+    print('FAILED: ' + message)
+    sys.exit(1)
+told = [re.sub(r' \[answered [^]]*\]$', '', line[len('Warning: '):]) for line in open(err, encoding='utf-8').read().splitlines()
+        if line.startswith('Warning: ')]
+alerts = [re.fullmatch(r'  alert warning icon warning "(.*)" buttons .*', line)
+          for line in open(placed, encoding='utf-8').read().splitlines() if line.startswith('  alert ')]
+for alert in alerts:
+    if alert:
+        told += alert.group(1).replace('\\"', '"').split('\\n')
+pictures = [message for message in told if message.startswith(('The picture ', 'The file '))]
+if sorted(pictures) != sorted([missing, garbled]):
+    fail('the pictures told are %s' % pictures)
+PY
     # The other 43 pictures placed, none in the frames of the fifth and seventh card.
     "$host" dump Catalogue.tzdoc >dump.txt 2>&1 || { cat dump.txt; fail "Catalogue.tzdoc does not open"; }
     python3 - dump.txt Catalogue.pdf <<'PY' || exit 1
@@ -304,9 +378,11 @@ dump, pdf = sys.argv[1:3]
 def fail(message):
     print('FAILED: ' + message)
     sys.exit(1)
-# Each card is a group whose first spline is the picture frame.
-cards = re.findall(r'^    group uid \d+ .*\n      spline uid \d+ .*\n(        image uid)?', open(dump).read(), re.M)
-pictured = [n for n, image in enumerate(cards, start=1) if image]
+# Each card is an inline of the rule set's story, in the data's order: a group whose first
+# spline is the picture frame.
+cards = re.findall(r'^  inline uid \d+ story uid \d+ index (\d+) .*\n    group uid \d+ .*\n      spline uid \d+ .*\n'
+                   r'(        image uid)?', open(dump).read(), re.M)
+pictured = [n for n, (_, image) in enumerate(sorted(cards, key=lambda card: int(card[0])), start=1) if image]
 if len(cards) != 45 or pictured != [n for n in range(1, 46) if n not in (5, 7)]:
     fail('the cards with a picture are %s of %d' % (pictured, len(cards)))
 listed = subprocess.run(['pdfimages', '-list', pdf], capture_output=True, text=True, check=True).stdout
@@ -322,13 +398,13 @@ PY
         { cat updated.txt; fail "the update's summary does not name the pictures"; }
     # A substitute picture stands in for both, and the warnings say so.
     cp pictures/FC-001.png pictures/none.png
-    rm -rf "$folder/workspace" Catalogue.tzdoc Catalogue.pdf "Catalogue (new prices).pdf"
-    "$host" --sandbox "$folder/sandbox" script "$folder/workspace" catalogue.lua --data "Products=$data" --key SKU \
-        --field "Picture: locationtype=folder imagepath=\"$PWD/pictures\" imagesubstitute=\"$PWD/pictures/none.png\"" \
-        >out.txt 2>err.txt || { cat out.txt err.txt; fail "catalogue.lua with a substitute failed"; }
-    grep -qF "of \"Picture\" of FC-005 (Products) was not found (looked for $PWD/pictures/FC-005.png, $folder/workspace/Products/Images/FC-005.png); the substitute picture $PWD/pictures/none.png is shown instead." err.txt &&
-        grep -qF "The file $PWD/pictures/FC-007.jpg of \"Picture\" of FC-007 (Products) is not a picture that can be placed; the substitute picture $PWD/pictures/none.png is shown instead." err.txt ||
-        { cat err.txt; fail "the substitute is not named"; }
+    rm -rf "$folder/workspace" "$folder/sandbox" Catalogue.tzdoc Catalogue.pdf
+    run_catalogue "imagesubstitute=\"$PWD/pictures/none.png\""
+    [ $status -eq 0 ] || { cat made.txt out.txt err.txt; fail "the catalogue with a substitute ended with $status"; }
+    grep '^  alert warning ' placed.txt |
+        grep -F "of \\\"Picture\\\" of FC-005 (Products) was not found (looked for $PWD/pictures/FC-005.png, $folder/workspace/Products/Images/FC-005.png); the substitute picture $PWD/pictures/none.png is shown instead." |
+        grep -qF "The file $PWD/pictures/FC-007.jpg of \\\"Picture\\\" of FC-007 (Products) is not a picture that can be placed; the substitute picture $PWD/pictures/none.png is shown instead." ||
+        { cat placed.txt; fail "the substitute is not named"; }
     listed=$(pdfimages -list Catalogue.pdf | tail -n +3 | wc -l)
     [ "$listed" = 45 ] || fail "Catalogue.pdf holds $listed pictures with the substitute, not 45"
     echo "first catalogue: pictures passed"

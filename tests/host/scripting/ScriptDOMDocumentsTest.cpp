@@ -162,6 +162,34 @@ TEST_F(ScriptDOMDocumentsTest, ATextFramesCharactersFollowItsStory)
                                                  "characters.add: the collection takes no new items", "undefined"}));
 }
 
+// A text frame's text goes on in the frame threaded after it: an empty frame of a story of
+// its own, on another page; the last frame of a thread has none after it. One that holds text,
+// or is no text frame, is refused by name and nothing changes.
+TEST_F(ScriptDOMDocumentsTest, AnEmptyTextFrameThreadedAfterAnotherTakesItsTextOn)
+{
+    const auto printed = RunJS(R"(
+        var doc = app.documents.add({pageWidth: 200, pageHeight: 200, pagesPerDocument: 2});
+        var words = []; for (var i = 0; i < 40; i++) words.push('word' + i);
+        var first = doc.pages[0].textFrames.add({geometricBounds: [10, 10, 40, 190], contents: words.join(' ')});
+        var second = doc.pages[1].textFrames.add({geometricBounds: [10, 10, 190, 190], label: 'next'});
+        var full = doc.pages[1].textFrames.add({geometricBounds: [150, 10, 190, 190], contents: 'kept'});
+        print(first.nextTextFrame === undefined || first.nextTextFrame === null);
+        first.nextTextFrame = second;
+        print(first.nextTextFrame.label, second.contents === first.contents, second.nextTextFrame == null);
+        try { second.nextTextFrame = full; } catch (e) { print(e.message); }
+        var picture = doc.pages[1].graphicFrames.add({geometricBounds: [100, 36, 150, 86]});
+        try { second.nextTextFrame = picture; } catch (e) { print(e.message); }
+        print(full.contents, doc.textFrames.length);
+    )");
+    ASSERT_EQ(printed.size(), 5u) << ::testing::PrintToString(printed);
+    EXPECT_EQ(printed[0], "true");
+    EXPECT_EQ(printed[1], "next true true");
+    EXPECT_NE(printed[2].find("the next text frame must be an empty frame of a story of its own"), std::string::npos)
+        << printed[2];
+    EXPECT_NE(printed[3].find("only text frames are threaded"), std::string::npos) << printed[3];
+    EXPECT_EQ(printed[4], "kept 3");
+}
+
 TEST_F(ScriptDOMDocumentsTest, ANewFrameIsOneUndoStepAndAFailingOneLeavesNothing)
 {
     DocumentBuilder builder;

@@ -160,7 +160,7 @@ TEST_F(DocumentDumperTest, GeometryFramesAndAnchoredItemsDumpAsText)
         "  text \"A<FFFC><000D>\"\n"
         "  run 0 3: none\n"
         "  inline uid 19 story uid 8 index 1 in uid 13\n"
-        "    spline uid 17 bounds 36 36 56 46\n";
+        "    spline uid 17 bounds 43.8 36 63.8 46\n";
     EXPECT_EQ(DocumentDumper::Dump(document), expected);
 }
 

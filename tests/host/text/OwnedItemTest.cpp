@@ -40,6 +40,7 @@
 #include "text/IAnchoredObjectData.h"
 #include "text/IItemStrand.h"
 #include "text/IOwnedItem.h"
+#include "text/IStoryList.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/ITextUtils.h"
@@ -204,14 +205,14 @@ TEST_F(OwnedItemTest, ChangeToInlineHangsTheItemOnATextOwnedAnchor)
     InterfacePtr<IHierarchy> textFrame(fBuilder.GetFrame(0), IID_IHIERARCHY);
     EXPECT_EQ(frameHierarchy->GetSpreadUID(), textFrame->GetSpreadUID());
     EXPECT_EQ(frameHierarchy->GetLayerUID(), textFrame->GetLayerUID());
-    // At the column's top-left corner, its size kept.
-    EXPECT_EQ(SpreadBounds(frame), PMRect(36, 36, 56, 46));
+    // In its line after the "A" (7.8 points at 12), its size kept.
+    EXPECT_EQ(SpreadBounds(frame), PMRect(43.8, 36, 63.8, 46));
 
     const std::string after = Dump();
     const std::string inlineLine = "  inline uid " + std::to_string(anchor.GetUID().Get()) + " story uid " +
                                    std::to_string(fStory.GetUID().Get()) + " index 1 in uid " +
                                    std::to_string(FirstColumn(fBuilder.GetFrame(0)).Get()) + "\n    spline uid " +
-                                   std::to_string(frame.GetUID().Get()) + " bounds 36 36 56 46\n";
+                                   std::to_string(frame.GetUID().Get()) + " bounds 43.8 36 63.8 46\n";
     EXPECT_NE(after.find(inlineLine), std::string::npos) << after;
     ExpectUndoRedo(before, after);
 }
@@ -330,7 +331,30 @@ TEST_F(OwnedItemTest, AnchoredItemDiesWithItsCharacter)
     InterfacePtr<IHierarchy> restored(frame, IID_IHIERARCHY);
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->GetParentUID(), anchor.GetUID());
-    EXPECT_EQ(SpreadBounds(image), PMRect(36, 36, 46, 46));
+    EXPECT_EQ(SpreadBounds(image), PMRect(43.8, 36, 53.8, 46));
+}
+
+// Inlines are boxes of the lines they are composed into: two 200-point items do not share a
+// 300-point column's line, the second stands at the start of the next one, under the first's
+// 14.4-point line (12 points, auto leading), and text before an item moves it along its line.
+TEST_F(OwnedItemTest, AnInlineStandsWhereItsLineShowsIt)
+{
+    MakeStory("@@");
+    const auto wide = [this](double top) {
+        const UIDRef frame = FrameUtils::CreateSpline(PageItemUtils::GetPageItemParent(Page0()),
+                                                      PMRect(400, top, 600, top + 10));
+        CmdUtils::DiscardHistory(DB());
+        return frame;
+    };
+    const UIDRef first = wide(400), second = wide(420);
+    Anchor(first, 0);
+    Anchor(second, 1);
+    EXPECT_EQ(SpreadBounds(first), PMRect(36, 36, 236, 46));
+    EXPECT_EQ(SpreadBounds(second), PMRect(36, 50.4, 236, 60.4));
+    ASSERT_EQ(Insert(1, u"A"), kSuccess);
+    EXPECT_EQ(SpreadBounds(second), PMRect(36, 50.4, 236, 60.4)) << "no room after the A either";
+    ASSERT_EQ(Insert(0, u"A"), kSuccess);
+    EXPECT_EQ(SpreadBounds(first), PMRect(43.8, 36, 243.8, 46));
 }
 
 // A table's cells are threads of the story that anchors it: deleting the text that holds the
@@ -372,11 +396,18 @@ TEST_F(OwnedItemTest, AnAnchoredTextFrameLeavesItsStorysThreadWhenItDies)
     InterfacePtr<IMultiColumnTextFrame> text(DB(), data->GetTextContentUID(), IID_IMULTICOLUMNTEXTFRAME);
     const UIDRef innerStory = text->GetTextModelRef();
     Anchor(inner, 1);
+    CmdUtils::DiscardHistory(DB());
+    const std::string before = Dump();
     ASSERT_EQ(Delete(1, 1), kSuccess);
-    InterfacePtr<IFrameList> frames(innerStory, IID_IFRAMELIST);
-    ASSERT_TRUE(frames) << "the story stays";
-    EXPECT_EQ(frames->GetFrameCount(), 0);
+    // Its story went with its last frame: no story without a frame is left to show fields.
+    EXPECT_FALSE(DB()->IsValidUID(innerStory.GetUID()));
+    InterfacePtr<IStoryList> stories(DB(), DB()->GetRootUID(), IID_ISTORYLIST);
+    for (int32 i = 0; i < stories->GetAllTextModelCount(); ++i)
+        EXPECT_NE(stories->GetNthTextModelUID(i).GetUID(), innerStory.GetUID());
     ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Dump(), before);
+    InterfacePtr<IFrameList> frames(innerStory, IID_IFRAMELIST);
+    ASSERT_TRUE(frames);
     EXPECT_EQ(frames->GetFrameCount(), 1);
 }
 

@@ -250,16 +250,17 @@ TEST_F(TBHTMLFragmentInsertionTest, ImagesBecomeInlineFramesOfTheAskedSize)
     EXPECT_EQ(Text(), "a<FFFC>b<FFFC>c<FFFC>d<000D>");
     const std::string dump = Dump();
     // One side given: the image's proportions; both: exactly that frame, the image fitted
-    // and centred in it; no image: an empty frame of 50 points.
-    EXPECT_NE(dump.find("index 1 in uid 13\n    spline uid 18 bounds 36 36 180 108\n"
-                        "      image uid 19 bounds 36 36 180 108"),
+    // and centred in it; no image: an empty frame of 50 points. Each stands in the line after
+    // the letter before it.
+    EXPECT_NE(dump.find("index 1 in uid 13\n    spline uid 18 bounds 42 36 186 108\n"
+                        "      image uid 19 bounds 42 36 186 108"),
               std::string::npos)
         << dump;
-    EXPECT_NE(dump.find("index 3 in uid 13\n    spline uid 23 bounds 36 36 66 76\n"
-                        "      image uid 24 bounds 36 48.5 66 63.5"),
+    EXPECT_NE(dump.find("index 3 in uid 13\n    spline uid 23 bounds 192 36 222 76\n"
+                        "      image uid 24 bounds 192 48.5 222 63.5"),
               std::string::npos)
         << dump;
-    EXPECT_NE(dump.find("index 5 in uid 13\n    spline uid 27 bounds 36 36 86 86\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("index 5 in uid 13\n    spline uid 27 bounds 228 36 278 86\n"), std::string::npos) << dump;
     // The label the markup gives the frame, for scripts to find it by.
     InterfacePtr<IScriptLabel> label(UIDRef(DB(), UID(18)), IID_ISCRIPTLABEL);
     ASSERT_TRUE(label);
@@ -284,7 +285,7 @@ TEST_F(TBHTMLFragmentInsertionTest, ImageFramesTakeTheShapeFillStyleAndClippingT
               std::string::npos)
         << dump;
     // An unknown shape, a style the document lacks and no clipping leave the frame as placed.
-    EXPECT_NE(dump.find("bounds 36 36 66 51\n      image uid"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("bounds 236 36 266 51\n      image uid"), std::string::npos) << dump;
 }
 
 TEST_F(TBHTMLFragmentInsertionTest, DownloadedImagesArePlacedAndOneTheServerLacksLeavesAnEmptyFrameAndTheFieldInError)
@@ -309,7 +310,7 @@ TEST_F(TBHTMLFragmentInsertionTest, DownloadedImagesArePlacedAndOneTheServerLack
     Insert(("a<img src='" + server.URL("/p/gone.png") + "'>b").c_str());
     EXPECT_EQ(Text(), "a<FFFC>b<000D>");
     const std::string dump = Dump();
-    EXPECT_NE(dump.find("bounds 36 36 86 86\n"), std::string::npos) << "an empty frame of 50 points\n" << dump;
+    EXPECT_NE(dump.find("bounds 42 36 92 86\n"), std::string::npos) << "an empty frame of 50 points\n" << dump;
     EXPECT_EQ(dump.find("image uid"), std::string::npos) << dump;
     EXPECT_EQ(description->GetDocState(), ITBField::kDocStateContentDiffers) << "the field shows it is not right";
 }

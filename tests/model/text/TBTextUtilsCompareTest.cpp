@@ -208,7 +208,8 @@ TEST_F(TBTextUtilsCompareTest, HiddenConditionalTextComparesByItsCharacters)
 TEST_F(TBTextUtilsCompareTest, StackedFramesGetHalfTheGapAndThreeQuartersOfAPoint)
 {
     // Frames 40 high stacked below each other: gaps of 10, 60 and 61 points; the fifth frame
-    // stands apart to the right; the last is never changed.
+    // stands apart to the right; the last is never changed. Each is inline in a line of its
+    // own, 40 points high, and moved from there by its offset.
     fBuilder.Pages(1);
     fBuilder.TextFrame(0, PMRect(36, 36, 564, 700), WideString(std::u16string_view(u"\uFFFC\r\uFFFC\r\uFFFC\r\uFFFC\r\uFFFC")));
     for (int32 i = 0; i < 5; ++i) fBuilder.TextFrame(0, PMRect(0, 0, 100, 40), "text");
@@ -216,7 +217,7 @@ TEST_F(TBTextUtilsCompareTest, StackedFramesGetHalfTheGapAndThreeQuartersOfAPoin
     const double tops[] = {0, 50, 150, 251, 300};
     for (int32 i = 0; i < 5; ++i) {
         ASSERT_NO_FATAL_FAILURE(Anchor(fBuilder.GetStory(0), fBuilder.GetFrame(1 + i), 2 * i));
-        ASSERT_NO_FATAL_FAILURE(Offset(0, 2 * i, i == 4 ? 20 : 0, tops[i]));
+        ASSERT_NO_FATAL_FAILURE(Offset(0, 2 * i, i == 4 ? 20 : 0, tops[i] - 40 * i));
     }
     EXPECT_TRUE(TBTextUtils::ProcessPelmontRuleSpacing(Story(0)));
     EXPECT_DOUBLE_EQ(RuleSpacing(1), 5.75);

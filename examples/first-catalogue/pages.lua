@@ -1,0 +1,85 @@
+-- The catalogue's cards flowed over as many pages as they need: while a product's card finds
+-- no page, a page is added through the pagination module with a frame threaded after the last
+-- one, and pages left empty at the end (products gone) are taken out. Then "Page N of M" at the
+-- foot of every page; the catalogue is saved and exported as Catalogue.pdf, and the page of each
+-- product's card is printed.
+--
+--   tabrova-host script workspace pages.lua --document Catalogue.tzdoc
+local app = getdom()
+local catalogue = DOCUMENT.getactive()
+local document = app:documents():item(1)
+local pagewidth, pageheight, margin = 595, 842, 36
+
+local function labelled(page, label)
+  local frames = document:pages(page):textFrames()
+  for i = 1, frames:count() do
+    if frames:item(i):label() == label then return frames:item(i) end
+  end
+end
+
+-- Each product with a card, and the page it is on (nil while it finds none).
+local function pagesofcards()
+  local pages = {}
+  for _, link in ipairs(catalogue:getlinks()) do
+    if link:getframe() then
+      local key = link:getkey()
+      pages[key] = pages[key] or false
+      local page = tonumber(link:getpagenumber())
+      if page then pages[key] = page end
+    end
+  end
+  return pages
+end
+
+local function unplaced(pages)
+  for _, page in pairs(pages) do
+    if not page then return true end
+  end
+  return false
+end
+
+-- A card is 170 points high: a page that shows none of the cards left over would add pages
+-- without end.
+local pages = pagesofcards()
+while unplaced(pages) do
+  local count = catalogue:pagecount()
+  local shownbefore = 0
+  for _, page in pairs(pages) do if page then shownbefore = shownbefore + 1 end end
+  catalogue:insertpage()
+  local frame = document:pages(count + 1):textFrames():add({
+    geometricBounds = {margin, margin, pageheight - margin - 30, pagewidth - margin},
+    label = "cards",
+  })
+  labelled(count, "cards"):nextTextFrame(frame)
+  pages = pagesofcards()
+  local shown = 0
+  for _, page in pairs(pages) do if page then shown = shown + 1 end end
+  if shown == shownbefore then error("a card does not fit on a page of its own") end
+end
+
+local last = 1
+for _, page in pairs(pages) do last = math.max(last, page) end
+while catalogue:pagecount() > last do catalogue:deletepage(catalogue:pagecount()) end
+
+local count = catalogue:pagecount()
+for page = 1, count do
+  local text = "Page " .. page .. " of " .. count
+  local number = labelled(page, "page number")
+  if number then
+    number:contents(text)
+  else
+    document:pages(page):textFrames():add({
+      geometricBounds = {pageheight - margin + 6, margin, pageheight - 12, pagewidth - margin},
+      contents = text,
+      label = "page number",
+    })
+  end
+end
+
+document:save()
+document:exportFile("Catalogue.pdf")
+local keys = {}
+for key in pairs(pages) do keys[#keys + 1] = key end
+table.sort(keys)
+print(#keys .. " products on " .. count .. " pages: Catalogue.tzdoc, Catalogue.pdf")
+for _, key in ipairs(keys) do print(key .. "\t" .. pages[key]) end
