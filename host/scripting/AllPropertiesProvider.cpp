@@ -74,6 +74,10 @@ ErrorCode AllPropertiesProvider::Apply(IScript* object, const ScriptRecordData& 
             if (current.GetErrorCode() == kSuccess && current.fValue == *given) continue;
             why = name + " is read only";
         } else {
+            // A value the object has already is no change: a record read from a frame with no
+            // next frame gives "nothing" back, which no setter takes.
+            const ScriptReturnData current = Access(packet, object, nullptr);
+            if (current.GetErrorCode() == kSuccess && current.fValue == *given) continue;
             const ScriptReturnData answer = Access(packet, object, given);
             if (answer.GetErrorCode() == kSuccess) continue;
             why = answer.GetErrorString().GetUTF8String();

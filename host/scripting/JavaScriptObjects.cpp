@@ -317,6 +317,12 @@ bool ToScriptData(duk_context* ctx, duk_idx_t index, const TypeInfo& type, Scrip
     if (const EnumScriptElement* enumeration = description.FindEnum(type.fType))
         return ToEnumeration(ctx, index, *enumeration, out, why);
     if (type.fType == kObjectReferenceType || description.FindObjectByElement(type.fType)) {
+        // null is the object model's "nothing" (a frame with no next frame reads as null): the
+        // setter, not the conversion, says whether it takes nothing.
+        if (duk_is_null_or_undefined(ctx, index)) {
+            out = ScriptData();
+            return true;
+        }
         InterfacePtr<IScript> object = ScriptAt(ctx, index);
         if (!object) {
             why = "an object of the object model is expected";
