@@ -4,8 +4,8 @@
 #   RunDamagedDocuments.sh <host> <folder of damaged documents> <name>...
 #     Each named file (a group inside itself, a member listed twice on each level, an element
 #     or a column inside itself) is dumped with --png and --pdf and exported by a script's
-#     exportFile: each job ends in time with status 0, its PDF reads as one and its pictures
-#     are written. Then groups nested 200,000 deep (the last group of group-inside-itself made
+#     exportFile, and a script measures each item of its first page: each job ends in time
+#     with status 0, its PDF reads as one and its pictures are written. Then groups nested 200,000 deep (the last group of group-inside-itself made
 #     the top of a chain of them) are exported by exportFile likewise.
 set -u
 
@@ -39,6 +39,17 @@ for name in "$@"; do
     run script ws export.lua
     [ "$status" -eq 0 ] || fail "exportFile of $name ended with status $status: $(tail -5 err.txt)"
     pdftotext "$name-script.pdf" - >/dev/null 2>&1 || fail "the exported PDF of $name does not read"
+    cat >bounds.lua <<LUA
+local items = getdom():open('$folder/$name.tzdoc'):pages(1):pageItems()
+for i = 1, items:count() do
+  local b = items:item(i):geometricBounds()
+  print('bounds', i, b[1], b[2], b[3], b[4])
+end
+print('items measured', items:count())
+LUA
+    run script ws bounds.lua
+    [ "$status" -eq 0 ] || fail "a script measuring $name's items ended with status $status: $(tail -5 err.txt)"
+    grep -q "^items measured" out.txt || fail "a script measuring $name's items did not end: $(tail -5 out.txt)"
 done
 # The chain of groups goes under group uid 11, which holds nothing: each group a stored object
 # of one hierarchy slot (its parent, its count of children and their uids).
