@@ -1,6 +1,7 @@
 #include "GeometryOps.h"
 
 #include "PasteboardLayout.h"
+#include "layout/HierarchyWalk.h"
 #include "layout/IGeometry.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IGraphicStyle.h"
@@ -75,39 +76,62 @@ PMRect BoxThrough(const std::vector<PMPoint>& points, const PMMatrix& matrix)
 }
 
 // Frames and shapes, images and pages measure their own path; groups, spreads, layers and a
-// frame's text content measure what they hold.
-PMRect BoundsThrough(const UIDRef& item, const PMMatrix& innerToTarget, Geometry::BoundsKind kind, bool* found)
+// frame's text content measure what they hold, each item once however a stored tree loops or
+// lists it, nested holders folded in as they end.
+PMRect BoundsThrough(const UIDRef& top, const PMMatrix& topToTarget, Geometry::BoundsKind kind, bool* found)
 {
-    InterfacePtr<ISpread> spread(item, IID_ISPREAD);
-    if (spread) {
-        *found = true;
-        return innerToTarget.Transform(PasteboardLayout::GetPasteboardBounds(item));
-    }
-    InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
-    InterfacePtr<IGraphicFrameData> frame(item, IID_IGRAPHICFRAMEDATA);
-    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
-    const int32 children = hierarchy ? hierarchy->GetChildCount() : 0;
-    if (geometry && (frame || children == 0)) {
-        *found = true;
-        return BoxThrough(OutlinePoints(geometry, geometry->GetPathBoundingBox(), kind), innerToTarget);
-    }
-    PMRect bounds;
-    bool any = false;
-    for (int32 i = 0; i < children; ++i) {
-        InterfacePtr<IHierarchy> child(hierarchy->QueryChild(i));
-        if (!child) continue;
-        bool childFound = false;
-        const PMRect box =
-            BoundsThrough(::GetUIDRef(child), InnerToParentMatrix(child) * innerToTarget, kind, &childFound);
-        if (!childFound) continue;
-        if (any)
-            bounds.Union(box);
+    struct Level {
+        PMMatrix toTarget;
+        PMRect bounds;
+        bool any = false;
+    };
+    std::vector<Level> levels;
+    PMRect result;
+    *found = false;
+    const auto fold = [&](const PMRect& box) {
+        if (levels.empty()) {
+            result = box;
+            *found = true;
+            return;
+        }
+        Level& level = levels.back();
+        if (level.any)
+            level.bounds.Union(box);
         else
-            bounds = box;
-        any = true;
-    }
-    if (any) *found = true;
-    return bounds;
+            level.bounds = box;
+        level.any = true;
+    };
+    HierarchyWalk::Walk(
+        top,
+        [&](const UIDRef& item, int32 depth, HierarchyWalk::Met met) {
+            if (met != HierarchyWalk::kFirst) return false;
+            InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+            if (depth > 0 && !hierarchy) return false;
+            const PMMatrix innerToTarget =
+                depth == 0 ? topToTarget : InnerToParentMatrix(hierarchy) * levels.back().toTarget;
+            if (InterfacePtr<ISpread> spread(item, IID_ISPREAD); spread) {
+                fold(innerToTarget.Transform(PasteboardLayout::GetPasteboardBounds(item)));
+                return false;
+            }
+            InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
+            InterfacePtr<IGraphicFrameData> frame(item, IID_IGRAPHICFRAMEDATA);
+            const int32 children = hierarchy ? hierarchy->GetChildCount() : 0;
+            if (geometry && (frame || children == 0)) {
+                fold(BoxThrough(OutlinePoints(geometry, geometry->GetPathBoundingBox(), kind), innerToTarget));
+                return false;
+            }
+            levels.push_back({innerToTarget, PMRect()});
+            return true;
+        },
+        [&](const UIDRef&, int32) {
+            const Level done = levels.back();
+            levels.pop_back();
+            if (done.any)
+                fold(done.bounds);
+            else if (levels.empty())
+                result = done.bounds;
+        });
+    return result;
 }
 
 bool IsAxisAligned(const PMMatrix& m)

@@ -10,9 +10,11 @@
 #include "layout/IGeometry.h"
 #include "layout/IHierarchy.h"
 #include "layout/IHierarchyCmdData.h"
+#include "layout/ILayoutUtils.h"
 #include "layout/PageItemUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "session/IObserver.h"
 #include "session/ISubject.h"
 #include "testing/DocumentBuilder.h"
@@ -282,6 +284,33 @@ TEST_F(HierarchyCmdTest, AStoredColumnThatHoldsItselfHasAnEmptyBoxAndTheDocument
     InterfacePtr<IHierarchy>(db, column, IID_IHIERARCHY)->SetParentUID(column);
     EXPECT_EQ(box->GetPathBoundingBox(), PMRect());
     EXPECT_NE(DocumentDumper::Dump(fDocument).find("column uid " + std::to_string(column.Get())), std::string::npos);
+}
+
+// The item under the pointer, where a drop lands, in a stored group that holds itself: the
+// search down ends on an item there instead of going round for ever.
+TEST_F(HierarchyCmdTest, TheItemUnderThePointInAStoredGroupThatHoldsItselfIsFound)
+{
+    ASSERT_TRUE(Build().GetDataBase());
+    IDataBase* db = fDocument.GetDataBase();
+    InterfacePtr<IHierarchy> layer(LayerOf(0), IID_IHIERARCHY);
+    const UID frame = fBuilder.GetFrame(0).GetUID();
+    const UID outer = db->NewUID(kGroupItemBoss);
+    layer->AddChild(outer);
+    InterfacePtr<IHierarchy> outerItem(db, outer, IID_IHIERARCHY);
+    outerItem->AddChild(frame);
+    const UID inner = db->NewUID(kGroupItemBoss);
+    outerItem->AddChild(inner);
+    const PMPoint point = PageItemUtils::GetPasteboardBounds(UIDRef(db, frame)).GetCenter();
+    const UIDRef spread(db, layer->GetParentUID());
+    Utils<ILayoutUtils> utils;
+
+    // The inner group, in front of the frame, lists the outer one as well, where it already lies.
+    const UID stored = outerItem->GetParentUID();
+    outerItem->SetParentUID(kInvalidUID);
+    InterfacePtr<IHierarchy>(db, inner, IID_IHIERARCHY)->AddChild(outer);
+    outerItem->SetParentUID(stored);
+    const UID found = utils->FindItemAt(spread, point).GetUID();
+    EXPECT_TRUE(found == frame || found == inner || found == outer) << "uid " << found.Get();
 }
 
 }  // namespace
