@@ -120,7 +120,8 @@ std::vector<Family> Find(const UIDRef& document)
             PMString style;
             if (scanner->GetFontAt(at, family, style)) {
                 const std::string name = family.GetUTF8String();
-                if (!name.empty() && InstalledFonts::Get().FindFamily(name).empty() && seen.insert(Lower(name)).second) {
+                if (!name.empty() && InstalledFonts::Get().FindFamily(name).empty() &&
+                    seen.insert(Lower(name)).second) {
                     std::string standIn = InstalledFonts::Get().StandInFor(name);
                     if (standIn.empty()) {
                         Utils<IFontMgr> fonts;

@@ -137,7 +137,8 @@ bool TextReferenceCopier::CounterpartGroup(UID group, IStyleInfo::StyleKind kind
 {
     counterpart = kInvalidUID;
     // A snippet holds the styles it carries without the root of their tree.
-    InterfacePtr<IStyleGroupHierarchy> node(fSource->IsValidUID(group) ? fSource : nullptr, group, IID_ISTYLEGROUPHIERARCHY);
+    InterfacePtr<IStyleGroupHierarchy> node(fSource->IsValidUID(group) ? fSource : nullptr, group,
+                                            IID_ISTYLEGROUPHIERARCHY);
     if (!node || node->GetNodeKind() == IStyleGroupHierarchy::kRootNode) return true;
     if (node->GetNodeKind() != IStyleGroupHierarchy::kGroupNode) return false;
     UID parent = kInvalidUID;
@@ -195,11 +196,12 @@ void TextReferenceCopier::CarryStyle(UID style)
         fCarried.push_back(link);
         // The groups it is in go too, for its path to find it where it is placed.
         InterfacePtr<IStyleGroupHierarchy> node(fSource, link, IID_ISTYLEGROUPHIERARCHY);
-        for (InterfacePtr<IStyleGroupHierarchy> group(node ? node->QueryParent() : nullptr);
-             group && group->GetNodeKind() == IStyleGroupHierarchy::kGroupNode; group = InterfacePtr<IStyleGroupHierarchy>(group->QueryParent())) {
+        InterfacePtr<IStyleGroupHierarchy> group(node ? node->QueryParent() : nullptr);
+        while (group && group->GetNodeKind() == IStyleGroupHierarchy::kGroupNode) {
             const UID uid = ::GetUID(group.get());
             if (!fStylesUnderWay.insert(uid).second) break;
             fCarried.push_back(uid);
+            group = InterfacePtr<IStyleGroupHierarchy>(group->QueryParent());
         }
         InterfacePtr<ITextAttributes> defined(fSource, link, IID_ITEXTATTRIBUTES);
         const AttributeBossList attributes = defined ? defined->GetAttributes() : AttributeBossList();
