@@ -8,6 +8,7 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "database/IDataBase.h"
+#include "text/MissingFonts.h"
 #include "text/OversetFrames.h"
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
@@ -138,6 +139,8 @@ bool RunDocuments::KeepFront(const KeepOptions& options, std::ostream& out) cons
                 << ".\n";
             kept = false;
         } else {
+            // A copy is saved without the signals a save sends: its missing fonts are told here.
+            MissingFonts::Tell(front);
             out << "The front document " << NameOf(front) << " (" << PagesOf(front) << ") saved as "
                 << options.fSave.string() << "\n";
         }

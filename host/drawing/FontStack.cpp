@@ -45,37 +45,6 @@ bool IsStyleWord(std::string_view word)
     return false;
 }
 
-// The family fontconfig sets a family the machine lacks in when it is asked for alone (a
-// metric-compatible one, "Nimbus Sans" for "Arial", where its configuration names one): asked
-// among the stack's families, it would come after them all.
-std::string MatchedFamily(const std::string& name)
-{
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return name;
-    if (!name.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* matched = nullptr;
-    std::string standIn = match && FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch
-                              ? std::string(reinterpret_cast<const char*>(matched))
-                              : name;
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return standIn;
-}
-
-// A family fontconfig has no stand-in for but its default ("Minion Pro", "Bundled") is set in
-// the stack, as text naming none is.
-std::string StandInFamily(std::string_view family)
-{
-    if (family.empty()) return std::string();
-    static const std::string kDefault = MatchedFamily(std::string());
-    const std::string standIn = MatchedFamily(std::string(family));
-    return standIn == kDefault ? std::string() : standIn;
-}
-
 PangoStretch StretchOf(int width)
 {
     constexpr std::pair<int, PangoStretch> kStretches[] = {
@@ -166,7 +135,9 @@ const FontStack::Face& FontStack::Resolve(std::string_view font) const
             if (lower == "oblique") face.fStyle = PANGO_STYLE_OBLIQUE;
             family = space == std::string_view::npos ? std::string_view() : family.substr(0, space);
         }
-        face.fFamily = StandInFamily(family);
+        // A family fontconfig has no stand-in for but its default ("Minion Pro", "Bundled")
+        // is set in the stack, as text naming none is.
+        face.fFamily = InstalledFonts::Get().StandInFor(family);
     }
     return fCoverage->fResolved.emplace(std::string(font), face).first->second;
 }

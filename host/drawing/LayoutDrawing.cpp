@@ -64,6 +64,7 @@
 #include "text/IItemStrand.h"
 #include "text/ITextAttrUID.h"
 #include "text/ITextModel.h"
+#include "text/MissingFonts.h"
 #include "text/StoryMeasure.h"
 #include "text/StyleUtils.h"
 #include "text/TextIDs.h"
@@ -1234,6 +1235,7 @@ std::vector<std::filesystem::path> WriteSpreadPNGs(const UIDRef& document, const
         return written;
     }
     IDataBase* db = document.GetDataBase();
+    MissingFonts::Tell(document);
     InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
     for (int32 s = 0; spreads && s < spreads->GetSpreadCount(); ++s) {
         const UIDRef spread(db, spreads->GetNthSpreadUID(s));
@@ -1284,6 +1286,7 @@ bool WritePDF(const std::vector<UIDList>& pagesOfDocuments, bool asSpreads, cons
     } restore{session, flags};
     for (const UIDList& pages : pagesOfDocuments) {
         IDataBase* db = pages.GetDataBase();
+        if (db) MissingFonts::Tell(UIDRef(db, db->GetRootUID()));
         std::set<uint32> spreadsDone;
         for (int32 i = 0; db && i < pages.Length(); ++i) {
             const UIDRef page(db, pages[i]);

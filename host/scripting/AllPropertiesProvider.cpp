@@ -63,7 +63,8 @@ ErrorCode AllPropertiesProvider::Apply(IScript* object, const ScriptRecordData& 
         for (size_t i = 0; i < record.fKeys.size(); ++i)
             if (record.fKeys[i] == id) given = &record.fValues[i];
         if (!given) continue;
-        const std::string name = packet.fElement->GetFormattedName(EngineContext(), kPropertyElementType).GetUTF8String();
+        const std::string name =
+            packet.fElement->GetFormattedName(EngineContext(), kPropertyElementType).GetUTF8String();
         std::string why;
         if (!packet.fProvider) {
             why = name + ": it is not served";

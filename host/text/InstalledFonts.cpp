@@ -34,6 +34,25 @@ auto RankFace(const InstalledFonts::Face& face)
                            face.fWeight, face.fStyle);
 }
 
+// The family fontconfig answers for `name` asked alone; `name` itself when it answers none.
+std::string MatchedFamily(const std::string& name)
+{
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return name;
+    if (!name.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* matched = nullptr;
+    std::string standIn = match && FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch
+                              ? std::string(reinterpret_cast<const char*>(matched))
+                              : name;
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return standIn;
+}
+
 }  // namespace
 
 struct InstalledFonts::Catalogue {
@@ -166,6 +185,14 @@ bool InstalledFonts::FindFace(std::string_view name, bool bold, bool italic, Fac
     if (!best) return false;
     face = best->fFace;
     return true;
+}
+
+std::string InstalledFonts::StandInFor(std::string_view family) const
+{
+    if (family.empty()) return std::string();
+    static const std::string kDefault = MatchedFamily(std::string());
+    const std::string standIn = MatchedFamily(std::string(family));
+    return standIn == kDefault ? std::string() : standIn;
 }
 
 bool InstalledFonts::HasGlyph(const Face& face, char32_t c)

@@ -122,13 +122,39 @@ UID TextReferenceCopier::CounterpartStyle(UID style)
     // The root style ("no style") is every document's.
     if (!info->GetBasedOn().IsValid()) return styles->GetRootStyleUID();
     if (const UID found = styles->FindByName(node->GetFullPath()); found.IsValid()) return found;
-    // A style in a group of styles is not made: without its group, its path would not find it.
-    if (node->GetFullPath() != info->GetName() || !fStylesUnderWay.insert(style).second) return kInvalidUID;
+    if (!fStylesUnderWay.insert(style).second) return kInvalidUID;
+    // A style in a group of styles is made in a group of the same path, so that its path finds it.
+    UID group = kInvalidUID;
+    if (!CounterpartGroup(node->GetParentUID(), info->GetStyleKind(), group)) return kInvalidUID;
     const UID basedOn = CounterpartStyle(info->GetBasedOn());
     InterfacePtr<ITextAttributes> defined(fSource, style, IID_ITEXTATTRIBUTES);
     const AttributeBossList attributes = defined ? Remapped(defined->GetAttributes()) : AttributeBossList();
-    return StyleUtils::CreateStyle(fTarget, info->GetStyleKind(), info->GetName(), kInvalidUID,
+    return StyleUtils::CreateStyle(fTarget, info->GetStyleKind(), info->GetName(), group,
                                    basedOn == styles->GetRootStyleUID() ? kInvalidUID : basedOn, &attributes);
+}
+
+bool TextReferenceCopier::CounterpartGroup(UID group, IStyleInfo::StyleKind kind, UID& counterpart)
+{
+    counterpart = kInvalidUID;
+    // A snippet holds the styles it carries without the root of their tree.
+    InterfacePtr<IStyleGroupHierarchy> node(fSource->IsValidUID(group) ? fSource : nullptr, group,
+                                            IID_ISTYLEGROUPHIERARCHY);
+    if (!node || node->GetNodeKind() == IStyleGroupHierarchy::kRootNode) return true;
+    if (node->GetNodeKind() != IStyleGroupHierarchy::kGroupNode) return false;
+    UID parent = kInvalidUID;
+    if (!CounterpartGroup(node->GetParentUID(), kind, parent)) return false;
+    InterfacePtr<IStyleGroupManager> styles(StyleUtils::QueryStyleGroupManager(fTarget, kind));
+    InterfacePtr<IStyleGroupHierarchy> within(parent.IsValid() || !styles ? nullptr : styles->QueryRootHierarchy());
+    if (parent.IsValid()) within = InterfacePtr<IStyleGroupHierarchy>(fTarget, parent, IID_ISTYLEGROUPHIERARCHY);
+    if (!within) return false;
+    const UID found = within->FindByPath(node->GetName());
+    if (InterfacePtr<IStyleGroupHierarchy> existing(fTarget, found, IID_ISTYLEGROUPHIERARCHY);
+        existing && existing->GetNodeKind() == IStyleGroupHierarchy::kGroupNode) {
+        counterpart = found;
+        return true;
+    }
+    counterpart = StyleUtils::CreateStyleGroup(fTarget, kind, node->GetName(), parent);
+    return counterpart.IsValid();
 }
 
 AttributeBossList TextReferenceCopier::Remapped(const AttributeBossList& attributes)
@@ -168,6 +194,15 @@ void TextReferenceCopier::CarryStyle(UID style)
         const UID link = chain[i];
         if (!fStylesUnderWay.insert(link).second) continue;
         fCarried.push_back(link);
+        // The groups it is in go too, for its path to find it where it is placed.
+        InterfacePtr<IStyleGroupHierarchy> node(fSource, link, IID_ISTYLEGROUPHIERARCHY);
+        InterfacePtr<IStyleGroupHierarchy> group(node ? node->QueryParent() : nullptr);
+        while (group && group->GetNodeKind() == IStyleGroupHierarchy::kGroupNode) {
+            const UID uid = ::GetUID(group.get());
+            if (!fStylesUnderWay.insert(uid).second) break;
+            fCarried.push_back(uid);
+            group = InterfacePtr<IStyleGroupHierarchy>(group->QueryParent());
+        }
         InterfacePtr<ITextAttributes> defined(fSource, link, IID_ITEXTATTRIBUTES);
         const AttributeBossList attributes = defined ? defined->GetAttributes() : AttributeBossList();
         for (int32 n = 0; n < attributes.CountBosses(); ++n)

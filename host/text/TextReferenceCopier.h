@@ -8,6 +8,7 @@
 // page item copier, inside its command's Do (what it makes joins that step).
 
 #include "base/UID.h"
+#include "text/IStyleInfo.h"
 
 #include <map>
 #include <set>
@@ -33,6 +34,9 @@ private:
     // The target's object for a source family or colour; kInvalidUID for anything else.
     UID Counterpart(UID object);
     UID CounterpartStyle(UID style);
+    // The target's group of the path the source's style group `group` has (kInvalidUID for
+    // the root), made there where it lacks one; false when it cannot be made.
+    bool CounterpartGroup(UID group, IStyleInfo::StyleKind kind, UID& counterpart);
     AttributeBossList Remapped(const AttributeBossList& attributes);
     void Carry(UID object);
     void CarryStyle(UID style);

@@ -44,6 +44,10 @@ public:
     // The face of `family` nearest the regular or bold weight, upright or italic; false when
     // the family has no face of that kind.
     bool FindFace(std::string_view family, bool bold, bool italic, Face& face) const;
+    // The family fontconfig sets `family` in when the machine lacks it, asked for alone (a
+    // metric-compatible one, "Nimbus Sans" for "Arial", where its configuration names one);
+    // empty when it has none but its default, as for text naming no family.
+    std::string StandInFor(std::string_view family) const;
     // Whether the face's font has a glyph for `c`.
     bool HasGlyph(const Face& face, char32_t c);
     // How many families are installed.

@@ -45,6 +45,7 @@ constexpr ClassID kFootnoteBoss{0xF08140};            // a footnote: a text thre
 constexpr ClassID kFontFamilyBoss{0xF08150};         // a font family a document uses (IStringData: its name)
 constexpr ClassID kAddFontFamilyCmdBoss{0xF08151};   // command: a font family added to a document (IStringData)
 constexpr ClassID kTextAttrFontFamilyBoss{0xF08152}; // attribute: font family (ITextAttrUID: a family of the document)
+constexpr ClassID kMissingFontsResponderBoss{0xF08156};  // responder: a save tells of families the machine lacks
 constexpr ClassID kCreateFootnoteCmdBoss{0x2E9};      // command: a new footnote at a caret on a reference character (IRangeData)
 
 // Interfaces.
@@ -130,6 +131,8 @@ constexpr ImplementationID kCreateFootnoteCmdImpl{0xF08141};
 constexpr ImplementationID kFontMgrImpl{0xF08153};
 constexpr ImplementationID kDocFontMgrImpl{0xF08154};
 constexpr ImplementationID kAddFontFamilyCmdImpl{0xF08155};
+constexpr ImplementationID kMissingFontsResponderImpl{0xF08157};          // IResponder of kMissingFontsResponderBoss
+constexpr ImplementationID kMissingFontsResponderProviderImpl{0xF08158};  // its IK2ServiceProvider (before save, close)
 
 // Story and thread states, and text-editing preferences: 0xF08E00-0xF08E0F.
 constexpr PMIID IID_IDELETEDTEXTDATA{0xF08E00};   // IDeletedTextData: a thread kept as tracked deleted text

@@ -19,6 +19,8 @@
 #include "objectmodel/ObjectModel.h"
 #include "text/FontUtils.h"
 #include "text/IStoryList.h"
+#include "text/IStyleGroupHierarchy.h"
+#include "text/IStyleGroupManager.h"
 #include "text/IStyleInfo.h"
 #include "text/ITextAttrUID.h"
 #include "text/ITextModel.h"
@@ -400,4 +402,51 @@ TEST_F(SnippetTest, TextCarriesItsStylesFontsAndColoursByNameIntoTheDocumentItIs
     for (int32 n = 0; n < swatches->GetSwatchCount(); ++n)
         if (InterfacePtr<ISwatch> one(db, swatches->GetNthSwatchUID(n), IID_ISWATCH); one && one->GetName() == PMString("Sale Red")) ++reds;
     EXPECT_EQ(reds, 1);
+}
+
+TEST_F(SnippetTest, TextSetInAStyleOfAStyleGroupKeepsItInTheDocumentItIsPlacedIn)
+{
+    DocumentBuilder builder;
+    const UIDRef document = builder.TextFrame(0, PMRect(72, 72, 300, 200), "Garden Tools").Build();
+    IDataBase* db = document.GetDataBase();
+    // "Title" in the group "Cards" of the group "Headings", based on a style of the root.
+    const UID headings = StyleUtils::CreateStyleGroup(db, IStyleInfo::kParagraphStyle, PMString("Headings"));
+    const UID cards = StyleUtils::CreateStyleGroup(db, IStyleInfo::kParagraphStyle, PMString("Cards"), headings);
+    const AttributeBossList base = Attributes({FontFamily(db, "Noto Serif")});
+    const UID baseStyle = StyleUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, PMString("Base"), kInvalidUID, kInvalidUID, &base);
+    const AttributeBossList title = Attributes({TestAttributes::PointSize(20)});
+    const UID titleStyle = StyleUtils::CreateStyle(db, IStyleInfo::kParagraphStyle, PMString("Title"), cards, baseStyle, &title);
+    ASSERT_TRUE(titleStyle.IsValid());
+    InterfacePtr<ITextModelCmds> commands(builder.GetStory(0), IID_ITEXTMODELCMDS);
+    InterfacePtr<ICommand> apply(commands->ApplyStyleCmd(0, 12, titleStyle, kParaAttrStrandBoss));
+    ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+    const std::string original = LookAt(builder.GetStory(0), 0);
+    ASSERT_EQ(original, "Title/[No character style]/Noto Serif/-");
+    const std::vector<uint8> bytes = Export(UIDList(builder.GetFrame(0)));
+    const PMString path = InterfacePtr<IStyleGroupHierarchy>(db, titleStyle, IID_ISTYLEGROUPHIERARCHY)->GetFullPath();
+
+    // A document without the groups takes them with the style; one that has "Headings" alone
+    // takes "Cards" into it. Either finds the style by its path after.
+    DocumentBuilder withGroupBuilder;
+    const UIDRef withGroup = withGroupBuilder.Build();
+    const UID ownHeadings =
+        StyleUtils::CreateStyleGroup(withGroup.GetDataBase(), IStyleInfo::kParagraphStyle, PMString("Headings"));
+    for (const UIDRef& target : {EmptyDocument(), withGroup}) {
+        ASSERT_EQ(Import(bytes, FirstSpread(target)), kSuccess);
+        EXPECT_EQ(LookAt(LastStory(target), 0), original);
+        InterfacePtr<IStyleGroupManager> styles(
+            StyleUtils::QueryStyleGroupManager(target.GetDataBase(), IStyleInfo::kParagraphStyle));
+        const UID found = styles->FindByName(path);
+        EXPECT_TRUE(found.IsValid());
+        EXPECT_EQ(found, StyleUtils::GetParagraphStyle(InterfacePtr<ITextModel>(LastStory(target), IID_ITEXTMODEL), 0));
+        InterfacePtr<IStyleGroupHierarchy> root(styles->QueryRootHierarchy());
+        int32 groups = 0;
+        for (int32 n = 0; n < root->GetChildCount(); ++n)
+            if (InterfacePtr<IStyleGroupHierarchy> child(root->QueryChild(n));
+                child && child->GetNodeKind() == IStyleGroupHierarchy::kGroupNode)
+                ++groups;
+        EXPECT_EQ(groups, 1) << "one group \"Headings\", made or the document's own";
+    }
+    InterfacePtr<IStyleGroupHierarchy> own(withGroup.GetDataBase(), ownHeadings, IID_ISTYLEGROUPHIERARCHY);
+    EXPECT_EQ(own->GetChildCount(), 1) << "\"Cards\" went into the document's own \"Headings\"";
 }
