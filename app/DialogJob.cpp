@@ -448,7 +448,7 @@ int RunDialogJob(const std::filesystem::path& example, const std::string& operat
             << ": name it with --data NAME=CSV\n";
         return 1;
     }
-    auto host = StartHostForJob(options, out);
+    auto host = StartHostForJob(options, out, example);
     if (!host->IsRunning()) return 1;
     host->RunIdle();
     const PMString sourceName(targets.fData.front().fName.c_str(), PMString::kDontTranslateDuringCall);

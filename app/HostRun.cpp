@@ -1,5 +1,7 @@
 #include "HostRun.h"
 
+#include "Workspace.h"
+
 #include "actions/IMenuManager.h"
 #include "base/HostClock.h"
 #include "objectmodel/InterfacePtr.h"
@@ -57,13 +59,16 @@ TemporarySandbox::~TemporarySandbox()
     std::filesystem::remove_all(fRoot, ignored);
 }
 
-std::unique_ptr<HeadlessHost> StartHostForJob(const JobOptions& options, std::ostream& out)
+std::unique_ptr<HeadlessHost> StartHostForJob(const JobOptions& options, std::ostream& out,
+                                              const std::filesystem::path& workspace)
 {
     HeadlessHostOptions host;
     host.fSandboxRoot = options.fSandboxRoot;
     host.fPlugInLibraries =
         options.fPlugInLibraries.empty() ? HeadlessHost::DefaultPlugInLibraries() : options.fPlugInLibraries;
     host.fCompanionLibraries = HeadlessHost::DefaultCompanionLibraries();
+    if (!workspace.empty())
+        host.fBeforeStartup = [folder = std::filesystem::absolute(workspace)] { NameWorkspaceBeforeStartup(folder); };
     // The host's own line, on standard error in every job: standard output is the job's (a
     // script's output is what the script printed).
     std::cerr << "Sandbox: " << host.fSandboxRoot.string();

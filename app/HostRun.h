@@ -32,8 +32,10 @@ private:
 bool IsSandboxRemovedAfterTheRun();
 
 // Starts the host in the options' sandbox, named on standard error in every job; what
-// did not start cleanly goes to `out`.
-std::unique_ptr<HeadlessHost> StartHostForJob(const JobOptions& options, std::ostream& out);
+// did not start cleanly goes to `out`. A job's `workspace` is the session's workspace folder
+// from the start when the sandbox's preferences name none (the job still calls UseWorkspace).
+std::unique_ptr<HeadlessHost> StartHostForJob(const JobOptions& options, std::ostream& out,
+                                              const std::filesystem::path& workspace = {});
 
 // "YYYY-MM-DDTHH:MM:SS" with an optional "Z", read as UTC; false for any other text or an
 // impossible date.

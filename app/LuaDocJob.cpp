@@ -10,7 +10,7 @@
 
 int RunLuaDocJob(const std::filesystem::path& folder, const JobOptions& options, std::ostream& out, std::ostream& err)
 {
-    auto host = StartHostForJob(options, err);
+    auto host = StartHostForJob(options, err, folder);
     if (!host->IsRunning()) return 1;
     const std::filesystem::path workspace = std::filesystem::absolute(folder);
     if (!UseWorkspace(workspace, err)) return 1;

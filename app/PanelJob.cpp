@@ -547,7 +547,7 @@ int RunPanelJob(const std::filesystem::path& folder, std::int32_t first, const J
             << ": name it with --data NAME=CSV\n";
         return 1;
     }
-    auto host = StartHostForJob(options, out);
+    auto host = StartHostForJob(options, out, folder);
     if (!host->IsRunning()) return 1;
     host->RunIdle();
     if (!UseWorkspace(std::filesystem::absolute(folder), out)) return 1;

@@ -180,7 +180,7 @@ int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::
                  std::ostream& err, const std::filesystem::path& document, const KeepOptions& keep)
 {
     // What the script prints is the job's output; the host's own lines go with the errors.
-    auto host = StartHostForJob(options, err);
+    auto host = StartHostForJob(options, err, workspace);
     if (!host->IsRunning()) return 1;
     if (!UseWorkspace(std::filesystem::absolute(workspace), err)) return 1;
     // The host's first idle closes the data sources nothing shows: it runs before the named

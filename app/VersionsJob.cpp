@@ -319,7 +319,7 @@ bool OpenVersionsWorkspace(const std::filesystem::path& folder, const VersionsJo
 int RunVersionsJob(const std::filesystem::path& folder, const JobOptions& options, const PictureOptions& pictures,
                    const VersionsJobOptions& versionsOptions, std::ostream& out)
 {
-    auto host = StartHostForJob(options, out);
+    auto host = StartHostForJob(options, out, folder);
     if (!host->IsRunning()) return 1;
     if (!OpenVersionsWorkspace(folder, versionsOptions, *host, out)) return 1;
     host->RunIdle();

@@ -22,3 +22,14 @@ bool UseWorkspace(const std::filesystem::path& workspace, std::ostream& out)
     preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(workspace)));
     return true;
 }
+
+void NameWorkspaceBeforeStartup(const std::filesystem::path& workspace)
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    if (!preferences || !preferences->GetProjectHome().IsEmpty()) return;
+    // A folder that cannot be made is still the one named: start-up then says it is missing,
+    // and UseWorkspace says why, where a default would be a folder the user never chose.
+    std::error_code ignored;
+    std::filesystem::create_directories(workspace, ignored);
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(workspace)));
+}

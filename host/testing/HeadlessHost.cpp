@@ -105,6 +105,7 @@ ErrorCode HeadlessHost::Start()
         return kFailure;
     }
     fRunning = true;
+    if (fOptions.fBeforeStartup) fOptions.fBeforeStartup();
     StartupShutdown::RunStartup();
     // The panels live in the session only: the plug-ins make them again at every start.
     InterfacePtr<IApplication> application(session->QueryApplication());

@@ -9,6 +9,11 @@
 #     A sandbox whose workspace folder was removed after its run: the next run on it names the
 #     missing folder by its file system path (not the host's "Volume:..." form) and goes on in
 #     the workspace it was given.
+#   RunSandbox.sh named <host>
+#     Plain script runs (each in a temporary sandbox) in a workspace named by a relative path:
+#     none names a folder of its sandbox as the workspace, the data source --data made is in
+#     the named folder and a second run opens it from there; a workspace whose place a file
+#     takes fails with its reason and leaves the file as it was.
 #   RunSandbox.sh temporary <expected> <host> <script> [<host option>...]
 #     The script without --sandbox, the temporary folder (TMPDIR) being that folder; fails
 #     unless it then holds <expected> sandboxes of the host program ("tabrova-host-*"), each
@@ -44,6 +49,30 @@ gone)
     grep -qx '1 records' "$folder/out.txt" || { cat "$folder/out.txt"; echo "the run did not go on"; exit 1; }
     echo "sandbox: gone passed"
     ;;
+named)
+    host=$1
+    printf 'print(DATASOURCE.get("Shop"):getrecordset():size() .. " records")\n' >"$folder/count.lua"
+    printf 'SKU,Name\nA-1,Lamp\nA-2,Mug\n' >"$folder/shop.csv"
+    for run in made reopened; do
+        if [ $run = made ]; then set -- --data Shop=shop.csv; else set --; fi
+        (cd "$folder" && TMPDIR=$folder "$host" script ws count.lua "$@") >"$folder/out.txt" 2>"$folder/err.txt" ||
+            { cat "$folder/err.txt"; echo "FAILED: the $run run"; exit 1; }
+        grep -qx '2 records' "$folder/out.txt" || { cat "$folder/out.txt" "$folder/err.txt"; echo "FAILED: $run"; exit 1; }
+        # The Sandbox line is the only one that names the sandbox.
+        if grep -v '^Sandbox: ' "$folder/err.txt" | grep -F "$folder/tabrova-host-"; then
+            echo "FAILED: the $run run names a folder of its sandbox"
+            exit 1
+        fi
+    done
+    ls "$folder/ws" | grep -q . || { echo "FAILED: the named workspace holds nothing"; exit 1; }
+    printf 'mine\n' >"$folder/taken"
+    (cd "$folder" && TMPDIR=$folder "$host" script taken count.lua) >"$folder/out.txt" 2>"$folder/err.txt"
+    [ $? -eq 1 ] || { cat "$folder/err.txt"; echo "FAILED: a file in the workspace's place was taken"; exit 1; }
+    [ "$(cat "$folder/taken")" = mine ] || { echo "FAILED: the file was changed"; exit 1; }
+    grep -qF "The workspace folder $folder/taken could not be set up" "$folder/err.txt" ||
+        { cat "$folder/err.txt"; echo "FAILED: no reason given"; exit 1; }
+    echo "sandbox: named passed"
+    ;;
 temporary)
     expected=$1 host=$2 script=$3
     shift 3
@@ -52,7 +81,7 @@ temporary)
     count=0
     for sandbox in "$folder"/tabrova-host-*; do
         [ -d "$sandbox" ] || continue
-        if [ "$sandbox" != "$named" ] || [ ! -d "$sandbox/Documents" ]; then
+        if [ "$sandbox" != "$named" ] || [ ! -d "$sandbox/Preferences" ]; then
             echo "$sandbox is not the host's folders the run named ($named)"
             exit 1
         fi

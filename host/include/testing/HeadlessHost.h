@@ -7,6 +7,7 @@
 #include "base/BaseTypes.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct HeadlessHostOptions {
     // Companion modules, loaded after the plug-ins when their library is installed: one that
     // is not there is left out without an error, and the commands that need it say so.
     std::vector<std::filesystem::path> fCompanionLibraries{};
+    // Runs once the session and its workspace are open, before the start-up services: what a
+    // run settles before the plug-ins start (they start with it as if it had been stored).
+    std::function<void()> fBeforeStartup{};
 };
 
 class HeadlessHost {
