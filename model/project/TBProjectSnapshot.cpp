@@ -474,10 +474,12 @@ bool ReadSnapshotColumn(TBStreamBlockReader& reader, TBValueStore& store, int32 
 
 // The columns of the column form, each read from a stream of its own on `file` into its own
 // arena by one of `readers` threads, while `reader` passes over them to find where each starts:
-// the store ends as the one-thread read leaves it, and `reader` after the columns. False for a
-// column laid out otherwise or a file that cannot be opened again.
+// the store ends as the one-thread read leaves it, and `reader` after the columns. The pass
+// runs on a thread of its own while this one runs `alongside`, which touches neither the reader
+// nor the columns. False for a column laid out otherwise or a file that cannot be opened again.
 bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& store, int32 fields, uint32 first,
-                                  size_t count, bool namedTexts, const std::filesystem::path& file, size_t readers)
+                                  size_t count, bool namedTexts, const std::filesystem::path& file, size_t readers,
+                                  const std::function<void()>& alongside)
 {
     const bool swapped = reader.Stream()->GetSwapping() != kFalse;
     std::mutex lock;
@@ -540,10 +542,24 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
         }
         return true;
     };
-    bool good = false;
+    std::atomic<bool> good{false};
     try {
         for (size_t t = 0; t < readers; ++t) threads.emplace_back(work);
-        good = pass();
+        threads.emplace_back([&] {
+            try {
+                good = pass();
+            } catch (...) {
+                std::lock_guard<std::mutex> held(lock);
+                if (!thrown) thrown = std::current_exception();
+            }
+            if (!good) bad = true;
+            {
+                std::lock_guard<std::mutex> held(lock);
+                passed = true;
+            }
+            known.notify_all();
+        });
+        alongside();
     } catch (...) {
         bad = true;
         {
@@ -554,15 +570,9 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
         for (std::thread& thread : threads) thread.join();
         throw;
     }
-    if (!good) bad = true;
-    {
-        std::lock_guard<std::mutex> held(lock);
-        passed = true;
-    }
-    known.notify_all();
     for (std::thread& thread : threads) thread.join();
     if (thrown) std::rethrow_exception(thrown);
-    return !bad;
+    return good && !bad;
 }
 
 }  // namespace
@@ -938,23 +948,27 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
     if (!headers.Read(reader, static_cast<size_t>(count))) throw failed();
     missingIndex = headers.AnyIndexMissing();
     const uint32 first = store ? store->AddRows(static_cast<uint32>(count)) : 0;
-    read.Reserve(count);
-    for (int32 i = 0; i < count; ++i) {
-        TBRefCountedPtr<TBRecord> record(store ? new TBRecord(store, first + static_cast<uint32>(i)) : new TBRecord,
-                                         kTrue);
-        headers.Give(static_cast<size_t>(i), *record);
-        read.Append(record.get());
-    }
+    const auto makeRecords = [&] {
+        read.Reserve(count);
+        for (int32 i = 0; i < count; ++i) {
+            TBRefCountedPtr<TBRecord> record(
+                store ? new TBRecord(store, first + static_cast<uint32>(i)) : new TBRecord, kTrue);
+            headers.Give(static_cast<size_t>(i), *record);
+            read.Append(record.get());
+        }
+    };
     // The columns are independent, each of its own arena: a large snapshot in a file of its own
     // reads them on several threads (most of a reopen's time is the system's zeroing of the
-    // pages the texts and rows take, on whichever thread first writes them).
+    // pages the texts, the rows and the records take, on whichever thread first writes them),
+    // while this thread makes the records (only this thread makes records).
     const size_t readers = fSnapshotReadFile.empty() || !store ? 1 : SnapshotColumnReaders(count, fields);
     if (readers > 1) {
         if (!ReadSnapshotColumnsOnThreads(reader, *store, fields, first, static_cast<size_t>(count), namedTexts,
-                                          fSnapshotReadFile, readers))
+                                          fSnapshotReadFile, readers, makeRecords))
             throw failed();
         return;
     }
+    makeRecords();
     // A column's flags and texts are read together and given to the store at once: cell by
     // cell, each took a call and a look at its room.
     std::vector<TBTextArena::Ref> refs(static_cast<size_t>(count));
