@@ -9,6 +9,7 @@
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
 #include "TBColumnTexts.h"
+#include "TBColumnWorkers.h"
 #include "TBDataField.h"
 #include "TBError.h"
 #include "TBID.h"
@@ -445,7 +446,8 @@ size_t SnapshotColumnReaders(int32 count, int32 fields)
     if (asked == 1 || fields < 2) return 1;
     if (asked > 1) return std::min(static_cast<size_t>(asked), static_cast<size_t>(fields));
     if (count < kThreadedSnapshotRows) return 1;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // The cores the process may run on.
+    const size_t cores = TBColumnWorkers::Beside(kMostSnapshotColumnReaders) + 1;
     return std::min({cores, static_cast<size_t>(fields), kMostSnapshotColumnReaders});
 }
 
@@ -947,7 +949,14 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
     SnapshotHeaders headers;
     if (!headers.Read(reader, static_cast<size_t>(count))) throw failed();
     missingIndex = headers.AnyIndexMissing();
-    const uint32 first = store ? store->AddRows(static_cast<uint32>(count)) : 0;
+    const size_t readers = fSnapshotReadFile.empty() || !store ? 1 : SnapshotColumnReaders(count, fields);
+    uint32 first = 0;
+    if (store && readers > 1) {
+        TBColumnWorkers growing(readers - 1);
+        first = store->AddRows(static_cast<uint32>(count), &growing);
+    } else if (store) {
+        first = store->AddRows(static_cast<uint32>(count));
+    }
     const auto makeRecords = [&] {
         read.Reserve(count);
         for (int32 i = 0; i < count; ++i) {
@@ -961,7 +970,6 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
     // reads them on several threads (most of a reopen's time is the system's zeroing of the
     // pages the texts, the rows and the records take, on whichever thread first writes them),
     // while this thread makes the records (only this thread makes records).
-    const size_t readers = fSnapshotReadFile.empty() || !store ? 1 : SnapshotColumnReaders(count, fields);
     if (readers > 1) {
         if (!ReadSnapshotColumnsOnThreads(reader, *store, fields, first, static_cast<size_t>(count), namedTexts,
                                           fSnapshotReadFile, readers, makeRecords))
