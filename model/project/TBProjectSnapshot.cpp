@@ -35,6 +35,8 @@
 #include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -492,7 +494,18 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
     std::atomic<bool> bad{false};
     std::exception_ptr thrown;
     std::mutex cells;
-    const auto work = [&] {
+    // Each thread's room for a column's cells, made here: made on a thread, the memory would stay
+    // with that thread's heap once let go, held by the process.
+    struct Room {
+        std::vector<ITBField::Flags> fFlags;
+        std::vector<TBTextArena::Ref> fRefs;
+    };
+    std::vector<Room> rooms(readers);
+    for (Room& room : rooms) {
+        room.fFlags.resize(count);
+        room.fRefs.resize(count);
+    }
+    const auto work = [&](size_t thread) {
         try {
             InterfacePtr<IPMStream> stream(FileStream::OpenForBufferedRead(file));
             if (!stream) {
@@ -500,8 +513,8 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
                 return;
             }
             stream->SetSwapping(swapped ? kTrue : kFalse);
-            std::vector<ITBField::Flags> flags(count);
-            std::vector<TBTextArena::Ref> refs(count);
+            std::vector<ITBField::Flags>& flags = rooms[thread].fFlags;
+            std::vector<TBTextArena::Ref>& refs = rooms[thread].fRefs;
             for (int32 c = next++; c < fields && !bad; c = next++) {
                 int64 at = 0;
                 {
@@ -546,7 +559,7 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
     };
     std::atomic<bool> good{false};
     try {
-        for (size_t t = 0; t < readers; ++t) threads.emplace_back(work);
+        for (size_t t = 0; t < readers; ++t) threads.emplace_back(work, t);
         threads.emplace_back([&] {
             try {
                 good = pass();
@@ -573,6 +586,8 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
         throw;
     }
     for (std::thread& thread : threads) thread.join();
+    // What the threads let go of stays with their heaps, held by the process, unless given back.
+    malloc_trim(0);
     if (thrown) std::rethrow_exception(thrown);
     return good && !bad;
 }
