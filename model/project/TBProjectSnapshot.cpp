@@ -457,7 +457,7 @@ size_t SnapshotColumnReaders(int32 count, int32 fields)
 // `first` on (`flags` and `refs` room for its cells); false for a column that ends elsewhere
 // than it says or is cut short. `cells`, when given, is held while the store takes them.
 bool ReadSnapshotColumn(TBStreamBlockReader& reader, TBValueStore& store, int32 column, uint32 first,
-                        bool namedTexts, std::vector<ITBField::Flags>& flags, std::vector<TBTextArena::Ref>& refs,
+                        bool namedTexts, std::span<ITBField::Flags> flags, std::span<TBTextArena::Ref> refs,
                         std::mutex* cells)
 {
     reader.Bytes(flags.data(), flags.size());
@@ -494,18 +494,7 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
     std::atomic<bool> bad{false};
     std::exception_ptr thrown;
     std::mutex cells;
-    // Each thread's room for a column's cells, made here: made on a thread, the memory would stay
-    // with that thread's heap once let go, held by the process.
-    struct Room {
-        std::vector<ITBField::Flags> fFlags;
-        std::vector<TBTextArena::Ref> fRefs;
-    };
-    std::vector<Room> rooms(readers);
-    for (Room& room : rooms) {
-        room.fFlags.resize(count);
-        room.fRefs.resize(count);
-    }
-    const auto work = [&](size_t thread) {
+    const auto work = [&] {
         try {
             InterfacePtr<IPMStream> stream(FileStream::OpenForBufferedRead(file));
             if (!stream) {
@@ -513,8 +502,12 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
                 return;
             }
             stream->SetSwapping(swapped ? kTrue : kFalse);
-            std::vector<ITBField::Flags>& flags = rooms[thread].fFlags;
-            std::vector<TBTextArena::Ref>& refs = rooms[thread].fRefs;
+            // Written first here, where their pages are then made; what the thread's heap keeps of
+            // them once let go is given back after the threads end.
+            const std::unique_ptr<ITBField::Flags[]> flagsRoom(new ITBField::Flags[count]);
+            const std::unique_ptr<TBTextArena::Ref[]> refsRoom(new TBTextArena::Ref[count]);
+            const std::span<ITBField::Flags> flags(flagsRoom.get(), count);
+            const std::span<TBTextArena::Ref> refs(refsRoom.get(), count);
             for (int32 c = next++; c < fields && !bad; c = next++) {
                 int64 at = 0;
                 {
@@ -559,7 +552,7 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
     };
     std::atomic<bool> good{false};
     try {
-        for (size_t t = 0; t < readers; ++t) threads.emplace_back(work, t);
+        for (size_t t = 0; t < readers; ++t) threads.emplace_back(work);
         threads.emplace_back([&] {
             try {
                 good = pass();
