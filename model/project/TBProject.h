@@ -532,6 +532,10 @@ public:
     // Where the new content of one of the project's files waits before it takes its place (beside
     // the file a link stands for, which is the one replaced).
     static std::filesystem::path StagedPathOf(const std::filesystem::path& file);
+    // Threads that read a large snapshot's columns, each column from a stream of its own: 0 (the
+    // default) for as many as the machine has cores and the snapshot has columns, 1 for none.
+    // Another count is taken for snapshots of any size, so that a test compares the two reads.
+    static void SetSnapshotColumnReaders(int32 readers);
     // The staged file of `selector` moved over the file; raises TBError when it cannot be.
     void _ReplaceByStagedFile(ITBProjectManager::eFileSelector selector) const;
     // Fields.xml and the snapshot, both staged, take their places together.
@@ -895,6 +899,9 @@ private:
     uint64 fCacheWrittenTail = 0;
     uint64 fCacheTail = 0;
     bool fSnapshotWrittenInColumns = false;
+    // The file a snapshot is read from while it is, its columns read on threads from streams of
+    // their own; empty for a snapshot in another stream (an archive's).
+    std::filesystem::path fSnapshotReadFile;
     int64 fSnapshotCommitAt = 0;
     int64 fSnapshotCommitted = 0;
     std::vector<uint64> fSnapshotWrittenDigests;  // of the records written, in order

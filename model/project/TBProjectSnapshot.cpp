@@ -36,8 +36,13 @@
 #include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -45,7 +50,9 @@
 #include <memory>
 #include <new>
 #include <ranges>
+#include <mutex>
 #include <span>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -556,7 +563,162 @@ bool SnapshotRecordNeedsLargerVersion(const ITBRecord* record, SnapshotLongTexts
     return false;
 }
 
+// TBProject::SetSnapshotColumnReaders.
+std::atomic<int32> gSnapshotColumnReaders{0};
+// Fewer rows than this are read on one thread: the streams and threads would cost more.
+constexpr int32 kThreadedSnapshotRows = 1 << 15;
+constexpr size_t kMostSnapshotColumnReaders = 8;
+
+// The threads that read `count` rows of `fields` columns.
+size_t SnapshotColumnReaders(int32 count, int32 fields)
+{
+    const int32 asked = gSnapshotColumnReaders.load();
+    if (asked == 1 || fields < 2) return 1;
+    if (asked > 1) return std::min(static_cast<size_t>(asked), static_cast<size_t>(fields));
+    if (count < kThreadedSnapshotRows) return 1;
+    // The cores the process may run on.
+    const size_t cores = TBColumnWorkers::Beside(kMostSnapshotColumnReaders) + 1;
+    return std::min({cores, static_cast<size_t>(fields), kMostSnapshotColumnReaders});
+}
+
+// One column of the column form at `reader`, its flags and texts into the store's rows from
+// `first` on (`flags` and `refs` room for its cells); false for a column that ends elsewhere
+// than it says or is cut short. `cells`, when given, is held while the store takes them.
+bool ReadSnapshotColumn(TBStreamBlockReader& reader, TBValueStore& store, int32 column, uint32 first,
+                        bool namedTexts, std::span<ITBField::Flags> flags, std::span<TBTextArena::Ref> refs,
+                        std::mutex* cells)
+{
+    reader.Bytes(flags.data(), flags.size());
+    for (ITBField::Flags& cell : flags) cell = static_cast<ITBField::Flags>(cell & ~kSnapshotColumnFlagsDropped);
+    const int64 start = reader.Position();
+    if (!namedTexts)
+        reader.ArenaTexts(store.Texts(column), refs.data(), refs.size());
+    else if (!TBColumnTexts::Read(reader, store.Texts(column), refs.data(), refs.size()))
+        return false;
+    const int64 end = reader.Position();
+    // A column that ends elsewhere than it says belongs to another layout.
+    if (!reader.Good() || reader.Int64() != end - start || !reader.Good()) return false;
+    std::unique_lock<std::mutex> held;
+    if (cells) held = std::unique_lock<std::mutex>(*cells);
+    store.SetColumnCells(column, first, flags.data(), refs.data(), static_cast<uint32>(refs.size()));
+    return true;
+}
+
+// The columns of the column form, each read from a stream of its own on `file` into its own
+// arena by one of `readers` threads, while `reader` passes over them to find where each starts:
+// the store ends as the one-thread read leaves it, and `reader` after the columns. The pass
+// runs on a thread of its own while this one runs `alongside`, which touches neither the reader
+// nor the columns. False for a column laid out otherwise or a file that cannot be opened again.
+bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& store, int32 fields, uint32 first,
+                                  size_t count, bool namedTexts, const std::filesystem::path& file, size_t readers,
+                                  const std::function<void()>& alongside)
+{
+    const bool swapped = reader.Stream()->GetSwapping() != kFalse;
+    std::mutex lock;
+    std::condition_variable known;
+    std::vector<int64> starts;
+    bool passed = false;  // every start known, or the pass failed
+    std::atomic<int32> next{0};
+    std::atomic<bool> bad{false};
+    std::exception_ptr thrown;
+    std::mutex cells;
+    const auto work = [&] {
+        try {
+            InterfacePtr<IPMStream> stream(FileStream::OpenForBufferedRead(file));
+            if (!stream) {
+                bad = true;
+                return;
+            }
+            stream->SetSwapping(swapped ? kTrue : kFalse);
+            // Written first here, where their pages are then made; what the thread's heap keeps of
+            // them once let go is given back after the threads end.
+            const std::unique_ptr<ITBField::Flags[]> flagsRoom(new ITBField::Flags[count]);
+            const std::unique_ptr<TBTextArena::Ref[]> refsRoom(new TBTextArena::Ref[count]);
+            const std::span<ITBField::Flags> flags(flagsRoom.get(), count);
+            const std::span<TBTextArena::Ref> refs(refsRoom.get(), count);
+            for (int32 c = next++; c < fields && !bad; c = next++) {
+                int64 at = 0;
+                {
+                    std::unique_lock<std::mutex> held(lock);
+                    known.wait(held, [&] { return starts.size() > static_cast<size_t>(c) || passed; });
+                    if (starts.size() <= static_cast<size_t>(c)) return;
+                    at = starts[static_cast<size_t>(c)];
+                }
+                if (stream->Seek(at, IPMStream::kSeekFromStart) != at) {
+                    bad = true;
+                    return;
+                }
+                TBStreamBlockReader own(stream);
+                if (!ReadSnapshotColumn(own, store, c, first, namedTexts, flags, refs, &cells)) bad = true;
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> held(lock);
+            if (!thrown) thrown = std::current_exception();
+            bad = true;
+        }
+    };
+    std::vector<std::thread> threads;
+    const auto pass = [&] {
+        // The pass checks each column's length as the reading does, so that the next one's start
+        // is where the reading would find it.
+        for (int32 c = 0; c < fields && !bad; ++c) {
+            {
+                std::lock_guard<std::mutex> held(lock);
+                starts.push_back(reader.Position());
+            }
+            known.notify_all();
+            reader.Skip(static_cast<int64>(count));
+            const int64 start = reader.Position();
+            if (!namedTexts)
+                reader.SkipArenaTexts(count);
+            else if (!TBColumnTexts::Skip(reader, count))
+                return false;
+            const int64 end = reader.Position();
+            if (!reader.Good() || reader.Int64() != end - start || !reader.Good()) return false;
+        }
+        return true;
+    };
+    std::atomic<bool> good{false};
+    try {
+        for (size_t t = 0; t < readers; ++t) threads.emplace_back(work);
+        threads.emplace_back([&] {
+            try {
+                good = pass();
+            } catch (...) {
+                std::lock_guard<std::mutex> held(lock);
+                if (!thrown) thrown = std::current_exception();
+            }
+            if (!good) bad = true;
+            {
+                std::lock_guard<std::mutex> held(lock);
+                passed = true;
+            }
+            known.notify_all();
+        });
+        alongside();
+    } catch (...) {
+        bad = true;
+        {
+            std::lock_guard<std::mutex> held(lock);
+            passed = true;
+        }
+        known.notify_all();
+        for (std::thread& thread : threads) thread.join();
+        throw;
+    }
+    for (std::thread& thread : threads) thread.join();
+    // What the threads let go of stays with their heaps, held by the process, unless given back.
+    malloc_trim(0);
+    if (thrown) std::rethrow_exception(thrown);
+    return good && !bad;
+}
+
 }  // namespace
+
+void TBProject::SetSnapshotColumnReaders(int32 readers)
+{
+    gSnapshotColumnReaders = std::max(readers, 0);
+}
 
 bool16 TBProject::NeedSnapshot_V3() const
 {
@@ -771,10 +933,14 @@ void TBProject::_ReadSnapshot(int32 fieldCount, int32& version)
         throw TBError(kTBFileNotFoundErr, path);
     }
     // Archives keep the single-source layout whatever the project: only the file is combined.
-    if (IsCombined())
+    if (IsCombined()) {
         _ReadSnapshot_Internal_Multi(stream, fieldCount, path, version);
-    else
-        _ReadSnapshot_Internal(stream, fieldCount, path, version);
+        return;
+    }
+    fSnapshotReadFile = file.GetPath();
+    const std::unique_ptr<TBProject, void (*)(TBProject*)> readFileHeld(
+        this, [](TBProject* project) { project->fSnapshotReadFile.clear(); });
+    _ReadSnapshot_Internal(stream, fieldCount, path, version);
 }
 
 void TBProject::_ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version,
@@ -919,31 +1085,40 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
     SnapshotHeaders headers;
     if (!headers.Read(reader, static_cast<size_t>(count))) throw failed();
     missingIndex = headers.AnyIndexMissing();
-    const uint32 first = store ? store->AddRows(static_cast<uint32>(count)) : 0;
-    read.Reserve(count);
-    for (int32 i = 0; i < count; ++i) {
-        TBRefCountedPtr<TBRecord> record(store ? new TBRecord(store, first + static_cast<uint32>(i)) : new TBRecord,
-                                         kTrue);
-        headers.Give(static_cast<size_t>(i), *record);
-        read.Append(record.get());
+    const size_t readers = fSnapshotReadFile.empty() || !store ? 1 : SnapshotColumnReaders(count, fields);
+    uint32 first = 0;
+    if (store && readers > 1) {
+        TBColumnWorkers growing(readers - 1);
+        first = store->AddRows(static_cast<uint32>(count), &growing);
+    } else if (store) {
+        first = store->AddRows(static_cast<uint32>(count));
     }
+    const auto makeRecords = [&] {
+        read.Reserve(count);
+        for (int32 i = 0; i < count; ++i) {
+            TBRefCountedPtr<TBRecord> record(
+                store ? new TBRecord(store, first + static_cast<uint32>(i)) : new TBRecord, kTrue);
+            headers.Give(static_cast<size_t>(i), *record);
+            read.Append(record.get());
+        }
+    };
+    // The columns are independent, each of its own arena: a large snapshot in a file of its own
+    // reads them on several threads (most of a reopen's time is the system's zeroing of the
+    // pages the texts, the rows and the records take, on whichever thread first writes them),
+    // while this thread makes the records (only this thread makes records).
+    if (readers > 1) {
+        if (!ReadSnapshotColumnsOnThreads(reader, *store, fields, first, static_cast<size_t>(count), namedTexts,
+                                          fSnapshotReadFile, readers, makeRecords))
+            throw failed();
+        return;
+    }
+    makeRecords();
     // A column's flags and texts are read together and given to the store at once: cell by
     // cell, each took a call and a look at its room.
     std::vector<TBTextArena::Ref> refs(static_cast<size_t>(count));
     std::vector<ITBField::Flags> flags(static_cast<size_t>(count));
-    for (int32 c = 0; c < fields; ++c) {
-        reader.Bytes(flags.data(), flags.size());
-        for (ITBField::Flags& cell : flags) cell = static_cast<ITBField::Flags>(cell & ~kSnapshotColumnFlagsDropped);
-        const int64 start = reader.Position();
-        if (!namedTexts)
-            reader.ArenaTexts(store->Texts(c), refs.data(), refs.size());
-        else if (!TBColumnTexts::Read(reader, store->Texts(c), refs.data(), refs.size()))
-            throw failed();
-        store->SetColumnCells(c, first, flags.data(), refs.data(), static_cast<uint32>(count));
-        const int64 end = reader.Position();
-        // A column that ends elsewhere than it says belongs to another layout.
-        if (!reader.Good() || reader.Int64() != end - start || !reader.Good()) throw failed();
-    }
+    for (int32 c = 0; c < fields; ++c)
+        if (!ReadSnapshotColumn(reader, *store, c, first, namedTexts, flags, refs, nullptr)) throw failed();
 }
 
 void TBProject::_ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* store, int32 fieldCount, int64 start,

@@ -162,3 +162,23 @@ bool TBColumnTexts::Read(TBStreamBlockReader& reader, TBTextArena& arena, TBText
     }
     return reader.Good() && beyond == 0;
 }
+
+bool TBColumnTexts::Skip(TBStreamBlockReader& reader, size_t count)
+{
+    const uint8 form = reader.Byte();
+    if (!reader.Good()) return false;
+    if (form == kInTurn) {
+        reader.SkipArenaTexts(count);
+        return reader.Good();
+    }
+    if (form != kNamed) return false;
+    const auto distinct = static_cast<uint32>(reader.Int32());
+    if (!reader.Good() || distinct > count || distinct > reader.Remaining() || (distinct == 0 && count > 0))
+        return false;
+    reader.SkipArenaTexts(distinct);
+    const uint8 width = reader.Byte();
+    if (!reader.Good() || (width != 2 && width != 4) || static_cast<int64>(width * count) > reader.Remaining())
+        return false;
+    reader.Skip(static_cast<int64>(width * count));
+    return reader.Good();
+}

@@ -54,6 +54,8 @@ public:
     // ForgetRepeats. False for a form that is none, a number past the texts or a column cut
     // short; `refs` then holds nothing to be read.
     static bool Read(TBStreamBlockReader& reader, TBTextArena& arena, TBTextArena::Ref* refs, size_t count);
+    // Passes over such a column of `count` texts; false where Read would be.
+    static bool Skip(TBStreamBlockReader& reader, size_t count);
 
 private:
     static constexpr uint8 kInTurn = 0;

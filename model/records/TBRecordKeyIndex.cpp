@@ -1,12 +1,18 @@
 #include "TBRecordKeyIndex.h"
 
 #include "ITBRecord.h"
+#include "TBColumnWorkers.h"
 #include "TBRecord.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace {
+
+// Records from which Add of many hashes their keys on several threads, and the threads beside
+// the caller's it takes at most.
+constexpr size_t kHashedOnThreads = size_t{1} << 16;
+constexpr size_t kMostHashingThreads = 3;
 
 // Slots for `records`, two thirds full: along a probe a record is met within a slot or two,
 // eight slots to a cache line, where a table kept half full took a third more memory. It grows
@@ -124,6 +130,29 @@ void TBRecordKeyIndex::Add(ITBRecord* const* first, ITBRecord* const* last)
     fTags.reserve(start + count);
     // The hashes are kept only for the placing: the slots hold them after.
     std::vector<uint32> hashes;
+    if (count == static_cast<size_t>(last - first) && count >= kHashedOnThreads) {
+        // The keys a store holds are hashed a stretch of records a thread, read where they lie;
+        // any other key (a record may make its string when asked) is hashed on this thread.
+        hashes.resize(count);
+        std::vector<uint8> stored(count);
+        constexpr size_t kStretch = size_t{1} << 15;
+        TBColumnWorkers workers(TBColumnWorkers::Beside(kMostHashingThreads));
+        workers.Run((count + kStretch - 1) / kStretch, [&](size_t stretch) {
+            const size_t end = std::min(count, (stretch + 1) * kStretch);
+            for (size_t i = stretch * kStretch; i < end; ++i) {
+                TBTextArena::Text key;
+                const TBRecord* plain = TBRecord::PlainOf(first[i]);
+                stored[i] = plain && plain->GetStoredKey(key) ? 1 : 0;
+                if (stored[i]) hashes[i] = static_cast<uint32>(key.Hash());
+            }
+        });
+        for (size_t i = 0; i < count; ++i) {
+            if (!stored[i]) hashes[i] = static_cast<uint32>(KeyOf(first[i]).Hash());
+            Append(first[i], hashes[i]);
+        }
+        PlaceAll(start, hashes);
+        return;
+    }
     hashes.reserve(count);
     for (ITBRecord* const* at = first; at != last; ++at) {
         if (!*at) continue;

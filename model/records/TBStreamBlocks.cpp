@@ -303,6 +303,35 @@ void TBStreamBlockReader::ArenaTexts(TBTextArena& arena, TBTextArena::Ref* refs,
     }
 }
 
+void TBStreamBlockReader::SkipArenaTexts(size_t count)
+{
+    for (; count > 0 && !fShort; --count) {
+        // Most texts have a prefix of one byte and lie within the read-ahead.
+        if (fAt < fLength && fBuffer[fAt] < 0x80) {
+            const uint8 prefix = fBuffer[fAt];
+            const size_t bytes = 1 + static_cast<size_t>(prefix >> 1) * ((prefix & 1) ? 2 : 1);
+            if (bytes <= fLength - fAt) {
+                fAt += bytes;
+                continue;
+            }
+        }
+        // Seven bits a byte, the high bit on every byte but the last, five at most.
+        uint64 prefix = 0;
+        bool more = true;
+        for (size_t n = 0; more && n < 5 && !fShort; ++n) {
+            const uint8 byte = Byte();
+            prefix |= uint64{byte & 0x7Fu} << (7 * n);
+            more = (byte & 0x80) != 0;
+        }
+        if (more || fShort) {
+            fAt = fLength;
+            fShort = true;
+            return;
+        }
+        Skip(static_cast<int64>((prefix >> 1) * ((prefix & 1) ? 2 : 1)));
+    }
+}
+
 void TBStreamBlockReader::Detach()
 {
     if (fAt < fLength) fStream->Seek(fBase + static_cast<int64>(fAt), IPMStream::kSeekFromStart);

@@ -77,6 +77,9 @@ public:
     // `count` such texts in a row, their references in `refs`: the same as ArenaText for each,
     // those that lie whole in the read-ahead added together (TBTextArena::AddArenaForms).
     void ArenaTexts(TBTextArena& arena, TBTextArena::Ref* refs, size_t count);
+    // Passes over `count` such texts without taking them (a prefix that is no prefix, or units
+    // reaching past the end, leave the reader short).
+    void SkipArenaTexts(size_t count);
     // Whether the next text holds the units of `text`: then it is passed over, else the reader
     // stays where it was.
     bool TextMatches(const TBTextArena::Text& text);

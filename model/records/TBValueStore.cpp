@@ -142,21 +142,33 @@ uint32 TBValueStore::AppendRow(const TBTextArena::Ref* contents)
     return fRows++;
 }
 
-uint32 TBValueStore::AddRows(uint32 count)
+uint32 TBValueStore::AddRows(uint32 count, TBColumnWorkers* workers)
 {
     const uint32 first = fRows;
     const size_t rows = size_t{fRows} + count;
     ReserveRows(static_cast<uint32>(rows));
-    for (Column& column : fColumns) {
-        column.fContent.resize(rows, TBTextArena::kEmpty);
-        if (!column.fFormatted.empty()) column.fFormatted.resize(rows, TBTextArena::kEmpty);
-        column.fFlags.resize(rows, 0);
-        if (!column.fState.empty()) column.fState.resize(rows, kFormattedNone);
-        if (!column.fReal.empty()) column.fReal.resize(rows, 0.0);
-    }
-    fKeyRefs.resize(rows, TBTextArena::kEmpty);
-    fKeyPlaces.resize(rows, 0);
-    fRowEdits.resize(rows, fEditMark);
+    // Each column's arrays, then the keys' and the edits' each, apart from every other.
+    const size_t columns = fColumns.size();
+    const auto grow = [&](size_t task) {
+        if (task < columns) {
+            Column& column = fColumns[task];
+            column.fContent.resize(rows, TBTextArena::kEmpty);
+            if (!column.fFormatted.empty()) column.fFormatted.resize(rows, TBTextArena::kEmpty);
+            column.fFlags.resize(rows, 0);
+            if (!column.fState.empty()) column.fState.resize(rows, kFormattedNone);
+            if (!column.fReal.empty()) column.fReal.resize(rows, 0.0);
+        } else if (task == columns) {
+            fKeyRefs.resize(rows, TBTextArena::kEmpty);
+        } else if (task == columns + 1) {
+            fKeyPlaces.resize(rows, 0);
+        } else {
+            fRowEdits.resize(rows, fEditMark);
+        }
+    };
+    if (workers)
+        workers->Run(columns + 3, grow);
+    else
+        for (size_t task = 0; task < columns + 3; ++task) grow(task);
     fLiveRows += count;
     fRows += count;
     return first;

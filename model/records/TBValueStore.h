@@ -114,8 +114,9 @@ public:
     // references as AddRowFromUTF8 of each row in turn, the columns filled on `workers`' threads
     // (each column on one thread) where given. Answers the number of the first.
     uint32 AddRowsFromUTF8(const std::string_view* cells, size_t width, uint32 rows, TBColumnWorkers* workers);
-    // `count` such rows; answers the number of the first.
-    uint32 AddRows(uint32 count);
+    // `count` such rows, each column's arrays grown on one of `workers`' threads where given
+    // (their fresh pages zeroed on several cores); answers the number of the first.
+    uint32 AddRows(uint32 count, TBColumnWorkers* workers = nullptr);
     // Column `column` of the `count` rows from `first` on, as SetFlags and SetContentRef of each
     // cell in turn leave them: what a snapshot's column gives the rows it added.
     void SetColumnCells(int32 column, uint32 first, const ITBField::Flags* flags, const TBTextArena::Ref* refs,

@@ -341,4 +341,85 @@ TEST_F(TBProjectStoredFilesTest, RepeatedTextsStoredOnceAreWrittenAsTextsOfTheir
     TestProviderScript().fAsCells = false;
 }
 
+// A snapshot's columns read on several threads, each from a stream of its own, give the records
+// the one-thread read gives: the same dump, the same texts stored once, the same bytes written
+// again; and a snapshot cut short anywhere fails on threads as it does on one.
+TEST_F(TBProjectStoredFilesTest, SnapshotColumnsReadOnThreadsAsOnOne)
+{
+    const fs::path fixture = fs::path(TZ_STORED_FIXTURES) / "StoredPlain";
+    fs::copy_file(fixture / "Datasource.xml", Data() / "Datasource.xml", fs::copy_options::overwrite_existing);
+    {
+        std::istringstream fields(StoredFileBytes(fixture / "Fields.xml"));
+        std::ofstream out(Data() / "Fields.xml", std::ios::binary);
+        for (std::string line; std::getline(fields, line);)
+            if (line.find("name = \"Typed\"") == std::string::npos) out << line << "\n";
+    }
+    // Keys and notes of texts of their own (one over 64 characters, whose length takes more than
+    // a byte, one beyond Latin-1), names and sizes repeating, some cells empty.
+    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price", "Added", "Note", "Sizes"}};
+    for (int i = 0; i < 3000; ++i)
+        table.push_back({"K-" + std::to_string(i * 7919 % 100003), i % 3 ? "Oak lamp" : "Caf\xC3\xA9 cr\xC3\xA8me",
+                         std::to_string(i) + ".5", i % 7 ? "2024-03-01" : "",
+                         i % 11 ? "note " + std::to_string(i) + std::string(static_cast<size_t>(i % 90), 'x')
+                                : "\xE4\xB8\xAD " + std::to_string(i),
+                         i % 4 ? "S" : "\xE4\xB8\xAD"});
+    const auto load = [&](bool fromSource) {
+        fProjectInterface.reset();
+        if (fromSource) {
+            fs::remove(Data() / "Snapshot.dat");
+            fs::remove(Data() / "SnapshotFormatting.dat");
+        }
+        Open();
+        TestProviderScript().fTable = table;
+        TestProviderScript().fAsCells = true;
+        PMString error;
+        return fProject->Load(error);
+    };
+    const auto save = [&] {
+        fs::remove(Data() / "Snapshot.dat");
+        fs::remove(Data() / "SnapshotFormatting.dat");
+        PMString error;
+        EXPECT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), 0);
+        return StoredFileBytes(Data() / "Snapshot.dat");
+    };
+    ASSERT_EQ(load(true), 0);
+    const std::string snapshot = save();
+    const std::string cache = StoredFileBytes(Data() / "SnapshotFormatting.dat");
+    struct Read {
+        int32 fResult;
+        std::string fDump;
+        std::vector<std::pair<size_t, size_t>> fCounts;
+    };
+    const auto reopen = [&](int32 readers, const std::string& bytes) {
+        {
+            std::ofstream(Data() / "Snapshot.dat", std::ios::binary) << bytes;
+            std::ofstream(Data() / "SnapshotFormatting.dat", std::ios::binary) << cache;
+        }
+        TBProject::SetSnapshotColumnReaders(readers);
+        TestProviderScript().fLoadCalls = 0;
+        const int32 result = load(false);
+        TBProject::SetSnapshotColumnReaders(0);
+        return Read{result, Dump(), StoredTextCounts()};
+    };
+    const Read one = reopen(1, snapshot);
+    ASSERT_EQ(one.fResult, 0);
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 0);
+    for (const int32 readers : {2, 4, 6}) {
+        const Read threaded = reopen(readers, snapshot);
+        EXPECT_EQ(threaded.fResult, 0) << readers;
+        EXPECT_EQ(TestProviderScript().fLoadCalls, 0) << readers;
+        EXPECT_EQ(threaded.fDump, one.fDump) << readers;
+        EXPECT_EQ(threaded.fCounts, one.fCounts) << readers;
+        EXPECT_EQ(save(), snapshot) << readers;
+    }
+    // Cut in the headers, in a column's flags, in its texts and just before the last column's length.
+    for (const size_t cut : {size_t{100}, snapshot.size() / 3, snapshot.size() / 2, snapshot.size() - 20}) {
+        const Read cutOne = reopen(1, snapshot.substr(0, cut));
+        const Read cutThreaded = reopen(4, snapshot.substr(0, cut));
+        EXPECT_EQ(cutThreaded.fResult, cutOne.fResult) << cut;
+        EXPECT_EQ(cutThreaded.fDump, cutOne.fDump) << cut;
+    }
+    TestProviderScript().fAsCells = false;
+}
+
 }  // namespace

@@ -1083,6 +1083,38 @@ TEST_F(StoredRecordsTest, TheKeyIndexFindsStoredAndObjectKeysAlikeAndTheFirstOfA
     ReleaseRecords();
 }
 
+// Records enough for one pass to hash their keys on several threads, stored keys and keys of
+// records of objects mixed: the index finds what one filled record by record finds.
+TEST_F(StoredRecordsTest, AKeyIndexOfManyRecordsFilledInOnePassFindsWhatOneFilledByRecordFinds)
+{
+    for (int32 r = 0; r < 34000; ++r) {
+        const std::string sku = r % 1000 == 5 ? "Schlüssel→" + std::to_string(r) : "TB-" + std::to_string(r);
+        AddRow({{sku.c_str(), nullptr, 0}, {"Name", nullptr, 0}, {"1", nullptr, 0}});
+    }
+    std::vector<ITBRecord*> all;
+    for (size_t r = 0; r < fStored.size(); ++r) {
+        all.push_back(r % 2 ? fObjects[r] : fStored[r]);
+        all.push_back(r % 2 ? fStored[r] : fObjects[r]);
+    }
+    TBRecordKeyIndex byRecord;
+    for (ITBRecord* record : all) byRecord.Add(record);
+    TBRecordKeyIndex onePass;
+    onePass.Add(all.data(), all.data() + all.size());
+    ASSERT_EQ(onePass.Size(), all.size());
+    EXPECT_TRUE(onePass.HasRepeatedKeys());
+    size_t differing = 0;
+    for (size_t r = 0; r < fStored.size(); ++r) {
+        const PMString key = fStored[r]->GetUniqueIdentifier();
+        ITBRecord* first = all[2 * r];
+        differing += onePass.Find(key.Units()) != first || onePass.Find(fObjects[r]) != first ||
+                     onePass.Find(fStored[r]) != byRecord.Find(fStored[r]) ||
+                     onePass.PositionOf(fStored[r]) != static_cast<int64>(2 * r);
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(onePass.Find(u"TB-34000"), nullptr);
+    ReleaseRecords();
+}
+
 // A lookup tried first at a guessed position answers what the table answers, whatever the
 // guess: right, wrong, past the end, and with a repeated key, whose first record is found
 // even where the guess points at a later one.
