@@ -8,7 +8,7 @@
 // are populated. Every other callback keeps the framework's default; it keeps no log, and
 // what fails is told by its callbacks' answers.
 
-#include "ITBTagProcessor.h"
+#include "TBQuietTagProcessor.h"
 
 #include "base/GridAddress.h"
 #include "base/PMString.h"
@@ -18,7 +18,7 @@
 
 class TBTabularData;
 
-class TBUpdateTabularFieldTag : public ITBTagProcessor {
+class TBUpdateTabularFieldTag : public TBQuietTagProcessor {
 public:
     // Table cell address to (record ID, field ID) of the tabular cell it shows.
     using CellIDMap = std::map<GridAddress, std::pair<PMString, PMString>>;
@@ -39,13 +39,6 @@ public:
     // frames of other fields stay as they are. 0 when the frame's tag cannot be set.
     bool16 ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* pageItemData) override;
 
-    void LogMessage(const PMString&) override {}
-    void LogMessage(int32) override {}
-    void SetLogFile(ITBLogFile*) override {}
-    void LogMessage(const char*) override {}
-    void LogError(const PMString&, const PMString&) override {}
-    bool16 HasError() override { return kFalse; }
-    const PMString& GetErrorMessage() override { return fNoError; }
 
     // The tabular cell a marker of another field stands for: first a cell of this data row
     // linked from that key and field, then a cell of any row linked from that field (with
@@ -61,5 +54,4 @@ private:
     CellIDMap* fCellIDs;
     TBTabularData* fTabular;
     int32 fDataRow;
-    const PMString fNoError;
 };

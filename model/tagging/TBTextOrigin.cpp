@@ -3,7 +3,7 @@
 // named with the product it came from, not only with its frame.
 
 #include "ITBTagBoundsAttrData.h"
-#include "ITBTagProcessor.h"
+#include "TBQuietTagProcessor.h"
 #include "ITBTextUtils.h"
 #include "TBID.h"
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-class FieldStretches : public ITBTagProcessor {
+class FieldStretches : public TBQuietTagProcessor {
 public:
     explicit FieldStretches(std::vector<ITextOrigin::Stretch>& stretches) : fStretches(stretches) {}
 
@@ -35,17 +35,9 @@ public:
     bool16 MayChangeMarkers() override { return kFalse; }
     bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
     bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
-    void LogMessage(const PMString&) override {}
-    void LogMessage(int32) override {}
-    void SetLogFile(ITBLogFile*) override {}
-    void LogMessage(const char*) override {}
-    void LogError(const PMString&, const PMString&) override {}
-    bool16 HasError() override { return kFalse; }
-    const PMString& GetErrorMessage() override { return fNone; }
 
 private:
     std::vector<ITextOrigin::Stretch>& fStretches;
-    PMString fNone;
 };
 
 class TBTextOrigin : public CPMUnknown<ITextOrigin> {

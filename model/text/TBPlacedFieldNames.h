@@ -2,7 +2,7 @@
 // The placed fields of a stretch of text, named "data source key field", each once in the
 // order the text has them: what a frame hiding overset text hides, told to the user.
 
-#include "ITBTagProcessor.h"
+#include "TBQuietTagProcessor.h"
 
 #include "base/K2Vector.h"
 #include "base/PMString.h"
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-class TBPlacedFieldNames : public ITBTagProcessor {
+class TBPlacedFieldNames : public TBQuietTagProcessor {
 public:
     // The fields of [start, end] of the story.
     static K2Vector<PMString> Of(ITextModel* story, int32 start, int32 end);
@@ -20,18 +20,10 @@ public:
     bool16 MayChangeMarkers() override { return kFalse; }
     bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
     bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
-    void LogMessage(const PMString&) override {}
-    void LogMessage(int32) override {}
-    void SetLogFile(ITBLogFile*) override {}
-    void LogMessage(const char*) override {}
-    void LogError(const PMString&, const PMString&) override {}
-    bool16 HasError() override { return kFalse; }
-    const PMString& GetErrorMessage() override { return fNone; }
 
     // In text order, each once.
     K2Vector<PMString> Names();
 
 private:
     std::vector<std::pair<int32, PMString>> fFound;
-    PMString fNone;
 };
