@@ -10,6 +10,7 @@
 #include "base/PMString.h"
 #include "base/WideString.h"
 
+#include <map>
 #include <set>
 
 class TBUpdateDocumentStats {
@@ -27,6 +28,10 @@ public:
     // A placed field whose record its data source no longer has: counted as needing removal
     // and named in the summary, each placement's field once.
     void FieldWithoutRecord(const PMString& dataSource, const PMString& key, const PMString& field);
+    // The card of the record `key` taken out of its story by a rule set applied again. Where
+    // fields of that record were counted without their record, they went with the card: the
+    // summary tells the card gone instead of naming them as still placed.
+    void CardTakenOut(const PMString& key) { fCardsTakenOut.insert(key); }
     // A field of a kind this build cannot update yet (formatting-rule and imported-text
     // fields), left as it is.
     void FieldSkipped() { ++fFieldsSkipped; }
@@ -50,10 +55,14 @@ public:
     const std::set<WideString>& GetRulesNotUpdated() const { return fRulesNotUpdated; }
 
     int32 GetFieldsUpdated() const { return fFieldsUpdated; }
-    uint32 GetFieldsNeedingRemoval() const { return fFieldsNeedingRemoval; }
-    const std::set<PMString>& GetFieldsWithoutRecord() const { return fFieldsWithoutRecord; }
+    // What still needs removing: the placements that went with a card taken out are not counted.
+    uint32 GetFieldsNeedingRemoval() const;
+    // The placed fields whose record is gone that are still in the document.
+    std::set<PMString> GetFieldsWithoutRecord() const;
     uint32 GetFieldsSkipped() const { return fFieldsSkipped; }
     bool16 GetFieldOnLockedLayer() const { return fFieldOnLockedLayer; }
+    const std::set<PMString>& GetCardsTakenOut() const { return fCardsTakenOut; }
+    const std::set<PMString>& GetNotes() const { return fNotes; }
     const std::set<WideString>& GetMissingProjects() const { return fMissingProjects; }
     const std::set<PMString>& GetOtherDataSources() const { return fOtherDataSources; }
     const std::set<WideString>& GetInvalidOrMissingTableRules() const { return fInvalidOrMissingTableRules; }
@@ -80,7 +89,16 @@ private:
     std::set<WideString> fMissingProjects;
     bool16 fFieldOnLockedLayer = kFalse;
     uint32 fFieldsNeedingRemoval = 0;
-    std::set<PMString> fFieldsWithoutRecord;
+    // Each field without its record, by its name in the summary: the record it showed and how
+    // many placements showed it.
+    struct FieldWithoutItsRecord {
+        PMString fDataSource;
+        PMString fKey;
+        uint32 fPlacements = 0;
+    };
+    bool16 WentWithCard(const FieldWithoutItsRecord& field) const;
+    std::map<PMString, FieldWithoutItsRecord> fFieldsWithoutRecord;
+    std::set<PMString> fCardsTakenOut;
     uint32 fFieldsSkipped = 0;
     std::set<WideString> fMissingRuleSets;
     std::set<WideString> fRuleSetsNotReapplied;

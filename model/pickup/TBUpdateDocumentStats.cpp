@@ -58,6 +58,7 @@ void TBUpdateDocumentStats::Reset()
     fFieldOnLockedLayer = kFalse;
     fFieldsNeedingRemoval = 0;
     fFieldsWithoutRecord.clear();
+    fCardsTakenOut.clear();
     fFieldsSkipped = 0;
     fMissingRuleSets.clear();
     fRuleSetsNotReapplied.clear();
@@ -81,7 +82,31 @@ void TBUpdateDocumentStats::FieldWithoutRecord(const PMString& dataSource, const
     name.Append(dataSource);
     name.Append(PMString(")", PMString::kDontTranslateDuringCall));
     name.SetTranslatable(kFalse);
-    fFieldsWithoutRecord.insert(name);
+    FieldWithoutItsRecord& entry = fFieldsWithoutRecord[name];
+    entry.fDataSource = dataSource;
+    entry.fKey = key;
+    ++entry.fPlacements;
+}
+
+bool16 TBUpdateDocumentStats::WentWithCard(const FieldWithoutItsRecord& field) const
+{
+    return fCardsTakenOut.count(field.fKey) != 0 ? kTrue : kFalse;
+}
+
+uint32 TBUpdateDocumentStats::GetFieldsNeedingRemoval() const
+{
+    uint32 gone = 0;
+    for (const auto& [name, field] : fFieldsWithoutRecord)
+        if (WentWithCard(field)) gone += field.fPlacements;
+    return gone < fFieldsNeedingRemoval ? fFieldsNeedingRemoval - gone : 0;
+}
+
+std::set<PMString> TBUpdateDocumentStats::GetFieldsWithoutRecord() const
+{
+    std::set<PMString> staying;
+    for (const auto& [name, field] : fFieldsWithoutRecord)
+        if (!WentWithCard(field)) staying.insert(name);
+    return staying;
 }
 
 PMString TBUpdateDocumentStats::GetDocumentMessage() const
@@ -132,10 +157,30 @@ PMString TBUpdateDocumentStats::GetUpdateMessage(const char* location) const
                                CreateCommaSeparatedList(fOtherDataSources.begin(), fOtherDataSources.end()));
         AppendSeparated(message, clause);
     }
-    if (fFieldsNeedingRemoval != 0) AppendSeparated(message, Translated("0x53500kTBSomeFieldsNeedRemovingTextKey"));
-    if (!fFieldsWithoutRecord.empty()) {
+    // The records whose cards went, each data source's keys together: "A, B (Products)".
+    std::map<PMString, std::set<PMString>> cardsGone;
+    for (const auto& [name, field] : fFieldsWithoutRecord)
+        if (WentWithCard(field)) cardsGone[field.fDataSource].insert(field.fKey);
+    if (!cardsGone.empty()) {
+        PMString cards;
+        cards.SetTranslatable(kFalse);
+        for (const auto& [dataSource, keys] : cardsGone) {
+            if (cards.CharCount() > 0) cards.Append(PMString("; ", PMString::kDontTranslateDuringCall));
+            cards.Append(CreateCommaSeparatedList(keys.begin(), keys.end()));
+            cards.Append(PMString(" (", PMString::kDontTranslateDuringCall));
+            cards.Append(dataSource);
+            cards.Append(PMString(")", PMString::kDontTranslateDuringCall));
+        }
+        PMString clause = Translated("0x53500kTBCardsOfGoneRecordsTakenOutTextKey");
+        TBStringUtils::Replace(clause, PMString("~1", PMString::kDontTranslateDuringCall), cards);
+        AppendSeparated(message, clause);
+    }
+    if (GetFieldsNeedingRemoval() != 0)
+        AppendSeparated(message, Translated("0x53500kTBSomeFieldsNeedRemovingTextKey"));
+    const std::set<PMString> staying = GetFieldsWithoutRecord();
+    if (!staying.empty()) {
         PMString clause = Translated("0x53500kTBFieldsWithoutRecordTextKey");
-        clause.Append(CreateCommaSeparatedList(fFieldsWithoutRecord.begin(), fFieldsWithoutRecord.end()));
+        clause.Append(CreateCommaSeparatedList(staying.begin(), staying.end()));
         AppendSeparated(message, clause);
     }
     if (fFieldsSkipped != 0)

@@ -62,6 +62,9 @@ private:
     struct Unplaced {
         std::vector<WideString> fRules;
         std::vector<PMString> fProducts;
+        // And the keys of the records whose cards were taken out because the data no longer
+        // holds them under their parent.
+        std::vector<PMString> fCardsTakenOut;
         void AddRule(const WideString& name);
         void AddProduct(const PMString& key);
     };

@@ -188,6 +188,9 @@ ErrorCode TBRuleSetFacade::_ReApplyRuleSet(bool16 force, bool16* changed, RangeD
             }
             sequence.SetState(0);
         }
+        // The step stands: the cards it took out are gone for good.
+        if (stats)
+            for (const PMString& key : unplaced.fCardsTakenOut) stats->CardTakenOut(key);
         if (changed && textChanged) *changed = kTrue;
         // What could be brought up to date stays so; the rules that could not are named.
         if (!unplaced.fRules.empty()) throw TBError(kFailure, UnplacedRulesText(unplaced.fRules), kTrue);
@@ -307,7 +310,14 @@ int32 TBRuleSetFacade::UpdateForMarker_ProcessRange(bool16 force, const RangeDat
 
     if (!pending.empty()) {
         textChanged = kTrue;
-        for (int32 p = pending.Length() - 1; p >= 0; --p) ProcessDelete(text, pending[p].Start(), pending[p].Length());
+        for (int32 p = pending.Length() - 1; p >= 0; --p) {
+            const StoredMarker gone = ReadMarker(text, pending[p].Start());
+            if (const TBRecordSet* goneLevel = gone.fSets->GetPaginationLevel())
+                for (const TBRecordTrait& trait : *goneLevel)
+                    if (trait.GetMatchType() == TBRecordTrait::eKeyMatch)
+                        unplaced.fCardsTakenOut.push_back(PMString(trait.GetMatchValue()));
+            ProcessDelete(text, pending[p].Start(), pending[p].Length());
+        }
     }
 
     bool16 outOfDate = kTrue;

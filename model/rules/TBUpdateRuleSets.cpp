@@ -58,8 +58,13 @@ void ReApplyWholeStory(ITBRuleSetFacade* facade, TBUpdateDocumentStats* stats)
     // run's summary beside its count, not into an alert of its own.
     std::optional<TBRunMessages> notes;
     if (stats) notes.emplace();
-    const ErrorCode result = facade->ReApplyRuleSet(&changed, nullptr, nullptr);
+    // The story's own counts stay out of the run's summary; only the cards it took out reach it,
+    // so that the fields that went with them are not named as still placed.
+    TBUpdateDocumentStats story;
+    const ErrorCode result = facade->ReApplyRuleSet(&changed, nullptr, stats ? &story : nullptr);
     if (!stats) return;
+    for (const PMString& key : story.GetCardsTakenOut()) stats->CardTakenOut(key);
+    for (const PMString& note : story.GetNotes()) stats->AddNote(note);
     if (!notes->IsEmpty()) stats->AddNote(notes->Take());
     if (result != kSuccess)
         stats->AddRuleSetNotReapplied(facade->GetAppliedRuleSet());

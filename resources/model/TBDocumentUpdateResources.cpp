@@ -39,6 +39,8 @@ void AddDocumentUpdateResources(PlugInResources& r)
                          "Some fields show records or fields that no longer exist and need removing."},
                         {"0x53500kTBFieldsWithoutRecordTextKey",
                          "These placed fields show records their data sources no longer have: "},
+                        {"0x53500kTBCardsOfGoneRecordsTakenOutTextKey",
+                         "The cards of ~1 were taken out by the rule set applied again: their records are gone."},
                         {"0x53500kTBOneFieldSkippedTextKey",
                          "~1 formatting-rule or imported-text field was left as it is: fields of these kinds "
                          "cannot be updated yet."},

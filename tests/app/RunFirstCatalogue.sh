@@ -18,6 +18,7 @@
 #   RunFirstCatalogue.sh update <host> <example>
 #     The saved catalogue brought up to date by update.txt and pages.lua after a price changed,
 #     two products were deleted and three added in products.csv: the synchronisation's counts,
+#     the summary telling the deleted products' cards taken out (no field of theirs as placed),
 #     every current product in the PDF with its price and none deleted, the new ones after the
 #     others in the data's order, no gap left; three more products later take a page added,
 #     and with thirty products left the pages emptied at the end are taken out.
@@ -326,9 +327,13 @@ PY
     update_catalogue again.txt
     grep -q 'Synchronization complete[.]\\r\\r3 new records\\r1 updated record\\r2 deleted records' updated.txt ||
         { grep alert updated.txt; fail "no counts shown"; }
-    # The update names each placed field whose record is gone before the rule set takes its card out.
-    grep -q 'These placed fields show records their data sources no longer have: \\"Description\\" of FC-004 (Products)' updated.txt ||
-        { grep alert updated.txt; fail "the fields without their record are not named"; }
+    # The rule set applied again took the cards of the deleted products out, and their fields
+    # with them: the summary says the cards went, and names no field as still placed.
+    grep -q 'The cards of FC-004, FC-010 (Products) were taken out by the rule set applied again: their records are gone[.]' updated.txt ||
+        { grep alert updated.txt; fail "the cards taken out are not told"; }
+    if grep -q 'These placed fields show records\|need removing' updated.txt; then
+        grep alert updated.txt; fail "fields that went with their cards are named as still placed"
+    fi
     grep -q 'saved as .*/Catalogue.tzdoc$' updated.txt || { tail updated.txt; fail "the catalogue was not saved in place"; }
     verify again.txt 6
     # Three more products: they take a page added at the end.

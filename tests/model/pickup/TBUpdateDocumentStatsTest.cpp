@@ -70,6 +70,39 @@ TEST_F(TBUpdateDocumentStatsTest, EveryClauseInItsPlaceWithNamesOnceAndSorted)
     EXPECT_FALSE(message.IsTranslatable()) << "shown as it stands";
 }
 
+// Fields whose records are gone: those that went with a card taken out are told as the card,
+// those still in the document are named, and only they still need removing.
+TEST_F(TBUpdateDocumentStatsTest, FieldsThatWentWithTheirCardsAreNotNamedAsPlaced)
+{
+    auto text = [](const char* value) { return PMString(value, PMString::kDontTranslateDuringCall); };
+    TBUpdateDocumentStats stats;
+    for (const char* key : {"FC-017", "FC-004", "FC-004", "Z9"}) {
+        stats.FieldWithoutRecord(text("Products"), text(key), text("Name"));
+        stats.FieldWithoutRecord(text("Products"), text(key), text("Description"));
+    }
+    stats.FieldWithoutRecord(text("Stock"), text("S1"), text("Count"));
+    stats.FieldNeedsRemoving();  // a field its record no longer has
+    EXPECT_EQ(stats.GetFieldsNeedingRemoval(), 10u);
+    for (const char* key : {"FC-004", "FC-017", "S1", "NOFIELDS"}) stats.CardTakenOut(text(key));
+
+    EXPECT_EQ(stats.GetFieldsNeedingRemoval(), 3u) << "Z9's two placements and the field without its field";
+    EXPECT_EQ(stats.GetDocumentMessage().GetUTF8String(),
+              "No fields were updated in the document."
+              "\r\rThe cards of FC-004, FC-017 (Products); S1 (Stock) were taken out by the rule set applied again: "
+              "their records are gone."
+              "\r\rSome fields show records or fields that no longer exist and need removing."
+              "\r\rThese placed fields show records their data sources no longer have: \"Description\" of Z9 "
+              "(Products), \"Name\" of Z9 (Products)");
+
+    stats.Reset();
+    stats.FieldWithoutRecord(text("Products"), text("FC-004"), text("Name"));
+    EXPECT_EQ(stats.GetDocumentMessage().GetUTF8String(),
+              "No fields were updated in the document."
+              "\r\rSome fields show records or fields that no longer exist and need removing."
+              "\r\rThese placed fields show records their data sources no longer have: \"Name\" of FC-004 (Products)")
+        << "a reset forgets the cards taken out";
+}
+
 TEST_F(TBUpdateDocumentStatsTest, ResetKeepsTableRulesAndOtherDataSources)
 {
     TBUpdateDocumentStats stats;
