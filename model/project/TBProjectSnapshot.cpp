@@ -25,7 +25,6 @@
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
 #include "TBValueStore.h"
-#include "base/ByteStream.h"
 #include "base/FileReplacer.h"
 #include "base/FileStream.h"
 #include "base/FileUtils.h"
@@ -312,121 +311,6 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
     return digests;
 }
 
-// A column's part of the column form made on a thread of its own: the bytes a writer passes on,
-// kept as they come until the snapshot's writer takes them in the columns' order.
-class SnapshotColumnSection final : public ByteStream {
-public:
-    explicit SnapshotColumnSection(bool16 swapping) : ByteStream(/*writing=*/true) { SetSwapping(swapping); }
-    ~SnapshotColumnSection() override { Forget(); }
-    SnapshotColumnSection(const SnapshotColumnSection&) = delete;
-    SnapshotColumnSection& operator=(const SnapshotColumnSection&) = delete;
-
-    int64 Seek(int64, SeekFrom) override
-    {
-        // Written straight through; nothing seeks in it.
-        SetStreamState(kStreamStateFailure);
-        return fSize;
-    }
-    int64 GetPosition() const override { return static_cast<int64>(fSize); }
-    void Flush() override {}
-    void Close() override {}
-    void PassTo(TBStreamBlockWriter& writer) const
-    {
-        for (size_t b = 0; b < fBlocks.size(); ++b)
-            writer.Bytes(fBlocks[b], b + 1 < fBlocks.size() ? kBlock : fSize - b * kBlock);
-    }
-    void Forget()
-    {
-        for (uint8* block : fBlocks) TBLargeBlocks::Free(block, kBlock);
-        fBlocks.clear();
-        fSize = 0;
-    }
-
-protected:
-    size_t ReadRaw(void*, size_t) override { return 0; }
-    size_t WriteRaw(const void* buffer, size_t count) override
-    {
-        const auto* bytes = static_cast<const uint8*>(buffer);
-        for (size_t left = count; left > 0;) {
-            const size_t at = fSize % kBlock;
-            if (at == 0) fBlocks.push_back(static_cast<uint8*>(TBLargeBlocks::Allocate(kBlock)));
-            const size_t now = std::min(left, kBlock - at);
-            std::memcpy(fBlocks.back() + at, bytes, now);
-            bytes += now;
-            left -= now;
-            fSize += now;
-        }
-        return count;
-    }
-
-private:
-    // Whole huge pages of their own, given back to the system with the section: in the heap,
-    // a column's worth of small blocks freed on each thread stayed held by its arena.
-    static constexpr size_t kBlock = TBLargeBlocks::kHugePage;
-    std::vector<uint8*> fBlocks;
-    size_t fSize = 0;
-};
-
-// The flag bytes and texts of column `c` of the rows `rows` of `store`, then the bytes the texts
-// took, as the column form has them.
-void WriteSnapshotStoreColumn(TBStreamBlockWriter& writer, const TBValueStore& store, const std::vector<uint32>& rows,
-                              int32 c)
-{
-    for (const uint32 row : rows) writer.Byte(store.GetFlags(row, c));
-    const uint64 bytes = TBColumnTexts::Write(
-        writer, rows.size(), [&](size_t p) { return TBColumnTexts::Cell(store.GetContent(rows[p], c)); });
-    // A reader checks that the column's texts ended there.
-    writer.Int64(static_cast<int64>(bytes));
-}
-
-// Rows of a store whose columns are written on several threads: below this the threads cost
-// more than they take off.
-constexpr size_t kSnapshotRowsSpread = 16384;
-// Rows a thread takes the digests of at a time.
-constexpr size_t kSnapshotDigestRowsATask = 16384;
-
-// The records of one store from `rows`, their columns written and their digests taken on the
-// machine's cores: each column's part is made whole on one thread, and the parts are written
-// in the columns' order, so the bytes are those of one thread; each digest is taken over its
-// row's cells in the columns' order, as one thread takes it. Columns are made a round at a time,
-// as many as there are threads, so that no more than a round's parts are held at once.
-void WriteSnapshotStoreColumnsSpread(TBStreamBlockWriter& writer, IPMStream* stream, const TBValueStore& store,
-                                     const std::vector<uint32>& rows, int32 fields, std::vector<uint64>* digests,
-                                     TBColumnWorkers& workers, size_t threads)
-{
-    const auto columns = static_cast<size_t>(fields);
-    for (size_t round = 0; round < columns; round += threads) {
-        const size_t count = std::min(threads, columns - round);
-        std::vector<std::unique_ptr<SnapshotColumnSection>> sections(count);
-        for (auto& section : sections) section = std::make_unique<SnapshotColumnSection>(stream->GetSwapping());
-        workers.Run(count, [&](size_t k) {
-            TBStreamBlockWriter out(sections[k].get(), /*ahead=*/false);
-            WriteSnapshotStoreColumn(out, store, rows, static_cast<int32>(round + k));
-        });
-        for (auto& section : sections) {
-            section->PassTo(writer);
-            section->Forget();
-        }
-    }
-    if (!digests) return;
-    TBRowHash begun;
-    SnapshotDigestBegin(begun, fields, &store);
-    digests->resize(rows.size());
-    const size_t tasks = (rows.size() + kSnapshotDigestRowsATask - 1) / kSnapshotDigestRowsATask;
-    workers.Run(tasks, [&](size_t t) {
-        const size_t end = std::min(rows.size(), (t + 1) * kSnapshotDigestRowsATask);
-        for (size_t p = t * kSnapshotDigestRowsATask; p < end; ++p) {
-            uint64 state = begun.State();
-            for (int32 c = 0; c < fields; ++c) {
-                TBRowHash hash = TBRowHash::Resume(state);
-                SnapshotDigestCell(hash, store, rows[p], c);
-                state = hash.State();
-            }
-            (*digests)[p] = TBRowHash::Resume(state).Value();
-        }
-    });
-}
-
 // The records from `first` to `last` in the column form; `digests`, when given, receives each
 // record's digest (SnapshotRowDigests) where the writing can take it along, and `memo`, when
 // given, notes them.
@@ -447,18 +331,6 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     if (cells) {
         rows.reserve(static_cast<size_t>(last - first));
         for (ITBRecord* record : records()) rows.push_back(static_cast<const TBRecord*>(record)->GetRow());
-    }
-    const size_t beside = store && rows.size() >= kSnapshotRowsSpread && fields > 1
-                              ? TBColumnWorkers::Beside(static_cast<size_t>(fields - 1))
-                              : 0;
-    if (beside > 0) {
-        TBColumnWorkers workers(beside);
-        WriteSnapshotStoreColumnsSpread(writer, stream, *store, rows, fields, digests, workers, beside + 1);
-        if (!digests || !memo) return;
-        memo->Begin(fields);
-        for (size_t p = 0; p < rows.size(); ++p) memo->Note(*store, rows[p], (*digests)[p]);
-        memo->End();
-        return;
     }
     // The digests are taken on in `digests`, a word each.
     if (store && digests) {

@@ -414,8 +414,7 @@ private:
     std::thread fThread;
 };
 
-TBStreamBlockWriter::TBStreamBlockWriter(IPMStream* stream, bool ahead)
-    : fStream(stream), fSwapped(stream->GetSwapping() != kFalse), fMayGoAhead(ahead)
+TBStreamBlockWriter::TBStreamBlockWriter(IPMStream* stream) : fStream(stream), fSwapped(stream->GetSwapping() != kFalse)
 {
 }
 
@@ -433,7 +432,7 @@ TBStreamBlockWriter::~TBStreamBlockWriter()
 void TBStreamBlockWriter::Pass()
 {
     if (fUsed == 0) return;
-    if (!fAhead && fMayGoAhead && ++fPassed > kPassedAlone) {
+    if (!fAhead && ++fPassed > kPassedAlone) {
         try {
             fAhead = std::make_unique<Ahead>(fStream);
         } catch (const std::system_error&) {

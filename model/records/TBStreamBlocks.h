@@ -164,9 +164,7 @@ private:
 // writer's owner may then use again itself.
 class TBStreamBlockWriter {
 public:
-    // `ahead` false keeps the transfers on the writer's thread: a stream in memory gains
-    // nothing from a thread of its own.
-    explicit TBStreamBlockWriter(IPMStream* stream, bool ahead = true);
+    explicit TBStreamBlockWriter(IPMStream* stream);
     ~TBStreamBlockWriter();
     TBStreamBlockWriter(const TBStreamBlockWriter&) = delete;
     TBStreamBlockWriter& operator=(const TBStreamBlockWriter&) = delete;
@@ -266,7 +264,6 @@ private:
     class Ahead;
     IPMStream* fStream;
     bool fSwapped;
-    bool fMayGoAhead;
     size_t fUsed = 0;
     size_t fPassed = 0;
     std::unique_ptr<Ahead> fAhead;
