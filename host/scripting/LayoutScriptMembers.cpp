@@ -495,18 +495,10 @@ IScript* AddItem(IScript* parent, const ObjectScriptElement& type, const ScriptM
     }
     // The other properties in the order the type declares them, so that the result does not
     // depend on the order a script wrote them in.
-    const std::string madeName = NameOf(script.get()) + ": ";
-    for (const auto& packet : type.Properties(1)) {
-        const ScriptID id = packet.fElement->GetScriptID();
-        const ScriptData* given = value(id);
-        if (id == kGeometricBoundsProperty || !given) continue;
-        PMString text;
-        if (members.SetProperty(script.get(), id, *given, text) == kSuccess) continue;
-        std::string why = text.GetUTF8String();
-        if (why.rfind(madeName, 0) == 0) why.erase(0, madeName.size());
+    reason = SetMadeProperties(script.get(), type, members, record, kGeometricBoundsProperty);
+    if (!reason.empty()) {
         step.Abort();
-        return fail(packet.fElement->GetFormattedName(EngineContext(), kPropertyElementType).GetUTF8String() + ": " +
-                    why);
+        return fail(reason);
     }
     return script.forget();
 }

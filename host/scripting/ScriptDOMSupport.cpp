@@ -136,6 +136,25 @@ ErrorCode Refuse(IScript* object, const std::string& reason, PMString& error)
     return kScriptBadValueErr;
 }
 
+std::string SetMadeProperties(IScript* object, const ScriptInfo::ObjectScriptElement& type,
+                              const ScriptMemberProvider& members, const ScriptRecordData& record, ScriptID skip)
+{
+    const std::string madeName = NameOf(object) + ": ";
+    for (const auto& packet : type.Properties(1)) {
+        const ScriptID id = packet.fElement->GetScriptID();
+        const ScriptData* given = nullptr;
+        for (size_t i = 0; i < record.fKeys.size(); ++i)
+            if (record.fKeys[i] == id) given = &record.fValues[i];
+        if (id == skip || !given) continue;
+        PMString text;
+        if (members.SetProperty(object, id, *given, text) == kSuccess) continue;
+        std::string why = text.GetUTF8String();
+        if (why.rfind(madeName, 0) == 0) why.erase(0, madeName.size());
+        return packet.fElement->GetFormattedName(EngineContext(), kPropertyElementType).GetUTF8String() + ": " + why;
+    }
+    return std::string();
+}
+
 bool ReadNumbers(const ScriptData& value, size_t count, std::vector<double>& numbers)
 {
     ScriptListData list;

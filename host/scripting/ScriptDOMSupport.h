@@ -98,6 +98,12 @@ ScriptReturnData Failure(IScript* object, const std::string& reason);
 // The same text for a property setter.
 ErrorCode Refuse(IScript* object, const std::string& reason, PMString& error);
 
+// Sets on `object`, just made, the properties `record` gives but `skip`, each through its own
+// setter in the order `type` declares them (the result does not hang on the order a script
+// wrote them in). Empty when all were taken; else "<property>: <why>" for the first refused.
+std::string SetMadeProperties(IScript* object, const ScriptInfo::ObjectScriptElement& type,
+                              const ScriptMemberProvider& members, const ScriptRecordData& record, ScriptID skip);
+
 // `count` numbers of a list value, or false.
 bool ReadNumbers(const ScriptData& value, size_t count, std::vector<double>& numbers);
 // Why the running script may not open, read or write files (code that comes with data or

@@ -198,20 +198,10 @@ IScript* AddStyle(IScript* document, IStyleInfo::StyleKind kind, const ObjectScr
         return fail("it could not be made" + Because(reason));
     }
     // The other properties in the order the type declares them: the font before its style.
-    const std::string madeName = ScriptDOMSupport::NameOf(script.get()) + ": ";
-    for (const auto& packet : type.Properties(1)) {
-        const ScriptID id = packet.fElement->GetScriptID();
-        const ScriptData* given = nullptr;
-        for (size_t i = 0; i < record.fKeys.size(); ++i)
-            if (record.fKeys[i] == id) given = &record.fValues[i];
-        if (id == kNameProperty || !given) continue;
-        PMString text;
-        if (members.SetProperty(script.get(), id, *given, text) == kSuccess) continue;
-        std::string why = text.GetUTF8String();
-        if (why.rfind(madeName, 0) == 0) why.erase(0, madeName.size());
+    const std::string refused = SetMadeProperties(script.get(), type, members, record, kNameProperty);
+    if (!refused.empty()) {
         step.Abort();
-        return fail(packet.fElement->GetFormattedName(EngineContext(), kPropertyElementType).GetUTF8String() + ": " +
-                    why);
+        return fail(refused);
     }
     return script.forget();
 }
