@@ -1326,6 +1326,16 @@ struct TBRecord::ContentsSeen {
         }
         return found;
     }
+    // The cell given the outcome, as FormatCell of the same content gives it.
+    void Apply(TBValueStore& store, uint32 row, int32 index, const Outcome& outcome, ITBField::Flags before,
+               int32 revision) const
+    {
+        store.SetFormattedCell(
+            row, index, outcome.fState, outcome.fAside,
+            static_cast<ITBField::Flags>(((before & ~kValidBits) | ITBField::kFormattedBuilt | outcome.fValid) &
+                                         ~ITBField::kErroneous),
+            fSetsNumber ? &outcome.fReal : nullptr, revision);
+    }
     void Keep(const Outcome& outcome, TBTextArena::Ref ref, bool erroneous)
     {
         if (fStopped || fKept == kMostOutcomes) return;
@@ -1389,11 +1399,7 @@ bool TBRecord::FormatFreshCellFromStore(TBValueStore& store, uint32 row, int32 i
         seen.Find(store.GetContentRef(row, index), (before & ITBField::kErroneous) != 0);
     if (!outcome) return false;
     // As FormatCell of the same content, the cell holding no formatted text before.
-    store.SetFormattedCell(
-        row, index, outcome->fState, outcome->fAside,
-        static_cast<ITBField::Flags>(((before & ~kValidBits) | ITBField::kFormattedBuilt | outcome->fValid) &
-                                     ~ITBField::kErroneous),
-        seen.fSetsNumber ? &outcome->fReal : nullptr, revision);
+    seen.Apply(store, row, index, *outcome, before, revision);
     return true;
 }
 
@@ -1500,11 +1506,7 @@ bool TBRecord::FormatBuiltCellFromStore(TBValueStore& store, uint32 row, int32 i
                                                                                           : TBTextArena::Text();
     if (record && ((before & kValidBits) != outcome->fValid || !store.GetFormattedText(row, index).Equals(shown)))
         record->SetTimeStampAsNow();
-    store.SetFormattedCell(
-        row, index, outcome->fState, outcome->fAside,
-        static_cast<ITBField::Flags>(((before & ~kValidBits) | ITBField::kFormattedBuilt | outcome->fValid) &
-                                     ~ITBField::kErroneous),
-        seen.fSetsNumber ? &outcome->fReal : nullptr, revision);
+    seen.Apply(store, row, index, *outcome, before, revision);
     return true;
 }
 
