@@ -237,6 +237,44 @@ struct SnapshotHeaders {
     }
 };
 
+// The headers of `count` records at `at` of `file` (SnapshotHeaders' four arrays one after
+// the other), read a block of records at a time, each array from a stream of its own: read
+// whole beside the columns, they held 14 bytes a record (fresh pages, zeroed) until the last
+// column was read.
+class SnapshotHeaderBlocks {
+public:
+    static constexpr size_t kRecords = 1024;
+
+    bool Open(const std::filesystem::path& file, bool swapped, int64 at, size_t count)
+    {
+        const int64 counted = static_cast<int64>(count);
+        const int64 starts[4] = {at, at + 4 * counted, at + 6 * counted, at + 10 * counted};
+        for (size_t k = 0; k < 4; ++k) {
+            fStreams[k].reset(FileStream::OpenForBufferedRead(file));
+            if (!fStreams[k]) return false;
+            fStreams[k]->SetSwapping(swapped ? kTrue : kFalse);
+            if (fStreams[k]->Seek(starts[k], IPMStream::kSeekFromStart) != starts[k]) return false;
+            fReaders[k] = std::make_unique<TBStreamBlockReader>(fStreams[k].get());
+        }
+        return true;
+    }
+    // The next `count` records' headers into `headers`; false for a file that gives out.
+    bool Next(size_t count, SnapshotHeaders& headers)
+    {
+        headers.Resize(count);
+        fReaders[0]->Integers(headers.fStatuses.data(), count);
+        fReaders[1]->Integers(headers.fStates.data(), count);
+        fReaders[2]->Integers(headers.fStamps.data(), count);
+        fReaders[3]->Integers(headers.fIndices.data(), count);
+        return std::all_of(std::begin(fReaders), std::end(fReaders), [](const auto& reader) { return reader->Good(); });
+    }
+
+private:
+    // Each reader goes before its stream.
+    InterfacePtr<IPMStream> fStreams[4];
+    std::unique_ptr<TBStreamBlockReader> fReaders[4];
+};
+
 // Records looked ahead of the one read by the digests' pass over the records themselves.
 constexpr size_t kSnapshotDigestRecordsAhead = 8;
 
@@ -454,25 +492,29 @@ size_t SnapshotColumnReaders(int32 count, int32 fields)
 }
 
 // One column of the column form at `reader`, its flags and texts into the store's rows from
-// `first` on (`flags` and `refs` room for its cells); false for a column that ends elsewhere
-// than it says or is cut short. `cells`, when given, is held while the store takes them.
-bool ReadSnapshotColumn(TBStreamBlockReader& reader, TBValueStore& store, int32 column, uint32 first,
-                        bool namedTexts, std::span<ITBField::Flags> flags, std::span<TBTextArena::Ref> refs,
-                        std::mutex* cells)
+// `first` on, straight into the cells' room there: through rooms of their own first, a million
+// cells' flags and references were copied again, and each reading thread's rooms were fresh
+// pages too. False for a column that ends elsewhere than it says or is cut short (its cells
+// then hold what was read, the store being read aside). `cells`, when given, is held while the
+// store notes the cells written.
+bool ReadSnapshotColumn(TBStreamBlockReader& reader, TBValueStore& store, int32 column, uint32 first, size_t count,
+                        bool namedTexts, std::mutex* cells)
 {
-    reader.Bytes(flags.data(), flags.size());
-    for (ITBField::Flags& cell : flags) cell = static_cast<ITBField::Flags>(cell & ~kSnapshotColumnFlagsDropped);
+    const TBValueStore::ColumnRoom room = store.ColumnCellsRoom(column, first);
+    reader.Bytes(room.fFlags, count);
+    for (size_t i = 0; i < count; ++i)
+        room.fFlags[i] = static_cast<ITBField::Flags>(room.fFlags[i] & ~kSnapshotColumnFlagsDropped);
     const int64 start = reader.Position();
     if (!namedTexts)
-        reader.ArenaTexts(store.Texts(column), refs.data(), refs.size());
-    else if (!TBColumnTexts::Read(reader, store.Texts(column), refs.data(), refs.size()))
+        reader.ArenaTexts(store.Texts(column), room.fRefs, count);
+    else if (!TBColumnTexts::Read(reader, store.Texts(column), room.fRefs, count))
         return false;
     const int64 end = reader.Position();
     // A column that ends elsewhere than it says belongs to another layout.
     if (!reader.Good() || reader.Int64() != end - start || !reader.Good()) return false;
     std::unique_lock<std::mutex> held;
     if (cells) held = std::unique_lock<std::mutex>(*cells);
-    store.SetColumnCells(column, first, flags.data(), refs.data(), static_cast<uint32>(refs.size()));
+    store.ColumnCellsWritten(column, first, static_cast<uint32>(count));
     return true;
 }
 
@@ -502,12 +544,6 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
                 return;
             }
             stream->SetSwapping(swapped ? kTrue : kFalse);
-            // Written first here, where their pages are then made; what the thread's heap keeps of
-            // them once let go is given back after the threads end.
-            const std::unique_ptr<ITBField::Flags[]> flagsRoom(new ITBField::Flags[count]);
-            const std::unique_ptr<TBTextArena::Ref[]> refsRoom(new TBTextArena::Ref[count]);
-            const std::span<ITBField::Flags> flags(flagsRoom.get(), count);
-            const std::span<TBTextArena::Ref> refs(refsRoom.get(), count);
             for (int32 c = next++; c < fields && !bad; c = next++) {
                 int64 at = 0;
                 {
@@ -521,7 +557,7 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
                     return;
                 }
                 TBStreamBlockReader own(stream);
-                if (!ReadSnapshotColumn(own, store, c, first, namedTexts, flags, refs, &cells)) bad = true;
+                if (!ReadSnapshotColumn(own, store, c, first, count, namedTexts, &cells)) bad = true;
             }
         } catch (...) {
             std::lock_guard<std::mutex> held(lock);
@@ -954,10 +990,17 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
     if (fields != fieldCount) throw SnapshotFieldCountMismatch(fields, fieldCount);
     // Rows are made only for records the rest of the file can hold.
     if (int64{count} * (kSmallestColumnRecord + kSmallestColumnCell * fields) > reader.Remaining()) throw failed();
-    SnapshotHeaders headers;
-    if (!headers.Read(reader, static_cast<size_t>(count))) throw failed();
-    missingIndex = headers.AnyIndexMissing();
     const size_t readers = fSnapshotReadFile.empty() || !store ? 1 : SnapshotColumnReaders(count, fields);
+    SnapshotHeaders headers;
+    const int64 headersAt = reader.Position();
+    if (readers > 1) {
+        // Read a block at a time as the records are made (SnapshotHeaderBlocks).
+        reader.Skip(kSmallestColumnRecord * count);
+        if (!reader.Good()) throw failed();
+    } else {
+        if (!headers.Read(reader, static_cast<size_t>(count))) throw failed();
+        missingIndex = headers.AnyIndexMissing();
+    }
     uint32 first = 0;
     if (store && readers > 1) {
         TBColumnWorkers growing(readers - 1);
@@ -974,23 +1017,39 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
             read.Append(record.get());
         }
     };
+    const auto makeRecordsInBlocks = [&] {
+        SnapshotHeaderBlocks blocks;
+        const auto total = static_cast<size_t>(count);
+        if (!blocks.Open(fSnapshotReadFile, reader.Stream()->GetSwapping() != kFalse, headersAt, total))
+            throw failed();
+        read.Reserve(count);
+        for (size_t from = 0; from < total; from += SnapshotHeaderBlocks::kRecords) {
+            const size_t now = std::min(SnapshotHeaderBlocks::kRecords, total - from);
+            if (!blocks.Next(now, headers)) throw failed();
+            missingIndex = missingIndex || headers.AnyIndexMissing();
+            for (size_t i = 0; i < now; ++i) {
+                TBRefCountedPtr<TBRecord> record(new TBRecord(store, first + static_cast<uint32>(from + i)), kTrue);
+                headers.Give(i, *record);
+                read.Append(record.get());
+            }
+        }
+    };
     // The columns are independent, each of its own arena: a large snapshot in a file of its own
     // reads them on several threads (most of a reopen's time is the system's zeroing of the
     // pages the texts, the rows and the records take, on whichever thread first writes them),
     // while this thread makes the records (only this thread makes records).
     if (readers > 1) {
         if (!ReadSnapshotColumnsOnThreads(reader, *store, fields, first, static_cast<size_t>(count), namedTexts,
-                                          fSnapshotReadFile, readers, makeRecords))
+                                          fSnapshotReadFile, readers, makeRecordsInBlocks))
             throw failed();
         return;
     }
     makeRecords();
     // A column's flags and texts are read together and given to the store at once: cell by
     // cell, each took a call and a look at its room.
-    std::vector<TBTextArena::Ref> refs(static_cast<size_t>(count));
-    std::vector<ITBField::Flags> flags(static_cast<size_t>(count));
     for (int32 c = 0; c < fields; ++c)
-        if (!ReadSnapshotColumn(reader, *store, c, first, namedTexts, flags, refs, nullptr)) throw failed();
+        if (!ReadSnapshotColumn(reader, *store, c, first, static_cast<size_t>(count), namedTexts, nullptr))
+            throw failed();
 }
 
 void TBProject::_ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* store, int32 fieldCount, int64 start,

@@ -306,14 +306,22 @@ void TBStreamBlockReader::ArenaTexts(TBTextArena& arena, TBTextArena::Ref* refs,
 void TBStreamBlockReader::SkipArenaTexts(size_t count)
 {
     for (; count > 0 && !fShort; --count) {
-        // Most texts have a prefix of one byte and lie within the read-ahead.
-        if (fAt < fLength && fBuffer[fAt] < 0x80) {
-            const uint8 prefix = fBuffer[fAt];
-            const size_t bytes = 1 + static_cast<size_t>(prefix >> 1) * ((prefix & 1) ? 2 : 1);
-            if (bytes <= fLength - fAt) {
-                fAt += bytes;
-                continue;
+        // Most texts have a prefix of one byte and lie within the read-ahead: those are passed
+        // over with the position in a local, which the bytes read cannot be taken to change (as
+        // they could the member), so that each text costs a load and an add.
+        {
+            const uint8* bytes = fBuffer.data();
+            const size_t length = fLength;
+            size_t at = fAt;
+            while (count > 0 && at < length) {
+                const uint8 prefix = bytes[at];
+                const size_t next = 1 + (static_cast<size_t>(prefix >> 1) << (prefix & 1));
+                if (prefix >= 0x80 || next > length - at) break;
+                at += next;
+                --count;
             }
+            fAt = at;
+            if (count == 0) return;
         }
         // Seven bits a byte, the high bit on every byte but the last, five at most.
         uint64 prefix = 0;

@@ -177,11 +177,24 @@ uint32 TBValueStore::AddRows(uint32 count, TBColumnWorkers* workers)
 void TBValueStore::SetColumnCells(int32 column, uint32 first, const ITBField::Flags* flags,
                                   const TBTextArena::Ref* refs, uint32 count)
 {
+    if (count == 0) return;
+    const ColumnRoom room = ColumnCellsRoom(column, first);
+    std::copy(flags, flags + count, room.fFlags);
+    std::copy(refs, refs + count, room.fRefs);
+    ColumnCellsWritten(column, first, count);
+}
+
+TBValueStore::ColumnRoom TBValueStore::ColumnCellsRoom(int32 column, uint32 first)
+{
+    Column& c = Col(column);
+    return {c.fFlags.data() + first, c.fContent.data() + first};
+}
+
+void TBValueStore::ColumnCellsWritten(int32 column, uint32 first, uint32 count)
+{
     Column& c = Col(column);
     if (count == 0) return;
     ++fCellChanges;
-    std::copy(flags, flags + count, c.fFlags.begin() + first);
-    std::copy(refs, refs + count, c.fContent.begin() + first);
     // Rows made since the last mark bear the present one already.
     if (first < fRowsAtLastMark) std::fill(fRowEdits.begin() + first, fRowEdits.begin() + first + count, fEditMark);
     if (!c.fState.empty())

@@ -289,7 +289,7 @@ TEST(TBStreamBlocksTest, ATextReadIntoAnArenaIsTheTextItsUnitsAre)
 // Texts in the arena's form read in a row are the texts read one by one: short and narrow (many,
 // across the reader's fills and the arena's chunks), wide, empty, of a longer prefix and longer
 // than the read-ahead; the reader stands after them. A stream cut among them leaves the reader
-// short and the texts after the cut empty.
+// short and the texts after the cut empty; passed over in a row, they leave the reader as read.
 TEST(TBStreamBlocksTest, ArenaTextsReadInARowAreTheTextsReadOneByOne)
 {
     std::vector<std::u16string> texts;
@@ -340,6 +340,17 @@ TEST(TBStreamBlocksTest, ArenaTextsReadInARowAreTheTextsReadOneByOne)
     EXPECT_FALSE(good);
     EXPECT_EQ(refs.back(), TBTextArena::kEmpty);
     EXPECT_EQ(cutArena.Get(refs[1]).Units(), texts[1]) << "the texts before the cut read";
+
+    // Passed over in a row, the same texts leave the reader where reading them does.
+    MemoryStream whole(bytes);
+    TBStreamBlockReader passing(&whole);
+    passing.SkipArenaTexts(texts.size());
+    EXPECT_TRUE(passing.Good());
+    EXPECT_EQ(passing.Int32(), 77);
+    MemoryStream cutShort(cut);
+    TBStreamBlockReader passingCut(&cutShort);
+    passingCut.SkipArenaTexts(texts.size());
+    EXPECT_FALSE(passingCut.Good());
 }
 
 // Stored texts against streamed ones that differ in one byte of one unit, narrow and wide,
