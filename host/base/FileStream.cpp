@@ -2,6 +2,8 @@
 
 #include "base/IDFile.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -16,6 +18,8 @@ namespace {
 
 // Large enough that the file sees few writes, small enough to cost nothing beside the data.
 constexpr size_t kPendingLimit = size_t{1} << 16;
+// The bytes a stream that writes back ahead gives to the disk's writes at a time.
+constexpr int64 kWriteBackRun = int64{8} << 20;
 
 }  // namespace
 
@@ -115,6 +119,11 @@ bool FileStream::WriteAt(const uint8* bytes, size_t count)
     const bool written = placed && std::fwrite(bytes, 1, count, fFile) == count;
     fPendingAt += static_cast<int64>(count);
     fFilePosition = written ? fBase + fPendingAt : -1;
+    if (written && fWriteBack && fFilePosition - fWrittenBack >= kWriteBackRun && std::fflush(fFile) == 0) {
+        // Only started, not waited for: a file system that cannot is synced at the end as before.
+        (void)::sync_file_range(fileno(fFile), fWrittenBack, fFilePosition - fWrittenBack, SYNC_FILE_RANGE_WRITE);
+        fWrittenBack = fFilePosition;
+    }
     return written;
 }
 

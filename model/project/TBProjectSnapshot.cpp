@@ -176,9 +176,10 @@ void SnapshotDigestCell(TBRowHash& hash, const TBValueStore& store, uint32 row, 
 constexpr ptrdiff_t kSnapshotRecordsAhead = 8;
 
 // The records' headers of the column form (status, product state, time stamp and index), each
-// kind of every record after the other. Gathered in one pass over the records and then written,
-// read whole and then given to each record as it is made: a pass over the records for each
-// kind fetched every record four times. The records are of TBRecord itself
+// kind of every record after the other. An append gathers them on its digests' pass over the
+// records and then writes them (a whole write takes each kind in a pass of its own,
+// WriteSnapshotHeaders, rather than hold them all); a read takes them whole and then gives them
+// to each record as it is made. The records are of TBRecord itself
 // (SnapshotColumnsFit, and the readers below make no other): each is read without a call.
 struct SnapshotHeaders {
     std::vector<int32, TBLargeBlockAllocator<int32>> fStatuses;
@@ -218,15 +219,6 @@ struct SnapshotHeaders {
         fStates[p] = record.TBRecord::GetProductStateFlags();
         fStamps[p] = static_cast<int32>(record.TBRecord::GetTimeStamp());
         fIndices[p] = record.TBRecord::GetIndex();
-    }
-    void Gather(ITBRecord* const* first, ITBRecord* const* last)
-    {
-        const auto count = static_cast<size_t>(last - first);
-        Resize(count);
-        for (size_t p = 0; p < count; ++p) {
-            if (count - p > kSnapshotRecordsAhead) TBPrefetch(first[p + kSnapshotRecordsAhead]);
-            Take(p, *static_cast<const TBRecord*>(first[p]));
-        }
     }
     void Write(TBStreamBlockWriter& writer) const
     {
@@ -349,48 +341,88 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
     return digests;
 }
 
+// The records' headers as SnapshotHeaders writes them, each kind in a pass of its own over the
+// records: gathered whole first, they held 14 bytes a record beside the records while the columns
+// were written.
+void WriteSnapshotHeaders(TBStreamBlockWriter& writer, ITBRecord* const* first, ITBRecord* const* last)
+{
+    const auto count = static_cast<size_t>(last - first);
+    const auto each = [&](auto write) {
+        for (size_t p = 0; p < count; ++p) {
+            if (count - p > kSnapshotRecordsAhead) TBPrefetch(first[p + kSnapshotRecordsAhead]);
+            write(*static_cast<const TBRecord*>(first[p]));
+        }
+    };
+    each([&](const TBRecord& record) { writer.Int32(record.TBRecord::GetSynchroniseStatus()); });
+    each([&](const TBRecord& record) { writer.Int16(record.TBRecord::GetProductStateFlags()); });
+    each([&](const TBRecord& record) { writer.Int32(static_cast<int32>(record.TBRecord::GetTimeStamp())); });
+    each([&](const TBRecord& record) { writer.Int32(record.TBRecord::GetIndex()); });
+}
+
+// The rows of records whose fields are all cells of one store: most often (a first load's, a
+// whole write's) the store's rows in their order, told by the first one without an array.
+class SnapshotColumnRows {
+public:
+    SnapshotColumnRows(ITBRecord* const* first, ITBRecord* const* last) : fCount(static_cast<size_t>(last - first))
+    {
+        if (fCount == 0) return;
+        fFirst = static_cast<const TBRecord*>(*first)->GetRow();
+        for (size_t p = 1; p < fCount; ++p) {
+            if (fCount - p > kSnapshotRecordsAhead) TBPrefetch(first[p + kSnapshotRecordsAhead]);
+            if (static_cast<const TBRecord*>(first[p])->GetRow() == fFirst + p) continue;
+            fRows.reserve(fCount);
+            for (size_t q = 0; q < fCount; ++q) fRows.push_back(static_cast<const TBRecord*>(first[q])->GetRow());
+            return;
+        }
+    }
+    size_t Count() const { return fCount; }
+    uint32 RowOf(size_t p) const { return fRows.empty() ? fFirst + static_cast<uint32>(p) : fRows[p]; }
+    // Record p is row p of its store, for every record.
+    bool AreTheStoresRows() const { return fRows.empty() && fFirst == 0; }
+
+private:
+    size_t fCount;
+    uint32 fFirst = 0;
+    std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;
+};
+
 // The records from `first` to `last` in the column form; `digests`, when given, receives each
 // record's digest (SnapshotRowDigests) where the writing can take it along, and `memo`, when
 // given, notes them.
 void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32 fields, IPMStream* stream,
-                          std::vector<uint64>* digests = nullptr, TBRowDigestMemo* memo = nullptr)
+                          TBSharedDigests* digests = nullptr, TBRowDigestMemo* memo = nullptr)
 {
     TBStreamBlockWriter writer(stream);
     writer.Int32(fields);
     // A span rather than a ranges::subrange, which clang 14 cannot take with this library.
     const auto records = [&] { return std::span<ITBRecord* const>(first, last); };
-    SnapshotHeaders headers;
-    headers.Gather(first, last);
-    headers.Write(writer);
+    WriteSnapshotHeaders(writer, first, last);
     // Rows of one store without objects are read from its columns alone.
     const bool cells = first != last && TBRecord::FormattedEntries::Fits(first, last);
     const TBValueStore* store = cells ? static_cast<const TBRecord*>(*first)->GetStore() : nullptr;
-    std::vector<uint32> rows;
-    if (cells) {
-        rows.reserve(static_cast<size_t>(last - first));
-        for (ITBRecord* record : records()) rows.push_back(static_cast<const TBRecord*>(record)->GetRow());
-    }
-    // The digests are taken on in `digests`, a word each.
+    const SnapshotColumnRows rows = cells ? SnapshotColumnRows(first, last) : SnapshotColumnRows(first, first);
+    // The digests are taken on in `taken`, a word each.
+    auto taken = std::make_shared<std::vector<uint64>>();
     if (store && digests) {
         TBRowHash begun;
         SnapshotDigestBegin(begun, fields, store);
-        digests->assign(rows.size(), begun.State());
+        taken->assign(rows.Count(), begun.State());
     }
     for (int32 c = 0; c < fields; ++c) {
         uint64 bytes = 0;
         if (store) {
             // The digest takes each cell's flags and reference where the writing reads the flags:
             // a pass of its own read them all again.
-            for (size_t p = 0; p < rows.size(); ++p) {
+            for (size_t p = 0; p < rows.Count(); ++p) {
                 if (digests) {
-                    TBRowHash hash = TBRowHash::Resume((*digests)[p]);
-                    SnapshotDigestCell(hash, *store, rows[p], c);
-                    (*digests)[p] = hash.State();
+                    TBRowHash hash = TBRowHash::Resume((*taken)[p]);
+                    SnapshotDigestCell(hash, *store, rows.RowOf(p), c);
+                    (*taken)[p] = hash.State();
                 }
-                writer.Byte(store->GetFlags(rows[p], c));
+                writer.Byte(store->GetFlags(rows.RowOf(p), c));
             }
-            bytes = TBColumnTexts::Write(writer, rows.size(), [&](size_t p) {
-                return TBColumnTexts::Cell(store->GetContent(rows[p], c));
+            bytes = TBColumnTexts::Write(writer, rows.Count(), [&](size_t p) {
+                return TBColumnTexts::Cell(store->GetContent(rows.RowOf(p), c));
             });
         } else {
             for (ITBRecord* record : records()) {
@@ -410,13 +442,19 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     }
     if (!digests) return;
     if (!store) {
-        *digests = SnapshotRowDigests(first, last, fields, nullptr, memo);
+        *taken = SnapshotRowDigests(first, last, fields, nullptr, memo);
+        *digests = std::move(taken);
         return;
     }
-    for (uint64& digest : *digests) digest = TBRowHash::Resume(digest).Value();
+    for (uint64& digest : *taken) digest = TBRowHash::Resume(digest).Value();
+    *digests = taken;
     if (!memo) return;
     memo->Begin(fields);
-    for (size_t p = 0; p < rows.size(); ++p) memo->Note(*store, rows[p], (*digests)[p]);
+    // The store's rows in order share their digests with the file's records (TBStoredChanges).
+    if (rows.AreTheStoresRows())
+        memo->NoteEvery(*store, std::move(taken));
+    else
+        for (size_t p = 0; p < rows.Count(); ++p) memo->Note(*store, rows.RowOf(p), (*taken)[p]);
     memo->End();
 }
 
@@ -791,7 +829,7 @@ void TBProject::_WriteSnapshotTo(const IDFile& file, const PMString& path)
     IPMStream* stream = replacer.GetStream();
     fSnapshotChanges.Forget();
     fSnapshotWrittenInColumns = false;
-    fSnapshotWrittenDigests = {};
+    fSnapshotWrittenDigests.reset();
     const bool written =
         stream && (IsCombined() ? _WriteSnapshot_Internal_Multi(stream) : _WriteSnapshot_Internal(stream)) == 1;
     if (!written || replacer.Commit() != kSuccess) throw TBError(kTBErrorWritingStorageErr, fName, path);
@@ -799,7 +837,7 @@ void TBProject::_WriteSnapshotTo(const IDFile& file, const PMString& path)
     if (fSnapshotWrittenInColumns)
         fSnapshotChanges.Written(file.GetPath(), fSnapshotCommitAt, fSnapshotCommitted,
                                  std::move(fSnapshotWrittenDigests));
-    fSnapshotWrittenDigests = {};
+    fSnapshotWrittenDigests.reset();
 }
 
 std::vector<uint8> TBProject::_ReadWholeFile(const IDFile& file, const PMString& path) const

@@ -114,22 +114,24 @@ uint32 TBColumnTexts::Names::NumberOf(const Cell& cell)
     return number;
 }
 
-uint64 TBColumnTexts::WriteNamed(TBStreamBlockWriter& writer, const Names& names, const std::vector<uint32>& numbers)
+uint64 TBColumnTexts::WriteNamed(TBStreamBlockWriter& writer, const Names& names, const uint16* narrow,
+                                 const uint32* wide, size_t count)
 {
     const std::vector<Cell>& texts = names.Texts();
     writer.Byte(kNamed);
     writer.Int32(static_cast<int32>(texts.size()));
     uint64 bytes = 1 + 4;
     for (const Cell& text : texts) bytes += WriteText(writer, text);
-    const bool narrow = texts.size() <= 0x10000;
-    writer.Byte(narrow ? 2 : 4);
+    const bool twoBytes = texts.size() <= 0x10000;
+    writer.Byte(twoBytes ? 2 : 4);
     bytes += 1;
-    if (narrow) {
-        for (uint32 number : numbers) writer.Int16(static_cast<int16>(static_cast<uint16>(number)));
-        bytes += 2 * uint64{numbers.size()};
+    if (twoBytes) {
+        for (size_t i = 0; i < count; ++i)
+            writer.Int16(static_cast<int16>(narrow ? narrow[i] : static_cast<uint16>(wide[i])));
+        bytes += 2 * uint64{count};
     } else {
-        for (uint32 number : numbers) writer.Int32(static_cast<int32>(number));
-        bytes += 4 * uint64{numbers.size()};
+        for (size_t i = 0; i < count; ++i) writer.Int32(static_cast<int32>(wide[i]));
+        bytes += 4 * uint64{count};
     }
     return bytes;
 }

@@ -11,6 +11,7 @@
 // cell's number in turn. What is written depends on the texts alone, not on which cells share
 // a stored text or which store holds it.
 
+#include "TBLargeBlockAllocator.h"
 #include "TBStreamBlocks.h"
 #include "TBTextArena.h"
 
@@ -45,9 +46,28 @@ public:
             for (size_t i = 0; i < count; ++i) bytes += WriteText(writer, cellOf(i));
             return bytes;
         }
-        numbers.resize(count);
-        for (size_t i = window; i < count; ++i) numbers[i] = names.NumberOf(cellOf(i));
-        return WriteNamed(writer, names, numbers);
+        // Each cell's number takes two bytes while the texts are few enough for the form's
+        // narrow numbers, four only from the first that is not: four throughout held twice the
+        // memory beside the records for most columns.
+        Numbers numbers16(count);
+        Wide numbers32;
+        for (size_t i = 0; i < window; ++i) numbers16[i] = static_cast<uint16>(numbers[i]);
+        std::vector<uint32>().swap(numbers);
+        for (size_t i = window; i < count; ++i) {
+            const uint32 number = names.NumberOf(cellOf(i));
+            if (number <= 0xFFFF && numbers32.empty()) {
+                numbers16[i] = static_cast<uint16>(number);
+                continue;
+            }
+            if (numbers32.empty()) {
+                numbers32.assign(numbers16.begin(), numbers16.begin() + static_cast<ptrdiff_t>(i));
+                Numbers().swap(numbers16);
+                numbers32.resize(count);
+            }
+            numbers32[i] = number;
+        }
+        return numbers32.empty() ? WriteNamed(writer, names, numbers16.data(), nullptr, count)
+                                 : WriteNamed(writer, names, nullptr, numbers32.data(), count);
     }
     // Reads a column of `count` texts into `arena`, their references to `refs`. The arena
     // looks for no repeat of its own (the writer named them): the caller's fill ends with
@@ -108,5 +128,9 @@ private:
     {
         return cell.fIsStored ? writer.ArenaText(cell.fStored) : writer.ArenaText(cell.fUnits);
     }
-    static uint64 WriteNamed(TBStreamBlockWriter& writer, const Names& names, const std::vector<uint32>& numbers);
+    using Numbers = std::vector<uint16, TBLargeBlockAllocator<uint16>>;
+    using Wide = std::vector<uint32, TBLargeBlockAllocator<uint32>>;
+    // The cells' numbers, in two bytes each or (`narrow` nil) in four.
+    static uint64 WriteNamed(TBStreamBlockWriter& writer, const Names& names, const uint16* narrow,
+                             const uint32* wide, size_t count);
 };

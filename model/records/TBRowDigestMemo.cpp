@@ -44,7 +44,7 @@ bool TBRowDigestMemo::Find(const TBValueStore& store, uint32 row, uint64& digest
 {
     Entry& entry = EntryOf(store);
     if (!Bit(entry.fKnown, row) || store.RowEditedSince(row, entry.fMark)) return false;
-    digest = entry.fDigests[row];
+    digest = (*entry.fDigests)[row];
     entry.fSeen[row / 64] |= uint64{1} << (row % 64);
     return true;
 }
@@ -52,10 +52,26 @@ bool TBRowDigestMemo::Find(const TBValueStore& store, uint32 row, uint64& digest
 void TBRowDigestMemo::Note(const TBValueStore& store, uint32 row, uint64 digest)
 {
     Entry& entry = EntryOf(store);
-    if (row >= entry.fDigests.size()) entry.fDigests.resize(std::max<size_t>(store.CountRows(), size_t{row} + 1), 0);
+    // Digests held elsewhere too stay as they are.
+    if (!entry.fDigests)
+        entry.fDigests = std::make_shared<std::vector<uint64>>();
+    else if (entry.fDigests.use_count() > 1)
+        entry.fDigests = std::make_shared<std::vector<uint64>>(*entry.fDigests);
+    std::vector<uint64>& digests = *entry.fDigests;
+    if (row >= digests.size()) digests.resize(std::max<size_t>(store.CountRows(), size_t{row} + 1), 0);
     if (row / 64 >= entry.fSeen.size()) entry.fSeen.resize(row / 64 + 1, 0);
-    entry.fDigests[row] = digest;
+    digests[row] = digest;
     entry.fSeen[row / 64] |= uint64{1} << (row % 64);
+}
+
+void TBRowDigestMemo::NoteEvery(const TBValueStore& store, TBSharedDigests digests)
+{
+    Entry& entry = EntryOf(store);
+    const size_t rows = digests ? digests->size() : 0;
+    entry.fDigests = std::move(digests);
+    // Only the rows the digests reach are known, whatever the save found or noted before.
+    entry.fSeen.assign((rows + 63) / 64, ~uint64{0});
+    if (rows % 64) entry.fSeen.back() = (uint64{1} << (rows % 64)) - 1;
 }
 
 void TBRowDigestMemo::End()

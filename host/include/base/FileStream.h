@@ -26,6 +26,10 @@ public:
     void Flush() override;
     void Close() override;
     const std::filesystem::path& GetPath() const { return fPath; }
+    // A writing stream whose file will be synced to the disk when done (FileReplacer) starts
+    // the disk's writes of what it wrote as it goes, a few megabytes at a time, so that the
+    // sync waits only for the last of them.
+    void WriteBackAhead() { fWriteBack = true; }
     // The file behind `stream` when it is a file stream; false, `file` untouched, for any
     // other stream.
     static bool GetFile(IPMStream* stream, IDFile& file);
@@ -56,6 +60,8 @@ private:
     int64 fReadPosition = 0;
     int64 fFilePosition = 0;
     bool fBuffered = false;  // reading in place
+    bool fWriteBack = false;
+    int64 fWrittenBack = 0;  // the file's bytes before this were given to the disk's writes
     bool WritePending();
     // `count` bytes at stream position fPendingAt, which moves on past them.
     bool WriteAt(const uint8* bytes, size_t count);
