@@ -5,7 +5,11 @@
 // the first touch of fresh memory took a tenth of the time, one fault per 4 KB; in huge pages
 // it is one per 2 MB. The blocks stay out of the heap: huge pages freed into it would back the
 // small blocks allocated there later, each a whole 2 MB resident.
-// Smaller blocks come from the heap as usual.
+// A block of 256 KB or more but below 2 MB is mapped on its own in small pages: such blocks (a
+// column's flags or states of a million rows, a text chunk) are often let go within the load
+// that made them, and from the heap their pages stayed with the process (the states a cache
+// gives that the column no longer needs held 5-10 MB after a reopen). Smaller blocks come
+// from the heap as usual.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,11 +21,18 @@ class TBLargeBlocks {
 public:
     static constexpr size_t kHugePage = size_t{2} << 20;
 
+    static constexpr size_t kMappedApart = size_t{256} << 10;
+
     static bool IsLarge(size_t bytes) { return bytes >= kHugePage; }
 
     static void* Allocate(size_t bytes)
     {
-        if (!IsLarge(bytes)) return ::operator new(bytes);
+        if (bytes < kMappedApart) return ::operator new(bytes);
+        if (!IsLarge(bytes)) {
+            void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped == MAP_FAILED) throw std::bad_alloc();
+            return mapped;
+        }
         const size_t size = Rounded(bytes);
         // Mapped one huge page longer than asked, so that an aligned start lies within; the
         // ends around it go back at once.
@@ -39,8 +50,8 @@ public:
     static void Free(void* block, size_t bytes)
     {
         if (!block) return;
-        if (!IsLarge(bytes)) return ::operator delete(block);
-        munmap(block, Rounded(bytes));
+        if (bytes < kMappedApart) return ::operator delete(block);
+        munmap(block, IsLarge(bytes) ? Rounded(bytes) : bytes);
     }
 
 private:

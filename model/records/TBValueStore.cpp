@@ -105,6 +105,7 @@ uint32 TBValueStore::AddRowsFromUTF8(const std::string_view* cells, size_t width
         column.fContent.insert(column.fContent.end(), refs.begin(), refs.end());
         if (!column.fFormatted.empty()) column.fFormatted.resize(column.fFormatted.size() + rows, TBTextArena::kEmpty);
         column.fFlags.resize(column.fFlags.size() + rows, 0);
+        StatesBeforeNewRows(column);
         if (!column.fState.empty()) column.fState.resize(column.fState.size() + rows, kFormattedNone);
         if (!column.fReal.empty()) column.fReal.resize(column.fReal.size() + rows, 0.0);
     };
@@ -119,10 +120,38 @@ uint32 TBValueStore::AddRowsFromUTF8(const std::string_view* cells, size_t width
     const size_t total = size_t{fRows} + rows;
     fKeyRefs.resize(total, TBTextArena::kEmpty);
     fKeyPlaces.resize(total, 0);
-    fRowEdits.resize(total, fEditMark);
+    StampsBeforeNewRows();
+    if (!fRowEdits.empty()) fRowEdits.resize(total, fEditMark);
     fLiveRows += rows;
     fRows += rows;
     return first;
+}
+
+void TBValueStore::StampsBeforeNewRows()
+{
+    if (!fRowEdits.empty() || fEveryRowEdit == fEditMark) return;
+    if (fRows == 0)
+        fEveryRowEdit = fEditMark;
+    else
+        fRowEdits.assign(fRows, fEveryRowEdit);
+}
+
+void TBValueStore::ShareEqualStates(Column& c)
+{
+    if (c.fState.empty() || c.fState.size() != fRows) return;
+    const uint8* states = c.fState.data();
+    const uint8 first = states[0];
+    const uint64 pattern = 0x0101010101010101ULL * first;
+    size_t at = 0;
+    for (; at + 8 <= fRows; at += 8) {
+        uint64 word;
+        std::memcpy(&word, states + at, sizeof word);
+        if (word != pattern) return;
+    }
+    for (; at < fRows; ++at)
+        if (states[at] != first) return;
+    c.fEveryState = first;
+    Cells<uint8>().swap(c.fState);
 }
 
 uint32 TBValueStore::AppendRow(const TBTextArena::Ref* contents)
@@ -132,12 +161,14 @@ uint32 TBValueStore::AppendRow(const TBTextArena::Ref* contents)
         column.fContent.push_back(contents ? contents[c] : TBTextArena::kEmpty);
         if (!column.fFormatted.empty()) column.fFormatted.push_back(TBTextArena::kEmpty);
         column.fFlags.push_back(0);
+        StatesBeforeNewRows(column);
         if (!column.fState.empty()) column.fState.push_back(kFormattedNone);
         if (!column.fReal.empty()) column.fReal.push_back(0.0);
     }
     fKeyRefs.push_back(TBTextArena::kEmpty);
     fKeyPlaces.push_back(0);
-    fRowEdits.push_back(fEditMark);
+    StampsBeforeNewRows();
+    if (!fRowEdits.empty()) fRowEdits.push_back(fEditMark);
     ++fLiveRows;
     return fRows++;
 }
@@ -147,6 +178,8 @@ uint32 TBValueStore::AddRows(uint32 count, TBColumnWorkers* workers)
     const uint32 first = fRows;
     const size_t rows = size_t{fRows} + count;
     ReserveRows(static_cast<uint32>(rows));
+    for (Column& column : fColumns) StatesBeforeNewRows(column);
+    StampsBeforeNewRows();
     // Each column's arrays, then the keys' and the edits' each, apart from every other.
     const size_t columns = fColumns.size();
     const auto grow = [&](size_t task) {
@@ -162,7 +195,7 @@ uint32 TBValueStore::AddRows(uint32 count, TBColumnWorkers* workers)
         } else if (task == columns + 1) {
             fKeyPlaces.resize(rows, 0);
         } else {
-            fRowEdits.resize(rows, fEditMark);
+            if (!fRowEdits.empty()) fRowEdits.resize(rows, fEditMark);
         }
     };
     if (workers)
@@ -196,7 +229,11 @@ void TBValueStore::ColumnCellsWritten(int32 column, uint32 first, uint32 count)
     if (count == 0) return;
     ++fCellChanges;
     // Rows made since the last mark bear the present one already.
-    if (first < fRowsAtLastMark) std::fill(fRowEdits.begin() + first, fRowEdits.begin() + first + count, fEditMark);
+    if (first < fRowsAtLastMark) {
+        Cells<uint32>& stamps = StampsFor();
+        std::fill(stamps.begin() + first, stamps.begin() + first + count, fEditMark);
+    }
+    if (c.fState.empty() && (c.fEveryState & kFormatCurrent)) StateFor(c, first);
     if (!c.fState.empty())
         for (uint32 row = first; row < first + count; ++row) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
     c.fMayHoldControlUnits = true;
@@ -207,6 +244,18 @@ void TBValueStore::KeepRowsFormatCurrent(int32 column, int32 revision, std::vect
     const Column& c = Col(column);
     if (!c.fDefinition || c.fCurrentDefinition != c.fDefinition || c.fCurrentRevision != revision) {
         std::fill(current.begin(), current.end(), uint64{0});
+        return;
+    }
+    if (c.fState.empty()) {
+        // Every row's state is the column's one byte.
+        const bool all = (c.fEveryState & (kFormatCurrent | kHeldByObject)) == kFormatCurrent;
+        for (size_t word = 0; word < current.size(); ++word) {
+            const size_t from = word * 64;
+            if (!all || from >= fRows)
+                current[word] = 0;
+            else if (from + 64 > fRows)
+                current[word] &= (uint64{1} << (fRows - from)) - 1;
+        }
         return;
     }
     // Eight states a word: over a million rows a row at a time took a pass's whole time.
@@ -262,7 +311,7 @@ void TBValueStore::ReserveRows(uint32 rows)
     }
     fKeyRefs.reserve(rows);
     fKeyPlaces.reserve(rows);
-    fRowEdits.reserve(rows);
+    if (!fRowEdits.empty()) fRowEdits.reserve(rows);
 }
 
 void TBValueStore::ReleaseRow(uint32)
@@ -299,7 +348,7 @@ bool TBValueStore::TakeBackRow(const RowMark& mark)
     }
     fKeyRefs.resize(mark.fRows);
     fKeyPlaces.resize(mark.fRows);
-    fRowEdits.resize(mark.fRows);
+    if (!fRowEdits.empty()) fRowEdits.resize(mark.fRows);
     fKeys.TakeBack(mark.fTexts.back());
     fRows = mark.fRows;
     ++fCellChanges;
@@ -348,7 +397,7 @@ void TBValueStore::SetFormattedState(uint32 row, int32 column, eFormatted state,
         c.fFormatted[row] = ref;
     }
     const auto cell = static_cast<uint8>((StateOf(c, row) & ~(kFormattedMask | kFormatCurrent)) | state);
-    if (cell != kFormattedNone || !c.fState.empty()) StateFor(c, row) = cell;
+    PutState(c, row, cell);
 }
 
 void TBValueStore::SetFormattedText(uint32 row, int32 column, std::u16string_view units)
@@ -395,6 +444,7 @@ void TBValueStore::MarkColumnCurrentAt(Column& c, int32 revision)
     if (c.fCurrentDefinition == c.fDefinition && c.fCurrentRevision == revision) return;
     // What was marked under another definition or revision is not current under this one.
     for (uint8& state : c.fState) state &= static_cast<uint8>(~kFormatCurrent);
+    c.fEveryState &= static_cast<uint8>(~kFormatCurrent);
     c.fCurrentDefinition = c.fDefinition;
     c.fCurrentRevision = revision;
 }
@@ -419,7 +469,7 @@ void TBValueStore::SetFormattedCell(uint32 row, int32 column, eFormatted state, 
         MarkColumnCurrentAt(c, revision);
         cell |= kFormatCurrent;
     }
-    if (cell != kFormattedNone || !c.fState.empty()) StateFor(c, row) = cell;
+    PutState(c, row, cell);
 }
 
 bool TBValueStore::CountFormattedAside(const uint8* states, size_t count, size_t& aside)
@@ -466,24 +516,28 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
         std::memcpy(&value, at, sizeof value);
         return value;
     };
+    // While the column keeps one state for every row, its own bits are that state's.
+    const auto everyOwn = static_cast<uint8>(c.fEveryState & kOwnStateBits);
     uint32 row = 0;
     for (; row + 8 <= fRows; row += 8) {
         const uint64 flagWord = (word(flags + row) & ~keptWord) | (word(ownFlags + row) & keptWord);
         uint64 stateWord = word(states + row) & kFormattedWord;
-        if (ownStates) stateWord |= word(ownStates + row) & kOwnStateWord;
+        stateWord |= ownStates ? word(ownStates + row) & kOwnStateWord : kEach * everyOwn;
         std::memcpy(flags + row, &flagWord, sizeof flagWord);
         std::memcpy(states + row, &stateWord, sizeof stateWord);
     }
     for (; row < fRows; ++row) {
         flags[row] = static_cast<ITBField::Flags>((flags[row] & ~keptBits) | (ownFlags[row] & keptBits));
         states[row] =
-            static_cast<uint8>((ownStates ? ownStates[row] & kOwnStateBits : 0) | (states[row] & kFormattedMask));
+            static_cast<uint8>((ownStates ? ownStates[row] & kOwnStateBits : everyOwn) | (states[row] & kFormattedMask));
     }
     // The flags taken may mark data fields the cells were not.
     ++fCellChanges;
     fAllEditedAt = fEditMark;
     c.fFlags.swap(taken.fFlags);
     c.fState.swap(taken.fState);
+    c.fEveryState = kFormattedNone;
+    ShareEqualStates(c);
     // Without texts aside no state reads the column's references.
     if (!taken.fFormatted.empty()) c.fFormatted.swap(taken.fFormatted);
     if (!taken.fReal.empty())

@@ -4,7 +4,8 @@
 //
 // Layout, chosen by measuring the product file of the load benchmarks (1,000,000 records x 10
 // fields): a field object with its strings took about 160 bytes a field; a column block takes
-// 6 bytes a cell (a 32-bit reference to the content, the flag byte, a state byte), 4 more in
+// 5 or 6 bytes a cell (a 32-bit reference to the content, the flag byte, a state byte where the
+// column's cells were not all formatted alike), 4 more in
 // the columns where some formatted text differs from its content and 8 more in the columns
 // that hold numbers, plus the texts themselves at one byte a character where the character
 // allows, a text a column repeats once (below). Columns, not rows, because every bulk pass (formatting, sorting, comparing, the
@@ -164,7 +165,10 @@ public:
         fRowsAtLastMark = fRows;
         return fEditMark++;
     }
-    bool RowEditedSince(uint32 row, uint32 mark) const { return fRowEdits[row] > mark || fAllEditedAt > mark; }
+    bool RowEditedSince(uint32 row, uint32 mark) const
+    {
+        return (fRowEdits.empty() ? fEveryRowEdit : fRowEdits[row]) > mark || fAllEditedAt > mark;
+    }
     // Whether every row was made since the last mark was taken: a change of a cell then writes
     // nothing beside its column.
     bool RowsAllMadeSinceMark() const { return fRowsAtLastMark == 0; }
@@ -275,6 +279,9 @@ public:
         return (StateOf(c, row) & (kFormatCurrent | kHeldByObject)) == kFormatCurrent && c.fDefinition &&
                c.fCurrentDefinition == c.fDefinition && c.fCurrentRevision == revision;
     }
+    // A pass over the column is done: where every cell came to the same state, the column keeps
+    // that one state instead of a byte a row.
+    void ShareEqualStates(int32 column) { ShareEqualStates(Col(column)); }
     // Clears in `current`, a bit a row from row 0 and 64 rows to a word, each row whose cell of
     // the column IsFormatCurrent does not hold for; the bits past the last row too.
     void KeepRowsFormatCurrent(int32 column, int32 revision, std::vector<uint64>& current) const;
@@ -341,10 +348,13 @@ private:
         // Made when the first formatted text of the column differs from its content.
         Cells<TBTextArena::Ref> fFormatted;
         Cells<ITBField::Flags> fFlags;
-        // Made when the first cell's state is other than kFormattedNone without marks: the rows
-        // a file or a snapshot gives are all that until they are formatted, and the arrays a
+        // Made when the first cell's state is other than fEveryState: the rows a file or a
+        // snapshot gives are all kFormattedNone until they are formatted, and the arrays a
         // formatted-content cache gives replace them whole.
         Cells<uint8> fState;
+        // Every row's state while fState is empty: a column whose cells were all formatted alike
+        // (a text field's, each "the content itself") keeps one byte, not a byte a row.
+        uint8 fEveryState = kFormattedNone;
         // Made when the first number of the column is set.
         Cells<double> fReal;
         bool fMayHoldControlUnits = false;
@@ -354,16 +364,42 @@ private:
     };
     // The cells of `c` marked current under another definition or revision are so no longer.
     static void MarkColumnCurrentAt(Column& c, int32 revision);
-    static uint8 StateOf(const Column& c, uint32 row) { return c.fState.empty() ? uint8{0} : c.fState[row]; }
+    static uint8 StateOf(const Column& c, uint32 row) { return c.fState.empty() ? c.fEveryState : c.fState[row]; }
     // The state to be written, the column's states made first.
     uint8& StateFor(Column& c, uint32 row)
     {
-        if (c.fState.empty()) c.fState.assign(fRows, kFormattedNone);
+        if (c.fState.empty()) c.fState.assign(fRows, c.fEveryState);
         return c.fState[row];
     }
-    static void ClearCurrent(Column& c, uint32 row)
+    // Sets the cell's state, leaving the column's one byte where the state is that already.
+    void PutState(Column& c, uint32 row, uint8 state)
     {
-        if (!c.fState.empty()) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
+        if (!c.fState.empty() || state != c.fEveryState) StateFor(c, row) = state;
+    }
+    void ClearCurrent(Column& c, uint32 row)
+    {
+        if (c.fState.empty() && !(c.fEveryState & kFormatCurrent)) return;
+        StateFor(c, row) &= static_cast<uint8>(~kFormatCurrent);
+    }
+    // Rows are about to be added, each without a state: a column whose rows share one that is
+    // another makes its states first.
+    void StatesBeforeNewRows(Column& c)
+    {
+        if (!c.fState.empty() || c.fEveryState == kFormattedNone) return;
+        if (fRows == 0)
+            c.fEveryState = kFormattedNone;
+        else
+            c.fState.assign(fRows, c.fEveryState);
+    }
+    // The column's states, when every row's is the same, become that one byte.
+    void ShareEqualStates(Column& c);
+    // The same for the rows' stamps: rows about to be added bear the present mark.
+    void StampsBeforeNewRows();
+    // The stamps to be written, made first.
+    Cells<uint32>& StampsFor()
+    {
+        if (fRowEdits.empty()) fRowEdits.assign(fRows, fEveryRowEdit);
+        return fRowEdits;
     }
     // A row of cells without flags, their contents `contents` (one a column) or, for nil, empty.
     uint32 AppendRow(const TBTextArena::Ref* contents);
@@ -371,7 +407,7 @@ private:
     // so that the columns of such rows can be formatted on threads of their own.
     void Edited(uint32 row)
     {
-        if (row < fRowsAtLastMark) fRowEdits[row] = fEditMark;
+        if (row < fRowsAtLastMark) StampsFor()[row] = fEditMark;
     }
     Column& Col(int32 column) { return fColumns[static_cast<size_t>(column)]; }
     const Column& Col(int32 column) const { return fColumns[static_cast<size_t>(column)]; }
@@ -379,9 +415,12 @@ private:
     int32 fReferences = 0;
     uint64 fSerial;
     uint64 fCellChanges = 0;
-    // Each row's stamp (see "Rows changed since a save"); the mark every row is taken as stamped
-    // with by a change of whole columns, 0 for none.
+    // Each row's stamp (see "Rows changed since a save"), made at the first change of a row made
+    // before the last mark: until then every row bears fEveryRowEdit, the mark they were made
+    // at (a load's rows are all made at one). The mark every row is taken as stamped with by a
+    // change of whole columns, 0 for none.
     Cells<uint32> fRowEdits;
+    uint32 fEveryRowEdit = 0;
     mutable uint32 fEditMark = 1;
     // The rows there were when the last mark was taken: those made since bear the present mark.
     mutable uint32 fRowsAtLastMark = 0;

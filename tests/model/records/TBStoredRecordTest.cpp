@@ -1251,3 +1251,92 @@ TEST_F(StoredRecordsTest, RecordsOfKeysOnceDroppedFromTheIndexLeaveWhatAddingThe
 }
 
 }  // namespace
+
+// A column whose cells all came to one state keeps that one byte instead of a byte a row: every
+// change from there on reads as it reads in a twin column that kept a byte a row.
+TEST_F(StoredRecordsTest, AColumnOfOneStateReadsAsOneWithAByteARowThroughEveryChange)
+{
+    constexpr uint32 kRows = 64 * 2 + 37;
+    auto* twin = new TBValueStore(static_cast<int32>(fColumns.size()));
+    twin->AddRef();
+    for (size_t c = 0; c < fColumns.size(); ++c) twin->SetDefinition(static_cast<int32>(c), fColumns[c]);
+    const int32 revision = fColumns[1]->GetRevisionNumber();
+    for (TBValueStore* store : {fStore, twin}) {
+        store->AddRows(kRows);
+        for (uint32 r = 0; r < kRows; ++r)
+            store->SetFormattedCell(r, 1, TBValueStore::kFormattedIsContent, TBTextArena::kEmpty,
+                                    ITBField::kFormattedValid, nullptr, revision);
+    }
+    const size_t before = fStore->CapacityBytes();
+    fStore->ShareEqualStates(1);
+    EXPECT_LE(fStore->CapacityBytes() + kRows, before) << "the states went";
+    const auto same = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_EQ(fStore->CountRows(), twin->CountRows());
+        const uint32 rows = fStore->CountRows();
+        for (uint32 r = 0; r < rows; ++r) {
+            ASSERT_EQ(fStore->GetFormattedState(r, 1), twin->GetFormattedState(r, 1)) << r;
+            ASSERT_EQ(fStore->IsHeldByObject(r, 1), twin->IsHeldByObject(r, 1)) << r;
+            for (const int32 asked : {revision, revision + 1})
+                ASSERT_EQ(fStore->IsFormatCurrent(r, 1, asked), twin->IsFormatCurrent(r, 1, asked)) << r;
+        }
+        for (const int32 asked : {revision, revision + 1}) {
+            std::vector<uint64> shared((rows + 63) / 64 + 1, ~uint64{0});
+            std::vector<uint64> kept = shared;
+            fStore->KeepRowsFormatCurrent(1, asked, shared);
+            twin->KeepRowsFormatCurrent(1, asked, kept);
+            EXPECT_EQ(shared, kept) << asked;
+        }
+    };
+    same("shared");
+    EXPECT_TRUE(fStore->IsFormatCurrent(kRows - 1, 1, revision));
+    // Each change on a fresh pair, so that every one meets the column of one state.
+    struct Change {
+        const char* fWhat;
+        std::function<void(TBValueStore&)> fApply;
+    };
+    const std::vector<Change> changes = {
+        {"a flag the formatting reads", [](TBValueStore& s) { s.SetFlags(5, 1, ITBField::kErroneous); }},
+        {"a mark beside the formatting", [](TBValueStore& s) { s.SetFlags(6, 1, ITBField::kFormattedValid | ITBField::kUpdatedBySync); }},
+        {"a content", [](TBValueStore& s) { s.SetContent(7, 1, u"Lamp"); }},
+        {"a number", [](TBValueStore& s) { s.SetReal(8, 1, 2.5); }},
+        {"an object", [](TBValueStore& s) { s.SetHeldByObject(9, 1); }},
+        {"a state aside", [](TBValueStore& s) { s.SetFormattedState(10, 1, TBValueStore::kFormattedAside, TBTextArena::kEmpty); }},
+        {"the same state", [](TBValueStore& s) { s.SetFormattedState(11, 1, TBValueStore::kFormattedIsContent, TBTextArena::kEmpty); }},
+        {"a row added", [](TBValueStore& s) { s.AddRow(); }},
+        {"rows added", [](TBValueStore& s) { s.AddRows(70); }},
+        {"another revision", [revision](TBValueStore& s) { s.MarkFormatCurrent(3, 1, revision + 1); }},
+        {"a snapshot's cells",
+         [](TBValueStore& s) {
+             const std::vector<ITBField::Flags> flags(4, ITBField::kFormattedValid);
+             const std::vector<TBTextArena::Ref> refs(4, TBTextArena::kEmpty);
+             s.SetColumnCells(1, 60, flags.data(), refs.data(), 4);
+         }},
+        {"a cache's formatting",
+         [](TBValueStore& s) {
+             TBValueStore::FormattingColumn taken;
+             taken.fState.assign(s.CountRows(), TBValueStore::kFormattedNone);
+             taken.fFlags.assign(s.CountRows(), 0);
+             ASSERT_TRUE(s.TakeFormatting(1, taken, ITBField::kDataField));
+         }},
+    };
+    twin->Release();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.fWhat);
+        NewStore();
+        twin = new TBValueStore(static_cast<int32>(fColumns.size()));
+        twin->AddRef();
+        for (size_t c = 0; c < fColumns.size(); ++c) twin->SetDefinition(static_cast<int32>(c), fColumns[c]);
+        for (TBValueStore* store : {fStore, twin}) {
+            store->AddRows(kRows);
+            for (uint32 r = 0; r < kRows; ++r)
+                store->SetFormattedCell(r, 1, TBValueStore::kFormattedIsContent, TBTextArena::kEmpty,
+                                        ITBField::kFormattedValid, nullptr, revision);
+        }
+        fStore->ShareEqualStates(1);
+        change.fApply(*fStore);
+        change.fApply(*twin);
+        same(change.fWhat);
+        twin->Release();
+    }
+}

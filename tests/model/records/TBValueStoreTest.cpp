@@ -532,3 +532,29 @@ TEST(TBTextArenaTest, TextsInTheArenasFormAreStoredOnceWhereTheyRepeat)
 }
 
 }  // namespace
+
+// The rows' stamps are one mark for all while no row made before the last mark changed (a
+// load's rows take no room for them), and each row tells its changes since a mark all the same.
+TEST(TBValueStoreTest, RowsTellTheirChangesSinceAMarkWhetherTheirStampsAreMadeOrNot)
+{
+    auto* store = new TBValueStore(1);
+    store->AddRef();
+    constexpr uint32 kRows = 40;
+    store->AddRows(kRows);
+    const uint32 loaded = store->TakeEditMark();
+    for (uint32 row = 0; row < kRows; ++row) EXPECT_FALSE(store->RowEditedSince(row, loaded)) << row;
+    const size_t bare = store->CapacityBytes();
+    store->SetContent(7, 0, u"Lamp");
+    EXPECT_GE(store->CapacityBytes(), bare + 4 * kRows) << "an older row's change makes the stamps";
+    // Rows made since bear the present mark; the rows before stay as they were.
+    const uint32 added = store->AddRow();
+    store->AddRows(3);
+    const uint32 second = store->TakeEditMark();
+    store->SetContent(added + 1, 0, u"Mug");
+    for (uint32 row = 0; row < store->CountRows(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(store->RowEditedSince(row, second), row == added + 1);
+        EXPECT_EQ(store->RowEditedSince(row, loaded), row == 7 || row >= added);
+    }
+    store->Release();
+}
