@@ -69,6 +69,24 @@ public:
         return numbers32.empty() ? WriteNamed(writer, names, numbers16.data(), nullptr, count)
                                  : WriteNamed(writer, names, nullptr, numbers32.data(), count);
     }
+    // The bytes Write answers for the same cells, without writing them: a column's place in a
+    // file is known before the columns ahead of it are written.
+    template <typename CellOf>
+    static uint64 Size(size_t count, CellOf cellOf)
+    {
+        Names names;
+        const size_t window = count < kWindow ? count : kWindow;
+        for (size_t i = 0; i < window; ++i) names.NumberOf(cellOf(i));
+        if (names.Count() * 4 > window * 3) {
+            uint64 bytes = 1;
+            for (size_t i = 0; i < count; ++i) bytes += SizeOfText(cellOf(i));
+            return bytes;
+        }
+        for (size_t i = window; i < count; ++i) names.NumberOf(cellOf(i));
+        uint64 bytes = 1 + 4 + 1 + (names.Count() <= 0x10000 ? 2 : 4) * uint64{count};
+        for (const Cell& text : names.Texts()) bytes += SizeOfText(text);
+        return bytes;
+    }
     // Reads a column of `count` texts into `arena`, their references to `refs`. The arena
     // looks for no repeat of its own (the writer named them): the caller's fill ends with
     // ForgetRepeats. False for a form that is none, a number past the texts or a column cut
@@ -124,6 +142,11 @@ private:
         std::vector<Cell> fTexts;
         std::string fNarrow;  // room for an object's units taken a byte each
     };
+    static uint64 SizeOfText(const Cell& cell)
+    {
+        return cell.fIsStored ? TBStreamBlockWriter::ArenaTextSize(cell.fStored)
+                              : TBStreamBlockWriter::ArenaTextSize(cell.fUnits);
+    }
     static uint64 WriteText(TBStreamBlockWriter& writer, const Cell& cell)
     {
         return cell.fIsStored ? writer.ArenaText(cell.fStored) : writer.ArenaText(cell.fUnits);
