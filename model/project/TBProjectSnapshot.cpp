@@ -411,12 +411,12 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
     const auto cellOf = [&](int32 c) {
         return [&store, &rows, c](size_t p) { return TBColumnTexts::Cell(store.GetContent(rows.RowOf(p), c)); };
     };
-    // Each column's texts' bytes; a column takes its flags, its texts and their count.
-    std::vector<uint64> texts(static_cast<size_t>(fields));
-    workers.Run(texts.size(), [&](size_t c) { texts[c] = TBColumnTexts::Size(count, cellOf(static_cast<int32>(c))); });
+    // Each column's texts' plan; a column takes its flags, its texts and their count.
+    std::vector<TBColumnTexts::Plan> texts(static_cast<size_t>(fields));
+    workers.Run(texts.size(), [&](size_t c) { texts[c] = TBColumnTexts::Planned(count, cellOf(static_cast<int32>(c))); });
     std::vector<int64> places(texts.size() + 1, start);
     for (size_t c = 0; c < texts.size(); ++c)
-        places[c + 1] = places[c] + static_cast<int64>(count + texts[c] + 8);
+        places[c + 1] = places[c] + static_cast<int64>(count + texts[c].Bytes() + 8);
     // The digests are taken on in `digests`, a word each, by the tasks after the columns'.
     const size_t digestTasks = digests ? (count + kSnapshotDigestTaskRows - 1) / kSnapshotDigestTaskRows : 0;
     std::atomic<bool> failed{false};
@@ -441,10 +441,11 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
         {
             auto placed = std::make_unique<TBStreamBlockWriter>(column);
             for (size_t p = 0; p < count; ++p) placed->Byte(store.GetFlags(rows.RowOf(p), c));
-            const uint64 bytes = TBColumnTexts::Write(*placed, count, cellOf(c));
+            const uint64 bytes = TBColumnTexts::WritePlanned(*placed, texts[task], count, cellOf(c));
             placed->Int64(static_cast<int64>(bytes));
             placed->Flush();
-            if (bytes != texts[task]) failed = true;
+            if (bytes != texts[task].Bytes()) failed = true;
+            texts[task] = {};
         }
         if (column->GetStreamState() != IPMStream::kStreamStateGood ||
             column->GetPosition() != places[task + 1] - places[task])

@@ -53,8 +53,17 @@ std::vector<uint8> Written(const Column& column)
         writer.Int32(0x5A5A5A5A);
     }
     EXPECT_EQ(bytes + 4, out.GetBytes().size());
-    // A column's place in a file is told before it is written.
-    EXPECT_EQ(TBColumnTexts::Size(refs.size(), cellOf), bytes);
+    // A column's place in a file is told before it is written, and written as planned it is
+    // the same bytes.
+    TBColumnTexts::Plan plan = TBColumnTexts::Planned(refs.size(), cellOf);
+    EXPECT_EQ(plan.Bytes(), bytes);
+    MemoryStream planned;
+    {
+        TBStreamBlockWriter writer(&planned);
+        EXPECT_EQ(TBColumnTexts::WritePlanned(writer, plan, refs.size(), cellOf), bytes);
+        writer.Int32(0x5A5A5A5A);
+    }
+    EXPECT_TRUE(planned.GetBytes() == out.GetBytes());
     return out.GetBytes();
 }
 
