@@ -154,6 +154,11 @@ bool FileStream::WritePlaced(int64 position, const void* bytes, size_t count) co
     return true;
 }
 
+void FileStream::WriteBackPlaced(int64 position, int64 count) const
+{
+    if (fWriteBack && count > 0) (void)::sync_file_range(fileno(fFile), fBase + position, count, SYNC_FILE_RANGE_WRITE);
+}
+
 void FileStream::EndPlacedWrites(int64 end)
 {
     fPendingAt = end;

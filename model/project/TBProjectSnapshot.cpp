@@ -376,13 +376,20 @@ protected:
             return 0;
         }
         fAt += static_cast<int64>(count);
+        // The file is synced once written: what lies here may go to the disk meanwhile.
+        if (fAt - fWrittenBack >= kWriteBackRun) {
+            fFile.WriteBackPlaced(fWrittenBack, fAt - fWrittenBack);
+            fWrittenBack = fAt;
+        }
         return count;
     }
 
 private:
+    static constexpr int64 kWriteBackRun = int64{8} << 20;
     const FileStream& fFile;
     int64 fStart;
     int64 fAt;
+    int64 fWrittenBack = fStart;
 };
 
 // Fewer rows than this are written on one thread: the threads would cost more.

@@ -38,6 +38,9 @@ public:
     // fails the stream.
     bool BeginPlacedWrites();
     bool WritePlaced(int64 position, const void* bytes, size_t count) const;
+    // The placed bytes from `position` on, `count` of them, start for the disk where the stream
+    // writes back ahead (WriteBackAhead); each placed writer asks for its own as it goes.
+    void WriteBackPlaced(int64 position, int64 count) const;
     void EndPlacedWrites(int64 end);
     // The file behind `stream` when it is a file stream; false, `file` untouched, for any
     // other stream.
