@@ -3,6 +3,9 @@
 #include "base/IDFile.h"
 
 #include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <fstream>
@@ -125,6 +128,43 @@ bool FileStream::WriteAt(const uint8* bytes, size_t count)
         fWrittenBack = fFilePosition;
     }
     return written;
+}
+
+bool FileStream::BeginPlacedWrites()
+{
+    if (!fFile || !IsWriting() || fBuffered || GetStreamState() == kStreamStateFailure) return false;
+    if (WritePending() && std::fflush(fFile) == 0) return true;
+    SetStreamState(kStreamStateFailure);
+    return false;
+}
+
+bool FileStream::WritePlaced(int64 position, const void* bytes, size_t count) const
+{
+    const int fd = fileno(fFile);
+    const auto* at = static_cast<const uint8*>(bytes);
+    auto where = static_cast<off_t>(fBase + position);
+    while (count > 0) {
+        const ssize_t written = ::pwrite(fd, at, count, where);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        at += written;
+        where += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+void FileStream::WriteBackPlaced(int64 position, int64 count) const
+{
+    if (fWriteBack && count > 0) (void)::sync_file_range(fileno(fFile), fBase + position, count, SYNC_FILE_RANGE_WRITE);
+}
+
+void FileStream::EndPlacedWrites(int64 end)
+{
+    fPendingAt = end;
+    fSize = std::max(fSize, end);
+    // The library's position in the file is not where the next write goes.
+    fFilePosition = -1;
 }
 
 size_t FileStream::WriteRaw(const void* buffer, size_t count)

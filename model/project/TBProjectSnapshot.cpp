@@ -25,6 +25,7 @@
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
 #include "TBValueStore.h"
+#include "base/ByteStream.h"
 #include "base/FileReplacer.h"
 #include "base/FileStream.h"
 #include "base/FileUtils.h"
@@ -386,6 +387,124 @@ private:
     std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;
 };
 
+// A column of the column form written at its own place in the file, beside the stream the rest
+// goes through (FileStream::WritePlaced), so that the columns are written on several threads
+// at once, each through a small buffer, none held whole.
+class SnapshotPlacedColumn final : public ByteStream {
+public:
+    SnapshotPlacedColumn(const FileStream& file, int64 at, bool16 swapping) : ByteStream(/*writing=*/true), fFile(file), fStart(at), fAt(at)
+    {
+        SetSwapping(swapping);
+    }
+    int64 Seek(int64 offset, SeekFrom from) override
+    {
+        if (offset != 0 || from == kSeekFromStart) SetStreamState(kStreamStateFailure);
+        return GetPosition();
+    }
+    int64 GetPosition() const override { return fAt - fStart; }
+    void Flush() override {}
+    void Close() override {}
+
+protected:
+    size_t ReadRaw(void*, size_t) override { return 0; }
+    size_t WriteRaw(const void* buffer, size_t count) override
+    {
+        if (GetStreamState() == kStreamStateFailure || !fFile.WritePlaced(fAt, buffer, count)) {
+            SetStreamState(kStreamStateFailure);
+            return 0;
+        }
+        fAt += static_cast<int64>(count);
+        // The file is synced once written: what lies here may go to the disk meanwhile.
+        if (fAt - fWrittenBack >= kWriteBackRun) {
+            fFile.WriteBackPlaced(fWrittenBack, fAt - fWrittenBack);
+            fWrittenBack = fAt;
+        }
+        return count;
+    }
+
+private:
+    static constexpr int64 kWriteBackRun = int64{8} << 20;
+    const FileStream& fFile;
+    int64 fStart;
+    int64 fAt;
+    int64 fWrittenBack = fStart;
+};
+
+// Fewer rows than this are written on one thread: the threads would cost more.
+constexpr size_t kPlacedSnapshotRows = size_t{1} << 14;
+// Rows whose digests a task takes, a block at a time through every column.
+constexpr size_t kSnapshotDigestTaskRows = size_t{1} << 16;
+constexpr size_t kSnapshotDigestBlock = 2048;
+
+// The columns of records whose fields are all cells of `store`, each at its place in the file
+// behind `stream` (told by a pass that sizes every column first, on the same threads), written
+// on the threads beside this one; the digests taken a run of rows a task, on the same threads.
+// The bytes are those the writing in turn writes. False, nothing written, where the stream is
+// no file's or no thread is to be had: the caller writes them in turn.
+bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, const TBValueStore& store,
+                                const SnapshotColumnRows& rows, int32 fields, std::vector<uint64>* digests)
+{
+    auto* file = dynamic_cast<FileStream*>(stream);
+    const size_t count = rows.Count();
+    if (!file || count < kPlacedSnapshotRows || fields < 2) return false;
+    const size_t beside = TBColumnWorkers::Beside(static_cast<size_t>(fields) - 1);
+    if (beside == 0) return false;
+    writer.Flush();
+    if (!file->BeginPlacedWrites()) return false;
+    const int64 start = file->GetPosition();
+    TBColumnWorkers workers(beside);
+    const auto cellOf = [&](int32 c) {
+        return [&store, &rows, c](size_t p) { return TBColumnTexts::Cell(store.GetContent(rows.RowOf(p), c)); };
+    };
+    // Each column's texts' plan; a column takes its flags, its texts and their count.
+    std::vector<TBColumnTexts::Plan> texts(static_cast<size_t>(fields));
+    workers.Run(texts.size(), [&](size_t c) { texts[c] = TBColumnTexts::Planned(count, cellOf(static_cast<int32>(c))); });
+    std::vector<int64> places(texts.size() + 1, start);
+    for (size_t c = 0; c < texts.size(); ++c)
+        places[c + 1] = places[c] + static_cast<int64>(count + texts[c].Bytes() + 8);
+    // The digests are taken on in `digests`, a word each, by the tasks after the columns'.
+    const size_t digestTasks = digests ? (count + kSnapshotDigestTaskRows - 1) / kSnapshotDigestTaskRows : 0;
+    std::atomic<bool> failed{false};
+    workers.Run(texts.size() + digestTasks, [&](size_t task) {
+        if (task >= texts.size()) {
+            const size_t from = (task - texts.size()) * kSnapshotDigestTaskRows;
+            const size_t to = std::min(count, from + kSnapshotDigestTaskRows);
+            for (size_t begin = from; begin < to; begin += kSnapshotDigestBlock) {
+                const size_t end = std::min(to, begin + kSnapshotDigestBlock);
+                for (int32 c = 0; c < fields; ++c) {
+                    for (size_t p = begin; p < end; ++p) {
+                        TBRowHash hash = TBRowHash::Resume((*digests)[p]);
+                        SnapshotDigestCell(hash, store, rows.RowOf(p), c);
+                        (*digests)[p] = hash.State();
+                    }
+                }
+            }
+            return;
+        }
+        const auto c = static_cast<int32>(task);
+        auto* column = new SnapshotPlacedColumn(*file, places[task], stream->GetSwapping());
+        {
+            auto placed = std::make_unique<TBStreamBlockWriter>(column);
+            for (size_t p = 0; p < count; ++p) placed->Byte(store.GetFlags(rows.RowOf(p), c));
+            const uint64 bytes = TBColumnTexts::WritePlanned(*placed, texts[task], count, cellOf(c));
+            placed->Int64(static_cast<int64>(bytes));
+            placed->Flush();
+            if (bytes != texts[task].Bytes()) failed = true;
+            texts[task] = {};
+        }
+        if (column->GetStreamState() != IPMStream::kStreamStateGood ||
+            column->GetPosition() != places[task + 1] - places[task])
+            failed = true;
+        column->Release();
+    });
+    file->EndPlacedWrites(places.back());
+    if (failed) stream->SetStreamState(IPMStream::kStreamStateFailure);
+    // What the threads let go of (the columns' names, their buffers) stays with their heaps,
+    // held by the process, unless given back.
+    malloc_trim(0);
+    return true;
+}
+
 // The records from `first` to `last` in the column form; `digests`, when given, receives each
 // record's digest (SnapshotRowDigests) where the writing can take it along, and `memo`, when
 // given, notes them.
@@ -408,7 +527,8 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
         SnapshotDigestBegin(begun, fields, store);
         taken->assign(rows.Count(), begun.State());
     }
-    for (int32 c = 0; c < fields; ++c) {
+    const bool placed = store && WriteSnapshotColumnsPlaced(writer, stream, *store, rows, fields, digests ? taken.get() : nullptr);
+    for (int32 c = 0; c < fields && !placed; ++c) {
         uint64 bytes = 0;
         if (store) {
             // The digest takes each cell's flags and reference where the writing reads the flags:

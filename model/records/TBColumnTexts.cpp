@@ -114,18 +114,22 @@ uint32 TBColumnTexts::Names::NumberOf(const Cell& cell)
     return number;
 }
 
-uint64 TBColumnTexts::WriteNamed(TBStreamBlockWriter& writer, const Names& names, const uint16* narrow,
-                                 const uint32* wide, size_t count)
+uint64 TBColumnTexts::WriteNamedHead(TBStreamBlockWriter& writer, const Names& names)
 {
     const std::vector<Cell>& texts = names.Texts();
     writer.Byte(kNamed);
     writer.Int32(static_cast<int32>(texts.size()));
     uint64 bytes = 1 + 4;
     for (const Cell& text : texts) bytes += WriteText(writer, text);
-    const bool twoBytes = texts.size() <= 0x10000;
-    writer.Byte(twoBytes ? 2 : 4);
-    bytes += 1;
-    if (twoBytes) {
+    writer.Byte(texts.size() <= 0x10000 ? 2 : 4);
+    return bytes + 1;
+}
+
+uint64 TBColumnTexts::WriteNamed(TBStreamBlockWriter& writer, const Names& names, const uint16* narrow,
+                                 const uint32* wide, size_t count)
+{
+    uint64 bytes = WriteNamedHead(writer, names);
+    if (names.Count() <= 0x10000) {
         for (size_t i = 0; i < count; ++i)
             writer.Int16(static_cast<int16>(narrow ? narrow[i] : static_cast<uint16>(wide[i])));
         bytes += 2 * uint64{count};

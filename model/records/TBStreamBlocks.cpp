@@ -501,6 +501,18 @@ bool StreamBlockUnitsNarrow(std::u16string_view units)
 
 }  // namespace
 
+size_t TBStreamBlockWriter::ArenaFormSize(size_t units, bool wide)
+{
+    uint8 prefix[8];
+    const auto prefixBytes = static_cast<size_t>(TBTextArena::WriteArenaPrefix(prefix, units, wide) - prefix);
+    return prefixBytes + (wide ? 2 : 1) * units;
+}
+
+size_t TBStreamBlockWriter::ArenaTextSize(std::u16string_view units)
+{
+    return ArenaFormSize(units.size(), !StreamBlockUnitsNarrow(units));
+}
+
 size_t TBStreamBlockWriter::ArenaText(std::u16string_view units)
 {
     const bool wide = !StreamBlockUnitsNarrow(units);

@@ -204,12 +204,21 @@ public:
         return 1 + length;
     }
     size_t ArenaText(std::u16string_view units);
+    // The bytes ArenaText writes for a text, without writing it.
+    static size_t ArenaTextSize(const TBTextArena::Text& text)
+    {
+        const size_t length = text.Length();
+        if (!text.IsWide() && length < 64) return 1 + length;
+        return ArenaFormSize(length, text.IsWide());
+    }
+    static size_t ArenaTextSize(std::u16string_view units);
     // `count` bytes as they are, through the buffer in pieces.
     void Bytes(const uint8* bytes, size_t count);
     void Flush();
 
 private:
     size_t LongOrWideArenaText(const TBTextArena::Text& text);
+    static size_t ArenaFormSize(size_t units, bool wide);
     template <class U>
     void Integer(U value)
     {
