@@ -544,6 +544,7 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
                 return;
             }
             stream->SetSwapping(swapped ? kTrue : kFalse);
+            TBStreamBlockReader own(stream);
             for (int32 c = next++; c < fields && !bad; c = next++) {
                 int64 at = 0;
                 {
@@ -552,11 +553,10 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
                     if (starts.size() <= static_cast<size_t>(c)) return;
                     at = starts[static_cast<size_t>(c)];
                 }
-                if (stream->Seek(at, IPMStream::kSeekFromStart) != at) {
+                if (!own.MoveTo(at)) {
                     bad = true;
                     return;
                 }
-                TBStreamBlockReader own(stream);
                 if (!ReadSnapshotColumn(own, store, c, first, count, namedTexts, &cells)) bad = true;
             }
         } catch (...) {

@@ -340,6 +340,15 @@ void TBStreamBlockReader::SkipArenaTexts(size_t count)
     }
 }
 
+bool TBStreamBlockReader::MoveTo(int64 position)
+{
+    if (fShort) return false;
+    fAt = fLength = 0;
+    fBase = fStream->Seek(position, IPMStream::kSeekFromStart);
+    if (fBase != position) fShort = true;
+    return !fShort;
+}
+
 void TBStreamBlockReader::Detach()
 {
     if (fAt < fLength) fStream->Seek(fBase + static_cast<int64>(fAt), IPMStream::kSeekFromStart);
