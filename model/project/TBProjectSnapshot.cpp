@@ -660,7 +660,17 @@ bool ReadSnapshotColumn(TBStreamBlockReader& reader, TBValueStore& store, int32 
 {
     const TBValueStore::ColumnRoom room = store.ColumnCellsRoom(column, first);
     reader.Bytes(room.fFlags, count);
-    for (size_t i = 0; i < count; ++i)
+    // Eight flags a word: a flag at a time, the loop took a tenth of a column's read.
+    static_assert(sizeof(ITBField::Flags) == 1);
+    constexpr uint64 kKept = 0x0101010101010101ULL * static_cast<uint8>(~kSnapshotColumnFlagsDropped);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64 eight;
+        std::memcpy(&eight, room.fFlags + i, 8);
+        eight &= kKept;
+        std::memcpy(room.fFlags + i, &eight, 8);
+    }
+    for (; i < count; ++i)
         room.fFlags[i] = static_cast<ITBField::Flags>(room.fFlags[i] & ~kSnapshotColumnFlagsDropped);
     const int64 start = reader.Position();
     if (!namedTexts)
@@ -702,6 +712,7 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
                 return;
             }
             stream->SetSwapping(swapped ? kTrue : kFalse);
+            TBStreamBlockReader own(stream);
             for (int32 c = next++; c < fields && !bad; c = next++) {
                 int64 at = 0;
                 {
@@ -710,11 +721,10 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
                     if (starts.size() <= static_cast<size_t>(c)) return;
                     at = starts[static_cast<size_t>(c)];
                 }
-                if (stream->Seek(at, IPMStream::kSeekFromStart) != at) {
+                if (!own.MoveTo(at)) {
                     bad = true;
                     return;
                 }
-                TBStreamBlockReader own(stream);
                 if (!ReadSnapshotColumn(own, store, c, first, count, namedTexts, &cells)) bad = true;
             }
         } catch (...) {

@@ -160,11 +160,24 @@ bool TBColumnTexts::Read(TBStreamBlockReader& reader, TBTextArena& arena, TBText
     if (!reader.Good() || (width != 2 && width != 4) || static_cast<int64>(width * count) > reader.Remaining())
         return false;
     uint32 beyond = 0;  // 0 while every number names a text
-    for (size_t i = 0; i < count; ++i) {
-        const uint32 number =
-            width == 2 ? static_cast<uint16>(reader.Int16()) : static_cast<uint32>(reader.Int32());
-        beyond |= number >= distinct ? 1u : 0u;
-        refs[i] = texts[number < distinct ? number : 0];
+    // The numbers a block at a time, then each made its text's reference: number by number, a
+    // call and a look at the read-ahead each.
+    constexpr size_t kBlock = 4096;
+    uint16 narrow[kBlock];
+    for (size_t from = 0; from < count; from += kBlock) {
+        const size_t now = std::min(kBlock, count - from);
+        TBTextArena::Ref* out = refs + from;
+        if (width == 4) {
+            reader.Integers(out, now);
+        } else {
+            reader.Integers(narrow, now);
+            std::copy(narrow, narrow + now, out);
+        }
+        for (size_t i = 0; i < now; ++i) {
+            const uint32 number = out[i];
+            beyond |= number >= distinct ? 1u : 0u;
+            out[i] = texts[number < distinct ? number : 0];
+        }
     }
     return reader.Good() && beyond == 0;
 }

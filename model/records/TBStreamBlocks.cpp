@@ -313,6 +313,17 @@ void TBStreamBlockReader::SkipArenaTexts(size_t count)
             const uint8* bytes = fBuffer.data();
             const size_t length = fLength;
             size_t at = fAt;
+            // Up to the last 128 bytes no text of a one-byte prefix can reach past the read-ahead,
+            // which is then not asked about for each.
+            constexpr size_t kLongestShortForm = 1 + 2 * 63;
+            static_assert(kLongestShortForm < 128);
+            const size_t unchecked = length > 128 ? length - 128 : 0;
+            while (count > 0 && at < unchecked) {
+                const uint8 prefix = bytes[at];
+                if (prefix >= 0x80) break;
+                at += 1 + (static_cast<size_t>(prefix >> 1) << (prefix & 1));
+                --count;
+            }
             while (count > 0 && at < length) {
                 const uint8 prefix = bytes[at];
                 const size_t next = 1 + (static_cast<size_t>(prefix >> 1) << (prefix & 1));
@@ -338,6 +349,15 @@ void TBStreamBlockReader::SkipArenaTexts(size_t count)
         }
         Skip(static_cast<int64>((prefix >> 1) * ((prefix & 1) ? 2 : 1)));
     }
+}
+
+bool TBStreamBlockReader::MoveTo(int64 position)
+{
+    if (fShort) return false;
+    fAt = fLength = 0;
+    fBase = fStream->Seek(position, IPMStream::kSeekFromStart);
+    if (fBase != position) fShort = true;
+    return !fShort;
 }
 
 void TBStreamBlockReader::Detach()

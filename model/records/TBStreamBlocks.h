@@ -87,6 +87,11 @@ public:
     // The stream at the reader's position, the read-ahead dropped; the next read starts at
     // wherever the stream then stands.
     void Detach();
+    // The reader, good, goes on at stream position `position`, its read-ahead dropped but its
+    // room and read-ahead size kept: a reader made anew for each of a file's columns grew its
+    // room from a few hundred bytes again each time. False, the reader short, for a reader not
+    // good or a position the stream cannot take.
+    bool MoveTo(int64 position);
 
 private:
     // `count` values of `U`'s bytes in the stream's order, each made into an `out` by `make`.

@@ -207,6 +207,12 @@ TEST(TBStreamBlocksTest, TheStreamGoesOnWhereTheReaderStopped)
         EXPECT_EQ(reader.Int32(), 12);
         reader.Skip(4 * 900);  // past what it had read ahead
         EXPECT_EQ(reader.Int32(), 913);
+        // Moved back, it reads from there, and on to where it was.
+        ASSERT_TRUE(reader.MoveTo(4 * 5));
+        EXPECT_EQ(reader.Position(), 4 * 5);
+        EXPECT_EQ(reader.Int32(), 5);
+        reader.Skip(4 * 907);
+        EXPECT_EQ(reader.Int32(), 913);
     }
     // Destroyed, it gives back what it read ahead.
     EXPECT_EQ(in.GetPosition(), 4 * 914);
