@@ -5,8 +5,12 @@
 // the first touch of fresh memory took a tenth of the time, one fault per 4 KB; in huge pages
 // it is one per 2 MB. The blocks stay out of the heap: huge pages freed into it would back the
 // small blocks allocated there later, each a whole 2 MB resident.
-// Smaller blocks come from the heap as usual.
+// Smaller blocks come from the heap as usual. Huge pages pay where many are faulted in, and a
+// block only partly filled (a column's last chunk of texts) holds its whole 2 MB in one: the
+// first kSmallPagesBytes the process holds in large blocks (a small catalogue's) stay in small
+// pages, of which only those written are resident.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -16,6 +20,7 @@
 class TBLargeBlocks {
 public:
     static constexpr size_t kHugePage = size_t{2} << 20;
+    static constexpr size_t kSmallPagesBytes = size_t{16} << 20;
 
     static bool IsLarge(size_t bytes) { return bytes >= kHugePage; }
 
@@ -32,7 +37,8 @@ public:
         if (aligned > begin) munmap(mapped, aligned - begin);
         if (const size_t tail = begin + kHugePage - aligned) munmap(reinterpret_cast<void*>(aligned + size), tail);
         // Only a hint: where the system has no huge pages the memory stays in small ones.
-        madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+        if (sHeld.fetch_add(size, std::memory_order_relaxed) >= kSmallPagesBytes)
+            madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
         return reinterpret_cast<void*>(aligned);
     }
 
@@ -41,10 +47,14 @@ public:
         if (!block) return;
         if (!IsLarge(bytes)) return ::operator delete(block);
         munmap(block, Rounded(bytes));
+        sHeld.fetch_sub(Rounded(bytes), std::memory_order_relaxed);
     }
 
 private:
     static size_t Rounded(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
+
+    // The bytes held in large blocks, by every store of the process.
+    static inline std::atomic<size_t> sHeld{0};
 };
 
 // The same for the cells of a column.
