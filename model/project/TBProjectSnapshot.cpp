@@ -321,9 +321,12 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     writer.Int32(fields);
     // A span rather than a ranges::subrange, which clang 14 cannot take with this library.
     const auto records = [&] { return std::span<ITBRecord* const>(first, last); };
-    SnapshotHeaders headers;
-    headers.Gather(first, last);
-    headers.Write(writer);
+    {
+        // Gone once written, before the columns' digests and the memo's are made.
+        SnapshotHeaders headers;
+        headers.Gather(first, last);
+        headers.Write(writer);
+    }
     // Rows of one store without objects are read from its columns alone.
     const bool cells = first != last && TBRecord::FormattedEntries::Fits(first, last);
     const TBValueStore* store = cells ? static_cast<const TBRecord*>(*first)->GetStore() : nullptr;
