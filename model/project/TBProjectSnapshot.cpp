@@ -427,7 +427,13 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
     // The digests are taken on in `digests`, a word each, by the tasks after the columns'.
     const size_t digestTasks = digests ? (count + kSnapshotDigestTaskRows - 1) / kSnapshotDigestTaskRows : 0;
     std::atomic<bool> failed{false};
-    workers.Run(texts.size() + digestTasks, [&](size_t task) {
+    // The largest columns first, the digests' runs last, filling in: the threads end together.
+    std::vector<size_t> order(texts.size());
+    for (size_t c = 0; c < order.size(); ++c) order[c] = c;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return texts[a].Bytes() > texts[b].Bytes(); });
+    workers.Run(texts.size() + digestTasks, [&](size_t next) {
+        const size_t task = next < order.size() ? order[next] : next;
         if (task >= texts.size()) {
             const size_t from = (task - texts.size()) * kSnapshotDigestTaskRows;
             const size_t to = std::min(count, from + kSnapshotDigestTaskRows);
@@ -444,9 +450,11 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
             return;
         }
         const auto c = static_cast<int32>(task);
-        auto* column = new SnapshotPlacedColumn(*file, places[task], stream->GetSwapping());
+        const auto release = [](IPMStream* held) { held->Release(); };
+        std::unique_ptr<SnapshotPlacedColumn, decltype(release)> column(
+            new SnapshotPlacedColumn(*file, places[task], stream->GetSwapping()), release);
         {
-            auto placed = std::make_unique<TBStreamBlockWriter>(column);
+            auto placed = std::make_unique<TBStreamBlockWriter>(column.get());
             for (size_t p = 0; p < count; ++p) placed->Byte(store.GetFlags(rows.RowOf(p), c));
             const uint64 bytes = TBColumnTexts::WritePlanned(*placed, texts[task], count, cellOf(c));
             placed->Int64(static_cast<int64>(bytes));
@@ -457,7 +465,6 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
         if (column->GetStreamState() != IPMStream::kStreamStateGood ||
             column->GetPosition() != places[task + 1] - places[task])
             failed = true;
-        column->Release();
     });
     file->EndPlacedWrites(places.back());
     if (failed) stream->SetStreamState(IPMStream::kStreamStateFailure);
