@@ -25,7 +25,6 @@
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
 #include "TBValueStore.h"
-#include "base/ByteStream.h"
 #include "base/FileReplacer.h"
 #include "base/FileStream.h"
 #include "base/FileUtils.h"
@@ -349,49 +348,6 @@ private:
     std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;
 };
 
-// A column of the column form written at its own place in the file, beside the stream the rest
-// goes through (FileStream::WritePlaced), so that the columns are written on several threads
-// at once, each through a small buffer, none held whole.
-class SnapshotPlacedColumn final : public ByteStream {
-public:
-    SnapshotPlacedColumn(const FileStream& file, int64 at, bool16 swapping) : ByteStream(/*writing=*/true), fFile(file), fStart(at), fAt(at)
-    {
-        SetSwapping(swapping);
-    }
-    int64 Seek(int64 offset, SeekFrom from) override
-    {
-        if (offset != 0 || from == kSeekFromStart) SetStreamState(kStreamStateFailure);
-        return GetPosition();
-    }
-    int64 GetPosition() const override { return fAt - fStart; }
-    void Flush() override {}
-    void Close() override {}
-
-protected:
-    size_t ReadRaw(void*, size_t) override { return 0; }
-    size_t WriteRaw(const void* buffer, size_t count) override
-    {
-        if (GetStreamState() == kStreamStateFailure || !fFile.WritePlaced(fAt, buffer, count)) {
-            SetStreamState(kStreamStateFailure);
-            return 0;
-        }
-        fAt += static_cast<int64>(count);
-        // The file is synced once written: what lies here may go to the disk meanwhile.
-        if (fAt - fWrittenBack >= kWriteBackRun) {
-            fFile.WriteBackPlaced(fWrittenBack, fAt - fWrittenBack);
-            fWrittenBack = fAt;
-        }
-        return count;
-    }
-
-private:
-    static constexpr int64 kWriteBackRun = int64{8} << 20;
-    const FileStream& fFile;
-    int64 fStart;
-    int64 fAt;
-    int64 fWrittenBack = fStart;
-};
-
 // Fewer rows than this are written on one thread: the threads would cost more.
 constexpr size_t kPlacedSnapshotRows = size_t{1} << 14;
 // Rows whose digests a task takes, a block at a time through every column.
@@ -450,21 +406,13 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
             return;
         }
         const auto c = static_cast<int32>(task);
-        const auto release = [](IPMStream* held) { held->Release(); };
-        std::unique_ptr<SnapshotPlacedColumn, decltype(release)> column(
-            new SnapshotPlacedColumn(*file, places[task], stream->GetSwapping()), release);
-        {
-            auto placed = std::make_unique<TBStreamBlockWriter>(column.get());
-            for (size_t p = 0; p < count; ++p) placed->Byte(store.GetFlags(rows.RowOf(p), c));
-            const uint64 bytes = TBColumnTexts::WritePlanned(*placed, texts[task], count, cellOf(c));
-            placed->Int64(static_cast<int64>(bytes));
-            placed->Flush();
-            if (bytes != texts[task].Bytes()) failed = true;
-            texts[task] = {};
-        }
-        if (column->GetStreamState() != IPMStream::kStreamStateGood ||
-            column->GetPosition() != places[task + 1] - places[task])
-            failed = true;
+        TBPlacedBlockWriter column(*file, places[task], stream->GetSwapping());
+        TBStreamBlockWriter& placed = column.Writer();
+        for (size_t p = 0; p < count; ++p) placed.Byte(store.GetFlags(rows.RowOf(p), c));
+        const uint64 bytes = TBColumnTexts::WritePlanned(placed, texts[task], count, cellOf(c));
+        placed.Int64(static_cast<int64>(bytes));
+        if (!column.Finish(places[task + 1] - places[task]) || bytes != texts[task].Bytes()) failed = true;
+        texts[task] = {};
     });
     file->EndPlacedWrites(places.back());
     if (failed) stream->SetStreamState(IPMStream::kStreamStateFailure);
