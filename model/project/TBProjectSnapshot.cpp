@@ -25,7 +25,6 @@
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
 #include "TBValueStore.h"
-#include "base/ByteStream.h"
 #include "base/FileReplacer.h"
 #include "base/FileStream.h"
 #include "base/FileUtils.h"
@@ -387,49 +386,6 @@ private:
     std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;
 };
 
-// A column of the column form written at its own place in the file, beside the stream the rest
-// goes through (FileStream::WritePlaced), so that the columns are written on several threads
-// at once, each through a small buffer, none held whole.
-class SnapshotPlacedColumn final : public ByteStream {
-public:
-    SnapshotPlacedColumn(const FileStream& file, int64 at, bool16 swapping) : ByteStream(/*writing=*/true), fFile(file), fStart(at), fAt(at)
-    {
-        SetSwapping(swapping);
-    }
-    int64 Seek(int64 offset, SeekFrom from) override
-    {
-        if (offset != 0 || from == kSeekFromStart) SetStreamState(kStreamStateFailure);
-        return GetPosition();
-    }
-    int64 GetPosition() const override { return fAt - fStart; }
-    void Flush() override {}
-    void Close() override {}
-
-protected:
-    size_t ReadRaw(void*, size_t) override { return 0; }
-    size_t WriteRaw(const void* buffer, size_t count) override
-    {
-        if (GetStreamState() == kStreamStateFailure || !fFile.WritePlaced(fAt, buffer, count)) {
-            SetStreamState(kStreamStateFailure);
-            return 0;
-        }
-        fAt += static_cast<int64>(count);
-        // The file is synced once written: what lies here may go to the disk meanwhile.
-        if (fAt - fWrittenBack >= kWriteBackRun) {
-            fFile.WriteBackPlaced(fWrittenBack, fAt - fWrittenBack);
-            fWrittenBack = fAt;
-        }
-        return count;
-    }
-
-private:
-    static constexpr int64 kWriteBackRun = int64{8} << 20;
-    const FileStream& fFile;
-    int64 fStart;
-    int64 fAt;
-    int64 fWrittenBack = fStart;
-};
-
 // Fewer rows than this are written on one thread: the threads would cost more.
 constexpr size_t kPlacedSnapshotRows = size_t{1} << 14;
 // Rows whose digests a task takes, a block at a time through every column.
@@ -465,7 +421,13 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
     // The digests are taken on in `digests`, a word each, by the tasks after the columns'.
     const size_t digestTasks = digests ? (count + kSnapshotDigestTaskRows - 1) / kSnapshotDigestTaskRows : 0;
     std::atomic<bool> failed{false};
-    workers.Run(texts.size() + digestTasks, [&](size_t task) {
+    // The largest columns first, the digests' runs last, filling in: the threads end together.
+    std::vector<size_t> order(texts.size());
+    for (size_t c = 0; c < order.size(); ++c) order[c] = c;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return texts[a].Bytes() > texts[b].Bytes(); });
+    workers.Run(texts.size() + digestTasks, [&](size_t next) {
+        const size_t task = next < order.size() ? order[next] : next;
         if (task >= texts.size()) {
             const size_t from = (task - texts.size()) * kSnapshotDigestTaskRows;
             const size_t to = std::min(count, from + kSnapshotDigestTaskRows);
@@ -482,20 +444,13 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
             return;
         }
         const auto c = static_cast<int32>(task);
-        auto* column = new SnapshotPlacedColumn(*file, places[task], stream->GetSwapping());
-        {
-            auto placed = std::make_unique<TBStreamBlockWriter>(column);
-            for (size_t p = 0; p < count; ++p) placed->Byte(store.GetFlags(rows.RowOf(p), c));
-            const uint64 bytes = TBColumnTexts::WritePlanned(*placed, texts[task], count, cellOf(c));
-            placed->Int64(static_cast<int64>(bytes));
-            placed->Flush();
-            if (bytes != texts[task].Bytes()) failed = true;
-            texts[task] = {};
-        }
-        if (column->GetStreamState() != IPMStream::kStreamStateGood ||
-            column->GetPosition() != places[task + 1] - places[task])
-            failed = true;
-        column->Release();
+        TBPlacedBlockWriter column(*file, places[task], stream->GetSwapping());
+        TBStreamBlockWriter& placed = column.Writer();
+        for (size_t p = 0; p < count; ++p) placed.Byte(store.GetFlags(rows.RowOf(p), c));
+        const uint64 bytes = TBColumnTexts::WritePlanned(placed, texts[task], count, cellOf(c));
+        placed.Int64(static_cast<int64>(bytes));
+        if (!column.Finish(places[task + 1] - places[task]) || bytes != texts[task].Bytes()) failed = true;
+        texts[task] = {};
     });
     file->EndPlacedWrites(places.back());
     if (failed) stream->SetStreamState(IPMStream::kStreamStateFailure);

@@ -1,5 +1,8 @@
 #include "TBStreamBlocks.h"
 
+#include "base/ByteStream.h"
+#include "base/FileStream.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -591,4 +594,61 @@ void TBStreamBlockWriter::LongOrWideText(const TBTextArena::Text& text)
         std::memcpy(&unit, bytes + 2 * i, 2);
         return unit;
     });
+}
+
+class TBPlacedBlockWriter::Placed final : public ByteStream {
+public:
+    Placed(const FileStream& file, int64 at, bool16 swapping) : ByteStream(/*writing=*/true), fFile(file), fStart(at), fAt(at)
+    {
+        SetSwapping(swapping);
+    }
+    int64 Seek(int64 offset, SeekFrom from) override
+    {
+        if (offset != 0 || from == kSeekFromStart) SetStreamState(kStreamStateFailure);
+        return GetPosition();
+    }
+    int64 GetPosition() const override { return fAt - fStart; }
+    void Flush() override {}
+    void Close() override {}
+
+protected:
+    size_t ReadRaw(void*, size_t) override { return 0; }
+    size_t WriteRaw(const void* buffer, size_t count) override
+    {
+        if (GetStreamState() == kStreamStateFailure || !fFile.WritePlaced(fAt, buffer, count)) {
+            SetStreamState(kStreamStateFailure);
+            return 0;
+        }
+        fAt += static_cast<int64>(count);
+        // The file is synced once written: what lies here may go to the disk meanwhile.
+        if (fAt - fWrittenBack >= kWriteBackRun) {
+            fFile.WriteBackPlaced(fWrittenBack, fAt - fWrittenBack);
+            fWrittenBack = fAt;
+        }
+        return count;
+    }
+
+private:
+    static constexpr int64 kWriteBackRun = int64{8} << 20;
+    const FileStream& fFile;
+    int64 fStart;
+    int64 fAt;
+    int64 fWrittenBack = fStart;
+};
+
+TBPlacedBlockWriter::TBPlacedBlockWriter(const FileStream& file, int64 at, bool16 swapping)
+    : fPlaced(new Placed(file, at, swapping)), fWriter(std::make_unique<TBStreamBlockWriter>(fPlaced))
+{
+}
+
+TBPlacedBlockWriter::~TBPlacedBlockWriter()
+{
+    fWriter.reset();
+    fPlaced->Release();
+}
+
+bool TBPlacedBlockWriter::Finish(int64 bytes)
+{
+    fWriter->Flush();
+    return fPlaced->GetStreamState() == IPMStream::kStreamStateGood && fPlaced->GetPosition() == bytes;
 }

@@ -284,3 +284,26 @@ private:
     uint8 fBuffers[2][kSize];
     uint8* fBuffer = fBuffers[0];
 };
+
+class FileStream;
+
+// A writer at its own place in a file, beside the file's stream (FileStream::WritePlaced): the
+// parts of a large file written on several threads at once, each through the small buffers of a
+// TBStreamBlockWriter, none held whole. What it writes starts for the disk as it goes where the
+// file's stream writes back ahead.
+class TBPlacedBlockWriter {
+public:
+    TBPlacedBlockWriter(const FileStream& file, int64 at, bool16 swapping);
+    ~TBPlacedBlockWriter();
+    TBPlacedBlockWriter(const TBPlacedBlockWriter&) = delete;
+    TBPlacedBlockWriter& operator=(const TBPlacedBlockWriter&) = delete;
+
+    TBStreamBlockWriter& Writer() { return *fWriter; }
+    // Passes every byte on; true when each went to the file and they were `bytes`.
+    bool Finish(int64 bytes);
+
+private:
+    class Placed;
+    Placed* fPlaced;
+    std::unique_ptr<TBStreamBlockWriter> fWriter;
+};

@@ -425,8 +425,9 @@ TEST_F(TBProjectStoredFilesTest, SnapshotColumnsReadOnThreadsAsOnOne)
     TestProviderScript().fAsCells = false;
 }
 
-// A large snapshot's columns, each written at its place in the file on threads of their own,
-// are the bytes they are written as in turn on one core, and read back as the records were.
+// A large snapshot's and formatted-content cache's columns, each written at its place in the
+// file on threads of their own, are the bytes they are written as in turn on one core, and read
+// back as the records were.
 TEST_F(TBProjectStoredFilesTest, SnapshotColumnsWrittenOnThreadsAsOnOne)
 {
     const fs::path fixture = fs::path(TZ_STORED_FIXTURES) / "StoredPlain";
@@ -458,16 +459,16 @@ TEST_F(TBProjectStoredFilesTest, SnapshotColumnsWrittenOnThreadsAsOnOne)
         TestProviderScript().fAsCells = true;
         PMString error;
         EXPECT_EQ(fProject->Load(error), 0);
-        return StoredFileBytes(Data() / "Snapshot.dat");
+        return std::pair(StoredFileBytes(Data() / "Snapshot.dat"), StoredFileBytes(Data() / "SnapshotFormatting.dat"));
     };
-    const std::string spread = firstLoad();
+    const auto [spread, spreadCache] = firstLoad();
     cpu_set_t all;
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(sched_getcpu(), &one);
     ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    const std::string alone = firstLoad();
+    const auto [alone, aloneCache] = firstLoad();
     ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
     HostClock::UseSystemClock();
     const std::string loaded = Dump();
@@ -478,10 +479,19 @@ TEST_F(TBProjectStoredFilesTest, SnapshotColumnsWrittenOnThreadsAsOnOne)
     EXPECT_TRUE(spread.compare(kCounters, std::string::npos, alone, kCounters) == 0)
         << "differs from byte "
         << (std::mismatch(spread.begin() + kCounters, spread.end(), alone.begin() + kCounters).first - spread.begin());
+    // Past the version and the synchronisation's count.
+    constexpr size_t kCacheCounters = 4 + 4;
+    EXPECT_GT(aloneCache.size(), size_t{40000} * 6 * 2);
+    ASSERT_EQ(spreadCache.size(), aloneCache.size());
+    EXPECT_TRUE(spreadCache.compare(kCacheCounters, std::string::npos, aloneCache, kCacheCounters) == 0)
+        << "the cache differs from byte "
+        << (std::mismatch(spreadCache.begin() + kCacheCounters, spreadCache.end(), aloneCache.begin() + kCacheCounters)
+                .first -
+            spreadCache.begin());
     {
         std::ofstream(Data() / "Snapshot.dat", std::ios::binary) << spread;
+        std::ofstream(Data() / "SnapshotFormatting.dat", std::ios::binary) << spreadCache;
     }
-    fs::remove(Data() / "SnapshotFormatting.dat");
     fProjectInterface.reset();
     Open();
     TestProviderScript().fLoadCalls = 0;
