@@ -824,14 +824,18 @@ ITBField* TBRecord::FieldForDefinition(int32 index, ITBFieldDefinition* definiti
     return Materialize(index);
 }
 
-void TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* const* last,
-                                          const std::vector<ITBFieldDefinition*>& definitions)
+bool TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* const* last,
+                                          const std::vector<ITBFieldDefinition*>& definitions, bool refuseMismatched)
 {
     // The rows of each store met, each once. Records of one store mostly follow each other.
+    // The fields are counted in the same walk: a walk of its own over a million records was
+    // as long as this one.
     std::unordered_map<TBValueStore*, std::vector<bool>> rows;
     TBValueStore* lastStore = nullptr;
     std::vector<bool>* lastSeen = nullptr;
+    const auto expected = static_cast<int32>(definitions.size());
     for (ITBRecord* const* at = first; at != last; ++at) {
+        if (refuseMismatched && (!*at || (*at)->GetNumberOfFields() != expected)) return false;
         TBRecord* plain = PlainRecordOf(*at);
         if (!plain || !plain->fStore) continue;
         if (plain->fStore != lastStore) {
@@ -889,6 +893,7 @@ void TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* co
             record->BuildUniqueIdentifier();
     }
     if (keyChanged) NoteKeyChange();
+    return true;
 }
 
 bool16 TBRecord::CleanseContentAt(ITBRecord* record, int32 index)
