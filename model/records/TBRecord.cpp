@@ -734,7 +734,17 @@ bool16 TBRecord::AllFieldsContainWhitespace() const
 bool16 TBRecord::FieldContainsOnlyWhitespace(int16 index) const
 {
     if (const ITBField* field = GetFieldObject(index)) return field->ContainsOnlyWhitespace();
-    if (IsStoredCell(index)) return fStore->GetContent(fRow, index).IsAllWhiteSpace() ? kTrue : kFalse;
+    if (IsStoredCell(index)) {
+        const TBTextArena::Text content = fStore->GetContent(fRow, index);
+        // Most cells begin with a visible character of the first 128, which no rule of white
+        // space takes: asking the character tables of every record read was most of the
+        // look for blank records.
+        if (content.Length() > 0) {
+            const char16_t unit = content.At(0);
+            if (unit > u' ' && unit < u'\x7f') return kFalse;
+        }
+        return content.IsAllWhiteSpace() ? kTrue : kFalse;
+    }
     return kFalse;
 }
 
