@@ -414,6 +414,10 @@ public:
     // Every field cleansed; with `warn`, a warning when anything was.
     // `cleansed`: records not in the list were cleansed already, which the warning counts.
     void _CleanseFields(ITBRecordList* records, int16 warn, bool cleansed = false);
+    // The records just read, in one walk: each cleansed (with the warning), dropped when every
+    // field is blank, checked to have a field per definition and stamped as now, as
+    // _CleanseFields, _PurgeEmptyRecords, _CheckFieldsAreConsistent and _TimeStampAsNow in turn.
+    void _SettleDeliveredRecords(ITBRecordList* records, ITBFieldDefinitionList* definitions, bool cleansed);
 
     // ---- Snapshot ("Snapshot.dat"): the records, counters and local updates, so that a
     // project opens without reading its data source. Both raise TBError.

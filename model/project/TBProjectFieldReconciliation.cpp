@@ -255,9 +255,10 @@ void TBProject::_DoSynchronizeFieldMismatch(int16 compare, ITBRecordList* projec
     IndexRecords(newRecords);
 
     // Every check passed: only now does the project take the source's records and fields.
-    projectRecords->Copy(newRecords, kFalse);
-    // The project holds them now: the delivery's list of a million goes before they are
-    // formatted and saved.
+    // The lists trade their records: copied, a million references were taken and the
+    // delivery's dropped at once. The project's records of before go with the delivery's list,
+    // before the records taken are formatted and saved.
+    projectRecords->GetList().Swap(newRecords->GetList());
     newRecords->EmptyList();
     projectDefinitions->Clone(newDefinitions);
     projectDefinitions->SetDirty(kFalse, kTrue);

@@ -176,11 +176,14 @@ void TBProject::_ReplaceTBRecordFieldDefinitionsAndBuildKeys(ITBRecordList* reco
 {
     // A record with more or fewer fields than definitions would be linked to the wrong
     // definitions or left half linked: refuse it with the record's description.
-    _CheckFieldsAreConsistent(records, definitions);
+    if (!records) return;
     std::vector<ITBFieldDefinition*> list;
-    for (int32 i = 0; definitions && i < definitions->Length(); ++i)
-        list.push_back(definitions->GetByIndex(static_cast<uint32>(i)));
-    _ReplaceTBRecordFieldDefinitionsAndBuildKeys(records, list);
+    if (!definitions) return _ReplaceTBRecordFieldDefinitionsAndBuildKeys(records, list);
+    for (int32 i = 0; i < definitions->Length(); ++i) list.push_back(definitions->GetByIndex(static_cast<uint32>(i)));
+    if (TBRecord::SetDefinitionsAndBuildKeys(records->begin(), records->end(), list, true)) return;
+    _CheckFieldsAreConsistent(records, definitions);
+    // A record missing from the list is refused as the check refuses it.
+    throw TBError(__FILE__, __LINE__);
 }
 
 int32 TBProject::SetKeys(K2Vector<PMString>& names)

@@ -20,6 +20,7 @@
 #include "TBRecord.h"
 #include "TBUntranslatable.h"
 #include "TBValueStore.h"
+#include "base/HostClock.h"
 #include "base/IDFile.h"
 #include "TBDebugIndent.h"
 #include "TBPrefetch.h"
@@ -121,6 +122,56 @@ void TBProject::_CleanseFields(ITBRecordList* records, int16 warn, bool cleansed
         if (TBRecord::CleanseContents(record)) cleansed = true;
     }
     if (cleansed && warn == 1) CAlert::WarningAlert(PMString("0x53500kTBDataContainsIllegalControlChars"));
+}
+
+void TBProject::_SettleDeliveredRecords(ITBRecordList* records, ITBFieldDefinitionList* definitions, bool cleansed)
+{
+    if (!records || !definitions) throw TBError(__FILE__, __LINE__);
+    // Four walks over a million records read, each touching every record again, took as long
+    // as the key index: one walk does what each did to a record, in their order.
+    const int32 expected = definitions->Length();
+    const auto now = static_cast<uint32>(HostClock::Now().GetUnixTime());
+    TBRefCountedList<ITBRecord>& list = records->GetList();
+    ITBRecord* const* const first = list.begin();
+    const auto count = static_cast<size_t>(list.Length());
+    std::vector<uint32> blank;
+    bool consistent = true;
+    constexpr size_t kRecordsAhead = 16;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kRecordsAhead < count) TBPrefetch(first[i + kRecordsAhead]);
+        ITBRecord* record = first[i];
+        if (!record) throw TBError(__FILE__, __LINE__);
+        if (TBRecord::CleanseContents(record)) cleansed = true;
+        // Every position counts, the first one too: a blank first row is as empty as any other.
+        if (record->AllFieldsContainWhitespace()) {
+            blank.push_back(static_cast<uint32>(i));
+            continue;
+        }
+        if (record->GetNumberOfFields() != expected) consistent = false;
+        record->SetTimeStamp(now);
+    }
+    if (cleansed) CAlert::WarningAlert(PMString("0x53500kTBDataContainsIllegalControlChars"));
+    if (!blank.empty()) {
+        // The others keep their order and the references the list holds; the blank ones go
+        // from the end, where removing them moves nothing.
+        ITBRecord** items = list.begin();
+        std::vector<ITBRecord*> gone;
+        gone.reserve(blank.size());
+        size_t kept = 0;
+        size_t next = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (next < blank.size() && blank[next] == i) {
+                gone.push_back(items[i]);
+                ++next;
+                continue;
+            }
+            items[kept++] = items[i];
+        }
+        for (size_t g = 0; g < gone.size(); ++g) items[kept + g] = gone[g];
+        for (size_t i = count; i > kept; --i) list.Remove(static_cast<uint32>(i - 1));
+    }
+    // The first record left without a field per definition is named, as the check names it.
+    if (!consistent) _CheckFieldsAreConsistent(records, definitions);
 }
 
 int32 TBProject::DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated,
@@ -341,12 +392,10 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
     _HandleCleanupFieldNames(newDefinitions);
     _CleanupFieldNames(definitions);
     if (newDefinitions->Length() == 0) newDefinitions->Clone(definitions);
-    _CleanseFields(newRecords, 1, asRead && rows.Cleansed());
+    // The names matched below leave the number of definitions as it is.
+    _SettleDeliveredRecords(newRecords, newDefinitions, asRead && rows.Cleansed());
     _SyncFieldsWithWhiteSpaceMismatch(definitions, newDefinitions);
-    _PurgeEmptyRecords(newRecords);
-    _CheckFieldsAreConsistent(newRecords, newDefinitions);
     _CheckFieldNamesAreUnique(newDefinitions);
-    _TimeStampAsNow(newRecords);
     // The filter started only where these steps keep the kind and the fields as they were.
     if (asRead && ((type != eNormal && type != eSilent) || !_FieldSetsMatch(definitions, newDefinitions)))
         throw TBError(__FILE__, __LINE__);
@@ -400,7 +449,9 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
             // after the purge keeps.
             _ResetUpdatedByUserFlag(newRecords);
             IndexRecords(newRecords);
-            records->Copy(newRecords, kFalse);
+            // Traded rather than copied; the project's records of before go with the other list.
+            records->GetList().Swap(newRecords->GetList());
+            newRecords->EmptyList();
             takesDelivered = true;
         } else {
             _ResetUpdatedByUserFlag(newRecords);

@@ -734,7 +734,17 @@ bool16 TBRecord::AllFieldsContainWhitespace() const
 bool16 TBRecord::FieldContainsOnlyWhitespace(int16 index) const
 {
     if (const ITBField* field = GetFieldObject(index)) return field->ContainsOnlyWhitespace();
-    if (IsStoredCell(index)) return fStore->GetContent(fRow, index).IsAllWhiteSpace() ? kTrue : kFalse;
+    if (IsStoredCell(index)) {
+        const TBTextArena::Text content = fStore->GetContent(fRow, index);
+        // Most cells begin with a visible character of the first 128, which no rule of white
+        // space takes: asking the character tables of every record read was most of the
+        // look for blank records.
+        if (content.Length() > 0) {
+            const char16_t unit = content.At(0);
+            if (unit > u' ' && unit < u'\x7f') return kFalse;
+        }
+        return content.IsAllWhiteSpace() ? kTrue : kFalse;
+    }
     return kFalse;
 }
 
@@ -824,14 +834,18 @@ ITBField* TBRecord::FieldForDefinition(int32 index, ITBFieldDefinition* definiti
     return Materialize(index);
 }
 
-void TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* const* last,
-                                          const std::vector<ITBFieldDefinition*>& definitions)
+bool TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* const* last,
+                                          const std::vector<ITBFieldDefinition*>& definitions, bool refuseMismatched)
 {
     // The rows of each store met, each once. Records of one store mostly follow each other.
+    // The fields are counted in the same walk: a walk of its own over a million records was
+    // as long as this one.
     std::unordered_map<TBValueStore*, std::vector<bool>> rows;
     TBValueStore* lastStore = nullptr;
     std::vector<bool>* lastSeen = nullptr;
+    const auto expected = static_cast<int32>(definitions.size());
     for (ITBRecord* const* at = first; at != last; ++at) {
+        if (refuseMismatched && (!*at || (*at)->GetNumberOfFields() != expected)) return false;
         TBRecord* plain = PlainRecordOf(*at);
         if (!plain || !plain->fStore) continue;
         if (plain->fStore != lastStore) {
@@ -889,6 +903,7 @@ void TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* co
             record->BuildUniqueIdentifier();
     }
     if (keyChanged) NoteKeyChange();
+    return true;
 }
 
 bool16 TBRecord::CleanseContentAt(ITBRecord* record, int32 index)

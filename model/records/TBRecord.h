@@ -320,8 +320,11 @@ public:
     // whose every row is among the records has its columns linked once, its cells left as they
     // are; the rows of a store only partly there get objects for the fields whose definition
     // changes.
-    static void SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* const* last,
-                                           const std::vector<ITBFieldDefinition*>& definitions);
+    // With `refuseMismatched`, a record with more or fewer fields than definitions leaves every
+    // record as it was and the answer is false.
+    static bool SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* const* last,
+                                           const std::vector<ITBFieldDefinition*>& definitions,
+                                           bool refuseMismatched = false);
 
     // BuildUniqueIdentifier of a new stored record, its key fields `keyColumns` as its store's
     // column definitions say (they are its fields' definitions while it has no field objects).

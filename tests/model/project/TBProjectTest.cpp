@@ -492,6 +492,28 @@ TEST_F(TBProjectSynchroniseTest, FaultySourcesFailVisiblyAndChangeNothing)
 }
 
 
+// Blank rows go wherever they stand (first, side by side, last, white space of several kinds),
+// the others keep their order, are cleansed with one warning and stamped with the host's time.
+TEST_F(TBProjectSynchroniseTest, AFullRefreshDropsBlankRowsAnywhereAndCleansesAndStampsTheRest)
+{
+    HostClock::SetFixedTime(IDTime(0x0123456789ABCDEFull));
+    const auto now = static_cast<uint32>(HostClock::Now().GetUnixTime());
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {" ", "", "\t"}, {"1", "Lamp", "9"},
+                                   {"", "", ""},             {"\xC2\xA0", " ", ""}, {"2", "Mu\x01g", "4"},
+                                   {"3", " Vase", ""},       {"", " ", ""}};
+    HeadlessUser::Get().ClearRecord();
+    ASSERT_EQ(Synchronise().first, 0);
+    EXPECT_EQ(Records(), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(fProject->FindRecord(PMString("2"))->GetFieldByName(PMString("Name"))->GetContent(), PMString("Mug"));
+    EXPECT_EQ(fProject->FindRecord(PMString("3"))->GetFieldByName(PMString("Name"))->GetContent(), PMString(" Vase"));
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "Control characters were removed from the data.");
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    for (ITBRecord* record : *records) EXPECT_EQ(record->GetTimeStamp(), now) << KeyOf(record);
+    HostClock::UseSystemClock();
+}
+
 // ---- Synchronising against what the project holds: statuses, counts, fields and keys.
 
 class TBProjectCompareTest : public TBProjectSynchroniseTest {
