@@ -251,9 +251,10 @@ TEST(TBValueStoreTest, AColumnsStatesAreMadeAtItsFirstFormattedCellAndEveryRowRe
     store->AddRef();
     const uint32 first = store->AddRows(3);
     const auto beside = [&] { return store->CapacityBytes() - store->Texts(0).CapacityBytes(); };
+    // Flags are made at the first cell with some, states apart from them.
+    store->SetFlags(first + 1, 0, ITBField::kFormattedValid);
     const size_t bare = beside();
     store->SetFormattedState(first, 0, TBValueStore::kFormattedNone, TBTextArena::kEmpty);
-    store->SetFlags(first + 1, 0, ITBField::kFormattedValid);
     store->SetContent(first + 2, 0, u"Lamp");
     EXPECT_EQ(beside(), bare) << "nothing asked for a state";
 
