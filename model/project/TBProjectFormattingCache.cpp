@@ -110,7 +110,7 @@ void TBProject::_WriteFormattedContent()
     // Written whole in the column form, the file takes the changes of the next saves.
     if (!fCacheWrittenInColumns) return;
     fCacheTail = fCacheWrittenTail;
-    fCacheChanges.Written(file.GetPath(), fCacheCommitAt, fCacheCommitted, std::move(digests));
+    fCacheChanges.Written(file.GetPath(), fCacheCommitAt, fCacheCommitted, fCacheDigestMemo.Share(std::move(digests)));
 }
 
 std::vector<uint8> TBProject::_FormattedContentTail()

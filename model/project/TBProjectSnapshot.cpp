@@ -762,7 +762,7 @@ void TBProject::_WriteSnapshotTo(const IDFile& file, const PMString& path)
     // Written whole in the column form, the file takes the changes of the next saves.
     if (fSnapshotWrittenInColumns)
         fSnapshotChanges.Written(file.GetPath(), fSnapshotCommitAt, fSnapshotCommitted,
-                                 std::move(fSnapshotWrittenDigests));
+                                 fSnapshotDigestMemo.Share(std::move(fSnapshotWrittenDigests)));
     fSnapshotWrittenDigests = {};
 }
 

@@ -91,14 +91,19 @@ private:
 void TBStoredChanges::Forget()
 {
     fKnown = false;
-    fRows.clear();
-    fRows.shrink_to_fit();
+    fRows.reset();
     fWholeRows = fFreshRows = 0;
     fBlocks = 0;
 }
 
 void TBStoredChanges::Written(const std::filesystem::path& file, int64 commitAt, int64 committed,
                               std::vector<uint64> rows)
+{
+    Written(file, commitAt, committed, std::make_shared<const std::vector<uint64>>(std::move(rows)));
+}
+
+void TBStoredChanges::Written(const std::filesystem::path& file, int64 commitAt, int64 committed,
+                              std::shared_ptr<const std::vector<uint64>> rows)
 {
     Forget();
     struct stat status {};
@@ -108,8 +113,8 @@ void TBStoredChanges::Written(const std::filesystem::path& file, int64 commitAt,
     fModified = StoredChangesModified(status);
     fCommitAt = commitAt;
     fCommitted = committed;
-    fRows = std::move(rows);
-    fWholeRows = fRows.size();
+    fRows = rows ? std::move(rows) : std::make_shared<const std::vector<uint64>>();
+    fWholeRows = fRows->size();
     fKnown = true;
 }
 
@@ -140,8 +145,9 @@ bool TBStoredChanges::Plan(const std::filesystem::path& file, const std::vector<
 {
     runs.clear();
     fresh.clear();
-    if (present.empty() || !MayAppend(file)) return false;
-    const size_t stored = fRows.size();
+    if (present.empty() || !MayAppend(file) || !fRows) return false;
+    const std::vector<uint64>& rows = *fRows;
+    const size_t stored = rows.size();
     const size_t freshAllowed = fWholeRows / kStoredChangesFreshShare;
     size_t next = 0;  // the file's row after the last one taken
     // The file's `length` rows from `at` on, after the rows taken before.
@@ -154,9 +160,9 @@ bool TBStoredChanges::Plan(const std::filesystem::path& file, const std::vector<
     };
     for (size_t i = 0; i < present.size(); ++i) {
         // Most rows are the file's next ones: those are taken a run at a time.
-        if (next < stored && fRows[next] == present[i]) {
+        if (next < stored && rows[next] == present[i]) {
             size_t length = 1;
-            while (i + length < present.size() && next + length < stored && fRows[next + length] == present[i + length])
+            while (i + length < present.size() && next + length < stored && rows[next + length] == present[i + length])
                 ++length;
             takeStored(next, length);
             next += length;
@@ -165,7 +171,7 @@ bool TBStoredChanges::Plan(const std::filesystem::path& file, const std::vector<
         }
         size_t at = stored;
         for (size_t d = 0; d <= kStoredChangesLookAhead && next + d < stored; ++d)
-            if (fRows[next + d] == present[i]) {
+            if (rows[next + d] == present[i]) {
                 at = next + d;
                 break;
             }
@@ -189,7 +195,7 @@ bool TBStoredChanges::Append(const std::filesystem::path& file, const std::funct
 {
     // The rows the file held are `present` from now on, or nothing is known of it: they go
     // before the block is written, which would otherwise be written beside two lists of them.
-    std::vector<uint64>().swap(fRows);
+    fRows.reset();
     const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         Forget();
@@ -233,7 +239,7 @@ bool TBStoredChanges::Append(const std::filesystem::path& file, const std::funct
         if (::fstat(fd, &status) == 0) {
             fModified = StoredChangesModified(status);
             fCommitted = end;
-            fRows = std::move(present);
+            fRows = std::make_shared<const std::vector<uint64>>(std::move(present));
             fFreshRows += freshRows;
             ++fBlocks;
         } else {

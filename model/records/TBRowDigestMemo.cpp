@@ -44,7 +44,7 @@ bool TBRowDigestMemo::Find(const TBValueStore& store, uint32 row, uint64& digest
 {
     Entry& entry = EntryOf(store);
     if (!Bit(entry.fKnown, row) || store.RowEditedSince(row, entry.fMark)) return false;
-    digest = entry.fDigests[row];
+    digest = (*entry.fDigests)[row];
     entry.fSeen[row / 64] |= uint64{1} << (row % 64);
     return true;
 }
@@ -52,10 +52,30 @@ bool TBRowDigestMemo::Find(const TBValueStore& store, uint32 row, uint64& digest
 void TBRowDigestMemo::Note(const TBValueStore& store, uint32 row, uint64 digest)
 {
     Entry& entry = EntryOf(store);
-    if (row >= entry.fDigests.size()) entry.fDigests.resize(std::max<size_t>(store.CountRows(), size_t{row} + 1), 0);
+    std::vector<uint64>& digests = DigestsFor(entry);
+    if (row >= digests.size()) digests.resize(std::max<size_t>(store.CountRows(), size_t{row} + 1), 0);
     if (row / 64 >= entry.fSeen.size()) entry.fSeen.resize(row / 64 + 1, 0);
-    entry.fDigests[row] = digest;
+    digests[row] = digest;
     entry.fSeen[row / 64] |= uint64{1} << (row % 64);
+}
+
+std::vector<uint64>& TBRowDigestMemo::DigestsFor(Entry& entry)
+{
+    if (!entry.fDigests)
+        entry.fDigests = std::make_shared<std::vector<uint64>>();
+    else if (entry.fDigests.use_count() > 1)
+        entry.fDigests = std::make_shared<std::vector<uint64>>(*entry.fDigests);
+    return *entry.fDigests;
+}
+
+std::shared_ptr<const std::vector<uint64>> TBRowDigestMemo::Share(std::vector<uint64> written) const
+{
+    // A save of the rows of one store in order noted each row's digest at its place.
+    if (fEntries.size() == 1) {
+        const std::shared_ptr<std::vector<uint64>>& own = fEntries.front()->fDigests;
+        if (own && *own == written) return own;
+    }
+    return std::make_shared<const std::vector<uint64>>(std::move(written));
 }
 
 void TBRowDigestMemo::End()
