@@ -1,5 +1,6 @@
 #include "base/FileReplacer.h"
 
+#include "base/FileStream.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
@@ -123,6 +124,8 @@ FileReplacer::FileReplacer(const IDFile& file, std::optional<std::filesystem::pe
     fTemporary = FileReplacerTemporaryBeside(fTarget, permissions, &fLock);
     if (fTemporary.empty()) return;
     fStream = StreamUtil::CreateFileStreamWrite(fTemporary);
+    // Commit syncs the file: its bytes may go to the disk while the rest is written.
+    if (auto* file = dynamic_cast<FileStream*>(fStream)) file->WriteBackAhead();
     if (fStream) return;
     std::filesystem::remove(fTemporary, error);
     Unlock();

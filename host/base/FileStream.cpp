@@ -2,6 +2,11 @@
 
 #include "base/IDFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -16,6 +21,8 @@ namespace {
 
 // Large enough that the file sees few writes, small enough to cost nothing beside the data.
 constexpr size_t kPendingLimit = size_t{1} << 16;
+// The bytes a stream that writes back ahead gives to the disk's writes at a time.
+constexpr int64 kWriteBackRun = int64{8} << 20;
 
 }  // namespace
 
@@ -115,7 +122,49 @@ bool FileStream::WriteAt(const uint8* bytes, size_t count)
     const bool written = placed && std::fwrite(bytes, 1, count, fFile) == count;
     fPendingAt += static_cast<int64>(count);
     fFilePosition = written ? fBase + fPendingAt : -1;
+    if (written && fWriteBack && fFilePosition - fWrittenBack >= kWriteBackRun && std::fflush(fFile) == 0) {
+        // Only started, not waited for: a file system that cannot is synced at the end as before.
+        (void)::sync_file_range(fileno(fFile), fWrittenBack, fFilePosition - fWrittenBack, SYNC_FILE_RANGE_WRITE);
+        fWrittenBack = fFilePosition;
+    }
     return written;
+}
+
+bool FileStream::BeginPlacedWrites()
+{
+    if (!fFile || !IsWriting() || fBuffered || GetStreamState() == kStreamStateFailure) return false;
+    if (WritePending() && std::fflush(fFile) == 0) return true;
+    SetStreamState(kStreamStateFailure);
+    return false;
+}
+
+bool FileStream::WritePlaced(int64 position, const void* bytes, size_t count) const
+{
+    const int fd = fileno(fFile);
+    const auto* at = static_cast<const uint8*>(bytes);
+    auto where = static_cast<off_t>(fBase + position);
+    while (count > 0) {
+        const ssize_t written = ::pwrite(fd, at, count, where);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        at += written;
+        where += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+void FileStream::WriteBackPlaced(int64 position, int64 count) const
+{
+    if (fWriteBack && count > 0) (void)::sync_file_range(fileno(fFile), fBase + position, count, SYNC_FILE_RANGE_WRITE);
+}
+
+void FileStream::EndPlacedWrites(int64 end)
+{
+    fPendingAt = end;
+    fSize = std::max(fSize, end);
+    // The library's position in the file is not where the next write goes.
+    fFilePosition = -1;
 }
 
 size_t FileStream::WriteRaw(const void* buffer, size_t count)

@@ -735,7 +735,7 @@ public:
     // `digests`, when given, receives the digests of the records written in the column form
     // (TBRecord::FormattedColumnDigests), taken as they are written.
     int16 _WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path,
-                                          std::vector<uint64>* digests = nullptr);
+                                          TBSharedDigests* digests = nullptr);
     // The records' changes since the cache file was written whole, appended to it; false (the
     // file as it was) when the file or the records cannot take an append.
     bool _AppendFormattedChanges(const IDFile& file);
@@ -904,7 +904,7 @@ private:
     std::filesystem::path fSnapshotReadFile;
     int64 fSnapshotCommitAt = 0;
     int64 fSnapshotCommitted = 0;
-    std::vector<uint64> fSnapshotWrittenDigests;  // of the records written, in order
+    TBSharedDigests fSnapshotWrittenDigests;  // of the records written, in order
     // The digests of the rows the last saves of the snapshot and of the cache took, for the
     // next saves to take again where the rows did not change.
     TBRowDigestMemo fSnapshotDigestMemo;

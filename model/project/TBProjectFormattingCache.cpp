@@ -103,14 +103,14 @@ void TBProject::_WriteFormattedContent()
     FileReplacer replacer(file);
     IPMStream* stream = replacer.GetStream();
     if (!stream) return;
-    std::vector<uint64> digests;
+    TBSharedDigests digests;
     _WriteFormattedContent_ToStream(stream, &path, &digests);
     if (!StreamIsGood(stream) || replacer.Commit() != kSuccess) return;
     ++fFormattedContentWrites;
     // Written whole in the column form, the file takes the changes of the next saves.
     if (!fCacheWrittenInColumns) return;
     fCacheTail = fCacheWrittenTail;
-    fCacheChanges.Written(file.GetPath(), fCacheCommitAt, fCacheCommitted, fCacheDigestMemo.Share(std::move(digests)));
+    fCacheChanges.Written(file.GetPath(), fCacheCommitAt, fCacheCommitted, std::move(digests));
 }
 
 std::vector<uint8> TBProject::_FormattedContentTail()
@@ -150,7 +150,7 @@ bool TBProject::_AppendFormattedChanges(const IDFile& file)
     return fCacheChanges.Append(file.GetPath(), write, std::move(digests), fresh.size());
 }
 
-int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path, std::vector<uint64>* digests)
+int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path, TBSharedDigests* digests)
 {
     const PMString where = path ? *path : PMString();
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);

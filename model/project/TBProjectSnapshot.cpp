@@ -176,9 +176,10 @@ void SnapshotDigestCell(TBRowHash& hash, const TBValueStore& store, uint32 row, 
 constexpr ptrdiff_t kSnapshotRecordsAhead = 8;
 
 // The records' headers of the column form (status, product state, time stamp and index), each
-// kind of every record after the other. Gathered in one pass over the records and then written,
-// read whole and then given to each record as it is made: a pass over the records for each
-// kind fetched every record four times. The records are of TBRecord itself
+// kind of every record after the other. An append gathers them on its digests' pass over the
+// records and then writes them (a whole write takes each kind in a pass of its own,
+// WriteSnapshotHeaders, rather than hold them all); a read takes them whole and then gives them
+// to each record as it is made. The records are of TBRecord itself
 // (SnapshotColumnsFit, and the readers below make no other): each is read without a call.
 struct SnapshotHeaders {
     std::vector<int32, TBLargeBlockAllocator<int32>> fStatuses;
@@ -219,15 +220,6 @@ struct SnapshotHeaders {
         fStamps[p] = static_cast<int32>(record.TBRecord::GetTimeStamp());
         fIndices[p] = record.TBRecord::GetIndex();
     }
-    void Gather(ITBRecord* const* first, ITBRecord* const* last)
-    {
-        const auto count = static_cast<size_t>(last - first);
-        Resize(count);
-        for (size_t p = 0; p < count; ++p) {
-            if (count - p > kSnapshotRecordsAhead) TBPrefetch(first[p + kSnapshotRecordsAhead]);
-            Take(p, *static_cast<const TBRecord*>(first[p]));
-        }
-    }
     void Write(TBStreamBlockWriter& writer) const
     {
         for (const int32 status : fStatuses) writer.Int32(status);
@@ -235,6 +227,44 @@ struct SnapshotHeaders {
         for (const int32 stamp : fStamps) writer.Int32(stamp);
         for (const int32 index : fIndices) writer.Int32(index);
     }
+};
+
+// The headers of `count` records at `at` of `file` (SnapshotHeaders' four arrays one after
+// the other), read a block of records at a time, each array from a stream of its own: read
+// whole beside the columns, they held 14 bytes a record (fresh pages, zeroed) until the last
+// column was read.
+class SnapshotHeaderBlocks {
+public:
+    static constexpr size_t kRecords = 1024;
+
+    bool Open(const std::filesystem::path& file, bool swapped, int64 at, size_t count)
+    {
+        const int64 counted = static_cast<int64>(count);
+        const int64 starts[4] = {at, at + 4 * counted, at + 6 * counted, at + 10 * counted};
+        for (size_t k = 0; k < 4; ++k) {
+            fStreams[k].reset(FileStream::OpenForBufferedRead(file));
+            if (!fStreams[k]) return false;
+            fStreams[k]->SetSwapping(swapped ? kTrue : kFalse);
+            if (fStreams[k]->Seek(starts[k], IPMStream::kSeekFromStart) != starts[k]) return false;
+            fReaders[k] = std::make_unique<TBStreamBlockReader>(fStreams[k].get());
+        }
+        return true;
+    }
+    // The next `count` records' headers into `headers`; false for a file that gives out.
+    bool Next(size_t count, SnapshotHeaders& headers)
+    {
+        headers.Resize(count);
+        fReaders[0]->Integers(headers.fStatuses.data(), count);
+        fReaders[1]->Integers(headers.fStates.data(), count);
+        fReaders[2]->Integers(headers.fStamps.data(), count);
+        fReaders[3]->Integers(headers.fIndices.data(), count);
+        return std::all_of(std::begin(fReaders), std::end(fReaders), [](const auto& reader) { return reader->Good(); });
+    }
+
+private:
+    // Each reader goes before its stream.
+    InterfacePtr<IPMStream> fStreams[4];
+    std::unique_ptr<TBStreamBlockReader> fReaders[4];
 };
 
 // Records looked ahead of the one read by the digests' pass over the records themselves.
@@ -311,48 +341,163 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
     return digests;
 }
 
+// The records' headers as SnapshotHeaders writes them, each kind in a pass of its own over the
+// records: gathered whole first, they held 14 bytes a record beside the records while the columns
+// were written.
+void WriteSnapshotHeaders(TBStreamBlockWriter& writer, ITBRecord* const* first, ITBRecord* const* last)
+{
+    const auto count = static_cast<size_t>(last - first);
+    const auto each = [&](auto write) {
+        for (size_t p = 0; p < count; ++p) {
+            if (count - p > kSnapshotRecordsAhead) TBPrefetch(first[p + kSnapshotRecordsAhead]);
+            write(*static_cast<const TBRecord*>(first[p]));
+        }
+    };
+    each([&](const TBRecord& record) { writer.Int32(record.TBRecord::GetSynchroniseStatus()); });
+    each([&](const TBRecord& record) { writer.Int16(record.TBRecord::GetProductStateFlags()); });
+    each([&](const TBRecord& record) { writer.Int32(static_cast<int32>(record.TBRecord::GetTimeStamp())); });
+    each([&](const TBRecord& record) { writer.Int32(record.TBRecord::GetIndex()); });
+}
+
+// The rows of records whose fields are all cells of one store: most often (a first load's, a
+// whole write's) the store's rows in their order, told by the first one without an array.
+class SnapshotColumnRows {
+public:
+    SnapshotColumnRows(ITBRecord* const* first, ITBRecord* const* last) : fCount(static_cast<size_t>(last - first))
+    {
+        if (fCount == 0) return;
+        fFirst = static_cast<const TBRecord*>(*first)->GetRow();
+        for (size_t p = 1; p < fCount; ++p) {
+            if (fCount - p > kSnapshotRecordsAhead) TBPrefetch(first[p + kSnapshotRecordsAhead]);
+            if (static_cast<const TBRecord*>(first[p])->GetRow() == fFirst + p) continue;
+            fRows.reserve(fCount);
+            for (size_t q = 0; q < fCount; ++q) fRows.push_back(static_cast<const TBRecord*>(first[q])->GetRow());
+            return;
+        }
+    }
+    size_t Count() const { return fCount; }
+    uint32 RowOf(size_t p) const { return fRows.empty() ? fFirst + static_cast<uint32>(p) : fRows[p]; }
+    // Record p is row p of its store, for every record.
+    bool AreTheStoresRows() const { return fRows.empty() && fFirst == 0; }
+
+private:
+    size_t fCount;
+    uint32 fFirst = 0;
+    std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;
+};
+
+// Fewer rows than this are written on one thread: the threads would cost more.
+constexpr size_t kPlacedSnapshotRows = size_t{1} << 14;
+// Rows whose digests a task takes, a block at a time through every column.
+constexpr size_t kSnapshotDigestTaskRows = size_t{1} << 16;
+constexpr size_t kSnapshotDigestBlock = 2048;
+
+// The columns of records whose fields are all cells of `store`, each at its place in the file
+// behind `stream` (told by a pass that sizes every column first, on the same threads), written
+// on the threads beside this one; the digests taken a run of rows a task, on the same threads.
+// The bytes are those the writing in turn writes. False, nothing written, where the stream is
+// no file's or no thread is to be had: the caller writes them in turn.
+bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, const TBValueStore& store,
+                                const SnapshotColumnRows& rows, int32 fields, std::vector<uint64>* digests)
+{
+    auto* file = dynamic_cast<FileStream*>(stream);
+    const size_t count = rows.Count();
+    if (!file || count < kPlacedSnapshotRows || fields < 2) return false;
+    const size_t beside = TBColumnWorkers::Beside(static_cast<size_t>(fields) - 1);
+    if (beside == 0) return false;
+    writer.Flush();
+    if (!file->BeginPlacedWrites()) return false;
+    const int64 start = file->GetPosition();
+    TBColumnWorkers workers(beside);
+    const auto cellOf = [&](int32 c) {
+        return [&store, &rows, c](size_t p) { return TBColumnTexts::Cell(store.GetContent(rows.RowOf(p), c)); };
+    };
+    // Each column's texts' plan; a column takes its flags, its texts and their count.
+    std::vector<TBColumnTexts::Plan> texts(static_cast<size_t>(fields));
+    workers.Run(texts.size(), [&](size_t c) { texts[c] = TBColumnTexts::Planned(count, cellOf(static_cast<int32>(c))); });
+    std::vector<int64> places(texts.size() + 1, start);
+    for (size_t c = 0; c < texts.size(); ++c)
+        places[c + 1] = places[c] + static_cast<int64>(count + texts[c].Bytes() + 8);
+    // The digests are taken on in `digests`, a word each, by the tasks after the columns'.
+    const size_t digestTasks = digests ? (count + kSnapshotDigestTaskRows - 1) / kSnapshotDigestTaskRows : 0;
+    std::atomic<bool> failed{false};
+    // The largest columns first, the digests' runs last, filling in: the threads end together.
+    std::vector<size_t> order(texts.size());
+    for (size_t c = 0; c < order.size(); ++c) order[c] = c;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return texts[a].Bytes() > texts[b].Bytes(); });
+    workers.Run(texts.size() + digestTasks, [&](size_t next) {
+        const size_t task = next < order.size() ? order[next] : next;
+        if (task >= texts.size()) {
+            const size_t from = (task - texts.size()) * kSnapshotDigestTaskRows;
+            const size_t to = std::min(count, from + kSnapshotDigestTaskRows);
+            for (size_t begin = from; begin < to; begin += kSnapshotDigestBlock) {
+                const size_t end = std::min(to, begin + kSnapshotDigestBlock);
+                for (int32 c = 0; c < fields; ++c) {
+                    for (size_t p = begin; p < end; ++p) {
+                        TBRowHash hash = TBRowHash::Resume((*digests)[p]);
+                        SnapshotDigestCell(hash, store, rows.RowOf(p), c);
+                        (*digests)[p] = hash.State();
+                    }
+                }
+            }
+            return;
+        }
+        const auto c = static_cast<int32>(task);
+        TBPlacedBlockWriter column(*file, places[task], stream->GetSwapping());
+        TBStreamBlockWriter& placed = column.Writer();
+        for (size_t p = 0; p < count; ++p) placed.Byte(store.GetFlags(rows.RowOf(p), c));
+        const uint64 bytes = TBColumnTexts::WritePlanned(placed, texts[task], count, cellOf(c));
+        placed.Int64(static_cast<int64>(bytes));
+        if (!column.Finish(places[task + 1] - places[task]) || bytes != texts[task].Bytes()) failed = true;
+        texts[task] = {};
+    });
+    file->EndPlacedWrites(places.back());
+    if (failed) stream->SetStreamState(IPMStream::kStreamStateFailure);
+    // What the threads let go of (the columns' names, their buffers) stays with their heaps,
+    // held by the process, unless given back.
+    malloc_trim(0);
+    return true;
+}
+
 // The records from `first` to `last` in the column form; `digests`, when given, receives each
 // record's digest (SnapshotRowDigests) where the writing can take it along, and `memo`, when
 // given, notes them.
 void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32 fields, IPMStream* stream,
-                          std::vector<uint64>* digests = nullptr, TBRowDigestMemo* memo = nullptr)
+                          TBSharedDigests* digests = nullptr, TBRowDigestMemo* memo = nullptr)
 {
     TBStreamBlockWriter writer(stream);
     writer.Int32(fields);
     // A span rather than a ranges::subrange, which clang 14 cannot take with this library.
     const auto records = [&] { return std::span<ITBRecord* const>(first, last); };
-    SnapshotHeaders headers;
-    headers.Gather(first, last);
-    headers.Write(writer);
+    WriteSnapshotHeaders(writer, first, last);
     // Rows of one store without objects are read from its columns alone.
     const bool cells = first != last && TBRecord::FormattedEntries::Fits(first, last);
     const TBValueStore* store = cells ? static_cast<const TBRecord*>(*first)->GetStore() : nullptr;
-    std::vector<uint32> rows;
-    if (cells) {
-        rows.reserve(static_cast<size_t>(last - first));
-        for (ITBRecord* record : records()) rows.push_back(static_cast<const TBRecord*>(record)->GetRow());
-    }
-    // The digests are taken on in `digests`, a word each.
+    const SnapshotColumnRows rows = cells ? SnapshotColumnRows(first, last) : SnapshotColumnRows(first, first);
+    // The digests are taken on in `taken`, a word each.
+    auto taken = std::make_shared<std::vector<uint64>>();
     if (store && digests) {
         TBRowHash begun;
         SnapshotDigestBegin(begun, fields, store);
-        digests->assign(rows.size(), begun.State());
+        taken->assign(rows.Count(), begun.State());
     }
-    for (int32 c = 0; c < fields; ++c) {
+    const bool placed = store && WriteSnapshotColumnsPlaced(writer, stream, *store, rows, fields, digests ? taken.get() : nullptr);
+    for (int32 c = 0; c < fields && !placed; ++c) {
         uint64 bytes = 0;
         if (store) {
             // The digest takes each cell's flags and reference where the writing reads the flags:
             // a pass of its own read them all again.
-            for (size_t p = 0; p < rows.size(); ++p) {
+            for (size_t p = 0; p < rows.Count(); ++p) {
                 if (digests) {
-                    TBRowHash hash = TBRowHash::Resume((*digests)[p]);
-                    SnapshotDigestCell(hash, *store, rows[p], c);
-                    (*digests)[p] = hash.State();
+                    TBRowHash hash = TBRowHash::Resume((*taken)[p]);
+                    SnapshotDigestCell(hash, *store, rows.RowOf(p), c);
+                    (*taken)[p] = hash.State();
                 }
-                writer.Byte(store->GetFlags(rows[p], c));
+                writer.Byte(store->GetFlags(rows.RowOf(p), c));
             }
-            bytes = TBColumnTexts::Write(writer, rows.size(), [&](size_t p) {
-                return TBColumnTexts::Cell(store->GetContent(rows[p], c));
+            bytes = TBColumnTexts::Write(writer, rows.Count(), [&](size_t p) {
+                return TBColumnTexts::Cell(store->GetContent(rows.RowOf(p), c));
             });
         } else {
             for (ITBRecord* record : records()) {
@@ -372,13 +517,19 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     }
     if (!digests) return;
     if (!store) {
-        *digests = SnapshotRowDigests(first, last, fields, nullptr, memo);
+        *taken = SnapshotRowDigests(first, last, fields, nullptr, memo);
+        *digests = std::move(taken);
         return;
     }
-    for (uint64& digest : *digests) digest = TBRowHash::Resume(digest).Value();
+    for (uint64& digest : *taken) digest = TBRowHash::Resume(digest).Value();
+    *digests = taken;
     if (!memo) return;
     memo->Begin(fields);
-    for (size_t p = 0; p < rows.size(); ++p) memo->Note(*store, rows[p], (*digests)[p]);
+    // The store's rows in order share their digests with the file's records (TBStoredChanges).
+    if (rows.AreTheStoresRows())
+        memo->NoteEvery(*store, std::move(taken));
+    else
+        for (size_t p = 0; p < rows.Count(); ++p) memo->Note(*store, rows.RowOf(p), (*taken)[p]);
     memo->End();
 }
 
@@ -454,25 +605,39 @@ size_t SnapshotColumnReaders(int32 count, int32 fields)
 }
 
 // One column of the column form at `reader`, its flags and texts into the store's rows from
-// `first` on (`flags` and `refs` room for its cells); false for a column that ends elsewhere
-// than it says or is cut short. `cells`, when given, is held while the store takes them.
-bool ReadSnapshotColumn(TBStreamBlockReader& reader, TBValueStore& store, int32 column, uint32 first,
-                        bool namedTexts, std::span<ITBField::Flags> flags, std::span<TBTextArena::Ref> refs,
-                        std::mutex* cells)
+// `first` on, straight into the cells' room there: through rooms of their own first, a million
+// cells' flags and references were copied again, and each reading thread's rooms were fresh
+// pages too. False for a column that ends elsewhere than it says or is cut short (its cells
+// then hold what was read, the store being read aside). `cells`, when given, is held while the
+// store notes the cells written.
+bool ReadSnapshotColumn(TBStreamBlockReader& reader, TBValueStore& store, int32 column, uint32 first, size_t count,
+                        bool namedTexts, std::mutex* cells)
 {
-    reader.Bytes(flags.data(), flags.size());
-    for (ITBField::Flags& cell : flags) cell = static_cast<ITBField::Flags>(cell & ~kSnapshotColumnFlagsDropped);
+    const TBValueStore::ColumnRoom room = store.ColumnCellsRoom(column, first);
+    reader.Bytes(room.fFlags, count);
+    // Eight flags a word: a flag at a time, the loop took a tenth of a column's read.
+    static_assert(sizeof(ITBField::Flags) == 1);
+    constexpr uint64 kKept = 0x0101010101010101ULL * static_cast<uint8>(~kSnapshotColumnFlagsDropped);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64 eight;
+        std::memcpy(&eight, room.fFlags + i, 8);
+        eight &= kKept;
+        std::memcpy(room.fFlags + i, &eight, 8);
+    }
+    for (; i < count; ++i)
+        room.fFlags[i] = static_cast<ITBField::Flags>(room.fFlags[i] & ~kSnapshotColumnFlagsDropped);
     const int64 start = reader.Position();
     if (!namedTexts)
-        reader.ArenaTexts(store.Texts(column), refs.data(), refs.size());
-    else if (!TBColumnTexts::Read(reader, store.Texts(column), refs.data(), refs.size()))
+        reader.ArenaTexts(store.Texts(column), room.fRefs, count);
+    else if (!TBColumnTexts::Read(reader, store.Texts(column), room.fRefs, count))
         return false;
     const int64 end = reader.Position();
     // A column that ends elsewhere than it says belongs to another layout.
     if (!reader.Good() || reader.Int64() != end - start || !reader.Good()) return false;
     std::unique_lock<std::mutex> held;
     if (cells) held = std::unique_lock<std::mutex>(*cells);
-    store.SetColumnCells(column, first, flags.data(), refs.data(), static_cast<uint32>(refs.size()));
+    store.ColumnCellsWritten(column, first, static_cast<uint32>(count));
     return true;
 }
 
@@ -502,12 +667,7 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
                 return;
             }
             stream->SetSwapping(swapped ? kTrue : kFalse);
-            // Written first here, where their pages are then made; what the thread's heap keeps of
-            // them once let go is given back after the threads end.
-            const std::unique_ptr<ITBField::Flags[]> flagsRoom(new ITBField::Flags[count]);
-            const std::unique_ptr<TBTextArena::Ref[]> refsRoom(new TBTextArena::Ref[count]);
-            const std::span<ITBField::Flags> flags(flagsRoom.get(), count);
-            const std::span<TBTextArena::Ref> refs(refsRoom.get(), count);
+            TBStreamBlockReader own(stream);
             for (int32 c = next++; c < fields && !bad; c = next++) {
                 int64 at = 0;
                 {
@@ -516,12 +676,11 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
                     if (starts.size() <= static_cast<size_t>(c)) return;
                     at = starts[static_cast<size_t>(c)];
                 }
-                if (stream->Seek(at, IPMStream::kSeekFromStart) != at) {
+                if (!own.MoveTo(at)) {
                     bad = true;
                     return;
                 }
-                TBStreamBlockReader own(stream);
-                if (!ReadSnapshotColumn(own, store, c, first, namedTexts, flags, refs, &cells)) bad = true;
+                if (!ReadSnapshotColumn(own, store, c, first, count, namedTexts, &cells)) bad = true;
             }
         } catch (...) {
             std::lock_guard<std::mutex> held(lock);
@@ -755,15 +914,15 @@ void TBProject::_WriteSnapshotTo(const IDFile& file, const PMString& path)
     IPMStream* stream = replacer.GetStream();
     fSnapshotChanges.Forget();
     fSnapshotWrittenInColumns = false;
-    fSnapshotWrittenDigests = {};
+    fSnapshotWrittenDigests.reset();
     const bool written =
         stream && (IsCombined() ? _WriteSnapshot_Internal_Multi(stream) : _WriteSnapshot_Internal(stream)) == 1;
     if (!written || replacer.Commit() != kSuccess) throw TBError(kTBErrorWritingStorageErr, fName, path);
     // Written whole in the column form, the file takes the changes of the next saves.
     if (fSnapshotWrittenInColumns)
         fSnapshotChanges.Written(file.GetPath(), fSnapshotCommitAt, fSnapshotCommitted,
-                                 fSnapshotDigestMemo.Share(std::move(fSnapshotWrittenDigests)));
-    fSnapshotWrittenDigests = {};
+                                 std::move(fSnapshotWrittenDigests));
+    fSnapshotWrittenDigests.reset();
 }
 
 std::vector<uint8> TBProject::_ReadWholeFile(const IDFile& file, const PMString& path) const
@@ -954,10 +1113,17 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
     if (fields != fieldCount) throw SnapshotFieldCountMismatch(fields, fieldCount);
     // Rows are made only for records the rest of the file can hold.
     if (int64{count} * (kSmallestColumnRecord + kSmallestColumnCell * fields) > reader.Remaining()) throw failed();
-    SnapshotHeaders headers;
-    if (!headers.Read(reader, static_cast<size_t>(count))) throw failed();
-    missingIndex = headers.AnyIndexMissing();
     const size_t readers = fSnapshotReadFile.empty() || !store ? 1 : SnapshotColumnReaders(count, fields);
+    SnapshotHeaders headers;
+    const int64 headersAt = reader.Position();
+    if (readers > 1) {
+        // Read a block at a time as the records are made (SnapshotHeaderBlocks).
+        reader.Skip(kSmallestColumnRecord * count);
+        if (!reader.Good()) throw failed();
+    } else {
+        if (!headers.Read(reader, static_cast<size_t>(count))) throw failed();
+        missingIndex = headers.AnyIndexMissing();
+    }
     uint32 first = 0;
     if (store && readers > 1) {
         TBColumnWorkers growing(readers - 1);
@@ -974,23 +1140,39 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
             read.Append(record.get());
         }
     };
+    const auto makeRecordsInBlocks = [&] {
+        SnapshotHeaderBlocks blocks;
+        const auto total = static_cast<size_t>(count);
+        if (!blocks.Open(fSnapshotReadFile, reader.Stream()->GetSwapping() != kFalse, headersAt, total))
+            throw failed();
+        read.Reserve(count);
+        for (size_t from = 0; from < total; from += SnapshotHeaderBlocks::kRecords) {
+            const size_t now = std::min(SnapshotHeaderBlocks::kRecords, total - from);
+            if (!blocks.Next(now, headers)) throw failed();
+            missingIndex = missingIndex || headers.AnyIndexMissing();
+            for (size_t i = 0; i < now; ++i) {
+                TBRefCountedPtr<TBRecord> record(new TBRecord(store, first + static_cast<uint32>(from + i)), kTrue);
+                headers.Give(i, *record);
+                read.Append(record.get());
+            }
+        }
+    };
     // The columns are independent, each of its own arena: a large snapshot in a file of its own
     // reads them on several threads (most of a reopen's time is the system's zeroing of the
     // pages the texts, the rows and the records take, on whichever thread first writes them),
     // while this thread makes the records (only this thread makes records).
     if (readers > 1) {
         if (!ReadSnapshotColumnsOnThreads(reader, *store, fields, first, static_cast<size_t>(count), namedTexts,
-                                          fSnapshotReadFile, readers, makeRecords))
+                                          fSnapshotReadFile, readers, makeRecordsInBlocks))
             throw failed();
         return;
     }
     makeRecords();
     // A column's flags and texts are read together and given to the store at once: cell by
     // cell, each took a call and a look at its room.
-    std::vector<TBTextArena::Ref> refs(static_cast<size_t>(count));
-    std::vector<ITBField::Flags> flags(static_cast<size_t>(count));
     for (int32 c = 0; c < fields; ++c)
-        if (!ReadSnapshotColumn(reader, *store, c, first, namedTexts, flags, refs, nullptr)) throw failed();
+        if (!ReadSnapshotColumn(reader, *store, c, first, static_cast<size_t>(count), namedTexts, nullptr))
+            throw failed();
 }
 
 void TBProject::_ReadSnapshotChanges(TBStreamBlockReader& reader, TBValueStore* store, int32 fieldCount, int64 start,

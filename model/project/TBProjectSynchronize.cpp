@@ -35,6 +35,8 @@
 #include "session/ISession.h"
 #include "user/CAlert.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -218,6 +220,10 @@ void TBProject::_SnapshotUsingDataProvider(ITBRecordList* records, ITBFieldDefin
         result = provider->LoadRecords(records, definitions, type, &message);
     switch (result) {
     case 0:
+        // The reading's batches and the threads' scratch are free now but held by the heap
+        // in the threads' own arenas, where the catalogue's next steps (formatting, the key
+        // index, the save) never take them: given back, they no longer add to the peak.
+        malloc_trim(0);
         return;
     case 6:
         if (!message.IsEmpty()) throw TBError(kTBSyncErr, message);

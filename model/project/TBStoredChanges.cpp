@@ -99,11 +99,10 @@ void TBStoredChanges::Forget()
 void TBStoredChanges::Written(const std::filesystem::path& file, int64 commitAt, int64 committed,
                               std::vector<uint64> rows)
 {
-    Written(file, commitAt, committed, std::make_shared<const std::vector<uint64>>(std::move(rows)));
+    Written(file, commitAt, committed, std::make_shared<std::vector<uint64>>(std::move(rows)));
 }
 
-void TBStoredChanges::Written(const std::filesystem::path& file, int64 commitAt, int64 committed,
-                              std::shared_ptr<const std::vector<uint64>> rows)
+void TBStoredChanges::Written(const std::filesystem::path& file, int64 commitAt, int64 committed, TBSharedDigests rows)
 {
     Forget();
     struct stat status {};
@@ -113,7 +112,7 @@ void TBStoredChanges::Written(const std::filesystem::path& file, int64 commitAt,
     fModified = StoredChangesModified(status);
     fCommitAt = commitAt;
     fCommitted = committed;
-    fRows = rows ? std::move(rows) : std::make_shared<const std::vector<uint64>>();
+    fRows = rows ? std::move(rows) : std::make_shared<std::vector<uint64>>();
     fWholeRows = fRows->size();
     fKnown = true;
 }
@@ -239,7 +238,7 @@ bool TBStoredChanges::Append(const std::filesystem::path& file, const std::funct
         if (::fstat(fd, &status) == 0) {
             fModified = StoredChangesModified(status);
             fCommitted = end;
-            fRows = std::make_shared<const std::vector<uint64>>(std::move(present));
+            fRows = std::make_shared<std::vector<uint64>>(std::move(present));
             fFreshRows += freshRows;
             ++fBlocks;
         } else {

@@ -14,13 +14,13 @@
 // and commit field); anything else, and a file whose appended rows would grow past a share of
 // its whole rows, is written whole again.
 
+#include "TBRowDigestMemo.h"
 #include "base/BaseTypes.h"
 
 #include <sys/types.h>
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <vector>
 
 class IPMStream;
@@ -42,9 +42,8 @@ public:
     // The file at `file` was written whole, its commit field at `commitAt` holding `committed`;
     // `rows` are the digests of its records in order.
     void Written(const std::filesystem::path& file, int64 commitAt, int64 committed, std::vector<uint64> rows);
-    // The same with the digests shared with whoever else keeps them (TBRowDigestMemo::Share).
-    void Written(const std::filesystem::path& file, int64 commitAt, int64 committed,
-                 std::shared_ptr<const std::vector<uint64>> rows);
+    // The same for digests held elsewhere too (TBRowDigestMemo::NoteEvery), which stay as they are.
+    void Written(const std::filesystem::path& file, int64 commitAt, int64 committed, TBSharedDigests rows);
     // Whether the file at `file` can take an append at all, as Plan first asks: a save asks
     // before it takes the digests of every record, which only an append needs.
     bool MayAppend(const std::filesystem::path& file) const;
@@ -71,7 +70,7 @@ private:
     int64 fModified = 0;  // nanoseconds
     int64 fCommitAt = 0;
     int64 fCommitted = 0;
-    std::shared_ptr<const std::vector<uint64>> fRows;
+    TBSharedDigests fRows;
     size_t fWholeRows = 0;  // rows of the whole write
     size_t fFreshRows = 0;  // rows appended since
     int32 fBlocks = 0;

@@ -114,22 +114,28 @@ uint32 TBColumnTexts::Names::NumberOf(const Cell& cell)
     return number;
 }
 
-uint64 TBColumnTexts::WriteNamed(TBStreamBlockWriter& writer, const Names& names, const std::vector<uint32>& numbers)
+uint64 TBColumnTexts::WriteNamedHead(TBStreamBlockWriter& writer, const Names& names)
 {
     const std::vector<Cell>& texts = names.Texts();
     writer.Byte(kNamed);
     writer.Int32(static_cast<int32>(texts.size()));
     uint64 bytes = 1 + 4;
     for (const Cell& text : texts) bytes += WriteText(writer, text);
-    const bool narrow = texts.size() <= 0x10000;
-    writer.Byte(narrow ? 2 : 4);
-    bytes += 1;
-    if (narrow) {
-        for (uint32 number : numbers) writer.Int16(static_cast<int16>(static_cast<uint16>(number)));
-        bytes += 2 * uint64{numbers.size()};
+    writer.Byte(texts.size() <= 0x10000 ? 2 : 4);
+    return bytes + 1;
+}
+
+uint64 TBColumnTexts::WriteNamed(TBStreamBlockWriter& writer, const Names& names, const uint16* narrow,
+                                 const uint32* wide, size_t count)
+{
+    uint64 bytes = WriteNamedHead(writer, names);
+    if (names.Count() <= 0x10000) {
+        for (size_t i = 0; i < count; ++i)
+            writer.Int16(static_cast<int16>(narrow ? narrow[i] : static_cast<uint16>(wide[i])));
+        bytes += 2 * uint64{count};
     } else {
-        for (uint32 number : numbers) writer.Int32(static_cast<int32>(number));
-        bytes += 4 * uint64{numbers.size()};
+        for (size_t i = 0; i < count; ++i) writer.Int32(static_cast<int32>(wide[i]));
+        bytes += 4 * uint64{count};
     }
     return bytes;
 }
@@ -154,11 +160,24 @@ bool TBColumnTexts::Read(TBStreamBlockReader& reader, TBTextArena& arena, TBText
     if (!reader.Good() || (width != 2 && width != 4) || static_cast<int64>(width * count) > reader.Remaining())
         return false;
     uint32 beyond = 0;  // 0 while every number names a text
-    for (size_t i = 0; i < count; ++i) {
-        const uint32 number =
-            width == 2 ? static_cast<uint16>(reader.Int16()) : static_cast<uint32>(reader.Int32());
-        beyond |= number >= distinct ? 1u : 0u;
-        refs[i] = texts[number < distinct ? number : 0];
+    // The numbers a block at a time, then each made its text's reference: number by number, a
+    // call and a look at the read-ahead each.
+    constexpr size_t kBlock = 4096;
+    uint16 narrow[kBlock];
+    for (size_t from = 0; from < count; from += kBlock) {
+        const size_t now = std::min(kBlock, count - from);
+        TBTextArena::Ref* out = refs + from;
+        if (width == 4) {
+            reader.Integers(out, now);
+        } else {
+            reader.Integers(narrow, now);
+            std::copy(narrow, narrow + now, out);
+        }
+        for (size_t i = 0; i < now; ++i) {
+            const uint32 number = out[i];
+            beyond |= number >= distinct ? 1u : 0u;
+            out[i] = texts[number < distinct ? number : 0];
+        }
     }
     return reader.Good() && beyond == 0;
 }

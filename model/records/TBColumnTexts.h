@@ -11,15 +11,19 @@
 // cell's number in turn. What is written depends on the texts alone, not on which cells share
 // a stored text or which store holds it.
 
+#include "TBLargeBlockAllocator.h"
 #include "TBStreamBlocks.h"
 #include "TBTextArena.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TBColumnTexts {
+    class Names;
+
 public:
     // A cell's text as its record holds it: a stored text, or the units of a field object.
     struct Cell {
@@ -45,9 +49,80 @@ public:
             for (size_t i = 0; i < count; ++i) bytes += WriteText(writer, cellOf(i));
             return bytes;
         }
-        numbers.resize(count);
-        for (size_t i = window; i < count; ++i) numbers[i] = names.NumberOf(cellOf(i));
-        return WriteNamed(writer, names, numbers);
+        // Each cell's number takes two bytes while the texts are few enough for the form's
+        // narrow numbers, four only from the first that is not: four throughout held twice the
+        // memory beside the records for most columns.
+        Numbers numbers16(count);
+        Wide numbers32;
+        for (size_t i = 0; i < window; ++i) numbers16[i] = static_cast<uint16>(numbers[i]);
+        std::vector<uint32>().swap(numbers);
+        for (size_t i = window; i < count; ++i) {
+            const uint32 number = names.NumberOf(cellOf(i));
+            if (number <= 0xFFFF && numbers32.empty()) {
+                numbers16[i] = static_cast<uint16>(number);
+                continue;
+            }
+            if (numbers32.empty()) {
+                numbers32.assign(numbers16.begin(), numbers16.begin() + static_cast<ptrdiff_t>(i));
+                Numbers().swap(numbers16);
+                numbers32.resize(count);
+            }
+            numbers32[i] = number;
+        }
+        return numbers32.empty() ? WriteNamed(writer, names, numbers16.data(), nullptr, count)
+                                 : WriteNamed(writer, names, nullptr, numbers32.data(), count);
+    }
+    // A column sized before it is written (Planned): the bytes its writing takes and, for named
+    // texts, the names met, which the writing (WritePlanned) takes instead of naming every cell
+    // again and holding their numbers.
+    class Plan {
+    public:
+        uint64 Bytes() const { return fBytes; }
+
+    private:
+        friend class TBColumnTexts;
+        uint64 fBytes = 0;
+        bool fNamed = false;
+        std::unique_ptr<Names> fNames;  // none for a column of many names
+    };
+    // The plan of `count` cells, as Write would write them: a column's place in a file is known
+    // before the columns ahead of it are written.
+    template <typename CellOf>
+    static Plan Planned(size_t count, CellOf cellOf)
+    {
+        Plan plan;
+        auto names = std::make_unique<Names>();
+        const size_t window = count < kWindow ? count : kWindow;
+        for (size_t i = 0; i < window; ++i) names->NumberOf(cellOf(i));
+        if (names->Count() * 4 > window * 3) {
+            plan.fBytes = 1;
+            for (size_t i = 0; i < count; ++i) plan.fBytes += SizeOfText(cellOf(i));
+            return plan;
+        }
+        for (size_t i = window; i < count; ++i) names->NumberOf(cellOf(i));
+        plan.fNamed = true;
+        plan.fBytes = 1 + 4 + 1 + (names->Count() <= 0x10000 ? 2 : 4) * uint64{count};
+        for (const Cell& text : names->Texts()) plan.fBytes += SizeOfText(text);
+        // The names of a column of many are not held beside the other columns' plans: its
+        // writing names its cells again.
+        if (names->Count() <= kHeldNames) plan.fNames = std::move(names);
+        return plan;
+    }
+    // Writes the cells `plan` was made of, as Write writes them; answers the bytes written.
+    template <typename CellOf>
+    static uint64 WritePlanned(TBStreamBlockWriter& writer, Plan& plan, size_t count, CellOf cellOf)
+    {
+        if (!plan.fNames) return Write(writer, count, cellOf);
+        Names& names = *plan.fNames;
+        const uint64 bytes = WriteNamedHead(writer, names);
+        // Every text is among the names: each cell's number is found, not added.
+        if (names.Count() <= 0x10000) {
+            for (size_t i = 0; i < count; ++i)
+                writer.Int16(static_cast<int16>(static_cast<uint16>(names.NumberOf(cellOf(i)))));
+            return bytes + 2 * uint64{count};
+        }
+        for (size_t i = 0; i < count; ++i) writer.Int32(static_cast<int32>(names.NumberOf(cellOf(i))));
+        return bytes + 4 * uint64{count};
     }
     // Reads a column of `count` texts into `arena`, their references to `refs`. The arena
     // looks for no repeat of its own (the writer named them): the caller's fill ends with
@@ -63,6 +138,8 @@ private:
     // The cells a writer looks at before it chooses the form: as TBTextArena's window, a column
     // whose first cells are nearly all new texts gives its texts in turn.
     static constexpr size_t kWindow = 4096;
+    // The most names a plan holds.
+    static constexpr size_t kHeldNames = size_t{1} << 16;
 
     // The distinct texts of a column in the order first met.
     class Names {
@@ -104,9 +181,20 @@ private:
         std::vector<Cell> fTexts;
         std::string fNarrow;  // room for an object's units taken a byte each
     };
+    static uint64 SizeOfText(const Cell& cell)
+    {
+        return cell.fIsStored ? TBStreamBlockWriter::ArenaTextSize(cell.fStored)
+                              : TBStreamBlockWriter::ArenaTextSize(cell.fUnits);
+    }
     static uint64 WriteText(TBStreamBlockWriter& writer, const Cell& cell)
     {
         return cell.fIsStored ? writer.ArenaText(cell.fStored) : writer.ArenaText(cell.fUnits);
     }
-    static uint64 WriteNamed(TBStreamBlockWriter& writer, const Names& names, const std::vector<uint32>& numbers);
+    using Numbers = std::vector<uint16, TBLargeBlockAllocator<uint16>>;
+    using Wide = std::vector<uint32, TBLargeBlockAllocator<uint32>>;
+    // The form's byte, the names' count, the names and the width of a number; answers their bytes.
+    static uint64 WriteNamedHead(TBStreamBlockWriter& writer, const Names& names);
+    // The cells' numbers, in two bytes each or (`narrow` nil) in four.
+    static uint64 WriteNamed(TBStreamBlockWriter& writer, const Names& names, const uint16* narrow,
+                             const uint32* wide, size_t count);
 };

@@ -9,8 +9,12 @@
 // column's flags or states of a million rows, a text chunk) are often let go within the load
 // that made them, and from the heap their pages stayed with the process (the states a cache
 // gives that the column no longer needs held 5-10 MB after a reopen). Smaller blocks come
-// from the heap as usual.
+// from the heap as usual. Huge pages pay where many are faulted in, and a block only partly
+// filled (a column's last chunk of texts) holds its whole 2 MB in one: the first
+// kSmallPagesBytes the process holds in large blocks (a small catalogue's) stay in small
+// pages, of which only those written are resident.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -20,6 +24,7 @@
 class TBLargeBlocks {
 public:
     static constexpr size_t kHugePage = size_t{2} << 20;
+    static constexpr size_t kSmallPagesBytes = size_t{16} << 20;
 
     static constexpr size_t kMappedApart = size_t{256} << 10;
 
@@ -43,7 +48,8 @@ public:
         if (aligned > begin) munmap(mapped, aligned - begin);
         if (const size_t tail = begin + kHugePage - aligned) munmap(reinterpret_cast<void*>(aligned + size), tail);
         // Only a hint: where the system has no huge pages the memory stays in small ones.
-        madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+        if (sHeld.fetch_add(size, std::memory_order_relaxed) >= kSmallPagesBytes)
+            madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
         return reinterpret_cast<void*>(aligned);
     }
 
@@ -51,11 +57,16 @@ public:
     {
         if (!block) return;
         if (bytes < kMappedApart) return ::operator delete(block);
-        munmap(block, IsLarge(bytes) ? Rounded(bytes) : bytes);
+        if (!IsLarge(bytes)) return static_cast<void>(munmap(block, bytes));
+        munmap(block, Rounded(bytes));
+        sHeld.fetch_sub(Rounded(bytes), std::memory_order_relaxed);
     }
 
 private:
     static size_t Rounded(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
+
+    // The bytes held in large blocks, by every store of the process.
+    static inline std::atomic<size_t> sHeld{0};
 };
 
 // The same for the cells of a column.

@@ -12,6 +12,7 @@
 #include "TBField.h"
 #include "TBRecordNumbers.h"
 #include "TBRefCountedList.h"
+#include "TBRowDigestMemo.h"
 #include "TBTextArena.h"
 #include "TBValueStore.h"
 #include "TTBRefCountedObject.h"
@@ -27,7 +28,6 @@
 class ITBFieldDefinition;
 class TBField;
 class TBRecordSlabs;
-class TBRowDigestMemo;
 class TBStreamBlockReader;
 class TBStreamBlockWriter;
 class TBValueStore;
@@ -268,7 +268,7 @@ public:
     // `digests`, when given, receives each record's digest (FormattedColumnDigests), taken while
     // each column's cells are read for the writing, and `memo`, when given, notes them.
     static void WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer,
-                                      std::vector<uint64>* digests = nullptr, TBRowDigestMemo* memo = nullptr);
+                                      TBSharedDigests* digests = nullptr, TBRowDigestMemo* memo = nullptr);
     // The digest (TBRowHash.h) of each record's entries as WriteFormattedColumns writes them;
     // `memo`, when given, gives those of rows unchanged since it noted them and notes the others
     // (TBRowDigestMemo.h).

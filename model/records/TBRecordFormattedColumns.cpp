@@ -104,6 +104,8 @@ public:
         return fPlaces[p] ? fStores[fPlaces[p] - 1u] : nullptr;
     }
     uint32 RowOf(size_t p) const { return fPlaces.empty() ? fFirstRow + static_cast<uint32>(p) : fRows[p]; }
+    // Record p is row p of the one store, for every record.
+    bool AreTheStoresRows() const { return fCount > 0 && fPlaces.empty() && fFirstRow == 0; }
     const TBRecord& RecordOf(size_t p) const { return *TBRecord::PlainOf(fFirst[p]); }
 
 private:
@@ -218,7 +220,7 @@ private:
 };
 
 void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer,
-                                     std::vector<uint64>* digests, TBRowDigestMemo* memo)
+                                     TBSharedDigests* digests, TBRowDigestMemo* memo)
 {
     const auto count = static_cast<size_t>(last - first);
     const int32 columns = count > 0 ? (*first)->GetNumberOfFields() : 0;
@@ -288,11 +290,15 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
         writer.Int64(static_cast<int64>(bytes));
     }
     if (!digester) return;
-    *digests = digester->Digests();
+    *digests = std::make_shared<std::vector<uint64>>(digester->Digests());
     if (!memo) return;
     memo->Begin(columns);
-    for (size_t p = 0; p < count; ++p)
-        if (const TBValueStore* store = records.StoreOf(p)) memo->Note(*store, records.RowOf(p), (*digests)[p]);
+    // The store's rows in order share their digests with the file's records (TBStoredChanges).
+    if (records.AreTheStoresRows())
+        memo->NoteEvery(*records.StoreOf(0), *digests);
+    else
+        for (size_t p = 0; p < count; ++p)
+            if (const TBValueStore* store = records.StoreOf(p)) memo->Note(*store, records.RowOf(p), (**digests)[p]);
     memo->End();
 }
 

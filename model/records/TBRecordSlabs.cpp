@@ -13,7 +13,11 @@ struct FreeBlock {
 // The slab's own fields take the start of its first cache line; its blocks follow.
 constexpr std::size_t kHeaderBytes = 64;
 
-void* MapAligned(std::size_t bytes)
+// A pool's first slabs (a small catalogue's records) stay in small pages: its last slab, only
+// partly carved, would hold its whole 2 MB as a huge page.
+constexpr std::size_t kSmallPageSlabs = 4;
+
+void* MapAligned(std::size_t bytes, bool huge)
 {
     // Twice the size is mapped so that an aligned stretch lies inside; the rest is unmapped.
     void* mapped = mmap(nullptr, 2 * bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -25,7 +29,7 @@ void* MapAligned(std::size_t bytes)
         munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
     // A slab is a huge page where the system has them: a million records fault in 24 pages
     // rather than 12,000. Only a hint: elsewhere it stays in small pages.
-    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+    if (huge) madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
     return reinterpret_cast<void*>(aligned);
 }
 
@@ -94,7 +98,7 @@ void TBRecordSlabs::Free(void* block) noexcept
 
 TBRecordSlabs::Slab* TBRecordSlabs::NewSlab()
 {
-    void* memory = MapAligned(kSlabBytes);
+    void* memory = MapAligned(kSlabBytes, fSlabs >= kSmallPageSlabs);
     if (!memory) throw std::bad_alloc();
     auto* slab = static_cast<Slab*>(memory);
     slab->fFree = nullptr;

@@ -52,30 +52,26 @@ bool TBRowDigestMemo::Find(const TBValueStore& store, uint32 row, uint64& digest
 void TBRowDigestMemo::Note(const TBValueStore& store, uint32 row, uint64 digest)
 {
     Entry& entry = EntryOf(store);
-    std::vector<uint64>& digests = DigestsFor(entry);
+    // Digests held elsewhere too stay as they are.
+    if (!entry.fDigests)
+        entry.fDigests = std::make_shared<std::vector<uint64>>();
+    else if (entry.fDigests.use_count() > 1)
+        entry.fDigests = std::make_shared<std::vector<uint64>>(*entry.fDigests);
+    std::vector<uint64>& digests = *entry.fDigests;
     if (row >= digests.size()) digests.resize(std::max<size_t>(store.CountRows(), size_t{row} + 1), 0);
     if (row / 64 >= entry.fSeen.size()) entry.fSeen.resize(row / 64 + 1, 0);
     digests[row] = digest;
     entry.fSeen[row / 64] |= uint64{1} << (row % 64);
 }
 
-std::vector<uint64>& TBRowDigestMemo::DigestsFor(Entry& entry)
+void TBRowDigestMemo::NoteEvery(const TBValueStore& store, TBSharedDigests digests)
 {
-    if (!entry.fDigests)
-        entry.fDigests = std::make_shared<std::vector<uint64>>();
-    else if (entry.fDigests.use_count() > 1)
-        entry.fDigests = std::make_shared<std::vector<uint64>>(*entry.fDigests);
-    return *entry.fDigests;
-}
-
-std::shared_ptr<const std::vector<uint64>> TBRowDigestMemo::Share(std::vector<uint64> written) const
-{
-    // A save of the rows of one store in order noted each row's digest at its place.
-    if (fEntries.size() == 1) {
-        const std::shared_ptr<std::vector<uint64>>& own = fEntries.front()->fDigests;
-        if (own && *own == written) return own;
-    }
-    return std::make_shared<const std::vector<uint64>>(std::move(written));
+    Entry& entry = EntryOf(store);
+    const size_t rows = digests ? digests->size() : 0;
+    entry.fDigests = std::move(digests);
+    // Only the rows the digests reach are known, whatever the save found or noted before.
+    entry.fSeen.assign((rows + 63) / 64, ~uint64{0});
+    if (rows % 64) entry.fSeen.back() = (uint64{1} << (rows % 64)) - 1;
 }
 
 void TBRowDigestMemo::End()

@@ -6,13 +6,9 @@
 // cells alone (the record's fields all cells of the store); a memo serves one kind of digest of
 // one field count, and forgets what it knew when it is asked for another count.
 //
-// A save asks Begin, then Find for each record's row and Note for each row it digested anew, then
-// End. What End keeps is the rows the save found or noted, known as of the store's edit mark the
+// A save asks Begin, then Find for each record's row and Note for each row it digested anew (or
+// NoteEvery for all of a store's rows at once), then End. What End keeps is the rows the save found or noted, known as of the store's edit mark the
 // save took: a row no record of the save held is forgotten, and so is a store.
-//
-// The file a save wrote keeps the same digests in its records' order (TBStoredChanges.h): where
-// that order is the rows' of one store, the two share one list (Share) rather than hold a
-// million digests twice; the memo copies the list before it changes a digest in it.
 
 #include "base/BaseTypes.h"
 
@@ -21,6 +17,10 @@
 
 class TBValueStore;
 
+// Digests held by more than one owner (a memo, the file they were written to): none changes
+// them while another holds them, a memo takes a copy of its own first.
+using TBSharedDigests = std::shared_ptr<std::vector<uint64>>;
+
 class TBRowDigestMemo {
 public:
     void Forget();
@@ -28,10 +28,11 @@ public:
     // The digest noted for `row` of `store`, when there is one and the row is unchanged since.
     bool Find(const TBValueStore& store, uint32 row, uint64& digest);
     void Note(const TBValueStore& store, uint32 row, uint64 digest);
+    // Row r of `store` has (*digests)[r], for every row the digests reach: the memo holds them
+    // with whoever else does (a save's written rows, where they are the store's rows in order)
+    // instead of a copy.
+    void NoteEvery(const TBValueStore& store, TBSharedDigests digests);
     void End();
-    // `written`, the digests the save took in its records' order, to be kept beside the memo:
-    // the memo's own list where it is the same, else `written` itself.
-    std::shared_ptr<const std::vector<uint64>> Share(std::vector<uint64> written) const;
 
 private:
     struct Entry {
@@ -40,14 +41,12 @@ private:
         // at the store (0 before).
         uint32 fMark = 0;
         uint32 fSaveMark = 0;
-        std::shared_ptr<std::vector<uint64>> fDigests;
+        TBSharedDigests fDigests;
         // A bit a row: known as of fMark; found or noted by this save.
         std::vector<uint64> fKnown;
         std::vector<uint64> fSeen;
     };
     Entry& EntryOf(const TBValueStore& store);
-    // The entry's digests, to be changed: copied first while they are shared.
-    static std::vector<uint64>& DigestsFor(Entry& entry);
     static bool Bit(const std::vector<uint64>& bits, uint32 row)
     {
         return row / 64 < bits.size() && (bits[row / 64] >> (row % 64) & 1u);

@@ -1,5 +1,8 @@
 #include "TBStreamBlocks.h"
 
+#include "base/ByteStream.h"
+#include "base/FileStream.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -306,14 +309,33 @@ void TBStreamBlockReader::ArenaTexts(TBTextArena& arena, TBTextArena::Ref* refs,
 void TBStreamBlockReader::SkipArenaTexts(size_t count)
 {
     for (; count > 0 && !fShort; --count) {
-        // Most texts have a prefix of one byte and lie within the read-ahead.
-        if (fAt < fLength && fBuffer[fAt] < 0x80) {
-            const uint8 prefix = fBuffer[fAt];
-            const size_t bytes = 1 + static_cast<size_t>(prefix >> 1) * ((prefix & 1) ? 2 : 1);
-            if (bytes <= fLength - fAt) {
-                fAt += bytes;
-                continue;
+        // Most texts have a prefix of one byte and lie within the read-ahead: those are passed
+        // over with the position in a local, which the bytes read cannot be taken to change (as
+        // they could the member), so that each text costs a load and an add.
+        {
+            const uint8* bytes = fBuffer.data();
+            const size_t length = fLength;
+            size_t at = fAt;
+            // Up to the last 128 bytes no text of a one-byte prefix can reach past the read-ahead,
+            // which is then not asked about for each.
+            constexpr size_t kLongestShortForm = 1 + 2 * 63;
+            static_assert(kLongestShortForm < 128);
+            const size_t unchecked = length > 128 ? length - 128 : 0;
+            while (count > 0 && at < unchecked) {
+                const uint8 prefix = bytes[at];
+                if (prefix >= 0x80) break;
+                at += 1 + (static_cast<size_t>(prefix >> 1) << (prefix & 1));
+                --count;
             }
+            while (count > 0 && at < length) {
+                const uint8 prefix = bytes[at];
+                const size_t next = 1 + (static_cast<size_t>(prefix >> 1) << (prefix & 1));
+                if (prefix >= 0x80 || next > length - at) break;
+                at += next;
+                --count;
+            }
+            fAt = at;
+            if (count == 0) return;
         }
         // Seven bits a byte, the high bit on every byte but the last, five at most.
         uint64 prefix = 0;
@@ -330,6 +352,15 @@ void TBStreamBlockReader::SkipArenaTexts(size_t count)
         }
         Skip(static_cast<int64>((prefix >> 1) * ((prefix & 1) ? 2 : 1)));
     }
+}
+
+bool TBStreamBlockReader::MoveTo(int64 position)
+{
+    if (fShort) return false;
+    fAt = fLength = 0;
+    fBase = fStream->Seek(position, IPMStream::kSeekFromStart);
+    if (fBase != position) fShort = true;
+    return !fShort;
 }
 
 void TBStreamBlockReader::Detach()
@@ -493,6 +524,18 @@ bool StreamBlockUnitsNarrow(std::u16string_view units)
 
 }  // namespace
 
+size_t TBStreamBlockWriter::ArenaFormSize(size_t units, bool wide)
+{
+    uint8 prefix[8];
+    const auto prefixBytes = static_cast<size_t>(TBTextArena::WriteArenaPrefix(prefix, units, wide) - prefix);
+    return prefixBytes + (wide ? 2 : 1) * units;
+}
+
+size_t TBStreamBlockWriter::ArenaTextSize(std::u16string_view units)
+{
+    return ArenaFormSize(units.size(), !StreamBlockUnitsNarrow(units));
+}
+
 size_t TBStreamBlockWriter::ArenaText(std::u16string_view units)
 {
     const bool wide = !StreamBlockUnitsNarrow(units);
@@ -551,4 +594,61 @@ void TBStreamBlockWriter::LongOrWideText(const TBTextArena::Text& text)
         std::memcpy(&unit, bytes + 2 * i, 2);
         return unit;
     });
+}
+
+class TBPlacedBlockWriter::Placed final : public ByteStream {
+public:
+    Placed(const FileStream& file, int64 at, bool16 swapping) : ByteStream(/*writing=*/true), fFile(file), fStart(at), fAt(at)
+    {
+        SetSwapping(swapping);
+    }
+    int64 Seek(int64 offset, SeekFrom from) override
+    {
+        if (offset != 0 || from == kSeekFromStart) SetStreamState(kStreamStateFailure);
+        return GetPosition();
+    }
+    int64 GetPosition() const override { return fAt - fStart; }
+    void Flush() override {}
+    void Close() override {}
+
+protected:
+    size_t ReadRaw(void*, size_t) override { return 0; }
+    size_t WriteRaw(const void* buffer, size_t count) override
+    {
+        if (GetStreamState() == kStreamStateFailure || !fFile.WritePlaced(fAt, buffer, count)) {
+            SetStreamState(kStreamStateFailure);
+            return 0;
+        }
+        fAt += static_cast<int64>(count);
+        // The file is synced once written: what lies here may go to the disk meanwhile.
+        if (fAt - fWrittenBack >= kWriteBackRun) {
+            fFile.WriteBackPlaced(fWrittenBack, fAt - fWrittenBack);
+            fWrittenBack = fAt;
+        }
+        return count;
+    }
+
+private:
+    static constexpr int64 kWriteBackRun = int64{8} << 20;
+    const FileStream& fFile;
+    int64 fStart;
+    int64 fAt;
+    int64 fWrittenBack = fStart;
+};
+
+TBPlacedBlockWriter::TBPlacedBlockWriter(const FileStream& file, int64 at, bool16 swapping)
+    : fPlaced(new Placed(file, at, swapping)), fWriter(std::make_unique<TBStreamBlockWriter>(fPlaced))
+{
+}
+
+TBPlacedBlockWriter::~TBPlacedBlockWriter()
+{
+    fWriter.reset();
+    fPlaced->Release();
+}
+
+bool TBPlacedBlockWriter::Finish(int64 bytes)
+{
+    fWriter->Flush();
+    return fPlaced->GetStreamState() == IPMStream::kStreamStateGood && fPlaced->GetPosition() == bytes;
 }

@@ -87,6 +87,11 @@ public:
     // The stream at the reader's position, the read-ahead dropped; the next read starts at
     // wherever the stream then stands.
     void Detach();
+    // The reader, good, goes on at stream position `position`, its read-ahead dropped but its
+    // room and read-ahead size kept: a reader made anew for each of a file's columns grew its
+    // room from a few hundred bytes again each time. False, the reader short, for a reader not
+    // good or a position the stream cannot take.
+    bool MoveTo(int64 position);
 
 private:
     // `count` values of `U`'s bytes in the stream's order, each made into an `out` by `make`.
@@ -204,12 +209,21 @@ public:
         return 1 + length;
     }
     size_t ArenaText(std::u16string_view units);
+    // The bytes ArenaText writes for a text, without writing it.
+    static size_t ArenaTextSize(const TBTextArena::Text& text)
+    {
+        const size_t length = text.Length();
+        if (!text.IsWide() && length < 64) return 1 + length;
+        return ArenaFormSize(length, text.IsWide());
+    }
+    static size_t ArenaTextSize(std::u16string_view units);
     // `count` bytes as they are, through the buffer in pieces.
     void Bytes(const uint8* bytes, size_t count);
     void Flush();
 
 private:
     size_t LongOrWideArenaText(const TBTextArena::Text& text);
+    static size_t ArenaFormSize(size_t units, bool wide);
     template <class U>
     void Integer(U value)
     {
@@ -269,4 +283,27 @@ private:
     std::unique_ptr<Ahead> fAhead;
     uint8 fBuffers[2][kSize];
     uint8* fBuffer = fBuffers[0];
+};
+
+class FileStream;
+
+// A writer at its own place in a file, beside the file's stream (FileStream::WritePlaced): the
+// parts of a large file written on several threads at once, each through the small buffers of a
+// TBStreamBlockWriter, none held whole. What it writes starts for the disk as it goes where the
+// file's stream writes back ahead.
+class TBPlacedBlockWriter {
+public:
+    TBPlacedBlockWriter(const FileStream& file, int64 at, bool16 swapping);
+    ~TBPlacedBlockWriter();
+    TBPlacedBlockWriter(const TBPlacedBlockWriter&) = delete;
+    TBPlacedBlockWriter& operator=(const TBPlacedBlockWriter&) = delete;
+
+    TBStreamBlockWriter& Writer() { return *fWriter; }
+    // Passes every byte on; true when each went to the file and they were `bytes`.
+    bool Finish(int64 bytes);
+
+private:
+    class Placed;
+    Placed* fPlaced;
+    std::unique_ptr<TBStreamBlockWriter> fWriter;
 };

@@ -232,15 +232,28 @@ uint32 TBValueStore::AddRows(uint32 count, TBColumnWorkers* workers)
 void TBValueStore::SetColumnCells(int32 column, uint32 first, const ITBField::Flags* flags,
                                   const TBTextArena::Ref* refs, uint32 count)
 {
-    Column& c = Col(column);
     if (count == 0) return;
+    const ColumnRoom room = ColumnCellsRoom(column, first);
+    std::copy(flags, flags + count, room.fFlags);
+    std::copy(refs, refs + count, room.fRefs);
+    ColumnCellsWritten(column, first, count);
+}
+
+TBValueStore::ColumnRoom TBValueStore::ColumnCellsRoom(int32 column, uint32 first)
+{
+    Column& c = Col(column);
+    // A column that keeps one flag byte takes a byte a row again until the cells are written.
+    return {FlagsFor(c).data() + first, c.fContent.data() + first};
+}
+
+void TBValueStore::ColumnCellsWritten(int32 column, uint32 first, uint32 count)
+{
+    Column& c = Col(column);
+    if (count == 0) {
+        ShareEqualFlags(c);
+        return;
+    }
     ++fCellChanges;
-    // A snapshot's column of one flag byte for every row keeps that byte alone.
-    if (c.fFlags.empty() && AllEqual(flags, count) && (flags[0] == c.fEveryFlags || (first == 0 && count == fRows)))
-        c.fEveryFlags = flags[0];
-    else
-        std::copy(flags, flags + count, FlagsFor(c).begin() + first);
-    std::copy(refs, refs + count, c.fContent.begin() + first);
     // Rows made since the last mark bear the present one already.
     if (first < fRowsAtLastMark) {
         Cells<uint32>& stamps = StampsFor();
@@ -250,6 +263,8 @@ void TBValueStore::SetColumnCells(int32 column, uint32 first, const ITBField::Fl
     if (!c.fState.empty())
         for (uint32 row = first; row < first + count; ++row) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
     c.fMayHoldControlUnits = true;
+    // A snapshot's column of one flag byte for every row keeps that byte alone.
+    ShareEqualFlags(c);
 }
 
 void TBValueStore::KeepRowsFormatCurrent(int32 column, int32 revision, std::vector<uint64>& current) const

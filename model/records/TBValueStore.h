@@ -122,6 +122,19 @@ public:
     // cell in turn leave them: what a snapshot's column gives the rows it added.
     void SetColumnCells(int32 column, uint32 first, const ITBField::Flags* flags, const TBTextArena::Ref* refs,
                         uint32 count);
+    // The same in two steps, for a reader that writes the cells where they stay: the column's
+    // flags and references of the rows from `first` on (room made by AddRows, the flags' by the
+    // room itself where the column kept one flag byte), which the caller fills, then
+    // ColumnCellsWritten, after which the room is no longer the caller's: a column whose flags
+    // all came out alike goes back to one byte. Different columns' rooms may be filled on
+    // different threads; ColumnCellsWritten touches what the columns share and is called on one
+    // thread at a time.
+    struct ColumnRoom {
+        ITBField::Flags* fFlags;
+        TBTextArena::Ref* fRefs;
+    };
+    ColumnRoom ColumnCellsRoom(int32 column, uint32 first);
+    void ColumnCellsWritten(int32 column, uint32 first, uint32 count);
     void ReserveRows(uint32 rows);
     uint32 CountRows() const { return fRows; }
     // The record of the row went: its texts are no longer needed.

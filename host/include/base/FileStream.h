@@ -26,6 +26,22 @@ public:
     void Flush() override;
     void Close() override;
     const std::filesystem::path& GetPath() const { return fPath; }
+    // A writing stream whose file will be synced to the disk when done (FileReplacer) starts
+    // the disk's writes of what it wrote as it goes, a few megabytes at a time, so that the
+    // sync waits only for the last of them.
+    void WriteBackAhead() { fWriteBack = true; }
+    // Writes beside a writing stream at its positions, from any thread, while the stream itself
+    // is left alone: a large file's parts written at once, each from a small buffer of its own.
+    // BeginPlacedWrites passes what the stream holds to the file first (false, and nothing to
+    // be written so, where the stream cannot); EndPlacedWrites moves the stream to `end`, its
+    // length taking what was written so. A placed write that fails answers false: its writer
+    // fails the stream.
+    bool BeginPlacedWrites();
+    bool WritePlaced(int64 position, const void* bytes, size_t count) const;
+    // The placed bytes from `position` on, `count` of them, start for the disk where the stream
+    // writes back ahead (WriteBackAhead); each placed writer asks for its own as it goes.
+    void WriteBackPlaced(int64 position, int64 count) const;
+    void EndPlacedWrites(int64 end);
     // The file behind `stream` when it is a file stream; false, `file` untouched, for any
     // other stream.
     static bool GetFile(IPMStream* stream, IDFile& file);
@@ -56,6 +72,8 @@ private:
     int64 fReadPosition = 0;
     int64 fFilePosition = 0;
     bool fBuffered = false;  // reading in place
+    bool fWriteBack = false;
+    int64 fWrittenBack = 0;  // the file's bytes before this were given to the disk's writes
     bool WritePending();
     // `count` bytes at stream position fPendingAt, which moves on past them.
     bool WriteAt(const uint8* bytes, size_t count);

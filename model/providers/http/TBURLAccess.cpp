@@ -404,12 +404,7 @@ void tb_gmtime(struct tm* out, time_t seconds)
     out->tm_isdst = 0;
 }
 
-TBURLAccess::TBURLAccess(IPMUnknown* boss) : CPMUnknown<ITBURLAccess>(boss)
-{
-    // libcurl counts the calls; the first happens on the main thread, as the client is
-    // made there before any worker runs.
-    curl_global_init(CURL_GLOBAL_ALL);
-}
+TBURLAccess::TBURLAccess(IPMUnknown* boss) : CPMUnknown<ITBURLAccess>(boss) {}
 
 TBURLAccess::~TBURLAccess() = default;
 
@@ -505,8 +500,21 @@ std::string TBURLAccess::MaskHeaderText(const std::string& text)
 
 // ---- Handles ----------------------------------------------------------------------------
 
+namespace {
+
+// The client is made with the utility boss at start-up, in every run; libcurl's set-up (the
+// TLS library's with it, about 2 MB of its code and tables) waits for the first transfer, which
+// most runs never make. The system's libcurl sets up safely on any thread.
+void ReadyCURL()
+{
+    [[maybe_unused]] static const CURLcode ready = curl_global_init(CURL_GLOBAL_ALL);
+}
+
+}  // namespace
+
 CURL* TBURLAccess::CreatDefaultCURLHandle(const std::string& address)
 {
+    ReadyCURL();
     CURL* handle = curl_easy_init();
     std::string url = address;
     SetupInternalFlags(url);
@@ -1000,6 +1008,7 @@ std::string TBURLAccess::URLEncode(const std::string& text) const
     if (text.rfind("http://", 0) == 0) prefix = "http://";
     else if (text.rfind("https://", 0) == 0) prefix = "https://";
     if (prefix.empty()) {
+        ReadyCURL();
         HandlePtr handle(curl_easy_init());
         if (!handle) return std::string();
         char* escaped = curl_easy_escape(handle.get(), text.data(), static_cast<int>(text.size()));
@@ -1264,6 +1273,7 @@ void FailMultiRequestAtStart(TBURLRequest& request)
 int32 TBURLAccess::HTTPGetToFileMulti(K2Vector<TBURLRequest>& requests)
 {
     if (requests.empty()) return kSuccess;
+    ReadyCURL();
     CURLM* multi = curl_multi_init();
     if (!multi) {
         // A request left at status 0 reads as fetched.

@@ -248,6 +248,9 @@ Wrapper::BatchResult BatchGetAssetMetaDataFromURI(const std::vector<URI>& uris, 
                                                   const LinkStatusLimits& limits)
 {
     auto result = std::make_shared<std::vector<Wrapper::StatusPtr>>(uris.size());
+    // libcurl is set up at the first transfer of the process, not at start-up; the system's
+    // libcurl sets up safely on any thread and counts the calls.
+    [[maybe_unused]] static const CURLcode ready = curl_global_init(CURL_GLOBAL_ALL);
     CURLM* multi = curl_multi_init();
     if (!multi) return result;
     const int32 limit = std::max(connections, 1);

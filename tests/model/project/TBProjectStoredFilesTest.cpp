@@ -14,9 +14,12 @@
 #include "TBRecord.h"
 #include "TBTestDataProvider.h"
 #include "TBTestProjects.h"
+#include "base/HostClock.h"
 #include "objectmodel/InterfacePtr.h"
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -419,6 +422,83 @@ TEST_F(TBProjectStoredFilesTest, SnapshotColumnsReadOnThreadsAsOnOne)
         EXPECT_EQ(cutThreaded.fResult, cutOne.fResult) << cut;
         EXPECT_EQ(cutThreaded.fDump, cutOne.fDump) << cut;
     }
+    TestProviderScript().fAsCells = false;
+}
+
+// A large snapshot's and formatted-content cache's columns, each written at its place in the
+// file on threads of their own, are the bytes they are written as in turn on one core, and read
+// back as the records were.
+TEST_F(TBProjectStoredFilesTest, SnapshotColumnsWrittenOnThreadsAsOnOne)
+{
+    const fs::path fixture = fs::path(TZ_STORED_FIXTURES) / "StoredPlain";
+    fs::copy_file(fixture / "Datasource.xml", Data() / "Datasource.xml", fs::copy_options::overwrite_existing);
+    {
+        std::istringstream fields(StoredFileBytes(fixture / "Fields.xml"));
+        std::ofstream out(Data() / "Fields.xml", std::ios::binary);
+        for (std::string line; std::getline(fields, line);)
+            if (line.find("name = \"Typed\"") == std::string::npos) out << line << "\n";
+    }
+    // Enough rows for the threads: keys and notes of their own (some long, some beyond
+    // Latin-1), names and sizes repeating, some cells empty.
+    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price", "Added", "Note", "Sizes"}};
+    for (int i = 0; i < 40000; ++i)
+        table.push_back({"K-" + std::to_string(i * 7919 % 100003), i % 3 ? "Oak lamp" : "Caf\xC3\xA9 cr\xC3\xA8me",
+                         std::to_string(i) + ".5", i % 7 ? "2024-03-" + std::to_string(i % 28 + 1) : "",
+                         i % 11 ? "note " + std::to_string(i) + std::string(static_cast<size_t>(i % 90), 'x')
+                                : "\xE4\xB8\xAD " + std::to_string(i),
+                         i % 4 ? "S" : "\xE4\xB8\xAD"});
+    // The records' time stamps and the saves' times are the same in both.
+    HostClock::SetFixedTime(IDTime::FromUnixTime(86400));
+    // A first load from the source saves its snapshot.
+    const auto firstLoad = [&] {
+        fProjectInterface.reset();
+        fs::remove(Data() / "Snapshot.dat");
+        fs::remove(Data() / "SnapshotFormatting.dat");
+        Open();
+        TestProviderScript().fTable = table;
+        TestProviderScript().fAsCells = true;
+        PMString error;
+        EXPECT_EQ(fProject->Load(error), 0);
+        return std::pair(StoredFileBytes(Data() / "Snapshot.dat"), StoredFileBytes(Data() / "SnapshotFormatting.dat"));
+    };
+    const auto [spread, spreadCache] = firstLoad();
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const auto [alone, aloneCache] = firstLoad();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    HostClock::UseSystemClock();
+    const std::string loaded = Dump();
+    EXPECT_GT(alone.size(), size_t{40000} * 6 * 2);
+    // Past the mark, the version and the counters (the project's revision counts the loads).
+    constexpr size_t kCounters = 1 + 4 + 2 + 4 + 4 + 8;
+    ASSERT_EQ(spread.size(), alone.size());
+    EXPECT_TRUE(spread.compare(kCounters, std::string::npos, alone, kCounters) == 0)
+        << "differs from byte "
+        << (std::mismatch(spread.begin() + kCounters, spread.end(), alone.begin() + kCounters).first - spread.begin());
+    // Past the version and the synchronisation's count.
+    constexpr size_t kCacheCounters = 4 + 4;
+    EXPECT_GT(aloneCache.size(), size_t{40000} * 6 * 2);
+    ASSERT_EQ(spreadCache.size(), aloneCache.size());
+    EXPECT_TRUE(spreadCache.compare(kCacheCounters, std::string::npos, aloneCache, kCacheCounters) == 0)
+        << "the cache differs from byte "
+        << (std::mismatch(spreadCache.begin() + kCacheCounters, spreadCache.end(), aloneCache.begin() + kCacheCounters)
+                .first -
+            spreadCache.begin());
+    {
+        std::ofstream(Data() / "Snapshot.dat", std::ios::binary) << spread;
+        std::ofstream(Data() / "SnapshotFormatting.dat", std::ios::binary) << spreadCache;
+    }
+    fProjectInterface.reset();
+    Open();
+    TestProviderScript().fLoadCalls = 0;
+    PMString error;
+    ASSERT_EQ(fProject->Load(error), 0);
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 0);
+    EXPECT_EQ(Dump(), loaded);
     TestProviderScript().fAsCells = false;
 }
 

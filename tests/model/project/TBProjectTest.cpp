@@ -1228,8 +1228,9 @@ TEST_F(TBProjectSnapshotTest, ASnapshotInColumnsCutAnywhereLeavesTheRecordsAsThe
 }
 
 // A record saved without an index (-1) is numbered with the others as the snapshot is read,
-// whether the file was written whole or its last block was appended; records that all have
-// one keep theirs.
+// whether the file was written whole or its last block was appended, its columns read on one
+// thread or on several (each block's headers then read a run of records at a time); records
+// that all have one keep theirs.
 TEST_F(TBProjectSnapshotTest, RecordsSavedWithoutAnIndexAreNumberedAsTheyAreRead)
 {
     std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price"}};
@@ -1241,13 +1242,22 @@ TEST_F(TBProjectSnapshotTest, RecordsSavedWithoutAnIndexAreNumberedAsTheyAreRead
         for (ITBRecord* record : *records) all += std::to_string(record->GetIndex()) + " ";
         return all;
     };
+    // Read back on three threads and on one: the same indexes.
+    const auto readBack = [&](const std::string& expected, const char* what) {
+        for (const int32 readers : {3, 1}) {
+            TBProject::SetSnapshotColumnReaders(readers);
+            const int32 version = ReadBack();
+            TBProject::SetSnapshotColumnReaders(0);
+            ASSERT_EQ(version, 9) << readers;
+            EXPECT_EQ(indexes(), expected) << what << ", on " << readers;
+        }
+    };
     for (int32 i = 0; i < records->Length(); ++i) records->GetAt(i)->SetIndex(100 + i);
     records->GetAt(5)->SetIndex(-1);
     fProject->_WriteSnapshot();
-    ASSERT_EQ(ReadBack(), 9);
     std::string numbered;
     for (int32 i = 0; i < 40; ++i) numbered += std::to_string(i) + " ";
-    EXPECT_EQ(indexes(), numbered) << "written whole";
+    readBack(numbered, "written whole");
 
     // Every record with an index, appended: kept as saved.
     for (int32 i = 0; i < records->Length(); ++i) records->GetAt(i)->SetIndex(200 + i);
@@ -1258,14 +1268,12 @@ TEST_F(TBProjectSnapshotTest, RecordsSavedWithoutAnIndexAreNumberedAsTheyAreRead
     ASSERT_GT(fs::file_size(SnapshotFile()), whole) << "appended";
     std::string saved;
     for (int32 i = 0; i < 40; ++i) saved += std::to_string(200 + i) + " ";
-    ASSERT_EQ(ReadBack(), 9);
-    EXPECT_EQ(indexes(), saved);
+    readBack(saved, "appended");
 
     // One without, appended: the block's headers tell.
     records->GetAt(7)->SetIndex(-1);
     fProject->_WriteSnapshot();
-    ASSERT_EQ(ReadBack(), 9);
-    EXPECT_EQ(indexes(), numbered) << "appended";
+    readBack(numbered, "one without, appended");
 }
 
 // A save after a few records changed appends them to the snapshot instead of writing it

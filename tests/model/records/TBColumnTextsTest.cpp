@@ -40,18 +40,30 @@ std::vector<uint8> Written(const Column& column)
         refs.push_back(text.empty() ? TBTextArena::kEmpty : arena.Add(text));
         first.emplace(text, refs.back());
     }
+    const auto cellOf = [&](size_t i) {
+        // Every fifth cell as a field object's units.
+        if (column.fObjects && i % 5 == 2) return TBColumnTexts::Cell(std::u16string_view(column.fTexts[i]));
+        return TBColumnTexts::Cell(arena.Get(refs[i]));
+    };
     MemoryStream out;
     uint64 bytes = 0;
     {
         TBStreamBlockWriter writer(&out);
-        bytes = TBColumnTexts::Write(writer, refs.size(), [&](size_t i) {
-            // Every fifth cell as a field object's units.
-            if (column.fObjects && i % 5 == 2) return TBColumnTexts::Cell(std::u16string_view(column.fTexts[i]));
-            return TBColumnTexts::Cell(arena.Get(refs[i]));
-        });
+        bytes = TBColumnTexts::Write(writer, refs.size(), cellOf);
         writer.Int32(0x5A5A5A5A);
     }
     EXPECT_EQ(bytes + 4, out.GetBytes().size());
+    // A column's place in a file is told before it is written, and written as planned it is
+    // the same bytes.
+    TBColumnTexts::Plan plan = TBColumnTexts::Planned(refs.size(), cellOf);
+    EXPECT_EQ(plan.Bytes(), bytes);
+    MemoryStream planned;
+    {
+        TBStreamBlockWriter writer(&planned);
+        EXPECT_EQ(TBColumnTexts::WritePlanned(writer, plan, refs.size(), cellOf), bytes);
+        writer.Int32(0x5A5A5A5A);
+    }
+    EXPECT_TRUE(planned.GetBytes() == out.GetBytes());
     return out.GetBytes();
 }
 

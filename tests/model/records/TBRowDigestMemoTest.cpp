@@ -120,16 +120,17 @@ TEST(TBRowDigestMemoTest, RowsMadeAgainWholeColumnsAndOtherStoresAreNotTakenForT
 }
 
 // The digests a save wrote in its rows' order are the memo's own, held once; a later save that
-// notes a row anew leaves the written list as it was, and a list in another order is its own.
+// notes a row anew leaves the written list as it was.
 TEST(TBRowDigestMemoTest, TheWrittenDigestsAreSharedAndStayAsWrittenWhenARowIsNotedAnew)
 {
     StoreHeld held(1);
     TBValueStore& store = *held.fStore;
     store.AddRows(3);
     TBRowDigestMemo memo;
-    NoteAll(memo, store, 1);
-    const std::shared_ptr<const std::vector<uint64>> written = memo.Share({100, 101, 102});
-    EXPECT_EQ(*written, (std::vector<uint64>{100, 101, 102}));
+    const TBSharedDigests written = std::make_shared<std::vector<uint64>>(std::vector<uint64>{100, 101, 102});
+    memo.Begin(1);
+    memo.NoteEvery(store, written);
+    memo.End();
     EXPECT_GT(written.use_count(), 1) << "held once, by the memo and the file's list";
     store.SetContent(1, 0, u"other");
     memo.Begin(1);
@@ -141,7 +142,4 @@ TEST(TBRowDigestMemoTest, TheWrittenDigestsAreSharedAndStayAsWrittenWhenARowIsNo
     memo.End();
     EXPECT_EQ(*written, (std::vector<uint64>{100, 101, 102})) << "the file's list as written";
     EXPECT_EQ(Found(memo, store, 1), "0 1? 2 ");
-    const std::shared_ptr<const std::vector<uint64>> reordered = memo.Share({102, 7, 100});
-    EXPECT_EQ(*reordered, (std::vector<uint64>{102, 7, 100}));
-    EXPECT_EQ(reordered.use_count(), 1);
 }

@@ -207,6 +207,12 @@ TEST(TBStreamBlocksTest, TheStreamGoesOnWhereTheReaderStopped)
         EXPECT_EQ(reader.Int32(), 12);
         reader.Skip(4 * 900);  // past what it had read ahead
         EXPECT_EQ(reader.Int32(), 913);
+        // Moved back, it reads from there, and on to where it was.
+        ASSERT_TRUE(reader.MoveTo(4 * 5));
+        EXPECT_EQ(reader.Position(), 4 * 5);
+        EXPECT_EQ(reader.Int32(), 5);
+        reader.Skip(4 * 907);
+        EXPECT_EQ(reader.Int32(), 913);
     }
     // Destroyed, it gives back what it read ahead.
     EXPECT_EQ(in.GetPosition(), 4 * 914);
@@ -289,7 +295,7 @@ TEST(TBStreamBlocksTest, ATextReadIntoAnArenaIsTheTextItsUnitsAre)
 // Texts in the arena's form read in a row are the texts read one by one: short and narrow (many,
 // across the reader's fills and the arena's chunks), wide, empty, of a longer prefix and longer
 // than the read-ahead; the reader stands after them. A stream cut among them leaves the reader
-// short and the texts after the cut empty.
+// short and the texts after the cut empty; passed over in a row, they leave the reader as read.
 TEST(TBStreamBlocksTest, ArenaTextsReadInARowAreTheTextsReadOneByOne)
 {
     std::vector<std::u16string> texts;
@@ -340,6 +346,17 @@ TEST(TBStreamBlocksTest, ArenaTextsReadInARowAreTheTextsReadOneByOne)
     EXPECT_FALSE(good);
     EXPECT_EQ(refs.back(), TBTextArena::kEmpty);
     EXPECT_EQ(cutArena.Get(refs[1]).Units(), texts[1]) << "the texts before the cut read";
+
+    // Passed over in a row, the same texts leave the reader where reading them does.
+    MemoryStream whole(bytes);
+    TBStreamBlockReader passing(&whole);
+    passing.SkipArenaTexts(texts.size());
+    EXPECT_TRUE(passing.Good());
+    EXPECT_EQ(passing.Int32(), 77);
+    MemoryStream cutShort(cut);
+    TBStreamBlockReader passingCut(&cutShort);
+    passingCut.SkipArenaTexts(texts.size());
+    EXPECT_FALSE(passingCut.Good());
 }
 
 // Stored texts against streamed ones that differ in one byte of one unit, narrow and wide,
