@@ -1673,7 +1673,7 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
             }
             // The column is done: what its memo holds is needed no more.
             decided[k].fMemo.reset();
-            store->ShareEqualStates(index);
+            store->ShareEqualCells(index);
         }
         return;
     }

@@ -10,6 +10,25 @@
 
 #include <malloc.h>
 
+namespace {
+
+// Every one of the `count` bytes is bytes[0], told a word at a time.
+bool AllEqual(const uint8* bytes, size_t count)
+{
+    const uint64 pattern = 0x0101010101010101ULL * bytes[0];
+    size_t at = 0;
+    for (; at + 8 <= count; at += 8) {
+        uint64 word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        if (word != pattern) return false;
+    }
+    for (; at < count; ++at)
+        if (bytes[at] != bytes[0]) return false;
+    return true;
+}
+
+}  // namespace
+
 TBValueStore::TBValueStore(int32 columns) : fColumns(static_cast<size_t>(columns > 0 ? columns : 0))
 {
     static std::atomic<uint64> serials{0};
@@ -104,7 +123,8 @@ uint32 TBValueStore::AddRowsFromUTF8(const std::string_view* cells, size_t width
         const std::vector<TBTextArena::Ref>& refs = fRunTexts[c];
         column.fContent.insert(column.fContent.end(), refs.begin(), refs.end());
         if (!column.fFormatted.empty()) column.fFormatted.resize(column.fFormatted.size() + rows, TBTextArena::kEmpty);
-        column.fFlags.resize(column.fFlags.size() + rows, 0);
+        FlagsBeforeNewRows(column);
+        if (!column.fFlags.empty()) column.fFlags.resize(column.fFlags.size() + rows, 0);
         StatesBeforeNewRows(column);
         if (!column.fState.empty()) column.fState.resize(column.fState.size() + rows, kFormattedNone);
         if (!column.fReal.empty()) column.fReal.resize(column.fReal.size() + rows, 0.0);
@@ -136,22 +156,20 @@ void TBValueStore::StampsBeforeNewRows()
         fRowEdits.assign(fRows, fEveryRowEdit);
 }
 
+
 void TBValueStore::ShareEqualStates(Column& c)
 {
-    if (c.fState.empty() || c.fState.size() != fRows) return;
-    const uint8* states = c.fState.data();
-    const uint8 first = states[0];
-    const uint64 pattern = 0x0101010101010101ULL * first;
-    size_t at = 0;
-    for (; at + 8 <= fRows; at += 8) {
-        uint64 word;
-        std::memcpy(&word, states + at, sizeof word);
-        if (word != pattern) return;
-    }
-    for (; at < fRows; ++at)
-        if (states[at] != first) return;
-    c.fEveryState = first;
+    if (c.fState.empty() || c.fState.size() != fRows || !AllEqual(c.fState.data(), fRows)) return;
+    c.fEveryState = c.fState[0];
     Cells<uint8>().swap(c.fState);
+}
+
+void TBValueStore::ShareEqualFlags(Column& c)
+{
+    static_assert(sizeof(ITBField::Flags) == 1, "a cell's flags are a byte");
+    if (c.fFlags.empty() || c.fFlags.size() != fRows || !AllEqual(c.fFlags.data(), fRows)) return;
+    c.fEveryFlags = c.fFlags[0];
+    Cells<ITBField::Flags>().swap(c.fFlags);
 }
 
 uint32 TBValueStore::AppendRow(const TBTextArena::Ref* contents)
@@ -160,7 +178,8 @@ uint32 TBValueStore::AppendRow(const TBTextArena::Ref* contents)
         Column& column = fColumns[c];
         column.fContent.push_back(contents ? contents[c] : TBTextArena::kEmpty);
         if (!column.fFormatted.empty()) column.fFormatted.push_back(TBTextArena::kEmpty);
-        column.fFlags.push_back(0);
+        FlagsBeforeNewRows(column);
+        if (!column.fFlags.empty()) column.fFlags.push_back(0);
         StatesBeforeNewRows(column);
         if (!column.fState.empty()) column.fState.push_back(kFormattedNone);
         if (!column.fReal.empty()) column.fReal.push_back(0.0);
@@ -178,7 +197,10 @@ uint32 TBValueStore::AddRows(uint32 count, TBColumnWorkers* workers)
     const uint32 first = fRows;
     const size_t rows = size_t{fRows} + count;
     ReserveRows(static_cast<uint32>(rows));
-    for (Column& column : fColumns) StatesBeforeNewRows(column);
+    for (Column& column : fColumns) {
+        FlagsBeforeNewRows(column);
+        StatesBeforeNewRows(column);
+    }
     StampsBeforeNewRows();
     // Each column's arrays, then the keys' and the edits' each, apart from every other.
     const size_t columns = fColumns.size();
@@ -187,7 +209,7 @@ uint32 TBValueStore::AddRows(uint32 count, TBColumnWorkers* workers)
             Column& column = fColumns[task];
             column.fContent.resize(rows, TBTextArena::kEmpty);
             if (!column.fFormatted.empty()) column.fFormatted.resize(rows, TBTextArena::kEmpty);
-            column.fFlags.resize(rows, 0);
+            if (!column.fFlags.empty()) column.fFlags.resize(rows, 0);
             if (!column.fState.empty()) column.fState.resize(rows, kFormattedNone);
             if (!column.fReal.empty()) column.fReal.resize(rows, 0.0);
         } else if (task == columns) {
@@ -220,13 +242,17 @@ void TBValueStore::SetColumnCells(int32 column, uint32 first, const ITBField::Fl
 TBValueStore::ColumnRoom TBValueStore::ColumnCellsRoom(int32 column, uint32 first)
 {
     Column& c = Col(column);
-    return {c.fFlags.data() + first, c.fContent.data() + first};
+    // A column that keeps one flag byte takes a byte a row again until the cells are written.
+    return {FlagsFor(c).data() + first, c.fContent.data() + first};
 }
 
 void TBValueStore::ColumnCellsWritten(int32 column, uint32 first, uint32 count)
 {
     Column& c = Col(column);
-    if (count == 0) return;
+    if (count == 0) {
+        ShareEqualFlags(c);
+        return;
+    }
     ++fCellChanges;
     // Rows made since the last mark bear the present one already.
     if (first < fRowsAtLastMark) {
@@ -237,6 +263,8 @@ void TBValueStore::ColumnCellsWritten(int32 column, uint32 first, uint32 count)
     if (!c.fState.empty())
         for (uint32 row = first; row < first + count; ++row) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
     c.fMayHoldControlUnits = true;
+    // A snapshot's column of one flag byte for every row keeps that byte alone.
+    ShareEqualFlags(c);
 }
 
 void TBValueStore::KeepRowsFormatCurrent(int32 column, int32 revision, std::vector<uint64>& current) const
@@ -288,6 +316,7 @@ void TBValueStore::KeepRowsFormatCurrent(int32 column, int32 revision, std::vect
 bool TBValueStore::AnyCellFlagged(int32 column, ITBField::Flags flags) const
 {
     const Cells<ITBField::Flags>& cells = Col(column).fFlags;
+    if (cells.empty()) return fRows > 0 && (Col(column).fEveryFlags & flags) != 0;
     // A word of flag bytes at a time.
     uint64 pattern = 0;
     for (int i = 0; i < 8; ++i) pattern |= uint64{flags} << (8 * i);
@@ -306,7 +335,7 @@ void TBValueStore::ReserveRows(uint32 rows)
 {
     for (Column& column : fColumns) {
         column.fContent.reserve(rows);
-        column.fFlags.reserve(rows);
+        if (!column.fFlags.empty()) column.fFlags.reserve(rows);
         if (!column.fState.empty()) column.fState.reserve(rows);
     }
     fKeyRefs.reserve(rows);
@@ -341,7 +370,7 @@ bool TBValueStore::TakeBackRow(const RowMark& mark)
         Column& column = fColumns[c];
         column.fContent.resize(mark.fRows);
         if (!column.fFormatted.empty()) column.fFormatted.resize(mark.fRows);
-        column.fFlags.resize(mark.fRows);
+        if (!column.fFlags.empty()) column.fFlags.resize(mark.fRows);
         if (!column.fState.empty()) column.fState.resize(mark.fRows);
         if (!column.fReal.empty()) column.fReal.resize(mark.fRows);
         column.fTexts.TakeBack(mark.fTexts[c]);
@@ -458,7 +487,7 @@ void TBValueStore::SetFormattedCell(uint32 row, int32 column, eFormatted state, 
         if (c.fFormatted.empty()) c.fFormatted.assign(fRows, TBTextArena::kEmpty);
         c.fFormatted[row] = ref;
     }
-    c.fFlags[row] = flags;
+    if (!c.fFlags.empty() || flags != c.fEveryFlags) FlagsFor(c)[row] = flags;
     if (real && (!c.fReal.empty() || *real != 0.0)) {
         if (c.fReal.empty()) c.fReal.assign(fRows, 0.0);
         c.fReal[row] = *real;
@@ -503,7 +532,8 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
     // time, the cells of a million records took a sixteenth of a reopen.
     ITBField::Flags* flags = taken.fFlags.data();
     uint8* states = taken.fState.data();
-    const ITBField::Flags* ownFlags = c.fFlags.data();
+    // While the column keeps one flag byte for every row, the bits kept are that byte's.
+    const ITBField::Flags* ownFlags = c.fFlags.empty() ? nullptr : c.fFlags.data();
     const uint8* ownStates = c.fState.empty() ? nullptr : c.fState.data();
     const auto keptBits = static_cast<uint8>(kept);
     constexpr auto kOwnStateBits = static_cast<uint8>(~(kFormattedMask | kFormatCurrent));
@@ -520,14 +550,16 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
     const auto everyOwn = static_cast<uint8>(c.fEveryState & kOwnStateBits);
     uint32 row = 0;
     for (; row + 8 <= fRows; row += 8) {
-        const uint64 flagWord = (word(flags + row) & ~keptWord) | (word(ownFlags + row) & keptWord);
+        const uint64 flagWord =
+            (word(flags + row) & ~keptWord) | ((ownFlags ? word(ownFlags + row) : kEach * c.fEveryFlags) & keptWord);
         uint64 stateWord = word(states + row) & kFormattedWord;
         stateWord |= ownStates ? word(ownStates + row) & kOwnStateWord : kEach * everyOwn;
         std::memcpy(flags + row, &flagWord, sizeof flagWord);
         std::memcpy(states + row, &stateWord, sizeof stateWord);
     }
     for (; row < fRows; ++row) {
-        flags[row] = static_cast<ITBField::Flags>((flags[row] & ~keptBits) | (ownFlags[row] & keptBits));
+        flags[row] = static_cast<ITBField::Flags>((flags[row] & ~keptBits) |
+                                                  ((ownFlags ? ownFlags[row] : c.fEveryFlags) & keptBits));
         states[row] =
             static_cast<uint8>((ownStates ? ownStates[row] & kOwnStateBits : everyOwn) | (states[row] & kFormattedMask));
     }
@@ -535,6 +567,8 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
     ++fCellChanges;
     fAllEditedAt = fEditMark;
     c.fFlags.swap(taken.fFlags);
+    c.fEveryFlags = 0;
+    ShareEqualFlags(c);
     c.fState.swap(taken.fState);
     c.fEveryState = kFormattedNone;
     ShareEqualStates(c);

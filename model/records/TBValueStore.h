@@ -4,8 +4,8 @@
 //
 // Layout, chosen by measuring the product file of the load benchmarks (1,000,000 records x 10
 // fields): a field object with its strings took about 160 bytes a field; a column block takes
-// 5 or 6 bytes a cell (a 32-bit reference to the content, the flag byte, a state byte where the
-// column's cells were not all formatted alike), 4 more in
+// 4 to 6 bytes a cell (a 32-bit reference to the content, and a flag byte and a state byte
+// where the column's cells differ in them), 4 more in
 // the columns where some formatted text differs from its content and 8 more in the columns
 // that hold numbers, plus the texts themselves at one byte a character where the character
 // allows, a text a column repeats once (below). Columns, not rows, because every bulk pass (formatting, sorting, comparing, the
@@ -123,9 +123,12 @@ public:
     void SetColumnCells(int32 column, uint32 first, const ITBField::Flags* flags, const TBTextArena::Ref* refs,
                         uint32 count);
     // The same in two steps, for a reader that writes the cells where they stay: the column's
-    // flags and references of the rows from `first` on (room made by AddRows), which the caller
-    // fills, then ColumnCellsWritten. Different columns' rooms may be filled on different threads;
-    // ColumnCellsWritten touches what the columns share and is called on one thread at a time.
+    // flags and references of the rows from `first` on (room made by AddRows, the flags' by the
+    // room itself where the column kept one flag byte), which the caller fills, then
+    // ColumnCellsWritten, after which the room is no longer the caller's: a column whose flags
+    // all came out alike goes back to one byte. Different columns' rooms may be filled on
+    // different threads; ColumnCellsWritten touches what the columns share and is called on one
+    // thread at a time.
     struct ColumnRoom {
         ITBField::Flags* fFlags;
         TBTextArena::Ref* fRefs;
@@ -186,17 +189,18 @@ public:
     TBTextArena& Texts(int32 column) { return fColumns[static_cast<size_t>(column)].fTexts; }
     const TBTextArena& Texts(int32 column) const { return fColumns[static_cast<size_t>(column)].fTexts; }
 
-    ITBField::Flags GetFlags(uint32 row, int32 column) const { return Col(column).fFlags[row]; }
+    ITBField::Flags GetFlags(uint32 row, int32 column) const { return FlagsOf(Col(column), row); }
     // Whether a cell of the column, of any row (rows released included), has one of `flags`.
     bool AnyCellFlagged(int32 column, ITBField::Flags flags) const;
     void SetFlags(uint32 row, int32 column, ITBField::Flags flags)
     {
         Column& c = Col(column);
-        const ITBField::Flags changed = c.fFlags[row] ^ flags;
+        const ITBField::Flags changed = FlagsOf(c, row) ^ flags;
+        if (!changed) return;
         if (changed & ~kMarksBesideFormatting) ClearCurrent(c, row);
         if (changed & ITBField::kDataField) ++fCellChanges;
-        if (changed) Edited(row);
-        c.fFlags[row] = flags;
+        Edited(row);
+        FlagsFor(c)[row] = flags;
     }
 
     eFormatted GetFormattedState(uint32 row, int32 column) const
@@ -237,7 +241,7 @@ public:
     void PrefetchNumber(uint32 row, int32 column) const
     {
         const Column& c = Col(column);
-        __builtin_prefetch(c.fFlags.data() + row);
+        if (!c.fFlags.empty()) __builtin_prefetch(c.fFlags.data() + row);
         if (!c.fReal.empty()) __builtin_prefetch(c.fReal.data() + row);
     }
     void SetReal(uint32 row, int32 column, double value);
@@ -250,7 +254,7 @@ public:
         __builtin_prefetch(fKeyRefs.data() + row);
         __builtin_prefetch(fKeyPlaces.data() + row);
         for (const Column& c : fColumns) {
-            __builtin_prefetch(c.fFlags.data() + row);
+            if (!c.fFlags.empty()) __builtin_prefetch(c.fFlags.data() + row);
             __builtin_prefetch(c.fContent.data() + row);
         }
     }
@@ -279,9 +283,13 @@ public:
         return (StateOf(c, row) & (kFormatCurrent | kHeldByObject)) == kFormatCurrent && c.fDefinition &&
                c.fCurrentDefinition == c.fDefinition && c.fCurrentRevision == revision;
     }
-    // A pass over the column is done: where every cell came to the same state, the column keeps
-    // that one state instead of a byte a row.
-    void ShareEqualStates(int32 column) { ShareEqualStates(Col(column)); }
+    // A pass over the column is done: where every cell came to the same state, or the same
+    // flags, the column keeps that one byte instead of a byte a row.
+    void ShareEqualCells(int32 column)
+    {
+        ShareEqualStates(Col(column));
+        ShareEqualFlags(Col(column));
+    }
     // Clears in `current`, a bit a row from row 0 and 64 rows to a word, each row whose cell of
     // the column IsFormatCurrent does not hold for; the bits past the last row too.
     void KeepRowsFormatCurrent(int32 column, int32 revision, std::vector<uint64>& current) const;
@@ -347,7 +355,10 @@ private:
         Cells<TBTextArena::Ref> fContent;
         // Made when the first formatted text of the column differs from its content.
         Cells<TBTextArena::Ref> fFormatted;
+        // Made when the first cell's flags are other than fEveryFlags, every row's while it is
+        // empty (the rows a file gives hold none until they are formatted).
         Cells<ITBField::Flags> fFlags;
+        ITBField::Flags fEveryFlags = 0;
         // Made when the first cell's state is other than fEveryState: the rows a file or a
         // snapshot gives are all kFormattedNone until they are formatted, and the arrays a
         // formatted-content cache gives replace them whole.
@@ -393,6 +404,22 @@ private:
     }
     // The column's states, when every row's is the same, become that one byte.
     void ShareEqualStates(Column& c);
+    // The same for the cells' flags.
+    static ITBField::Flags FlagsOf(const Column& c, uint32 row) { return c.fFlags.empty() ? c.fEveryFlags : c.fFlags[row]; }
+    Cells<ITBField::Flags>& FlagsFor(Column& c)
+    {
+        if (c.fFlags.empty()) c.fFlags.assign(fRows, c.fEveryFlags);
+        return c.fFlags;
+    }
+    void FlagsBeforeNewRows(Column& c)
+    {
+        if (!c.fFlags.empty() || c.fEveryFlags == 0) return;
+        if (fRows == 0)
+            c.fEveryFlags = 0;
+        else
+            c.fFlags.assign(fRows, c.fEveryFlags);
+    }
+    void ShareEqualFlags(Column& c);
     // The same for the rows' stamps: rows about to be added bear the present mark.
     void StampsBeforeNewRows();
     // The stamps to be written, made first.

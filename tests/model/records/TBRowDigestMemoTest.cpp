@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,4 +117,29 @@ TEST(TBRowDigestMemoTest, RowsMadeAgainWholeColumnsAndOtherStoresAreNotTakenForT
     other.fStore->AddRows(3);
     EXPECT_EQ(Found(memo, *other.fStore, 1), "");
     EXPECT_EQ(Found(memo, store, 1), "") << "the save before held none of its rows";
+}
+
+// The digests a save wrote in its rows' order are the memo's own, held once; a later save that
+// notes a row anew leaves the written list as it was.
+TEST(TBRowDigestMemoTest, TheWrittenDigestsAreSharedAndStayAsWrittenWhenARowIsNotedAnew)
+{
+    StoreHeld held(1);
+    TBValueStore& store = *held.fStore;
+    store.AddRows(3);
+    TBRowDigestMemo memo;
+    const TBSharedDigests written = std::make_shared<std::vector<uint64>>(std::vector<uint64>{100, 101, 102});
+    memo.Begin(1);
+    memo.NoteEvery(store, written);
+    memo.End();
+    EXPECT_GT(written.use_count(), 1) << "held once, by the memo and the file's list";
+    store.SetContent(1, 0, u"other");
+    memo.Begin(1);
+    uint64 digest = 0;
+    EXPECT_TRUE(memo.Find(store, 0, digest));
+    EXPECT_FALSE(memo.Find(store, 1, digest));
+    memo.Note(store, 1, 7);
+    EXPECT_TRUE(memo.Find(store, 2, digest));
+    memo.End();
+    EXPECT_EQ(*written, (std::vector<uint64>{100, 101, 102})) << "the file's list as written";
+    EXPECT_EQ(Found(memo, store, 1), "0 1? 2 ");
 }

@@ -1252,8 +1252,9 @@ TEST_F(StoredRecordsTest, RecordsOfKeysOnceDroppedFromTheIndexLeaveWhatAddingThe
 
 }  // namespace
 
-// A column whose cells all came to one state keeps that one byte instead of a byte a row: every
-// change from there on reads as it reads in a twin column that kept a byte a row.
+// A column whose cells all came to one state and the same flags keeps one byte of each instead
+// of a byte a row: every change from there on reads as it reads in a twin column that kept a
+// byte a row.
 TEST_F(StoredRecordsTest, AColumnOfOneStateReadsAsOneWithAByteARowThroughEveryChange)
 {
     constexpr uint32 kRows = 64 * 2 + 37;
@@ -1268,8 +1269,8 @@ TEST_F(StoredRecordsTest, AColumnOfOneStateReadsAsOneWithAByteARowThroughEveryCh
                                     ITBField::kFormattedValid, nullptr, revision);
     }
     const size_t before = fStore->CapacityBytes();
-    fStore->ShareEqualStates(1);
-    EXPECT_LE(fStore->CapacityBytes() + kRows, before) << "the states went";
+    fStore->ShareEqualCells(1);
+    EXPECT_LE(fStore->CapacityBytes() + 2 * kRows, before) << "the states and flags went";
     const auto same = [&](const char* after) {
         SCOPED_TRACE(after);
         ASSERT_EQ(fStore->CountRows(), twin->CountRows());
@@ -1277,6 +1278,7 @@ TEST_F(StoredRecordsTest, AColumnOfOneStateReadsAsOneWithAByteARowThroughEveryCh
         for (uint32 r = 0; r < rows; ++r) {
             ASSERT_EQ(fStore->GetFormattedState(r, 1), twin->GetFormattedState(r, 1)) << r;
             ASSERT_EQ(fStore->IsHeldByObject(r, 1), twin->IsHeldByObject(r, 1)) << r;
+            ASSERT_EQ(fStore->GetFlags(r, 1), twin->GetFlags(r, 1)) << r;
             for (const int32 asked : {revision, revision + 1})
                 ASSERT_EQ(fStore->IsFormatCurrent(r, 1, asked), twin->IsFormatCurrent(r, 1, asked)) << r;
         }
@@ -1287,6 +1289,8 @@ TEST_F(StoredRecordsTest, AColumnOfOneStateReadsAsOneWithAByteARowThroughEveryCh
             twin->KeepRowsFormatCurrent(1, asked, kept);
             EXPECT_EQ(shared, kept) << asked;
         }
+        for (const ITBField::Flags flag : {ITBField::kFormattedValid, ITBField::kErroneous, ITBField::kDataField})
+            EXPECT_EQ(fStore->AnyCellFlagged(1, flag), twin->AnyCellFlagged(1, flag)) << int{flag};
     };
     same("shared");
     EXPECT_TRUE(fStore->IsFormatCurrent(kRows - 1, 1, revision));
@@ -1312,11 +1316,32 @@ TEST_F(StoredRecordsTest, AColumnOfOneStateReadsAsOneWithAByteARowThroughEveryCh
              const std::vector<TBTextArena::Ref> refs(4, TBTextArena::kEmpty);
              s.SetColumnCells(1, 60, flags.data(), refs.data(), 4);
          }},
+        {"a snapshot's whole column of one flag byte",
+         [](TBValueStore& s) {
+             const std::vector<ITBField::Flags> flags(s.CountRows(), ITBField::kFormattedValid | ITBField::kDataField);
+             const std::vector<TBTextArena::Ref> refs(s.CountRows(), TBTextArena::kEmpty);
+             s.SetColumnCells(1, 0, flags.data(), refs.data(), s.CountRows());
+         }},
+        {"a snapshot's whole column with one cell's flags apart",
+         [](TBValueStore& s) {
+             std::vector<ITBField::Flags> flags(s.CountRows(), ITBField::kFormattedValid);
+             flags[kRows - 2] = ITBField::kErroneous;
+             const std::vector<TBTextArena::Ref> refs(s.CountRows(), TBTextArena::kEmpty);
+             s.SetColumnCells(1, 0, flags.data(), refs.data(), s.CountRows());
+         }},
         {"a cache's formatting",
          [](TBValueStore& s) {
              TBValueStore::FormattingColumn taken;
              taken.fState.assign(s.CountRows(), TBValueStore::kFormattedNone);
              taken.fFlags.assign(s.CountRows(), 0);
+             ASSERT_TRUE(s.TakeFormatting(1, taken, ITBField::kDataField));
+         }},
+        {"a data field's mark kept through a cache's formatting",
+         [](TBValueStore& s) {
+             s.SetFlags(12, 1, ITBField::kFormattedValid | ITBField::kDataField);
+             TBValueStore::FormattingColumn taken;
+             taken.fState.assign(s.CountRows(), TBValueStore::kFormattedIsContent);
+             taken.fFlags.assign(s.CountRows(), ITBField::kFormattedValid);
              ASSERT_TRUE(s.TakeFormatting(1, taken, ITBField::kDataField));
          }},
     };
@@ -1333,7 +1358,7 @@ TEST_F(StoredRecordsTest, AColumnOfOneStateReadsAsOneWithAByteARowThroughEveryCh
                 store->SetFormattedCell(r, 1, TBValueStore::kFormattedIsContent, TBTextArena::kEmpty,
                                         ITBField::kFormattedValid, nullptr, revision);
         }
-        fStore->ShareEqualStates(1);
+        fStore->ShareEqualCells(1);
         change.fApply(*fStore);
         change.fApply(*twin);
         same(change.fWhat);

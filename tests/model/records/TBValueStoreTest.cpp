@@ -251,9 +251,10 @@ TEST(TBValueStoreTest, AColumnsStatesAreMadeAtItsFirstFormattedCellAndEveryRowRe
     store->AddRef();
     const uint32 first = store->AddRows(3);
     const auto beside = [&] { return store->CapacityBytes() - store->Texts(0).CapacityBytes(); };
+    // Flags are made at the first cell with some, states apart from them.
+    store->SetFlags(first + 1, 0, ITBField::kFormattedValid);
     const size_t bare = beside();
     store->SetFormattedState(first, 0, TBValueStore::kFormattedNone, TBTextArena::kEmpty);
-    store->SetFlags(first + 1, 0, ITBField::kFormattedValid);
     store->SetContent(first + 2, 0, u"Lamp");
     EXPECT_EQ(beside(), bare) << "nothing asked for a state";
 
@@ -557,4 +558,54 @@ TEST(TBValueStoreTest, RowsTellTheirChangesSinceAMarkWhetherTheirStampsAreMadeOr
         EXPECT_EQ(store->RowEditedSince(row, loaded), row == 7 || row >= added);
     }
     store->Release();
+}
+
+// A reopened snapshot's cells are read where they stay: a column whose flags all come out alike,
+// the rows before included, goes back to one flag byte, one whose flags differ keeps a byte a
+// row, and every cell reads back as written either way.
+TEST(TBValueStoreTest, CellsWrittenInPlaceKeepOneFlagByteWhereEveryCellHoldsTheSame)
+{
+    constexpr uint32 kRows = 100;
+    struct Case {
+        const char* fWhat;
+        uint32 fBefore;           // rows the column held before
+        ITBField::Flags fEarlier;  // their flags
+        uint32 fApart;            // the written row whose flags differ, kRows for none
+        bool fOneByte;
+    };
+    const std::vector<Case> cases{
+        {"a whole column alike", 0, 0, kRows, true},
+        {"a whole column with one cell apart", 0, 0, 37, false},
+        {"rows added alike the rows before", 10, ITBField::kFormattedValid, kRows, true},
+        {"rows added unlike the rows before", 10, ITBField::kDataField, kRows, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.fWhat);
+        auto* store = new TBValueStore(2);
+        store->AddRef();
+        if (test.fBefore) {
+            store->AddRows(test.fBefore);
+            const std::vector<ITBField::Flags> flags(test.fBefore, test.fEarlier);
+            const std::vector<TBTextArena::Ref> refs(test.fBefore, TBTextArena::kEmpty);
+            store->SetColumnCells(1, 0, flags.data(), refs.data(), test.fBefore);
+        }
+        const uint32 first = store->AddRows(kRows);
+        const TBValueStore::ColumnRoom room = store->ColumnCellsRoom(1, first);
+        const size_t withRoom = store->CapacityBytes();
+        for (uint32 i = 0; i < kRows; ++i) {
+            room.fFlags[i] = i == test.fApart ? ITBField::kErroneous : ITBField::kFormattedValid;
+            room.fRefs[i] = TBTextArena::kEmpty;
+        }
+        store->ColumnCellsWritten(1, first, kRows);
+        EXPECT_EQ(store->CapacityBytes() + first + kRows <= withRoom, test.fOneByte) << "the flags' array went";
+        for (uint32 row = 0; row < store->CountRows(); ++row) {
+            const ITBField::Flags expected = row < first               ? test.fEarlier
+                                             : row - first == test.fApart ? ITBField::kErroneous
+                                                                          : ITBField::kFormattedValid;
+            ASSERT_EQ(store->GetFlags(row, 1), expected) << row;
+            ASSERT_EQ(store->GetFlags(row, 0), 0) << row;
+        }
+        EXPECT_EQ(store->AnyCellFlagged(1, ITBField::kErroneous), test.fApart < kRows);
+        store->Release();
+    }
 }
