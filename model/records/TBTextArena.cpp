@@ -526,6 +526,20 @@ void TBTextArena::ForgetRepeats()
 {
     fRepeats.reset();
     fRepeatsStopped = false;
+    GiveBackUnusedPages();
+}
+
+void TBTextArena::GiveBackUnusedPages()
+{
+    // Only a chunk mapped on its own: its pages past the last text, faulted in whole with the
+    // huge page they lie in, go back to the system; a later text there faults in fresh ones.
+    // After a fill, the last chunks of a million rows' columns left a megabyte each resident.
+    if (fChunks.empty() || fSize < TBLargeBlocks::kMappedApart) return;
+    constexpr uintptr_t kPage = 4096;
+    const auto begin = reinterpret_cast<uintptr_t>(fChunks.back().get());
+    const uintptr_t from = (begin + fUsed + kPage - 1) & ~(kPage - 1);
+    const uintptr_t end = begin + fSize;
+    if (end > from) madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
 }
 
 TBTextArena::Ref TBTextArena::AddWide(std::u16string_view units)

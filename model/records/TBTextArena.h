@@ -163,7 +163,8 @@ public:
         if (fRepeats) ForgetRepeatsSince(mark);
         fUsed = fChunks.size() == mark.fChunks ? mark.fUsed : 0;
     }
-    // The fill is over: the dictionary of repeated texts goes (a later fill starts another).
+    // The fill is over: the dictionary of repeated texts goes (a later fill starts another), and
+    // the room of the last chunk no text took yet goes back to the system until one does.
     void ForgetRepeats();
     // The rest of the fill names its repeated texts itself (TBColumnTexts.h): until
     // ForgetRepeats, the adds above store every text they are given.
@@ -189,6 +190,7 @@ private:
     Ref AddArenaFormShared(const uint8* form, uint32 bytes, uint32 prefixBytes, bool wide);
     Ref AddArenaFormShared(uint32 hash, const uint8* form, uint32 bytes, uint32 prefixBytes, bool wide);
     void ForgetRepeatsSince(const Mark& mark);
+    void GiveBackUnusedPages();
 
     class Repeats;
     std::unique_ptr<Repeats> fRepeats;

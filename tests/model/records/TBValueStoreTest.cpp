@@ -609,3 +609,26 @@ TEST(TBValueStoreTest, CellsWrittenInPlaceKeepOneFlagByteWhereEveryCellHoldsTheS
         store->Release();
     }
 }
+
+// The end of a fill gives the room of the last chunk no text took back to the system: every text
+// before reads back, and texts added after it, into that room, read back as added.
+TEST(TBTextArenaTest, TextsBeforeAndAfterTheEndOfAFillReadBackAsAdded)
+{
+    TBTextArena arena;
+    std::vector<std::pair<TBTextArena::Ref, std::string>> added;
+    const auto add = [&](size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            const std::string text = "text " + std::to_string(added.size()) + std::string(added.size() % 97, 'x');
+            added.emplace_back(arena.AddUTF8(text), text);
+        }
+    };
+    // Past the chunks mapped on their own, the last one part filled.
+    add(12000);
+    ASSERT_GE(arena.CapacityBytes(), size_t{512} << 10);
+    arena.ForgetRepeats();
+    add(3000);
+    arena.ForgetRepeats();
+    arena.ForgetRepeats();
+    add(10);
+    for (const auto& [ref, text] : added) ASSERT_TRUE(arena.Get(ref).EqualsUTF8(text)) << text;
+}
