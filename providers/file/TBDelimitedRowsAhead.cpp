@@ -122,15 +122,25 @@ struct Batch {
         const auto rowBegin = reinterpret_cast<uintptr_t>(row.data());
         const uintptr_t rowEnd = rowBegin + row.size();
         if (fByColumns) {
-            if (fColumnBytes.size() < cells.size()) fColumnBytes.resize(cells.size());
-            for (size_t k = 0; k < cells.size(); ++k) {
-                const std::string_view cell = cells[k];
+            // Through locals: the bytes copied could alias any member, which would be read again
+            // after every cell.
+            const size_t count = cells.size();
+            if (fColumnBytes.size() < count) fColumnBytes.resize(count);
+            const size_t first = fCells.size();
+            fCells.resize(first + count);
+            std::pair<size_t, size_t>* out = fCells.data() + first;
+            ColumnBytes* columns = fColumnBytes.data();
+            const std::string_view* in = cells.data();
+            size_t held = 0;
+            for (size_t k = 0; k < count; ++k) {
+                const std::string_view cell = in[k];
                 const auto begin = reinterpret_cast<uintptr_t>(cell.data());
                 // Within the row, the 16 bytes from the cell on are the row's.
                 const bool readable = begin >= rowBegin && begin + 16 <= rowEnd;
-                fCells.emplace_back(fColumnBytes[k].Append(cell.data(), cell.size(), readable), cell.size());
-                fHeld += cell.size();
+                out[k] = {columns[k].Append(cell.data(), cell.size(), readable), cell.size()};
+                held += cell.size();
             }
+            fHeld += held;
             fCalls.push_back(call);
             return;
         }

@@ -71,7 +71,16 @@ bool CheckUTF8(std::string_view text, Error& error, size_t* valid = nullptr, siz
     }
     auto i = static_cast<int32_t>(from);
     while (i < length) {
-        // Plain ASCII runs are the common case: skip them eight bytes at a time.
+        // Plain ASCII runs are the common case: skip them sixteen bytes at a time (a byte's top
+        // bit, or a zero byte's all-ones match, stops the run), then eight.
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        while (i + 16 <= length) {
+            const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            if (_mm_movemask_epi8(_mm_or_si128(word, _mm_cmpeq_epi8(word, zero)))) break;
+            i += 16;
+        }
+#endif
         while (i + 8 <= length) {
             uint64_t word;
             std::memcpy(&word, bytes + i, 8);
