@@ -469,6 +469,7 @@ private:
     // it had. Cells handed on as they lie need no ends.
     bool ReadRow(std::vector<std::string>* header, Error& error, bool* lineEnded = nullptr, size_t* count = nullptr)
     {
+        if (!header && fViewing) return ReadViewedRow(error, lineEnded, count);
         size_t fields = 0;
         while (true) {
             if (!header && fields == fTable.fColumns) {
@@ -485,6 +486,46 @@ private:
                 continue;
             }
             fRowEnd = fAt;
+            const bool ended = ConsumeLineEnd();
+            if (lineEnded) *lineEnded = ended;
+            if (count) *count = fields;
+            return true;
+        }
+    }
+
+    // ReadRow for a row whose cells are handed on as they lie, the common case of a large file:
+    // the place read is kept in a local, which the cells' views written could otherwise alias.
+    bool ReadViewedRow(Error& error, bool* lineEnded, size_t* count)
+    {
+        const char* const data = fText.data();
+        const size_t size = fText.size();
+        const size_t columns = fTable.fColumns;
+        const char delimiter = fDelimiter;
+        size_t at = fAt;
+        size_t fields = 0;
+        while (true) {
+            if (fields == columns) {
+                fAt = at;
+                error = Place(fAt, "");
+                error.fWhat = "more fields than the header's " + std::to_string(columns);
+                return false;
+            }
+            if (at < size && data[at] == '"') {
+                fAt = at;
+                if (!ReadQuotedField(nullptr, error)) return false;
+                at = fAt;
+            } else {
+                const size_t end = EndOfPlainField(data, at, size);
+                fCells.emplace_back(data + at, end - at);
+                at = end;
+            }
+            ++fields;
+            if (at < size && data[at] == delimiter) {
+                ++at;
+                continue;
+            }
+            fAt = at;
+            fRowEnd = at;
             const bool ended = ConsumeLineEnd();
             if (lineEnded) *lineEnded = ended;
             if (count) *count = fields;
