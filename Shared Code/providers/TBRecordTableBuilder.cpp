@@ -148,7 +148,15 @@ void TBRecordTableBuilder::AddRun(const RunCall* calls, size_t count)
         // A first run of rows much shorter than the rest would ask for far too much: past the
         // most taken here, the store grows as the rows come.
         uint64 bytes = 0;
-        for (size_t i = 0; i < count; ++i) bytes += calls[i].fSettle ? 0 : calls[i].fBytes.fBytes.size() + 1;
+        for (size_t i = 0; i < count; ++i) {
+            const RunCall& call = calls[i];
+            if (call.fSettle) continue;
+            // A row given by its hash has at least its cells' bytes and delimiters.
+            if (call.fBytes.fHashed)
+                for (size_t c = 0; c < call.fCount; ++c) bytes += call.fCells[c].size() + 1;
+            else
+                bytes += call.fBytes.fBytes.size() + 1;
+        }
         const double expected = static_cast<double>(fExpectedBytes) / static_cast<double>(std::max<uint64>(bytes, 1)) *
                                 static_cast<double>(rows) * 1.05;
         constexpr double kMostRows = 1u << 24;

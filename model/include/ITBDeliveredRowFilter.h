@@ -9,6 +9,7 @@
 // those before it reads the row (SettleRow), and with the row's cells: a row settled by its
 // bytes is not read at all.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct TBDeliveredRowBytes {
     std::string_view fBytes;
     char fDelimiter = 0;
     bool Known() const { return fDelimiter != 0; }
+    // Known, but given as the filter's RowBytesHash of them (fHash) instead, fBytes empty.
+    bool fHashed = false;
+    uint64_t fHash = 0;
 };
 
 class ITBDeliveredRowFilter {
@@ -64,4 +68,10 @@ public:
     // records in their order after, and need not offer a row's bytes before it reads them
     // (SettleRow), since they settle nothing.
     virtual bool KeepsEveryRow() const { return false; }
+    // Where not none, for a filter that keeps every row: the hash of a row's bytes that
+    // SettleCellsOfRow may be given in place of them (TBDeliveredRowBytes::fHashed), safe to take
+    // on any thread, so that a source reading ahead takes it as it reads instead of copying the
+    // bytes over.
+    using RowBytesHash = uint64_t (*)(std::string_view bytes, char delimiter);
+    virtual RowBytesHash RowHashOfBytes() const { return nullptr; }
 };

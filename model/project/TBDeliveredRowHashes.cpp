@@ -145,7 +145,10 @@ uint64 TBDeliveredRowHashes::OfRead(const std::vector<std::string_view>& cells, 
                                     uint64 ofBytes)
 {
     if (!row.Known()) return Of(cells);
-    const auto bytesHash = [&] { return ofBytes ? ofBytes : OfRow(row.fBytes, row.fDelimiter); };
+    const auto bytesHash = [&] {
+        if (row.fHashed) return row.fHash;
+        return ofBytes ? ofBytes : OfRow(row.fBytes, row.fDelimiter);
+    };
     if (static_cast<uint8>(row.fDelimiter) < 0x20) return Of(cells) ? bytesHash() : 0;
     // The bytes hold every byte of the cells, and besides them only the delimiter and quotes:
     // no control character in them is none in the cells. What is left of Of's test is whether

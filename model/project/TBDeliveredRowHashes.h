@@ -45,7 +45,7 @@ public:
     static uint64 OfRow(std::string_view bytes, char delimiter);
     // The hash a row of `cells` read from `row` is noted and found by: of the bytes where they
     // are known, of the cells otherwise, and 0 where the cells have none (Of). `ofBytes`, where
-    // not 0, is OfRow of those bytes, taken already.
+    // not 0, is OfRow of those bytes, taken already, as is the row's own fHash where it has one.
     static uint64 OfRead(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row, uint64 ofBytes = 0);
 
     // The hash of the cells `record` holds, 0 when none is known or it may no longer hold.

@@ -19,6 +19,7 @@ public:
     bool SettleRow(const TBDeliveredRowBytes& row) override;
     bool SettlesRows() const override { return false; }
     bool KeepsEveryRow() const override { return true; }
+    RowBytesHash RowHashOfBytes() const override { return &TBDeliveredRowHashes::OfRow; }
 
     // The hashes noted, stamped: what the records delivered hold as they stand now.
     TBDeliveredRowHashes Take();

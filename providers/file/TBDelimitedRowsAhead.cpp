@@ -1,6 +1,8 @@
 #include "TBDelimitedRowsAhead.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -15,12 +17,51 @@ namespace TBDelimitedText {
 
 namespace {
 
+// A column's texts of a batch, back to back. Most cells are shorter than 16 bytes and lie where
+// 16 can be read: they are copied as one word of 16, the room kept for it, instead of a call to
+// copy each (a first load's reading copies ten million cells).
+class ColumnBytes {
+public:
+    const char* Data() const { return fData.get(); }
+    size_t Size() const { return fSize; }
+    void Clear() { fSize = 0; }
+    // `readable`: 16 bytes may be read from `bytes`.
+    size_t Append(const char* bytes, size_t count, bool readable)
+    {
+        if (fRoom - fSize < count + kWord) Grow(count);
+        char* into = fData.get() + fSize;
+        if (readable && count <= kWord)
+            std::memcpy(into, bytes, kWord);
+        else
+            std::memcpy(into, bytes, count);
+        const size_t at = fSize;
+        fSize += count;
+        return at;
+    }
+
+private:
+    static constexpr size_t kWord = 16;
+    void Grow(size_t count)
+    {
+        const size_t room = std::max(fRoom * 2, fSize + count + kWord + 4096);
+        std::unique_ptr<char[]> data(new char[room]);
+        if (fSize) std::memcpy(data.get(), fData.get(), fSize);
+        fData = std::move(data);
+        fRoom = room;
+    }
+    std::unique_ptr<char[]> fData;
+    size_t fSize = 0;
+    size_t fRoom = 0;
+};
+
 // The calls the reading made of a sink, in order, with copies of what they gave it.
 struct Batch {
     enum class Kind : uint8_t { kHeader, kSettle, kCells };
     struct Call {
         Kind fKind = Kind::kCells;
         char fDelimiter = 0;
+        bool fHashed = false;  // kCells: fHash stands for the row's bytes, which are not kept
+        uint64_t fHash = 0;
         size_t fRow = 0;  // the row's bytes in fBytes (kSettle, kCells; none: 0 long)
         size_t fRowLength = 0;
         size_t fFirstCell = 0;  // kCells: its cells in fCells
@@ -34,7 +75,11 @@ struct Batch {
     // By columns, each row's k-th cell is copied into fColumnBytes[k], so that a column's
     // texts lie together for whoever takes them a column at a time.
     bool fByColumns = false;
-    std::vector<std::string> fColumnBytes;
+    std::vector<ColumnBytes> fColumnBytes;
+    // Where set (by columns), each row's bytes are hashed as they are read instead of kept.
+    RowSink::RowHash fRowHash = nullptr;
+    // The bytes the batch holds, to tell when it is full.
+    size_t fHeld = 0;
 
     // Emptied for the next batch, the room of its lists kept.
     void Clear()
@@ -43,42 +88,64 @@ struct Batch {
         fBytes.clear();
         fCells.clear();
         fHeader.clear();
-        for (std::string& column : fColumnBytes) column.clear();
+        for (ColumnBytes& column : fColumnBytes) column.Clear();
+        fHeld = 0;
     }
     size_t AddBytes(std::string_view bytes)
     {
         const size_t at = fBytes.size();
         fBytes.append(bytes.data(), bytes.size());
+        fHeld += bytes.size();
         return at;
     }
     void AddCells(const std::vector<std::string_view>& cells, std::string_view row, char delimiter)
     {
         Call call;
         call.fDelimiter = delimiter;
+        const bool settled = !fCalls.empty() && fCalls.back().fKind == Kind::kSettle && fSettledFrom == row.data() &&
+                             fCalls.back().fRowLength == row.size();
         // A row offered just before with the same bytes where they lie (a row without a line
         // break in a field) is not copied again.
-        if (!fCalls.empty() && fCalls.back().fKind == Kind::kSettle && fSettledFrom == row.data() &&
-            fCalls.back().fRowLength == row.size())
+        if (settled) {
             call.fRow = fCalls.back().fRow;
-        else
+            call.fRowLength = row.size();
+        } else if (fByColumns && fRowHash && !row.empty()) {
+            call.fHashed = true;
+            call.fHash = fRowHash(row, delimiter);
+            fHeld += row.size();
+        } else {
             call.fRow = AddBytes(row);
-        call.fRowLength = row.size();
+            call.fRowLength = row.size();
+        }
         call.fFirstCell = fCells.size();
         call.fCells = cells.size();
+        const auto rowBegin = reinterpret_cast<uintptr_t>(row.data());
+        const uintptr_t rowEnd = rowBegin + row.size();
         if (fByColumns) {
-            if (fColumnBytes.size() < cells.size()) fColumnBytes.resize(cells.size());
-            for (size_t k = 0; k < cells.size(); ++k) {
-                std::string& column = fColumnBytes[k];
-                fCells.emplace_back(column.size(), cells[k].size());
-                column.append(cells[k].data(), cells[k].size());
+            // Through locals: the bytes copied could alias any member, which would be read again
+            // after every cell.
+            const size_t count = cells.size();
+            if (fColumnBytes.size() < count) fColumnBytes.resize(count);
+            const size_t first = fCells.size();
+            fCells.resize(first + count);
+            std::pair<size_t, size_t>* out = fCells.data() + first;
+            ColumnBytes* columns = fColumnBytes.data();
+            const std::string_view* in = cells.data();
+            size_t held = 0;
+            for (size_t k = 0; k < count; ++k) {
+                const std::string_view cell = in[k];
+                const auto begin = reinterpret_cast<uintptr_t>(cell.data());
+                // Within the row, the 16 bytes from the cell on are the row's.
+                const bool readable = begin >= rowBegin && begin + 16 <= rowEnd;
+                out[k] = {columns[k].Append(cell.data(), cell.size(), readable), cell.size()};
+                held += cell.size();
             }
+            fHeld += held;
             fCalls.push_back(call);
             return;
         }
         // Most cells lie in the row's bytes, copied once; a cell written out (doubled quotes)
         // lies elsewhere and is copied on its own.
-        const auto rowBegin = reinterpret_cast<uintptr_t>(row.data());
-        const uintptr_t rowEnd = rowBegin + row.size();
         for (const std::string_view cell : cells) {
             const auto begin = reinterpret_cast<uintptr_t>(cell.data());
             if (!row.empty() && begin >= rowBegin && begin + cell.size() <= rowEnd)
@@ -106,8 +173,8 @@ struct Batch {
     std::string_view Cell(const Call& call, size_t k) const
     {
         const std::pair<size_t, size_t>& cell = fCells[call.fFirstCell + k];
-        const std::string& bytes = fByColumns ? fColumnBytes[k] : fBytes;
-        return std::string_view(bytes.data() + cell.first, cell.second);
+        const char* bytes = fByColumns ? fColumnBytes[k].Data() : fBytes.data();
+        return std::string_view(bytes + cell.first, cell.second);
     }
 
 private:
@@ -150,7 +217,7 @@ public:
         if (fSpare.size() < kSpareBatches) fSpare.push_back(std::move(batch));
     }
     // An empty batch, one given back where there is one.
-    std::unique_ptr<Batch> Fresh(bool byColumns)
+    std::unique_ptr<Batch> Fresh(bool byColumns, RowSink::RowHash rowHash)
     {
         std::unique_ptr<Batch> batch;
         {
@@ -165,6 +232,7 @@ public:
         else
             batch = std::make_unique<Batch>();
         batch->fByColumns = byColumns;
+        batch->fRowHash = byColumns ? rowHash : nullptr;
         return batch;
     }
     void End()
@@ -220,6 +288,8 @@ void ReplayRuns(const Batch& batch, const RowSink& sink, std::vector<RowRun::Cal
         RowRun::Call given;
         given.fSettle = call.fKind == Batch::Kind::kSettle;
         given.fBytes = batch.Row(call);
+        given.fHashed = call.fHashed;
+        given.fHash = call.fHash;
         given.fDelimiter = call.fDelimiter;
         given.fFirstCell = call.fFirstCell;
         given.fCells = call.fCells;
@@ -269,10 +339,10 @@ bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink
     std::exception_ptr thrown;
     // A sink that takes runs takes their cells a column at a time.
     const bool byColumns = sink.fRowRun && sink.fCellsOfRow;
-    auto batch = pipe.Fresh(byColumns);
+    auto batch = pipe.Fresh(byColumns, sink.fRowHash);
     const auto handOn = [&] {
         pipe.Give(std::move(batch));
-        batch = pipe.Fresh(byColumns);
+        batch = pipe.Fresh(byColumns, sink.fRowHash);
     };
     RowSink recording;
     recording.fHeader = [&](const std::vector<std::string>& header) {
@@ -281,7 +351,7 @@ bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink
     };
     recording.fCellsOfRow = [&](const std::vector<std::string_view>& cells, std::string_view row, char rowDelimiter) {
         batch->AddCells(cells, row, rowDelimiter);
-        if (batch->fBytes.size() >= batchBytes) handOn();
+        if (batch->fHeld >= batchBytes) handOn();
     };
     // Every row is read: whether the sink settles it is known only on the other thread.
     if (sink.fSettleRow)

@@ -71,7 +71,16 @@ bool CheckUTF8(std::string_view text, Error& error, size_t* valid = nullptr, siz
     }
     auto i = static_cast<int32_t>(from);
     while (i < length) {
-        // Plain ASCII runs are the common case: skip them eight bytes at a time.
+        // Plain ASCII runs are the common case: skip them sixteen bytes at a time (a byte's top
+        // bit, or a zero byte's all-ones match, stops the run), then eight.
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        while (i + 16 <= length) {
+            const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            if (_mm_movemask_epi8(_mm_or_si128(word, _mm_cmpeq_epi8(word, zero)))) break;
+            i += 16;
+        }
+#endif
         while (i + 8 <= length) {
             uint64_t word;
             std::memcpy(&word, bytes + i, 8);
@@ -460,6 +469,7 @@ private:
     // it had. Cells handed on as they lie need no ends.
     bool ReadRow(std::vector<std::string>* header, Error& error, bool* lineEnded = nullptr, size_t* count = nullptr)
     {
+        if (!header && fViewing) return ReadViewedRow(error, lineEnded, count);
         size_t fields = 0;
         while (true) {
             if (!header && fields == fTable.fColumns) {
@@ -476,6 +486,46 @@ private:
                 continue;
             }
             fRowEnd = fAt;
+            const bool ended = ConsumeLineEnd();
+            if (lineEnded) *lineEnded = ended;
+            if (count) *count = fields;
+            return true;
+        }
+    }
+
+    // ReadRow for a row whose cells are handed on as they lie, the common case of a large file:
+    // the place read is kept in a local, which the cells' views written could otherwise alias.
+    bool ReadViewedRow(Error& error, bool* lineEnded, size_t* count)
+    {
+        const char* const data = fText.data();
+        const size_t size = fText.size();
+        const size_t columns = fTable.fColumns;
+        const char delimiter = fDelimiter;
+        size_t at = fAt;
+        size_t fields = 0;
+        while (true) {
+            if (fields == columns) {
+                fAt = at;
+                error = Place(fAt, "");
+                error.fWhat = "more fields than the header's " + std::to_string(columns);
+                return false;
+            }
+            if (at < size && data[at] == '"') {
+                fAt = at;
+                if (!ReadQuotedField(nullptr, error)) return false;
+                at = fAt;
+            } else {
+                const size_t end = EndOfPlainField(data, at, size);
+                fCells.emplace_back(data + at, end - at);
+                at = end;
+            }
+            ++fields;
+            if (at < size && data[at] == delimiter) {
+                ++at;
+                continue;
+            }
+            fAt = at;
+            fRowEnd = at;
             const bool ended = ConsumeLineEnd();
             if (lineEnded) *lineEnded = ended;
             if (count) *count = fields;

@@ -79,6 +79,12 @@ struct RowSink {
     // calls of fSettleRow and fCellsOfRow one by one, runs of those calls in their order; the
     // sink settles and passes over rows itself. ReadRows makes the calls one by one.
     std::function<void(const RowRun& run)> fRowRun;
+    // Where set beside fRowRun, a reading ahead takes this hash of each row's bytes (as
+    // fCellsOfRow would be given them) on its own thread, as it reads the row, and gives the
+    // row's cells' call the hash in place of the bytes, which are then not copied. It must be
+    // safe to call on any thread.
+    using RowHash = uint64_t (*)(std::string_view row, char delimiter);
+    RowHash fRowHash = nullptr;
 };
 
 // Calls of a sink's fSettleRow and fCellsOfRow, in the order the reading made them, valid
@@ -88,6 +94,8 @@ struct RowRun {
     struct Call {
         bool fSettle = false;     // an offer of fSettleRow, else a row's cells of fCellsOfRow
         std::string_view fBytes;  // the bytes offered, or the row's (empty where not known)
+        bool fHashed = false;     // a row's cells: fHash is the sink's fRowHash of its bytes,
+        uint64_t fHash = 0;       // which are not given (fBytes empty)
         char fDelimiter = 0;
         size_t fFirstCell = 0;    // a row's cells: cells[fFirstCell] on, fCells of them
         size_t fCells = 0;

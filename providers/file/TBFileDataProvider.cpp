@@ -281,6 +281,9 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
                 sink.fSettleRow = [&](std::string_view row, char delimiter) {
                     return builder && builder->SettleRow(TBDeliveredRowBytes{row, delimiter});
                 };
+            // A filter that keeps every row and hashes their bytes has them hashed on the reading's
+            // thread, which then need not copy them over.
+            if (filter && filter->KeepsEveryRow()) sink.fRowHash = filter->RowHashOfBytes();
             // Read ahead, the rows come a run at a time, whose records are made together.
             std::vector<TBRecordTableBuilder::RunCall> calls;
             sink.fRowRun = [&](const TBDelimitedText::RowRun& run) {
@@ -291,7 +294,9 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
                     TBRecordTableBuilder::RunCall& made = calls[i];
                     made.fSettle = call.fSettle;
                     made.fBytes = TBDeliveredRowBytes{
-                        call.fBytes, call.fSettle || !call.fBytes.empty() ? call.fDelimiter : '\0'};
+                        call.fBytes, call.fSettle || call.fHashed || !call.fBytes.empty() ? call.fDelimiter : '\0'};
+                    made.fBytes.fHashed = call.fHashed;
+                    made.fBytes.fHash = call.fHash;
                     made.fCells = run.fCells + call.fFirstCell;
                     made.fCount = call.fCells;
                 }

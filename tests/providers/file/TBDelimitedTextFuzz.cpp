@@ -3,7 +3,7 @@
 // bytes a part at a time gives the same rows or the same error as reading them whole; passing
 // over the rows whose bytes are known (as a synchronisation does) gives them as read; read
 // ahead on a thread of its own, the rows and the error are the same again, row by row or in
-// runs of rows.
+// runs of rows, their bytes given or hashed as read.
 
 #include "TBDelimitedRowsAhead.h"
 #include "TBDelimitedText.h"
@@ -39,17 +39,19 @@ struct Seen {
     // Each row's cells as fRows holds them and its bytes to its line break (empty where it had none).
     std::vector<std::string> fRowTexts;
     std::vector<std::string> fRowBytes;
+    std::vector<char> fDelimiters;
     TBDelimitedText::RowSink BytesSink()
     {
         TBDelimitedText::RowSink sink = Sink();
         sink.fCells = nullptr;
-        sink.fCellsOfRow = [this](const std::vector<std::string_view>& cells, std::string_view row, char) {
+        sink.fCellsOfRow = [this](const std::vector<std::string_view>& cells, std::string_view row, char delimiter) {
             std::string text;
             for (std::string_view cell : cells) (text += cell) += '\x1f';
             text += '\x1e';
             fRows += text;
             fRowTexts.push_back(std::move(text));
             fRowBytes.emplace_back(row);
+            fDelimiters.push_back(delimiter);
         };
         return sink;
     }
@@ -58,6 +60,14 @@ struct Seen {
         if (!read) fError = std::to_string(error.fLine) + ":" + std::to_string(error.fColumn) + " " + error.fWhat;
     }
 };
+
+// Any hash that tells bytes and delimiters apart (never 0, as a row's hash may be).
+uint64_t HashOfRow(std::string_view row, char delimiter)
+{
+    uint64_t hash = 0xCBF29CE484222325ull ^ static_cast<uint8_t>(delimiter);
+    for (const char c : row) hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3ull;
+    return hash | 1;
+}
 
 }  // namespace
 
@@ -120,6 +130,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TBDelimitedText::Error runError;
     runs.Ended(TBDelimitedText::ReadRowsAhead(source, delimiter, runSink, runError, 16, most), runError);
     if (runs.fError != perRow.fError || runs.fRows != perRow.fRows || runs.fRowBytes != perRow.fRowBytes) std::abort();
+    // With the rows' bytes hashed as they are read, each row known by its bytes has the hash
+    // of the bytes given one by one, and the rows are the same.
+    Seen hashed;
+    std::vector<uint64_t> hashes;
+    TBDelimitedText::RowSink hashSink = hashed.BytesSink();
+    hashSink.fRowHash = &HashOfRow;
+    hashSink.fRowRun = [&](const TBDelimitedText::RowRun& run) {
+        for (size_t i = 0; i < run.fCount; ++i) {
+            const TBDelimitedText::RowRun::Call& call = run.fCalls[i];
+            if (call.fSettle || (call.fHashed && !call.fBytes.empty())) std::abort();
+            std::string text;
+            for (size_t k = call.fFirstCell; k < call.fFirstCell + call.fCells; ++k) (text += run.fCells[k]) += '\x1f';
+            hashed.fRows += text + '\x1e';
+            hashes.push_back(call.fHashed ? call.fHash : 0);
+        }
+    };
+    offset = 0;
+    TBDelimitedText::Error hashedError;
+    hashed.Ended(TBDelimitedText::ReadRowsAhead(source, delimiter, hashSink, hashedError, 16, most), hashedError);
+    if (hashed.fError != perRow.fError || hashed.fRows != perRow.fRows || hashes.size() != perRow.fRowBytes.size())
+        std::abort();
+    for (size_t r = 0; r < hashes.size(); ++r) {
+        const std::string& rowBytes = perRow.fRowBytes[r];
+        if (hashes[r] != (rowBytes.empty() ? 0 : HashOfRow(rowBytes, perRow.fDelimiters[r]))) std::abort();
+    }
 
     // Read again a part at a time, passing over the rows offered with the bytes the first read
     // gave them (every other one, or all, as the second byte says): the known row's cells stand

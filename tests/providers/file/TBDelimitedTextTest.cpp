@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -413,6 +415,37 @@ TEST_P(TBDelimitedTextTest, RunsOfRowsReadAheadHoldTheCallsOneByOne)
         EXPECT_EQ(readRuns, readSingle);
         EXPECT_EQ(Where(runError), Where(singleError));
         EXPECT_EQ(log, expected);
+        // With the rows' bytes hashed as they are read, a row's cells come with the hash of the
+        // bytes they came with one by one, and none of the bytes.
+        TBDelimitedText::RowSink hashing = runs;
+        hashing.fSettleRow = nullptr;
+        hashing.fRowHash = [](std::string_view row, char delimiter) {
+            return uint64_t{std::hash<std::string_view>{}(row)} ^ static_cast<uint8_t>(delimiter);
+        };
+        std::vector<std::string> hashedRows;
+        hashing.fRowRun = [&](const TBDelimitedText::RowRun& run) {
+            for (size_t i = 0; i < run.fCount; ++i) {
+                const TBDelimitedText::RowRun::Call& call = run.fCalls[i];
+                ASSERT_FALSE(call.fSettle);
+                EXPECT_TRUE(call.fBytes.empty());
+                hashedRows.push_back(call.fHashed ? std::to_string(call.fHash) : "-");
+            }
+        };
+        std::vector<std::string> expectedHashes;
+        TBDelimitedText::RowSink oneByOne = single;
+        oneByOne.fSettleRow = nullptr;
+        oneByOne.fCellsOfRow = [&](const std::vector<std::string_view>&, std::string_view bytes, char delimiter) {
+            expectedHashes.push_back(bytes.empty() ? "-" : std::to_string(hashing.fRowHash(bytes, delimiter)));
+        };
+        offset = 0;
+        TBDelimitedText::Error oneByOneError;
+        EXPECT_EQ(TBDelimitedText::ReadRowsAhead(source, c.fDelimiter, oneByOne, oneByOneError, 16, most), readSingle);
+        offset = 0;
+        TBDelimitedText::Error hashedError;
+        const bool readHashed = TBDelimitedText::ReadRowsAhead(source, c.fDelimiter, hashing, hashedError, 16, most);
+        EXPECT_EQ(readHashed, readSingle);
+        EXPECT_EQ(Where(hashedError), Where(singleError));
+        EXPECT_EQ(hashedRows, expectedHashes);
         // A run takes the rows of a batch, not one row each: a text this short is one batch.
         if (most == 64 && c.fBytes.size() < 32 && c.fRows.size() > 2 && readRuns) {
             EXPECT_EQ(runCount, 1u);
