@@ -38,8 +38,9 @@ void TBProject::AddRecord(ITBRecord* record)
 
 void TBProject::ReleaseIndex()
 {
-    const std::vector<ITBRecord*> held = fRecordIndex.Records();
-    fRecordIndex.Clear();
+    // The index's list is taken whole rather than copied (a million records' pointers, faulted
+    // in afresh at every close); a record let go that reaches back finds the index already empty.
+    const std::vector<ITBRecord*> held = fRecordIndex.TakeRecords();
     for (ITBRecord* record : held) record->Release();
 }
 

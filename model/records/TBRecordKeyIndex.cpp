@@ -57,6 +57,14 @@ void TBRecordKeyIndex::Clear()
     fRepeatedKeys = false;
 }
 
+std::vector<ITBRecord*> TBRecordKeyIndex::TakeRecords()
+{
+    std::vector<ITBRecord*> records;
+    records.swap(fRecords);
+    Clear();
+    return records;
+}
+
 void TBRecordKeyIndex::Reserve(size_t records)
 {
     fRecords.reserve(records);

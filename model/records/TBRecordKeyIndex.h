@@ -19,6 +19,8 @@ class ITBRecord;
 class TBRecordKeyIndex {
 public:
     void Clear();
+    // Clear, handing over the records held in the order they were added, not copied.
+    std::vector<ITBRecord*> TakeRecords();
     void Reserve(size_t records);
     void Add(ITBRecord* record);
     // The same as Add for each record in turn (null ones left out), in one pass.

@@ -1073,6 +1073,15 @@ TEST_F(StoredRecordsTest, TheKeyIndexFindsStoredAndObjectKeysAlikeAndTheFirstOfA
         }
         EXPECT_EQ(index.Find(u"TB-300"), nullptr);
         EXPECT_EQ(index.Find(u"tb-1"), nullptr) << "keys compare exactly";
+        // A close takes the records in the order they were added and leaves nothing behind.
+        const std::vector<ITBRecord*> taken = index.TakeRecords();
+        std::vector<ITBRecord*> added(all);
+        added.erase(std::remove(added.begin(), added.end(), nullptr), added.end());
+        EXPECT_EQ(taken, added) << way;
+        EXPECT_TRUE(index.Empty());
+        EXPECT_EQ(index.Find(fStored[0]), nullptr) << way;
+        index.Add(fObjects[1]);
+        EXPECT_EQ(index.Find(fStored[1]), fObjects[1]) << "an emptied index fills again";
     }
 
     TBRecordKeyIndex objectsOnly;
