@@ -29,6 +29,7 @@ public:
     struct Cell {
         Cell(const TBTextArena::Text& stored) : fStored(stored), fIsStored(true) {}
         Cell(std::u16string_view units) : fUnits(units), fIsStored(false) {}
+        Cell() : fIsStored(false) {}
         TBTextArena::Text fStored;
         std::u16string_view fUnits;
         bool fIsStored;
@@ -56,11 +57,10 @@ public:
         Wide numbers32;
         for (size_t i = 0; i < window; ++i) numbers16[i] = static_cast<uint16>(numbers[i]);
         std::vector<uint32>().swap(numbers);
-        for (size_t i = window; i < count; ++i) {
-            const uint32 number = names.NumberOf(cellOf(i));
+        Ahead(count, window, cellOf, names, [&](size_t i, uint32 number) {
             if (number <= 0xFFFF && numbers32.empty()) {
                 numbers16[i] = static_cast<uint16>(number);
-                continue;
+                return;
             }
             if (numbers32.empty()) {
                 numbers32.assign(numbers16.begin(), numbers16.begin() + static_cast<ptrdiff_t>(i));
@@ -68,7 +68,7 @@ public:
                 numbers32.resize(count);
             }
             numbers32[i] = number;
-        }
+        });
         return numbers32.empty() ? WriteNamed(writer, names, numbers16.data(), nullptr, count)
                                  : WriteNamed(writer, names, nullptr, numbers32.data(), count);
     }
@@ -99,7 +99,7 @@ public:
             for (size_t i = 0; i < count; ++i) plan.fBytes += SizeOfText(cellOf(i));
             return plan;
         }
-        for (size_t i = window; i < count; ++i) names->NumberOf(cellOf(i));
+        Ahead(count, window, cellOf, *names, [](size_t, uint32) {});
         plan.fNamed = true;
         plan.fBytes = 1 + 4 + 1 + (names->Count() <= 0x10000 ? 2 : 4) * uint64{count};
         for (const Cell& text : names->Texts()) plan.fBytes += SizeOfText(text);
@@ -117,11 +117,11 @@ public:
         const uint64 bytes = WriteNamedHead(writer, names);
         // Every text is among the names: each cell's number is found, not added.
         if (names.Count() <= 0x10000) {
-            for (size_t i = 0; i < count; ++i)
-                writer.Int16(static_cast<int16>(static_cast<uint16>(names.NumberOf(cellOf(i)))));
+            Ahead(count, 0, cellOf, names,
+                  [&](size_t, uint32 number) { writer.Int16(static_cast<int16>(static_cast<uint16>(number))); });
             return bytes + 2 * uint64{count};
         }
-        for (size_t i = 0; i < count; ++i) writer.Int32(static_cast<int32>(names.NumberOf(cellOf(i))));
+        Ahead(count, 0, cellOf, names, [&](size_t, uint32 number) { writer.Int32(static_cast<int32>(number)); });
         return bytes + 4 * uint64{count};
     }
     // Reads a column of `count` texts into `arena`, their references to `refs`. The arena
@@ -147,6 +147,14 @@ private:
         Names();
         ~Names();
         uint32 NumberOf(const Cell& cell);
+        // Asks for the memory NumberOf of `cell` reads first.
+        void Prefetch(const Cell& cell) const
+        {
+            if (!fByPlace) return;
+            fByWhere.Prefetch(reinterpret_cast<uintptr_t>(cell.fIsStored ? static_cast<const void*>(cell.fStored.Bytes())
+                                                                          : static_cast<const void*>(cell.fUnits.data())) ^
+                              (uint64{cell.fIsStored ? cell.fStored.Length() : cell.fUnits.size()} << 48));
+        }
         size_t Count() const { return fTexts.size(); }
         const std::vector<Cell>& Texts() const { return fTexts; }
 
@@ -162,6 +170,10 @@ private:
             template <typename Same>
             uint32 Find(uint64 key, Same same);
             void Put(uint64 key, uint32 number);
+            void Prefetch(uint64 key) const
+            {
+                __builtin_prefetch(fSlots.data() + static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> fShift));
+            }
 
         private:
             size_t SlotOf(uint64 key) const;
@@ -181,6 +193,23 @@ private:
         std::vector<Cell> fTexts;
         std::string fNarrow;  // room for an object's units taken a byte each
     };
+    // Names the cells from `from` to `count` in turn, giving each number to `take(i, number)`: a
+    // few cells at a time, the look-up of each asked for before the first of them is named, so
+    // that their waits for the memory of the look-ups overlap instead of coming one by one.
+    template <typename CellOf, typename Take>
+    static void Ahead(size_t count, size_t from, CellOf& cellOf, Names& names, Take take)
+    {
+        constexpr size_t kAhead = 16;
+        Cell cells[kAhead];
+        for (size_t at = from; at < count; at += kAhead) {
+            const size_t now = count - at < kAhead ? count - at : kAhead;
+            for (size_t k = 0; k < now; ++k) {
+                cells[k] = cellOf(at + k);
+                names.Prefetch(cells[k]);
+            }
+            for (size_t k = 0; k < now; ++k) take(at + k, names.NumberOf(cells[k]));
+        }
+    }
     static uint64 SizeOfText(const Cell& cell)
     {
         return cell.fIsStored ? TBStreamBlockWriter::ArenaTextSize(cell.fStored)
