@@ -280,7 +280,7 @@ public:
     // content itself (none for an empty content), no text aside nor number, its flags without
     // `cleared` and with `set`; with `keepCurrent`, a cell IsFormatCurrent under `revision` stays
     // as it is. Each cell formatted or kept sets its bit (its row) in `done`. Through the calls of
-    // a cell each, a column's run took a twentieth of a first load's time.
+    // a cell each, the columns of a first load took a thirteenth of its CPU.
     template <typename AsContent>
     void FormatFreshCellsAsContent(int32 column, uint32 begin, uint32 end, ITBField::Flags cleared,
                                    ITBField::Flags set, int32 revision, bool keepCurrent, uint64* done,
