@@ -1488,6 +1488,17 @@ bool TBRecord::FormatColumnsAsTheirContent(TBValueStore& store, uint32 rows, con
         ContentsSeen seen(false);
         std::vector<uint64>& bits = *column.fDone;
         // The first row is formatted by the pass, which decides the column's way by it.
+        if (column.fWay.fKeys.empty()) {
+            // As FormatFreshCellAsItsContent of each cell, the column's cells taken at once.
+            const TBField::eAsContent way = column.fWay.fAsContent;
+            const auto asContent = [way](const TBTextArena::Text& text) {
+                return way == TBField::kAsContent || TBField::FormatsAsItsContent(way, text);
+            };
+            store.FormatFreshCellsAsContent(column.fIndex, 1, rows, kValidBits | ITBField::kErroneous,
+                                            ITBField::kFormattedBuilt | ITBField::kFormattedValid, column.fRevision,
+                                            keepCurrent, bits.data(), asContent);
+            return;
+        }
         for (uint32 row = 1; row < rows; ++row) {
             if (keepCurrent && store.IsFormatCurrent(row, column.fIndex, column.fRevision)) {
                 bits[row / 64] |= uint64{1} << (row % 64);

@@ -274,6 +274,45 @@ public:
     // turn leave it.
     void SetFormattedCell(uint32 row, int32 column, eFormatted state, TBTextArena::Ref ref, ITBField::Flags flags,
                           const double* real, int32 revision);
+    // Rows [begin, end) of `column` as a pass leaves them whose contents format as themselves
+    // where `asContent` (of a content's text) says so: such a cell never formatted (no
+    // kFormattedBuilt flag, not held by an object, no formatted state) as SetFormattedCell of the
+    // content itself (none for an empty content), no text aside nor number, its flags without
+    // `cleared` and with `set`; with `keepCurrent`, a cell IsFormatCurrent under `revision` stays
+    // as it is. Each cell formatted or kept sets its bit (its row) in `done`. Through the calls of
+    // a cell each, the columns of a first load took a thirteenth of its CPU.
+    template <typename AsContent>
+    void FormatFreshCellsAsContent(int32 column, uint32 begin, uint32 end, ITBField::Flags cleared,
+                                   ITBField::Flags set, int32 revision, bool keepCurrent, uint64* done,
+                                   const AsContent& asContent)
+    {
+        Column& c = Col(column);
+        for (uint32 row = begin; row < end; ++row) {
+            const uint8 state = StateOf(c, row);
+            const uint64 bit = uint64{1} << (row % 64);
+            if (keepCurrent && (state & (kFormatCurrent | kHeldByObject)) == kFormatCurrent && c.fDefinition &&
+                c.fCurrentDefinition == c.fDefinition && c.fCurrentRevision == revision) {
+                done[row / 64] |= bit;
+                continue;
+            }
+            const ITBField::Flags before = FlagsOf(c, row);
+            if ((before & ITBField::kFormattedBuilt) || (state & (kHeldByObject | kFormattedMask))) continue;
+            const TBTextArena::Text content = c.fTexts.Get(c.fContent[row]);
+            if (!asContent(content)) continue;
+            // As SetFormattedCell of the same cell.
+            Edited(row);
+            const auto flags = static_cast<ITBField::Flags>((before & ~cleared) | set);
+            if (!c.fFlags.empty() || flags != c.fEveryFlags) FlagsFor(c)[row] = flags;
+            auto cell = static_cast<uint8>((state & ~(kFormattedMask | kFormatCurrent)) |
+                                           (content.IsEmpty() ? kFormattedNone : kFormattedIsContent));
+            if (c.fDefinition) {
+                MarkColumnCurrentAt(c, revision);
+                cell |= kFormatCurrent;
+            }
+            PutState(c, row, cell);
+            done[row / 64] |= bit;
+        }
+    }
     // The cell's formatting is current (see above), built under its column's definition at
     // `revision`; IsFormatCurrent answers whether it still is.
     void MarkFormatCurrent(uint32 row, int32 column, int32 revision);
