@@ -122,6 +122,33 @@ protected:
     }
     fs::path Data() const { return fSandbox / "Workspace/Shop/Data"; }
 
+    // StoredPlain's data source and fields, but for its typed field.
+    void UsePlainFilesWithoutTypedField() const
+    {
+        const fs::path fixture = fs::path(TZ_STORED_FIXTURES) / "StoredPlain";
+        fs::copy_file(fixture / "Datasource.xml", Data() / "Datasource.xml", fs::copy_options::overwrite_existing);
+        std::istringstream fields(StoredFileBytes(fixture / "Fields.xml"));
+        std::ofstream out(Data() / "Fields.xml", std::ios::binary);
+        for (std::string line; std::getline(fields, line);)
+            if (line.find("name = \"Typed\"") == std::string::npos) out << line << "\n";
+    }
+
+    // Rows for those fields: keys and notes of texts of their own (some over 64 characters,
+    // whose length takes more than a byte, some beyond Latin-1), names and sizes repeating, some
+    // cells empty; the dates one for all or (`days`) a few.
+    static std::vector<std::vector<std::string>> ProductRows(int count, bool days)
+    {
+        std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price", "Added", "Note", "Sizes"}};
+        for (int i = 0; i < count; ++i)
+            table.push_back({"K-" + std::to_string(i * 7919 % 100003), i % 3 ? "Oak lamp" : "Caf\xC3\xA9 cr\xC3\xA8me",
+                             std::to_string(i) + ".5",
+                             i % 7 ? "2024-03-" + (days ? std::to_string(i % 28 + 1) : std::string("01")) : "",
+                             i % 11 ? "note " + std::to_string(i) + std::string(static_cast<size_t>(i % 90), 'x')
+                                    : "\xE4\xB8\xAD " + std::to_string(i),
+                             i % 4 ? "S" : "\xE4\xB8\xAD"});
+        return table;
+    }
+
     void Open()
     {
         fProjectInterface = InterfacePtr<ITBProject>(OpenTestProject("Shop", TestProviderClass(0)), IID_ITBPROJECT);
@@ -349,23 +376,10 @@ TEST_F(TBProjectStoredFilesTest, RepeatedTextsStoredOnceAreWrittenAsTextsOfTheir
 // again; and a snapshot cut short anywhere fails on threads as it does on one.
 TEST_F(TBProjectStoredFilesTest, SnapshotColumnsReadOnThreadsAsOnOne)
 {
-    const fs::path fixture = fs::path(TZ_STORED_FIXTURES) / "StoredPlain";
-    fs::copy_file(fixture / "Datasource.xml", Data() / "Datasource.xml", fs::copy_options::overwrite_existing);
-    {
-        std::istringstream fields(StoredFileBytes(fixture / "Fields.xml"));
-        std::ofstream out(Data() / "Fields.xml", std::ios::binary);
-        for (std::string line; std::getline(fields, line);)
-            if (line.find("name = \"Typed\"") == std::string::npos) out << line << "\n";
-    }
+    UsePlainFilesWithoutTypedField();
     // Keys and notes of texts of their own (one over 64 characters, whose length takes more than
     // a byte, one beyond Latin-1), names and sizes repeating, some cells empty.
-    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price", "Added", "Note", "Sizes"}};
-    for (int i = 0; i < 3000; ++i)
-        table.push_back({"K-" + std::to_string(i * 7919 % 100003), i % 3 ? "Oak lamp" : "Caf\xC3\xA9 cr\xC3\xA8me",
-                         std::to_string(i) + ".5", i % 7 ? "2024-03-01" : "",
-                         i % 11 ? "note " + std::to_string(i) + std::string(static_cast<size_t>(i % 90), 'x')
-                                : "\xE4\xB8\xAD " + std::to_string(i),
-                         i % 4 ? "S" : "\xE4\xB8\xAD"});
+    const std::vector<std::vector<std::string>> table = ProductRows(3000, false);
     const auto load = [&](bool fromSource) {
         fProjectInterface.reset();
         if (fromSource) {
@@ -430,23 +444,9 @@ TEST_F(TBProjectStoredFilesTest, SnapshotColumnsReadOnThreadsAsOnOne)
 // back as the records were.
 TEST_F(TBProjectStoredFilesTest, SnapshotColumnsWrittenOnThreadsAsOnOne)
 {
-    const fs::path fixture = fs::path(TZ_STORED_FIXTURES) / "StoredPlain";
-    fs::copy_file(fixture / "Datasource.xml", Data() / "Datasource.xml", fs::copy_options::overwrite_existing);
-    {
-        std::istringstream fields(StoredFileBytes(fixture / "Fields.xml"));
-        std::ofstream out(Data() / "Fields.xml", std::ios::binary);
-        for (std::string line; std::getline(fields, line);)
-            if (line.find("name = \"Typed\"") == std::string::npos) out << line << "\n";
-    }
-    // Enough rows for the threads: keys and notes of their own (some long, some beyond
-    // Latin-1), names and sizes repeating, some cells empty.
-    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price", "Added", "Note", "Sizes"}};
-    for (int i = 0; i < 40000; ++i)
-        table.push_back({"K-" + std::to_string(i * 7919 % 100003), i % 3 ? "Oak lamp" : "Caf\xC3\xA9 cr\xC3\xA8me",
-                         std::to_string(i) + ".5", i % 7 ? "2024-03-" + std::to_string(i % 28 + 1) : "",
-                         i % 11 ? "note " + std::to_string(i) + std::string(static_cast<size_t>(i % 90), 'x')
-                                : "\xE4\xB8\xAD " + std::to_string(i),
-                         i % 4 ? "S" : "\xE4\xB8\xAD"});
+    UsePlainFilesWithoutTypedField();
+    // Enough rows for the threads.
+    const std::vector<std::vector<std::string>> table = ProductRows(40000, true);
     // The records' time stamps and the saves' times are the same in both.
     HostClock::SetFixedTime(IDTime::FromUnixTime(86400));
     // A first load from the source saves its snapshot.
