@@ -122,7 +122,7 @@ protected:
     }
     fs::path Data() const { return fSandbox / "Workspace/Shop/Data"; }
 
-    // StoredPlain's data source and fields, but for its typed field.
+    // StoredPlain's data source and fields, but for its typed (custom) field.
     void UsePlainFilesWithoutTypedField() const
     {
         const fs::path fixture = fs::path(TZ_STORED_FIXTURES) / "StoredPlain";
@@ -302,15 +302,7 @@ TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWr
 // again to the same bytes.
 TEST_F(TBProjectStoredFilesTest, RepeatedTextsStoredOnceAreWrittenAsTextsOfTheirOwn)
 {
-    const fs::path fixture = fs::path(TZ_STORED_FIXTURES) / "StoredPlain";
-    fs::copy_file(fixture / "Datasource.xml", Data() / "Datasource.xml", fs::copy_options::overwrite_existing);
-    {
-        // The source's fields, without the custom one.
-        std::istringstream fields(StoredFileBytes(fixture / "Fields.xml"));
-        std::ofstream out(Data() / "Fields.xml", std::ios::binary);
-        for (std::string line; std::getline(fields, line);)
-            if (line.find("name = \"Typed\"") == std::string::npos) out << line << "\n";
-    }
+    UsePlainFilesWithoutTypedField();
     std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price", "Added", "Note", "Sizes"}};
     for (int i = 0; i < 300; ++i)
         table.push_back({"A-" + std::to_string(i), i % 3 ? "Oak lamp" : "Caf\xC3\xA9 cr\xC3\xA8me",
