@@ -408,6 +408,7 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
     writer.Flush();
     if (!file->BeginPlacedWrites()) return false;
     const int64 start = file->GetPosition();
+    TBPlacedFileWriter placing(*file);
     TBColumnWorkers workers(beside);
     const auto cellOf = [&](int32 c) {
         return [&store, &rows, c](size_t p) { return TBColumnTexts::Cell(store.GetContent(rows.RowOf(p), c)); };
@@ -444,7 +445,7 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
             return;
         }
         const auto c = static_cast<int32>(task);
-        TBPlacedBlockWriter column(*file, places[task], stream->GetSwapping());
+        TBPlacedBlockWriter column(placing, places[task], stream->GetSwapping());
         TBStreamBlockWriter& placed = column.Writer();
         for (size_t p = 0; p < count; ++p) placed.Byte(store.GetFlags(rows.RowOf(p), c));
         const uint64 bytes = TBColumnTexts::WritePlanned(placed, texts[task], count, cellOf(c));

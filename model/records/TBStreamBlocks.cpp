@@ -596,9 +596,79 @@ void TBStreamBlockWriter::LongOrWideText(const TBTextArena::Text& text)
     });
 }
 
+TBPlacedFileWriter::TBPlacedFileWriter(const FileStream& file) : fFile(file)
+{
+    try {
+        fThread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: each writer passes its bytes on its own thread.
+        fAlone = true;
+    }
+}
+
+TBPlacedFileWriter::~TBPlacedFileWriter()
+{
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        fStopping = true;
+    }
+    fWork.notify_all();
+    if (fThread.joinable()) fThread.join();
+}
+
+bool TBPlacedFileWriter::Write(Lane& lane, int64 position, const void* bytes, size_t count)
+{
+    if (fAlone) return fFile.WritePlaced(position, bytes, count);
+    std::vector<uint8> copy;
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        fDone.wait(lock, [&lane] { return lane.pending < kLaneBuffers; });
+        if (lane.failed) return false;
+        if (!lane.spare.empty()) {
+            copy = std::move(lane.spare.back());
+            lane.spare.pop_back();
+        }
+        ++lane.pending;
+    }
+    const auto* from = static_cast<const uint8*>(bytes);
+    copy.assign(from, from + count);
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        fTurns.push_back(Turn{&lane, position, std::move(copy)});
+    }
+    fWork.notify_one();
+    return true;
+}
+
+bool TBPlacedFileWriter::Drain(Lane& lane)
+{
+    if (fAlone) return !lane.failed;
+    std::unique_lock<std::mutex> lock(fMutex);
+    fDone.wait(lock, [&lane] { return lane.pending == 0; });
+    return !lane.failed;
+}
+
+void TBPlacedFileWriter::Run()
+{
+    std::unique_lock<std::mutex> lock(fMutex);
+    while (true) {
+        fWork.wait(lock, [this] { return !fTurns.empty() || fStopping; });
+        if (fTurns.empty()) return;
+        Turn turn = std::move(fTurns.front());
+        fTurns.pop_front();
+        lock.unlock();
+        const bool written = fFile.WritePlaced(turn.position, turn.bytes.data(), turn.bytes.size());
+        lock.lock();
+        if (!written) turn.lane->failed = true;
+        --turn.lane->pending;
+        turn.lane->spare.push_back(std::move(turn.bytes));
+        fDone.notify_all();
+    }
+}
+
 class TBPlacedBlockWriter::Placed final : public ByteStream {
 public:
-    Placed(const FileStream& file, int64 at, bool16 swapping) : ByteStream(/*writing=*/true), fFile(file), fStart(at), fAt(at)
+    Placed(TBPlacedFileWriter& file, int64 at, bool16 swapping) : ByteStream(/*writing=*/true), fFile(file), fStart(at), fAt(at)
     {
         SetSwapping(swapping);
     }
@@ -610,19 +680,25 @@ public:
     int64 GetPosition() const override { return fAt - fStart; }
     void Flush() override {}
     void Close() override {}
+    // Every byte handed on is in the file, or the stream fails.
+    void Drain()
+    {
+        if (!fFile.Drain(fLane)) SetStreamState(kStreamStateFailure);
+    }
 
 protected:
     size_t ReadRaw(void*, size_t) override { return 0; }
     size_t WriteRaw(const void* buffer, size_t count) override
     {
-        if (GetStreamState() == kStreamStateFailure || !fFile.WritePlaced(fAt, buffer, count)) {
+        if (GetStreamState() == kStreamStateFailure || !fFile.Write(fLane, fAt, buffer, count)) {
             SetStreamState(kStreamStateFailure);
             return 0;
         }
         fAt += static_cast<int64>(count);
-        // The file is synced once written: what lies here may go to the disk meanwhile.
+        // The file is synced once written: what lies here may go to the disk meanwhile (all but
+        // the lane's last few buffers, still on their way, which the sync at the end takes).
         if (fAt - fWrittenBack >= kWriteBackRun) {
-            fFile.WriteBackPlaced(fWrittenBack, fAt - fWrittenBack);
+            fFile.File().WriteBackPlaced(fWrittenBack, fAt - fWrittenBack);
             fWrittenBack = fAt;
         }
         return count;
@@ -630,13 +706,14 @@ protected:
 
 private:
     static constexpr int64 kWriteBackRun = int64{8} << 20;
-    const FileStream& fFile;
+    TBPlacedFileWriter& fFile;
+    TBPlacedFileWriter::Lane fLane;
     int64 fStart;
     int64 fAt;
     int64 fWrittenBack = fStart;
 };
 
-TBPlacedBlockWriter::TBPlacedBlockWriter(const FileStream& file, int64 at, bool16 swapping)
+TBPlacedBlockWriter::TBPlacedBlockWriter(TBPlacedFileWriter& file, int64 at, bool16 swapping)
     : fPlaced(new Placed(file, at, swapping)), fWriter(std::make_unique<TBStreamBlockWriter>(fPlaced))
 {
 }
@@ -644,11 +721,13 @@ TBPlacedBlockWriter::TBPlacedBlockWriter(const FileStream& file, int64 at, bool1
 TBPlacedBlockWriter::~TBPlacedBlockWriter()
 {
     fWriter.reset();
+    fPlaced->Drain();
     fPlaced->Release();
 }
 
 bool TBPlacedBlockWriter::Finish(int64 bytes)
 {
     fWriter->Flush();
+    fPlaced->Drain();
     return fPlaced->GetStreamState() == IPMStream::kStreamStateGood && fPlaced->GetPosition() == bytes;
 }

@@ -9,10 +9,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -287,13 +291,56 @@ private:
 
 class FileStream;
 
-// A writer at its own place in a file, beside the file's stream (FileStream::WritePlaced): the
-// parts of a large file written on several threads at once, each through the small buffers of a
-// TBStreamBlockWriter, none held whole. What it writes starts for the disk as it goes where the
-// file's stream writes back ahead.
+// The one thread that passes the placed writers' buffers to a file (FileStream::WritePlaced), a
+// buffer at a time: writers passing theirs on several threads at once each wait in the kernel on
+// the file's lock, spinning. Each writer goes on meanwhile, its buffer copied into its lane's spare.
+class TBPlacedFileWriter {
+public:
+    // A writer's buffers on their way, and whether one of them failed.
+    struct Lane {
+        size_t pending = 0;
+        bool failed = false;
+        std::vector<std::vector<uint8>> spare;
+    };
+
+    explicit TBPlacedFileWriter(const FileStream& file);
+    ~TBPlacedFileWriter();
+    TBPlacedFileWriter(const TBPlacedFileWriter&) = delete;
+    TBPlacedFileWriter& operator=(const TBPlacedFileWriter&) = delete;
+
+    const FileStream& File() const { return fFile; }
+    // A copy of the `count` bytes at `bytes`, for `position` of the file, handed on; false when
+    // one of the lane's failed.
+    bool Write(Lane& lane, int64 position, const void* bytes, size_t count);
+    // True when every byte the lane handed on is in the file.
+    bool Drain(Lane& lane);
+
+private:
+    static constexpr size_t kLaneBuffers = 1;
+    struct Turn {
+        Lane* lane;
+        int64 position;
+        std::vector<uint8> bytes;
+    };
+    void Run();
+
+    const FileStream& fFile;
+    std::mutex fMutex;
+    std::condition_variable fWork;
+    std::condition_variable fDone;
+    std::deque<Turn> fTurns;
+    bool fStopping = false;
+    bool fAlone = false;
+    std::thread fThread;
+};
+
+// A writer at its own place in a file, beside the file's stream: the parts of a large file
+// written on several threads at once, each through the small buffers of a TBStreamBlockWriter,
+// none held whole. What it writes starts for the disk as it goes where the file's stream writes
+// back ahead.
 class TBPlacedBlockWriter {
 public:
-    TBPlacedBlockWriter(const FileStream& file, int64 at, bool16 swapping);
+    TBPlacedBlockWriter(TBPlacedFileWriter& file, int64 at, bool16 swapping);
     ~TBPlacedBlockWriter();
     TBPlacedBlockWriter(const TBPlacedBlockWriter&) = delete;
     TBPlacedBlockWriter& operator=(const TBPlacedBlockWriter&) = delete;
