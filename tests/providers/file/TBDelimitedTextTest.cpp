@@ -405,13 +405,17 @@ TEST_P(TBDelimitedTextTest, RunsOfRowsReadAheadHoldTheCallsOneByOne)
             offset += count;
             return count;
         };
+        // The whole text read again from its start into `sink`.
+        const auto read = [&](const TBDelimitedText::RowSink& sink, TBDelimitedText::Error& error) {
+            offset = 0;
+            return TBDelimitedText::ReadRowsAhead(source, c.fDelimiter, sink, error, 16, most);
+        };
         TBDelimitedText::Error singleError;
-        const bool readSingle = TBDelimitedText::ReadRowsAhead(source, c.fDelimiter, single, singleError, 16, most);
+        const bool readSingle = read(single, singleError);
         const std::vector<std::string> expected = std::move(log);
         log.clear();
-        offset = 0;
         TBDelimitedText::Error runError;
-        const bool readRuns = TBDelimitedText::ReadRowsAhead(source, c.fDelimiter, runs, runError, 16, most);
+        const bool readRuns = read(runs, runError);
         EXPECT_EQ(readRuns, readSingle);
         EXPECT_EQ(Where(runError), Where(singleError));
         EXPECT_EQ(log, expected);
@@ -437,12 +441,10 @@ TEST_P(TBDelimitedTextTest, RunsOfRowsReadAheadHoldTheCallsOneByOne)
         oneByOne.fCellsOfRow = [&](const std::vector<std::string_view>&, std::string_view bytes, char delimiter) {
             expectedHashes.push_back(bytes.empty() ? "-" : std::to_string(hashing.fRowHash(bytes, delimiter)));
         };
-        offset = 0;
         TBDelimitedText::Error oneByOneError;
-        EXPECT_EQ(TBDelimitedText::ReadRowsAhead(source, c.fDelimiter, oneByOne, oneByOneError, 16, most), readSingle);
-        offset = 0;
+        EXPECT_EQ(read(oneByOne, oneByOneError), readSingle);
         TBDelimitedText::Error hashedError;
-        const bool readHashed = TBDelimitedText::ReadRowsAhead(source, c.fDelimiter, hashing, hashedError, 16, most);
+        const bool readHashed = read(hashing, hashedError);
         EXPECT_EQ(readHashed, readSingle);
         EXPECT_EQ(Where(hashedError), Where(singleError));
         EXPECT_EQ(hashedRows, expectedHashes);
