@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -603,6 +604,8 @@ TBPlacedFileWriter::TBPlacedFileWriter(const FileStream& file) : fFile(file)
     } catch (const std::system_error&) {
         // No thread to be had: each writer passes its bytes on its own thread.
         fAlone = true;
+    } catch (const std::bad_alloc&) {
+        fAlone = true;
     }
 }
 
@@ -618,7 +621,11 @@ TBPlacedFileWriter::~TBPlacedFileWriter()
 
 bool TBPlacedFileWriter::Write(Lane& lane, int64 position, const void* bytes, size_t count)
 {
-    if (fAlone) return fFile.WritePlaced(position, bytes, count);
+    if (fAlone) {
+        // As the writing thread does: a lane that failed once takes nothing more, and its Drain says so.
+        if (lane.failed || !fFile.WritePlaced(position, bytes, count)) lane.failed = true;
+        return !lane.failed;
+    }
     std::vector<uint8> copy;
     {
         std::unique_lock<std::mutex> lock(fMutex);
@@ -631,10 +638,18 @@ bool TBPlacedFileWriter::Write(Lane& lane, int64 position, const void* bytes, si
         ++lane.pending;
     }
     const auto* from = static_cast<const uint8*>(bytes);
-    copy.assign(from, from + count);
-    {
+    try {
+        copy.assign(from, from + count);
         std::lock_guard<std::mutex> lock(fMutex);
         fTurns.push_back(Turn{&lane, position, std::move(copy)});
+    } catch (const std::bad_alloc&) {
+        // The buffer never reached the writing thread: counted as on its way, it kept Drain
+        // waiting for ever. The lane fails, as for a write the file refused.
+        std::lock_guard<std::mutex> lock(fMutex);
+        --lane.pending;
+        lane.failed = true;
+        fDone.notify_all();
+        return false;
     }
     fWork.notify_one();
     return true;
@@ -661,7 +676,11 @@ void TBPlacedFileWriter::Run()
         lock.lock();
         if (!written) turn.lane->failed = true;
         --turn.lane->pending;
-        turn.lane->spare.push_back(std::move(turn.bytes));
+        try {
+            turn.lane->spare.push_back(std::move(turn.bytes));
+        } catch (const std::bad_alloc&) {
+            // The lane's next buffer makes a copy of its own.
+        }
         fDone.notify_all();
     }
 }
