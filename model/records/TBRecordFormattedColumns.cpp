@@ -47,15 +47,16 @@ TBValueStore::eFormatted FormattedColumnCellState(const TBValueStore& store, uin
                                                   const TBTextArena::Text& aside)
 {
     if (flags & ITBField::kErroneous) return TBValueStore::kFormattedNone;
-    const auto content = [&] {
-        // Every arena answers the empty reference with the empty text: that text is not read.
-        const TBTextArena::Ref ref = store.GetContentRef(row, column);
-        return ref == TBTextArena::kEmpty ? TBTextArena::Text() : store.Texts(column).Get(ref);
-    };
+    // An empty content is told by its reference where the column's contents allow it
+    // (TBValueStore::ContentsArePlainAtEnds, a file's first load): reading each text took most of
+    // the cache's write.
     if (!(flags & ITBField::kFormattedValid) || stored == TBValueStore::kFormattedIsContent)
-        return content().IsEmpty() ? TBValueStore::kFormattedNone : TBValueStore::kFormattedIsContent;
+        return store.ContentIsEmpty(row, column) ? TBValueStore::kFormattedNone : TBValueStore::kFormattedIsContent;
     if (stored != TBValueStore::kFormattedAside || aside.IsEmpty()) return TBValueStore::kFormattedNone;
-    return aside.Equals(content()) ? TBValueStore::kFormattedIsContent : TBValueStore::kFormattedAside;
+    // Every arena answers the empty reference with the empty text: that text is not read.
+    const TBTextArena::Ref ref = store.GetContentRef(row, column);
+    const TBTextArena::Text content = ref == TBTextArena::kEmpty ? TBTextArena::Text() : store.Texts(column).Get(ref);
+    return aside.Equals(content) ? TBValueStore::kFormattedIsContent : TBValueStore::kFormattedAside;
 }
 
 // The formatted text of a cell that FormattedColumnShowsAside, else nothing.
