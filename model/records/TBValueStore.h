@@ -192,6 +192,16 @@ public:
     // (SetContent) alone: a content set any other way makes it false. A text read back in the
     // arena's own form may be empty under a reference of its own.
     bool ContentsArePlainAtEnds(int32 column) const { return Col(column).fPlainAtEnds; }
+    // True when every row of the column keeps the same flags and formatted state, given in
+    // `flags` and `state`, and no number (GetReal answers 0 for each).
+    bool ColumnSharesItsCells(int32 column, ITBField::Flags& flags, eFormatted& state) const
+    {
+        const Column& c = Col(column);
+        if (!c.fFlags.empty() || !c.fState.empty() || !c.fReal.empty()) return false;
+        flags = c.fEveryFlags;
+        state = static_cast<eFormatted>(c.fEveryState & kFormattedMask);
+        return true;
+    }
     // The cell's content is empty, told by its reference alone where ContentsArePlainAtEnds.
     bool ContentIsEmpty(uint32 row, int32 column) const
     {

@@ -6,6 +6,7 @@
 
 #include "TBRecordKeyIndex.h"
 #include "TBRecordNumbers.h"
+#include "TBRowDigestMemo.h"
 #include "TBStreamBlocks.h"
 #include "TBNumericOptions.h"
 #include "TBValueStore.h"
@@ -653,13 +654,18 @@ TEST_F(StoredRecordsTest, ALargeFilesColumnsFormattedOnThreadsEndAsTheirFieldObj
         }
         EXPECT_EQ(empty > 0, test.fName(2).empty() || (test.fSet && !*test.fSet));
         EXPECT_EQ(shown, 0u) << "of " << empty << " empty cells";
-        const auto columnsOf = [](std::vector<ITBRecord*>& records) {
+        // The digests the write takes are those a later save takes of the same rows.
+        TBSharedDigests digests;
+        const auto columnsOf = [&digests](std::vector<ITBRecord*>& records) {
             return WrittenBy([&](IPMStream* s) {
                 TBStreamBlockWriter writer(s);
-                TBRecord::WriteFormattedColumns(records.data(), records.data() + records.size(), writer);
+                TBRecord::WriteFormattedColumns(records.data(), records.data() + records.size(), writer, &digests);
             });
         };
-        EXPECT_TRUE(columnsOf(stored) == columnsOf(objects));
+        const std::vector<uint8> objectsColumns = columnsOf(objects);
+        EXPECT_TRUE(columnsOf(stored) == objectsColumns);
+        ASSERT_TRUE(digests);
+        EXPECT_TRUE(*digests == TBRecord::FormattedColumnDigests(stored.data(), stored.data() + stored.size()));
         ReleaseRecords();
     }
 }
