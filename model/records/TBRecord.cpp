@@ -1664,7 +1664,11 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
             ContentsSeen seen(FormattingMemo::SetsNumber(store->GetDefinition(index)));
             const uint64* doneBits = k < done.size() && !done[k].empty() ? done[k].data() : nullptr;
             for (uint32 row = 0; row < rows; ++row) {
-                if (doneBits && (doneBits[row / 64] >> (row % 64) & 1)) continue;
+                if (doneBits && (doneBits[row / 64] >> (row % 64) & 1)) {
+                    // A word of rows done (never a row past the last) is passed over at once.
+                    if (row % 64 == 0 && doneBits[row / 64] == ~uint64{0}) row += 63;
+                    continue;
+                }
                 // The column's way is decided by its first cell, formatted through its record.
                 const Column& column = decided[k];
                 const bool alone = column.fDefinition && column.fDefinition == store->GetDefinition(index) &&
