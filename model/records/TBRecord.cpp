@@ -1426,7 +1426,7 @@ bool TBRecord::FormatFreshCellAsItsContent(TBValueStore& store, uint32 row, int3
     bool empty = false;
     if (way.fAsContent == TBField::kAsContent && way.fKeys.empty()) {
         asContent = true;
-        empty = store.GetContent(row, index).IsEmpty();
+        empty = store.ContentIsEmpty(row, index);
     } else if (way.fAsContent != TBField::kNotAsContent) {
         const TBTextArena::Ref ref = store.GetContentRef(row, index);
         ContentsSeen::Way& known = seen.WayOf(ref);
@@ -1487,18 +1487,21 @@ bool TBRecord::FormatColumnsAsTheirContent(TBValueStore& store, uint32 rows, con
         const Column& column = taken[t];
         ContentsSeen seen(false);
         std::vector<uint64>& bits = *column.fDone;
-        // The first row is formatted by the pass, which decides the column's way by it.
         if (column.fWay.fKeys.empty()) {
-            // As FormatFreshCellAsItsContent of each cell, the column's cells taken at once.
+            // As FormatFreshCellAsItsContent of each cell, the column's cells taken at once, the
+            // first row's too: the pass decides the column's way by the first cell it formats,
+            // which a row it passes over does not need. Either way formats a text without white
+            // space at its ends as itself.
             const TBField::eAsContent way = column.fWay.fAsContent;
             const auto asContent = [way](const TBTextArena::Text& text) {
                 return way == TBField::kAsContent || TBField::FormatsAsItsContent(way, text);
             };
-            store.FormatFreshCellsAsContent(column.fIndex, 1, rows, kValidBits | ITBField::kErroneous,
+            store.FormatFreshCellsAsContent(column.fIndex, 0, rows, kValidBits | ITBField::kErroneous,
                                             ITBField::kFormattedBuilt | ITBField::kFormattedValid, column.fRevision,
-                                            keepCurrent, bits.data(), asContent);
+                                            keepCurrent, bits.data(), asContent, true);
             return;
         }
+        // The first row is formatted by the pass, which decides the column's way by it.
         for (uint32 row = 1; row < rows; ++row) {
             if (keepCurrent && store.IsFormatCurrent(row, column.fIndex, column.fRevision)) {
                 bits[row / 64] |= uint64{1} << (row % 64);
@@ -1661,7 +1664,11 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
             ContentsSeen seen(FormattingMemo::SetsNumber(store->GetDefinition(index)));
             const uint64* doneBits = k < done.size() && !done[k].empty() ? done[k].data() : nullptr;
             for (uint32 row = 0; row < rows; ++row) {
-                if (doneBits && (doneBits[row / 64] >> (row % 64) & 1)) continue;
+                if (doneBits && (doneBits[row / 64] >> (row % 64) & 1)) {
+                    // A word of rows done (never a row past the last) is passed over at once.
+                    if (row % 64 == 0 && doneBits[row / 64] == ~uint64{0}) row += 63;
+                    continue;
+                }
                 // The column's way is decided by its first cell, formatted through its record.
                 const Column& column = decided[k];
                 const bool alone = column.fDefinition && column.fDefinition == store->GetDefinition(index) &&

@@ -47,15 +47,16 @@ TBValueStore::eFormatted FormattedColumnCellState(const TBValueStore& store, uin
                                                   const TBTextArena::Text& aside)
 {
     if (flags & ITBField::kErroneous) return TBValueStore::kFormattedNone;
-    const auto content = [&] {
-        // Every arena answers the empty reference with the empty text: that text is not read.
-        const TBTextArena::Ref ref = store.GetContentRef(row, column);
-        return ref == TBTextArena::kEmpty ? TBTextArena::Text() : store.Texts(column).Get(ref);
-    };
+    // An empty content is told by its reference where the column's contents allow it
+    // (TBValueStore::ContentsArePlainAtEnds, a file's first load): reading each text took most of
+    // the cache's write.
     if (!(flags & ITBField::kFormattedValid) || stored == TBValueStore::kFormattedIsContent)
-        return content().IsEmpty() ? TBValueStore::kFormattedNone : TBValueStore::kFormattedIsContent;
+        return store.ContentIsEmpty(row, column) ? TBValueStore::kFormattedNone : TBValueStore::kFormattedIsContent;
     if (stored != TBValueStore::kFormattedAside || aside.IsEmpty()) return TBValueStore::kFormattedNone;
-    return aside.Equals(content()) ? TBValueStore::kFormattedIsContent : TBValueStore::kFormattedAside;
+    // Every arena answers the empty reference with the empty text: that text is not read.
+    const TBTextArena::Ref ref = store.GetContentRef(row, column);
+    const TBTextArena::Text content = ref == TBTextArena::kEmpty ? TBTextArena::Text() : store.Texts(column).Get(ref);
+    return aside.Equals(content) ? TBValueStore::kFormattedIsContent : TBValueStore::kFormattedAside;
 }
 
 // The formatted text of a cell that FormattedColumnShowsAside, else nothing.
@@ -104,6 +105,8 @@ public:
         return fPlaces[p] ? fStores[fPlaces[p] - 1u] : nullptr;
     }
     uint32 RowOf(size_t p) const { return fPlaces.empty() ? fFirstRow + static_cast<uint32>(p) : fRows[p]; }
+    // Record p is row RowOf(0) + p of the one store, for every record.
+    bool AreOneStoresRowsInOrder() const { return fCount > 0 && fPlaces.empty(); }
     // Record p is row p of the one store, for every record.
     bool AreTheStoresRows() const { return fCount > 0 && fPlaces.empty() && fFirstRow == 0; }
     const TBRecord& RecordOf(size_t p) const { return *TBRecord::PlainOf(fFirst[p]); }
@@ -187,6 +190,14 @@ public:
         if (FormattedColumnShowsAside(flags, state)) hash.Add(store.GetFormattedRef(row, c));
         fDigests[p] = hash.State();
     }
+    // Cell() of a cell whose number is 0 and whose state is not kFormattedAside.
+    void CellShown(size_t p, TBTextArena::Ref ref, uint64 tag)
+    {
+        TBRowHash hash = TBRowHash::Resume(fDigests[p]);
+        hash.Add(std::bit_cast<uint64>(0.0));
+        hash.Add(static_cast<uint64>(ref) << 16 | tag);
+        fDigests[p] = hash.State();
+    }
     void Entry(size_t p, const FormattedColumnEntry& entry)
     {
         TBRowHash hash = TBRowHash::Resume(fDigests[p]);
@@ -234,29 +245,52 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
     std::vector<uint8> flagBytes(count);
     std::vector<uint32> asides;
     FormattedColumnEntry entry;
+    const TBValueStore* one = records.AreOneStoresRowsInOrder() ? records.StoreOf(0) : nullptr;
     for (int32 c = 0; c < columns; ++c) {
         bool numbers = false;
-        for (size_t p = 0; p < count; ++p) {
-            const TBValueStore* store = records.StoreOf(p);
-            if (!store) {
-                FormattedColumnEntryOf(records.RecordOf(p), c, entry);
-                if (digester) digester->Entry(p, entry);
-                states[p] = entry.fState;
-                flagBytes[p] = entry.fFlags;
-                numbers = numbers || std::bit_cast<uint64>(entry.fReal) != 0;
-                continue;
+        // A column whose rows share their flags and state and hold no numbers, as a file's
+        // first load leaves a text column formatted as its contents: each cell's state is told
+        // by its reference (TBValueStore::ContentIsEmpty), its flags and digest from the
+        // column's, without asking the store for each cell's arrays.
+        ITBField::Flags shared = 0;
+        TBValueStore::eFormatted sharedState = TBValueStore::kFormattedNone;
+        bool asidesMayBe = true;
+        if (one && one->ColumnSharesItsCells(c, shared, sharedState) && sharedState != TBValueStore::kFormattedAside) {
+            const uint64 tag = static_cast<uint64>(sharedState) << 8 | shared;
+            const bool content = !(shared & ITBField::kErroneous) &&
+                                 (!(shared & ITBField::kFormattedValid) || sharedState == TBValueStore::kFormattedIsContent);
+            const uint32 first = records.RowOf(0);
+            for (size_t p = 0; p < count; ++p) {
+                const uint32 row = first + static_cast<uint32>(p);
+                if (digester) digester->CellShown(p, one->GetContentRef(row, c), tag);
+                states[p] = content && !one->ContentIsEmpty(row, c) ? TBValueStore::kFormattedIsContent
+                                                                     : TBValueStore::kFormattedNone;
             }
-            // The digest takes the cell's arrays while they are read for the writing: a pass of
-            // its own read them all again.
-            const uint32 row = records.RowOf(p);
-            const ITBField::Flags flags = store->GetFlags(row, c);
-            const TBValueStore::eFormatted stored = store->GetFormattedState(row, c);
-            const double real = store->GetReal(row, c);
-            const TBTextArena::Text aside = FormattedColumnAsideText(*store, row, c, flags, stored);
-            if (digester) digester->Cell(p, *store, row, c, flags, stored, real);
-            states[p] = FormattedColumnCellState(*store, row, c, flags, stored, aside);
-            flagBytes[p] = flags;
-            numbers = numbers || ((flags & ITBField::kRealValid) && std::bit_cast<uint64>(real) != 0);
+            std::fill(flagBytes.begin(), flagBytes.end(), shared);
+            asidesMayBe = false;
+        } else {
+            for (size_t p = 0; p < count; ++p) {
+                const TBValueStore* store = records.StoreOf(p);
+                if (!store) {
+                    FormattedColumnEntryOf(records.RecordOf(p), c, entry);
+                    if (digester) digester->Entry(p, entry);
+                    states[p] = entry.fState;
+                    flagBytes[p] = entry.fFlags;
+                    numbers = numbers || std::bit_cast<uint64>(entry.fReal) != 0;
+                    continue;
+                }
+                // The digest takes the cell's arrays while they are read for the writing: a pass of
+                // its own read them all again.
+                const uint32 row = records.RowOf(p);
+                const ITBField::Flags flags = store->GetFlags(row, c);
+                const TBValueStore::eFormatted stored = store->GetFormattedState(row, c);
+                const double real = store->GetReal(row, c);
+                const TBTextArena::Text aside = FormattedColumnAsideText(*store, row, c, flags, stored);
+                if (digester) digester->Cell(p, *store, row, c, flags, stored, real);
+                states[p] = FormattedColumnCellState(*store, row, c, flags, stored, aside);
+                flagBytes[p] = flags;
+                numbers = numbers || ((flags & ITBField::kRealValid) && std::bit_cast<uint64>(real) != 0);
+            }
         }
         writer.Bytes(states.data(), count);
         writer.Bytes(flagBytes.data(), count);
@@ -273,7 +307,7 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
         }
         // The texts aside with their repeats named (TBColumnTexts.h), when there are any.
         asides.clear();
-        for (size_t p = 0; p < count; ++p)
+        for (size_t p = 0; asidesMayBe && p < count; ++p)
             if (states[p] == TBValueStore::kFormattedAside) asides.push_back(static_cast<uint32>(p));
         uint64 bytes = 0;
         if (!asides.empty()) {

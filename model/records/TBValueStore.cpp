@@ -27,6 +27,20 @@ bool AllEqual(const uint8* bytes, size_t count)
     return true;
 }
 
+// Neither white space nor a control unit, as a text's first or last unit, and told from a
+// UTF-8 byte or a UTF-16 unit alike: printable ASCII (any other is taken as white space).
+bool PrintableASCII(uint32 unit)
+{
+    return unit - 0x21u < 0x5Eu;
+}
+
+// An empty text, or one that begins and ends with printable ASCII (TBValueStore::ContentsArePlainAtEnds).
+bool PlainAtEnds(std::string_view utf8)
+{
+    return utf8.empty() || (PrintableASCII(static_cast<unsigned char>(utf8.front())) &&
+                            PrintableASCII(static_cast<unsigned char>(utf8.back())));
+}
+
 }  // namespace
 
 TBValueStore::TBValueStore(int32 columns) : fColumns(static_cast<size_t>(columns > 0 ? columns : 0))
@@ -85,6 +99,7 @@ uint32 TBValueStore::AddRowFromUTF8(const std::vector<std::string_view>& cells)
         }
         fRowTexts[c] = fColumns[c].fTexts.AddUTF8(cells[c], fRowLooks[c]);
         if (fRowLooks[c].fControl) fColumns[c].fMayHoldControlUnits = true;
+        if (!PlainAtEnds(cells[c])) fColumns[c].fPlainAtEnds = false;
     }
     return AppendRow(fRowTexts.data());
 }
@@ -110,13 +125,16 @@ uint32 TBValueStore::AddRowsFromUTF8(const std::string_view* cells, size_t width
         const auto cell = [&](uint32 row) { return columnCells[row]; };
         for (uint32 row = 0; row < rows && row < kAhead; ++row) looks[row] = column.fTexts.LookAtUTF8(cell(row));
         bool control = false;
+        bool plain = true;
         for (uint32 row = 0; row < rows; ++row) {
             TBTextArena::UTF8Look& look = looks[row % kAhead];
             refs[row] = column.fTexts.AddUTF8(cell(row), look);
             control = control || look.fControl;
+            plain = plain && PlainAtEnds(cell(row));
             if (row + kAhead < rows) look = column.fTexts.LookAtUTF8(cell(row + kAhead));
         }
         if (control) column.fMayHoldControlUnits = true;
+        if (!plain) column.fPlainAtEnds = false;
     };
     const auto arrays = [&](size_t c) {
         Column& column = fColumns[c];
@@ -263,6 +281,7 @@ void TBValueStore::ColumnCellsWritten(int32 column, uint32 first, uint32 count)
     if (!c.fState.empty())
         for (uint32 row = first; row < first + count; ++row) c.fState[row] &= static_cast<uint8>(~kFormatCurrent);
     c.fMayHoldControlUnits = true;
+    c.fPlainAtEnds = false;
     // A snapshot's column of one flag byte for every row keeps that byte alone.
     ShareEqualFlags(c);
 }
@@ -405,6 +424,8 @@ void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view unit
     c.fContent[row] = c.fTexts.Add(units);
     ClearCurrent(c, row);
     c.fMayHoldControlUnits = true;
+    // The arena keeps an empty text under kEmpty.
+    if (!units.empty() && !(PrintableASCII(units.front()) && PrintableASCII(units.back()))) c.fPlainAtEnds = false;
 }
 
 void TBValueStore::SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref)
@@ -415,6 +436,7 @@ void TBValueStore::SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref)
     c.fContent[row] = ref;
     ClearCurrent(c, row);
     c.fMayHoldControlUnits = true;
+    c.fPlainAtEnds = false;
 }
 
 void TBValueStore::SetFormattedState(uint32 row, int32 column, eFormatted state, TBTextArena::Ref ref)
@@ -466,6 +488,42 @@ void TBValueStore::MarkFormatCurrent(uint32 row, int32 column, int32 revision)
     if (!c.fDefinition) return;
     MarkColumnCurrentAt(c, revision);
     StateFor(c, row) |= kFormatCurrent;
+}
+
+bool TBValueStore::FormatFreshColumnAsContent(Column& c, uint32 begin, uint32 end, ITBField::Flags cleared,
+                                              ITBField::Flags set, int32 revision, bool keepCurrent, uint64* done)
+{
+    // Every cell is fresh alike, and none needs a stamp of its own.
+    if (begin != 0 || end != fRows || fRows == 0 || fRowsAtLastMark != 0 || !c.fFlags.empty() || !c.fState.empty() ||
+        (c.fEveryFlags & ITBField::kFormattedBuilt) || (c.fEveryState & (kHeldByObject | kFormattedMask)))
+        return false;
+    const auto doneAll = [&] {
+        std::fill(done, done + fRows / 64, ~uint64{0});
+        if (fRows % 64) done[fRows / 64] |= (uint64{1} << (fRows % 64)) - 1;
+    };
+    if (keepCurrent && (c.fEveryState & kFormatCurrent) && c.fDefinition && c.fCurrentDefinition == c.fDefinition &&
+        c.fCurrentRevision == revision) {
+        doneAll();
+        return true;
+    }
+    c.fEveryFlags = static_cast<ITBField::Flags>((c.fEveryFlags & ~cleared) | set);
+    auto base = static_cast<uint8>(c.fEveryState & ~(kFormattedMask | kFormatCurrent));
+    if (c.fDefinition) {
+        MarkColumnCurrentAt(c, revision);
+        base |= kFormatCurrent;
+    }
+    const auto shown = static_cast<uint8>(base | kFormattedIsContent);
+    const TBTextArena::Ref* refs = c.fContent.data();
+    if (std::find(refs, refs + fRows, TBTextArena::kEmpty) == refs + fRows) {
+        c.fEveryState = shown;
+    } else {
+        c.fState.assign(fRows, shown);
+        uint8* states = c.fState.data();
+        for (uint32 row = 0; row < fRows; ++row)
+            if (refs[row] == TBTextArena::kEmpty) states[row] = static_cast<uint8>(base | kFormattedNone);
+    }
+    doneAll();
+    return true;
 }
 
 void TBValueStore::MarkColumnCurrentAt(Column& c, int32 revision)

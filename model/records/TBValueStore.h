@@ -186,6 +186,30 @@ public:
     // False when no content of the column holds a unit below U+0020, as known from rows read
     // from a file (AddRowFromUTF8) alone: a content set any other way makes it true.
     bool MayHoldControlUnits(int32 column) const { return Col(column).fMayHoldControlUnits; }
+    // True when every content of the column is either empty under kEmpty or begins and ends
+    // with a printable ASCII character (so with no white space at either end), as known from
+    // rows read from a file (AddRowFromUTF8, AddRowsFromUTF8) and contents set as units
+    // (SetContent) alone: a content set any other way makes it false. A text read back in the
+    // arena's own form may be empty under a reference of its own.
+    bool ContentsArePlainAtEnds(int32 column) const { return Col(column).fPlainAtEnds; }
+    // True when every row of the column keeps the same flags and formatted state, given in
+    // `flags` and `state`, and no number (GetReal answers 0 for each).
+    bool ColumnSharesItsCells(int32 column, ITBField::Flags& flags, eFormatted& state) const
+    {
+        const Column& c = Col(column);
+        if (!c.fFlags.empty() || !c.fState.empty() || !c.fReal.empty()) return false;
+        flags = c.fEveryFlags;
+        state = static_cast<eFormatted>(c.fEveryState & kFormattedMask);
+        return true;
+    }
+    // The cell's content is empty, told by its reference alone where ContentsArePlainAtEnds.
+    bool ContentIsEmpty(uint32 row, int32 column) const
+    {
+        const Column& c = Col(column);
+        const TBTextArena::Ref ref = c.fContent[row];
+        if (ref == TBTextArena::kEmpty) return true;
+        return !c.fPlainAtEnds && c.fTexts.Get(ref).IsEmpty();
+    }
     TBTextArena& Texts(int32 column) { return fColumns[static_cast<size_t>(column)].fTexts; }
     const TBTextArena& Texts(int32 column) const { return fColumns[static_cast<size_t>(column)].fTexts; }
 
@@ -280,13 +304,18 @@ public:
     // content itself (none for an empty content), no text aside nor number, its flags without
     // `cleared` and with `set`; with `keepCurrent`, a cell IsFormatCurrent under `revision` stays
     // as it is. Each cell formatted or kept sets its bit (its row) in `done`. Through the calls of
-    // a cell each, the columns of a first load took a thirteenth of its CPU.
+    // a cell each, the columns of a first load took a thirteenth of its CPU. With `plainAsContent`
+    // (every empty content, and every content that begins and ends with a printable ASCII
+    // character, formats as itself), a column whose contents are ContentsArePlainAtEnds is
+    // formatted without reading a text: reading each was most of the time left.
     template <typename AsContent>
     void FormatFreshCellsAsContent(int32 column, uint32 begin, uint32 end, ITBField::Flags cleared,
                                    ITBField::Flags set, int32 revision, bool keepCurrent, uint64* done,
-                                   const AsContent& asContent)
+                                   const AsContent& asContent, bool plainAsContent = false)
     {
         Column& c = Col(column);
+        const bool plain = plainAsContent && c.fPlainAtEnds;
+        if (plain && FormatFreshColumnAsContent(c, begin, end, cleared, set, revision, keepCurrent, done)) return;
         for (uint32 row = begin; row < end; ++row) {
             const uint8 state = StateOf(c, row);
             const uint64 bit = uint64{1} << (row % 64);
@@ -297,14 +326,18 @@ public:
             }
             const ITBField::Flags before = FlagsOf(c, row);
             if ((before & ITBField::kFormattedBuilt) || (state & (kHeldByObject | kFormattedMask))) continue;
-            const TBTextArena::Text content = c.fTexts.Get(c.fContent[row]);
-            if (!asContent(content)) continue;
+            bool empty = c.fContent[row] == TBTextArena::kEmpty;
+            if (!plain) {
+                const TBTextArena::Text content = c.fTexts.Get(c.fContent[row]);
+                if (!asContent(content)) continue;
+                empty = content.IsEmpty();
+            }
             // As SetFormattedCell of the same cell.
             Edited(row);
             const auto flags = static_cast<ITBField::Flags>((before & ~cleared) | set);
             if (!c.fFlags.empty() || flags != c.fEveryFlags) FlagsFor(c)[row] = flags;
             auto cell = static_cast<uint8>((state & ~(kFormattedMask | kFormatCurrent)) |
-                                           (content.IsEmpty() ? kFormattedNone : kFormattedIsContent));
+                                           (empty ? kFormattedNone : kFormattedIsContent));
             if (c.fDefinition) {
                 MarkColumnCurrentAt(c, revision);
                 cell |= kFormatCurrent;
@@ -408,10 +441,17 @@ private:
         // Made when the first number of the column is set.
         Cells<double> fReal;
         bool fMayHoldControlUnits = false;
+        // See ContentsArePlainAtEnds.
+        bool fPlainAtEnds = true;
         // The definition and revision the cells marked current were formatted under.
         const ITBFieldDefinition* fCurrentDefinition = nullptr;
         int32 fCurrentRevision = 0;
     };
+    // FormatFreshCellsAsContent of a whole column of plain contents whose rows share one flag
+    // byte and one state, all made since the last mark: the column's bytes set once, the states
+    // a byte a row only where some content is empty. False, nothing done, for any other column.
+    bool FormatFreshColumnAsContent(Column& c, uint32 begin, uint32 end, ITBField::Flags cleared, ITBField::Flags set,
+                                    int32 revision, bool keepCurrent, uint64* done);
     // The cells of `c` marked current under another definition or revision are so no longer.
     static void MarkColumnCurrentAt(Column& c, int32 revision);
     static uint8 StateOf(const Column& c, uint32 row) { return c.fState.empty() ? c.fEveryState : c.fState[row]; }

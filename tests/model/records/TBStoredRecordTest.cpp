@@ -6,6 +6,7 @@
 
 #include "TBRecordKeyIndex.h"
 #include "TBRecordNumbers.h"
+#include "TBRowDigestMemo.h"
 #include "TBStreamBlocks.h"
 #include "TBNumericOptions.h"
 #include "TBValueStore.h"
@@ -569,6 +570,102 @@ TEST_F(StoredRecordsTest, RowsReadFromAFileAreFormattedAsTheirFieldObjects)
         fColumns[2]->SetNumericOptions(
             TBNumericOptions(PMString("t"), PMString("###.000"), TBNumericOptions::kFormatCategoryNumber));
         formatAndCompare("after a change");
+        ReleaseRecords();
+    }
+}
+
+// A large file's text columns are formatted on threads, a column whose contents all begin and
+// end with printable ASCII (or are empty) without reading its texts: each cell still ends as its
+// field object does, and so does the formatted-content cache's column, where some cells are
+// empty, in error, or have white space or a character beyond ASCII at an end, and where a cell
+// set after the reading holds such a content or an empty text under a reference of its own.
+TEST_F(StoredRecordsTest, ALargeFilesColumnsFormattedOnThreadsEndAsTheirFieldObjects)
+{
+    constexpr size_t kRows = 17000;  // enough rows for the columns' threads
+    struct Case {
+        const char* fWhat;
+        std::function<std::string(size_t)> fName;
+        size_t fErroneousEvery = 0;
+        // Changes the cell of row 3 in the store after the reading; its object takes `fSet`.
+        std::function<void(TBValueStore&, uint32)> fChange;
+        const char* fSet = nullptr;
+    };
+    const auto plain = [](size_t r) { return "oak " + std::to_string(r); };
+    const auto someEmpty = [](size_t r) { return r % 5 == 2 ? std::string() : "lamp-" + std::to_string(r % 40); };
+    const std::vector<Case> cases = {
+        {"plain", plain, 0, nullptr, nullptr},
+        {"plain, some empty", someEmpty, 0, nullptr, nullptr},
+        {"plain, some in error", someEmpty, 7, nullptr, nullptr},
+        {"white space or wide characters at an end",
+         [](size_t r) {
+             const char* const ends[] = {" oak", "oak\t", "caf\xc3\xa9", "\xc2\xa0pine", "~x!", ""};
+             return std::string(ends[r % 6]) + (r % 6 < 3 ? "" : std::to_string(r));
+         },
+         0, nullptr, nullptr},
+        {"plain, then a content set with white space", plain,
+         0, [](TBValueStore& store, uint32 row) { store.SetContent(row, 1, u" birch "); }, " birch "},
+        {"plain, then an empty text of its own", plain, 0,
+         [](TBValueStore& store, uint32 row) {
+             // A zero length written in two bytes, as a file may hold it.
+             const uint8 form[] = {0x80, 0x00};
+             const TBTextArena::Ref ref = store.Texts(1).AddArenaForm(form, sizeof form);
+             ASSERT_TRUE(store.Texts(1).Get(ref).IsEmpty());
+             ASSERT_NE(ref, TBTextArena::kEmpty);
+             store.SetContentRef(row, 1, ref);
+         },
+         ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.fWhat);
+        fColumns[1] = fFixture.Definition({"Name", "", false, ITBFieldDefinition::kAlpha});
+        NewStore();
+        for (size_t r = 0; r < kRows; ++r) {
+            AddFileRow({"TB-" + std::to_string(r), test.fName(r), r % 3 ? "2.5" : "x"});
+            if (test.fErroneousEvery && r % test.fErroneousEvery == 0)
+                for (TBRecord* record : {fObjects.back(), fStored.back()})
+                    TBRecord::SetFlagsAt(record, 1, TBRecord::FlagsAt(record, 1) | ITBField::kErroneous);
+        }
+        if (test.fChange) {
+            test.fChange(*fStore, fStored[3]->GetRow());
+            fObjects[3]->GetFieldByIndex(1)->SetContent_Raw(PMString(test.fSet));
+        }
+        std::vector<ITBRecord*> stored(fStored.begin(), fStored.end());
+        std::vector<ITBRecord*> objects(fObjects.begin(), fObjects.end());
+        TBRecord::FormattingScratch scratch;
+        TBRecord::CreateFormattedContentOfRecords(stored.data(), stored.data() + stored.size(), {0, 1, 2}, scratch);
+        for (ITBRecord* record : objects)
+            for (int32 c = 0; c < 3; ++c) TBRecord::CreateFormattedContentAt(record, c);
+        size_t differing = 0;
+        for (size_t r = 0; r < kRows; ++r) {
+            if (WrittenBy([&](IPMStream* s) { fStored[r]->Write_V5(s); }) !=
+                    WrittenBy([&](IPMStream* s) { fObjects[r]->Write_V5(s); }) ||
+                fStored[r]->FlagsOf(1) != fObjects[r]->FlagsOf(1)) {
+                EXPECT_LT(differing++, 3u) << "row " << r;
+            }
+        }
+        EXPECT_EQ(differing, 0u);
+        // An empty content keeps no formatted text, as a cell formatted alone leaves it.
+        size_t empty = 0;
+        size_t shown = 0;
+        for (TBRecord* record : fStored) {
+            if (!fStore->GetContent(record->GetRow(), 1).IsEmpty()) continue;
+            ++empty;
+            shown += fStore->GetFormattedState(record->GetRow(), 1) != TBValueStore::kFormattedNone;
+        }
+        EXPECT_EQ(empty > 0, test.fName(2).empty() || (test.fSet && !*test.fSet));
+        EXPECT_EQ(shown, 0u) << "of " << empty << " empty cells";
+        // The digests the write takes are those a later save takes of the same rows.
+        TBSharedDigests digests;
+        const auto columnsOf = [&digests](std::vector<ITBRecord*>& records) {
+            return WrittenBy([&](IPMStream* s) {
+                TBStreamBlockWriter writer(s);
+                TBRecord::WriteFormattedColumns(records.data(), records.data() + records.size(), writer, &digests);
+            });
+        };
+        const std::vector<uint8> objectsColumns = columnsOf(objects);
+        EXPECT_TRUE(columnsOf(stored) == objectsColumns);
+        ASSERT_TRUE(digests);
+        EXPECT_TRUE(*digests == TBRecord::FormattedColumnDigests(stored.data(), stored.data() + stored.size()));
         ReleaseRecords();
     }
 }

@@ -478,6 +478,57 @@ TEST(TBValueStoreTest, AColumnsRepeatedTextsAreStoredOnceAndEveryCellReadsBackAs
     store->Release();
 }
 
+// A column knows its contents have no white space at either end (nor anything beyond ASCII
+// there, which may be) and hold an empty text only under the empty reference, from rows read one
+// at a time or a run at a time, until a content is set that may not.
+TEST(TBValueStoreTest, AColumnKnowsItsContentsArePlainAtTheirEndsUntilOneMayNotBe)
+{
+    const struct {
+        const char* fCell;
+        bool fPlain;
+    } cells[] = {
+        {"oak lamp", true}, {"", true}, {"x", true}, {"~12.5!", true},
+        {" oak", false}, {"oak ", false}, {"\toak", false}, {"oak\r", false},
+        {"caf\xC3\xA9", false}, {"\xC2\xA0oak", false}, {"\xE4\xB8\xAD", false},
+    };
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(cell.fCell);
+        for (bool run : {false, true}) {
+            auto* store = new TBValueStore(2);
+            store->AddRef();
+            const std::string_view texts[] = {"plain", cell.fCell, "TB-1", "TB-2"};
+            if (run) {
+                store->AddRowsFromUTF8(texts, 2, 2, nullptr);
+            } else {
+                store->AddRowFromUTF8({texts[0], texts[2]});
+                store->AddRowFromUTF8({texts[1], texts[3]});
+            }
+            EXPECT_EQ(store->ContentsArePlainAtEnds(0), cell.fPlain) << (run ? "a run" : "a row at a time");
+            EXPECT_TRUE(store->ContentsArePlainAtEnds(1));
+            EXPECT_EQ(store->ContentIsEmpty(1, 0), std::string_view(cell.fCell).empty());
+            store->Release();
+        }
+    }
+    auto* store = new TBValueStore(1);
+    store->AddRef();
+    store->AddRowFromUTF8({"oak"});
+    store->SetContent(0, 0, u"pine");
+    store->SetContent(0, 0, u"");
+    EXPECT_TRUE(store->ContentsArePlainAtEnds(0));
+    store->SetContent(0, 0, u"pine\u00A0");
+    EXPECT_FALSE(store->ContentsArePlainAtEnds(0));
+    store->Release();
+    // A reference may name an empty text of its own.
+    store = new TBValueStore(1);
+    store->AddRef();
+    store->AddRowFromUTF8({"oak"});
+    const uint8 form[] = {0x80, 0x00};
+    store->SetContentRef(0, 0, store->Texts(0).AddArenaForm(form, sizeof form));
+    EXPECT_FALSE(store->ContentsArePlainAtEnds(0));
+    EXPECT_TRUE(store->ContentIsEmpty(0, 0));
+    store->Release();
+}
+
 // A snapshot's column of texts in the arena's own form: the repeats of a column of a few values
 // are stored once; a column whose texts are nearly all new stops looking on the way, and every
 // text, before, across and after that point, reads back as it lay.
