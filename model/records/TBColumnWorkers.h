@@ -4,14 +4,23 @@
 // column sees the same adds in the same order as on one thread, so the outcome is that of one
 // thread whatever the number of threads.
 //
-// The threads are started by the first Run that can use them and stay, waiting, until the set
+// The threads are started by the first Run that can use them and stay, asleep, until the set
 // goes. Run returns once every task is done; a task's exception is thrown there, on the
 // caller's thread, once the tasks under way have finished (those not yet begun are not).
+//
+// A load runs a round for every batch of rows, a thousand rounds a million rows: a round wakes
+// only as many threads as it has tasks for beside the caller's, each through its own wake, and
+// the tasks are taken without a lock, so that a thread woken does not wait on the others for
+// a lock, and the caller is woken only when the last task was not its own.
 
-#include <condition_variable>
+#include <semaphore.h>
+
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -35,20 +44,38 @@ public:
     void Run(size_t count, const std::function<void(size_t)>& task);
 
 private:
-    void Work();
-    // Takes tasks of the present round until none are left or one failed.
-    void TakeTasks(std::unique_lock<std::mutex>& lock);
+    // A thread's own wake: posting it when the thread is not asleep costs no call to the system.
+    class Wake {
+    public:
+        Wake();
+        ~Wake();
+        Wake(const Wake&) = delete;
+        Wake& operator=(const Wake&) = delete;
+        void Post();
+        void Wait();
+
+    private:
+        sem_t fSem;
+    };
+
+    void Work(Wake& wake);
+    // Takes tasks of the present round until none are left; true when this thread finished the
+    // round's last task.
+    bool TakeTasks();
 
     const size_t fMost;
     std::vector<std::thread> fThreads;
-    std::mutex fMutex;
-    std::condition_variable fWake;
-    std::condition_variable fDone;
-    const std::function<void(size_t)>* fTask = nullptr;
-    size_t fCount = 0;
-    size_t fNext = 0;
-    size_t fBusy = 0;
-    size_t fRound = 0;
+    std::vector<std::unique_ptr<Wake>> fWakes;
+    Wake fCallerWake;
+    // The round in the high half, the next task to take in the low half. A round is set up
+    // under a state no task can be taken from, so that a thread that read the set-up of a
+    // round before fails to take a task with it.
+    std::atomic<uint64_t> fState{0};
+    std::atomic<const std::function<void(size_t)>*> fTask{nullptr};
+    std::atomic<size_t> fCount{0};
+    std::atomic<size_t> fFinished{0};
+    std::atomic<bool> fFailed{false};
+    std::atomic<bool> fStopping{false};
+    std::mutex fFaultMutex;
     std::exception_ptr fFault;
-    bool fStopping = false;
 };
