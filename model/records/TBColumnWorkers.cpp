@@ -80,14 +80,16 @@ void TBColumnWorkers::Run(size_t count, const std::function<void(size_t)>& task)
     fTask = &task;
     fCount = count;
     fFinished = 0;
+    fHelpers = 0;
     fFailed = false;
     fState = StateOf(round, 0);
-    // Only as many threads as there are tasks beside the caller's first.
-    const size_t woken = std::min(fThreads.size(), count - 1);
+    const std::type_info& kind = task.target_type();
+    const size_t woken = ThreadsFor(kind, count);
     for (size_t i = 0; i < woken; ++i) fWakes[i]->Post();
 
-    if (!TakeTasks()) fCallerWake.Wait();
+    if (!TakeTasks(false)) fCallerWake.Wait();
     fTask = nullptr;
+    Helped(kind, fHelpers);
     if (fFailed) {
         std::exception_ptr fault;
         {
@@ -98,9 +100,31 @@ void TBColumnWorkers::Run(size_t count, const std::function<void(size_t)>& task)
     }
 }
 
-bool TBColumnWorkers::TakeTasks()
+size_t TBColumnWorkers::ThreadsFor(const std::type_info& kind, size_t count) const
+{
+    // At most a thread for each task beside the caller's first.
+    const size_t most = std::min(fThreads.size(), count - 1);
+    for (const Kind& known : fKinds)
+        if (known.fType && *known.fType == kind) return std::min(most, known.fHelpers + 1);
+    return most;
+}
+
+void TBColumnWorkers::Helped(const std::type_info& kind, size_t helpers)
+{
+    for (Kind& known : fKinds) {
+        if (known.fType && *known.fType == kind) {
+            known.fHelpers = helpers;
+            return;
+        }
+    }
+    fKinds[fNextKind] = {&kind, helpers};
+    fNextKind = (fNextKind + 1) % kKinds;
+}
+
+bool TBColumnWorkers::TakeTasks(bool helper)
 {
     bool last = false;
+    uint64_t helpedIn = kNoTask;
     uint64_t state = fState.load();
     while (true) {
         const uint64_t next = state & kNoTask;
@@ -109,6 +133,11 @@ bool TBColumnWorkers::TakeTasks()
         if (next >= count || !task) return last;
         // Taken only if the round is still the one whose task and count were read.
         if (!fState.compare_exchange_weak(state, state + 1)) continue;
+        // Counted before the task is finished, so before its round can end.
+        if (helper && state >> 32 != helpedIn) {
+            helpedIn = state >> 32;
+            ++fHelpers;
+        }
         if (!fFailed) {
             try {
                 (*task)(static_cast<size_t>(next));
@@ -129,6 +158,6 @@ void TBColumnWorkers::Work(Wake& wake)
     while (true) {
         wake.Wait();
         if (fStopping) return;
-        if (TakeTasks()) fCallerWake.Post();
+        if (TakeTasks(true)) fCallerWake.Post();
     }
 }

@@ -6,12 +6,16 @@
 //
 // The threads are started by the first Run that can use them and stay, asleep, until the set
 // goes. Run returns once every task is done; a task's exception is thrown there, on the
-// caller's thread, once the tasks under way have finished (those not yet begun are not).
+// caller's thread, once the tasks under way have finished (those not yet begun are not). Tasks
+// must not wait for one another: a round may run them all on the caller's thread.
 //
-// A load runs a round for every batch of rows, a thousand rounds a million rows: a round wakes
-// only as many threads as it has tasks for beside the caller's, each through its own wake, and
-// the tasks are taken without a lock, so that a thread woken does not wait on the others for
-// a lock, and the caller is woken only when the last task was not its own.
+// A load runs rounds for every batch of rows, some two thousand rounds a million rows: a round
+// wakes only the threads it can use, each through its own wake, and the tasks are taken without
+// a lock, so that a thread woken does not wait on the others for a lock, and the caller is woken
+// only when the last task was not its own. Which threads a round can use is learnt from the last
+// round of the same task (the same caller's function): one more than took a task in it. A
+// thread takes tens of microseconds to be up once woken, so that in a round of short tasks the
+// caller's thread and the first threads up take them all, and the others woke for nothing.
 
 #include <semaphore.h>
 
@@ -23,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 class TBColumnWorkers {
@@ -60,8 +65,20 @@ private:
 
     void Work(Wake& wake);
     // Takes tasks of the present round until none are left; true when this thread finished the
-    // round's last task.
-    bool TakeTasks();
+    // round's last task. A thread beside the caller's counts itself among a round's helpers.
+    bool TakeTasks(bool helper);
+    // The threads to wake for a round of `count` tasks of this kind.
+    size_t ThreadsFor(const std::type_info& kind, size_t count) const;
+    void Helped(const std::type_info& kind, size_t helpers);
+
+    // The threads beside the caller's that took a task in the last round of each kind of task.
+    struct Kind {
+        const std::type_info* fType = nullptr;
+        size_t fHelpers = 0;
+    };
+    static constexpr size_t kKinds = 4;
+    Kind fKinds[kKinds];
+    size_t fNextKind = 0;
 
     const size_t fMost;
     std::vector<std::thread> fThreads;
@@ -74,6 +91,7 @@ private:
     std::atomic<const std::function<void(size_t)>*> fTask{nullptr};
     std::atomic<size_t> fCount{0};
     std::atomic<size_t> fFinished{0};
+    std::atomic<size_t> fHelpers{0};
     std::atomic<bool> fFailed{false};
     std::atomic<bool> fStopping{false};
     std::mutex fFaultMutex;
