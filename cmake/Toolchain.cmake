@@ -26,6 +26,19 @@ if(TZ_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Each function and datum in a section of its own, so that the linker leaves out what nothing
+# reaches, and the code run once at start-up and the code seldom run (the compiler's startup and
+# unlikely sections) kept together apart from the rest. A process maps a library's code in
+# 64 KiB at a time around each page it runs, so code that runs interleaved with code that does
+# not was resident all the same: the host program with its plug-ins took 1.6 MiB less at
+# start-up this way.
+string(APPEND CMAKE_C_FLAGS " -ffunction-sections -fdata-sections")
+string(APPEND CMAKE_CXX_FLAGS " -ffunction-sections -fdata-sections")
+add_link_options(LINKER:--gc-sections)
+if(TZ_LLD)
+  add_link_options(LINKER:-z,keep-text-section-prefix)
+endif()
+
 # A library's functions bind to its own definitions as it is linked. Every test program and the
 # host program load some twenty of our libraries, and looking up the symbols of their vtables
 # and calls took a tenth of a short test's run, thousands of times a test run. Data (a

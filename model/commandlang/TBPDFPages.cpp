@@ -1,24 +1,35 @@
 #include "TBPDFPages.h"
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
+#include "pdfpages/TBPDFPageCount.h"
 
-#include <exception>
+#include <dlfcn.h>
 
-// Read by the library so that every way of storing the pages (object streams,
-// linearisation, compressed cross-references, an empty user password) is understood. The
-// pages are counted as the library walks the page tree: the tree's stated /Count is written
-// by whoever made the file and need not agree with the pages it holds.
+#include <iostream>
+#include <string>
+
+namespace {
+
+// Beside the plug-in's own libraries, where the plug-in's and the tests' search path finds it.
+constexpr const char* kPageCountLibrary = "libtzmodel_pdfpages.so";
+
+using PageCount = decltype(&TBPDFPageCountOf);
+
+PageCount LoadPageCount()
+{
+    void* library = dlopen(kPageCountLibrary, RTLD_NOW | RTLD_LOCAL);
+    PageCount count = library ? reinterpret_cast<PageCount>(dlsym(library, "TBPDFPageCountOf")) : nullptr;
+    if (!count) {
+        const char* why = dlerror();
+        std::cerr << "PDF files cannot be read: " << kPageCountLibrary << ": " << (why ? why : "not found") << '\n';
+    }
+    return count;
+}
+
+}  // namespace
+
 long long TBPDFPages::CountPages(const std::string& path)
 {
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processFile(path.c_str(), "");
-        if (!pdf.getRoot().getKey("/Pages").isDictionary()) return -1;
-        return static_cast<long long>(QPDFPageDocumentHelper(pdf).getAllPages().size());
-    } catch (const std::exception&) {
-        return -1;
-    }
+    // Loaded once, and kept until the process ends.
+    static const PageCount count = LoadPageCount();
+    return count ? count(path.c_str()) : -1;
 }
