@@ -202,10 +202,9 @@ TBRecord::Extra& TBRecord::StoreWord::MakeExtra()
     return *extra;
 }
 
-TBValueStore* TBRecord::StoreWord::DropExtra() noexcept
+TBValueStore* TBRecord::StoreWord::DropExtraBlock() noexcept
 {
     Extra* extra = GetExtra();
-    if (!extra) return reinterpret_cast<TBValueStore*>(fBits);
     TBValueStore* store = extra->fStore;
     delete extra;
     fBits = reinterpret_cast<std::uintptr_t>(store);

@@ -555,9 +555,13 @@ private:
         }
         Extra& MakeExtra();
         // The side block goes (the field objects with it); the store stays. Answers the store.
-        TBValueStore* DropExtra() noexcept;
+        TBValueStore* DropExtra() noexcept
+        {
+            return (fBits & kExtraBit) ? DropExtraBlock() : reinterpret_cast<TBValueStore*>(fBits);
+        }
 
     private:
+        TBValueStore* DropExtraBlock() noexcept;
         static constexpr std::uintptr_t kExtraBit = 1;
         std::uintptr_t fBits = 0;
     };
