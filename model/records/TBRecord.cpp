@@ -1823,7 +1823,7 @@ TBRecordNumbers::Units TBRecordNumbers::StoredFormattedContent(const Cell& cell,
 void TBRecordNumbers::PrefetchRecord(const ITBRecord* record)
 {
     // CellOf reads the record's type, its side block, store and row, which lie on one or two
-    // cache lines: a record is 48 bytes, aligned to 16.
+    // cache lines: a record is 40 bytes, aligned to 8.
     if (!record) return;
     const auto at = reinterpret_cast<uintptr_t>(record);
     for (uintptr_t line = at & ~uintptr_t{63}; line < at + sizeof(TBRecord); line += 64)
