@@ -194,9 +194,10 @@ std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& posi
 {
     std::vector<ITBRecord*> removed;
     if (positions.empty()) return removed;
-    if (!fRepeatedKeys) return RemoveWhereTheyLie(positions);
+    // Emptied where it lies, each record dropped reads its key and those of the records after it
+    // in its run: past a quarter of the records, placing the others afresh reads fewer keys.
+    if (!fRepeatedKeys && 4 * positions.size() <= fRecords.size()) return RemoveWhereTheyLie(positions);
     removed.reserve(positions.size());
-    std::vector<uint32> hashes = HashesByPosition();
     size_t kept = 0;
     size_t next = 0;  // the next of `positions`
     for (size_t i = 0; i < fRecords.size(); ++i) {
@@ -207,12 +208,11 @@ std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& posi
         }
         fRecords[kept] = fRecords[i];
         fTags[kept] = fTags[i];
-        hashes[kept] = hashes[i];
         ++kept;
     }
     fRecords.resize(kept);
     fTags.resize(kept);
-    hashes.resize(kept);
+    const std::vector<uint32> hashes = HashesByPosition();
     // Placed again in their order, each repeated key is met anew: only the records left decide.
     fRepeatedKeys = false;
     fLastFound = 0;
