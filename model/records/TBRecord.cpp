@@ -71,7 +71,8 @@ TBTextArena::Text RecordShownText(const TBValueStore& store, uint32 row, int32 c
 
 // A fresh row whose stream entries do not fill its columns: the record leaves the store with no
 // fields, and the entries become its objects, as for a new record of objects.
-void RecordLeaveStoreEmpty(TBValueStore*& store, uint32 row)
+template <typename StoreRef>
+void RecordLeaveStoreEmpty(StoreRef& store, uint32 row)
 {
     TBValueStore* left = store;
     store = nullptr;
@@ -191,10 +192,29 @@ const TBRecordSlabs& TBRecord::Slabs()
 
 const TBRefCountedList<ITBField> TBRecord::kNoFields;
 
-TBRecord::Extra& TBRecord::MakeExtra() const
+TBRecord::Extra& TBRecord::StoreWord::MakeExtra()
 {
-    if (!fExtra) fExtra = std::make_unique<Extra>();
-    return *fExtra;
+    static_assert(alignof(Extra) > kExtraBit, "the side block's address leaves its low bit to the record's word");
+    if (Extra* extra = GetExtra()) return *extra;
+    auto* extra = new Extra;
+    extra->fStore = reinterpret_cast<TBValueStore*>(fBits);
+    fBits = reinterpret_cast<std::uintptr_t>(extra) | kExtraBit;
+    return *extra;
+}
+
+TBValueStore* TBRecord::StoreWord::DropExtraBlock() noexcept
+{
+    Extra* extra = GetExtra();
+    TBValueStore* store = extra->fStore;
+    delete extra;
+    fBits = reinterpret_cast<std::uintptr_t>(store);
+    return store;
+}
+
+void TBRecord::SetStatusAside(eSynchroniseStatus status)
+{
+    MakeExtra().fStatus = status;
+    fSynchroniseStatus = kStatusAside;
 }
 
 PMString& TBRecord::MakeKeyString() const
@@ -214,7 +234,7 @@ TBRecord* TBRecord::PlainOf(ITBRecord* record)
     return PlainRecordOf(record);
 }
 
-static_assert(sizeof(void*) != 8 || sizeof(TBRecord) <= 48, "a record of a store grew: see the order of its members");
+static_assert(sizeof(void*) != 8 || sizeof(TBRecord) <= 40, "a record of a store grew: see the order of its members");
 
 TBRecord::TBRecord(TBValueStore* store, uint32 row) : fStore(store), fRow(row)
 {
@@ -224,10 +244,10 @@ TBRecord::TBRecord(TBValueStore* store, uint32 row) : fStore(store), fRow(row)
 TBRecord::~TBRecord()
 {
     // The field objects go before the row they may have been made from.
-    fExtra.reset();
-    if (!fStore) return;
-    fStore->ReleaseRow(fRow);
-    fStore->Release();
+    TBValueStore* store = fStore.DropExtra();
+    if (!store) return;
+    store->ReleaseRow(fRow);
+    store->Release();
 }
 
 // The store.
@@ -657,7 +677,7 @@ void TBRecord::AnyFieldsXXX(int16& anyPlaced, int16& anyContentDiffers) const
     anyContentDiffers = 0;
     for (ITBField* field : Fields()) {
         if (!field) continue;
-        if (Differs(field, fSynchroniseStatus)) anyContentDiffers = 1;
+        if (Differs(field, GetSynchroniseStatus())) anyContentDiffers = 1;
         if (field->IsPlaced()) anyPlaced = 1;
     }
 }
@@ -665,7 +685,7 @@ void TBRecord::AnyFieldsXXX(int16& anyPlaced, int16& anyContentDiffers) const
 bool16 TBRecord::AnyFieldsContentDiffers() const
 {
     for (ITBField* field : Fields())
-        if (field && Differs(field, fSynchroniseStatus)) return kTrue;
+        if (field && Differs(field, GetSynchroniseStatus())) return kTrue;
     return kFalse;
 }
 
@@ -1558,7 +1578,7 @@ TBValueStore* TBRecord::StoreOfRowsInOrder(ITBRecord* const* first, ITBRecord* c
 {
     if (first == last) return nullptr;
     const TBRecord* opening = PlainRecordOf(*first);
-    TBValueStore* store = opening ? opening->fStore : nullptr;
+    TBValueStore* store = opening ? opening->fStore.Store() : nullptr;
     if (!store || opening->fRow != 0) return nullptr;
     for (int32 index : columns)
         if (index < 0 || index >= store->CountColumns()) return nullptr;
@@ -1741,8 +1761,9 @@ TBRecordNumbers::Cell TBRecord::CellAt(const ITBRecord* record, int32 index)
 void TBRecord::PrefetchCellAt(const ITBRecord* record, int32 index)
 {
     const TBRecord* plain = PlainRecordOf(record);
-    if (!plain || !plain->fExtra) return;
-    const TBRefCountedList<ITBField>& fields = plain->fExtra->fFields;
+    const Extra* extra = plain ? plain->fStore.GetExtra() : nullptr;
+    if (!extra) return;
+    const TBRefCountedList<ITBField>& fields = extra->fFields;
     if (index >= 0 && index < fields.Length()) TBPrefetch(fields.begin() + index);
 }
 
@@ -1809,7 +1830,7 @@ TBRecordNumbers::Units TBRecordNumbers::StoredFormattedContent(const Cell& cell,
 void TBRecordNumbers::PrefetchRecord(const ITBRecord* record)
 {
     // CellOf reads the record's type, its side block, store and row, which lie on one or two
-    // cache lines: a record is 48 bytes, aligned to 16.
+    // cache lines: a record is 40 bytes, aligned to 8.
     if (!record) return;
     const auto at = reinterpret_cast<uintptr_t>(record);
     for (uintptr_t line = at & ~uintptr_t{63}; line < at + sizeof(TBRecord); line += 64)
@@ -1857,7 +1878,7 @@ void TBRecord::FindFieldsOf(ITBRecord* const* records, size_t count, int32 index
     for (size_t i = 0; i < count; ++i) {
         const ITBRecord* record = records[i];
         plains[i] = record && typeid(*record) == typeid(TBRecord) ? static_cast<const TBRecord*>(record) : nullptr;
-        if (plains[i] && plains[i]->fExtra) TBPrefetch(plains[i]->fExtra.get());
+        if (plains[i] && plains[i]->fStore.GetExtra()) TBPrefetch(plains[i]->fStore.GetExtra());
     }
     for (size_t i = 0; i < count; ++i) {
         if (plains[i]) {
@@ -2029,7 +2050,7 @@ int32 TBRecord::ReadFieldCount(IPMStream* stream, int32 minimumEntryBytes)
 
 void TBRecord::ReadHeader(TBStreamBlockReader& reader)
 {
-    fSynchroniseStatus = static_cast<eSynchroniseStatus>(reader.Int32());
+    SetSynchroniseStatus(static_cast<eSynchroniseStatus>(reader.Int32()));
     fProductStateFlags = reader.Int16();
     fTimeStamp = static_cast<uint32>(reader.Int32());
     fIndex = reader.Int32();
@@ -2037,7 +2058,7 @@ void TBRecord::ReadHeader(TBStreamBlockReader& reader)
 
 void TBRecord::WriteHeader(TBStreamBlockWriter& writer) const
 {
-    writer.Int32(fSynchroniseStatus);
+    writer.Int32(GetSynchroniseStatus());
     writer.Int16(fProductStateFlags);
     writer.Int32(static_cast<int32>(fTimeStamp));
     writer.Int32(fIndex);
@@ -2053,7 +2074,7 @@ void TBRecord::ReadHeader(IPMStream* stream)
     stream->XferInt16(flags);
     stream->XferInt32(stamp);
     stream->XferInt32(index);
-    fSynchroniseStatus = static_cast<eSynchroniseStatus>(status);
+    SetSynchroniseStatus(static_cast<eSynchroniseStatus>(status));
     fProductStateFlags = flags;
     fTimeStamp = static_cast<uint32>(stamp);
     fIndex = index;
@@ -2061,7 +2082,7 @@ void TBRecord::ReadHeader(IPMStream* stream)
 
 void TBRecord::WriteHeader(IPMStream* stream)
 {
-    int32 status = fSynchroniseStatus;
+    int32 status = GetSynchroniseStatus();
     int16 flags = fProductStateFlags;
     int32 stamp = static_cast<int32>(fTimeStamp);
     int32 index = fIndex;
@@ -2135,14 +2156,14 @@ void TBRecord::ReadWrite(IPMStream* stream)
         return;
     }
     int16 version = fDataVersNo;
-    int32 status = fSynchroniseStatus;
+    int32 status = GetSynchroniseStatus();
     int16 flags = fProductStateFlags;
     stream->XferInt16(version);
     stream->XferInt32(status);
     stream->XferInt16(flags);
     const bool intoCells = HoldsOnlyCells();
     if (!intoCells) LeaveStore();
-    fSynchroniseStatus = static_cast<eSynchroniseStatus>(status);
+    SetSynchroniseStatus(static_cast<eSynchroniseStatus>(status));
     fProductStateFlags = flags;
     const int32 count = ReadFieldCount(stream, kMinV2FieldBytes);
     if (intoCells && count == fStore->CountColumns()) {
@@ -2178,7 +2199,7 @@ void TBRecord::Read_V2(TBStreamBlockReader& reader)
     const int16 flags = reader.Int16();
     const bool intoCells = HoldsOnlyCells();
     if (!intoCells) LeaveStore();
-    fSynchroniseStatus = static_cast<eSynchroniseStatus>(status);
+    SetSynchroniseStatus(static_cast<eSynchroniseStatus>(status));
     fProductStateFlags = flags;
     const int32 count = ReadFieldCount(reader, kMinV2FieldBytes);
     if (intoCells && count == fStore->CountColumns()) {
@@ -2222,7 +2243,7 @@ void TBRecord::Write_V2(ITBRecord* record, TBStreamBlockWriter& writer, IPMStrea
 void TBRecord::WriteEntries_V2(TBStreamBlockWriter& writer, IPMStream* stream)
 {
     writer.Int16(fDataVersNo);
-    writer.Int32(fSynchroniseStatus);
+    writer.Int32(GetSynchroniseStatus());
     writer.Int16(fProductStateFlags);
     const int32 count = GetNumberOfFields();
     writer.Int32(count);

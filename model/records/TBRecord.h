@@ -19,6 +19,7 @@
 #include "base/K2Vector.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <optional>
@@ -107,8 +108,18 @@ public:
     void Read_V3(IPMStream* stream) override;
     void Read_V5(IPMStream* stream) override;
 
-    void SetSynchroniseStatus(eSynchroniseStatus status) override { fSynchroniseStatus = status; }
-    eSynchroniseStatus GetSynchroniseStatus() const override { return fSynchroniseStatus; }
+    void SetSynchroniseStatus(eSynchroniseStatus status) override
+    {
+        if (status > kStatusAside && status <= INT16_MAX)
+            fSynchroniseStatus = static_cast<int16>(status);
+        else
+            SetStatusAside(status);
+    }
+    eSynchroniseStatus GetSynchroniseStatus() const override
+    {
+        return fSynchroniseStatus != kStatusAside ? static_cast<eSynchroniseStatus>(fSynchroniseStatus)
+                                                  : fStore.GetExtra()->fStatus;
+    }
     void SetProductStateFlags(int16 flags) override { fProductStateFlags = flags; }
     int16 GetProductStateFlags() const override { return fProductStateFlags; }
     bool16 HasGeometry() const override { return (fProductStateFlags & kHasGeometryFlag) ? kTrue : kFalse; }
@@ -347,12 +358,17 @@ public:
     TBValueStore* GetStore() const { return fStore; }
     uint32 GetRow() const { return fRow; }
     // No field object was made: every field is a cell of the store.
-    bool HoldsOnlyCells() const { return fStore && (!fExtra || fExtra->fFields.Length() == 0); }
+    bool HoldsOnlyCells() const
+    {
+        const Extra* extra = fStore.GetExtra();
+        return extra ? extra->fStore && extra->fFields.Length() == 0 : fStore.Bits() != 0;
+    }
     // The object of field `index` when one was made (or the record holds objects only); nil
     // while the store holds the value.
     ITBField* GetFieldObject(int32 index) const
     {
-        return index < 0 || !fExtra ? nullptr : fExtra->fFields.GetAt(static_cast<uint32>(index));
+        const Extra* extra = fStore.GetExtra();
+        return index < 0 || !extra ? nullptr : extra->fFields.GetAt(static_cast<uint32>(index));
     }
     // Field `index`'s raw content, definition and flag byte, read without making its object.
     void AppendContentOf(int32 index, std::u16string& out) const;
@@ -376,7 +392,11 @@ protected:
     // The field objects, empty while none was made. A stored record fills them as objects are
     // made: one entry a column, nil where the store holds the value, then the fields added
     // after the columns.
-    const TBRefCountedList<ITBField>& Fields() const { return fExtra ? fExtra->fFields : kNoFields; }
+    const TBRefCountedList<ITBField>& Fields() const
+    {
+        const Extra* extra = fStore.GetExtra();
+        return extra ? extra->fFields : kNoFields;
+    }
     TBRefCountedList<ITBField>& FieldObjects() const { return MakeExtra().fFields; }
 
     // Reads the synchronise status, flags, time stamp and index that the version-3, version-10
@@ -493,21 +513,79 @@ private:
         // The key of a record of objects; for a stored record, the store's key made into a
         // string when someone asks for it.
         std::optional<PMString> fKey;
+        // The record's store while the block is there (the record's own word points here).
+        TBValueStore* fStore = nullptr;
+        // A synchronise status that does not fit the record's two bytes (none of the named ones).
+        eSynchroniseStatus fStatus = kUnchanged;
     };
-    Extra& MakeExtra() const;
+    // The record's store and its side block in one word: the store itself while the record
+    // has no side block, else the block (its low bit set), which then holds the store. Reads
+    // and assignments go to the store wherever it lies, so that the record's code reads it as
+    // a pointer to its store.
+    class StoreWord {
+    public:
+        StoreWord() = default;
+        explicit StoreWord(TBValueStore* store) : fBits(reinterpret_cast<std::uintptr_t>(store)) {}
+        StoreWord(const StoreWord&) = delete;
+        StoreWord& operator=(const StoreWord&) = delete;
+        ~StoreWord() { DropExtra(); }
+
+        TBValueStore* Store() const
+        {
+            return (fBits & kExtraBit) ? reinterpret_cast<const Extra*>(fBits - kExtraBit)->fStore
+                                       : reinterpret_cast<TBValueStore*>(fBits);
+        }
+        operator TBValueStore*() const { return Store(); }
+        TBValueStore* operator->() const { return Store(); }
+        TBValueStore& operator*() const { return *Store(); }
+        StoreWord& operator=(TBValueStore* store)
+        {
+            if (Extra* extra = GetExtra())
+                extra->fStore = store;
+            else
+                fBits = reinterpret_cast<std::uintptr_t>(store);
+            return *this;
+        }
+        // Neither a store nor a side block.
+        std::uintptr_t Bits() const { return fBits; }
+
+        Extra* GetExtra() const
+        {
+            return (fBits & kExtraBit) ? reinterpret_cast<Extra*>(fBits - kExtraBit) : nullptr;
+        }
+        Extra& MakeExtra();
+        // The side block goes (the field objects with it); the store stays. Answers the store.
+        TBValueStore* DropExtra() noexcept
+        {
+            return (fBits & kExtraBit) ? DropExtraBlock() : reinterpret_cast<TBValueStore*>(fBits);
+        }
+
+    private:
+        TBValueStore* DropExtraBlock() noexcept;
+        static constexpr std::uintptr_t kExtraBit = 1;
+        std::uintptr_t fBits = 0;
+    };
+    Extra& MakeExtra() const { return fStore.MakeExtra(); }
     // The key's string when one was made; nil before.
-    PMString* KeyString() const { return fExtra && fExtra->fKey ? &*fExtra->fKey : nullptr; }
+    PMString* KeyString() const
+    {
+        Extra* extra = fStore.GetExtra();
+        return extra && extra->fKey ? &*extra->fKey : nullptr;
+    }
     PMString& MakeKeyString() const;
     static const TBRefCountedList<ITBField> kNoFields;
+    // A synchronise status outside the two bytes the record keeps it in.
+    static constexpr int16 kStatusAside = INT16_MIN;
+    void SetStatusAside(eSynchroniseStatus status);
 
     // A million records are a million of these: the members go in an order that leaves no
     // gaps (the time stamp in the room the reference count leaves), and what only some
-    // records need lies in the side block, 48 bytes a record.
+    // records need lies in the side block, 40 bytes a record.
     uint32 fTimeStamp = 0;
-    mutable std::unique_ptr<Extra> fExtra;
-    TBValueStore* fStore = nullptr;
-    eSynchroniseStatus fSynchroniseStatus = kUnchanged;
+    mutable StoreWord fStore;
     int32 fIndex = -1;
     uint32 fRow = 0;
+    // The synchronise status, kStatusAside when it lies in the side block.
+    int16 fSynchroniseStatus = kUnchanged;
     int16 fProductStateFlags = 0;
 };

@@ -5,6 +5,7 @@
 #include "TBRecord.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace {
@@ -54,6 +55,8 @@ void TBRecordKeyIndex::Clear()
     std::vector<ITBRecord*>().swap(fRecords);
     std::vector<uint8>().swap(fTags);
     decltype(fSlots)().swap(fSlots);
+    fPositionBits = 32;
+    fPositionMask = 0xFFFFFFFFu;
     fRepeatedKeys = false;
 }
 
@@ -78,19 +81,35 @@ void TBRecordKeyIndex::Grow(size_t records)
     // Growing by half again at least keeps records added one at a time cheap.
     const size_t size = std::max(SlotsFor(std::max(records, fRecords.size())), fSlots.size() + fSlots.size() / 2);
     const std::vector<uint32> hashes = HashesByPosition();
-    fSlots.assign(size, Slot{});
+    MakeSlots(size);
     for (size_t i = 0; i < hashes.size(); ++i) {
         size_t slot = Home(hashes[i]);
-        while (fSlots[slot].fPosition) slot = Next(slot);
-        fSlots[slot] = {static_cast<uint32>(i + 1), hashes[i]};
+        while (PositionAt(slot)) slot = Next(slot);
+        fSlots[slot] = SlotOf(i, hashes[i]);
     }
+}
+
+void TBRecordKeyIndex::MakeSlots(size_t count)
+{
+    // A table holds fewer records than slots: a position + 1 below the count, bounded by the
+    // most records an index takes, leaves the value of all bits set free. The bits a table of
+    // fewer than 16 million slots does not need for them keep eight bits of the hash.
+    const uint64 most = std::min<uint64>(count, 0xFFFFFFFEu) + 1;
+    fPositionBits = std::max<uint32>(24, static_cast<uint32>(std::bit_width(most)));
+    fPositionMask = fPositionBits >= 32 ? 0xFFFFFFFFu : (uint32{1} << fPositionBits) - 1;
+    decltype(fSlots)().swap(fSlots);
+    fSlots.assign(count, 0);
+}
+
+uint32 TBRecordKeyIndex::HashAt(size_t position) const
+{
+    return static_cast<uint32>(KeyOf(fRecords[position]).Hash());
 }
 
 std::vector<uint32> TBRecordKeyIndex::HashesByPosition() const
 {
     std::vector<uint32> hashes(fRecords.size());
-    for (const Slot& slot : fSlots)
-        if (slot.fPosition) hashes[slot.fPosition - 1] = slot.fHash;
+    for (size_t i = 0; i < fRecords.size(); ++i) hashes[i] = HashAt(i);
     return hashes;
 }
 
@@ -104,13 +123,14 @@ void TBRecordKeyIndex::Append(ITBRecord* record, uint32 hash)
 void TBRecordKeyIndex::Place(size_t position, uint32 hash)
 {
     size_t slot = Home(hash);
+    const uint32 tag = TagBitsOf(hash);
     // Every record added before under the same hash lies along this run of slots.
-    for (; fSlots[slot].fPosition; slot = Next(slot)) {
-        if (!fRepeatedKeys && fSlots[slot].fHash == hash &&
-            KeyOf(fRecords[fSlots[slot].fPosition - 1]).Equals(KeyOf(fRecords[position])))
+    for (; PositionAt(slot); slot = Next(slot)) {
+        if (!fRepeatedKeys && (fSlots[slot] & ~fPositionMask) == tag &&
+            KeyOf(fRecords[PositionAt(slot) - 1]).Equals(KeyOf(fRecords[position])))
             fRepeatedKeys = true;
     }
-    fSlots[slot] = {static_cast<uint32>(position + 1), hash};
+    fSlots[slot] = SlotOf(position, hash);
 }
 
 void TBRecordKeyIndex::Add(ITBRecord* record)
@@ -174,9 +194,10 @@ std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& posi
 {
     std::vector<ITBRecord*> removed;
     if (positions.empty()) return removed;
-    if (!fRepeatedKeys) return RemoveWhereTheyLie(positions);
+    // Emptied where it lies, each record dropped reads its key and those of the records after it
+    // in its run: past a quarter of the records, placing the others afresh reads fewer keys.
+    if (!fRepeatedKeys && 4 * positions.size() <= fRecords.size()) return RemoveWhereTheyLie(positions);
     removed.reserve(positions.size());
-    std::vector<uint32> hashes = HashesByPosition();
     size_t kept = 0;
     size_t next = 0;  // the next of `positions`
     for (size_t i = 0; i < fRecords.size(); ++i) {
@@ -187,37 +208,36 @@ std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& posi
         }
         fRecords[kept] = fRecords[i];
         fTags[kept] = fTags[i];
-        hashes[kept] = hashes[i];
         ++kept;
     }
     fRecords.resize(kept);
     fTags.resize(kept);
-    hashes.resize(kept);
+    const std::vector<uint32> hashes = HashesByPosition();
     // Placed again in their order, each repeated key is met anew: only the records left decide.
     fRepeatedKeys = false;
     fLastFound = 0;
-    std::fill(fSlots.begin(), fSlots.end(), Slot{});
+    std::fill(fSlots.begin(), fSlots.end(), 0u);
     PlaceAll(0, hashes);
     return removed;
 }
 
 std::vector<ITBRecord*> TBRecordKeyIndex::RemoveWhereTheyLie(const std::vector<uint32>& positions)
 {
-    // The records kept move up in the list; each slot then takes its record's new position,
-    // and the slots of those dropped are emptied as a deletion from an open-addressing table
-    // does, the ones after each in its run moved back where their probe allows. A key once
-    // each stays once each, and the records of a run keep their order along it: the table
-    // finds what adding the others afresh would find, without placing a million records again.
+    // The slot of each record dropped is emptied as a deletion from an open-addressing table
+    // does, the ones after it in its run moved back where their probe allows; then the records
+    // kept move up in the list and each slot takes its record's new position. A key once each
+    // stays once each, and the records of a run keep their order along it: the table finds what
+    // adding the others afresh would find, without placing a million records again.
+    for (const uint32 position : positions)
+        if (position < fRecords.size()) EmptySlot(SlotOfPosition(position));
     std::vector<ITBRecord*> removed;
     removed.reserve(positions.size());
-    constexpr uint32 kDropped = 0xFFFFFFFFu;
-    std::vector<uint32> moved(fRecords.size());  // new position + 1, or kDropped
+    std::vector<uint32> moved(fRecords.size());  // new position + 1, 0 for one dropped
     size_t kept = 0;
     size_t next = 0;  // the next of `positions`
     for (size_t i = 0; i < fRecords.size(); ++i) {
         if (next < positions.size() && positions[next] == i) {
             removed.push_back(fRecords[i]);
-            moved[i] = kDropped;
             ++next;
             continue;
         }
@@ -228,35 +248,35 @@ std::vector<ITBRecord*> TBRecordKeyIndex::RemoveWhereTheyLie(const std::vector<u
     fRecords.resize(kept);
     fTags.resize(kept);
     fLastFound = 0;
-    for (Slot& slot : fSlots)
-        if (slot.fPosition) slot.fPosition = moved[slot.fPosition - 1];
-    // Emptying a slot may move a dropped record from later in its run into it, which is then
-    // looked at again; a run that wraps past the table's end may move one behind the slots
-    // looked at, for another round.
-    for (bool behind = true; behind;) {
-        behind = false;
-        for (size_t slot = 0; slot < fSlots.size(); ++slot)
-            while (fSlots[slot].fPosition == kDropped)
-                if (EmptySlot(slot, kDropped)) behind = true;
-    }
+    for (uint32& slot : fSlots)
+        if (const uint32 at = slot & fPositionMask) slot = (slot & ~fPositionMask) | moved[at - 1];
     return removed;
 }
 
-bool TBRecordKeyIndex::EmptySlot(size_t slot, uint32 dropped)
+size_t TBRecordKeyIndex::SlotOfPosition(size_t position) const
 {
-    bool behind = false;
+    const auto wanted = static_cast<uint32>(position + 1);
+    for (size_t slot = Home(HashAt(position)); PositionAt(slot); slot = Next(slot))
+        if (PositionAt(slot) == wanted) return slot;
+    // Not along the probe of its key as it is now (its key changed since it was added): every
+    // slot is looked at.
+    for (size_t slot = 0; slot < fSlots.size(); ++slot)
+        if (PositionAt(slot) == wanted) return slot;
+    throw std::logic_error("a record of the key index has no slot");
+}
+
+void TBRecordKeyIndex::EmptySlot(size_t slot)
+{
     size_t hole = slot;
-    for (size_t at = Next(hole); fSlots[at].fPosition; at = Next(at)) {
-        const size_t home = Home(fSlots[at].fHash);
+    for (size_t at = Next(hole); PositionAt(at); at = Next(at)) {
+        const size_t home = Home(HashAt(PositionAt(at) - 1));
         // The record at `at` may fill the hole unless its probe starts after the hole.
         const bool after = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
         if (after) continue;
-        if (fSlots[at].fPosition == dropped && hole < slot) behind = true;
         fSlots[hole] = fSlots[at];
         hole = at;
     }
-    fSlots[hole] = Slot{};
-    return behind;
+    fSlots[hole] = 0;
 }
 
 void TBRecordKeyIndex::PlaceAll(size_t start, const std::vector<uint32>& hashes)
@@ -273,11 +293,12 @@ int64 TBRecordKeyIndex::FindKey(const Key& key, size_t hash) const
 {
     if (fSlots.empty()) return -1;
     const auto wanted = static_cast<uint32>(hash);
+    const uint32 tag = TagBitsOf(wanted);
     // Slots are filled in the order records are added, each at the first free one along its
     // probe: the first match met is the record added first.
-    for (size_t slot = Home(wanted); fSlots[slot].fPosition; slot = Next(slot)) {
-        if (fSlots[slot].fHash != wanted) continue;
-        const uint32 at = fSlots[slot].fPosition - 1;
+    for (size_t slot = Home(wanted); PositionAt(slot); slot = Next(slot)) {
+        if ((fSlots[slot] & ~fPositionMask) != tag) continue;
+        const uint32 at = PositionAt(slot) - 1;
         if (KeyOf(fRecords[at]).Equals(key)) return at;
     }
     return -1;

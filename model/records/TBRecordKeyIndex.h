@@ -4,6 +4,11 @@
 // compares its stored key where it lies. Of several records under one key, the one added first
 // is found.
 //
+// A slot is four bytes: a record's position beside as many bits of its key's hash as the
+// positions leave (eight while the table has fewer than 16 million slots), so that a probe reads
+// another record's key only for an equal tag. Placing the records again (the table grown, or
+// records dropped) hashes their keys anew.
+//
 // The index borrows its records: whoever fills it keeps them alive, and their keys unchanged,
 // while it is used.
 
@@ -64,6 +69,19 @@ private:
     int64 FindKey(const Key& key, size_t hash) const;
     // Room for `records` (or those held) in slots two thirds full; every record placed again.
     void Grow(size_t records = 0);
+    // Empty slots, `count` of them, with the split of a slot's bits between the position and the
+    // tag that suits so many.
+    void MakeSlots(size_t count);
+    // The record's position + 1 in `slot`, 0 for a free slot.
+    uint32 PositionAt(size_t slot) const { return fSlots[slot] & fPositionMask; }
+    // The bits of a slot whose record's key hash is `hash`, but for its position.
+    uint32 TagBitsOf(uint32 hash) const
+    {
+        return static_cast<uint32>((uint64{hash} << fPositionBits)) & ~fPositionMask;
+    }
+    uint32 SlotOf(size_t position, uint32 hash) const { return static_cast<uint32>(position + 1) | TagBitsOf(hash); }
+    // The hash of the key of the record at `position`, read from the record.
+    uint32 HashAt(size_t position) const;
     // `records` would fill more than three quarters of the slots (or there are none).
     bool Full(size_t records) const { return 4 * (records + 1) > 3 * fSlots.size(); }
     // The slot a probe for `hash` starts at: the hash scaled to the table's length, which need
@@ -73,32 +91,31 @@ private:
     // Remove for an index whose keys are each once: the slots of the records dropped are
     // emptied where they lie and the others take their new positions.
     std::vector<ITBRecord*> RemoveWhereTheyLie(const std::vector<uint32>& positions);
-    // Empties `slot`, moving back the records after it in its run that their probe allows;
-    // true when a record of position `dropped` went to a slot before `slot`.
-    bool EmptySlot(size_t slot, uint32 dropped);
+    // The slot of the record at `position`.
+    size_t SlotOfPosition(size_t position) const;
+    // Empties `slot`, moving back the records after it in its run that their probe allows.
+    void EmptySlot(size_t slot);
     // The record at `position`, of key hash `hash`, in the first free slot along its probe.
     void Place(size_t position, uint32 hash);
     // The records from `start` on, hashes[i] that of start + i, placed in turn.
     void PlaceAll(size_t start, const std::vector<uint32>& hashes);
-    // The hash of each record held, read from the slots.
+    // The hash of each record held, read from the records' keys.
     std::vector<uint32> HashesByPosition() const;
     static uint8 TagOf(uint32 hash) { return static_cast<uint8>(hash); }
     void Append(ITBRecord* record, uint32 hash);
 
-    // Position + 1 of a record (0: a free slot) beside the low 32 bits of its key's hash, so
-    // that a probe reads other records only for an equal hash.
-    struct Slot {
-        uint32 fPosition = 0;
-        uint32 fHash = 0;
-    };
 
     std::vector<ITBRecord*> fRecords;
     // The low byte of each record's key hash: a guessed position is checked against it before
     // its record's key is read. The slots hold the whole hash.
     std::vector<uint8> fTags;
     // At most three quarters full; a large table in huge pages (one fault per 2 MB where its first
-    // fill faulted every 4 KB).
-    std::vector<Slot, TBLargeBlockAllocator<Slot>> fSlots;
+    // fill faulted every 4 KB). The low fPositionBits bits of a slot are the position + 1 of its
+    // record (0: a free slot; all of them set is no position), the others the low bits of its
+    // key's hash.
+    std::vector<uint32, TBLargeBlockAllocator<uint32>> fSlots;
+    uint32 fPositionBits = 32;
+    uint32 fPositionMask = 0xFFFFFFFFu;
     // Some key was added more than once: only the table knows which record came first.
     bool fRepeatedKeys = false;
     // Where Find last found a record (a guess only: checked before it is used).

@@ -39,7 +39,7 @@ public:
     // even with their pages made in one call each.
     static constexpr std::size_t kSlabBytes = 2 * 1024 * 1024;
 
-    // Blocks of `blockBytes`, a multiple of alignof(std::max_align_t) well below kSlabBytes.
+    // Blocks of `blockBytes`, a multiple of the alignment of what they hold (8 at least) well below kSlabBytes.
     explicit constexpr TBRecordSlabs(std::size_t blockBytes) : fBlockBytes(blockBytes) {}
     TBRecordSlabs(const TBRecordSlabs&) = delete;
     TBRecordSlabs& operator=(const TBRecordSlabs&) = delete;

@@ -850,6 +850,49 @@ TEST_F(StoredRecordsTest, AFreshRowReadsEachPlainFormAsANewRecordOfObjectsDoes)
     ReleaseRecords();
 }
 
+// A record keeps its synchronise status in two bytes and any other value a stream holds in its
+// side block: every value reads back and is written as it was read, whether the side block was
+// made before or after, and whether the record is a row of a store or a record of objects.
+TEST_F(StoredRecordsTest, EveryStoredStatusReadsBackAndIsWrittenAsItWasRead)
+{
+    AddRow({{"TB-1", nullptr, 0}, {"Oak lamp", nullptr, 0}, {"12.5", nullptr, 0}});
+    const int32 statuses[] = {ITBRecord::kDeleted, ITBRecord::eSyncWasNew, -1, -32768, 32767, 32768, 70000,
+                              -2147483647 - 1};
+    for (const int32 value : statuses) {
+        SCOPED_TRACE(value);
+        const auto status = static_cast<ITBRecord::eSynchroniseStatus>(value);
+        fObjects[0]->SetSynchroniseStatus(status);
+        const auto write = [](TBRecord* record, IPMStream* stream) {
+            ITBRecord::DataFieldPositions positions;
+            record->Write_V3(stream, 0, positions);
+        };
+        MemoryStream out;
+        write(fObjects[0], &out);
+        // Read into a fresh row, into a row whose side block was made first (its key's string),
+        // and into a record of objects.
+        auto fresh = Hold(new TBRecord(fStore, fStore->AddRow()));
+        auto made = Hold(new TBRecord(fStore, fStore->AddRow()));
+        made->GetUniqueIdentifier();
+        auto objects = Hold(new TBRecord);
+        for (TBRecord* record : {fresh.get(), made.get(), objects.get()}) {
+            MemoryStream in(out.GetBytes());
+            record->Read_V3X(&in);
+            EXPECT_EQ(record->GetSynchroniseStatus(), status);
+            EXPECT_EQ(WrittenBy([&](IPMStream* s) { write(record, s); }), out.GetBytes());
+        }
+        EXPECT_NE(fresh->GetStore(), nullptr);
+        EXPECT_TRUE(fresh->HoldsOnlyCells());
+        // The side block made after the status was set aside keeps it, and the store stays.
+        fresh->GetFieldByIndex(1);
+        EXPECT_EQ(fresh->GetSynchroniseStatus(), status);
+        EXPECT_EQ(fresh->GetStore(), fStore);
+        EXPECT_EQ(fresh->GetFieldByIndex(1)->GetContent(), fObjects[0]->GetFieldByIndex(1)->GetContent());
+        fresh->SetSynchroniseStatus(ITBRecord::kUpdated);
+        EXPECT_EQ(fresh->GetSynchroniseStatus(), ITBRecord::kUpdated);
+    }
+    ReleaseRecords();
+}
+
 TEST_F(StoredRecordsTest, AFreshRowReadingAnotherFieldCountHoldsJustTheFieldsRead)
 {
     auto written = Hold(new TBRecord);
