@@ -520,6 +520,29 @@ bool TBValueStore::CountFormattedAside(const uint8* states, size_t count, size_t
     return true;
 }
 
+bool TBValueStore::TakeAlikeFormatting(int32 column, uint8 state, ITBField::Flags flags, size_t rows,
+                                       FormattingColumn& taken, ITBField::Flags kept)
+{
+    Column& c = Col(column);
+    const auto fits = [this](size_t length) { return length == fRows || length == 0; };
+    if (rows != fRows || fRows == 0 || !c.fFlags.empty() || !c.fState.empty() || !fits(taken.fFormatted.size()) ||
+        !fits(taken.fReal.size()))
+        return false;
+    // Every row's bytes as TakeFormatting makes them, alike again, which it then shares.
+    const auto keptBits = static_cast<uint8>(kept);
+    constexpr auto kOwnStateBits = static_cast<uint8>(~(kFormattedMask | kFormatCurrent));
+    ++fCellChanges;
+    fAllEditedAt = fEditMark;
+    c.fEveryFlags = static_cast<ITBField::Flags>((flags & ~keptBits) | (c.fEveryFlags & keptBits));
+    c.fEveryState = static_cast<uint8>((c.fEveryState & kOwnStateBits) | (state & kFormattedMask));
+    if (!taken.fFormatted.empty()) c.fFormatted.swap(taken.fFormatted);
+    if (!taken.fReal.empty())
+        c.fReal.swap(taken.fReal);
+    else
+        std::fill(c.fReal.begin(), c.fReal.end(), 0.0);
+    return true;
+}
+
 bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBField::Flags kept)
 {
     Column& c = Col(column);

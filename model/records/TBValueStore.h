@@ -373,6 +373,12 @@ public:
     // cell by cell; the `kept` flag bits stay the cells' own. False, nothing done, unless each
     // array is as long as the rows.
     bool TakeFormatting(int32 column, FormattingColumn& taken, ITBField::Flags kept);
+    // The same for `rows` entries whose states are all `state` and flags all `flags` (taken's
+    // fState and fFlags unused), as TakeFormatting leaves them for arrays of those bytes. False,
+    // nothing done, unless `rows` and each array are as long as the rows and the column keeps
+    // one flag byte and one state for every row.
+    bool TakeAlikeFormatting(int32 column, uint8 state, ITBField::Flags flags, size_t rows, FormattingColumn& taken,
+                             ITBField::Flags kept);
     // Adds to `aside` how many of the `count` states (eFormatted, as a cache stores them) are
     // kFormattedAside; false for a byte that is none of the three. Eight states a word: a byte
     // at a time, the states of a million records took a twentieth of a reopen.
