@@ -615,24 +615,52 @@ size_t SnapshotColumnReaders(int32 count, int32 fields)
 bool ReadSnapshotColumn(TBStreamBlockReader& reader, TBValueStore& store, int32 column, uint32 first, size_t count,
                         bool namedTexts, std::mutex* cells)
 {
-    const TBValueStore::ColumnRoom room = store.ColumnCellsRoom(column, first);
-    reader.Bytes(room.fFlags, count);
     // Eight flags a word: a flag at a time, the loop took a tenth of a column's read.
     static_assert(sizeof(ITBField::Flags) == 1);
     constexpr uint64 kKept = 0x0101010101010101ULL * static_cast<uint8>(~kSnapshotColumnFlagsDropped);
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64 eight;
-        std::memcpy(&eight, room.fFlags + i, 8);
-        eight &= kKept;
-        std::memcpy(room.fFlags + i, &eight, 8);
+    const auto keep = [](ITBField::Flags* flags, size_t n) {
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64 eight;
+            std::memcpy(&eight, flags + i, 8);
+            eight &= kKept;
+            std::memcpy(flags + i, &eight, 8);
+        }
+        for (; i < n; ++i) flags[i] = static_cast<ITBField::Flags>(flags[i] & ~kSnapshotColumnFlagsDropped);
+    };
+    // The flags a block at a time while they are alike (most columns' are): a byte a row, they
+    // were fresh pages written twice and then shared as one byte.
+    constexpr size_t kBlock = size_t{1} << 14;
+    ITBField::Flags block[kBlock];
+    ITBField::Flags alike = 0;
+    size_t read = 0;
+    TBTextArena::Ref* refs = nullptr;
+    while (read < count) {
+        const size_t now = std::min(kBlock, count - read);
+        reader.Bytes(block, now);
+        keep(block, now);
+        if (read == 0) alike = block[0];
+        if (!std::all_of(block, block + now, [alike](ITBField::Flags flags) { return flags == alike; })) {
+            const TBValueStore::ColumnRoom room = store.ColumnCellsRoom(column, first);
+            std::fill(room.fFlags, room.fFlags + read, alike);
+            std::memcpy(room.fFlags + read, block, now);
+            read += now;
+            reader.Bytes(room.fFlags + read, count - read);
+            keep(room.fFlags + read, count - read);
+            read = count;
+            refs = room.fRefs;
+            break;
+        }
+        read += now;
     }
-    for (; i < count; ++i)
-        room.fFlags[i] = static_cast<ITBField::Flags>(room.fFlags[i] & ~kSnapshotColumnFlagsDropped);
+    if (!refs) {
+        store.ColumnFlagsAlike(column, first, static_cast<uint32>(count), alike);
+        refs = store.ColumnRefsRoom(column, first);
+    }
     const int64 start = reader.Position();
     if (!namedTexts)
-        reader.ArenaTexts(store.Texts(column), room.fRefs, count);
-    else if (!TBColumnTexts::Read(reader, store.Texts(column), room.fRefs, count))
+        reader.ArenaTexts(store.Texts(column), refs, count);
+    else if (!TBColumnTexts::Read(reader, store.Texts(column), refs, count))
         return false;
     const int64 end = reader.Position();
     // A column that ends elsewhere than it says belongs to another layout.

@@ -246,6 +246,24 @@ TBValueStore::ColumnRoom TBValueStore::ColumnCellsRoom(int32 column, uint32 firs
     return {FlagsFor(c).data() + first, c.fContent.data() + first};
 }
 
+TBTextArena::Ref* TBValueStore::ColumnRefsRoom(int32 column, uint32 first)
+{
+    return Col(column).fContent.data() + first;
+}
+
+void TBValueStore::ColumnFlagsAlike(int32 column, uint32 first, uint32 count, ITBField::Flags flags)
+{
+    Column& c = Col(column);
+    if (count == 0) return;
+    // Every row's flags one byte, as ShareEqualFlags would leave a byte a row of them.
+    if (c.fFlags.empty() && (c.fEveryFlags == flags || (first == 0 && count == fRows))) {
+        c.fEveryFlags = flags;
+        return;
+    }
+    Cells<ITBField::Flags>& every = FlagsFor(c);
+    std::fill(every.begin() + first, every.begin() + first + count, flags);
+}
+
 void TBValueStore::ColumnCellsWritten(int32 column, uint32 first, uint32 count)
 {
     Column& c = Col(column);

@@ -134,6 +134,11 @@ public:
         TBTextArena::Ref* fRefs;
     };
     ColumnRoom ColumnCellsRoom(int32 column, uint32 first);
+    // The references' room alone, for a reader whose flags of those rows were all alike: it
+    // gives them with ColumnFlagsAlike instead of a byte a row (the column that keeps one flag
+    // byte for every row goes on keeping one where it can).
+    TBTextArena::Ref* ColumnRefsRoom(int32 column, uint32 first);
+    void ColumnFlagsAlike(int32 column, uint32 first, uint32 count, ITBField::Flags flags);
     void ColumnCellsWritten(int32 column, uint32 first, uint32 count);
     void ReserveRows(uint32 rows);
     uint32 CountRows() const { return fRows; }

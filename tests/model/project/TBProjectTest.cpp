@@ -2290,8 +2290,8 @@ TEST_F(TBProjectLoadTest, FormattingAgainUnchangedLeavesTheCacheToAnAppend)
 }
 
 // A cache whose entries are alike for tens of thousands of records and then differ in one (its
-// text shown of its own past the first blocks of the reading, or only its flags), read back: the
-// odd entry and every alike one are as they were saved.
+// text shown of its own past the first blocks of the reading, or only its flags), and a snapshot
+// whose flags do, read back: the odd entry and every alike one are as they were saved.
 TEST_F(TBProjectLoadTest, ACacheOfAlikeEntriesReadsBackTheOneThatDiffersLate)
 {
     std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price"}};
@@ -2331,6 +2331,29 @@ TEST_F(TBProjectLoadTest, ACacheOfAlikeEntriesReadsBackTheOneThatDiffersLate)
     const std::string oddFlags = dump();
     ASSERT_NE(oddFlags, oddState);
     EXPECT_EQ(FirstDifferingLine(saveAndReopen(), oddFlags), "");
+
+    // The snapshot's own flags, read where no cache gives the cells theirs: alike (marked by a
+    // synchronisation) for tens of thousands of cells, then one that differs. The text shown of
+    // its own, which only the cache holds, goes first.
+    fProject->RecreateFormattedContent(kFalse);
+    {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        for (int32 r = 0; r < records->Length(); ++r) {
+            TBRecord* plain = TBRecord::PlainOf(records->GetAt(r));
+            ASSERT_NE(plain, nullptr);
+            const ITBField::Flags flags = plain->FlagsOf(2);
+            plain->SetFlagsOf(2, static_cast<ITBField::Flags>(r == 20003 ? flags & ~ITBField::kUpdatedBySync
+                                                                         : flags | ITBField::kUpdatedBySync));
+        }
+    }
+    const std::string marked = dump();
+    fs::remove(DataFile("Snapshot.dat"));
+    fs::remove(DataFile("SnapshotFormatting.dat"));
+    PMString error;
+    ASSERT_EQ(fProject->Save(TBProject::eRecords, error, kFalse), kSuccess);
+    fs::remove(DataFile("SnapshotFormatting.dat"));
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(FirstDifferingLine(dump(), marked), "");
 }
 
 TEST_F(TBProjectLoadTest, TheSnapshotAndTheCacheReadBackAreWrittenByteForByte)
