@@ -640,7 +640,7 @@ bool ReadSnapshotColumn(TBStreamBlockReader& reader, TBValueStore& store, int32 
         reader.Bytes(block, now);
         keep(block, now);
         if (read == 0) alike = block[0];
-        if (!std::all_of(block, block + now, [alike](ITBField::Flags flags) { return flags == alike; })) {
+        if (!TBValueStore::BytesAllAre(block, now, alike)) {
             const TBValueStore::ColumnRoom room = store.ColumnCellsRoom(column, first);
             std::fill(room.fFlags, room.fFlags + read, alike);
             std::memcpy(room.fFlags + read, block, now);

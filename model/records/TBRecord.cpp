@@ -2626,7 +2626,7 @@ void TBRecord::FormattedEntries::ReadStatesAndFlags(TBStreamBlockReader& reader,
             reader.Bytes(block, now);
             if (base == 0 && at == 0) value = block[0];
             const uint8 alike = value;
-            if (!std::all_of(block, block + now, [alike](uint8 byte) { return byte == alike; })) {
+            if (!TBValueStore::BytesAllAre(block, now, alike)) {
                 Spread(column);
                 spread.resize(base + count, alike);
                 std::memcpy(spread.data() + base + at, block, now);

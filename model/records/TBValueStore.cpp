@@ -246,6 +246,26 @@ TBValueStore::ColumnRoom TBValueStore::ColumnCellsRoom(int32 column, uint32 firs
     return {FlagsFor(c).data() + first, c.fContent.data() + first};
 }
 
+bool TBValueStore::BytesAllAre(const uint8* bytes, size_t count, uint8 value)
+{
+    // Eight words folded together before one test: a test a byte took a fifth of a reopen's
+    // read of the cache's states and flags.
+    const uint64 pattern = 0x0101010101010101ULL * value;
+    size_t at = 0;
+    for (; at + 64 <= count; at += 64) {
+        uint64 differ = 0;
+        for (size_t k = 0; k < 64; k += 8) {
+            uint64 word;
+            std::memcpy(&word, bytes + at + k, sizeof word);
+            differ |= word ^ pattern;
+        }
+        if (differ != 0) return false;
+    }
+    for (; at < count; ++at)
+        if (bytes[at] != value) return false;
+    return true;
+}
+
 TBTextArena::Ref* TBValueStore::ColumnRefsRoom(int32 column, uint32 first)
 {
     return Col(column).fContent.data() + first;

@@ -388,6 +388,8 @@ public:
     // kFormattedAside; false for a byte that is none of the three. Eight states a word: a byte
     // at a time, the states of a million records took a twentieth of a reopen.
     static bool CountFormattedAside(const uint8* states, size_t count, size_t& aside);
+    // Whether each of the `count` bytes is `value`.
+    static bool BytesAllAre(const uint8* bytes, size_t count, uint8 value);
 
 private:
     ~TBValueStore();
