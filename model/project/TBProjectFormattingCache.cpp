@@ -318,8 +318,11 @@ bool16 TBProject::_ReadFormattedChanges(ITBProject* project, IPMStream* stream, 
         TBStreamBlockReader reader(stream);
         if (!read.ReadColumnEntries(reader, static_cast<size_t>(stored))) return kFalse;
     }
-    std::vector<uint32> entries(static_cast<size_t>(stored));
-    for (size_t p = 0; p < entries.size(); ++p) entries[p] = static_cast<uint32>(p);
+    // Each record's entry by its number among those read; while no block follows the whole
+    // write, each is its own (a million numbers made for a cache without changes).
+    std::vector<uint32> entries;
+    bool ownEntries = true;
+    const auto entryCount = [&] { return ownEntries ? static_cast<size_t>(stored) : entries.size(); };
     TBTabularDataCacheMap persisted;
     K2Vector<PMString> externalNames;
     if (!ReadFormattedContentTail(stream, persisted, externalNames)) return kFalse;
@@ -334,7 +337,12 @@ bool16 TBProject::_ReadFormattedChanges(ITBProject* project, IPMStream* stream, 
             const int32 count = reader.Int32();
             std::vector<TBStoredChanges::Run> runs;
             int32 freshCount = 0;
-            if (!TBStoredChangeBlocks::Read(reader, count, entries.size(), runs, freshCount)) return kFalse;
+            if (!TBStoredChangeBlocks::Read(reader, count, entryCount(), runs, freshCount)) return kFalse;
+            if (ownEntries) {
+                entries.resize(static_cast<size_t>(stored));
+                for (size_t p = 0; p < entries.size(); ++p) entries[p] = static_cast<uint32>(p);
+                ownEntries = false;
+            }
             const auto firstFresh = static_cast<uint32>(read.CountEntries());
             if (!read.ReadColumnEntries(reader, static_cast<size_t>(freshCount))) return kFalse;
             std::vector<uint32> now;
@@ -346,9 +354,9 @@ bool16 TBProject::_ReadFormattedChanges(ITBProject* project, IPMStream* stream, 
         }
         if (!reader.Good() || reader.Position() != end) return kFalse;
     }
-    if (synchroniseCount != fSynchroniseCount || entries.size() != static_cast<size_t>(records->Length()))
+    if (synchroniseCount != fSynchroniseCount || entryCount() != static_cast<size_t>(records->Length()))
         return kFalse;
-    read.Select(entries);
+    if (!ownEntries) read.Select(entries);
     read.Apply();
     target->fPersistedTabularData.Swap(persisted);
     target->fExternalDataSourcesUsed = externalNames;

@@ -51,6 +51,7 @@
 #include <ranges>
 #include <mutex>
 #include <span>
+#include <system_error>
 #include <thread>
 #include <typeinfo>
 #include <vector>
@@ -614,24 +615,52 @@ size_t SnapshotColumnReaders(int32 count, int32 fields)
 bool ReadSnapshotColumn(TBStreamBlockReader& reader, TBValueStore& store, int32 column, uint32 first, size_t count,
                         bool namedTexts, std::mutex* cells)
 {
-    const TBValueStore::ColumnRoom room = store.ColumnCellsRoom(column, first);
-    reader.Bytes(room.fFlags, count);
     // Eight flags a word: a flag at a time, the loop took a tenth of a column's read.
     static_assert(sizeof(ITBField::Flags) == 1);
     constexpr uint64 kKept = 0x0101010101010101ULL * static_cast<uint8>(~kSnapshotColumnFlagsDropped);
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64 eight;
-        std::memcpy(&eight, room.fFlags + i, 8);
-        eight &= kKept;
-        std::memcpy(room.fFlags + i, &eight, 8);
+    const auto keep = [](ITBField::Flags* flags, size_t n) {
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64 eight;
+            std::memcpy(&eight, flags + i, 8);
+            eight &= kKept;
+            std::memcpy(flags + i, &eight, 8);
+        }
+        for (; i < n; ++i) flags[i] = static_cast<ITBField::Flags>(flags[i] & ~kSnapshotColumnFlagsDropped);
+    };
+    // The flags a block at a time while they are alike (most columns' are): a byte a row, they
+    // were fresh pages written twice and then shared as one byte.
+    constexpr size_t kBlock = size_t{1} << 14;
+    ITBField::Flags block[kBlock];
+    ITBField::Flags alike = 0;
+    size_t read = 0;
+    TBTextArena::Ref* refs = nullptr;
+    while (read < count) {
+        const size_t now = std::min(kBlock, count - read);
+        reader.Bytes(block, now);
+        keep(block, now);
+        if (read == 0) alike = block[0];
+        if (!TBValueStore::BytesAllAre(block, now, alike)) {
+            const TBValueStore::ColumnRoom room = store.ColumnCellsRoom(column, first);
+            std::fill(room.fFlags, room.fFlags + read, alike);
+            std::memcpy(room.fFlags + read, block, now);
+            read += now;
+            reader.Bytes(room.fFlags + read, count - read);
+            keep(room.fFlags + read, count - read);
+            read = count;
+            refs = room.fRefs;
+            break;
+        }
+        read += now;
     }
-    for (; i < count; ++i)
-        room.fFlags[i] = static_cast<ITBField::Flags>(room.fFlags[i] & ~kSnapshotColumnFlagsDropped);
+    if (!refs) {
+        store.ColumnFlagsAlike(column, first, static_cast<uint32>(count), alike);
+        refs = store.ColumnRefsRoom(column, first);
+    }
     const int64 start = reader.Position();
     if (!namedTexts)
-        reader.ArenaTexts(store.Texts(column), room.fRefs, count);
-    else if (!TBColumnTexts::Read(reader, store.Texts(column), room.fRefs, count))
+        reader.ArenaTexts(store.Texts(column), refs, count);
+    else if (!TBColumnTexts::Read(reader, store.Texts(column), refs, count))
         return false;
     const int64 end = reader.Position();
     // A column that ends elsewhere than it says belongs to another layout.
@@ -642,20 +671,93 @@ bool ReadSnapshotColumn(TBStreamBlockReader& reader, TBValueStore& store, int32 
     return true;
 }
 
+// Whether a reopen may take the columns' starts from the file's end (SnapshotColumnStartsFromEnd);
+// off while a snapshot whose starts were taken so is read again with its columns passed over.
+thread_local bool tColumnStartsFromEnd = true;
+
+// Thrown where columns read at the starts taken from the file's end did not read: the snapshot
+// is read again with its columns passed over, which alone says whether the file is damaged.
+struct SnapshotColumnStartsMistaken {};
+
+// The stream's int64 at `position`, in its order; false where it cannot be read.
+bool SnapshotInt64At(IPMStream* stream, int64 position, int64& value)
+{
+    if (stream->Seek(position, IPMStream::kSeekFromStart) != position) return false;
+    value = 0;
+    stream->XferInt64(value);
+    return stream->GetStreamState() == IPMStream::kStreamStateGood;
+}
+
+// Where each of the `fields` columns of `count` rows begins, the first at `first`, and where the
+// last one's length ends, taken from the end of `file` without passing over the columns: a whole
+// write ends with its commit field, which commits up to itself, after the columns padded to
+// eight bytes, and each column ends with the length of its texts, its flags a byte a row before
+// them. False where the file ends otherwise (changes appended after the commit, a file cut short,
+// a length that leads elsewhere than `first`): the columns are then passed over. The starts are
+// no more than a guess the readers check: each column read must end where its length says.
+bool SnapshotColumnStartsFromEnd(const std::filesystem::path& file, bool swapped, int64 first, size_t count,
+                                 int32 fields, std::vector<int64>& starts, int64& end)
+{
+    InterfacePtr<IPMStream> stream(FileStream::OpenForBufferedRead(file));
+    if (!stream || fields < 1) return false;
+    stream->SetSwapping(swapped ? kTrue : kFalse);
+    const int64 size = stream->Seek(0, IPMStream::kSeekFromEnd);
+    const int64 rows = static_cast<int64>(count);
+    // The commit field and the last column's length at the least.
+    if (size < first + 16) return false;
+    const int64 commitAt = size - 8;
+    int64 committed = 0;
+    if (!SnapshotInt64At(stream, commitAt, committed)) return false;
+    // The snapshot's own start, from which the commit field counts.
+    const int64 start = size - committed;
+    if (committed < 8 || start < 0 || start > first || (commitAt - start) % 8 != 0) return false;
+    uint8 padding[8] = {};
+    if (stream->Seek(commitAt - 8, IPMStream::kSeekFromStart) != commitAt - 8 ||
+        stream->XferBytes(padding, 8) != 8)
+        return false;
+    std::vector<int64> found(static_cast<size_t>(fields));
+    // Up to seven bytes of zeros lie between the last column and the commit field.
+    for (int64 pad = 0; pad < 8; ++pad) {
+        if (pad > 0 && padding[8 - pad] != 0) return false;
+        int64 at = commitAt - pad;
+        bool chained = true;
+        for (int32 c = fields - 1; c >= 0 && chained; --c) {
+            int64 bytes = 0;
+            chained = at - 8 >= first + rows && SnapshotInt64At(stream, at - 8, bytes) && bytes >= 0 &&
+                      bytes <= at - 8 - first - rows;
+            if (!chained) break;
+            at = at - 8 - bytes - rows;
+            found[static_cast<size_t>(c)] = at;
+        }
+        if (chained && at == first) {
+            starts = std::move(found);
+            end = commitAt - pad;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The columns of the column form, each read from a stream of its own on `file` into its own
-// arena by one of `readers` threads, while `reader` passes over them to find where each starts:
-// the store ends as the one-thread read leaves it, and `reader` after the columns. The pass
-// runs on a thread of its own while this one runs `alongside`, which touches neither the reader
-// nor the columns. False for a column laid out otherwise or a file that cannot be opened again.
+// arena by one of `readers` threads: the store ends as the one-thread read leaves it, and
+// `reader` after the columns. Each column's start is taken from the file's end where the file
+// allows (`guessed` then set: SnapshotColumnStartsFromEnd), else from a pass over the columns
+// on a thread of its own. This thread runs `alongside`, which touches neither the reader nor the
+// columns, and then reads columns too: the columns of any thread the system refused, or the
+// pass's, are read here. False for a column laid out otherwise or a file that cannot be opened
+// again.
 bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& store, int32 fields, uint32 first,
                                   size_t count, bool namedTexts, const std::filesystem::path& file, size_t readers,
-                                  const std::function<void()>& alongside)
+                                  const std::function<void()>& alongside, bool& guessed)
 {
     const bool swapped = reader.Stream()->GetSwapping() != kFalse;
     std::mutex lock;
     std::condition_variable known;
     std::vector<int64> starts;
-    bool passed = false;  // every start known, or the pass failed
+    int64 columnsEnd = 0;
+    guessed = tColumnStartsFromEnd && SnapshotColumnStartsFromEnd(file, swapped, reader.Position(), count, fields,
+                                                                  starts, columnsEnd);
+    bool passed = guessed;  // every start known, or the pass failed
     std::atomic<int32> next{0};
     std::atomic<bool> bad{false};
     std::exception_ptr thrown;
@@ -689,7 +791,6 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
             bad = true;
         }
     };
-    std::vector<std::thread> threads;
     const auto pass = [&] {
         // The pass checks each column's length as the reading does, so that the next one's start
         // is where the reading would find it.
@@ -710,25 +811,23 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
         }
         return true;
     };
-    std::atomic<bool> good{false};
-    try {
-        for (size_t t = 0; t < readers; ++t) threads.emplace_back(work);
-        threads.emplace_back([&] {
-            try {
-                good = pass();
-            } catch (...) {
-                std::lock_guard<std::mutex> held(lock);
-                if (!thrown) thrown = std::current_exception();
-            }
-            if (!good) bad = true;
-            {
-                std::lock_guard<std::mutex> held(lock);
-                passed = true;
-            }
-            known.notify_all();
-        });
-        alongside();
-    } catch (...) {
+    std::atomic<bool> good{guessed};
+    const auto passing = [&] {
+        try {
+            good = pass();
+        } catch (...) {
+            std::lock_guard<std::mutex> held(lock);
+            if (!thrown) thrown = std::current_exception();
+        }
+        if (!good) bad = true;
+        {
+            std::lock_guard<std::mutex> held(lock);
+            passed = true;
+        }
+        known.notify_all();
+    };
+    std::vector<std::thread> threads;
+    const auto stop = [&] {
         bad = true;
         {
             std::lock_guard<std::mutex> held(lock);
@@ -736,13 +835,36 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
         }
         known.notify_all();
         for (std::thread& thread : threads) thread.join();
+    };
+    try {
+        bool passesHere = false;
+        try {
+            if (!guessed) {
+                try {
+                    threads.emplace_back(passing);
+                } catch (const std::system_error&) {
+                    passesHere = true;
+                }
+            }
+            // This thread reads too, after `alongside`.
+            for (size_t t = 0; t < readers && !passesHere; ++t) threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            // Fewer threads: the columns they would have read are read on those there are, and here.
+        }
+        if (passesHere) passing();
+        alongside();
+        work();
+    } catch (...) {
+        stop();
         throw;
     }
     for (std::thread& thread : threads) thread.join();
     // What the threads let go of stays with their heaps, held by the process, unless given back.
     malloc_trim(0);
     if (thrown) std::rethrow_exception(thrown);
-    return good && !bad;
+    if (!good || bad) return false;
+    // The columns' readers checked every length on the way: the reader goes on after the last.
+    return !guessed || reader.MoveTo(columnsEnd);
 }
 
 }  // namespace
@@ -972,7 +1094,17 @@ void TBProject::_ReadSnapshot(int32 fieldCount, int32& version)
     fSnapshotReadFile = file.GetPath();
     const std::unique_ptr<TBProject, void (*)(TBProject*)> readFileHeld(
         this, [](TBProject* project) { project->fSnapshotReadFile.clear(); });
-    _ReadSnapshot_Internal(stream, fieldCount, path, version);
+    try {
+        _ReadSnapshot_Internal(stream, fieldCount, path, version);
+    } catch (const SnapshotColumnStartsMistaken&) {
+        // Read again from the start, every column passed over first: what is read aside goes.
+        InterfacePtr<IPMStream> again(FileStream::OpenForBufferedRead(file.GetPath()));
+        if (!again) throw TBError(kTBErrorReadingStorageErr, fName, path);
+        tColumnStartsFromEnd = false;
+        const std::unique_ptr<bool, void (*)(bool*)> guessingBack(&tColumnStartsFromEnd,
+                                                                  [](bool* guessing) { *guessing = true; });
+        _ReadSnapshot_Internal(again, fieldCount, path, version);
+    }
 }
 
 void TBProject::_ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version,
@@ -1163,9 +1295,12 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
     // pages the texts, the rows and the records take, on whichever thread first writes them),
     // while this thread makes the records (only this thread makes records).
     if (readers > 1) {
+        bool guessed = false;
         if (!ReadSnapshotColumnsOnThreads(reader, *store, fields, first, static_cast<size_t>(count), namedTexts,
-                                          fSnapshotReadFile, readers, makeRecordsInBlocks))
+                                          fSnapshotReadFile, readers, makeRecordsInBlocks, guessed)) {
+            if (guessed) throw SnapshotColumnStartsMistaken{};
             throw failed();
+        }
         return;
     }
     makeRecords();

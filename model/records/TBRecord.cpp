@@ -2577,11 +2577,8 @@ bool TBRecord::FormattedEntries::ReadColumnEntries(TBStreamBlockReader& reader, 
         Column& column = fColumns[static_cast<size_t>(c)];
         TBTextArena& texts = fStore ? fStore->Texts(c) : *column.fScratch;
         // The entries of earlier tables stay in front.
-        const size_t base = column.fState.size();
-        column.fState.resize(base + count);
-        column.fFlags.resize(base + count);
-        reader.Bytes(column.fState.data() + base, count);
-        reader.Bytes(column.fFlags.data() + base, count);
+        const size_t base = column.fState.size() + column.fAlike;
+        ReadStatesAndFlags(reader, column, base, count);
         const uint8 numbers = reader.Byte();
         if (!reader.Good() || numbers > 1 || (numbers && int64{8} * static_cast<int64>(count) > reader.Remaining()))
             return false;
@@ -2595,8 +2592,14 @@ bool TBRecord::FormattedEntries::ReadColumnEntries(TBStreamBlockReader& reader, 
         const int64 start = reader.Position();
         // The texts of the entries aside are read together, then handed to their entries.
         size_t aside = 0;
-        if (!TBValueStore::CountFormattedAside(column.fState.data() + base, count, aside)) return false;
+        if (column.fAlike > 0) {
+            if (!TBValueStore::CountFormattedAside(&column.fAlikeState, 1, aside)) return false;
+            aside *= count;
+        } else if (!TBValueStore::CountFormattedAside(column.fState.data() + base, count, aside)) {
+            return false;
+        }
         if (aside > 0) {
+            Spread(column);
             std::vector<TBTextArena::Ref> refs(aside);
             if (!fNamedTexts)
                 reader.ArenaTexts(texts, refs.data(), aside);
@@ -2618,6 +2621,65 @@ bool TBRecord::FormattedEntries::ReadColumnEntries(TBStreamBlockReader& reader, 
     return true;
 }
 
+void TBRecord::FormattedEntries::Spread(Column& column)
+{
+    if (column.fAlike == 0) return;
+    column.fState.assign(column.fAlike, column.fAlikeState);
+    column.fFlags.assign(column.fAlike, column.fAlikeFlags);
+    column.fAlike = 0;
+}
+
+void TBRecord::FormattedEntries::ReadStatesAndFlags(TBStreamBlockReader& reader, Column& column, size_t base,
+                                                    size_t count)
+{
+    if (count == 0) return;
+    // Entries before held as bytes (or none) may go on so; others are read into their arrays.
+    if (column.fAlike != base || !column.fState.empty()) {
+        column.fState.resize(base + count);
+        column.fFlags.resize(base + count);
+        reader.Bytes(column.fState.data() + base, count);
+        reader.Bytes(column.fFlags.data() + base, count);
+        return;
+    }
+    constexpr size_t kBlock = size_t{1} << 14;
+    uint8 block[kBlock];
+    // The `count` bytes a block at a time while each is `value` (the first one's where no entry
+    // came before). At the first block that differs the column's entries spread, `spread` (the
+    // array the bytes go into) takes the alike ones read, that block and the rest, `other` is
+    // made as long, the new entries' bytes as `otherValue`, and false is answered.
+    const auto readAlike = [&](uint8& value, auto& spread, auto& other, uint8 otherValue) {
+        size_t at = 0;
+        while (at < count) {
+            const size_t now = std::min(kBlock, count - at);
+            reader.Bytes(block, now);
+            if (base == 0 && at == 0) value = block[0];
+            const uint8 alike = value;
+            if (!TBValueStore::BytesAllAre(block, now, alike)) {
+                Spread(column);
+                spread.resize(base + count, alike);
+                std::memcpy(spread.data() + base + at, block, now);
+                at += now;
+                reader.Bytes(spread.data() + base + at, count - at);
+                other.resize(base + count, otherValue);
+                return false;
+            }
+            at += now;
+        }
+        return true;
+    };
+    uint8 state = column.fAlikeState;
+    if (!readAlike(state, column.fState, column.fFlags, 0)) {
+        // The flags follow the states: read into their array.
+        reader.Bytes(column.fFlags.data() + base, count);
+        return;
+    }
+    uint8 flags = column.fAlikeFlags;
+    column.fAlikeState = state;
+    if (!readAlike(flags, column.fFlags, column.fState, state)) return;
+    column.fAlikeFlags = static_cast<ITBField::Flags>(flags);
+    column.fAlike = base + count;
+}
+
 void TBRecord::FormattedEntries::Select(const std::vector<uint32>& entries)
 {
     const size_t count = entries.size();
@@ -2625,6 +2687,7 @@ void TBRecord::FormattedEntries::Select(const std::vector<uint32>& entries)
     bool asRead = count == CountEntries();
     for (size_t p = 0; asRead && p < count; ++p) asRead = entries[p] == p;
     if (asRead) return;
+    for (Column& column : fColumns) Spread(column);
     for (Column& column : fColumns) {
         const auto pick = [&](auto& cells, auto empty) {
             if (cells.empty()) return;
@@ -2644,6 +2707,7 @@ void TBRecord::FormattedEntries::ApplyThroughRecords()
     // As Read_V5 takes an entry: into the object, or into the cell, a tabular cell through its object.
     constexpr ITBField::Flags kKindBits = ITBField::kComplexField | ITBField::kDataField;
     PMString text;
+    for (Column& column : fColumns) Spread(column);
     for (size_t c = 0; c < fColumns.size(); ++c) {
         const Column& column = fColumns[c];
         const auto index = static_cast<int32>(c);
@@ -2699,6 +2763,10 @@ void TBRecord::FormattedEntries::Apply()
     for (size_t c = 0; c < fColumns.size(); ++c) {
         Column& column = fColumns[c];
         const auto index = static_cast<int32>(c);
+        if (inOrder && column.fAlike > 0 &&
+            fStore->TakeAlikeFormatting(index, column.fAlikeState, column.fAlikeFlags, column.fAlike, column, kKindBits))
+            continue;
+        Spread(column);
         if (inOrder && fStore->TakeFormatting(index, column, kKindBits)) continue;
         for (size_t p = 0; p < fRows.size(); ++p) {
             const uint32 row = fRows[p];

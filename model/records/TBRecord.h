@@ -247,7 +247,10 @@ public:
         // The texts aside of the entries read next have their repeats named (TBColumnTexts.h),
         // as WriteFormattedColumns writes them; the earlier forms give each in turn.
         void ReadNamedTexts() { fNamedTexts = true; }
-        size_t CountEntries() const { return fColumns.empty() ? 0 : fColumns.front().fState.size(); }
+        size_t CountEntries() const
+        {
+            return fColumns.empty() ? 0 : fColumns.front().fState.size() + fColumns.front().fAlike;
+        }
         // `entries` holds one number a record bound, each below CountEntries.
         void Select(const std::vector<uint32>& entries);
         // The records take what Read read.
@@ -260,7 +263,18 @@ public:
             TBTextArena::Mark fMark;
             // The texts read for records that are not all cells of one store.
             std::unique_ptr<TBTextArena> fScratch;
+            // Entries read whose states and flags were all fAlikeState and fAlikeFlags, held as
+            // those two bytes while fState and fFlags are empty: a million rows' bytes were
+            // fresh pages, read and then shared as one byte by the store.
+            size_t fAlike = 0;
+            uint8 fAlikeState = 0;
+            ITBField::Flags fAlikeFlags = 0;
         };
+        // The column's alike entries as a byte each in fState and fFlags.
+        static void Spread(Column& column);
+        // `count` states and then `count` flags of entries after the column's first `base`, read
+        // into fState and fFlags, or kept alike while they and the entries before are.
+        static void ReadStatesAndFlags(TBStreamBlockReader& reader, Column& column, size_t base, size_t count);
         void ApplyThroughRecords();
         // `plain` has `fields` fields, each a cell or an object, as ColumnsFit asks of every record.
         static bool ColumnFields(const TBRecord& plain, int32 fields);

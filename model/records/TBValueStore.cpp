@@ -264,6 +264,44 @@ TBValueStore::ColumnRoom TBValueStore::ColumnCellsRoom(int32 column, uint32 firs
     return {FlagsFor(c).data() + first, c.fContent.data() + first};
 }
 
+bool TBValueStore::BytesAllAre(const uint8* bytes, size_t count, uint8 value)
+{
+    // Eight words folded together before one test: a test a byte took a fifth of a reopen's
+    // read of the cache's states and flags.
+    const uint64 pattern = 0x0101010101010101ULL * value;
+    size_t at = 0;
+    for (; at + 64 <= count; at += 64) {
+        uint64 differ = 0;
+        for (size_t k = 0; k < 64; k += 8) {
+            uint64 word;
+            std::memcpy(&word, bytes + at + k, sizeof word);
+            differ |= word ^ pattern;
+        }
+        if (differ != 0) return false;
+    }
+    for (; at < count; ++at)
+        if (bytes[at] != value) return false;
+    return true;
+}
+
+TBTextArena::Ref* TBValueStore::ColumnRefsRoom(int32 column, uint32 first)
+{
+    return Col(column).fContent.data() + first;
+}
+
+void TBValueStore::ColumnFlagsAlike(int32 column, uint32 first, uint32 count, ITBField::Flags flags)
+{
+    Column& c = Col(column);
+    if (count == 0) return;
+    // Every row's flags one byte, as ShareEqualFlags would leave a byte a row of them.
+    if (c.fFlags.empty() && (c.fEveryFlags == flags || (first == 0 && count == fRows))) {
+        c.fEveryFlags = flags;
+        return;
+    }
+    Cells<ITBField::Flags>& every = FlagsFor(c);
+    std::fill(every.begin() + first, every.begin() + first + count, flags);
+}
+
 void TBValueStore::ColumnCellsWritten(int32 column, uint32 first, uint32 count)
 {
     Column& c = Col(column);
@@ -575,6 +613,29 @@ bool TBValueStore::CountFormattedAside(const uint8* states, size_t count, size_t
         if (states[p] > kFormattedAside) return false;
         if (states[p] == kFormattedAside) ++aside;
     }
+    return true;
+}
+
+bool TBValueStore::TakeAlikeFormatting(int32 column, uint8 state, ITBField::Flags flags, size_t rows,
+                                       FormattingColumn& taken, ITBField::Flags kept)
+{
+    Column& c = Col(column);
+    const auto fits = [this](size_t length) { return length == fRows || length == 0; };
+    if (rows != fRows || fRows == 0 || !c.fFlags.empty() || !c.fState.empty() || !fits(taken.fFormatted.size()) ||
+        !fits(taken.fReal.size()))
+        return false;
+    // Every row's bytes as TakeFormatting makes them, alike again, which it then shares.
+    const auto keptBits = static_cast<uint8>(kept);
+    constexpr auto kOwnStateBits = static_cast<uint8>(~(kFormattedMask | kFormatCurrent));
+    ++fCellChanges;
+    fAllEditedAt = fEditMark;
+    c.fEveryFlags = static_cast<ITBField::Flags>((flags & ~keptBits) | (c.fEveryFlags & keptBits));
+    c.fEveryState = static_cast<uint8>((c.fEveryState & kOwnStateBits) | (state & kFormattedMask));
+    if (!taken.fFormatted.empty()) c.fFormatted.swap(taken.fFormatted);
+    if (!taken.fReal.empty())
+        c.fReal.swap(taken.fReal);
+    else
+        std::fill(c.fReal.begin(), c.fReal.end(), 0.0);
     return true;
 }
 

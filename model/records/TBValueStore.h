@@ -134,6 +134,11 @@ public:
         TBTextArena::Ref* fRefs;
     };
     ColumnRoom ColumnCellsRoom(int32 column, uint32 first);
+    // The references' room alone, for a reader whose flags of those rows were all alike: it
+    // gives them with ColumnFlagsAlike instead of a byte a row (the column that keeps one flag
+    // byte for every row goes on keeping one where it can).
+    TBTextArena::Ref* ColumnRefsRoom(int32 column, uint32 first);
+    void ColumnFlagsAlike(int32 column, uint32 first, uint32 count, ITBField::Flags flags);
     void ColumnCellsWritten(int32 column, uint32 first, uint32 count);
     void ReserveRows(uint32 rows);
     uint32 CountRows() const { return fRows; }
@@ -406,10 +411,18 @@ public:
     // cell by cell; the `kept` flag bits stay the cells' own. False, nothing done, unless each
     // array is as long as the rows.
     bool TakeFormatting(int32 column, FormattingColumn& taken, ITBField::Flags kept);
+    // The same for `rows` entries whose states are all `state` and flags all `flags` (taken's
+    // fState and fFlags unused), as TakeFormatting leaves them for arrays of those bytes. False,
+    // nothing done, unless `rows` and each array are as long as the rows and the column keeps
+    // one flag byte and one state for every row.
+    bool TakeAlikeFormatting(int32 column, uint8 state, ITBField::Flags flags, size_t rows, FormattingColumn& taken,
+                             ITBField::Flags kept);
     // Adds to `aside` how many of the `count` states (eFormatted, as a cache stores them) are
     // kFormattedAside; false for a byte that is none of the three. Eight states a word: a byte
     // at a time, the states of a million records took a twentieth of a reopen.
     static bool CountFormattedAside(const uint8* states, size_t count, size_t& aside);
+    // Whether each of the `count` bytes is `value`.
+    static bool BytesAllAre(const uint8* bytes, size_t count, uint8 value);
 
 private:
     ~TBValueStore();

@@ -19,9 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -29,6 +33,40 @@
 #include <set>
 #include <sstream>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TZ_THREADS_REFUSED_BY_TEST 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TZ_THREADS_REFUSED_BY_TEST 0
+#endif
+#endif
+#ifndef TZ_THREADS_REFUSED_BY_TEST
+#define TZ_THREADS_REFUSED_BY_TEST 1
+#endif
+
+namespace {
+
+// While 0 or more, the threads the system still starts before it refuses every other one, as it
+// does when the process reaches its limit (the sanitizers' runtimes start threads themselves).
+std::atomic<int> gThreadsBeforeRefusal{-1};
+
+}  // namespace
+
+#if TZ_THREADS_REFUSED_BY_TEST
+// Stands in front of the system's own, which it calls unless the test wants the refusal.
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
+                              void* argument)
+{
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    for (int left = gThreadsBeforeRefusal.load(); left >= 0;) {
+        if (left == 0) return EAGAIN;
+        if (gThreadsBeforeRefusal.compare_exchange_weak(left, left - 1)) break;
+    }
+    return real ? real(thread, attributes, start, argument) : EAGAIN;
+}
+#endif
 
 namespace {
 
@@ -398,6 +436,7 @@ TEST_F(TBProjectStoredFilesTest, SnapshotColumnsReadOnThreadsAsOnOne)
         int32 fResult;
         std::string fDump;
         std::vector<std::pair<size_t, size_t>> fCounts;
+        int32 fSourceLoads;
     };
     const auto reopen = [&](int32 readers, const std::string& bytes) {
         {
@@ -408,7 +447,7 @@ TEST_F(TBProjectStoredFilesTest, SnapshotColumnsReadOnThreadsAsOnOne)
         TestProviderScript().fLoadCalls = 0;
         const int32 result = load(false);
         TBProject::SetSnapshotColumnReaders(0);
-        return Read{result, Dump(), StoredTextCounts()};
+        return Read{result, Dump(), StoredTextCounts(), TestProviderScript().fLoadCalls};
     };
     const Read one = reopen(1, snapshot);
     ASSERT_EQ(one.fResult, 0);
@@ -428,6 +467,37 @@ TEST_F(TBProjectStoredFilesTest, SnapshotColumnsReadOnThreadsAsOnOne)
         EXPECT_EQ(cutThreaded.fResult, cutOne.fResult) << cut;
         EXPECT_EQ(cutThreaded.fDump, cutOne.fDump) << cut;
     }
+    // Whole at its end, where the threads find the columns from there: a column's texts damaged
+    // in the middle (the threads' read fails and the file is read again passing over them, to
+    // the records of the source), and bytes past the commit field (an append cut short), which
+    // are read as if they were not there.
+    std::string damaged = snapshot;
+    std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(snapshot.size() / 2), 200, '\x80');
+    const std::pair<std::string, bool> atEnd[] = {{damaged, true}, {snapshot + std::string(13, '\x07'), false}};
+    for (const auto& [bytes, fails] : atEnd) {
+        const Read atEndOne = reopen(1, bytes);
+        const Read atEndThreaded = reopen(4, bytes);
+        EXPECT_EQ(atEndOne.fSourceLoads != 0, fails) << bytes.size();
+        EXPECT_EQ(atEndThreaded.fSourceLoads, atEndOne.fSourceLoads) << bytes.size();
+        EXPECT_EQ(atEndThreaded.fResult, atEndOne.fResult) << bytes.size();
+        EXPECT_EQ(atEndThreaded.fDump, atEndOne.fDump) << bytes.size();
+    }
+    // A system that refuses threads, every one or after a few: the threads it gave, or this one,
+    // read the columns of those it refused, to the same records.
+#if TZ_THREADS_REFUSED_BY_TEST
+    // Both where the columns are found from the file's end and where they are passed over.
+    for (const std::string& bytes : {snapshot, atEnd[1].first}) {
+        for (const int given : {0, 1, 3}) {
+            gThreadsBeforeRefusal = given;
+            const Read refused = reopen(6, bytes);
+            gThreadsBeforeRefusal = -1;
+            EXPECT_EQ(refused.fResult, 0) << given << " " << bytes.size();
+            EXPECT_EQ(refused.fSourceLoads, 0) << given << " " << bytes.size();
+            EXPECT_EQ(refused.fDump, one.fDump) << given << " " << bytes.size();
+            EXPECT_EQ(refused.fCounts, one.fCounts) << given << " " << bytes.size();
+        }
+    }
+#endif
     TestProviderScript().fAsCells = false;
 }
 

@@ -2289,6 +2289,73 @@ TEST_F(TBProjectLoadTest, FormattingAgainUnchangedLeavesTheCacheToAnAppend)
     EXPECT_EQ(shown(), before);
 }
 
+// A cache whose entries are alike for tens of thousands of records and then differ in one (its
+// text shown of its own past the first blocks of the reading, or only its flags), and a snapshot
+// whose flags do, read back: the odd entry and every alike one are as they were saved.
+TEST_F(TBProjectLoadTest, ACacheOfAlikeEntriesReadsBackTheOneThatDiffersLate)
+{
+    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price"}};
+    constexpr int32 kRows = 40000;
+    for (int32 i = 0; i < kRows; ++i) table.push_back({std::to_string(i), "Mug " + std::to_string(i), "3"});
+    TestProviderScript().fTable = table;
+    ASSERT_EQ(Synchronise().first, 0);
+    // The project's records as they stand (a reopen makes them anew).
+    const auto field = [this](int32 record, int16 index) {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        return records->GetAt(record)->GetFieldByIndex(index);
+    };
+    const auto dump = [this] {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        return StoredRecordsDump(records, true);
+    };
+    const auto saveAndReopen = [&] {
+        fs::remove(DataFile("Snapshot.dat"));
+        fs::remove(DataFile("SnapshotFormatting.dat"));
+        PMString error;
+        EXPECT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), kSuccess);
+        EXPECT_EQ(Reopen(), std::make_pair(0, std::string()));
+        return dump();
+    };
+    const std::string alike = dump();
+    EXPECT_EQ(FirstDifferingLine(saveAndReopen(), alike), "");
+    // Past the first 16,384 entries of each column, in the states and then in the flags alone.
+    field(30001, 1)->SetFormattedContent(PMString("shown otherwise"));
+    const std::string oddState = dump();
+    ASSERT_NE(oddState, alike);
+    EXPECT_EQ(FirstDifferingLine(saveAndReopen(), oddState), "");
+    {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        const ITBField::Flags flags = TBRecord::FlagsAt(records->GetAt(20002), 2);
+        field(20002, 2)->SetFormattedFlags(static_cast<ITBField::Flags>(flags | ITBField::kUpdatedByUser));
+    }
+    const std::string oddFlags = dump();
+    ASSERT_NE(oddFlags, oddState);
+    EXPECT_EQ(FirstDifferingLine(saveAndReopen(), oddFlags), "");
+
+    // The snapshot's own flags, read where no cache gives the cells theirs: alike (marked by a
+    // synchronisation) for tens of thousands of cells, then one that differs. The text shown of
+    // its own, which only the cache holds, goes first.
+    fProject->RecreateFormattedContent(kFalse);
+    {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        for (int32 r = 0; r < records->Length(); ++r) {
+            TBRecord* plain = TBRecord::PlainOf(records->GetAt(r));
+            ASSERT_NE(plain, nullptr);
+            const ITBField::Flags flags = plain->FlagsOf(2);
+            plain->SetFlagsOf(2, static_cast<ITBField::Flags>(r == 20003 ? flags & ~ITBField::kUpdatedBySync
+                                                                         : flags | ITBField::kUpdatedBySync));
+        }
+    }
+    const std::string marked = dump();
+    fs::remove(DataFile("Snapshot.dat"));
+    fs::remove(DataFile("SnapshotFormatting.dat"));
+    PMString error;
+    ASSERT_EQ(fProject->Save(TBProject::eRecords, error, kFalse), kSuccess);
+    fs::remove(DataFile("SnapshotFormatting.dat"));
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(FirstDifferingLine(dump(), marked), "");
+}
+
 TEST_F(TBProjectLoadTest, TheSnapshotAndTheCacheReadBackAreWrittenByteForByte)
 {
     // Formatted texts equal to the content, different from it and empty, as the cache holds them.
