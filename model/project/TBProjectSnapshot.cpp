@@ -386,6 +386,20 @@ private:
     std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;
 };
 
+// The flag byte of every cell of column `c`, a block at a time: taken into a block of its own
+// first, the flags are read without the writer's buffer in between.
+void WriteSnapshotColumnFlags(TBStreamBlockWriter& writer, const TBValueStore& store, const SnapshotColumnRows& rows,
+                              int32 c)
+{
+    constexpr size_t kBlock = 4096;
+    uint8 block[kBlock];
+    for (size_t from = 0; from < rows.Count(); from += kBlock) {
+        const size_t now = std::min(kBlock, rows.Count() - from);
+        for (size_t k = 0; k < now; ++k) block[k] = store.GetFlags(rows.RowOf(from + k), c);
+        writer.Bytes(block, now);
+    }
+}
+
 // Fewer rows than this are written on one thread: the threads would cost more.
 constexpr size_t kPlacedSnapshotRows = size_t{1} << 14;
 // Rows whose digests a task takes, a block at a time through every column.
@@ -410,12 +424,16 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
     const int64 start = file->GetPosition();
     TBPlacedFileWriter placing(*file);
     TBColumnWorkers workers(beside);
-    const auto cellOf = [&](int32 c) {
-        return [&store, &rows, c](size_t p) { return TBColumnTexts::Cell(store.GetContent(rows.RowOf(p), c)); };
+    // A cell's text is told by its reference: a repeated one is named without being read.
+    const auto refOf = [&](int32 c) {
+        return [&store, &rows, c](size_t p) { return store.GetContentRef(rows.RowOf(p), c); };
     };
     // Each column's texts' plan; a column takes its flags, its texts and their count.
     std::vector<TBColumnTexts::Plan> texts(static_cast<size_t>(fields));
-    workers.Run(texts.size(), [&](size_t c) { texts[c] = TBColumnTexts::Planned(count, cellOf(static_cast<int32>(c))); });
+    workers.Run(texts.size(), [&](size_t c) {
+        const auto column = static_cast<int32>(c);
+        texts[c] = TBColumnTexts::PlannedInArena(store.Texts(column), count, refOf(column));
+    });
     std::vector<int64> places(texts.size() + 1, start);
     for (size_t c = 0; c < texts.size(); ++c)
         places[c + 1] = places[c] + static_cast<int64>(count + texts[c].Bytes() + 8);
@@ -447,8 +465,8 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
         const auto c = static_cast<int32>(task);
         TBPlacedBlockWriter column(placing, places[task], stream->GetSwapping());
         TBStreamBlockWriter& placed = column.Writer();
-        for (size_t p = 0; p < count; ++p) placed.Byte(store.GetFlags(rows.RowOf(p), c));
-        const uint64 bytes = TBColumnTexts::WritePlanned(placed, texts[task], count, cellOf(c));
+        WriteSnapshotColumnFlags(placed, store, rows, c);
+        const uint64 bytes = TBColumnTexts::WritePlannedInArena(placed, texts[task], store.Texts(c), count, refOf(c));
         placed.Int64(static_cast<int64>(bytes));
         if (!column.Finish(places[task + 1] - places[task]) || bytes != texts[task].Bytes()) failed = true;
         texts[task] = {};

@@ -15,10 +15,13 @@
 #include "TBStreamBlocks.h"
 #include "TBTextArena.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 class TBColumnTexts {
@@ -44,12 +47,7 @@ public:
         const size_t window = count < kWindow ? count : kWindow;
         std::vector<uint32> numbers(window);
         for (size_t i = 0; i < window; ++i) numbers[i] = names.NumberOf(cellOf(i));
-        if (names.Count() * 4 > window * 3) {
-            writer.Byte(kInTurn);
-            uint64 bytes = 1;
-            for (size_t i = 0; i < count; ++i) bytes += WriteText(writer, cellOf(i));
-            return bytes;
-        }
+        if (names.Count() * 4 > window * 3) return WriteInTurn(writer, count, cellOf);
         // Each cell's number takes two bytes while the texts are few enough for the form's
         // narrow numbers, four only from the first that is not: four throughout held twice the
         // memory beside the records for most columns.
@@ -90,39 +88,31 @@ public:
     template <typename CellOf>
     static Plan Planned(size_t count, CellOf cellOf)
     {
-        Plan plan;
-        auto names = std::make_unique<Names>();
-        const size_t window = count < kWindow ? count : kWindow;
-        for (size_t i = 0; i < window; ++i) names->NumberOf(cellOf(i));
-        if (names->Count() * 4 > window * 3) {
-            plan.fBytes = 1;
-            for (size_t i = 0; i < count; ++i) plan.fBytes += SizeOfText(cellOf(i));
-            return plan;
-        }
-        Ahead(count, window, cellOf, *names, [](size_t, uint32) {});
-        plan.fNamed = true;
-        plan.fBytes = 1 + 4 + 1 + (names->Count() <= 0x10000 ? 2 : 4) * uint64{count};
-        for (const Cell& text : names->Texts()) plan.fBytes += SizeOfText(text);
-        // The names of a column of many are not held beside the other columns' plans: its
-        // writing names its cells again.
-        if (names->Count() <= kHeldNames) plan.fNames = std::move(names);
-        return plan;
+        Places<CellOf> places{cellOf};
+        return PlannedAt(count, cellOf, places);
     }
     // Writes the cells `plan` was made of, as Write writes them; answers the bytes written.
     template <typename CellOf>
     static uint64 WritePlanned(TBStreamBlockWriter& writer, Plan& plan, size_t count, CellOf cellOf)
     {
-        if (!plan.fNames) return Write(writer, count, cellOf);
-        Names& names = *plan.fNames;
-        const uint64 bytes = WriteNamedHead(writer, names);
-        // Every text is among the names: each cell's number is found, not added.
-        if (names.Count() <= 0x10000) {
-            Ahead(count, 0, cellOf, names,
-                  [&](size_t, uint32 number) { writer.Int16(static_cast<int16>(static_cast<uint16>(number))); });
-            return bytes + 2 * uint64{count};
-        }
-        Ahead(count, 0, cellOf, names, [&](size_t, uint32 number) { writer.Int32(static_cast<int32>(number)); });
-        return bytes + 4 * uint64{count};
+        Places<CellOf> places{cellOf};
+        return WritePlannedAt(writer, plan, count, cellOf, places);
+    }
+    // The same for the cells of an arena's texts, cell p's text that of `refOf(p)`: a repeated
+    // text is told by its reference, without its text read (cells sharing a reference share the
+    // text). The bytes are those of the cells' texts given as Cells.
+    template <typename RefOf>
+    static Plan PlannedInArena(const TBTextArena& arena, size_t count, RefOf refOf)
+    {
+        const auto cellOf = [&arena, &refOf](size_t p) { return Cell(arena.Get(refOf(p))); };
+        return PlannedAt(count, cellOf, refOf);
+    }
+    template <typename RefOf>
+    static uint64 WritePlannedInArena(TBStreamBlockWriter& writer, Plan& plan, const TBTextArena& arena, size_t count,
+                                      RefOf refOf)
+    {
+        const auto cellOf = [&arena, &refOf](size_t p) { return Cell(arena.Get(refOf(p))); };
+        return WritePlannedAt(writer, plan, count, cellOf, refOf);
     }
     // Reads a column of `count` texts into `arena`, their references to `refs`. The arena
     // looks for no repeat of its own (the writer named them): the caller's fill ends with
@@ -146,14 +136,35 @@ private:
     public:
         Names();
         ~Names();
-        uint32 NumberOf(const Cell& cell);
-        // Asks for the memory NumberOf of `cell` reads first.
-        void Prefetch(const Cell& cell) const
+        uint32 NumberOf(const Cell& cell) { return NumberAt(PlaceOf(cell), [&cell] { return cell; }); }
+        // The number of the cell at `place` (where its text lies: cells of one place hold one
+        // text), `cellAt()` giving the cell where the place was not met yet.
+        template <typename CellAt>
+        uint32 NumberAt(uint64 place, CellAt cellAt)
         {
-            if (!fByPlace) return;
-            fByWhere.Prefetch(reinterpret_cast<uintptr_t>(cell.fIsStored ? static_cast<const void*>(cell.fStored.Bytes())
-                                                                          : static_cast<const void*>(cell.fUnits.data())) ^
-                              (uint64{cell.fIsStored ? cell.fStored.Length() : cell.fUnits.size()} << 48));
+            if (fByPlace && ++fLooked % kWindow == 0 && fPlaces > 2 * fTexts.size() + kWindow / 4) StopByPlace();
+            if (fByPlace) {
+                const uint32 number = fByWhere.Find(place, [](uint32) { return true; });
+                if (number != kNoNumber) return number;
+            }
+            const uint32 number = ByText(cellAt());
+            if (fByPlace) {
+                // The place's own look-up left its free slot as it was.
+                fByWhere.Put(place, number);
+                ++fPlaces;
+            }
+            return number;
+        }
+        // Asks for the memory NumberAt of `place` reads first.
+        void Prefetch(uint64 place) const
+        {
+            if (fByPlace) fByWhere.Prefetch(place);
+        }
+        static uint64 PlaceOf(const Cell& cell)
+        {
+            return reinterpret_cast<uintptr_t>(cell.fIsStored ? static_cast<const void*>(cell.fStored.Bytes())
+                                                              : static_cast<const void*>(cell.fUnits.data())) ^
+                   (uint64{cell.fIsStored ? cell.fStored.Length() : cell.fUnits.size()} << 48);
         }
         size_t Count() const { return fTexts.size(); }
         const std::vector<Cell>& Texts() const { return fTexts; }
@@ -168,21 +179,32 @@ private:
         public:
             Table();
             template <typename Same>
-            uint32 Find(uint64 key, Same same);
-            void Put(uint64 key, uint32 number);
-            void Prefetch(uint64 key) const
+            uint32 Find(uint64 key, Same same)
             {
-                __builtin_prefetch(fSlots.data() + static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> fShift));
+                const size_t mask = fSlots.size() - 1;
+                for (size_t i = SlotOf(key);; i = (i + 1) & mask) {
+                    const Slot& slot = fSlots[i];
+                    if (slot.fNumber == kNoNumber) {
+                        fFree = i;
+                        return kNoNumber;
+                    }
+                    if (slot.fKey == key && same(slot.fNumber)) return slot.fNumber;
+                }
             }
+            void Put(uint64 key, uint32 number);
+            void Prefetch(uint64 key) const { __builtin_prefetch(fSlots.data() + SlotOf(key)); }
 
         private:
-            size_t SlotOf(uint64 key) const;
+            size_t SlotOf(uint64 key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> fShift); }
             void Grow();
             std::vector<Slot> fSlots;
             uint32 fShift;
             size_t fCount = 0;
             size_t fFree = 0;
         };
+        // The number of a cell whose place was not met: its text's, a new one for a text not met.
+        uint32 ByText(const Cell& cell);
+        [[gnu::cold]] void StopByPlace();
         // Places are looked up while they are fewer than twice the texts: cells of texts of
         // their own (a column formatted again, each cell given its own copy) go by their text.
         bool fByPlace = true;
@@ -193,6 +215,7 @@ private:
         std::vector<Cell> fTexts;
         std::string fNarrow;  // room for an object's units taken a byte each
     };
+    static constexpr uint32 kNoNumber = ~uint32{0};
     // Names the cells from `from` to `count` in turn, giving each number to `take(i, number)`: a
     // few cells at a time, the look-up of each asked for before the first of them is named, so
     // that their waits for the memory of the look-ups overlap instead of coming one by one.
@@ -205,10 +228,131 @@ private:
             const size_t now = count - at < kAhead ? count - at : kAhead;
             for (size_t k = 0; k < now; ++k) {
                 cells[k] = cellOf(at + k);
-                names.Prefetch(cells[k]);
+                names.Prefetch(Names::PlaceOf(cells[k]));
             }
             for (size_t k = 0; k < now; ++k) take(at + k, names.NumberOf(cells[k]));
         }
+    }
+    // The same where `placeOf(i)` tells each cell's place without its text (an arena's
+    // reference): the places of the cells ahead are known at once, and a cell's text is read
+    // only where its place was not met.
+    template <typename CellOf, typename PlaceOf, typename Take>
+    static void AheadAt(size_t count, size_t from, CellOf& cellOf, PlaceOf& placeOf, Names& names, Take take)
+    {
+        constexpr size_t kAhead = 32;
+        uint64 places[kAhead];
+        for (size_t at = from; at < count; at += kAhead) {
+            const size_t now = count - at < kAhead ? count - at : kAhead;
+            for (size_t k = 0; k < now; ++k) {
+                places[k] = placeOf(at + k);
+                names.Prefetch(places[k]);
+            }
+            for (size_t k = 0; k < now; ++k)
+                take(at + k, names.NumberAt(places[k], [&cellOf, i = at + k] { return cellOf(i); }));
+        }
+    }
+    // The places of cells given as Cells alone: where their texts lie.
+    template <typename CellOf>
+    struct Places {
+        CellOf& fCellOf;
+        uint64 operator()(size_t i) const { return Names::PlaceOf(fCellOf(i)); }
+    };
+    template <typename CellOf, typename PlaceOf>
+    static Plan PlannedAt(size_t count, CellOf& cellOf, PlaceOf& placeOf)
+    {
+        Plan plan;
+        auto names = std::make_unique<Names>();
+        const size_t window = count < kWindow ? count : kWindow;
+        for (size_t i = 0; i < window; ++i) names->NumberAt(placeOf(i), [&cellOf, i] { return cellOf(i); });
+        if (names->Count() * 4 > window * 3) {
+            plan.fBytes = 1;
+            for (size_t i = 0; i < count; ++i) plan.fBytes += SizeOfText(cellOf(i));
+            return plan;
+        }
+        if constexpr (std::is_same_v<PlaceOf, Places<CellOf>>)
+            Ahead(count, window, cellOf, *names, [](size_t, uint32) {});
+        else
+            AheadAt(count, window, cellOf, placeOf, *names, [](size_t, uint32) {});
+        plan.fNamed = true;
+        plan.fBytes = 1 + 4 + 1 + (names->Count() <= 0x10000 ? 2 : 4) * uint64{count};
+        for (const Cell& text : names->Texts()) plan.fBytes += SizeOfText(text);
+        // The names of a column of many are not held beside the other columns' plans: its
+        // writing names its cells again.
+        if (names->Count() <= kHeldNames) plan.fNames = std::move(names);
+        return plan;
+    }
+    template <typename CellOf, typename PlaceOf>
+    static uint64 WritePlannedAt(TBStreamBlockWriter& writer, Plan& plan, size_t count, CellOf& cellOf,
+                                 PlaceOf& placeOf)
+    {
+        // The plan chose the texts in turn: the window is not named again.
+        if (!plan.fNamed) return WriteInTurn(writer, count, cellOf);
+        if (!plan.fNames) return Write(writer, count, cellOf);
+        Names& names = *plan.fNames;
+        const uint64 bytes = WriteNamedHead(writer, names);
+        // Every text is among the names: each cell's number is found, not added.
+        const auto each = [&](auto take) {
+            if constexpr (std::is_same_v<PlaceOf, Places<CellOf>>)
+                Ahead(count, 0, cellOf, names, take);
+            else
+                AheadAt(count, 0, cellOf, placeOf, names, take);
+        };
+        if (names.Count() <= 0x10000) {
+            each([&](size_t, uint32 number) { writer.Int16(static_cast<int16>(static_cast<uint16>(number))); });
+            return bytes + 2 * uint64{count};
+        }
+        each([&](size_t, uint32 number) { writer.Int32(static_cast<int32>(number)); });
+        return bytes + 4 * uint64{count};
+    }
+    // The form's byte and every cell's text in turn. A stored text's bytes are the form's where
+    // its prefix is the shortest (TBTextArena's own adds write no other): texts lying one after
+    // the other, as a column's new texts do, go to the writer in one piece.
+    template <typename CellOf>
+    static uint64 WriteInTurn(TBStreamBlockWriter& writer, size_t count, CellOf& cellOf)
+    {
+        writer.Byte(kInTurn);
+        uint64 bytes = 1;
+        const uint8* from = nullptr;
+        const uint8* to = nullptr;
+        for (size_t i = 0; i < count; ++i) {
+            const Cell cell = cellOf(i);
+            size_t size = 0;
+            const uint8* form = cell.fIsStored ? FormOf(cell.fStored, size) : nullptr;
+            if (form) {
+                if (form != to) {
+                    if (to != from) writer.Bytes(from, static_cast<size_t>(to - from));
+                    from = form;
+                }
+                to = form + size;
+                bytes += size;
+                continue;
+            }
+            if (to != from) writer.Bytes(from, static_cast<size_t>(to - from));
+            from = to = nullptr;
+            bytes += WriteText(writer, cell);
+        }
+        if (to != from) writer.Bytes(from, static_cast<size_t>(to - from));
+        return bytes;
+    }
+    // Where `text`'s bytes, prefix first, are what TBStreamBlockWriter::ArenaText writes for it,
+    // and their `size`; nil for a text whose stored prefix is longer, or whose two-byte units are
+    // in another order than the form's.
+    static const uint8* FormOf(const TBTextArena::Text& text, size_t& size)
+    {
+        if constexpr (std::endian::native != std::endian::little) return nullptr;
+        const uint32 length = text.Length();
+        const uint8* units = text.Bytes();
+        if (!text.IsWide() && length < 64) {
+            // The common case: a prefix of one byte.
+            if (units[-1] != static_cast<uint8>(length << 1)) return nullptr;
+            size = 1 + length;
+            return units - 1;
+        }
+        uint8 prefix[8];
+        const auto prefixBytes = static_cast<size_t>(TBTextArena::WriteArenaPrefix(prefix, length, text.IsWide()) - prefix);
+        if (std::memcmp(units - prefixBytes, prefix, prefixBytes) != 0) return nullptr;
+        size = prefixBytes + (text.IsWide() ? 2 : 1) * size_t{length};
+        return units - prefixBytes;
     }
     static uint64 SizeOfText(const Cell& cell)
     {
