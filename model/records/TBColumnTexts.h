@@ -15,6 +15,7 @@
 #include "TBStreamBlocks.h"
 #include "TBTextArena.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -26,6 +27,7 @@
 
 class TBColumnTexts {
     class Names;
+    class RefNumbers;
 
 public:
     // A cell's text as its record holds it: a stored text, or the units of a field object.
@@ -82,6 +84,7 @@ public:
         uint64 fBytes = 0;
         bool fNamed = false;
         std::unique_ptr<Names> fNames;  // none for a column of many names
+        std::unique_ptr<RefNumbers> fByRef;  // each cell's number by its reference, where made
     };
     // The plan of `count` cells, as Write would write them: a column's place in a file is known
     // before the columns ahead of it are written.
@@ -105,7 +108,7 @@ public:
     static Plan PlannedInArena(const TBTextArena& arena, size_t count, RefOf refOf)
     {
         const auto cellOf = [&arena, &refOf](size_t p) { return Cell(arena.Get(refOf(p))); };
-        return PlannedAt(count, cellOf, refOf);
+        return PlannedAt(count, cellOf, refOf, &arena);
     }
     template <typename RefOf>
     static uint64 WritePlannedInArena(TBStreamBlockWriter& writer, Plan& plan, const TBTextArena& arena, size_t count,
@@ -216,6 +219,39 @@ private:
         std::string fNarrow;  // room for an object's units taken a byte each
     };
     static constexpr uint32 kNoNumber = ~uint32{0};
+    // The numbers of an arena's texts by their references: a slot for every byte of the chunks
+    // the column's texts lie in, each cell's number found with one read instead of a look-up in
+    // a table of places (a column of repeats holds few texts in a small arena).
+    class RefNumbers {
+    public:
+        // The largest arena numbered so (its slots take four times its bytes).
+        static constexpr size_t kMostBytes = size_t{1} << 18;
+
+        uint32 Find(TBTextArena::Ref ref) const
+        {
+            const size_t chunk = ref >> TBTextArena::kRefOffsetBits;
+            const size_t at = ref & ((TBTextArena::Ref{1} << TBTextArena::kRefOffsetBits) - 1);
+            return chunk < fChunks.size() && at < fChunks[chunk].size() ? fChunks[chunk][at] : kNoNumber;
+        }
+        void Prefetch(TBTextArena::Ref ref) const
+        {
+            const size_t chunk = ref >> TBTextArena::kRefOffsetBits;
+            if (chunk < fChunks.size())
+                __builtin_prefetch(fChunks[chunk].data() + (ref & ((TBTextArena::Ref{1} << TBTextArena::kRefOffsetBits) - 1)));
+        }
+        void Put(TBTextArena::Ref ref, uint32 number)
+        {
+            const size_t chunk = ref >> TBTextArena::kRefOffsetBits;
+            const size_t at = ref & ((TBTextArena::Ref{1} << TBTextArena::kRefOffsetBits) - 1);
+            if (chunk >= fChunks.size()) fChunks.resize(chunk + 1);
+            std::vector<uint32>& slots = fChunks[chunk];
+            if (at >= slots.size()) slots.resize(std::max(at + 1, 2 * slots.size()), kNoNumber);
+            slots[at] = number;
+        }
+
+    private:
+        std::vector<std::vector<uint32>> fChunks;
+    };
     // Names the cells from `from` to `count` in turn, giving each number to `take(i, number)`: a
     // few cells at a time, the look-up of each asked for before the first of them is named, so
     // that their waits for the memory of the look-ups overlap instead of coming one by one.
@@ -258,7 +294,7 @@ private:
         uint64 operator()(size_t i) const { return Names::PlaceOf(fCellOf(i)); }
     };
     template <typename CellOf, typename PlaceOf>
-    static Plan PlannedAt(size_t count, CellOf& cellOf, PlaceOf& placeOf)
+    static Plan PlannedAt(size_t count, CellOf& cellOf, PlaceOf& placeOf, const TBTextArena* arena = nullptr)
     {
         Plan plan;
         auto names = std::make_unique<Names>();
@@ -269,16 +305,35 @@ private:
             for (size_t i = 0; i < count; ++i) plan.fBytes += SizeOfText(cellOf(i));
             return plan;
         }
-        if constexpr (std::is_same_v<PlaceOf, Places<CellOf>>)
+        if constexpr (std::is_same_v<PlaceOf, Places<CellOf>>) {
             Ahead(count, window, cellOf, *names, [](size_t, uint32) {});
-        else
+        } else if (arena && arena->CapacityBytes() <= RefNumbers::kMostBytes) {
+            // A reference met before is numbered already; only a new one is named.
+            plan.fByRef = std::make_unique<RefNumbers>();
+            RefNumbers& byRef = *plan.fByRef;
+            constexpr size_t kAhead = 32;
+            TBTextArena::Ref refs[kAhead];
+            for (size_t at = 0; at < count; at += kAhead) {
+                const size_t now = count - at < kAhead ? count - at : kAhead;
+                for (size_t k = 0; k < now; ++k) {
+                    refs[k] = placeOf(at + k);
+                    byRef.Prefetch(refs[k]);
+                }
+                for (size_t k = 0; k < now; ++k) {
+                    if (byRef.Find(refs[k]) != kNoNumber) continue;
+                    byRef.Put(refs[k], names->NumberAt(refs[k], [&cellOf, i = at + k] { return cellOf(i); }));
+                }
+            }
+        } else {
             AheadAt(count, window, cellOf, placeOf, *names, [](size_t, uint32) {});
+        }
         plan.fNamed = true;
         plan.fBytes = 1 + 4 + 1 + (names->Count() <= 0x10000 ? 2 : 4) * uint64{count};
         for (const Cell& text : names->Texts()) plan.fBytes += SizeOfText(text);
         // The names of a column of many are not held beside the other columns' plans: its
         // writing names its cells again.
         if (names->Count() <= kHeldNames) plan.fNames = std::move(names);
+        if (!plan.fNames) plan.fByRef.reset();
         return plan;
     }
     template <typename CellOf, typename PlaceOf>
@@ -292,10 +347,28 @@ private:
         const uint64 bytes = WriteNamedHead(writer, names);
         // Every text is among the names: each cell's number is found, not added.
         const auto each = [&](auto take) {
-            if constexpr (std::is_same_v<PlaceOf, Places<CellOf>>)
+            if constexpr (std::is_same_v<PlaceOf, Places<CellOf>>) {
                 Ahead(count, 0, cellOf, names, take);
-            else
+            } else if (const RefNumbers* byRef = plan.fByRef.get()) {
+                // The slots of the cells ahead asked for first, so that their waits overlap.
+                constexpr size_t kAhead = 32;
+                TBTextArena::Ref refs[kAhead];
+                for (size_t at = 0; at < count; at += kAhead) {
+                    const size_t now = count - at < kAhead ? count - at : kAhead;
+                    for (size_t k = 0; k < now; ++k) {
+                        refs[k] = placeOf(at + k);
+                        byRef->Prefetch(refs[k]);
+                    }
+                    for (size_t k = 0; k < now; ++k) {
+                        const uint32 number = byRef->Find(refs[k]);
+                        take(at + k, number != kNoNumber
+                                         ? number
+                                         : names.NumberAt(refs[k], [&cellOf, i = at + k] { return cellOf(i); }));
+                    }
+                }
+            } else {
                 AheadAt(count, 0, cellOf, placeOf, names, take);
+            }
         };
         if (names.Count() <= 0x10000) {
             each([&](size_t, uint32 number) { writer.Int16(static_cast<int16>(static_cast<uint16>(number))); });
