@@ -359,6 +359,34 @@ void WriteSnapshotHeaders(TBStreamBlockWriter& writer, ITBRecord* const* first, 
     each([&](const TBRecord& record) { writer.Int32(record.TBRecord::GetIndex()); });
 }
 
+// The bytes WriteSnapshotHeaders writes for a record.
+constexpr size_t kSnapshotHeaderBytes = 4 + 2 + 4 + 4;
+
+// The same bytes at `at` of the file `placing` writes, each kind at its own place from one pass
+// over the records: a pass of each kind read every record four times. False where a write failed.
+bool WriteSnapshotHeadersPlaced(TBPlacedFileWriter& placing, int64 at, ITBRecord* const* first, size_t count,
+                                bool16 swapping)
+{
+    const auto counted = static_cast<int64>(count);
+    TBPlacedBlockWriter statuses(placing, at, swapping);
+    TBPlacedBlockWriter states(placing, at + 4 * counted, swapping);
+    TBPlacedBlockWriter stamps(placing, at + 6 * counted, swapping);
+    TBPlacedBlockWriter indices(placing, at + 10 * counted, swapping);
+    for (size_t p = 0; p < count; ++p) {
+        if (count - p > kSnapshotRecordsAhead) TBPrefetch(first[p + kSnapshotRecordsAhead]);
+        const auto& record = *static_cast<const TBRecord*>(first[p]);
+        statuses.Writer().Int32(record.TBRecord::GetSynchroniseStatus());
+        states.Writer().Int16(record.TBRecord::GetProductStateFlags());
+        stamps.Writer().Int32(static_cast<int32>(record.TBRecord::GetTimeStamp()));
+        indices.Writer().Int32(record.TBRecord::GetIndex());
+    }
+    // Each finished in turn: all four are tried, whichever failed.
+    bool written = statuses.Finish(4 * counted);
+    written = states.Finish(2 * counted) && written;
+    written = stamps.Finish(4 * counted) && written;
+    return indices.Finish(4 * counted) && written;
+}
+
 // The rows of records whose fields are all cells of one store: most often (a first load's, a
 // whole write's) the store's rows in their order, told by the first one without an array.
 class SnapshotColumnRows {
@@ -406,13 +434,15 @@ constexpr size_t kPlacedSnapshotRows = size_t{1} << 14;
 constexpr size_t kSnapshotDigestTaskRows = size_t{1} << 16;
 constexpr size_t kSnapshotDigestBlock = 2048;
 
-// The columns of records whose fields are all cells of `store`, each at its place in the file
-// behind `stream` (told by a pass that sizes every column first, on the same threads), written
-// on the threads beside this one; the digests taken a run of rows a task, on the same threads.
+// The headers of the records from `first` on and their columns, whose fields are all cells of
+// `store`, each at its place in the file behind `stream` (told by a pass that sizes every column
+// first, on the same threads), written on the threads beside this one; the digests taken a run
+// of rows a task, on the same threads.
 // The bytes are those the writing in turn writes. False, nothing written, where the stream is
 // no file's or no thread is to be had: the caller writes them in turn.
 bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, const TBValueStore& store,
-                                const SnapshotColumnRows& rows, int32 fields, std::vector<uint64>* digests)
+                                ITBRecord* const* first, const SnapshotColumnRows& rows, int32 fields,
+                                std::vector<uint64>* digests)
 {
     auto* file = dynamic_cast<FileStream*>(stream);
     const size_t count = rows.Count();
@@ -434,7 +464,8 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
         const auto column = static_cast<int32>(c);
         texts[c] = TBColumnTexts::PlannedInArena(store.Texts(column), count, refOf(column));
     });
-    std::vector<int64> places(texts.size() + 1, start);
+    // The records' headers first (WriteSnapshotHeaders' bytes), then the columns.
+    std::vector<int64> places(texts.size() + 1, start + static_cast<int64>(kSnapshotHeaderBytes * count));
     for (size_t c = 0; c < texts.size(); ++c)
         places[c + 1] = places[c] + static_cast<int64>(count + texts[c].Bytes() + 8);
     // The digests are taken on in `digests`, a word each, by the tasks after the columns'.
@@ -445,8 +476,14 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
     for (size_t c = 0; c < order.size(); ++c) order[c] = c;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return texts[a].Bytes() > texts[b].Bytes(); });
-    workers.Run(texts.size() + digestTasks, [&](size_t next) {
+    // The headers' task after the digests'.
+    const size_t headersTask = texts.size() + digestTasks;
+    workers.Run(headersTask + 1, [&](size_t next) {
         const size_t task = next < order.size() ? order[next] : next;
+        if (task == headersTask) {
+            if (!WriteSnapshotHeadersPlaced(placing, start, first, count, stream->GetSwapping())) failed = true;
+            return;
+        }
         if (task >= texts.size()) {
             const size_t from = (task - texts.size()) * kSnapshotDigestTaskRows;
             const size_t to = std::min(count, from + kSnapshotDigestTaskRows);
@@ -489,7 +526,6 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     writer.Int32(fields);
     // A span rather than a ranges::subrange, which clang 14 cannot take with this library.
     const auto records = [&] { return std::span<ITBRecord* const>(first, last); };
-    WriteSnapshotHeaders(writer, first, last);
     // Rows of one store without objects are read from its columns alone.
     const bool cells = first != last && TBRecord::FormattedEntries::Fits(first, last);
     const TBValueStore* store = cells ? static_cast<const TBRecord*>(*first)->GetStore() : nullptr;
@@ -501,7 +537,10 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
         SnapshotDigestBegin(begun, fields, store);
         taken->assign(rows.Count(), begun.State());
     }
-    const bool placed = store && WriteSnapshotColumnsPlaced(writer, stream, *store, rows, fields, digests ? taken.get() : nullptr);
+    // Placed, the headers are written beside the columns.
+    const bool placed = store && WriteSnapshotColumnsPlaced(writer, stream, *store, first, rows, fields,
+                                                            digests ? taken.get() : nullptr);
+    if (!placed) WriteSnapshotHeaders(writer, first, last);
     for (int32 c = 0; c < fields && !placed; ++c) {
         uint64 bytes = 0;
         if (store) {
