@@ -174,6 +174,9 @@ private:
 class TBStreamBlockWriter {
 public:
     explicit TBStreamBlockWriter(IPMStream* stream);
+    // A writer whose transfers stay on the writing thread (`ahead` false): for a stream that
+    // hands its bytes to a thread of its own already (TBPlacedBlockWriter).
+    TBStreamBlockWriter(IPMStream* stream, bool ahead);
     ~TBStreamBlockWriter();
     TBStreamBlockWriter(const TBStreamBlockWriter&) = delete;
     TBStreamBlockWriter& operator=(const TBStreamBlockWriter&) = delete;
@@ -284,6 +287,7 @@ private:
     bool fSwapped;
     size_t fUsed = 0;
     size_t fPassed = 0;
+    bool fMayGoAhead = true;
     std::unique_ptr<Ahead> fAhead;
     uint8 fBuffers[2][kSize];
     uint8* fBuffer = fBuffers[0];
