@@ -115,7 +115,7 @@ public:
                                       RefOf refOf)
     {
         const auto cellOf = [&arena, &refOf](size_t p) { return Cell(arena.Get(refOf(p))); };
-        return WritePlannedAt(writer, plan, count, cellOf, refOf);
+        return WritePlannedAt(writer, plan, count, cellOf, refOf, &arena);
     }
     // Reads a column of `count` texts into `arena`, their references to `refs`. The arena
     // looks for no repeat of its own (the writer named them): the caller's fill ends with
@@ -302,7 +302,11 @@ private:
         for (size_t i = 0; i < window; ++i) names->NumberAt(placeOf(i), [&cellOf, i] { return cellOf(i); });
         if (names->Count() * 4 > window * 3) {
             plan.fBytes = 1;
-            for (size_t i = 0; i < count; ++i) plan.fBytes += SizeOfText(cellOf(i));
+            for (size_t i = 0; i < count; ++i) {
+                if constexpr (!std::is_same_v<PlaceOf, Places<CellOf>>)
+                    if (arena && count - i > kTextsAhead) arena->Prefetch(placeOf(i + kTextsAhead));
+                plan.fBytes += SizeOfText(cellOf(i));
+            }
             return plan;
         }
         if constexpr (std::is_same_v<PlaceOf, Places<CellOf>>) {
@@ -338,10 +342,18 @@ private:
     }
     template <typename CellOf, typename PlaceOf>
     static uint64 WritePlannedAt(TBStreamBlockWriter& writer, Plan& plan, size_t count, CellOf& cellOf,
-                                 PlaceOf& placeOf)
+                                 PlaceOf& placeOf, const TBTextArena* arena = nullptr)
     {
         // The plan chose the texts in turn: the window is not named again.
-        if (!plan.fNamed) return WriteInTurn(writer, count, cellOf);
+        if (!plan.fNamed) {
+            if constexpr (!std::is_same_v<PlaceOf, Places<CellOf>>) {
+                if (arena) {
+                    const auto ahead = [&](size_t i) { arena->Prefetch(placeOf(i)); };
+                    return WriteInTurn(writer, count, cellOf, ahead);
+                }
+            }
+            return WriteInTurn(writer, count, cellOf);
+        }
         if (!plan.fNames) return Write(writer, count, cellOf);
         Names& names = *plan.fNames;
         const uint64 bytes = WriteNamedHead(writer, names);
@@ -380,14 +392,19 @@ private:
     // The form's byte and every cell's text in turn. A stored text's bytes are the form's where
     // its prefix is the shortest (TBTextArena's own adds write no other): texts lying one after
     // the other, as a column's new texts do, go to the writer in one piece.
-    template <typename CellOf>
-    static uint64 WriteInTurn(TBStreamBlockWriter& writer, size_t count, CellOf& cellOf)
+    // `ahead(i)`, where given, asks for the memory of cell i's text, `kTextsAhead` cells before
+    // it is read: a column's texts lie apart from its references, each read after its own.
+    static constexpr size_t kTextsAhead = 64;
+    template <typename CellOf, typename TextAhead = std::nullptr_t>
+    static uint64 WriteInTurn(TBStreamBlockWriter& writer, size_t count, CellOf& cellOf, TextAhead ahead = nullptr)
     {
         writer.Byte(kInTurn);
         uint64 bytes = 1;
         const uint8* from = nullptr;
         const uint8* to = nullptr;
         for (size_t i = 0; i < count; ++i) {
+            if constexpr (!std::is_same_v<TextAhead, std::nullptr_t>)
+                if (count - i > kTextsAhead) ahead(i + kTextsAhead);
             const Cell cell = cellOf(i);
             size_t size = 0;
             const uint8* form = cell.fIsStored ? FormOf(cell.fStored, size) : nullptr;
@@ -421,11 +438,15 @@ private:
             size = 1 + length;
             return units - 1;
         }
-        uint8 prefix[8];
-        const auto prefixBytes = static_cast<size_t>(TBTextArena::WriteArenaPrefix(prefix, length, text.IsWide()) - prefix);
-        if (std::memcmp(units - prefixBytes, prefix, prefixBytes) != 0) return nullptr;
+        // The shortest prefix, seven bits a byte, the high bit on every byte but the last
+        // (TBTextArena::WriteArenaPrefix), compared from its last byte back.
+        uint64 prefix = uint64{length} << 1 | (text.IsWide() ? 1 : 0);
+        const auto prefixBytes = (static_cast<size_t>(std::bit_width(prefix | 1)) + 6) / 7;
+        const uint8* at = units - prefixBytes;
+        for (size_t k = 0; k < prefixBytes; ++k, prefix >>= 7)
+            if (at[k] != static_cast<uint8>((prefix & 0x7F) | (k + 1 < prefixBytes ? 0x80 : 0))) return nullptr;
         size = prefixBytes + (text.IsWide() ? 2 : 1) * size_t{length};
-        return units - prefixBytes;
+        return at;
     }
     static uint64 SizeOfText(const Cell& cell)
     {

@@ -221,7 +221,11 @@ public:
     {
         const size_t length = text.Length();
         if (!text.IsWide() && length < 64) return 1 + length;
-        return ArenaFormSize(length, text.IsWide());
+        // The prefix's seven bits a byte (TBTextArena::WriteArenaPrefix), without a call: long
+        // texts (descriptions) are sized by the million.
+        const uint64 prefix = uint64{length} << 1 | (text.IsWide() ? 1 : 0);
+        const auto bits = static_cast<size_t>(std::bit_width(prefix | 1));
+        return (bits + 6) / 7 + (text.IsWide() ? 2 : 1) * length;
     }
     static size_t ArenaTextSize(std::u16string_view units);
     // `count` bytes as they are, through the buffer in pieces.
