@@ -600,21 +600,38 @@ bool SnapshotStoreHoldsNoLongText(const TBValueStore& store)
     return true;
 }
 
-// Whether SnapshotStoreHoldsNoLongText, asked once for the records of one store in a row.
+// Whether SnapshotStoreHoldsNoLongText, asked once for the records of one store in a row, and
+// whether no cell of the store holds a table (a data field), from its columns' flags a word at a
+// time rather than each record's cells' one by one.
 class SnapshotLongTexts {
 public:
     bool NoneIn(const TBValueStore& store)
     {
-        if (&store != fStore) {
-            fStore = &store;
-            fNone = SnapshotStoreHoldsNoLongText(store);
-        }
+        Take(store);
         return fNone;
+    }
+    bool NoDataFieldIn(const TBValueStore& store)
+    {
+        Take(store);
+        if (fNoDataField < 0) {
+            fNoDataField = 1;
+            for (int32 c = 0; c < store.CountColumns() && fNoDataField; ++c)
+                if (store.AnyCellFlagged(c, ITBField::kDataField)) fNoDataField = 0;
+        }
+        return fNoDataField == 1;
     }
 
 private:
+    void Take(const TBValueStore& store)
+    {
+        if (&store == fStore) return;
+        fStore = &store;
+        fNone = SnapshotStoreHoldsNoLongText(store);
+        fNoDataField = -1;
+    }
     const TBValueStore* fStore = nullptr;
     bool fNone = false;
+    int fNoDataField = -1;  // not asked yet
 };
 
 // Whether `record` needs the larger version: a data field, or a content over 65,535 characters.
@@ -625,6 +642,7 @@ bool SnapshotRecordNeedsLargerVersion(const ITBRecord* record, SnapshotLongTexts
     if (plain && plain->HoldsOnlyCells() && longTexts.NoneIn(*plain->GetStore())) {
         // Only the flags tell: reading every text's length was half the cost of writing them.
         const TBValueStore& store = *plain->GetStore();
+        if (longTexts.NoDataFieldIn(store)) return false;
         for (int32 i = 0; i < store.CountColumns(); ++i)
             if (store.GetFlags(plain->GetRow(), i) & ITBField::kDataField) return true;
         return false;
