@@ -476,16 +476,17 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
     for (size_t c = 0; c < order.size(); ++c) order[c] = c;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return texts[a].Bytes() > texts[b].Bytes(); });
-    // The headers' task after the digests'.
-    const size_t headersTask = texts.size() + digestTasks;
-    workers.Run(headersTask + 1, [&](size_t next) {
+    // The headers' task after the columns', before the digests' runs: taken last, its one pass
+    // over the records ended after the others.
+    const size_t headersTask = texts.size();
+    workers.Run(texts.size() + 1 + digestTasks, [&](size_t next) {
         const size_t task = next < order.size() ? order[next] : next;
         if (task == headersTask) {
             if (!WriteSnapshotHeadersPlaced(placing, start, first, count, stream->GetSwapping())) failed = true;
             return;
         }
-        if (task >= texts.size()) {
-            const size_t from = (task - texts.size()) * kSnapshotDigestTaskRows;
+        if (task > headersTask) {
+            const size_t from = (task - headersTask - 1) * kSnapshotDigestTaskRows;
             const size_t to = std::min(count, from + kSnapshotDigestTaskRows);
             for (size_t begin = from; begin < to; begin += kSnapshotDigestBlock) {
                 const size_t end = std::min(to, begin + kSnapshotDigestBlock);
