@@ -432,6 +432,8 @@ private:
         if constexpr (std::endian::native != std::endian::little) return nullptr;
         const uint32 length = text.Length();
         const uint8* units = text.Bytes();
+        // A text of no arena (an empty one made as such) has no prefix before it.
+        if (!units) return nullptr;
         if (!text.IsWide() && length < 64) {
             // The common case: a prefix of one byte.
             if (units[-1] != static_cast<uint8>(length << 1)) return nullptr;

@@ -231,6 +231,21 @@ TEST(TBColumnTextsTest, TextsInTurnAreEachTextAsTheWriterGivesIt)
         EXPECT_TRUE(written.GetBytes() == each.GetBytes());
         EXPECT_TRUE(planned.GetBytes() == each.GetBytes());
     }
+    // Empty texts of no arena between stored ones, as a cache gives a cell shown as nothing.
+    TBTextArena arena;
+    std::vector<TBTextArena::Text> texts;
+    for (const std::u16string& text : Distinct(5000))
+        texts.push_back(texts.size() % 9 == 4 ? TBTextArena::Text() : arena.Get(arena.Add(text)));
+    MemoryStream each;
+    MemoryStream written;
+    {
+        TBStreamBlockWriter one(&each);
+        one.Byte(0);
+        for (const TBTextArena::Text& text : texts) one.ArenaText(text);
+        TBStreamBlockWriter writer(&written);
+        TBColumnTexts::Write(writer, texts.size(), [&](size_t i) { return TBColumnTexts::Cell(texts[i]); });
+    }
+    EXPECT_TRUE(written.GetBytes() == each.GetBytes());
 }
 
 TEST(TBColumnTextsTest, ADamagedColumnIsRefused)
