@@ -360,6 +360,34 @@ void WriteSnapshotHeaders(TBStreamBlockWriter& writer, ITBRecord* const* first, 
     each([&](const TBRecord& record) { writer.Int32(record.TBRecord::GetIndex()); });
 }
 
+// The bytes WriteSnapshotHeaders writes for a record.
+constexpr size_t kSnapshotHeaderBytes = 4 + 2 + 4 + 4;
+
+// The same bytes at `at` of the file `placing` writes, each kind at its own place from one pass
+// over the records: a pass of each kind read every record four times. False where a write failed.
+bool WriteSnapshotHeadersPlaced(TBPlacedFileWriter& placing, int64 at, ITBRecord* const* first, size_t count,
+                                bool16 swapping)
+{
+    const auto counted = static_cast<int64>(count);
+    TBPlacedBlockWriter statuses(placing, at, swapping);
+    TBPlacedBlockWriter states(placing, at + 4 * counted, swapping);
+    TBPlacedBlockWriter stamps(placing, at + 6 * counted, swapping);
+    TBPlacedBlockWriter indices(placing, at + 10 * counted, swapping);
+    for (size_t p = 0; p < count; ++p) {
+        if (count - p > kSnapshotRecordsAhead) TBPrefetch(first[p + kSnapshotRecordsAhead]);
+        const auto& record = *static_cast<const TBRecord*>(first[p]);
+        statuses.Writer().Int32(record.TBRecord::GetSynchroniseStatus());
+        states.Writer().Int16(record.TBRecord::GetProductStateFlags());
+        stamps.Writer().Int32(static_cast<int32>(record.TBRecord::GetTimeStamp()));
+        indices.Writer().Int32(record.TBRecord::GetIndex());
+    }
+    // Each finished in turn: all four are tried, whichever failed.
+    bool written = statuses.Finish(4 * counted);
+    written = states.Finish(2 * counted) && written;
+    written = stamps.Finish(4 * counted) && written;
+    return indices.Finish(4 * counted) && written;
+}
+
 // The rows of records whose fields are all cells of one store: most often (a first load's, a
 // whole write's) the store's rows in their order, told by the first one without an array.
 class SnapshotColumnRows {
@@ -387,19 +415,35 @@ private:
     std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;
 };
 
+// The flag byte of every cell of column `c`, a block at a time: taken into a block of its own
+// first, the flags are read without the writer's buffer in between.
+void WriteSnapshotColumnFlags(TBStreamBlockWriter& writer, const TBValueStore& store, const SnapshotColumnRows& rows,
+                              int32 c)
+{
+    constexpr size_t kBlock = 4096;
+    uint8 block[kBlock];
+    for (size_t from = 0; from < rows.Count(); from += kBlock) {
+        const size_t now = std::min(kBlock, rows.Count() - from);
+        for (size_t k = 0; k < now; ++k) block[k] = store.GetFlags(rows.RowOf(from + k), c);
+        writer.Bytes(block, now);
+    }
+}
+
 // Fewer rows than this are written on one thread: the threads would cost more.
 constexpr size_t kPlacedSnapshotRows = size_t{1} << 14;
 // Rows whose digests a task takes, a block at a time through every column.
 constexpr size_t kSnapshotDigestTaskRows = size_t{1} << 16;
 constexpr size_t kSnapshotDigestBlock = 2048;
 
-// The columns of records whose fields are all cells of `store`, each at its place in the file
-// behind `stream` (told by a pass that sizes every column first, on the same threads), written
-// on the threads beside this one; the digests taken a run of rows a task, on the same threads.
+// The headers of the records from `first` on and their columns, whose fields are all cells of
+// `store`, each at its place in the file behind `stream` (told by a pass that sizes every column
+// first, on the same threads), written on the threads beside this one; the digests taken a run
+// of rows a task, on the same threads.
 // The bytes are those the writing in turn writes. False, nothing written, where the stream is
 // no file's or no thread is to be had: the caller writes them in turn.
 bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, const TBValueStore& store,
-                                const SnapshotColumnRows& rows, int32 fields, std::vector<uint64>* digests)
+                                ITBRecord* const* first, const SnapshotColumnRows& rows, int32 fields,
+                                std::vector<uint64>* digests)
 {
     auto* file = dynamic_cast<FileStream*>(stream);
     const size_t count = rows.Count();
@@ -411,13 +455,18 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
     const int64 start = file->GetPosition();
     TBPlacedFileWriter placing(*file);
     TBColumnWorkers workers(beside);
-    const auto cellOf = [&](int32 c) {
-        return [&store, &rows, c](size_t p) { return TBColumnTexts::Cell(store.GetContent(rows.RowOf(p), c)); };
+    // A cell's text is told by its reference: a repeated one is named without being read.
+    const auto refOf = [&](int32 c) {
+        return [&store, &rows, c](size_t p) { return store.GetContentRef(rows.RowOf(p), c); };
     };
     // Each column's texts' plan; a column takes its flags, its texts and their count.
     std::vector<TBColumnTexts::Plan> texts(static_cast<size_t>(fields));
-    workers.Run(texts.size(), [&](size_t c) { texts[c] = TBColumnTexts::Planned(count, cellOf(static_cast<int32>(c))); });
-    std::vector<int64> places(texts.size() + 1, start);
+    workers.Run(texts.size(), [&](size_t c) {
+        const auto column = static_cast<int32>(c);
+        texts[c] = TBColumnTexts::PlannedInArena(store.Texts(column), count, refOf(column));
+    });
+    // The records' headers first (WriteSnapshotHeaders' bytes), then the columns.
+    std::vector<int64> places(texts.size() + 1, start + static_cast<int64>(kSnapshotHeaderBytes * count));
     for (size_t c = 0; c < texts.size(); ++c)
         places[c + 1] = places[c] + static_cast<int64>(count + texts[c].Bytes() + 8);
     // The digests are taken on in `digests`, a word each, by the tasks after the columns'.
@@ -428,10 +477,17 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
     for (size_t c = 0; c < order.size(); ++c) order[c] = c;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return texts[a].Bytes() > texts[b].Bytes(); });
-    workers.Run(texts.size() + digestTasks, [&](size_t next) {
+    // The headers' task after the columns', before the digests' runs: taken last, its one pass
+    // over the records ended after the others.
+    const size_t headersTask = texts.size();
+    workers.Run(texts.size() + 1 + digestTasks, [&](size_t next) {
         const size_t task = next < order.size() ? order[next] : next;
-        if (task >= texts.size()) {
-            const size_t from = (task - texts.size()) * kSnapshotDigestTaskRows;
+        if (task == headersTask) {
+            if (!WriteSnapshotHeadersPlaced(placing, start, first, count, stream->GetSwapping())) failed = true;
+            return;
+        }
+        if (task > headersTask) {
+            const size_t from = (task - headersTask - 1) * kSnapshotDigestTaskRows;
             const size_t to = std::min(count, from + kSnapshotDigestTaskRows);
             for (size_t begin = from; begin < to; begin += kSnapshotDigestBlock) {
                 const size_t end = std::min(to, begin + kSnapshotDigestBlock);
@@ -448,8 +504,8 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
         const auto c = static_cast<int32>(task);
         TBPlacedBlockWriter column(placing, places[task], stream->GetSwapping());
         TBStreamBlockWriter& placed = column.Writer();
-        for (size_t p = 0; p < count; ++p) placed.Byte(store.GetFlags(rows.RowOf(p), c));
-        const uint64 bytes = TBColumnTexts::WritePlanned(placed, texts[task], count, cellOf(c));
+        WriteSnapshotColumnFlags(placed, store, rows, c);
+        const uint64 bytes = TBColumnTexts::WritePlannedInArena(placed, texts[task], store.Texts(c), count, refOf(c));
         placed.Int64(static_cast<int64>(bytes));
         if (!column.Finish(places[task + 1] - places[task]) || bytes != texts[task].Bytes()) failed = true;
         texts[task] = {};
@@ -472,7 +528,6 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     writer.Int32(fields);
     // A span rather than a ranges::subrange, which clang 14 cannot take with this library.
     const auto records = [&] { return std::span<ITBRecord* const>(first, last); };
-    WriteSnapshotHeaders(writer, first, last);
     // Rows of one store without objects are read from its columns alone.
     const bool cells = first != last && TBRecord::FormattedEntries::Fits(first, last);
     const TBValueStore* store = cells ? static_cast<const TBRecord*>(*first)->GetStore() : nullptr;
@@ -484,7 +539,10 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
         SnapshotDigestBegin(begun, fields, store);
         taken->assign(rows.Count(), begun.State());
     }
-    const bool placed = store && WriteSnapshotColumnsPlaced(writer, stream, *store, rows, fields, digests ? taken.get() : nullptr);
+    // Placed, the headers are written beside the columns.
+    const bool placed = store && WriteSnapshotColumnsPlaced(writer, stream, *store, first, rows, fields,
+                                                            digests ? taken.get() : nullptr);
+    if (!placed) WriteSnapshotHeaders(writer, first, last);
     for (int32 c = 0; c < fields && !placed; ++c) {
         uint64 bytes = 0;
         if (store) {
@@ -544,21 +602,38 @@ bool SnapshotStoreHoldsNoLongText(const TBValueStore& store)
     return true;
 }
 
-// Whether SnapshotStoreHoldsNoLongText, asked once for the records of one store in a row.
+// Whether SnapshotStoreHoldsNoLongText, asked once for the records of one store in a row, and
+// whether no cell of the store holds a table (a data field), from its columns' flags a word at a
+// time rather than each record's cells' one by one.
 class SnapshotLongTexts {
 public:
     bool NoneIn(const TBValueStore& store)
     {
-        if (&store != fStore) {
-            fStore = &store;
-            fNone = SnapshotStoreHoldsNoLongText(store);
-        }
+        Take(store);
         return fNone;
+    }
+    bool NoDataFieldIn(const TBValueStore& store)
+    {
+        Take(store);
+        if (fNoDataField < 0) {
+            fNoDataField = 1;
+            for (int32 c = 0; c < store.CountColumns() && fNoDataField; ++c)
+                if (store.AnyCellFlagged(c, ITBField::kDataField)) fNoDataField = 0;
+        }
+        return fNoDataField == 1;
     }
 
 private:
+    void Take(const TBValueStore& store)
+    {
+        if (&store == fStore) return;
+        fStore = &store;
+        fNone = SnapshotStoreHoldsNoLongText(store);
+        fNoDataField = -1;
+    }
     const TBValueStore* fStore = nullptr;
     bool fNone = false;
+    int fNoDataField = -1;  // not asked yet
 };
 
 // Whether `record` needs the larger version: a data field, or a content over 65,535 characters.
@@ -569,6 +644,7 @@ bool SnapshotRecordNeedsLargerVersion(const ITBRecord* record, SnapshotLongTexts
     if (plain && plain->HoldsOnlyCells() && longTexts.NoneIn(*plain->GetStore())) {
         // Only the flags tell: reading every text's length was half the cost of writing them.
         const TBValueStore& store = *plain->GetStore();
+        if (longTexts.NoDataFieldIn(store)) return false;
         for (int32 i = 0; i < store.CountColumns(); ++i)
             if (store.GetFlags(plain->GetRow(), i) & ITBField::kDataField) return true;
         return false;

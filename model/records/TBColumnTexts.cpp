@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr uint32 kNoNumber = ~uint32{0};
-
 bool SameText(const TBColumnTexts::Cell& a, const TBColumnTexts::Cell& b)
 {
     if (a.fIsStored) return b.fIsStored ? a.fStored.Equals(b.fStored) : a.fStored.Equals(b.fUnits);
@@ -34,40 +32,12 @@ uint64 HashOf(const TBColumnTexts::Cell& cell, std::string& narrow)
     return hash.Value();
 }
 
-// Where a cell's text lies: a stored text never moves, nor does an object's content while the
-// column is written, so cells of one place hold one text.
-uint64 PlaceOf(const TBColumnTexts::Cell& cell)
-{
-    return reinterpret_cast<uintptr_t>(cell.fIsStored ? static_cast<const void*>(cell.fStored.Bytes())
-                                                      : static_cast<const void*>(cell.fUnits.data())) ^
-           (uint64{cell.fIsStored ? cell.fStored.Length() : cell.fUnits.size()} << 48);
-}
-
 }  // namespace
 
 TBColumnTexts::Names::Names() = default;
 TBColumnTexts::Names::~Names() = default;
 
 TBColumnTexts::Names::Table::Table() : fSlots(64), fShift(64 - 6) {}
-
-size_t TBColumnTexts::Names::Table::SlotOf(uint64 key) const
-{
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> fShift);
-}
-
-template <typename Same>
-uint32 TBColumnTexts::Names::Table::Find(uint64 key, Same same)
-{
-    const size_t mask = fSlots.size() - 1;
-    for (size_t i = SlotOf(key);; i = (i + 1) & mask) {
-        const Slot& slot = fSlots[i];
-        if (slot.fNumber == kNoNumber) {
-            fFree = i;
-            return kNoNumber;
-        }
-        if (slot.fKey == key && same(slot.fNumber)) return slot.fNumber;
-    }
-}
 
 void TBColumnTexts::Names::Table::Put(uint64 key, uint32 number)
 {
@@ -89,29 +59,24 @@ void TBColumnTexts::Names::Table::Grow()
     }
 }
 
-// A cell is looked up by where its text lies, and only a place not met yet by its text: most
-// cells of a column of repeats share their store's text.
-uint32 TBColumnTexts::Names::NumberOf(const Cell& cell)
+// A cell is looked up by where its text lies (NumberAt), and only a place not met yet by its
+// text: most cells of a column of repeats share their store's text.
+uint32 TBColumnTexts::Names::ByText(const Cell& cell)
 {
-    if (fByPlace && ++fLooked % kWindow == 0 && fPlaces > 2 * fTexts.size() + kWindow / 4) {
-        fByPlace = false;
-        fByWhere = Table();
-    }
-    const uint64 place = fByPlace ? PlaceOf(cell) : 0;
-    uint32 number = fByPlace ? fByWhere.Find(place, [](uint32) { return true; }) : kNoNumber;
-    if (number != kNoNumber) return number;
     const uint64 hash = HashOf(cell, fNarrow);
-    number = fByText.Find(hash, [&](uint32 held) { return SameText(fTexts[held], cell); });
+    uint32 number = fByText.Find(hash, [&](uint32 held) { return SameText(fTexts[held], cell); });
     if (number == kNoNumber) {
         number = static_cast<uint32>(fTexts.size());
         fTexts.push_back(cell);
         fByText.Put(hash, number);
     }
-    if (!fByPlace) return number;
-    // The place's own look-up left its free slot as it was.
-    fByWhere.Put(place, number);
-    ++fPlaces;
     return number;
+}
+
+void TBColumnTexts::Names::StopByPlace()
+{
+    fByPlace = false;
+    fByWhere = Table();
 }
 
 uint64 TBColumnTexts::WriteNamedHead(TBStreamBlockWriter& writer, const Names& names)

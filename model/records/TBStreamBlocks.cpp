@@ -450,6 +450,11 @@ TBStreamBlockWriter::TBStreamBlockWriter(IPMStream* stream) : fStream(stream), f
 {
 }
 
+TBStreamBlockWriter::TBStreamBlockWriter(IPMStream* stream, bool ahead) : TBStreamBlockWriter(stream)
+{
+    fMayGoAhead = ahead;
+}
+
 TBStreamBlockWriter::~TBStreamBlockWriter()
 {
     try {
@@ -464,7 +469,7 @@ TBStreamBlockWriter::~TBStreamBlockWriter()
 void TBStreamBlockWriter::Pass()
 {
     if (fUsed == 0) return;
-    if (!fAhead && ++fPassed > kPassedAlone) {
+    if (!fAhead && fMayGoAhead && ++fPassed > kPassedAlone) {
         try {
             fAhead = std::make_unique<Ahead>(fStream);
         } catch (const std::system_error&) {
@@ -733,7 +738,8 @@ private:
 };
 
 TBPlacedBlockWriter::TBPlacedBlockWriter(TBPlacedFileWriter& file, int64 at, bool16 swapping)
-    : fPlaced(new Placed(file, at, swapping)), fWriter(std::make_unique<TBStreamBlockWriter>(fPlaced))
+    // The file's writing thread takes each buffer: one of the writer's own would only hand it on.
+    : fPlaced(new Placed(file, at, swapping)), fWriter(std::make_unique<TBStreamBlockWriter>(fPlaced, false))
 {
 }
 

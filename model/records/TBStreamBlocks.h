@@ -174,6 +174,9 @@ private:
 class TBStreamBlockWriter {
 public:
     explicit TBStreamBlockWriter(IPMStream* stream);
+    // A writer whose transfers stay on the writing thread (`ahead` false): for a stream that
+    // hands its bytes to a thread of its own already (TBPlacedBlockWriter).
+    TBStreamBlockWriter(IPMStream* stream, bool ahead);
     ~TBStreamBlockWriter();
     TBStreamBlockWriter(const TBStreamBlockWriter&) = delete;
     TBStreamBlockWriter& operator=(const TBStreamBlockWriter&) = delete;
@@ -218,7 +221,11 @@ public:
     {
         const size_t length = text.Length();
         if (!text.IsWide() && length < 64) return 1 + length;
-        return ArenaFormSize(length, text.IsWide());
+        // The prefix's seven bits a byte (TBTextArena::WriteArenaPrefix), without a call: long
+        // texts (descriptions) are sized by the million.
+        const uint64 prefix = uint64{length} << 1 | (text.IsWide() ? 1 : 0);
+        const auto bits = static_cast<size_t>(std::bit_width(prefix | 1));
+        return (bits + 6) / 7 + (text.IsWide() ? 2 : 1) * length;
     }
     static size_t ArenaTextSize(std::u16string_view units);
     // `count` bytes as they are, through the buffer in pieces.
@@ -284,6 +291,7 @@ private:
     bool fSwapped;
     size_t fUsed = 0;
     size_t fPassed = 0;
+    bool fMayGoAhead = true;
     std::unique_ptr<Ahead> fAhead;
     uint8 fBuffers[2][kSize];
     uint8* fBuffer = fBuffers[0];

@@ -564,4 +564,23 @@ TEST_F(TBProjectStoredFilesTest, SnapshotColumnsWrittenOnThreadsAsOnOne)
     TestProviderScript().fAsCells = false;
 }
 
+// A data field's mark on one cell of a store's records asks for the snapshot's version that
+// keeps data fields, whatever the other records hold; a store without one asks for none.
+TEST_F(TBProjectStoredFilesTest, ADataFieldCellAsksForTheLargerSnapshot)
+{
+    UsePlainFilesWithoutTypedField();
+    Open();
+    TestProviderScript().fTable = ProductRows(3000, false);
+    TestProviderScript().fAsCells = true;
+    PMString error;
+    ASSERT_EQ(fProject->Load(error), 0);
+    TestProviderScript().fAsCells = false;
+    EXPECT_FALSE(fProject->NeedSnapshot_V3());
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    auto* last = dynamic_cast<TBRecord*>(records->GetAt(records->Length() - 1));
+    ASSERT_TRUE(last && last->HoldsOnlyCells());
+    last->SetFlagsOf(1, static_cast<ITBField::Flags>(last->FlagsOf(1) | ITBField::kDataField));
+    EXPECT_TRUE(fProject->NeedSnapshot_V3());
+}
+
 }  // namespace

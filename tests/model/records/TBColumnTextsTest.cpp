@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -64,6 +66,19 @@ std::vector<uint8> Written(const Column& column)
         writer.Int32(0x5A5A5A5A);
     }
     EXPECT_TRUE(planned.GetBytes() == out.GetBytes());
+    if (!column.fObjects) {
+        // Told by their references, the arena's cells are written the same.
+        const auto refOf = [&](size_t i) { return refs[i]; };
+        TBColumnTexts::Plan byRef = TBColumnTexts::PlannedInArena(arena, refs.size(), refOf);
+        EXPECT_EQ(byRef.Bytes(), bytes);
+        MemoryStream inArena;
+        {
+            TBStreamBlockWriter writer(&inArena);
+            EXPECT_EQ(TBColumnTexts::WritePlannedInArena(writer, byRef, arena, refs.size(), refOf), bytes);
+            writer.Int32(0x5A5A5A5A);
+        }
+        EXPECT_TRUE(inArena.GetBytes() == out.GetBytes());
+    }
     return out.GetBytes();
 }
 
@@ -127,6 +142,110 @@ TEST(TBColumnTextsTest, AColumnReadsBackAsItsTextsEachDistinctOneStoredOnceWhere
     // The form depends on the texts, not on which cells share a reference or what holds them.
     EXPECT_EQ(Written(columns[0]), Written(columns[1]));
     EXPECT_EQ(Written(columns[0]), Written(columns[2]));
+}
+
+// A column of texts in turn is each cell's text as the writer gives one, whatever lies where in
+// its arena: texts one after the other, out of order, repeated, long, wide, empty, or stored
+// with a longer prefix than the writer gives (as a file may hold them).
+TEST(TBColumnTextsTest, TextsInTurnAreEachTextAsTheWriterGivesIt)
+{
+    // The form of narrow `units` with a prefix of `longer` bytes more than it needs.
+    const auto form = [](const std::string& units, size_t longer) {
+        std::vector<uint8> bytes;
+        uint64 prefix = units.size() << 1;
+        size_t prefixBytes = longer + 1;
+        for (uint64 v = prefix; v >= 0x80; v >>= 7) ++prefixBytes;
+        for (size_t k = 0; k + 1 < prefixBytes; ++k, prefix >>= 7) bytes.push_back(static_cast<uint8>(prefix | 0x80));
+        bytes.push_back(static_cast<uint8>(prefix));
+        bytes.insert(bytes.end(), units.begin(), units.end());
+        return bytes;
+    };
+    struct Case {
+        const char* fName;
+        std::function<std::vector<TBTextArena::Ref>(TBTextArena&)> fFill;
+    };
+    const std::vector<Case> cases{
+        {"one after the other, repeats and empty texts between",
+         [](TBTextArena& arena) {
+             std::vector<TBTextArena::Ref> refs;
+             for (const std::u16string& text : Distinct(6000)) {
+                 refs.push_back(refs.size() % 11 == 5 ? TBTextArena::kEmpty : arena.Add(text));
+                 if (refs.size() % 13 == 0) refs.push_back(refs[refs.size() / 2]);
+             }
+             return refs;
+         }},
+        {"long and wide",
+         [](TBTextArena& arena) {
+             std::vector<TBTextArena::Ref> refs;
+             for (const std::u16string& text : Distinct(5000)) {
+                 const size_t n = refs.size();
+                 refs.push_back(arena.Add(n % 3 == 0   ? text + std::u16string(70 + n % 200, u'l')
+                                          : n % 3 == 1 ? text + u"\u4e2d\xd83d\xde00"
+                                                       : text));
+             }
+             return refs;
+         }},
+        {"out of order",
+         [](TBTextArena& arena) {
+             std::vector<TBTextArena::Ref> refs;
+             for (const std::u16string& text : Distinct(5000)) refs.push_back(arena.Add(text));
+             std::reverse(refs.begin(), refs.end());
+             std::swap(refs[10], refs[20]);
+             return refs;
+         }},
+        {"longer prefixes than the writer's",
+         [&form](TBTextArena& arena) {
+             arena.SkipRepeats();
+             std::vector<TBTextArena::Ref> refs;
+             for (size_t n = 0; n < 5000; ++n) {
+                 const std::string units = "p" + std::to_string(n) + std::string(n % 90, 'q');
+                 const std::vector<uint8> bytes = form(units, n % 4 == 0 ? 2 : n % 4 == 1 ? 1 : 0);
+                 refs.push_back(arena.AddArenaForm(bytes.data(), static_cast<uint32>(bytes.size())));
+             }
+             return refs;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        TBTextArena arena;
+        const std::vector<TBTextArena::Ref> refs = c.fFill(arena);
+        // The bytes a text at a time.
+        MemoryStream each;
+        {
+            TBStreamBlockWriter writer(&each);
+            writer.Byte(0);
+            for (const TBTextArena::Ref ref : refs) writer.ArenaText(arena.Get(ref));
+        }
+        const auto cellOf = [&](size_t i) { return TBColumnTexts::Cell(arena.Get(refs[i])); };
+        const auto refOf = [&](size_t i) { return refs[i]; };
+        MemoryStream written;
+        MemoryStream planned;
+        {
+            TBStreamBlockWriter writer(&written);
+            EXPECT_EQ(TBColumnTexts::Write(writer, refs.size(), cellOf), each.GetBytes().size());
+            TBStreamBlockWriter placed(&planned);
+            TBColumnTexts::Plan plan = TBColumnTexts::PlannedInArena(arena, refs.size(), refOf);
+            EXPECT_EQ(plan.Bytes(), each.GetBytes().size());
+            EXPECT_EQ(TBColumnTexts::WritePlannedInArena(placed, plan, arena, refs.size(), refOf), plan.Bytes());
+        }
+        EXPECT_TRUE(written.GetBytes() == each.GetBytes());
+        EXPECT_TRUE(planned.GetBytes() == each.GetBytes());
+    }
+    // Empty texts of no arena between stored ones, as a cache gives a cell shown as nothing.
+    TBTextArena arena;
+    std::vector<TBTextArena::Text> texts;
+    for (const std::u16string& text : Distinct(5000))
+        texts.push_back(texts.size() % 9 == 4 ? TBTextArena::Text() : arena.Get(arena.Add(text)));
+    MemoryStream each;
+    MemoryStream written;
+    {
+        TBStreamBlockWriter one(&each);
+        one.Byte(0);
+        for (const TBTextArena::Text& text : texts) one.ArenaText(text);
+        TBStreamBlockWriter writer(&written);
+        TBColumnTexts::Write(writer, texts.size(), [&](size_t i) { return TBColumnTexts::Cell(texts[i]); });
+    }
+    EXPECT_TRUE(written.GetBytes() == each.GetBytes());
 }
 
 TEST(TBColumnTextsTest, ADamagedColumnIsRefused)
