@@ -170,6 +170,13 @@ protected:
     TBRecord* fK2 = nullptr;
 };
 
+// Both sides as the interface, as callers compare them: two references of the class itself would
+// leave C++20 a choice between the call and its reverse (each converting a different side).
+bool SameReference(const ITBProjectProductField& x, const ITBProjectProductField& y)
+{
+    return x == y;
+}
+
 TEST_F(TBReferencesTest, ReferencesHoldOneCountEachAndCompareByIdentityAndKey)
 {
     ITBField* name = fK1->GetFieldByName("Name");
@@ -180,9 +187,9 @@ TEST_F(TBReferencesTest, ReferencesHoldOneCountEachAndCompareByIdentityAndKey)
         TBProjectProductField copy(a);
         EXPECT_EQ(fK1->GetRefCount(), recordCount + 2);
         EXPECT_EQ(name->GetRefCount(), fieldCount + 2);
-        EXPECT_TRUE(copy == a);
-        EXPECT_FALSE(TBProjectProductField(fProject.get(), fK1, name, "a") == a) << "keys compare with case";
-        EXPECT_FALSE(TBProjectProductField(fProject.get(), fK2, name, "A") == a);
+        EXPECT_TRUE(SameReference(copy, a));
+        EXPECT_FALSE(SameReference(TBProjectProductField(fProject.get(), fK1, name, "a"), a)) << "keys compare with case";
+        EXPECT_FALSE(SameReference(TBProjectProductField(fProject.get(), fK2, name, "A"), a));
 
         copy.SetProduct(fK1);  // the same object: no second count
         EXPECT_EQ(fK1->GetRefCount(), recordCount + 2);
@@ -190,7 +197,7 @@ TEST_F(TBReferencesTest, ReferencesHoldOneCountEachAndCompareByIdentityAndKey)
         EXPECT_EQ(fK1->GetRefCount(), recordCount + 1);
 
         copy = a;
-        EXPECT_TRUE(copy == a);
+        EXPECT_TRUE(SameReference(copy, a));
         copy.Reset();
         EXPECT_EQ(copy.GetProduct(), nullptr);
         EXPECT_EQ(copy.GetTabularKey(), PMString("A")) << "the key outlives a reset";
