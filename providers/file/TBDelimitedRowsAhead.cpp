@@ -12,6 +12,13 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
+
+#include <sched.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace TBDelimitedText {
 
@@ -187,6 +194,7 @@ struct Stopped {};
 
 class Pipe {
 public:
+    explicit Pipe(size_t spares = 1) : fSpares(spares) {}
     // The next batch, or nil once the reading is over and every batch was taken.
     std::unique_ptr<Batch> Take()
     {
@@ -214,7 +222,7 @@ public:
     void GiveBack(std::unique_ptr<Batch> batch)
     {
         std::lock_guard<std::mutex> lock(fMutex);
-        if (fSpare.size() < kSpareBatches) fSpare.push_back(std::move(batch));
+        if (fSpare.size() < fSpares) fSpare.push_back(std::move(batch));
     }
     // An empty batch, one given back where there is one.
     std::unique_ptr<Batch> Fresh(bool byColumns, RowSink::RowHash rowHash)
@@ -256,7 +264,7 @@ private:
     std::mutex fMutex;
     std::condition_variable fChanged;
     std::deque<std::unique_ptr<Batch>> fBatches;
-    static constexpr size_t kSpareBatches = 1;
+    size_t fSpares;
     std::vector<std::unique_ptr<Batch>> fSpare;
     bool fOver = false;
     bool fStopped = false;
@@ -326,19 +334,414 @@ void Replay(const Batch& batch, const RowSink& sink, bool& passing, std::vector<
     }
 }
 
+// Whether the bytes hold an odd number of quotes: the masks of sixteen bytes at a time are
+// folded together, their bits counted once.
+bool OddQuotes(const char* data, size_t size)
+{
+    unsigned folded = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        folded ^= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
+    }
+#endif
+    for (; i < size; ++i)
+        if (data[i] == '"') folded ^= 1u;
+    return (__builtin_popcount(folded) & 1) != 0;
+}
+
+// A block of the text's bytes, its room kept when it is read again.
+struct Block {
+    std::unique_ptr<char[]> fData;
+    size_t fRoom = 0;
+    size_t fSize = 0;
+    std::string_view Bytes() const { return std::string_view(fData.get(), fSize); }
+};
+
+// A block to split, and what its splitting found.
+struct Job {
+    Block fBlock;
+    uint64_t fOffset = 0;   // where the block begins in the text (its byte order mark not counted)
+    bool fLast = false;     // the text ends with it
+    bool fKnown = false;    // fBegin is known to be a row's start (the first block's first row)
+    bool fOdd = false;      // the text before the block holds an odd number of quotes
+    char fPrevious = 0;     // the byte before the block
+    const Block* fNext = nullptr;  // the block after, for the row the end of this one cuts
+    bool fRefused = false;  // the text is read on one thread from this block on
+    // Made by the splitting: the rows of text[fOffset + fBegin, fOffset + fEnd), which hold
+    // fLines line breaks, in fBatch.
+    bool fSplit = false;
+    size_t fBegin = 0;
+    size_t fEnd = 0;
+    int64_t fLines = 0;
+    std::unique_ptr<Batch> fBatch;
+    bool fDone = false;
+
+    // Ready for the next block, the room of its bytes kept.
+    void Reset()
+    {
+        fBlock.fSize = 0;
+        fOffset = 0;
+        fLast = fKnown = fOdd = fRefused = fSplit = fDone = false;
+        fPrevious = 0;
+        fNext = nullptr;
+        fBegin = fEnd = 0;
+        fLines = 0;
+        fBatch.reset();
+    }
+};
+
+// Where the first row that starts in the job's block starts, as the quotes before it tell: after
+// the first line break outside quotes (with a CR's LF) and the blank lines after it. SIZE_MAX
+// where no row starts in the block.
+size_t FirstRowStart(const Job& job)
+{
+    const char* data = job.fBlock.fData.get();
+    const size_t size = job.fBlock.fSize;
+    size_t at = SIZE_MAX;
+    if (!job.fOdd && (job.fPrevious == '\n' || job.fPrevious == '\r')) {
+        at = 0;
+    } else {
+        bool quoted = job.fOdd;
+        for (size_t i = 0; i < size; ++i) {
+            const char c = data[i];
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (!quoted && (c == '\n' || c == '\r')) {
+                at = i + 1;
+                break;
+            }
+        }
+    }
+    // Line breaks following (a CR's LF, blank lines) belong to the row before.
+    while (at < size && (data[at] == '\n' || data[at] == '\r')) ++at;
+    return at < size ? at : SIZE_MAX;
+}
+
+// The rows of the job's block, into a batch of its own; `scratch` takes the row cut by the
+// block's end with as much of the next block as it needs.
+void SplitBlock(Job& job, const RowsStart& start, Pipe& pipe, RowSink::RowHash rowHash, std::string& scratch)
+{
+    if (job.fRefused) return;
+    const size_t begin = job.fKnown ? job.fBegin : FirstRowStart(job);
+    if (begin == SIZE_MAX) return;
+    job.fBatch = pipe.Fresh(true, rowHash);
+    Batch& batch = *job.fBatch;
+    RowSink recording;
+    recording.fCellsOfRow = [&batch](const std::vector<std::string_view>& cells, std::string_view row, char delimiter) {
+        batch.AddCells(cells, row, delimiter);
+    };
+    const std::string_view own = job.fBlock.Bytes();
+    size_t at = 0;
+    int64_t lines = 0;
+    PartRead read = ReadRowsOfPart(own, begin, own.size(), job.fLast, start, recording, at, lines);
+    if (read == PartRead::kCut && job.fNext) {
+        // Read on from the cut row's start, over as much of the next block as it takes: most
+        // rows end within its first bytes.
+        const std::string_view next = job.fNext->Bytes();
+        size_t taken = 0;
+        while (read == PartRead::kCut && taken < next.size()) {
+            taken = std::min(next.size(), std::max<size_t>(taken * 8, 1024));
+            if (at < own.size()) {
+                scratch.assign(own.substr(at));
+                scratch.append(next.substr(0, taken));
+            } else {
+                scratch.assign(next.substr(at - own.size(), taken - (at - own.size())));
+            }
+            size_t end = 0;
+            int64_t more = 0;
+            read = ReadRowsOfPart(scratch, 0, at < own.size() ? own.size() - at : 0, false, start, recording, end, more);
+            if (read == PartRead::kFailed) break;
+            at += end;
+            lines += more;
+        }
+    }
+    if (read != PartRead::kStopped && read != PartRead::kEnded) return;
+    job.fSplit = true;
+    job.fBegin = begin;
+    job.fEnd = at;
+    job.fLines = lines;
+}
+
+// Threads that split the jobs given them, in the order given.
+class Splitters {
+public:
+    Splitters(size_t threads, const RowsStart& start, Pipe& pipe, RowSink::RowHash rowHash)
+        : fStart(start), fPipe(pipe), fRowHash(rowHash)
+    {
+        try {
+            for (size_t t = 0; t < threads; ++t) fThreads.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            // As many as could be had; none, and the text is read on one thread.
+        }
+    }
+    ~Splitters()
+    {
+        {
+            // The jobs not begun are nobody's now.
+            std::lock_guard<std::mutex> lock(fMutex);
+            fOver = true;
+            fJobs.clear();
+        }
+        fChanged.notify_all();
+        for (std::thread& thread : fThreads) thread.join();
+    }
+    size_t Count() const { return fThreads.size(); }
+    void Give(Job* job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            fJobs.push_back(job);
+        }
+        fChanged.notify_one();
+    }
+    void Wait(Job* job)
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        fDone.wait(lock, [job] { return job->fDone; });
+    }
+    // The jobs not begun are left unsplit; those begun finish.
+    void Refuse()
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        for (Job* job : fJobs) job->fRefused = true;
+    }
+
+private:
+    void Work()
+    {
+        std::string scratch;
+        while (true) {
+            Job* job = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(fMutex);
+                fChanged.wait(lock, [this] { return !fJobs.empty() || fOver; });
+                if (fJobs.empty()) return;
+                job = fJobs.front();
+                fJobs.pop_front();
+            }
+            try {
+                SplitBlock(*job, fStart, fPipe, fRowHash, scratch);
+            } catch (...) {
+                // Read on one thread from there, where the same failure is met again.
+                job->fSplit = false;
+            }
+            {
+                std::lock_guard<std::mutex> lock(fMutex);
+                job->fDone = true;
+            }
+            fDone.notify_all();
+        }
+    }
+
+    const RowsStart fStart;
+    Pipe& fPipe;
+    RowSink::RowHash fRowHash;
+    std::mutex fMutex;
+    std::condition_variable fChanged;
+    std::condition_variable fDone;
+    std::deque<Job*> fJobs;
+    bool fOver = false;
+    std::vector<std::thread> fThreads;
+};
+
+// Bytes given first from pieces held, then from the source.
+class Chain {
+public:
+    Chain(const ByteSource& source, bool sourceEnded) : fSource(source), fSourceEnded(sourceEnded) {}
+    void Add(std::string_view piece)
+    {
+        if (!piece.empty()) fPieces.push_back(piece);
+    }
+    ByteSource Source()
+    {
+        ByteSource chained;
+        chained.fRead = [this](char* into, size_t room) { return Read(into, room); };
+        return chained;
+    }
+
+private:
+    size_t Read(char* into, size_t room)
+    {
+        while (fPiece < fPieces.size()) {
+            const std::string_view piece = fPieces[fPiece].substr(fAt);
+            if (piece.empty()) {
+                ++fPiece;
+                fAt = 0;
+                continue;
+            }
+            const size_t count = std::min(room, piece.size());
+            std::memcpy(into, piece.data(), count);
+            fAt += count;
+            return count;
+        }
+        if (fSourceEnded) return 0;
+        const size_t read = fSource.fRead(into, room);
+        fSourceEnded = read == 0;
+        return read;
+    }
+
+    const ByteSource& fSource;
+    bool fSourceEnded;
+    std::vector<std::string_view> fPieces;
+    size_t fPiece = 0;
+    size_t fAt = 0;
+};
+
+// Up to `room` bytes of the source into `block` (fewer at the end); `ended` once it gave none.
+void ReadBlock(const ByteSource& source, Block& block, size_t room, bool& ended)
+{
+    if (block.fRoom < room) {
+        block.fData.reset(new char[room]);
+        block.fRoom = room;
+    }
+    block.fSize = 0;
+    while (!ended && block.fSize < room) {
+        const size_t read = source.fRead(block.fData.get() + block.fSize, room - block.fSize);
+        if (read == 0)
+            ended = true;
+        else
+            block.fSize += read;
+    }
+}
+
+// The splitting threads wanted for a text of `size` bytes: 0 where it is read on one thread.
+size_t SplittersFor(const Splitting& splitting, uint64_t size)
+{
+    if (size == ByteSource::kUnknownSize || size < splitting.fLeastBytes || size > static_cast<uint64_t>(INT32_MAX))
+        return 0;
+    size_t threads = splitting.fThreads;
+    if (threads == 0) {
+        size_t cores = std::thread::hardware_concurrency();
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = static_cast<size_t>(CPU_COUNT(&allowed));
+        threads = std::min(cores > 1 ? cores - 1 : 0, kMostSplitters);
+    }
+    return threads > 1 ? threads : 0;
+}
+
+// The text read in blocks split on several threads, on the reading thread: the batches of the
+// blocks go to `pipe` in order, after `batch` with the header's call; where a block did not
+// begin where the one before ended, `recording` takes the rest, read on this thread, into
+// `batch`. The answer and `failure` are those of ReadRows.
+bool ReadSplit(const ByteSource& source, char delimiter, const RowSink& recording, Error& failure, size_t partBytes,
+               const Splitting& splitting, size_t threads, Pipe& pipe, std::unique_ptr<Batch>& batch,
+               RowSink::RowHash rowHash)
+{
+    const size_t blockBytes = std::max<size_t>(splitting.fBlockBytes, 16);
+    bool ended = false;
+    auto first = std::make_unique<Job>();
+    ReadBlock(source, first->fBlock, blockBytes, ended);
+    std::string_view bytes = first->fBlock.Bytes();
+    const bool utf16 = bytes.size() >= 2 && ((static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) ||
+                                             (static_cast<uint8_t>(bytes[0]) == 0xFE && static_cast<uint8_t>(bytes[1]) == 0xFF));
+    const size_t mark = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    std::vector<std::string> header;
+    RowsStart start;
+    if (utf16 || ended || !HeaderOfPart(bytes.substr(mark), delimiter, header, start)) {
+        // Read as on one thread, from the first byte.
+        Chain chain(source, ended);
+        chain.Add(bytes);
+        return ReadRows(chain.Source(), delimiter, recording, failure, partBytes);
+    }
+    if (mark) {
+        std::memmove(first->fBlock.fData.get(), first->fBlock.fData.get() + mark, bytes.size() - mark);
+        first->fBlock.fSize -= mark;
+    }
+    const uint64_t textSize = source.fSize - mark;
+    first->fKnown = true;
+    first->fBegin = start.fBytesBefore;
+    recording.fHeader(header);
+    pipe.Give(std::move(batch));
+    batch = pipe.Fresh(true, rowHash);
+
+    // Made before the threads, so that they are joined before the jobs go.
+    std::deque<std::unique_ptr<Job>> window;
+    std::vector<std::unique_ptr<Job>> spare;
+    std::unique_ptr<Job> filling = std::move(first);
+    RowsStart splitStart = start;
+    splitStart.fLinesBefore = 0;
+    Splitters splitters(threads, splitStart, pipe, rowHash);
+    const size_t ahead = std::max<size_t>(2 * splitters.Count(), 2);
+    // Where the next row starts, with the line breaks before it.
+    uint64_t at = start.fBytesBefore;
+    int64_t lines = start.fLinesBefore;
+    const auto readOnOneThread = [&] {
+        // The jobs still split read the blocks, which go into the chain as they are.
+        splitters.Refuse();
+        for (const std::unique_ptr<Job>& job : window) splitters.Wait(job.get());
+        Chain chain(source, ended);
+        const auto add = [&](const Job& job) {
+            const uint64_t end = job.fOffset + job.fBlock.fSize;
+            if (end > at) chain.Add(job.fBlock.Bytes().substr(static_cast<size_t>(at > job.fOffset ? at - job.fOffset : 0)));
+        };
+        for (const std::unique_ptr<Job>& job : window) add(*job);
+        if (filling) add(*filling);
+        RowsStart rest = start;
+        rest.fLinesBefore = lines;
+        rest.fBytesBefore = at;
+        rest.fTextSize = textSize;
+        return ReadRowsFrom(chain.Source(), rest, recording, failure, partBytes);
+    };
+    if (splitters.Count() < 2) return readOnOneThread();
+    while (true) {
+        while (filling && window.size() < ahead) {
+            std::unique_ptr<Job> following;
+            if (!spare.empty()) {
+                following = std::move(spare.back());
+                spare.pop_back();
+            } else {
+                following = std::make_unique<Job>();
+            }
+            ReadBlock(source, following->fBlock, blockBytes, ended);
+            const Block& block = filling->fBlock;
+            if (following->fBlock.fSize == 0) {
+                filling->fLast = true;
+                spare.push_back(std::move(following));
+            } else {
+                following->fOffset = filling->fOffset + block.fSize;
+                following->fOdd = filling->fOdd != OddQuotes(block.fData.get(), block.fSize);
+                following->fPrevious = block.fSize ? block.fData[block.fSize - 1] : filling->fPrevious;
+                filling->fNext = &following->fBlock;
+                // A text grown past what a text can be is read on one thread, which says so.
+                if (following->fOffset + following->fBlock.fSize > textSize) following->fRefused = true;
+            }
+            splitters.Give(filling.get());
+            window.push_back(std::move(filling));
+            filling = std::move(following);
+        }
+        if (window.empty()) return true;
+        Job& job = *window.front();
+        splitters.Wait(&job);
+        if (!job.fSplit || job.fOffset + job.fBegin != at) return readOnOneThread();
+        at = job.fOffset + job.fEnd;
+        lines += job.fLines;
+        pipe.Give(std::move(job.fBatch));
+        std::unique_ptr<Job> done = std::move(window.front());
+        window.pop_front();
+        done->Reset();
+        spare.push_back(std::move(done));
+    }
+}
+
 }  // namespace
 
 bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink, Error& error, size_t partBytes,
-                   size_t batchBytes)
+                   size_t batchBytes, const Splitting& splitting)
 {
     if (sink.fRow || !(sink.fCells || sink.fCellsOfRow)) return ReadRows(source, delimiter, sink, error, partBytes);
 
-    Pipe pipe;
+    // A sink that takes runs takes their cells a column at a time.
+    const bool byColumns = sink.fRowRun && sink.fCellsOfRow;
+    const size_t splitters = byColumns && !sink.fSettleRow ? SplittersFor(splitting, source.fSize) : 0;
+    // Each block split holds a batch, and those given back are kept for the blocks to come.
+    Pipe pipe(splitters ? 2 * splitters + kBatchesAhead + 2 : 1);
     bool read = false;
     Error failure;
     std::exception_ptr thrown;
-    // A sink that takes runs takes their cells a column at a time.
-    const bool byColumns = sink.fRowRun && sink.fCellsOfRow;
     auto batch = pipe.Fresh(byColumns, sink.fRowHash);
     const auto handOn = [&] {
         pipe.Give(std::move(batch));
@@ -364,7 +767,9 @@ bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink
     try {
         reading = std::thread([&] {
             try {
-                read = ReadRows(source, delimiter, recording, failure, partBytes);
+                read = splitters ? ReadSplit(source, delimiter, recording, failure, partBytes, splitting, splitters, pipe,
+                                             batch, sink.fRowHash)
+                                 : ReadRows(source, delimiter, recording, failure, partBytes);
                 pipe.Give(std::move(batch));
             } catch (const Stopped&) {
             } catch (...) {

@@ -19,7 +19,24 @@ namespace TBDelimitedText {
 // Up to kBatchesAhead batches of about `batchBytes` of rows are held between the threads.
 constexpr size_t kBatchBytes = size_t{1} << 18;
 constexpr size_t kBatchesAhead = 4;
+
+// A large text of known size read for a sink of runs (fRowRun, no fSettleRow) is split on
+// several threads: it is read in blocks, and each block's rows, from the first row that starts
+// in it to the one cut by its end, are split on a thread of its own from where the quotes before
+// the block say a row starts. Each block's rows go to the sink in the text's order once the
+// block before ended where this one began; where it did not (a quote in the middle of a field,
+// a row longer than a block, a fault), the rest is read on one thread from there, so that the
+// calls, the answer and the error are those of one thread.
+struct Splitting {
+    // Threads splitting blocks: 0 takes one a core beyond the caller's, up to kMostSplitters;
+    // with one core only, or 1, the text is read on one thread.
+    size_t fThreads = 0;
+    size_t fBlockBytes = size_t{1} << 17;
+    // A text smaller than this is read on one thread.
+    uint64_t fLeastBytes = uint64_t{1} << 20;
+};
+constexpr size_t kMostSplitters = 4;
 bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink, Error& error,
-                   size_t partBytes = kPartBytes, size_t batchBytes = kBatchBytes);
+                   size_t partBytes = kPartBytes, size_t batchBytes = kBatchBytes, const Splitting& splitting = {});
 
 }  // namespace TBDelimitedText
