@@ -78,6 +78,12 @@ struct Batch {
     std::string fBytes;
     // Where in fBytes, how long; for a batch by columns, where in the cell's column's bytes.
     std::vector<std::pair<size_t, size_t>> fCells;
+    // By columns, in place of fCells: each cell's text where it lies in its column's bytes, and,
+    // once Finish made them, the same a column at a time (the k-th cells of the rows together).
+    std::vector<std::string_view> fViews;
+    std::vector<std::string_view> fColumnViews;
+    size_t fWidth = 0;  // every row's cells, where they are all as many
+    bool fFinished = false;
     std::vector<std::string> fHeader;
     // By columns, each row's k-th cell is copied into fColumnBytes[k], so that a column's
     // texts lie together for whoever takes them a column at a time.
@@ -94,6 +100,10 @@ struct Batch {
         fCalls.clear();
         fBytes.clear();
         fCells.clear();
+        fViews.clear();
+        fColumnViews.clear();
+        fWidth = 0;
+        fFinished = false;
         fHeader.clear();
         for (ColumnBytes& column : fColumnBytes) column.Clear();
         fHeld = 0;
@@ -124,7 +134,7 @@ struct Batch {
             call.fRow = AddBytes(row);
             call.fRowLength = row.size();
         }
-        call.fFirstCell = fCells.size();
+        call.fFirstCell = fByColumns ? fViews.size() : fCells.size();
         call.fCells = cells.size();
         const auto rowBegin = reinterpret_cast<uintptr_t>(row.data());
         const uintptr_t rowEnd = rowBegin + row.size();
@@ -133,9 +143,9 @@ struct Batch {
             // after every cell.
             const size_t count = cells.size();
             if (fColumnBytes.size() < count) fColumnBytes.resize(count);
-            const size_t first = fCells.size();
-            fCells.resize(first + count);
-            std::pair<size_t, size_t>* out = fCells.data() + first;
+            const size_t first = fViews.size();
+            fViews.resize(first + count);
+            std::string_view* out = fViews.data() + first;
             ColumnBytes* columns = fColumnBytes.data();
             const std::string_view* in = cells.data();
             size_t held = 0;
@@ -144,7 +154,11 @@ struct Batch {
                 const auto begin = reinterpret_cast<uintptr_t>(cell.data());
                 // Within the row, the 16 bytes from the cell on are the row's.
                 const bool readable = begin >= rowBegin && begin + 16 <= rowEnd;
-                out[k] = {columns[k].Append(cell.data(), cell.size(), readable), cell.size()};
+                const char* const before = columns[k].Data();
+                const size_t at = columns[k].Append(cell.data(), cell.size(), readable);
+                const char* const data = columns[k].Data();
+                if (data != before && before) MoveColumn(k, before, data);
+                out[k] = std::string_view(data + at, cell.size());
                 held += cell.size();
             }
             fHeld += held;
@@ -179,12 +193,44 @@ struct Batch {
     // The text of cell `k` of the row of `call`.
     std::string_view Cell(const Call& call, size_t k) const
     {
+        if (fByColumns) return fViews[call.fFirstCell + k];
         const std::pair<size_t, size_t>& cell = fCells[call.fFirstCell + k];
-        const char* bytes = fByColumns ? fColumnBytes[k].Data() : fBytes.data();
-        return std::string_view(bytes + cell.first, cell.second);
+        return std::string_view(fBytes.data() + cell.first, cell.second);
+    }
+    // By columns, the rows' cells a column at a time too, where every row has as many and no
+    // offer is among them: made where the batch is filled, the caller's thread need not.
+    void Finish()
+    {
+        if (fFinished || !fByColumns) return;
+        fFinished = true;
+        size_t rows = 0;
+        size_t width = SIZE_MAX;
+        for (const Call& call : fCalls) {
+            if (call.fKind == Kind::kSettle) return;
+            if (call.fKind != Kind::kCells) continue;
+            if (width != SIZE_MAX && call.fCells != width) return;
+            width = call.fCells;
+            ++rows;
+        }
+        if (rows == 0) return;
+        fColumnViews.resize(rows * width);
+        const std::string_view* in = fViews.data();
+        std::string_view* out = fColumnViews.data();
+        for (size_t r = 0; r < rows; ++r)
+            for (size_t k = 0; k < width; ++k) out[k * rows + r] = in[r * width + k];
+        fWidth = width;
     }
 
 private:
+    // Column `k`'s bytes moved from `from` to `to`: its cells read before are there now.
+    void MoveColumn(size_t k, const char* from, const char* to)
+    {
+        for (const Call& call : fCalls)
+            if (call.fKind == Kind::kCells && k < call.fCells) {
+                std::string_view& cell = fViews[call.fFirstCell + k];
+                cell = std::string_view(to + (cell.data() - from), cell.size());
+            }
+    }
     // Where the bytes of the last row offered lay in the reading's text.
     const char* fSettledFrom = nullptr;
 };
@@ -271,19 +317,22 @@ private:
 };
 
 // The calls of `batch` as runs of the sink's fRowRun, the header's call between them.
-void ReplayRuns(const Batch& batch, const RowSink& sink, std::vector<RowRun::Call>& calls,
-                std::vector<std::string_view>& cells)
+void ReplayRuns(Batch& batch, const RowSink& sink, std::vector<RowRun::Call>& calls)
 {
-    cells.resize(batch.fCells.size());
-    for (const Batch::Call& call : batch.fCalls)
-        for (size_t k = 0; k < call.fCells; ++k) cells[call.fFirstCell + k] = batch.Cell(call, k);
+    batch.Finish();
+    const size_t rows = batch.fWidth ? batch.fColumnViews.size() / batch.fWidth : 0;
     calls.clear();
     const auto give = [&] {
         if (calls.empty()) return;
         RowRun run;
         run.fCalls = calls.data();
         run.fCount = calls.size();
-        run.fCells = cells.data();
+        run.fCells = batch.fViews.data();
+        // A run of every row of the batch (the header's call comes before all rows).
+        if (rows && calls.size() == rows) {
+            run.fColumnCells = batch.fColumnViews.data();
+            run.fRows = rows;
+        }
         sink.fRowRun(run);
         calls.clear();
     };
@@ -459,6 +508,7 @@ void SplitBlock(Job& job, const RowsStart& start, Pipe& pipe, RowSink::RowHash r
         }
     }
     if (read != PartRead::kStopped && read != PartRead::kEnded) return;
+    batch.Finish();
     job.fSplit = true;
     job.fBegin = begin;
     job.fEnd = at;
@@ -793,7 +843,7 @@ bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink
         std::vector<RowRun::Call> calls;
         while (std::unique_ptr<Batch> taken = pipe.Take()) {
             if (byColumns)
-                ReplayRuns(*taken, sink, calls, cells);
+                ReplayRuns(*taken, sink, calls);
             else
                 Replay(*taken, sink, passing, cells);
             pipe.GiveBack(std::move(taken));

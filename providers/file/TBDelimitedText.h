@@ -103,6 +103,11 @@ struct RowRun {
     const Call* fCalls = nullptr;
     size_t fCount = 0;
     const std::string_view* fCells = nullptr;
+    // Where set, the cells of the run's rows a column at a time as well: the k-th cell of the
+    // r-th row at fColumnCells[k * fRows + r]. Every call of the run is then a row's cells, each
+    // with as many.
+    const std::string_view* fColumnCells = nullptr;
+    size_t fRows = 0;
 };
 bool ReadRows(std::string_view bytes, char delimiter, const RowSink& sink, Error& error);
 

@@ -300,7 +300,7 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
                     made.fCells = run.fCells + call.fFirstCell;
                     made.fCount = call.fCells;
                 }
-                builder->AddRun(calls.data(), calls.size());
+                builder->AddRun(calls.data(), calls.size(), run.fColumnCells && run.fRows == run.fCount ? run.fColumnCells : nullptr);
             };
             TBDelimitedText::Error parse;
             // The file is read and split on a thread of its own while the records are made of the

@@ -560,6 +560,8 @@ TEST(TBDelimitedRowsAhead, SplitOnManyThreadsTheRowsAreThoseOfOneThread)
     };
     std::vector<Text> texts{
         {"LF", TrickyRows(400, "\n"), true},
+        // Blocks of a column's texts longer than the room a batch starts with.
+        {"Long", TrickyRows(4000, "\r\n"), true},
         {"CRLF", TrickyRows(400, "\r\n"), true},
         {"CR", "\xEF\xBB\xBF" + TrickyRows(400, "\r"), true},
         {"AQuoteInsideAPlainField", TrickyRows(100, "\n") + "TB-x,12\" screen,b\n" + TrickyRows(300, "\n").substr(14), true},
@@ -574,7 +576,7 @@ TEST(TBDelimitedRowsAhead, SplitOnManyThreadsTheRowsAreThoseOfOneThread)
     };
     for (const Case& c : Cases()) texts.push_back({c.fName, c.fBytes, false});
     for (const Text& text : texts) {
-        for (const size_t blockBytes : {size_t{16}, size_t{61}, size_t{700}}) {
+        for (const size_t blockBytes : {size_t{16}, size_t{61}, size_t{700}, size_t{40000}}) {
             SCOPED_TRACE(text.fName + " in blocks of " + std::to_string(blockBytes));
             HashedOn().clear();
             TBDelimitedText::RowSink sink;
@@ -583,10 +585,17 @@ TEST(TBDelimitedRowsAhead, SplitOnManyThreadsTheRowsAreThoseOfOneThread)
             sink.fCellsOfRow = [](const std::vector<std::string_view>&, std::string_view, char) { FAIL(); };
             sink.fRowHash = &HashOfRow;
             sink.fRowRun = [&log](const TBDelimitedText::RowRun& run) {
+                // The cells a column at a time, where given, are the rows' cells.
+                EXPECT_TRUE(!run.fColumnCells || run.fRows == run.fCount);
                 for (size_t i = 0; i < run.fCount; ++i) {
                     const TBDelimitedText::RowRun::Call& call = run.fCalls[i];
                     std::string line = call.fHashed ? std::to_string(call.fHash) : "-" + std::string(call.fBytes);
-                    for (size_t k = 0; k < call.fCells; ++k) (line += '|') += run.fCells[call.fFirstCell + k];
+                    for (size_t k = 0; k < call.fCells; ++k) {
+                        (line += '|') += run.fCells[call.fFirstCell + k];
+                        if (run.fColumnCells) {
+                            EXPECT_EQ(run.fColumnCells[k * run.fRows + i], run.fCells[call.fFirstCell + k]);
+                        }
+                    }
                     log.push_back(line);
                 }
             };
@@ -622,7 +631,7 @@ TEST(TBDelimitedRowsAhead, SplitOnManyThreadsTheRowsAreThoseOfOneThread)
             if (readOne || !encoding) {
                 EXPECT_EQ(log, one);
             }
-            if (text.fSplits && blockBytes == 700) {
+            if (text.fSplits && blockBytes == 700 && text.fBytes.size() < 40000) {
                 EXPECT_GT(HashedOn().size(), 1u);
             }
         }
