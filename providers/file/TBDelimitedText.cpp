@@ -950,6 +950,9 @@ PartRead ReadRowsOfPart(std::string_view text, size_t at, size_t stop, bool fina
     const Reader::Step step = reader.Resume(start.fDelimiter, error);
     if (step == Reader::Step::kFailed) return PartRead::kFailed;
     end = reader.Position();
+    // Blank lines read to the text's end may end in a CR whose LF follows: it is read again
+    // with what follows, as one line break.
+    if (step == Reader::Step::kNeedMore && end > at && text[end - 1] == '\r') --end;
     const std::string_view read = text.substr(at, end - at);
     if (!CheckUTF8(read, error)) return PartRead::kFailed;
     lines = CountLineBreaks(read);

@@ -557,7 +557,13 @@ TEST(TBDelimitedRowsAhead, SplitOnManyThreadsTheRowsAreThoseOfOneThread)
         std::string fName;
         std::string fBytes;
         bool fSplits;  // some rows are split on other threads than the reading one
+        std::vector<size_t> fBlocks{16, 61, 700, 40000};
     };
+    // Blank lines whose CRLFs a block's end cuts, counted once in the place of a fault after.
+    std::string blanks = "SKU,Name,Text\r\n";
+    for (int r = 0; r < 12; ++r) blanks += "a" + std::to_string(r) + ",b,c\r\n\r\n\r\n";
+    std::vector<size_t> everySize;
+    for (size_t size = 16; size <= 64; ++size) everySize.push_back(size);
     std::vector<Text> texts{
         {"LF", TrickyRows(400, "\n"), true},
         // Blocks of a column's texts longer than the room a batch starts with.
@@ -573,10 +579,12 @@ TEST(TBDelimitedRowsAhead, SplitOnManyThreadsTheRowsAreThoseOfOneThread)
         {"ALateRowFaultBeforeBadUTF8", TrickyRows(200, "\n") + "a,\"q\"z,c\n" + TrickyRows(100, "\n").substr(14) + "\xFF\n", true},
         {"ACutLastRow", TrickyRows(400, "\n") + "TB-end,x", true},
         {"NoLineBreakAtTheEnd", TrickyRows(400, "\r\n") + "TB-end,x,y", true},
+        {"BlankLinesCutBeforeBadUTF8", blanks + "a,\xC5,c\r\n", false, everySize},
+        {"BlankLinesCutBeforeARowFault", blanks + "a,b,c,d\r\n", false, everySize},
     };
     for (const Case& c : Cases()) texts.push_back({c.fName, c.fBytes, false});
     for (const Text& text : texts) {
-        for (const size_t blockBytes : {size_t{16}, size_t{61}, size_t{700}, size_t{40000}}) {
+        for (const size_t blockBytes : text.fBlocks) {
             SCOPED_TRACE(text.fName + " in blocks of " + std::to_string(blockBytes));
             HashedOn().clear();
             TBDelimitedText::RowSink sink;
