@@ -401,41 +401,60 @@ bool OddQuotes(const char* data, size_t size)
     return (__builtin_popcount(folded) & 1) != 0;
 }
 
-// A block of the text's bytes, its room kept when it is read again.
-struct Block {
-    std::unique_ptr<char[]> fData;
-    size_t fRoom = 0;
-    size_t fSize = 0;
-    std::string_view Bytes() const { return std::string_view(fData.get(), fSize); }
-};
+// Up to `room` bytes from `at` on into `into`, fewer only at the end.
+size_t ReadFullyAt(const ByteSource& source, uint64_t at, char* into, size_t room)
+{
+    size_t got = 0;
+    while (got < room) {
+        const size_t read = source.fReadAt(at + got, into + got, room - got);
+        if (read == 0) break;
+        got += read;
+    }
+    return got;
+}
 
-// A block to split, and what its splitting found.
+// A block of the text to split, and what its splitting found. Its bytes are read on the thread
+// that splits it, into room of that thread's own, where they are read again at once.
 struct Job {
-    Block fBlock;
-    uint64_t fOffset = 0;   // where the block begins in the text (its byte order mark not counted)
-    bool fLast = false;     // the text ends with it
+    uint64_t fOffset = 0;   // where the block begins in the source's bytes
+    size_t fSize = 0;       // its bytes, fewer at the end
     bool fKnown = false;    // fBegin is known to be a row's start (the first block's first row)
-    bool fOdd = false;      // the text before the block holds an odd number of quotes
-    char fPrevious = 0;     // the byte before the block
-    const Block* fNext = nullptr;  // the block after, for the row the end of this one cuts
+    Job* fBefore = nullptr; // the block before, whose quotes tell this one's
+    // Read by the splitting, while it lasts: the byte before the block, the block and a little
+    // after it.
+    const char* fData = nullptr;
+    size_t fRead = 0;       // the block's bytes read (fewer than fSize where the text ended sooner)
+    size_t fAfter = 0;      // bytes read after them
+    bool fEnded = false;    // the text ends within what was read
+    // The quotes before the block and in it are odd, once fQuotesKnown (under the splitters' lock).
+    bool fOddBefore = false;
+    bool fOddAfter = false;
+    bool fQuotesKnown = false;
     bool fRefused = false;  // the text is read on one thread from this block on
-    // Made by the splitting: the rows of text[fOffset + fBegin, fOffset + fEnd), which hold
-    // fLines line breaks, in fBatch.
+    // Made by the splitting: the rows of the text from fOffset + fBegin to fOffset + fEnd, which
+    // hold fLines line breaks, in fBatch; fFinal where they end the text.
     bool fSplit = false;
+    bool fFinal = false;
     size_t fBegin = 0;
     size_t fEnd = 0;
     int64_t fLines = 0;
     std::unique_ptr<Batch> fBatch;
     bool fDone = false;
 
-    // Ready for the next block, the room of its bytes kept.
+    // The bytes read before the block's, so that a read from the block's place minus these begins
+    // at the same place within a cache line as it lands: copies so aligned go fastest.
+    static constexpr size_t kBefore = 64;
+    std::string_view Own() const { return std::string_view(fData + kBefore, fRead); }
+    std::string_view After() const { return std::string_view(fData + kBefore + fRead, fAfter); }
+    char Previous() const { return fData[kBefore - 1]; }
+    // Ready for another block, the room of its bytes kept.
     void Reset()
     {
-        fBlock.fSize = 0;
         fOffset = 0;
-        fLast = fKnown = fOdd = fRefused = fSplit = fDone = false;
-        fPrevious = 0;
-        fNext = nullptr;
+        fSize = fRead = fAfter = 0;
+        fKnown = fEnded = fOddBefore = fOddAfter = fQuotesKnown = fRefused = fSplit = fFinal = fDone = false;
+        fBefore = nullptr;
+        fData = nullptr;
         fBegin = fEnd = 0;
         fLines = 0;
         fBatch.reset();
@@ -447,13 +466,14 @@ struct Job {
 // where no row starts in the block.
 size_t FirstRowStart(const Job& job)
 {
-    const char* data = job.fBlock.fData.get();
-    const size_t size = job.fBlock.fSize;
+    const std::string_view own = job.Own();
+    const char* data = own.data();
+    const size_t size = own.size();
     size_t at = SIZE_MAX;
-    if (!job.fOdd && (job.fPrevious == '\n' || job.fPrevious == '\r')) {
+    if (!job.fOddBefore && (job.Previous() == '\n' || job.Previous() == '\r')) {
         at = 0;
     } else {
-        bool quoted = job.fOdd;
+        bool quoted = job.fOddBefore;
         for (size_t i = 0; i < size; ++i) {
             const char c = data[i];
             if (c == '"') {
@@ -469,57 +489,14 @@ size_t FirstRowStart(const Job& job)
     return at < size ? at : SIZE_MAX;
 }
 
-// The rows of the job's block, into a batch of its own; `scratch` takes the row cut by the
-// block's end with as much of the next block as it needs.
-void SplitBlock(Job& job, const RowsStart& start, Pipe& pipe, RowSink::RowHash rowHash, std::string& scratch)
-{
-    if (job.fRefused) return;
-    const size_t begin = job.fKnown ? job.fBegin : FirstRowStart(job);
-    if (begin == SIZE_MAX) return;
-    job.fBatch = pipe.Fresh(true, rowHash);
-    Batch& batch = *job.fBatch;
-    RowSink recording;
-    recording.fCellsOfRow = [&batch](const std::vector<std::string_view>& cells, std::string_view row, char delimiter) {
-        batch.AddCells(cells, row, delimiter);
-    };
-    const std::string_view own = job.fBlock.Bytes();
-    size_t at = 0;
-    int64_t lines = 0;
-    PartRead read = ReadRowsOfPart(own, begin, own.size(), job.fLast, start, recording, at, lines);
-    if (read == PartRead::kCut && job.fNext) {
-        // Read on from the cut row's start, over as much of the next block as it takes: most
-        // rows end within its first bytes.
-        const std::string_view next = job.fNext->Bytes();
-        size_t taken = 0;
-        while (read == PartRead::kCut && taken < next.size()) {
-            taken = std::min(next.size(), std::max<size_t>(taken * 8, 1024));
-            if (at < own.size()) {
-                scratch.assign(own.substr(at));
-                scratch.append(next.substr(0, taken));
-            } else {
-                scratch.assign(next.substr(at - own.size(), taken - (at - own.size())));
-            }
-            size_t end = 0;
-            int64_t more = 0;
-            read = ReadRowsOfPart(scratch, 0, at < own.size() ? own.size() - at : 0, false, start, recording, end, more);
-            if (read == PartRead::kFailed) break;
-            at += end;
-            lines += more;
-        }
-    }
-    if (read != PartRead::kStopped && read != PartRead::kEnded) return;
-    batch.Finish();
-    job.fSplit = true;
-    job.fBegin = begin;
-    job.fEnd = at;
-    job.fLines = lines;
-}
-
-// Threads that split the jobs given them, in the order given.
+// Threads that read and split the jobs given them, in the order given.
 class Splitters {
 public:
-    Splitters(size_t threads, const RowsStart& start, Pipe& pipe, RowSink::RowHash rowHash)
-        : fStart(start), fPipe(pipe), fRowHash(rowHash)
+    static constexpr size_t kAfterBytes = 4096;
+
+    Splitters(size_t threads, const ByteSource& source, const RowsStart& start, size_t blockBytes, Pipe& pipe,
+              RowSink::RowHash rowHash)
+        : fSource(source), fStart(start), fBlockBytes(blockBytes), fPipe(pipe), fRowHash(rowHash)
     {
         try {
             for (size_t t = 0; t < threads; ++t) fThreads.emplace_back([this] { Work(); });
@@ -536,6 +513,7 @@ public:
             fJobs.clear();
         }
         fChanged.notify_all();
+        fDone.notify_all();
         for (std::thread& thread : fThreads) thread.join();
     }
     size_t Count() const { return fThreads.size(); }
@@ -552,17 +530,32 @@ public:
         std::unique_lock<std::mutex> lock(fMutex);
         fDone.wait(lock, [job] { return job->fDone; });
     }
+    // `done` given, and `next` after it: the quotes before `next` are those after `done`, which
+    // goes to be read again.
+    void Forget(const Job& done, Job& next)
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        if (next.fBefore != &done) return;
+        next.fBefore = nullptr;
+        next.fOddBefore = done.fOddAfter;
+    }
     // The jobs not begun are left unsplit; those begun finish.
     void Refuse()
     {
-        std::lock_guard<std::mutex> lock(fMutex);
-        for (Job* job : fJobs) job->fRefused = true;
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            for (Job* job : fJobs) job->fRefused = true;
+        }
+        fDone.notify_all();
     }
 
 private:
     void Work()
     {
         std::string scratch;
+        // The blocks this thread reads go into the same room, which stays in its core's cache.
+        std::unique_ptr<char[]> block(new char[Job::kBefore + fBlockBytes + kAfterBytes + 64]);
+        char* const room = block.get() + (64 - reinterpret_cast<uintptr_t>(block.get()) % 64) % 64;
         while (true) {
             Job* job = nullptr;
             {
@@ -573,20 +566,117 @@ private:
                 fJobs.pop_front();
             }
             try {
-                SplitBlock(*job, fStart, fPipe, fRowHash, scratch);
+                if (!job->fRefused) Split(*job, room, scratch);
             } catch (...) {
                 // Read on one thread from there, where the same failure is met again.
                 job->fSplit = false;
             }
             {
                 std::lock_guard<std::mutex> lock(fMutex);
+                // Whoever waits for the quotes before the next block waits no more.
+                job->fQuotesKnown = true;
                 job->fDone = true;
             }
             fDone.notify_all();
         }
     }
 
+    // Reads the job's block with the byte before it and a little after it into `room`.
+    void Read(Job& job, char* room)
+    {
+        job.fData = room;
+        const size_t before = static_cast<size_t>(std::min<uint64_t>(job.fOffset, Job::kBefore));
+        if (before < Job::kBefore) room[Job::kBefore - 1] = '\n';
+        const size_t wanted = before + job.fSize + kAfterBytes;
+        const size_t got = ReadFullyAt(fSource, job.fOffset - before, room + Job::kBefore - before, wanted);
+        const size_t bytes = got > before ? got - before : 0;
+        job.fEnded = got < wanted;
+        job.fRead = std::min(bytes, job.fSize);
+        job.fAfter = bytes - job.fRead;
+    }
+
+    // The quotes before the job's block, once those of the block before are known: false where
+    // the block before was not read.
+    bool QuotesBefore(Job& job, bool oddInBlock)
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        // The block before may be given meanwhile (Forget), and go to be read again.
+        fDone.wait(lock, [&] {
+            return !job.fBefore || job.fBefore->fQuotesKnown || job.fBefore->fRefused || fOver;
+        });
+        if (fOver) return false;
+        if (job.fBefore) {
+            if (job.fBefore->fRefused) return false;
+            job.fOddBefore = job.fBefore->fOddAfter;
+        }
+        job.fOddAfter = job.fOddBefore != oddInBlock;
+        job.fQuotesKnown = true;
+        lock.unlock();
+        fDone.notify_all();
+        return true;
+    }
+
+    void Split(Job& job, char* room, std::string& scratch)
+    {
+        Read(job, room);
+        const std::string_view own = job.Own();
+        if (!QuotesBefore(job, OddQuotes(own.data(), own.size()))) return;
+        const size_t begin = job.fKnown ? job.fBegin : FirstRowStart(job);
+        if (begin == SIZE_MAX) return;
+        job.fBatch = fPipe.Fresh(true, fRowHash);
+        Batch& batch = *job.fBatch;
+        RowSink recording;
+        recording.fCellsOfRow = [&batch](const std::vector<std::string_view>& cells, std::string_view row, char delimiter) {
+            batch.AddCells(cells, row, delimiter);
+        };
+        const bool ownEnds = job.fEnded && job.fAfter == 0;
+        size_t at = 0;
+        int64_t lines = 0;
+        PartRead read = ReadRowsOfPart(own, begin, own.size(), ownEnds, fStart, recording, at, lines);
+        // The row the block's end cuts, read on from its start over as much of what follows as it
+        // takes: most rows end within the first bytes after, a row longer than a block is read on
+        // one thread.
+        std::string_view after = job.After();
+        std::string more;
+        bool ended = job.fEnded;
+        for (bool again = false; read == PartRead::kCut; again = true) {
+            if (again) {
+                // More of what follows, up to a block's length.
+                if (ended || after.size() >= fBlockBytes) break;
+                const size_t had = after.size();
+                more.assign(after);
+                more.resize(std::min(fBlockBytes, std::max<size_t>(had * 8, kAfterBytes * 8)));
+                const size_t got = ReadFullyAt(fSource, job.fOffset + own.size() + had, more.data() + had, more.size() - had);
+                ended = had + got < more.size();
+                more.resize(had + got);
+                after = more;
+            }
+            if (at < own.size()) {
+                scratch.assign(own.substr(at));
+                scratch.append(after);
+            } else {
+                scratch.assign(after.substr(at - own.size()));
+            }
+            size_t end = 0;
+            int64_t counted = 0;
+            read = ReadRowsOfPart(scratch, 0, at < own.size() ? own.size() - at : 0, ended, fStart, recording, end, counted);
+            if (read == PartRead::kFailed) break;
+            at += end;
+            lines += counted;
+        }
+        if (read != PartRead::kStopped && read != PartRead::kEnded) return;
+        batch.Finish();
+        job.fData = nullptr;
+        job.fSplit = true;
+        job.fFinal = read == PartRead::kEnded;
+        job.fBegin = begin;
+        job.fEnd = at;
+        job.fLines = lines;
+    }
+
+    const ByteSource& fSource;
     const RowsStart fStart;
+    const size_t fBlockBytes;
     Pipe& fPipe;
     RowSink::RowHash fRowHash;
     std::mutex fMutex;
@@ -597,70 +687,34 @@ private:
     std::vector<std::thread> fThreads;
 };
 
-// Bytes given first from pieces held, then from the source.
-class Chain {
+// The source's bytes from `at` on, read through its positional reads.
+class ReadOn {
 public:
-    Chain(const ByteSource& source, bool sourceEnded) : fSource(source), fSourceEnded(sourceEnded) {}
-    void Add(std::string_view piece)
-    {
-        if (!piece.empty()) fPieces.push_back(piece);
-    }
+    ReadOn(const ByteSource& source, uint64_t at) : fSource(source), fAt(at) {}
     ByteSource Source()
     {
-        ByteSource chained;
-        chained.fRead = [this](char* into, size_t room) { return Read(into, room); };
-        return chained;
+        ByteSource on;
+        on.fRead = [this](char* into, size_t room) {
+            const size_t read = fEnded ? 0 : fSource.fReadAt(fAt, into, room);
+            fEnded = read == 0;
+            fAt += read;
+            return read;
+        };
+        return on;
     }
 
 private:
-    size_t Read(char* into, size_t room)
-    {
-        while (fPiece < fPieces.size()) {
-            const std::string_view piece = fPieces[fPiece].substr(fAt);
-            if (piece.empty()) {
-                ++fPiece;
-                fAt = 0;
-                continue;
-            }
-            const size_t count = std::min(room, piece.size());
-            std::memcpy(into, piece.data(), count);
-            fAt += count;
-            return count;
-        }
-        if (fSourceEnded) return 0;
-        const size_t read = fSource.fRead(into, room);
-        fSourceEnded = read == 0;
-        return read;
-    }
-
     const ByteSource& fSource;
-    bool fSourceEnded;
-    std::vector<std::string_view> fPieces;
-    size_t fPiece = 0;
-    size_t fAt = 0;
+    uint64_t fAt;
+    bool fEnded = false;
 };
 
-// Up to `room` bytes of the source into `block` (fewer at the end); `ended` once it gave none.
-void ReadBlock(const ByteSource& source, Block& block, size_t room, bool& ended)
-{
-    if (block.fRoom < room) {
-        block.fData.reset(new char[room]);
-        block.fRoom = room;
-    }
-    block.fSize = 0;
-    while (!ended && block.fSize < room) {
-        const size_t read = source.fRead(block.fData.get() + block.fSize, room - block.fSize);
-        if (read == 0)
-            ended = true;
-        else
-            block.fSize += read;
-    }
-}
-
 // The splitting threads wanted for a text of `size` bytes: 0 where it is read on one thread.
-size_t SplittersFor(const Splitting& splitting, uint64_t size)
+size_t SplittersFor(const Splitting& splitting, const ByteSource& source)
 {
-    if (size == ByteSource::kUnknownSize || size < splitting.fLeastBytes || size > static_cast<uint64_t>(INT32_MAX))
+    const uint64_t size = source.fSize;
+    if (!source.fReadAt || size == ByteSource::kUnknownSize || size < splitting.fLeastBytes ||
+        size > static_cast<uint64_t>(INT32_MAX))
         return 0;
     size_t threads = splitting.fThreads;
     if (threads == 0) {
@@ -682,28 +736,20 @@ bool ReadSplit(const ByteSource& source, char delimiter, const RowSink& recordin
                RowSink::RowHash rowHash)
 {
     const size_t blockBytes = std::max<size_t>(splitting.fBlockBytes, 16);
-    bool ended = false;
-    auto first = std::make_unique<Job>();
-    ReadBlock(source, first->fBlock, blockBytes, ended);
-    std::string_view bytes = first->fBlock.Bytes();
+    std::string first(blockBytes, '\0');
+    first.resize(ReadFullyAt(source, 0, first.data(), first.size()));
+    const std::string_view bytes = first;
     const bool utf16 = bytes.size() >= 2 && ((static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) ||
                                              (static_cast<uint8_t>(bytes[0]) == 0xFE && static_cast<uint8_t>(bytes[1]) == 0xFF));
     const size_t mark = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     std::vector<std::string> header;
     RowsStart start;
-    if (utf16 || ended || !HeaderOfPart(bytes.substr(mark), delimiter, header, start)) {
+    if (utf16 || bytes.size() < blockBytes || !HeaderOfPart(bytes.substr(mark), delimiter, header, start)) {
         // Read as on one thread, from the first byte.
-        Chain chain(source, ended);
-        chain.Add(bytes);
-        return ReadRows(chain.Source(), delimiter, recording, failure, partBytes);
+        ReadOn whole(source, 0);
+        return ReadRows(whole.Source(), delimiter, recording, failure, partBytes);
     }
-    if (mark) {
-        std::memmove(first->fBlock.fData.get(), first->fBlock.fData.get() + mark, bytes.size() - mark);
-        first->fBlock.fSize -= mark;
-    }
-    const uint64_t textSize = source.fSize - mark;
-    first->fKnown = true;
-    first->fBegin = start.fBytesBefore;
+    first = std::string();
     recording.fHeader(header);
     pipe.Give(std::move(batch));
     batch = pipe.Fresh(true, rowHash);
@@ -711,67 +757,56 @@ bool ReadSplit(const ByteSource& source, char delimiter, const RowSink& recordin
     // Made before the threads, so that they are joined before the jobs go.
     std::deque<std::unique_ptr<Job>> window;
     std::vector<std::unique_ptr<Job>> spare;
-    std::unique_ptr<Job> filling = std::move(first);
     RowsStart splitStart = start;
     splitStart.fLinesBefore = 0;
-    Splitters splitters(threads, splitStart, pipe, rowHash);
+    Splitters splitters(threads, source, splitStart, blockBytes, pipe, rowHash);
     const size_t ahead = std::max<size_t>(2 * splitters.Count(), 2);
-    // Where the next row starts, with the line breaks before it.
-    uint64_t at = start.fBytesBefore;
+    // Where the next row starts in the source's bytes, with the line breaks before it.
+    uint64_t at = mark + start.fBytesBefore;
     int64_t lines = start.fLinesBefore;
+    uint64_t next = 0;
     const auto readOnOneThread = [&] {
-        // The jobs still split read the blocks, which go into the chain as they are.
         splitters.Refuse();
-        for (const std::unique_ptr<Job>& job : window) splitters.Wait(job.get());
-        Chain chain(source, ended);
-        const auto add = [&](const Job& job) {
-            const uint64_t end = job.fOffset + job.fBlock.fSize;
-            if (end > at) chain.Add(job.fBlock.Bytes().substr(static_cast<size_t>(at > job.fOffset ? at - job.fOffset : 0)));
-        };
-        for (const std::unique_ptr<Job>& job : window) add(*job);
-        if (filling) add(*filling);
         RowsStart rest = start;
         rest.fLinesBefore = lines;
-        rest.fBytesBefore = at;
-        rest.fTextSize = textSize;
-        return ReadRowsFrom(chain.Source(), rest, recording, failure, partBytes);
+        rest.fBytesBefore = at - mark;
+        rest.fTextSize = source.fSize - mark;
+        ReadOn on(source, at);
+        return ReadRowsFrom(on.Source(), rest, recording, failure, partBytes);
     };
     if (splitters.Count() < 2) return readOnOneThread();
     while (true) {
-        while (filling && window.size() < ahead) {
-            std::unique_ptr<Job> following;
+        while (next < source.fSize && window.size() < ahead) {
+            std::unique_ptr<Job> job;
             if (!spare.empty()) {
-                following = std::move(spare.back());
+                job = std::move(spare.back());
                 spare.pop_back();
             } else {
-                following = std::make_unique<Job>();
+                job = std::make_unique<Job>();
             }
-            ReadBlock(source, following->fBlock, blockBytes, ended);
-            const Block& block = filling->fBlock;
-            if (following->fBlock.fSize == 0) {
-                filling->fLast = true;
-                spare.push_back(std::move(following));
-            } else {
-                following->fOffset = filling->fOffset + block.fSize;
-                following->fOdd = filling->fOdd != OddQuotes(block.fData.get(), block.fSize);
-                following->fPrevious = block.fSize ? block.fData[block.fSize - 1] : filling->fPrevious;
-                filling->fNext = &following->fBlock;
-                // A text grown past what a text can be is read on one thread, which says so.
-                if (following->fOffset + following->fBlock.fSize > textSize) following->fRefused = true;
+            job->fOffset = next;
+            job->fSize = static_cast<size_t>(std::min<uint64_t>(blockBytes, source.fSize - next));
+            job->fBefore = window.empty() ? nullptr : window.back().get();
+            if (next == 0) {
+                job->fKnown = true;
+                job->fBegin = static_cast<size_t>(at);
             }
-            splitters.Give(filling.get());
-            window.push_back(std::move(filling));
-            filling = std::move(following);
+            next += job->fSize;
+            splitters.Give(job.get());
+            window.push_back(std::move(job));
         }
-        if (window.empty()) return true;
+        // Every block given and the text not ended by the last (it grew since): the rest on one thread.
+        if (window.empty()) return readOnOneThread();
         Job& job = *window.front();
         splitters.Wait(&job);
         if (!job.fSplit || job.fOffset + job.fBegin != at) return readOnOneThread();
         at = job.fOffset + job.fEnd;
         lines += job.fLines;
         pipe.Give(std::move(job.fBatch));
+        if (job.fFinal) return true;
         std::unique_ptr<Job> done = std::move(window.front());
         window.pop_front();
+        if (!window.empty()) splitters.Forget(*done, *window.front());
         done->Reset();
         spare.push_back(std::move(done));
     }
@@ -786,7 +821,7 @@ bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink
 
     // A sink that takes runs takes their cells a column at a time.
     const bool byColumns = sink.fRowRun && sink.fCellsOfRow;
-    const size_t splitters = byColumns && !sink.fSettleRow ? SplittersFor(splitting, source.fSize) : 0;
+    const size_t splitters = byColumns && !sink.fSettleRow ? SplittersFor(splitting, source) : 0;
     // Each block split holds a batch, and those given back are kept for the blocks to come.
     Pipe pipe(splitters ? 2 * splitters + kBatchesAhead + 2 : 1);
     bool read = false;

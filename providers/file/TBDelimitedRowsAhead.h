@@ -20,10 +20,10 @@ namespace TBDelimitedText {
 constexpr size_t kBatchBytes = size_t{1} << 18;
 constexpr size_t kBatchesAhead = 4;
 
-// A large text of known size read for a sink of runs (fRowRun, no fSettleRow) is split on
-// several threads: it is read in blocks, and each block's rows, from the first row that starts
-// in it to the one cut by its end, are split on a thread of its own from where the quotes before
-// the block say a row starts. Each block's rows go to the sink in the text's order once the
+// A large text of known size whose source reads at any place (fReadAt), read for a sink of runs
+// (fRowRun, no fSettleRow), is split on several threads: it is read in blocks, each on a thread
+// of its own, where the block's rows, from the first row that starts in it to the one cut by its
+// end, are split from where the quotes before the block say a row starts. Each block's rows go to the sink in the text's order once the
 // block before ended where this one began; where it did not (a quote in the middle of a field,
 // a row longer than a block, a fault), the rest is read on one thread from there, so that the
 // calls, the answer and the error are those of one thread.
@@ -31,7 +31,7 @@ struct Splitting {
     // Threads splitting blocks: 0 takes one a core beyond the caller's, up to kMostSplitters;
     // with one core only, or 1, the text is read on one thread.
     size_t fThreads = 0;
-    size_t fBlockBytes = size_t{1} << 17;
+    size_t fBlockBytes = size_t{1} << 18;
     // A text smaller than this is read on one thread.
     uint64_t fLeastBytes = uint64_t{1} << 20;
 };

@@ -118,6 +118,9 @@ struct ByteSource {
     static constexpr uint64_t kUnknownSize = UINT64_MAX;
     std::function<size_t(char* into, size_t room)> fRead;
     uint64_t fSize = kUnknownSize;
+    // Where set, the same bytes from `at` on: up to `room` of them at `into`, 0 at the end (a
+    // failed read too). Safe to call on any thread, at once, and apart from fRead.
+    std::function<size_t(uint64_t at, char* into, size_t room)> fReadAt;
 };
 // The same rows, or the same error at the same place, as ReadRows of all the bytes at once,
 // with only a part of them held at a time: about `partBytes`, more while a row is longer. The

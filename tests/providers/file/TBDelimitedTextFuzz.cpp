@@ -173,6 +173,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     };
     TBDelimitedText::ByteSource sized = source;
     sized.fSize = bytes.size();
+    sized.fReadAt = [&](uint64_t at, char* into, size_t room) {
+        if (at >= bytes.size()) return size_t{0};
+        const size_t count = std::min({room, most, bytes.size() - static_cast<size_t>(at)});
+        std::copy_n(bytes.data() + at, count, into);
+        return count;
+    };
     TBDelimitedText::Splitting splitting;
     splitting.fThreads = 3;
     splitting.fBlockBytes = most * 3;

@@ -618,6 +618,13 @@ TEST(TBDelimitedRowsAhead, SplitOnManyThreadsTheRowsAreThoseOfOneThread)
                 return count;
             };
             source.fSize = text.fBytes.size();
+            // At any place, a few bytes a read, as a file gives them.
+            source.fReadAt = [&text](uint64_t at, char* into, size_t room) {
+                if (at >= text.fBytes.size()) return size_t{0};
+                const size_t count = std::min({room, size_t{1000}, text.fBytes.size() - static_cast<size_t>(at)});
+                std::copy_n(text.fBytes.data() + at, count, into);
+                return count;
+            };
             const auto read = [&](const TBDelimitedText::RowSink& with, size_t threads, TBDelimitedText::Error& error) {
                 offset = 0;
                 log.clear();
