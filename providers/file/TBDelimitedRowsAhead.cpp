@@ -735,7 +735,9 @@ bool ReadSplit(const ByteSource& source, char delimiter, const RowSink& recordin
                const Splitting& splitting, size_t threads, Pipe& pipe, std::unique_ptr<Batch>& batch,
                RowSink::RowHash rowHash)
 {
-    const size_t blockBytes = std::max<size_t>(splitting.fBlockBytes, 16);
+    const size_t blockBytes = splitting.fBlockBytes ? std::max<size_t>(splitting.fBlockBytes, 16)
+                              : source.fSize >= (uint64_t{64} << 20) ? size_t{256} << 10
+                                                                     : size_t{64} << 10;
     std::string first(blockBytes, '\0');
     first.resize(ReadFullyAt(source, 0, first.data(), first.size()));
     const std::string_view bytes = first;
@@ -760,7 +762,8 @@ bool ReadSplit(const ByteSource& source, char delimiter, const RowSink& recordin
     RowsStart splitStart = start;
     splitStart.fLinesBefore = 0;
     Splitters splitters(threads, source, splitStart, blockBytes, pipe, rowHash);
-    const size_t ahead = std::max<size_t>(2 * splitters.Count(), 2);
+    // A block ahead for each thread, and two more, so that none waits for the next to split.
+    const size_t ahead = splitters.Count() + 2;
     // Where the next row starts in the source's bytes, with the line breaks before it.
     uint64_t at = mark + start.fBytesBefore;
     int64_t lines = start.fLinesBefore;
@@ -823,7 +826,7 @@ bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink
     const bool byColumns = sink.fRowRun && sink.fCellsOfRow;
     const size_t splitters = byColumns && !sink.fSettleRow ? SplittersFor(splitting, source) : 0;
     // Each block split holds a batch, and those given back are kept for the blocks to come.
-    Pipe pipe(splitters ? 2 * splitters + kBatchesAhead + 2 : 1);
+    Pipe pipe(splitters ? splitters + kBatchesAhead + 4 : 1);
     bool read = false;
     Error failure;
     std::exception_ptr thrown;
