@@ -35,7 +35,7 @@ struct Splitting {
     // blocks and batches held at once stay small beside a smaller text's records.
     size_t fBlockBytes = 0;
     // A text smaller than this is read on one thread.
-    uint64_t fLeastBytes = uint64_t{1} << 20;
+    uint64_t fLeastBytes = uint64_t{16} << 20;
 };
 constexpr size_t kMostSplitters = 4;
 bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink, Error& error,
