@@ -23,10 +23,12 @@ constexpr size_t kBatchesAhead = 4;
 // A large text of known size whose source reads at any place (fReadAt), read for a sink of runs
 // (fRowRun, no fSettleRow), is split on several threads: it is read in blocks, each on a thread
 // of its own, where the block's rows, from the first row that starts in it to the one cut by its
-// end, are split from where the quotes before the block say a row starts. Each block's rows go to the sink in the text's order once the
-// block before ended where this one began; where it did not (a quote in the middle of a field,
-// a row longer than a block, a fault), the rest is read on one thread from there, so that the
-// calls, the answer and the error are those of one thread.
+// end, are split from where the quotes before the block say a row starts. Each block's rows go
+// to the sink in the text's order once the block before ended where this one began; where it
+// did not (a quote in the middle of a field, a row longer than a block, a fault), the rest is
+// read on one thread from there, so that the calls, the answer and the error are those of one
+// thread (before a fault in the encoding, the rows given may differ, as read in parts). The runs
+// of split blocks give their cells a column at a time too (RowRun::fColumnCells).
 struct Splitting {
     // Threads splitting blocks: 0 takes one a core beyond the caller's, up to kMostSplitters;
     // with one core only, or 1, the text is read on one thread.
