@@ -535,7 +535,7 @@ public:
     void Forget(const Job& done, Job& next)
     {
         std::lock_guard<std::mutex> lock(fMutex);
-        if (next.fBefore != &done) return;
+        if (next.fBefore != &done || next.fQuotesKnown) return;
         next.fBefore = nullptr;
         next.fOddBefore = done.fOddAfter;
     }
@@ -608,6 +608,7 @@ private:
         if (job.fBefore) {
             if (job.fBefore->fRefused) return false;
             job.fOddBefore = job.fBefore->fOddAfter;
+            job.fBefore = nullptr;
         }
         job.fOddAfter = job.fOddBefore != oddInBlock;
         job.fQuotesKnown = true;
