@@ -737,7 +737,7 @@ bool ReadSplit(const ByteSource& source, char delimiter, const RowSink& recordin
                RowSink::RowHash rowHash)
 {
     const size_t blockBytes = splitting.fBlockBytes ? std::max<size_t>(splitting.fBlockBytes, 16)
-                              : source.fSize >= (uint64_t{64} << 20) ? size_t{256} << 10
+                              : source.fSize >= (uint64_t{64} << 20) ? size_t{128} << 10
                                                                      : size_t{64} << 10;
     std::string first(blockBytes, '\0');
     first.resize(ReadFullyAt(source, 0, first.data(), first.size()));

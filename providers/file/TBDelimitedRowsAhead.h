@@ -33,7 +33,7 @@ struct Splitting {
     // Threads splitting blocks: 0 takes one a core beyond the caller's, up to kMostSplitters;
     // with one core only, or 1, the text is read on one thread.
     size_t fThreads = 0;
-    // A block's bytes: 0 takes 256 KiB for a text of 64 MiB or more, else 64 KiB, so that the
+    // A block's bytes: 0 takes 128 KiB for a text of 64 MiB or more, else 64 KiB, so that the
     // blocks and batches held at once stay small beside a smaller text's records.
     size_t fBlockBytes = 0;
     // A text smaller than this is read on one thread.
