@@ -4,10 +4,13 @@
 // file is also read with it into the same shape (one text buffer and cell ends), for comparison.
 
 #include "ProductFile.h"
+#include "TBDelimitedRowsAhead.h"
 #include "TBDelimitedText.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,63 @@ void BM_ParseProductFile(benchmark::State& state)
     state.counters["peak MB"] = PeakResidentMegabytes();
 }
 BENCHMARK(BM_ParseProductFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The distinct product file read ahead of a sink of runs that takes the cells a column at a
+// time, as a first load does, its rows hashed as they are read: on one reading thread (the
+// second argument 1) or split in blocks on that many, wall time.
+void BM_ReadRowsAheadProductFile(benchmark::State& state)
+{
+    const std::string bytes = ReadProductFile(GeneratedProductFile(state.range(0), ProductShape::kDistinct));
+    TBDelimitedText::ByteSource source;
+    size_t offset = 0;
+    source.fRead = [&](char* into, size_t room) {
+        const size_t count = std::min(room, bytes.size() - offset);
+        std::copy_n(bytes.data() + offset, count, into);
+        offset += count;
+        return count;
+    };
+    source.fReadAt = [&bytes](uint64_t at, char* into, size_t room) {
+        if (at >= bytes.size()) return size_t{0};
+        const size_t count = std::min(room, bytes.size() - static_cast<size_t>(at));
+        std::copy_n(bytes.data() + at, count, into);
+        return count;
+    };
+    source.fSize = bytes.size();
+    size_t rows = 0;
+    size_t cellBytes = 0;
+    TBDelimitedText::RowSink sink;
+    sink.fHeader = [](const std::vector<std::string>&) {};
+    sink.fCellsOfRow = [](const std::vector<std::string_view>&, std::string_view, char) {};
+    sink.fRowHash = [](std::string_view row, char delimiter) {
+        uint64_t hash = 0xCBF29CE484222325ull ^ static_cast<uint8_t>(delimiter);
+        for (const char c : row) hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3ull;
+        return hash;
+    };
+    sink.fRowRun = [&](const TBDelimitedText::RowRun& run) {
+        rows += run.fCount;
+        if (run.fColumnCells) cellBytes += run.fColumnCells[0].size();
+    };
+    TBDelimitedText::Splitting splitting;
+    splitting.fThreads = static_cast<size_t>(state.range(1));
+    for (auto _ : state) {
+        offset = 0;
+        rows = 0;
+        TBDelimitedText::Error error;
+        if (!TBDelimitedText::ReadRowsAhead(source, TBDelimitedText::kAuto, sink, error, TBDelimitedText::kPartBytes,
+                                            TBDelimitedText::kBatchBytes, splitting))
+            state.SkipWithError(error.fWhat.c_str());
+        benchmark::DoNotOptimize(cellBytes);
+    }
+    state.counters["records/s"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak MB"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_ReadRowsAheadProductFile)
+    ->Args({1000000, 1})
+    ->Args({1000000, 2})
+    ->Args({1000000, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 #ifdef TZ_HAVE_LIBCSV
 struct CsvTable {

@@ -114,7 +114,7 @@ void TBRecordTableBuilder::AddCells(const std::vector<std::string_view>& cells, 
     Offer(fMade->fBatch->NewRecordFromUTF8(row));
 }
 
-void TBRecordTableBuilder::AddRun(const RunCall* calls, size_t count)
+void TBRecordTableBuilder::AddRun(const RunCall* calls, size_t count, const std::string_view* columnCells)
 {
     if (!fMade) return;
     Made& made = *fMade;
@@ -136,12 +136,17 @@ void TBRecordTableBuilder::AddRun(const RunCall* calls, size_t count)
     for (size_t i = 0; i < count; ++i) rows += calls[i].fSettle ? 0 : 1;
     // A column's cells together, as its texts are added. As AddCells: a short row gets empty
     // cells, a long one is cut to the header.
-    made.fRunCells.assign(width * rows, std::string_view());
-    for (size_t i = 0, row = 0; i < count; ++i) {
-        if (calls[i].fSettle) continue;
-        const size_t taken = std::min(width, calls[i].fCount);
-        for (size_t c = 0; c < taken; ++c) made.fRunCells[c * rows + row] = calls[i].fCells[c];
-        ++row;
+    bool asWide = columnCells != nullptr;
+    for (size_t i = 0; i < count && asWide; ++i) asWide = !calls[i].fSettle && calls[i].fCount == width;
+    if (!asWide) {
+        made.fRunCells.assign(width * rows, std::string_view());
+        for (size_t i = 0, row = 0; i < count; ++i) {
+            if (calls[i].fSettle) continue;
+            const size_t taken = std::min(width, calls[i].fCount);
+            for (size_t c = 0; c < taken; ++c) made.fRunCells[c * rows + row] = calls[i].fCells[c];
+            ++row;
+        }
+        columnCells = made.fRunCells.data();
     }
     if (fExpectedBytes && rows > 0) {
         // Rows the size of the first run's, and a little more: room not written to takes no memory.
@@ -176,7 +181,7 @@ void TBRecordTableBuilder::AddRun(const RunCall* calls, size_t count)
             fRecords.clear();
         }
     } release{made.fRunRecords};
-    made.fBatch->NewRecordsFromUTF8(made.fRunCells.data(), width, rows, made.fRunRecords);
+    made.fBatch->NewRecordsFromUTF8(columnCells, width, rows, made.fRunRecords);
     // The filter is offered the rows and their records in the order of the calls, as one by one.
     size_t row = 0;
     for (size_t i = 0; i < count; ++i) {

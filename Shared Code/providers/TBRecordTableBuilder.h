@@ -43,8 +43,10 @@ public:
     };
     // The same as those calls one by one, the records of the run's rows made at once (on several
     // threads, see ITBRecordBatch::NewRecordsFromUTF8) where no filter or one that keeps every
-    // row (ITBDeliveredRowFilter::KeepsEveryRow) takes them.
-    void AddRun(const RunCall* calls, size_t count);
+    // row (ITBDeliveredRowFilter::KeepsEveryRow) takes them. `columnCells`, where given, holds
+    // the same cells a column at a time (the k-th cell of the r-th row at [k * rows + r]), which
+    // then need not be gathered again where every row is as wide as the header.
+    void AddRun(const RunCall* calls, size_t count, const std::string_view* columnCells = nullptr);
     // The source holds about `bytes` of rows: the first run tells how many rows that makes, and
     // room for them is taken at once.
     void ExpectBytes(uint64 bytes) { fExpectedBytes = bytes; }

@@ -12,6 +12,13 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
+
+#include <sched.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace TBDelimitedText {
 
@@ -71,6 +78,12 @@ struct Batch {
     std::string fBytes;
     // Where in fBytes, how long; for a batch by columns, where in the cell's column's bytes.
     std::vector<std::pair<size_t, size_t>> fCells;
+    // By columns, in place of fCells: each cell's text where it lies in its column's bytes, and,
+    // once Finish made them, the same a column at a time (the k-th cells of the rows together).
+    std::vector<std::string_view> fViews;
+    std::vector<std::string_view> fColumnViews;
+    size_t fWidth = 0;  // every row's cells, where they are all as many
+    bool fFinished = false;
     std::vector<std::string> fHeader;
     // By columns, each row's k-th cell is copied into fColumnBytes[k], so that a column's
     // texts lie together for whoever takes them a column at a time.
@@ -87,6 +100,10 @@ struct Batch {
         fCalls.clear();
         fBytes.clear();
         fCells.clear();
+        fViews.clear();
+        fColumnViews.clear();
+        fWidth = 0;
+        fFinished = false;
         fHeader.clear();
         for (ColumnBytes& column : fColumnBytes) column.Clear();
         fHeld = 0;
@@ -117,7 +134,7 @@ struct Batch {
             call.fRow = AddBytes(row);
             call.fRowLength = row.size();
         }
-        call.fFirstCell = fCells.size();
+        call.fFirstCell = fByColumns ? fViews.size() : fCells.size();
         call.fCells = cells.size();
         const auto rowBegin = reinterpret_cast<uintptr_t>(row.data());
         const uintptr_t rowEnd = rowBegin + row.size();
@@ -126,9 +143,9 @@ struct Batch {
             // after every cell.
             const size_t count = cells.size();
             if (fColumnBytes.size() < count) fColumnBytes.resize(count);
-            const size_t first = fCells.size();
-            fCells.resize(first + count);
-            std::pair<size_t, size_t>* out = fCells.data() + first;
+            const size_t first = fViews.size();
+            fViews.resize(first + count);
+            std::string_view* out = fViews.data() + first;
             ColumnBytes* columns = fColumnBytes.data();
             const std::string_view* in = cells.data();
             size_t held = 0;
@@ -137,7 +154,11 @@ struct Batch {
                 const auto begin = reinterpret_cast<uintptr_t>(cell.data());
                 // Within the row, the 16 bytes from the cell on are the row's.
                 const bool readable = begin >= rowBegin && begin + 16 <= rowEnd;
-                out[k] = {columns[k].Append(cell.data(), cell.size(), readable), cell.size()};
+                const char* const before = columns[k].Data();
+                const size_t at = columns[k].Append(cell.data(), cell.size(), readable);
+                const char* const data = columns[k].Data();
+                if (data != before && before) MoveColumn(k, before, data);
+                out[k] = std::string_view(data + at, cell.size());
                 held += cell.size();
             }
             fHeld += held;
@@ -172,12 +193,44 @@ struct Batch {
     // The text of cell `k` of the row of `call`.
     std::string_view Cell(const Call& call, size_t k) const
     {
+        if (fByColumns) return fViews[call.fFirstCell + k];
         const std::pair<size_t, size_t>& cell = fCells[call.fFirstCell + k];
-        const char* bytes = fByColumns ? fColumnBytes[k].Data() : fBytes.data();
-        return std::string_view(bytes + cell.first, cell.second);
+        return std::string_view(fBytes.data() + cell.first, cell.second);
+    }
+    // By columns, the rows' cells a column at a time too, where every row has as many and no
+    // offer is among them: made where the batch is filled, the caller's thread need not.
+    void Finish()
+    {
+        if (fFinished || !fByColumns) return;
+        fFinished = true;
+        size_t rows = 0;
+        size_t width = SIZE_MAX;
+        for (const Call& call : fCalls) {
+            if (call.fKind == Kind::kSettle) return;
+            if (call.fKind != Kind::kCells) continue;
+            if (width != SIZE_MAX && call.fCells != width) return;
+            width = call.fCells;
+            ++rows;
+        }
+        if (rows == 0) return;
+        fColumnViews.resize(rows * width);
+        const std::string_view* in = fViews.data();
+        std::string_view* out = fColumnViews.data();
+        for (size_t r = 0; r < rows; ++r)
+            for (size_t k = 0; k < width; ++k) out[k * rows + r] = in[r * width + k];
+        fWidth = width;
     }
 
 private:
+    // Column `k`'s bytes moved from `from` to `to`: its cells read before are there now.
+    void MoveColumn(size_t k, const char* from, const char* to)
+    {
+        for (const Call& call : fCalls)
+            if (call.fKind == Kind::kCells && k < call.fCells) {
+                std::string_view& cell = fViews[call.fFirstCell + k];
+                cell = std::string_view(to + (cell.data() - from), cell.size());
+            }
+    }
     // Where the bytes of the last row offered lay in the reading's text.
     const char* fSettledFrom = nullptr;
 };
@@ -187,6 +240,7 @@ struct Stopped {};
 
 class Pipe {
 public:
+    explicit Pipe(size_t spares = 1) : fSpares(spares) {}
     // The next batch, or nil once the reading is over and every batch was taken.
     std::unique_ptr<Batch> Take()
     {
@@ -214,7 +268,7 @@ public:
     void GiveBack(std::unique_ptr<Batch> batch)
     {
         std::lock_guard<std::mutex> lock(fMutex);
-        if (fSpare.size() < kSpareBatches) fSpare.push_back(std::move(batch));
+        if (fSpare.size() < fSpares) fSpare.push_back(std::move(batch));
     }
     // An empty batch, one given back where there is one.
     std::unique_ptr<Batch> Fresh(bool byColumns, RowSink::RowHash rowHash)
@@ -256,26 +310,29 @@ private:
     std::mutex fMutex;
     std::condition_variable fChanged;
     std::deque<std::unique_ptr<Batch>> fBatches;
-    static constexpr size_t kSpareBatches = 1;
+    size_t fSpares;
     std::vector<std::unique_ptr<Batch>> fSpare;
     bool fOver = false;
     bool fStopped = false;
 };
 
 // The calls of `batch` as runs of the sink's fRowRun, the header's call between them.
-void ReplayRuns(const Batch& batch, const RowSink& sink, std::vector<RowRun::Call>& calls,
-                std::vector<std::string_view>& cells)
+void ReplayRuns(Batch& batch, const RowSink& sink, std::vector<RowRun::Call>& calls)
 {
-    cells.resize(batch.fCells.size());
-    for (const Batch::Call& call : batch.fCalls)
-        for (size_t k = 0; k < call.fCells; ++k) cells[call.fFirstCell + k] = batch.Cell(call, k);
+    batch.Finish();
+    const size_t rows = batch.fWidth ? batch.fColumnViews.size() / batch.fWidth : 0;
     calls.clear();
     const auto give = [&] {
         if (calls.empty()) return;
         RowRun run;
         run.fCalls = calls.data();
         run.fCount = calls.size();
-        run.fCells = cells.data();
+        run.fCells = batch.fViews.data();
+        // A run of every row of the batch (the header's call comes before all rows).
+        if (rows && calls.size() == rows) {
+            run.fColumnCells = batch.fColumnViews.data();
+            run.fRows = rows;
+        }
         sink.fRowRun(run);
         calls.clear();
     };
@@ -326,19 +383,454 @@ void Replay(const Batch& batch, const RowSink& sink, bool& passing, std::vector<
     }
 }
 
+// Whether the bytes hold an odd number of quotes: the masks of sixteen bytes at a time are
+// folded together, their bits counted once.
+bool OddQuotes(const char* data, size_t size)
+{
+    unsigned folded = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        folded ^= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
+    }
+#endif
+    for (; i < size; ++i)
+        if (data[i] == '"') folded ^= 1u;
+    return (__builtin_popcount(folded) & 1) != 0;
+}
+
+// Up to `room` bytes from `at` on into `into`, fewer only at the end.
+size_t ReadFullyAt(const ByteSource& source, uint64_t at, char* into, size_t room)
+{
+    size_t got = 0;
+    while (got < room) {
+        const size_t read = source.fReadAt(at + got, into + got, room - got);
+        if (read == 0) break;
+        got += read;
+    }
+    return got;
+}
+
+// A block of the text to split, and what its splitting found. Its bytes are read on the thread
+// that splits it, into room of that thread's own, where they are read again at once.
+struct Job {
+    uint64_t fOffset = 0;   // where the block begins in the source's bytes
+    size_t fSize = 0;       // its bytes, fewer at the end
+    bool fKnown = false;    // fBegin is known to be a row's start (the first block's first row)
+    Job* fBefore = nullptr; // the block before, whose quotes tell this one's
+    // Read by the splitting, while it lasts: the byte before the block, the block and a little
+    // after it.
+    const char* fData = nullptr;
+    size_t fRead = 0;       // the block's bytes read (fewer than fSize where the text ended sooner)
+    size_t fAfter = 0;      // bytes read after them
+    bool fEnded = false;    // the text ends within what was read
+    // The quotes before the block and in it are odd, once fQuotesKnown (under the splitters' lock).
+    bool fOddBefore = false;
+    bool fOddAfter = false;
+    bool fQuotesKnown = false;
+    bool fRefused = false;  // the text is read on one thread from this block on
+    // Made by the splitting: the rows of the text from fOffset + fBegin to fOffset + fEnd, which
+    // hold fLines line breaks, in fBatch; fFinal where they end the text.
+    bool fSplit = false;
+    bool fFinal = false;
+    size_t fBegin = 0;
+    size_t fEnd = 0;
+    int64_t fLines = 0;
+    std::unique_ptr<Batch> fBatch;
+    bool fDone = false;
+
+    // The bytes read before the block's, so that a read from the block's place minus these begins
+    // at the same place within a cache line as it lands: copies so aligned go fastest.
+    static constexpr size_t kBefore = 64;
+    std::string_view Own() const { return std::string_view(fData + kBefore, fRead); }
+    std::string_view After() const { return std::string_view(fData + kBefore + fRead, fAfter); }
+    char Previous() const { return fData[kBefore - 1]; }
+    // Ready for another block, the room of its bytes kept.
+    void Reset()
+    {
+        fOffset = 0;
+        fSize = fRead = fAfter = 0;
+        fKnown = fEnded = fOddBefore = fOddAfter = fQuotesKnown = fRefused = fSplit = fFinal = fDone = false;
+        fBefore = nullptr;
+        fData = nullptr;
+        fBegin = fEnd = 0;
+        fLines = 0;
+        fBatch.reset();
+    }
+};
+
+// Where the first row that starts in the job's block starts, as the quotes before it tell: after
+// the first line break outside quotes (with a CR's LF) and the blank lines after it. SIZE_MAX
+// where no row starts in the block.
+size_t FirstRowStart(const Job& job)
+{
+    const std::string_view own = job.Own();
+    const char* data = own.data();
+    const size_t size = own.size();
+    size_t at = SIZE_MAX;
+    if (!job.fOddBefore && (job.Previous() == '\n' || job.Previous() == '\r')) {
+        at = 0;
+    } else {
+        bool quoted = job.fOddBefore;
+        for (size_t i = 0; i < size; ++i) {
+            const char c = data[i];
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (!quoted && (c == '\n' || c == '\r')) {
+                at = i + 1;
+                break;
+            }
+        }
+    }
+    // Line breaks following (a CR's LF, blank lines) belong to the row before.
+    while (at < size && (data[at] == '\n' || data[at] == '\r')) ++at;
+    return at < size ? at : SIZE_MAX;
+}
+
+// Threads that read and split the jobs given them, in the order given.
+class Splitters {
+public:
+    static constexpr size_t kAfterBytes = 4096;
+
+    Splitters(size_t threads, const ByteSource& source, const RowsStart& start, size_t blockBytes, Pipe& pipe,
+              RowSink::RowHash rowHash)
+        : fSource(source), fStart(start), fBlockBytes(blockBytes), fPipe(pipe), fRowHash(rowHash)
+    {
+        try {
+            for (size_t t = 0; t < threads; ++t) fThreads.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            // As many as could be had; none, and the text is read on one thread.
+        }
+    }
+    ~Splitters()
+    {
+        {
+            // The jobs not begun are nobody's now.
+            std::lock_guard<std::mutex> lock(fMutex);
+            fOver = true;
+            fJobs.clear();
+        }
+        fChanged.notify_all();
+        fDone.notify_all();
+        for (std::thread& thread : fThreads) thread.join();
+    }
+    size_t Count() const { return fThreads.size(); }
+    void Give(Job* job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            fJobs.push_back(job);
+        }
+        fChanged.notify_one();
+    }
+    void Wait(Job* job)
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        fDone.wait(lock, [job] { return job->fDone; });
+    }
+    // `done` given, and `next` after it: the quotes before `next` are those after `done`, which
+    // goes to be read again.
+    void Forget(const Job& done, Job& next)
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        if (next.fBefore != &done || next.fQuotesKnown) return;
+        next.fBefore = nullptr;
+        next.fOddBefore = done.fOddAfter;
+    }
+    // The jobs not begun are left unsplit; those begun finish.
+    void Refuse()
+    {
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            for (Job* job : fJobs) job->fRefused = true;
+        }
+        fDone.notify_all();
+    }
+
+private:
+    void Work()
+    {
+        std::string scratch;
+        // The blocks this thread reads go into the same room, which stays in its core's cache.
+        std::unique_ptr<char[]> block(new char[Job::kBefore + fBlockBytes + kAfterBytes + 64]);
+        char* const room = block.get() + (64 - reinterpret_cast<uintptr_t>(block.get()) % 64) % 64;
+        while (true) {
+            Job* job = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(fMutex);
+                fChanged.wait(lock, [this] { return !fJobs.empty() || fOver; });
+                if (fJobs.empty()) return;
+                job = fJobs.front();
+                fJobs.pop_front();
+            }
+            try {
+                if (!job->fRefused) Split(*job, room, scratch);
+            } catch (...) {
+                // Read on one thread from there, where the same failure is met again.
+                job->fSplit = false;
+            }
+            {
+                std::lock_guard<std::mutex> lock(fMutex);
+                // Whoever waits for the quotes before the next block waits no more.
+                job->fQuotesKnown = true;
+                job->fDone = true;
+            }
+            fDone.notify_all();
+        }
+    }
+
+    // Reads the job's block with the byte before it and a little after it into `room`.
+    void Read(Job& job, char* room)
+    {
+        job.fData = room;
+        const size_t before = static_cast<size_t>(std::min<uint64_t>(job.fOffset, Job::kBefore));
+        if (before < Job::kBefore) room[Job::kBefore - 1] = '\n';
+        const size_t wanted = before + job.fSize + kAfterBytes;
+        const size_t got = ReadFullyAt(fSource, job.fOffset - before, room + Job::kBefore - before, wanted);
+        const size_t bytes = got > before ? got - before : 0;
+        job.fEnded = got < wanted;
+        job.fRead = std::min(bytes, job.fSize);
+        job.fAfter = bytes - job.fRead;
+    }
+
+    // The quotes before the job's block, once those of the block before are known: false where
+    // the block before was not read.
+    bool QuotesBefore(Job& job, bool oddInBlock)
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        // The block before may be given meanwhile (Forget), and go to be read again.
+        fDone.wait(lock, [&] {
+            return !job.fBefore || job.fBefore->fQuotesKnown || job.fBefore->fRefused || fOver;
+        });
+        if (fOver) return false;
+        if (job.fBefore) {
+            if (job.fBefore->fRefused) return false;
+            job.fOddBefore = job.fBefore->fOddAfter;
+            job.fBefore = nullptr;
+        }
+        job.fOddAfter = job.fOddBefore != oddInBlock;
+        job.fQuotesKnown = true;
+        lock.unlock();
+        fDone.notify_all();
+        return true;
+    }
+
+    void Split(Job& job, char* room, std::string& scratch)
+    {
+        Read(job, room);
+        const std::string_view own = job.Own();
+        if (!QuotesBefore(job, OddQuotes(own.data(), own.size()))) return;
+        const size_t begin = job.fKnown ? job.fBegin : FirstRowStart(job);
+        if (begin == SIZE_MAX) return;
+        job.fBatch = fPipe.Fresh(true, fRowHash);
+        Batch& batch = *job.fBatch;
+        RowSink recording;
+        recording.fCellsOfRow = [&batch](const std::vector<std::string_view>& cells, std::string_view row, char delimiter) {
+            batch.AddCells(cells, row, delimiter);
+        };
+        const bool ownEnds = job.fEnded && job.fAfter == 0;
+        size_t at = 0;
+        int64_t lines = 0;
+        PartRead read = ReadRowsOfPart(own, begin, own.size(), ownEnds, fStart, recording, at, lines);
+        // The row the block's end cuts, read on from its start over as much of what follows as it
+        // takes: most rows end within the first bytes after, a row longer than a block is read on
+        // one thread.
+        std::string_view after = job.After();
+        std::string more;
+        bool ended = job.fEnded;
+        for (bool again = false; read == PartRead::kCut; again = true) {
+            if (again) {
+                // More of what follows, up to a block's length.
+                if (ended || after.size() >= fBlockBytes) break;
+                const size_t had = after.size();
+                more.assign(after);
+                more.resize(std::min(fBlockBytes, std::max<size_t>(had * 8, kAfterBytes * 8)));
+                const size_t got = ReadFullyAt(fSource, job.fOffset + own.size() + had, more.data() + had, more.size() - had);
+                ended = had + got < more.size();
+                more.resize(had + got);
+                after = more;
+            }
+            if (at < own.size()) {
+                scratch.assign(own.substr(at));
+                scratch.append(after);
+            } else {
+                scratch.assign(after.substr(at - own.size()));
+            }
+            size_t end = 0;
+            int64_t counted = 0;
+            read = ReadRowsOfPart(scratch, 0, at < own.size() ? own.size() - at : 0, ended, fStart, recording, end, counted);
+            if (read == PartRead::kFailed) break;
+            at += end;
+            lines += counted;
+        }
+        if (read != PartRead::kStopped && read != PartRead::kEnded) return;
+        batch.Finish();
+        job.fData = nullptr;
+        job.fSplit = true;
+        job.fFinal = read == PartRead::kEnded;
+        job.fBegin = begin;
+        job.fEnd = at;
+        job.fLines = lines;
+    }
+
+    const ByteSource& fSource;
+    const RowsStart fStart;
+    const size_t fBlockBytes;
+    Pipe& fPipe;
+    RowSink::RowHash fRowHash;
+    std::mutex fMutex;
+    std::condition_variable fChanged;
+    std::condition_variable fDone;
+    std::deque<Job*> fJobs;
+    bool fOver = false;
+    std::vector<std::thread> fThreads;
+};
+
+// The source's bytes from `at` on, read through its positional reads.
+class ReadOn {
+public:
+    ReadOn(const ByteSource& source, uint64_t at) : fSource(source), fAt(at) {}
+    ByteSource Source()
+    {
+        ByteSource on;
+        on.fRead = [this](char* into, size_t room) {
+            const size_t read = fEnded ? 0 : fSource.fReadAt(fAt, into, room);
+            fEnded = read == 0;
+            fAt += read;
+            return read;
+        };
+        return on;
+    }
+
+private:
+    const ByteSource& fSource;
+    uint64_t fAt;
+    bool fEnded = false;
+};
+
+// The splitting threads wanted for a text of `size` bytes: 0 where it is read on one thread.
+size_t SplittersFor(const Splitting& splitting, const ByteSource& source)
+{
+    const uint64_t size = source.fSize;
+    if (!source.fReadAt || size == ByteSource::kUnknownSize || size < splitting.fLeastBytes ||
+        size > static_cast<uint64_t>(INT32_MAX))
+        return 0;
+    size_t threads = splitting.fThreads;
+    if (threads == 0) {
+        size_t cores = std::thread::hardware_concurrency();
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = static_cast<size_t>(CPU_COUNT(&allowed));
+        threads = std::min(cores > 1 ? cores - 1 : 0, kMostSplitters);
+    }
+    return threads > 1 ? threads : 0;
+}
+
+// The text read in blocks split on several threads, on the reading thread: the batches of the
+// blocks go to `pipe` in order, after `batch` with the header's call; where a block did not
+// begin where the one before ended, `recording` takes the rest, read on this thread, into
+// `batch`. The answer and `failure` are those of ReadRows.
+bool ReadSplit(const ByteSource& source, char delimiter, const RowSink& recording, Error& failure, size_t partBytes,
+               const Splitting& splitting, size_t threads, Pipe& pipe, std::unique_ptr<Batch>& batch,
+               RowSink::RowHash rowHash)
+{
+    const size_t blockBytes = splitting.fBlockBytes ? std::max<size_t>(splitting.fBlockBytes, 16)
+                              : source.fSize >= (uint64_t{64} << 20) ? size_t{128} << 10
+                                                                     : size_t{64} << 10;
+    std::string first(blockBytes, '\0');
+    first.resize(ReadFullyAt(source, 0, first.data(), first.size()));
+    const std::string_view bytes = first;
+    const bool utf16 = bytes.size() >= 2 && ((static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) ||
+                                             (static_cast<uint8_t>(bytes[0]) == 0xFE && static_cast<uint8_t>(bytes[1]) == 0xFF));
+    const size_t mark = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    std::vector<std::string> header;
+    RowsStart start;
+    if (utf16 || bytes.size() < blockBytes || !HeaderOfPart(bytes.substr(mark), delimiter, header, start)) {
+        // Read as on one thread, from the first byte.
+        ReadOn whole(source, 0);
+        return ReadRows(whole.Source(), delimiter, recording, failure, partBytes);
+    }
+    first = std::string();
+    recording.fHeader(header);
+    pipe.Give(std::move(batch));
+    batch = pipe.Fresh(true, rowHash);
+
+    // Made before the threads, so that they are joined before the jobs go.
+    std::deque<std::unique_ptr<Job>> window;
+    std::vector<std::unique_ptr<Job>> spare;
+    RowsStart splitStart = start;
+    splitStart.fLinesBefore = 0;
+    Splitters splitters(threads, source, splitStart, blockBytes, pipe, rowHash);
+    // A block ahead for each thread, and two more, so that none waits for the next to split.
+    const size_t ahead = splitters.Count() + 2;
+    // Where the next row starts in the source's bytes, with the line breaks before it.
+    uint64_t at = mark + start.fBytesBefore;
+    int64_t lines = start.fLinesBefore;
+    uint64_t next = 0;
+    const auto readOnOneThread = [&] {
+        splitters.Refuse();
+        RowsStart rest = start;
+        rest.fLinesBefore = lines;
+        rest.fBytesBefore = at - mark;
+        rest.fTextSize = source.fSize - mark;
+        ReadOn on(source, at);
+        return ReadRowsFrom(on.Source(), rest, recording, failure, partBytes);
+    };
+    if (splitters.Count() < 2) return readOnOneThread();
+    while (true) {
+        while (next < source.fSize && window.size() < ahead) {
+            std::unique_ptr<Job> job;
+            if (!spare.empty()) {
+                job = std::move(spare.back());
+                spare.pop_back();
+            } else {
+                job = std::make_unique<Job>();
+            }
+            job->fOffset = next;
+            job->fSize = static_cast<size_t>(std::min<uint64_t>(blockBytes, source.fSize - next));
+            job->fBefore = window.empty() ? nullptr : window.back().get();
+            if (next == 0) {
+                job->fKnown = true;
+                job->fBegin = static_cast<size_t>(at);
+            }
+            next += job->fSize;
+            splitters.Give(job.get());
+            window.push_back(std::move(job));
+        }
+        // Every block given and the text not ended by the last (it grew since): the rest on one thread.
+        if (window.empty()) return readOnOneThread();
+        Job& job = *window.front();
+        splitters.Wait(&job);
+        if (!job.fSplit || job.fOffset + job.fBegin != at) return readOnOneThread();
+        at = job.fOffset + job.fEnd;
+        lines += job.fLines;
+        pipe.Give(std::move(job.fBatch));
+        if (job.fFinal) return true;
+        std::unique_ptr<Job> done = std::move(window.front());
+        window.pop_front();
+        if (!window.empty()) splitters.Forget(*done, *window.front());
+        done->Reset();
+        spare.push_back(std::move(done));
+    }
+}
+
 }  // namespace
 
 bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink, Error& error, size_t partBytes,
-                   size_t batchBytes)
+                   size_t batchBytes, const Splitting& splitting)
 {
     if (sink.fRow || !(sink.fCells || sink.fCellsOfRow)) return ReadRows(source, delimiter, sink, error, partBytes);
 
-    Pipe pipe;
+    // A sink that takes runs takes their cells a column at a time.
+    const bool byColumns = sink.fRowRun && sink.fCellsOfRow;
+    const size_t splitters = byColumns && !sink.fSettleRow ? SplittersFor(splitting, source) : 0;
+    // Each block split holds a batch, and those given back are kept for the blocks to come.
+    Pipe pipe(splitters ? splitters + kBatchesAhead + 4 : 1);
     bool read = false;
     Error failure;
     std::exception_ptr thrown;
-    // A sink that takes runs takes their cells a column at a time.
-    const bool byColumns = sink.fRowRun && sink.fCellsOfRow;
     auto batch = pipe.Fresh(byColumns, sink.fRowHash);
     const auto handOn = [&] {
         pipe.Give(std::move(batch));
@@ -364,7 +856,9 @@ bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink
     try {
         reading = std::thread([&] {
             try {
-                read = ReadRows(source, delimiter, recording, failure, partBytes);
+                read = splitters ? ReadSplit(source, delimiter, recording, failure, partBytes, splitting, splitters, pipe,
+                                             batch, sink.fRowHash)
+                                 : ReadRows(source, delimiter, recording, failure, partBytes);
                 pipe.Give(std::move(batch));
             } catch (const Stopped&) {
             } catch (...) {
@@ -388,7 +882,7 @@ bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink
         std::vector<RowRun::Call> calls;
         while (std::unique_ptr<Batch> taken = pipe.Take()) {
             if (byColumns)
-                ReplayRuns(*taken, sink, calls, cells);
+                ReplayRuns(*taken, sink, calls);
             else
                 Replay(*taken, sink, passing, cells);
             pipe.GiveBack(std::move(taken));

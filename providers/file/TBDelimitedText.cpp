@@ -180,7 +180,7 @@ Error PlaceAfter(const Before& before, Error error)
 // reading stops before the first row it does not, for Rebase to go on with more.
 class Reader {
 public:
-    enum class Step { kDone, kNeedMore, kFailed };
+    enum class Step { kDone, kNeedMore, kFailed, kStopped };
 
     Reader(std::string_view text, Table& table, const RowSink* sink = nullptr)
         : fText(text), fTable(table), fSink(sink), fViewing(sink && (sink->fCells || sink->fCellsOfRow))
@@ -212,6 +212,23 @@ public:
     }
     // A line break ended the header line.
     bool HeaderEnded() const { return fHeaderEnded; }
+
+    // Rows read from a row's start, the header read before (and not given again).
+    void StartAt(const RowsStart& start)
+    {
+        fTable.fColumns = start.fColumns;
+        fDelimiter = start.fDelimiter;
+        fTable.fDelimiter = start.fDelimiter;
+        fHeaderRead = true;
+    }
+    // Resume stops (kStopped) at the first row that starts at or after `stop`.
+    void StopAt(size_t stop) { fStop = stop; }
+    // Past the blank lines from where reading stands: false where they may go on past the text.
+    bool SkipBlankLinesWithin()
+    {
+        SkipBlankLines();
+        return fAt < fText.size();
+    }
 
     // All of a text that is all there is.
     bool Run(char delimiter, Error& error)
@@ -247,6 +264,7 @@ public:
         while (true) {
             SkipBlankLines();
             if (fAt >= fText.size()) return fFinal ? Step::kDone : Step::kNeedMore;
+            if (fAt >= fStop) return Step::kStopped;
             if (fViewing && fSink->fSettleRow) {
                 const size_t lineEnd = EndOfLine(fText.data(), fAt, fText.size());
                 if (lineEnd < fText.size() && fSink->fSettleRow(fText.substr(fAt, lineEnd - fAt), fDelimiter)) {
@@ -562,6 +580,7 @@ private:
     std::vector<std::string_view> fCells;
     std::vector<Rewritten> fRewritten;
     size_t fAt = 0;
+    size_t fStop = SIZE_MAX;
     size_t fRowEnd = 0;  // where the fields of the row read last ended
     char fDelimiter = ',';
     bool fHeaderEnded = false;
@@ -780,6 +799,13 @@ public:
             fBuffer.resize(static_cast<size_t>(fSource.fSize + 1));
         while (!fEnded) ReadMore();
     }
+    // The bytes come from a row's start on, after `start.fBytesBefore` of the text.
+    void Continue(const RowsStart& start)
+    {
+        fTotal = start.fBytesBefore;
+        fKnownSize = start.fTextSize;
+        fBefore = Before{start.fLinesBefore, 0};
+    }
     // The first `count` bytes go, as a mark the text does not hold.
     void DropMark(size_t count)
     {
@@ -832,6 +858,9 @@ private:
     Before fBefore;
 };
 
+// Reads the rows of the parts on from where `reader` stands.
+bool ReadParts(Parts& parts, Reader& reader, char delimiter, Error& error);
+
 }  // namespace
 
 bool ReadRows(const ByteSource& source, char delimiter, const RowSink& sink, Error& error, size_t partBytes)
@@ -847,6 +876,23 @@ bool ReadRows(const ByteSource& source, char delimiter, const RowSink& sink, Err
     parts.DropMark(parts.Filled().substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
     Table row;
     Reader reader(std::string_view(), row, &sink);
+    return ReadParts(parts, reader, delimiter, error);
+}
+
+bool ReadRowsFrom(const ByteSource& source, const RowsStart& start, const RowSink& sink, Error& error, size_t partBytes)
+{
+    Parts parts(source, partBytes);
+    parts.Continue(start);
+    Table row;
+    Reader reader(std::string_view(), row, &sink);
+    reader.StartAt(start);
+    return ReadParts(parts, reader, start.fDelimiter, error);
+}
+
+namespace {
+
+bool ReadParts(Parts& parts, Reader& reader, char delimiter, Error& error)
+{
     // After a fault in the rows, the rest is still checked: a fault in the encoding anywhere is
     // what reading the whole text gives.
     bool reading = true;
@@ -871,6 +917,47 @@ bool ReadRows(const ByteSource& source, char delimiter, const RowSink& sink, Err
         at = reading ? reader.Position() - dropped : 0;
         parts.ReadMore();
     }
+}
+
+}  // namespace
+
+bool HeaderOfPart(std::string_view text, char delimiter, std::vector<std::string>& header, RowsStart& start)
+{
+    Table table;
+    Reader reader(text, table);
+    reader.Rebase(text, 0, Before{}, false);
+    Error error;
+    if (!reader.RunHeader(delimiter, error) || !reader.HeaderEnded() || !reader.SkipBlankLinesWithin()) return false;
+    const size_t at = reader.Position();
+    if (!CheckUTF8(text.substr(0, at), error)) return false;
+    header = table.Header();
+    start.fColumns = header.size();
+    start.fDelimiter = table.Delimiter();
+    start.fLinesBefore = CountLineBreaks(text.substr(0, at));
+    start.fBytesBefore = at;
+    return true;
+}
+
+PartRead ReadRowsOfPart(std::string_view text, size_t at, size_t stop, bool final, const RowsStart& start,
+                        const RowSink& sink, size_t& end, int64_t& lines)
+{
+    Table row;
+    Reader reader(text, row, &sink);
+    reader.StartAt(start);
+    reader.Rebase(text, at, Before{start.fLinesBefore, 0}, final);
+    reader.StopAt(stop);
+    Error error;
+    const Reader::Step step = reader.Resume(start.fDelimiter, error);
+    if (step == Reader::Step::kFailed) return PartRead::kFailed;
+    end = reader.Position();
+    // Blank lines read to the text's end may end in a CR whose LF follows: it is read again
+    // with what follows, as one line break.
+    if (step == Reader::Step::kNeedMore && end > at && text[end - 1] == '\r') --end;
+    const std::string_view read = text.substr(at, end - at);
+    if (!CheckUTF8(read, error)) return PartRead::kFailed;
+    lines = CountLineBreaks(read);
+    if (step == Reader::Step::kNeedMore) return PartRead::kCut;
+    return step == Reader::Step::kStopped ? PartRead::kStopped : PartRead::kEnded;
 }
 
 }  // namespace TBDelimitedText

@@ -103,6 +103,11 @@ struct RowRun {
     const Call* fCalls = nullptr;
     size_t fCount = 0;
     const std::string_view* fCells = nullptr;
+    // Where set, the cells of the run's rows a column at a time as well: the k-th cell of the
+    // r-th row at fColumnCells[k * fRows + r]. Every call of the run is then a row's cells, each
+    // with as many.
+    const std::string_view* fColumnCells = nullptr;
+    size_t fRows = 0;
 };
 bool ReadRows(std::string_view bytes, char delimiter, const RowSink& sink, Error& error);
 
@@ -113,6 +118,9 @@ struct ByteSource {
     static constexpr uint64_t kUnknownSize = UINT64_MAX;
     std::function<size_t(char* into, size_t room)> fRead;
     uint64_t fSize = kUnknownSize;
+    // Where set, the same bytes from `at` on: up to `room` of them at `into`, 0 at the end (a
+    // failed read too). Safe to call on any thread, at once, and apart from fRead.
+    std::function<size_t(uint64_t at, char* into, size_t room)> fReadAt;
 };
 // The same rows, or the same error at the same place, as ReadRows of all the bytes at once,
 // with only a part of them held at a time: about `partBytes`, more while a row is longer. The
@@ -120,6 +128,36 @@ struct ByteSource {
 constexpr size_t kPartBytes = size_t{1} << 20;
 bool ReadRows(const ByteSource& source, char delimiter, const RowSink& sink, Error& error,
               size_t partBytes = kPartBytes);
+
+// For a reading that splits one text's rows on several threads: what it knows at the start of
+// a row, the header read before.
+struct RowsStart {
+    size_t fColumns = 0;
+    char fDelimiter = ',';
+    int64_t fLinesBefore = 0;  // line breaks before the row, which starts a line
+    uint64_t fBytesBefore = 0; // bytes of the text before the row (its byte order mark not counted)
+    uint64_t fTextSize = ByteSource::kUnknownSize;  // bytes of the whole text, when known
+};
+// The header line at the start of `text`, UTF-8 without its mark, which more text may follow:
+// true when the text holds the whole line, its line break and the first byte of the row after
+// the blank lines that follow, and is valid UTF-8 up to there; `start` then tells where that
+// row starts (fBytesBefore) and what the rows' reading knows. False where any of it is not so,
+// for the reading of the whole text to find out why.
+bool HeaderOfPart(std::string_view text, char delimiter, std::vector<std::string>& header, RowsStart& start);
+// The rows of `text` (a part of a text read in parts) from `at`, a row's start, to the first
+// row that starts at or after `stop`, given to `sink` (fCellsOfRow) as ReadRows would give
+// them. `final`: the text ends there. kStopped or kEnded (at the text's end, `final`) with `end`
+// where the next row starts and `lines` the line breaks of text[at, end), the bytes of which
+// are valid UTF-8; kCut, the same told of the text up to `end`, when the row that starts there
+// or its line break may go on past the text; kFailed at a fault (whose place reading the whole
+// text tells).
+enum class PartRead { kStopped, kEnded, kCut, kFailed };
+PartRead ReadRowsOfPart(std::string_view text, size_t at, size_t stop, bool final, const RowsStart& start,
+                        const RowSink& sink, size_t& end, int64_t& lines);
+// The rest of a text read in parts, `source` giving its bytes from a row's start on: the same
+// calls of `sink` (no header's), answer and error as ReadRows of the whole text from there.
+bool ReadRowsFrom(const ByteSource& source, const RowsStart& start, const RowSink& sink, Error& error,
+                  size_t partBytes = kPartBytes);
 
 // The field names alone, as Read would give them, from the file's first bytes: `bytes` is the
 // whole file (`whole`) or its beginning, cut anywhere. kNeedMore when a beginning does not yet

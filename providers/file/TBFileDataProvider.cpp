@@ -12,6 +12,7 @@
 #include "objectmodel/InterfaceFactory.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <sstream>
 
@@ -77,14 +79,34 @@ SourceFile OpenSourceFile(const std::string& path, std::string& why)
     return file;
 }
 
-// The file's bytes a part at a time: a failed read ends them, and `failed` then says why.
-TBDelimitedText::ByteSource PartsOf(std::FILE* file, std::string& failed)
+// The file's bytes a part at a time, or from any place on any thread: a failed read ends them,
+// and `failed` then says why.
+struct ReadFailure {
+    std::mutex fMutex;
+    std::string fWhy;
+    void Note(int error)
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        if (fWhy.empty()) fWhy = std::strerror(error);
+    }
+};
+TBDelimitedText::ByteSource PartsOf(std::FILE* file, ReadFailure& failed)
 {
     TBDelimitedText::ByteSource source;
     source.fRead = [file, &failed](char* into, size_t room) {
         const size_t read = std::fread(into, 1, room, file);
-        if (read == 0 && std::ferror(file) && failed.empty()) failed = std::strerror(errno);
+        if (read == 0 && std::ferror(file)) failed.Note(errno);
         return read;
+    };
+    const int descriptor = ::fileno(file);
+    source.fReadAt = [descriptor, &failed](uint64_t at, char* into, size_t room) -> size_t {
+        while (true) {
+            const ssize_t read = ::pread(descriptor, into, room, static_cast<off_t>(at));
+            if (read >= 0) return static_cast<size_t>(read);
+            if (errno == EINTR) continue;
+            failed.Note(errno);
+            return 0;
+        }
     };
     struct stat status {};
     if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0)
@@ -257,7 +279,7 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
             // records' store, and no table of the whole file is held beside it.
             std::unique_ptr<TBRecordTableBuilder> builder;
             PMString refused;
-            std::string unreadable;
+            ReadFailure unreadable;
             const TBDelimitedText::ByteSource parts = PartsOf(file.get(), unreadable);
             TBDelimitedText::RowSink sink;
             sink.fHeader = [&](const std::vector<std::string>& names) {
@@ -300,7 +322,7 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
                     made.fCells = run.fCells + call.fFirstCell;
                     made.fCount = call.fCells;
                 }
-                builder->AddRun(calls.data(), calls.size());
+                builder->AddRun(calls.data(), calls.size(), run.fColumnCells && run.fRows == run.fCount ? run.fColumnCells : nullptr);
             };
             TBDelimitedText::Error parse;
             // The file is read and split on a thread of its own while the records are made of the
@@ -309,8 +331,8 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
             const bool read = filter && filter->SettlesRows()
                                   ? TBDelimitedText::ReadRows(parts, DelimiterChar(), sink, parse)
                                   : TBDelimitedText::ReadRowsAhead(parts, DelimiterChar(), sink, parse);
-            if (!unreadable.empty()) {
-                failure = FileError(": the file cannot be read: " + unreadable);
+            if (!unreadable.fWhy.empty()) {
+                failure = FileError(": the file cannot be read: " + unreadable.fWhy);
             } else if (!read) {
                 failure = FileError(", line " + std::to_string(parse.fLine) + ", column " +
                                     std::to_string(parse.fColumn) + ": " + parse.fWhat);

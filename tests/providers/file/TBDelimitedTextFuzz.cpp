@@ -3,7 +3,7 @@
 // bytes a part at a time gives the same rows or the same error as reading them whole; passing
 // over the rows whose bytes are known (as a synchronisation does) gives them as read; read
 // ahead on a thread of its own, the rows and the error are the same again, row by row or in
-// runs of rows, their bytes given or hashed as read.
+// runs of rows, their bytes given or hashed as read, and split in blocks on several threads.
 
 #include "TBDelimitedRowsAhead.h"
 #include "TBDelimitedText.h"
@@ -155,6 +155,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string& rowBytes = perRow.fRowBytes[r];
         if (hashes[r] != (rowBytes.empty() ? 0 : HashOfRow(rowBytes, perRow.fDelimiters[r]))) std::abort();
     }
+
+    // Split on several threads in blocks of a few bytes, the rows, their hashes and the error are
+    // the same again (before a fault in the encoding, the rows given may differ).
+    Seen split;
+    std::vector<uint64_t> splitHashes;
+    TBDelimitedText::RowSink splitSink = hashSink;
+    splitSink.fHeader = split.Sink().fHeader;
+    splitSink.fRowRun = [&](const TBDelimitedText::RowRun& run) {
+        for (size_t i = 0; i < run.fCount; ++i) {
+            const TBDelimitedText::RowRun::Call& call = run.fCalls[i];
+            std::string text;
+            for (size_t k = call.fFirstCell; k < call.fFirstCell + call.fCells; ++k) (text += run.fCells[k]) += '\x1f';
+            split.fRows += text + '\x1e';
+            splitHashes.push_back(call.fHashed ? call.fHash : 0);
+        }
+    };
+    TBDelimitedText::ByteSource sized = source;
+    sized.fSize = bytes.size();
+    sized.fReadAt = [&](uint64_t at, char* into, size_t room) {
+        if (at >= bytes.size()) return size_t{0};
+        const size_t count = std::min({room, most, bytes.size() - static_cast<size_t>(at)});
+        std::copy_n(bytes.data() + at, count, into);
+        return count;
+    };
+    TBDelimitedText::Splitting splitting;
+    splitting.fThreads = 3;
+    splitting.fBlockBytes = most * 3;
+    splitting.fLeastBytes = 0;
+    offset = 0;
+    TBDelimitedText::Error splitError;
+    split.Ended(TBDelimitedText::ReadRowsAhead(sized, delimiter, splitSink, splitError, 16, most, splitting), splitError);
+    const bool encoding = splitError.fWhat.find("UTF-8") != std::string::npos || splitError.fWhat.find("NUL") != std::string::npos;
+    if (split.fError != hashed.fError) std::abort();
+    if (!encoding && (split.fRows != hashed.fRows || splitHashes != hashes)) std::abort();
 
     // Read again a part at a time, passing over the rows offered with the bytes the first read
     // gave them (every other one, or all, as the second byte says): the known row's cells stand

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -494,6 +497,159 @@ TEST(TBDelimitedRowsAhead, TheSinkRunsOnTheCallersThreadAndWhatItThrowsReachesTh
             EXPECT_EQ(rows, throwAt);
         }
         EXPECT_FALSE(elsewhere);
+    }
+}
+
+// Rows whose quoted cells hold line breaks of every kind, delimiters and doubled quotes, with
+// blank lines between, so that blocks of any size begin and end inside them.
+std::string TrickyRows(int count, const std::string& lineBreak)
+{
+    static const char* const kCells[] = {"plain", "\"a,b\"", "\"one\r\ntwo\"", "\"q\"\"q\"", "", "\"\n\"",
+                                         "\"x\ry,\r\n\"", "L\xC3\xA4mpe \xE2\x82\xAC", "\"\"", "\"\"\"\""};
+    std::string text = "SKU,Name,Text" + lineBreak;
+    uint32_t seed = 7;
+    for (int r = 0; r < count; ++r) {
+        text += "TB-" + std::to_string(r);
+        for (int c = 0; c < 2; ++c) {
+            seed = seed * 1103515245u + 12345u;
+            text += ',';
+            text += kCells[(seed >> 16) % 10];
+        }
+        text += lineBreak;
+        if (r % 13 == 4) text += lineBreak;
+    }
+    return text;
+}
+
+uint64_t HashOfRow(std::string_view row, char delimiter)
+{
+    return uint64_t{std::hash<std::string_view>{}(row)} ^ static_cast<uint8_t>(delimiter);
+}
+
+// The threads that hashed rows: those that read them.
+std::mutex gHashedOnMutex;
+std::set<std::thread::id>& HashedOn()
+{
+    static std::set<std::thread::id> threads;
+    return threads;
+}
+
+// A thread met for the first time waits a little, for the others to take blocks meanwhile.
+uint64_t HashOfRowNotingTheThread(std::string_view row, char delimiter)
+{
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(gHashedOnMutex);
+        first = HashedOn().insert(std::this_thread::get_id()).second;
+    }
+    if (first) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return HashOfRow(row, delimiter);
+}
+
+// Read by blocks split on several threads, a text gives the calls, the answer and the error one
+// thread gives, whatever its blocks' edges cut: quoted line breaks and delimiters, a CR from its
+// LF, blank lines, a character of several bytes; and where the quotes before a block mislead
+// (a quote inside a plain field), a row is longer than a block, or a fault comes late, the
+// reading goes on from the last block that was right.
+TEST(TBDelimitedRowsAhead, SplitOnManyThreadsTheRowsAreThoseOfOneThread)
+{
+    struct Text {
+        std::string fName;
+        std::string fBytes;
+        bool fSplits;  // some rows are split on other threads than the reading one
+        std::vector<size_t> fBlocks{16, 61, 700, 40000};
+    };
+    // Blank lines whose CRLFs a block's end cuts, counted once in the place of a fault after.
+    std::string blanks = "SKU,Name,Text\r\n";
+    for (int r = 0; r < 12; ++r) blanks += "a" + std::to_string(r) + ",b,c\r\n\r\n\r\n";
+    std::vector<size_t> everySize;
+    for (size_t size = 16; size <= 64; ++size) everySize.push_back(size);
+    std::vector<Text> texts{
+        {"LF", TrickyRows(400, "\n"), true},
+        // Blocks of a column's texts longer than the room a batch starts with.
+        {"Long", TrickyRows(4000, "\r\n"), true},
+        {"CRLF", TrickyRows(400, "\r\n"), true},
+        {"CR", "\xEF\xBB\xBF" + TrickyRows(400, "\r"), true},
+        {"AQuoteInsideAPlainField", TrickyRows(100, "\n") + "TB-x,12\" screen,b\n" + TrickyRows(300, "\n").substr(14), true},
+        {"ARowLongerThanABlock",
+         TrickyRows(100, "\r\n") + "TB-long,\"" + std::string(3000, 'w') + "\r\n\",x\r\n" + TrickyRows(300, "\r\n").substr(15),
+         true},
+        {"AFieldTooManyLate", TrickyRows(350, "\n") + "a,b,c,d\n" + TrickyRows(20, "\n").substr(14), true},
+        {"BadUTF8Late", TrickyRows(350, "\n") + "a,\xC3\x28,c\n" + TrickyRows(20, "\n").substr(14), true},
+        {"ALateRowFaultBeforeBadUTF8", TrickyRows(200, "\n") + "a,\"q\"z,c\n" + TrickyRows(100, "\n").substr(14) + "\xFF\n", true},
+        {"ACutLastRow", TrickyRows(400, "\n") + "TB-end,x", true},
+        {"NoLineBreakAtTheEnd", TrickyRows(400, "\r\n") + "TB-end,x,y", true},
+        {"BlankLinesCutBeforeBadUTF8", blanks + "a,\xC5,c\r\n", false, everySize},
+        {"BlankLinesCutBeforeARowFault", blanks + "a,b,c,d\r\n", false, everySize},
+    };
+    for (const Case& c : Cases()) texts.push_back({c.fName, c.fBytes, false});
+    for (const Text& text : texts) {
+        for (const size_t blockBytes : text.fBlocks) {
+            SCOPED_TRACE(text.fName + " in blocks of " + std::to_string(blockBytes));
+            HashedOn().clear();
+            TBDelimitedText::RowSink sink;
+            std::vector<std::string> log;
+            sink.fHeader = [&log](const std::vector<std::string>& header) { log.push_back("header " + header.back()); };
+            sink.fCellsOfRow = [](const std::vector<std::string_view>&, std::string_view, char) { FAIL(); };
+            sink.fRowHash = &HashOfRow;
+            sink.fRowRun = [&log](const TBDelimitedText::RowRun& run) {
+                // The cells a column at a time, where given, are the rows' cells.
+                EXPECT_TRUE(!run.fColumnCells || run.fRows == run.fCount);
+                for (size_t i = 0; i < run.fCount; ++i) {
+                    const TBDelimitedText::RowRun::Call& call = run.fCalls[i];
+                    std::string line = call.fHashed ? std::to_string(call.fHash) : "-" + std::string(call.fBytes);
+                    for (size_t k = 0; k < call.fCells; ++k) {
+                        (line += '|') += run.fCells[call.fFirstCell + k];
+                        if (run.fColumnCells) {
+                            EXPECT_EQ(run.fColumnCells[k * run.fRows + i], run.fCells[call.fFirstCell + k]);
+                        }
+                    }
+                    log.push_back(line);
+                }
+            };
+            TBDelimitedText::RowSink noting = sink;
+            noting.fRowHash = &HashOfRowNotingTheThread;
+            size_t offset = 0;
+            TBDelimitedText::ByteSource source;
+            source.fRead = [&](char* into, size_t room) {
+                const size_t count = std::min({room, size_t{50}, text.fBytes.size() - offset});
+                std::copy_n(text.fBytes.data() + offset, count, into);
+                offset += count;
+                return count;
+            };
+            source.fSize = text.fBytes.size();
+            // At any place, a few bytes a read, as a file gives them.
+            source.fReadAt = [&text](uint64_t at, char* into, size_t room) {
+                if (at >= text.fBytes.size()) return size_t{0};
+                const size_t count = std::min({room, size_t{1000}, text.fBytes.size() - static_cast<size_t>(at)});
+                std::copy_n(text.fBytes.data() + at, count, into);
+                return count;
+            };
+            const auto read = [&](const TBDelimitedText::RowSink& with, size_t threads, TBDelimitedText::Error& error) {
+                offset = 0;
+                log.clear();
+                TBDelimitedText::Splitting splitting;
+                splitting.fThreads = threads;
+                splitting.fBlockBytes = blockBytes;
+                splitting.fLeastBytes = 0;
+                return TBDelimitedText::ReadRowsAhead(source, ',', with, error, 64, 256, splitting);
+            };
+            TBDelimitedText::Error oneError;
+            const bool readOne = read(sink, 1, oneError);
+            const std::vector<std::string> one = log;
+            TBDelimitedText::Error manyError;
+            const bool readMany = read(noting, 3, manyError);
+            EXPECT_EQ(readMany, readOne);
+            EXPECT_EQ(Where(manyError), Where(oneError));
+            // Before a fault in the encoding, the rows given may differ (as read in parts).
+            const bool encoding = oneError.fWhat.find("UTF-8") != std::string::npos || oneError.fWhat.find("NUL") != std::string::npos;
+            if (readOne || !encoding) {
+                EXPECT_EQ(log, one);
+            }
+            if (text.fSplits && blockBytes == 700 && text.fBytes.size() < 40000) {
+                EXPECT_GT(HashedOn().size(), 1u);
+            }
+        }
     }
 }
 

@@ -871,8 +871,9 @@ TEST_F(TBFileDataProviderTest, AFirstLoadOnEveryCoreSavesTheBytesItSavesOnOne)
     preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace")));
     settings->SetKeyValue(PMString("KeyFields"), PMString("SKU"), PMString("File"), kFalse);
 
+    // Large enough for its rows to be split on several threads when every core is there.
     std::string csv = kProductFileHeader;
-    for (int64_t r = 0; r < 30000; ++r) {
+    for (int64_t r = 0; r < 180000; ++r) {
         if (r % 97 != 5) {
             AppendProductRow(csv, ProductShape::kDistinct, r);
             continue;
@@ -894,7 +895,7 @@ TEST_F(TBFileDataProviderTest, AFirstLoadOnEveryCoreSavesTheBytesItSavesOnOne)
                 break;
         }
     }
-    ASSERT_GT(csv.size(), 3u << 20);
+    ASSERT_GT(csv.size(), 16u << 20);
 
     // The records' time stamps and the saves' times are the same in both.
     HostClock::SetFixedTime(IDTime::FromUnixTime(86400));
