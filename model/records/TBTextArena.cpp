@@ -636,6 +636,56 @@ TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8, const UTF8Look& loo
     return Shared(Add(UnicodeUtils::UTF8ToUTF16(utf8)));
 }
 
+TBTextArena::Ref TBTextArena::AddUTF8Unshared(std::string_view utf8, bool& control)
+{
+    if (!fRepeatsStopped || utf8.empty() || utf8.size() >= kLargestChunk) {
+        const UTF8Look look = LookAtUTF8(utf8);
+        control = control || look.fControl;
+        return AddUTF8(utf8, look);
+    }
+    // Copied into the last chunk eight bytes at a time as they are looked at, where the narrow
+    // form fits there: a text that proves wide is then added as AddUTF8 adds it, over the copy.
+    const auto count = static_cast<uint32>(utf8.size());
+    const uint64 prefix = uint64{count} << 1;
+    const uint32 bytes = ArenaPrefixSize(prefix) + count;
+    if (bytes > fSize - fUsed || fUsed >= kLargestChunk) {
+        const UTF8Look look = LookAtUTF8(utf8);
+        control = control || look.fControl;
+        return AddUTF8(utf8, look);
+    }
+    uint8* const start = fChunks.back().get() + fUsed;
+    uint8* const at = ArenaWritePrefix(start, prefix);
+    const auto* from = reinterpret_cast<const uint8*>(utf8.data());
+    constexpr uint64 kOnes = 0x0101010101010101ull;
+    uint64 high = 0;
+    uint64 low = 0;
+    uint32 i = 0;
+    const auto copy = [&](uint32 offset) {
+        uint64 word;
+        std::memcpy(&word, from + offset, 8);
+        std::memcpy(at + offset, &word, 8);
+        high |= word;
+        low |= (word - 0x20 * kOnes) & ~word;
+    };
+    for (; i + 8 <= count; i += 8) copy(i);
+    if (i < count && count >= 8) {
+        copy(count - 8);
+        i = count;
+    }
+    for (; i < count; ++i) {
+        const uint8 byte = from[i];
+        at[i] = byte;
+        high |= byte;
+        if (byte < 0x20) low |= 0x80;
+    }
+    if ((low & 0x80 * kOnes) != 0) control = true;
+    if ((high & 0x80 * kOnes) != 0) return Add(UnicodeUtils::UTF8ToUTF16(utf8));
+    const Ref ref = static_cast<Ref>(((fChunks.size() - 1) << kOffsetBits) | fUsed);
+    fUsed += bytes;
+    fLargest = std::max(fLargest, bytes);
+    return ref;
+}
+
 TBTextArena::Ref TBTextArena::AddArenaForm(const uint8* form, uint32 bytes)
 {
     if (bytes == 0 || (bytes == 1 && form[0] == 0)) return kEmpty;
