@@ -72,13 +72,50 @@ bool ArenaFormAt(const uint8* forms, size_t available, size_t at, uint32& prefix
     return true;
 }
 
-// The bytes of a stored text as they lie, eight at a time (TBRowHash.h), with their width: the
-// dictionary of repeated texts hashes every text a fill adds, most of them a few words long.
-uint32 RepeatHash(const uint8* bytes, size_t count, bool wide)
+// Chosen once a process and never stored (TBRowHash.h): nobody outside can pick texts that
+// fall into one slot of the dictionary of repeated texts.
+const uint64 kRepeatSeed = TBRowHash().State();
+
+// Both halves of the 128-bit product: every bit of either word reaches the result.
+inline uint64 RepeatMix(uint64 a, uint64 b)
 {
-    TBRowHash hash;
-    hash.AddBytes(bytes, count, wide ? 1 : 0);
-    return static_cast<uint32>(hash.Value());
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return static_cast<uint64>(product) ^ static_cast<uint64>(product >> 64);
+}
+
+// The bytes of a stored text as they lie, eight at a time, with their count and width: the
+// dictionary of repeated texts hashes every text a fill adds, most of them a few words long and
+// in the cache already, so that each word costs one multiplication rather than a digest's two
+// and its finish.
+[[gnu::always_inline]] inline uint32 RepeatHash(const uint8* bytes, size_t count, bool wide)
+{
+    constexpr uint64 kStep = 0x9E3779B97F4A7C15ull;
+    constexpr uint64 kLast = 0xC2B2AE3D27D4EB4Full;
+    uint64 hash = kRepeatSeed ^ (uint64{count} << 1 | (wide ? 1 : 0));
+    size_t at = 0;
+    for (; at + 8 <= count; at += 8) {
+        uint64 word;
+        std::memcpy(&word, bytes + at, 8);
+        hash = RepeatMix(hash ^ word, kStep);
+    }
+    // The last bytes as one word, as a row's digest takes them: the count, taken above, tells
+    // the overlap.
+    uint64 tail = 0;
+    if (at < count) {
+        if (count >= 8) {
+            std::memcpy(&tail, bytes + count - 8, 8);
+        } else if (count >= 4) {
+            uint32 low;
+            uint32 high;
+            std::memcpy(&low, bytes, 4);
+            std::memcpy(&high, bytes + count - 4, 4);
+            tail = uint64{high} << 32 | low;
+        } else {
+            tail = uint64{bytes[0]} | uint64{bytes[count / 2]} << 8 | uint64{bytes[count - 1]} << 16;
+        }
+    }
+    hash = RepeatMix(hash ^ tail, kLast);
+    return static_cast<uint32>(hash ^ (hash >> 32));
 }
 
 // The same bytes, a word at a time: most texts compared are a few words long.
