@@ -118,6 +118,18 @@ inline uint64 RepeatMix(uint64 a, uint64 b)
     return static_cast<uint32>(hash ^ (hash >> 32));
 }
 
+// Asks for the memory at `at`. The look-ups' tables asked for theirs in calls of their own
+// holding nothing but the compiler's prefetch, which the compiler took to have no effect and
+// left out with the calls: this one it keeps.
+inline void RepeatPrefetch(const void* at)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(at)));
+#else
+    __builtin_prefetch(at);
+#endif
+}
+
 // The same bytes, a word at a time: most texts compared are a few words long.
 bool RepeatSameBytes(const uint8* a, const uint8* b, size_t count)
 {
@@ -157,7 +169,7 @@ public:
     Repeats() : fSlots(size_t{1} << fBits) {}
 
     // Asks for the memory Find(hash) reads first.
-    void Prefetch(uint32 hash) const { __builtin_prefetch(&fSlots[SlotOf(hash)]); }
+    void Prefetch(uint32 hash) const { RepeatPrefetch(&fSlots[SlotOf(hash)]); }
     // The text in the slot Find(hash) looks at first, or kEmpty.
     Ref FirstCandidate(uint32 hash) const { return fSlots[SlotOf(hash)].fRef; }
     // The text held of the bytes of hash `hash` as `same` tells them, or kEmpty: then the free
@@ -482,7 +494,8 @@ void TBTextArena::PrefetchRepeat(uint32 hash) const
 void TBTextArena::PrefetchRepeatText(const UTF8Look& look) const
 {
     if (!look.fHashed || !fRepeats) return;
-    if (const Ref candidate = fRepeats->FirstCandidate(look.fHash); candidate != kEmpty) Prefetch(candidate);
+    if (const Ref candidate = fRepeats->FirstCandidate(look.fHash); candidate != kEmpty)
+        RepeatPrefetch(fChunks[candidate >> kOffsetBits].get() + (candidate & ((1u << kOffsetBits) - 1)));
 }
 
 TBTextArena::Ref TBTextArena::FindRepeat(const uint8* bytes, size_t count, bool wide)
