@@ -72,13 +72,62 @@ bool ArenaFormAt(const uint8* forms, size_t available, size_t at, uint32& prefix
     return true;
 }
 
-// The bytes of a stored text as they lie, eight at a time (TBRowHash.h), with their width: the
-// dictionary of repeated texts hashes every text a fill adds, most of them a few words long.
-uint32 RepeatHash(const uint8* bytes, size_t count, bool wide)
+// Chosen once a process and never stored (TBRowHash.h): nobody outside can pick texts that
+// fall into one slot of the dictionary of repeated texts.
+const uint64 kRepeatSeed = TBRowHash().State();
+
+// Both halves of the 128-bit product: every bit of either word reaches the result.
+inline uint64 RepeatMix(uint64 a, uint64 b)
 {
-    TBRowHash hash;
-    hash.AddBytes(bytes, count, wide ? 1 : 0);
-    return static_cast<uint32>(hash.Value());
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return static_cast<uint64>(product) ^ static_cast<uint64>(product >> 64);
+}
+
+// The bytes of a stored text as they lie, eight at a time, with their count and width: the
+// dictionary of repeated texts hashes every text a fill adds, most of them a few words long and
+// in the cache already, so that each word costs one multiplication rather than a digest's two
+// and its finish.
+[[gnu::always_inline]] inline uint32 RepeatHash(const uint8* bytes, size_t count, bool wide)
+{
+    constexpr uint64 kStep = 0x9E3779B97F4A7C15ull;
+    constexpr uint64 kLast = 0xC2B2AE3D27D4EB4Full;
+    uint64 hash = kRepeatSeed ^ (uint64{count} << 1 | (wide ? 1 : 0));
+    size_t at = 0;
+    for (; at + 8 <= count; at += 8) {
+        uint64 word;
+        std::memcpy(&word, bytes + at, 8);
+        hash = RepeatMix(hash ^ word, kStep);
+    }
+    // The last bytes as one word, as a row's digest takes them: the count, taken above, tells
+    // the overlap.
+    uint64 tail = 0;
+    if (at < count) {
+        if (count >= 8) {
+            std::memcpy(&tail, bytes + count - 8, 8);
+        } else if (count >= 4) {
+            uint32 low;
+            uint32 high;
+            std::memcpy(&low, bytes, 4);
+            std::memcpy(&high, bytes + count - 4, 4);
+            tail = uint64{high} << 32 | low;
+        } else {
+            tail = uint64{bytes[0]} | uint64{bytes[count / 2]} << 8 | uint64{bytes[count - 1]} << 16;
+        }
+    }
+    hash = RepeatMix(hash ^ tail, kLast);
+    return static_cast<uint32>(hash ^ (hash >> 32));
+}
+
+// Asks for the memory at `at`. The look-ups' tables asked for theirs in calls of their own
+// holding nothing but the compiler's prefetch, which the compiler took to have no effect and
+// left out with the calls: this one it keeps.
+inline void RepeatPrefetch(const void* at)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(at)));
+#else
+    __builtin_prefetch(at);
+#endif
 }
 
 // The same bytes, a word at a time: most texts compared are a few words long.
@@ -120,7 +169,7 @@ public:
     Repeats() : fSlots(size_t{1} << fBits) {}
 
     // Asks for the memory Find(hash) reads first.
-    void Prefetch(uint32 hash) const { __builtin_prefetch(&fSlots[SlotOf(hash)]); }
+    void Prefetch(uint32 hash) const { RepeatPrefetch(&fSlots[SlotOf(hash)]); }
     // The text in the slot Find(hash) looks at first, or kEmpty.
     Ref FirstCandidate(uint32 hash) const { return fSlots[SlotOf(hash)].fRef; }
     // The text held of the bytes of hash `hash` as `same` tells them, or kEmpty: then the free
@@ -445,7 +494,8 @@ void TBTextArena::PrefetchRepeat(uint32 hash) const
 void TBTextArena::PrefetchRepeatText(const UTF8Look& look) const
 {
     if (!look.fHashed || !fRepeats) return;
-    if (const Ref candidate = fRepeats->FirstCandidate(look.fHash); candidate != kEmpty) Prefetch(candidate);
+    if (const Ref candidate = fRepeats->FirstCandidate(look.fHash); candidate != kEmpty)
+        RepeatPrefetch(fChunks[candidate >> kOffsetBits].get() + (candidate & ((1u << kOffsetBits) - 1)));
 }
 
 TBTextArena::Ref TBTextArena::FindRepeat(const uint8* bytes, size_t count, bool wide)
@@ -634,6 +684,56 @@ TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8, const UTF8Look& loo
         return added;
     }
     return Shared(Add(UnicodeUtils::UTF8ToUTF16(utf8)));
+}
+
+TBTextArena::Ref TBTextArena::AddUTF8Unshared(std::string_view utf8, bool& control)
+{
+    if (!fRepeatsStopped || utf8.empty() || utf8.size() >= kLargestChunk) {
+        const UTF8Look look = LookAtUTF8(utf8);
+        control = control || look.fControl;
+        return AddUTF8(utf8, look);
+    }
+    // Copied into the last chunk eight bytes at a time as they are looked at, where the narrow
+    // form fits there: a text that proves wide is then added as AddUTF8 adds it, over the copy.
+    const auto count = static_cast<uint32>(utf8.size());
+    const uint64 prefix = uint64{count} << 1;
+    const uint32 bytes = ArenaPrefixSize(prefix) + count;
+    if (bytes > fSize - fUsed || fUsed >= kLargestChunk) {
+        const UTF8Look look = LookAtUTF8(utf8);
+        control = control || look.fControl;
+        return AddUTF8(utf8, look);
+    }
+    uint8* const start = fChunks.back().get() + fUsed;
+    uint8* const at = ArenaWritePrefix(start, prefix);
+    const auto* from = reinterpret_cast<const uint8*>(utf8.data());
+    constexpr uint64 kOnes = 0x0101010101010101ull;
+    uint64 high = 0;
+    uint64 low = 0;
+    uint32 i = 0;
+    const auto copy = [&](uint32 offset) {
+        uint64 word;
+        std::memcpy(&word, from + offset, 8);
+        std::memcpy(at + offset, &word, 8);
+        high |= word;
+        low |= (word - 0x20 * kOnes) & ~word;
+    };
+    for (; i + 8 <= count; i += 8) copy(i);
+    if (i < count && count >= 8) {
+        copy(count - 8);
+        i = count;
+    }
+    for (; i < count; ++i) {
+        const uint8 byte = from[i];
+        at[i] = byte;
+        high |= byte;
+        if (byte < 0x20) low |= 0x80;
+    }
+    if ((low & 0x80 * kOnes) != 0) control = true;
+    if ((high & 0x80 * kOnes) != 0) return Add(UnicodeUtils::UTF8ToUTF16(utf8));
+    const Ref ref = static_cast<Ref>(((fChunks.size() - 1) << kOffsetBits) | fUsed);
+    fUsed += bytes;
+    fLargest = std::max(fLargest, bytes);
+    return ref;
 }
 
 TBTextArena::Ref TBTextArena::AddArenaForm(const uint8* form, uint32 bytes)

@@ -105,6 +105,12 @@ public:
     // Then, once that memory may be there, asks for the text the look-up will compare first.
     void PrefetchRepeatText(const UTF8Look& look) const;
     Ref AddUTF8(std::string_view utf8, const UTF8Look& look);
+    // False once the adds above store every text they are given (ForgetRepeats starts looking
+    // again).
+    bool LooksForRepeats() const { return !fRepeatsStopped; }
+    // The same as AddUTF8, each text read once as it is copied where it is narrow, for the texts
+    // added while LooksForRepeats is false; `control` is set (never cleared) as AddUTF8 sets it.
+    Ref AddUTF8Unshared(std::string_view utf8, bool& control);
     // One byte per unit as given, the units below 256.
     Ref AddNarrow(std::string_view latin1);
     // Two bytes per unit in the byte order of a stream: big-endian unless `swapped`. The

@@ -109,37 +109,15 @@ uint32 TBValueStore::AddRowsFromUTF8(const std::string_view* cells, size_t width
 {
     if (rows == 0) return fRows;
     const size_t columns = fColumns.size();
-    fRunTexts.resize(columns);
-    // The texts first, as a row's: a text too long for its column stops the rows before any of
-    // their cells is there. Each column on its own adds what it would add row by row.
-    const auto texts = [&](size_t c) {
+    const uint32 first = fRows;
+    const size_t total = size_t{fRows} + rows;
+    // Each column on its own adds what it would add row by row, its texts straight into its
+    // references, then grows its other arrays: one round a batch, so that the threads are woken
+    // once for it rather than once for the texts and again for the arrays.
+    const auto fill = [&](size_t c) {
         Column& column = fColumns[c];
-        std::vector<TBTextArena::Ref>& refs = fRunTexts[c];
-        refs.assign(rows, TBTextArena::kEmpty);
-        if (c >= width) return;
-        // The look at a text a few rows ahead asks for its look-up's memory, so that the
-        // look-ups overlap rather than wait for each other.
-        constexpr uint32 kAhead = 4;
-        TBTextArena::UTF8Look looks[kAhead];
-        const std::string_view* columnCells = cells + c * size_t{rows};
-        const auto cell = [&](uint32 row) { return columnCells[row]; };
-        for (uint32 row = 0; row < rows && row < kAhead; ++row) looks[row] = column.fTexts.LookAtUTF8(cell(row));
-        bool control = false;
-        bool plain = true;
-        for (uint32 row = 0; row < rows; ++row) {
-            TBTextArena::UTF8Look& look = looks[row % kAhead];
-            refs[row] = column.fTexts.AddUTF8(cell(row), look);
-            control = control || look.fControl;
-            plain = plain && PlainAtEnds(cell(row));
-            if (row + kAhead < rows) look = column.fTexts.LookAtUTF8(cell(row + kAhead));
-        }
-        if (control) column.fMayHoldControlUnits = true;
-        if (!plain) column.fPlainAtEnds = false;
-    };
-    const auto arrays = [&](size_t c) {
-        Column& column = fColumns[c];
-        const std::vector<TBTextArena::Ref>& refs = fRunTexts[c];
-        column.fContent.insert(column.fContent.end(), refs.begin(), refs.end());
+        column.fContent.resize(total, TBTextArena::kEmpty);
+        if (c < width) AddColumnFromUTF8(column, cells + c * size_t{rows}, rows, column.fContent.data() + first);
         if (!column.fFormatted.empty()) column.fFormatted.resize(column.fFormatted.size() + rows, TBTextArena::kEmpty);
         FlagsBeforeNewRows(column);
         if (!column.fFlags.empty()) column.fFlags.resize(column.fFlags.size() + rows, 0);
@@ -147,15 +125,17 @@ uint32 TBValueStore::AddRowsFromUTF8(const std::string_view* cells, size_t width
         if (!column.fState.empty()) column.fState.resize(column.fState.size() + rows, kFormattedNone);
         if (!column.fReal.empty()) column.fReal.resize(column.fReal.size() + rows, 0.0);
     };
-    if (workers) {
-        workers->Run(columns, texts);
-        workers->Run(columns, arrays);
-    } else {
-        for (size_t c = 0; c < columns; ++c) texts(c);
-        for (size_t c = 0; c < columns; ++c) arrays(c);
+    try {
+        if (workers)
+            workers->Run(columns, fill);
+        else
+            for (size_t c = 0; c < columns; ++c) fill(c);
+    } catch (...) {
+        // A text too long for its column stops the rows before any of their cells is there:
+        // the columns that took theirs already give them back.
+        DropRowsFrom(first);
+        throw;
     }
-    const uint32 first = fRows;
-    const size_t total = size_t{fRows} + rows;
     fKeyRefs.resize(total, TBTextArena::kEmpty);
     fKeyPlaces.resize(total, 0);
     StampsBeforeNewRows();
@@ -163,6 +143,48 @@ uint32 TBValueStore::AddRowsFromUTF8(const std::string_view* cells, size_t width
     fLiveRows += rows;
     fRows += rows;
     return first;
+}
+
+void TBValueStore::AddColumnFromUTF8(Column& column, const std::string_view* cells, uint32 rows, TBTextArena::Ref* refs)
+{
+    // The look at a text a few rows ahead asks for its look-up's memory, so that the look-ups
+    // overlap rather than wait for each other.
+    constexpr uint32 kAhead = 4;
+    TBTextArena::UTF8Look looks[kAhead];
+    TBTextArena& texts = column.fTexts;
+    for (uint32 row = 0; row < rows && row < kAhead; ++row) looks[row] = texts.LookAtUTF8(cells[row]);
+    bool control = false;
+    bool plain = true;
+    uint32 row = 0;
+    for (; row < rows && texts.LooksForRepeats(); ++row) {
+        TBTextArena::UTF8Look& look = looks[row % kAhead];
+        refs[row] = texts.AddUTF8(cells[row], look);
+        control = control || look.fControl;
+        plain = plain && PlainAtEnds(cells[row]);
+        if (row + kAhead < rows) look = texts.LookAtUTF8(cells[row + kAhead]);
+    }
+    // A column that stopped looking for repeats (keys, names) has each text read once, as it
+    // is copied: the looks ahead are dropped unused.
+    for (; row < rows; ++row) {
+        refs[row] = texts.AddUTF8Unshared(cells[row], control);
+        plain = plain && PlainAtEnds(cells[row]);
+    }
+    if (control) column.fMayHoldControlUnits = true;
+    if (!plain) column.fPlainAtEnds = false;
+}
+
+void TBValueStore::DropRowsFrom(uint32 row)
+{
+    const auto drop = [row](auto& cells) {
+        if (cells.size() > row) cells.resize(row);
+    };
+    for (Column& column : fColumns) {
+        drop(column.fContent);
+        drop(column.fFormatted);
+        drop(column.fFlags);
+        drop(column.fState);
+        drop(column.fReal);
+    }
 }
 
 void TBValueStore::StampsBeforeNewRows()

@@ -512,6 +512,11 @@ private:
             c.fFlags.assign(fRows, c.fEveryFlags);
     }
     void ShareEqualFlags(Column& c);
+    // The texts of `rows` cells of a file into `column`, their references to `refs`, as
+    // AddRowFromUTF8 would add them row by row.
+    static void AddColumnFromUTF8(Column& column, const std::string_view* cells, uint32 rows, TBTextArena::Ref* refs);
+    // Every column's cells of the rows from `row` on go (rows being added that did not come).
+    void DropRowsFrom(uint32 row);
     // The same for the rows' stamps: rows about to be added bear the present mark.
     void StampsBeforeNewRows();
     // The stamps to be written, made first.
@@ -554,6 +559,4 @@ private:
     // Room for the texts of the row AddRowFromUTF8 adds, and for what it looked at in them.
     std::vector<TBTextArena::Ref> fRowTexts;
     std::vector<TBTextArena::UTF8Look> fRowLooks;
-    // The references of a column's texts AddRowsFromUTF8 adds, one list a column.
-    std::vector<std::vector<TBTextArena::Ref>> fRunTexts;
 };

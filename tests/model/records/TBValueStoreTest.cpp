@@ -2,6 +2,7 @@
 // and however it was delivered, compares and hashes as the host's string does, and stays
 // where it is while the store grows.
 
+#include "TBColumnWorkers.h"
 #include "TBTextArena.h"
 #include "TBValueStore.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include <set>
 #include <string>
@@ -682,4 +684,74 @@ TEST(TBTextArenaTest, TextsBeforeAndAfterTheEndOfAFillReadBackAsAdded)
     arena.ForgetRepeats();
     add(10);
     for (const auto& [ref, text] : added) ASSERT_TRUE(arena.Get(ref).EqualsUTF8(text)) << text;
+}
+
+// Rows added a run at a time, on threads or not, give the texts, references and what the columns
+// know that the same rows added one at a time give, in a column that keeps looking for repeated
+// texts and in columns that stop, where the texts are then read once as they are copied: wide ones,
+// controls, texts at a chunk's end and one larger than a chunk among them.
+TEST(TBValueStoreTest, RowsAddedARunAtATimeGiveTheReferencesOfRowsAddedOneAtATime)
+{
+    constexpr uint32 kRows = 9000;
+    constexpr size_t kColumns = 4;
+    std::vector<std::array<std::string, kColumns>> rows(kRows);
+    for (uint32 r = 0; r < kRows; ++r) {
+        const std::string n = std::to_string(r);
+        rows[r][0] = "TB-" + n;
+        std::string text = "item " + n;
+        switch (r % 7) {
+        case 1: text += " caf\xC3\xA9"; break;                    // Latin-1
+        case 2: text = "\xE4\xB8\xAD" + text; break;              // wide in the first word
+        case 3: text += std::string(r % 23, 'x') + "\xE2\x82\xAC"; break;  // wide at the end
+        case 4: text = n.substr(0, 1 + r % 3); break;             // one to three bytes
+        case 5: text += std::string(3000 + r % 5, 'y'); break;    // fills the chunks
+        default: break;
+        }
+        if (r == 4321) text = std::string(3u << 20, 'z');         // a chunk of its own
+        rows[r][1] = text;
+        rows[r][2] = r % 11 == 0 ? "" : "colour " + std::to_string(r % 13);
+        rows[r][3] = "note " + n + (r == 8500 ? "\tend" : "");
+    }
+    const auto rowByRow = [&] {
+        auto* store = new TBValueStore(kColumns);
+        store->AddRef();
+        for (const auto& row : rows) store->AddRowFromUTF8({row[0], row[1], row[2], row[3]});
+        return store;
+    };
+    const auto inRuns = [&](TBColumnWorkers* workers) {
+        auto* store = new TBValueStore(kColumns);
+        store->AddRef();
+        for (uint32 first = 0; first < kRows; first += 1000) {
+            const uint32 count = std::min<uint32>(1000, kRows - first);
+            std::vector<std::string_view> cells(kColumns * count);
+            for (size_t c = 0; c < kColumns; ++c)
+                for (uint32 r = 0; r < count; ++r) cells[c * count + r] = rows[first + r][c];
+            EXPECT_EQ(store->AddRowsFromUTF8(cells.data(), kColumns, count, workers), first);
+        }
+        return store;
+    };
+    TBValueStore* const expected = rowByRow();
+    TBColumnWorkers workers(3);
+    for (TBColumnWorkers* onThreads : {static_cast<TBColumnWorkers*>(nullptr), &workers}) {
+        SCOPED_TRACE(onThreads ? "on threads" : "on one thread");
+        TBValueStore* const store = inRuns(onThreads);
+        ASSERT_EQ(store->CountRows(), kRows);
+        for (int32 c = 0; c < static_cast<int32>(kColumns); ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(store->MayHoldControlUnits(c), c == 3);
+            EXPECT_EQ(store->MayHoldControlUnits(c), expected->MayHoldControlUnits(c));
+            EXPECT_EQ(store->ContentsArePlainAtEnds(c), expected->ContentsArePlainAtEnds(c));
+            EXPECT_EQ(store->Texts(c).CapacityBytes(), expected->Texts(c).CapacityBytes());
+            EXPECT_EQ(store->Texts(c).LargestTextBytes(), expected->Texts(c).LargestTextBytes());
+            for (uint32 r = 0; r < kRows; ++r) {
+                ASSERT_EQ(store->GetContentRef(r, c), expected->GetContentRef(r, c)) << "row " << r;
+                ASSERT_TRUE(store->GetContent(r, c).EqualsUTF8(rows[r][static_cast<size_t>(c)])) << "row " << r;
+            }
+        }
+        store->Release();
+    }
+    // The keys stop looking for repeats at once, the colours never do.
+    EXPECT_FALSE(expected->Texts(0).LooksForRepeats());
+    EXPECT_TRUE(expected->Texts(2).LooksForRepeats());
+    expected->Release();
 }
