@@ -914,7 +914,9 @@ bool TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* co
     for (size_t c = 0; c < definitions.size(); ++c)
         if (definitions[c] && definitions[c]->IsKeyField()) keyColumns.push_back(static_cast<int32>(c));
     const auto linkedWhole = static_cast<int32>(definitions.size());
-    if (onlyPlainRows && keyColumns.size() == 1 && StoresLinkedWhole(rows, definitions)) {
+    // A key field past the columns a key reference can name has its texts copied into the
+    // keys' own texts, which are then added in the order of the records, as before.
+    if (onlyPlainRows && keyColumns.size() == 1 && keyColumns[0] < UINT8_MAX && StoresLinkedWhole(rows, definitions)) {
         // Then each record's fields are linked already and its key is the key field's cell: the
         // keys are set row by row in the stores, without a second walk over the records (a
         // million objects read again, a tenth of a reopen's linking and keys).

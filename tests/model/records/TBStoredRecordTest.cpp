@@ -1204,9 +1204,9 @@ TEST_F(StoredRecordsTest, RowsOfCellsOnlyLinkedToTheirDefinitionsTakeTheKeyField
         bool fChanges;
     };
     const std::vector<Case> cases = {
-        {"first link", 0, false, true},    {"linked again alike", 0, false, false},
+        {"first link", 0, false, true},        {"linked again alike", 0, false, false},
         {"another key field", 1, false, true}, {"linked again alike", 1, false, false},
-        {"a row left out", 0, true, true},   {"linked again alike, a row left out", 0, true, false},
+        {"a row left out", 0, true, true},     {"linked again alike, a row left out", 0, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fName);
