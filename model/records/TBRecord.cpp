@@ -364,6 +364,32 @@ void NoteKeyChange()
     gKeyChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
+// The row's key made the cell of `column` where it lies; true when that changed it. The
+// references tell most rows without a text read: a key that is the cell's text already, and a
+// row read from a file without one (counted as a change even for an empty content).
+bool StoredKeyToContent(TBValueStore& store, uint32 row, int32 column)
+{
+    if (store.KeyIsContent(row, column) ||
+        (!store.HasNoKey(row) && store.GetKey(row).Equals(store.GetContent(row, column))))
+        return false;
+    store.SetKeyToContent(row, column);
+    return true;
+}
+
+// Each of the stores has as many columns as `definitions` and each column linked to its
+// definition: a record of only cells there is linked to the list.
+bool StoresLinkedWhole(const std::unordered_map<TBValueStore*, std::vector<bool>>& stores,
+                       const std::vector<ITBFieldDefinition*>& definitions)
+{
+    for (const auto& entry : stores) {
+        const TBValueStore& store = *entry.first;
+        if (store.CountColumns() != static_cast<int32>(definitions.size())) return false;
+        for (int32 c = 0; c < store.CountColumns(); ++c)
+            if (store.GetDefinition(c) != definitions[static_cast<size_t>(c)]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 uint64 TBRecord::CountKeyChanges()
@@ -420,13 +446,8 @@ void TBRecord::BuildUniqueIdentifier()
 void TBRecord::BuildKeyOf(const std::vector<int32>& columns, bool* keyChanged)
 {
     // A key of one field that is a cell is the cell's text, taken where it lies.
-    // The references tell most rows without a text read: a key that is the cell's text already,
-    // and a row read from a file without one (counted as a change even for an empty content).
     if (columns.size() == 1 && IsStoredCell(columns[0])) {
-        const int32 column = columns[0];
-        if (!fStore->KeyIsContent(fRow, column) &&
-            (fStore->HasNoKey(fRow) || !fStore->GetKey(fRow).Equals(fStore->GetContent(fRow, column)))) {
-            fStore->SetKeyToContent(fRow, columns[0]);
+        if (StoredKeyToContent(*GetStore(), fRow, columns[0])) {
             if (keyChanged)
                 *keyChanged = true;
             else
@@ -864,9 +885,15 @@ bool TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* co
     TBValueStore* lastStore = nullptr;
     std::vector<bool>* lastSeen = nullptr;
     const auto expected = static_cast<int32>(definitions.size());
+    // Every record (but nulls) is a plain one whose every field is a cell, without a string of
+    // its key to keep in step.
+    bool onlyPlainRows = true;
     for (ITBRecord* const* at = first; at != last; ++at) {
         if (refuseMismatched && (!*at || (*at)->GetNumberOfFields() != expected)) return false;
+        if (!*at) continue;
         TBRecord* plain = PlainRecordOf(*at);
+        onlyPlainRows = onlyPlainRows && plain && typeid(**at) == typeid(TBRecord) && plain->HoldsOnlyCells() &&
+                        !plain->KeyString();
         if (!plain || !plain->fStore) continue;
         if (plain->fStore != lastStore) {
             lastStore = plain->fStore;
@@ -887,6 +914,19 @@ bool TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* co
     for (size_t c = 0; c < definitions.size(); ++c)
         if (definitions[c] && definitions[c]->IsKeyField()) keyColumns.push_back(static_cast<int32>(c));
     const auto linkedWhole = static_cast<int32>(definitions.size());
+    // A key field past the columns a key reference can name has its texts copied into the
+    // keys' own texts, which are then added in the order of the records, as before.
+    if (onlyPlainRows && keyColumns.size() == 1 && keyColumns[0] < UINT8_MAX && StoresLinkedWhole(rows, definitions)) {
+        // Then each record's fields are linked already and its key is the key field's cell: the
+        // keys are set row by row in the stores, without a second walk over the records (a
+        // million objects read again, a tenth of a reopen's linking and keys).
+        bool keyChanged = false;
+        for (auto& [store, seen] : rows)
+            for (uint32 row = 0; row < seen.size(); ++row)
+                if (seen[row] && StoredKeyToContent(*store, row, keyColumns[0])) keyChanged = true;
+        if (keyChanged) NoteKeyChange();
+        return true;
+    }
     // A row without field objects in a store whose every column has the definition given
     // keeps its cells as they are: FieldForDefinition would answer nil for each.
     const TBValueStore* checkedStore = nullptr;

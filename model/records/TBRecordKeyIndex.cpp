@@ -3,6 +3,7 @@
 #include "ITBRecord.h"
 #include "TBColumnWorkers.h"
 #include "TBRecord.h"
+#include "TBValueStore.h"
 
 #include <algorithm>
 #include <bit>
@@ -149,35 +150,21 @@ void TBRecordKeyIndex::Add(ITBRecord* const* first, ITBRecord* const* last)
     // they were read; then each record is placed while the slot of one some places ahead is
     // fetched.
     const size_t start = fRecords.size();
-    size_t count = 0;
-    for (ITBRecord* const* at = first; at != last; ++at)
-        if (*at) ++count;
+    const auto given = static_cast<size_t>(last - first);
+    const size_t count = given - static_cast<size_t>(std::count(first, last, nullptr));
     if (start + count > 0xFFFFFFFEu) throw std::length_error("too many records for the key index");
     if (Full(start + count)) Grow(start + count);
     fRecords.reserve(start + count);
     fTags.reserve(start + count);
     // The hashes are kept only for the placing: the slots hold them after.
     std::vector<uint32> hashes;
-    if (count == static_cast<size_t>(last - first) && count >= kHashedOnThreads) {
-        // The keys a store holds are hashed a stretch of records a thread, read where they lie;
-        // any other key (a record may make its string when asked) is hashed on this thread.
-        hashes.resize(count);
-        std::vector<uint8> stored(count);
-        constexpr size_t kStretch = size_t{1} << 15;
-        TBColumnWorkers workers(TBColumnWorkers::Beside(kMostHashingThreads));
-        workers.Run((count + kStretch - 1) / kStretch, [&](size_t stretch) {
-            const size_t end = std::min(count, (stretch + 1) * kStretch);
-            for (size_t i = stretch * kStretch; i < end; ++i) {
-                TBTextArena::Text key;
-                const TBRecord* plain = TBRecord::PlainOf(first[i]);
-                stored[i] = plain && plain->GetStoredKey(key) ? 1 : 0;
-                if (stored[i]) hashes[i] = static_cast<uint32>(key.Hash());
-            }
-        });
-        for (size_t i = 0; i < count; ++i) {
-            if (!stored[i]) hashes[i] = static_cast<uint32>(KeyOf(first[i]).Hash());
-            Append(first[i], hashes[i]);
-        }
+    if (count == given && count >= kHashedOnThreads) {
+        hashes = HashesOnThreads(first, count);
+        // The records and their tags go in whole rather than a push (and its checks) a record.
+        fRecords.insert(fRecords.end(), first, last);
+        fTags.resize(start + count);
+        uint8* tags = fTags.data() + start;
+        for (size_t i = 0; i < count; ++i) tags[i] = TagOf(hashes[i]);
         PlaceAll(start, hashes);
         return;
     }
@@ -188,6 +175,34 @@ void TBRecordKeyIndex::Add(ITBRecord* const* first, ITBRecord* const* last)
         Append(*at, hashes.back());
     }
     PlaceAll(start, hashes);
+}
+
+std::vector<uint32> TBRecordKeyIndex::HashesOnThreads(ITBRecord* const* first, size_t count)
+{
+    // The keys a store holds are hashed a stretch of records a thread, read where they lie;
+    // any other key (a record may make its string when asked) is hashed on this thread, and
+    // all of them before any record joins the index, which a failure then leaves as it was.
+    std::vector<uint32> hashes(count);
+    std::vector<uint8> stored(count);
+    constexpr size_t kStretch = size_t{1} << 15;
+    TBColumnWorkers workers(TBColumnWorkers::Beside(kMostHashingThreads));
+    workers.Run((count + kStretch - 1) / kStretch, [&](size_t stretch) {
+        const size_t end = std::min(count, (stretch + 1) * kStretch);
+        for (size_t i = stretch * kStretch; i < end; ++i) {
+            // The key taken by value: filled in through a reference and read back at once, its
+            // bytes were a stall (a store not forwarded to the load) in every hash.
+            const TBRecord* plain = TBRecord::PlainOf(first[i]);
+            const TBValueStore* store = plain ? plain->GetStore() : nullptr;
+            stored[i] = store ? 1 : 0;
+            if (store) {
+                const TBTextArena::Text key = store->GetKey(plain->GetRow());
+                hashes[i] = static_cast<uint32>(key.Hash());
+            }
+        }
+    });
+    for (size_t i = 0; i < count; ++i)
+        if (!stored[i]) hashes[i] = static_cast<uint32>(KeyOf(first[i]).Hash());
+    return hashes;
 }
 
 std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& positions)

@@ -1182,6 +1182,58 @@ TEST_F(StoredRecordsTest, LinkingToDefinitionsBuildsTheKeysOfStoredRowsAsOfField
     ReleaseRecords();
 }
 
+// Rows of cells only, read from a file, take the key field's cell as their key whether the
+// list holds every row of their store (nulls among them) or leaves one out; a link that changed
+// keys counts a change (once, for a whole store) and one that left them counts none.
+TEST_F(StoredRecordsTest, RowsOfCellsOnlyLinkedToTheirDefinitionsTakeTheKeyFieldsCell)
+{
+    AddFileRow({"TB-1", "Oak lamp", "12.5"});
+    AddFileRow({"TB-2", "Mug", ""});
+    AddFileRow({"", "Caf\xc3\xa9 \xe2\x82\xac", "3"});
+    const auto definitionsKeyedBy = [&](size_t key) {
+        std::vector<ITBFieldDefinition*> definitions;
+        for (size_t f = 0; f < fColumns.size(); ++f)
+            definitions.push_back(fFixture.Definition(
+                {fColumns[f]->GetName().GetUTF8String().c_str(), "", f == key, ITBFieldDefinition::kAlpha}));
+        return definitions;
+    };
+    struct Case {
+        const char* fName;
+        size_t fKey;
+        bool fLeaveOneOut;
+        bool fChanges;
+    };
+    const std::vector<Case> cases = {
+        {"first link", 0, false, true},        {"linked again alike", 0, false, false},
+        {"another key field", 1, false, true}, {"linked again alike", 1, false, false},
+        {"a row left out", 0, true, true},     {"linked again alike, a row left out", 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        const std::vector<ITBFieldDefinition*> definitions = definitionsKeyedBy(c.fKey);
+        std::vector<ITBRecord*> list = {nullptr};
+        for (size_t r = 0; r < fStored.size(); ++r)
+            if (!(c.fLeaveOneOut && r == 1)) list.push_back(fStored[r]);
+        std::vector<ITBRecord*> objects(fObjects.begin(), fObjects.end());
+        const uint64 before = TBRecord::CountKeyChanges();
+        ASSERT_TRUE(TBRecord::SetDefinitionsAndBuildKeys(list.data(), list.data() + list.size(), definitions));
+        const uint64 changes = TBRecord::CountKeyChanges() - before;
+        EXPECT_EQ(changes > 0, c.fChanges);
+        if (!c.fLeaveOneOut) {
+            EXPECT_LE(changes, 1u);
+        }
+        TBRecord::SetDefinitionsAndBuildKeys(objects.data(), objects.data() + objects.size(), definitions);
+        for (size_t r = 0; r < fStored.size(); ++r) {
+            if (c.fLeaveOneOut && r == 1) continue;
+            TBTextArena::Text key;
+            ASSERT_TRUE(fStored[r]->GetStoredKey(key));
+            EXPECT_EQ(key.Units(), fObjects[r]->GetUniqueIdentifier().Units()) << r;
+            EXPECT_EQ(key.Units(), fStore->GetContent(static_cast<uint32>(r), static_cast<int32>(c.fKey)).Units()) << r;
+        }
+    }
+    ReleaseRecords();
+}
+
 TEST_F(StoredRecordsTest, TheKeyIndexFindsStoredAndObjectKeysAlikeAndTheFirstOfARepeatedOne)
 {
     // Enough rows for the table to grow several times; one key beyond Latin-1 is kept wide.
