@@ -299,9 +299,10 @@ public:
     };
 
     // The formatted-content cache's entries of records that FormattedEntries::ColumnsFit, a
-    // column at a time: each field's formatted states and flag bytes, its numbers when it has any,
-    // then the formatted texts that are not the content, in the arena's own form with their
-    // repeats named (TBColumnTexts.h).
+    // column at a time, each after its form's byte: each field's formatted states and flag bytes,
+    // its numbers when it has any, then the formatted texts that are not the content, in the
+    // arena's own form with their repeats named (TBColumnTexts.h); or, for a column formatted as
+    // its contents, its flags and the entries that are nothing (FormattedEntries::ReadColumnForms).
     // `digests`, when given, receives each record's digest (FormattedColumnDigests), taken while
     // each column's cells are read for the writing, and `memo`, when given, notes them.
     static void WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer,
