@@ -751,9 +751,10 @@ public:
     bool16 _ReadFormattedContent_Stream(ITBProject* project, IPMStream* stream);
     // The column form with changes after its version and the whole write's synchronise count;
     // `start` is the stream position of the cache's first byte; `namedTexts`: the texts aside
-    // have their repeats named (TBColumnTexts.h).
+    // have their repeats named (TBColumnTexts.h); `columnForms`: each column tells its form
+    // (TBRecord::FormattedEntries::ReadColumnForms).
     bool16 _ReadFormattedChanges(ITBProject* project, IPMStream* stream, int64 start, int32 wholeCount,
-                                 bool namedTexts);
+                                 bool namedTexts, bool columnForms = false);
     void RecreateFormattedContentForErroneousFields();
     // The field's table in the persisted cache, under every record that holds one.
     void RemovePersistentTabularData(const PMString& fieldKey);

@@ -45,6 +45,10 @@ constexpr int32 kFormattingCacheChangesVersion = 13;
 // The column form with changes whose texts aside have their repeats named (TBColumnTexts.h):
 // a reopen takes them without a look-up each. Written wherever the form with changes would be.
 constexpr int32 kFormattingCacheNamedVersion = 14;
+// The named form whose columns each begin with their form's byte: a column whose entries are
+// all the content itself or nothing, their flags alike, is written in a few bytes instead of two
+// a record (TBRecord::FormattedEntries::ReadColumnForms). Written wherever the named form would be.
+constexpr int32 kFormattingCacheFormsVersion = 15;
 
 bool StreamIsGood(IPMStream* stream)
 {
@@ -158,7 +162,7 @@ int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMStri
     fCacheWrittenInColumns = false;
     const int64 start = stream->GetPosition();
     const bool columns = TBRecord::FormattedEntries::ColumnsFit(records->begin(), records->end());
-    int32 version = columns ? kFormattingCacheNamedVersion : kFormattingCacheVersion;
+    int32 version = columns ? kFormattingCacheFormsVersion : kFormattingCacheVersion;
     int32 synchroniseCount = static_cast<int32>(fSynchroniseCount);
     stream->XferInt32(version);
     stream->XferInt32(synchroniseCount);
@@ -209,11 +213,14 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
     int32 synchroniseCount = 0;
     stream->XferInt32(version);
     if (!StreamIsGood(stream) || (version != kFormattingCacheVersion && version != kFormattingCacheColumnVersion &&
-                                  version != kFormattingCacheChangesVersion && version != kFormattingCacheNamedVersion))
+                                  version != kFormattingCacheChangesVersion && version != kFormattingCacheNamedVersion &&
+                                  version != kFormattingCacheFormsVersion))
         return kFalse;
     stream->XferInt32(synchroniseCount);
-    if (version == kFormattingCacheChangesVersion || version == kFormattingCacheNamedVersion)
-        return _ReadFormattedChanges(project, stream, start, synchroniseCount, version == kFormattingCacheNamedVersion);
+    if (version == kFormattingCacheChangesVersion || version == kFormattingCacheNamedVersion ||
+        version == kFormattingCacheFormsVersion)
+        return _ReadFormattedChanges(project, stream, start, synchroniseCount, version != kFormattingCacheChangesVersion,
+                                     version == kFormattingCacheFormsVersion);
     if (!StreamIsGood(stream) || static_cast<uint32>(synchroniseCount) != fSynchroniseCount) return kFalse;
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     if (!records) return kFalse;
@@ -300,7 +307,7 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
 }
 
 bool16 TBProject::_ReadFormattedChanges(ITBProject* project, IPMStream* stream, int64 start, int32 wholeCount,
-                                        bool namedTexts)
+                                        bool namedTexts, bool columnForms)
 {
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     auto* target = dynamic_cast<TBProject*>(project);
@@ -314,6 +321,7 @@ bool16 TBProject::_ReadFormattedChanges(ITBProject* project, IPMStream* stream, 
     TBRecord::FormattedEntries read;
     if (!read.BindColumns(records->begin(), records->end())) return kFalse;
     if (namedTexts) read.ReadNamedTexts();
+    if (columnForms) read.ReadColumnForms();
     {
         TBStreamBlockReader reader(stream);
         if (!read.ReadColumnEntries(reader, static_cast<size_t>(stored))) return kFalse;

@@ -2611,13 +2611,23 @@ bool TBRecord::FormattedEntries::ReadColumnEntries(TBStreamBlockReader& reader, 
     const auto columns = static_cast<int32>(fColumns.size());
     // A cache of other fields, or one whose arrays cannot be in the rest of the file.
     if (!reader.Good() || columns == 0 || stored != columns ||
-        int64{2} * columns * static_cast<int64>(count) > reader.Remaining())
+        (fColumnForms ? int64{6} * columns : int64{2} * columns * static_cast<int64>(count)) > reader.Remaining())
         return false;
     for (int32 c = 0; c < columns; ++c) {
         Column& column = fColumns[static_cast<size_t>(c)];
         TBTextArena& texts = fStore ? fStore->Texts(c) : *column.fScratch;
         // The entries of earlier tables stay in front.
         const size_t base = column.fState.size() + column.fAlike;
+        if (fColumnForms) {
+            const uint8 form = reader.Byte();
+            if (form == kColumnAsContents) {
+                if (!ReadAsContents(reader, column, base, count)) return false;
+                continue;
+            }
+            if (!reader.Good() || form != kColumnInArrays ||
+                int64{2} * static_cast<int64>(count) > reader.Remaining())
+                return false;
+        }
         ReadStatesAndFlags(reader, column, base, count);
         const uint8 numbers = reader.Byte();
         if (!reader.Good() || numbers > 1 || (numbers && int64{8} * static_cast<int64>(count) > reader.Remaining()))
@@ -2718,6 +2728,35 @@ void TBRecord::FormattedEntries::ReadStatesAndFlags(TBStreamBlockReader& reader,
     if (!readAlike(flags, column.fFlags, column.fState, state)) return;
     column.fAlikeFlags = static_cast<ITBField::Flags>(flags);
     column.fAlike = base + count;
+}
+
+bool TBRecord::FormattedEntries::ReadAsContents(TBStreamBlockReader& reader, Column& column, size_t base,
+                                                size_t count)
+{
+    const auto flags = static_cast<ITBField::Flags>(reader.Byte());
+    const auto nothing = static_cast<uint32>(reader.Int32());
+    if (!reader.Good() || nothing > count || int64{4} * nothing > reader.Remaining()) return false;
+    constexpr auto kContent = static_cast<uint8>(TBValueStore::kFormattedIsContent);
+    // Entries before held as bytes (or none) go on so while these are alike with them.
+    const bool alikeBefore = column.fAlike == base && column.fState.empty() &&
+                             (base == 0 || (column.fAlikeState == kContent && column.fAlikeFlags == flags));
+    if (nothing == 0 && alikeBefore) {
+        column.fAlikeState = kContent;
+        column.fAlikeFlags = flags;
+        column.fAlike = base + count;
+    } else {
+        Spread(column);
+        column.fState.resize(base + count, kContent);
+        column.fFlags.resize(base + count, flags);
+        for (uint32 k = 0; k < nothing; ++k) {
+            const auto at = static_cast<uint32>(reader.Int32());
+            if (!reader.Good() || at >= count) return false;
+            column.fState[base + at] = TBValueStore::kFormattedNone;
+        }
+    }
+    if (!column.fReal.empty()) column.fReal.resize(base + count, 0.0);
+    if (!column.fFormatted.empty()) column.fFormatted.resize(base + count, TBTextArena::kEmpty);
+    return reader.Good();
 }
 
 void TBRecord::FormattedEntries::Select(const std::vector<uint32>& entries)

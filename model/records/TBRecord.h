@@ -247,6 +247,14 @@ public:
         // The texts aside of the entries read next have their repeats named (TBColumnTexts.h),
         // as WriteFormattedColumns writes them; the earlier forms give each in turn.
         void ReadNamedTexts() { fNamedTexts = true; }
+        // Each column of the entries read next begins with a byte telling its form: its states,
+        // flags, numbers and texts aside (kColumnInArrays), or, for a column whose entries share
+        // their flags, hold no number and are each the content itself or nothing, its flags and
+        // the numbers of the entries that are nothing (kColumnAsContents): a million records'
+        // column formatted as its contents took 2 MB as arrays. The earlier forms give arrays.
+        static constexpr uint8 kColumnInArrays = 0;
+        static constexpr uint8 kColumnAsContents = 1;
+        void ReadColumnForms() { fColumnForms = true; }
         size_t CountEntries() const
         {
             return fColumns.empty() ? 0 : fColumns.front().fState.size() + fColumns.front().fAlike;
@@ -275,6 +283,9 @@ public:
         // `count` states and then `count` flags of entries after the column's first `base`, read
         // into fState and fFlags, or kept alike while they and the entries before are.
         static void ReadStatesAndFlags(TBStreamBlockReader& reader, Column& column, size_t base, size_t count);
+        // The kColumnAsContents form of `count` entries after the column's first `base`, kept
+        // alike while they and the entries before are; false for a form that cannot be.
+        static bool ReadAsContents(TBStreamBlockReader& reader, Column& column, size_t base, size_t count);
         void ApplyThroughRecords();
         // `plain` has `fields` fields, each a cell or an object, as ColumnsFit asks of every record.
         static bool ColumnFields(const TBRecord& plain, int32 fields);
@@ -284,12 +295,14 @@ public:
         std::vector<Column> fColumns;
         bool fApplied = false;
         bool fNamedTexts = false;
+        bool fColumnForms = false;
     };
 
     // The formatted-content cache's entries of records that FormattedEntries::ColumnsFit, a
-    // column at a time: each field's formatted states and flag bytes, its numbers when it has any,
-    // then the formatted texts that are not the content, in the arena's own form with their
-    // repeats named (TBColumnTexts.h).
+    // column at a time, each after its form's byte: each field's formatted states and flag bytes,
+    // its numbers when it has any, then the formatted texts that are not the content, in the
+    // arena's own form with their repeats named (TBColumnTexts.h); or, for a column formatted as
+    // its contents, its flags and the entries that are nothing (FormattedEntries::ReadColumnForms).
     // `digests`, when given, receives each record's digest (FormattedColumnDigests), taken while
     // each column's cells are read for the writing, and `memo`, when given, notes them.
     static void WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer,

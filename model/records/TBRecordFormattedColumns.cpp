@@ -141,6 +141,34 @@ private:
     std::vector<uint32> fRows;
 };
 
+constexpr uint8 kFormattedColumnInArrays = TBRecord::FormattedEntries::kColumnInArrays;
+constexpr uint8 kFormattedColumnAsContents = TBRecord::FormattedEntries::kColumnAsContents;
+
+// Writes the column of `states` and `flags` (no number among them) as kFormattedColumnAsContents
+// where it fits and takes fewer bytes than its arrays; else writes nothing and answers false.
+// `flagsAlike` tells that every flag byte is known to be the first.
+bool WriteFormattedColumnAsContents(TBStreamBlockWriter& writer, const std::vector<uint8>& states,
+                                    const std::vector<uint8>& flags, bool flagsAlike)
+{
+    const size_t count = states.size();
+    if (count == 0 || (!flagsAlike && !TBValueStore::BytesAllAre(flags.data(), count, flags.front()))) return false;
+    // Each entry that is nothing costs four bytes: past a half of them the arrays are shorter.
+    size_t nothing = 0;
+    for (const uint8 state : states) {
+        if (state == TBValueStore::kFormattedNone) {
+            if (++nothing > count / 2) return false;
+        } else if (state != TBValueStore::kFormattedIsContent) {
+            return false;
+        }
+    }
+    writer.Byte(kFormattedColumnAsContents);
+    writer.Byte(flags.front());
+    writer.Int32(static_cast<int32>(nothing));
+    for (size_t p = 0; nothing > 0 && p < count; ++p)
+        if (states[p] == TBValueStore::kFormattedNone) writer.Int32(static_cast<int32>(p));
+    return true;
+}
+
 }  // namespace
 
 void TBRecord::FormattedColumnEntryOf(const TBRecord& record, int32 c, FormattedColumnEntry& entry)
@@ -292,6 +320,8 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
                 numbers = numbers || ((flags & ITBField::kRealValid) && std::bit_cast<uint64>(real) != 0);
             }
         }
+        if (!numbers && WriteFormattedColumnAsContents(writer, states, flagBytes, !asidesMayBe)) continue;
+        writer.Byte(kFormattedColumnInArrays);
         writer.Bytes(states.data(), count);
         writer.Bytes(flagBytes.data(), count);
         writer.Byte(numbers ? 1 : 0);

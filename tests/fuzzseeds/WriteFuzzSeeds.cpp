@@ -334,12 +334,38 @@ Bytes Cache(bool aside)
     return out.GetBytes();
 }
 
+// Cells read from the snapshot, the first two columns then formatted as their contents but for
+// one cell of the second left empty of formatting: those columns are cached as their flags.
+Bytes CacheAsContents()
+{
+    InterfacePtr<ITBProject> held(OpenTestProject(PMString("Shop")), IID_ITBPROJECT);
+    auto* project = dynamic_cast<TBProject*>(held.get());
+    if (!project) Fail("no project");
+    FillFormattingCacheProject(project, false);
+    InterfacePtr<ITBRecordList> list(project, IID_ITBRECORDLIST);
+    for (int32 r = 0; list && r < list->Length(); ++r) {
+        const TBRecord* plain = TBRecord::PlainOf(list->GetAt(r));
+        if (!plain || !plain->GetStore()) Fail("no stored record");
+        TBValueStore& store = *plain->GetStore();
+        for (int32 c = 0; c < 2; ++c) {
+            const bool nothing = c == 1 && r == 3;
+            store.SetFormattedState(plain->GetRow(), c, nothing ? TBValueStore::kFormattedNone : TBValueStore::kFormattedIsContent,
+                                    TBTextArena::kEmpty);
+            store.SetFlags(plain->GetRow(), c, ITBField::kFormattedValid);
+        }
+    }
+    MemoryStream out;
+    project->_WriteFormattedContent_ToStream(&out, nullptr);
+    return out.GetBytes();
+}
+
 void Write(const fs::path& folder)
 {
     SeedHost host;
     // Cells read from the snapshot, none formatted yet; then some formatted aside with numbers.
     WriteSeed(folder, "unformatted", Cache(false));
     WriteSeed(folder, "aside", Cache(true));
+    WriteSeed(folder, "as-contents", CacheAsContents());
 }
 
 }  // namespace formattingcaches

@@ -72,49 +72,68 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A cache as a whole save writes it now (version 14: the column form, its texts aside as
-// TBColumnTexts writes them, then the padding and the commit field) in the column form of the
-// earlier build (version 12, each text aside in turn) of `size` bytes. Empty for another form.
-std::string StoredCacheColumnFormOf(const std::string& cache, size_t size)
+// A cache's big-endian integer of `bytes` bytes and its text in the arena's own form (its length
+// prefix, then its units), read from `at` on.
+uint64 CacheIntegerAt(const std::string& cache, size_t& at, size_t bytes)
 {
-    if (cache.size() < 16 || cache.substr(0, 4) != std::string("\0\0\0\x0E", 4)) return {};
+    uint64 value = 0;
+    for (size_t i = 0; i < bytes && at < cache.size(); ++i) value = value << 8 | static_cast<uint8>(cache[at++]);
+    return value;
+}
+
+std::string CacheTextAt(const std::string& cache, size_t& at)
+{
+    const size_t from = at;
+    uint64 prefix = 0;
+    for (uint32 shift = 0; at < cache.size(); shift += 7) {
+        const auto byte = static_cast<uint8>(cache[at++]);
+        prefix |= uint64{byte & 0x7Fu} << shift;
+        if (!(byte & 0x80)) break;
+    }
+    at += static_cast<size_t>((prefix >> 1) * ((prefix & 1) ? 2 : 1));
+    return cache.substr(from, at - from);
+}
+
+// A cache as a whole save writes it now (version 15: the column form, each column its form's
+// byte, then its arrays or, formatted as its contents, its flags and the entries that are
+// nothing; the texts aside as TBColumnTexts writes them; then the padding and the commit field)
+// in the column form of the earlier build (version 12: arrays, each text aside in turn) of
+// `size` bytes. Empty for another form. `forms`, when given, receives each column's form byte.
+std::string StoredCacheColumnFormOf(const std::string& cache, size_t size, std::string* forms = nullptr)
+{
+    if (cache.size() < 16 || cache.substr(0, 4) != std::string("\0\0\0\x0F", 4)) return {};
     size_t at = 8;
-    const auto integer = [&](size_t bytes) {
-        uint64 value = 0;
-        for (size_t i = 0; i < bytes && at < cache.size(); ++i) value = value << 8 | static_cast<uint8>(cache[at++]);
-        return value;
-    };
-    const auto text = [&] {
-        const size_t from = at;
-        uint64 prefix = 0;
-        for (uint32 shift = 0; at < cache.size(); shift += 7) {
-            const auto byte = static_cast<uint8>(cache[at++]);
-            prefix |= uint64{byte & 0x7Fu} << shift;
-            if (!(byte & 0x80)) break;
-        }
-        at += static_cast<size_t>((prefix >> 1) * ((prefix & 1) ? 2 : 1));
-        return cache.substr(from, at - from);
-    };
+    const auto integer = [&](size_t bytes) { return CacheIntegerAt(cache, at, bytes); };
+    const auto text = [&] { return CacheTextAt(cache, at); };
     const auto records = static_cast<size_t>(integer(4));
     const auto columns = static_cast<size_t>(integer(4));
     std::string earlier = cache.substr(0, at);
     earlier[3] = '\x0C';
     for (size_t c = 0; c < columns && at < cache.size(); ++c) {
-        const size_t asides = static_cast<size_t>(std::count(cache.begin() + static_cast<long>(at),
-                                                             cache.begin() + static_cast<long>(at + records), '\x02'));
-        const size_t numbers = cache[at + 2 * records] ? 8 * records : 0;
-        earlier += cache.substr(at, 2 * records + 1 + numbers);
-        at += 2 * records + 1 + numbers;
+        const char form = cache[at++];
+        if (forms) forms->push_back(form);
         std::string texts;
-        if (asides > 0 && cache[at++] == 0) {
-            for (size_t r = 0; r < asides; ++r) texts += text();
-        } else if (asides > 0) {
-            std::vector<std::string> named(static_cast<size_t>(integer(4)));
-            for (std::string& one : named) one = text();
-            const size_t width = static_cast<size_t>(integer(1));
-            for (size_t r = 0; r < asides; ++r) texts += named.at(static_cast<size_t>(integer(width)));
+        if (form == 1) {
+            const char flags = cache[at++];
+            std::string states(records, '\x01');
+            for (auto nothing = integer(4); nothing > 0; --nothing) states.at(static_cast<size_t>(integer(4))) = '\0';
+            earlier += states + std::string(records, flags) + std::string(1, '\0');
+        } else {
+            const size_t asides = static_cast<size_t>(std::count(
+                cache.begin() + static_cast<long>(at), cache.begin() + static_cast<long>(at + records), '\x02'));
+            const size_t numbers = cache[at + 2 * records] ? 8 * records : 0;
+            earlier += cache.substr(at, 2 * records + 1 + numbers);
+            at += 2 * records + 1 + numbers;
+            if (asides > 0 && cache[at++] == 0) {
+                for (size_t r = 0; r < asides; ++r) texts += text();
+            } else if (asides > 0) {
+                std::vector<std::string> named(static_cast<size_t>(integer(4)));
+                for (std::string& one : named) one = text();
+                const size_t width = static_cast<size_t>(integer(1));
+                for (size_t r = 0; r < asides; ++r) texts += named.at(static_cast<size_t>(integer(width)));
+            }
+            at += 8;
         }
-        at += 8;
         earlier += texts;
         for (int shift = 56; shift >= 0; shift -= 8) earlier.push_back(static_cast<char>(uint64{texts.size()} >> shift));
     }
@@ -126,16 +145,52 @@ std::string StoredCacheColumnFormOf(const std::string& cache, size_t size)
     return earlier + cache.substr(at, tail);
 }
 
+// The padding to a multiple of eight bytes and the commit field after a cache's whole write.
+std::string CommittedCache(std::string cache)
+{
+    while (cache.size() % 8 != 0) cache.push_back('\0');
+    const uint64 committed = cache.size() + 8;
+    for (int shift = 56; shift >= 0; shift -= 8) cache.push_back(static_cast<char>(committed >> shift));
+    return cache;
+}
+
+// A cache of the earlier build's column form (version 12) in the form with changes whose texts
+// aside have their repeats named of the build after (version 14): each column's texts aside told
+// as given in turn.
+std::string NamedCacheFormOf(const std::string& columns)
+{
+    size_t at = 8;
+    const auto records = static_cast<size_t>(CacheIntegerAt(columns, at, 4));
+    const auto count = static_cast<size_t>(CacheIntegerAt(columns, at, 4));
+    std::string named = columns.substr(0, at);
+    named[3] = '\x0E';
+    for (size_t c = 0; c < count && at < columns.size(); ++c) {
+        const size_t asides = static_cast<size_t>(std::count(
+            columns.begin() + static_cast<long>(at), columns.begin() + static_cast<long>(at + records), '\x02'));
+        const size_t numbers = columns[at + 2 * records] ? 8 * records : 0;
+        named += columns.substr(at, 2 * records + 1 + numbers);
+        at += 2 * records + 1 + numbers;
+        const size_t from = at;
+        for (size_t r = 0; r < asides; ++r) CacheTextAt(columns, at);
+        uint64 bytes = at - from;
+        if (asides > 0) {
+            named.push_back('\0');
+            ++bytes;
+        }
+        named += columns.substr(from, at - from);
+        at += 8;
+        for (int shift = 56; shift >= 0; shift -= 8) named.push_back(static_cast<char>(bytes >> shift));
+    }
+    return CommittedCache(named + columns.substr(at));
+}
+
 // The same cache in the column form with changes of the earlier build (version 13): version 12's
 // bytes, the padding and the commit field.
 std::string CacheWithChangesFormOf(const std::string& columns)
 {
     std::string changes = columns;
     changes[3] = '\x0D';
-    while (changes.size() % 8 != 0) changes.push_back('\0');
-    const uint64 committed = changes.size() + 8;
-    for (int shift = 56; shift >= 0; shift -= 8) changes.push_back(static_cast<char>(committed >> shift));
-    return changes;
+    return CommittedCache(changes);
 }
 
 std::string StoredFileBytes(const fs::path& file)
@@ -254,7 +309,8 @@ protected:
 
 // Each folder holds Datasource.xml, Fields.xml, Snapshot.dat, SnapshotFormatting.dat and
 // records.txt, the records as that build showed them. A save now writes the cache in its
-// column form with room for changes whose texts aside have their repeats named (version 14),
+// column form with room for changes whose texts aside have their repeats named, each column
+// telling its form (version 15),
 // and StoredPlain's and StoredColumns' snapshots in the column form whose columns name their
 // repeated texts (version 9; StoredDataField's table keeps it in the larger version): what is
 // written in those forms reopens to the same records, and StoredColumns keeps StoredPlain's
@@ -308,7 +364,7 @@ TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWr
         } else
             EXPECT_EQ(snapshot, StoredFileBytes(fixture / "Snapshot.dat"));
         if (stored.fCacheInColumns)
-            EXPECT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0E", 4));
+            EXPECT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0F", 4));
         else
             EXPECT_EQ(cache, StoredFileBytes(fixture / "SnapshotFormatting.dat"));
         if (stored.fSnapshotInColumns || stored.fCacheInColumns) {
@@ -320,13 +376,15 @@ TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWr
             const std::string earlier = StoredFileBytes(fixture.parent_path() / "StoredColumns/SnapshotFormatting.dat");
             EXPECT_EQ(StoredCacheColumnFormOf(cache, earlier.size()), earlier)
                 << "the column form of the earlier build, byte for byte";
-            // The earlier build's form with changes reads as it did.
-            for (const char* name : {"Snapshot.dat", "SnapshotFormatting.dat"})
-                fs::copy_file(fixture.parent_path() / "StoredColumns" / name, Data() / name,
-                              fs::copy_options::overwrite_existing);
-            std::ofstream(Data() / "SnapshotFormatting.dat", std::ios::binary) << CacheWithChangesFormOf(earlier);
-            ASSERT_NO_FATAL_FAILURE(load());
-            EXPECT_EQ(Dump(), StoredFileBytes(fixture / "records.txt"));
+            // The earlier builds' forms with changes, and with their texts aside named, read as they did.
+            for (const std::string& form : {CacheWithChangesFormOf(earlier), NamedCacheFormOf(earlier)}) {
+                for (const char* name : {"Snapshot.dat", "SnapshotFormatting.dat"})
+                    fs::copy_file(fixture.parent_path() / "StoredColumns" / name, Data() / name,
+                                  fs::copy_options::overwrite_existing);
+                std::ofstream(Data() / "SnapshotFormatting.dat", std::ios::binary) << form;
+                ASSERT_NO_FATAL_FAILURE(load());
+                EXPECT_EQ(Dump(), StoredFileBytes(fixture / "records.txt"));
+            }
         }
         fProjectInterface.reset();
         fs::remove_all(Data());
@@ -398,6 +456,68 @@ TEST_F(TBProjectStoredFilesTest, RepeatedTextsStoredOnceAreWrittenAsTextsOfTheir
     expectStoredOnce("reopened");
     EXPECT_EQ(firstDifference(save(), written), std::vector<long>({-1, -1}));
     EXPECT_EQ(Dump(), ofTheirOwn);
+    TestProviderScript().fAsCells = false;
+}
+
+// A column whose cells are each formatted as their content, or empty, is cached as its flags and
+// its empty cells, not as a byte of state and a byte of flags a record; one cell formatted
+// otherwise puts its column back into arrays. Reopened, the records are as they were, and they
+// are written again to the same bytes.
+TEST_F(TBProjectStoredFilesTest, AColumnFormattedAsItsContentsIsCachedInAFewBytes)
+{
+    UsePlainFilesWithoutTypedField();
+    constexpr size_t kRows = 2000;
+    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price", "Added", "Note", "Sizes"}};
+    for (size_t i = 0; i < kRows; ++i)
+        table.push_back({"A-" + std::to_string(i), "Lamp " + std::to_string(i % 97), std::to_string(i) + ".5",
+                         "2024-03-01", i == 5 ? "" : "note " + std::to_string(i), i % 4 ? "S" : "M"});
+    const auto load = [&](bool fromSource) {
+        fProjectInterface.reset();
+        if (fromSource) {
+            fs::remove(Data() / "Snapshot.dat");
+            fs::remove(Data() / "SnapshotFormatting.dat");
+        }
+        Open();
+        TestProviderScript().fTable = table;
+        TestProviderScript().fAsCells = true;
+        PMString error;
+        EXPECT_EQ(fProject->Load(error), 0) << error.GetUTF8String();
+    };
+    // Written whole, not as changes appended.
+    const auto save = [&] {
+        fs::remove(Data() / "Snapshot.dat");
+        fs::remove(Data() / "SnapshotFormatting.dat");
+        PMString error;
+        EXPECT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), 0);
+        return StoredFileBytes(Data() / "SnapshotFormatting.dat");
+    };
+    struct Case {
+        const char* fWhat;
+        bool fOneDiffers;
+        const char* fForms;  // of SKU, Name, Price, Added, Note, Sizes
+    };
+    std::vector<size_t> sizes;
+    for (const Case one : {Case{"every cell as loaded", false, "\1\1\0\0\1\1"},
+                           Case{"one name formatted otherwise", true, "\1\0\0\0\1\1"}}) {
+        SCOPED_TRACE(one.fWhat);
+        ASSERT_NO_FATAL_FAILURE(load(true));
+        if (one.fOneDiffers)
+            fProject->FindRecord("A-7")->GetFieldByName(PMString("Name"))->SetFormattedContent(PMString("Lamp on sale"));
+        const std::string shown = Dump();
+        ASSERT_NE(shown.find("|note 8|note 8|"), std::string::npos) << "the notes are formatted as themselves";
+        const std::string cache = save();
+        std::string forms;
+        StoredCacheColumnFormOf(cache, 0, &forms);
+        EXPECT_EQ(forms, std::string(one.fForms, 6));
+        sizes.push_back(cache.size());
+        ASSERT_NO_FATAL_FAILURE(load(false));
+        EXPECT_EQ(Dump(), shown);
+        const std::string again = save();
+        const auto differs = std::mismatch(again.begin(), again.end(), cache.begin(), cache.end());
+        EXPECT_TRUE(differs.first == again.end() && differs.second == cache.end())
+            << "written again to other bytes from byte " << differs.first - again.begin();
+    }
+    EXPECT_GE(sizes[1], sizes[0] + 2 * kRows) << "the names' arrays take two bytes a record";
     TestProviderScript().fAsCells = false;
 }
 

@@ -2018,7 +2018,7 @@ TEST_F(TBProjectLoadTest, TheFormattedContentCacheIsUsedOnlyWhileItFitsTheSnapsh
     EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "the records always came from the snapshot";
 }
 
-// The cache's column form (version 14, with room for changes) cut at any byte is refused
+// The cache's column form (version 15, with room for changes) cut at any byte is refused
 // whole: every formatted text is built anew from the records.
 TEST_F(TBProjectLoadTest, ACacheInColumnsCutAnywhereIsRefusedWhole)
 {
@@ -2026,7 +2026,7 @@ TEST_F(TBProjectLoadTest, ACacheInColumnsCutAnywhereIsRefusedWhole)
     PMString error;
     ASSERT_EQ(fProject->Save(TBProject::eFormattedContent, error, kFalse), kSuccess) << error.GetUTF8String();
     const std::string cache = ReadBytes(DataFile("SnapshotFormatting.dat"));
-    ASSERT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0E", 4));
+    ASSERT_EQ(cache.substr(0, 4), std::string("\0\0\0\x0F", 4));
     for (size_t length = 12; length < cache.size(); ++length) {
         WriteBytes(DataFile("SnapshotFormatting.dat"), cache.substr(0, length));
         EXPECT_EQ(Reopen(), std::make_pair(0, std::string())) << length;
