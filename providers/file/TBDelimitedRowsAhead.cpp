@@ -61,6 +61,40 @@ private:
     size_t fRoom = 0;
 };
 
+// Views of cells, lengthened without writing the new places first: a batch is emptied and
+// filled again for every block, and a vector's resize would store each view twice (zeros, then
+// the view), the second pass over memory just brought into the core's cache to be written.
+class ViewList {
+public:
+    size_t size() const { return fSize; }
+    const std::string_view* data() const { return fData.get(); }
+    std::string_view* data() { return fData.get(); }
+    std::string_view& operator[](size_t i) { return fData[i]; }
+    const std::string_view& operator[](size_t i) const { return fData[i]; }
+    void clear() { fSize = 0; }
+    // `count` more places at the end, to be written by the caller.
+    std::string_view* Extend(size_t count)
+    {
+        if (fRoom - fSize < count) Grow(fSize + count);
+        std::string_view* at = fData.get() + fSize;
+        fSize += count;
+        return at;
+    }
+
+private:
+    void Grow(size_t wanted)
+    {
+        const size_t room = std::max({fRoom * 2, wanted, size_t{1024}});
+        auto data = std::make_unique_for_overwrite<std::string_view[]>(room);
+        std::copy_n(fData.get(), fSize, data.get());
+        fData = std::move(data);
+        fRoom = room;
+    }
+    std::unique_ptr<std::string_view[]> fData;
+    size_t fSize = 0;
+    size_t fRoom = 0;
+};
+
 // The calls the reading made of a sink, in order, with copies of what they gave it.
 struct Batch {
     enum class Kind : uint8_t { kHeader, kSettle, kCells };
@@ -80,8 +114,8 @@ struct Batch {
     std::vector<std::pair<size_t, size_t>> fCells;
     // By columns, in place of fCells: each cell's text where it lies in its column's bytes, and,
     // once Finish made them, the same a column at a time (the k-th cells of the rows together).
-    std::vector<std::string_view> fViews;
-    std::vector<std::string_view> fColumnViews;
+    ViewList fViews;
+    ViewList fColumnViews;
     size_t fWidth = 0;  // every row's cells, where they are all as many
     bool fFinished = false;
     std::vector<std::string> fHeader;
@@ -143,9 +177,7 @@ struct Batch {
             // after every cell.
             const size_t count = cells.size();
             if (fColumnBytes.size() < count) fColumnBytes.resize(count);
-            const size_t first = fViews.size();
-            fViews.resize(first + count);
-            std::string_view* out = fViews.data() + first;
+            std::string_view* out = fViews.Extend(count);
             ColumnBytes* columns = fColumnBytes.data();
             const std::string_view* in = cells.data();
             size_t held = 0;
@@ -213,9 +245,9 @@ struct Batch {
             ++rows;
         }
         if (rows == 0) return;
-        fColumnViews.resize(rows * width);
+        fColumnViews.clear();
+        std::string_view* out = fColumnViews.Extend(rows * width);
         const std::string_view* in = fViews.data();
-        std::string_view* out = fColumnViews.data();
         for (size_t r = 0; r < rows; ++r)
             for (size_t k = 0; k < width; ++k) out[k * rows + r] = in[r * width + k];
         fWidth = width;
