@@ -116,6 +116,12 @@ struct Batch {
     // once Finish made them, the same a column at a time (the k-th cells of the rows together).
     ViewList fViews;
     ViewList fColumnViews;
+    // Where the row's views are written while the batch is filled: fViews, or, on a splitting
+    // thread, that thread's own list, which stays in its core's cache to be read again once
+    // (by Finish), where fViews was last read on the caller's core. Once the batch is made a
+    // column at a time, its cells are given that way only (fRowsGiven false).
+    ViewList* fRowViews = &fViews;
+    bool fRowsGiven = true;
     size_t fWidth = 0;  // every row's cells, where they are all as many
     bool fFinished = false;
     std::vector<std::string> fHeader;
@@ -136,6 +142,8 @@ struct Batch {
         fCells.clear();
         fViews.clear();
         fColumnViews.clear();
+        fRowViews = &fViews;
+        fRowsGiven = true;
         fWidth = 0;
         fFinished = false;
         fHeader.clear();
@@ -168,7 +176,7 @@ struct Batch {
             call.fRow = AddBytes(row);
             call.fRowLength = row.size();
         }
-        call.fFirstCell = fByColumns ? fViews.size() : fCells.size();
+        call.fFirstCell = fByColumns ? fRowViews->size() : fCells.size();
         call.fCells = cells.size();
         const auto rowBegin = reinterpret_cast<uintptr_t>(row.data());
         const uintptr_t rowEnd = rowBegin + row.size();
@@ -177,7 +185,7 @@ struct Batch {
             // after every cell.
             const size_t count = cells.size();
             if (fColumnBytes.size() < count) fColumnBytes.resize(count);
-            std::string_view* out = fViews.Extend(count);
+            std::string_view* out = fRowViews->Extend(count);
             ColumnBytes* columns = fColumnBytes.data();
             const std::string_view* in = cells.data();
             size_t held = 0;
@@ -229,37 +237,56 @@ struct Batch {
         const std::pair<size_t, size_t>& cell = fCells[call.fFirstCell + k];
         return std::string_view(fBytes.data() + cell.first, cell.second);
     }
+    // The row's views are written into `views` (emptied), until Finish.
+    void WriteRowViewsInto(ViewList& views)
+    {
+        views.clear();
+        fRowViews = &views;
+    }
     // By columns, the rows' cells a column at a time too, where every row has as many and no
     // offer is among them: made where the batch is filled, the caller's thread need not.
     void Finish()
     {
         if (fFinished || !fByColumns) return;
         fFinished = true;
-        size_t rows = 0;
-        size_t width = SIZE_MAX;
-        for (const Call& call : fCalls) {
-            if (call.fKind == Kind::kSettle) return;
-            if (call.fKind != Kind::kCells) continue;
-            if (width != SIZE_MAX && call.fCells != width) return;
-            width = call.fCells;
-            ++rows;
-        }
-        if (rows == 0) return;
-        fColumnViews.clear();
-        std::string_view* out = fColumnViews.Extend(rows * width);
-        const std::string_view* in = fViews.data();
-        for (size_t r = 0; r < rows; ++r)
-            for (size_t k = 0; k < width; ++k) out[k * rows + r] = in[r * width + k];
-        fWidth = width;
+        const bool columns = MakeColumns();
+        if (fRowViews == &fViews) return;
+        // A batch of rows only, a column at a time, is given so; any other keeps its rows' views.
+        if (columns && fColumnViews.size() == fRowViews->size() && fCalls.size() * fWidth == fColumnViews.size())
+            fRowsGiven = false;
+        else
+            std::copy_n(fRowViews->data(), fRowViews->size(), fViews.Extend(fRowViews->size()));
+        fRowViews = &fViews;
     }
 
 private:
+    bool MakeColumns()
+    {
+        size_t rows = 0;
+        size_t width = SIZE_MAX;
+        for (const Call& call : fCalls) {
+            if (call.fKind == Kind::kSettle) return false;
+            if (call.fKind != Kind::kCells) continue;
+            if (width != SIZE_MAX && call.fCells != width) return false;
+            width = call.fCells;
+            ++rows;
+        }
+        if (rows == 0) return false;
+        fColumnViews.clear();
+        std::string_view* out = fColumnViews.Extend(rows * width);
+        const std::string_view* in = fRowViews->data();
+        for (size_t r = 0; r < rows; ++r)
+            for (size_t k = 0; k < width; ++k) out[k * rows + r] = in[r * width + k];
+        fWidth = width;
+        return true;
+    }
+
     // Column `k`'s bytes moved from `from` to `to`: its cells read before are there now.
     void MoveColumn(size_t k, const char* from, const char* to)
     {
         for (const Call& call : fCalls)
             if (call.fKind == Kind::kCells && k < call.fCells) {
-                std::string_view& cell = fViews[call.fFirstCell + k];
+                std::string_view& cell = (*fRowViews)[call.fFirstCell + k];
                 cell = std::string_view(to + (cell.data() - from), cell.size());
             }
     }
@@ -359,7 +386,7 @@ void ReplayRuns(Batch& batch, const RowSink& sink, std::vector<RowRun::Call>& ca
         RowRun run;
         run.fCalls = calls.data();
         run.fCount = calls.size();
-        run.fCells = batch.fViews.data();
+        run.fCells = batch.fRowsGiven ? batch.fViews.data() : nullptr;
         // A run of every row of the batch (the header's call comes before all rows).
         if (rows && calls.size() == rows) {
             run.fColumnCells = batch.fColumnViews.data();
@@ -585,6 +612,7 @@ private:
     void Work()
     {
         std::string scratch;
+        ViewList rowViews;
         // The blocks this thread reads go into the same room, which stays in its core's cache.
         std::unique_ptr<char[]> block(new char[Job::kBefore + fBlockBytes + kAfterBytes + 64]);
         char* const room = block.get() + (64 - reinterpret_cast<uintptr_t>(block.get()) % 64) % 64;
@@ -598,7 +626,7 @@ private:
                 fJobs.pop_front();
             }
             try {
-                if (!job->fRefused) Split(*job, room, scratch);
+                if (!job->fRefused) Split(*job, room, scratch, rowViews);
             } catch (...) {
                 // Read on one thread from there, where the same failure is met again.
                 job->fSplit = false;
@@ -649,7 +677,7 @@ private:
         return true;
     }
 
-    void Split(Job& job, char* room, std::string& scratch)
+    void Split(Job& job, char* room, std::string& scratch, ViewList& rowViews)
     {
         Read(job, room);
         const std::string_view own = job.Own();
@@ -658,6 +686,7 @@ private:
         if (begin == SIZE_MAX) return;
         job.fBatch = fPipe.Fresh(true, fRowHash);
         Batch& batch = *job.fBatch;
+        batch.WriteRowViewsInto(rowViews);
         RowSink recording;
         recording.fCellsOfRow = [&batch](const std::vector<std::string_view>& cells, std::string_view row, char delimiter) {
             batch.AddCells(cells, row, delimiter);
