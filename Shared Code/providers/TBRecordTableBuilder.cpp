@@ -118,22 +118,32 @@ void TBRecordTableBuilder::AddRun(const RunCall* calls, size_t count, const std:
 {
     if (!fMade) return;
     Made& made = *fMade;
-    if (made.fFilter && !made.fFilter->KeepsEveryRow()) {
-        for (size_t i = 0; i < count; ++i) {
-            const RunCall& call = calls[i];
-            if (call.fSettle) {
-                if (!made.fPassing) made.fPassing = SettleRow(call.fBytes);
-            } else if (made.fPassing) {
-                made.fPassing = false;
-            } else {
-                AddCells(std::vector<std::string_view>(call.fCells, call.fCells + call.fCount), call.fBytes);
-            }
-        }
-        return;
-    }
     const size_t width = fHeader.size();
     size_t rows = 0;
     for (size_t i = 0; i < count; ++i) rows += calls[i].fSettle ? 0 : 1;
+    // A call without its cells has them in `columnCells` (given then), row `row` of `rows`.
+    const std::string_view* const givenColumns = columnCells;
+    const auto cell = [givenColumns, rows](const RunCall& call, size_t row, size_t c) {
+        return call.fCells ? call.fCells[c] : givenColumns[c * rows + row];
+    };
+    if (made.fFilter && !made.fFilter->KeepsEveryRow()) {
+        for (size_t i = 0, row = 0; i < count; ++i) {
+            const RunCall& call = calls[i];
+            if (call.fSettle) {
+                if (!made.fPassing) made.fPassing = SettleRow(call.fBytes);
+                continue;
+            }
+            if (made.fPassing) {
+                made.fPassing = false;
+            } else {
+                std::vector<std::string_view> cells(call.fCount);
+                for (size_t c = 0; c < call.fCount; ++c) cells[c] = cell(call, row, c);
+                AddCells(cells, call.fBytes);
+            }
+            ++row;
+        }
+        return;
+    }
     // A column's cells together, as its texts are added. As AddCells: a short row gets empty
     // cells, a long one is cut to the header.
     bool asWide = columnCells != nullptr;
@@ -143,7 +153,7 @@ void TBRecordTableBuilder::AddRun(const RunCall* calls, size_t count, const std:
         for (size_t i = 0, row = 0; i < count; ++i) {
             if (calls[i].fSettle) continue;
             const size_t taken = std::min(width, calls[i].fCount);
-            for (size_t c = 0; c < taken; ++c) made.fRunCells[c * rows + row] = calls[i].fCells[c];
+            for (size_t c = 0; c < taken; ++c) made.fRunCells[c * rows + row] = cell(calls[i], row, c);
             ++row;
         }
         columnCells = made.fRunCells.data();
@@ -153,14 +163,15 @@ void TBRecordTableBuilder::AddRun(const RunCall* calls, size_t count, const std:
         // A first run of rows much shorter than the rest would ask for far too much: past the
         // most taken here, the store grows as the rows come.
         uint64 bytes = 0;
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = 0, row = 0; i < count; ++i) {
             const RunCall& call = calls[i];
             if (call.fSettle) continue;
             // A row given by its hash has at least its cells' bytes and delimiters.
             if (call.fBytes.fHashed)
-                for (size_t c = 0; c < call.fCount; ++c) bytes += call.fCells[c].size() + 1;
+                for (size_t c = 0; c < call.fCount; ++c) bytes += cell(call, row, c).size() + 1;
             else
                 bytes += call.fBytes.fBytes.size() + 1;
+            ++row;
         }
         const double expected = static_cast<double>(fExpectedBytes) / static_cast<double>(std::max<uint64>(bytes, 1)) *
                                 static_cast<double>(rows) * 1.05;
@@ -198,8 +209,8 @@ void TBRecordTableBuilder::AddRun(const RunCall* calls, size_t count, const std:
             continue;
         }
         if (made.fFilter) {
-            made.fCells.assign(call.fCells, call.fCells + std::min(width, call.fCount));
-            made.fCells.resize(width);
+            made.fCells.assign(width, std::string_view());
+            for (size_t c = 0, taken = std::min(width, call.fCount); c < taken; ++c) made.fCells[c] = cell(call, row - 1, c);
             if (call.fBytes.Known() ? made.fFilter->SettleCellsOfRow(made.fCells, call.fBytes)
                                     : made.fFilter->SettleCells(made.fCells))
                 continue;

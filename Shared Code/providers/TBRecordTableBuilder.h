@@ -38,6 +38,7 @@ public:
     struct RunCall {
         bool fSettle = false;  // SettleRow(fBytes), else AddCells(fCells .. fCells + fCount, fBytes)
         TBDeliveredRowBytes fBytes;
+        // Nil where AddRun's `columnCells` holds them.
         const std::string_view* fCells = nullptr;
         size_t fCount = 0;
     };

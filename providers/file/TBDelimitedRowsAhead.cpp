@@ -61,6 +61,40 @@ private:
     size_t fRoom = 0;
 };
 
+// Views of cells, lengthened without writing the new places first: a batch is emptied and
+// filled again for every block, and a vector's resize would store each view twice (zeros, then
+// the view), the second pass over memory just brought into the core's cache to be written.
+class ViewList {
+public:
+    size_t size() const { return fSize; }
+    const std::string_view* data() const { return fData.get(); }
+    std::string_view* data() { return fData.get(); }
+    std::string_view& operator[](size_t i) { return fData[i]; }
+    const std::string_view& operator[](size_t i) const { return fData[i]; }
+    void clear() { fSize = 0; }
+    // `count` more places at the end, to be written by the caller.
+    std::string_view* Extend(size_t count)
+    {
+        if (fRoom - fSize < count) Grow(fSize + count);
+        std::string_view* at = fData.get() + fSize;
+        fSize += count;
+        return at;
+    }
+
+private:
+    void Grow(size_t wanted)
+    {
+        const size_t room = std::max({fRoom * 2, wanted, size_t{1024}});
+        auto data = std::make_unique_for_overwrite<std::string_view[]>(room);
+        std::copy_n(fData.get(), fSize, data.get());
+        fData = std::move(data);
+        fRoom = room;
+    }
+    std::unique_ptr<std::string_view[]> fData;
+    size_t fSize = 0;
+    size_t fRoom = 0;
+};
+
 // The calls the reading made of a sink, in order, with copies of what they gave it.
 struct Batch {
     enum class Kind : uint8_t { kHeader, kSettle, kCells };
@@ -80,8 +114,14 @@ struct Batch {
     std::vector<std::pair<size_t, size_t>> fCells;
     // By columns, in place of fCells: each cell's text where it lies in its column's bytes, and,
     // once Finish made them, the same a column at a time (the k-th cells of the rows together).
-    std::vector<std::string_view> fViews;
-    std::vector<std::string_view> fColumnViews;
+    ViewList fViews;
+    ViewList fColumnViews;
+    // Where the row's views are written while the batch is filled: fViews, or, on a splitting
+    // thread, that thread's own list, which stays in its core's cache to be read again once
+    // (by Finish), where fViews was last read on the caller's core. Once the batch is made a
+    // column at a time, its cells are given that way only (fRowsGiven false).
+    ViewList* fRowViews = &fViews;
+    bool fRowsGiven = true;
     size_t fWidth = 0;  // every row's cells, where they are all as many
     bool fFinished = false;
     std::vector<std::string> fHeader;
@@ -102,6 +142,8 @@ struct Batch {
         fCells.clear();
         fViews.clear();
         fColumnViews.clear();
+        fRowViews = &fViews;
+        fRowsGiven = true;
         fWidth = 0;
         fFinished = false;
         fHeader.clear();
@@ -134,7 +176,7 @@ struct Batch {
             call.fRow = AddBytes(row);
             call.fRowLength = row.size();
         }
-        call.fFirstCell = fByColumns ? fViews.size() : fCells.size();
+        call.fFirstCell = fByColumns ? fRowViews->size() : fCells.size();
         call.fCells = cells.size();
         const auto rowBegin = reinterpret_cast<uintptr_t>(row.data());
         const uintptr_t rowEnd = rowBegin + row.size();
@@ -143,9 +185,7 @@ struct Batch {
             // after every cell.
             const size_t count = cells.size();
             if (fColumnBytes.size() < count) fColumnBytes.resize(count);
-            const size_t first = fViews.size();
-            fViews.resize(first + count);
-            std::string_view* out = fViews.data() + first;
+            std::string_view* out = fRowViews->Extend(count);
             ColumnBytes* columns = fColumnBytes.data();
             const std::string_view* in = cells.data();
             size_t held = 0;
@@ -197,37 +237,56 @@ struct Batch {
         const std::pair<size_t, size_t>& cell = fCells[call.fFirstCell + k];
         return std::string_view(fBytes.data() + cell.first, cell.second);
     }
+    // The row's views are written into `views` (emptied), until Finish.
+    void WriteRowViewsInto(ViewList& views)
+    {
+        views.clear();
+        fRowViews = &views;
+    }
     // By columns, the rows' cells a column at a time too, where every row has as many and no
     // offer is among them: made where the batch is filled, the caller's thread need not.
     void Finish()
     {
         if (fFinished || !fByColumns) return;
         fFinished = true;
-        size_t rows = 0;
-        size_t width = SIZE_MAX;
-        for (const Call& call : fCalls) {
-            if (call.fKind == Kind::kSettle) return;
-            if (call.fKind != Kind::kCells) continue;
-            if (width != SIZE_MAX && call.fCells != width) return;
-            width = call.fCells;
-            ++rows;
-        }
-        if (rows == 0) return;
-        fColumnViews.resize(rows * width);
-        const std::string_view* in = fViews.data();
-        std::string_view* out = fColumnViews.data();
-        for (size_t r = 0; r < rows; ++r)
-            for (size_t k = 0; k < width; ++k) out[k * rows + r] = in[r * width + k];
-        fWidth = width;
+        const bool columns = MakeColumns();
+        if (fRowViews == &fViews) return;
+        // A batch of rows only, a column at a time, is given so; any other keeps its rows' views.
+        if (columns && fColumnViews.size() == fRowViews->size() && fCalls.size() * fWidth == fColumnViews.size())
+            fRowsGiven = false;
+        else
+            std::copy_n(fRowViews->data(), fRowViews->size(), fViews.Extend(fRowViews->size()));
+        fRowViews = &fViews;
     }
 
 private:
+    bool MakeColumns()
+    {
+        size_t rows = 0;
+        size_t width = SIZE_MAX;
+        for (const Call& call : fCalls) {
+            if (call.fKind == Kind::kSettle) return false;
+            if (call.fKind != Kind::kCells) continue;
+            if (width != SIZE_MAX && call.fCells != width) return false;
+            width = call.fCells;
+            ++rows;
+        }
+        if (rows == 0) return false;
+        fColumnViews.clear();
+        std::string_view* out = fColumnViews.Extend(rows * width);
+        const std::string_view* in = fRowViews->data();
+        for (size_t r = 0; r < rows; ++r)
+            for (size_t k = 0; k < width; ++k) out[k * rows + r] = in[r * width + k];
+        fWidth = width;
+        return true;
+    }
+
     // Column `k`'s bytes moved from `from` to `to`: its cells read before are there now.
     void MoveColumn(size_t k, const char* from, const char* to)
     {
         for (const Call& call : fCalls)
             if (call.fKind == Kind::kCells && k < call.fCells) {
-                std::string_view& cell = fViews[call.fFirstCell + k];
+                std::string_view& cell = (*fRowViews)[call.fFirstCell + k];
                 cell = std::string_view(to + (cell.data() - from), cell.size());
             }
     }
@@ -327,7 +386,7 @@ void ReplayRuns(Batch& batch, const RowSink& sink, std::vector<RowRun::Call>& ca
         RowRun run;
         run.fCalls = calls.data();
         run.fCount = calls.size();
-        run.fCells = batch.fViews.data();
+        run.fCells = batch.fRowsGiven ? batch.fViews.data() : nullptr;
         // A run of every row of the batch (the header's call comes before all rows).
         if (rows && calls.size() == rows) {
             run.fColumnCells = batch.fColumnViews.data();
@@ -553,6 +612,7 @@ private:
     void Work()
     {
         std::string scratch;
+        ViewList rowViews;
         // The blocks this thread reads go into the same room, which stays in its core's cache.
         std::unique_ptr<char[]> block(new char[Job::kBefore + fBlockBytes + kAfterBytes + 64]);
         char* const room = block.get() + (64 - reinterpret_cast<uintptr_t>(block.get()) % 64) % 64;
@@ -566,7 +626,7 @@ private:
                 fJobs.pop_front();
             }
             try {
-                if (!job->fRefused) Split(*job, room, scratch);
+                if (!job->fRefused) Split(*job, room, scratch, rowViews);
             } catch (...) {
                 // Read on one thread from there, where the same failure is met again.
                 job->fSplit = false;
@@ -617,7 +677,7 @@ private:
         return true;
     }
 
-    void Split(Job& job, char* room, std::string& scratch)
+    void Split(Job& job, char* room, std::string& scratch, ViewList& rowViews)
     {
         Read(job, room);
         const std::string_view own = job.Own();
@@ -626,6 +686,7 @@ private:
         if (begin == SIZE_MAX) return;
         job.fBatch = fPipe.Fresh(true, fRowHash);
         Batch& batch = *job.fBatch;
+        batch.WriteRowViewsInto(rowViews);
         RowSink recording;
         recording.fCellsOfRow = [&batch](const std::vector<std::string_view>& cells, std::string_view row, char delimiter) {
             batch.AddCells(cells, row, delimiter);

@@ -319,7 +319,7 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
                         call.fBytes, call.fSettle || call.fHashed || !call.fBytes.empty() ? call.fDelimiter : '\0'};
                     made.fBytes.fHashed = call.fHashed;
                     made.fBytes.fHash = call.fHash;
-                    made.fCells = run.fCells + call.fFirstCell;
+                    made.fCells = run.fCells ? run.fCells + call.fFirstCell : nullptr;
                     made.fCount = call.fCells;
                 }
                 builder->AddRun(calls.data(), calls.size(), run.fColumnCells && run.fRows == run.fCount ? run.fColumnCells : nullptr);

@@ -166,7 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t i = 0; i < run.fCount; ++i) {
             const TBDelimitedText::RowRun::Call& call = run.fCalls[i];
             std::string text;
-            for (size_t k = call.fFirstCell; k < call.fFirstCell + call.fCells; ++k) (text += run.fCells[k]) += '\x1f';
+            // Given a column at a time only, the cells are read so.
+            if (!run.fCells && (!run.fColumnCells || run.fRows != run.fCount)) std::abort();
+            for (size_t k = 0; k < call.fCells; ++k)
+                (text += run.fCells ? run.fCells[call.fFirstCell + k] : run.fColumnCells[k * run.fRows + i]) += '\x1f';
             split.fRows += text + '\x1e';
             splitHashes.push_back(call.fHashed ? call.fHash : 0);
         }

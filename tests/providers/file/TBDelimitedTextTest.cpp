@@ -593,15 +593,19 @@ TEST(TBDelimitedRowsAhead, SplitOnManyThreadsTheRowsAreThoseOfOneThread)
             sink.fCellsOfRow = [](const std::vector<std::string_view>&, std::string_view, char) { FAIL(); };
             sink.fRowHash = &HashOfRow;
             sink.fRowRun = [&log](const TBDelimitedText::RowRun& run) {
-                // The cells a column at a time, where given, are the rows' cells.
+                // The cells a column at a time, where given, are the rows' cells; a run gives its
+                // cells one way at least.
                 EXPECT_TRUE(!run.fColumnCells || run.fRows == run.fCount);
+                EXPECT_TRUE(run.fCells || run.fColumnCells);
                 for (size_t i = 0; i < run.fCount; ++i) {
                     const TBDelimitedText::RowRun::Call& call = run.fCalls[i];
                     std::string line = call.fHashed ? std::to_string(call.fHash) : "-" + std::string(call.fBytes);
                     for (size_t k = 0; k < call.fCells; ++k) {
-                        (line += '|') += run.fCells[call.fFirstCell + k];
+                        const std::string_view cell =
+                            run.fCells ? run.fCells[call.fFirstCell + k] : run.fColumnCells[k * run.fRows + i];
+                        (line += '|') += cell;
                         if (run.fColumnCells) {
-                            EXPECT_EQ(run.fColumnCells[k * run.fRows + i], run.fCells[call.fFirstCell + k]);
+                            EXPECT_EQ(run.fColumnCells[k * run.fRows + i], cell);
                         }
                     }
                     log.push_back(line);
