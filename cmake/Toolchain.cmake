@@ -85,6 +85,13 @@ if(TZ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all)
+  # Under the sanitizers' checks GCC 12 loses track of the standard library's own members
+  # (std::function inside std::regex's states) and takes them for uninitialized, so a build with
+  # warnings as errors stopped in the host's test support. Every other build keeps the warning,
+  # so a real one in our code still fails CI.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
 endif()
 
 # Fuzz targets of the parsers (libFuzzer, so clang only), each also run briefly by CTest.
