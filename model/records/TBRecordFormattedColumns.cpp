@@ -196,15 +196,22 @@ void TBRecord::FormattedColumnEntryOf(const TBRecord& record, int32 c, Formatted
 // word.
 class TBRecord::FormattedColumnDigester {
 public:
-    FormattedColumnDigester(const FormattedColumnRecords& records, int32 columns) : fDigests(records.Count())
+    // `seeded` false leaves each record's digest to Start, for a caller that finds most of them
+    // (FormattedColumnDigests): seeding a million records it then found cost more than the few
+    // it took.
+    FormattedColumnDigester(const FormattedColumnRecords& records, int32 columns, bool seeded = true)
+        : fRecords(records), fColumns(columns), fDigests(records.Count())
     {
-        for (size_t p = 0; p < fDigests.size(); ++p) {
-            const TBValueStore* store = records.StoreOf(p);
-            TBRowHash hash;
-            hash.Add(static_cast<uint64>(columns) | (store ? uint64{1} << 40 : 0));
-            if (store) hash.Add(store->Serial());
-            fDigests[p] = hash.State();
-        }
+        if (seeded)
+            for (size_t p = 0; p < fDigests.size(); ++p) Start(p);
+    }
+    void Start(size_t p)
+    {
+        const TBValueStore* store = fRecords.StoreOf(p);
+        TBRowHash hash;
+        hash.Add(static_cast<uint64>(fColumns) | (store ? uint64{1} << 40 : 0));
+        if (store) hash.Add(store->Serial());
+        fDigests[p] = hash.State();
     }
     // What decides a cell's entry: its flags, formatted state, number and content, and a text
     // of its own (FormattedColumnAsideText), named by its reference as the content is: reading
@@ -255,6 +262,8 @@ public:
     std::vector<uint64> Take() { return std::move(fDigests); }
 
 private:
+    const FormattedColumnRecords& fRecords;
+    int32 fColumns;
     std::vector<uint64> fDigests;
 };
 
@@ -372,7 +381,7 @@ std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, IT
     if (first == last) return {};
     const int32 columns = (*first)->GetNumberOfFields();
     const FormattedColumnRecords records(first, last, columns);
-    FormattedColumnDigester digester(records, columns);
+    FormattedColumnDigester digester(records, columns, false);
     FormattedColumnEntry entry;
     if (memo) memo->Begin(columns);
     // A block of records at a time through every column: the block's digests stay in the
@@ -388,8 +397,10 @@ std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, IT
             uint64 digest = 0;
             if (const TBValueStore* store = records.StoreOf(p); store && memo && memo->Find(*store, records.RowOf(p), digest))
                 digester.Found(p, digest);
-            else
+            else {
+                digester.Start(p);
                 taken[takenCount++] = p;
+            }
         }
         // The cells of the store most records share are read from its columns, the store taken
         // once for the block; the others as their records hold them.

@@ -40,15 +40,6 @@ TBRowDigestMemo::Entry& TBRowDigestMemo::EntryOf(const TBValueStore& store)
     return *fLast;
 }
 
-bool TBRowDigestMemo::Find(const TBValueStore& store, uint32 row, uint64& digest)
-{
-    Entry& entry = EntryOf(store);
-    if (!Bit(entry.fKnown, row) || store.RowEditedSince(row, entry.fMark)) return false;
-    digest = (*entry.fDigests)[row];
-    entry.fSeen[row / 64] |= uint64{1} << (row % 64);
-    return true;
-}
-
 void TBRowDigestMemo::Note(const TBValueStore& store, uint32 row, uint64 digest)
 {
     Entry& entry = EntryOf(store);

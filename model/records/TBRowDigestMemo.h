@@ -10,12 +10,11 @@
 // NoteEvery for all of a store's rows at once), then End. What End keeps is the rows the save found or noted, known as of the store's edit mark the
 // save took: a row no record of the save held is forgotten, and so is a store.
 
+#include "TBValueStore.h"
 #include "base/BaseTypes.h"
 
 #include <memory>
 #include <vector>
-
-class TBValueStore;
 
 // Digests held by more than one owner (a memo, the file they were written to): none changes
 // them while another holds them, a memo takes a copy of its own first.
@@ -26,7 +25,17 @@ public:
     void Forget();
     void Begin(int32 fields);
     // The digest noted for `row` of `store`, when there is one and the row is unchanged since.
-    bool Find(const TBValueStore& store, uint32 row, uint64& digest);
+    // Asked once for each of a million records by a save that finds nearly all of them: the
+    // store asked before is answered here, without a call.
+    bool Find(const TBValueStore& store, uint32 row, uint64& digest)
+    {
+        Entry& entry =
+            fLast && fLast->fSerial == store.Serial() && fLast->fSaveMark != 0 ? *fLast : EntryOf(store);
+        if (!Bit(entry.fKnown, row) || store.RowEditedSince(row, entry.fMark)) return false;
+        digest = (*entry.fDigests)[row];
+        entry.fSeen[row / 64] |= uint64{1} << (row % 64);
+        return true;
+    }
     void Note(const TBValueStore& store, uint32 row, uint64 digest);
     // Row r of `store` has (*digests)[r], for every row the digests reach: the memo holds them
     // with whoever else does (a save's written rows, where they are the store's rows in order)

@@ -1566,3 +1566,50 @@ TEST_F(StoredRecordsTest, AColumnOfOneStateReadsAsOneWithAByteARowThroughEveryCh
         twin->Release();
     }
 }
+
+// After a purge the records are no longer the store's rows in order, and a synchronise changed
+// a few of them: the digests a save finds in its memo for the others, with those it takes anew,
+// are the digests taken of every record's cells, so the changes appended to the cache are those
+// a save reading every cell would append.
+TEST_F(StoredRecordsTest, DigestsFoundAfterAPurgeAndChangesAreThoseTakenOfEveryCell)
+{
+    for (int i = 0; i < 300; ++i) {
+        const std::string sku = "S" + std::to_string(i);
+        const std::string price = std::to_string(i % 13) + ".5";
+        const std::string shown = "$ " + price;
+        AddRow({{sku.c_str(), nullptr, 0},
+                {i % 5 ? "Name" : "", nullptr, 0},
+                {price.c_str(), i % 3 ? shown.c_str() : nullptr, i % 13 + 0.5}});
+    }
+    std::vector<ITBRecord*> all(fStored.begin(), fStored.end());
+    TBRowDigestMemo memo;
+    TBSharedDigests written;
+    WrittenBy([&](IPMStream* s) {
+        TBStreamBlockWriter writer(s);
+        TBRecord::WriteFormattedColumns(all.data(), all.data() + all.size(), writer, &written, &memo);
+    });
+    ASSERT_TRUE(written);
+    // Every seventh record goes; some of the others change, each in another way.
+    std::vector<ITBRecord*> kept;
+    for (size_t r = 0; r < all.size(); ++r)
+        if (r % 7 != 3) kept.push_back(all[r]);
+    fStore->SetContent(11, 1, u"Other name");
+    fStore->SetFormattedText(20, 2, u"$ 99.00");
+    fStore->SetReal(40, 2, 99.0);
+    fStore->SetFlags(50, 0, ITBField::kUpdatedBySync);
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        const std::vector<uint64> found = TBRecord::FormattedColumnDigests(kept.data(), kept.data() + kept.size(), &memo);
+        EXPECT_TRUE(found == TBRecord::FormattedColumnDigests(kept.data(), kept.data() + kept.size()));
+        // The unchanged records keep the digests the whole write took; the changed ones do not.
+        size_t same = 0;
+        for (size_t p = 0; p < kept.size(); ++p) {
+            const uint32 row = TBRecord::PlainOf(kept[p])->GetRow();
+            const bool changed = row == 11 || row == 20 || row == 40 || row == 50;
+            EXPECT_EQ(found[p] == (*written)[row], !changed) << "row " << row;
+            same += found[p] == (*written)[row];
+        }
+        EXPECT_EQ(same, kept.size() - 4);
+    }
+    ReleaseRecords();
+}
