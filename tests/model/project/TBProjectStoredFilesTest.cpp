@@ -249,6 +249,33 @@ protected:
         ASSERT_TRUE(fProject);
     }
 
+    void DropStoredRecords() const
+    {
+        fs::remove(Data() / "Snapshot.dat");
+        fs::remove(Data() / "SnapshotFormatting.dat");
+    }
+    // Opens the project afresh and loads: from the source's `table` (its rows as cells where
+    // `asCells`) where `fromSource`, the stored records dropped first; else from them. Answers
+    // Load's answer, its message in fLoadError.
+    int32 LoadTable(const std::vector<std::vector<std::string>>& table, bool fromSource, bool asCells = true)
+    {
+        fProjectInterface.reset();
+        if (fromSource) DropStoredRecords();
+        Open();
+        if (!fProject) return -1;
+        TestProviderScript().fTable = table;
+        TestProviderScript().fAsCells = asCells;
+        fLoadError = PMString();
+        return fProject->Load(fLoadError);
+    }
+    // The records and formatted contents written whole, not as changes appended.
+    void SaveWhole()
+    {
+        DropStoredRecords();
+        PMString error;
+        EXPECT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), 0);
+    }
+
     // Every record as one line: key, status, index, product flags, then per field its flag
     // byte, raw content, formatted content and number.
     std::string Dump() const
@@ -305,6 +332,7 @@ protected:
 
     InterfacePtr<ITBProject> fProjectInterface;
     TBProject* fProject = nullptr;
+    PMString fLoadError;  // of LoadTable
 };
 
 // Each folder holds Datasource.xml, Fields.xml, Snapshot.dat, SnapshotFormatting.dat and
@@ -418,24 +446,12 @@ TEST_F(TBProjectStoredFilesTest, RepeatedTextsStoredOnceAreWrittenAsTextsOfTheir
         return at;
     };
     const auto save = [&] {
-        fs::remove(Data() / "Snapshot.dat");
-        fs::remove(Data() / "SnapshotFormatting.dat");
-        PMString error;
-        EXPECT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), 0);
+        SaveWhole();
         return files();
     };
     const auto load = [&](bool fromSource, bool asCells) {
-        fProjectInterface.reset();
-        if (fromSource) {
-            fs::remove(Data() / "Snapshot.dat");
-            fs::remove(Data() / "SnapshotFormatting.dat");
-        }
-        Open();
-        TestProviderScript().fTable = table;
-        TestProviderScript().fAsCells = asCells;
         TestProviderScript().fLoadCalls = 0;
-        PMString error;
-        EXPECT_EQ(fProject->Load(error), 0) << error.GetUTF8String();
+        EXPECT_EQ(LoadTable(table, fromSource, asCells), 0) << fLoadError.GetUTF8String();
         EXPECT_EQ(TestProviderScript().fLoadCalls, fromSource ? 1 : 0);
     };
     const auto expectStoredOnce = [&](const char* when) {
@@ -471,24 +487,9 @@ TEST_F(TBProjectStoredFilesTest, AColumnFormattedAsItsContentsIsCachedInAFewByte
     for (size_t i = 0; i < kRows; ++i)
         table.push_back({"A-" + std::to_string(i), "Lamp " + std::to_string(i % 97), std::to_string(i) + ".5",
                          "2024-03-01", i == 5 ? "" : "note " + std::to_string(i), i % 4 ? "S" : "M"});
-    const auto load = [&](bool fromSource) {
-        fProjectInterface.reset();
-        if (fromSource) {
-            fs::remove(Data() / "Snapshot.dat");
-            fs::remove(Data() / "SnapshotFormatting.dat");
-        }
-        Open();
-        TestProviderScript().fTable = table;
-        TestProviderScript().fAsCells = true;
-        PMString error;
-        EXPECT_EQ(fProject->Load(error), 0) << error.GetUTF8String();
-    };
-    // Written whole, not as changes appended.
+    const auto load = [&](bool fromSource) { EXPECT_EQ(LoadTable(table, fromSource), 0) << fLoadError.GetUTF8String(); };
     const auto save = [&] {
-        fs::remove(Data() / "Snapshot.dat");
-        fs::remove(Data() / "SnapshotFormatting.dat");
-        PMString error;
-        EXPECT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), 0);
+        SaveWhole();
         return StoredFileBytes(Data() / "SnapshotFormatting.dat");
     };
     struct Case {
@@ -530,23 +531,9 @@ TEST_F(TBProjectStoredFilesTest, SnapshotColumnsReadOnThreadsAsOnOne)
     // Keys and notes of texts of their own (one over 64 characters, whose length takes more than
     // a byte, one beyond Latin-1), names and sizes repeating, some cells empty.
     const std::vector<std::vector<std::string>> table = ProductRows(3000, false);
-    const auto load = [&](bool fromSource) {
-        fProjectInterface.reset();
-        if (fromSource) {
-            fs::remove(Data() / "Snapshot.dat");
-            fs::remove(Data() / "SnapshotFormatting.dat");
-        }
-        Open();
-        TestProviderScript().fTable = table;
-        TestProviderScript().fAsCells = true;
-        PMString error;
-        return fProject->Load(error);
-    };
+    const auto load = [&](bool fromSource) { return LoadTable(table, fromSource); };
     const auto save = [&] {
-        fs::remove(Data() / "Snapshot.dat");
-        fs::remove(Data() / "SnapshotFormatting.dat");
-        PMString error;
-        EXPECT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), 0);
+        SaveWhole();
         return StoredFileBytes(Data() / "Snapshot.dat");
     };
     ASSERT_EQ(load(true), 0);
