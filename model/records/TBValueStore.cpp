@@ -653,12 +653,17 @@ bool TBValueStore::TakeAlikeFormatting(int32 column, uint8 state, ITBField::Flag
     fAllEditedAt = fEditMark;
     c.fEveryFlags = static_cast<ITBField::Flags>((flags & ~keptBits) | (c.fEveryFlags & keptBits));
     c.fEveryState = static_cast<uint8>((c.fEveryState & kOwnStateBits) | (state & kFormattedMask));
+    TakeFormattedAndNumbers(c, taken);
+    return true;
+}
+
+void TBValueStore::TakeFormattedAndNumbers(Column& c, FormattingColumn& taken)
+{
     if (!taken.fFormatted.empty()) c.fFormatted.swap(taken.fFormatted);
     if (!taken.fReal.empty())
         c.fReal.swap(taken.fReal);
     else
         std::fill(c.fReal.begin(), c.fReal.end(), 0.0);
-    return true;
 }
 
 bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBField::Flags kept)
@@ -714,11 +719,7 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
     c.fEveryState = kFormattedNone;
     ShareEqualStates(c);
     // Without texts aside no state reads the column's references.
-    if (!taken.fFormatted.empty()) c.fFormatted.swap(taken.fFormatted);
-    if (!taken.fReal.empty())
-        c.fReal.swap(taken.fReal);
-    else
-        std::fill(c.fReal.begin(), c.fReal.end(), 0.0);
+    TakeFormattedAndNumbers(c, taken);
     return true;
 }
 

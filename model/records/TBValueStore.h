@@ -512,6 +512,8 @@ private:
             c.fFlags.assign(fRows, c.fEveryFlags);
     }
     void ShareEqualFlags(Column& c);
+    // The formatted texts and numbers of `taken` swapped in; no numbers given are none.
+    static void TakeFormattedAndNumbers(Column& c, FormattingColumn& taken);
     // The texts of `rows` cells of a file into `column`, their references to `refs`, as
     // AddRowFromUTF8 would add them row by row.
     static void AddColumnFromUTF8(Column& column, const std::string_view* cells, uint32 rows, TBTextArena::Ref* refs);
