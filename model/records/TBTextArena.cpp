@@ -118,6 +118,26 @@ inline uint64 RepeatMix(uint64 a, uint64 b)
     return static_cast<uint32>(hash ^ (hash >> 32));
 }
 
+// What the bytes of a UTF-8 text tell, eight at a time where they can: no byte of a character
+// from U+0080 on lies below 0x80, so a byte below 0x20 is a control unit.
+struct UTF8Bytes {
+    static constexpr uint64 kOnes = 0x0101010101010101ull;
+    uint64 fHigh = 0;
+    uint64 fLow = 0;
+    void Word(uint64 word)
+    {
+        fHigh |= word;
+        fLow |= (word - 0x20 * kOnes) & ~word;
+    }
+    void Byte(uint8 byte)
+    {
+        fHigh |= byte;
+        if (byte < 0x20) fLow |= 0x80;
+    }
+    bool Control() const { return (fLow & 0x80 * kOnes) != 0; }
+    bool Narrow() const { return (fHigh & 0x80 * kOnes) == 0; }
+};
+
 // Asks for the memory at `at`. The look-ups' tables asked for theirs in calls of their own
 // holding nothing but the compiler's prefetch, which the compiler took to have no effect and
 // left out with the calls: this one it keeps.
@@ -637,17 +657,13 @@ TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8, bool* control)
 
 TBTextArena::UTF8Look TBTextArena::LookAtUTF8(std::string_view utf8) const
 {
-    // Every cell a file gives comes here: eight bytes at a time. No byte of a character from
-    // U+0080 on lies below 0x80, so a byte below 0x20 is a control unit.
-    constexpr uint64 kOnes = 0x0101010101010101ull;
+    // Every cell a file gives comes here.
     size_t i = 0;
-    uint64 high = 0;
-    uint64 low = 0;
+    UTF8Bytes bytes;
     const auto look = [&](size_t at) {
         uint64 word;
         std::memcpy(&word, utf8.data() + at, 8);
-        high |= word;
-        low |= (word - 0x20 * kOnes) & ~word;
+        bytes.Word(word);
     };
     for (; i + 8 <= utf8.size(); i += 8) look(i);
     // The last bytes of a text of eight or more in one more look, over bytes looked at already.
@@ -655,14 +671,10 @@ TBTextArena::UTF8Look TBTextArena::LookAtUTF8(std::string_view utf8) const
         look(utf8.size() - 8);
         i = utf8.size();
     }
-    for (; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        high |= byte;
-        if (byte < 0x20) low |= 0x80;
-    }
+    for (; i < utf8.size(); ++i) bytes.Byte(static_cast<uint8>(utf8[i]));
     UTF8Look result;
-    result.fControl = (low & 0x80 * kOnes) != 0;
-    result.fNarrow = (high & 0x80 * kOnes) == 0;
+    result.fControl = bytes.Control();
+    result.fNarrow = bytes.Narrow();
     // A narrow text is looked for as its bytes lie, before any copy of them.
     if (result.fNarrow && !fRepeatsStopped && !utf8.empty()) {
         result.fHashed = true;
@@ -706,16 +718,13 @@ TBTextArena::Ref TBTextArena::AddUTF8Unshared(std::string_view utf8, bool& contr
     uint8* const start = fChunks.back().get() + fUsed;
     uint8* const at = ArenaWritePrefix(start, prefix);
     const auto* from = reinterpret_cast<const uint8*>(utf8.data());
-    constexpr uint64 kOnes = 0x0101010101010101ull;
-    uint64 high = 0;
-    uint64 low = 0;
+    UTF8Bytes seen;
     uint32 i = 0;
     const auto copy = [&](uint32 offset) {
         uint64 word;
         std::memcpy(&word, from + offset, 8);
         std::memcpy(at + offset, &word, 8);
-        high |= word;
-        low |= (word - 0x20 * kOnes) & ~word;
+        seen.Word(word);
     };
     for (; i + 8 <= count; i += 8) copy(i);
     if (i < count && count >= 8) {
@@ -723,13 +732,11 @@ TBTextArena::Ref TBTextArena::AddUTF8Unshared(std::string_view utf8, bool& contr
         i = count;
     }
     for (; i < count; ++i) {
-        const uint8 byte = from[i];
-        at[i] = byte;
-        high |= byte;
-        if (byte < 0x20) low |= 0x80;
+        at[i] = from[i];
+        seen.Byte(from[i]);
     }
-    if ((low & 0x80 * kOnes) != 0) control = true;
-    if ((high & 0x80 * kOnes) != 0) return Add(UnicodeUtils::UTF8ToUTF16(utf8));
+    if (seen.Control()) control = true;
+    if (!seen.Narrow()) return Add(UnicodeUtils::UTF8ToUTF16(utf8));
     const Ref ref = static_cast<Ref>(((fChunks.size() - 1) << kOffsetBits) | fUsed);
     fUsed += bytes;
     fLargest = std::max(fLargest, bytes);
