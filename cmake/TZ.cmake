@@ -12,6 +12,7 @@ function(tz_host_module name)
   target_include_directories(host_${name} PUBLIC ${PROJECT_SOURCE_DIR}/host/include)
   target_link_libraries(host_${name} PUBLIC ${M_DEPENDS} PRIVATE ${M_LIBS})
   set_target_properties(host_${name} PROPERTIES OUTPUT_NAME tzhost_${name})
+  tz_link_depends_on_function_order(host_${name})
 endfunction()
 
 # A subsystem of a plug-in: an object library whose objects go into the
@@ -172,6 +173,7 @@ function(tz_plugin_library target file_name)
     LINKER_LANGUAGE CXX)
   # Only the entry point leaves the library.
   target_link_options(${target} PRIVATE "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin.map")
+  tz_link_depends_on_function_order(${target})
 endfunction()
 
 # Files compiled into a target as byte arrays (icons): for each, `<name>` and `<name>_size`,

@@ -39,6 +39,24 @@ if(TZ_LLD)
   add_link_options(LINKER:-z,keep-text-section-prefix)
 endif()
 
+# The functions a run of the host program runs (its start-up, a delimited file's first load and
+# its reopen), placed first and together in each of our libraries. The system maps a library's
+# code 64 KiB at a time around each page a process runs, so the few thousand functions run,
+# among a hundred thousand that are not, kept 5.6 MiB of the two plug-ins' code and 2 of the
+# host's modules resident. A function the list does not name (new, or renamed since) is placed
+# as before, so a stale list costs memory, never correctness: scripts/order-functions makes it
+# anew from a build.
+set(TZ_FUNCTION_ORDER ${CMAKE_CURRENT_LIST_DIR}/function-order.txt)
+if(TZ_LLD)
+  add_link_options(LINKER:--symbol-ordering-file=${TZ_FUNCTION_ORDER} LINKER:--no-warn-symbol-ordering)
+endif()
+# A library or program laid out by the list is linked again when the list changes.
+function(tz_link_depends_on_function_order target)
+  if(TZ_LLD)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TZ_FUNCTION_ORDER})
+  endif()
+endfunction()
+
 # A library's functions bind to its own definitions as it is linked. Every test program and the
 # host program load some twenty of our libraries, and looking up the symbols of their vtables
 # and calls took a tenth of a short test's run, thousands of times a test run. Data (a
