@@ -57,6 +57,28 @@ function(tz_link_depends_on_function_order target)
   endif()
 endfunction()
 
+# Relative relocations packed (DT_RELR): the table of the places the loader adds a library's
+# load address to is a bitmap of 8-byte words instead of 24 bytes a place, read once as the
+# library is loaded and resident after (the two plug-ins' 28,000 places were 0.6 MiB of it).
+# The system's loader takes packed relocations only from an object that says it needs the
+# version of the C library that reads them; this linker does not say so itself, so every
+# library and program carries a reference to that version (cmake/PackedRelocations.c).
+# Where the C library or the linker lacks them, relocations stay as they were.
+if(TZ_LLD)
+  include(CheckCSourceRuns)
+  file(READ ${CMAKE_CURRENT_LIST_DIR}/PackedRelocations.c tz_packed_relocations_source)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=lld LINKER:--pack-dyn-relocs=relr)
+  check_c_source_runs("${tz_packed_relocations_source}
+static const char* const tz_words[] = {\"packed\", \"relocations\"};
+int main(void) { return tz_words[1][0] == 'r' ? 0 : 1; }" TZ_PACKED_RELOCATIONS)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  if(TZ_PACKED_RELOCATIONS)
+    add_link_options(LINKER:--pack-dyn-relocs=relr)
+    add_library(tz_packed_relocations OBJECT ${CMAKE_CURRENT_LIST_DIR}/PackedRelocations.c)
+    link_libraries(tz_packed_relocations)
+  endif()
+endif()
+
 # A library's functions bind to its own definitions as it is linked. Every test program and the
 # host program load some twenty of our libraries, and looking up the symbols of their vtables
 # and calls took a tenth of a short test's run, thousands of times a test run. Data (a
