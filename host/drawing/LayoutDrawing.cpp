@@ -10,13 +10,12 @@
 #include "compose/TextMetric.h"
 #include "database/IDataBase.h"
 #include "drawing/AGMImageRecord.h"
-#include "drawing/DisplayListRenderer.h"
 #include "drawing/DrawingUtils.h"
-#include "drawing/FontStack.h"
 #include "drawing/GraphicsData.h"
 #include "drawing/IDisplayList.h"
 #include "drawing/IGraphicsPort.h"
 #include "drawing/ITextOrigin.h"
+#include "drawing/PictureCalls.h"
 #include "text/OversetFrames.h"
 #include "layout/HierarchyWalk.h"
 #include "layout/IDocument.h"
@@ -78,6 +77,7 @@
 #include <iterator>
 #include <map>
 #include <numeric>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -187,8 +187,11 @@ void DrawSession::AddMissingCharacters(const UIDRef& frame, std::u32string_view 
     if (InterfacePtr<IDocument> named(frame.GetDataBase(), frame.GetDataBase()->GetRootUID(), IID_IDOCUMENT); named)
         document = "\"" + named->GetName().GetUTF8String() + "\", ";
     std::string named;
+    std::string why;
+    const PictureCalls* pictures = PictureLibrary::Get(why);
+    if (!pictures) return;
     for (char32_t c : missing.fCharacters) {
-        named += (named.empty() ? "" : ", ") + FontStack::Describe(std::u32string(1, c));
+        named += (named.empty() ? "" : ", ") + pictures->fDescribe(std::u32string(1, c));
         const auto from = missing.fOrigins.find(c);
         for (size_t i = 0; from != missing.fOrigins.end() && i < from->second.size(); ++i)
             named += (i == 0 ? " in " : " and ") + from->second[i];
@@ -936,13 +939,18 @@ private:
     void MissingCharacters(ITextModel* story, const WideString& text, int32 textOffset, int32 start, int32 end,
                            const std::string& font)
     {
+        // Without the fonts' library nothing is known missing: a picture or PDF asked for says
+        // why it cannot be made.
+        std::string why;
+        const PictureCalls* pictures = PictureLibrary::Get(why);
+        if (!pictures) return;
         std::u32string missing;
         std::vector<std::string> origins;
         const std::u16string& units = text.Units();
         for (int32 at = start; at < end;) {
             size_t length = 1;
             const char32_t c = UnicodeUtils::CodePointAt(units, static_cast<size_t>(at - textOffset), &length);
-            if (!FontStack::Get().HasGlyph(c, font)) {
+            if (!pictures->fHasGlyph(c, font)) {
                 missing.push_back(c);
                 origins.push_back(OriginOf(story, at));
             }
@@ -1174,7 +1182,9 @@ bool PaintPreview(const UIDList& items, const PMRect& bounds, double pixelsPerPo
     session.SetDrawFlags(kDrawProxy);
     for (int32 i = 0; i < items.Length(); ++i) DrawPageItem(items.GetRef(i), port, session);
     InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
-    return DisplayListRenderer::RenderRGB(list.get(), bounds, pixelsPerPoint, width, height, rgb);
+    std::string why;
+    const PictureCalls* pictures = PictureLibrary::Get(why);
+    return pictures && pictures->fRenderRGB(list.get(), bounds, pixelsPerPoint, width, height, rgb);
 }
 
 [[maybe_unused]] const bool gPreviewPainterSet = (SnippetPreview::SetContentPainter(&PaintPreview), true);
@@ -1258,7 +1268,8 @@ std::vector<std::filesystem::path> WriteSpreadPNGs(const UIDRef& document, const
         DrawSpread(spread, port, session);
         const std::filesystem::path file = folder / ("Spread " + std::to_string(s + 1) + ".png");
         InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
-        if (!DisplayListRenderer::WritePNG(list.get(), area, pixelsPerPoint, file, error)) return written;
+        const PictureCalls* pictures = PictureLibrary::Get(error);
+        if (!pictures || !pictures->fWritePNG(list.get(), area, pixelsPerPoint, file, error)) return written;
         written.push_back(file);
     }
     return written;
@@ -1275,7 +1286,10 @@ bool WritePDF(const UIDRef& document, const UIDList& pages, bool asSpreads, cons
 bool WritePDF(const std::vector<UIDList>& pagesOfDocuments, bool asSpreads, const std::filesystem::path& file,
               DrawSession& session, std::string& error, int32* written)
 {
-    DisplayListPDFWriter writer(file);
+    const PictureCalls* pictures = PictureLibrary::Get(error);
+    if (!pictures) return false;
+    const std::unique_ptr<DisplayListPDFWriter, void (*)(DisplayListPDFWriter*)> writer(pictures->fNewPDFWriter(file),
+                                                                                     pictures->fDeletePDFWriter);
     // Printed pages: adornments that only belong on screen stay off them.
     const int32 flags = session.GetDrawFlags();
     session.SetDrawFlags(kDrawForPrint);
@@ -1308,11 +1322,11 @@ bool WritePDF(const std::vector<UIDList>& pagesOfDocuments, bool asSpreads, cons
             port->clip();
             DrawSpread(spreadRef, port, session);
             InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
-            writer.AddPage(list.get(), area);
+            pictures->fAddPDFPage(writer.get(), list.get(), area);
         }
     }
-    if (written) *written = writer.GetPageCount();
-    return writer.Finish(error);
+    if (written) *written = pictures->fPDFPageCount(writer.get());
+    return pictures->fFinishPDF(writer.get(), error);
 }
 
 }  // namespace LayoutDrawing

@@ -4,11 +4,10 @@
 #include "UIAccess.h"
 #include "WidgetKinds.h"
 
-#include "drawing/DisplayListRenderer.h"
 #include "drawing/DrawingUtils.h"
-#include "drawing/FontStack.h"
 #include "drawing/IDisplayList.h"
 #include "drawing/IGraphicsPort.h"
+#include "drawing/PictureCalls.h"
 #include "objectmodel/InterfacePtr.h"
 #include "ui/IControlView.h"
 #include "ui/IDropDownListController.h"
@@ -159,11 +158,12 @@ bool WindowPicture::WritePNG(IControlView* widget, const std::filesystem::path& 
     if (hostWidgets) PictureHostWidgets(root, picture);
     for (const IDisplayList::Paint& paint : drawn->GetPaints()) list->AddPaint(paint);
     const double scale = ToDouble(window->GetDisplayScale()) * magnification;
-    if (!DisplayListRenderer::WritePNG(list.get(), root->GetBBox(), scale, file, error)) return false;
-    const std::u32string missing = DisplayListRenderer::GetMissingCharacters(list.get());
+    const PictureCalls* pictures = PictureLibrary::Get(error);
+    if (!pictures || !pictures->fWritePNG(list.get(), root->GetBBox(), scale, file, error)) return false;
+    const std::u32string missing = pictures->fGetMissingCharacters(list.get());
     if (warnings && !missing.empty())
         warnings->push_back("the window \"" + window->GetTitle().GetUTF8String() +
                             "\" shows characters that no installed font has, drawn as boxes: " +
-                            FontStack::Describe(missing));
+                            pictures->fDescribe(missing));
     return true;
 }

@@ -1,0 +1,41 @@
+// The picture library, loaded at the first picture, font question or PDF: cairo, pango,
+// harfbuzz, pixman, glib and the X libraries under them are some thirty libraries and 4 MiB of
+// the process's resident memory, mapped and relocated before the first line of a program that
+// links them, and in the scope of every symbol the process looks up after.
+
+#include "drawing/PictureCalls.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+// Beside the host's libraries, where this module's search path finds it.
+constexpr const char* kLibraryName = "libtzhost_pictures.so";
+
+struct Loaded {
+    const PictureCalls* fCalls = nullptr;
+    std::string fError;
+};
+
+Loaded Load()
+{
+    Loaded loaded;
+    // Kept loaded until the process ends: the font stack and its fonts live as long.
+    void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+    auto entry = library ? reinterpret_cast<decltype(&TZPictureCalls)>(dlsym(library, "TZPictureCalls")) : nullptr;
+    if (entry) loaded.fCalls = entry();
+    if (!loaded.fCalls) {
+        const char* why = dlerror();
+        loaded.fError = std::string("pictures cannot be made: ") + kLibraryName + ": " + (why ? why : "no calls");
+    }
+    return loaded;
+}
+
+}  // namespace
+
+const PictureCalls* PictureLibrary::Get(std::string& error)
+{
+    static const Loaded loaded = Load();
+    if (!loaded.fCalls) error = loaded.fError;
+    return loaded.fCalls;
+}
