@@ -1,5 +1,7 @@
 #include "TBDelimitedText.h"
 
+#include "TBDelimitedScan.h"
+
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -51,12 +53,6 @@ constexpr const char* kNoHeaderLine = "the file has no header line";
 constexpr const char* kQuoteNotClosed = "a quoted field is not closed";
 constexpr const char* kNulCharacter = "a NUL character: the file is not text, or UTF-16 without its byte order mark";
 
-// Any zero byte among the eight.
-bool HasZeroByte(uint64_t word)
-{
-    return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
-}
-
 constexpr const char* kTooLarge = "the file is too large";
 
 // `valid`, when given, takes the length of the text before the fault. The text before `from`
@@ -71,22 +67,8 @@ bool CheckUTF8(std::string_view text, Error& error, size_t* valid = nullptr, siz
     }
     auto i = static_cast<int32_t>(from);
     while (i < length) {
-        // Plain ASCII runs are the common case: skip them sixteen bytes at a time (a byte's top
-        // bit, or a zero byte's all-ones match, stops the run), then eight.
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        while (i + 16 <= length) {
-            const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-            if (_mm_movemask_epi8(_mm_or_si128(word, _mm_cmpeq_epi8(word, zero)))) break;
-            i += 16;
-        }
-#endif
-        while (i + 8 <= length) {
-            uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            if ((word & 0x8080808080808080ull) || HasZeroByte(word)) break;
-            i += 8;
-        }
+        // Plain ASCII runs are the common case: skipped as wide a look at a time as there is.
+        i += static_cast<int32_t>(TBDelimitedScan::PlainASCIIPrefix(text.data() + i, static_cast<size_t>(length - i)));
         if (i >= length) break;
         const int32_t start = i;
         UChar32 c;
@@ -164,6 +146,9 @@ struct Before {
     int64_t fLines = 0;
     int64_t fColumns = 0;
 };
+
+// Line breaks as PlaceOf counts them (below).
+int64_t CountLineBreaks(std::string_view text);
 
 // The place PlaceOf gives in the text read now, as a place in all the text.
 Error PlaceAfter(const Before& before, Error error)
@@ -248,6 +233,12 @@ public:
     }
     // Where reading goes on: after a kNeedMore, the start of the row not yet read.
     size_t Position() const { return fAt; }
+    // The line breaks it passed over since it was made, those of rows it is to read again not
+    // counted: known only where the rows' cells are handed on as they lie (nil otherwise).
+    const int64_t* LineBreaksRead() const { return fViewing ? &fLineBreaks : nullptr; }
+    // No byte of text[from, to) is a NUL or has its top bit set, as far as the viewed rows' scan
+    // saw: false where that is not known.
+    bool KnownPlainASCII(size_t from, size_t to) const { return fViewing && fScan.KnownPlainASCII(from, to); }
 
     // Reads on from where the last step stopped.
     Step Resume(char delimiter, Error& error)
@@ -261,6 +252,7 @@ public:
             else
                 ReserveCells();
         }
+        if (fViewing) fScan.Reset(fText.data(), fText.size(), fDelimiter);
         while (true) {
             SkipBlankLines();
             if (fAt >= fText.size()) return fFinal ? Step::kDone : Step::kNeedMore;
@@ -275,15 +267,19 @@ public:
             }
             const size_t before = fTable.fEnds.size();
             const size_t textBefore = fTable.fText.size();
+            const size_t rewrittenBefore = fRewrittenUsed;
+            const int64_t linesBefore = fLineBreaks;
             const size_t rowStart = fAt;
             bool lineEnded = false;
             size_t fields = 0;
-            const bool read = ReadRow(nullptr, error, &lineEnded, &fields);
+            const bool read = fViewing ? ReadViewedRow(error, &lineEnded, &fields)
+                                       : ReadRow(nullptr, error, &lineEnded, &fields);
             if (fNeedMore || (read && PastThePart())) {
                 // Read again whole from its start once the part holds it.
                 fTable.fEnds.resize(before);
                 fTable.fText.resize(textBefore);
-                fCells.clear();
+                fRewrittenUsed = rewrittenBefore;
+                fLineBreaks = linesBefore;
                 fRewritten.clear();
                 NeedMore(rowStart);
                 return Step::kNeedMore;
@@ -299,7 +295,6 @@ public:
             }
             if (fViewing) {
                 GiveCells(lineEnded ? fText.substr(rowStart, fRowEnd - rowStart) : std::string_view());
-                fTable.fText.clear();
                 continue;
             }
             while (fTable.fEnds.size() - before < fTable.fColumns) fTable.fEnds.push_back(fTable.fText.size());
@@ -394,7 +389,9 @@ private:
         const size_t start = fAt;
         if (fAt < fText.size() && fText[fAt] == '\r') ++fAt;
         if (fAt < fText.size() && fText[fAt] == '\n') ++fAt;
-        return fAt != start;
+        if (fAt == start) return false;
+        ++fLineBreaks;
+        return true;
     }
     void SkipBlankLines()
     {
@@ -426,45 +423,24 @@ private:
     }
 
     // One field's text is added to the table (or to `header`); fAt then stands on the
-    // delimiter, the line end or the end of the text. Cells handed on as they lie in the text
-    // are not copied: only a field with doubled quotes is written out, into the row's text.
-    // Small enough to go inline into the row's loop: most fields are plain.
+    // delimiter, the line end or the end of the text. Small enough to go inline into the row's
+    // loop: most fields are plain.
     bool ReadField(std::string* out, Error& error)
     {
         if (fAt < fText.size() && fText[fAt] == '"') return ReadQuotedField(out, error);
         const size_t end = EndOfPlainField(fText.data(), fAt, fText.size());
-        if (!out && fViewing)
-            fCells.emplace_back(fText.data() + fAt, end - fAt);
-        else
-            (out ? *out : fTable.fText).append(fText.data() + fAt, end - fAt);
+        (out ? *out : fTable.fText).append(fText.data() + fAt, end - fAt);
         fAt = end;
         return true;
     }
 
     bool ReadQuotedField(std::string* out, Error& error)
     {
-        const bool viewing = !out && fViewing;
         std::string& sink = out ? *out : fTable.fText;
-        const size_t written = sink.size();
         const size_t opening = fAt++;
-        bool asItLies = viewing;
         while (true) {
             const size_t quote = fText.find('"', fAt);
-            if (quote == std::string_view::npos) {
-                if (!fFinal) return NeedMore(opening);
-                error = Place(opening, kQuoteNotClosed);
-                return false;
-            }
-            if (asItLies && !(quote + 1 < fText.size() && fText[quote + 1] == '"')) {
-                fCells.emplace_back(fText.data() + fAt, quote - fAt);
-                fAt = quote + 1;
-                break;
-            }
-            if (asItLies) {
-                asItLies = false;
-                fRewritten.push_back({fCells.size(), written, 0});
-                fCells.emplace_back();
-            }
+            if (quote == std::string_view::npos) return QuoteNotClosed(opening, error);
             sink.append(fText.data() + fAt, quote - fAt);
             fAt = quote + 1;
             if (fAt < fText.size() && fText[fAt] == '"') {
@@ -474,8 +450,6 @@ private:
             }
             break;
         }
-        if (viewing && !fRewritten.empty() && fRewritten.back().fCell + 1 == fCells.size())
-            fRewritten.back().fLength = sink.size() - written;
         if (fAt < fText.size() && fText[fAt] != fDelimiter && !AtLineEnd(fAt)) {
             error = Place(fAt, "text after the closing quote of a field");
             return false;
@@ -513,14 +487,21 @@ private:
 
     // ReadRow for a row whose cells are handed on as they lie, the common case of a large file:
     // the place read is kept in a local, which the cells' views written could otherwise alias.
+    // Each field's end is found in the scan's masks; the row's cells are written in place, as
+    // many as the header's, those the row lacks empty.
     bool ReadViewedRow(Error& error, bool* lineEnded, size_t* count)
     {
         const char* const data = fText.data();
         const size_t size = fText.size();
         const size_t columns = fTable.fColumns;
         const char delimiter = fDelimiter;
+        if (fCells.size() != columns) fCells.resize(columns);
+        std::string_view* const cells = fCells.data();
         size_t at = fAt;
         size_t fields = 0;
+        // The ends at or after `at` in its window: a plain field ends at the first of them.
+        size_t window = 0;
+        uint64_t ends = fScan.EndsFrom(at, window);
         while (true) {
             if (fields == columns) {
                 fAt = at;
@@ -530,11 +511,19 @@ private:
             }
             if (at < size && data[at] == '"') {
                 fAt = at;
-                if (!ReadQuotedField(nullptr, error)) return false;
+                if (!ReadViewedQuotedField(fields, error)) return false;
                 at = fAt;
+                // The byte at `at` is passed either way: a delimiter, a line break or the end.
+                ends = fScan.EndsFrom(at + 1, window);
             } else {
-                const size_t end = EndOfPlainField(data, at, size);
-                fCells.emplace_back(data + at, end - at);
+                while (!ends) {
+                    window += TBDelimitedScan::kWindow;
+                    if (window >= size) break;
+                    ends = fScan.EndsIn(window);
+                }
+                const size_t end = ends ? window + static_cast<size_t>(__builtin_ctzll(ends)) : size;
+                ends &= ends - 1;
+                cells[fields] = std::string_view(data + at, end - at);
                 at = end;
             }
             ++fields;
@@ -542,6 +531,7 @@ private:
                 ++at;
                 continue;
             }
+            for (size_t k = fields; k < columns; ++k) cells[k] = std::string_view();
             fAt = at;
             fRowEnd = at;
             const bool ended = ConsumeLineEnd();
@@ -551,19 +541,133 @@ private:
         }
     }
 
+    // A quoted field of a viewed row, as ReadQuotedField reads it, as the row's `cell`: where it
+    // lies between its quotes, or written out into the row's text where it holds doubled quotes.
+    // The quotes are walked in the scan's masks.
+    bool ReadViewedQuotedField(size_t cell, Error& error)
+    {
+        const char* const data = fText.data();
+        const size_t size = fText.size();
+        const size_t opening = fAt;
+        size_t window = 0;
+        uint64_t quotes = fScan.QuotesFrom(opening + 1, window);
+        const auto nextQuote = [&]() {
+            while (!quotes) {
+                window += TBDelimitedScan::kWindow;
+                if (window >= size) return size;
+                quotes = fScan.QuotesIn(window);
+            }
+            const size_t quote = window + static_cast<size_t>(__builtin_ctzll(quotes));
+            quotes &= quotes - 1;
+            return quote;
+        };
+        // The closing quote is the first that is not one of two; the first of two, if any, is
+        // where the field stops lying as it is in the text.
+        size_t doubled = SIZE_MAX;
+        size_t quote = nextQuote();
+        while (quote + 1 < size && data[quote + 1] == '"') {
+            if (doubled == SIZE_MAX) doubled = quote;
+            nextQuote();
+            quote = nextQuote();
+        }
+        if (quote >= size) return QuoteNotClosed(opening, error);
+        const size_t from = opening + 1;
+        if (doubled == SIZE_MAX)
+            fCells[cell] = std::string_view(data + from, quote - from);
+        else
+            Rewrite(cell, from, doubled, quote);
+        CountQuotedLineBreaks(opening + 1, quote);
+        fAt = quote + 1;
+        if (fAt < size && data[fAt] != fDelimiter && !AtLineEnd(fAt)) {
+            error = Place(fAt, "text after the closing quote of a field");
+            return false;
+        }
+        return true;
+    }
+    // The quoted field's text[from, to), whose first two quotes stand at `doubled`, written out
+    // with each two quotes made one, as the row's `cell`. The pieces between the quotes are
+    // short: each goes as a word of 16 bytes where the text has 16 to read from it.
+    void Rewrite(size_t cell, size_t from, size_t doubled, size_t to)
+    {
+        const char* const data = fText.data();
+        const size_t size = fText.size();
+        const size_t written = fRewrittenUsed;
+        // Room for the whole field and a word beyond it.
+        if (fRewrittenText.size() < written + (to - from) + 16)
+            fRewrittenText.resize(std::max(fRewrittenText.size() * 2, written + (to - from) + 16));
+        char* out = fRewrittenText.data() + written;
+        const auto copy = [&](size_t begin, size_t end) {
+            if (end - begin <= 16 && begin + 16 <= size)
+                std::memcpy(out, data + begin, 16);
+            else
+                std::memcpy(out, data + begin, end - begin);
+            out += end - begin;
+        };
+        size_t window = 0;
+        uint64_t quotes = fScan.QuotesFrom(doubled + 2, window);
+        // Each piece ends with the first of its two quotes; the last ends at the closing quote.
+        size_t begin = from;
+        size_t quote = doubled;
+        while (true) {
+            copy(begin, quote + 1);
+            begin = quote + 2;
+            while (!quotes) {
+                window += TBDelimitedScan::kWindow;
+                quotes = fScan.QuotesIn(window);
+            }
+            quote = window + static_cast<size_t>(__builtin_ctzll(quotes));
+            quotes &= quotes - 1;
+            if (quote >= to) break;
+            // The second of the two.
+            while (!quotes) {
+                window += TBDelimitedScan::kWindow;
+                quotes = fScan.QuotesIn(window);
+            }
+            quotes &= quotes - 1;
+        }
+        copy(begin, to);
+        fRewritten.push_back({cell, written, static_cast<size_t>(out - (fRewrittenText.data() + written))});
+        fRewrittenUsed = static_cast<size_t>(out - fRewrittenText.data());
+    }
+
+    // The line breaks of text[from, to), inside a quoted field, are among the field ends the
+    // scan found there, which are few.
+    void CountQuotedLineBreaks(size_t from, size_t to)
+    {
+        const char* const data = fText.data();
+        size_t window = 0;
+        uint64_t ends = fScan.EndsFrom(from, window);
+        while (true) {
+            while (!ends) {
+                window += TBDelimitedScan::kWindow;
+                if (window >= to) return;
+                ends = fScan.EndsIn(window);
+            }
+            const size_t end = window + static_cast<size_t>(__builtin_ctzll(ends));
+            if (end >= to) return;
+            ends &= ends - 1;
+            if (data[end] == '\n' || (data[end] == '\r' && data[end + 1] != '\n')) ++fLineBreaks;
+        }
+    }
+    bool QuoteNotClosed(size_t opening, Error& error)
+    {
+        if (!fFinal) return NeedMore(opening);
+        error = Place(opening, kQuoteNotClosed);
+        return false;
+    }
+
     // The row's cells to the sink: where they lie in the text, or in the row's text, which is
     // complete only now.
     void GiveCells(std::string_view row)
     {
-        fCells.resize(fTable.fColumns);
         for (const Rewritten& cell : fRewritten)
-            fCells[cell.fCell] = std::string_view(fTable.fText).substr(cell.fOffset, cell.fLength);
+            fCells[cell.fCell] = std::string_view(fRewrittenText.data() + cell.fOffset, cell.fLength);
         if (fSink->fCellsOfRow)
             fSink->fCellsOfRow(fCells, row, fDelimiter);
         else
             fSink->fCells(fCells);
-        fCells.clear();
         fRewritten.clear();
+        fRewrittenUsed = 0;
     }
 
     // A cell with doubled quotes, written out into the row's text.
@@ -579,6 +683,10 @@ private:
     bool fViewing;
     std::vector<std::string_view> fCells;
     std::vector<Rewritten> fRewritten;
+    // The text of the row's rewritten cells: its first fRewrittenUsed bytes, the rest room.
+    std::string fRewrittenText;
+    size_t fRewrittenUsed = 0;
+    TBDelimitedScan fScan;  // of fText, for the viewed rows
     size_t fAt = 0;
     size_t fStop = SIZE_MAX;
     size_t fRowEnd = 0;  // where the fields of the row read last ended
@@ -587,6 +695,7 @@ private:
     bool fHeaderRead = false;
     bool fFinal = true;
     bool fNeedMore = false;
+    int64_t fLineBreaks = 0;
     Before fBefore;
 };
 
@@ -716,32 +825,7 @@ namespace {
 // CR, whose LF may follow. Every byte of a file read in parts passes here once.
 int64_t CountLineBreaks(std::string_view text)
 {
-    const char* bytes = text.data();
-    const size_t size = text.size();
-    int64_t count = 0;
-    size_t i = 0;
-#if defined(__SSE2__)
-    // Lanes count up by one for each line break, and are added up before a lane can overflow.
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i carriageReturn = _mm_set1_epi8('\r');
-    while (i + 17 <= size) {
-        __m128i lanes = _mm_setzero_si128();
-        for (int round = 0; round < 255 && i + 17 <= size; ++round, i += 16) {
-            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
-            const __m128i feeds = _mm_cmpeq_epi8(here, lineFeed);
-            const __m128i returns = _mm_cmpeq_epi8(here, carriageReturn);
-            // A CR followed by its LF is no break of its own: matches are all ones, -1 a lane.
-            const __m128i lone = _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), returns);
-            lanes = _mm_sub_epi8(lanes, _mm_or_si128(feeds, lone));
-        }
-        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
-    }
-#endif
-    for (; i < size; ++i)
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= size || bytes[i + 1] != '\n'))) ++count;
-    return count;
+    return TBDelimitedScan::LineBreaks(text.data(), text.size());
 }
 
 // `before` moved on past `dropped`, which does not end in a CR.
@@ -950,12 +1034,15 @@ PartRead ReadRowsOfPart(std::string_view text, size_t at, size_t stop, bool fina
     const Reader::Step step = reader.Resume(start.fDelimiter, error);
     if (step == Reader::Step::kFailed) return PartRead::kFailed;
     end = reader.Position();
+    // The rows' line breaks were counted as they were read, those in quoted fields too.
+    const int64_t* counted = reader.LineBreaksRead();
     // Blank lines read to the text's end may end in a CR whose LF follows: it is read again
     // with what follows, as one line break.
-    if (step == Reader::Step::kNeedMore && end > at && text[end - 1] == '\r') --end;
+    const bool crBefore = step == Reader::Step::kNeedMore && end > at && text[end - 1] == '\r';
+    if (crBefore) --end;
     const std::string_view read = text.substr(at, end - at);
-    if (!CheckUTF8(read, error)) return PartRead::kFailed;
-    lines = CountLineBreaks(read);
+    lines = counted ? *counted - (crBefore ? 1 : 0) : CountLineBreaks(read);
+    if (!reader.KnownPlainASCII(at, end) && !CheckUTF8(read, error)) return PartRead::kFailed;
     if (step == Reader::Step::kNeedMore) return PartRead::kCut;
     return step == Reader::Step::kStopped ? PartRead::kStopped : PartRead::kEnded;
 }

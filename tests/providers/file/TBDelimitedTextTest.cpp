@@ -502,7 +502,8 @@ TEST(TBDelimitedRowsAhead, TheSinkRunsOnTheCallersThreadAndWhatItThrowsReachesTh
 
 // Rows whose quoted cells hold line breaks of every kind, delimiters and doubled quotes, with
 // blank lines between, so that blocks of any size begin and end inside them.
-std::string TrickyRows(int count, const std::string& lineBreak)
+// `ascii`: plain ASCII only, whose check of the encoding a reading may spare.
+std::string TrickyRows(int count, const std::string& lineBreak, bool ascii = false)
 {
     static const char* const kCells[] = {"plain", "\"a,b\"", "\"one\r\ntwo\"", "\"q\"\"q\"", "", "\"\n\"",
                                          "\"x\ry,\r\n\"", "L\xC3\xA4mpe \xE2\x82\xAC", "\"\"", "\"\"\"\""};
@@ -513,7 +514,8 @@ std::string TrickyRows(int count, const std::string& lineBreak)
         for (int c = 0; c < 2; ++c) {
             seed = seed * 1103515245u + 12345u;
             text += ',';
-            text += kCells[(seed >> 16) % 10];
+            const char* const cell = kCells[(seed >> 16) % 10];
+            text += ascii && cell == kCells[7] ? "Lampe" : cell;
         }
         text += lineBreak;
         if (r % 13 == 4) text += lineBreak;
@@ -580,6 +582,19 @@ TEST(TBDelimitedRowsAhead, SplitOnManyThreadsTheRowsAreThoseOfOneThread)
         {"ACutLastRow", TrickyRows(400, "\n") + "TB-end,x", true},
         {"NoLineBreakAtTheEnd", TrickyRows(400, "\r\n") + "TB-end,x,y", true},
         {"BlankLinesCutBeforeBadUTF8", blanks + "a,\xC5,c\r\n", false, everySize},
+        // Plain ASCII but for one byte late: a NUL, or a character of two bytes cut short.
+        {"ANulLateInPlainASCII", TrickyRows(350, "\r\n", true) + std::string("a,b\0,c\r\n", 9) + TrickyRows(20, "\r\n", true).substr(15), true},
+        {"BadUTF8LateInPlainASCII", TrickyRows(350, "\n", true) + "a,b,\xC3\n" + TrickyRows(20, "\n", true).substr(14), true},
+        {"ARowFaultLateInPlainASCII", TrickyRows(350, "\r", true) + "a,\"q\"z,c\r" + TrickyRows(20, "\r", true).substr(14), true},
+        // A quoted field of doubled quotes and line breaks longer than the masks of field ends
+        // made at once (4 KiB).
+        {"ALongFieldOfDoubledQuotes",
+         TrickyRows(100, "\r\n", true) + "TB-long,\"" + [] {
+             std::string field;
+             for (int i = 0; i < 700; ++i) field += "ab\"\"c\r\n\r" + std::string(i % 5, ',');
+             return field;
+         }() + "\",x\r\n" + TrickyRows(300, "\r\n", true).substr(15) + "a,\"q\"z,c\r\n",
+         true},
         {"BlankLinesCutBeforeARowFault", blanks + "a,b,c,d\r\n", false, everySize},
     };
     for (const Case& c : Cases()) texts.push_back({c.fName, c.fBytes, false});
