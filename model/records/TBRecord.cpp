@@ -190,6 +190,16 @@ const TBRecordSlabs& TBRecord::Slabs()
     return gRecordSlabs.fSlabs;
 }
 
+void TBRecord::PrepareRecords(size_t count)
+{
+    gRecordSlabs.fSlabs.PrepareAhead(count);
+}
+
+void TBRecord::DropPreparedRecords() noexcept
+{
+    gRecordSlabs.fSlabs.DropPrepared();
+}
+
 const TBRefCountedList<ITBField> TBRecord::kNoFields;
 
 TBRecord::Extra& TBRecord::StoreWord::MakeExtra()

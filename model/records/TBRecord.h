@@ -52,6 +52,10 @@ public:
     static void operator delete(void* memory, std::size_t size) noexcept;
     // The slabs of the records alive, for tests and benchmarks to count.
     static const TBRecordSlabs& Slabs();
+    // About `count` records are to be made soon (TBRecordSlabs::PrepareAhead), and, once a load
+    // made its records, no more are: what was made ready for them and not taken goes.
+    static void PrepareRecords(size_t count);
+    static void DropPreparedRecords() noexcept;
 
     void BuildUniqueIdentifier() override;
     void BuildUniqueIdentifier_MultipleSources(ITBExternalDataManager* manager) override;
