@@ -195,6 +195,10 @@ public:
     bool16 CleanseContentOf(int32 index);
     // Every field of `record` as CleanseContentAt; true when one was cleansed.
     static bool CleanseContents(ITBRecord* record);
+    // For the walk over the records a load made: CleanseContents (`cleansed` set where it
+    // cleansed a field), then AllFieldsContainWhitespace, answered, and GetNumberOfFields after
+    // them, in `fields`; a record of cells only is looked at without a call for each question.
+    static bool CleanseAndTellBlank(ITBRecord* record, bool& cleansed, int32& fields);
     // The length of the raw content of field `index`, and whether it is a data field.
     static int32 ContentLengthAt(const ITBRecord* record, int32 index);
     // The UTF-16 units of the raw content (or, with `formatted`, of what GetFormattedContent
