@@ -193,7 +193,9 @@ void TBRecordTableBuilder::AddRun(const RunCall* calls, size_t count, const std:
         }
     } release{made.fRunRecords};
     made.fBatch->NewRecordsFromUTF8(columnCells, width, rows, made.fRunRecords);
-    // The filter is offered the rows and their records in the order of the calls, as one by one.
+    // The filter is offered the rows and their records in the order of the calls, as one by one,
+    // each row's cells in the one list, as wide as the header, written over row after row.
+    if (made.fFilter) made.fCells.assign(width, std::string_view());
     size_t row = 0;
     for (size_t i = 0; i < count; ++i) {
         const RunCall& call = calls[i];
@@ -209,8 +211,9 @@ void TBRecordTableBuilder::AddRun(const RunCall* calls, size_t count, const std:
             continue;
         }
         if (made.fFilter) {
-            made.fCells.assign(width, std::string_view());
-            for (size_t c = 0, taken = std::min(width, call.fCount); c < taken; ++c) made.fCells[c] = cell(call, row - 1, c);
+            const size_t taken = std::min(width, call.fCount);
+            for (size_t c = 0; c < taken; ++c) made.fCells[c] = cell(call, row - 1, c);
+            std::fill(made.fCells.begin() + static_cast<std::ptrdiff_t>(taken), made.fCells.end(), std::string_view());
             if (call.fBytes.Known() ? made.fFilter->SettleCellsOfRow(made.fCells, call.fBytes)
                                     : made.fFilter->SettleCells(made.fCells))
                 continue;

@@ -141,13 +141,13 @@ void TBProject::_SettleDeliveredRecords(ITBRecordList* records, ITBFieldDefiniti
         if (i + kRecordsAhead < count) TBPrefetch(first[i + kRecordsAhead]);
         ITBRecord* record = first[i];
         if (!record) throw TBError(__FILE__, __LINE__);
-        if (TBRecord::CleanseContents(record)) cleansed = true;
         // Every position counts, the first one too: a blank first row is as empty as any other.
-        if (record->AllFieldsContainWhitespace()) {
+        int32 fields = 0;
+        if (TBRecord::CleanseAndTellBlank(record, cleansed, fields)) {
             blank.push_back(static_cast<uint32>(i));
             continue;
         }
-        if (record->GetNumberOfFields() != expected) consistent = false;
+        if (fields != expected) consistent = false;
         record->SetTimeStamp(now);
     }
     if (cleansed) CAlert::WarningAlert(PMString("0x53500kTBDataContainsIllegalControlChars"));

@@ -190,6 +190,16 @@ const TBRecordSlabs& TBRecord::Slabs()
     return gRecordSlabs.fSlabs;
 }
 
+void TBRecord::PrepareRecords(size_t count)
+{
+    gRecordSlabs.fSlabs.PrepareAhead(count);
+}
+
+void TBRecord::DropPreparedRecords() noexcept
+{
+    gRecordSlabs.fSlabs.DropPrepared();
+}
+
 const TBRefCountedList<ITBField> TBRecord::kNoFields;
 
 TBRecord::Extra& TBRecord::StoreWord::MakeExtra()
@@ -998,6 +1008,38 @@ bool TBRecord::CleanseContents(ITBRecord* record)
         if ((plain ? plain->CleanseContentOf(i) : CleanseContentAt(record, i)) == 1) cleansed = true;
     }
     return cleansed;
+}
+
+bool TBRecord::CleanseAndTellBlank(ITBRecord* record, bool& cleansed, int32& fields)
+{
+    auto* plain = typeid(*record) == typeid(TBRecord) ? static_cast<TBRecord*>(record) : nullptr;
+    if (!plain || !plain->HoldsOnlyCells()) {
+        if (CleanseContents(record)) cleansed = true;
+        const bool blank = record->AllFieldsContainWhitespace();
+        fields = record->GetNumberOfFields();
+        return blank;
+    }
+    const TBValueStore& store = *plain->fStore;
+    const int32 count = plain->TBRecord::GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i)
+        if (store.MayHoldControlUnits(i) && plain->CleanseContentOf(i) == 1) cleansed = true;
+    bool blank = true;
+    if (!plain->HoldsOnlyCells()) {
+        // A cell cleansed has its object now, which tells its white space itself.
+        blank = plain->TBRecord::AllFieldsContainWhitespace();
+    } else {
+        // Every field is a stored cell: as FieldContainsOnlyWhitespace tells each.
+        for (int32 i = 0; i < count && blank; ++i) {
+            const TBTextArena::Text content = store.GetContent(plain->fRow, i);
+            if (content.Length() > 0) {
+                const char16_t unit = content.At(0);
+                if (unit > u' ' && unit < u'\x7f') blank = false;
+            }
+            if (blank && !content.IsAllWhiteSpace()) blank = false;
+        }
+    }
+    fields = plain->TBRecord::GetNumberOfFields();
+    return blank;
 }
 
 int32 TBRecord::ContentLengthAt(const ITBRecord* record, int32 index)

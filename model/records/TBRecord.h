@@ -52,6 +52,10 @@ public:
     static void operator delete(void* memory, std::size_t size) noexcept;
     // The slabs of the records alive, for tests and benchmarks to count.
     static const TBRecordSlabs& Slabs();
+    // About `count` records are to be made soon (TBRecordSlabs::PrepareAhead), and, once a load
+    // made its records, no more are: what was made ready for them and not taken goes.
+    static void PrepareRecords(size_t count);
+    static void DropPreparedRecords() noexcept;
 
     void BuildUniqueIdentifier() override;
     void BuildUniqueIdentifier_MultipleSources(ITBExternalDataManager* manager) override;
@@ -191,6 +195,10 @@ public:
     bool16 CleanseContentOf(int32 index);
     // Every field of `record` as CleanseContentAt; true when one was cleansed.
     static bool CleanseContents(ITBRecord* record);
+    // For the walk over the records a load made: CleanseContents (`cleansed` set where it
+    // cleansed a field), then AllFieldsContainWhitespace, answered, and GetNumberOfFields after
+    // them, in `fields`; a record of cells only is looked at without a call for each question.
+    static bool CleanseAndTellBlank(ITBRecord* record, bool& cleansed, int32& fields);
     // The length of the raw content of field `index`, and whether it is a data field.
     static int32 ContentLengthAt(const ITBRecord* record, int32 index);
     // The UTF-16 units of the raw content (or, with `formatted`, of what GetFormattedContent

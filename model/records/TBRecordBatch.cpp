@@ -17,6 +17,7 @@ TBRecordBatch::TBRecordBatch(const std::vector<ITBFieldDefinition*>& columns)
 
 TBRecordBatch::~TBRecordBatch()
 {
+    if (fPrepared) TBRecord::DropPreparedRecords();
     fStore->ForgetRepeats();
     fStore->Release();
 }
@@ -60,6 +61,9 @@ void TBRecordBatch::NewRecordsFromUTF8(const std::string_view* cells, size_t wid
     if (!fWorkers) fWorkers = std::make_unique<TBColumnWorkers>(
         TBColumnWorkers::Beside(static_cast<size_t>(std::max(fStore->CountColumns() - 1, 0))));
     made.reserve(made.size() + rows);
+    // The records' memory is made ready while the columns take their texts.
+    TBRecord::PrepareRecords(rows);
+    fPrepared = true;
     const uint32 first = fStore->AddRowsFromUTF8(cells, width, static_cast<uint32>(rows), fWorkers.get());
     TakeKeyColumns();
     for (uint32 row = first; row < first + rows; ++row) {

@@ -33,4 +33,5 @@ private:
     std::vector<int32> fKeyColumns;
     // Made by the first rows added at once, kept for the next.
     std::unique_ptr<TBColumnWorkers> fWorkers;
+    bool fPrepared = false;  // the records' slabs were asked for ahead
 };

@@ -2,7 +2,12 @@
 
 #include <sys/mman.h>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -33,6 +38,17 @@ void* MapAligned(std::size_t bytes, bool huge)
     return reinterpret_cast<void*>(aligned);
 }
 
+// The pages of fresh memory made now, on this thread, rather than at the first write of each.
+void FaultIn(void* memory, std::size_t bytes) noexcept
+{
+#ifdef MADV_POPULATE_WRITE
+    if (madvise(memory, bytes, MADV_POPULATE_WRITE) == 0) return;
+#endif
+    // An older system: a write to each small page (a huge page takes the first).
+    auto* bytesAt = static_cast<volatile char*>(memory);
+    for (std::size_t at = 0; at < bytes; at += 4096) bytesAt[at] = 0;
+}
+
 }  // namespace
 
 struct TBRecordSlabs::Slab {
@@ -50,8 +66,81 @@ struct TBRecordSlabs::Slab {
 
 static_assert(sizeof(void*) * 4 + 8 <= kHeaderBytes);
 
+// A thread that maps the slabs asked for and faults their pages in, one after the other. Only
+// its own members are shared with the caller, under its lock: the slabs' lists stay the
+// caller's alone.
+struct TBRecordSlabs::Preparer {
+    std::mutex fMutex;
+    std::condition_variable fChanged;
+    std::deque<void*> fReady;
+    std::size_t fWanted = 0;   // asked for and not yet mapped
+    bool fFailed = false;      // a mapping failed: the caller maps its own
+    bool fStopping = false;
+    std::thread fThread;
+
+    Preparer() : fThread([this] { Work(); }) {}
+    ~Preparer()
+    {
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            fStopping = true;
+        }
+        fChanged.notify_all();
+        fThread.join();
+        for (void* memory : fReady) munmap(memory, kSlabBytes);
+    }
+    Preparer(const Preparer&) = delete;
+    Preparer& operator=(const Preparer&) = delete;
+
+    // Ready or on its way.
+    std::size_t Coming()
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        return fReady.size() + fWanted;
+    }
+    void Want()
+    {
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            ++fWanted;
+        }
+        fChanged.notify_all();
+    }
+    // A slab ready, waited for while one is on its way; nil where none is.
+    void* Take()
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        fChanged.wait(lock, [this] { return !fReady.empty() || fWanted == 0 || fFailed; });
+        if (fReady.empty()) return nullptr;
+        void* memory = fReady.front();
+        fReady.pop_front();
+        return memory;
+    }
+
+private:
+    void Work()
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        while (true) {
+            fChanged.wait(lock, [this] { return fStopping || (fWanted > 0 && !fFailed); });
+            if (fStopping) return;
+            lock.unlock();
+            void* memory = MapAligned(kSlabBytes, true);
+            if (memory) FaultIn(memory, kSlabBytes);
+            lock.lock();
+            --fWanted;
+            if (memory)
+                fReady.push_back(memory);
+            else
+                fFailed = true;
+            fChanged.notify_all();
+        }
+    }
+};
+
 TBRecordSlabs::~TBRecordSlabs()
 {
+    DropPrepared();
     if (fSpare) {
         UnlinkRoom(fSpare);
         GiveBack(fSpare);
@@ -96,10 +185,47 @@ void TBRecordSlabs::Free(void* block) noexcept
     if (slab->fOut == 0) Emptied(slab);
 }
 
+void TBRecordSlabs::PrepareAhead(std::size_t blocks)
+{
+    if constexpr (kPassesThrough) return;
+    if (fSlabs < kSmallPageSlabs) return;
+    std::size_t room = 0;
+    for (const Slab* slab = fRoom; slab && room < blocks + BlocksPerSlab() / 2; slab = slab->fNextRoom) room += slab->fCapacity - slab->fOut;
+    const std::size_t perSlab = BlocksPerSlab();
+    if (room >= blocks + perSlab / 2) return;
+    if (fPreparer && fPreparer->Coming() > 0) return;
+    if (!fPreparer) {
+        try {
+            fPreparer = new Preparer;
+        } catch (const std::system_error&) {
+            // No thread to be had: the slabs are made as they are wanted.
+            return;
+        }
+    }
+    fPreparer->Want();
+}
+
+void TBRecordSlabs::DropPrepared() noexcept
+{
+    delete fPreparer;
+    fPreparer = nullptr;
+}
+
+std::size_t TBRecordSlabs::CountPrepared() const
+{
+    return fPreparer ? fPreparer->Coming() : 0;
+}
+
 TBRecordSlabs::Slab* TBRecordSlabs::NewSlab()
 {
-    void* memory = MapAligned(kSlabBytes, fSlabs >= kSmallPageSlabs);
+    void* memory = fPreparer ? fPreparer->Take() : nullptr;
+    if (!memory) memory = MapAligned(kSlabBytes, fSlabs >= kSmallPageSlabs);
     if (!memory) throw std::bad_alloc();
+    return StartSlab(memory);
+}
+
+TBRecordSlabs::Slab* TBRecordSlabs::StartSlab(void* memory) noexcept
+{
     auto* slab = static_cast<Slab*>(memory);
     slab->fFree = nullptr;
     slab->fFresh = slab->FirstBlock();

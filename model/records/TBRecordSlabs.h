@@ -14,7 +14,8 @@
 //
 // No lock: records are made and let go on the main thread only (the model's one other thread,
 // the link status worker, touches no record), and a lock taken a million times would cost
-// more than the rest of a block's life here. Under AddressSanitizer every block comes from the
+// more than the rest of a block's life here (the thread that makes slabs ready ahead shares
+// only its own queue of them, under its own lock). Under AddressSanitizer every block comes from the
 // heap, so that a record used after it was let go is still caught.
 
 #include <cstddef>
@@ -48,16 +49,28 @@ public:
 
     // Throws std::bad_alloc when the system has no memory for a new slab.
     void* Allocate();
+    // About `blocks` more are to be handed out soon: where the room held falls short of them by
+    // more than half a slab, the next slab is mapped and its pages made on a thread of its own,
+    // so that the system's zeroing of them (a large load's records fault in 40 MB) is done
+    // while the caller does other work; a slab wanted before it is ready is waited for. Only
+    // for the slabs in huge pages (a large load): a small catalogue's stay as they were.
+    void PrepareAhead(std::size_t blocks);
+    // The slabs made ready and not taken go back, and the thread that made them ends.
+    void DropPrepared() noexcept;
     // `block` came from Allocate of this pool.
     void Free(void* block) noexcept;
 
     // The slabs held, each kSlabBytes of memory (none while blocks pass through to the heap).
     std::size_t CountSlabs() const { return fSlabs; }
+    // The slabs made ready ahead and not yet taken, each kSlabBytes of memory beside those.
+    std::size_t CountPrepared() const;
     std::size_t BlocksPerSlab() const;
 
 private:
     struct Slab;
+    struct Preparer;
     Slab* NewSlab();
+    Slab* StartSlab(void* memory) noexcept;
     void LinkRoom(Slab* slab) noexcept;
     void UnlinkRoom(Slab* slab) noexcept;
     void Emptied(Slab* slab) noexcept;
@@ -69,4 +82,6 @@ private:
     // The emptied slab kept for the next records; it stands on the room list.
     Slab* fSpare = nullptr;
     std::size_t fSlabs = 0;
+    // Made by the first PrepareAhead that needs a slab, gone with DropPrepared.
+    Preparer* fPreparer = nullptr;
 };

@@ -840,6 +840,68 @@ bool ReadSplit(const ByteSource& source, char delimiter, const RowSink& recordin
         return ReadRowsFrom(on.Source(), rest, recording, failure, partBytes);
     };
     if (splitters.Count() < 2) return readOnOneThread();
+    // Where the blocks' splitting went wrong (a quote inside a plain field turns the count of
+    // quotes after it, a row longer than a block), the rows from the last row start known to
+    // the end of the block that failed are read here, into a batch of their own that goes on
+    // only if they all read, and the splitting starts again from the row start after them, the
+    // quotes counted from there. A text that goes wrong too often is read here to its end.
+    size_t handed = 0;
+    size_t restarts = 0;
+    bool knownNext = false;
+    enum class Recovered { kOn, kEnded, kFailed };
+    const auto readHereTo = [&](uint64_t stop) {
+        std::unique_ptr<Batch> part = pipe.Fresh(true, rowHash);
+        RowSink into;
+        into.fCellsOfRow = [&part](const std::vector<std::string_view>& cells, std::string_view row, char rowDelimiter) {
+            part->AddCells(cells, row, rowDelimiter);
+        };
+        std::string bytes;
+        size_t from = 0;
+        int64_t counted = 0;
+        bool ended = false;
+        while (true) {
+            // The bytes from `at` to the block's end and some after it, more while a row goes on.
+            const size_t had = bytes.size();
+            const size_t wanted = std::max<size_t>(static_cast<size_t>(stop - at) + Splitters::kAfterBytes, had * 2);
+            bytes.resize(wanted);
+            const size_t got = ReadFullyAt(source, at + had, bytes.data() + had, wanted - had);
+            ended = had + got < wanted;
+            bytes.resize(had + got);
+            size_t end = 0;
+            int64_t partLines = 0;
+            const PartRead read =
+                ReadRowsOfPart(bytes, from, static_cast<size_t>(stop - at), ended, splitStart, into, end, partLines);
+            if (read == PartRead::kFailed) return Recovered::kFailed;
+            from = end;
+            counted += partLines;
+            if (read == PartRead::kCut && !ended) continue;
+            if (read == PartRead::kCut) return Recovered::kFailed;
+            at += from;
+            lines += counted;
+            pipe.Give(std::move(part));
+            return read == PartRead::kEnded ? Recovered::kEnded : Recovered::kOn;
+        }
+    };
+    const auto recover = [&](const Job& failed) {
+        // The blocks given are left unsplit, and those begun are waited for.
+        splitters.Refuse();
+        for (const std::unique_ptr<Job>& job : window) splitters.Wait(job.get());
+        const uint64_t stop = std::max(failed.fOffset + failed.fSize, at + 1);
+        for (std::unique_ptr<Job>& job : window) {
+            job->Reset();
+            spare.push_back(std::move(job));
+        }
+        window.clear();
+        const int64_t linesBefore = lines;
+        const uint64_t atBefore = at;
+        const Recovered recovered = readHereTo(stop);
+        if (recovered == Recovered::kFailed) {
+            // Read again on one thread from the same row start, which meets the same fault.
+            at = atBefore;
+            lines = linesBefore;
+        }
+        return recovered;
+    };
     while (true) {
         while (next < source.fSize && window.size() < ahead) {
             std::unique_ptr<Job> job;
@@ -855,7 +917,11 @@ bool ReadSplit(const ByteSource& source, char delimiter, const RowSink& recordin
             if (next == 0) {
                 job->fKnown = true;
                 job->fBegin = static_cast<size_t>(at);
+            } else if (knownNext) {
+                job->fKnown = true;
+                job->fBegin = 0;
             }
+            knownNext = false;
             next += job->fSize;
             splitters.Give(job.get());
             window.push_back(std::move(job));
@@ -864,10 +930,26 @@ bool ReadSplit(const ByteSource& source, char delimiter, const RowSink& recordin
         if (window.empty()) return readOnOneThread();
         Job& job = *window.front();
         splitters.Wait(&job);
-        if (!job.fSplit || job.fOffset + job.fBegin != at) return readOnOneThread();
+        if (!job.fSplit || job.fOffset + job.fBegin != at) {
+            if (++restarts * 4 > handed + 32) return readOnOneThread();
+            switch (recover(job)) {
+            case Recovered::kEnded:
+                return true;
+            case Recovered::kFailed:
+                return readOnOneThread();
+            case Recovered::kOn:
+                break;
+            }
+            // Split again from the row start reached, or the rest (a last row) read here.
+            if (at >= source.fSize) return readOnOneThread();
+            next = at;
+            knownNext = true;
+            continue;
+        }
         at = job.fOffset + job.fEnd;
         lines += job.fLines;
         pipe.Give(std::move(job.fBatch));
+        ++handed;
         if (job.fFinal) return true;
         std::unique_ptr<Job> done = std::move(window.front());
         window.pop_front();

@@ -103,6 +103,46 @@ TEST(TBRecordSlabs, ASlabGoesBackWithItsLastBlockKeepingOneEmptyForTheNext)
     EXPECT_EQ(slabs.CountSlabs(), 1u);
 }
 
+TEST(TBRecordSlabs, ASlabMadeReadyAheadIsTheNextTakenAndGoesBackUnusedWhenDropped)
+{
+    if (TBRecordSlabs::kPassesThrough) GTEST_SKIP() << "every block comes from the heap under AddressSanitizer";
+    TBRecordSlabs slabs(kBlockBytes);
+    const std::size_t perSlab = slabs.BlocksPerSlab();
+    // A small pool's slabs are made as they are wanted.
+    std::vector<void*> blocks = AllocateMany(slabs, 2 * perSlab);
+    slabs.PrepareAhead(perSlab);
+    EXPECT_EQ(slabs.CountPrepared(), 0u);
+
+    // A large one, with ten blocks left in its last slab: one slab is made ready, once.
+    std::vector<void*> more = AllocateMany(slabs, 3 * perSlab - 10);
+    blocks.insert(blocks.end(), more.begin(), more.end());
+    ASSERT_EQ(slabs.CountSlabs(), 5u);
+    slabs.PrepareAhead(100);
+    slabs.PrepareAhead(100);
+    EXPECT_EQ(slabs.CountPrepared(), 1u);
+    EXPECT_EQ(slabs.CountSlabs(), 5u);
+
+    // The last slab's blocks, then the ready one's, carved in order.
+    more = AllocateMany(slabs, 110);
+    EXPECT_EQ(slabs.CountSlabs(), 6u);
+    EXPECT_EQ(slabs.CountPrepared(), 0u);
+    EXPECT_TRUE(std::is_sorted(more.begin() + 10, more.end()));
+    blocks.insert(blocks.end(), more.begin(), more.end());
+    Fill(blocks);
+    EXPECT_EQ(CountSpoilt(blocks), 0u);
+
+    // Made ready and never taken, it goes back; the next slab is mapped as it is wanted.
+    slabs.PrepareAhead(perSlab);
+    slabs.DropPrepared();
+    EXPECT_EQ(slabs.CountPrepared(), 0u);
+    EXPECT_EQ(slabs.CountSlabs(), 6u);
+    more = AllocateMany(slabs, perSlab);
+    EXPECT_EQ(slabs.CountSlabs(), 7u);
+    for (void* block : more) slabs.Free(block);
+    for (void* block : blocks) slabs.Free(block);
+    EXPECT_EQ(slabs.CountSlabs(), 1u);
+}
+
 TEST(TBRecordSlabs, RecordsLetGoGiveTheirSlabsBackAndProxiesKeepTheirOwnMemory)
 {
     const std::size_t before = TBRecord::Slabs().CountSlabs();

@@ -672,6 +672,81 @@ TEST(TBDelimitedRowsAhead, SplitOnManyThreadsTheRowsAreThoseOfOneThread)
     }
 }
 
+// The threads that hashed each row, by the row's first cell.
+std::map<std::string, std::thread::id>& HashedRowOn()
+{
+    static std::map<std::string, std::thread::id> rows;
+    return rows;
+}
+
+// As HashOfRowNotingTheThread, each row's thread noted too.
+uint64_t HashOfRowNotingItsThread(std::string_view row, char delimiter)
+{
+    {
+        std::lock_guard<std::mutex> lock(gHashedOnMutex);
+        HashedRowOn()[std::string(row.substr(0, row.find(',')))] = std::this_thread::get_id();
+    }
+    return HashOfRowNotingTheThread(row, delimiter);
+}
+
+// Quotes inside plain fields (inch marks) mislead the count of quotes for the blocks after
+// each: the rows after them are read on several threads still, as one thread reads them; so are
+// those after a row longer than a block.
+TEST(TBDelimitedRowsAhead, QuotesInsidePlainFieldsLeaveTheRowsAfterThemSplitOnThreads)
+{
+    std::string text = TrickyRows(100, "\n");
+    for (int q = 0; q < 3; ++q)
+        text += "TB-inch" + std::to_string(q) + ",12\" screen,b\n" + TrickyRows(300, "\n").substr(14);
+    text += "TB-long,\"" + std::string(3000, 'w') + "\",x\n";
+    for (int r = 0; r < 300; ++r) text += "TB-last" + std::to_string(r) + ",b,c\n";
+    TBDelimitedText::ByteSource source;
+    source.fSize = text.size();
+    source.fReadAt = [&text](uint64_t at, char* into, size_t room) {
+        if (at >= text.size()) return size_t{0};
+        const size_t count = std::min(room, text.size() - static_cast<size_t>(at));
+        std::copy_n(text.data() + at, count, into);
+        return count;
+    };
+    uint64_t offset = 0;
+    source.fRead = [&](char* into, size_t room) {
+        const size_t count = source.fReadAt(offset, into, room);
+        offset += count;
+        return count;
+    };
+    const auto read = [&](size_t threads) {
+        offset = 0;
+        std::vector<std::string> log;
+        TBDelimitedText::RowSink sink;
+        sink.fHeader = [](const std::vector<std::string>&) {};
+        sink.fCellsOfRow = [](const std::vector<std::string_view>&, std::string_view, char) { FAIL(); };
+        sink.fRowHash = &HashOfRowNotingItsThread;
+        sink.fRowRun = [&log](const TBDelimitedText::RowRun& run) {
+            for (size_t i = 0; i < run.fCount; ++i) {
+                const TBDelimitedText::RowRun::Call& call = run.fCalls[i];
+                std::string line = std::to_string(call.fHash);
+                for (size_t k = 0; k < call.fCells; ++k)
+                    (line += '|') += run.fCells ? run.fCells[call.fFirstCell + k] : run.fColumnCells[k * run.fRows + i];
+                log.push_back(line);
+            }
+        };
+        TBDelimitedText::Splitting splitting;
+        splitting.fThreads = threads;
+        splitting.fBlockBytes = 700;
+        splitting.fLeastBytes = 0;
+        TBDelimitedText::Error error;
+        EXPECT_TRUE(TBDelimitedText::ReadRowsAhead(source, ',', sink, error, 64, 256, splitting));
+        return log;
+    };
+    const std::vector<std::string> one = read(1);
+    HashedRowOn().clear();
+    HashedOn().clear();
+    EXPECT_EQ(read(3), one);
+    // The last rows, after every quote that misleads and the long row, came from several threads.
+    std::set<std::thread::id> lastOn;
+    for (int r = 0; r < 300; ++r) lastOn.insert(HashedRowOn()["TB-last" + std::to_string(r)]);
+    EXPECT_GT(lastOn.size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TBDelimitedTextTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.fName); });
 
