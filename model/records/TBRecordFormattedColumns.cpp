@@ -15,6 +15,7 @@
 #include "TBValueStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <optional>
 #include <vector>
@@ -74,9 +75,12 @@ TBTextArena::Text FormattedColumnAsideText(const TBValueStore& store, uint32 row
 // their order (a first load's), keeps no arrays: they took 5 MB of a million records' save.
 class FormattedColumnRecords {
 public:
-    FormattedColumnRecords(ITBRecord* const* first, ITBRecord* const* last, int32 columns)
+    // `workers`, when given, tell the common list on their threads.
+    FormattedColumnRecords(ITBRecord* const* first, ITBRecord* const* last, int32 columns,
+                           TBColumnWorkers* workers = nullptr)
         : fFirst(first), fCount(static_cast<size_t>(last - first))
     {
+        if (workers && OneStoresRowsInOrder(columns, *workers)) return;
         const TBValueStore* lastStore = nullptr;
         uint8 lastPlace = 0;
         for (size_t p = 0; p < fCount; ++p) {
@@ -113,6 +117,30 @@ public:
     const TBRecord& RecordOf(size_t p) const { return *TBRecord::PlainOf(fFirst[p]); }
 
 private:
+    // Whether every record holds only cells of the first record's store, of its rows in order
+    // from the first's on, told a run of records a task; then that store and row are kept.
+    bool OneStoresRowsInOrder(int32 columns, TBColumnWorkers& workers)
+    {
+        if (fCount == 0) return false;
+        const TBRecord* head = TBRecord::PlainOf(fFirst[0]);
+        const TBValueStore* store = head->GetStore();
+        if (!head->HoldsOnlyCells() || store->CountColumns() < columns) return false;
+        const uint32 row = head->GetRow();
+        constexpr size_t kTaskRecords = size_t{1} << 16;
+        std::atomic<bool> inOrder{true};
+        workers.Run((fCount + kTaskRecords - 1) / kTaskRecords, [&](size_t task) {
+            const size_t to = std::min(fCount, (task + 1) * kTaskRecords);
+            for (size_t p = task * kTaskRecords; p < to && inOrder.load(std::memory_order_relaxed); ++p) {
+                const TBRecord* record = TBRecord::PlainOf(fFirst[p]);
+                if (!record->HoldsOnlyCells() || record->GetStore() != store || record->GetRow() != row + p)
+                    inOrder = false;
+            }
+        });
+        if (!inOrder) return false;
+        fStores.push_back(store);
+        fFirstRow = row;
+        return true;
+    }
     // The arrays, the records before `p` taken as the rows of the first store in their order.
     void Spread(size_t p)
     {
@@ -178,11 +206,15 @@ constexpr size_t kFormattedColumnsOnThreads = size_t{1} << 14;
 // told by their references alone (TBValueStore::ContentIsEmpty): the states and flags of
 // every row were written into arrays of their own first and then read again. False, nothing
 // written, where more than half are nothing (the arrays are shorter then).
+// `empties`, when given, is their count, already known.
 bool WriteSharedFormattedColumn(TBStreamBlockWriter& writer, const TBValueStore& store, int32 c, uint32 first,
-                                size_t count, ITBField::Flags flags)
+                                size_t count, ITBField::Flags flags, const size_t* empties)
 {
     size_t nothing = 0;
-    for (size_t p = 0; p < count; ++p) nothing += store.ContentIsEmpty(first + static_cast<uint32>(p), c) ? 1 : 0;
+    if (empties)
+        nothing = *empties;
+    else
+        for (size_t p = 0; p < count; ++p) nothing += store.ContentIsEmpty(first + static_cast<uint32>(p), c) ? 1 : 0;
     if (count == 0 || nothing > count / 2) return false;
     writer.Byte(kFormattedColumnAsContents);
     writer.Byte(flags);
@@ -288,7 +320,9 @@ public:
     // on the threads of `workers`, a run of records a task and a block of them at a time
     // through every column: the same digests as Cell and CellShown of every column in turn on
     // one thread, which held the write of a large cache on it.
-    void CellsOnThreads(const TBValueStore& store, uint32 first, TBColumnWorkers& workers)
+    // Answers, for each column whose cells share their flags and state, the count of its cells
+    // whose content is empty (TBValueStore::ContentIsEmpty), taken on the same pass.
+    std::vector<size_t> CellsOnThreads(const TBValueStore& store, uint32 first, TBColumnWorkers& workers)
     {
         // A column whose cells share their flags and state (ColumnSharesItsCells) adds the same
         // tag for each, as CellShown; the others are read cell by cell.
@@ -303,25 +337,38 @@ public:
         constexpr size_t kTaskRecords = size_t{1} << 16;
         constexpr size_t kBlock = 2048;
         const size_t count = fDigests.size();
-        workers.Run((count + kTaskRecords - 1) / kTaskRecords, [&](size_t task) {
+        const size_t tasks = (count + kTaskRecords - 1) / kTaskRecords;
+        // Each task's counts apart, summed once all are done.
+        std::vector<size_t> empties(tasks * static_cast<size_t>(fColumns));
+        workers.Run(tasks, [&](size_t task) {
+            size_t* const taskEmpties = empties.data() + task * static_cast<size_t>(fColumns);
             const size_t to = std::min(count, (task + 1) * kTaskRecords);
             for (size_t begin = task * kTaskRecords; begin < to; begin += kBlock) {
                 const size_t end = std::min(to, begin + kBlock);
                 for (size_t p = begin; p < end; ++p) Start(p);
                 for (int32 c = 0; c < fColumns; ++c) {
+                    size_t none = 0;
                     if (shown[c]) {
-                        for (size_t p = begin; p < end; ++p)
-                            CellShown(p, store.GetContentRef(first + static_cast<uint32>(p), c), tags[c]);
-                        continue;
+                        for (size_t p = begin; p < end; ++p) {
+                            const uint32 row = first + static_cast<uint32>(p);
+                            CellShown(p, store.GetContentRef(row, c), tags[c]);
+                            none += store.ContentIsEmpty(row, c) ? 1 : 0;
+                        }
+                    } else {
+                        for (size_t p = begin; p < end; ++p) {
+                            const uint32 row = first + static_cast<uint32>(p);
+                            Cell(p, store, row, c, store.GetFlags(row, c), store.GetFormattedState(row, c),
+                                 store.GetReal(row, c));
+                        }
                     }
-                    for (size_t p = begin; p < end; ++p) {
-                        const uint32 row = first + static_cast<uint32>(p);
-                        Cell(p, store, row, c, store.GetFlags(row, c), store.GetFormattedState(row, c),
-                             store.GetReal(row, c));
-                    }
+                    taskEmpties[c] += none;
                 }
             }
         });
+        std::vector<size_t> counts(static_cast<size_t>(fColumns));
+        for (size_t task = 0; task < tasks; ++task)
+            for (size_t c = 0; c < counts.size(); ++c) counts[c] += empties[task * counts.size() + c];
+        return counts;
     }
 
 private:
@@ -336,20 +383,22 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
     const auto count = static_cast<size_t>(last - first);
     const int32 columns = count > 0 ? (*first)->GetNumberOfFields() : 0;
     writer.Int32(columns);
-    const FormattedColumnRecords records(first, last, columns);
+    // A large store's records are told and digested on threads: on the loading thread, they
+    // held the end of a first load.
+    const size_t beside =
+        digests && count >= kFormattedColumnsOnThreads ? TBColumnWorkers::Beside(TBColumnWorkers::kMostBeside) : 0;
+    std::optional<TBColumnWorkers> workers;
+    if (beside > 0) workers.emplace(beside);
+    const FormattedColumnRecords records(first, last, columns, workers ? &*workers : nullptr);
     const TBValueStore* one = records.AreOneStoresRowsInOrder() ? records.StoreOf(0) : nullptr;
-    // The digests of a large store's rows are taken on threads first, each begun there, the
-    // columns then written without them.
-    const size_t beside = one && digests && count >= kFormattedColumnsOnThreads
-                              ? TBColumnWorkers::Beside(TBColumnWorkers::kMostBeside)
-                              : 0;
-    const bool digestedApart = beside > 0;
+    // The digests of one store's rows are taken first, each begun there, with the count of each
+    // column's empty contents; the columns then written without them.
+    const bool digestedApart = workers && one;
     std::optional<FormattedColumnDigester> digester;
     if (digests) digester.emplace(records, columns, !digestedApart);
-    if (digestedApart) {
-        TBColumnWorkers workers(beside);
-        digester->CellsOnThreads(*one, records.RowOf(0), workers);
-    }
+    std::vector<size_t> empties;
+    if (digestedApart) empties = digester->CellsOnThreads(*one, records.RowOf(0), *workers);
+    workers.reset();
     FormattedColumnDigester* const digesting = digestedApart || !digester ? nullptr : &*digester;
     // The states and flag bytes of a column, written after all its states; the texts aside are
     // told by their states.
@@ -376,7 +425,9 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
             const bool content = !(shared & ITBField::kErroneous) &&
                                  (!(shared & ITBField::kFormattedValid) || sharedState == TBValueStore::kFormattedIsContent);
             const uint32 first = records.RowOf(0);
-            if (!digesting && content && WriteSharedFormattedColumn(writer, *one, c, first, count, shared)) continue;
+            if (!digesting && content &&
+                WriteSharedFormattedColumn(writer, *one, c, first, count, shared, empties.empty() ? nullptr : &empties[c]))
+                continue;
             arrays();
             for (size_t p = 0; p < count; ++p) {
                 const uint32 row = first + static_cast<uint32>(p);
