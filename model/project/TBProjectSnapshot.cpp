@@ -422,6 +422,14 @@ void WriteSnapshotColumnFlags(TBStreamBlockWriter& writer, const TBValueStore& s
 {
     constexpr size_t kBlock = 4096;
     uint8 block[kBlock];
+    // A column whose rows share their flags (a first load's text columns) keeps one byte.
+    ITBField::Flags shared = 0;
+    TBValueStore::eFormatted state = TBValueStore::kFormattedNone;
+    if (store.ColumnSharesItsCells(c, shared, state)) {
+        std::memset(block, shared, kBlock);
+        for (size_t from = 0; from < rows.Count(); from += kBlock) writer.Bytes(block, std::min(kBlock, rows.Count() - from));
+        return;
+    }
     for (size_t from = 0; from < rows.Count(); from += kBlock) {
         const size_t now = std::min(kBlock, rows.Count() - from);
         for (size_t k = 0; k < now; ++k) block[k] = store.GetFlags(rows.RowOf(from + k), c);
@@ -459,35 +467,35 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
     const auto refOf = [&](int32 c) {
         return [&store, &rows, c](size_t p) { return store.GetContentRef(rows.RowOf(p), c); };
     };
-    // Each column's texts' plan; a column takes its flags, its texts and their count.
+    // Each column's texts' plan; a column takes its flags, its texts and their count. The
+    // records' headers first (WriteSnapshotHeaders' bytes), at a place the plans do not change,
+    // written meanwhile: the file's writing thread has nothing else to write until the columns'
+    // places are known.
     std::vector<TBColumnTexts::Plan> texts(static_cast<size_t>(fields));
-    workers.Run(texts.size(), [&](size_t c) {
-        const auto column = static_cast<int32>(c);
-        texts[c] = TBColumnTexts::PlannedInArena(store.Texts(column), count, refOf(column));
+    std::atomic<bool> failed{false};
+    workers.Run(texts.size() + 1, [&](size_t task) {
+        if (task == 0) {
+            if (!WriteSnapshotHeadersPlaced(placing, start, first, count, stream->GetSwapping())) failed = true;
+            return;
+        }
+        const auto column = static_cast<int32>(task - 1);
+        texts[task - 1] = TBColumnTexts::PlannedInArena(store.Texts(column), count, refOf(column));
     });
-    // The records' headers first (WriteSnapshotHeaders' bytes), then the columns.
+    // The columns after the headers.
     std::vector<int64> places(texts.size() + 1, start + static_cast<int64>(kSnapshotHeaderBytes * count));
     for (size_t c = 0; c < texts.size(); ++c)
         places[c + 1] = places[c] + static_cast<int64>(count + texts[c].Bytes() + 8);
     // The digests are taken on in `digests`, a word each, by the tasks after the columns'.
     const size_t digestTasks = digests ? (count + kSnapshotDigestTaskRows - 1) / kSnapshotDigestTaskRows : 0;
-    std::atomic<bool> failed{false};
     // The largest columns first, the digests' runs last, filling in: the threads end together.
     std::vector<size_t> order(texts.size());
     for (size_t c = 0; c < order.size(); ++c) order[c] = c;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return texts[a].Bytes() > texts[b].Bytes(); });
-    // The headers' task after the columns', before the digests' runs: taken last, its one pass
-    // over the records ended after the others.
-    const size_t headersTask = texts.size();
-    workers.Run(texts.size() + 1 + digestTasks, [&](size_t next) {
+    workers.Run(texts.size() + digestTasks, [&](size_t next) {
         const size_t task = next < order.size() ? order[next] : next;
-        if (task == headersTask) {
-            if (!WriteSnapshotHeadersPlaced(placing, start, first, count, stream->GetSwapping())) failed = true;
-            return;
-        }
-        if (task > headersTask) {
-            const size_t from = (task - headersTask - 1) * kSnapshotDigestTaskRows;
+        if (task >= texts.size()) {
+            const size_t from = (task - texts.size()) * kSnapshotDigestTaskRows;
             const size_t to = std::min(count, from + kSnapshotDigestTaskRows);
             for (size_t begin = from; begin < to; begin += kSnapshotDigestBlock) {
                 const size_t end = std::min(to, begin + kSnapshotDigestBlock);

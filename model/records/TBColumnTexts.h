@@ -81,8 +81,18 @@ public:
 
     private:
         friend class TBColumnTexts;
+        // A run of the form's bytes as they lie in the arena: texts one after the other.
+        struct Piece {
+            const uint8* fBytes;
+            size_t fCount;
+        };
         uint64 fBytes = 0;
         bool fNamed = false;
+        // For texts in turn of an arena, where every text lies in the form (FormOf) in fewer
+        // pieces than kMostPieces: the pieces, which the writing passes on as they lie, without
+        // a look at any cell again (a first load's columns of new texts lie in a few dozen).
+        bool fInPieces = false;
+        std::vector<Piece> fPieces;
         std::unique_ptr<Names> fNames;  // none for a column of many names
         std::unique_ptr<RefNumbers> fByRef;  // each cell's number by its reference, where made
     };
@@ -301,12 +311,14 @@ private:
         const size_t window = count < kWindow ? count : kWindow;
         for (size_t i = 0; i < window; ++i) names->NumberAt(placeOf(i), [&cellOf, i] { return cellOf(i); });
         if (names->Count() * 4 > window * 3) {
-            plan.fBytes = 1;
-            for (size_t i = 0; i < count; ++i) {
-                if constexpr (!std::is_same_v<PlaceOf, Places<CellOf>>)
-                    if (arena && count - i > kTextsAhead) arena->Prefetch(placeOf(i + kTextsAhead));
-                plan.fBytes += SizeOfText(cellOf(i));
+            if constexpr (!std::is_same_v<PlaceOf, Places<CellOf>>) {
+                if (arena) {
+                    PlanInPieces(plan, count, cellOf, placeOf, *arena);
+                    return plan;
+                }
             }
+            plan.fBytes = 1;
+            for (size_t i = 0; i < count; ++i) plan.fBytes += SizeOfText(cellOf(i));
             return plan;
         }
         if constexpr (std::is_same_v<PlaceOf, Places<CellOf>>) {
@@ -345,6 +357,11 @@ private:
                                  PlaceOf& placeOf, const TBTextArena* arena = nullptr)
     {
         // The plan chose the texts in turn: the window is not named again.
+        if (plan.fInPieces) {
+            writer.Byte(kInTurn);
+            for (const Plan::Piece& piece : plan.fPieces) writer.Lent(piece.fBytes, piece.fCount);
+            return plan.fBytes;
+        }
         if (!plan.fNamed) {
             if constexpr (!std::is_same_v<PlaceOf, Places<CellOf>>) {
                 if (arena) {
@@ -388,6 +405,42 @@ private:
         }
         each([&](size_t, uint32 number) { writer.Int32(static_cast<int32>(number)); });
         return bytes + 4 * uint64{count};
+    }
+    // The most pieces a plan keeps (16 bytes each, held beside the other columns' plans until
+    // its column is written): a column whose texts lie apart is written a cell at a time.
+    static constexpr size_t kMostPieces = 4096;
+    // The size of the arena's texts in turn, and the pieces they lie in where they are few.
+    template <typename CellOf, typename PlaceOf>
+    static void PlanInPieces(Plan& plan, size_t count, CellOf& cellOf, PlaceOf& placeOf, const TBTextArena& arena)
+    {
+        uint64 bytes = 1;
+        bool inPieces = true;
+        const uint8* from = nullptr;
+        const uint8* to = nullptr;
+        for (size_t i = 0; i < count; ++i) {
+            if (count - i > kTextsAhead) arena.Prefetch(placeOf(i + kTextsAhead));
+            const Cell cell = cellOf(i);
+            size_t size = 0;
+            const uint8* form = inPieces ? FormOf(cell.fStored, size) : nullptr;
+            if (!form) {
+                inPieces = false;
+                bytes += SizeOfText(cell);
+                continue;
+            }
+            bytes += size;
+            if (form == to) {
+                to += size;
+                continue;
+            }
+            if (to != from) plan.fPieces.push_back({from, static_cast<size_t>(to - from)});
+            if (plan.fPieces.size() >= kMostPieces) inPieces = false;
+            from = form;
+            to = form + size;
+        }
+        if (inPieces && to != from) plan.fPieces.push_back({from, static_cast<size_t>(to - from)});
+        plan.fBytes = bytes;
+        plan.fInPieces = inPieces;
+        if (!inPieces) std::vector<Plan::Piece>().swap(plan.fPieces);
     }
     // The form's byte and every cell's text in turn. A stored text's bytes are the form's where
     // its prefix is the shortest (TBTextArena's own adds write no other): texts lying one after

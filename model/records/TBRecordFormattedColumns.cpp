@@ -8,12 +8,14 @@
 
 #include "ITBField.h"
 #include "TBColumnTexts.h"
+#include "TBColumnWorkers.h"
 #include "TBRowDigestMemo.h"
 #include "TBRowHash.h"
 #include "TBStreamBlocks.h"
 #include "TBValueStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <optional>
 #include <vector>
@@ -73,9 +75,12 @@ TBTextArena::Text FormattedColumnAsideText(const TBValueStore& store, uint32 row
 // their order (a first load's), keeps no arrays: they took 5 MB of a million records' save.
 class FormattedColumnRecords {
 public:
-    FormattedColumnRecords(ITBRecord* const* first, ITBRecord* const* last, int32 columns)
+    // `workers`, when given, tell the common list on their threads.
+    FormattedColumnRecords(ITBRecord* const* first, ITBRecord* const* last, int32 columns,
+                           TBColumnWorkers* workers = nullptr)
         : fFirst(first), fCount(static_cast<size_t>(last - first))
     {
+        if (workers && OneStoresRowsInOrder(columns, *workers)) return;
         const TBValueStore* lastStore = nullptr;
         uint8 lastPlace = 0;
         for (size_t p = 0; p < fCount; ++p) {
@@ -112,6 +117,30 @@ public:
     const TBRecord& RecordOf(size_t p) const { return *TBRecord::PlainOf(fFirst[p]); }
 
 private:
+    // Whether every record holds only cells of the first record's store, of its rows in order
+    // from the first's on, told a run of records a task; then that store and row are kept.
+    bool OneStoresRowsInOrder(int32 columns, TBColumnWorkers& workers)
+    {
+        if (fCount == 0) return false;
+        const TBRecord* head = TBRecord::PlainOf(fFirst[0]);
+        const TBValueStore* store = head->GetStore();
+        if (!head->HoldsOnlyCells() || store->CountColumns() < columns) return false;
+        const uint32 row = head->GetRow();
+        constexpr size_t kTaskRecords = size_t{1} << 16;
+        std::atomic<bool> inOrder{true};
+        workers.Run((fCount + kTaskRecords - 1) / kTaskRecords, [&](size_t task) {
+            const size_t to = std::min(fCount, (task + 1) * kTaskRecords);
+            for (size_t p = task * kTaskRecords; p < to && inOrder.load(std::memory_order_relaxed); ++p) {
+                const TBRecord* record = TBRecord::PlainOf(fFirst[p]);
+                if (!record->HoldsOnlyCells() || record->GetStore() != store || record->GetRow() != row + p)
+                    inOrder = false;
+            }
+        });
+        if (!inOrder) return false;
+        fStores.push_back(store);
+        fFirstRow = row;
+        return true;
+    }
     // The arrays, the records before `p` taken as the rows of the first store in their order.
     void Spread(size_t p)
     {
@@ -166,6 +195,32 @@ bool WriteFormattedColumnAsContents(TBStreamBlockWriter& writer, const std::vect
     writer.Int32(static_cast<int32>(nothing));
     for (size_t p = 0; nothing > 0 && p < count; ++p)
         if (states[p] == TBValueStore::kFormattedNone) writer.Int32(static_cast<int32>(p));
+    return true;
+}
+
+// Records from which a cache's digests are taken on threads.
+constexpr size_t kFormattedColumnsOnThreads = size_t{1} << 14;
+
+// The column `c` of the `count` rows of `store` from `first` on, whose cells share the flag byte
+// `flags` and show their contents, as kFormattedColumnAsContents, its entries that are nothing
+// told by their references alone (TBValueStore::ContentIsEmpty): the states and flags of
+// every row were written into arrays of their own first and then read again. False, nothing
+// written, where more than half are nothing (the arrays are shorter then).
+// `empties`, when given, is their count, already known.
+bool WriteSharedFormattedColumn(TBStreamBlockWriter& writer, const TBValueStore& store, int32 c, uint32 first,
+                                size_t count, ITBField::Flags flags, const size_t* empties)
+{
+    size_t nothing = 0;
+    if (empties)
+        nothing = *empties;
+    else
+        for (size_t p = 0; p < count; ++p) nothing += store.ContentIsEmpty(first + static_cast<uint32>(p), c) ? 1 : 0;
+    if (count == 0 || nothing > count / 2) return false;
+    writer.Byte(kFormattedColumnAsContents);
+    writer.Byte(flags);
+    writer.Int32(static_cast<int32>(nothing));
+    for (size_t p = 0; nothing > 0 && p < count; ++p)
+        if (store.ContentIsEmpty(first + static_cast<uint32>(p), c)) writer.Int32(static_cast<int32>(p));
     return true;
 }
 
@@ -260,6 +315,61 @@ public:
         return fDigests[p];
     }
     std::vector<uint64> Take() { return std::move(fDigests); }
+    // Every column's cells of records that are the rows of `store` from `first` on, in order,
+    // each record's digest begun here (for a digester made without seeding them),
+    // on the threads of `workers`, a run of records a task and a block of them at a time
+    // through every column: the same digests as Cell and CellShown of every column in turn on
+    // one thread, which held the write of a large cache on it.
+    // Answers, for each column whose cells share their flags and state, the count of its cells
+    // whose content is empty (TBValueStore::ContentIsEmpty), taken on the same pass.
+    std::vector<size_t> CellsOnThreads(const TBValueStore& store, uint32 first, TBColumnWorkers& workers)
+    {
+        // A column whose cells share their flags and state (ColumnSharesItsCells) adds the same
+        // tag for each, as CellShown; the others are read cell by cell.
+        std::vector<uint64> tags(static_cast<size_t>(fColumns));
+        std::vector<bool> shown(static_cast<size_t>(fColumns));
+        for (int32 c = 0; c < fColumns; ++c) {
+            ITBField::Flags flags = 0;
+            TBValueStore::eFormatted state = TBValueStore::kFormattedNone;
+            shown[c] = store.ColumnSharesItsCells(c, flags, state) && state != TBValueStore::kFormattedAside;
+            tags[c] = static_cast<uint64>(state) << 8 | flags;
+        }
+        constexpr size_t kTaskRecords = size_t{1} << 16;
+        constexpr size_t kBlock = 2048;
+        const size_t count = fDigests.size();
+        const size_t tasks = (count + kTaskRecords - 1) / kTaskRecords;
+        // Each task's counts apart, summed once all are done.
+        std::vector<size_t> empties(tasks * static_cast<size_t>(fColumns));
+        workers.Run(tasks, [&](size_t task) {
+            size_t* const taskEmpties = empties.data() + task * static_cast<size_t>(fColumns);
+            const size_t to = std::min(count, (task + 1) * kTaskRecords);
+            for (size_t begin = task * kTaskRecords; begin < to; begin += kBlock) {
+                const size_t end = std::min(to, begin + kBlock);
+                for (size_t p = begin; p < end; ++p) Start(p);
+                for (int32 c = 0; c < fColumns; ++c) {
+                    size_t none = 0;
+                    if (shown[c]) {
+                        for (size_t p = begin; p < end; ++p) {
+                            const uint32 row = first + static_cast<uint32>(p);
+                            CellShown(p, store.GetContentRef(row, c), tags[c]);
+                            none += store.ContentIsEmpty(row, c) ? 1 : 0;
+                        }
+                    } else {
+                        for (size_t p = begin; p < end; ++p) {
+                            const uint32 row = first + static_cast<uint32>(p);
+                            Cell(p, store, row, c, store.GetFlags(row, c), store.GetFormattedState(row, c),
+                                 store.GetReal(row, c));
+                        }
+                    }
+                    taskEmpties[c] += none;
+                }
+            }
+        });
+        std::vector<size_t> counts(static_cast<size_t>(fColumns));
+        for (size_t task = 0; task < tasks; ++task)
+            for (size_t c = 0; c < counts.size(); ++c) counts[c] += empties[task * counts.size() + c];
+        return counts;
+    }
 
 private:
     const FormattedColumnRecords& fRecords;
@@ -273,16 +383,34 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
     const auto count = static_cast<size_t>(last - first);
     const int32 columns = count > 0 ? (*first)->GetNumberOfFields() : 0;
     writer.Int32(columns);
-    const FormattedColumnRecords records(first, last, columns);
+    // A large store's records are told and digested on threads: on the loading thread, they
+    // held the end of a first load.
+    const size_t beside =
+        digests && count >= kFormattedColumnsOnThreads ? TBColumnWorkers::Beside(TBColumnWorkers::kMostBeside) : 0;
+    std::optional<TBColumnWorkers> workers;
+    if (beside > 0) workers.emplace(beside);
+    const FormattedColumnRecords records(first, last, columns, workers ? &*workers : nullptr);
+    const TBValueStore* one = records.AreOneStoresRowsInOrder() ? records.StoreOf(0) : nullptr;
+    // The digests of one store's rows are taken first, each begun there, with the count of each
+    // column's empty contents; the columns then written without them.
+    const bool digestedApart = workers && one;
     std::optional<FormattedColumnDigester> digester;
-    if (digests) digester.emplace(records, columns);
+    if (digests) digester.emplace(records, columns, !digestedApart);
+    std::vector<size_t> empties;
+    if (digestedApart) empties = digester->CellsOnThreads(*one, records.RowOf(0), *workers);
+    workers.reset();
+    FormattedColumnDigester* const digesting = digestedApart || !digester ? nullptr : &*digester;
     // The states and flag bytes of a column, written after all its states; the texts aside are
     // told by their states.
-    std::vector<uint8> states(count);
-    std::vector<uint8> flagBytes(count);
+    // Made at the first column that needs them: a first load's columns of contents need none.
+    std::vector<uint8> states;
+    std::vector<uint8> flagBytes;
+    const auto arrays = [&] {
+        states.resize(count);
+        flagBytes.resize(count);
+    };
     std::vector<uint32> asides;
     FormattedColumnEntry entry;
-    const TBValueStore* one = records.AreOneStoresRowsInOrder() ? records.StoreOf(0) : nullptr;
     for (int32 c = 0; c < columns; ++c) {
         bool numbers = false;
         // A column whose rows share their flags and state and hold no numbers, as a file's
@@ -297,20 +425,25 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
             const bool content = !(shared & ITBField::kErroneous) &&
                                  (!(shared & ITBField::kFormattedValid) || sharedState == TBValueStore::kFormattedIsContent);
             const uint32 first = records.RowOf(0);
+            if (!digesting && content &&
+                WriteSharedFormattedColumn(writer, *one, c, first, count, shared, empties.empty() ? nullptr : &empties[c]))
+                continue;
+            arrays();
             for (size_t p = 0; p < count; ++p) {
                 const uint32 row = first + static_cast<uint32>(p);
-                if (digester) digester->CellShown(p, one->GetContentRef(row, c), tag);
+                if (digesting) digesting->CellShown(p, one->GetContentRef(row, c), tag);
                 states[p] = content && !one->ContentIsEmpty(row, c) ? TBValueStore::kFormattedIsContent
                                                                      : TBValueStore::kFormattedNone;
             }
             std::fill(flagBytes.begin(), flagBytes.end(), shared);
             asidesMayBe = false;
         } else {
+            arrays();
             for (size_t p = 0; p < count; ++p) {
                 const TBValueStore* store = records.StoreOf(p);
                 if (!store) {
                     FormattedColumnEntryOf(records.RecordOf(p), c, entry);
-                    if (digester) digester->Entry(p, entry);
+                    if (digesting) digesting->Entry(p, entry);
                     states[p] = entry.fState;
                     flagBytes[p] = entry.fFlags;
                     numbers = numbers || std::bit_cast<uint64>(entry.fReal) != 0;
@@ -323,7 +456,7 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
                 const TBValueStore::eFormatted stored = store->GetFormattedState(row, c);
                 const double real = store->GetReal(row, c);
                 const TBTextArena::Text aside = FormattedColumnAsideText(*store, row, c, flags, stored);
-                if (digester) digester->Cell(p, *store, row, c, flags, stored, real);
+                if (digesting) digesting->Cell(p, *store, row, c, flags, stored, real);
                 states[p] = FormattedColumnCellState(*store, row, c, flags, stored, aside);
                 flagBytes[p] = flags;
                 numbers = numbers || ((flags & ITBField::kRealValid) && std::bit_cast<uint64>(real) != 0);

@@ -450,9 +450,10 @@ TBStreamBlockWriter::TBStreamBlockWriter(IPMStream* stream) : fStream(stream), f
 {
 }
 
-TBStreamBlockWriter::TBStreamBlockWriter(IPMStream* stream, bool ahead) : TBStreamBlockWriter(stream)
+TBStreamBlockWriter::TBStreamBlockWriter(IPMStream* stream, bool ahead, Lender* lender) : TBStreamBlockWriter(stream)
 {
     fMayGoAhead = ahead;
+    fLender = lender;
 }
 
 TBStreamBlockWriter::~TBStreamBlockWriter()
@@ -629,6 +630,7 @@ bool TBPlacedFileWriter::Write(Lane& lane, int64 position, const void* bytes, si
     if (fAlone) {
         // As the writing thread does: a lane that failed once takes nothing more, and its Drain says so.
         if (lane.failed || !fFile.WritePlaced(position, bytes, count)) lane.failed = true;
+        if (!lane.failed) lane.written.store(position + static_cast<int64>(count), std::memory_order_relaxed);
         return !lane.failed;
     }
     std::vector<uint8> copy;
@@ -660,11 +662,33 @@ bool TBPlacedFileWriter::Write(Lane& lane, int64 position, const void* bytes, si
     return true;
 }
 
+bool TBPlacedFileWriter::Lend(Lane& lane, int64 position, const uint8* bytes, size_t count)
+{
+    if (fAlone) {
+        if (lane.failed || !fFile.WritePlaced(position, bytes, count)) lane.failed = true;
+        if (!lane.failed) lane.written.store(position + static_cast<int64>(count), std::memory_order_relaxed);
+        return !lane.failed;
+    }
+    try {
+        std::lock_guard<std::mutex> lock(fMutex);
+        if (lane.failed) return false;
+        fTurns.push_back(Turn{&lane, position, {}, bytes, count});
+        ++lane.lent;
+    } catch (const std::bad_alloc&) {
+        // Nothing was queued: the lane fails, as for a write the file refused.
+        std::lock_guard<std::mutex> lock(fMutex);
+        lane.failed = true;
+        return false;
+    }
+    fWork.notify_one();
+    return true;
+}
+
 bool TBPlacedFileWriter::Drain(Lane& lane)
 {
     if (fAlone) return !lane.failed;
     std::unique_lock<std::mutex> lock(fMutex);
-    fDone.wait(lock, [&lane] { return lane.pending == 0; });
+    fDone.wait(lock, [&lane] { return lane.pending == 0 && lane.lent == 0; });
     return !lane.failed;
 }
 
@@ -677,20 +701,28 @@ void TBPlacedFileWriter::Run()
         Turn turn = std::move(fTurns.front());
         fTurns.pop_front();
         lock.unlock();
-        const bool written = fFile.WritePlaced(turn.position, turn.bytes.data(), turn.bytes.size());
+        const size_t count = turn.lent ? turn.lentCount : turn.bytes.size();
+        // A lane that failed writes nothing more: its later bytes would stand beside a gap.
+        const bool written = !turn.lane->failed &&
+                             fFile.WritePlaced(turn.position, turn.lent ? turn.lent : turn.bytes.data(), count);
+        if (written) turn.lane->written.store(turn.position + static_cast<int64>(count), std::memory_order_relaxed);
         lock.lock();
         if (!written) turn.lane->failed = true;
-        --turn.lane->pending;
-        try {
-            turn.lane->spare.push_back(std::move(turn.bytes));
-        } catch (const std::bad_alloc&) {
-            // The lane's next buffer makes a copy of its own.
+        if (turn.lent) {
+            --turn.lane->lent;
+        } else {
+            --turn.lane->pending;
+            try {
+                turn.lane->spare.push_back(std::move(turn.bytes));
+            } catch (const std::bad_alloc&) {
+                // The lane's next buffer makes a copy of its own.
+            }
         }
         fDone.notify_all();
     }
 }
 
-class TBPlacedBlockWriter::Placed final : public ByteStream {
+class TBPlacedBlockWriter::Placed final : public ByteStream, public TBStreamBlockWriter::Lender {
 public:
     Placed(TBPlacedFileWriter& file, int64 at, bool16 swapping) : ByteStream(/*writing=*/true), fFile(file), fStart(at), fAt(at)
     {
@@ -704,10 +736,21 @@ public:
     int64 GetPosition() const override { return fAt - fStart; }
     void Flush() override {}
     void Close() override {}
-    // Every byte handed on is in the file, or the stream fails.
+    // Every byte handed on is in the file, or the stream fails. What is there goes to the disk
+    // from now on, ahead of the sync at the end.
     void Drain()
     {
         if (!fFile.Drain(fLane)) SetStreamState(kStreamStateFailure);
+        WriteBack(fAt);
+    }
+    void Lend(const uint8* bytes, size_t count) override
+    {
+        if (GetStreamState() == kStreamStateFailure || !fFile.Lend(fLane, fAt, bytes, count)) {
+            SetStreamState(kStreamStateFailure);
+            return;
+        }
+        fAt += static_cast<int64>(count);
+        WriteBackWritten();
     }
 
 protected:
@@ -719,16 +762,26 @@ protected:
             return 0;
         }
         fAt += static_cast<int64>(count);
-        // The file is synced once written: what lies here may go to the disk meanwhile (all but
-        // the lane's last few buffers, still on their way, which the sync at the end takes).
-        if (fAt - fWrittenBack >= kWriteBackRun) {
-            fFile.File().WriteBackPlaced(fWrittenBack, fAt - fWrittenBack);
-            fWrittenBack = fAt;
-        }
+        WriteBackWritten();
         return count;
     }
 
 private:
+    // The file is synced once written: what is in it already may go to the disk meanwhile. Only
+    // bytes the writing thread wrote: a range asked for before its bytes are there is not
+    // asked again.
+    void WriteBackWritten()
+    {
+        const int64 written = fLane.written.load(std::memory_order_relaxed);
+        if (written - fWrittenBack >= kWriteBackRun) WriteBack(written);
+    }
+    void WriteBack(int64 to)
+    {
+        if (to <= fWrittenBack) return;
+        fFile.File().WriteBackPlaced(fWrittenBack, to - fWrittenBack);
+        fWrittenBack = to;
+    }
+
     static constexpr int64 kWriteBackRun = int64{8} << 20;
     TBPlacedFileWriter& fFile;
     TBPlacedFileWriter::Lane fLane;
@@ -739,7 +792,7 @@ private:
 
 TBPlacedBlockWriter::TBPlacedBlockWriter(TBPlacedFileWriter& file, int64 at, bool16 swapping)
     // The file's writing thread takes each buffer: one of the writer's own would only hand it on.
-    : fPlaced(new Placed(file, at, swapping)), fWriter(std::make_unique<TBStreamBlockWriter>(fPlaced, false))
+    : fPlaced(new Placed(file, at, swapping)), fWriter(std::make_unique<TBStreamBlockWriter>(fPlaced, false, fPlaced))
 {
 }
 

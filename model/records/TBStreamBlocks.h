@@ -8,6 +8,7 @@
 #include "base/IPMStream.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <condition_variable>
 #include <cstring>
@@ -173,10 +174,21 @@ private:
 // writer's owner may then use again itself.
 class TBStreamBlockWriter {
 public:
+    // A stream's owner that takes bytes without a copy, keeping only where they lie until its
+    // own end (TBPlacedBlockWriter::Finish), after the bytes written before them.
+    class Lender {
+    public:
+        virtual void Lend(const uint8* bytes, size_t count) = 0;
+
+    protected:
+        ~Lender() = default;
+    };
+
     explicit TBStreamBlockWriter(IPMStream* stream);
     // A writer whose transfers stay on the writing thread (`ahead` false): for a stream that
-    // hands its bytes to a thread of its own already (TBPlacedBlockWriter).
-    TBStreamBlockWriter(IPMStream* stream, bool ahead);
+    // hands its bytes to a thread of its own already (TBPlacedBlockWriter), which may take
+    // Lent bytes through `lender`.
+    TBStreamBlockWriter(IPMStream* stream, bool ahead, Lender* lender = nullptr);
     ~TBStreamBlockWriter();
     TBStreamBlockWriter(const TBStreamBlockWriter&) = delete;
     TBStreamBlockWriter& operator=(const TBStreamBlockWriter&) = delete;
@@ -230,6 +242,15 @@ public:
     static size_t ArenaTextSize(std::u16string_view units);
     // `count` bytes as they are, through the buffer in pieces.
     void Bytes(const uint8* bytes, size_t count);
+    // The same for bytes that stay where they are until the writer's stream is done with them
+    // (a column's texts as they lie in their arena): a large run of them goes to the writer's
+    // lender as it lies, without being copied into the buffer and again on its way to the file.
+    void Lent(const uint8* bytes, size_t count)
+    {
+        if (!fLender || count < kLentAtLeast) return Bytes(bytes, count);
+        Pass();
+        fLender->Lend(bytes, count);
+    }
     void Flush();
 
 private:
@@ -284,10 +305,14 @@ private:
     void Pass();
 
     static constexpr size_t kSize = 1 << 16;
+    // Shorter runs are copied: each lent one is a transfer of its own, and the buffer passed
+    // on before it (perhaps a few bytes) another.
+    static constexpr size_t kLentAtLeast = size_t{1} << 14;
     // Buffers passed on before the transfers go on a thread.
     static constexpr size_t kPassedAlone = 16;
     class Ahead;
     IPMStream* fStream;
+    Lender* fLender = nullptr;
     bool fSwapped;
     size_t fUsed = 0;
     size_t fPassed = 0;
@@ -306,8 +331,11 @@ class TBPlacedFileWriter {
 public:
     // A writer's buffers on their way, and whether one of them failed.
     struct Lane {
-        size_t pending = 0;
+        size_t pending = 0;  // copies
+        size_t lent = 0;     // runs lent (Lend)
         bool failed = false;
+        // Where the last of the lane's bytes in the file ends (its writes are made in turn).
+        std::atomic<int64> written{0};
         std::vector<std::vector<uint8>> spare;
     };
 
@@ -320,6 +348,10 @@ public:
     // A copy of the `count` bytes at `bytes`, for `position` of the file, handed on; false when
     // one of the lane's failed.
     bool Write(Lane& lane, int64 position, const void* bytes, size_t count);
+    // The same without a copy: the `count` bytes at `bytes` stay where they are until the lane
+    // is drained. Lent runs are not counted against the lane's copies, so the writer goes on
+    // without waiting for them.
+    bool Lend(Lane& lane, int64 position, const uint8* bytes, size_t count);
     // True when every byte the lane handed on is in the file.
     bool Drain(Lane& lane);
 
@@ -329,6 +361,8 @@ private:
         Lane* lane;
         int64 position;
         std::vector<uint8> bytes;
+        const uint8* lent = nullptr;  // bytes lent instead, `lentCount` of them
+        size_t lentCount = 0;
     };
     void Run();
 
@@ -353,6 +387,7 @@ public:
     TBPlacedBlockWriter(const TBPlacedBlockWriter&) = delete;
     TBPlacedBlockWriter& operator=(const TBPlacedBlockWriter&) = delete;
 
+    // Its Lent runs go to the file without a copy: they must stay where they are until Finish.
     TBStreamBlockWriter& Writer() { return *fWriter; }
     // Passes every byte on; true when each went to the file and they were `bytes`.
     bool Finish(int64 bytes);

@@ -6,11 +6,17 @@
 #include "TBStreamBlocks.h"
 #include "TBTextArena.h"
 
+#include "base/FileStream.h"
 #include "base/MemoryStream.h"
+#include "objectmodel/InterfacePtr.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <set>
@@ -174,12 +180,12 @@ TEST(TBColumnTextsTest, TextsInTurnAreEachTextAsTheWriterGivesIt)
              }
              return refs;
          }},
-        {"long and wide",
+        {"long and wide, some long enough to go to a file as they lie",
          [](TBTextArena& arena) {
              std::vector<TBTextArena::Ref> refs;
              for (const std::u16string& text : Distinct(5000)) {
                  const size_t n = refs.size();
-                 refs.push_back(arena.Add(n % 3 == 0   ? text + std::u16string(70 + n % 200, u'l')
+                 refs.push_back(arena.Add(n % 3 == 0   ? text + std::u16string(70 + n % 200 + (n % 997 == 0 ? 40000 : 0), u'l')
                                           : n % 3 == 1 ? text + u"\u4e2d\xd83d\xde00"
                                                        : text));
              }
@@ -230,6 +236,28 @@ TEST(TBColumnTextsTest, TextsInTurnAreEachTextAsTheWriterGivesIt)
         }
         EXPECT_TRUE(written.GetBytes() == each.GetBytes());
         EXPECT_TRUE(planned.GetBytes() == each.GetBytes());
+        // Written at its place in a file, as a large save writes it, where the runs of texts
+        // lying one after the other go to the file as they lie in the arena.
+        const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                           ("tz-column-texts-" + std::to_string(::getpid()));
+        {
+            InterfacePtr<FileStream> file(FileStream::OpenForWrite(path, false));
+            ASSERT_TRUE(file && file->BeginPlacedWrites());
+            TBPlacedFileWriter placing(*file);
+            TBColumnTexts::Plan plan = TBColumnTexts::PlannedInArena(arena, refs.size(), refOf);
+            TBPlacedBlockWriter column(placing, 3, kFalse);
+            EXPECT_EQ(TBColumnTexts::WritePlannedInArena(column.Writer(), plan, arena, refs.size(), refOf),
+                      plan.Bytes());
+            EXPECT_TRUE(column.Finish(static_cast<int64>(plan.Bytes())));
+            file->EndPlacedWrites(3 + static_cast<int64>(plan.Bytes()));
+            file->Close();
+        }
+        std::ifstream in(path, std::ios::binary);
+        const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::filesystem::remove(path);
+        ASSERT_EQ(file.size(), 3 + each.GetBytes().size());
+        EXPECT_TRUE(std::equal(each.GetBytes().begin(), each.GetBytes().end(),
+                               reinterpret_cast<const uint8*>(file.data()) + 3));
     }
     // Empty texts of no arena between stored ones, as a cache gives a cell shown as nothing.
     TBTextArena arena;

@@ -88,6 +88,44 @@ TEST_F(TBPlacedFileWriterTest, AColumnWhoseBufferCannotBeCopiedFailsAndDoesNotWa
     EXPECT_FALSE(writer.Drain(lane));
 }
 
+// Runs lent to the file (a column's texts as they lie) go there without a copy between the
+// writer's own bytes, each at its place; a lent run the file refuses fails its column, and its
+// Finish does not wait.
+TEST_F(TBPlacedFileWriterTest, LentRunsLandAtTheirPlacesAndARefusedOneFailsItsColumn)
+{
+    const std::filesystem::path path = fFolder / "lent";
+    std::string lent(100000, 'l');
+    for (size_t i = 0; i < lent.size(); ++i) lent[i] = static_cast<char>('a' + i % 23);
+    const auto* run = reinterpret_cast<const uint8*>(lent.data());
+    std::string expected;
+    {
+        InterfacePtr<FileStream> file = Opened(path);
+        ASSERT_TRUE(file);
+        TBPlacedFileWriter placing(*file);
+        TBPlacedBlockWriter column(placing, 10, kFalse);
+        TBStreamBlockWriter& writer = column.Writer();
+        writer.Int32(7);
+        writer.Lent(run, 70000);
+        writer.Lent(run + 3, 5);  // short: copied
+        writer.Lent(run + 70000, 30000);
+        writer.Bytes(run, 90000);
+        expected = std::string("\0\0\0\7", 4) + lent.substr(0, 70000) + lent.substr(3, 5) + lent.substr(70000) +
+                   lent.substr(0, 90000);
+        EXPECT_TRUE(column.Finish(static_cast<int64>(expected.size())));
+        file->EndPlacedWrites(10 + static_cast<int64>(expected.size()));
+        file->Close();
+    }
+    EXPECT_EQ(Read(path).substr(10), expected);
+
+    InterfacePtr<FileStream> full(FileStream::OpenForWrite("/dev/full", false));
+    ASSERT_TRUE(full && full->BeginPlacedWrites());
+    TBPlacedFileWriter refusing(*full);
+    TBPlacedBlockWriter column(refusing, 0, kFalse);
+    column.Writer().Lent(run, 70000);
+    column.Writer().Lent(run, 70000);
+    EXPECT_FALSE(column.Finish(140000));
+}
+
 // Threads are made until the process's address space has room for no other stack: the
 // writer made then has no thread of its own. Answers false where even the first could be made
 // without end (no limit could be set).

@@ -670,6 +670,38 @@ TEST_F(StoredRecordsTest, ALargeFilesColumnsFormattedOnThreadsEndAsTheirFieldObj
     }
 }
 
+// A large cache's records are told and digested on threads: a file's rows of one store in order,
+// with empty contents in columns whose cells share their flags, and the same rows out of order,
+// write what their field objects write, with the digests a later save takes of them.
+TEST_F(StoredRecordsTest, ALargeCacheWrittenOnThreadsIsWhatItsFieldObjectsWrite)
+{
+    constexpr size_t kRows = 17000;  // enough rows for the threads
+    for (size_t r = 0; r < kRows; ++r)
+        AddFileRow({"TB-" + std::to_string(r), r % 9 == 4 ? "" : "oak " + std::to_string(r % 50),
+                    r % 11 == 3 ? "" : "2.5"});
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "out of order" : "in order");
+        std::vector<ITBRecord*> stored(fStored.begin(), fStored.end());
+        std::vector<ITBRecord*> objects(fObjects.begin(), fObjects.end());
+        if (swapped) {
+            std::swap(stored[100], stored[16500]);
+            std::swap(objects[100], objects[16500]);
+        }
+        TBSharedDigests digests;
+        const auto columnsOf = [&digests](std::vector<ITBRecord*>& records) {
+            return WrittenBy([&](IPMStream* s) {
+                TBStreamBlockWriter writer(s);
+                TBRecord::WriteFormattedColumns(records.data(), records.data() + records.size(), writer, &digests);
+            });
+        };
+        const std::vector<uint8> objectsColumns = columnsOf(objects);
+        EXPECT_TRUE(columnsOf(stored) == objectsColumns);
+        ASSERT_TRUE(digests);
+        EXPECT_TRUE(*digests == TBRecord::FormattedColumnDigests(stored.data(), stored.data() + stored.size()));
+    }
+    ReleaseRecords();
+}
+
 // Only definitions whose formatting reads the content and the definition alone are marked.
 TEST_F(StoredRecordsTest, OnlyCellsFormattedFromTheirContentAloneAreKeptCurrent)
 {
