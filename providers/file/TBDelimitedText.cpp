@@ -267,7 +267,6 @@ public:
             }
             const size_t before = fTable.fEnds.size();
             const size_t textBefore = fTable.fText.size();
-            const size_t rewrittenBefore = fRewrittenUsed;
             const int64_t linesBefore = fLineBreaks;
             const size_t rowStart = fAt;
             bool lineEnded = false;
@@ -278,7 +277,6 @@ public:
                 // Read again whole from its start once the part holds it.
                 fTable.fEnds.resize(before);
                 fTable.fText.resize(textBefore);
-                fRewrittenUsed = rewrittenBefore;
                 fLineBreaks = linesBefore;
                 fRewritten.clear();
                 NeedMore(rowStart);
@@ -295,6 +293,7 @@ public:
             }
             if (fViewing) {
                 GiveCells(lineEnded ? fText.substr(rowStart, fRowEnd - rowStart) : std::string_view());
+                fTable.fText.clear();
                 continue;
             }
             while (fTable.fEnds.size() - before < fTable.fColumns) fTable.fEnds.push_back(fTable.fText.size());
@@ -561,21 +560,26 @@ private:
             quotes &= quotes - 1;
             return quote;
         };
-        // The closing quote is the first that is not one of two; the first of two, if any, is
-        // where the field stops lying as it is in the text.
-        size_t doubled = SIZE_MAX;
+        size_t from = opening + 1;
         size_t quote = nextQuote();
-        while (quote + 1 < size && data[quote + 1] == '"') {
-            if (doubled == SIZE_MAX) doubled = quote;
-            nextQuote();
-            quote = nextQuote();
-        }
         if (quote >= size) return QuoteNotClosed(opening, error);
-        const size_t from = opening + 1;
-        if (doubled == SIZE_MAX)
+        if (quote + 1 >= size || data[quote + 1] != '"') {
             fCells[cell] = std::string_view(data + from, quote - from);
-        else
-            Rewrite(cell, from, doubled, quote);
+        } else {
+            std::string& text = fTable.fText;
+            const size_t written = text.size();
+            while (true) {
+                // The text with the first of the two quotes; the second is passed over.
+                text.append(data + from, quote + 1 - from);
+                from = quote + 2;
+                nextQuote();
+                quote = nextQuote();
+                if (quote >= size) return QuoteNotClosed(opening, error);
+                if (quote + 1 >= size || data[quote + 1] != '"') break;
+            }
+            text.append(data + from, quote - from);
+            fRewritten.push_back({cell, written, text.size() - written});
+        }
         CountQuotedLineBreaks(opening + 1, quote);
         fAt = quote + 1;
         if (fAt < size && data[fAt] != fDelimiter && !AtLineEnd(fAt)) {
@@ -584,52 +588,6 @@ private:
         }
         return true;
     }
-    // The quoted field's text[from, to), whose first two quotes stand at `doubled`, written out
-    // with each two quotes made one, as the row's `cell`. The pieces between the quotes are
-    // short: each goes as a word of 16 bytes where the text has 16 to read from it.
-    void Rewrite(size_t cell, size_t from, size_t doubled, size_t to)
-    {
-        const char* const data = fText.data();
-        const size_t size = fText.size();
-        const size_t written = fRewrittenUsed;
-        // Room for the whole field and a word beyond it.
-        if (fRewrittenText.size() < written + (to - from) + 16)
-            fRewrittenText.resize(std::max(fRewrittenText.size() * 2, written + (to - from) + 16));
-        char* out = fRewrittenText.data() + written;
-        const auto copy = [&](size_t begin, size_t end) {
-            if (end - begin <= 16 && begin + 16 <= size)
-                std::memcpy(out, data + begin, 16);
-            else
-                std::memcpy(out, data + begin, end - begin);
-            out += end - begin;
-        };
-        size_t window = 0;
-        uint64_t quotes = fScan.QuotesFrom(doubled + 2, window);
-        // Each piece ends with the first of its two quotes; the last ends at the closing quote.
-        size_t begin = from;
-        size_t quote = doubled;
-        while (true) {
-            copy(begin, quote + 1);
-            begin = quote + 2;
-            while (!quotes) {
-                window += TBDelimitedScan::kWindow;
-                quotes = fScan.QuotesIn(window);
-            }
-            quote = window + static_cast<size_t>(__builtin_ctzll(quotes));
-            quotes &= quotes - 1;
-            if (quote >= to) break;
-            // The second of the two.
-            while (!quotes) {
-                window += TBDelimitedScan::kWindow;
-                quotes = fScan.QuotesIn(window);
-            }
-            quotes &= quotes - 1;
-        }
-        copy(begin, to);
-        fRewritten.push_back({cell, written, static_cast<size_t>(out - (fRewrittenText.data() + written))});
-        fRewrittenUsed = static_cast<size_t>(out - fRewrittenText.data());
-    }
-
     // The line breaks of text[from, to), inside a quoted field, are among the field ends the
     // scan found there, which are few.
     void CountQuotedLineBreaks(size_t from, size_t to)
@@ -661,13 +619,12 @@ private:
     void GiveCells(std::string_view row)
     {
         for (const Rewritten& cell : fRewritten)
-            fCells[cell.fCell] = std::string_view(fRewrittenText.data() + cell.fOffset, cell.fLength);
+            fCells[cell.fCell] = std::string_view(fTable.fText).substr(cell.fOffset, cell.fLength);
         if (fSink->fCellsOfRow)
             fSink->fCellsOfRow(fCells, row, fDelimiter);
         else
             fSink->fCells(fCells);
         fRewritten.clear();
-        fRewrittenUsed = 0;
     }
 
     // A cell with doubled quotes, written out into the row's text.
@@ -683,9 +640,6 @@ private:
     bool fViewing;
     std::vector<std::string_view> fCells;
     std::vector<Rewritten> fRewritten;
-    // The text of the row's rewritten cells: its first fRewrittenUsed bytes, the rest room.
-    std::string fRewrittenText;
-    size_t fRewrittenUsed = 0;
     TBDelimitedScan fScan;  // of fText, for the viewed rows
     size_t fAt = 0;
     size_t fStop = SIZE_MAX;
