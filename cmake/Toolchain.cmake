@@ -42,8 +42,8 @@ endif()
 # The functions a run of the host program runs (its start-up, a delimited file's first load and
 # its reopen), placed first and together in each of our libraries. The system maps a library's
 # code 64 KiB at a time around each page a process runs, so the few thousand functions run,
-# among a hundred thousand that are not, kept 5.6 MiB of the two plug-ins' code and 2 of the
-# host's modules resident. A function the list does not name (new, or renamed since) is placed
+# spread among the tens of thousands that are not, kept 7 MiB of the two plug-ins' code
+# resident where 1 MiB is now. A function the list does not name (new, or renamed since) is placed
 # as before, so a stale list costs memory, never correctness: scripts/order-functions makes it
 # anew from a build.
 set(TZ_FUNCTION_ORDER ${CMAKE_CURRENT_LIST_DIR}/function-order.txt)
