@@ -830,6 +830,19 @@ size_t TBTextArena::AddArenaForms(const uint8* forms, size_t available, size_t c
         if (filled > runStart) std::memcpy(chunk + runStart, forms + runFrom, filled - runStart);
     };
     while (taken < count && at < available) {
+        // Most texts: a prefix of one byte, one to 63 units, room left in the chunk. Through the
+        // general look below, each text took a call.
+        const uint8 lead = forms[at];
+        if (lead < 0x80 && lead > 1) {
+            const uint32 bytes = 1 + ((uint32{lead} >> 1) << (lead & 1));
+            if (bytes <= available - at && bytes <= size - filled && filled < kLargestChunk) {
+                refs[taken++] = chunkRef | filled;
+                filled += bytes;
+                largest = std::max(largest, bytes);
+                at += bytes;
+                continue;
+            }
+        }
         if (!ArenaFormAt(forms, available, at, prefixBytes, units, length) || length > available - at) break;
         const auto bytes = static_cast<uint32>(length);
         if (units == 0) {
@@ -848,12 +861,24 @@ size_t TBTextArena::AddArenaForms(const uint8* forms, size_t available, size_t c
             at += bytes;
             continue;
         }
-        // Another chunk, as Reserve makes it.
+        // Another chunk, as Reserve makes it, or of what is still to come where that is known.
         copy();
         fUsed = filled;
         fLargest = largest;
         Ref ref = kEmpty;
-        Reserve(bytes, ref);
+        const uint64 toCome = fFormsToCome > at ? fFormsToCome - at : 0;
+        if (toCome >= bytes && bytes <= kLargestChunk && fChunks.size() < kMostChunks) {
+            // A last chunk of more than half the largest is one huge page anyway.
+            const uint32 chunkBytes = toCome > kLargestChunk / 2 ? kLargestChunk : static_cast<uint32>(toCome);
+            NewChunk(chunkBytes);
+            fCapacity += chunkBytes;
+            fSize = chunkBytes;
+            fUsed = bytes;
+            fLargest = std::max(fLargest, bytes);
+            ref = static_cast<Ref>((fChunks.size() - 1) << kOffsetBits);
+        } else {
+            Reserve(bytes, ref);
+        }
         chunk = fChunks.back().get();
         chunkRef = static_cast<Ref>((fChunks.size() - 1) << kOffsetBits);
         size = fSize;
@@ -868,6 +893,7 @@ size_t TBTextArena::AddArenaForms(const uint8* forms, size_t available, size_t c
     fUsed = filled;
     fLargest = largest;
     used = at;
+    fFormsToCome = fFormsToCome > at ? fFormsToCome - at : 0;
     return taken;
 }
 
