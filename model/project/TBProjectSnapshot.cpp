@@ -1371,9 +1371,12 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
             if (!blocks.Next(now, headers)) throw failed();
             missingIndex = missingIndex || headers.AnyIndexMissing();
             for (size_t i = 0; i < now; ++i) {
-                TBRefCountedPtr<TBRecord> record(new TBRecord(store, first + static_cast<uint32>(from + i)), kTrue);
+                // The list's reference is the record's first: through a pointer of its own, each
+                // record was taken and let go once more, two calls a record.
+                std::unique_ptr<TBRecord> record(new TBRecord(store, first + static_cast<uint32>(from + i)));
                 headers.Give(i, *record);
                 read.Append(record.get());
+                record.release();
             }
         }
     };

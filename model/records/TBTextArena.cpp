@@ -830,18 +830,31 @@ size_t TBTextArena::AddArenaForms(const uint8* forms, size_t available, size_t c
         if (filled > runStart) std::memcpy(chunk + runStart, forms + runFrom, filled - runStart);
     };
     while (taken < count && at < available) {
-        // Most texts: a prefix of one byte, one to 63 units, room left in the chunk. Through the
-        // general look below, each text took a call.
-        const uint8 lead = forms[at];
-        if (lead < 0x80 && lead > 1) {
-            const uint32 bytes = 1 + ((uint32{lead} >> 1) << (lead & 1));
-            if (bytes <= available - at && bytes <= size - filled && filled < kLargestChunk) {
-                refs[taken++] = chunkRef | filled;
-                filled += bytes;
-                largest = std::max(largest, bytes);
-                at += bytes;
-                continue;
+        // Most texts: a prefix of one byte, one to 63 units, that ends within the chunk's first
+        // references. They go in a loop of their own whose few values stay in registers: through
+        // the general look below, each text took a call, and the loop's values came from memory.
+        if (const uint32 room = std::min(size, kLargestChunk); filled < room) {
+            const uint8* from = forms + at;
+            const uint8* const end = forms + available;
+            Ref* out = refs + taken;
+            Ref* const last = refs + count;
+            uint32 into = filled;
+            uint32 most = largest;
+            while (out < last && from < end) {
+                const uint32 lead = *from;
+                if (lead - 2 > 0x7Du) break;
+                const uint32 bytes = 1 + ((lead >> 1) << (lead & 1));
+                if (bytes > static_cast<size_t>(end - from) || bytes > room - into) break;
+                *out++ = chunkRef | into;
+                into += bytes;
+                from += bytes;
+                most = std::max(most, bytes);
             }
+            taken = static_cast<size_t>(out - refs);
+            at = static_cast<size_t>(from - forms);
+            filled = into;
+            largest = most;
+            if (taken == count || at == available) break;
         }
         if (!ArenaFormAt(forms, available, at, prefixBytes, units, length) || length > available - at) break;
         const auto bytes = static_cast<uint32>(length);
