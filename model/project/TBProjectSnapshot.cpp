@@ -695,9 +695,10 @@ size_t SnapshotColumnReaders(int32 count, int32 fields)
 // cells' flags and references were copied again, and each reading thread's rooms were fresh
 // pages too. False for a column that ends elsewhere than it says or is cut short (its cells
 // then hold what was read, the store being read aside). `cells`, when given, is held while the
-// store notes the cells written.
+// store notes the cells written. `textBytes` is the length of the column's texts where the
+// file's layout tells it before they are read (TBTextArena::ExpectArenaForms), else 0.
 bool ReadSnapshotColumn(TBStreamBlockReader& reader, TBValueStore& store, int32 column, uint32 first, size_t count,
-                        bool namedTexts, std::mutex* cells)
+                        bool namedTexts, std::mutex* cells, uint64 textBytes = 0)
 {
     // Eight flags a word: a flag at a time, the loop took a tenth of a column's read.
     static_assert(sizeof(ITBField::Flags) == 1);
@@ -742,10 +743,12 @@ bool ReadSnapshotColumn(TBStreamBlockReader& reader, TBValueStore& store, int32 
         refs = store.ColumnRefsRoom(column, first);
     }
     const int64 start = reader.Position();
-    if (!namedTexts)
-        reader.ArenaTexts(store.Texts(column), refs, count);
-    else if (!TBColumnTexts::Read(reader, store.Texts(column), refs, count))
-        return false;
+    TBTextArena& texts = store.Texts(column);
+    texts.ExpectArenaForms(textBytes);
+    const bool textsRead = namedTexts ? TBColumnTexts::Read(reader, texts, refs, count)
+                                      : (reader.ArenaTexts(texts, refs, count), true);
+    texts.ExpectArenaForms(0);
+    if (!textsRead) return false;
     const int64 end = reader.Position();
     // A column that ends elsewhere than it says belongs to another layout.
     if (!reader.Good() || reader.Int64() != end - start || !reader.Good()) return false;
@@ -857,17 +860,25 @@ bool ReadSnapshotColumnsOnThreads(TBStreamBlockReader& reader, TBValueStore& sto
             TBStreamBlockReader own(stream);
             for (int32 c = next++; c < fields && !bad; c = next++) {
                 int64 at = 0;
+                // Known where the starts were taken from the file's end: the texts lie between
+                // the flags and the column's length, before the next column or the end.
+                uint64 textBytes = 0;
                 {
                     std::unique_lock<std::mutex> held(lock);
                     known.wait(held, [&] { return starts.size() > static_cast<size_t>(c) || passed; });
                     if (starts.size() <= static_cast<size_t>(c)) return;
                     at = starts[static_cast<size_t>(c)];
+                    if (guessed) {
+                        const int64 next = c + 1 < fields ? starts[static_cast<size_t>(c) + 1] : columnsEnd;
+                        const int64 bytes = next - 8 - at - static_cast<int64>(count);
+                        textBytes = bytes > 0 ? static_cast<uint64>(bytes) : 0;
+                    }
                 }
                 if (!own.MoveTo(at)) {
                     bad = true;
                     return;
                 }
-                if (!ReadSnapshotColumn(own, store, c, first, count, namedTexts, &cells)) bad = true;
+                if (!ReadSnapshotColumn(own, store, c, first, count, namedTexts, &cells, textBytes)) bad = true;
             }
         } catch (...) {
             std::lock_guard<std::mutex> held(lock);
@@ -1368,9 +1379,12 @@ void TBProject::_ReadSnapshotColumns(TBStreamBlockReader& reader, TBValueStore* 
             if (!blocks.Next(now, headers)) throw failed();
             missingIndex = missingIndex || headers.AnyIndexMissing();
             for (size_t i = 0; i < now; ++i) {
-                TBRefCountedPtr<TBRecord> record(new TBRecord(store, first + static_cast<uint32>(from + i)), kTrue);
+                // The list's reference is the record's first: through a pointer of its own, each
+                // record was taken and let go once more, two calls a record.
+                std::unique_ptr<TBRecord> record(new TBRecord(store, first + static_cast<uint32>(from + i)));
                 headers.Give(i, *record);
                 read.Append(record.get());
+                record.release();
             }
         }
     };

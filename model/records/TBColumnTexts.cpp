@@ -115,6 +115,8 @@ bool TBColumnTexts::Read(TBStreamBlockReader& reader, TBTextArena& arena, TBText
         return reader.Good();
     }
     if (form != kNamed) return false;
+    // The length expected was the column's: its distinct texts take less.
+    arena.ExpectArenaForms(0);
     const auto distinct = static_cast<uint32>(reader.Int32());
     // Each text takes a byte at least: a count the rest cannot hold sizes nothing.
     if (!reader.Good() || distinct > count || distinct > reader.Remaining() || (distinct == 0 && count > 0))

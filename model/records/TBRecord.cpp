@@ -899,11 +899,18 @@ bool TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* co
     // its key to keep in step.
     bool onlyPlainRows = true;
     for (ITBRecord* const* at = first; at != last; ++at) {
-        if (refuseMismatched && (!*at || (*at)->GetNumberOfFields() != expected)) return false;
-        if (!*at) continue;
-        TBRecord* plain = PlainRecordOf(*at);
-        onlyPlainRows = onlyPlainRows && plain && typeid(**at) == typeid(TBRecord) && plain->HoldsOnlyCells() &&
-                        !plain->KeyString();
+        ITBRecord* record = *at;
+        if (!record) {
+            if (refuseMismatched) return false;
+            continue;
+        }
+        // The common record's type told once: its field count then asked without a virtual call.
+        const bool common = typeid(*record) == typeid(TBRecord);
+        TBRecord* plain = common ? static_cast<TBRecord*>(record) : PlainRecordOf(record);
+        if (refuseMismatched &&
+            (common ? plain->TBRecord::GetNumberOfFields() : record->GetNumberOfFields()) != expected)
+            return false;
+        onlyPlainRows = onlyPlainRows && common && plain->HoldsOnlyCells() && !plain->KeyString();
         if (!plain || !plain->fStore) continue;
         if (plain->fStore != lastStore) {
             lastStore = plain->fStore;

@@ -157,17 +157,17 @@ void TBRecordKeyIndex::Add(ITBRecord* const* first, ITBRecord* const* last)
     fRecords.reserve(start + count);
     fTags.reserve(start + count);
     // The hashes are kept only for the placing: the slots hold them after.
-    std::vector<uint32> hashes;
     if (count == given && count >= kHashedOnThreads) {
-        hashes = HashesOnThreads(first, count);
+        const Hashes hashes = HashesOnThreads(first, count);
         // The records and their tags go in whole rather than a push (and its checks) a record.
         fRecords.insert(fRecords.end(), first, last);
         fTags.resize(start + count);
         uint8* tags = fTags.data() + start;
         for (size_t i = 0; i < count; ++i) tags[i] = TagOf(hashes[i]);
-        PlaceAll(start, hashes);
+        PlaceAll(start, hashes.data(), hashes.size());
         return;
     }
+    std::vector<uint32> hashes;
     hashes.reserve(count);
     for (ITBRecord* const* at = first; at != last; ++at) {
         if (!*at) continue;
@@ -177,31 +177,35 @@ void TBRecordKeyIndex::Add(ITBRecord* const* first, ITBRecord* const* last)
     PlaceAll(start, hashes);
 }
 
-std::vector<uint32> TBRecordKeyIndex::HashesOnThreads(ITBRecord* const* first, size_t count)
+TBRecordKeyIndex::Hashes TBRecordKeyIndex::HashesOnThreads(ITBRecord* const* first, size_t count)
 {
     // The keys a store holds are hashed a stretch of records a thread, read where they lie;
     // any other key (a record may make its string when asked) is hashed on this thread, and
     // all of them before any record joins the index, which a failure then leaves as it was.
-    std::vector<uint32> hashes(count);
-    std::vector<uint8> stored(count);
+    Hashes hashes(count);
     constexpr size_t kStretch = size_t{1} << 15;
+    const size_t stretches = (count + kStretch - 1) / kStretch;
+    // The records of each stretch whose key no store holds, most often none: a byte a record
+    // telling them was a megabyte of fresh pages.
+    std::vector<std::vector<uint32>> others(stretches);
     TBColumnWorkers workers(TBColumnWorkers::Beside(kMostHashingThreads));
-    workers.Run((count + kStretch - 1) / kStretch, [&](size_t stretch) {
+    workers.Run(stretches, [&](size_t stretch) {
         const size_t end = std::min(count, (stretch + 1) * kStretch);
         for (size_t i = stretch * kStretch; i < end; ++i) {
             // The key taken by value: filled in through a reference and read back at once, its
             // bytes were a stall (a store not forwarded to the load) in every hash.
             const TBRecord* plain = TBRecord::PlainOf(first[i]);
             const TBValueStore* store = plain ? plain->GetStore() : nullptr;
-            stored[i] = store ? 1 : 0;
-            if (store) {
-                const TBTextArena::Text key = store->GetKey(plain->GetRow());
-                hashes[i] = static_cast<uint32>(key.Hash());
+            if (!store) {
+                others[stretch].push_back(static_cast<uint32>(i));
+                continue;
             }
+            const TBTextArena::Text key = store->GetKey(plain->GetRow());
+            hashes[i] = static_cast<uint32>(key.Hash());
         }
     });
-    for (size_t i = 0; i < count; ++i)
-        if (!stored[i]) hashes[i] = static_cast<uint32>(KeyOf(first[i]).Hash());
+    for (const std::vector<uint32>& stretch : others)
+        for (const uint32 i : stretch) hashes[i] = static_cast<uint32>(KeyOf(first[i]).Hash());
     return hashes;
 }
 
@@ -294,13 +298,33 @@ void TBRecordKeyIndex::EmptySlot(size_t slot)
     fSlots[hole] = 0;
 }
 
-void TBRecordKeyIndex::PlaceAll(size_t start, const std::vector<uint32>& hashes)
+void TBRecordKeyIndex::PlaceAll(size_t start, const uint32* hashes, size_t count)
 {
+    // Place for each record, the table's shape in locals: a call a record, and the slots' stores
+    // taken to change the mask and the table (both of 32-bit words), reloaded them every time.
     constexpr size_t kAhead = 16;
-    for (size_t i = 0; i < hashes.size(); ++i) {
-        if (i + kAhead < hashes.size()) __builtin_prefetch(&fSlots[Home(hashes[i + kAhead])], 1);
-        Place(start + i, hashes[i]);
+    uint32* const slots = fSlots.data();
+    const size_t size = fSlots.size();
+    const uint32 mask = fPositionMask;
+    const uint32 bits = fPositionBits;
+    const auto home = [size](uint32 hash) { return static_cast<size_t>((uint64{hash} * size) >> 32); };
+    bool repeated = fRepeatedKeys;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(&slots[home(hashes[i + kAhead])], 1);
+        const uint32 hash = hashes[i];
+        const auto tag = static_cast<uint32>(uint64{hash} << bits) & ~mask;
+        const size_t position = start + i;
+        size_t slot = home(hash);
+        // Every record added before under the same hash lies along this run of slots.
+        for (uint32 held = slots[slot]; held & mask; held = slots[slot]) {
+            if (!repeated && (held & ~mask) == tag &&
+                KeyOf(fRecords[(held & mask) - 1]).Equals(KeyOf(fRecords[position])))
+                repeated = true;
+            slot = slot + 1 == size ? 0 : slot + 1;
+        }
+        slots[slot] = static_cast<uint32>(position + 1) | tag;
     }
+    fRepeatedKeys = repeated;
 }
 
 template <typename Key>

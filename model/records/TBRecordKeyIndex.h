@@ -98,14 +98,16 @@ private:
     // The record at `position`, of key hash `hash`, in the first free slot along its probe.
     void Place(size_t position, uint32 hash);
     // The records from `start` on, hashes[i] that of start + i, placed in turn.
-    void PlaceAll(size_t start, const std::vector<uint32>& hashes);
+    void PlaceAll(size_t start, const uint32* hashes, size_t count);
+    void PlaceAll(size_t start, const std::vector<uint32>& hashes) { PlaceAll(start, hashes.data(), hashes.size()); }
     // The hash of each record held, read from the records' keys.
     std::vector<uint32> HashesByPosition() const;
     static uint8 TagOf(uint32 hash) { return static_cast<uint8>(hash); }
     void Append(ITBRecord* record, uint32 hash);
     // The key hash of each of the `count` records from `first` (none null), most of them on
-    // worker threads.
-    static std::vector<uint32> HashesOnThreads(ITBRecord* const* first, size_t count);
+    // worker threads: a large block, in huge pages (a thousand faults of 4 KB each a reopen).
+    using Hashes = std::vector<uint32, TBLargeBlockAllocator<uint32>>;
+    static Hashes HashesOnThreads(ITBRecord* const* first, size_t count);
 
 
     std::vector<ITBRecord*> fRecords;

@@ -830,6 +830,32 @@ size_t TBTextArena::AddArenaForms(const uint8* forms, size_t available, size_t c
         if (filled > runStart) std::memcpy(chunk + runStart, forms + runFrom, filled - runStart);
     };
     while (taken < count && at < available) {
+        // Most texts: a prefix of one byte, one to 63 units, that ends within the chunk's first
+        // references. They go in a loop of their own whose few values stay in registers: through
+        // the general look below, each text took a call, and the loop's values came from memory.
+        if (const uint32 room = std::min(size, kLargestChunk); filled < room) {
+            const uint8* from = forms + at;
+            const uint8* const end = forms + available;
+            Ref* out = refs + taken;
+            Ref* const last = refs + count;
+            uint32 into = filled;
+            uint32 most = largest;
+            while (out < last && from < end) {
+                const uint32 lead = *from;
+                if (lead - 2 > 0x7Du) break;
+                const uint32 bytes = 1 + ((lead >> 1) << (lead & 1));
+                if (bytes > static_cast<size_t>(end - from) || bytes > room - into) break;
+                *out++ = chunkRef | into;
+                into += bytes;
+                from += bytes;
+                most = std::max(most, bytes);
+            }
+            taken = static_cast<size_t>(out - refs);
+            at = static_cast<size_t>(from - forms);
+            filled = into;
+            largest = most;
+            if (taken == count || at == available) break;
+        }
         if (!ArenaFormAt(forms, available, at, prefixBytes, units, length) || length > available - at) break;
         const auto bytes = static_cast<uint32>(length);
         if (units == 0) {
@@ -848,12 +874,24 @@ size_t TBTextArena::AddArenaForms(const uint8* forms, size_t available, size_t c
             at += bytes;
             continue;
         }
-        // Another chunk, as Reserve makes it.
+        // Another chunk, as Reserve makes it, or of what is still to come where that is known.
         copy();
         fUsed = filled;
         fLargest = largest;
         Ref ref = kEmpty;
-        Reserve(bytes, ref);
+        const uint64 toCome = fFormsToCome > at ? fFormsToCome - at : 0;
+        if (toCome >= bytes && bytes <= kLargestChunk && fChunks.size() < kMostChunks) {
+            // A last chunk of more than half the largest is one huge page anyway.
+            const uint32 chunkBytes = toCome > kLargestChunk / 2 ? kLargestChunk : static_cast<uint32>(toCome);
+            NewChunk(chunkBytes);
+            fCapacity += chunkBytes;
+            fSize = chunkBytes;
+            fUsed = bytes;
+            fLargest = std::max(fLargest, bytes);
+            ref = static_cast<Ref>((fChunks.size() - 1) << kOffsetBits);
+        } else {
+            Reserve(bytes, ref);
+        }
         chunk = fChunks.back().get();
         chunkRef = static_cast<Ref>((fChunks.size() - 1) << kOffsetBits);
         size = fSize;
@@ -868,6 +906,7 @@ size_t TBTextArena::AddArenaForms(const uint8* forms, size_t available, size_t c
     fUsed = filled;
     fLargest = largest;
     used = at;
+    fFormsToCome = fFormsToCome > at ? fFormsToCome - at : 0;
     return taken;
 }
 

@@ -125,6 +125,11 @@ public:
     // their references go to `refs`, and the texts that follow each other in a chunk are copied
     // there at once. Answers how many were added and, in `used`, the bytes they took.
     size_t AddArenaForms(const uint8* forms, size_t available, size_t count, Ref* refs, size_t& used);
+    // The bytes of such forms about to come through AddArenaForms (a stored column's texts, whose
+    // length the file tells), 0 for unknown: the chunks they open are then made of the largest
+    // size while so much is to come, rather than doubling from the smallest in pages faulted in
+    // one by one, and the last no larger than the rest needs.
+    void ExpectArenaForms(uint64 bytes) { fFormsToCome = bytes; }
     // The bytes of that form for `units` units (two bytes each when `wide`).
     static uint64 ArenaFormBytes(uint64 units, bool wide);
     // Writes the form's prefix at `at`; answers where the units go.
@@ -212,4 +217,5 @@ private:
     uint32 fSize = 0;  // size of the last chunk
     size_t fCapacity = 0;
     uint32 fLargest = 0;  // the most bytes one text took
+    uint64 fFormsToCome = 0;  // ExpectArenaForms, less what AddArenaForms took since
 };

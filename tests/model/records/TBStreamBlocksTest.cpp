@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -357,6 +358,52 @@ TEST(TBStreamBlocksTest, ArenaTextsReadInARowAreTheTextsReadOneByOne)
     TBStreamBlockReader passingCut(&cutShort);
     passingCut.SkipArenaTexts(texts.size());
     EXPECT_FALSE(passingCut.Good());
+}
+
+// A column's texts read with their length told beforehand are the same texts, whatever the
+// length told; told right, their chunks hold them with little room left over, where the chunks
+// doubling from the smallest leave up to half the last one empty.
+TEST(TBStreamBlocksTest, ArenaTextsReadWithTheirLengthToldAreTheSameInNoMoreRoomThanTheyNeed)
+{
+    std::vector<std::u16string> texts;
+    for (int32 i = 0; i < 120000; ++i) {
+        const std::string digits = "product name " + std::to_string(i);
+        std::u16string units(digits.begin(), digits.end());
+        if (i % 97 == 0) units.clear();
+        if (i % 389 == 0) units += u"\u4e2d";
+        texts.push_back(units);
+    }
+    MemoryStream out;
+    {
+        TBStreamBlockWriter writer(&out);
+        for (const std::u16string& units : texts) writer.ArenaText(std::u16string_view(units));
+        writer.Int32(77);
+    }
+    const std::vector<uint8> bytes = out.GetBytes();
+    const uint64 forms = bytes.size() - 4;
+    ASSERT_GT(forms, uint64{2} << 20) << "the texts take more than one largest chunk";
+    const auto read = [&](uint64 told) {
+        auto arena = std::make_unique<TBTextArena>();
+        MemoryStream in(bytes);
+        TBStreamBlockReader reader(&in);
+        std::vector<TBTextArena::Ref> refs(texts.size(), 1);
+        // As a stored column's texts are read: each as it lies, none looked for as a repeat.
+        arena->SkipRepeats();
+        arena->ExpectArenaForms(told);
+        reader.ArenaTexts(*arena, refs.data(), refs.size());
+        arena->ExpectArenaForms(0);
+        EXPECT_TRUE(reader.Good()) << told;
+        EXPECT_EQ(reader.Int32(), 77) << told;
+        size_t differing = 0;
+        for (size_t i = 0; i < texts.size(); ++i) differing += arena->Get(refs[i]).Units() != texts[i];
+        EXPECT_EQ(differing, 0u) << told;
+        return arena->CapacityBytes();
+    };
+    const size_t doubling = read(0);
+    for (const uint64 told : {forms / 2, forms * 2, uint64{1}}) read(told);
+    const size_t told = read(forms);
+    EXPECT_LE(told, forms + 8192);
+    EXPECT_LT(told, doubling);
 }
 
 // Stored texts against streamed ones that differ in one byte of one unit, narrow and wide,
