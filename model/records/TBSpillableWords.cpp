@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -39,6 +40,19 @@ bool SpillableWordsWriteAll(int fd, const char* bytes, size_t count)
         count -= static_cast<size_t>(written);
     }
     return true;
+}
+
+// The whole pages of memory about to be freed go back to the system first: freed into the heap,
+// a list of a million words stayed resident there, taken by the next such list (the other save's
+// digests) and then held to the end of the load. What is written there next reads as zeros,
+// which the heap gives no caller as it was.
+void SpillableWordsReleasePages(const void* block, size_t bytes)
+{
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t from = (begin + page - 1) & ~(page - 1);
+    const uintptr_t to = (begin + bytes) & ~(page - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 }  // namespace
@@ -105,6 +119,7 @@ bool TBSpillableWords::Spill()
     if (fMapped || fCount == 0) return true;
     TBSpillableWords spilled = SpilledCopyOf(fData, fCount);
     if (!spilled.Spilled()) return false;
+    SpillableWordsReleasePages(fWords.data(), fWords.size() * sizeof(uint64));
     *this = std::move(spilled);
     return true;
 }
