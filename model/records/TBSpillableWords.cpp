@@ -97,7 +97,7 @@ void TBSpillableWords::Unmap()
 TBSpillableWords TBSpillableWords::SpilledCopyOf(const uint64* words, size_t count)
 {
     TBSpillableWords spilled;
-    if (count == 0) return spilled;
+    if (count * sizeof(uint64) < kLeastBytesSpilled) return spilled;
     const int fd = SpillableWordsOpenFile();
     if (fd < 0) return spilled;
     const size_t bytes = count * sizeof(uint64);
@@ -116,7 +116,8 @@ TBSpillableWords TBSpillableWords::SpilledCopyOf(const uint64* words, size_t cou
 
 bool TBSpillableWords::Spill()
 {
-    if (fMapped || fCount == 0) return true;
+    if (fMapped) return true;
+    if (fCount * sizeof(uint64) < kLeastBytesSpilled) return false;
     TBSpillableWords spilled = SpilledCopyOf(fData, fCount);
     if (!spilled.Spilled()) return false;
     SpillableWordsReleasePages(fWords.data(), fWords.size() * sizeof(uint64));

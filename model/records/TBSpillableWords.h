@@ -7,7 +7,8 @@
 // process at the end of the load, where its memory peaks. The file has no name (it goes with
 // the last mapping) and is read by no other process.
 //
-// Where no such file can be written the words stay in memory: a spill only ever moves them.
+// Where no such file can be written the words stay in memory: a spill only ever moves them. So
+// do lists below kLeastBytesSpilled, which cost less held than a file and a mapping of their own.
 
 #include "base/BaseTypes.h"
 
@@ -16,6 +17,8 @@
 
 class TBSpillableWords {
 public:
+    static constexpr size_t kLeastBytesSpilled = size_t{256} << 10;
+
     TBSpillableWords() = default;
     explicit TBSpillableWords(std::vector<uint64> words);
     TBSpillableWords(TBSpillableWords&& other) noexcept;
@@ -25,7 +28,7 @@ public:
     ~TBSpillableWords();
 
     // The `count` words from `words`, written straight to a file of their own; empty where none
-    // could be written, the caller keeping its words.
+    // was written, the caller keeping its words.
     static TBSpillableWords SpilledCopyOf(const uint64* words, size_t count);
 
     size_t size() const { return fCount; }

@@ -121,6 +121,8 @@ protected:
             fStore->SetKeyToContent(row, 0);
             fRecords.push_back(new TBRecord(fStore, row));
             fRecords.back()->AddRef();
+            // Rows enough behind them for the hashes to be moved out of memory.
+            if (fSpill && row == 0) fStore->AddRows(TBSpillableWords::kLeastBytesSpilled / sizeof(uint64));
             fHashes.Note(*fRecords.back(), TBDeliveredRowHashes::Of({key, "Oak"}));
         }
         fHashes.Stamp({0});

@@ -1,5 +1,5 @@
 // Words moved out of memory read back as they were, and stay in memory where no file can take
-// them; the file left behind has no name.
+// them or they are few; the file left behind has no name.
 
 #include "TBSpillableWords.h"
 
@@ -56,6 +56,11 @@ TEST(TBSpillableWordsTest, SpilledWordsReadAsTheyWereAndWordsNoFileTakesStayInMe
         EXPECT_TRUE(copy.Spilled());
         EXPECT_EQ(Words(copy), given);
         EXPECT_TRUE(std::filesystem::is_empty(folder)) << "the files have no name";
+    }
+    {
+        TBSpillableWords small(std::vector<uint64>(given.begin(), given.begin() + 100));
+        EXPECT_FALSE(small.Spill()) << "a small list stays in memory";
+        EXPECT_EQ(Words(small), std::vector<uint64>(given.begin(), given.begin() + 100));
     }
     {
         TemporaryFolderSetting setting(folder / "missing");
