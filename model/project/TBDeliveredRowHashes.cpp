@@ -101,6 +101,7 @@ TBDeliveredRowHashes& TBDeliveredRowHashes::operator=(TBDeliveredRowHashes&& oth
     fChanges = other.fChanges;
     fKeyColumns = std::move(other.fKeyColumns);
     fByRow = std::move(other.fByRow);
+    fSpilled = std::move(other.fSpilled);
     return *this;
 }
 
@@ -165,12 +166,13 @@ uint64 TBDeliveredRowHashes::Find(const TBRecord& record) const
     const TBValueStore* store = record.GetStore();
     if (!fStamped || !store || store->Serial() != fSerial || store->CellChanges() != fChanges) return 0;
     const uint32 row = record.GetRow();
+    if (fSpilled.Spilled()) return row < fSpilled.size() ? fSpilled[row] : 0;
     return row < fByRow.size() ? fByRow[row] : 0;
 }
 
 bool TBDeliveredRowHashes::Holds(const std::vector<size_t>& keyColumns) const
 {
-    return fStamped && !fByRow.empty() && fKeyColumns == keyColumns;
+    return fStamped && (!fByRow.empty() || !fSpilled.empty()) && fKeyColumns == keyColumns;
 }
 
 void TBDeliveredRowHashes::Note(const TBRecord& record, uint64 hash)
@@ -204,6 +206,15 @@ void TBDeliveredRowHashes::Stamp(const std::vector<size_t>& keyColumns)
     fStore = nullptr;
 }
 
+void TBDeliveredRowHashes::Spill()
+{
+    if (!fStamped || fByRow.empty()) return;
+    fSpilled = TBSpillableWords::SpilledCopyOf(fByRow.data(), fByRow.size());
+    if (!fSpilled.Spilled()) return;
+    fByRow.clear();
+    fByRow.shrink_to_fit();
+}
+
 void TBDeliveredRowHashes::Clear()
 {
     if (fStore) fStore->Release();
@@ -214,4 +225,5 @@ void TBDeliveredRowHashes::Clear()
     fKeyColumns.clear();
     fByRow.clear();
     fByRow.shrink_to_fit();
+    fSpilled = TBSpillableWords();
 }

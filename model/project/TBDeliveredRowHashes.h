@@ -19,6 +19,7 @@
 
 #include "ITBDeliveredRowFilter.h"
 #include "TBLargeBlockAllocator.h"
+#include "TBSpillableWords.h"
 #include "base/BaseTypes.h"
 
 #include <string_view>
@@ -58,6 +59,9 @@ public:
     void Note(const TBRecord& record, uint64 hash);
     // The rows noted hold from here, for a source of those key fields, until the store changes.
     void Stamp(const std::vector<size_t>& keyColumns);
+    // Stamped, the hashes moved out of memory till a synchronisation reads them
+    // (TBSpillableWords): a load of the whole set holds them from its end on.
+    void Spill();
     void Clear();
 
 private:
@@ -70,6 +74,8 @@ private:
     // 0: not known. In huge pages: grown a row at a time over a first load, its 8 MB of a
     // million rows faulted in 4 KB at a time cost more than the hashes.
     std::vector<uint64, TBLargeBlockAllocator<uint64>> fByRow;
+    // In place of fByRow, once spilled.
+    TBSpillableWords fSpilled;
 };
 
 // The hash of the bytes a source offered last before it read them (SettleRow), for the cells it

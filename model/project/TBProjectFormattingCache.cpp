@@ -115,6 +115,8 @@ void TBProject::_WriteFormattedContent()
     if (!fCacheWrittenInColumns) return;
     fCacheTail = fCacheWrittenTail;
     fCacheChanges.Written(file.GetPath(), fCacheCommitAt, fCacheCommitted, std::move(digests));
+    // What a whole write keeps for the next save waits for it out of memory.
+    fCacheDigestMemo.Spill();
 }
 
 std::vector<uint8> TBProject::_FormattedContentTail()

@@ -585,19 +585,18 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     }
     if (!digests) return;
     if (!store) {
-        *taken = SnapshotRowDigests(first, last, fields, nullptr, memo);
-        *digests = std::move(taken);
+        *digests = std::make_shared<TBSpillableWords>(SnapshotRowDigests(first, last, fields, nullptr, memo));
         return;
     }
     for (uint64& digest : *taken) digest = TBRowHash::Resume(digest).Value();
-    *digests = taken;
+    *digests = std::make_shared<TBSpillableWords>(std::move(*taken));
     if (!memo) return;
     memo->Begin(fields);
     // The store's rows in order share their digests with the file's records (TBStoredChanges).
     if (rows.AreTheStoresRows())
-        memo->NoteEvery(*store, std::move(taken));
+        memo->NoteEvery(*store, *digests);
     else
-        for (size_t p = 0; p < rows.Count(); ++p) memo->Note(*store, rows.RowOf(p), (*taken)[p]);
+        for (size_t p = 0; p < rows.Count(); ++p) memo->Note(*store, rows.RowOf(p), (**digests)[p]);
     memo->End();
 }
 
@@ -1141,6 +1140,8 @@ void TBProject::_WriteSnapshotTo(const IDFile& file, const PMString& path)
         fSnapshotChanges.Written(file.GetPath(), fSnapshotCommitAt, fSnapshotCommitted,
                                  std::move(fSnapshotWrittenDigests));
     fSnapshotWrittenDigests.reset();
+    // What a whole write keeps for the next save waits for it out of memory.
+    fSnapshotDigestMemo.Spill();
 }
 
 std::vector<uint8> TBProject::_ReadWholeFile(const IDFile& file, const PMString& path) const

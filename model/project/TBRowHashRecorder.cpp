@@ -44,5 +44,8 @@ bool TBRowHashRecorder::SettleRow(const TBDeliveredRowBytes& row)
 TBDeliveredRowHashes TBRowHashRecorder::Take()
 {
     fHashes.Stamp(fKeyColumns);
+    // A delivery taken whole is a load's, whose memory peaks at its end: its hashes wait for
+    // the next synchronisation out of memory.
+    fHashes.Spill();
     return std::move(fHashes);
 }

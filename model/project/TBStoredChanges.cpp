@@ -99,7 +99,7 @@ void TBStoredChanges::Forget()
 void TBStoredChanges::Written(const std::filesystem::path& file, int64 commitAt, int64 committed,
                               std::vector<uint64> rows)
 {
-    Written(file, commitAt, committed, std::make_shared<std::vector<uint64>>(std::move(rows)));
+    Written(file, commitAt, committed, std::make_shared<TBSpillableWords>(std::move(rows)));
 }
 
 void TBStoredChanges::Written(const std::filesystem::path& file, int64 commitAt, int64 committed, TBSharedDigests rows)
@@ -112,8 +112,11 @@ void TBStoredChanges::Written(const std::filesystem::path& file, int64 commitAt,
     fModified = StoredChangesModified(status);
     fCommitAt = commitAt;
     fCommitted = committed;
-    fRows = rows ? std::move(rows) : std::make_shared<std::vector<uint64>>();
+    fRows = rows ? std::move(rows) : std::make_shared<TBSpillableWords>();
     fWholeRows = fRows->size();
+    // Read again only by the next save's plan: the list of a whole write (a load's, a
+    // million rows' 8 MB) waits for it out of memory.
+    fRows->Spill();
     fKnown = true;
 }
 
@@ -145,7 +148,7 @@ bool TBStoredChanges::Plan(const std::filesystem::path& file, const std::vector<
     runs.clear();
     fresh.clear();
     if (present.empty() || !MayAppend(file) || !fRows) return false;
-    const std::vector<uint64>& rows = *fRows;
+    const TBSpillableWords& rows = *fRows;
     const size_t stored = rows.size();
     const size_t freshAllowed = fWholeRows / kStoredChangesFreshShare;
     size_t next = 0;  // the file's row after the last one taken
@@ -238,7 +241,7 @@ bool TBStoredChanges::Append(const std::filesystem::path& file, const std::funct
         if (::fstat(fd, &status) == 0) {
             fModified = StoredChangesModified(status);
             fCommitted = end;
-            fRows = std::make_shared<std::vector<uint64>>(std::move(present));
+            fRows = std::make_shared<TBSpillableWords>(std::move(present));
             fFreshRows += freshRows;
             ++fBlocks;
         } else {

@@ -42,7 +42,8 @@ public:
     // The file at `file` was written whole, its commit field at `commitAt` holding `committed`;
     // `rows` are the digests of its records in order.
     void Written(const std::filesystem::path& file, int64 commitAt, int64 committed, std::vector<uint64> rows);
-    // The same for digests held elsewhere too (TBRowDigestMemo::NoteEvery), which stay as they are.
+    // The same for digests held elsewhere too (TBRowDigestMemo::NoteEvery), which stay as they are
+    // but for where they lie: out of memory till the next save's plan (TBSpillableWords).
     void Written(const std::filesystem::path& file, int64 commitAt, int64 committed, TBSharedDigests rows);
     // Whether the file at `file` can take an append at all, as Plan first asks: a save asks
     // before it takes the digests of every record, which only an append needs.

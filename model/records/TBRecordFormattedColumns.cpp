@@ -496,7 +496,7 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
         writer.Int64(static_cast<int64>(bytes));
     }
     if (!digester) return;
-    *digests = std::make_shared<std::vector<uint64>>(digester->Digests());
+    *digests = std::make_shared<TBSpillableWords>(digester->Digests());
     if (!memo) return;
     memo->Begin(columns);
     // The store's rows in order share their digests with the file's records (TBStoredChanges).

@@ -69,10 +69,20 @@ std::vector<ITBRecord*> TBRecordKeyIndex::TakeRecords()
     return records;
 }
 
+void TBRecordKeyIndex::ReserveRecords(size_t records)
+{
+    if (fRecords.capacity() >= records && fTags.capacity() >= records) return;
+    // Room past the records asked for: a synchronisation adds a few records to a million, and
+    // each moved the whole list (8 MB) to one a thousand longer. Room never written is not
+    // resident.
+    const size_t room = records + records / 64;
+    fRecords.reserve(room);
+    fTags.reserve(room);
+}
+
 void TBRecordKeyIndex::Reserve(size_t records)
 {
-    fRecords.reserve(records);
-    fTags.reserve(records);
+    ReserveRecords(records);
     // The slots too: growing them by doubling would place every record again each time.
     if (Full(records)) Grow(records);
 }
@@ -154,8 +164,7 @@ void TBRecordKeyIndex::Add(ITBRecord* const* first, ITBRecord* const* last)
     const size_t count = given - static_cast<size_t>(std::count(first, last, nullptr));
     if (start + count > 0xFFFFFFFEu) throw std::length_error("too many records for the key index");
     if (Full(start + count)) Grow(start + count);
-    fRecords.reserve(start + count);
-    fTags.reserve(start + count);
+    ReserveRecords(start + count);
     // The hashes are kept only for the placing: the slots hold them after.
     if (count == given && count >= kHashedOnThreads) {
         const Hashes hashes = HashesOnThreads(first, count);

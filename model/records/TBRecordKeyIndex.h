@@ -104,6 +104,8 @@ private:
     std::vector<uint32> HashesByPosition() const;
     static uint8 TagOf(uint32 hash) { return static_cast<uint8>(hash); }
     void Append(ITBRecord* record, uint32 hash);
+    // Room in the list and the tags for `records`, with some to spare.
+    void ReserveRecords(size_t records);
     // The key hash of each of the `count` records from `first` (none null), most of them on
     // worker threads: a large block, in huge pages (a thousand faults of 4 KB each a reopen).
     using Hashes = std::vector<uint32, TBLargeBlockAllocator<uint32>>;

@@ -40,18 +40,37 @@ TBRowDigestMemo::Entry& TBRowDigestMemo::EntryOf(const TBValueStore& store)
     return *fLast;
 }
 
+void TBRowDigestMemo::MakeOwn(Entry& entry, const TBValueStore& store)
+{
+    const size_t shared = entry.fDigests ? entry.fDigests->size() : 0;
+    entry.fOwn.assign(std::max<size_t>(store.CountRows(), shared), 0);
+    if (shared) std::copy(entry.fDigests->data(), entry.fDigests->data() + shared, entry.fOwn.begin());
+    for (const auto& [row, digest] : entry.fNoted) {
+        if (row >= entry.fOwn.size()) entry.fOwn.resize(size_t{row} + 1, 0);
+        entry.fOwn[row] = digest;
+    }
+    entry.fDigests.reset();
+    entry.fNoted.clear();
+    entry.fNotedRows.clear();
+}
+
 void TBRowDigestMemo::Note(const TBValueStore& store, uint32 row, uint64 digest)
 {
+    // Rows noted up to this share of those shared lie beside them.
+    constexpr size_t kNotedShare = 32;
     Entry& entry = EntryOf(store);
-    // Digests held elsewhere too stay as they are.
-    if (!entry.fDigests)
-        entry.fDigests = std::make_shared<std::vector<uint64>>();
-    else if (entry.fDigests.use_count() > 1)
-        entry.fDigests = std::make_shared<std::vector<uint64>>(*entry.fDigests);
-    std::vector<uint64>& digests = *entry.fDigests;
-    if (row >= digests.size()) digests.resize(std::max<size_t>(store.CountRows(), size_t{row} + 1), 0);
+    if (entry.fOwn.empty() && entry.fDigests && !entry.fDigests->empty() &&
+        entry.fNoted.size() < entry.fDigests->size() / kNotedShare + 1) {
+        entry.fNoted[row] = digest;
+        if (row / 64 >= entry.fNotedRows.size())
+            entry.fNotedRows.resize(std::max<size_t>((store.CountRows() + 63) / 64, row / 64 + 1), 0);
+        entry.fNotedRows[row / 64] |= uint64{1} << (row % 64);
+    } else {
+        if (entry.fOwn.empty()) MakeOwn(entry, store);
+        if (row >= entry.fOwn.size()) entry.fOwn.resize(std::max<size_t>(store.CountRows(), size_t{row} + 1), 0);
+        entry.fOwn[row] = digest;
+    }
     if (row / 64 >= entry.fSeen.size()) entry.fSeen.resize(row / 64 + 1, 0);
-    digests[row] = digest;
     entry.fSeen[row / 64] |= uint64{1} << (row % 64);
 }
 
@@ -60,6 +79,9 @@ void TBRowDigestMemo::NoteEvery(const TBValueStore& store, TBSharedDigests diges
     Entry& entry = EntryOf(store);
     const size_t rows = digests ? digests->size() : 0;
     entry.fDigests = std::move(digests);
+    entry.fNoted.clear();
+    entry.fNotedRows.clear();
+    entry.fOwn.clear();
     // Only the rows the digests reach are known, whatever the save found or noted before.
     entry.fSeen.assign((rows + 63) / 64, ~uint64{0});
     if (rows % 64) entry.fSeen.back() = (uint64{1} << (rows % 64)) - 1;
@@ -75,6 +97,16 @@ void TBRowDigestMemo::End()
         entry->fSeen.clear();
         entry->fSeen.shrink_to_fit();
         entry->fMark = entry->fSaveMark;
+        if (!entry->fOwn.empty()) {
+            entry->fDigests = std::make_shared<TBSpillableWords>(std::move(entry->fOwn));
+            entry->fOwn = std::vector<uint64>();
+        }
     }
     fLast = nullptr;
+}
+
+void TBRowDigestMemo::Spill()
+{
+    for (const std::unique_ptr<Entry>& entry : fEntries)
+        if (entry->fDigests) entry->fDigests->Spill();
 }

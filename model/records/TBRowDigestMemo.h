@@ -10,15 +10,17 @@
 // NoteEvery for all of a store's rows at once), then End. What End keeps is the rows the save found or noted, known as of the store's edit mark the
 // save took: a row no record of the save held is forgotten, and so is a store.
 
+#include "TBSpillableWords.h"
 #include "TBValueStore.h"
 #include "base/BaseTypes.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // Digests held by more than one owner (a memo, the file they were written to): none changes
-// them while another holds them, a memo takes a copy of its own first.
-using TBSharedDigests = std::shared_ptr<std::vector<uint64>>;
+// them, a memo notes its own beside them.
+using TBSharedDigests = std::shared_ptr<TBSpillableWords>;
 
 class TBRowDigestMemo {
 public:
@@ -32,7 +34,9 @@ public:
         Entry& entry =
             fLast && fLast->fSerial == store.Serial() && fLast->fSaveMark != 0 ? *fLast : EntryOf(store);
         if (!Bit(entry.fKnown, row) || store.RowEditedSince(row, entry.fMark)) return false;
-        digest = (*entry.fDigests)[row];
+        digest = Bit(entry.fNotedRows, row) ? entry.fNoted.find(row)->second
+                 : entry.fOwn.empty()        ? (*entry.fDigests)[row]
+                                             : entry.fOwn[row];
         entry.fSeen[row / 64] |= uint64{1} << (row % 64);
         return true;
     }
@@ -42,6 +46,8 @@ public:
     // instead of a copy.
     void NoteEvery(const TBValueStore& store, TBSharedDigests digests);
     void End();
+    // The digests held moved out of memory (TBSpillableWords), as they wait for the next save.
+    void Spill();
 
 private:
     struct Entry {
@@ -50,12 +56,23 @@ private:
         // at the store (0 before).
         uint32 fMark = 0;
         uint32 fSaveMark = 0;
+        // By row; the digests noted since they were shared, by row too, a bit a row telling
+        // which: a save that notes a few rows of a million leaves the shared list as it is, where
+        // a copy of it cost more than all the digests it took. Past a share of the rows noted,
+        // the list is made again with them (after End).
         TBSharedDigests fDigests;
+        std::unordered_map<uint32, uint64> fNoted;
+        std::vector<uint64> fNotedRows;
+        // Within a save that notes many rows, the list made again, in place of the two above;
+        // shared at its end.
+        std::vector<uint64> fOwn;
         // A bit a row: known as of fMark; found or noted by this save.
         std::vector<uint64> fKnown;
         std::vector<uint64> fSeen;
     };
     Entry& EntryOf(const TBValueStore& store);
+    // fOwn made of the digests shared and those noted since.
+    static void MakeOwn(Entry& entry, const TBValueStore& store);
     static bool Bit(const std::vector<uint64>& bits, uint32 row)
     {
         return row / 64 < bits.size() && (bits[row / 64] >> (row % 64) & 1u);

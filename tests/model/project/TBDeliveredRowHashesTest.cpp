@@ -121,9 +121,12 @@ protected:
             fStore->SetKeyToContent(row, 0);
             fRecords.push_back(new TBRecord(fStore, row));
             fRecords.back()->AddRef();
+            // Rows enough behind them for the hashes to be moved out of memory.
+            if (fSpill && row == 0) fStore->AddRows(TBSpillableWords::kLeastBytesSpilled / sizeof(uint64));
             fHashes.Note(*fRecords.back(), TBDeliveredRowHashes::Of({key, "Oak"}));
         }
         fHashes.Stamp({0});
+        if (fSpill) fHashes.Spill();
     }
     void TearDown() override
     {
@@ -136,41 +139,49 @@ protected:
     TBValueStore* fStore = nullptr;
     std::vector<TBRecord*> fRecords;
     TBDeliveredRowHashes fHashes;
+    // The hashes moved out of memory, as a load of the whole set leaves them.
+    bool fSpill = false;
 };
 
 TEST_F(TBDeliveredRowHashesStoreTest, EveryChangeAComparisonReadsLeavesNoRowOfTheStoreKnown)
 {
-    ASSERT_TRUE(fHashes.Holds({0}));
-    EXPECT_FALSE(fHashes.Holds({1}));
-    EXPECT_EQ(fHashes.Find(*fRecords[1]), TBDeliveredRowHashes::Of({"TB-2", "Oak"}));
-
-    // Marks beside the cells' contents leave the hashes as they are.
-    fStore->SetFlags(0, 1, ITBField::kUpdatedBySync | ITBField::kFormattedValid);
-    fStore->SetFormattedText(0, 1, u"OAK");
-    EXPECT_NE(fHashes.Find(*fRecords[1]), 0u);
-
-    const struct {
-        const char* fWhat;
-        void (*fChange)(TBValueStore&);
-    } changes[] = {
-        {"a content", [](TBValueStore& store) { store.SetContent(0, 1, u"Pine"); }},
-        {"a content's reference", [](TBValueStore& store) { store.SetContentRef(0, 1, store.GetContentRef(1, 1)); }},
-        {"a cell taken by an object", [](TBValueStore& store) { store.SetHeldByObject(0, 1); }},
-        {"a key", [](TBValueStore& store) { store.SetKey(0, u"TB-9"); }},
-        {"a data field mark", [](TBValueStore& store) { store.SetFlags(0, 1, ITBField::kDataField); }},
-        {"a row taken back", [](TBValueStore& store) {
-             TBValueStore::RowMark mark;
-             store.MarkRow(mark);
-             store.ReleaseRow(store.AddRowFromUTF8({"TB-3", "Oak"}));
-             store.TakeBackRow(mark);
-         }},
-    };
-    for (const auto& change : changes) {
+    for (const bool spill : {false, true}) {
+        SCOPED_TRACE(spill ? "spilled" : "in memory");
         TearDown();
+        fSpill = spill;
         SetUp();
-        ASSERT_NE(fHashes.Find(*fRecords.back()), 0u) << change.fWhat;
-        change.fChange(*fStore);
-        EXPECT_EQ(fHashes.Find(*fRecords.back()), 0u) << change.fWhat;
+        ASSERT_TRUE(fHashes.Holds({0}));
+        EXPECT_FALSE(fHashes.Holds({1}));
+        EXPECT_EQ(fHashes.Find(*fRecords[1]), TBDeliveredRowHashes::Of({"TB-2", "Oak"}));
+
+        // Marks beside the cells' contents leave the hashes as they are.
+        fStore->SetFlags(0, 1, ITBField::kUpdatedBySync | ITBField::kFormattedValid);
+        fStore->SetFormattedText(0, 1, u"OAK");
+        EXPECT_NE(fHashes.Find(*fRecords[1]), 0u);
+
+        const struct {
+            const char* fWhat;
+            void (*fChange)(TBValueStore&);
+        } changes[] = {
+            {"a content", [](TBValueStore& store) { store.SetContent(0, 1, u"Pine"); }},
+            {"a content's reference", [](TBValueStore& store) { store.SetContentRef(0, 1, store.GetContentRef(1, 1)); }},
+            {"a cell taken by an object", [](TBValueStore& store) { store.SetHeldByObject(0, 1); }},
+            {"a key", [](TBValueStore& store) { store.SetKey(0, u"TB-9"); }},
+            {"a data field mark", [](TBValueStore& store) { store.SetFlags(0, 1, ITBField::kDataField); }},
+            {"a row taken back", [](TBValueStore& store) {
+                 TBValueStore::RowMark mark;
+                 store.MarkRow(mark);
+                 store.ReleaseRow(store.AddRowFromUTF8({"TB-3", "Oak"}));
+                 store.TakeBackRow(mark);
+             }},
+        };
+        for (const auto& change : changes) {
+            TearDown();
+            SetUp();
+            ASSERT_NE(fHashes.Find(*fRecords.back()), 0u) << change.fWhat;
+            change.fChange(*fStore);
+            EXPECT_EQ(fHashes.Find(*fRecords.back()), 0u) << change.fWhat;
+        }
     }
 }
 

@@ -127,7 +127,7 @@ TEST(TBRowDigestMemoTest, TheWrittenDigestsAreSharedAndStayAsWrittenWhenARowIsNo
     TBValueStore& store = *held.fStore;
     store.AddRows(3);
     TBRowDigestMemo memo;
-    const TBSharedDigests written = std::make_shared<std::vector<uint64>>(std::vector<uint64>{100, 101, 102});
+    const TBSharedDigests written = std::make_shared<TBSpillableWords>(std::vector<uint64>{100, 101, 102});
     memo.Begin(1);
     memo.NoteEvery(store, written);
     memo.End();
@@ -140,6 +140,45 @@ TEST(TBRowDigestMemoTest, TheWrittenDigestsAreSharedAndStayAsWrittenWhenARowIsNo
     memo.Note(store, 1, 7);
     EXPECT_TRUE(memo.Find(store, 2, digest));
     memo.End();
-    EXPECT_EQ(*written, (std::vector<uint64>{100, 101, 102})) << "the file's list as written";
+    EXPECT_EQ(std::vector<uint64>(written->data(), written->data() + written->size()),
+              (std::vector<uint64>{100, 101, 102}))
+        << "the file's list as written";
     EXPECT_EQ(Found(memo, store, 1), "0 1? 2 ");
+}
+
+// Rows noted anew over a shared list, a few or most of them, are found as noted, the rows beside
+// them as shared, through saves after, and with the list moved out of memory.
+TEST(TBRowDigestMemoTest, RowsNotedOverASharedListAreFoundAsNotedWhateverTheirShare)
+{
+    constexpr uint32 kRows = 200;
+    for (const uint32 noted : {1u, 3u, 150u}) {
+        SCOPED_TRACE(noted);
+        StoreHeld held(1);
+        TBValueStore& store = *held.fStore;
+        store.AddRows(kRows);
+        std::vector<uint64> digests(kRows);
+        for (uint32 row = 0; row < kRows; ++row) digests[row] = 100 + row;
+        TBRowDigestMemo memo;
+        auto written = std::make_shared<TBSpillableWords>(std::move(digests));
+        memo.Begin(1);
+        memo.NoteEvery(store, written);
+        memo.End();
+        memo.Spill();
+        // Every other row of the first `noted` changes and is noted with another digest.
+        std::string expected;
+        for (uint32 row = 0; row < kRows; ++row) {
+            const bool changed = row < 2 * noted && row % 2 == 0;
+            if (changed) store.SetContent(row, 0, u"other");
+            expected += std::to_string(row) + (changed ? "? " : " ");
+        }
+        memo.Begin(1);
+        for (uint32 row = 0; row < kRows; ++row) {
+            uint64 digest = 0;
+            if (!memo.Find(store, row, digest)) memo.Note(store, row, 7);
+        }
+        memo.End();
+        EXPECT_EQ(Found(memo, store, 1), expected);
+        EXPECT_EQ(Found(memo, store, 1), expected) << "the save after";
+        EXPECT_EQ((*written)[0], 100u) << "the shared list as written";
+    }
 }

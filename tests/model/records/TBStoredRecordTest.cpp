@@ -665,7 +665,8 @@ TEST_F(StoredRecordsTest, ALargeFilesColumnsFormattedOnThreadsEndAsTheirFieldObj
         const std::vector<uint8> objectsColumns = columnsOf(objects);
         EXPECT_TRUE(columnsOf(stored) == objectsColumns);
         ASSERT_TRUE(digests);
-        EXPECT_TRUE(*digests == TBRecord::FormattedColumnDigests(stored.data(), stored.data() + stored.size()));
+        EXPECT_TRUE(std::vector<uint64>(digests->data(), digests->data() + digests->size()) ==
+                    TBRecord::FormattedColumnDigests(stored.data(), stored.data() + stored.size()));
         ReleaseRecords();
     }
 }
@@ -697,7 +698,8 @@ TEST_F(StoredRecordsTest, ALargeCacheWrittenOnThreadsIsWhatItsFieldObjectsWrite)
         const std::vector<uint8> objectsColumns = columnsOf(objects);
         EXPECT_TRUE(columnsOf(stored) == objectsColumns);
         ASSERT_TRUE(digests);
-        EXPECT_TRUE(*digests == TBRecord::FormattedColumnDigests(stored.data(), stored.data() + stored.size()));
+        EXPECT_TRUE(std::vector<uint64>(digests->data(), digests->data() + digests->size()) ==
+                    TBRecord::FormattedColumnDigests(stored.data(), stored.data() + stored.size()));
     }
     ReleaseRecords();
 }
