@@ -83,20 +83,64 @@ inline uint64 RepeatMix(uint64 a, uint64 b)
     return static_cast<uint64>(product) ^ static_cast<uint64>(product >> 64);
 }
 
+constexpr uint64 kRepeatStep = 0x9E3779B97F4A7C15ull;
+constexpr uint64 kRepeatLast = 0xC2B2AE3D27D4EB4Full;
+
+// A short narrow text as the dictionary of repeated texts keeps it in its slot, so that a
+// look-up of one compares the slot alone instead of waiting for the text held in the arena
+// (the slot's memory is asked for ahead, the text's could not be): its byte count and its
+// first seven bytes, then its next four. A longer or a wide text keeps its hash there.
+constexpr size_t kRepeatInlineBytes = 11;
+struct RepeatKey {
+    uint64 fHead = 0;  // the low byte the count, 0 for a text held by its hash
+    uint32 fTail = 0;
+    bool Inline() const { return (fHead & 0xFF) != 0; }
+};
+
+// `count` from 1 to kRepeatInlineBytes, each byte read once at most twice and none outside.
+[[gnu::always_inline]] inline RepeatKey RepeatShortKey(const uint8* bytes, size_t count)
+{
+    uint64 word = 0;
+    uint32 tail = 0;
+    if (count >= 8) {
+        std::memcpy(&word, bytes, 8);
+        uint32 last;
+        std::memcpy(&last, bytes + count - 4, 4);
+        // Bytes 7 on; byte 7 leaves the head below.
+        tail = last >> (8 * (kRepeatInlineBytes - count));
+    } else if (count >= 4) {
+        uint32 low;
+        uint32 high;
+        std::memcpy(&low, bytes, 4);
+        std::memcpy(&high, bytes + count - 4, 4);
+        word = uint64{low} | uint64{high} << (8 * (count - 4));
+    } else {
+        word = uint64{bytes[0]} | uint64{bytes[count / 2]} << (8 * (count / 2)) |
+               uint64{bytes[count - 1]} << (8 * (count - 1));
+    }
+    return {word << 8 | count, tail};
+}
+
+[[gnu::always_inline]] inline uint32 RepeatShortHash(const RepeatKey& key)
+{
+    uint64 hash = RepeatMix(kRepeatSeed ^ key.fHead, kRepeatStep);
+    hash = RepeatMix(hash ^ key.fTail, kRepeatLast);
+    return static_cast<uint32>(hash ^ (hash >> 32));
+}
+
 // The bytes of a stored text as they lie, eight at a time, with their count and width: the
 // dictionary of repeated texts hashes every text a fill adds, most of them a few words long and
 // in the cache already, so that each word costs one multiplication rather than a digest's two
-// and its finish.
+// and its finish. A short narrow text is hashed by its key.
 [[gnu::always_inline]] inline uint32 RepeatHash(const uint8* bytes, size_t count, bool wide)
 {
-    constexpr uint64 kStep = 0x9E3779B97F4A7C15ull;
-    constexpr uint64 kLast = 0xC2B2AE3D27D4EB4Full;
+    if (!wide && count != 0 && count <= kRepeatInlineBytes) return RepeatShortHash(RepeatShortKey(bytes, count));
     uint64 hash = kRepeatSeed ^ (uint64{count} << 1 | (wide ? 1 : 0));
     size_t at = 0;
     for (; at + 8 <= count; at += 8) {
         uint64 word;
         std::memcpy(&word, bytes + at, 8);
-        hash = RepeatMix(hash ^ word, kStep);
+        hash = RepeatMix(hash ^ word, kRepeatStep);
     }
     // The last bytes as one word, as a row's digest takes them: the count, taken above, tells
     // the overlap.
@@ -114,8 +158,15 @@ inline uint64 RepeatMix(uint64 a, uint64 b)
             tail = uint64{bytes[0]} | uint64{bytes[count / 2]} << 8 | uint64{bytes[count - 1]} << 16;
         }
     }
-    hash = RepeatMix(hash ^ tail, kLast);
+    hash = RepeatMix(hash ^ tail, kRepeatLast);
     return static_cast<uint32>(hash ^ (hash >> 32));
+}
+
+// The key of a text hashed `hash` by RepeatHash.
+[[gnu::always_inline]] inline RepeatKey RepeatKeyOf(uint32 hash, const uint8* bytes, size_t count, bool wide)
+{
+    if (!wide && count != 0 && count <= kRepeatInlineBytes) return RepeatShortKey(bytes, count);
+    return {uint64{hash} << 8, 0};
 }
 
 // What the bytes of a UTF-8 text tell, eight at a time where they can: no byte of a character
@@ -136,6 +187,45 @@ struct UTF8Bytes {
     }
     bool Control() const { return (fLow & 0x80 * kOnes) != 0; }
     bool Narrow() const { return (fHigh & 0x80 * kOnes) == 0; }
+    // Every byte of `count` at `bytes`, a word at a time where they reach one (over bytes looked
+    // at already for the last), and a text shorter than a word in two halves or three bytes:
+    // most cells of a file are a few bytes long. Copied to `to` as looked at, when given.
+    [[gnu::always_inline]] void Text(const uint8* bytes, size_t count, uint8* to = nullptr)
+    {
+        if (count >= 8) {
+            const auto word = [&](size_t at) {
+                uint64 w;
+                std::memcpy(&w, bytes + at, 8);
+                if (to) std::memcpy(to + at, &w, 8);
+                Word(w);
+            };
+            size_t at = 0;
+            for (; at + 8 <= count; at += 8) word(at);
+            if (at < count) word(count - 8);
+        } else if (count >= 4) {
+            uint32 low;
+            uint32 high;
+            std::memcpy(&low, bytes, 4);
+            std::memcpy(&high, bytes + count - 4, 4);
+            if (to) {
+                std::memcpy(to, &low, 4);
+                std::memcpy(to + count - 4, &high, 4);
+            }
+            Word(uint64{high} << 32 | low);
+        } else if (count != 0) {
+            const uint8 first = bytes[0];
+            const uint8 middle = bytes[count / 2];
+            const uint8 last = bytes[count - 1];
+            if (to) {
+                to[0] = first;
+                to[count / 2] = middle;
+                to[count - 1] = last;
+            }
+            Byte(first);
+            Byte(middle);
+            Byte(last);
+        }
+    }
 };
 
 // Asks for the memory at `at`. The look-ups' tables asked for theirs in calls of their own
@@ -190,28 +280,33 @@ public:
 
     // Asks for the memory Find(hash) reads first.
     void Prefetch(uint32 hash) const { RepeatPrefetch(&fSlots[SlotOf(hash)]); }
-    // The text in the slot Find(hash) looks at first, or kEmpty.
-    Ref FirstCandidate(uint32 hash) const { return fSlots[SlotOf(hash)].fRef; }
-    // The text held of the bytes of hash `hash` as `same` tells them, or kEmpty: then the free
-    // slot where such a text goes is kept for Put.
+    // The text in the slot Find(hash) looks at first where the look-up will read it, or kEmpty.
+    Ref FirstCandidate(uint32 hash) const
+    {
+        const Slot& slot = fSlots[SlotOf(hash)];
+        return slot.Key().Inline() ? kEmpty : slot.fRef;
+    }
+    // The text held of the bytes of hash `hash` and key `key`, or kEmpty: then the free slot
+    // where such a text goes is kept for Put. `same` tells a text held by its hash.
     template <typename Same>
-    Ref Find(uint32 hash, Same same)
+    Ref Find(uint32 hash, const RepeatKey& key, Same same)
     {
         const size_t mask = fSlots.size() - 1;
         for (size_t i = SlotOf(hash);; i = (i + 1) & mask) {
             Slot& slot = fSlots[i];
             if (slot.fRef == kEmpty) {
                 fFree = &slot;
-                fFreeHash = hash;
+                fFreeKey = key;
                 return kEmpty;
             }
-            if (slot.fHash == hash && same(slot.fRef)) return slot.fRef;
+            if (slot.fHead == key.fHead && slot.fTail == key.fTail && (key.Inline() || same(slot.fRef)))
+                return slot.fRef;
         }
     }
     // The text of the last Find that found none, added as `ref`.
     void Put(Ref ref)
     {
-        *fFree = {fFreeHash, ref};
+        *fFree = {fFreeKey.fHead, fFreeKey.fTail, ref};
         fAdded.push_back(*fFree);
         if (fAdded.size() * 2 > fSlots.size()) Grow();
     }
@@ -223,7 +318,7 @@ public:
         while (!fAdded.empty() && since(fAdded.back().fRef)) {
             const Slot added = fAdded.back();
             fAdded.pop_back();
-            for (size_t i = SlotOf(added.fHash);; i = (i + 1) & mask)
+            for (size_t i = SlotOf(HashOf(added.Key()));; i = (i + 1) & mask)
                 if (fSlots[i].fRef == added.fRef) {
                     fSlots[i] = Slot();
                     break;
@@ -242,9 +337,16 @@ public:
 
 private:
     struct Slot {
-        uint32 fHash = 0;
+        uint64 fHead = 0;
+        uint32 fTail = 0;
         Ref fRef = kEmpty;  // kEmpty: a free slot
+        RepeatKey Key() const { return {fHead, fTail}; }
     };
+    static_assert(sizeof(Slot) == 16, "four slots a cache line");
+    static uint32 HashOf(const RepeatKey& key)
+    {
+        return key.Inline() ? RepeatShortHash(key) : static_cast<uint32>(key.fHead >> 8);
+    }
     // The hash's high bits after a multiplication: the bytes' last word reaches them all.
     size_t SlotOf(uint32 hash) const { return static_cast<size_t>((uint64{hash} * 0x9E3779B97F4A7C15ull) >> (64 - fBits)); }
     void Grow()
@@ -254,7 +356,7 @@ private:
         fSlots.assign(size_t{1} << fBits, Slot());
         const size_t mask = fSlots.size() - 1;
         for (const Slot& added : fAdded) {
-            size_t i = SlotOf(added.fHash);
+            size_t i = SlotOf(HashOf(added.Key()));
             while (fSlots[i].fRef != kEmpty) i = (i + 1) & mask;
             fSlots[i] = added;
         }
@@ -265,7 +367,7 @@ private:
     std::vector<Slot> fSlots;
     std::vector<Slot> fAdded;
     Slot* fFree = nullptr;
-    uint32 fFreeHash = 0;
+    RepeatKey fFreeKey;
     uint32 fLooked = 0;
     uint32 fNew = 0;
 };
@@ -526,7 +628,7 @@ TBTextArena::Ref TBTextArena::FindRepeat(const uint8* bytes, size_t count, bool 
 TBTextArena::Ref TBTextArena::FindRepeat(uint32 hash, const uint8* bytes, size_t count, bool wide)
 {
     if (!fRepeats) fRepeats = std::make_unique<Repeats>();
-    const Ref held = fRepeats->Find(hash, [&](Ref ref) {
+    const Ref held = fRepeats->Find(hash, RepeatKeyOf(hash, bytes, count, wide), [&](Ref ref) {
         const Text text = Get(ref);
         return text.IsWide() == wide && (wide ? 2 : 1) * size_t{text.Length()} == count &&
                RepeatSameBytes(text.Bytes(), bytes, count);
@@ -655,23 +757,11 @@ TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8, bool* control)
     return AddUTF8(utf8, look);
 }
 
-TBTextArena::UTF8Look TBTextArena::LookAtUTF8(std::string_view utf8) const
+inline TBTextArena::UTF8Look TBTextArena::Look(std::string_view utf8) const
 {
     // Every cell a file gives comes here.
-    size_t i = 0;
     UTF8Bytes bytes;
-    const auto look = [&](size_t at) {
-        uint64 word;
-        std::memcpy(&word, utf8.data() + at, 8);
-        bytes.Word(word);
-    };
-    for (; i + 8 <= utf8.size(); i += 8) look(i);
-    // The last bytes of a text of eight or more in one more look, over bytes looked at already.
-    if (i < utf8.size() && utf8.size() >= 8) {
-        look(utf8.size() - 8);
-        i = utf8.size();
-    }
-    for (; i < utf8.size(); ++i) bytes.Byte(static_cast<uint8>(utf8[i]));
+    bytes.Text(reinterpret_cast<const uint8*>(utf8.data()), utf8.size());
     UTF8Look result;
     result.fControl = bytes.Control();
     result.fNarrow = bytes.Narrow();
@@ -684,7 +774,12 @@ TBTextArena::UTF8Look TBTextArena::LookAtUTF8(std::string_view utf8) const
     return result;
 }
 
-TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8, const UTF8Look& look)
+TBTextArena::UTF8Look TBTextArena::LookAtUTF8(std::string_view utf8) const
+{
+    return Look(utf8);
+}
+
+inline TBTextArena::Ref TBTextArena::AddLooked(std::string_view utf8, const UTF8Look& look)
 {
     if (look.fNarrow) {
         // A look made before the looking stopped finds nothing to share now.
@@ -696,6 +791,11 @@ TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8, const UTF8Look& loo
         return added;
     }
     return Shared(Add(UnicodeUtils::UTF8ToUTF16(utf8)));
+}
+
+TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8, const UTF8Look& look)
+{
+    return AddLooked(utf8, look);
 }
 
 TBTextArena::Ref TBTextArena::AddUTF8Unshared(std::string_view utf8, bool& control)
@@ -715,32 +815,114 @@ TBTextArena::Ref TBTextArena::AddUTF8Unshared(std::string_view utf8, bool& contr
         control = control || look.fControl;
         return AddUTF8(utf8, look);
     }
-    uint8* const start = fChunks.back().get() + fUsed;
-    uint8* const at = ArenaWritePrefix(start, prefix);
-    const auto* from = reinterpret_cast<const uint8*>(utf8.data());
+    uint8* const at = ArenaWritePrefix(fChunks.back().get() + fUsed, prefix);
     UTF8Bytes seen;
-    uint32 i = 0;
-    const auto copy = [&](uint32 offset) {
-        uint64 word;
-        std::memcpy(&word, from + offset, 8);
-        std::memcpy(at + offset, &word, 8);
-        seen.Word(word);
-    };
-    for (; i + 8 <= count; i += 8) copy(i);
-    if (i < count && count >= 8) {
-        copy(count - 8);
-        i = count;
-    }
-    for (; i < count; ++i) {
-        at[i] = from[i];
-        seen.Byte(from[i]);
-    }
+    seen.Text(reinterpret_cast<const uint8*>(utf8.data()), count, at);
     if (seen.Control()) control = true;
     if (!seen.Narrow()) return Add(UnicodeUtils::UTF8ToUTF16(utf8));
     const Ref ref = static_cast<Ref>(((fChunks.size() - 1) << kOffsetBits) | fUsed);
     fUsed += bytes;
     fLargest = std::max(fLargest, bytes);
     return ref;
+}
+
+namespace {
+
+// Neither white space nor a control unit: printable ASCII.
+inline bool ArenaPrintable(uint8 byte)
+{
+    return byte - 0x21u < 0x5Eu;
+}
+
+inline bool ArenaPlainAtEnds(std::string_view utf8)
+{
+    return utf8.empty() ||
+           (ArenaPrintable(static_cast<uint8>(utf8.front())) && ArenaPrintable(static_cast<uint8>(utf8.back())));
+}
+
+}  // namespace
+
+void TBTextArena::AddUTF8(const std::string_view* texts, size_t count, Ref* refs, bool& control, bool& plainAtEnds)
+{
+    // The look at a text a few rows ahead asks for its look-up's memory, so that the look-ups
+    // overlap rather than wait for each other.
+    constexpr size_t kAhead = 8;
+    UTF8Look looks[kAhead];
+    bool controls = false;
+    bool plain = true;
+    size_t i = 0;
+    if (!fRepeatsStopped) {
+        for (size_t k = 0; k < count && k < kAhead; ++k) looks[k] = Look(texts[k]);
+        for (; i < count && !fRepeatsStopped; ++i) {
+            UTF8Look& look = looks[i % kAhead];
+            refs[i] = AddLooked(texts[i], look);
+            controls = controls || look.fControl;
+            plain = plain && ArenaPlainAtEnds(texts[i]);
+            if (i + kAhead < count) look = Look(texts[i + kAhead]);
+        }
+    }
+    // A column that stopped looking for repeats (keys, names) has each text read once, as it
+    // is copied: the looks ahead are dropped unused.
+    if (i < count) AddUnshared(texts + i, count - i, refs + i, controls, plain);
+    if (controls) control = true;
+    if (!plain) plainAtEnds = false;
+}
+
+void TBTextArena::AddUnshared(const std::string_view* texts, size_t count, Ref* refs, bool& control, bool& plain)
+{
+    constexpr size_t kTextsAhead = 8;
+    size_t i = 0;
+    while (i < count) {
+        // The last chunk's place as locals while the texts fit there narrow, as AddUTF8Unshared
+        // adds each; the one that does not goes through it.
+        uint8* const chunk = fChunks.back().get();
+        const auto chunkRef = static_cast<Ref>((fChunks.size() - 1) << kOffsetBits);
+        const uint32 size = fSize;
+        uint32 used = fUsed;
+        uint32 largest = fLargest;
+        UTF8Bytes controls;
+        bool ends = true;
+        for (; i < count && used < kLargestChunk; ++i) {
+            // A file's cells lie in the memory of the thread that split them.
+            if (i + kTextsAhead < count && !texts[i + kTextsAhead].empty())
+                RepeatPrefetch(texts[i + kTextsAhead].data());
+            const std::string_view text = texts[i];
+            const size_t units = text.size();
+            if (units == 0) {
+                refs[i] = kEmpty;
+                continue;
+            }
+            if (units >= kLargestChunk) break;
+            const uint64 prefix = uint64{units} << 1;
+            const uint32 prefixBytes = prefix < 0x80 ? 1 : ArenaPrefixSize(prefix);
+            const auto bytes = static_cast<uint32>(prefixBytes + units);
+            if (bytes > size - used) break;
+            uint8* const at = chunk + used;
+            if (prefixBytes == 1)
+                at[0] = static_cast<uint8>(prefix);
+            else
+                ArenaWritePrefix(at, prefix);
+            UTF8Bytes seen;
+            seen.Text(reinterpret_cast<const uint8*>(text.data()), units, at + prefixBytes);
+            // A wide text is added again below, over its copy.
+            if (!seen.Narrow()) break;
+            controls.fLow |= seen.fLow;
+            ends = ends && ArenaPrintable(static_cast<uint8>(text[0])) &&
+                   ArenaPrintable(static_cast<uint8>(text[units - 1]));
+            refs[i] = chunkRef | used;
+            used += bytes;
+            largest = std::max(largest, bytes);
+        }
+        fUsed = used;
+        fLargest = largest;
+        control = control || controls.Control();
+        plain = plain && ends;
+        if (i < count) {
+            plain = plain && ArenaPlainAtEnds(texts[i]);
+            refs[i] = AddUTF8Unshared(texts[i], control);
+            ++i;
+        }
+    }
 }
 
 TBTextArena::Ref TBTextArena::AddArenaForm(const uint8* form, uint32 bytes)

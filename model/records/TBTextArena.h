@@ -15,7 +15,8 @@
 // AddArenaForms: a file's rows, a snapshot, a formatted-content cache) and that such a fill
 // already added to the arena is not stored again: the reference of the one there is answered,
 // so that a column of a few distinct values takes the room of those values. The texts are
-// told by a dictionary of what those adds stored, hashed by their bytes as they lie; it holds
+// told by a dictionary of what those adds stored, hashed by their bytes as they lie (a short
+// one, as most repeated cells are, held there whole, so that its look-up reads no text); it holds
 // no text a take-back gave back (TakeBack forgets them first), and it goes with
 // ForgetRepeats, at the end of a fill. An arena whose first texts are nearly all new (keys,
 // names) stops looking for the rest of the fill. Add, the way a changed cell takes its text,
@@ -108,9 +109,12 @@ public:
     // False once the adds above store every text they are given (ForgetRepeats starts looking
     // again).
     bool LooksForRepeats() const { return !fRepeatsStopped; }
-    // The same as AddUTF8, each text read once as it is copied where it is narrow, for the texts
-    // added while LooksForRepeats is false; `control` is set (never cleared) as AddUTF8 sets it.
-    Ref AddUTF8Unshared(std::string_view utf8, bool& control);
+    // The same as AddUTF8 of each of `count` texts in turn, their references to `refs`: the
+    // look-ups of the texts that follow overlap, and once LooksForRepeats is false each text
+    // is read once as it is copied where it is narrow. `control` is set (never cleared) as
+    // AddUTF8 sets it, `plainAtEnds` cleared when a text is neither empty nor begins and ends
+    // with printable ASCII.
+    void AddUTF8(const std::string_view* utf8, size_t count, Ref* refs, bool& control, bool& plainAtEnds);
     // One byte per unit as given, the units below 256.
     Ref AddNarrow(std::string_view latin1);
     // Two bytes per unit in the byte order of a stream: big-endian unless `swapped`. The
@@ -182,6 +186,12 @@ public:
     void SkipRepeats();
 
 private:
+    UTF8Look Look(std::string_view utf8) const;
+    Ref AddLooked(std::string_view utf8, const UTF8Look& look);
+    // AddUTF8 of a text while LooksForRepeats is false, read once as it is copied where it is
+    // narrow; and of `count` of them.
+    Ref AddUTF8Unshared(std::string_view utf8, bool& control);
+    void AddUnshared(const std::string_view* utf8, size_t count, Ref* refs, bool& control, bool& plain);
     // Room for `bytes` more; answers where they go and their reference.
     uint8* Reserve(uint32 bytes, Ref& ref);
     Ref AddWide(std::u16string_view units);

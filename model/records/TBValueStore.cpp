@@ -147,28 +147,9 @@ uint32 TBValueStore::AddRowsFromUTF8(const std::string_view* cells, size_t width
 
 void TBValueStore::AddColumnFromUTF8(Column& column, const std::string_view* cells, uint32 rows, TBTextArena::Ref* refs)
 {
-    // The look at a text a few rows ahead asks for its look-up's memory, so that the look-ups
-    // overlap rather than wait for each other.
-    constexpr uint32 kAhead = 4;
-    TBTextArena::UTF8Look looks[kAhead];
-    TBTextArena& texts = column.fTexts;
-    for (uint32 row = 0; row < rows && row < kAhead; ++row) looks[row] = texts.LookAtUTF8(cells[row]);
     bool control = false;
     bool plain = true;
-    uint32 row = 0;
-    for (; row < rows && texts.LooksForRepeats(); ++row) {
-        TBTextArena::UTF8Look& look = looks[row % kAhead];
-        refs[row] = texts.AddUTF8(cells[row], look);
-        control = control || look.fControl;
-        plain = plain && PlainAtEnds(cells[row]);
-        if (row + kAhead < rows) look = texts.LookAtUTF8(cells[row + kAhead]);
-    }
-    // A column that stopped looking for repeats (keys, names) has each text read once, as it
-    // is copied: the looks ahead are dropped unused.
-    for (; row < rows; ++row) {
-        refs[row] = texts.AddUTF8Unshared(cells[row], control);
-        plain = plain && PlainAtEnds(cells[row]);
-    }
+    column.fTexts.AddUTF8(cells, rows, refs, control, plain);
     if (control) column.fMayHoldControlUnits = true;
     if (!plain) column.fPlainAtEnds = false;
 }

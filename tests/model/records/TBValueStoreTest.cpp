@@ -585,6 +585,57 @@ TEST(TBTextArenaTest, TextsInTheArenasFormAreStoredOnceWhereTheyRepeat)
     }
 }
 
+// A text a fill adds again is the one held, and only an equal one is: short texts, told by their
+// bytes alone where they are held for the look-up, among texts that differ in one byte anywhere
+// (the first, the seventh and eighth, the last), in a zero byte after the same bytes or in their
+// width; the same texts arriving as a stream's units or in the arena's own form find them too.
+TEST(TBTextArenaTest, ATextAddedAgainIsTheOneHeldAndOnlyAnEqualOneIs)
+{
+    std::vector<std::string> texts;
+    for (size_t count = 1; count <= 13; ++count) {
+        const std::string text = std::string("2024-06-30 oak").substr(0, count);
+        texts.push_back(text);
+        for (size_t at : {size_t{0}, size_t{6}, size_t{7}, count - 1}) {
+            if (at >= count) continue;
+            std::string other = text;
+            other[at] = static_cast<char>(other[at] ^ 0x01);
+            texts.push_back(other);
+        }
+        texts.push_back(text + std::string(1, '\0'));
+        texts.push_back(text.substr(0, count - 1) + "\xC3\xA9");
+        texts.push_back(text.substr(0, count - 1) + "\xE4\xB8\xAD");
+    }
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+
+    TBTextArena arena;
+    std::vector<TBTextArena::Ref> refs;
+    for (const std::string& text : texts) refs.push_back(arena.AddUTF8(text));
+    ASSERT_EQ(std::set<TBTextArena::Ref>(refs.begin(), refs.end()).size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(testing::PrintToString(texts[i]));
+        const TBTextArena::Text held = arena.Get(refs[i]);
+        ASSERT_TRUE(held.EqualsUTF8(texts[i]));
+        EXPECT_EQ(arena.AddUTF8(texts[i]), refs[i]);
+        std::vector<TBTextArena::Ref> run(1);
+        bool control = false;
+        bool plain = true;
+        const std::string_view view = texts[i];
+        arena.AddUTF8(&view, 1, run.data(), control, plain);
+        EXPECT_EQ(run[0], refs[i]);
+        const std::u16string units = held.Units();
+        const std::string stream = BigEndianUnits(units, false);
+        EXPECT_EQ(arena.AddStreamUnits(reinterpret_cast<const uint8*>(stream.data()),
+                                       static_cast<uint32>(units.size()), false),
+                  refs[i]);
+        std::vector<uint8> form(TBTextArena::ArenaFormBytes(held.Length(), held.IsWide()));
+        uint8* at = TBTextArena::WriteArenaPrefix(form.data(), held.Length(), held.IsWide());
+        std::copy(held.Bytes(), held.Bytes() + (form.data() + form.size() - at), at);
+        EXPECT_EQ(arena.AddArenaForm(form.data(), static_cast<uint32>(form.size())), refs[i]);
+    }
+    EXPECT_TRUE(arena.LooksForRepeats());
+}
+
 }  // namespace
 
 // The rows' stamps are one mark for all while no row made before the last mark changed (a
@@ -710,7 +761,7 @@ TEST(TBValueStoreTest, RowsAddedARunAtATimeGiveTheReferencesOfRowsAddedOneAtATim
         if (r == 4321) text = std::string(3u << 20, 'z');         // a chunk of its own
         rows[r][1] = text;
         rows[r][2] = r % 11 == 0 ? "" : "colour " + std::to_string(r % 13);
-        rows[r][3] = "note " + n + (r == 8500 ? "\tend" : "");
+        rows[r][3] = "note " + n + (r == 8500 ? "\tend" : "") + (r == 8700 ? " " : "");
     }
     const auto rowByRow = [&] {
         auto* store = new TBValueStore(kColumns);
@@ -741,6 +792,7 @@ TEST(TBValueStoreTest, RowsAddedARunAtATimeGiveTheReferencesOfRowsAddedOneAtATim
             EXPECT_EQ(store->MayHoldControlUnits(c), c == 3);
             EXPECT_EQ(store->MayHoldControlUnits(c), expected->MayHoldControlUnits(c));
             EXPECT_EQ(store->ContentsArePlainAtEnds(c), expected->ContentsArePlainAtEnds(c));
+            EXPECT_EQ(store->ContentsArePlainAtEnds(c), c != 1 && c != 3);
             EXPECT_EQ(store->Texts(c).CapacityBytes(), expected->Texts(c).CapacityBytes());
             EXPECT_EQ(store->Texts(c).LargestTextBytes(), expected->Texts(c).LargestTextBytes());
             for (uint32 r = 0; r < kRows; ++r) {
