@@ -130,6 +130,29 @@ const TBField* SnapshotColumnObject(const TBRecord* record, int32 index)
     return static_cast<const TBField*>(record->GetFieldObject(index));
 }
 
+// Fewer records than this are looked at on one thread.
+constexpr size_t kSnapshotRecordsOnThreads = size_t{1} << 14;
+
+// Whether `run(from, to)` answers true for every run of the `count` records, the runs of a
+// large list asked on threads beside this one: the save's passes over a million records, one
+// after the other on the loading thread, held the start of its snapshot. `run` is called on
+// several threads at once.
+template <typename Run>
+bool SnapshotEveryRun(size_t count, Run run)
+{
+    const size_t beside =
+        count >= kSnapshotRecordsOnThreads ? TBColumnWorkers::Beside(TBColumnWorkers::kMostBeside) : 0;
+    if (beside == 0) return run(size_t{0}, count);
+    constexpr size_t kRun = size_t{1} << 16;
+    std::atomic<bool> every{true};
+    TBColumnWorkers workers(beside);
+    workers.Run((count + kRun - 1) / kRun, [&](size_t task) {
+        if (every.load(std::memory_order_relaxed) && !run(task * kRun, std::min(count, (task + 1) * kRun)))
+            every = false;
+    });
+    return every;
+}
+
 // Whether the column form can hold the records, and how many fields each has. No records
 // keep the smallest version: the form names the field count, which a list without records
 // cannot tell.
@@ -446,7 +469,7 @@ constexpr size_t kSnapshotDigestBlock = 2048;
 // The headers of the records from `first` on and their columns, whose fields are all cells of
 // `store`, each at its place in the file behind `stream` (told by a pass that sizes every column
 // first, on the same threads), written on the threads beside this one; the digests taken a run
-// of rows a task, on the same threads.
+// of rows a task, on the same threads, and finished there.
 // The bytes are those the writing in turn writes. False, nothing written, where the stream is
 // no file's or no thread is to be had: the caller writes them in turn.
 bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, const TBValueStore& store,
@@ -506,6 +529,7 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
                         (*digests)[p] = hash.State();
                     }
                 }
+                for (size_t p = begin; p < end; ++p) (*digests)[p] = TBRowHash::Resume((*digests)[p]).Value();
             }
             return;
         }
@@ -588,7 +612,8 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
         *digests = std::make_shared<TBSpillableWords>(SnapshotRowDigests(first, last, fields, nullptr, memo));
         return;
     }
-    for (uint64& digest : *taken) digest = TBRowHash::Resume(digest).Value();
+    if (!placed)
+        for (uint64& digest : *taken) digest = TBRowHash::Resume(digest).Value();
     *digests = std::make_shared<TBSpillableWords>(std::move(*taken));
     if (!memo) return;
     memo->Begin(fields);
@@ -973,11 +998,19 @@ bool16 TBProject::NeedSnapshot_V3() const
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) return kFalse;
     if (!fLocalUpdates.empty()) return kTrue;
-    SnapshotLongTexts longTexts;
-    return std::any_of(records->begin(), records->end(),
-                       [&](const ITBRecord* record) { return SnapshotRecordNeedsLargerVersion(record, longTexts); })
-               ? kTrue
-               : kFalse;
+    ITBRecord* const* all = records->begin();
+    const auto count = static_cast<size_t>(records->Length());
+    // What the first record's store tells is told once, for every run: each run's own asked it
+    // of the store's whole columns again.
+    SnapshotLongTexts told;
+    if (count > 0 && SnapshotRecordNeedsLargerVersion(all[0], told)) return kTrue;
+    const bool none = SnapshotEveryRun(count, [all, &told](size_t from, size_t to) {
+        SnapshotLongTexts longTexts = told;
+        for (size_t p = from; p < to; ++p)
+            if (SnapshotRecordNeedsLargerVersion(all[p], longTexts)) return false;
+        return true;
+    });
+    return none ? kFalse : kTrue;
 }
 int16 TBProject::ReadWriteLocalChanges(IPMStream* stream)
 {

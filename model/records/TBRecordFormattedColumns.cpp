@@ -320,8 +320,9 @@ public:
     // on the threads of `workers`, a run of records a task and a block of them at a time
     // through every column: the same digests as Cell and CellShown of every column in turn on
     // one thread, which held the write of a large cache on it.
-    // Answers, for each column whose cells share their flags and state, the count of its cells
-    // whose content is empty (TBValueStore::ContentIsEmpty), taken on the same pass.
+    // Each digest is finished there (Take, not Digests, gives them). Answers, for each column
+    // whose cells share their flags and state, the count of its cells whose content is empty
+    // (TBValueStore::ContentIsEmpty), taken on the same pass.
     std::vector<size_t> CellsOnThreads(const TBValueStore& store, uint32 first, TBColumnWorkers& workers)
     {
         // A column whose cells share their flags and state (ColumnSharesItsCells) adds the same
@@ -363,6 +364,7 @@ public:
                     }
                     taskEmpties[c] += none;
                 }
+                for (size_t p = begin; p < end; ++p) Finish(p);
             }
         });
         std::vector<size_t> counts(static_cast<size_t>(fColumns));
@@ -496,7 +498,7 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
         writer.Int64(static_cast<int64>(bytes));
     }
     if (!digester) return;
-    *digests = std::make_shared<TBSpillableWords>(digester->Digests());
+    *digests = std::make_shared<TBSpillableWords>(digestedApart ? digester->Take() : digester->Digests());
     if (!memo) return;
     memo->Begin(columns);
     // The store's rows in order share their digests with the file's records (TBStoredChanges).

@@ -673,21 +673,27 @@ TEST_F(TBProjectStoredFilesTest, SnapshotColumnsWrittenOnThreadsAsOnOne)
 
 // A data field's mark on one cell of a store's records asks for the snapshot's version that
 // keeps data fields, whatever the other records hold; a store without one asks for none.
+// The same in a list long enough that its records are looked at on several threads.
 TEST_F(TBProjectStoredFilesTest, ADataFieldCellAsksForTheLargerSnapshot)
 {
     UsePlainFilesWithoutTypedField();
-    Open();
-    TestProviderScript().fTable = ProductRows(3000, false);
-    TestProviderScript().fAsCells = true;
-    PMString error;
-    ASSERT_EQ(fProject->Load(error), 0);
-    TestProviderScript().fAsCells = false;
-    EXPECT_FALSE(fProject->NeedSnapshot_V3());
-    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-    auto* last = dynamic_cast<TBRecord*>(records->GetAt(records->Length() - 1));
-    ASSERT_TRUE(last && last->HoldsOnlyCells());
-    last->SetFlagsOf(1, static_cast<ITBField::Flags>(last->FlagsOf(1) | ITBField::kDataField));
-    EXPECT_TRUE(fProject->NeedSnapshot_V3());
+    for (const size_t rows : {3000, 20000}) {
+        SCOPED_TRACE(rows);
+        fProjectInterface.reset();
+        fs::remove(Data() / "Snapshot.dat");
+        Open();
+        TestProviderScript().fTable = ProductRows(rows, false);
+        TestProviderScript().fAsCells = true;
+        PMString error;
+        ASSERT_EQ(fProject->Load(error), 0);
+        TestProviderScript().fAsCells = false;
+        EXPECT_FALSE(fProject->NeedSnapshot_V3());
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        auto* last = dynamic_cast<TBRecord*>(records->GetAt(records->Length() - 1));
+        ASSERT_TRUE(last && last->HoldsOnlyCells());
+        last->SetFlagsOf(1, static_cast<ITBField::Flags>(last->FlagsOf(1) | ITBField::kDataField));
+        EXPECT_TRUE(fProject->NeedSnapshot_V3());
+    }
 }
 
 }  // namespace
