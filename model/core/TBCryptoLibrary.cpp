@@ -16,11 +16,9 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
-#include <dlfcn.h>
-
 #include <cstdio>
-#include <string>
-#include <type_traits>
+
+#include "TBLoadedLibrary.h"
 
 namespace {
 
@@ -53,48 +51,30 @@ struct TBCryptoLibrary {
 
     TBCryptoLibrary()
     {
-        // Kept loaded until the process ends: contexts and digests it hands out may outlive
-        // any owner.
-        void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* why = dlerror();
-            Refuse(std::string("could not be loaded: ") + (why ? why : "unknown reason"));
-            return;
-        }
-        bool all = true;
-        const auto take = [&](auto& call, const char* name) {
-            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
-            if (!call && all) {
-                Refuse(std::string("lacks ") + name);
-                all = false;
-            }
-        };
-        take(fMemcmp, "CRYPTO_memcmp");
-        take(fCipherCtxCtrl, "EVP_CIPHER_CTX_ctrl");
-        take(fCipherCtxFree, "EVP_CIPHER_CTX_free");
-        take(fCipherCtxNew, "EVP_CIPHER_CTX_new");
-        take(fDecodeBlock, "EVP_DecodeBlock");
-        take(fEncodeBlock, "EVP_EncodeBlock");
-        take(fDecryptInit, "EVP_DecryptInit_ex");
-        take(fDecryptUpdate, "EVP_DecryptUpdate");
-        take(fDecryptFinal, "EVP_DecryptFinal_ex");
-        take(fEncryptInit, "EVP_EncryptInit_ex");
-        take(fEncryptUpdate, "EVP_EncryptUpdate");
-        take(fEncryptFinal, "EVP_EncryptFinal_ex");
-        take(fDigest, "EVP_Digest");
-        take(fAES256GCM, "EVP_aes_256_gcm");
-        take(fSHA1, "EVP_sha1");
-        take(fSHA256, "EVP_sha256");
-        take(fHMAC, "HMAC");
-        take(fPBKDF2, "PKCS5_PBKDF2_HMAC");
-        take(fRandBytes, "RAND_bytes");
-        take(fSHA256Of, "SHA256");
-        fLoaded = all;
-    }
-
-    static void Refuse(const std::string& why)
-    {
-        std::fprintf(stderr, "%s %s: encryption, digests and base64 are not available\n", kLibraryName, why.c_str());
+        TBLoadedLibrary library(kLibraryName);
+        library.Take(fMemcmp, "CRYPTO_memcmp");
+        library.Take(fCipherCtxCtrl, "EVP_CIPHER_CTX_ctrl");
+        library.Take(fCipherCtxFree, "EVP_CIPHER_CTX_free");
+        library.Take(fCipherCtxNew, "EVP_CIPHER_CTX_new");
+        library.Take(fDecodeBlock, "EVP_DecodeBlock");
+        library.Take(fEncodeBlock, "EVP_EncodeBlock");
+        library.Take(fDecryptInit, "EVP_DecryptInit_ex");
+        library.Take(fDecryptUpdate, "EVP_DecryptUpdate");
+        library.Take(fDecryptFinal, "EVP_DecryptFinal_ex");
+        library.Take(fEncryptInit, "EVP_EncryptInit_ex");
+        library.Take(fEncryptUpdate, "EVP_EncryptUpdate");
+        library.Take(fEncryptFinal, "EVP_EncryptFinal_ex");
+        library.Take(fDigest, "EVP_Digest");
+        library.Take(fAES256GCM, "EVP_aes_256_gcm");
+        library.Take(fSHA1, "EVP_sha1");
+        library.Take(fSHA256, "EVP_sha256");
+        library.Take(fHMAC, "HMAC");
+        library.Take(fPBKDF2, "PKCS5_PBKDF2_HMAC");
+        library.Take(fRandBytes, "RAND_bytes");
+        library.Take(fSHA256Of, "SHA256");
+        fLoaded = library.Loaded();
+        if (!fLoaded)
+            std::fprintf(stderr, "%s: encryption, digests and base64 are not available\n", library.Why().c_str());
     }
 };
 

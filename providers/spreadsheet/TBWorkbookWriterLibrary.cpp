@@ -10,11 +10,10 @@
 
 #include <xlsxwriter.h>
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <string>
-#include <type_traits>
+
+#include "TBLoadedLibrary.h"
 
 namespace {
 
@@ -40,40 +39,22 @@ struct TBWorkbookWriterLibrary {
 
     TBWorkbookWriterLibrary()
     {
-        // Kept loaded until the process ends, as a library linked at start would be.
-        void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* why = dlerror();
-            Refuse(std::string("could not be loaded: ") + (why ? why : "unknown reason"));
-            return;
-        }
-        bool all = true;
-        const auto take = [&](auto& call, const char* name) {
-            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
-            if (!call && all) {
-                Refuse(std::string("lacks ") + name);
-                all = false;
-            }
-        };
-        take(fWorkbookNew, "workbook_new");
-        take(fAddWorksheet, "workbook_add_worksheet");
-        take(fAddFormat, "workbook_add_format");
-        take(fClose, "workbook_close");
-        take(fSetBold, "format_set_bold");
-        take(fSetPattern, "format_set_pattern");
-        take(fSetBackground, "format_set_bg_color");
-        take(fSetNumberFormat, "format_set_num_format");
-        take(fWriteNumber, "worksheet_write_number");
-        take(fWriteString, "worksheet_write_string");
-        take(fWriteBlank, "worksheet_write_blank");
-        take(fStrerror, "lxw_strerror");
-        fLoaded = all;
-    }
-
-    void Refuse(const std::string& why)
-    {
-        fError = std::string(kLibraryName) + " " + why;
-        std::fprintf(stderr, "%s: workbooks cannot be written\n", fError.c_str());
+        TBLoadedLibrary library(kLibraryName);
+        library.Take(fWorkbookNew, "workbook_new");
+        library.Take(fAddWorksheet, "workbook_add_worksheet");
+        library.Take(fAddFormat, "workbook_add_format");
+        library.Take(fClose, "workbook_close");
+        library.Take(fSetBold, "format_set_bold");
+        library.Take(fSetPattern, "format_set_pattern");
+        library.Take(fSetBackground, "format_set_bg_color");
+        library.Take(fSetNumberFormat, "format_set_num_format");
+        library.Take(fWriteNumber, "worksheet_write_number");
+        library.Take(fWriteString, "worksheet_write_string");
+        library.Take(fWriteBlank, "worksheet_write_blank");
+        library.Take(fStrerror, "lxw_strerror");
+        fLoaded = library.Loaded();
+        fError = library.Why();
+        if (!fLoaded) std::fprintf(stderr, "%s: workbooks cannot be written\n", fError.c_str());
     }
 };
 
