@@ -117,6 +117,24 @@ std::vector<uint8> WrittenBy(const std::function<void(IPMStream*)>& write)
     return out.GetBytes();
 }
 
+// The formatted cache `stored` writes is the one `objects` write, and the digests the write takes
+// are those a later save takes of the same rows.
+void ExpectFormattedColumnsAlike(std::vector<ITBRecord*>& stored, std::vector<ITBRecord*>& objects)
+{
+    TBSharedDigests digests;
+    const auto columnsOf = [&digests](std::vector<ITBRecord*>& records) {
+        return WrittenBy([&](IPMStream* s) {
+            TBStreamBlockWriter writer(s);
+            TBRecord::WriteFormattedColumns(records.data(), records.data() + records.size(), writer, &digests);
+        });
+    };
+    const std::vector<uint8> objectsColumns = columnsOf(objects);
+    EXPECT_TRUE(columnsOf(stored) == objectsColumns);
+    ASSERT_TRUE(digests);
+    EXPECT_TRUE(std::vector<uint64>(digests->data(), digests->data() + digests->size()) ==
+                TBRecord::FormattedColumnDigests(stored.data(), stored.data() + stored.size()));
+}
+
 TEST_F(StoredRecordsTest, StoredRowsAnswerAndWriteExactlyAsFieldObjectsDo)
 {
     AddRow({{"TB-1", nullptr, 0}, {"Oak lamp", nullptr, 0}, {"12.5", "$12.50", 12.5}});
@@ -654,19 +672,7 @@ TEST_F(StoredRecordsTest, ALargeFilesColumnsFormattedOnThreadsEndAsTheirFieldObj
         }
         EXPECT_EQ(empty > 0, test.fName(2).empty() || (test.fSet && !*test.fSet));
         EXPECT_EQ(shown, 0u) << "of " << empty << " empty cells";
-        // The digests the write takes are those a later save takes of the same rows.
-        TBSharedDigests digests;
-        const auto columnsOf = [&digests](std::vector<ITBRecord*>& records) {
-            return WrittenBy([&](IPMStream* s) {
-                TBStreamBlockWriter writer(s);
-                TBRecord::WriteFormattedColumns(records.data(), records.data() + records.size(), writer, &digests);
-            });
-        };
-        const std::vector<uint8> objectsColumns = columnsOf(objects);
-        EXPECT_TRUE(columnsOf(stored) == objectsColumns);
-        ASSERT_TRUE(digests);
-        EXPECT_TRUE(std::vector<uint64>(digests->data(), digests->data() + digests->size()) ==
-                    TBRecord::FormattedColumnDigests(stored.data(), stored.data() + stored.size()));
+        ExpectFormattedColumnsAlike(stored, objects);
         ReleaseRecords();
     }
 }
@@ -688,18 +694,7 @@ TEST_F(StoredRecordsTest, ALargeCacheWrittenOnThreadsIsWhatItsFieldObjectsWrite)
             std::swap(stored[100], stored[16500]);
             std::swap(objects[100], objects[16500]);
         }
-        TBSharedDigests digests;
-        const auto columnsOf = [&digests](std::vector<ITBRecord*>& records) {
-            return WrittenBy([&](IPMStream* s) {
-                TBStreamBlockWriter writer(s);
-                TBRecord::WriteFormattedColumns(records.data(), records.data() + records.size(), writer, &digests);
-            });
-        };
-        const std::vector<uint8> objectsColumns = columnsOf(objects);
-        EXPECT_TRUE(columnsOf(stored) == objectsColumns);
-        ASSERT_TRUE(digests);
-        EXPECT_TRUE(std::vector<uint64>(digests->data(), digests->data() + digests->size()) ==
-                    TBRecord::FormattedColumnDigests(stored.data(), stored.data() + stored.size()));
+        ExpectFormattedColumnsAlike(stored, objects);
     }
     ReleaseRecords();
 }
