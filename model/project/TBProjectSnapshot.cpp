@@ -38,6 +38,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -168,9 +169,13 @@ void SnapshotDigestBegin(TBRowHash& hash, int32 fields, const TBValueStore* stor
     hash.Add(static_cast<uint64>(fields) | (store ? uint64{1} << 40 : 0));
     if (store) hash.Add(store->Serial());
 }
+void SnapshotDigestCellOf(TBRowHash& hash, TBTextArena::Ref ref, ITBField::Flags flags)
+{
+    hash.Add(static_cast<uint64>(ref) << 8 | flags);
+}
 void SnapshotDigestCell(TBRowHash& hash, const TBValueStore& store, uint32 row, int32 column)
 {
-    hash.Add(static_cast<uint64>(store.GetContentRef(row, column)) << 8 | store.GetFlags(row, column));
+    SnapshotDigestCellOf(hash, store.GetContentRef(row, column), store.GetFlags(row, column));
 }
 
 // Records looked ahead of the one read by a pass over the records themselves.
@@ -408,11 +413,54 @@ public:
     uint32 RowOf(size_t p) const { return fRows.empty() ? fFirst + static_cast<uint32>(p) : fRows[p]; }
     // Record p is row p of its store, for every record.
     bool AreTheStoresRows() const { return fRows.empty() && fFirst == 0; }
+    // Record p is row RowOf(0) + p.
+    bool InOrder() const { return fRows.empty(); }
 
 private:
     size_t fCount;
     uint32 fFirst = 0;
     std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;
+};
+
+// The content reference of record p's cell of a column, for passes that read the records in
+// turn: where the records are their store's rows in order, a run of rows' references is taken
+// from the store at a time (a block's form read a cell at a time took a fifth more of a first
+// load's snapshot write). Two runs are held, the one a pass reads and the next, which it reads
+// a few records ahead.
+class SnapshotColumnRefs {
+public:
+    SnapshotColumnRefs(const TBValueStore& store, const SnapshotColumnRows& rows, int32 column)
+        : fStore(store), fRows(rows), fColumn(column), fInOrder(rows.InOrder())
+    {
+    }
+    [[gnu::always_inline]] TBTextArena::Ref operator()(size_t p)
+    {
+        if (!fInOrder) return fStore.GetContentRef(fRows.RowOf(p), fColumn);
+        const size_t run = p / kRun;
+        Run& held = fRuns[run % 2];
+        if (held.fRun != run) Take(held, run);
+        return held.fRefs[p % kRun];
+    }
+
+private:
+    static constexpr size_t kRun = 1024;
+    struct Run {
+        size_t fRun = SIZE_MAX;
+        std::array<TBTextArena::Ref, kRun> fRefs;
+    };
+    [[gnu::noinline]] void Take(Run& held, size_t run)
+    {
+        held.fRun = run;
+        const size_t from = run * kRun;
+        const size_t count = std::min(kRun, fRows.Count() - from);
+        fStore.CopyContentRefs(fColumn, fRows.RowOf(from), static_cast<uint32>(count), held.fRefs.data());
+    }
+
+    const TBValueStore& fStore;
+    const SnapshotColumnRows& fRows;
+    int32 fColumn;
+    bool fInOrder;
+    Run fRuns[2];
 };
 
 // The flag byte of every cell of column `c`, a block at a time: taken into a block of its own
@@ -456,9 +504,7 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
     TBPlacedFileWriter placing(*file);
     TBColumnWorkers workers(beside);
     // A cell's text is told by its reference: a repeated one is named without being read.
-    const auto refOf = [&](int32 c) {
-        return [&store, &rows, c](size_t p) { return store.GetContentRef(rows.RowOf(p), c); };
-    };
+    const auto refOf = [&](int32 c) { return SnapshotColumnRefs(store, rows, c); };
     // Each column's texts' plan; a column takes its flags, its texts and their count.
     std::vector<TBColumnTexts::Plan> texts(static_cast<size_t>(fields));
     workers.Run(texts.size(), [&](size_t c) {
@@ -489,12 +535,25 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
         if (task > headersTask) {
             const size_t from = (task - headersTask - 1) * kSnapshotDigestTaskRows;
             const size_t to = std::min(count, from + kSnapshotDigestTaskRows);
+            std::array<TBTextArena::Ref, kSnapshotDigestBlock> refs;
             for (size_t begin = from; begin < to; begin += kSnapshotDigestBlock) {
                 const size_t end = std::min(to, begin + kSnapshotDigestBlock);
                 for (int32 c = 0; c < fields; ++c) {
+                    if (!rows.InOrder()) {
+                        for (size_t p = begin; p < end; ++p) {
+                            TBRowHash hash = TBRowHash::Resume((*digests)[p]);
+                            SnapshotDigestCell(hash, store, rows.RowOf(p), c);
+                            (*digests)[p] = hash.State();
+                        }
+                        continue;
+                    }
+                    // The references of the rows in order a block at a time, as SnapshotDigestCell takes them.
+                    const uint32 row = rows.RowOf(begin);
+                    store.CopyContentRefs(c, row, static_cast<uint32>(end - begin), refs.data());
                     for (size_t p = begin; p < end; ++p) {
                         TBRowHash hash = TBRowHash::Resume((*digests)[p]);
-                        SnapshotDigestCell(hash, store, rows.RowOf(p), c);
+                        const auto at = static_cast<uint32>(p - begin);
+                        SnapshotDigestCellOf(hash, refs[at], store.GetFlags(row + at, c));
                         (*digests)[p] = hash.State();
                     }
                 }
@@ -741,6 +800,7 @@ bool ReadSnapshotColumn(TBStreamBlockReader& reader, TBValueStore& store, int32 
     const int64 end = reader.Position();
     // A column that ends elsewhere than it says belongs to another layout.
     if (!reader.Good() || reader.Int64() != end - start || !reader.Good()) return false;
+    store.ColumnRefsWritten(column, static_cast<uint32>(count));
     std::unique_lock<std::mutex> held;
     if (cells) held = std::unique_lock<std::mutex>(*cells);
     store.ColumnCellsWritten(column, first, static_cast<uint32>(count));
