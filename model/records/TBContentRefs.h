@@ -38,7 +38,9 @@ public:
     uint32 Count() const { return fRows; }
     bool Empty() const { return fRows == 0; }
 
-    Ref Get(uint32 row) const
+    // Inlined wherever it is read: out of line, a cell's read took a call on the formatting's
+    // and the snapshot's paths that took none before.
+    [[gnu::always_inline]] Ref Get(uint32 row) const
     {
         const Block& block = fBlocks[row >> kBlockBits];
         const uint32 at = row & (kBlockRows - 1);

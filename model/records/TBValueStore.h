@@ -192,7 +192,7 @@ public:
     {
         Col(column).fContent.Copy(first, count, refs);
     }
-    TBTextArena::Text GetContent(uint32 row, int32 column) const
+    [[gnu::always_inline]] TBTextArena::Text GetContent(uint32 row, int32 column) const
     {
         const Column& c = Col(column);
         return c.fTexts.Get(c.fContent.Get(row));
