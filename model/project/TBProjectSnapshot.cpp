@@ -423,44 +423,62 @@ private:
 };
 
 // The content reference of record p's cell of a column, for passes that read the records in
-// turn: where the records are their store's rows in order, a run of rows' references is taken
-// from the store at a time (a block's form read a cell at a time took a fifth more of a first
-// load's snapshot write). Two runs are held, the one a pass reads and the next, which it reads
-// a few records ahead.
+// turn, a few ahead of the one they are at: the references of a window of records are taken
+// from the store at a time, a run of rows' at once where the records are their store's rows in
+// order (a block's form read a cell at a time took a fifth more of a first load's snapshot
+// write), so that a record's reference is one look into the window.
 class SnapshotColumnRefs {
 public:
     SnapshotColumnRefs(const TBValueStore& store, const SnapshotColumnRows& rows, int32 column)
-        : fStore(store), fRows(rows), fColumn(column), fInOrder(rows.InOrder())
+        : fStore(store), fRows(rows), fColumn(column)
     {
     }
     [[gnu::always_inline]] TBTextArena::Ref operator()(size_t p)
     {
-        if (!fInOrder) return fStore.GetContentRef(fRows.RowOf(p), fColumn);
-        const size_t run = p / kRun;
-        Run& held = fRuns[run % 2];
-        if (held.fRun != run) Take(held, run);
-        return held.fRefs[p % kRun];
+        if (p - fFrom >= fHeld) [[unlikely]]
+            return Slide(p);
+        return fRefs[p % (2 * kRun)];
     }
 
 private:
     static constexpr size_t kRun = 1024;
-    struct Run {
-        size_t fRun = SIZE_MAX;
-        std::array<TBTextArena::Ref, kRun> fRefs;
-    };
-    [[gnu::noinline]] void Take(Run& held, size_t run)
+    // The run after the window joins it (in the place of the window's first run where it held
+    // two: record p's reference lies at p modulo two runs); any other record starts the window
+    // again at its run.
+    [[gnu::noinline]] TBTextArena::Ref Slide(size_t p)
     {
-        held.fRun = run;
-        const size_t from = run * kRun;
-        const size_t count = std::min(kRun, fRows.Count() - from);
-        fStore.CopyContentRefs(fColumn, fRows.RowOf(from), static_cast<uint32>(count), held.fRefs.data());
+        const size_t run = p / kRun * kRun;
+        if (fHeld != 0 && fHeld % kRun == 0 && run == fFrom + fHeld) {
+            if (fHeld == 2 * kRun) {
+                fFrom += kRun;
+                fHeld = kRun;
+            }
+            fHeld += Take(run, run % (2 * kRun));
+        } else {
+            fFrom = run;
+            fHeld = Take(run, run % (2 * kRun));
+        }
+        return fRefs[p % (2 * kRun)];
+    }
+    // The references of the records of the run from `first` into the window at `at`; answers
+    // how many.
+    size_t Take(size_t first, size_t at)
+    {
+        const size_t count = std::min(kRun, fRows.Count() - first);
+        if (fRows.InOrder()) {
+            fStore.CopyContentRefs(fColumn, fRows.RowOf(first), static_cast<uint32>(count), fRefs.data() + at);
+            return count;
+        }
+        for (size_t i = 0; i < count; ++i) fRefs[at + i] = fStore.GetContentRef(fRows.RowOf(first + i), fColumn);
+        return count;
     }
 
     const TBValueStore& fStore;
     const SnapshotColumnRows& fRows;
     int32 fColumn;
-    bool fInOrder;
-    Run fRuns[2];
+    size_t fFrom = 0;
+    size_t fHeld = 0;
+    std::array<TBTextArena::Ref, 2 * kRun> fRefs;
 };
 
 // The flag byte of every cell of column `c`, a block at a time: taken into a block of its own

@@ -21,8 +21,9 @@ inline Four FourAt(const Ref* refs)
 }
 
 // The lowest and the highest of the `count` references other than the empty text's: `high` 0
-// where every one is empty.
-void SpanOf(const Ref* refs, uint32 count, Ref& low, Ref& high)
+// where every one is empty. Built for the processors with wider vectors too (their unsigned
+// comparisons take one instruction), the one of the processor it runs on taken at the start.
+[[gnu::target_clones("avx2", "default")]] void SpanOf(const Ref* refs, uint32 count, Ref& low, Ref& high)
 {
     static_assert(TBTextArena::kEmpty == 0, "an empty cell's reference is 0");
     // Taken one lower, an empty cell's 0 is the highest of all for the lowest.
@@ -54,7 +55,7 @@ void SpanOf(const Ref* refs, uint32 count, Ref& low, Ref& high)
 }
 
 // Each reference's distance from `base`, kEmptyOffset for an empty cell.
-void Narrowed(const Ref* refs, uint32 count, Ref base, uint16* offsets)
+[[gnu::target_clones("avx2", "default")]] void Narrowed(const Ref* refs, uint32 count, Ref base, uint16* offsets)
 {
     uint32 i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -65,6 +66,20 @@ void Narrowed(const Ref* refs, uint32 count, Ref base, uint16* offsets)
     }
     for (; i < count; ++i)
         offsets[i] = refs[i] == TBTextArena::kEmpty ? uint16{0xFFFF} : static_cast<uint16>(refs[i] - base);
+}
+
+// The references of `count` distances from `base`.
+[[gnu::target_clones("avx2", "default")]] void Widened(const uint16* offsets, uint32 count, Ref base, Ref* refs)
+{
+    uint32 i = 0;
+    for (; i + 4 <= count; i += 4) {
+        FourHalves halves;
+        std::memcpy(&halves, offsets + i, sizeof halves);
+        const Four four = __builtin_convertvector(halves, Four);
+        const Four ref = four == 0xFFFF ? Four{} : four + base;
+        std::memcpy(refs + i, &ref, sizeof ref);
+    }
+    for (; i < count; ++i) refs[i] = offsets[i] == 0xFFFF ? TBTextArena::kEmpty : base + offsets[i];
 }
 
 }  // namespace
@@ -104,17 +119,7 @@ void TBContentRefs::Read(const Block& block, uint32 from, uint32 count, Ref* ref
         std::memcpy(refs, fWords + block.fAt + from, size_t{count} * sizeof(Ref));
         return;
     }
-    const Half* offsets = reinterpret_cast<const Half*>(fWords + block.fAt) + from;
-    const Ref base = block.fBase;
-    uint32 i = 0;
-    for (; i + 4 <= count; i += 4) {
-        FourHalves halves;
-        std::memcpy(&halves, offsets + i, sizeof halves);
-        const Four four = __builtin_convertvector(halves, Four);
-        const Four ref = four == kEmptyOffset ? Four{} : four + base;
-        std::memcpy(refs + i, &ref, sizeof ref);
-    }
-    for (; i < count; ++i) refs[i] = offsets[i] == kEmptyOffset ? TBTextArena::kEmpty : base + offsets[i];
+    Widened(reinterpret_cast<const Half*>(fWords + block.fAt) + from, count, block.fBase, refs);
 }
 
 void TBContentRefs::Copy(uint32 first, uint32 count, Ref* refs) const
