@@ -451,7 +451,8 @@ void TBContentRefs::RoomWritten(uint32 count)
         at += block.fRoom;
     }
     // The shared block of empty cells went with the words before.
+    // The half no longer needed goes at the end of the fill (GiveBackUnused): unmapped here,
+    // it held the mappings' lock against the page faults of the columns read beside.
     Adopt(room, at, words);
     fHasShared = false;
-    GiveBackUnused();
 }

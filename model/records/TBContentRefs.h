@@ -14,8 +14,8 @@
 // store makes at once and has not written yet (AddEmpty) share one block of empty cells.
 //
 // A fill that writes the references where they stay (a snapshot's column) is given a room of
-// four bytes a row (Room), which RoomWritten then turns into blocks where it lies, giving back
-// the half it no longer needs.
+// four bytes a row (Room), which RoomWritten then turns into blocks where it lies; the half it
+// no longer needs goes back with GiveBackUnused, at the end of the fill.
 
 #include "TBLargeBlockAllocator.h"
 #include "TBTextArena.h"
