@@ -82,6 +82,32 @@ inline Four FourAt(const Ref* refs)
     for (; i < count; ++i) refs[i] = offsets[i] == 0xFFFF ? TBTextArena::kEmpty : base + offsets[i];
 }
 
+// Whether one of `count` references is the empty text's, or one of `count` distances says so.
+[[gnu::target_clones("avx2", "default")]] bool AnyZero(const Ref* refs, uint32 count)
+{
+    Four any = {};
+    uint32 i = 0;
+    for (; i + 4 <= count; i += 4) any |= FourAt(refs + i) == 0;
+    bool found = (any[0] | any[1] | any[2] | any[3]) != 0;
+    for (; i < count; ++i) found = found || refs[i] == TBTextArena::kEmpty;
+    return found;
+}
+[[gnu::target_clones("avx2", "default")]] bool AnyAllOnes(const uint16* offsets, uint32 count)
+{
+    using Eight = uint16 __attribute__((vector_size(16)));
+    Eight any = {};
+    uint32 i = 0;
+    for (; i + 8 <= count; i += 8) {
+        Eight eight;
+        std::memcpy(&eight, offsets + i, sizeof eight);
+        any |= eight == 0xFFFF;
+    }
+    bool found = false;
+    for (int k = 0; k < 8; ++k) found = found || any[k] != 0;
+    for (; i < count; ++i) found = found || offsets[i] == 0xFFFF;
+    return found;
+}
+
 }  // namespace
 
 TBContentRefs::TBContentRefs(TBContentRefs&& other) noexcept
@@ -377,13 +403,9 @@ bool TBContentRefs::AnyEmpty() const
     for (size_t index = 0; index < fBlocks.size(); ++index) {
         const Block& block = fBlocks[index];
         const uint32 count = RowsOf(index);
-        if (block.fBase == kWide) {
-            const Word* refs = fWords + block.fAt;
-            if (std::find(refs, refs + count, TBTextArena::kEmpty) != refs + count) return true;
-        } else {
-            const Half* offsets = reinterpret_cast<const Half*>(fWords + block.fAt);
-            if (std::find(offsets, offsets + count, kEmptyOffset) != offsets + count) return true;
-        }
+        if (block.fBase == kWide ? AnyZero(fWords + block.fAt, count)
+                                 : AnyAllOnes(reinterpret_cast<const Half*>(fWords + block.fAt), count))
+            return true;
     }
     return false;
 }
