@@ -38,6 +38,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -191,9 +192,13 @@ void SnapshotDigestBegin(TBRowHash& hash, int32 fields, const TBValueStore* stor
     hash.Add(static_cast<uint64>(fields) | (store ? uint64{1} << 40 : 0));
     if (store) hash.Add(store->Serial());
 }
+void SnapshotDigestCellOf(TBRowHash& hash, TBTextArena::Ref ref, ITBField::Flags flags)
+{
+    hash.Add(static_cast<uint64>(ref) << 8 | flags);
+}
 void SnapshotDigestCell(TBRowHash& hash, const TBValueStore& store, uint32 row, int32 column)
 {
-    hash.Add(static_cast<uint64>(store.GetContentRef(row, column)) << 8 | store.GetFlags(row, column));
+    SnapshotDigestCellOf(hash, store.GetContentRef(row, column), store.GetFlags(row, column));
 }
 
 // Records looked ahead of the one read by a pass over the records themselves.
@@ -431,11 +436,72 @@ public:
     uint32 RowOf(size_t p) const { return fRows.empty() ? fFirst + static_cast<uint32>(p) : fRows[p]; }
     // Record p is row p of its store, for every record.
     bool AreTheStoresRows() const { return fRows.empty() && fFirst == 0; }
+    // Record p is row RowOf(0) + p.
+    bool InOrder() const { return fRows.empty(); }
 
 private:
     size_t fCount;
     uint32 fFirst = 0;
     std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;
+};
+
+// The content reference of record p's cell of a column, for passes that read the records in
+// turn, a few ahead of the one they are at: the references of a window of records are taken
+// from the store at a time, a run of rows' at once where the records are their store's rows in
+// order (a block's form read a cell at a time took a fifth more of a first load's snapshot
+// write), so that a record's reference is one look into the window.
+class SnapshotColumnRefs {
+public:
+    SnapshotColumnRefs(const TBValueStore& store, const SnapshotColumnRows& rows, int32 column)
+        : fStore(store), fRows(rows), fColumn(column)
+    {
+    }
+    [[gnu::always_inline]] TBTextArena::Ref operator()(size_t p)
+    {
+        if (p - fFrom >= fHeld) [[unlikely]]
+            return Slide(p);
+        return fRefs[p % (2 * kRun)];
+    }
+
+private:
+    static constexpr size_t kRun = 1024;
+    // The run after the window joins it (in the place of the window's first run where it held
+    // two: record p's reference lies at p modulo two runs); any other record starts the window
+    // again at its run.
+    [[gnu::noinline]] TBTextArena::Ref Slide(size_t p)
+    {
+        const size_t run = p / kRun * kRun;
+        if (fHeld != 0 && fHeld % kRun == 0 && run == fFrom + fHeld) {
+            if (fHeld == 2 * kRun) {
+                fFrom += kRun;
+                fHeld = kRun;
+            }
+            fHeld += Take(run, run % (2 * kRun));
+        } else {
+            fFrom = run;
+            fHeld = Take(run, run % (2 * kRun));
+        }
+        return fRefs[p % (2 * kRun)];
+    }
+    // The references of the records of the run from `first` into the window at `at`; answers
+    // how many.
+    size_t Take(size_t first, size_t at)
+    {
+        const size_t count = std::min(kRun, fRows.Count() - first);
+        if (fRows.InOrder()) {
+            fStore.CopyContentRefs(fColumn, fRows.RowOf(first), static_cast<uint32>(count), fRefs.data() + at);
+            return count;
+        }
+        for (size_t i = 0; i < count; ++i) fRefs[at + i] = fStore.GetContentRef(fRows.RowOf(first + i), fColumn);
+        return count;
+    }
+
+    const TBValueStore& fStore;
+    const SnapshotColumnRows& fRows;
+    int32 fColumn;
+    size_t fFrom = 0;
+    size_t fHeld = 0;
+    std::array<TBTextArena::Ref, 2 * kRun> fRefs;
 };
 
 // The flag byte of every cell of column `c`, a block at a time: taken into a block of its own
@@ -487,9 +553,7 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
     TBPlacedFileWriter placing(*file);
     TBColumnWorkers workers(beside);
     // A cell's text is told by its reference: a repeated one is named without being read.
-    const auto refOf = [&](int32 c) {
-        return [&store, &rows, c](size_t p) { return store.GetContentRef(rows.RowOf(p), c); };
-    };
+    const auto refOf = [&](int32 c) { return SnapshotColumnRefs(store, rows, c); };
     // Each column's texts' plan; a column takes its flags, its texts and their count. The
     // records' headers first (WriteSnapshotHeaders' bytes), at a place the plans do not change,
     // written meanwhile: the file's writing thread has nothing else to write until the columns'
@@ -520,12 +584,25 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
         if (task >= texts.size()) {
             const size_t from = (task - texts.size()) * kSnapshotDigestTaskRows;
             const size_t to = std::min(count, from + kSnapshotDigestTaskRows);
+            std::array<TBTextArena::Ref, kSnapshotDigestBlock> refs;
             for (size_t begin = from; begin < to; begin += kSnapshotDigestBlock) {
                 const size_t end = std::min(to, begin + kSnapshotDigestBlock);
                 for (int32 c = 0; c < fields; ++c) {
+                    if (!rows.InOrder()) {
+                        for (size_t p = begin; p < end; ++p) {
+                            TBRowHash hash = TBRowHash::Resume((*digests)[p]);
+                            SnapshotDigestCell(hash, store, rows.RowOf(p), c);
+                            (*digests)[p] = hash.State();
+                        }
+                        continue;
+                    }
+                    // The references of the rows in order a block at a time, as SnapshotDigestCell takes them.
+                    const uint32 row = rows.RowOf(begin);
+                    store.CopyContentRefs(c, row, static_cast<uint32>(end - begin), refs.data());
                     for (size_t p = begin; p < end; ++p) {
                         TBRowHash hash = TBRowHash::Resume((*digests)[p]);
-                        SnapshotDigestCell(hash, store, rows.RowOf(p), c);
+                        const auto at = static_cast<uint32>(p - begin);
+                        SnapshotDigestCellOf(hash, refs[at], store.GetFlags(row + at, c));
                         (*digests)[p] = hash.State();
                     }
                 }
@@ -776,6 +853,7 @@ bool ReadSnapshotColumn(TBStreamBlockReader& reader, TBValueStore& store, int32 
     const int64 end = reader.Position();
     // A column that ends elsewhere than it says belongs to another layout.
     if (!reader.Good() || reader.Int64() != end - start || !reader.Good()) return false;
+    store.ColumnRefsWritten(column, static_cast<uint32>(count));
     std::unique_lock<std::mutex> held;
     if (cells) held = std::unique_lock<std::mutex>(*cells);
     store.ColumnCellsWritten(column, first, static_cast<uint32>(count));

@@ -20,6 +20,7 @@
 #include <new>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 class TBLargeBlocks {
 public:
@@ -62,7 +63,26 @@ public:
         sHeld.fetch_sub(Rounded(bytes), std::memory_order_relaxed);
     }
 
+    // The block of `bytes` keeps its first `kept` bytes where they lie and gives the rest back
+    // to the system; Free then takes `kept`. False, nothing done, for a block of the heap or one
+    // that would come to fewer bytes than are mapped apart: it is copied instead.
+    static bool Shrink(void* block, size_t bytes, size_t kept)
+    {
+        if (!block || bytes < kMappedApart || kept < kMappedApart || kept > bytes) return false;
+        const size_t end = IsLarge(bytes) ? Rounded(bytes) : PageRounded(bytes);
+        const size_t keptEnd = IsLarge(kept) ? Rounded(kept) : PageRounded(kept);
+        if (keptEnd < end) munmap(static_cast<char*>(block) + keptEnd, end - keptEnd);
+        if (IsLarge(bytes)) sHeld.fetch_sub(Rounded(bytes), std::memory_order_relaxed);
+        if (IsLarge(kept)) sHeld.fetch_add(Rounded(kept), std::memory_order_relaxed);
+        return true;
+    }
+
 private:
+    static size_t PageRounded(size_t bytes)
+    {
+        static const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        return (bytes + page - 1) / page * page;
+    }
     static size_t Rounded(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 
     // The bytes held in large blocks, by every store of the process.

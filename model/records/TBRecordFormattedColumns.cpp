@@ -431,11 +431,18 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
                 WriteSharedFormattedColumn(writer, *one, c, first, count, shared, empties.empty() ? nullptr : &empties[c]))
                 continue;
             arrays();
-            for (size_t p = 0; p < count; ++p) {
-                const uint32 row = first + static_cast<uint32>(p);
-                if (digesting) digesting->CellShown(p, one->GetContentRef(row, c), tag);
-                states[p] = content && !one->ContentIsEmpty(row, c) ? TBValueStore::kFormattedIsContent
-                                                                     : TBValueStore::kFormattedNone;
+            // The references a run of rows at a time (TBValueStore::CopyContentRefs).
+            constexpr size_t kRun = 1024;
+            TBTextArena::Ref refs[kRun];
+            for (size_t from = 0; from < count; from += kRun) {
+                const size_t now = std::min(kRun, count - from);
+                one->CopyContentRefs(c, first + static_cast<uint32>(from), static_cast<uint32>(now), refs);
+                for (size_t k = 0; k < now; ++k) {
+                    const size_t p = from + k;
+                    if (digesting) digesting->CellShown(p, refs[k], tag);
+                    states[p] = content && !one->ContentRefIsEmpty(c, refs[k]) ? TBValueStore::kFormattedIsContent
+                                                                                : TBValueStore::kFormattedNone;
+                }
             }
             std::fill(flagBytes.begin(), flagBytes.end(), shared);
             asidesMayBe = false;

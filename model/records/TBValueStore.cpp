@@ -116,8 +116,17 @@ uint32 TBValueStore::AddRowsFromUTF8(const std::string_view* cells, size_t width
     // once for it rather than once for the texts and again for the arrays.
     const auto fill = [&](size_t c) {
         Column& column = fColumns[c];
-        column.fContent.resize(total, TBTextArena::kEmpty);
-        if (c < width) AddColumnFromUTF8(column, cells + c * size_t{rows}, rows, column.fContent.data() + first);
+        if (c < width) {
+            // The column keeps its references in its own form: they come through a room of the
+            // thread's, of a batch's rows.
+            thread_local std::vector<TBTextArena::Ref> refs;
+            refs.resize(rows);
+            AddColumnFromUTF8(column, cells + c * size_t{rows}, rows, refs.data());
+            column.fContent.Add(refs.data(), rows);
+            if (refs.capacity() > kKeptBatchRefs) std::vector<TBTextArena::Ref>().swap(refs);
+        } else {
+            column.fContent.AddEmpty(rows);
+        }
         if (!column.fFormatted.empty()) column.fFormatted.resize(column.fFormatted.size() + rows, TBTextArena::kEmpty);
         FlagsBeforeNewRows(column);
         if (!column.fFlags.empty()) column.fFlags.resize(column.fFlags.size() + rows, 0);
@@ -160,7 +169,7 @@ void TBValueStore::DropRowsFrom(uint32 row)
         if (cells.size() > row) cells.resize(row);
     };
     for (Column& column : fColumns) {
-        drop(column.fContent);
+        column.fContent.Truncate(row);
         drop(column.fFormatted);
         drop(column.fFlags);
         drop(column.fState);
@@ -197,7 +206,7 @@ uint32 TBValueStore::AppendRow(const TBTextArena::Ref* contents)
 {
     for (size_t c = 0; c < fColumns.size(); ++c) {
         Column& column = fColumns[c];
-        column.fContent.push_back(contents ? contents[c] : TBTextArena::kEmpty);
+        column.fContent.Add(contents ? contents[c] : TBTextArena::kEmpty);
         if (!column.fFormatted.empty()) column.fFormatted.push_back(TBTextArena::kEmpty);
         FlagsBeforeNewRows(column);
         if (!column.fFlags.empty()) column.fFlags.push_back(0);
@@ -228,7 +237,7 @@ uint32 TBValueStore::AddRows(uint32 count, TBColumnWorkers* workers)
     const auto grow = [&](size_t task) {
         if (task < columns) {
             Column& column = fColumns[task];
-            column.fContent.resize(rows, TBTextArena::kEmpty);
+            column.fContent.AddEmpty(static_cast<uint32>(rows) - column.fContent.Count());
             if (!column.fFormatted.empty()) column.fFormatted.resize(rows, TBTextArena::kEmpty);
             if (!column.fFlags.empty()) column.fFlags.resize(rows, 0);
             if (!column.fState.empty()) column.fState.resize(rows, kFormattedNone);
@@ -254,9 +263,9 @@ void TBValueStore::SetColumnCells(int32 column, uint32 first, const ITBField::Fl
                                   const TBTextArena::Ref* refs, uint32 count)
 {
     if (count == 0) return;
-    const ColumnRoom room = ColumnCellsRoom(column, first);
-    std::copy(flags, flags + count, room.fFlags);
-    std::copy(refs, refs + count, room.fRefs);
+    Column& c = Col(column);
+    std::copy(flags, flags + count, FlagsFor(c).data() + first);
+    c.fContent.Write(first, refs, count);
     ColumnCellsWritten(column, first, count);
 }
 
@@ -264,7 +273,7 @@ TBValueStore::ColumnRoom TBValueStore::ColumnCellsRoom(int32 column, uint32 firs
 {
     Column& c = Col(column);
     // A column that keeps one flag byte takes a byte a row again until the cells are written.
-    return {FlagsFor(c).data() + first, c.fContent.data() + first};
+    return {FlagsFor(c).data() + first, c.fContent.Room(first)};
 }
 
 bool TBValueStore::BytesAllAre(const uint8* bytes, size_t count, uint8 value)
@@ -289,7 +298,12 @@ bool TBValueStore::BytesAllAre(const uint8* bytes, size_t count, uint8 value)
 
 TBTextArena::Ref* TBValueStore::ColumnRefsRoom(int32 column, uint32 first)
 {
-    return Col(column).fContent.data() + first;
+    return Col(column).fContent.Room(first);
+}
+
+void TBValueStore::ColumnRefsWritten(int32 column, uint32 count)
+{
+    Col(column).fContent.RoomWritten(count);
 }
 
 void TBValueStore::ColumnFlagsAlike(int32 column, uint32 first, uint32 count, ITBField::Flags flags)
@@ -308,6 +322,7 @@ void TBValueStore::ColumnFlagsAlike(int32 column, uint32 first, uint32 count, IT
 void TBValueStore::ColumnCellsWritten(int32 column, uint32 first, uint32 count)
 {
     Column& c = Col(column);
+    c.fContent.RoomWritten(count);
     if (count == 0) {
         ShareEqualFlags(c);
         return;
@@ -394,7 +409,7 @@ bool TBValueStore::AnyCellFlagged(int32 column, ITBField::Flags flags) const
 void TBValueStore::ReserveRows(uint32 rows)
 {
     for (Column& column : fColumns) {
-        column.fContent.reserve(rows);
+        column.fContent.Reserve(rows);
         if (!column.fFlags.empty()) column.fFlags.reserve(rows);
         if (!column.fState.empty()) column.fState.reserve(rows);
     }
@@ -410,7 +425,10 @@ void TBValueStore::ReleaseRow(uint32)
 
 void TBValueStore::ForgetRepeats()
 {
-    for (Column& column : fColumns) column.fTexts.ForgetRepeats();
+    for (Column& column : fColumns) {
+        column.fTexts.ForgetRepeats();
+        column.fContent.GiveBackUnused();
+    }
 }
 
 void TBValueStore::MarkRow(RowMark& mark) const
@@ -428,7 +446,7 @@ bool TBValueStore::TakeBackRow(const RowMark& mark)
     if (mark.fRows > fRows || fLiveRows != mark.fLiveRows || mark.fTexts.size() != fColumns.size() + 1) return false;
     for (size_t c = 0; c < fColumns.size(); ++c) {
         Column& column = fColumns[c];
-        column.fContent.resize(mark.fRows);
+        column.fContent.Truncate(mark.fRows);
         if (!column.fFormatted.empty()) column.fFormatted.resize(mark.fRows);
         if (!column.fFlags.empty()) column.fFlags.resize(mark.fRows);
         if (!column.fState.empty()) column.fState.resize(mark.fRows);
@@ -448,12 +466,12 @@ void TBValueStore::SetKeyToContent(uint32 row, int32 column)
 {
     const Column& c = Col(column);
     if (column >= UINT8_MAX) {
-        const TBTextArena::Text text = c.fTexts.Get(c.fContent[row]);
+        const TBTextArena::Text text = c.fTexts.Get(c.fContent.Get(row));
         SetKey(row, text.Units());
         return;
     }
     ++fCellChanges;
-    fKeyRefs[row] = c.fContent[row];
+    fKeyRefs[row] = c.fContent.Get(row);
     fKeyPlaces[row] = static_cast<uint8>(column + 1);
 }
 
@@ -462,7 +480,7 @@ void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view unit
     Column& c = Col(column);
     ++fCellChanges;
     Edited(row);
-    c.fContent[row] = c.fTexts.Add(units);
+    c.fContent.Set(row, c.fTexts.Add(units));
     ClearCurrent(c, row);
     c.fMayHoldControlUnits = true;
     // The arena keeps an empty text under kEmpty.
@@ -474,7 +492,7 @@ void TBValueStore::SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref)
     Column& c = Col(column);
     ++fCellChanges;
     Edited(row);
-    c.fContent[row] = ref;
+    c.fContent.Set(row, ref);
     ClearCurrent(c, row);
     c.fMayHoldControlUnits = true;
     c.fPlainAtEnds = false;
@@ -554,14 +572,13 @@ bool TBValueStore::FormatFreshColumnAsContent(Column& c, uint32 begin, uint32 en
         base |= kFormatCurrent;
     }
     const auto shown = static_cast<uint8>(base | kFormattedIsContent);
-    const TBTextArena::Ref* refs = c.fContent.data();
-    if (std::find(refs, refs + fRows, TBTextArena::kEmpty) == refs + fRows) {
+    if (!c.fContent.AnyEmpty()) {
         c.fEveryState = shown;
     } else {
         c.fState.assign(fRows, shown);
         uint8* states = c.fState.data();
         for (uint32 row = 0; row < fRows; ++row)
-            if (refs[row] == TBTextArena::kEmpty) states[row] = static_cast<uint8>(base | kFormattedNone);
+            if (c.fContent.Get(row) == TBTextArena::kEmpty) states[row] = static_cast<uint8>(base | kFormattedNone);
     }
     doneAll();
     return true;
@@ -709,7 +726,7 @@ size_t TBValueStore::CapacityBytes() const
     size_t bytes = fKeys.CapacityBytes() + fKeyRefs.capacity() * sizeof(TBTextArena::Ref) + fKeyPlaces.capacity() +
                    fRowEdits.capacity() * sizeof(uint32);
     for (const Column& c : fColumns)
-        bytes += c.fTexts.CapacityBytes() + c.fContent.capacity() * sizeof(TBTextArena::Ref) +
+        bytes += c.fTexts.CapacityBytes() + c.fContent.CapacityBytes() +
                  c.fFormatted.capacity() * sizeof(TBTextArena::Ref) + c.fFlags.capacity() + c.fState.capacity() +
                  c.fReal.capacity() * sizeof(double);
     return bytes;

@@ -4,7 +4,8 @@
 //
 // Layout, chosen by measuring the product file of the load benchmarks (1,000,000 records x 10
 // fields): a field object with its strings took about 160 bytes a field; a column block takes
-// 4 to 6 bytes a cell (a 32-bit reference to the content, and a flag byte and a state byte
+// 2 to 6 bytes a cell (a reference to the content, in two bytes where the texts of its block of
+// rows lie close together (TBContentRefs.h) and four otherwise, and a flag byte and a state byte
 // where the column's cells differ in them), 4 more in
 // the columns where some formatted text differs from its content and 8 more in the columns
 // that hold numbers, plus the texts themselves at one byte a character where the character
@@ -78,6 +79,7 @@
 //   field objects are formatted again.
 
 #include "ITBField.h"
+#include "TBContentRefs.h"
 #include "TBLargeBlockAllocator.h"
 #include "TBTextArena.h"
 
@@ -128,7 +130,9 @@ public:
     // ColumnCellsWritten, after which the room is no longer the caller's: a column whose flags
     // all came out alike goes back to one byte. Different columns' rooms may be filled on
     // different threads; ColumnCellsWritten touches what the columns share and is called on one
-    // thread at a time.
+    // thread at a time. The references' room is four bytes a row, which the column then takes
+    // in its own form (TBContentRefs.h): ColumnRefsWritten does that on the column's own thread
+    // beforehand, ColumnCellsWritten where it was not.
     struct ColumnRoom {
         ITBField::Flags* fFlags;
         TBTextArena::Ref* fRefs;
@@ -139,6 +143,7 @@ public:
     // byte for every row goes on keeping one where it can).
     TBTextArena::Ref* ColumnRefsRoom(int32 column, uint32 first);
     void ColumnFlagsAlike(int32 column, uint32 first, uint32 count, ITBField::Flags flags);
+    void ColumnRefsWritten(int32 column, uint32 count);
     void ColumnCellsWritten(int32 column, uint32 first, uint32 count);
     void ReserveRows(uint32 rows);
     uint32 CountRows() const { return fRows; }
@@ -180,11 +185,17 @@ public:
     // Whether every row was made since the last mark was taken: a change of a cell then writes
     // nothing beside its column.
     bool RowsAllMadeSinceMark() const { return fRowsAtLastMark == 0; }
-    TBTextArena::Ref GetContentRef(uint32 row, int32 column) const { return Col(column).fContent[row]; }
-    TBTextArena::Text GetContent(uint32 row, int32 column) const
+    TBTextArena::Ref GetContentRef(uint32 row, int32 column) const { return Col(column).fContent.Get(row); }
+    // The content references of the `count` rows from `first` on, into `refs`, for a pass that
+    // reads a column's rows in turn.
+    void CopyContentRefs(int32 column, uint32 first, uint32 count, TBTextArena::Ref* refs) const
+    {
+        Col(column).fContent.Copy(first, count, refs);
+    }
+    [[gnu::always_inline]] TBTextArena::Text GetContent(uint32 row, int32 column) const
     {
         const Column& c = Col(column);
-        return c.fTexts.Get(c.fContent[row]);
+        return c.fTexts.Get(c.fContent.Get(row));
     }
     void SetContent(uint32 row, int32 column, std::u16string_view units);
     void SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref);
@@ -208,11 +219,12 @@ public:
         return true;
     }
     // The cell's content is empty, told by its reference alone where ContentsArePlainAtEnds.
-    bool ContentIsEmpty(uint32 row, int32 column) const
+    bool ContentIsEmpty(uint32 row, int32 column) const { return ContentRefIsEmpty(column, Col(column).fContent.Get(row)); }
+    // The same for a cell of the column whose content reference is `ref`.
+    bool ContentRefIsEmpty(int32 column, TBTextArena::Ref ref) const
     {
-        const Column& c = Col(column);
-        const TBTextArena::Ref ref = c.fContent[row];
         if (ref == TBTextArena::kEmpty) return true;
+        const Column& c = Col(column);
         return !c.fPlainAtEnds && c.fTexts.Get(ref).IsEmpty();
     }
     TBTextArena& Texts(int32 column) { return fColumns[static_cast<size_t>(column)].fTexts; }
@@ -242,7 +254,7 @@ public:
         const Column& c = Col(column);
         switch (StateOf(c, row) & kFormattedMask) {
             case kFormattedIsContent:
-                return c.fTexts.Get(c.fContent[row]);
+                return c.fTexts.Get(c.fContent.Get(row));
             case kFormattedAside:
                 return c.fTexts.Get(c.fFormatted[row]);
             default:
@@ -284,7 +296,7 @@ public:
         __builtin_prefetch(fKeyPlaces.data() + row);
         for (const Column& c : fColumns) {
             if (!c.fFlags.empty()) __builtin_prefetch(c.fFlags.data() + row);
-            __builtin_prefetch(c.fContent.data() + row);
+            c.fContent.Prefetch(row);
         }
     }
     void PrefetchRowTexts(uint32 row) const
@@ -292,7 +304,7 @@ public:
         if (row >= fRows) return;
         const uint8 place = fKeyPlaces[row];
         (place == 0 ? fKeys : fColumns[place - 1u].fTexts).Prefetch(fKeyRefs[row]);
-        for (const Column& c : fColumns) c.fTexts.Prefetch(c.fContent[row]);
+        for (const Column& c : fColumns) c.fTexts.Prefetch(c.fContent.Get(row));
     }
 
     bool IsHeldByObject(uint32 row, int32 column) const { return (StateOf(Col(column), row) & kHeldByObject) != 0; }
@@ -331,9 +343,10 @@ public:
             }
             const ITBField::Flags before = FlagsOf(c, row);
             if ((before & ITBField::kFormattedBuilt) || (state & (kHeldByObject | kFormattedMask))) continue;
-            bool empty = c.fContent[row] == TBTextArena::kEmpty;
+            const TBTextArena::Ref ref = c.fContent.Get(row);
+            bool empty = ref == TBTextArena::kEmpty;
             if (!plain) {
-                const TBTextArena::Text content = c.fTexts.Get(c.fContent[row]);
+                const TBTextArena::Text content = c.fTexts.Get(ref);
                 if (!asContent(content)) continue;
                 empty = content.IsEmpty();
             }
@@ -389,7 +402,7 @@ public:
     // references alone; HasNoKey: the row was never given one.
     bool KeyIsContent(uint32 row, int32 column) const
     {
-        return fKeyPlaces[row] == static_cast<uint32>(column) + 1u && fKeyRefs[row] == Col(column).fContent[row];
+        return fKeyPlaces[row] == static_cast<uint32>(column) + 1u && fKeyRefs[row] == Col(column).fContent.Get(row);
     }
     bool HasNoKey(uint32 row) const { return fKeyPlaces[row] == 0 && fKeyRefs[row] == TBTextArena::kEmpty; }
 
@@ -428,6 +441,8 @@ private:
     ~TBValueStore();
 
     static constexpr size_t kTrimAfterBytes = size_t{32} << 20;
+    // A thread's room for a batch's references is kept for the next batch up to this many.
+    static constexpr size_t kKeptBatchRefs = size_t{1} << 16;
     static constexpr uint8 kFormattedMask = 0x03;
     static constexpr uint8 kHeldByObject = 0x04;
     static constexpr uint8 kFormatCurrent = 0x08;
@@ -437,7 +452,7 @@ private:
     struct Column {
         ITBFieldDefinition* fDefinition = nullptr;
         TBTextArena fTexts;
-        Cells<TBTextArena::Ref> fContent;
+        TBContentRefs fContent;
         // Made when the first formatted text of the column differs from its content.
         Cells<TBTextArena::Ref> fFormatted;
         // Made when the first cell's flags are other than fEveryFlags, every row's while it is

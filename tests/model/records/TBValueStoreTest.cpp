@@ -807,3 +807,32 @@ TEST(TBValueStoreTest, RowsAddedARunAtATimeGiveTheReferencesOfRowsAddedOneAtATim
     EXPECT_TRUE(expected->Texts(2).LooksForRepeats());
     expected->Release();
 }
+
+// A file's column of short new texts holds about two bytes a cell beside its texts; a cell set
+// to a text added later (an edit: far from its block's) and set back by its reference (an undo)
+// reads back exactly, as does every other cell.
+TEST(TBValueStoreTest, AFileColumnsReferencesTakeTwoBytesACellAndAnEditAndItsUndoReadBackExactly)
+{
+    constexpr uint32 kRows = 20000;
+    std::vector<std::string> texts(kRows);
+    std::vector<std::string_view> cells(kRows);
+    for (uint32 r = 0; r < kRows; ++r) cells[r] = texts[r] = r % 50 == 0 ? "" : "SKU-" + std::to_string(r);
+    auto* store = new TBValueStore(1);
+    store->AddRef();
+    store->ReserveRows(kRows);
+    const size_t empty = store->CapacityBytes();
+    for (uint32 first = 0; first < kRows; first += 1100)
+        store->AddRowsFromUTF8(cells.data() + first, 1, std::min<uint32>(1100, kRows - first), nullptr);
+    store->ForgetRepeats();
+    // Beside the texts, the rows reserved held the keys' references and places already.
+    EXPECT_LT(store->CapacityBytes() - store->Texts(0).CapacityBytes() - empty, size_t{kRows} * 5 / 2);
+
+    const uint32 edited = 12345;
+    const TBTextArena::Ref was = store->GetContentRef(edited, 0);
+    store->SetContent(edited, 0, u"a text of its own, far after the others");
+    EXPECT_TRUE(store->GetContent(edited, 0).Equals(u"a text of its own, far after the others"));
+    store->SetContentRef(edited, 0, was);
+    for (uint32 r = 0; r < kRows; ++r) ASSERT_TRUE(store->GetContent(r, 0).EqualsUTF8(texts[r])) << "row " << r;
+    EXPECT_EQ(store->GetContentRef(edited, 0), was);
+    store->Release();
+}

@@ -1,0 +1,480 @@
+#include "TBContentRefs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+using Ref = TBContentRefs::Ref;
+
+// Eight references at a time, in the processor's vector registers: a reference at a time, the
+// blocks of a reopened million products took a twentieth of the reopen.
+using Four = uint32 __attribute__((vector_size(16)));
+using FourHalves = uint16 __attribute__((vector_size(8)));
+
+inline Four FourAt(const Ref* refs)
+{
+    Four four;
+    std::memcpy(&four, refs, sizeof four);
+    return four;
+}
+
+// The lowest and the highest of the `count` references other than the empty text's: `high` 0
+// where every one is empty. Built for the processors with wider vectors too (their unsigned
+// comparisons take one instruction), the one of the processor it runs on taken at the start.
+[[gnu::target_clones("avx2", "default")]] void SpanOf(const Ref* refs, uint32 count, Ref& low, Ref& high)
+{
+    static_assert(TBTextArena::kEmpty == 0, "an empty cell's reference is 0");
+    // Taken one lower, an empty cell's 0 is the highest of all for the lowest.
+    Four lo1 = Four{} - 1;
+    Four lo2 = lo1;
+    Four hi1 = {};
+    Four hi2 = {};
+    uint32 i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const Four a = FourAt(refs + i);
+        const Four b = FourAt(refs + i + 4);
+        const Four a1 = a - 1;
+        const Four b1 = b - 1;
+        lo1 = a1 < lo1 ? a1 : lo1;
+        lo2 = b1 < lo2 ? b1 : lo2;
+        hi1 = a > hi1 ? a : hi1;
+        hi2 = b > hi2 ? b : hi2;
+    }
+    lo1 = lo2 < lo1 ? lo2 : lo1;
+    hi1 = hi2 > hi1 ? hi2 : hi1;
+    Ref lowest = std::min(std::min(lo1[0], lo1[1]), std::min(lo1[2], lo1[3]));
+    Ref highest = std::max(std::max(hi1[0], hi1[1]), std::max(hi1[2], hi1[3]));
+    for (; i < count; ++i) {
+        lowest = std::min(lowest, refs[i] - 1);
+        highest = std::max(highest, refs[i]);
+    }
+    low = lowest + 1;
+    high = highest;
+}
+
+// Each reference's distance from `base`, kEmptyOffset for an empty cell.
+[[gnu::target_clones("avx2", "default")]] void Narrowed(const Ref* refs, uint32 count, Ref base, uint16* offsets)
+{
+    uint32 i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const Four four = FourAt(refs + i);
+        const Four distance = four == 0 ? Four{} + 0xFFFF : four - base;
+        const FourHalves halves = __builtin_convertvector(distance, FourHalves);
+        std::memcpy(offsets + i, &halves, sizeof halves);
+    }
+    for (; i < count; ++i)
+        offsets[i] = refs[i] == TBTextArena::kEmpty ? uint16{0xFFFF} : static_cast<uint16>(refs[i] - base);
+}
+
+// The references of `count` distances from `base`.
+[[gnu::target_clones("avx2", "default")]] void Widened(const uint16* offsets, uint32 count, Ref base, Ref* refs)
+{
+    uint32 i = 0;
+    for (; i + 4 <= count; i += 4) {
+        FourHalves halves;
+        std::memcpy(&halves, offsets + i, sizeof halves);
+        const Four four = __builtin_convertvector(halves, Four);
+        const Four ref = four == 0xFFFF ? Four{} : four + base;
+        std::memcpy(refs + i, &ref, sizeof ref);
+    }
+    for (; i < count; ++i) refs[i] = offsets[i] == 0xFFFF ? TBTextArena::kEmpty : base + offsets[i];
+}
+
+// Whether one of `count` references is the empty text's, or one of `count` distances says so.
+[[gnu::target_clones("avx2", "default")]] bool AnyZero(const Ref* refs, uint32 count)
+{
+    Four any = {};
+    uint32 i = 0;
+    for (; i + 4 <= count; i += 4) any |= FourAt(refs + i) == 0;
+    bool found = (any[0] | any[1] | any[2] | any[3]) != 0;
+    for (; i < count; ++i) found = found || refs[i] == TBTextArena::kEmpty;
+    return found;
+}
+[[gnu::target_clones("avx2", "default")]] bool AnyAllOnes(const uint16* offsets, uint32 count)
+{
+    using Eight = uint16 __attribute__((vector_size(16)));
+    Eight any = {};
+    uint32 i = 0;
+    for (; i + 8 <= count; i += 8) {
+        Eight eight;
+        std::memcpy(&eight, offsets + i, sizeof eight);
+        any |= eight == 0xFFFF;
+    }
+    bool found = false;
+    for (int k = 0; k < 8; ++k) found = found || any[k] != 0;
+    for (; i < count; ++i) found = found || offsets[i] == 0xFFFF;
+    return found;
+}
+
+}  // namespace
+
+TBContentRefs::TBContentRefs(TBContentRefs&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+TBContentRefs& TBContentRefs::operator=(TBContentRefs&& other) noexcept
+{
+    if (this == &other) return *this;
+    std::swap(fBlocks, other.fBlocks);
+    std::swap(fWords, other.fWords);
+    std::swap(fSize, other.fSize);
+    std::swap(fCapacity, other.fCapacity);
+    std::swap(fRows, other.fRows);
+    std::swap(fShared, other.fShared);
+    std::swap(fHasShared, other.fHasShared);
+    std::swap(fReserved, other.fReserved);
+    std::swap(fRoom, other.fRoom);
+    std::swap(fRoomFirst, other.fRoomFirst);
+    std::swap(fRoomWords, other.fRoomWords);
+    std::swap(fRoomInPlace, other.fRoomInPlace);
+    return *this;
+}
+
+TBContentRefs::~TBContentRefs()
+{
+    TBLargeBlocks::Free(fWords, fCapacity * sizeof(uint32));
+    TBLargeBlocks::Free(fRoom, fRoomWords * sizeof(uint32));
+}
+
+void TBContentRefs::Read(const Block& block, uint32 from, uint32 count, Ref* refs) const
+{
+    if (block.fBase == kWide) {
+        std::memcpy(refs, fWords + block.fAt + from, size_t{count} * sizeof(Ref));
+        return;
+    }
+    Widened(reinterpret_cast<const Half*>(fWords + block.fAt) + from, count, block.fBase, refs);
+}
+
+void TBContentRefs::Copy(uint32 first, uint32 count, Ref* refs) const
+{
+    while (count > 0) {
+        const size_t index = first >> kBlockBits;
+        const uint32 at = first & (kBlockRows - 1);
+        const uint32 take = std::min(count, RowsOf(index) - at);
+        Read(fBlocks[index], at, take, refs);
+        first += take;
+        refs += take;
+        count -= take;
+    }
+}
+
+void TBContentRefs::Place(size_t index, const Ref* refs, uint32 count)
+{
+    Block& block = fBlocks[index];
+    Ref low = 0;
+    Ref high = 0;
+    SpanOf(refs, count, low, high);
+    // A base of kWide would read as a wide block.
+    const bool fits = high == 0 || (high - low <= kMostOffset && low != kWide);
+    const bool wide = block.fBase == kWide || !fits;
+    const size_t need = wide ? count : (size_t{count} + 1) / 2;
+    if (block.fRoom < need) {
+        // The block last in the array grows where it lies; any other moves to the end.
+        if (block.fRoom != 0 && block.fAt + size_t{block.fRoom} == fSize)
+            Take(need - block.fRoom);
+        else
+            block.fAt = Take(need);
+        block.fRoom = static_cast<uint32>(need);
+    }
+    if (wide) {
+        block.fBase = kWide;
+        std::memcpy(fWords + block.fAt, refs, size_t{count} * sizeof(Ref));
+        return;
+    }
+    block.fBase = high == 0 ? 0 : low;
+    uint16 offsets[kBlockRows];
+    Narrowed(refs, count, block.fBase, offsets);
+    std::memcpy(fWords + block.fAt, offsets, size_t{count} * sizeof(uint16));
+}
+
+void TBContentRefs::SetApart(uint32 row, Ref ref)
+{
+    const size_t index = row >> kBlockBits;
+    const uint32 count = RowsOf(index);
+    Ref refs[kBlockRows];
+    Read(fBlocks[index], 0, count, refs);
+    refs[row & (kBlockRows - 1)] = ref;
+    Place(index, refs, count);
+}
+
+void TBContentRefs::Add(const Ref* refs, uint32 count)
+{
+    if (count > UINT32_MAX - fRows) throw std::length_error("too many rows for one column");
+    while (count > 0) {
+        const size_t index = fRows >> kBlockBits;
+        const uint32 at = fRows & (kBlockRows - 1);
+        const uint32 take = std::min(count, kBlockRows - at);
+        if (at == 0) {
+            fBlocks.push_back(Block{});
+            try {
+                Place(index, refs, take);
+            } catch (...) {
+                fBlocks.pop_back();
+                throw;
+            }
+        } else {
+            Block& block = fBlocks[index];
+            const uint32 end = at + take;
+            bool inPlace = block.fRoom != 0;
+            size_t need = end;
+            if (inPlace && block.fBase != kWide) {
+                Ref low = 0;
+                Ref high = 0;
+                SpanOf(refs, take, low, high);
+                inPlace = high == 0 || (low >= block.fBase && high - block.fBase <= kMostOffset);
+                need = (size_t{end} + 1) / 2;
+            }
+            if (inPlace && need > block.fRoom) {
+                inPlace = block.fAt + size_t{block.fRoom} == fSize;
+                if (inPlace) {
+                    Take(need - block.fRoom);
+                    block.fRoom = static_cast<uint32>(need);
+                }
+            }
+            if (inPlace && block.fBase == kWide) {
+                std::memcpy(fWords + block.fAt + at, refs, size_t{take} * sizeof(Ref));
+            } else if (inPlace) {
+                uint16 offsets[kBlockRows];
+                Narrowed(refs, take, block.fBase, offsets);
+                std::memcpy(reinterpret_cast<Half*>(fWords + block.fAt) + at, offsets, size_t{take} * sizeof(uint16));
+            } else {
+                Ref all[kBlockRows];
+                Read(block, 0, at, all);
+                std::memcpy(all + at, refs, size_t{take} * sizeof(Ref));
+                Place(index, all, end);
+            }
+        }
+        fRows += take;
+        refs += take;
+        count -= take;
+    }
+}
+
+void TBContentRefs::AddEmpty(uint32 count)
+{
+    static constexpr Ref kNone[kBlockRows] = {};
+    if (count > UINT32_MAX - fRows) throw std::length_error("too many rows for one column");
+    if (const uint32 at = fRows & (kBlockRows - 1); at != 0 && count > 0) {
+        const uint32 take = std::min(count, kBlockRows - at);
+        Add(kNone, take);
+        count -= take;
+    }
+    // Fewer than a block's rows take a room of their own; more share one block of empty cells
+    // until they are written.
+    if (count < kBlockRows) {
+        Add(kNone, count);
+        return;
+    }
+    const uint32 shared = SharedEmpty();
+    fBlocks.reserve(fBlocks.size() + (count + kBlockRows - 1) / kBlockRows);
+    while (count > 0) {
+        const uint32 take = std::min(count, kBlockRows);
+        fBlocks.push_back(Block{0, shared, 0});
+        fRows += take;
+        count -= take;
+    }
+}
+
+uint32 TBContentRefs::SharedEmpty()
+{
+    if (!fHasShared) {
+        // Not in the room reserved: written, its first page of a large block would be a huge one.
+        fShared = Take(kBlockRows / 2, false);
+        std::memset(fWords + fShared, 0xFF, kBlockRows * sizeof(uint16));
+        fHasShared = true;
+    }
+    return fShared;
+}
+
+void TBContentRefs::Write(uint32 first, const Ref* refs, uint32 count)
+{
+    while (count > 0) {
+        const size_t index = first >> kBlockBits;
+        const uint32 at = first & (kBlockRows - 1);
+        const uint32 rows = RowsOf(index);
+        const uint32 take = std::min(count, rows - at);
+        Block& block = fBlocks[index];
+        bool inPlace = block.fRoom != 0;
+        if (inPlace && block.fBase != kWide) {
+            Ref low = 0;
+            Ref high = 0;
+            SpanOf(refs, take, low, high);
+            inPlace = high == 0 || (low >= block.fBase && high - block.fBase <= kMostOffset);
+        }
+        if (inPlace && block.fBase == kWide) {
+            std::memcpy(fWords + block.fAt + at, refs, size_t{take} * sizeof(Ref));
+        } else if (inPlace) {
+            uint16 offsets[kBlockRows];
+            Narrowed(refs, take, block.fBase, offsets);
+            std::memcpy(reinterpret_cast<Half*>(fWords + block.fAt) + at, offsets, size_t{take} * sizeof(uint16));
+        } else if (at == 0 && take == rows) {
+            Place(index, refs, rows);
+        } else {
+            Ref all[kBlockRows];
+            Read(block, 0, rows, all);
+            std::memcpy(all + at, refs, size_t{take} * sizeof(Ref));
+            Place(index, all, rows);
+        }
+        first += take;
+        refs += take;
+        count -= take;
+    }
+}
+
+void TBContentRefs::Truncate(uint32 rows)
+{
+    if (rows >= fRows) return;
+    const size_t kept = (size_t{rows} + kBlockRows - 1) >> kBlockBits;
+    while (fBlocks.size() > kept) {
+        const Block& block = fBlocks.back();
+        if (block.fRoom != 0 && block.fAt + size_t{block.fRoom} == fSize) fSize = block.fAt;
+        fBlocks.pop_back();
+    }
+    fRows = rows;
+    if (kept == 0) return;
+    Block& last = fBlocks.back();
+    const uint32 count = RowsOf(kept - 1);
+    const size_t need = last.fBase == kWide ? count : (size_t{count} + 1) / 2;
+    if (last.fRoom > need && last.fAt + size_t{last.fRoom} == fSize) {
+        last.fRoom = static_cast<uint32>(need);
+        fSize = last.fAt + need;
+    }
+}
+
+uint32 TBContentRefs::Take(size_t count, bool reserved)
+{
+    if (fSize + count > UINT32_MAX) throw std::length_error("too many content references for one column");
+    if (fSize + count > fCapacity) {
+        // Two bytes a row of the rows reserved, as a column of narrow blocks holds them: a wider
+        // one grows past it.
+        const size_t expected = reserved && fReserved > fRows ? (size_t{fReserved} + 1) / 2 : 0;
+        Grow(std::max({fSize + count, fCapacity * 2, size_t{64}, expected}));
+    }
+    const auto at = static_cast<uint32>(fSize);
+    fSize += count;
+    return at;
+}
+
+void TBContentRefs::Grow(size_t words)
+{
+    auto* grown = static_cast<uint32*>(TBLargeBlocks::Allocate(words * sizeof(uint32)));
+    if (fSize) std::memcpy(grown, fWords, fSize * sizeof(uint32));
+    Adopt(grown, fSize, words);
+}
+
+void TBContentRefs::Adopt(uint32* words, size_t size, size_t capacity)
+{
+    TBLargeBlocks::Free(fWords, fCapacity * sizeof(uint32));
+    fWords = words;
+    fSize = size;
+    fCapacity = capacity;
+}
+
+void TBContentRefs::Reserve(uint32 rows)
+{
+    // The words are taken at the first reference written (Take): rows made empty and filled in
+    // a room (a snapshot's) never write them.
+    fReserved = std::max(fReserved, rows);
+    fBlocks.reserve((size_t{rows} + kBlockRows - 1) >> kBlockBits);
+}
+
+void TBContentRefs::GiveBackUnused()
+{
+    const size_t held = fCapacity * sizeof(uint32);
+    const size_t used = std::max<size_t>(fSize, 1) * sizeof(uint32);
+    if (held <= used) return;
+    if (TBLargeBlocks::Shrink(fWords, held, used)) {
+        fCapacity = used / sizeof(uint32);
+        return;
+    }
+    // A block of the heap, or one too small now to be mapped apart: copied, where that gives
+    // back enough.
+    if (held - used < used / 8) return;
+    auto* fitted = static_cast<uint32*>(TBLargeBlocks::Allocate(used));
+    if (fSize) std::memcpy(fitted, fWords, fSize * sizeof(uint32));
+    Adopt(fitted, fSize, used / sizeof(uint32));
+}
+
+bool TBContentRefs::AnyEmpty() const
+{
+    for (size_t index = 0; index < fBlocks.size(); ++index) {
+        const Block& block = fBlocks[index];
+        const uint32 count = RowsOf(index);
+        if (block.fBase == kWide ? AnyZero(fWords + block.fAt, count)
+                                 : AnyAllOnes(reinterpret_cast<const Half*>(fWords + block.fAt), count))
+            return true;
+    }
+    return false;
+}
+
+TBContentRefs::Ref* TBContentRefs::Room(uint32 first)
+{
+    TBLargeBlocks::Free(fRoom, fRoomWords * sizeof(uint32));
+    fRoom = nullptr;
+    const size_t count = fRows - std::min(first, fRows);
+    fRoomWords = std::max<size_t>(count, 1);
+    fRoom = static_cast<uint32*>(TBLargeBlocks::Allocate(fRoomWords * sizeof(uint32)));
+    fRoomFirst = first;
+    // Rows that were all made empty and never written (a snapshot's fresh store) are filled where
+    // the blocks are then to lie: fresh mapped memory is zero already, the empty text's reference.
+    fRoomInPlace = first == 0 && std::all_of(fBlocks.begin(), fBlocks.end(), [](const Block& b) { return b.fRoom == 0; });
+    if (fRoomInPlace) {
+        if (fRoomWords * sizeof(uint32) < TBLargeBlocks::kMappedApart) std::memset(fRoom, 0, fRoomWords * sizeof(uint32));
+        return fRoom;
+    }
+    for (uint32 row = first; row < fRows;) {
+        const size_t index = row >> kBlockBits;
+        const uint32 at = row & (kBlockRows - 1);
+        const uint32 take = RowsOf(index) - at;
+        Read(fBlocks[index], at, take, fRoom + (row - first));
+        row += take;
+    }
+    return fRoom;
+}
+
+void TBContentRefs::RoomWritten(uint32 count)
+{
+    if (!fRoom) return;
+    uint32* room = fRoom;
+    const size_t words = fRoomWords;
+    fRoom = nullptr;
+    fRoomWords = 0;
+    if (!fRoomInPlace) {
+        Write(fRoomFirst, room, std::min(count, fRows - std::min(fRoomFirst, fRows)));
+        TBLargeBlocks::Free(room, words * sizeof(uint32));
+        return;
+    }
+    // Each block's references in turn to where the block is to lie, never past where they are
+    // read from: a block before takes at most the words of its references.
+    // The block's references are read where they lie before its words are written.
+    size_t at = 0;
+    for (size_t index = 0; index < fBlocks.size(); ++index) {
+        const uint32 rows = RowsOf(index);
+        const Word* refs = room + (index << kBlockBits);
+        Ref low = 0;
+        Ref high = 0;
+        SpanOf(refs, rows, low, high);
+        Block& block = fBlocks[index];
+        if (high == 0 || (high - low <= kMostOffset && low != kWide)) {
+            block.fBase = high == 0 ? 0 : low;
+            uint16 offsets[kBlockRows];
+            Narrowed(refs, rows, block.fBase, offsets);
+            std::memcpy(room + at, offsets, size_t{rows} * sizeof(uint16));
+            block.fRoom = (rows + 1) / 2;
+        } else {
+            block.fBase = kWide;
+            if (room + at != refs) std::memmove(room + at, refs, size_t{rows} * sizeof(Ref));
+            block.fRoom = rows;
+        }
+        block.fAt = static_cast<uint32>(at);
+        at += block.fRoom;
+    }
+    // The shared block of empty cells went with the words before.
+    // The half no longer needed goes at the end of the fill (GiveBackUnused): unmapped here,
+    // it held the mappings' lock against the page faults of the columns read beside.
+    Adopt(room, at, words);
+    fHasShared = false;
+}
