@@ -483,7 +483,7 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
     const TBSynchronisedRows& taken = all ? rows : kept;
     _SetPreSynchroniseStates(records);
     _ResetUpdatedByUserFlag(newRecords);
-    TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0, nullptr, {}};
+    TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0, nullptr, {}, true, {}};
     // The records are read in the rows' order, anywhere in memory: asked for a few rows ahead.
     // A row kept is compared cell by cell with the project's record under its key, whose cells
     // lie anywhere in the project's columns: waiting for each in turn took most of the merge.
