@@ -333,6 +333,7 @@ bool TBSynchroniseRows::Start(const std::vector<ITBFieldDefinition*>& columns)
     fRows.reserve(fProject.Size());
     // The next record is the one a row's key finds only while every key is once.
     fByHash = fKnownHashes.Holds(fKeyColumns) && !fProject.HasRepeatedKeys();
+    if (fByHash) fSettledHashes.Over(fKnownHashes);
     fStarted = true;
     return true;
 }
@@ -437,9 +438,10 @@ bool TBSynchroniseRows::SettledByHash(uint64 hash)
     return true;
 }
 
-TBDeliveredRowHashes TBSynchroniseRows::TakeSettledHashes()
+TBDeliveredRowHashes TBSynchroniseRows::TakeSettledHashes(TBDeliveredRowHashes& known)
 {
     fSettledHashes.Stamp(fKeyColumns);
+    if (&known == &fKnownHashes) fSettledHashes.TakeListOf(known);
     return std::move(fSettledHashes);
 }
 

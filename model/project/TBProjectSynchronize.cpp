@@ -433,7 +433,7 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
             _SynchroniseRowsAsRead(records, newRecords, rows.Rows(), type, unchanged, newCount, updated, deleted);
             // Stamped where the merge has made its changes: whatever changes the records from
             // here on leaves the hashes unused.
-            fRowHashes = rows.TakeSettledHashes();
+            fRowHashes = rows.TakeSettledHashes(fRowHashes);
             rollback.Commit();
             // The rows were matched through the index: its records kept their keys and places.
             _FinishSynchronize(true, true);
