@@ -236,6 +236,16 @@ bool TBDeliveredRowHashes::Holds(const std::vector<size_t>& keyColumns) const
 
 void TBDeliveredRowHashes::Note(const TBRecord& record, uint64 hash)
 {
+    Note(record, hash, false);
+}
+
+void TBDeliveredRowHashes::NoteFound(const TBRecord& record, uint64 hash)
+{
+    Note(record, hash, true);
+}
+
+void TBDeliveredRowHashes::Note(const TBRecord& record, uint64 hash, bool found)
+{
     TBValueStore* store = record.GetStore();
     if (!store || fStamped) return;
     if (!fStore) {
@@ -251,11 +261,11 @@ void TBDeliveredRowHashes::Note(const TBRecord& record, uint64 hash)
     if (store != fStore) return;
     const uint32 row = record.GetRow();
     if (fOverlaid) {
-        const bool same = row / 64 < fSame.size() && fBase->Find(record) == hash;
+        const bool same = row / 64 < fSame.size() && (found || fBase->Find(record) == hash);
         const uint64 bit = uint64{1} << (row % 64);
         if (same) {
             fSame[row / 64] |= bit;
-            fNoted.erase(row);
+            if (!fNoted.empty()) fNoted.erase(row);
             return;
         }
         if (row / 64 < fSame.size()) fSame[row / 64] &= ~bit;

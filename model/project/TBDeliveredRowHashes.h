@@ -65,6 +65,8 @@ public:
     void Over(const TBDeliveredRowHashes& base);
     // Stamped, the list of the base it was filled over (Over), which `base` no longer holds.
     void TakeListOf(TBDeliveredRowHashes& base);
+    // Note of a row that the base filled over finds `hash` for, as its caller has just seen.
+    void NoteFound(const TBRecord& record, uint64 hash);
     // The rows noted hold from here, for a source of those key fields, until the store changes.
     void Stamp(const std::vector<size_t>& keyColumns);
     // Stamped, the hashes moved out of memory till a synchronisation reads them
@@ -85,6 +87,7 @@ private:
     // In place of fByRow, once spilled.
     TBSpillableWords fSpilled;
 
+    void Note(const TBRecord& record, uint64 hash, bool found);
     // The word of `row` as held, its stamp checked by the caller.
     uint64 AtRow(uint32 row) const;
     // Filled over a base: the hash of a row is the list's word where its bit in fSame is set,

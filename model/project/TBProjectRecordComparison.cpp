@@ -433,7 +433,7 @@ bool TBSynchroniseRows::SettledByHash(uint64 hash)
         return false;
     if (fKnownHashes.Find(*old) != hash) return false;
     fRows.push_back({known, static_cast<uint32>(fNext), true});
-    fSettledHashes.Note(*old, hash);
+    fSettledHashes.NoteFound(*old, hash);
     ++fNext;
     return true;
 }
