@@ -102,6 +102,10 @@ TBDeliveredRowHashes& TBDeliveredRowHashes::operator=(TBDeliveredRowHashes&& oth
     fKeyColumns = std::move(other.fKeyColumns);
     fByRow = std::move(other.fByRow);
     fSpilled = std::move(other.fSpilled);
+    fBase = std::exchange(other.fBase, nullptr);
+    fOverlaid = std::exchange(other.fOverlaid, false);
+    fSame = std::move(other.fSame);
+    fNoted = std::move(other.fNoted);
     return *this;
 }
 
@@ -165,9 +169,64 @@ uint64 TBDeliveredRowHashes::Find(const TBRecord& record) const
 {
     const TBValueStore* store = record.GetStore();
     if (!fStamped || !store || store->Serial() != fSerial || store->CellChanges() != fChanges) return 0;
-    const uint32 row = record.GetRow();
+    return fOverlaid ? WordOf(record.GetRow()) : AtRow(record.GetRow());
+}
+
+uint64 TBDeliveredRowHashes::AtRow(uint32 row) const
+{
     if (fSpilled.Spilled()) return row < fSpilled.size() ? fSpilled[row] : 0;
     return row < fByRow.size() ? fByRow[row] : 0;
+}
+
+uint64 TBDeliveredRowHashes::WordOf(uint32 row) const
+{
+    if (row / 64 < fSame.size() && (fSame[row / 64] >> (row % 64) & 1)) return AtRow(row);
+    const auto noted = fNoted.find(row);
+    return noted != fNoted.end() ? noted->second : 0;
+}
+
+void TBDeliveredRowHashes::Over(const TBDeliveredRowHashes& base)
+{
+    Clear();
+    fBase = base.fStamped ? &base : nullptr;
+}
+
+void TBDeliveredRowHashes::Flatten()
+{
+    // While filling, the words are the base's.
+    std::vector<uint64, TBLargeBlockAllocator<uint64>> words(fSame.size() * 64, 0);
+    for (size_t row = 0; row < words.size(); ++row)
+        if (fSame[row / 64] >> (row % 64) & 1) words[row] = fBase->fOverlaid ? fBase->WordOf(static_cast<uint32>(row))
+                                                                             : fBase->AtRow(static_cast<uint32>(row));
+    for (const auto& [row, hash] : fNoted) {
+        if (row >= words.size()) words.resize(row + 1, 0);
+        words[row] = hash;
+    }
+    fByRow = std::move(words);
+    fOverlaid = false;
+    fSame.clear();
+    fSame.shrink_to_fit();
+    fNoted.clear();
+    fBase = nullptr;
+}
+
+void TBDeliveredRowHashes::TakeListOf(TBDeliveredRowHashes& base)
+{
+    if (!fStamped || !fOverlaid || fBase != &base) return;
+    // A row the base noted anew keeps that hash here, as its word in the list is not it.
+    if (base.fOverlaid) {
+        for (const auto& [row, hash] : base.fNoted) {
+            if (row / 64 >= fSame.size() || !(fSame[row / 64] >> (row % 64) & 1)) continue;
+            fSame[row / 64] &= ~(uint64{1} << (row % 64));
+            fNoted.emplace(row, hash);
+        }
+        // Where the base's bit is not set, the base found no hash, and none was noted by it.
+        for (size_t w = 0; w < fSame.size(); ++w) fSame[w] &= w < base.fSame.size() ? base.fSame[w] : 0;
+    }
+    fByRow = std::move(base.fByRow);
+    fSpilled = std::move(base.fSpilled);
+    fBase = nullptr;
+    base.Clear();
 }
 
 bool TBDeliveredRowHashes::Holds(const std::vector<size_t>& keyColumns) const
@@ -177,17 +236,44 @@ bool TBDeliveredRowHashes::Holds(const std::vector<size_t>& keyColumns) const
 
 void TBDeliveredRowHashes::Note(const TBRecord& record, uint64 hash)
 {
+    Note(record, hash, false);
+}
+
+void TBDeliveredRowHashes::NoteFound(const TBRecord& record, uint64 hash)
+{
+    Note(record, hash, true);
+}
+
+void TBDeliveredRowHashes::Note(const TBRecord& record, uint64 hash, bool found)
+{
     TBValueStore* store = record.GetStore();
     if (!store || fStamped) return;
     if (!fStore) {
         fStore = store;
         fStore->AddRef();
         fSerial = store->Serial();
-        fByRow.assign(store->CountRows(), 0);
+        fOverlaid = fBase && fBase->fSerial == fSerial && fBase->fChanges == store->CellChanges();
+        if (fOverlaid)
+            fSame.assign((static_cast<size_t>(store->CountRows()) + 63) / 64, 0);
+        else
+            fByRow.assign(store->CountRows(), 0);
     }
     if (store != fStore) return;
-    // A delivery notes its rows as they are added, one after the other.
     const uint32 row = record.GetRow();
+    if (fOverlaid) {
+        const bool same = row / 64 < fSame.size() && (found || fBase->Find(record) == hash);
+        const uint64 bit = uint64{1} << (row % 64);
+        if (same) {
+            fSame[row / 64] |= bit;
+            if (!fNoted.empty()) fNoted.erase(row);
+            return;
+        }
+        if (row / 64 < fSame.size()) fSame[row / 64] &= ~bit;
+        fNoted[row] = hash;
+        if (fNoted.size() > fSame.size() * 2) Flatten();
+        return;
+    }
+    // A delivery notes its rows as they are added, one after the other.
     if (row == fByRow.size()) {
         fByRow.push_back(hash);
         return;
@@ -226,4 +312,9 @@ void TBDeliveredRowHashes::Clear()
     fByRow.clear();
     fByRow.shrink_to_fit();
     fSpilled = TBSpillableWords();
+    fBase = nullptr;
+    fOverlaid = false;
+    fSame.clear();
+    fSame.shrink_to_fit();
+    fNoted.clear();
 }

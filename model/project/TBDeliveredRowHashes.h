@@ -23,6 +23,7 @@
 #include "base/BaseTypes.h"
 
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TBRecord;
@@ -57,6 +58,15 @@ public:
     // Filling: `record` holds the cells of hash `hash` now. The first store noted is the one
     // kept; records of others are passed over.
     void Note(const TBRecord& record, uint64 hash);
+    // Filling over `base` (stamped, outliving the filling): a row noted with the hash `base`
+    // finds for it is noted by a bit, its word left in the base's list, which TakeListOf then
+    // takes. A synchronisation notes again almost every row the one before noted, with the same
+    // hash: a new list of a word a row was zeroed, written and held for a bit a row.
+    void Over(const TBDeliveredRowHashes& base);
+    // Stamped, the list of the base it was filled over (Over), which `base` no longer holds.
+    void TakeListOf(TBDeliveredRowHashes& base);
+    // Note of a row that the base filled over finds `hash` for, as its caller has just seen.
+    void NoteFound(const TBRecord& record, uint64 hash);
     // The rows noted hold from here, for a source of those key fields, until the store changes.
     void Stamp(const std::vector<size_t>& keyColumns);
     // Stamped, the hashes moved out of memory till a synchronisation reads them
@@ -76,6 +86,19 @@ private:
     std::vector<uint64, TBLargeBlockAllocator<uint64>> fByRow;
     // In place of fByRow, once spilled.
     TBSpillableWords fSpilled;
+
+    void Note(const TBRecord& record, uint64 hash, bool found);
+    // The word of `row` as held, its stamp checked by the caller.
+    uint64 AtRow(uint32 row) const;
+    // Filled over a base: the hash of a row is the list's word where its bit in fSame is set,
+    // else the one in fNoted, else none.
+    uint64 WordOf(uint32 row) const;
+    // The rows noted anew made a list of their own: so many rows would not be few beside it.
+    void Flatten();
+    const TBDeliveredRowHashes* fBase = nullptr;
+    bool fOverlaid = false;
+    std::vector<uint64> fSame;  // a bit a row
+    std::unordered_map<uint32, uint64> fNoted;
 };
 
 // The hash of the bytes a source offered last before it read them (SettleRow), for the cells it

@@ -356,6 +356,11 @@ public:
         // worked out for: the definitions decide them, and a row of cells has its store's.
         const TBValueStore* fMarksStore = nullptr;
         std::vector<ITBField::Flags> fClearedMarks;
+        // Whether any of fClearedMarks is left to clear in that store's cells.
+        bool fAnyMarks = true;
+        // The marks of each store met so far, so that records that alternate between stores
+        // look at each store's cells once.
+        std::unordered_map<const TBValueStore*, std::vector<ITBField::Flags>> fMarksOf;
     };
     // One record read, or the project's record a row read stood for, merged into the project;
     // `guess` is where its key most likely stands in the project's index.

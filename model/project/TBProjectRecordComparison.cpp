@@ -333,6 +333,7 @@ bool TBSynchroniseRows::Start(const std::vector<ITBFieldDefinition*>& columns)
     fRows.reserve(fProject.Size());
     // The next record is the one a row's key finds only while every key is once.
     fByHash = fKnownHashes.Holds(fKeyColumns) && !fProject.HasRepeatedKeys();
+    if (fByHash) fSettledHashes.Over(fKnownHashes);
     fStarted = true;
     return true;
 }
@@ -432,14 +433,15 @@ bool TBSynchroniseRows::SettledByHash(uint64 hash)
         return false;
     if (fKnownHashes.Find(*old) != hash) return false;
     fRows.push_back({known, static_cast<uint32>(fNext), true});
-    fSettledHashes.Note(*old, hash);
+    fSettledHashes.NoteFound(*old, hash);
     ++fNext;
     return true;
 }
 
-TBDeliveredRowHashes TBSynchroniseRows::TakeSettledHashes()
+TBDeliveredRowHashes TBSynchroniseRows::TakeSettledHashes(TBDeliveredRowHashes& known)
 {
     fSettledHashes.Stamp(fKeyColumns);
+    if (&known == &fKnownHashes) fSettledHashes.TakeListOf(known);
     return std::move(fSettledHashes);
 }
 
@@ -559,7 +561,7 @@ void TBProject::UpdateRecordSynchronizeStatus(ITBRecordList* projectRecords, ITB
                                               uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted)
 {
     if (!projectRecords || !newRecords) throw TBError(__FILE__, __LINE__);
-    TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0, nullptr, {}};
+    TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0, nullptr, {}, true, {}};
     for (ITBRecord* fresh : *newRecords)
         if (fresh) _MergeDeliveredRecord(projectRecords, fresh, counts);
     _MarkUndeliveredAsDeleted(projectRecords, counts);
@@ -671,16 +673,27 @@ void TBProject::_MergeUnchangedRecord(ITBRecordList* projectRecords, ITBRecord* 
     // each cell's definition again took more than the rest of the merge.
     TBValueStore* store = plain->GetStore();
     if (counts.fMarksStore != store || counts.fClearedMarks.size() < static_cast<size_t>(count)) {
-        counts.fMarksStore = store;
-        counts.fClearedMarks.assign(static_cast<size_t>(count), 0);
-        for (int32 k = 0; k < count; ++k) {
-            const ITBFieldDefinition* definition = store->GetDefinition(k);
-            counts.fClearedMarks[static_cast<size_t>(k)] = ComparisonMarksClearedBy(definition, definition);
+        std::vector<ITBField::Flags>& marks = counts.fMarksOf[store];
+        if (marks.size() < static_cast<size_t>(count)) {
+            marks.assign(static_cast<size_t>(count), 0);
+            for (int32 k = 0; k < count; ++k) {
+                const ITBFieldDefinition* definition = store->GetDefinition(k);
+                ITBField::Flags cleared = ComparisonMarksClearedBy(definition, definition);
+                // A column none of whose cells holds the marks as the merge begins has none to
+                // clear in an unchanged record: the merge of a record changes that record's
+                // cells alone, and each record once. Reading every cell's flags of every
+                // unchanged record took most of its merge.
+                if (cleared && !store->AnyCellFlagged(k, cleared)) cleared = 0;
+                marks[static_cast<size_t>(k)] = cleared;
+            }
         }
+        counts.fMarksStore = store;
+        counts.fClearedMarks = marks;
+        counts.fAnyMarks = std::any_of(marks.begin(), marks.end(), [](ITBField::Flags m) { return m != 0; });
     }
     // Most cells have no mark to clear: they are left unwritten.
     const uint32 row = plain->GetRow();
-    for (int32 k = 0; k < count; ++k) {
+    for (int32 k = 0; counts.fAnyMarks && k < count; ++k) {
         const ITBField::Flags cleared = counts.fClearedMarks[static_cast<size_t>(k)];
         const ITBField::Flags flags = store->GetFlags(row, k);
         if (flags & cleared) store->SetFlags(row, k, static_cast<ITBField::Flags>(flags & ~cleared));

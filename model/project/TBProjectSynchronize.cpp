@@ -433,7 +433,7 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
             _SynchroniseRowsAsRead(records, newRecords, rows.Rows(), type, unchanged, newCount, updated, deleted);
             // Stamped where the merge has made its changes: whatever changes the records from
             // here on leaves the hashes unused.
-            fRowHashes = rows.TakeSettledHashes();
+            fRowHashes = rows.TakeSettledHashes(fRowHashes);
             rollback.Commit();
             // The rows were matched through the index: its records kept their keys and places.
             _FinishSynchronize(true, true);
@@ -483,7 +483,7 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
     const TBSynchronisedRows& taken = all ? rows : kept;
     _SetPreSynchroniseStates(records);
     _ResetUpdatedByUserFlag(newRecords);
-    TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0, nullptr, {}};
+    TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0, nullptr, {}, true, {}};
     // The records are read in the rows' order, anywhere in memory: asked for a few rows ahead.
     // A row kept is compared cell by cell with the project's record under its key, whose cells
     // lie anywhere in the project's columns: waiting for each in turn took most of the merge.

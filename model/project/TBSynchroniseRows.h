@@ -158,8 +158,9 @@ public:
     // same as it, otherwise the row kept.
     const TBSynchronisedRows& Rows() const { return fRows; }
     // The hashes of the rows settled, stamped: to be taken once the merge of the rows kept has
-    // made its changes, and before anything else may change the records.
-    TBDeliveredRowHashes TakeSettledHashes();
+    // made its changes, and before anything else may change the records. `known` is the list
+    // of hashes the filter was made with, which they replace: its words are taken over.
+    TBDeliveredRowHashes TakeSettledHashes(TBDeliveredRowHashes& known);
 
 private:
     bool Settle(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes* row);

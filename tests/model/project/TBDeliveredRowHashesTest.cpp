@@ -207,4 +207,53 @@ TEST_F(TBDeliveredRowHashesStoreTest, OnlyTheFirstStoreNotedIsKnownAndNothingIsB
     other->Release();
 }
 
+// A list filled over the one before keeps a bit for each row noted with the hash it had, and
+// each row finds the hash noted last: never the word left in the list where another was noted
+// since, nor one for a row left unnoted. Past a few rows noted anew, it keeps its own words.
+TEST_F(TBDeliveredRowHashesStoreTest, AListFilledOverTheOneBeforeFindsWhatWasNotedLast)
+{
+    for (const bool spill : {false, true}) {
+        SCOPED_TRACE(spill ? "spilled" : "in memory");
+        TearDown();
+        fSpill = spill;
+        SetUp();
+        const uint64 first = TBDeliveredRowHashes::Of({"TB-1", "Oak"});
+        const uint64 second = TBDeliveredRowHashes::Of({"TB-2", "Oak"});
+        const auto over = [](TBDeliveredRowHashes& base, const std::vector<std::pair<TBRecord*, uint64>>& notes) {
+            TBDeliveredRowHashes filling;
+            filling.Over(base);
+            for (const auto& [record, hash] : notes) filling.Note(*record, hash);
+            filling.Stamp({0});
+            filling.TakeListOf(base);
+            EXPECT_FALSE(base.Holds({0}));
+            return filling;
+        };
+        TBDeliveredRowHashes one = over(fHashes, {{fRecords[0], first}, {fRecords[1], 77}});
+        ASSERT_TRUE(one.Holds({0}));
+        EXPECT_EQ(one.Find(*fRecords[0]), first);
+        EXPECT_EQ(one.Find(*fRecords[1]), 77u);
+        // 77 again: the list's word for the row is still the first load's.
+        TBDeliveredRowHashes two = over(one, {{fRecords[1], 77}});
+        EXPECT_EQ(two.Find(*fRecords[0]), 0u);
+        EXPECT_EQ(two.Find(*fRecords[1]), 77u);
+        TBDeliveredRowHashes three = over(two, {{fRecords[0], first}, {fRecords[1], second}});
+        EXPECT_EQ(three.Find(*fRecords[0]), first);
+        EXPECT_EQ(three.Find(*fRecords[1]), second);
+
+        // Many rows noted anew beside one noted as it was.
+        std::vector<TBRecord*> more;
+        std::vector<std::pair<TBRecord*, uint64>> notes{{fRecords[0], first}};
+        for (uint32 row = 0; row < fStore->CountRows() && more.size() < 40; ++row) {
+            if (row == fRecords[0]->GetRow() || row == fRecords[1]->GetRow()) continue;
+            more.push_back(new TBRecord(fStore, row));
+            more.back()->AddRef();
+            notes.emplace_back(more.back(), 1000 + row);
+        }
+        TBDeliveredRowHashes four = over(three, notes);
+        for (const auto& [record, hash] : notes) EXPECT_EQ(four.Find(*record), hash);
+        EXPECT_EQ(four.Find(*fRecords[1]), 0u);
+        for (TBRecord* record : more) record->Release();
+    }
+}
+
 }  // namespace
