@@ -2955,6 +2955,10 @@ TEST_F(TBProjectCompareTest, ASynchronisationThatPurgesSavesOnceWithTheSameEvent
     const std::string afterFailure = Dump();
     EXPECT_NE(afterFailure.find("\n4 [3] 4 Bowl 8\n"), std::string::npos) << afterFailure;
     EXPECT_NE(afterFailure.find("\n3 [3] 3 Vase 3\n"), std::string::npos) << afterFailure;
+    // The records the purge put back are found by their keys again, the others alike.
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    for (ITBRecord* record : *records)
+        EXPECT_EQ(fProject->FindRecord(record->GetUniqueIdentifier()), record) << KeyOf(record);
     fs::remove_all(snapshot);
     WriteBytes(snapshot, bytes);
     EXPECT_EQ(stored(), afterStop) << "the stored records are those of before";
