@@ -930,6 +930,7 @@ private:
     mutable std::unordered_map<std::u16string, ITBRecord*> fStrippedKeys;
     mutable bool fStrippedKeysMade = false;
     mutable uint64 fStrippedKeysKeyChanges = 0;
+    mutable uint64 fStrippedKeysReorders = 0;  // the list's TBRecordList::CountReorders then
     // Reads the record list where it holds the records; one reference per record only where it
     // keeps a copy of its own (a list holding a null).
     TBRecordKeyIndex fRecordIndex;

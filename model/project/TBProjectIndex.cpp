@@ -223,7 +223,12 @@ ITBRecord* TBProject::QueryRecord(const PMString& key) const
 ITBRecord* TBProject::FindRecordIgnoreWhiteSpace(const PMString& key) const
 {
     if (!fLastLookupKey.IsEmpty() && fLastLookupKey == key) return fLastLookupRecord;
-    if (!fStrippedKeysMade || fStrippedKeysKeyChanges != TBRecord::CountKeyChanges()) {
+    // The records are borrowed from the list the index reads: once it changed, some may be gone.
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    const auto* list = dynamic_cast<const TBRecordList*>(records.get());
+    const uint64 reorders = list ? list->CountReorders() : 0;
+    if (!fStrippedKeysMade || fStrippedKeysKeyChanges != TBRecord::CountKeyChanges() ||
+        (fRecordIndex.Borrows() && fStrippedKeysReorders != reorders)) {
         fStrippedKeys.clear();
         fStrippedKeys.reserve(fRecordIndex.Size());
         // Of several that match, the one of the least key, as when the index was kept sorted.
@@ -234,6 +239,7 @@ ITBRecord* TBProject::FindRecordIgnoreWhiteSpace(const PMString& key) const
         }
         fStrippedKeysMade = true;
         fStrippedKeysKeyChanges = TBRecord::CountKeyChanges();
+        fStrippedKeysReorders = reorders;
     }
     const auto match = fStrippedKeys.find(Stripped(key).Units());
     ITBRecord* found = match == fStrippedKeys.end() ? nullptr : match->second;

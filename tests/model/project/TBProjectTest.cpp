@@ -296,7 +296,10 @@ TEST_F(TBProjectTest, LookupsFollowTheListWhereverItsRecordsMove)
     TBRefCountedPtr<ITBRecord> other(held[1]->Clone(), kTrue);
     other->SetUniqueIdentifier(PMString("K"));
     ASSERT_EQ(KeyOf(records->GetAt(2)), "D");
+    EXPECT_EQ(KeyOf(fProject->FindRecordIgnoreWhiteSpace(PMString("D "))), "D");
     records->GetList().Replace(2, other.get());
+    EXPECT_EQ(fProject->FindRecordIgnoreWhiteSpace(PMString(" D")), nullptr) << "the record replaced";
+    EXPECT_EQ(fProject->FindRecordIgnoreWhiteSpace(PMString("K ")), other.get());
     EXPECT_EQ(fProject->FindRecord("K"), other.get());
     EXPECT_EQ(fProject->FindRecord("D"), nullptr) << "the record replaced";
     findsEach("a record replaced");
