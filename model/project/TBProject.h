@@ -172,6 +172,9 @@ public:
     // The index holds the records of `records` as they stand, in their order: it is what
     // BuildIndex would make of them.
     bool IndexHoldsList(ITBRecordList* records) const;
+    // The index reads `records` (AddList), which still begins with the records indexed, in
+    // their order.
+    bool IndexReadsList(ITBRecordList* records) const;
     // BuildIndex, left out (the lookups' caches emptied as it empties them) while the index
     // holds the list and no record's key changed since it was built.
     void RefreshIndex();
@@ -180,8 +183,9 @@ public:
     // and no key changed since (else the index stays as it was).
     void TakeIndex(ITBRecordList* records, TBRecordKeyIndex& byKey, uint64 keyChanges);
     // The same as BuildIndex for an index that held the list before the records at
-    // `positions` (ascending) left it, the others keeping their order and keys.
-    void DropFromIndex(const std::vector<uint32>& positions);
+    // `positions` (ascending) left it, `gone` holding them in that order, the others keeping
+    // their order and keys.
+    void DropFromIndex(const std::vector<uint32>& positions, const TBRefCountedList<ITBRecord>& gone);
     // FindRecord among the project's own records only (a combined project's rows).
     ITBRecord* FindIndexedRecord(const PMString& key) const;
     ITBRecord* FindRecordIgnoreWhiteSpace(const PMString& key) const override;
@@ -931,8 +935,14 @@ private:
     mutable std::unordered_map<std::u16string, ITBRecord*> fStrippedKeys;
     mutable bool fStrippedKeysMade = false;
     mutable uint64 fStrippedKeysKeyChanges = 0;
-    TBRecordKeyIndex fRecordIndex;  // one reference per record
+    mutable uint64 fStrippedKeysReorders = 0;  // the list's TBRecordList::CountReorders then
+    // Reads the record list where it holds the records; one reference per record only where it
+    // keeps a copy of its own (a list holding a null).
+    TBRecordKeyIndex fRecordIndex;
     uint64 fIndexKeyChanges = 0;  // TBRecord::CountKeyChanges when BuildIndex built it
+    // The list's count of changes (TBRecordList::CountReorders) when the index last knew it
+    // to begin with its records.
+    mutable uint64 fIndexReorders = 0;
     // The hashes of the rows the last delivery or synchronisation found the records to hold.
     TBDeliveredRowHashes fRowHashes;
     // A combined project's source records by the identifier built over their sources, one

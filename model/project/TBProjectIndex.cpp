@@ -7,6 +7,7 @@
 #include "ITBField.h"
 #include "ITBRecordList.h"
 #include "TBRecord.h"
+#include "TBRecordList.h"
 #include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
@@ -32,7 +33,8 @@ void TBProject::AddRecord(ITBRecord* record)
     // One insertion into the index: rebuilding it on every add made building a large data
     // source record by record quadratic.
     FlushProductCache();
-    record->AddRef();
+    // An index that reads the list takes no reference of its own.
+    if (!fRecordIndex.Borrows()) record->AddRef();
     fRecordIndex.Add(record);
 }
 
@@ -71,8 +73,15 @@ void TBProject::BuildIndex()
     FlushProductCache();
     if (!records) return;
     fIndexKeyChanges = TBRecord::CountKeyChanges();
-    fRecordIndex.Add(records->begin(), records->end());
-    for (ITBRecord* record : fRecordIndex.Records()) record->AddRef();
+    // Read where the list holds the records: a copy of the list was 8 MB over a million.
+    if (const auto* list = dynamic_cast<const TBRecordList*>(records.get())) {
+        fRecordIndex.AddList(list->Records());
+        fIndexReorders = list->CountReorders();
+    } else {
+        fRecordIndex.Add(records->begin(), records->end());
+    }
+    if (!fRecordIndex.Borrows())
+        for (ITBRecord* record : fRecordIndex.Records()) record->AddRef();
     ReleaseExternalDataIndex();
     if (!IsCombined()) return;
     InterfacePtr<ITBRecordList> sources(this, IID_ITBPRIMARYSOURCERECORDLIST);
@@ -83,8 +92,14 @@ void TBProject::ExtendIndex()
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records || IsCombined()) return BuildIndex();
+    if (fRecordIndex.Borrows()) {
+        if (!IndexReadsList(records) || !fRecordIndex.AddListTail()) return BuildIndex();
+        FlushProductCache();
+        ReleaseExternalDataIndex();
+        return;
+    }
     // The records indexed, nulls left out as the index leaves them, must open the list.
-    const std::vector<ITBRecord*>& indexed = fRecordIndex.Records();
+    const std::span<ITBRecord* const> indexed = fRecordIndex.Records();
     ITBRecord* const* at = records->begin();
     ITBRecord* const* const end = records->end();
     for (ITBRecord* record : indexed) {
@@ -95,7 +110,7 @@ void TBProject::ExtendIndex()
     FlushProductCache();
     const size_t before = indexed.size();
     fRecordIndex.Add(at, end);
-    const std::vector<ITBRecord*>& now = fRecordIndex.Records();
+    const std::span<ITBRecord* const> now = fRecordIndex.Records();
     for (size_t i = before; i < now.size(); ++i) now[i]->AddRef();
     ReleaseExternalDataIndex();
 }
@@ -103,16 +118,24 @@ void TBProject::ExtendIndex()
 void TBProject::TakeIndex(ITBRecordList* records, TBRecordKeyIndex& byKey, uint64 keyChanges)
 {
     if (!records || IsCombined() || keyChanges != TBRecord::CountKeyChanges()) return;
-    const std::vector<ITBRecord*>& held = byKey.Records();
-    if (held.size() != static_cast<size_t>(records->Length()) ||
-        !std::equal(held.begin(), held.end(), records->begin()))
-        return;
+    const auto* list = dynamic_cast<const TBRecordList*>(records);
+    if (byKey.Borrows()) {
+        // Made of the delivery's list, whose records the project's list now holds.
+        if (!list || !byKey.MoveToList(list->Records())) return;
+    } else {
+        const std::span<ITBRecord* const> held = byKey.Records();
+        if (held.size() != static_cast<size_t>(records->Length()) ||
+            !std::equal(held.begin(), held.end(), records->begin()))
+            return;
+    }
     ReleaseIndex();
     FlushProductCache();
     fRecordIndex = std::move(byKey);
     byKey.Clear();
     fIndexKeyChanges = keyChanges;
-    for (ITBRecord* record : fRecordIndex.Records()) record->AddRef();
+    if (list) fIndexReorders = list->CountReorders();
+    if (!fRecordIndex.Borrows())
+        for (ITBRecord* record : fRecordIndex.Records()) record->AddRef();
     ReleaseExternalDataIndex();
 }
 
@@ -125,18 +148,40 @@ void TBProject::RefreshIndex()
     ReleaseExternalDataIndex();
 }
 
+bool TBProject::IndexReadsList(ITBRecordList* records) const
+{
+    const auto* list = dynamic_cast<const TBRecordList*>(records);
+    if (!list || !fRecordIndex.Borrows() || !fRecordIndex.Reads(list->Records())) return false;
+    if (list->CountReorders() == fIndexReorders) return true;
+    // Changed, or only handed out: the records are compared with those indexed.
+    if (!fRecordIndex.Opens(list->Records())) return false;
+    fIndexReorders = list->CountReorders();
+    return true;
+}
+
 bool TBProject::IndexHoldsList(ITBRecordList* records) const
 {
     if (!records || IsCombined()) return false;
-    const std::vector<ITBRecord*>& indexed = fRecordIndex.Records();
+    if (fRecordIndex.Borrows())
+        return IndexReadsList(records) && fRecordIndex.Size() == static_cast<size_t>(records->Length());
+    const std::span<ITBRecord* const> indexed = fRecordIndex.Records();
     return indexed.size() == static_cast<size_t>(records->Length()) &&
            std::equal(indexed.begin(), indexed.end(), records->begin());
 }
 
-void TBProject::DropFromIndex(const std::vector<uint32>& positions)
+void TBProject::DropFromIndex(const std::vector<uint32>& positions, const TBRefCountedList<ITBRecord>& gone)
 {
     FlushProductCache();
-    for (ITBRecord* record : fRecordIndex.Remove(positions)) record->Release();
+    if (fRecordIndex.Borrows()) {
+        // The list has lost them already: the index reads each key where it stood before.
+        InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+        const auto* list = dynamic_cast<const TBRecordList*>(records.get());
+        if (!list || !fRecordIndex.Reads(list->Records()) || !fRecordIndex.RemoveFromList(positions, gone))
+            return BuildIndex();
+        fIndexReorders = list->CountReorders();
+    } else {
+        for (ITBRecord* record : fRecordIndex.Remove(positions)) record->Release();
+    }
     ReleaseExternalDataIndex();
 }
 
@@ -158,6 +203,9 @@ ITBRecord* TBProject::FindIndexedRecord(const PMString& key) const
     // An index shorter or longer than the list is not current: nothing is found until
     // it is rebuilt.
     if (fRecordIndex.Size() != static_cast<size_t>(records->Length())) return nullptr;
+    // An index reading a list rearranged since finds the records where they stand now, as one
+    // holding its own copy found them.
+    if (fRecordIndex.Borrows() && !IndexReadsList(records)) const_cast<TBProject*>(this)->BuildIndex();
     if (!fLastLookupKey.IsEmpty() && fLastLookupKey == key) return fLastLookupRecord;
     ITBRecord* found = fRecordIndex.Find(key.Units());
     if (!found) return nullptr;
@@ -175,7 +223,12 @@ ITBRecord* TBProject::QueryRecord(const PMString& key) const
 ITBRecord* TBProject::FindRecordIgnoreWhiteSpace(const PMString& key) const
 {
     if (!fLastLookupKey.IsEmpty() && fLastLookupKey == key) return fLastLookupRecord;
-    if (!fStrippedKeysMade || fStrippedKeysKeyChanges != TBRecord::CountKeyChanges()) {
+    // The records are borrowed from the list the index reads: once it changed, some may be gone.
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    const auto* list = dynamic_cast<const TBRecordList*>(records.get());
+    const uint64 reorders = list ? list->CountReorders() : 0;
+    if (!fStrippedKeysMade || fStrippedKeysKeyChanges != TBRecord::CountKeyChanges() ||
+        (fRecordIndex.Borrows() && fStrippedKeysReorders != reorders)) {
         fStrippedKeys.clear();
         fStrippedKeys.reserve(fRecordIndex.Size());
         // Of several that match, the one of the least key, as when the index was kept sorted.
@@ -186,6 +239,7 @@ ITBRecord* TBProject::FindRecordIgnoreWhiteSpace(const PMString& key) const
         }
         fStrippedKeysMade = true;
         fStrippedKeysKeyChanges = TBRecord::CountKeyChanges();
+        fStrippedKeysReorders = reorders;
     }
     const auto match = fStrippedKeys.find(Stripped(key).Units());
     ITBRecord* found = match == fStrippedKeys.end() ? nullptr : match->second;

@@ -81,8 +81,8 @@ void TBProject::_RemoveDuplicatesAndCheckKeys(ITBRecordList* records, ITBFieldDe
     for (auto at = records->begin(); keysTell && at != records->end(); ++at)
         keysTell = *at && (*at)->GetNumberOfFields() == fields;
     if (keysTell) {
-        byKey.Clear();
-        byKey.Add(records->begin(), records->end());
+        // Read where the list holds the records, as the project's index reads its own.
+        byKey.AddList(records->GetList());
         if (!byKey.HasRepeatedKeys()) return;
         byKey.Clear();
     }

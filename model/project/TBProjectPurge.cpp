@@ -100,7 +100,7 @@ int32 TBProject::PurgeDeleted(PMString& error)
         // Groups of related records may still hold the records that went.
         ClearRelatedRecordsCache();
         if (indexed)
-            DropFromIndex(gone);
+            DropFromIndex(gone, purged);
         else
             BuildIndex();
         // The records that went are let go before the event, as when the index was rebuilt.

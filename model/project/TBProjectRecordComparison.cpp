@@ -302,7 +302,7 @@ void ComparisonAppendUnitsOfUTF8(std::string_view utf8, bool ascii, std::u16stri
 
 TBSynchroniseRows::TBSynchroniseRows(const TBRecordKeyIndex& project, ITBFieldDefinitionList* definitions,
                                      const TBDeliveredRowHashes& known)
-    : fProject(project), fDefinitions(definitions), fKnownHashes(known), fRows(project.Records())
+    : fProject(project), fDefinitions(definitions), fKnownHashes(known), fRows(project)
 {
 }
 
@@ -358,8 +358,8 @@ bool TBSynchroniseRows::Keep(ITBRecord* record)
     // A source mostly delivers its rows in the order the project read them last time.
     const int64 at = fProject.PositionOf(fresh, fNext);
     if (at >= 0) fNext = static_cast<size_t>(at) + 1;
-    if (at >= 0 && RowIsUnchanged(fProject.Records()[static_cast<size_t>(at)], fresh)) {
-        fRows.push_back({fProject.Records()[static_cast<size_t>(at)], static_cast<uint32>(at), true});
+    if (at >= 0 && RowIsUnchanged(fProject.RecordAt(static_cast<size_t>(at)), fresh)) {
+        fRows.push_back({fProject.RecordAt(static_cast<size_t>(at)), static_cast<uint32>(at), true});
         return false;
     }
     fRows.push_back({record, at >= 0 ? static_cast<uint32>(at) : TBSynchronisedRow::kNoPlace, false});
@@ -406,7 +406,7 @@ bool TBSynchroniseRows::Settle(const std::vector<std::string_view>& cells, const
     }
     const int64 at = fProject.PositionOf(std::u16string_view(fKey), fNext);
     if (at < 0) return false;
-    ITBRecord* known = fProject.Records()[static_cast<size_t>(at)];
+    ITBRecord* known = fProject.RecordAt(static_cast<size_t>(at));
     if (!ComparisonCellsAreUnchanged(known, cells)) return false;
     fNext = static_cast<size_t>(at) + 1;
     fRows.push_back({known, static_cast<uint32>(at), true});
@@ -419,7 +419,7 @@ bool TBSynchroniseRows::SettledByHash(uint64 hash)
     // Cells equal to the record's hold its key too: with every key once, the row's key finds
     // the record, as a look-up by it would.
     constexpr size_t kRecordsAhead = 16;
-    const std::vector<ITBRecord*>& records = fProject.Records();
+    const std::span<ITBRecord* const> records = fProject.Records();
     if (fNext >= records.size()) return false;
     if (fNext + kRecordsAhead < records.size()) TBPrefetch(records[fNext + kRecordsAhead]);
     ITBRecord* known = records[fNext];
@@ -451,7 +451,7 @@ void TBSynchroniseRows::PrefetchAhead() const
     constexpr size_t kRecordsAhead = 24;
     constexpr size_t kCellsAhead = 8;
     constexpr size_t kTextsAhead = 2;
-    const std::vector<ITBRecord*>& records = fProject.Records();
+    const std::span<ITBRecord* const> records = fProject.Records();
     if (fNext + kRecordsAhead < records.size()) __builtin_prefetch(records[fNext + kRecordsAhead]);
     const auto plainAt = [&records](size_t at) -> const TBRecord* {
         if (at >= records.size()) return nullptr;
@@ -471,7 +471,7 @@ ITBRecord* TBDeliveredKeys::First(const TBSynchronisedRow& row, int64& at) const
     const auto position = static_cast<size_t>(at);
     if (!Taken(position)) return nullptr;
     const auto other = fFirstOthers.find(position);
-    return other != fFirstOthers.end() ? other->second : fProject.Records()[position];
+    return other != fFirstOthers.end() ? other->second : fProject.RecordAt(position);
 }
 
 void TBDeliveredKeys::Add(ITBRecord* row, int64 at)
@@ -481,7 +481,7 @@ void TBDeliveredKeys::Add(ITBRecord* row, int64 at)
         return;
     }
     const auto position = static_cast<size_t>(at);
-    const bool mine = row == fProject.Records()[position];
+    const bool mine = row == fProject.RecordAt(position);
     if (Taken(position)) {
         if (mine)
             fFirstOthers.erase(position);
@@ -496,7 +496,7 @@ void TBDeliveredKeys::Add(ITBRecord* row, int64 at)
 bool TBDeliveredKeys::Has(const ITBRecord* record, size_t position) const
 {
     // The list and its index usually hold the same records in the same order.
-    const std::vector<ITBRecord*>& indexed = fProject.Records();
+    const std::span<ITBRecord* const> indexed = fProject.Records();
     if (position < indexed.size() && indexed[position] == record && Taken(position)) return true;
     const int64 at = fProject.PositionOf(record);
     return at >= 0 ? Taken(static_cast<size_t>(at)) : fOthers.Find(record) != nullptr;
@@ -577,7 +577,7 @@ void TBProject::_MergeDeliveredRecord(ITBRecordList* projectRecords, ITBRecord* 
     // The index stands as it was before the comparison: records appended are not in it.
     {
         const int64 at = fRecordIndex.PositionOf(fresh, guess);
-        ITBRecord* known = at < 0 ? nullptr : fRecordIndex.Records()[static_cast<size_t>(at)];
+        ITBRecord* known = at < 0 ? nullptr : fRecordIndex.RecordAt(static_cast<size_t>(at));
         if (!known) {
             fresh->SetIndex(index++);
             fresh->SetSynchroniseStatus(GetSynchroniseCount() == 0 ? ITBRecord::kUnchanged : ITBRecord::kInserted);

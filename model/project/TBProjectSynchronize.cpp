@@ -18,6 +18,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBRecord.h"
 #include "TBRecord.h"
+#include "TBRecordList.h"
 #include "TBUntranslatable.h"
 #include "TBValueStore.h"
 #include "base/HostClock.h"
@@ -254,7 +255,25 @@ void TBProject::AutoPurgeDeletedIfNeeded()
 void TBProject::SortRecordListByIndex()
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    if (records) records->SortByIndex();
+    if (!records) return;
+    const auto* list = dynamic_cast<const TBRecordList*>(records.get());
+    if (!list || !IndexHoldsList(records)) return records->SortByIndex();
+    // The index reads the list where it holds the records: it follows the rearrangement rather
+    // than placing every record again. The order is the list's own sort's (ascending index,
+    // records of one index in list order).
+    const TBRefCountedList<ITBRecord>& held = list->Records();
+    ITBRecord* const* const first = held.begin();
+    const auto count = static_cast<size_t>(held.Length());
+    const auto before = [first](size_t a, size_t b) { return first[a]->GetIndex() < first[b]->GetIndex(); };
+    bool sorted = true;
+    for (size_t i = 1; sorted && i < count; ++i) sorted = !before(i, i - 1);
+    if (sorted) return;
+    std::vector<size_t> order(count);
+    for (size_t i = 0; i < count; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), before);
+    if (!records->GetList().Permute(0, order)) throw TBError(__FILE__, __LINE__);
+    if (!fRecordIndex.FollowReorder(order)) return BuildIndex();
+    fIndexReorders = list->CountReorders();
 }
 
 void TBProject::_SnapshotUsingDataProvider(ITBRecordList* records, ITBFieldDefinitionList* definitions, int16 flag,
@@ -355,6 +374,8 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
     // are held beside the project's (see TBSynchroniseRows.h).
     // A delivery taken whole notes what its records hold, for the next synchronisation.
     IDFile contentScript;
+    // The rows are compared with the records where the index finds them in the list it reads.
+    if (fRecordIndex.Borrows() && !IndexHoldsList(records)) BuildIndex();
     TBSynchroniseRows rows(fRecordIndex, definitions, fRowHashes);
     TBRowHashRecorder recorder;
     if ((type == eNormal || type == eSilent) && definitions->Length() > 0 &&
@@ -472,7 +493,11 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
                                        const TBSynchronisedRows& rows, eSynchronizeType type, uint32& unchanged,
                                        uint32& newCount, uint32& updated, uint32& deleted)
 {
-    TBSynchronisedRows kept(fRecordIndex.Records());
+    // The rows stand for records of the index by their positions in the project's list, which
+    // the index reads: the list must still begin with the records it had when they were read
+    // (records appended below leave those where they are).
+    if (fRecordIndex.Borrows() && !IndexReadsList(records)) throw TBError(__FILE__, __LINE__);
+    TBSynchronisedRows kept(fRecordIndex);
     bool all = true;
     {
         TBDeliveredKeys delivered(fRecordIndex);
@@ -492,8 +517,9 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
     // before it are merged.
     constexpr size_t kRecordsAhead = 16;
     constexpr size_t kCellsAhead = 8;
-    const std::vector<ITBRecord*>& indexed = fRecordIndex.Records();
     for (size_t r = 0; r < taken.size(); ++r) {
+        // Asked again for each row: the merge appends to the list the index reads, which may move.
+        const std::span<ITBRecord* const> indexed = fRecordIndex.Records();
         if (r + kRecordsAhead < taken.size()) {
             const TBSynchronisedRow ahead = taken[r + kRecordsAhead];
             TBPrefetch(ahead.fRecord);

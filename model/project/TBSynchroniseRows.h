@@ -46,8 +46,9 @@ struct TBSynchronisedRow {
 class TBSynchronisedRows {
 public:
     TBSynchronisedRows() = default;
-    // `project` is the list of the project's index, which stays as it is while the rows are.
-    explicit TBSynchronisedRows(const std::vector<ITBRecord*>& project) : fProject(&project) {}
+    // `project` is the project's index, whose records stay as they are while the rows are (its
+    // list may grow meanwhile, and move).
+    explicit TBSynchronisedRows(const TBRecordKeyIndex& project) : fProject(&project) {}
 
     size_t size() const { return fRows.size(); }
     bool empty() const { return fRows.empty(); }
@@ -59,8 +60,7 @@ public:
     }
     void push_back(const TBSynchronisedRow& row)
     {
-        if (row.fKnown && fProject && row.fAt < kOther && row.fAt < fProject->size() &&
-            (*fProject)[row.fAt] == row.fRecord) {
+        if (row.fKnown && fProject && row.fAt < kOther && fProject->RecordAt(row.fAt) == row.fRecord) {
             fRows.push_back(row.fAt);
             return;
         }
@@ -71,7 +71,7 @@ public:
     {
         const uint32 entry = fRows[r];
         if (entry & kOther) return fOthers[entry & ~kOther];
-        return {(*fProject)[entry], entry, true};
+        return {fProject->RecordAt(entry), entry, true};
     }
     // The first `count` rows of `rows`, in place of these.
     void AssignFirst(const TBSynchronisedRows& rows, size_t count)
@@ -85,7 +85,7 @@ public:
 private:
     static constexpr uint32 kOther = uint32{1} << 31;
 
-    const std::vector<ITBRecord*>* fProject = nullptr;
+    const TBRecordKeyIndex* fProject = nullptr;
     std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;  // a place in fProject, or kOther and one of fOthers
     std::vector<TBSynchronisedRow> fOthers;
 };
@@ -114,8 +114,7 @@ public:
     // first under its key: true, noted; false, nothing done, for any other row.
     bool AddFirstKnown(const TBSynchronisedRow& row)
     {
-        const std::vector<ITBRecord*>& indexed = fProject.Records();
-        if (!row.fKnown || row.fAt >= indexed.size() || Taken(row.fAt) || indexed[row.fAt] != row.fRecord) return false;
+        if (!row.fKnown || !row.fRecord || fProject.RecordAt(row.fAt) != row.fRecord || Taken(row.fAt)) return false;
         MarkTaken(row.fAt);
         return true;
     }

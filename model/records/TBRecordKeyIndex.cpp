@@ -56,6 +56,9 @@ void TBRecordKeyIndex::Clear()
     std::vector<ITBRecord*>().swap(fRecords);
     std::vector<uint8>().swap(fTags);
     decltype(fSlots)().swap(fSlots);
+    fList = nullptr;
+    fCount = 0;
+    fFingerprint = 0;
     fPositionBits = 32;
     fPositionMask = 0xFFFFFFFFu;
     fRepeatedKeys = false;
@@ -71,12 +74,12 @@ std::vector<ITBRecord*> TBRecordKeyIndex::TakeRecords()
 
 void TBRecordKeyIndex::ReserveRecords(size_t records)
 {
-    if (fRecords.capacity() >= records && fTags.capacity() >= records) return;
+    if ((fList || fRecords.capacity() >= records) && fTags.capacity() >= records) return;
     // Room past the records asked for: a synchronisation adds a few records to a million, and
     // each moved the whole list (8 MB) to one a thousand longer. Room never written is not
     // resident.
     const size_t room = records + records / 64;
-    fRecords.reserve(room);
+    if (!fList) fRecords.reserve(room);
     fTags.reserve(room);
 }
 
@@ -90,7 +93,7 @@ void TBRecordKeyIndex::Reserve(size_t records)
 void TBRecordKeyIndex::Grow(size_t records)
 {
     // Growing by half again at least keeps records added one at a time cheap.
-    const size_t size = std::max(SlotsFor(std::max(records, fRecords.size())), fSlots.size() + fSlots.size() / 2);
+    const size_t size = std::max(SlotsFor(std::max(records, Size())), fSlots.size() + fSlots.size() / 2);
     const std::vector<uint32> hashes = HashesByPosition();
     MakeSlots(size);
     for (size_t i = 0; i < hashes.size(); ++i) {
@@ -114,18 +117,129 @@ void TBRecordKeyIndex::MakeSlots(size_t count)
 
 uint32 TBRecordKeyIndex::HashAt(size_t position) const
 {
-    return static_cast<uint32>(KeyOf(fRecords[position]).Hash());
+    if (fDroppedAt) {
+        // The list has lost the records dropped: the one at `position` stood `before` places
+        // further on, unless it is one of them.
+        const auto at = std::lower_bound(fDroppedAt->begin(), fDroppedAt->end(), position);
+        const auto before = static_cast<size_t>(at - fDroppedAt->begin());
+        const ITBRecord* record = at != fDroppedAt->end() && *at == position
+                                      ? fDropped->GetAt(static_cast<uint32>(before))
+                                      : fList->GetAt(static_cast<uint32>(position - before));
+        return static_cast<uint32>(KeyOf(record).Hash());
+    }
+    return static_cast<uint32>(KeyOf(Base()[position]).Hash());
 }
 
 std::vector<uint32> TBRecordKeyIndex::HashesByPosition() const
 {
-    std::vector<uint32> hashes(fRecords.size());
-    for (size_t i = 0; i < fRecords.size(); ++i) hashes[i] = HashAt(i);
+    std::vector<uint32> hashes(Held());
+    for (size_t i = 0; i < hashes.size(); ++i) hashes[i] = HashAt(i);
+    return hashes;
+}
+
+uint64 TBRecordKeyIndex::Fingerprint(ITBRecord* const* records, size_t first, size_t count)
+{
+    // Each term a bijection of the address at its position: a single record changed always
+    // changes the sum, any other change with the odds of a 64-bit hash's collision.
+    uint64 sum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        uint64 x = reinterpret_cast<uintptr_t>(records[i]) + 0x9E3779B97F4A7C15ull * (first + i + 1);
+        x ^= x >> 33;
+        x *= 0xFF51AFD7ED558CCDull;
+        x ^= x >> 33;
+        x *= 0xC4CEB9FE1A85EC53ull;
+        x ^= x >> 33;
+        sum += x;
+    }
+    return sum;
+}
+
+void TBRecordKeyIndex::AddList(const RecordList& list)
+{
+    Clear();
+    ITBRecord* const* const first = list.begin();
+    const auto count = static_cast<size_t>(list.Length());
+    // Positions of the index are the list's: a null in it leaves the index its own copy.
+    if (std::find(first, first + count, nullptr) != first + count) return Add(first, first + count);
+    if (count > 0xFFFFFFFEu) throw std::length_error("too many records for the key index");
+    const Hashes hashes = HashesOf(first, count);
+    fList = &list;
+    if (Full(count)) Grow(count);
+    ReserveRecords(count);
+    fTags.resize(count);
+    for (size_t i = 0; i < count; ++i) fTags[i] = TagOf(hashes[i]);
+    fCount = count;
+    fFingerprint = Fingerprint(first, 0, count);
+    PlaceAll(0, hashes.data(), hashes.size());
+}
+
+bool TBRecordKeyIndex::Opens(const RecordList& list) const
+{
+    return fList == &list && static_cast<size_t>(list.Length()) >= fCount &&
+           Fingerprint(list.begin(), 0, fCount) == fFingerprint;
+}
+
+bool TBRecordKeyIndex::MoveToList(const RecordList& list)
+{
+    if (!fList || static_cast<size_t>(list.Length()) != fCount || Fingerprint(list.begin(), 0, fCount) != fFingerprint)
+        return false;
+    fList = &list;
+    return true;
+}
+
+bool TBRecordKeyIndex::AddListTail()
+{
+    if (!fList) return false;
+    const size_t start = fCount;
+    const auto end = static_cast<size_t>(fList->Length());
+    if (end == start) return true;
+    if (end > 0xFFFFFFFEu) throw std::length_error("too many records for the key index");
+    ITBRecord* const* const first = fList->begin() + start;
+    const size_t count = end - start;
+    if (std::find(first, first + count, nullptr) != first + count) return false;
+    const Hashes hashes = HashesOf(first, count);
+    if (Full(end)) Grow(end);
+    ReserveRecords(end);
+    fTags.resize(end);
+    for (size_t i = 0; i < count; ++i) fTags[start + i] = TagOf(hashes[i]);
+    fCount = end;
+    fFingerprint += Fingerprint(first, start, count);
+    PlaceAll(start, hashes.data(), hashes.size());
+    return true;
+}
+
+bool TBRecordKeyIndex::FollowReorder(const std::vector<size_t>& order)
+{
+    // Of a repeated key, the record first in the new order is the one to find: placed afresh.
+    if (!fList || fRepeatedKeys || order.size() != fCount || static_cast<size_t>(fList->Length()) != fCount)
+        return false;
+    // The slots keep their places (the keys did not change), each taking its record's new
+    // position: no key is read.
+    std::vector<uint32> moved(fCount);  // new position + 1
+    std::vector<uint8> tags(fCount);
+    for (size_t i = 0; i < fCount; ++i) {
+        moved[order[i]] = static_cast<uint32>(i + 1);
+        tags[i] = fTags[order[i]];
+    }
+    fTags.swap(tags);
+    for (uint32& slot : fSlots)
+        if (const uint32 at = slot & fPositionMask) slot = (slot & ~fPositionMask) | moved[at - 1];
+    fFingerprint = Fingerprint(fList->begin(), 0, fCount);
+    fLastFound = 0;
+    return true;
+}
+
+TBRecordKeyIndex::Hashes TBRecordKeyIndex::HashesOf(ITBRecord* const* first, size_t count)
+{
+    if (count >= kHashedOnThreads) return HashesOnThreads(first, count);
+    Hashes hashes(count);
+    for (size_t i = 0; i < count; ++i) hashes[i] = static_cast<uint32>(KeyOf(first[i]).Hash());
     return hashes;
 }
 
 void TBRecordKeyIndex::Append(ITBRecord* record, uint32 hash)
 {
+    if (fList) throw std::logic_error("records join a key index that reads a list through the list");
     if (fRecords.size() >= 0xFFFFFFFEu) throw std::length_error("too many records for the key index");
     fRecords.push_back(record);
     fTags.push_back(TagOf(hash));
@@ -137,8 +251,8 @@ void TBRecordKeyIndex::Place(size_t position, uint32 hash)
     const uint32 tag = TagBitsOf(hash);
     // Every record added before under the same hash lies along this run of slots.
     for (; PositionAt(slot); slot = Next(slot)) {
-        if (!fRepeatedKeys && (fSlots[slot] & ~fPositionMask) == tag &&
-            KeyOf(fRecords[PositionAt(slot) - 1]).Equals(KeyOf(fRecords[position])))
+        if (!fRepeatedKeys && (fSlots[slot] & ~fPositionMask) == tag && PositionAt(slot) - 1 < Held() &&
+            KeyOf(Base()[PositionAt(slot) - 1]).Equals(KeyOf(Base()[position])))
             fRepeatedKeys = true;
     }
     fSlots[slot] = SlotOf(position, hash);
@@ -147,6 +261,18 @@ void TBRecordKeyIndex::Place(size_t position, uint32 hash)
 void TBRecordKeyIndex::Add(ITBRecord* record)
 {
     if (!record) return;
+    if (fList) {
+        // Read from the list: it must hold the record where the index ends.
+        if (fList->GetAt(static_cast<uint32>(fCount)) != record || fCount >= 0xFFFFFFFEu)
+            throw std::logic_error("a record joins a key index that reads a list outside the list");
+        if (Full(fCount + 1)) Grow(fCount + 1);
+        const auto hash = static_cast<uint32>(KeyOf(record).Hash());
+        fTags.push_back(TagOf(hash));
+        fFingerprint += Fingerprint(&record, fCount, 1);
+        ++fCount;
+        Place(fCount - 1, hash);
+        return;
+    }
     if (Full(fRecords.size() + 1)) Grow(fRecords.size() + 1);
     const auto hash = static_cast<uint32>(KeyOf(record).Hash());
     Append(record, hash);
@@ -159,6 +285,7 @@ void TBRecordKeyIndex::Add(ITBRecord* const* first, ITBRecord* const* last)
     // in turn. The hashes are taken first, walking the records and their keys in the order
     // they were read; then each record is placed while the slot of one some places ahead is
     // fetched.
+    if (fList) throw std::logic_error("records join a key index that reads a list through the list");
     const size_t start = fRecords.size();
     const auto given = static_cast<size_t>(last - first);
     const size_t count = given - static_cast<size_t>(std::count(first, last, nullptr));
@@ -222,6 +349,7 @@ std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& posi
 {
     std::vector<ITBRecord*> removed;
     if (positions.empty()) return removed;
+    if (fList) throw std::logic_error("records leave a key index that reads a list through the list");
     // Emptied where it lies, each record dropped reads its key and those of the records after it
     // in its run: past a quarter of the records, placing the others afresh reads fewer keys.
     if (!fRepeatedKeys && 4 * positions.size() <= fRecords.size()) return RemoveWhereTheyLie(positions);
@@ -281,6 +409,55 @@ std::vector<ITBRecord*> TBRecordKeyIndex::RemoveWhereTheyLie(const std::vector<u
     return removed;
 }
 
+bool TBRecordKeyIndex::RemoveFromList(const std::vector<uint32>& positions, const RecordList& gone)
+{
+    if (!fList) return false;
+    if (positions.empty()) return HoldsList(*fList);
+    const RecordList& list = *fList;
+    const size_t left = fCount - std::min(fCount, positions.size());
+    // Anything but the records indexed less those named, in their order, is built afresh.
+    const bool named = static_cast<size_t>(gone.Length()) == positions.size() &&
+                       static_cast<size_t>(list.Length()) == left && positions.back() < fCount &&
+                       std::adjacent_find(positions.begin(), positions.end(), std::greater_equal<>()) == positions.end();
+    if (!named) return false;
+    if (fRepeatedKeys || 4 * positions.size() > fCount) {
+        // Placed again in their order, each repeated key is met anew: only the records left decide.
+        fLastFound = 0;
+        AddList(list);
+        return Borrows();
+    }
+    fLastFound = 0;
+    // As RemoveWhereTheyLie, each key read where it stood before the list lost the records.
+    fDroppedAt = &positions;
+    fDropped = &gone;
+    try {
+        for (const uint32 position : positions) EmptySlot(SlotOfPosition(position));
+    } catch (...) {
+        fDroppedAt = nullptr;
+        fDropped = nullptr;
+        throw;
+    }
+    fDroppedAt = nullptr;
+    fDropped = nullptr;
+    std::vector<uint32> moved(fCount);  // new position + 1, 0 for one dropped
+    size_t kept = 0;
+    size_t next = 0;
+    for (size_t i = 0; i < fCount; ++i) {
+        if (next < positions.size() && positions[next] == i) {
+            ++next;
+            continue;
+        }
+        fTags[kept] = fTags[i];
+        moved[i] = static_cast<uint32>(++kept);
+    }
+    fTags.resize(kept);
+    fCount = kept;
+    fFingerprint = Fingerprint(list.begin(), 0, kept);
+    for (uint32& slot : fSlots)
+        if (const uint32 at = slot & fPositionMask) slot = (slot & ~fPositionMask) | moved[at - 1];
+    return true;
+}
+
 size_t TBRecordKeyIndex::SlotOfPosition(size_t position) const
 {
     const auto wanted = static_cast<uint32>(position + 1);
@@ -318,6 +495,7 @@ void TBRecordKeyIndex::PlaceAll(size_t start, const uint32* hashes, size_t count
     const uint32 bits = fPositionBits;
     const auto home = [size](uint32 hash) { return static_cast<size_t>((uint64{hash} * size) >> 32); };
     bool repeated = fRepeatedKeys;
+    ITBRecord* const* const records = Base();
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) __builtin_prefetch(&slots[home(hashes[i + kAhead])], 1);
         const uint32 hash = hashes[i];
@@ -326,8 +504,8 @@ void TBRecordKeyIndex::PlaceAll(size_t start, const uint32* hashes, size_t count
         size_t slot = home(hash);
         // Every record added before under the same hash lies along this run of slots.
         for (uint32 held = slots[slot]; held & mask; held = slots[slot]) {
-            if (!repeated && (held & ~mask) == tag &&
-                KeyOf(fRecords[(held & mask) - 1]).Equals(KeyOf(fRecords[position])))
+            if (!repeated && (held & ~mask) == tag && (held & mask) - 1 < count + start &&
+                KeyOf(records[(held & mask) - 1]).Equals(KeyOf(records[position])))
                 repeated = true;
             slot = slot + 1 == size ? 0 : slot + 1;
         }
@@ -347,7 +525,8 @@ int64 TBRecordKeyIndex::FindKey(const Key& key, size_t hash) const
     for (size_t slot = Home(wanted); PositionAt(slot); slot = Next(slot)) {
         if ((fSlots[slot] & ~fPositionMask) != tag) continue;
         const uint32 at = PositionAt(slot) - 1;
-        if (KeyOf(fRecords[at]).Equals(key)) return at;
+        const ITBRecord* record = RecordAt(at);
+        if (record && KeyOf(record).Equals(key)) return at;
     }
     return -1;
 }
@@ -361,8 +540,8 @@ ITBRecord* TBRecordKeyIndex::Find(std::u16string_view key) const
     int64 at = -1;
     if (!fRepeatedKeys) {
         for (const size_t guess : {fLastFound - 1, fLastFound + 1}) {
-            if (guess < fRecords.size() && fTags[guess] == TagOf(static_cast<uint32>(hash)) &&
-                KeyOf(fRecords[guess]).Equals(key)) {
+            if (guess < Held() && fTags[guess] == TagOf(static_cast<uint32>(hash)) &&
+                KeyOf(Base()[guess]).Equals(key)) {
                 at = static_cast<int64>(guess);
                 break;
             }
@@ -371,13 +550,13 @@ ITBRecord* TBRecordKeyIndex::Find(std::u16string_view key) const
     if (at < 0) at = FindKey(key, hash);
     if (at < 0) return nullptr;
     fLastFound = static_cast<size_t>(at);
-    return fRecords[fLastFound];
+    return Base()[fLastFound];
 }
 
 ITBRecord* TBRecordKeyIndex::Find(const ITBRecord* like) const
 {
     const int64 at = PositionOf(like);
-    return at < 0 ? nullptr : fRecords[static_cast<size_t>(at)];
+    return at < 0 ? nullptr : RecordAt(static_cast<size_t>(at));
 }
 
 int64 TBRecordKeyIndex::PositionOf(const ITBRecord* like) const
@@ -393,8 +572,8 @@ int64 TBRecordKeyIndex::PositionOf(const ITBRecord* like, size_t guess) const
     const KeyOf key(like);
     const size_t hash = key.Hash();
     // With every key once, the record at the guess is the one the table would find.
-    if (!fRepeatedKeys && guess < fRecords.size() && fTags[guess] == TagOf(static_cast<uint32>(hash)) &&
-        KeyOf(fRecords[guess]).Equals(key))
+    if (!fRepeatedKeys && guess < Held() && fTags[guess] == TagOf(static_cast<uint32>(hash)) &&
+        KeyOf(Base()[guess]).Equals(key))
         return static_cast<int64>(guess);
     return FindKey(key, hash);
 }
@@ -402,8 +581,8 @@ int64 TBRecordKeyIndex::PositionOf(const ITBRecord* like, size_t guess) const
 int64 TBRecordKeyIndex::PositionOf(std::u16string_view key, size_t guess) const
 {
     const size_t hash = TBTextArena::HashUnits(key);
-    if (!fRepeatedKeys && guess < fRecords.size() && fTags[guess] == TagOf(static_cast<uint32>(hash)) &&
-        KeyOf(fRecords[guess]).Equals(key))
+    if (!fRepeatedKeys && guess < Held() && fTags[guess] == TagOf(static_cast<uint32>(hash)) &&
+        KeyOf(Base()[guess]).Equals(key))
         return static_cast<int64>(guess);
     return FindKey(key, hash);
 }

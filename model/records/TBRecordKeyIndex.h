@@ -10,12 +10,17 @@
 // records dropped) hashes their keys anew.
 //
 // The index borrows its records: whoever fills it keeps them alive, and their keys unchanged,
-// while it is used.
+// while it is used. Made of a whole list (AddList), it reads them where that list holds them
+// rather than in a copy of its own (8 MB over a million records): its positions are the list's,
+// and a fingerprint of the records in their order tells whether the list still holds them.
 
 #include "TBLargeBlockAllocator.h"
+#include "TBRefCountedList.h"
 #include "TBTextArena.h"
 #include "base/BaseTypes.h"
 
+#include <algorithm>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -23,24 +28,60 @@ class ITBRecord;
 
 class TBRecordKeyIndex {
 public:
+    using RecordList = TBRefCountedList<ITBRecord>;
+
     void Clear();
-    // Clear, handing over the records held in the order they were added, not copied.
+    // Clear, handing over the records held in the order they were added, not copied (none for
+    // an index that reads them from a list).
     std::vector<ITBRecord*> TakeRecords();
+    // Clear, then the records of `list` in its order, read from the list from then on: the
+    // list must outlive the index or its next Clear. A list that holds a null is copied, its
+    // nulls left out, as Add does.
+    void AddList(const RecordList& list);
+    // The index reads its records from a list (AddList).
+    bool Borrows() const { return fList != nullptr; }
+    // The index reads `list`, which still begins with the records it was made of, in their
+    // order (records appended since are not in the index).
+    bool Opens(const RecordList& list) const;
+    // The same, the list holding no more records than the index.
+    bool HoldsList(const RecordList& list) const { return Opens(list) && Size() == static_cast<size_t>(list.Length()); }
+    // For an index that reads a list: `list`, which now holds exactly the records the index was
+    // made of, in their order (the two lists traded their records), is read instead. False,
+    // nothing changed, when it does not hold them.
+    bool MoveToList(const RecordList& list);
+    // The index reads `list`, at least as long as the records indexed (whether it still holds
+    // them there is the caller's to know, or Opens's).
+    bool Reads(const RecordList& list) const { return fList == &list && static_cast<size_t>(list.Length()) >= fCount; }
+    // For an index whose list still begins with its records: the records appended to the list
+    // since, added. False, nothing changed, for an index that reads no list (or a null appended).
+    bool AddListTail();
+    // For an index that held its list whole before the list was rearranged: the record at
+    // position i now is the one that stood at order[i]. False, nothing changed, when `order`
+    // is not of the index's length or some key is repeated.
+    bool FollowReorder(const std::vector<size_t>& order);
     void Reserve(size_t records);
     void Add(ITBRecord* record);
     // The same as Add for each record in turn (null ones left out), in one pass.
     void Add(ITBRecord* const* first, ITBRecord* const* last);
     // Drops the records at `positions` of Records() (ascending), the others keeping their
     // order: the index is then what adding the others afresh would make, laid out again from
-    // the hashes it holds without a key read. Answers the records dropped.
+    // the hashes it holds without a key read. Answers the records dropped. Not for an index
+    // that reads a list.
     std::vector<ITBRecord*> Remove(const std::vector<uint32>& positions);
+    // The same for an index that reads a list which has already lost the records at
+    // `positions`, `gone` holding them in that order, the others in their order: false when
+    // the list does not stand so (the index then as it was, or emptied).
+    bool RemoveFromList(const std::vector<uint32>& positions, const RecordList& gone);
 
-    size_t Size() const { return fRecords.size(); }
+    size_t Size() const { return fList ? fCount : fRecords.size(); }
     // Some key was added more than once.
     bool HasRepeatedKeys() const { return fRepeatedKeys; }
-    bool Empty() const { return fRecords.empty(); }
-    // In the order they were added.
-    const std::vector<ITBRecord*>& Records() const { return fRecords; }
+    bool Empty() const { return Size() == 0; }
+    // In the order they were added; valid until the list they lie in changes. Of an index that
+    // reads a list which lost records since, those the list still has at their positions.
+    std::span<ITBRecord* const> Records() const { return {Base(), Held()}; }
+    // The record at `position` of Records(); nil past its end.
+    ITBRecord* RecordAt(size_t position) const { return position < Held() ? Base()[position] : nullptr; }
 
     ITBRecord* Find(std::u16string_view key) const;
     // The record under `like`'s key (`like` itself when it was added first).
@@ -80,8 +121,19 @@ private:
         return static_cast<uint32>((uint64{hash} << fPositionBits)) & ~fPositionMask;
     }
     uint32 SlotOf(size_t position, uint32 hash) const { return static_cast<uint32>(position + 1) | TagBitsOf(hash); }
-    // The hash of the key of the record at `position`, read from the record.
+    // The hash of the key of the record at `position`, read from the record (while records
+    // are dropped from an index that reads a list, the one that stood there).
     uint32 HashAt(size_t position) const;
+    ITBRecord* const* Base() const { return fList ? fList->begin() : fRecords.data(); }
+    // The records there are to read: an index reading a list that lost some reads no further.
+    size_t Held() const
+    {
+        return fList ? std::min(fCount, static_cast<size_t>(fList->Length())) : fRecords.size();
+    }
+    // A sum over the records of what each one's address and position mix to: any record
+    // other than the one indexed at a position changes it.
+    static uint64 Fingerprint(ITBRecord* const* records, size_t first, size_t count);
+
     // `records` would fill more than three quarters of the slots (or there are none).
     bool Full(size_t records) const { return 4 * (records + 1) > 3 * fSlots.size(); }
     // The slot a probe for `hash` starts at: the hash scaled to the table's length, which need
@@ -110,9 +162,20 @@ private:
     // worker threads: a large block, in huge pages (a thousand faults of 4 KB each a reopen).
     using Hashes = std::vector<uint32, TBLargeBlockAllocator<uint32>>;
     static Hashes HashesOnThreads(ITBRecord* const* first, size_t count);
+    // Hashes of the keys of `count` records from `first` (none null), on threads where there
+    // are many.
+    static Hashes HashesOf(ITBRecord* const* first, size_t count);
 
 
-    std::vector<ITBRecord*> fRecords;
+    std::vector<ITBRecord*> fRecords;  // unless the index reads a list
+    // The list read (AddList), the first fCount of its records indexed, whose Fingerprint is
+    // fFingerprint.
+    const RecordList* fList = nullptr;
+    size_t fCount = 0;
+    uint64 fFingerprint = 0;
+    // While records leave an index that reads a list: the positions they had, and themselves.
+    const std::vector<uint32>* fDroppedAt = nullptr;
+    const RecordList* fDropped = nullptr;
     // The low byte of each record's key hash: a guessed position is checked against it before
     // its record's key is read. The slots hold the whole hash.
     std::vector<uint8> fTags;

@@ -63,10 +63,6 @@ void TBRecordList::SetAllUnplaced()
         if (record) record->ResetAllFieldsPlacedStatus();
 }
 
-void TBRecordList::Remove(int32 index)
-{
-    fRecords.Remove(static_cast<uint32>(index));
-}
 
 int32 TBRecordList::GetNumberOfColumns() const
 {
@@ -77,6 +73,7 @@ int32 TBRecordList::GetNumberOfColumns() const
 void TBRecordList::Copy(TBRefCountedList<ITBRecord>& records)
 {
     // The copy first: `records` may be this very list, or hold the only references.
+    ++fReorders;
     TBRefCountedList<ITBRecord> copy(records);
     fRecords.EmptyList();
     fRecords.Reserve(copy.Length());
@@ -85,12 +82,14 @@ void TBRecordList::Copy(TBRefCountedList<ITBRecord>& records)
 
 void TBRecordList::Copy(ITBRecordList* other, int16 excludeDeleted)
 {
+    ++fReorders;
     if (!other) {
         fRecords.EmptyList();
         return;
     }
     // Kept aside first for the same reason as above: `other` may be this list.
-    TBRefCountedList<ITBRecord> copy(other->GetList());
+    const auto* plain = dynamic_cast<const TBRecordList*>(other);
+    TBRefCountedList<ITBRecord> copy(plain ? plain->Records() : other->GetList());
     fRecords.EmptyList();
     fRecords.Reserve(copy.Length());
     for (ITBRecord* record : copy) {
@@ -129,5 +128,6 @@ void TBRecordList::SortByIndex()
         sorted = !IndexBefore(at[1], at[0]);
     }
     if (sorted) return;
+    ++fReorders;
     fRecords.StableSort(IndexBefore);
 }

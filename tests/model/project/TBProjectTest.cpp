@@ -275,6 +275,46 @@ TEST_F(TBProjectTest, ARefreshedIndexFindsKeysChangedSinceItWasBuilt)
     EXPECT_TRUE(fProject->IndexHoldsList(records));
 }
 
+// The index reads the records where the list holds them: a list rearranged or given another
+// record behind its back (a search's sort, a script's list) is still looked up as it stands,
+// and the project's own sort by index leaves an index that holds the list.
+TEST_F(TBProjectTest, LookupsFollowTheListWhereverItsRecordsMove)
+{
+    Fill({{"SKU", "Name"}, {"B", "Mug"}, {"D", "Lamp"}, {"F", "Desk"}, {"H", "Vase"}}, {"SKU"});
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    const std::vector<ITBRecord*> held(records->begin(), records->end());
+    const auto findsEach = [&](const std::string& why) {
+        for (ITBRecord* record : *records)
+            EXPECT_EQ(fProject->FindRecord(record->GetUniqueIdentifier()), record)
+                << why << ": " << KeyOf(record);
+    };
+    for (const int32 index : {3, 1, 0, 2}) held[static_cast<size_t>(index)]->SetIndex(index == 3 ? 0 : index + 1);
+    records->SortByIndex();
+    ASSERT_EQ(KeyOf(records->GetAt(0)), "H");
+    findsEach("sorted through the list");
+
+    TBRefCountedPtr<ITBRecord> other(held[1]->Clone(), kTrue);
+    other->SetUniqueIdentifier(PMString("K"));
+    ASSERT_EQ(KeyOf(records->GetAt(2)), "D");
+    EXPECT_EQ(KeyOf(fProject->FindRecordIgnoreWhiteSpace(PMString("D "))), "D");
+    records->GetList().Replace(2, other.get());
+    EXPECT_EQ(fProject->FindRecordIgnoreWhiteSpace(PMString(" D")), nullptr) << "the record replaced";
+    EXPECT_EQ(fProject->FindRecordIgnoreWhiteSpace(PMString("K ")), other.get());
+    EXPECT_EQ(fProject->FindRecord("K"), other.get());
+    EXPECT_EQ(fProject->FindRecord("D"), nullptr) << "the record replaced";
+    findsEach("a record replaced");
+
+    fProject->BuildIndex();
+    for (int32 r = 0; r < records->Length(); ++r) records->GetAt(r)->SetIndex(records->Length() - r);
+    fProject->SortRecordListByIndex();
+    EXPECT_EQ(KeyOf(records->GetAt(0)), "F");
+    EXPECT_TRUE(fProject->IndexHoldsList(records));
+    findsEach("sorted by the project");
+    K2Vector<int32> positions;
+    ASSERT_TRUE(fProject->FindRecordPositionsByKey(PMString("K"), positions));
+    EXPECT_EQ(positions, K2Vector<int32>{1});
+}
+
 // The positions of a key's records come from the index only while it holds the list's
 // records, their keys as indexed and each key once; otherwise the caller is told to walk.
 TEST_F(TBProjectTest, AKeysRecordPositionsComeFromTheIndexOnlyWhileItTellsThemAll)
@@ -2918,6 +2958,10 @@ TEST_F(TBProjectCompareTest, ASynchronisationThatPurgesSavesOnceWithTheSameEvent
     const std::string afterFailure = Dump();
     EXPECT_NE(afterFailure.find("\n4 [3] 4 Bowl 8\n"), std::string::npos) << afterFailure;
     EXPECT_NE(afterFailure.find("\n3 [3] 3 Vase 3\n"), std::string::npos) << afterFailure;
+    // The records the purge put back are found by their keys again, the others alike.
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    for (ITBRecord* record : *records)
+        EXPECT_EQ(fProject->FindRecord(record->GetUniqueIdentifier()), record) << KeyOf(record);
     fs::remove_all(snapshot);
     WriteBytes(snapshot, bytes);
     EXPECT_EQ(stored(), afterStop) << "the stored records are those of before";

@@ -1426,7 +1426,8 @@ TEST_F(StoredRecordsTest, RecordsDroppedFromTheIndexLeaveWhatAddingTheOthersMake
 
 // The same for keys each once, whose slots are emptied where they lie: runs of neighbours,
 // the first and the last records and scattered ones, in a table small enough that runs of
-// slots meet and wrap past its end.
+// slots meet and wrap past its end. Alike for an index of its own records and for one that
+// reads a list which lost them first, as a purge takes them out.
 TEST_F(StoredRecordsTest, RecordsOfKeysOnceDroppedFromTheIndexLeaveWhatAddingTheOthersMakes)
 {
     constexpr int32 kRecords = 4000;
@@ -1441,19 +1442,37 @@ TEST_F(StoredRecordsTest, RecordsOfKeysOnceDroppedFromTheIndexLeaveWhatAddingThe
     counts.push_back(kRecords);
     for (int32 first = 0; first < 3000; first += 499)
     for (const int32 count : counts)
-    for (uint32 every = 2; every <= 40; every += 2) {
+    for (uint32 every = 2; every <= 40; every += 2)
+    for (const bool reads : {false, true}) {
         if (first + count > kRecords) continue;
         SCOPED_TRACE(std::to_string(count) + " records from " + std::to_string(first) + ", a run of every " +
-                     std::to_string(every));
+                     std::to_string(every) + (reads ? ", read from a list" : ""));
         const std::vector<ITBRecord*> added(fStored.begin() + first, fStored.begin() + first + count);
+        TBRefCountedList<ITBRecord> list;
         TBRecordKeyIndex index;
-        index.Add(added.data(), added.data() + added.size());
+        if (reads) {
+            for (ITBRecord* record : added) list.Append(record);
+            index.AddList(list);
+            ASSERT_TRUE(index.Borrows());
+        } else {
+            index.Add(added.data(), added.data() + added.size());
+        }
         ASSERT_FALSE(index.HasRepeatedKeys());
         std::vector<uint32> dropped = {0, 1, 2, 3, static_cast<uint32>(count - 1)};
         for (uint32 r = 5; r < static_cast<uint32>(count) - 1; r += 1 + r % every) dropped.push_back(r);
         std::sort(dropped.begin(), dropped.end());
         dropped.erase(std::unique(dropped.begin(), dropped.end()), dropped.end());
-        const std::vector<ITBRecord*> removed = index.Remove(dropped);
+        std::vector<ITBRecord*> removed;
+        if (reads) {
+            TBRefCountedList<ITBRecord> gone;
+            for (auto d = dropped.rbegin(); d != dropped.rend(); ++d) list.Remove(*d);
+            for (const uint32 d : dropped) gone.Append(added[d]);
+            ASSERT_TRUE(index.RemoveFromList(dropped, gone));
+            removed.assign(gone.begin(), gone.end());
+            EXPECT_TRUE(index.HoldsList(list));
+        } else {
+            removed = index.Remove(dropped);
+        }
         ASSERT_EQ(removed.size(), dropped.size());
         std::vector<ITBRecord*> left;
         std::vector<int64> at(added.size(), -1);
@@ -1465,7 +1484,7 @@ TEST_F(StoredRecordsTest, RecordsOfKeysOnceDroppedFromTheIndexLeaveWhatAddingThe
             at[r] = static_cast<int64>(left.size());
             left.push_back(added[r]);
         }
-        EXPECT_EQ(index.Records(), left);
+        EXPECT_EQ(std::vector<ITBRecord*>(index.Records().begin(), index.Records().end()), left);
         EXPECT_FALSE(index.HasRepeatedKeys());
         for (size_t r = 0; r < added.size(); ++r) {
             const std::u16string key = added[r]->GetUniqueIdentifier().Units();
@@ -1473,6 +1492,7 @@ TEST_F(StoredRecordsTest, RecordsOfKeysOnceDroppedFromTheIndexLeaveWhatAddingThe
             EXPECT_EQ(index.Find(key), at[r] < 0 ? nullptr : added[r]) << r;
         }
         // Added to again, it finds the new record and the old ones alike.
+        if (reads) list.Append(fObjects[first]);
         index.Add(fObjects[first]);
         EXPECT_EQ(index.Find(fObjects[first]->GetUniqueIdentifier().Units()), fObjects[first]);
         EXPECT_EQ(index.Find(added[4]->GetUniqueIdentifier().Units()), left[0]);
