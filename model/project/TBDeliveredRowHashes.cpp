@@ -183,6 +183,10 @@ void TBDeliveredRowHashes::Note(const TBRecord& record, uint64 hash)
         fStore = store;
         fStore->AddRef();
         fSerial = store->Serial();
+        // Room for the rows the store is to hold: grown by doubling a row at a time, the list was
+        // copied and its fresh pages faulted in over and over while a large file loaded. Room not
+        // written to takes no memory.
+        fByRow.reserve(store->ReservedRows());
         fByRow.assign(store->CountRows(), 0);
     }
     if (store != fStore) return;

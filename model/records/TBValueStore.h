@@ -81,6 +81,7 @@
 #include "TBLargeBlockAllocator.h"
 #include "TBTextArena.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -141,6 +142,8 @@ public:
     void ColumnFlagsAlike(int32 column, uint32 first, uint32 count, ITBField::Flags flags);
     void ColumnCellsWritten(int32 column, uint32 first, uint32 count);
     void ReserveRows(uint32 rows);
+    // The rows there is room for without growing: those reserved, or the rows held if more.
+    uint32 ReservedRows() const { return static_cast<uint32>(std::max<size_t>(fRows, fKeyRefs.capacity())); }
     uint32 CountRows() const { return fRows; }
     // The record of the row went: its texts are no longer needed.
     void ReleaseRow(uint32 row);
@@ -517,6 +520,8 @@ private:
     // The texts of `rows` cells of a file into `column`, their references to `refs`, as
     // AddRowFromUTF8 would add them row by row.
     static void AddColumnFromUTF8(Column& column, const std::string_view* cells, uint32 rows, TBTextArena::Ref* refs);
+    // The columns in the order a batch's tasks take them on threads.
+    std::vector<size_t> LongestColumnsFirst() const;
     // Every column's cells of the rows from `row` on go (rows being added that did not come).
     void DropRowsFrom(uint32 row);
     // The same for the rows' stamps: rows about to be added bear the present mark.
