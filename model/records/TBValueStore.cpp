@@ -126,14 +126,10 @@ uint32 TBValueStore::AddRowsFromUTF8(const std::string_view* cells, size_t width
         if (!column.fReal.empty()) column.fReal.resize(column.fReal.size() + rows, 0.0);
     };
     try {
-        if (workers) {
-            // The columns of most texts so far first (of the last first while none has more):
-            // the long ones begun last kept the round going while the other threads slept.
-            std::vector<size_t> order = LongestColumnsFirst();
-            workers->Run(columns, [&](size_t task) { fill(order[task]); });
-        } else {
+        if (workers)
+            workers->Run(columns, fill);
+        else
             for (size_t c = 0; c < columns; ++c) fill(c);
-        }
     } catch (...) {
         // A text too long for its column stops the rows before any of their cells is there:
         // the columns that took theirs already give them back.
@@ -147,16 +143,6 @@ uint32 TBValueStore::AddRowsFromUTF8(const std::string_view* cells, size_t width
     fLiveRows += rows;
     fRows += rows;
     return first;
-}
-
-std::vector<size_t> TBValueStore::LongestColumnsFirst() const
-{
-    std::vector<size_t> order(fColumns.size());
-    for (size_t c = 0; c < order.size(); ++c) order[c] = order.size() - 1 - c;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return fColumns[a].fTexts.CapacityBytes() > fColumns[b].fTexts.CapacityBytes();
-    });
-    return order;
 }
 
 void TBValueStore::AddColumnFromUTF8(Column& column, const std::string_view* cells, uint32 rows, TBTextArena::Ref* refs)

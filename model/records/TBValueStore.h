@@ -520,8 +520,6 @@ private:
     // The texts of `rows` cells of a file into `column`, their references to `refs`, as
     // AddRowFromUTF8 would add them row by row.
     static void AddColumnFromUTF8(Column& column, const std::string_view* cells, uint32 rows, TBTextArena::Ref* refs);
-    // The columns in the order a batch's tasks take them on threads.
-    std::vector<size_t> LongestColumnsFirst() const;
     // Every column's cells of the rows from `row` on go (rows being added that did not come).
     void DropRowsFrom(uint32 row);
     // The same for the rows' stamps: rows about to be added bear the present mark.
