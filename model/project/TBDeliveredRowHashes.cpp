@@ -253,10 +253,15 @@ void TBDeliveredRowHashes::Note(const TBRecord& record, uint64 hash, bool found)
         fStore->AddRef();
         fSerial = store->Serial();
         fOverlaid = fBase && fBase->fSerial == fSerial && fBase->fChanges == store->CellChanges();
-        if (fOverlaid)
+        if (fOverlaid) {
             fSame.assign((static_cast<size_t>(store->CountRows()) + 63) / 64, 0);
-        else
+        } else {
+            // Room for the rows the store is to hold: grown by doubling a row at a time, the list
+            // was copied and its fresh pages faulted in over and over while a large file loaded.
+            // Room not written to takes no memory.
+            fByRow.reserve(store->ReservedRows());
             fByRow.assign(store->CountRows(), 0);
+        }
     }
     if (store != fStore) return;
     const uint32 row = record.GetRow();

@@ -81,8 +81,9 @@ private:
     uint64 fSerial = 0;
     uint64 fChanges = 0;
     std::vector<size_t> fKeyColumns;
-    // 0: not known. In huge pages: grown a row at a time over a first load, its 8 MB of a
-    // million rows faulted in 4 KB at a time cost more than the hashes.
+    // 0: not known. In huge pages: filled a row at a time over a first load, its 8 MB of a
+    // million rows faulted in 4 KB at a time cost more than the hashes; room for the rows the
+    // store reserved is taken at the first row noted.
     std::vector<uint64, TBLargeBlockAllocator<uint64>> fByRow;
     // In place of fByRow, once spilled.
     TBSpillableWords fSpilled;

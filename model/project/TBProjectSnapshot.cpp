@@ -22,6 +22,7 @@
 #include "TBRefCountedPtr.h"
 #include "TBRowDigestMemo.h"
 #include "TBRowHash.h"
+#include "TBSpillableWords.h"
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
 #include "TBValueStore.h"
@@ -49,6 +50,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ranges>
 #include <mutex>
 #include <span>
@@ -540,7 +542,7 @@ constexpr size_t kSnapshotDigestBlock = 2048;
 // no file's or no thread is to be had: the caller writes them in turn.
 bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, const TBValueStore& store,
                                 ITBRecord* const* first, const SnapshotColumnRows& rows, int32 fields,
-                                std::vector<uint64>* digests)
+                                TBSpillableWords* digests)
 {
     auto* file = dynamic_cast<FileStream*>(stream);
     const size_t count = rows.Count();
@@ -572,8 +574,15 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
     std::vector<int64> places(texts.size() + 1, start + static_cast<int64>(kSnapshotHeaderBytes * count));
     for (size_t c = 0; c < texts.size(); ++c)
         places[c + 1] = places[c] + static_cast<int64>(count + texts[c].Bytes() + 8);
-    // The digests are taken on in `digests`, a word each, by the tasks after the columns'.
+    // The digests are taken a run of rows at a time by the tasks after the columns', each run
+    // written out as it is finished.
     const size_t digestTasks = digests ? (count + kSnapshotDigestTaskRows - 1) / kSnapshotDigestTaskRows : 0;
+    std::optional<TBSpillableWords::Filling> filling;
+    TBRowHash begun;
+    if (digests) {
+        filling.emplace(count);
+        SnapshotDigestBegin(begun, fields, &store);
+    }
     // The largest columns first, the digests' runs last, filling in: the threads end together.
     std::vector<size_t> order(texts.size());
     for (size_t c = 0; c < order.size(); ++c) order[c] = c;
@@ -585,14 +594,15 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
             const size_t from = (task - texts.size()) * kSnapshotDigestTaskRows;
             const size_t to = std::min(count, from + kSnapshotDigestTaskRows);
             std::array<TBTextArena::Ref, kSnapshotDigestBlock> refs;
+            std::vector<uint64> run(to - from, begun.State());
             for (size_t begin = from; begin < to; begin += kSnapshotDigestBlock) {
                 const size_t end = std::min(to, begin + kSnapshotDigestBlock);
                 for (int32 c = 0; c < fields; ++c) {
                     if (!rows.InOrder()) {
                         for (size_t p = begin; p < end; ++p) {
-                            TBRowHash hash = TBRowHash::Resume((*digests)[p]);
+                            TBRowHash hash = TBRowHash::Resume(run[p - from]);
                             SnapshotDigestCell(hash, store, rows.RowOf(p), c);
-                            (*digests)[p] = hash.State();
+                            run[p - from] = hash.State();
                         }
                         continue;
                     }
@@ -600,14 +610,15 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
                     const uint32 row = rows.RowOf(begin);
                     store.CopyContentRefs(c, row, static_cast<uint32>(end - begin), refs.data());
                     for (size_t p = begin; p < end; ++p) {
-                        TBRowHash hash = TBRowHash::Resume((*digests)[p]);
+                        TBRowHash hash = TBRowHash::Resume(run[p - from]);
                         const auto at = static_cast<uint32>(p - begin);
                         SnapshotDigestCellOf(hash, refs[at], store.GetFlags(row + at, c));
-                        (*digests)[p] = hash.State();
+                        run[p - from] = hash.State();
                     }
                 }
-                for (size_t p = begin; p < end; ++p) (*digests)[p] = TBRowHash::Resume((*digests)[p]).Value();
+                for (size_t p = begin; p < end; ++p) run[p - from] = TBRowHash::Resume(run[p - from]).Value();
             }
+            filling->Put(from, run.data(), run.size());
             return;
         }
         const auto c = static_cast<int32>(task);
@@ -621,6 +632,7 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
     });
     file->EndPlacedWrites(places.back());
     if (failed) stream->SetStreamState(IPMStream::kStreamStateFailure);
+    if (filling) *digests = filling->Done();
     // What the threads let go of (the columns' names, their buffers) stays with their heaps,
     // held by the process, unless given back.
     malloc_trim(0);
@@ -641,16 +653,17 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     const bool cells = first != last && TBRecord::FormattedEntries::Fits(first, last);
     const TBValueStore* store = cells ? static_cast<const TBRecord*>(*first)->GetStore() : nullptr;
     const SnapshotColumnRows rows = cells ? SnapshotColumnRows(first, last) : SnapshotColumnRows(first, first);
-    // The digests are taken on in `taken`, a word each.
+    // Placed, the headers are written beside the columns, the digests to `placedDigests`.
+    TBSpillableWords placedDigests;
+    const bool placed = store && WriteSnapshotColumnsPlaced(writer, stream, *store, first, rows, fields,
+                                                            digests ? &placedDigests : nullptr);
+    // In turn, the digests are taken on in `taken`, a word each.
     auto taken = std::make_shared<std::vector<uint64>>();
-    if (store && digests) {
+    if (store && digests && !placed) {
         TBRowHash begun;
         SnapshotDigestBegin(begun, fields, store);
         taken->assign(rows.Count(), begun.State());
     }
-    // Placed, the headers are written beside the columns.
-    const bool placed = store && WriteSnapshotColumnsPlaced(writer, stream, *store, first, rows, fields,
-                                                            digests ? taken.get() : nullptr);
     if (!placed) WriteSnapshotHeaders(writer, first, last);
     for (int32 c = 0; c < fields && !placed; ++c) {
         uint64 bytes = 0;
@@ -689,9 +702,12 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
         *digests = std::make_shared<TBSpillableWords>(SnapshotRowDigests(first, last, fields, nullptr, memo));
         return;
     }
-    if (!placed)
+    if (placed) {
+        *digests = std::make_shared<TBSpillableWords>(std::move(placedDigests));
+    } else {
         for (uint64& digest : *taken) digest = TBRowHash::Resume(digest).Value();
-    *digests = std::make_shared<TBSpillableWords>(std::move(*taken));
+        *digests = std::make_shared<TBSpillableWords>(std::move(*taken));
+    }
     if (!memo) return;
     memo->Begin(fields);
     // The store's rows in order share their digests with the file's records (TBStoredChanges).

@@ -12,7 +12,10 @@
 // from the heap as usual. Huge pages pay where many are faulted in, and a block only partly
 // filled (a column's last chunk of texts) holds its whole 2 MB in one: the first
 // kSmallPagesBytes the process holds in large blocks (a small catalogue's) stay in small
-// pages, of which only those written are resident.
+// pages, of which only those written are resident. A block of kTellsLargeBytes or more is no
+// small catalogue's (a column's references reserved for a million rows, a reopened column's
+// texts): while one is held, every large block takes huge pages from the first, where the
+// first 16 MB of a large load were faulted in 4 KB at a time.
 
 #include <atomic>
 #include <cstddef>
@@ -26,6 +29,7 @@ class TBLargeBlocks {
 public:
     static constexpr size_t kHugePage = size_t{2} << 20;
     static constexpr size_t kSmallPagesBytes = size_t{16} << 20;
+    static constexpr size_t kTellsLargeBytes = size_t{4} << 20;
 
     static constexpr size_t kMappedApart = size_t{256} << 10;
 
@@ -49,7 +53,10 @@ public:
         if (aligned > begin) munmap(mapped, aligned - begin);
         if (const size_t tail = begin + kHugePage - aligned) munmap(reinterpret_cast<void*>(aligned + size), tail);
         // Only a hint: where the system has no huge pages the memory stays in small ones.
-        if (sHeld.fetch_add(size, std::memory_order_relaxed) >= kSmallPagesBytes)
+        const bool tells = size >= kTellsLargeBytes;
+        const size_t tellers = tells ? sTellersHeld.fetch_add(1, std::memory_order_relaxed) + 1
+                                     : sTellersHeld.load(std::memory_order_relaxed);
+        if (sHeld.fetch_add(size, std::memory_order_relaxed) >= kSmallPagesBytes || tellers > 0)
             madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
         return reinterpret_cast<void*>(aligned);
     }
@@ -60,6 +67,7 @@ public:
         if (bytes < kMappedApart) return ::operator delete(block);
         if (!IsLarge(bytes)) return static_cast<void>(munmap(block, bytes));
         munmap(block, Rounded(bytes));
+        if (Rounded(bytes) >= kTellsLargeBytes) sTellersHeld.fetch_sub(1, std::memory_order_relaxed);
         sHeld.fetch_sub(Rounded(bytes), std::memory_order_relaxed);
     }
 
@@ -87,6 +95,8 @@ private:
 
     // The bytes held in large blocks, by every store of the process.
     static inline std::atomic<size_t> sHeld{0};
+    // The blocks of kTellsLargeBytes or more held.
+    static inline std::atomic<size_t> sTellersHeld{0};
 };
 
 // The same for the cells of a column.

@@ -11,6 +11,7 @@
 #include "TBColumnWorkers.h"
 #include "TBRowDigestMemo.h"
 #include "TBRowHash.h"
+#include "TBSpillableWords.h"
 #include "TBStreamBlocks.h"
 #include "TBValueStore.h"
 
@@ -254,40 +255,25 @@ public:
     // `seeded` false leaves each record's digest to Start, for a caller that finds most of them
     // (FormattedColumnDigests): seeding a million records it then found cost more than the few
     // it took.
-    FormattedColumnDigester(const FormattedColumnRecords& records, int32 columns, bool seeded = true)
-        : fRecords(records), fColumns(columns), fDigests(records.Count())
+    // `held` false keeps no digests here, for a caller that has them taken on threads and
+    // written out a run at a time (CellsOnThreads).
+    FormattedColumnDigester(const FormattedColumnRecords& records, int32 columns, bool seeded = true, bool held = true)
+        : fRecords(records), fColumns(columns), fDigests(held ? records.Count() : 0)
     {
         if (seeded)
             for (size_t p = 0; p < fDigests.size(); ++p) Start(p);
     }
-    void Start(size_t p)
-    {
-        const TBValueStore* store = fRecords.StoreOf(p);
-        TBRowHash hash;
-        hash.Add(static_cast<uint64>(fColumns) | (store ? uint64{1} << 40 : 0));
-        if (store) hash.Add(store->Serial());
-        fDigests[p] = hash.State();
-    }
+    void Start(size_t p) { StartIn(fDigests[p], p); }
     // What decides a cell's entry: its flags, formatted state, number and content, and a text
     // of its own (FormattedColumnAsideText), named by its reference as the content is: reading
     // the texts aside of a million records took most of a synchronisation's digests.
     void Cell(size_t p, const TBValueStore& store, uint32 row, int32 c, ITBField::Flags flags,
               TBValueStore::eFormatted state, double real)
     {
-        TBRowHash hash = TBRowHash::Resume(fDigests[p]);
-        hash.Add(std::bit_cast<uint64>(real));
-        hash.Add(static_cast<uint64>(store.GetContentRef(row, c)) << 16 | static_cast<uint64>(state) << 8 | flags);
-        if (FormattedColumnShowsAside(flags, state)) hash.Add(store.GetFormattedRef(row, c));
-        fDigests[p] = hash.State();
+        CellIn(fDigests[p], store, row, c, flags, state, real);
     }
     // Cell() of a cell whose number is 0 and whose state is not kFormattedAside.
-    void CellShown(size_t p, TBTextArena::Ref ref, uint64 tag)
-    {
-        TBRowHash hash = TBRowHash::Resume(fDigests[p]);
-        hash.Add(std::bit_cast<uint64>(0.0));
-        hash.Add(static_cast<uint64>(ref) << 16 | tag);
-        fDigests[p] = hash.State();
-    }
+    void CellShown(size_t p, TBTextArena::Ref ref, uint64 tag) { CellShownIn(fDigests[p], ref, tag); }
     void Entry(size_t p, const FormattedColumnEntry& entry)
     {
         TBRowHash hash = TBRowHash::Resume(fDigests[p]);
@@ -316,14 +302,15 @@ public:
     }
     std::vector<uint64> Take() { return std::move(fDigests); }
     // Every column's cells of records that are the rows of `store` from `first` on, in order,
-    // each record's digest begun here (for a digester made without seeding them),
-    // on the threads of `workers`, a run of records a task and a block of them at a time
-    // through every column: the same digests as Cell and CellShown of every column in turn on
-    // one thread, which held the write of a large cache on it.
-    // Each digest is finished there (Take, not Digests, gives them). Answers, for each column
-    // whose cells share their flags and state, the count of its cells whose content is empty
-    // (TBValueStore::ContentIsEmpty), taken on the same pass.
-    std::vector<size_t> CellsOnThreads(const TBValueStore& store, uint32 first, TBColumnWorkers& workers)
+    // each record's digest begun and finished here, on the threads of `workers`, a run of
+    // records a task and a block of them at a time through every column: the same digests as
+    // Cell and CellShown of every column in turn on one thread, which held the write of a large
+    // cache on it. Each task's run goes to `digests` once finished, the digester (made without
+    // holding them) keeping none: built whole, the list was held in full where the save peaked.
+    // Answers, for each column whose cells share their flags and state, the count of its cells
+    // whose content is empty (TBValueStore::ContentIsEmpty), taken on the same pass.
+    std::vector<size_t> CellsOnThreads(const TBValueStore& store, uint32 first, TBColumnWorkers& workers,
+                                       TBSpillableWords::Filling& digests)
     {
         // A column whose cells share their flags and state (ColumnSharesItsCells) adds the same
         // tag for each, as CellShown; the others are read cell by cell.
@@ -337,35 +324,39 @@ public:
         }
         constexpr size_t kTaskRecords = size_t{1} << 16;
         constexpr size_t kBlock = 2048;
-        const size_t count = fDigests.size();
+        const size_t count = fRecords.Count();
         const size_t tasks = (count + kTaskRecords - 1) / kTaskRecords;
         // Each task's counts apart, summed once all are done.
         std::vector<size_t> empties(tasks * static_cast<size_t>(fColumns));
         workers.Run(tasks, [&](size_t task) {
             size_t* const taskEmpties = empties.data() + task * static_cast<size_t>(fColumns);
-            const size_t to = std::min(count, (task + 1) * kTaskRecords);
-            for (size_t begin = task * kTaskRecords; begin < to; begin += kBlock) {
+            const size_t from = task * kTaskRecords;
+            const size_t to = std::min(count, from + kTaskRecords);
+            std::vector<uint64> run(to - from);
+            uint64* const at = run.data() - from;
+            for (size_t begin = from; begin < to; begin += kBlock) {
                 const size_t end = std::min(to, begin + kBlock);
-                for (size_t p = begin; p < end; ++p) Start(p);
+                for (size_t p = begin; p < end; ++p) StartIn(at[p], p);
                 for (int32 c = 0; c < fColumns; ++c) {
                     size_t none = 0;
                     if (shown[c]) {
                         for (size_t p = begin; p < end; ++p) {
                             const uint32 row = first + static_cast<uint32>(p);
-                            CellShown(p, store.GetContentRef(row, c), tags[c]);
+                            CellShownIn(at[p], store.GetContentRef(row, c), tags[c]);
                             none += store.ContentIsEmpty(row, c) ? 1 : 0;
                         }
                     } else {
                         for (size_t p = begin; p < end; ++p) {
                             const uint32 row = first + static_cast<uint32>(p);
-                            Cell(p, store, row, c, store.GetFlags(row, c), store.GetFormattedState(row, c),
-                                 store.GetReal(row, c));
+                            CellIn(at[p], store, row, c, store.GetFlags(row, c), store.GetFormattedState(row, c),
+                                   store.GetReal(row, c));
                         }
                     }
                     taskEmpties[c] += none;
                 }
-                for (size_t p = begin; p < end; ++p) Finish(p);
+                for (size_t p = begin; p < end; ++p) at[p] = TBRowHash::Resume(at[p]).Value();
             }
+            digests.Put(from, run.data(), run.size());
         });
         std::vector<size_t> counts(static_cast<size_t>(fColumns));
         for (size_t task = 0; task < tasks; ++task)
@@ -374,6 +365,31 @@ public:
     }
 
 private:
+    void StartIn(uint64& digest, size_t p) const
+    {
+        const TBValueStore* store = fRecords.StoreOf(p);
+        TBRowHash hash;
+        hash.Add(static_cast<uint64>(fColumns) | (store ? uint64{1} << 40 : 0));
+        if (store) hash.Add(store->Serial());
+        digest = hash.State();
+    }
+    static void CellIn(uint64& digest, const TBValueStore& store, uint32 row, int32 c, ITBField::Flags flags,
+                       TBValueStore::eFormatted state, double real)
+    {
+        TBRowHash hash = TBRowHash::Resume(digest);
+        hash.Add(std::bit_cast<uint64>(real));
+        hash.Add(static_cast<uint64>(store.GetContentRef(row, c)) << 16 | static_cast<uint64>(state) << 8 | flags);
+        if (FormattedColumnShowsAside(flags, state)) hash.Add(store.GetFormattedRef(row, c));
+        digest = hash.State();
+    }
+    static void CellShownIn(uint64& digest, TBTextArena::Ref ref, uint64 tag)
+    {
+        TBRowHash hash = TBRowHash::Resume(digest);
+        hash.Add(std::bit_cast<uint64>(0.0));
+        hash.Add(static_cast<uint64>(ref) << 16 | tag);
+        digest = hash.State();
+    }
+
     const FormattedColumnRecords& fRecords;
     int32 fColumns;
     std::vector<uint64> fDigests;
@@ -397,9 +413,13 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
     // column's empty contents; the columns then written without them.
     const bool digestedApart = workers && one;
     std::optional<FormattedColumnDigester> digester;
-    if (digests) digester.emplace(records, columns, !digestedApart);
+    if (digests) digester.emplace(records, columns, !digestedApart, !digestedApart);
     std::vector<size_t> empties;
-    if (digestedApart) empties = digester->CellsOnThreads(*one, records.RowOf(0), *workers);
+    std::optional<TBSpillableWords::Filling> digestedRuns;
+    if (digestedApart) {
+        digestedRuns.emplace(count);
+        empties = digester->CellsOnThreads(*one, records.RowOf(0), *workers, *digestedRuns);
+    }
     workers.reset();
     FormattedColumnDigester* const digesting = digestedApart || !digester ? nullptr : &*digester;
     // The states and flag bytes of a column, written after all its states; the texts aside are
@@ -505,7 +525,8 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
         writer.Int64(static_cast<int64>(bytes));
     }
     if (!digester) return;
-    *digests = std::make_shared<TBSpillableWords>(digestedApart ? digester->Take() : digester->Digests());
+    *digests = std::make_shared<TBSpillableWords>(digestedApart ? digestedRuns->Done()
+                                                                : TBSpillableWords(digester->Digests()));
     if (!memo) return;
     memo->Begin(columns);
     // The store's rows in order share their digests with the file's records (TBStoredChanges).

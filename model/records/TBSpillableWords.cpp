@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -123,4 +125,76 @@ bool TBSpillableWords::Spill()
     SpillableWordsReleasePages(fWords.data(), fWords.size() * sizeof(uint64));
     *this = std::move(spilled);
     return true;
+}
+
+TBSpillableWords::Filling::Filling(size_t count) : fCount(count)
+{
+    if (count * sizeof(uint64) >= kLeastBytesSpilled) fFd = SpillableWordsOpenFile();
+    if (fFd < 0) fWords.assign(count, 0);
+}
+
+TBSpillableWords::Filling::~Filling()
+{
+    if (fFd >= 0) ::close(fFd);
+}
+
+void TBSpillableWords::Filling::Put(size_t at, const uint64* words, size_t count)
+{
+    if (fFd >= 0) {
+        const char* bytes = reinterpret_cast<const char*>(words);
+        size_t left = count * sizeof(uint64);
+        auto offset = static_cast<off_t>(at * sizeof(uint64));
+        while (left > 0) {
+            const ssize_t written = ::pwrite(fFd, bytes, left, offset);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) break;
+            bytes += written;
+            offset += written;
+            left -= static_cast<size_t>(written);
+        }
+        if (left == 0) return;
+    }
+    // No file, or the file took no more: the run is kept here, and at Done beside what the file holds.
+    std::lock_guard<std::mutex> lock(fMutex);
+    if (fWords.empty()) fWords.assign(fCount, 0);
+    std::copy(words, words + count, fWords.begin() + static_cast<std::ptrdiff_t>(at));
+    if (fFd >= 0) fKept.emplace_back(at, count);
+}
+
+TBSpillableWords TBSpillableWords::Filling::Done()
+{
+    const size_t bytes = fCount * sizeof(uint64);
+    struct stat status {};
+    // A word past the file's end, never put, would fault when read through the mapping.
+    const bool whole = fFd >= 0 && ::fstat(fFd, &status) == 0 && static_cast<size_t>(status.st_size) >= bytes;
+    if (whole && fWords.empty()) {
+        void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, fFd, 0);
+        if (mapped != MAP_FAILED) {
+            TBSpillableWords spilled;
+            spilled.fMapped = mapped;
+            spilled.fMappedBytes = bytes;
+            spilled.fData = static_cast<const uint64*>(mapped);
+            spilled.fCount = fCount;
+            return spilled;
+        }
+    }
+    if (fFd >= 0) {
+        // Some runs, or the mapping, failed: the whole list in memory, the file's runs read back.
+        std::vector<uint64> words(fCount, 0);
+        char* into = reinterpret_cast<char*>(words.data());
+        size_t done = 0;
+        while (done < bytes) {
+            const ssize_t read = ::pread(fFd, into + done, bytes - done, static_cast<off_t>(done));
+            if (read < 0 && errno == EINTR) continue;
+            if (read < 0) throw std::system_error(errno, std::generic_category(), "reading a list back");
+            // The file ends after the last run it took.
+            if (read == 0) break;
+            done += static_cast<size_t>(read);
+        }
+        for (const auto& [at, count] : fKept)
+            std::copy(fWords.begin() + static_cast<std::ptrdiff_t>(at),
+                      fWords.begin() + static_cast<std::ptrdiff_t>(at + count), words.begin() + static_cast<std::ptrdiff_t>(at));
+        fWords = std::move(words);
+    }
+    return TBSpillableWords(std::exchange(fWords, {}));
 }

@@ -13,6 +13,8 @@
 #include "base/BaseTypes.h"
 
 #include <cstddef>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 class TBSpillableWords {
@@ -41,6 +43,8 @@ public:
     bool Spill();
     bool Spilled() const { return fMapped != nullptr; }
 
+    class Filling;
+
 private:
     void Unmap();
 
@@ -49,4 +53,29 @@ private:
     size_t fCount = 0;
     void* fMapped = nullptr;
     size_t fMappedBytes = 0;
+};
+
+// A list of `count` words filled a run at a time, runs apart on any threads, each run written
+// to the list's file once finished: the whole list never lies in the process's memory, where a
+// list built whole and then spilled was held in full at the moment a save's memory peaked.
+// Where no file can be written (or the list is small) the words are kept in memory as they come.
+class TBSpillableWords::Filling {
+public:
+    explicit Filling(size_t count);
+    ~Filling();
+    Filling(const Filling&) = delete;
+    Filling& operator=(const Filling&) = delete;
+
+    // Words `at` to `at + count` are `words`.
+    void Put(size_t at, const uint64* words, size_t count);
+    // The list, every word put; in a file where each went to one.
+    TBSpillableWords Done();
+
+private:
+    int fFd = -1;
+    size_t fCount = 0;
+    std::mutex fMutex;
+    // Every word while there is no file; once a write failed, the words put since.
+    std::vector<uint64> fWords;
+    std::vector<std::pair<size_t, size_t>> fKept;
 };

@@ -83,6 +83,7 @@
 #include "TBLargeBlockAllocator.h"
 #include "TBTextArena.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -146,6 +147,8 @@ public:
     void ColumnRefsWritten(int32 column, uint32 count);
     void ColumnCellsWritten(int32 column, uint32 first, uint32 count);
     void ReserveRows(uint32 rows);
+    // The rows there is room for without growing: those reserved, or the rows held if more.
+    uint32 ReservedRows() const { return static_cast<uint32>(std::max<size_t>(fRows, fKeyRefs.capacity())); }
     uint32 CountRows() const { return fRows; }
     // The record of the row went: its texts are no longer needed.
     void ReleaseRow(uint32 row);

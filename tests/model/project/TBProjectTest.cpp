@@ -2153,6 +2153,43 @@ TEST_F(TBProjectLoadTest, ASynchronisationAppendsItsChangesAndReopensAsAWholeSav
     EXPECT_EQ(shown(), before);
 }
 
+std::string StoredRecordsDump(ITBRecordList* records, bool states);
+
+// A first load large enough that its snapshot takes its rows' digests on threads, a run at a
+// time out of memory, knows its rows: a synchronisation that changes one of them appends little,
+// and the project reopens as it stood.
+TEST_F(TBProjectLoadTest, ALargeFirstLoadsSavesKnowEachRowSoOneChangedRowAppendsLittle)
+{
+    constexpr int32 kRows = 40'000;
+    const auto table = [](int32 changed) {
+        std::vector<std::vector<std::string>> made{{"SKU", "Name", "Price"}};
+        for (int32 i = 0; i < kRows; ++i)
+            made.push_back({std::to_string(i), (i == changed ? "Lamp " : "Mug ") + std::to_string(i), std::to_string(i * 3)});
+        return made;
+    };
+    // Rows of one store, as a file provider gives them.
+    TestProviderScript().fAsCells = true;
+    TestProviderScript().fTable = table(-1);
+    ASSERT_EQ(Synchronise().first, 0);
+    const std::string snapshot = ReadBytes(DataFile("Snapshot.dat"));
+    const std::string cache = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    TestProviderScript().fTable = table(kRows - 3);
+    ASSERT_EQ(Synchronise(ITBProject::eNormal).first, 0);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    const std::string before = StoredRecordsDump(records.get(), false);
+    for (const auto& [name, whole] : {std::pair{"Snapshot.dat", snapshot}, std::pair{"SnapshotFormatting.dat", cache}}) {
+        const std::string now = ReadBytes(DataFile(name));
+        EXPECT_GT(now.size(), whole.size()) << name;
+        EXPECT_EQ(now.substr(0, whole.size() - 8), whole.substr(0, whole.size() - 8)) << name << " was appended to";
+    }
+    // Every record's header is written again; of the columns, one row's cells.
+    EXPECT_LT(ReadBytes(DataFile("Snapshot.dat")).size(), snapshot.size() + snapshot.size() / 2);
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    InterfacePtr<ITBRecordList> reopened(fProject, IID_ITBRECORDLIST);
+    EXPECT_EQ(StoredRecordsDump(reopened.get(), false), before);
+    TestProviderScript().fAsCells = false;
+}
+
 // The records as they stand, read without making a field object (which would change how the
 // next save sees them): key and status, then each field's content, formatted text and flag byte.
 std::string StoredRecordsDump(ITBRecordList* records, bool states)

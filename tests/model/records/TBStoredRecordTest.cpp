@@ -682,7 +682,7 @@ TEST_F(StoredRecordsTest, ALargeFilesColumnsFormattedOnThreadsEndAsTheirFieldObj
 // write what their field objects write, with the digests a later save takes of them.
 TEST_F(StoredRecordsTest, ALargeCacheWrittenOnThreadsIsWhatItsFieldObjectsWrite)
 {
-    constexpr size_t kRows = 17000;  // enough rows for the threads
+    constexpr size_t kRows = 33000;  // enough rows for the threads, and for the digests to go to a file
     for (size_t r = 0; r < kRows; ++r)
         AddFileRow({"TB-" + std::to_string(r), r % 9 == 4 ? "" : "oak " + std::to_string(r % 50),
                     r % 11 == 3 ? "" : "2.5"});

@@ -1,0 +1,59 @@
+// Which large blocks are asked to take huge pages, as the system tells of their mappings: a
+// small catalogue's first blocks stay in small pages, a block no small catalogue makes takes
+// huge ones from the start, and so do the blocks beside it while it is held.
+
+#include "TBLargeBlockAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Whether the mapping that holds `block` was asked for huge pages (its "hg" flag).
+bool AskedForHugePages(const void* block)
+{
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    bool within = false;
+    while (std::getline(maps, line)) {
+        uintptr_t start = 0;
+        uintptr_t end = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> start >> dash >> end && dash == '-') {
+            within = start <= address && address < end;
+            continue;
+        }
+        if (within && line.rfind("VmFlags:", 0) == 0) return (line + " ").find(" hg ") != std::string::npos;
+    }
+    ADD_FAILURE() << "no mapping holds the block";
+    return false;
+}
+
+}  // namespace
+
+TEST(TBLargeBlocksTest, BlocksTakeHugePagesOnlyWhereTheCatalogueIsLarge)
+{
+    constexpr size_t kSmall = TBLargeBlocks::kHugePage;
+    constexpr size_t kTelling = TBLargeBlocks::kTellsLargeBytes;
+
+    void* first = TBLargeBlocks::Allocate(kSmall);
+    EXPECT_FALSE(AskedForHugePages(first)) << "a small catalogue's first block";
+
+    void* telling = TBLargeBlocks::Allocate(kTelling);
+    EXPECT_TRUE(AskedForHugePages(telling));
+    void* beside = TBLargeBlocks::Allocate(kSmall);
+    EXPECT_TRUE(AskedForHugePages(beside)) << "a block while a large one is held";
+    TBLargeBlocks::Free(telling, kTelling);
+    TBLargeBlocks::Free(beside, kSmall);
+
+    void* after = TBLargeBlocks::Allocate(kSmall);
+    EXPECT_FALSE(AskedForHugePages(after)) << "the large one gone";
+    TBLargeBlocks::Free(after, kSmall);
+    TBLargeBlocks::Free(first, kSmall);
+}
