@@ -190,6 +190,17 @@ void TBContentRefs::Place(size_t index, const Ref* refs, uint32 count)
     std::memcpy(fWords + block.fAt, offsets, size_t{count} * sizeof(uint16));
 }
 
+void TBContentRefs::PutInPlace(const Block& block, uint32 at, const Ref* refs, uint32 count)
+{
+    if (block.fBase == kWide) {
+        std::memcpy(fWords + block.fAt + at, refs, size_t{count} * sizeof(Ref));
+        return;
+    }
+    uint16 offsets[kBlockRows];
+    Narrowed(refs, count, block.fBase, offsets);
+    std::memcpy(reinterpret_cast<Half*>(fWords + block.fAt) + at, offsets, size_t{count} * sizeof(uint16));
+}
+
 void TBContentRefs::SetApart(uint32 row, Ref ref)
 {
     const size_t index = row >> kBlockBits;
@@ -234,12 +245,8 @@ void TBContentRefs::Add(const Ref* refs, uint32 count)
                     block.fRoom = static_cast<uint32>(need);
                 }
             }
-            if (inPlace && block.fBase == kWide) {
-                std::memcpy(fWords + block.fAt + at, refs, size_t{take} * sizeof(Ref));
-            } else if (inPlace) {
-                uint16 offsets[kBlockRows];
-                Narrowed(refs, take, block.fBase, offsets);
-                std::memcpy(reinterpret_cast<Half*>(fWords + block.fAt) + at, offsets, size_t{take} * sizeof(uint16));
+            if (inPlace) {
+                PutInPlace(block, at, refs, take);
             } else {
                 Ref all[kBlockRows];
                 Read(block, 0, at, all);
@@ -304,12 +311,8 @@ void TBContentRefs::Write(uint32 first, const Ref* refs, uint32 count)
             SpanOf(refs, take, low, high);
             inPlace = high == 0 || (low >= block.fBase && high - block.fBase <= kMostOffset);
         }
-        if (inPlace && block.fBase == kWide) {
-            std::memcpy(fWords + block.fAt + at, refs, size_t{take} * sizeof(Ref));
-        } else if (inPlace) {
-            uint16 offsets[kBlockRows];
-            Narrowed(refs, take, block.fBase, offsets);
-            std::memcpy(reinterpret_cast<Half*>(fWords + block.fAt) + at, offsets, size_t{take} * sizeof(uint16));
+        if (inPlace) {
+            PutInPlace(block, at, refs, take);
         } else if (at == 0 && take == rows) {
             Place(index, refs, rows);
         } else {

@@ -130,6 +130,8 @@ private:
     // The block comes to hold `refs`, its rows' count (`count`): narrow where they allow and the
     // block was not wide, in its room where it fits, else in a room at the end.
     void Place(size_t block, const Ref* refs, uint32 count);
+    // `count` references from the block's cell `at` on, in the block's room and form, which take them.
+    void PutInPlace(const Block& block, uint32 at, const Ref* refs, uint32 count);
     // Set, where the block's form or room does not take the reference as it stands.
     [[gnu::noinline]] void SetApart(uint32 row, Ref ref);
     // `count` words at the end of the array, of the room reserved where `reserved`; answers where
