@@ -37,9 +37,10 @@ public:
     {
         if (fRoom - fSize < count + kWord) Grow(count);
         char* into = fData.get() + fSize;
+        // An empty cell's view may have no bytes at all to copy from.
         if (readable && count <= kWord)
             std::memcpy(into, bytes, kWord);
-        else
+        else if (count != 0)
             std::memcpy(into, bytes, count);
         const size_t at = fSize;
         fSize += count;
