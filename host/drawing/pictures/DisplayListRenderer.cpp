@@ -277,21 +277,9 @@ void DrawList(cairo_t* cr, const IDisplayList* list)
     for (const IDisplayList::Paint& paint : list->GetPaints()) DrawPaint(cr, paint);
 }
 
-}  // namespace
-
-bool DisplayListRenderer::WritePNG(const IDisplayList* list, const PMRect& area, double pixelsPerPoint,
-                                   const std::filesystem::path& file, std::string& error)
+// `area` of `list` on white, at `pixelsPerPoint`, over the whole of `surface`.
+void DrawArea(cairo_surface_t* surface, const IDisplayList* list, const PMRect& area, double pixelsPerPoint)
 {
-    const double width = std::ceil(ToDouble(area.Width()) * pixelsPerPoint);
-    const double height = std::ceil(ToDouble(area.Height()) * pixelsPerPoint);
-    // Beyond this a picture would need gigabytes: nobody asks for that on purpose.
-    constexpr double kMostPixels = 400e6;
-    if (!(width >= 1 && height >= 1) || width * height > kMostPixels) {
-        error = "the picture would be " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-        return false;
-    }
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -299,6 +287,25 @@ bool DisplayListRenderer::WritePNG(const IDisplayList* list, const PMRect& area,
     cairo_translate(cr, -ToDouble(area.Left()), -ToDouble(area.Top()));
     DrawList(cr, list);
     cairo_destroy(cr);
+}
+
+// Beyond this a picture would need gigabytes: nobody asks for that on purpose.
+constexpr double kMostPixels = 400e6;
+
+}  // namespace
+
+bool DisplayListRenderer::WritePNG(const IDisplayList* list, const PMRect& area, double pixelsPerPoint,
+                                   const std::filesystem::path& file, std::string& error)
+{
+    const double width = std::ceil(ToDouble(area.Width()) * pixelsPerPoint);
+    const double height = std::ceil(ToDouble(area.Height()) * pixelsPerPoint);
+    if (!(width >= 1 && height >= 1) || width * height > kMostPixels) {
+        error = "the picture would be " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+        return false;
+    }
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
+    DrawArea(surface, list, area, pixelsPerPoint);
     CheckedFile out(PartialFile(file), file);
     const cairo_status_t status = cairo_surface_write_to_png_stream(surface, &CheckedFile::WriteTo, &out);
     cairo_surface_destroy(surface);
@@ -310,15 +317,9 @@ bool DisplayListRenderer::WritePNG(const IDisplayList* list, const PMRect& area,
 bool DisplayListRenderer::RenderRGB(const IDisplayList* list, const PMRect& area, double pixelsPerPoint, int32 width,
                                     int32 height, std::vector<uint8>& rgb)
 {
-    if (width <= 0 || height <= 0 || static_cast<double>(width) * height > 400e6) return false;
+    if (width <= 0 || height <= 0 || static_cast<double>(width) * height > kMostPixels) return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_scale(cr, pixelsPerPoint, pixelsPerPoint);
-    cairo_translate(cr, -ToDouble(area.Left()), -ToDouble(area.Top()));
-    DrawList(cr, list);
-    cairo_destroy(cr);
+    DrawArea(surface, list, area, pixelsPerPoint);
     cairo_surface_flush(surface);
     const bool drawn = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     if (drawn) {
