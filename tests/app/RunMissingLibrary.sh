@@ -1,0 +1,45 @@
+#!/bin/sh
+# A library loaded at its first call that the system cannot load, through the host program, in
+# a folder of this run's own, removed when it ends.
+#   RunMissingLibrary.sh <host> <refusing library> <ICU's i18n library>
+#     The refusing library, preloaded, fails the opening of the one library TZ_REFUSED_LIBRARY
+#     names. Without ICU's i18n library a table sorted by a language is sorted by its
+#     characters' codes, every row kept, and standard error names the library once; the same
+#     script with the library sorts by the language.
+set -u
+host=$1
+refusing=$2
+i18n=$3
+folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-missing-library-XXXXXX") || exit 1
+trap 'rm -rf "$folder"' EXIT
+cd "$folder" || exit 1
+
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+
+
+printf 'SKU,Name\nA1,Oak lamp\nA2,Elm chair\n' >products.csv
+cat >sort.lua <<'LUA'
+local t = TABLE.new({{'Zitrone'}, {'Äpfel'}, {'Birnen'}})
+t:setsortlanguage('German')
+t:sortrows(1)
+local order = {}
+for _, row in ipairs(t:totable()) do order[#order + 1] = row[1] end
+print(table.concat(order, ' '))
+print(DATASOURCE.get('P'):size())
+LUA
+
+"$host" script ws sort.lua --data P=products.csv >out.txt 2>err.txt || { cat err.txt; fail "the sort ended with $?"; }
+[ "$(head -n 1 out.txt)" = "Äpfel Birnen Zitrone" ] || { cat out.txt err.txt; fail "not sorted by the language"; }
+
+rm -rf ws
+LD_PRELOAD=$refusing TZ_REFUSED_LIBRARY=$i18n "$host" script ws sort.lua --data P=products.csv >out.txt 2>err.txt ||
+    { cat err.txt; fail "the sort without $i18n ended with $?"; }
+[ "$(head -n 1 out.txt)" = "Birnen Zitrone Äpfel" ] ||
+    { cat out.txt err.txt; fail "without $i18n, not sorted by the characters' codes"; }
+[ "$(sed -n 2p out.txt)" = "2" ] || { cat out.txt err.txt; fail "without $i18n, the data source lost its records"; }
+[ "$(grep -c "^$i18n could not be loaded: .*: texts are sorted by their character codes" err.txt)" = "1" ] ||
+    { cat err.txt; fail "standard error does not say once that $i18n is missing and what follows"; }
+echo "missing library: passed"
