@@ -11,6 +11,8 @@
 #include "services/IXSLTransformer.h"
 #include "services/ServicesIDs.h"
 
+#include "XMLLibrary.h"
+
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
@@ -174,7 +176,7 @@ public:
     explicit RunScope(std::string& messages)
     {
         gMessages = &messages;
-        gEarlierLoader = xsltDocDefaultLoader;
+        gEarlierLoader = XMLLibrary::DocumentLoader();
         xsltSetLoaderFunc(&LocalOnlyLoader);
         xsltSetGenericErrorFunc(nullptr, &CollectMessage);
         xmlSetGenericErrorFunc(nullptr, &CollectMessage);
@@ -210,7 +212,7 @@ std::string FileURL(const IDFile& file)
                                        reinterpret_cast<const xmlChar*>("/"));
     std::string url = "file://";
     if (escaped) url += reinterpret_cast<const char*>(escaped);
-    xmlFree(escaped);
+    XMLLibrary::Free(escaped);
     return url;
 }
 
@@ -339,7 +341,7 @@ public:
             }
             xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
             fValues.push_back(Wide(value));
-            xmlFree(value);
+            XMLLibrary::Free(value);
         }
     }
     int32 GetLength() const override { return static_cast<int32>(fNames.size()); }
@@ -384,7 +386,7 @@ void Walk(xmlNodePtr node, ISAXDOMSerializerHandler* handler)
         case XML_ENTITY_REF_NODE: {
             xmlChar* text = xmlNodeGetContent(node);
             handler->Characters(Wide(text), &view);
-            xmlFree(text);
+            XMLLibrary::Free(text);
             return;
         }
         case XML_COMMENT_NODE:

@@ -1,5 +1,7 @@
 #include "TBXMLModule.h"
 
+#include "TBXMLLibrary.h"
+
 #include "ITBXPathUtils.h"
 #include "TBXMLModuleID.h"
 #include "TTBRefCountedObject.h"
@@ -78,7 +80,8 @@ xmlDocPtr ParseXMLModuleBytes(const char* utf8, int32 length, const char* name, 
     }
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (!parser) {
-        error = XMLModuleText("out of memory");
+        const std::string& missing = TBXMLLibrary::Missing();
+        error = XMLModuleText(missing.empty() ? "out of memory" : missing);
         return nullptr;
     }
     XMLParseState state;
@@ -251,7 +254,7 @@ void StylesheetMessage(void* context, const char* format, ...)
     va_start(arguments, format);
     std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
-    xsltGenericError(xsltGenericErrorContext, "%s", text);
+    TBXMLLibrary::GenericError(text);
 }
 
 // What ParseDocument hands out: the document, shared with the nodes taken from it, so that a
@@ -269,7 +272,7 @@ xmlDocPtr DocumentOf(void* document)
 std::string StringOf(xmlChar* text)
 {
     std::string copy = text ? reinterpret_cast<const char*>(text) : "";
-    xmlFree(text);
+    TBXMLLibrary::Free(text);
     return copy;
 }
 
@@ -372,7 +375,7 @@ public:
         }
         const auto append = [&results](xmlChar* text) {
             results.push_back(XMLModuleText(text ? reinterpret_cast<const char*>(text) : ""));
-            xmlFree(text);
+            TBXMLLibrary::Free(text);
         };
         if (value->type == XPATH_NODESET) {
             const int count = value->nodesetval ? value->nodesetval->nodeNr : 0;
@@ -465,7 +468,7 @@ public:
             output = XMLModuleText(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)));
         else
             output.clear();
-        xmlFree(bytes);
+        TBXMLLibrary::Free(bytes);
         if (result) xmlFreeDoc(result);
         if (context) xsltFreeTransformContext(context);
         xsltFreeStylesheet(style);

@@ -5,7 +5,8 @@
 #     The refusing library, preloaded, fails the opening of the one library TZ_REFUSED_LIBRARY
 #     names. Without ICU's i18n library a table sorted by a language is sorted by its
 #     characters' codes, every row kept, and standard error names the library once; the same
-#     script with the library sorts by the language.
+#     script with the library sorts by the language. Without libxml2 the script's XPath fails
+#     with an error naming it, and the data source keeps its records.
 set -u
 host=$1
 refusing=$2
@@ -42,4 +43,20 @@ LD_PRELOAD=$refusing TZ_REFUSED_LIBRARY=$i18n "$host" script ws sort.lua --data 
 [ "$(sed -n 2p out.txt)" = "2" ] || { cat out.txt err.txt; fail "without $i18n, the data source lost its records"; }
 [ "$(grep -c "^$i18n could not be loaded: .*: texts are sorted by their character codes" err.txt)" = "1" ] ||
     { cat err.txt; fail "standard error does not say once that $i18n is missing and what follows"; }
+cat >xml.lua <<'LUA'
+local ok, why = pcall(function() return XML.new('<a><b>1</b></a>'):getnodes('//b')[1]:content() end)
+print(ok and why or 'failed: ' .. tostring(why))
+print(DATASOURCE.get('P'):size())
+LUA
+rm -rf ws
+"$host" script ws xml.lua --data P=products.csv >out.txt 2>err.txt || { cat err.txt; fail "the XPath ended with $?"; }
+[ "$(head -n 1 out.txt)" = "1" ] || { cat out.txt err.txt; fail "the XPath found nothing"; }
+rm -rf ws
+LD_PRELOAD=$refusing TZ_REFUSED_LIBRARY=libxml2.so.2 "$host" script ws xml.lua --data P=products.csv >out.txt 2>err.txt ||
+    { cat err.txt; fail "the XPath without libxml2 ended with $?"; }
+grep -q "^failed: .*libxml2.so.2 could not be loaded: .*XPath and XSL are not available" out.txt ||
+    { cat out.txt err.txt; fail "without libxml2, the script's error does not name it"; }
+[ "$(sed -n 2p out.txt)" = "2" ] || { cat out.txt err.txt; fail "without libxml2, the data source lost its records"; }
+[ "$(grep -c "^libxml2.so.2 could not be loaded: .*: XPath and XSL are not available" err.txt)" = "1" ] ||
+    { cat err.txt; fail "standard error does not say once that libxml2 is missing"; }
 echo "missing library: passed"
