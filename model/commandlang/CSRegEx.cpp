@@ -1,6 +1,6 @@
 #include "CSRegEx.h"
 
-#include <boost/regex.hpp>
+#include "TBRegexLibrary.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -622,7 +622,7 @@ const std::locale& CaseFoldingLocale()
 }  // namespace
 
 struct CSRegEx::Compiled {
-    boost::wregex fExpression;
+    TBRegexLibrary::Expression fExpression;
     std::vector<uint32> fCode;
 };
 
@@ -642,19 +642,22 @@ bool CSRegEx::Compile(std::wstring_view pattern, bool ignoreCase)
         Translator translator(pattern);
         const std::wstring translated = translator.Run(fStartAnchor);
         auto compiled = std::make_unique<Compiled>();
-        boost::regex_constants::syntax_option_type flags = boost::regex_constants::perl;
-        if (ignoreCase) {
-            compiled->fExpression.imbue(CaseFoldingLocale());
-            flags |= boost::regex_constants::icase;
+        std::string error;
+        compiled->fExpression =
+            TBRegexLibrary::Compile(translated, ignoreCase, ignoreCase ? &CaseFoldingLocale() : nullptr, error);
+        // A pattern the rules accept but Boost does not (or none, without Boost's library)
+        // cannot be run at all.
+        if (!compiled->fExpression) {
+            fErrorCode = kUnbalanced;
+            return false;
         }
-        compiled->fExpression.assign(translated, flags);
         compiled->fCode = translator.Code();
         fCompiled = std::move(compiled);
         return true;
     } catch (const Failure& failure) {
         fErrorCode = failure.fCode;
     } catch (const std::exception&) {
-        // A pattern the rules accept but Boost does not cannot be run at all.
+        // Nothing compiled: the pattern cannot be run at all.
         fErrorCode = kUnbalanced;
     }
     return false;
@@ -667,19 +670,14 @@ bool CSRegEx::Match(std::wstring_view text)
     if (!fCompiled) return false;
     // Start positions are the text's characters, never its end, unless anchored at the start.
     if (text.empty() && !fStartAnchor) return false;
-    boost::match_results<std::wstring_view::const_iterator> found;
-    try {
-        if (!boost::regex_search(text.begin(), text.end(), found, fCompiled->fExpression)) return false;
-    } catch (const std::exception&) {
-        // Boost gives up on patterns whose backtracking explodes: no match.
-        return false;
-    }
-    using Size = decltype(found)::size_type;
-    if (!fStartAnchor && static_cast<size_t>(found.position(Size{0})) >= text.size()) return false;
-    for (Size group = 0; group <= kMaxGroups && group < found.size(); ++group) {
-        if (!found[static_cast<int>(group)].matched) continue;
-        fGroupStart[group] = static_cast<int32>(found.position(group));
-        fGroupEnd[group] = static_cast<int32>(found.position(group) + found.length(static_cast<int>(group)));
+    // Boost gives up on patterns whose backtracking explodes: no match.
+    std::vector<TBRegexGroup> found;
+    if (!TBRegexLibrary::Search(*fCompiled->fExpression, text, found)) return false;
+    if (!fStartAnchor && static_cast<size_t>(found[0].fPosition) >= text.size()) return false;
+    for (size_t group = 0; group <= kMaxGroups && group < found.size(); ++group) {
+        if (found[group].fPosition < 0) continue;
+        fGroupStart[group] = static_cast<int32>(found[group].fPosition);
+        fGroupEnd[group] = static_cast<int32>(found[group].fPosition + found[group].fLength);
     }
     return true;
 }
@@ -701,7 +699,9 @@ bool CSRegEx::SetCompiledString(const std::vector<uint32>& code)
     auto compiled = std::make_unique<Compiled>();
     try {
         if (!Decompiler(code).Run(pattern, startAnchor)) return false;
-        compiled->fExpression.assign(pattern, boost::regex_constants::perl);
+        std::string error;
+        compiled->fExpression = TBRegexLibrary::Compile(pattern, error);
+        if (!compiled->fExpression) return false;
     } catch (const std::exception&) {
         return false;
     }

@@ -7,7 +7,7 @@
 #include "base/UnicodeUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 
-#include <boost/regex.hpp>
+#include "TBRegexLibrary.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -72,34 +72,6 @@ size_t LengthLimit(size_t length)
     return std::max<size_t>(ITBRegExUtils::kMaxReplacedLength, length);
 }
 
-struct TooLong {};
-
-// Appends to a text and gives up as soon as it would pass its limit, so that a replacement
-// that runs away costs no more memory than the limit.
-class BoundedAppender {
-public:
-    using iterator_category = std::output_iterator_tag;
-    using value_type = void;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = void;
-
-    BoundedAppender(std::wstring& out, size_t limit) : fOut(&out), fLimit(limit) {}
-    BoundedAppender& operator=(wchar_t c)
-    {
-        if (fOut->size() >= fLimit) throw TooLong();
-        fOut->push_back(c);
-        return *this;
-    }
-    BoundedAppender& operator*() { return *this; }
-    BoundedAppender& operator++() { return *this; }
-    BoundedAppender operator++(int) { return *this; }
-
-private:
-    std::wstring* fOut;
-    size_t fLimit;
-};
-
 // How many characters one replacement may read, counted over all its searches: Boost bounds
 // each search on its own, and a text of many matches, each found only after backtracking
 // over the rest of the text, would take as many of those searches as it has matches. The
@@ -108,72 +80,6 @@ std::ptrdiff_t ReadLimit(size_t length)
 {
     return (std::ptrdiff_t{1} << 24) + 16 * static_cast<std::ptrdiff_t>(length);
 }
-
-struct TooComplex : std::runtime_error {
-    TooComplex() : std::runtime_error("the replacement reads its text more often than allowed") {}
-};
-
-// A position in the text that counts each character read through it against the reads left.
-class CountedIterator {
-public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = wchar_t;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const wchar_t*;
-    using reference = const wchar_t&;
-
-    CountedIterator() = default;
-    CountedIterator(const wchar_t* at, std::ptrdiff_t* readsLeft) : fAt(at), fReadsLeft(readsLeft) {}
-
-    reference operator*() const
-    {
-        if (--*fReadsLeft < 0) throw TooComplex();
-        return *fAt;
-    }
-    reference operator[](difference_type offset) const { return *(*this + offset); }
-    CountedIterator& operator++()
-    {
-        ++fAt;
-        return *this;
-    }
-    CountedIterator operator++(int)
-    {
-        CountedIterator was = *this;
-        ++fAt;
-        return was;
-    }
-    CountedIterator& operator--()
-    {
-        --fAt;
-        return *this;
-    }
-    CountedIterator operator--(int)
-    {
-        CountedIterator was = *this;
-        --fAt;
-        return was;
-    }
-    CountedIterator& operator+=(difference_type offset)
-    {
-        fAt += offset;
-        return *this;
-    }
-    CountedIterator& operator-=(difference_type offset)
-    {
-        fAt -= offset;
-        return *this;
-    }
-    friend CountedIterator operator+(CountedIterator at, difference_type offset) { return at += offset; }
-    friend CountedIterator operator+(difference_type offset, CountedIterator at) { return at += offset; }
-    friend CountedIterator operator-(CountedIterator at, difference_type offset) { return at -= offset; }
-    friend difference_type operator-(const CountedIterator& a, const CountedIterator& b) { return a.fAt - b.fAt; }
-    friend bool operator==(const CountedIterator& a, const CountedIterator& b) { return a.fAt == b.fAt; }
-    friend auto operator<=>(const CountedIterator& a, const CountedIterator& b) { return a.fAt <=> b.fAt; }
-
-private:
-    const wchar_t* fAt = nullptr;
-    std::ptrdiff_t* fReadsLeft = nullptr;
-};
 
 }  // namespace
 
@@ -304,39 +210,38 @@ bool16 TBRegExUtils::ProcessRegExReplacement_NEW(const PMString& pattern, const 
 {
     fLastReplacementTooLong = false;
     if (pattern.IsEmpty()) return kFalse;
-    try {
-        const boost::wregex expression(ToWide(pattern));
-        const std::wstring before = ToWide(text);
-        std::wstring after;
-        // Empty matches count ("^", "$", look-aheads): a few pairs that each insert at every
-        // position grow a text geometrically, which the bound stops.
-        std::ptrdiff_t readsLeft = ReadLimit(before.size());
-        const CountedIterator first(before.data(), &readsLeft);
-        boost::regex_replace(BoundedAppender(after, LengthLimit(before.size())), first, first + before.size(),
-                             expression, ToWide(replacement), boost::match_default);
-        if (after == before) return kFalse;
-        const bool16 translatable = text.GetTranslatable();
-        text = FromWide(after);
-        text.SetTranslatable(translatable);
-        return kTrue;
-    } catch (const TooLong&) {
+    // A pattern Boost rejects, or a search it gives up on, leaves the text as it was.
+    std::string error;
+    const TBRegexLibrary::Expression expression = TBRegexLibrary::Compile(ToWide(pattern), error);
+    if (!expression) return kFalse;
+    const std::wstring before = ToWide(text);
+    std::wstring after;
+    // Empty matches count ("^", "$", look-aheads): a few pairs that each insert at every
+    // position grow a text geometrically, which the bound stops.
+    switch (TBRegexLibrary::Replace(*expression, before, ToWide(replacement), LengthLimit(before.size()),
+                                    ReadLimit(before.size()), after)) {
+    case TBRegexReplaced::kTooLong:
         fLastReplacementTooLong = true;
         return kFalse;
-    } catch (const std::exception&) {
-        // A pattern Boost rejects, or a search it gives up on, leaves the text as it was.
+    case TBRegexReplaced::kFailed:
         return kFalse;
+    case TBRegexReplaced::kReplaced:
+        break;
     }
+    if (after == before) return kFalse;
+    const bool16 translatable = text.GetTranslatable();
+    text = FromWide(after);
+    text.SetTranslatable(translatable);
+    return kTrue;
 }
 
 bool16 TBRegExUtils::RegexSearch_NEW(const PMString& pattern, const PMString& text)
 {
     if (pattern.IsEmpty()) return kFalse;
-    try {
-        const boost::wregex expression(ToWide(pattern));
-        return boost::regex_search(ToWide(text), expression) ? kTrue : kFalse;
-    } catch (const std::exception&) {
-        return kFalse;
-    }
+    std::string error;
+    const TBRegexLibrary::Expression expression = TBRegexLibrary::Compile(ToWide(pattern), error);
+    std::vector<TBRegexGroup> groups;
+    return expression && TBRegexLibrary::Search(*expression, ToWide(text), groups) ? kTrue : kFalse;
 }
 
 bool16 TBRegExUtils::CheckPattern(const PMString& pattern, int32 generation, PMString& message)
@@ -353,14 +258,11 @@ bool16 TBRegExUtils::CheckPattern(const PMString& pattern, int32 generation, PMS
         message = PMString(engine.GetErrorMessage(), PMString::kDontTranslateDuringCall);
         return kFalse;
     }
-    try {
-        // Compiled exactly as the replacement compiles it.
-        const boost::wregex expression(ToWide(pattern));
-        return kTrue;
-    } catch (const std::exception& error) {
-        message = PMString(error.what(), PMString::kDontTranslateDuringCall);
-        return kFalse;
-    }
+    // Compiled exactly as the replacement compiles it.
+    std::string error;
+    if (TBRegexLibrary::Compile(ToWide(pattern), error)) return kTrue;
+    message = PMString(error.c_str(), PMString::kDontTranslateDuringCall);
+    return kFalse;
 }
 
 REGISTER_IMPLEMENTATION(TBRegExUtils, kTBRegExUtilsImpl)

@@ -20,7 +20,7 @@
 #include "text/ITextModel.h"
 #include "user/CAlert.h"
 
-#include <boost/regex.hpp>
+#include "TBRegexLibrary.h"
 
 #include <string>
 
@@ -108,10 +108,9 @@ ErrorCode TBAutoPickup::Pickup_REGEX(const PMString& pattern, ITBProject* projec
         ShowAlertOnce("0x53500kTBPickupNoFieldNamesSpecifiedError");
         return kFailure;
     }
-    try {
-        const boost::wregex compiled(Widen(expression.Units()));
-    } catch (const std::exception& error) {
-        ShowAlertOnce("0x53500kTBPickupInvalidRegexError", PMString(error.what(), PMString::kDontTranslateDuringCall));
+    std::string error;
+    if (!TBRegexLibrary::Compile(Widen(expression.Units()), error)) {
+        ShowAlertOnce("0x53500kTBPickupInvalidRegexError", PMString(error.c_str(), PMString::kDontTranslateDuringCall));
         return kFailure;
     }
     Utils<ITBDebugUtils> debug;
@@ -181,59 +180,65 @@ int32 TBAutoPickup::Pickup_REGEX_Process(const PMString& expression, ITBProject*
         debug->SuperLog(ITBDebugUtils::kLogNormal, "Starting to search text: \"%s\"\r\n", searched.GetUTF8String().c_str());
 
     TBAutoPickupMarkers markers;
-    try {
-        const boost::wregex regex(Widen(expression.Units()));
-        for (boost::wsregex_iterator match(text.begin(), text.end(), regex), last; match != last; ++match) {
-            candidates.Restart();
-            for (const auto& [name, index] : keyPairs) {
-                if (candidates.IsEmpty()) break;
-                const std::wstring group = Widen(name.Units());
-                const auto& sub = (*match)[group];
-                if (logging && debug)
-                    debug->SuperLog(ITBDebugUtils::kLogNormal, "Field: \"%s\", start: %ld, len:%ld ",
-                                    Utf8(name).c_str(), static_cast<long>(sub.matched ? match->position(group) : -1),
-                                    static_cast<long>(sub.length()));
-                if (!sub.matched) {
-                    if (logging && debug) debug->SuperLog(ITBDebugUtils::kLogNormal, "NO CONTENT\r\n");
-                    candidates.Clear();
-                    break;
-                }
-                const PMString value(searched.Units().substr(static_cast<size_t>(match->position(group)),
-                                                             static_cast<size_t>(sub.length())));
-                if (logging && debug) debug->SuperLog(ITBDebugUtils::kLogNormal, "\"%s\"\r\n", Utf8(value).c_str());
-                candidates.Narrow(index, value);
-            }
-            if (candidates.IsEmpty()) continue;
-            ITBRecord* record = candidates.Get().front();
-            for (const PMString& name : names) {
-                const std::wstring group = Widen(name.Units());
-                const auto& sub = (*match)[group];
-                if (!sub.matched) continue;
-                int32 start = static_cast<int32>(match->position(group));
-                int32 end = start + static_cast<int32>(sub.length());
-                if (logging && debug)
-                    debug->SuperLog(ITBDebugUtils::kLogNormal, "Field: \"%s\", start: %ld, len:%ld\r\n",
-                                    Utf8(name).c_str(), static_cast<long>(start), static_cast<long>(end - start));
-                ITBField* field = record->GetFieldByNameIgnoringWhiteSpace(
-                    TBAutoPickupRegex::IsSearchForField(name) ? TBAutoPickupRegex::SearchForFieldToRegularFieldName(name)
-                                                              : name);
-                if (!field) continue;
-                if (charStyles) {
-                    start = StringIndexToTextIndex(searched, start);
-                    end = StringIndexToTextIndex(searched, end);
-                }
-                if (start < 0 || end < 0) continue;
-                if (!MayBecomeField(story, RangeData(range.Start() + start, range.Start() + end))) continue;
-                markers.push_back({range.Start() + start, record->GetUniqueIdentifier(), field->GetName(),
-                                   ITBTagBoundsAttrData::eFieldStart, record, field});
-                markers.push_back({range.Start() + end, record->GetUniqueIdentifier(), field->GetName(),
-                                   ITBTagBoundsAttrData::eFieldEnd, record, field});
-            }
-        }
-    } catch (const std::exception& error) {
+    // The key fields' groups first, then every field's.
+    std::vector<std::wstring> groupNames;
+    for (const auto& [name, index] : keyPairs) groupNames.push_back(Widen(name.Units()));
+    for (const PMString& name : names) groupNames.push_back(Widen(name.Units()));
+    std::string error;
+    std::vector<std::vector<TBRegexGroup>> matches;
+    const TBRegexLibrary::Expression regex = TBRegexLibrary::Compile(Widen(expression.Units()), error);
+    if (!regex || !TBRegexLibrary::EachMatch(*regex, text, groupNames, matches, error)) {
         // Compiled already: what is left is the matcher giving up on this text (too complex).
-        ShowAlertOnce("0x53500kTBPickupInvalidRegexError", PMString(error.what(), PMString::kDontTranslateDuringCall));
+        ShowAlertOnce("0x53500kTBPickupInvalidRegexError", PMString(error.c_str(), PMString::kDontTranslateDuringCall));
         return -1;
+    }
+    for (const std::vector<TBRegexGroup>& groups : matches) {
+        candidates.Restart();
+        for (size_t k = 0; k < keyPairs.size(); ++k) {
+            if (candidates.IsEmpty()) break;
+            const auto& [name, index] = keyPairs[k];
+            const TBRegexGroup& sub = groups[k];
+            const bool matched = sub.fPosition >= 0;
+            if (logging && debug)
+                debug->SuperLog(ITBDebugUtils::kLogNormal, "Field: \"%s\", start: %ld, len:%ld ",
+                                Utf8(name).c_str(), static_cast<long>(sub.fPosition),
+                                static_cast<long>(matched ? sub.fLength : 0));
+            if (!matched) {
+                if (logging && debug) debug->SuperLog(ITBDebugUtils::kLogNormal, "NO CONTENT\r\n");
+                candidates.Clear();
+                break;
+            }
+            const PMString value(
+                searched.Units().substr(static_cast<size_t>(sub.fPosition), static_cast<size_t>(sub.fLength)));
+            if (logging && debug) debug->SuperLog(ITBDebugUtils::kLogNormal, "\"%s\"\r\n", Utf8(value).c_str());
+            candidates.Narrow(index, value);
+        }
+        if (candidates.IsEmpty()) continue;
+        ITBRecord* record = candidates.Get().front();
+        for (size_t n = 0; n < names.size(); ++n) {
+            const PMString& name = names[n];
+            const TBRegexGroup& sub = groups[keyPairs.size() + n];
+            if (sub.fPosition < 0) continue;
+            int32 start = static_cast<int32>(sub.fPosition);
+            int32 end = start + static_cast<int32>(sub.fLength);
+            if (logging && debug)
+                debug->SuperLog(ITBDebugUtils::kLogNormal, "Field: \"%s\", start: %ld, len:%ld\r\n",
+                                Utf8(name).c_str(), static_cast<long>(start), static_cast<long>(end - start));
+            ITBField* field = record->GetFieldByNameIgnoringWhiteSpace(
+                TBAutoPickupRegex::IsSearchForField(name) ? TBAutoPickupRegex::SearchForFieldToRegularFieldName(name)
+                                                          : name);
+            if (!field) continue;
+            if (charStyles) {
+                start = StringIndexToTextIndex(searched, start);
+                end = StringIndexToTextIndex(searched, end);
+            }
+            if (start < 0 || end < 0) continue;
+            if (!MayBecomeField(story, RangeData(range.Start() + start, range.Start() + end))) continue;
+            markers.push_back({range.Start() + start, record->GetUniqueIdentifier(), field->GetName(),
+                               ITBTagBoundsAttrData::eFieldStart, record, field});
+            markers.push_back({range.Start() + end, record->GetUniqueIdentifier(), field->GetName(),
+                               ITBTagBoundsAttrData::eFieldEnd, record, field});
+        }
     }
     return ApplyMarkers(story, project, markers);
 }
