@@ -1,6 +1,7 @@
 // The fragment's parse, its insertion walk and the placing of breaks.
 
 #include "TBHTMLTextFragment.h"
+#include "TBGumboLibrary.h"
 #include "TBHTMLTextFragmentElements.h"
 
 #include "base/PMString.h"
@@ -28,7 +29,7 @@ bool IsFragmentWhiteSpace(char16_t c)
 const GumboOptions& FragmentParseOptions()
 {
     static const GumboOptions options = [] {
-        GumboOptions withoutErrors = kGumboDefaultOptions;
+        GumboOptions withoutErrors = TBGumboLibrary::DefaultOptions();
         withoutErrors.max_errors = 0;
         return withoutErrors;
     }();
