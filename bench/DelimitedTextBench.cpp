@@ -40,7 +40,8 @@ BENCHMARK(BM_ParseProductFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMill
 
 // The distinct product file read ahead of a sink of runs that takes the cells a column at a
 // time, as a first load does, its rows hashed as they are read: on one reading thread (the
-// second argument 1) or split in blocks on that many, wall time.
+// second argument 1) or split in blocks on that many, wall time, with the CPU time of all the
+// process's threads beside it (the reading's threads are its cost).
 void BM_ReadRowsAheadProductFile(benchmark::State& state)
 {
     const std::string bytes = ReadProductFile(GeneratedProductFile(state.range(0), ProductShape::kDistinct));
@@ -93,6 +94,7 @@ BENCHMARK(BM_ReadRowsAheadProductFile)
     ->Args({1000000, 2})
     ->Args({1000000, 4})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 #ifdef TZ_HAVE_LIBCSV

@@ -464,6 +464,14 @@ public:
             return Slide(p);
         return fRefs[p % (2 * kRun)];
     }
+    // The references of records p on to the end of p's run, `held` of them, which lie together
+    // in the window: a pass over every record takes them so, without a look at the window for each.
+    const TBTextArena::Ref* Run(size_t p, size_t& held)
+    {
+        if (p - fFrom >= fHeld) Slide(p);
+        held = std::min(kRun - p % kRun, fFrom + fHeld - p);
+        return fRefs.data() + p % (2 * kRun);
+    }
 
 private:
     static constexpr size_t kRun = 1024;

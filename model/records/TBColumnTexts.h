@@ -297,6 +297,37 @@ private:
                 take(at + k, names.NumberAt(places[k], [&cellOf, i = at + k] { return cellOf(i); }));
         }
     }
+    // Each cell's reference `placeOf(i)` given to `take(i, ref)` in turn, `ahead(ref)` asked of a
+    // few cells first so that the waits for the memory their taking reads overlap; the
+    // references are read a run at a time where the caller holds them so (`Run`).
+    template <typename PlaceOf, typename Ahead, typename Take>
+    static void RefsAhead(size_t count, PlaceOf& placeOf, Ahead ahead, Take take)
+    {
+        constexpr size_t kAhead = 32;
+        if constexpr (requires(size_t held) { placeOf.Run(size_t{0}, held); }) {
+            for (size_t i = 0; i < count;) {
+                size_t held = 0;
+                // Lies where it is while the cells of its run are taken, which read no other run.
+                const TBTextArena::Ref* refs = placeOf.Run(i, held);
+                for (size_t at = 0; at < held; at += kAhead) {
+                    const size_t now = held - at < kAhead ? held - at : kAhead;
+                    for (size_t k = 0; k < now; ++k) ahead(refs[at + k]);
+                    for (size_t k = 0; k < now; ++k) take(i + at + k, refs[at + k]);
+                }
+                i += held;
+            }
+        } else {
+            TBTextArena::Ref refs[kAhead];
+            for (size_t at = 0; at < count; at += kAhead) {
+                const size_t now = count - at < kAhead ? count - at : kAhead;
+                for (size_t k = 0; k < now; ++k) {
+                    refs[k] = placeOf(at + k);
+                    ahead(refs[k]);
+                }
+                for (size_t k = 0; k < now; ++k) take(at + k, refs[k]);
+            }
+        }
+    }
     // The places of cells given as Cells alone: where their texts lie.
     template <typename CellOf>
     struct Places {
@@ -327,19 +358,12 @@ private:
             // A reference met before is numbered already; only a new one is named.
             plan.fByRef = std::make_unique<RefNumbers>();
             RefNumbers& byRef = *plan.fByRef;
-            constexpr size_t kAhead = 32;
-            TBTextArena::Ref refs[kAhead];
-            for (size_t at = 0; at < count; at += kAhead) {
-                const size_t now = count - at < kAhead ? count - at : kAhead;
-                for (size_t k = 0; k < now; ++k) {
-                    refs[k] = placeOf(at + k);
-                    byRef.Prefetch(refs[k]);
-                }
-                for (size_t k = 0; k < now; ++k) {
-                    if (byRef.Find(refs[k]) != kNoNumber) continue;
-                    byRef.Put(refs[k], names->NumberAt(refs[k], [&cellOf, i = at + k] { return cellOf(i); }));
-                }
-            }
+            RefsAhead(
+                count, placeOf, [&byRef](TBTextArena::Ref ref) { byRef.Prefetch(ref); },
+                [&](size_t i, TBTextArena::Ref ref) {
+                    if (byRef.Find(ref) != kNoNumber) return;
+                    byRef.Put(ref, names->NumberAt(ref, [&cellOf, i] { return cellOf(i); }));
+                });
         } else {
             AheadAt(count, window, cellOf, placeOf, *names, [](size_t, uint32) {});
         }
@@ -379,22 +403,12 @@ private:
             if constexpr (std::is_same_v<PlaceOf, Places<CellOf>>) {
                 Ahead(count, 0, cellOf, names, take);
             } else if (const RefNumbers* byRef = plan.fByRef.get()) {
-                // The slots of the cells ahead asked for first, so that their waits overlap.
-                constexpr size_t kAhead = 32;
-                TBTextArena::Ref refs[kAhead];
-                for (size_t at = 0; at < count; at += kAhead) {
-                    const size_t now = count - at < kAhead ? count - at : kAhead;
-                    for (size_t k = 0; k < now; ++k) {
-                        refs[k] = placeOf(at + k);
-                        byRef->Prefetch(refs[k]);
-                    }
-                    for (size_t k = 0; k < now; ++k) {
-                        const uint32 number = byRef->Find(refs[k]);
-                        take(at + k, number != kNoNumber
-                                         ? number
-                                         : names.NumberAt(refs[k], [&cellOf, i = at + k] { return cellOf(i); }));
-                    }
-                }
+                RefsAhead(
+                    count, placeOf, [byRef](TBTextArena::Ref ref) { byRef->Prefetch(ref); },
+                    [&](size_t i, TBTextArena::Ref ref) {
+                        const uint32 number = byRef->Find(ref);
+                        take(i, number != kNoNumber ? number : names.NumberAt(ref, [&cellOf, i] { return cellOf(i); }));
+                    });
             } else {
                 AheadAt(count, 0, cellOf, placeOf, names, take);
             }
@@ -409,35 +423,64 @@ private:
     // The most pieces a plan keeps (16 bytes each, held beside the other columns' plans until
     // its column is written): a column whose texts lie apart is written a cell at a time.
     static constexpr size_t kMostPieces = 4096;
-    // The size of the arena's texts in turn, and the pieces they lie in where they are few.
+    // The size of the arena's texts in turn, and the pieces they lie in where they are few. A
+    // text's form is told from its first byte where that is its whole prefix (a text shorter
+    // than 64 units, the most): such a prefix is the shortest, so the text lies in the form as
+    // FormOf finds it, and its size is known without the text made.
     template <typename CellOf, typename PlaceOf>
     static void PlanInPieces(Plan& plan, size_t count, CellOf& cellOf, PlaceOf& placeOf, const TBTextArena& arena)
     {
         uint64 bytes = 1;
-        bool inPieces = true;
         const uint8* from = nullptr;
         const uint8* to = nullptr;
-        for (size_t i = 0; i < count; ++i) {
-            if (count - i > kTextsAhead) arena.Prefetch(placeOf(i + kTextsAhead));
-            const Cell cell = cellOf(i);
+        // The cells from `sized` on are sized one by one, once the pieces are given up.
+        size_t sized = count;
+        const auto step = [&](size_t i, TBTextArena::Ref ref) {
+            const uint8* form = arena.FormAt(ref);
             size_t size = 0;
-            const uint8* form = inPieces ? FormOf(cell.fStored, size) : nullptr;
-            if (!form) {
-                inPieces = false;
-                bytes += SizeOfText(cell);
-                continue;
+            const unsigned first = form[0];
+            if (std::endian::native == std::endian::little && first < 0x80) {
+                size = 1 + (static_cast<size_t>(first >> 1) << (first & 1));
+            } else if (!(form = FormOf(arena.Get(ref), size))) {
+                sized = i;
+                return false;
             }
             bytes += size;
             if (form == to) {
                 to += size;
-                continue;
+                return true;
             }
             if (to != from) plan.fPieces.push_back({from, static_cast<size_t>(to - from)});
-            if (plan.fPieces.size() >= kMostPieces) inPieces = false;
+            if (plan.fPieces.size() >= kMostPieces) {
+                sized = i + 1;
+                return false;
+            }
             from = form;
             to = form + size;
+            return true;
+        };
+        if constexpr (requires(size_t held) { placeOf.Run(size_t{0}, held); }) {
+            // The references a run at a time where the caller holds them so (`Run`).
+            for (size_t i = 0; i < count;) {
+                size_t held = 0;
+                const TBTextArena::Ref* refs = placeOf.Run(i, held);
+                size_t k = 0;
+                for (; k < held; ++k) {
+                    if (k + kTextsAhead < held) arena.Prefetch(refs[k + kTextsAhead]);
+                    if (!step(i + k, refs[k])) break;
+                }
+                if (k < held) break;
+                i += held;
+            }
+        } else {
+            for (size_t i = 0; i < count; ++i) {
+                if (count - i > kTextsAhead) arena.Prefetch(placeOf(i + kTextsAhead));
+                if (!step(i, placeOf(i))) break;
+            }
         }
+        const bool inPieces = sized == count;
         if (inPieces && to != from) plan.fPieces.push_back({from, static_cast<size_t>(to - from)});
+        for (size_t i = sized; i < count; ++i) bytes += SizeOfText(cellOf(i));
         plan.fBytes = bytes;
         plan.fInPieces = inPieces;
         if (!inPieces) std::vector<Plan::Piece>().swap(plan.fPieces);

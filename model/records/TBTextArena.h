@@ -157,6 +157,11 @@ public:
     {
         __builtin_prefetch(fChunks[ref >> kRefOffsetBits].get() + (ref & ((1u << kRefOffsetBits) - 1)));
     }
+    // Where the text of `ref` lies in the arena's own form, its prefix first.
+    const uint8* FormAt(Ref ref) const
+    {
+        return fChunks[ref >> kRefOffsetBits].get() + (ref & ((1u << kRefOffsetBits) - 1));
+    }
 
     // Bytes taken by the chunks, for the measurements of the store's layout.
     size_t CapacityBytes() const { return fCapacity; }

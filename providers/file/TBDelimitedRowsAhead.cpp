@@ -62,22 +62,23 @@ private:
     size_t fRoom = 0;
 };
 
-// Views of cells, lengthened without writing the new places first: a batch is emptied and
-// filled again for every block, and a vector's resize would store each view twice (zeros, then
-// the view), the second pass over memory just brought into the core's cache to be written.
-class ViewList {
+// A list lengthened without writing the new places first: a batch is emptied and filled again
+// for every block, and a vector's resize would store each place twice (zeros, then the value),
+// the second pass over memory just brought into the core's cache to be written.
+template <class T>
+class UnzeroedList {
 public:
     size_t size() const { return fSize; }
-    const std::string_view* data() const { return fData.get(); }
-    std::string_view* data() { return fData.get(); }
-    std::string_view& operator[](size_t i) { return fData[i]; }
-    const std::string_view& operator[](size_t i) const { return fData[i]; }
+    const T* data() const { return fData.get(); }
+    T* data() { return fData.get(); }
+    T& operator[](size_t i) { return fData[i]; }
+    const T& operator[](size_t i) const { return fData[i]; }
     void clear() { fSize = 0; }
     // `count` more places at the end, to be written by the caller.
-    std::string_view* Extend(size_t count)
+    T* Extend(size_t count)
     {
         if (fRoom - fSize < count) Grow(fSize + count);
-        std::string_view* at = fData.get() + fSize;
+        T* at = fData.get() + fSize;
         fSize += count;
         return at;
     }
@@ -86,15 +87,17 @@ private:
     void Grow(size_t wanted)
     {
         const size_t room = std::max({fRoom * 2, wanted, size_t{1024}});
-        auto data = std::make_unique_for_overwrite<std::string_view[]>(room);
+        auto data = std::make_unique_for_overwrite<T[]>(room);
         std::copy_n(fData.get(), fSize, data.get());
         fData = std::move(data);
         fRoom = room;
     }
-    std::unique_ptr<std::string_view[]> fData;
+    std::unique_ptr<T[]> fData;
     size_t fSize = 0;
     size_t fRoom = 0;
 };
+using ViewList = UnzeroedList<std::string_view>;
+using LengthList = UnzeroedList<size_t>;
 
 // The calls the reading made of a sink, in order, with copies of what they gave it.
 struct Batch {
@@ -113,15 +116,19 @@ struct Batch {
     std::string fBytes;
     // Where in fBytes, how long; for a batch by columns, where in the cell's column's bytes.
     std::vector<std::pair<size_t, size_t>> fCells;
-    // By columns, in place of fCells: each cell's text where it lies in its column's bytes, and,
-    // once Finish made them, the same a column at a time (the k-th cells of the rows together).
+    // By columns, in place of fCells, made by Finish: each cell's text where it lies in its
+    // column's bytes, by row (fViews) and a column at a time (fColumnViews, the k-th cells of
+    // the rows together). While the batch is filled only each cell's length is noted, by row:
+    // a column's bytes may move as they grow, and its views are then written once, in order,
+    // from where its cells lie once all are in.
     ViewList fViews;
     ViewList fColumnViews;
-    // Where the row's views are written while the batch is filled: fViews, or, on a splitting
+    // Where the cells' lengths are noted while the batch is filled: fLengths, or, on a splitting
     // thread, that thread's own list, which stays in its core's cache to be read again once
-    // (by Finish), where fViews was last read on the caller's core. Once the batch is made a
-    // column at a time, its cells are given that way only (fRowsGiven false).
-    ViewList* fRowViews = &fViews;
+    // (by Finish), where fLengths was last read on the caller's core. A batch made a column at
+    // a time gives its cells that way only (fRowsGiven false).
+    LengthList fLengths;
+    LengthList* fRowLengths = &fLengths;
     bool fRowsGiven = true;
     size_t fWidth = 0;  // every row's cells, where they are all as many
     bool fFinished = false;
@@ -143,7 +150,8 @@ struct Batch {
         fCells.clear();
         fViews.clear();
         fColumnViews.clear();
-        fRowViews = &fViews;
+        fLengths.clear();
+        fRowLengths = &fLengths;
         fRowsGiven = true;
         fWidth = 0;
         fFinished = false;
@@ -177,7 +185,7 @@ struct Batch {
             call.fRow = AddBytes(row);
             call.fRowLength = row.size();
         }
-        call.fFirstCell = fByColumns ? fRowViews->size() : fCells.size();
+        call.fFirstCell = fByColumns ? fRowLengths->size() : fCells.size();
         call.fCells = cells.size();
         const auto rowBegin = reinterpret_cast<uintptr_t>(row.data());
         const uintptr_t rowEnd = rowBegin + row.size();
@@ -186,7 +194,7 @@ struct Batch {
             // after every cell.
             const size_t count = cells.size();
             if (fColumnBytes.size() < count) fColumnBytes.resize(count);
-            std::string_view* out = fRowViews->Extend(count);
+            size_t* lengths = fRowLengths->Extend(count);
             ColumnBytes* columns = fColumnBytes.data();
             const std::string_view* in = cells.data();
             size_t held = 0;
@@ -195,11 +203,8 @@ struct Batch {
                 const auto begin = reinterpret_cast<uintptr_t>(cell.data());
                 // Within the row, the 16 bytes from the cell on are the row's.
                 const bool readable = begin >= rowBegin && begin + 16 <= rowEnd;
-                const char* const before = columns[k].Data();
-                const size_t at = columns[k].Append(cell.data(), cell.size(), readable);
-                const char* const data = columns[k].Data();
-                if (data != before && before) MoveColumn(k, before, data);
-                out[k] = std::string_view(data + at, cell.size());
+                columns[k].Append(cell.data(), cell.size(), readable);
+                lengths[k] = cell.size();
                 held += cell.size();
             }
             fHeld += held;
@@ -231,33 +236,31 @@ struct Batch {
     {
         return call.fRowLength ? std::string_view(fBytes).substr(call.fRow, call.fRowLength) : std::string_view();
     }
-    // The text of cell `k` of the row of `call`.
+    // The text of cell `k` of the row of `call` (by columns, once finished with its rows given).
     std::string_view Cell(const Call& call, size_t k) const
     {
         if (fByColumns) return fViews[call.fFirstCell + k];
         const std::pair<size_t, size_t>& cell = fCells[call.fFirstCell + k];
         return std::string_view(fBytes.data() + cell.first, cell.second);
     }
-    // The row's views are written into `views` (emptied), until Finish.
-    void WriteRowViewsInto(ViewList& views)
+    // The cells' lengths are noted into `lengths` (emptied), until Finish.
+    void WriteRowLengthsInto(LengthList& lengths)
     {
-        views.clear();
-        fRowViews = &views;
+        lengths.clear();
+        fRowLengths = &lengths;
     }
-    // By columns, the rows' cells a column at a time too, where every row has as many and no
-    // offer is among them: made where the batch is filled, the caller's thread need not.
+    // By columns, the rows' cells a column at a time, where every row has as many and no offer
+    // is among them, and by row where any other call is: made where the batch is filled, the
+    // caller's thread need not.
     void Finish()
     {
         if (fFinished || !fByColumns) return;
         fFinished = true;
         const bool columns = MakeColumns();
-        if (fRowViews == &fViews) return;
-        // A batch of rows only, a column at a time, is given so; any other keeps its rows' views.
-        if (columns && fColumnViews.size() == fRowViews->size() && fCalls.size() * fWidth == fColumnViews.size())
-            fRowsGiven = false;
-        else
-            std::copy_n(fRowViews->data(), fRowViews->size(), fViews.Extend(fRowViews->size()));
-        fRowViews = &fViews;
+        // A batch of rows only, a column at a time, is given so; any other gives its rows' cells.
+        fRowsGiven = !columns || fCalls.size() * fWidth != fColumnViews.size();
+        if (fRowsGiven) MakeRowViews();
+        fRowLengths = &fLengths;
     }
 
 private:
@@ -274,23 +277,38 @@ private:
         }
         if (rows == 0) return false;
         fColumnViews.clear();
-        std::string_view* out = fColumnViews.Extend(rows * width);
-        const std::string_view* in = fRowViews->data();
-        for (size_t r = 0; r < rows; ++r)
-            for (size_t k = 0; k < width; ++k) out[k * rows + r] = in[r * width + k];
+        std::string_view* const out = fColumnViews.Extend(rows * width);
+        const size_t* const lengths = fRowLengths->data();
+        // A column's views in turn, its cells lying one after the other in its bytes.
+        for (size_t k = 0; k < width; ++k) {
+            const char* at = fColumnBytes[k].Data();
+            std::string_view* column = out + k * rows;
+            for (size_t r = 0; r < rows; ++r) {
+                const size_t length = lengths[r * width + k];
+                column[r] = std::string_view(at, length);
+                at += length;
+            }
+        }
         fWidth = width;
         return true;
     }
-
-    // Column `k`'s bytes moved from `from` to `to`: its cells read before are there now.
-    void MoveColumn(size_t k, const char* from, const char* to)
+    // Each row's cells where they lie in their columns' bytes, in the order the rows came.
+    void MakeRowViews()
     {
-        for (const Call& call : fCalls)
-            if (call.fKind == Kind::kCells && k < call.fCells) {
-                std::string_view& cell = (*fRowViews)[call.fFirstCell + k];
-                cell = std::string_view(to + (cell.data() - from), cell.size());
+        const size_t* const lengths = fRowLengths->data();
+        std::string_view* const out = fViews.Extend(fRowLengths->size());
+        std::vector<const char*> at(fColumnBytes.size());
+        for (size_t k = 0; k < at.size(); ++k) at[k] = fColumnBytes[k].Data();
+        for (const Call& call : fCalls) {
+            if (call.fKind != Kind::kCells) continue;
+            for (size_t k = 0; k < call.fCells; ++k) {
+                const size_t length = lengths[call.fFirstCell + k];
+                out[call.fFirstCell + k] = std::string_view(at[k], length);
+                at[k] += length;
             }
+        }
     }
+
     // Where the bytes of the last row offered lay in the reading's text.
     const char* fSettledFrom = nullptr;
 };
@@ -613,7 +631,7 @@ private:
     void Work()
     {
         std::string scratch;
-        ViewList rowViews;
+        LengthList rowLengths;
         // The blocks this thread reads go into the same room, which stays in its core's cache.
         std::unique_ptr<char[]> block(new char[Job::kBefore + fBlockBytes + kAfterBytes + 64]);
         char* const room = block.get() + (64 - reinterpret_cast<uintptr_t>(block.get()) % 64) % 64;
@@ -627,7 +645,7 @@ private:
                 fJobs.pop_front();
             }
             try {
-                if (!job->fRefused) Split(*job, room, scratch, rowViews);
+                if (!job->fRefused) Split(*job, room, scratch, rowLengths);
             } catch (...) {
                 // Read on one thread from there, where the same failure is met again.
                 job->fSplit = false;
@@ -678,7 +696,7 @@ private:
         return true;
     }
 
-    void Split(Job& job, char* room, std::string& scratch, ViewList& rowViews)
+    void Split(Job& job, char* room, std::string& scratch, LengthList& rowLengths)
     {
         Read(job, room);
         const std::string_view own = job.Own();
@@ -687,7 +705,7 @@ private:
         if (begin == SIZE_MAX) return;
         job.fBatch = fPipe.Fresh(true, fRowHash);
         Batch& batch = *job.fBatch;
-        batch.WriteRowViewsInto(rowViews);
+        batch.WriteRowLengthsInto(rowLengths);
         RowSink recording;
         recording.fCellsOfRow = [&batch](const std::vector<std::string_view>& cells, std::string_view row, char delimiter) {
             batch.AddCells(cells, row, delimiter);

@@ -102,8 +102,8 @@ struct RowRun {
     };
     const Call* fCalls = nullptr;
     size_t fCount = 0;
-    // Nil where the run gives its cells a column at a time only (a block split on another
-    // thread): each call's fFirstCell then means nothing.
+    // Nil where the run gives its cells a column at a time only (a batch of rows that are all
+    // as wide, with no other call among them): each call's fFirstCell then means nothing.
     const std::string_view* fCells = nullptr;
     // Where set, the cells of the run's rows a column at a time as well: the k-th cell of the
     // r-th row at fColumnCells[k * fRows + r]. Every call of the run is then a row's cells, each

@@ -34,6 +34,17 @@ struct Column {
     bool fObjects = false;  // some cells are field objects' units
 };
 
+// References given one by one and in short runs, as a store's columns give theirs to a large save.
+struct RefsInRuns {
+    const std::vector<TBTextArena::Ref>& fRefs;
+    TBTextArena::Ref operator()(size_t i) const { return fRefs[i]; }
+    const TBTextArena::Ref* Run(size_t i, size_t& held) const
+    {
+        held = std::min<size_t>(7 - i % 7, fRefs.size() - i);
+        return fRefs.data() + i;
+    }
+};
+
 std::vector<uint8> Written(const Column& column)
 {
     TBTextArena arena;
@@ -72,18 +83,21 @@ std::vector<uint8> Written(const Column& column)
         writer.Int32(0x5A5A5A5A);
     }
     EXPECT_TRUE(planned.GetBytes() == out.GetBytes());
-    if (!column.fObjects) {
-        // Told by their references, the arena's cells are written the same.
-        const auto refOf = [&](size_t i) { return refs[i]; };
+    // Told by their references, one by one or a run at a time, the arena's cells are written the same.
+    const auto inArena = [&](auto refOf) {
         TBColumnTexts::Plan byRef = TBColumnTexts::PlannedInArena(arena, refs.size(), refOf);
         EXPECT_EQ(byRef.Bytes(), bytes);
-        MemoryStream inArena;
+        MemoryStream written;
         {
-            TBStreamBlockWriter writer(&inArena);
+            TBStreamBlockWriter writer(&written);
             EXPECT_EQ(TBColumnTexts::WritePlannedInArena(writer, byRef, arena, refs.size(), refOf), bytes);
             writer.Int32(0x5A5A5A5A);
         }
-        EXPECT_TRUE(inArena.GetBytes() == out.GetBytes());
+        EXPECT_TRUE(written.GetBytes() == out.GetBytes());
+    };
+    if (!column.fObjects) {
+        inArena([&](size_t i) { return refs[i]; });
+        inArena(RefsInRuns{refs});
     }
     return out.GetBytes();
 }
@@ -236,6 +250,16 @@ TEST(TBColumnTextsTest, TextsInTurnAreEachTextAsTheWriterGivesIt)
         }
         EXPECT_TRUE(written.GetBytes() == each.GetBytes());
         EXPECT_TRUE(planned.GetBytes() == each.GetBytes());
+        // Their references taken a run at a time, the same.
+        MemoryStream inRuns;
+        {
+            TBStreamBlockWriter placed(&inRuns);
+            const RefsInRuns runs{refs};
+            TBColumnTexts::Plan plan = TBColumnTexts::PlannedInArena(arena, refs.size(), runs);
+            EXPECT_EQ(plan.Bytes(), each.GetBytes().size());
+            EXPECT_EQ(TBColumnTexts::WritePlannedInArena(placed, plan, arena, refs.size(), runs), plan.Bytes());
+        }
+        EXPECT_TRUE(inRuns.GetBytes() == each.GetBytes());
         // Written at its place in a file, as a large save writes it, where the runs of texts
         // lying one after the other go to the file as they lie in the arena.
         const std::filesystem::path path = std::filesystem::temp_directory_path() /

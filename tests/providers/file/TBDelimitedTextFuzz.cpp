@@ -121,7 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const TBDelimitedText::RowRun::Call& call = run.fCalls[i];
             if (call.fSettle) std::abort();
             std::string text;
-            for (size_t k = call.fFirstCell; k < call.fFirstCell + call.fCells; ++k) (text += run.fCells[k]) += '\x1f';
+            if (!run.fCells && (!run.fColumnCells || run.fRows != run.fCount)) std::abort();
+            for (size_t k = 0; k < call.fCells; ++k)
+                (text += run.fCells ? run.fCells[call.fFirstCell + k] : run.fColumnCells[k * run.fRows + i]) += '\x1f';
             runs.fRows += text + '\x1e';
             runs.fRowBytes.emplace_back(call.fBytes);
         }
@@ -141,7 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const TBDelimitedText::RowRun::Call& call = run.fCalls[i];
             if (call.fSettle || (call.fHashed && !call.fBytes.empty())) std::abort();
             std::string text;
-            for (size_t k = call.fFirstCell; k < call.fFirstCell + call.fCells; ++k) (text += run.fCells[k]) += '\x1f';
+            if (!run.fCells && (!run.fColumnCells || run.fRows != run.fCount)) std::abort();
+            for (size_t k = 0; k < call.fCells; ++k)
+                (text += run.fCells ? run.fCells[call.fFirstCell + k] : run.fColumnCells[k * run.fRows + i]) += '\x1f';
             hashed.fRows += text + '\x1e';
             hashes.push_back(call.fHashed ? call.fHash : 0);
         }

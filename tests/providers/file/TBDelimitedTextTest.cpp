@@ -394,10 +394,16 @@ TEST_P(TBDelimitedTextTest, RunsOfRowsReadAheadHoldTheCallsOneByOne)
             ++runCount;
             for (size_t i = 0; i < run.fCount; ++i) {
                 const TBDelimitedText::RowRun::Call& call = run.fCalls[i];
-                if (call.fSettle)
+                if (call.fSettle) {
                     settle(call.fBytes, call.fDelimiter);
-                else
-                    cells(run.fCells + call.fFirstCell, call.fCells, call.fBytes, call.fDelimiter);
+                    continue;
+                }
+                // Given a column at a time only, the row's cells are gathered from the columns.
+                ASSERT_TRUE(run.fCells || (run.fColumnCells && run.fRows == run.fCount));
+                std::vector<std::string_view> row(call.fCells);
+                for (size_t k = 0; k < call.fCells; ++k)
+                    row[k] = run.fCells ? run.fCells[call.fFirstCell + k] : run.fColumnCells[k * run.fRows + i];
+                cells(row.data(), row.size(), call.fBytes, call.fDelimiter);
             }
         };
         size_t offset = 0;
