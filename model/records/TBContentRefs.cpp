@@ -1,6 +1,7 @@
 #include "TBContentRefs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -82,6 +83,26 @@ inline Four FourAt(const Ref* refs)
     for (; i < count; ++i) refs[i] = offsets[i] == 0xFFFF ? TBTextArena::kEmpty : base + offsets[i];
 }
 
+// Three in four of the references that follow one another, empty cells aside, rise: texts
+// stored in turn, each new, which codes would only add to (a column of new texts, or of keys,
+// across the end of a chunk).
+bool MostlyInTurn(const Ref* refs, uint32 count)
+{
+    uint32 pairs = 0;
+    uint32 rising = 0;
+    Ref last = TBTextArena::kEmpty;
+    for (uint32 i = 0; i < count; ++i) {
+        if (refs[i] == TBTextArena::kEmpty) continue;
+        if (last != TBTextArena::kEmpty) {
+            ++pairs;
+            rising += refs[i] > last ? 1 : 0;
+        }
+        last = refs[i];
+    }
+    // Too few to tell (a block's first rows added one at a time).
+    return pairs >= 16 && 4 * rising >= 3 * pairs;
+}
+
 // Whether one of `count` references is the empty text's, or one of `count` distances says so.
 [[gnu::target_clones("avx2", "default")]] bool AnyZero(const Ref* refs, uint32 count)
 {
@@ -119,6 +140,9 @@ TBContentRefs& TBContentRefs::operator=(TBContentRefs&& other) noexcept
 {
     if (this == &other) return *this;
     std::swap(fBlocks, other.fBlocks);
+    std::swap(fCodeRefs, other.fCodeRefs);
+    std::swap(fCodeTable, other.fCodeTable);
+    std::swap(fCodeShift, other.fCodeShift);
     std::swap(fWords, other.fWords);
     std::swap(fSize, other.fSize);
     std::swap(fCapacity, other.fCapacity);
@@ -145,6 +169,12 @@ void TBContentRefs::Read(const Block& block, uint32 from, uint32 count, Ref* ref
         std::memcpy(refs, fWords + block.fAt + from, size_t{count} * sizeof(Ref));
         return;
     }
+    if (block.fBase == kCoded) {
+        const Half* codes = reinterpret_cast<const Half*>(fWords + block.fAt) + from;
+        const Ref* byCode = fCodeRefs.data();
+        for (uint32 i = 0; i < count; ++i) refs[i] = codes[i] == kEmptyOffset ? TBTextArena::kEmpty : byCode[codes[i]];
+        return;
+    }
     Widened(reinterpret_cast<const Half*>(fWords + block.fAt) + from, count, block.fBase, refs);
 }
 
@@ -161,15 +191,93 @@ void TBContentRefs::Copy(uint32 first, uint32 count, Ref* refs) const
     }
 }
 
+uint32 TBContentRefs::CodeOf(Ref ref) const
+{
+    const size_t mask = fCodeTable.size() - 1;
+    for (size_t slot = (ref * 0x9E3779B1u) >> fCodeShift;; slot = (slot + 1) & mask) {
+        const uint64 held = fCodeTable[slot];
+        if (held == 0) return kMostCodes;
+        if (static_cast<Ref>(held >> 32) == ref) return static_cast<uint32>(held) - 1;
+    }
+}
+
+void TBContentRefs::MakeCodeTable(size_t slots)
+{
+    fCodeTable.assign(slots, 0);
+    fCodeShift = 32 - static_cast<uint32>(std::countr_zero(slots));
+    const size_t mask = slots - 1;
+    for (size_t code = 0; code < fCodeRefs.size(); ++code) {
+        size_t slot = (fCodeRefs[code] * 0x9E3779B1u) >> fCodeShift;
+        while (fCodeTable[slot] != 0) slot = (slot + 1) & mask;
+        fCodeTable[slot] = uint64{fCodeRefs[code]} << 32 | (code + 1);
+    }
+}
+
+void TBContentRefs::AddCode(Ref ref)
+{
+    fCodeRefs.push_back(ref);
+    // At most a quarter full: a look-up is a cell's whole cost, and a probe of more than one slot
+    // is a branch mispredicted.
+    if (4 * fCodeRefs.size() > fCodeTable.size()) return MakeCodeTable(std::max<size_t>(1024, 2 * fCodeTable.size()));
+    const size_t mask = fCodeTable.size() - 1;
+    size_t slot = (ref * 0x9E3779B1u) >> fCodeShift;
+    while (fCodeTable[slot] != 0) slot = (slot + 1) & mask;
+    fCodeTable[slot] = uint64{ref} << 32 | fCodeRefs.size();
+}
+
+bool TBContentRefs::Coded(const Ref* refs, uint32 count, uint32 rows, uint16* halves)
+{
+    if (fCodeTable.empty() && !fCodeRefs.empty()) MakeCodeTable(std::bit_ceil(std::max<size_t>(1024, 4 * fCodeRefs.size() + 4)));
+    uint32 missing = 0;
+    for (uint32 i = 0; i < count; ++i) {
+        const uint32 code = refs[i] == TBTextArena::kEmpty || fCodeTable.empty() ? kMostCodes : CodeOf(refs[i]);
+        if (code == kMostCodes && refs[i] != TBTextArena::kEmpty) ++missing;
+        halves[i] = static_cast<uint16>(code);
+    }
+    if (missing == 0) return true;
+    // A list of a sixteenth of the rows' references costs a quarter of a byte a row at most
+    // (its table goes at the end of a fill), where a coded block saves two a cell. A code costs
+    // four bytes: a block of more new codes than half its cells costs more than a wide one, which
+    // a column's first blocks of repeats are worth while the list is small.
+    const size_t codes = fCodeRefs.size() + missing;
+    if (codes > std::min<size_t>(kMostCodes, 4096 + rows / 16)) return false;
+    if (2 * missing > count && codes > 4096) return false;
+    for (uint32 i = 0; i < count; ++i) {
+        if (halves[i] != kEmptyOffset || refs[i] == TBTextArena::kEmpty) continue;
+        // A reference repeated in the block was added at its first cell.
+        uint32 code = fCodeTable.empty() ? kMostCodes : CodeOf(refs[i]);
+        if (code == kMostCodes) {
+            code = static_cast<uint32>(fCodeRefs.size());
+            AddCode(refs[i]);
+        }
+        halves[i] = static_cast<uint16>(code);
+    }
+    return true;
+}
+
+bool TBContentRefs::Halves(const Block& block, const Ref* refs, uint32 count, uint16* halves)
+{
+    if (block.fBase == kCoded) return Coded(refs, count, fRows + count, halves);
+    Ref low = 0;
+    Ref high = 0;
+    SpanOf(refs, count, low, high);
+    if (high != 0 && (low < block.fBase || high - block.fBase > kMostOffset)) return false;
+    Narrowed(refs, count, block.fBase, halves);
+    return true;
+}
+
 void TBContentRefs::Place(size_t index, const Ref* refs, uint32 count)
 {
     Block& block = fBlocks[index];
     Ref low = 0;
     Ref high = 0;
     SpanOf(refs, count, low, high);
-    // A base of kWide would read as a wide block.
-    const bool fits = high == 0 || (high - low <= kMostOffset && low != kWide);
-    const bool wide = block.fBase == kWide || !fits;
+    // A base of kWide or kCoded would read as that form.
+    const bool fits = high == 0 || (high - low <= kMostOffset && low < kCoded);
+    uint16 halves[kBlockRows];
+    const bool coded = block.fBase != kWide && !fits && !MostlyInTurn(refs, count) &&
+                       Coded(refs, count, static_cast<uint32>((index << kBlockBits) + count), halves);
+    const bool wide = block.fBase == kWide || (!fits && !coded);
     const size_t need = wide ? count : (size_t{count} + 1) / 2;
     if (block.fRoom < need) {
         // The block last in the array grows where it lies; any other moves to the end.
@@ -184,26 +292,34 @@ void TBContentRefs::Place(size_t index, const Ref* refs, uint32 count)
         std::memcpy(fWords + block.fAt, refs, size_t{count} * sizeof(Ref));
         return;
     }
-    block.fBase = high == 0 ? 0 : low;
-    uint16 offsets[kBlockRows];
-    Narrowed(refs, count, block.fBase, offsets);
-    std::memcpy(fWords + block.fAt, offsets, size_t{count} * sizeof(uint16));
+    if (coded) {
+        block.fBase = kCoded;
+    } else {
+        block.fBase = high == 0 ? 0 : low;
+        Narrowed(refs, count, block.fBase, halves);
+    }
+    std::memcpy(fWords + block.fAt, halves, size_t{count} * sizeof(uint16));
 }
 
-void TBContentRefs::PutInPlace(const Block& block, uint32 at, const Ref* refs, uint32 count)
+void TBContentRefs::PutInPlace(const Block& block, uint32 at, const Ref* refs, uint32 count, const uint16* halves)
 {
     if (block.fBase == kWide) {
         std::memcpy(fWords + block.fAt + at, refs, size_t{count} * sizeof(Ref));
         return;
     }
-    uint16 offsets[kBlockRows];
-    Narrowed(refs, count, block.fBase, offsets);
-    std::memcpy(reinterpret_cast<Half*>(fWords + block.fAt) + at, offsets, size_t{count} * sizeof(uint16));
+    std::memcpy(reinterpret_cast<Half*>(fWords + block.fAt) + at, halves, size_t{count} * sizeof(uint16));
 }
 
 void TBContentRefs::SetApart(uint32 row, Ref ref)
 {
     const size_t index = row >> kBlockBits;
+    if (const Block& block = fBlocks[index]; block.fRoom != 0 && block.fBase == kCoded) {
+        uint16 code = 0;
+        if (Coded(&ref, 1, fRows, &code)) {
+            reinterpret_cast<Half*>(fWords + block.fAt)[row & (kBlockRows - 1)] = code;
+            return;
+        }
+    }
     const uint32 count = RowsOf(index);
     Ref refs[kBlockRows];
     Read(fBlocks[index], 0, count, refs);
@@ -231,11 +347,9 @@ void TBContentRefs::Add(const Ref* refs, uint32 count)
             const uint32 end = at + take;
             bool inPlace = block.fRoom != 0;
             size_t need = end;
+            uint16 halves[kBlockRows];
             if (inPlace && block.fBase != kWide) {
-                Ref low = 0;
-                Ref high = 0;
-                SpanOf(refs, take, low, high);
-                inPlace = high == 0 || (low >= block.fBase && high - block.fBase <= kMostOffset);
+                inPlace = Halves(block, refs, take, halves);
                 need = (size_t{end} + 1) / 2;
             }
             if (inPlace && need > block.fRoom) {
@@ -246,7 +360,7 @@ void TBContentRefs::Add(const Ref* refs, uint32 count)
                 }
             }
             if (inPlace) {
-                PutInPlace(block, at, refs, take);
+                PutInPlace(block, at, refs, take, halves);
             } else {
                 Ref all[kBlockRows];
                 Read(block, 0, at, all);
@@ -305,14 +419,10 @@ void TBContentRefs::Write(uint32 first, const Ref* refs, uint32 count)
         const uint32 take = std::min(count, rows - at);
         Block& block = fBlocks[index];
         bool inPlace = block.fRoom != 0;
-        if (inPlace && block.fBase != kWide) {
-            Ref low = 0;
-            Ref high = 0;
-            SpanOf(refs, take, low, high);
-            inPlace = high == 0 || (low >= block.fBase && high - block.fBase <= kMostOffset);
-        }
+        uint16 halves[kBlockRows];
+        if (inPlace && block.fBase != kWide) inPlace = Halves(block, refs, take, halves);
         if (inPlace) {
-            PutInPlace(block, at, refs, take);
+            PutInPlace(block, at, refs, take, halves);
         } else if (at == 0 && take == rows) {
             Place(index, refs, rows);
         } else {
@@ -386,6 +496,9 @@ void TBContentRefs::Reserve(uint32 rows)
 
 void TBContentRefs::GiveBackUnused()
 {
+    // The codes' table is made again by the first write that looks a code up.
+    std::vector<uint64>().swap(fCodeTable);
+    fCodeRefs.shrink_to_fit();
     const size_t held = fCapacity * sizeof(uint32);
     const size_t used = std::max<size_t>(fSize, 1) * sizeof(uint32);
     if (held <= used) return;
@@ -453,6 +566,9 @@ void TBContentRefs::RoomWritten(uint32 count)
     // Each block's references in turn to where the block is to lie, never past where they are
     // read from: a block before takes at most the words of its references.
     // The block's references are read where they lie before its words are written.
+    // No block held a code: the list starts afresh.
+    fCodeRefs.clear();
+    fCodeTable.clear();
     size_t at = 0;
     for (size_t index = 0; index < fBlocks.size(); ++index) {
         const uint32 rows = RowsOf(index);
@@ -461,11 +577,12 @@ void TBContentRefs::RoomWritten(uint32 count)
         Ref high = 0;
         SpanOf(refs, rows, low, high);
         Block& block = fBlocks[index];
-        if (high == 0 || (high - low <= kMostOffset && low != kWide)) {
-            block.fBase = high == 0 ? 0 : low;
-            uint16 offsets[kBlockRows];
-            Narrowed(refs, rows, block.fBase, offsets);
-            std::memcpy(room + at, offsets, size_t{rows} * sizeof(uint16));
+        uint16 halves[kBlockRows];
+        const bool fits = high == 0 || (high - low <= kMostOffset && low < kCoded);
+        if (fits || (!MostlyInTurn(refs, rows) && Coded(refs, rows, static_cast<uint32>((index << kBlockBits) + rows), halves))) {
+            block.fBase = fits ? (high == 0 ? 0 : low) : kCoded;
+            if (fits) Narrowed(refs, rows, block.fBase, halves);
+            std::memcpy(room + at, halves, size_t{rows} * sizeof(uint16));
             block.fRoom = (rows + 1) / 2;
         } else {
             block.fBase = kWide;

@@ -8,6 +8,13 @@
 // any other block the references as they are. Held in four bytes a cell, the references of a
 // million products were a sixth of a loaded catalogue's memory.
 //
+// A column of a few thousand distinct values (colours, materials, dates) has its repeats
+// anywhere in its arena, and its small arena spreads over chunks whose references lie 2 MiB
+// apart: no block of it lies within 64 KiB. Such a block keeps each cell's number in the
+// column's own list of the references its blocks hold (its codes), in two bytes too. The list
+// takes a reference only while it stays small beside the rows (a column of texts far apart
+// would fill it for a few blocks' sake), and at most 65,535 of them.
+//
 // Every cell reads back exactly what was written: a write that a narrow block cannot hold
 // moves its base where the block's other references allow, else turns the block wide for good
 // (its old room left unused). Blocks lie one after another in one array of words; the rows a
@@ -46,7 +53,8 @@ public:
         const uint32 at = row & (kBlockRows - 1);
         if (block.fBase == kWide) return reinterpret_cast<const Word*>(fWords)[size_t{block.fAt} + at];
         const uint16 offset = reinterpret_cast<const Half*>(fWords + block.fAt)[at];
-        return offset == kEmptyOffset ? TBTextArena::kEmpty : block.fBase + offset;
+        if (offset == kEmptyOffset) return TBTextArena::kEmpty;
+        return block.fBase == kCoded ? fCodeRefs[offset] : block.fBase + offset;
     }
     // Asks for the memory Get(row) reads, without waiting for it.
     void Prefetch(uint32 row) const
@@ -64,9 +72,10 @@ public:
             reinterpret_cast<Word*>(fWords)[size_t{block.fAt} + at] = ref;
             return;
         }
-        // A narrow block's reference lies up to kMostOffset past its base, never at kEmptyOffset.
+        // A narrow block's reference lies up to kMostOffset past its base, never at kEmptyOffset;
+        // a coded block's is looked up apart.
         const uint32 offset = ref == TBTextArena::kEmpty ? kEmptyOffset : ref - block.fBase;
-        if (block.fRoom != 0 && (offset <= kMostOffset || ref == TBTextArena::kEmpty)) {
+        if (block.fRoom != 0 && block.fBase != kCoded && (offset <= kMostOffset || ref == TBTextArena::kEmpty)) {
             reinterpret_cast<Half*>(fWords + block.fAt)[at] = static_cast<uint16>(offset);
             return;
         }
@@ -88,6 +97,8 @@ public:
     void Truncate(uint32 rows);
     // Room for `rows` rows in all, as their references are mostly held.
     void Reserve(uint32 rows);
+    // The rows reserved, or those held if more.
+    uint32 ReservedRows() const { return std::max(fRows, fReserved); }
     // The room left past the last row goes back to the system (the end of a fill).
     void GiveBackUnused();
     // Whether some row holds the empty text's reference.
@@ -102,18 +113,25 @@ public:
     bool HasRoom() const { return fRoom != nullptr; }
 
     // The bytes held, the room given by Room aside.
-    size_t CapacityBytes() const { return fCapacity * sizeof(uint32) + fBlocks.capacity() * sizeof(Block); }
+    size_t CapacityBytes() const
+    {
+        return fCapacity * sizeof(uint32) + fBlocks.capacity() * sizeof(Block) +
+               fCodeRefs.capacity() * sizeof(Ref) + fCodeTable.capacity() * sizeof(uint64);
+    }
 
 private:
     using Word [[gnu::may_alias]] = uint32;
     using Half [[gnu::may_alias]] = uint16;
     static constexpr Ref kWide = 0xFFFFFFFFu;
+    static constexpr Ref kCoded = 0xFFFFFFFEu;
     static constexpr uint32 kEmptyOffset = 0xFFFF;
     static constexpr uint32 kMostOffset = 0xFFFE;
+    static constexpr uint32 kMostCodes = 0xFFFF;
 
-    // fBase kWide: the block's references as they are, a word each, from word fAt on. Otherwise
-    // each cell's distance from fBase (kEmptyOffset for an empty cell), two a word. fRoom: the
-    // words its room holds, none where it lies in the shared block of empty cells.
+    // fBase kWide: the block's references as they are, a word each, from word fAt on. kCoded:
+    // each cell's code (kEmptyOffset for an empty cell), two a word. Otherwise each cell's
+    // distance from fBase (kEmptyOffset for an empty cell), two a word. fRoom: the words its
+    // room holds, none where it lies in the shared block of empty cells.
     struct Block {
         Ref fBase = 0;
         uint32 fAt = 0;
@@ -130,8 +148,20 @@ private:
     // The block comes to hold `refs`, its rows' count (`count`): narrow where they allow and the
     // block was not wide, in its room where it fits, else in a room at the end.
     void Place(size_t block, const Ref* refs, uint32 count);
-    // `count` references from the block's cell `at` on, in the block's room and form, which take them.
-    void PutInPlace(const Block& block, uint32 at, const Ref* refs, uint32 count);
+    // `count` references from the block's cell `at` on, in the block's room and form, which take
+    // them (Halves answered true for a block that is not wide).
+    void PutInPlace(const Block& block, uint32 at, const Ref* refs, uint32 count, const uint16* halves);
+    // The two bytes of each of `count` references in the form of a block that is not wide, into
+    // `halves`: false when the form does not take one of them (a coded block may add codes).
+    bool Halves(const Block& block, const Ref* refs, uint32 count, uint16* halves);
+    // The codes of `count` references into `halves`, adding the ones not there yet while the
+    // list may take them for a column of `rows` rows; false, nothing added, when it may not.
+    bool Coded(const Ref* refs, uint32 count, uint32 rows, uint16* halves);
+    // The code of `ref` (not the empty text's), kMostCodes when it has none.
+    uint32 CodeOf(Ref ref) const;
+    void AddCode(Ref ref);
+    // The table of the codes by their references, made again from the list where it was let go.
+    void MakeCodeTable(size_t slots);
     // Set, where the block's form or room does not take the reference as it stands.
     [[gnu::noinline]] void SetApart(uint32 row, Ref ref);
     // `count` words at the end of the array, of the room reserved where `reserved`; answers where
@@ -144,6 +174,12 @@ private:
     uint32 SharedEmpty();
 
     std::vector<Block> fBlocks;
+    // The references of the codes, and while codes may be added a table of them by reference
+    // (a slot the reference above its code + 1, 0 for a free one: a look-up reads no other
+    // memory), let go at the end of a fill.
+    std::vector<Ref> fCodeRefs;
+    std::vector<uint64> fCodeTable;
+    uint32 fCodeShift = 32;
     uint32* fWords = nullptr;
     size_t fSize = 0;      // words used
     size_t fCapacity = 0;  // words held

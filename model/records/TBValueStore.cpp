@@ -145,8 +145,8 @@ uint32 TBValueStore::AddRowsFromUTF8(const std::string_view* cells, size_t width
         DropRowsFrom(first);
         throw;
     }
-    fKeyRefs.resize(total, TBTextArena::kEmpty);
-    fKeyPlaces.resize(total, 0);
+    fKeyRefs.AddEmpty(static_cast<uint32>(total) - fKeyRefs.Count());
+    fKeyPlaces.Resize(static_cast<uint32>(total));
     StampsBeforeNewRows();
     if (!fRowEdits.empty()) fRowEdits.resize(total, fEditMark);
     fLiveRows += rows;
@@ -214,8 +214,8 @@ uint32 TBValueStore::AppendRow(const TBTextArena::Ref* contents)
         if (!column.fState.empty()) column.fState.push_back(kFormattedNone);
         if (!column.fReal.empty()) column.fReal.push_back(0.0);
     }
-    fKeyRefs.push_back(TBTextArena::kEmpty);
-    fKeyPlaces.push_back(0);
+    fKeyRefs.Add(TBTextArena::kEmpty);
+    fKeyPlaces.Resize(fRows + 1);
     StampsBeforeNewRows();
     if (!fRowEdits.empty()) fRowEdits.push_back(fEditMark);
     ++fLiveRows;
@@ -243,9 +243,9 @@ uint32 TBValueStore::AddRows(uint32 count, TBColumnWorkers* workers)
             if (!column.fState.empty()) column.fState.resize(rows, kFormattedNone);
             if (!column.fReal.empty()) column.fReal.resize(rows, 0.0);
         } else if (task == columns) {
-            fKeyRefs.resize(rows, TBTextArena::kEmpty);
+            fKeyRefs.AddEmpty(static_cast<uint32>(rows) - fKeyRefs.Count());
         } else if (task == columns + 1) {
-            fKeyPlaces.resize(rows, 0);
+            fKeyPlaces.Resize(static_cast<uint32>(rows));
         } else {
             if (!fRowEdits.empty()) fRowEdits.resize(rows, fEditMark);
         }
@@ -413,8 +413,8 @@ void TBValueStore::ReserveRows(uint32 rows)
         if (!column.fFlags.empty()) column.fFlags.reserve(rows);
         if (!column.fState.empty()) column.fState.reserve(rows);
     }
-    fKeyRefs.reserve(rows);
-    fKeyPlaces.reserve(rows);
+    fKeyRefs.Reserve(rows);
+    fKeyPlaces.Reserve(rows);
     if (!fRowEdits.empty()) fRowEdits.reserve(rows);
 }
 
@@ -453,8 +453,8 @@ bool TBValueStore::TakeBackRow(const RowMark& mark)
         if (!column.fReal.empty()) column.fReal.resize(mark.fRows);
         column.fTexts.TakeBack(mark.fTexts[c]);
     }
-    fKeyRefs.resize(mark.fRows);
-    fKeyPlaces.resize(mark.fRows);
+    fKeyRefs.Truncate(mark.fRows);
+    fKeyPlaces.Resize(mark.fRows);
     if (!fRowEdits.empty()) fRowEdits.resize(mark.fRows);
     fKeys.TakeBack(mark.fTexts.back());
     fRows = mark.fRows;
@@ -471,8 +471,8 @@ void TBValueStore::SetKeyToContent(uint32 row, int32 column)
         return;
     }
     ++fCellChanges;
-    fKeyRefs[row] = c.fContent.Get(row);
-    fKeyPlaces[row] = static_cast<uint8>(column + 1);
+    fKeyRefs.Set(row, c.fContent.Get(row));
+    fKeyPlaces.Set(row, static_cast<uint8>(column + 1));
 }
 
 void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view units)
@@ -723,7 +723,7 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
 
 size_t TBValueStore::CapacityBytes() const
 {
-    size_t bytes = fKeys.CapacityBytes() + fKeyRefs.capacity() * sizeof(TBTextArena::Ref) + fKeyPlaces.capacity() +
+    size_t bytes = fKeys.CapacityBytes() + fKeyRefs.CapacityBytes() + fKeyPlaces.CapacityBytes() +
                    fRowEdits.capacity() * sizeof(uint32);
     for (const Column& c : fColumns)
         bytes += c.fTexts.CapacityBytes() + c.fContent.CapacityBytes() +

@@ -80,6 +80,7 @@
 
 #include "ITBField.h"
 #include "TBContentRefs.h"
+#include "TBKeyPlaces.h"
 #include "TBLargeBlockAllocator.h"
 #include "TBTextArena.h"
 
@@ -148,7 +149,7 @@ public:
     void ColumnCellsWritten(int32 column, uint32 first, uint32 count);
     void ReserveRows(uint32 rows);
     // The rows there is room for without growing: those reserved, or the rows held if more.
-    uint32 ReservedRows() const { return static_cast<uint32>(std::max<size_t>(fRows, fKeyRefs.capacity())); }
+    uint32 ReservedRows() const { return std::max(fRows, fKeyRefs.ReservedRows()); }
     uint32 CountRows() const { return fRows; }
     // The record of the row went: its texts are no longer needed.
     void ReleaseRow(uint32 row);
@@ -295,8 +296,8 @@ public:
     void PrefetchRow(uint32 row) const
     {
         if (row >= fRows) return;
-        __builtin_prefetch(fKeyRefs.data() + row);
-        __builtin_prefetch(fKeyPlaces.data() + row);
+        fKeyRefs.Prefetch(row);
+        fKeyPlaces.Prefetch(row);
         for (const Column& c : fColumns) {
             if (!c.fFlags.empty()) __builtin_prefetch(c.fFlags.data() + row);
             c.fContent.Prefetch(row);
@@ -305,8 +306,8 @@ public:
     void PrefetchRowTexts(uint32 row) const
     {
         if (row >= fRows) return;
-        const uint8 place = fKeyPlaces[row];
-        (place == 0 ? fKeys : fColumns[place - 1u].fTexts).Prefetch(fKeyRefs[row]);
+        const uint8 place = fKeyPlaces.Get(row);
+        (place == 0 ? fKeys : fColumns[place - 1u].fTexts).Prefetch(fKeyRefs.Get(row));
         for (const Column& c : fColumns) c.fTexts.Prefetch(c.fContent.Get(row));
     }
 
@@ -389,14 +390,15 @@ public:
 
     TBTextArena::Text GetKey(uint32 row) const
     {
-        const uint8 place = fKeyPlaces[row];
-        return place == 0 ? fKeys.Get(fKeyRefs[row]) : fColumns[place - 1u].fTexts.Get(fKeyRefs[row]);
+        const uint8 place = fKeyPlaces.Get(row);
+        const TBTextArena::Ref ref = fKeyRefs.Get(row);
+        return place == 0 ? fKeys.Get(ref) : fColumns[place - 1u].fTexts.Get(ref);
     }
     void SetKey(uint32 row, std::u16string_view units)
     {
         ++fCellChanges;
-        fKeyRefs[row] = fKeys.Add(units);
-        fKeyPlaces[row] = 0;
+        fKeyRefs.Set(row, fKeys.Add(units));
+        fKeyPlaces.Set(row, 0);
     }
     // The key is the cell's present content, the text where it lies: a key of one field takes
     // no copy. Texts never change where they lie, so the key stays when the content changes.
@@ -405,9 +407,9 @@ public:
     // references alone; HasNoKey: the row was never given one.
     bool KeyIsContent(uint32 row, int32 column) const
     {
-        return fKeyPlaces[row] == static_cast<uint32>(column) + 1u && fKeyRefs[row] == Col(column).fContent.Get(row);
+        return fKeyPlaces.Get(row) == static_cast<uint32>(column) + 1u && fKeyRefs.Get(row) == Col(column).fContent.Get(row);
     }
-    bool HasNoKey(uint32 row) const { return fKeyPlaces[row] == 0 && fKeyRefs[row] == TBTextArena::kEmpty; }
+    bool HasNoKey(uint32 row) const { return fKeyPlaces.Get(row) == 0 && fKeyRefs.Get(row) == TBTextArena::kEmpty; }
 
     // Bytes held, for the measurements of the layout.
     size_t CapacityBytes() const;
@@ -573,9 +575,10 @@ private:
     uint32 fLiveRows = 0;
     std::vector<Column> fColumns;
     TBTextArena fKeys;
-    Cells<TBTextArena::Ref> fKeyRefs;
-    // Where each row's key reference points: 0 into fKeys, c + 1 into column c's texts.
-    Cells<uint8> fKeyPlaces;
+    // Each row's key reference, in two bytes a row as a column's are where they lie close (a
+    // key of one field is that column's reference), and where it points.
+    TBContentRefs fKeyRefs;
+    TBKeyPlaces fKeyPlaces;
     // Room for the texts of the row AddRowFromUTF8 adds, and for what it looked at in them.
     std::vector<TBTextArena::Ref> fRowTexts;
     std::vector<TBTextArena::UTF8Look> fRowLooks;

@@ -1,6 +1,7 @@
 // A column's content references: every cell reads back exactly what was written, however the
 // rows came (one at a time, in runs, made empty and filled in place) and whatever was written
-// over them later, and a column whose texts lie close together holds about two bytes a cell.
+// over them later, and a column whose texts lie close together, or that repeats a few thousand
+// texts wherever they lie, holds about two bytes a cell.
 
 #include "TBContentRefs.h"
 #include "TBTextArena.h"
@@ -49,24 +50,36 @@ std::vector<RefsColumn> RefsColumns()
             refs.push_back(row % 13 == 0 ? TBTextArena::kEmpty : RefAt(0, 1 + random() % 700));
         columns.push_back({"repeats and empty cells", refs, true});
     }
+    // A few thousand texts over several chunks, repeated in any order (dates, colours), some
+    // cells empty.
+    {
+        std::vector<ContentRef> texts;
+        for (uint32 chunk = 0; chunk < 6; ++chunk)
+            for (uint32 offset = 0; offset < 500; ++offset) texts.push_back(RefAt(chunk, 11 * offset));
+        std::vector<ContentRef> refs;
+        for (uint32 row = 0; row < 120000; ++row)
+            refs.push_back(row % 17 == 0 ? TBTextArena::kEmpty : texts[random() % texts.size()]);
+        columns.push_back({"a few thousand repeated texts over several chunks", refs, true});
+    }
     // Texts far apart in every block.
     {
         std::vector<ContentRef> refs;
         for (uint32 row = 0; row < 5000; ++row) refs.push_back(static_cast<ContentRef>(random()));
         columns.push_back({"texts far apart", refs, false});
     }
-    // The widest a narrow block holds, and one past it in every other block; the reference
-    // that reads as no base at all.
+    // The widest a narrow block holds, and one past it in every other block (two texts, which
+    // those blocks keep as codes); the references that read as no base or as codes.
     {
         std::vector<ContentRef> refs;
-        for (uint32 row = 0; row < 4096; ++row) {
+        for (uint32 row = 0; row < 8192; ++row) {
             const uint32 block = row / TBContentRefs::kBlockRows;
             const ContentRef base = RefAt(block + 1, 5);
             refs.push_back(row % 2 ? base : base + 0xFFFE + (block % 2));
         }
+        refs.push_back(0xFFFFFFFEu);
         refs.push_back(0xFFFFFFFFu);
         refs.push_back(0xFFFFFFFFu);
-        columns.push_back({"the edges of a block's span", refs, false});
+        columns.push_back({"the edges of a block's span", refs, true});
     }
     return columns;
 }
@@ -124,6 +137,16 @@ TEST(TBContentRefsTest, EveryCellReadsBackWhatWasWrittenHoweverTheRowsCame)
                 EXPECT_GE(perCell, 2.5);
             EXPECT_EQ(refs.AnyEmpty(),
                       std::find(column.fRefs.begin(), column.fRefs.end(), TBTextArena::kEmpty) != column.fRefs.end());
+            // Edits after the fill: another cell's text, a text far from every other, an empty cell.
+            std::vector<ContentRef> edited = column.fRefs;
+            for (uint32 row = 0; row < edited.size(); row += 97) {
+                const ContentRef ref = row % 3 == 0   ? edited[(size_t{row} * 7919) % edited.size()]
+                                       : row % 3 == 1 ? RefAt(2000, row % 1000)
+                                                      : TBTextArena::kEmpty;
+                refs.Set(row, ref);
+                edited[row] = ref;
+            }
+            ExpectRefsReadBack(refs, edited);
         }
     }
 }

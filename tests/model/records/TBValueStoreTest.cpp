@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include <set>
 #include <string>
@@ -410,6 +411,63 @@ TEST(TBValueStoreTest, AKeyOfOneCellIsTheCellsTextAndStaysUntilBuiltAgain)
     EXPECT_EQ(store->GetKey(third).Units(), u"K-3");
     EXPECT_EQ(store->GetKey(first).Units(), u"TB-\u00e9");
     store->Release();
+}
+
+// The keys of many rows, given in turn from one column as a load gives them or any other way:
+// each reads back where it was given, a row never given one has none, and keys from one column
+// in turn hold about two bytes a row.
+TEST(TBValueStoreTest, ManyRowsKeysReadBackHoweverTheyWereGiven)
+{
+    constexpr uint32 kRows = 50000;
+    std::vector<std::string> texts(2 * kRows);
+    std::vector<std::string_view> cells(2 * kRows);
+    for (uint32 r = 0; r < kRows; ++r) {
+        cells[r] = texts[r] = "SKU-" + std::to_string(r);
+        cells[kRows + r] = texts[kRows + r] = "N-" + std::to_string(r);
+    }
+    struct Way {
+        const char* fWhat;
+        // The key each row is given: its column, -1 for a text of its own, -2 for none; the
+        // rows in turn, or from the last.
+        std::function<int32(uint32)> fColumnOf;
+        bool fBackwards;
+        bool fSmall;
+    };
+    const std::vector<Way> ways{
+        {"every key from one column in turn", [](uint32) { return 0; }, false, true},
+        {"one row's key from another column", [](uint32 r) { return r == 25000 ? 1 : 0; }, false, false},
+        {"one row's key a text of its own", [](uint32 r) { return r == 40000 ? -1 : 0; }, false, false},
+        {"the rows past the first 30000 without a key", [](uint32 r) { return r < 30000 ? 0 : -2; }, false, true},
+        {"a row without a key among the others", [](uint32 r) { return r == 10 ? -2 : 0; }, false, false},
+        {"the keys given from the last row", [](uint32) { return 0; }, true, false},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.fWhat);
+        auto* store = new TBValueStore(2);
+        store->AddRef();
+        store->ReserveRows(kRows);
+        store->AddRowsFromUTF8(cells.data(), 2, kRows, nullptr);
+        const size_t before = store->CapacityBytes();
+        for (uint32 i = 0; i < kRows; ++i) {
+            const uint32 r = way.fBackwards ? kRows - 1 - i : i;
+            const int32 column = way.fColumnOf(r);
+            if (column >= 0) store->SetKeyToContent(r, column);
+            if (column == -1) store->SetKey(r, u"own");
+        }
+        if (way.fSmall) {
+            EXPECT_LT(store->CapacityBytes() - before, size_t{kRows} * 3);
+        }
+        // A key stays what it was when its cell changes.
+        store->SetContent(3, 0, u"changed");
+        for (uint32 r = 0; r < kRows; ++r) {
+            const int32 column = way.fColumnOf(r);
+            ASSERT_EQ(store->HasNoKey(r), column == -2) << "row " << r;
+            const std::string expected = column == -1 ? "own" : column == -2 ? "" : texts[size_t{kRows} * column + r];
+            ASSERT_TRUE(store->GetKey(r).EqualsUTF8(expected)) << "row " << r;
+            ASSERT_EQ(store->KeyIsContent(r, 0), column == 0 && r != 3) << "row " << r;
+        }
+        store->Release();
+    }
 }
 
 // A file's rows: a column's repeated texts are stored once, its cells sharing the text's
@@ -824,8 +882,8 @@ TEST(TBValueStoreTest, AFileColumnsReferencesTakeTwoBytesACellAndAnEditAndItsUnd
     for (uint32 first = 0; first < kRows; first += 1100)
         store->AddRowsFromUTF8(cells.data() + first, 1, std::min<uint32>(1100, kRows - first), nullptr);
     store->ForgetRepeats();
-    // Beside the texts, the rows reserved held the keys' references and places already.
-    EXPECT_LT(store->CapacityBytes() - store->Texts(0).CapacityBytes() - empty, size_t{kRows} * 5 / 2);
+    // Beside the texts, the column's references and the keys' take about two bytes a row each.
+    EXPECT_LT(store->CapacityBytes() - store->Texts(0).CapacityBytes() - empty, size_t{kRows} * 9 / 2);
 
     const uint32 edited = 12345;
     const TBTextArena::Ref was = store->GetContentRef(edited, 0);
