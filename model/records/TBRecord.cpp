@@ -34,6 +34,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <typeinfo>
 #include <unordered_map>
@@ -202,23 +204,117 @@ void TBRecord::DropPreparedRecords() noexcept
 
 const TBRefCountedList<ITBField> TBRecord::kNoFields;
 
-TBRecord::Extra& TBRecord::StoreWord::MakeExtra()
+constinit TBNumberedSlots<TBRecord::StoreWord::StoreSlot> TBRecord::StoreWord::sStores;
+constinit TBNumberedSlots<TBRecord::Extra*> TBRecord::StoreWord::sExtras;
+
+namespace {
+
+// The stores' numbers are taken and given where records are made and let go, on the main
+// thread alone; a side block may be made by a thread that reads a record's fields.
+std::mutex gExtraNumbers;
+
+// The number of each store that has one.
+std::unordered_map<const TBValueStore*, uint32>& TheStoreNumbers()
 {
-    static_assert(alignof(Extra) > kExtraBit, "the side block's address leaves its low bit to the record's word");
-    if (Extra* extra = GetExtra()) return *extra;
-    auto* extra = new Extra;
-    extra->fStore = reinterpret_cast<TBValueStore*>(fBits);
-    fBits = reinterpret_cast<std::uintptr_t>(extra) | kExtraBit;
-    return *extra;
+    // Never destroyed: records still held at the exit give their numbers back after the
+    // statics went.
+    static auto* numbers = new std::unordered_map<const TBValueStore*, uint32>;
+    return *numbers;
 }
 
-TBValueStore* TBRecord::StoreWord::DropExtraBlock() noexcept
+}  // namespace
+
+constinit TBValueStore* TBRecord::StoreWord::sLastStore = nullptr;
+constinit uint32 TBRecord::StoreWord::sLastNumber = 0;
+
+uint32 TBRecord::StoreWord::NumberStore(TBValueStore* store)
 {
-    Extra* extra = GetExtra();
-    TBValueStore* store = extra->fStore;
+    if (!store) return 0;
+    auto& numbers = TheStoreNumbers();
+    auto found = numbers.find(store);
+    if (found == numbers.end()) {
+        const uint32 number = sStores.Take();
+        try {
+            found = numbers.emplace(store, number).first;
+        } catch (...) {
+            sStores.Give(number);
+            throw;
+        }
+        sStores.At(number) = {store, 0};
+    }
+    sLastStore = store;
+    sLastNumber = found->second;
+    ++sStores.At(sLastNumber).fRecords;
+    return sLastNumber;
+}
+
+void TBRecord::StoreWord::StoreLeft(uint32 number) noexcept
+{
+    StoreSlot& slot = sStores.At(number);
+    TheStoreNumbers().erase(slot.fStore);
+    if (sLastNumber == number) {
+        sLastStore = nullptr;
+        sLastNumber = 0;
+    }
+    sStores.Give(number);
+}
+
+TBValueStore* TBRecord::StoreWord::StoreOfExtra() const
+{
+    return sStores.At(GetExtra()->fStoreNumber).fStore;
+}
+
+TBRecord::StoreWord& TBRecord::StoreWord::operator=(TBValueStore* store)
+{
+    const uint32 number = TakeStoreNumber(store);
+    const uint32 before = StoreNumber();
+    if (Extra* extra = GetExtra())
+        extra->fStoreNumber = number;
+    else
+        fBits = number << 1;
+    GiveStoreNumber(before);
+    return *this;
+}
+
+TBRecord::Extra& TBRecord::StoreWord::MakeExtra()
+{
+    if (Extra* extra = GetExtra()) return *extra;
+    auto extra = std::make_unique<Extra>();
+    extra->fStoreNumber = fBits >> 1;
+    uint32 number = 0;
+    {
+        std::lock_guard<std::mutex> lock(gExtraNumbers);
+        number = sExtras.Take();
+        sExtras.At(number) = extra.get();
+    }
+    fBits = (number << 1) | kExtraBit;
+    return *extra.release();
+}
+
+void TBRecord::StoreWord::DropExtraBlock() noexcept
+{
+    const uint32 number = fBits >> 1;
+    Extra* extra = sExtras.At(number);
+    fBits = extra->fStoreNumber << 1;
     delete extra;
-    fBits = reinterpret_cast<std::uintptr_t>(store);
-    return store;
+    std::lock_guard<std::mutex> lock(gExtraNumbers);
+    sExtras.Give(number);
+}
+
+uint32 TBRecord::StoreWord::CountExtras()
+{
+    std::lock_guard<std::mutex> lock(gExtraNumbers);
+    return sExtras.CountOut();
+}
+
+uint32 TBRecord::CountStoresHeld()
+{
+    return StoreWord::CountStores();
+}
+
+uint32 TBRecord::CountSideBlocks()
+{
+    return StoreWord::CountExtras();
 }
 
 void TBRecord::SetStatusAside(eSynchroniseStatus status)
@@ -244,7 +340,7 @@ TBRecord* TBRecord::PlainOf(ITBRecord* record)
     return PlainRecordOf(record);
 }
 
-static_assert(sizeof(void*) != 8 || sizeof(TBRecord) <= 40, "a record of a store grew: see the order of its members");
+static_assert(sizeof(void*) != 8 || sizeof(TBRecord) <= 32, "a record of a store grew: see the order of its members");
 
 TBRecord::TBRecord(TBValueStore* store, uint32 row) : fStore(store), fRow(row)
 {
@@ -254,7 +350,7 @@ TBRecord::TBRecord(TBValueStore* store, uint32 row) : fStore(store), fRow(row)
 TBRecord::~TBRecord()
 {
     // The field objects go before the row they may have been made from.
-    TBValueStore* store = fStore.DropExtra();
+    TBValueStore* store = fStore.Clear();
     if (!store) return;
     store->ReleaseRow(fRow);
     store->Release();
@@ -1918,8 +2014,8 @@ TBRecordNumbers::Units TBRecordNumbers::StoredFormattedContent(const Cell& cell,
 
 void TBRecordNumbers::PrefetchRecord(const ITBRecord* record)
 {
-    // CellOf reads the record's type, its side block, store and row, which lie on one or two
-    // cache lines: a record is 40 bytes, aligned to 8.
+    // CellOf reads the record's type, its side block, store and row, which lie on one cache
+    // line where the record comes from its slab (32 bytes after a header of 64), else on two.
     if (!record) return;
     const auto at = reinterpret_cast<uintptr_t>(record);
     for (uintptr_t line = at & ~uintptr_t{63}; line < at + sizeof(TBRecord); line += 64)

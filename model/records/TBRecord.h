@@ -10,6 +10,7 @@
 #include "ITBField.h"
 #include "ITBRecord.h"
 #include "TBField.h"
+#include "TBNumberedSlots.h"
 #include "TBRecordNumbers.h"
 #include "TBRefCountedList.h"
 #include "TBRowDigestMemo.h"
@@ -56,6 +57,10 @@ public:
     // made its records, no more are: what was made ready for them and not taken goes.
     static void PrepareRecords(size_t count);
     static void DropPreparedRecords() noexcept;
+    // The stores that records hold and the side blocks records made (see StoreWord), for tests
+    // to count.
+    static uint32 CountStoresHeld();
+    static uint32 CountSideBlocks();
 
     void BuildUniqueIdentifier() override;
     void BuildUniqueIdentifier_MultipleSources(ITBExternalDataManager* manager) override;
@@ -396,7 +401,7 @@ public:
     bool HoldsOnlyCells() const
     {
         const Extra* extra = fStore.GetExtra();
-        return extra ? extra->fStore && extra->fFields.Length() == 0 : fStore.Bits() != 0;
+        return extra ? extra->fStoreNumber && extra->fFields.Length() == 0 : fStore.Bits() != 0;
     }
     // The object of field `index` when one was made (or the record holds objects only); nil
     // while the store holds the value.
@@ -548,57 +553,91 @@ private:
         // The key of a record of objects; for a stored record, the store's key made into a
         // string when someone asks for it.
         std::optional<PMString> fKey;
-        // The record's store while the block is there (the record's own word points here).
-        TBValueStore* fStore = nullptr;
+        // The record's store (its number, see StoreWord) while the block is there.
+        uint32 fStoreNumber = 0;
         // A synchronise status that does not fit the record's two bytes (none of the named ones).
         eSynchroniseStatus fStatus = kUnchanged;
     };
-    // The record's store and its side block in one word: the store itself while the record
-    // has no side block, else the block (its low bit set), which then holds the store. Reads
-    // and assignments go to the store wherever it lies, so that the record's code reads it as
-    // a pointer to its store.
+    // The record's store and its side block in half a word: the store's number while the
+    // record has no side block, else the block's number (its low bit set), whose block then
+    // holds the store's. A million records of a store held 8 MB more as pointers, and the few
+    // stores and side blocks alive are found by number in a table of slots that never move
+    // (TBNumberedSlots.h), so that the threads that read records' cells read them while new
+    // records are made. Reads and assignments go to the store wherever it lies, so that the
+    // record's code reads it as a pointer to its store.
     class StoreWord {
     public:
         StoreWord() = default;
-        explicit StoreWord(TBValueStore* store) : fBits(reinterpret_cast<std::uintptr_t>(store)) {}
+        explicit StoreWord(TBValueStore* store) : fBits(TakeStoreNumber(store) << 1) {}
         StoreWord(const StoreWord&) = delete;
         StoreWord& operator=(const StoreWord&) = delete;
-        ~StoreWord() { DropExtra(); }
+        ~StoreWord() { Clear(); }
 
-        TBValueStore* Store() const
+        [[gnu::always_inline]] TBValueStore* Store() const
         {
-            return (fBits & kExtraBit) ? reinterpret_cast<const Extra*>(fBits - kExtraBit)->fStore
-                                       : reinterpret_cast<TBValueStore*>(fBits);
+            if (fBits & kExtraBit) [[unlikely]]
+                return StoreOfExtra();
+            return sStores.At(fBits >> 1).fStore;
         }
         operator TBValueStore*() const { return Store(); }
         TBValueStore* operator->() const { return Store(); }
         TBValueStore& operator*() const { return *Store(); }
-        StoreWord& operator=(TBValueStore* store)
-        {
-            if (Extra* extra = GetExtra())
-                extra->fStore = store;
-            else
-                fBits = reinterpret_cast<std::uintptr_t>(store);
-            return *this;
-        }
+        StoreWord& operator=(TBValueStore* store);
         // Neither a store nor a side block.
-        std::uintptr_t Bits() const { return fBits; }
+        uint32 Bits() const { return fBits; }
 
-        Extra* GetExtra() const
-        {
-            return (fBits & kExtraBit) ? reinterpret_cast<Extra*>(fBits - kExtraBit) : nullptr;
-        }
+        Extra* GetExtra() const { return (fBits & kExtraBit) ? sExtras.At(fBits >> 1) : nullptr; }
         Extra& MakeExtra();
         // The side block goes (the field objects with it); the store stays. Answers the store.
         TBValueStore* DropExtra() noexcept
         {
-            return (fBits & kExtraBit) ? DropExtraBlock() : reinterpret_cast<TBValueStore*>(fBits);
+            if (fBits & kExtraBit) DropExtraBlock();
+            return Store();
         }
+        // The side block and the store's number go, the word is empty; answers the store, whose
+        // reference the caller held and lets go.
+        TBValueStore* Clear() noexcept
+        {
+            if (fBits & kExtraBit) DropExtraBlock();
+            const uint32 number = fBits >> 1;
+            fBits = 0;
+            StoreSlot& slot = sStores.At(number);
+            TBValueStore* store = slot.fStore;
+            if (number != 0 && --slot.fRecords == 0) StoreLeft(number);
+            return store;
+        }
+        static uint32 CountStores() { return sStores.CountOut(); }
+        static uint32 CountExtras();
 
     private:
-        TBValueStore* DropExtraBlock() noexcept;
-        static constexpr std::uintptr_t kExtraBit = 1;
-        std::uintptr_t fBits = 0;
+        struct StoreSlot {
+            TBValueStore* fStore;
+            uint32 fRecords;  // the words (and side blocks) that hold the number
+        };
+        uint32 StoreNumber() const { return (fBits & kExtraBit) ? GetExtra()->fStoreNumber : fBits >> 1; }
+        void DropExtraBlock() noexcept;
+        TBValueStore* StoreOfExtra() const;
+        // A store's number, one more record counted on it; 0 for none.
+        static uint32 TakeStoreNumber(TBValueStore* store)
+        {
+            if (store != sLastStore || !store) return NumberStore(store);
+            ++sStores.At(sLastNumber).fRecords;
+            return sLastNumber;
+        }
+        static uint32 NumberStore(TBValueStore* store);
+        static void GiveStoreNumber(uint32 number) noexcept
+        {
+            if (number != 0 && --sStores.At(number).fRecords == 0) StoreLeft(number);
+        }
+        // The last record counted on store `number` went.
+        static void StoreLeft(uint32 number) noexcept;
+        static constexpr uint32 kExtraBit = 1;
+        static TBNumberedSlots<StoreSlot> sStores;
+        static TBNumberedSlots<Extra*> sExtras;
+        // The store numbered last: a load makes its records of one store in turn.
+        static TBValueStore* sLastStore;
+        static uint32 sLastNumber;
+        uint32 fBits = 0;
     };
     Extra& MakeExtra() const { return fStore.MakeExtra(); }
     // The key's string when one was made; nil before.
@@ -615,7 +654,7 @@ private:
 
     // A million records are a million of these: the members go in an order that leaves no
     // gaps (the time stamp in the room the reference count leaves), and what only some
-    // records need lies in the side block, 40 bytes a record.
+    // records need lies in the side block, 32 bytes a record.
     uint32 fTimeStamp = 0;
     mutable StoreWord fStore;
     int32 fIndex = -1;

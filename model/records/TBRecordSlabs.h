@@ -51,7 +51,7 @@ public:
     void* Allocate();
     // About `blocks` more are to be handed out soon: where the room held falls short of them by
     // more than half a slab, the next slab is mapped and its pages made on a thread of its own,
-    // so that the system's zeroing of them (a large load's records fault in 40 MB) is done
+    // so that the system's zeroing of them (a large load's records fault in 32 MB) is done
     // while the caller does other work; a slab wanted before it is ready is waited for. Only
     // for the slabs in huge pages (a large load): a small catalogue's stay as they were.
     void PrepareAhead(std::size_t blocks);

@@ -922,6 +922,90 @@ TEST_F(StoredRecordsTest, EveryStoredStatusReadsBackAndIsWrittenAsItWasRead)
     ReleaseRecords();
 }
 
+// A record finds its store and its side block by number: records of several stores made in
+// turn, side blocks made and let go by the thousand, a record leaving its store and a store made
+// after another went, each record answers its own, and the numbers go back with the records.
+TEST_F(StoredRecordsTest, RecordsOfStoresComingAndGoingEachFindTheirOwnStoreAndSideBlock)
+{
+    const uint32 storesBefore = TBRecord::CountStoresHeld();
+    const uint32 blocksBefore = TBRecord::CountSideBlocks();
+    {
+        struct Made {
+            TBRecord* fRecord;  // one reference
+            TBValueStore* fStore;
+            uint32 fRow;
+            std::string fKey;
+        };
+        std::vector<Made> made;
+        std::vector<TBValueStore*> stores;
+        const auto addStores = [&](int count) {
+            for (int s = 0; s < count; ++s) {
+                NewStore();
+                fStore->AddRef();
+                stores.push_back(fStore);
+            }
+        };
+        const auto addRecords = [&](size_t perStore) {
+            for (size_t i = 0; i < perStore; ++i)
+                for (TBValueStore* store : stores) {
+                    const std::string key = "K" + std::to_string(made.size());
+                    const std::vector<std::string> cells{key, "Lamp", "1"};
+                    const uint32 row = store->AddRowFromUTF8({cells.begin(), cells.end()});
+                    Made entry{new TBRecord(store, row), store, row, key};
+                    entry.fRecord->AddRef();
+                    entry.fRecord->BuildUniqueIdentifier();
+                    // Every third takes a side block (its key's string), every fifth is a record
+                    // of objects only.
+                    if (made.size() % 3 == 0) entry.fRecord->GetUniqueIdentifier();
+                    made.push_back(std::move(entry));
+                    if (made.size() % 5 == 0) {
+                        const std::string alone = "Alone" + std::to_string(made.size());
+                        made.push_back({new TBRecord(PMString(alone.c_str())), nullptr, 0, alone});
+                        made.back().fRecord->AddRef();
+                    }
+                }
+        };
+        const auto expectOwn = [&] {
+            for (const Made& entry : made) {
+                ASSERT_EQ(entry.fRecord->GetStore(), entry.fStore) << entry.fKey;
+                if (entry.fStore) {
+                    ASSERT_EQ(entry.fRecord->GetRow(), entry.fRow);
+                    TBTextArena::Text key;
+                    ASSERT_TRUE(entry.fRecord->GetStoredKey(key));
+                    ASSERT_TRUE(key.Equals(std::u16string(entry.fKey.begin(), entry.fKey.end())));
+                }
+                ASSERT_EQ(entry.fRecord->GetUniqueIdentifier().GetUTF8String(), entry.fKey);
+            }
+        };
+        addStores(3);
+        addRecords(1500);
+        expectOwn();
+        // The second store's records and the store go; a new one may lie where it lay.
+        TBValueStore* gone = stores[1];
+        std::erase_if(made, [gone](const Made& entry) {
+            if (entry.fStore == gone) entry.fRecord->Release();
+            return entry.fStore == gone;
+        });
+        std::erase(stores, gone);
+        gone->Release();
+        addStores(1);
+        addRecords(700);
+        expectOwn();
+        // A record that leaves its store keeps its fields and key, and no longer names the store.
+        Made& leaving = *std::find_if(made.begin(), made.end(), [](const Made& entry) { return entry.fStore; });
+        leaving.fRecord->LeaveStore();
+        leaving.fStore = nullptr;
+        EXPECT_FALSE(leaving.fRecord->HoldsOnlyCells());
+        EXPECT_EQ(leaving.fRecord->GetFieldByIndex(1)->GetContent(), PMString("Lamp"));
+        expectOwn();
+        EXPECT_GT(TBRecord::CountSideBlocks(), blocksBefore + 1000);
+        for (const Made& entry : made) entry.fRecord->Release();
+        for (TBValueStore* store : stores) store->Release();
+    }
+    EXPECT_EQ(TBRecord::CountStoresHeld(), storesBefore);
+    EXPECT_EQ(TBRecord::CountSideBlocks(), blocksBefore);
+}
+
 TEST_F(StoredRecordsTest, AFreshRowReadingAnotherFieldCountHoldsJustTheFieldsRead)
 {
     auto written = Hold(new TBRecord);
