@@ -138,7 +138,7 @@ bool TBProject::_AppendFormattedChanges(const IDFile& file)
     TBRowHash tailHash;
     tailHash.AddBytes(tail.data(), tail.size());
     if (tailHash.Value() != fCacheTail) return false;
-    std::vector<uint64> digests =
+    TBSpillableWords::LargeWords digests =
         TBRecord::FormattedColumnDigests(records->begin(), records->end(), &fCacheDigestMemo);
     std::vector<TBStoredChanges::Run> runs;
     std::vector<int32> fresh;

@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -56,6 +57,7 @@
 #include <span>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -251,12 +253,38 @@ struct SnapshotHeaders {
         fStamps[p] = static_cast<int32>(record.TBRecord::GetTimeStamp());
         fIndices[p] = record.TBRecord::GetIndex();
     }
-    void Write(TBStreamBlockWriter& writer) const
+    // As Int32 and Int16 write them one by one; `swapping` is the stream's. A run of values put in
+    // the stream's order at a time and passed on whole: written a value at a time, a million
+    // records' headers took a tenth of a synchronisation's save.
+    void Write(TBStreamBlockWriter& writer, bool swapping) const
     {
-        for (const int32 status : fStatuses) writer.Int32(status);
-        for (const int16 state : fStates) writer.Int16(state);
-        for (const int32 stamp : fStamps) writer.Int32(stamp);
-        for (const int32 index : fIndices) writer.Int32(index);
+        WriteInOrder(writer, fStatuses.data(), fStatuses.size(), swapping);
+        WriteInOrder(writer, fStates.data(), fStates.size(), swapping);
+        WriteInOrder(writer, fStamps.data(), fStamps.size(), swapping);
+        WriteInOrder(writer, fIndices.data(), fIndices.size(), swapping);
+    }
+
+private:
+    template <class T>
+    static void WriteInOrder(TBStreamBlockWriter& writer, const T* values, size_t count, bool swapping)
+    {
+        using U = std::make_unsigned_t<T>;
+        // The stream's order is big-endian, or little-endian when it swaps.
+        const bool swapped = swapping != (std::endian::native == std::endian::little);
+        constexpr size_t kRun = 4096;
+        U run[kRun];
+        for (size_t from = 0; from < count; from += kRun) {
+            const size_t now = std::min(kRun, count - from);
+            std::memcpy(run, values + from, now * sizeof(U));
+            if (swapped)
+                for (size_t k = 0; k < now; ++k) {
+                    if constexpr (sizeof(U) == 2)
+                        run[k] = static_cast<U>(__builtin_bswap16(run[k]));
+                    else
+                        run[k] = static_cast<U>(__builtin_bswap32(run[k]));
+                }
+            writer.Bytes(reinterpret_cast<const uint8*>(run), now * sizeof(U));
+        }
     }
 };
 
@@ -306,8 +334,8 @@ constexpr size_t kSnapshotDigestRecordsAhead = 8;
 // `headers`, when given, gathers the records' headers on the same pass (SnapshotHeaders);
 // `memo`, when given, gives the digests of rows unchanged since it noted them and notes the
 // others (TBRowDigestMemo.h).
-std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const* last, int32 fields,
-                                       SnapshotHeaders* headers = nullptr, TBRowDigestMemo* memo = nullptr)
+TBSpillableWords::LargeWords SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const* last, int32 fields,
+                                                SnapshotHeaders* headers = nullptr, TBRowDigestMemo* memo = nullptr)
 {
     const auto count = static_cast<size_t>(last - first);
     if (headers) headers->Resize(count);
@@ -320,7 +348,7 @@ std::vector<uint64> SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const
     uint32 rows[kBlock];
     // The block's records whose digests are taken here, the others' found in `memo`.
     size_t taken[kBlock];
-    std::vector<uint64> digests(count);
+    TBSpillableWords::LargeWords digests(count);
     if (memo) memo->Begin(fields);
     for (size_t begin = 0; begin < count; begin += kBlock) {
         const size_t end = std::min(count, begin + kBlock);
@@ -1226,7 +1254,7 @@ bool TBProject::_AppendSnapshotChanges(const IDFile& file)
         return false;
     // The headers of every record go into the block: taken on the digests' pass over them.
     SnapshotHeaders headers;
-    std::vector<uint64> digests =
+    TBSpillableWords::LargeWords digests =
         SnapshotRowDigests(records->begin(), records->end(), fields, &headers, &fSnapshotDigestMemo);
     std::vector<TBStoredChanges::Run> runs;
     std::vector<int32> fresh;
@@ -1250,7 +1278,7 @@ bool TBProject::_AppendSnapshotChanges(const IDFile& file)
         WriteSnapshotColumns(written.data(), written.data() + written.size(), fields, block);
         // Every record's header: a synchronisation renews most of them.
         TBStreamBlockWriter writer(block);
-        headers.Write(writer);
+        headers.Write(writer, block->GetSwapping() != kFalse);
     };
     return fSnapshotChanges.Append(file.GetPath(), write, std::move(digests), fresh.size());
 }

@@ -142,8 +142,8 @@ bool TBStoredChanges::MayAppend(const std::filesystem::path& file) const
     return asLeft;
 }
 
-bool TBStoredChanges::Plan(const std::filesystem::path& file, const std::vector<uint64>& present,
-                           std::vector<Run>& runs, std::vector<int32>& fresh) const
+bool TBStoredChanges::Plan(const std::filesystem::path& file, std::span<const uint64> present, std::vector<Run>& runs,
+                           std::vector<int32>& fresh) const
 {
     runs.clear();
     fresh.clear();
@@ -195,6 +195,18 @@ bool TBStoredChanges::Plan(const std::filesystem::path& file, const std::vector<
 bool TBStoredChanges::Append(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
                              std::vector<uint64> present, size_t freshRows)
 {
+    return AppendWith(file, write, std::make_shared<TBSpillableWords>(std::move(present)), freshRows);
+}
+
+bool TBStoredChanges::Append(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
+                             TBSpillableWords::LargeWords present, size_t freshRows)
+{
+    return AppendWith(file, write, std::make_shared<TBSpillableWords>(std::move(present)), freshRows);
+}
+
+bool TBStoredChanges::AppendWith(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
+                                 TBSharedDigests present, size_t freshRows)
+{
     // The rows the file held are `present` from now on, or nothing is known of it: they go
     // before the block is written, which would otherwise be written beside two lists of them.
     fRows.reset();
@@ -241,7 +253,7 @@ bool TBStoredChanges::Append(const std::filesystem::path& file, const std::funct
         if (::fstat(fd, &status) == 0) {
             fModified = StoredChangesModified(status);
             fCommitted = end;
-            fRows = std::make_shared<TBSpillableWords>(std::move(present));
+            fRows = std::move(present);
             fFreshRows += freshRows;
             ++fBlocks;
         } else {

@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <vector>
 
 class IPMStream;
@@ -51,19 +52,23 @@ public:
     // Runs taking the `present` rows (their digests, in order) from the rows of the file, and the
     // positions of those written anew; false when the file at `file` cannot take an append or too
     // much changed for one to pay.
-    bool Plan(const std::filesystem::path& file, const std::vector<uint64>& present, std::vector<Run>& runs,
+    bool Plan(const std::filesystem::path& file, std::span<const uint64> present, std::vector<Run>& runs,
               std::vector<int32>& fresh) const;
     // Appends the block `write` writes on the stream it is given (its runs made by Plan from
     // `present`), passed to the file a buffer at a time, and commits it. False when anything
     // failed: the file then reads as before, and nothing here is known of it any more.
     bool Append(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
                 std::vector<uint64> present, size_t freshRows);
+    bool Append(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
+                TBSpillableWords::LargeWords present, size_t freshRows);
 
     int64 Committed() const { return fCommitted; }
 
 private:
     // The file is the one left here: same file, length, time and commit field.
     bool IsAsLeft(int fd) const;
+    bool AppendWith(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
+                    TBSharedDigests present, size_t freshRows);
 
     bool fKnown = false;
     dev_t fDevice = 0;

@@ -323,8 +323,8 @@ public:
     // The digest (TBRowHash.h) of each record's entries as WriteFormattedColumns writes them;
     // `memo`, when given, gives those of rows unchanged since it noted them and notes the others
     // (TBRowDigestMemo.h).
-    static std::vector<uint64> FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last,
-                                                      TBRowDigestMemo* memo = nullptr);
+    static TBSpillableWords::LargeWords FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last,
+                                                               TBRowDigestMemo* memo = nullptr);
 
     // The field object a pass over many cells formats them with, one for the whole pass.
     class FormattingScratch {

@@ -287,7 +287,7 @@ public:
             hash.AddText(entry.fShown, tag);
         fDigests[p] = hash.State();
     }
-    std::vector<uint64> Digests()
+    TBSpillableWords::LargeWords Digests()
     {
         for (uint64& digest : fDigests) digest = TBRowHash::Resume(digest).Value();
         return std::move(fDigests);
@@ -300,7 +300,7 @@ public:
         fDigests[p] = TBRowHash::Resume(fDigests[p]).Value();
         return fDigests[p];
     }
-    std::vector<uint64> Take() { return std::move(fDigests); }
+    TBSpillableWords::LargeWords Take() { return std::move(fDigests); }
     // Every column's cells of records that are the rows of `store` from `first` on, in order,
     // each record's digest begun and finished here, on the threads of `workers`, a run of
     // records a task and a block of them at a time through every column: the same digests as
@@ -392,7 +392,7 @@ private:
 
     const FormattedColumnRecords& fRecords;
     int32 fColumns;
-    std::vector<uint64> fDigests;
+    TBSpillableWords::LargeWords fDigests;
 };
 
 void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* last, TBStreamBlockWriter& writer,
@@ -538,8 +538,8 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
     memo->End();
 }
 
-std::vector<uint64> TBRecord::FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last,
-                                                     TBRowDigestMemo* memo)
+TBSpillableWords::LargeWords TBRecord::FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last,
+                                                              TBRowDigestMemo* memo)
 {
     if (first == last) return {};
     const int32 columns = (*first)->GetNumberOfFields();

@@ -52,6 +52,9 @@ public:
     // The index reads `list`, at least as long as the records indexed (whether it still holds
     // them there is the caller's to know, or Opens's).
     bool Reads(const RecordList& list) const { return fList == &list && static_cast<size_t>(list.Length()) >= fCount; }
+    // The index reads `list`, whatever the list holds now (one that lost records the index still
+    // holds, as RemoveFromList takes it).
+    bool ReadsFrom(const RecordList& list) const { return fList == &list; }
     // For an index whose list still begins with its records: the records appended to the list
     // since, added. False, nothing changed, for an index that reads no list (or a null appended).
     bool AddListTail();

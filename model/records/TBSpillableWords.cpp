@@ -64,6 +64,11 @@ TBSpillableWords::TBSpillableWords(std::vector<uint64> words)
 {
 }
 
+TBSpillableWords::TBSpillableWords(LargeWords words)
+    : fLargeWords(std::move(words)), fData(fLargeWords.data()), fCount(fLargeWords.size())
+{
+}
+
 TBSpillableWords::TBSpillableWords(TBSpillableWords&& other) noexcept
 {
     *this = std::move(other);
@@ -74,13 +79,15 @@ TBSpillableWords& TBSpillableWords::operator=(TBSpillableWords&& other) noexcept
     if (this == &other) return *this;
     Unmap();
     fWords = std::move(other.fWords);
+    fLargeWords = std::move(other.fLargeWords);
     fData = std::exchange(other.fData, nullptr);
     fCount = std::exchange(other.fCount, 0);
     fMapped = std::exchange(other.fMapped, nullptr);
     fMappedBytes = std::exchange(other.fMappedBytes, 0);
     // A vector moved keeps its buffer, which fData points into.
-    if (!fMapped) fData = fWords.data();
+    if (!fMapped) fData = fLargeWords.empty() ? fWords.data() : fLargeWords.data();
     other.fWords.clear();
+    other.fLargeWords.clear();
     return *this;
 }
 

@@ -10,6 +10,7 @@
 // Where no such file can be written the words stay in memory: a spill only ever moves them. So
 // do lists below kLeastBytesSpilled, which cost less held than a file and a mapping of their own.
 
+#include "TBLargeBlockAllocator.h"
 #include "base/BaseTypes.h"
 
 #include <cstddef>
@@ -21,8 +22,13 @@ class TBSpillableWords {
 public:
     static constexpr size_t kLeastBytesSpilled = size_t{256} << 10;
 
+    // Words in large blocks of their own (TBLargeBlockAllocator.h): a list of a million, made
+    // afresh by every save, faulted in a huge page at a time rather than 4 KB.
+    using LargeWords = std::vector<uint64, TBLargeBlockAllocator<uint64>>;
+
     TBSpillableWords() = default;
     explicit TBSpillableWords(std::vector<uint64> words);
+    explicit TBSpillableWords(LargeWords words);
     TBSpillableWords(TBSpillableWords&& other) noexcept;
     TBSpillableWords& operator=(TBSpillableWords&& other) noexcept;
     TBSpillableWords(const TBSpillableWords&) = delete;
@@ -49,6 +55,7 @@ private:
     void Unmap();
 
     std::vector<uint64> fWords;  // while in memory
+    LargeWords fLargeWords;      // the same, for a list made in large blocks
     const uint64* fData = nullptr;
     size_t fCount = 0;
     void* fMapped = nullptr;

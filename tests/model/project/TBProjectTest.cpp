@@ -693,6 +693,45 @@ TEST_F(TBProjectCompareTest, RecordsAreMarkedNewUpdatedAndDeletedAndTheDeletedAr
     ASSERT_TRUE(fProject->FindRecord("4"));
 }
 
+// A purge of a few records of many takes them out of the index where it stands: every record
+// left and every new one is found under its key, none purged is, and the next synchronisation
+// matches every row with its record.
+TEST_F(TBProjectCompareTest, AfterAPurgeOfAFewRecordsEveryKeyLeftIsFoundAndNoneGone)
+{
+    DefineShop();
+    const auto table = [](bool second) {
+        Table made{{"SKU", "Name", "Price"}};
+        for (int32 i = 0; i < 40 + (second ? 2 : 0); ++i) {
+            if (second && (i == 0 || i == 17 || i == 30)) continue;
+            made.push_back({"K" + std::to_string(i), (second && i == 8 ? "Lamp " : "Mug ") + std::to_string(i),
+                            std::to_string(i)});
+        }
+        return made;
+    };
+    TestProviderScript().fTable = table(false);
+    ASSERT_EQ(Run().fCode, 0);
+    TestProviderScript().fTable = table(true);
+    const Counts second = Run();
+    ASSERT_EQ(second.fCode, 0) << second.fError;
+    EXPECT_EQ(std::vector<uint32>({second.fNew, second.fUpdated, second.fDeleted}), std::vector<uint32>({2, 1, 3}));
+    for (int32 i = 0; i < 42; ++i) {
+        const std::string key = "K" + std::to_string(i);
+        ITBRecord* found = fProject->FindRecord(PMString(key.c_str()));
+        if (i == 0 || i == 17 || i == 30) {
+            EXPECT_EQ(found, nullptr) << key;
+            continue;
+        }
+        ASSERT_TRUE(found) << key;
+        EXPECT_EQ(found->GetUniqueIdentifier().GetUTF8String(), key);
+        EXPECT_EQ(found->GetFieldByName(PMString("Name"))->GetContent().GetUTF8String(),
+                  (i == 8 ? "Lamp " : "Mug ") + std::to_string(i));
+    }
+    const Counts third = Run();
+    ASSERT_EQ(third.fCode, 0) << third.fError;
+    EXPECT_EQ(std::vector<uint32>({third.fUnchanged, third.fNew, third.fUpdated, third.fDeleted}),
+              std::vector<uint32>({39, 0, 0, 0}));
+}
+
 TEST_F(TBProjectCompareTest, ExcludedFieldsKeepTheirContentOrDoNotFlagTheirRecord)
 {
     DefineShop();

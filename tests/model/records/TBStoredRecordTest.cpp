@@ -131,7 +131,7 @@ void ExpectFormattedColumnsAlike(std::vector<ITBRecord*>& stored, std::vector<IT
     const std::vector<uint8> objectsColumns = columnsOf(objects);
     EXPECT_TRUE(columnsOf(stored) == objectsColumns);
     ASSERT_TRUE(digests);
-    EXPECT_TRUE(std::vector<uint64>(digests->data(), digests->data() + digests->size()) ==
+    EXPECT_TRUE(TBSpillableWords::LargeWords(digests->data(), digests->data() + digests->size()) ==
                 TBRecord::FormattedColumnDigests(stored.data(), stored.data() + stored.size()));
 }
 
@@ -1732,7 +1732,8 @@ TEST_F(StoredRecordsTest, DigestsFoundAfterAPurgeAndChangesAreThoseTakenOfEveryC
     fStore->SetFlags(50, 0, ITBField::kUpdatedBySync);
     for (int turn = 0; turn < 2; ++turn) {
         SCOPED_TRACE(turn);
-        const std::vector<uint64> found = TBRecord::FormattedColumnDigests(kept.data(), kept.data() + kept.size(), &memo);
+        const TBSpillableWords::LargeWords found =
+            TBRecord::FormattedColumnDigests(kept.data(), kept.data() + kept.size(), &memo);
         EXPECT_TRUE(found == TBRecord::FormattedColumnDigests(kept.data(), kept.data() + kept.size()));
         // The unchanged records keep the digests the whole write took; the changed ones do not.
         size_t same = 0;
