@@ -6,7 +6,8 @@
 // process's peak resident memory (MB, the case's own: run one case per process, as
 // --benchmark_filter=SynchroniseChanged/distinct:1), the CPU seconds per iteration beside the
 // yardstick of SQLiteBaseline.h on the file the case reads, and for a synchronisation its CPU
-// time over the first load that set it up.
+// time over the first load that set it up; a synchronisation after the data source was closed
+// and opened again also its reopen's CPU time.
 
 #include "BenchSandbox.h"
 #include "ITBDataProvider.h"
@@ -192,6 +193,70 @@ void BM_SynchroniseChanged(benchmark::State& state)
     ReportBesideSQLite(state, cpu / static_cast<double>(std::max<int64_t>(state.iterations(), 1)), fixture.Changed());
 }
 BENCHMARK(BM_SynchroniseChanged)
+    ->ArgName("distinct")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+// The same synchronisation in a data source closed after its first load and opened again from
+// its snapshot, as the next process finds it: beside the synchronisation right after the load
+// (`x first load` is still over the first load; `reopen CPU s` the opening's own).
+void BM_SynchroniseReopened(benchmark::State& state)
+{
+    SynchroniseFixture& fixture = Fixture(ShapeOf(state));
+    if (!fixture.IsRunning()) {
+        state.SkipWithError("the host did not start");
+        return;
+    }
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    uint32 counts[4] = {};
+    double cpu = 0;
+    double loadCPU = 0;
+    double reopenCPU = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        int32 result = -1;
+        const double loadStart = ProcessCPUSeconds();
+        InterfacePtr<ITBProject> loaded = fixture.Load(result);
+        loadCPU += ProcessCPUSeconds() - loadStart;
+        const PMString name = loaded ? loaded->GetProjectName() : PMString();
+        if (loaded) {
+            const UIDRef ref = ::GetUIDRef(loaded.get());
+            loaded.reset();
+            manager->CloseProject(ref);
+        }
+        const double reopenStart = ProcessCPUSeconds();
+        InterfacePtr<ITBProject> project(result == kSuccess ? manager->QueryProjectByName(name, 1) : nullptr);
+        reopenCPU += ProcessCPUSeconds() - reopenStart;
+        if (project) fixture.PointAtChanged(project);
+        RestartPeakResident();
+        state.ResumeTiming();
+        const double start = ProcessCPUSeconds();
+        const bool synchronised =
+            project && SynchroniseFixture::Synchronise(project, ITBProject::eNormal, counts) == kSuccess;
+        cpu += ProcessCPUSeconds() - start;
+        if (!synchronised) state.SkipWithError("the synchronisation after the reopen failed");
+        state.PauseTiming();
+        if (project) {
+            const UIDRef ref = ::GetUIDRef(project.get());
+            project.reset();
+            manager->CloseProject(ref);
+        }
+        state.ResumeTiming();
+    }
+    const auto iterations = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["records/s"] = benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak MB"] = PeakResidentMegabytes();
+    state.counters["new"] = counts[1];
+    state.counters["updated"] = counts[2];
+    state.counters["deleted"] = counts[3];
+    state.counters["reopen CPU s"] = reopenCPU / iterations;
+    if (loadCPU > 0) state.counters["x first load"] = cpu / loadCPU;
+    ReportBesideSQLite(state, cpu / iterations, fixture.Changed());
+}
+BENCHMARK(BM_SynchroniseReopened)
     ->ArgName("distinct")
     ->Arg(0)
     ->Arg(1)

@@ -330,6 +330,7 @@ void TBProject::_LoadAll(int32 flags)
     if (!(flags & eRecords)) FitRecordsToReloadedDefinitions(records, definitions);
     _ReplaceTBRecordFieldDefinitionsAndBuildKeys(records, definitions);
     if (flags & eRecords) BuildIndex();
+    if (flags & eRecords) _TakeRowHashesKeptBesideSnapshot();
     if (contentCurrent) {
         RecreateFormattedContentForErroneousFields();
         return;
@@ -410,6 +411,7 @@ void TBProject::_SaveThese(int32 mask, int16 force)
         throw;
     }
     if (touch) TouchSnapshotFile();
+    if (mask & eRecords) _KeepRowHashesBesideSnapshot();
 }
 
 void TBProject::_SaveTheseAfterFields(int32 mask, int16 force, bool fieldsStaged)

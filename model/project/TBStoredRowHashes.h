@@ -1,0 +1,45 @@
+#pragma once
+// The row hashes of a project's records (TBDeliveredRowHashes) kept beside its snapshot, so
+// that the first synchronisation after a reopen, in a new process, tells the rows that did not
+// change by their hashes as the one after a first load does, instead of reading every row's
+// cells.
+//
+// The file holds the key the hashes were taken under, so it is made readable by its user alone
+// and one that others may read is not used. It is stamped with what the snapshot file was when
+// it was written beside it (device, file, length, time of its last change): a snapshot written
+// again or appended to since, by any build, or copied, is another, and the hashes beside it are
+// not taken for its records; nor are they where the file is cut short, of another form, of
+// another hashing or key than the process's, or for records read that are not all rows of one
+// store. Without them the synchronisation compares the cells, as it would.
+
+#include "TBDeliveredRowHashes.h"
+#include "base/BaseTypes.h"
+
+#include <cstddef>
+#include <filesystem>
+
+class ITBRecord;
+
+class TBStoredRowHashes {
+public:
+    // What a snapshot file is as it stands; not known where it cannot be looked at.
+    struct SnapshotStamp {
+        uint64 fDevice = 0;
+        uint64 fInode = 0;
+        uint64 fSize = 0;
+        int64 fModified = 0;  // nanoseconds
+        bool fKnown = false;
+        bool operator==(const SnapshotStamp&) const = default;
+    };
+    static SnapshotStamp StampOf(const std::filesystem::path& snapshot);
+    static std::filesystem::path FileBeside(const std::filesystem::path& snapshot);
+
+    // After the snapshot at `snapshot` was saved from `records` (in its order): the hashes that
+    // `hashes` knows of them are kept beside it; where it knows none, what was kept goes.
+    static void Save(const std::filesystem::path& snapshot, ITBRecord* const* records, size_t count,
+                     const TBDeliveredRowHashes& hashes);
+    // The hashes kept of `records`, just read from the snapshot at `snapshot`, which was `read`
+    // before they were read from it; none where they cannot be taken for them.
+    static TBDeliveredRowHashes Restore(const std::filesystem::path& snapshot, const SnapshotStamp& read,
+                                        ITBRecord* const* records, size_t count);
+};
