@@ -434,8 +434,9 @@ public:
     void _WriteSnapshot();
     // After a save of the records: their row hashes kept beside the snapshot (TBStoredRowHashes).
     void _KeepRowHashesBesideSnapshot() const;
-    // After a reopen, once the records' keys are built: the row hashes kept beside the snapshot
-    // read, for the next synchronisation.
+    // After a reopen, once the records' keys are built: what the row hashes kept beside the
+    // snapshot read are for; the next synchronisation takes them (TBStoredRowHashes::Restore).
+    void _NoteRowHashesKeptBesideSnapshot();
     void _TakeRowHashesKeptBesideSnapshot();
     // The snapshot to `file` (`path` names it in messages), replaced whole.
     void _WriteSnapshotTo(const IDFile& file, const PMString& path);
@@ -951,8 +952,10 @@ private:
     mutable uint64 fIndexReorders = 0;
     // The hashes of the rows the last delivery or synchronisation found the records to hold.
     TBDeliveredRowHashes fRowHashes;
-    // What the snapshot file was when the records were last read from it.
+    // What the snapshot file was when the records were last read from it, and the reopen's note
+    // for the row hashes kept beside it, till a synchronisation takes them.
     TBStoredRowHashes::SnapshotStamp fSnapshotReadStamp;
+    TBStoredRowHashes::Reopened fRowHashesKept;
     // A combined project's source records by the identifier built over their sources, one
     // reference each, sorted by it.
     using IndexEntry = std::pair<PMString, ITBRecord*>;

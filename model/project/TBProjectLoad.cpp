@@ -330,7 +330,7 @@ void TBProject::_LoadAll(int32 flags)
     if (!(flags & eRecords)) FitRecordsToReloadedDefinitions(records, definitions);
     _ReplaceTBRecordFieldDefinitionsAndBuildKeys(records, definitions);
     if (flags & eRecords) BuildIndex();
-    if (flags & eRecords) _TakeRowHashesKeptBesideSnapshot();
+    if (flags & eRecords) _NoteRowHashesKeptBesideSnapshot();
     if (contentCurrent) {
         RecreateFormattedContentForErroneousFields();
         return;

@@ -1221,17 +1221,27 @@ void TBProject::_KeepRowHashesBesideSnapshot() const
     TBStoredRowHashes::Save(file.GetPath(), records->begin(), static_cast<size_t>(records->Length()), fRowHashes);
 }
 
-void TBProject::_TakeRowHashesKeptBesideSnapshot()
+void TBProject::_NoteRowHashesKeptBesideSnapshot()
 {
     const TBStoredRowHashes::SnapshotStamp read = std::exchange(fSnapshotReadStamp, {});
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    fRowHashesKept = records && !IsCombined() ? TBStoredRowHashes::NoteReopened(
+                                                    read, records->begin(), static_cast<size_t>(records->Length()))
+                                              : TBStoredRowHashes::Reopened();
+}
+
+void TBProject::_TakeRowHashesKeptBesideSnapshot()
+{
+    const TBStoredRowHashes::Reopened reopened = std::exchange(fRowHashesKept, {});
+    if (!reopened.fRead.fKnown) return;
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    if (!manager || !records || !read.fKnown || IsCombined()) return;
+    if (!manager || !records || IsCombined()) return;
     IDFile file;
     manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, nullptr, &file);
     if (file.IsEmpty()) return;
-    fRowHashes =
-        TBStoredRowHashes::Restore(file.GetPath(), read, records->begin(), static_cast<size_t>(records->Length()));
+    fRowHashes = TBStoredRowHashes::Restore(file.GetPath(), reopened, records->begin(),
+                                            static_cast<size_t>(records->Length()));
 }
 
 bool TBProject::_AppendSnapshotChanges(const IDFile& file)

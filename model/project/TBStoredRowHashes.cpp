@@ -158,10 +158,20 @@ void TBStoredRowHashes::Save(const std::filesystem::path& snapshot, ITBRecord* c
     }
 }
 
-TBDeliveredRowHashes TBStoredRowHashes::Restore(const std::filesystem::path& snapshot, const SnapshotStamp& read,
+TBStoredRowHashes::Reopened TBStoredRowHashes::NoteReopened(const SnapshotStamp& read, ITBRecord* const* records,
+                                                            size_t count)
+{
+    const TBRecord* first = count > 0 ? TBRecord::PlainOf(records[0]) : nullptr;
+    const TBValueStore* store = first ? first->GetStore() : nullptr;
+    if (!store) return {};
+    return {read, store->Serial(), store->CellChanges()};
+}
+
+TBDeliveredRowHashes TBStoredRowHashes::Restore(const std::filesystem::path& snapshot, const Reopened& reopened,
                                                 ITBRecord* const* records, size_t count)
 {
     TBDeliveredRowHashes restored;
+    const SnapshotStamp& read = reopened.fRead;
     // The snapshot read must be the one the file was stamped with, and still be.
     if (!read.fKnown || count == 0 || !(StampOf(snapshot) == read)) return restored;
     StoredFd file{::open(FileBeside(snapshot).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
@@ -184,7 +194,10 @@ TBDeliveredRowHashes TBStoredRowHashes::Restore(const std::filesystem::path& sna
     // one after the other; rows of no record read have none.
     const TBRecord* first = TBRecord::PlainOf(records[0]);
     const TBValueStore* store = first ? first->GetStore() : nullptr;
-    if (!store || store->CountRows() == 0) return restored;
+    // Its rows as they were read: what a comparison reads of them has not changed since.
+    if (!store || store->CountRows() == 0 || store->Serial() != reopened.fSerial ||
+        store->CellChanges() != reopened.fChanges)
+        return restored;
     for (size_t at = 0; at < count; ++at) {
         const TBRecord* plain = TBRecord::PlainOf(records[at]);
         if (!plain || plain->GetStore() != store || plain->GetRow() >= store->CountRows()) return restored;

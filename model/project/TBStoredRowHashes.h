@@ -38,8 +38,17 @@ public:
     // `hashes` knows of them are kept beside it; where it knows none, what was kept goes.
     static void Save(const std::filesystem::path& snapshot, ITBRecord* const* records, size_t count,
                      const TBDeliveredRowHashes& hashes);
-    // The hashes kept of `records`, just read from the snapshot at `snapshot`, which was `read`
-    // before they were read from it; none where they cannot be taken for them.
-    static TBDeliveredRowHashes Restore(const std::filesystem::path& snapshot, const SnapshotStamp& read,
+    // What a reopen read, noted as it ends (nothing read yet): the snapshot file as it was before
+    // it was read, and where the store of the records read from it stood then.
+    struct Reopened {
+        SnapshotStamp fRead;
+        uint64 fSerial = 0;
+        uint64 fChanges = 0;
+    };
+    static Reopened NoteReopened(const SnapshotStamp& read, ITBRecord* const* records, size_t count);
+    // The hashes kept of `records`, read from the snapshot at `snapshot` by the reopen `reopened`
+    // and not changed since; none where they cannot be taken for them. Taken when a
+    // synchronisation first asks for them: a reopen that never synchronises reads none.
+    static TBDeliveredRowHashes Restore(const std::filesystem::path& snapshot, const Reopened& reopened,
                                         ITBRecord* const* records, size_t count);
 };

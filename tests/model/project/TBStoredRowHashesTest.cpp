@@ -54,10 +54,16 @@ public:
         fs::remove_all(fFolder);
     }
     std::vector<ITBRecord*> List() const { return {fRecords.begin(), fRecords.end()}; }
-    TBDeliveredRowHashes Restored(const std::vector<ITBRecord*>& records) const
+    // As a reopen reads the snapshot and notes it, and a synchronisation then takes the hashes,
+    // `meanwhile` done between the two.
+    TBDeliveredRowHashes Restored(const std::vector<ITBRecord*>& records,
+                                  const std::function<void()>& meanwhile = nullptr) const
     {
         const TBStoredRowHashes::SnapshotStamp read = TBStoredRowHashes::StampOf(fSnapshot);
-        return TBStoredRowHashes::Restore(fSnapshot, read, records.data(), records.size());
+        const TBStoredRowHashes::Reopened reopened =
+            TBStoredRowHashes::NoteReopened(read, records.data(), records.size());
+        if (meanwhile) meanwhile();
+        return TBStoredRowHashes::Restore(fSnapshot, reopened, records.data(), records.size());
     }
     fs::path Kept() const { return TBStoredRowHashes::FileBeside(fSnapshot); }
     void Patch(std::streamoff at, char byte) const
@@ -103,8 +109,9 @@ TEST_F(TBStoredRowHashesTest, HashesKeptBesideASnapshotAreTheRecordsOwnWhenReadB
         for (const TBRecord* record : fRecords)
             EXPECT_EQ(out.Find(*record), record == fRecords.back() ? 0u : fHashes.Find(*record));
 
-        // They hold for the store as it stands when read, as a delivery's do.
-        fStore->SetContent(3, 1, u"Pine");
+        // They hold for the store as it stood when read, as a delivery's do: a cell changed
+        // before they are taken, or after, leaves none.
+        EXPECT_FALSE(Restored(list, [this] { fStore->SetContent(3, 1, u"Pine"); }).Holds({0}));
         EXPECT_EQ(restored.Find(*fRecords[0]), 0u);
     }
 }
