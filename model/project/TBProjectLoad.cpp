@@ -410,7 +410,14 @@ void TBProject::_SaveThese(int32 mask, int16 force)
         }
         throw;
     }
-    if (touch) TouchSnapshotFile();
+    if (touch) {
+        // The row hashes kept for the snapshot hold for it touched as they did before.
+        IDFile snapshot;
+        manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, nullptr, &snapshot);
+        const TBStoredRowHashes::SnapshotStamp before = TBStoredRowHashes::StampOf(snapshot.GetPath());
+        TouchSnapshotFile();
+        TBStoredRowHashes::Touched(snapshot.GetPath(), before);
+    }
     if (mask & eRecords) _KeepRowHashesBesideSnapshot();
 }
 

@@ -158,6 +158,27 @@ void TBStoredRowHashes::Save(const std::filesystem::path& snapshot, ITBRecord* c
     }
 }
 
+void TBStoredRowHashes::Touched(const std::filesystem::path& snapshot, const SnapshotStamp& before)
+{
+    const SnapshotStamp now = StampOf(snapshot);
+    if (!before.fKnown || !now.fKnown || now == before || now.fDevice != before.fDevice ||
+        now.fInode != before.fInode || now.fSize != before.fSize)
+        return;
+    StoredFd file{::open(FileBeside(snapshot).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW)};
+    struct stat status {};
+    StoredHeader header{};
+    if (file.fFd < 0 || ::fstat(file.fFd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid() ||
+        (status.st_mode & (S_IRWXG | S_IRWXO)) != 0 || !StoredReadAll(file.fFd, &header, sizeof header))
+        return;
+    const SnapshotStamp stamped{header.fDevice, header.fInode, header.fSize, header.fModified, true};
+    if (std::memcmp(header.fMagic, kMagic, sizeof kMagic) != 0 || header.fForm != kFileForm || !(stamped == before))
+        return;
+    header.fModified = now.fModified;
+    // Written in place: a reader meanwhile finds the time before, and takes none.
+    if (::pwrite(file.fFd, &header, sizeof header, 0) != static_cast<ssize_t>(sizeof header))
+        StoredRemove(FileBeside(snapshot));
+}
+
 TBStoredRowHashes::Reopened TBStoredRowHashes::NoteReopened(const SnapshotStamp& read, ITBRecord* const* records,
                                                             size_t count)
 {

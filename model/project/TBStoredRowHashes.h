@@ -38,6 +38,9 @@ public:
     // `hashes` knows of them are kept beside it; where it knows none, what was kept goes.
     static void Save(const std::filesystem::path& snapshot, ITBRecord* const* records, size_t count,
                      const TBDeliveredRowHashes& hashes);
+    // After the snapshot's time of last change alone was moved on (its bytes left as they were),
+    // from `before`: the hashes kept for it are stamped with its new time.
+    static void Touched(const std::filesystem::path& snapshot, const SnapshotStamp& before);
     // What a reopen read, noted as it ends (nothing read yet): the snapshot file as it was before
     // it was read, and where the store of the records read from it stood then.
     struct Reopened {

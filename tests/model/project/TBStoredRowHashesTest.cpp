@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -172,6 +173,28 @@ TEST_F(TBStoredRowHashesTest, HashesOfAnotherSnapshotFormOrKeyCutShortOrReadable
         EXPECT_FALSE(restored.Holds({0}));
         EXPECT_EQ(restored.Find(*fRecords[0]), 0u);
     }
+}
+
+// A save of the settings alone moves the snapshot's time on, its bytes as they were: the hashes
+// still hold for it. Bytes changed meanwhile are another snapshot, whose time is not taken.
+TEST_F(TBStoredRowHashesTest, HashesHoldForTheirSnapshotTouchedButNotForOneChanged)
+{
+    const std::vector<ITBRecord*> list = List();
+    const auto touch = [this] {
+        fs::last_write_time(fSnapshot, fs::last_write_time(fSnapshot) + std::chrono::seconds(3));
+    };
+    TBStoredRowHashes::Save(fSnapshot, list.data(), list.size(), fHashes);
+    TBStoredRowHashes::SnapshotStamp before = TBStoredRowHashes::StampOf(fSnapshot);
+    touch();
+    EXPECT_FALSE(Restored(list).Holds({0}));
+    TBStoredRowHashes::Touched(fSnapshot, before);
+    EXPECT_TRUE(Restored(list).Holds({0}));
+
+    before = TBStoredRowHashes::StampOf(fSnapshot);
+    std::ofstream(fSnapshot, std::ios::app) << "+";
+    touch();
+    TBStoredRowHashes::Touched(fSnapshot, before);
+    EXPECT_FALSE(Restored(list).Holds({0}));
 }
 
 TEST_F(TBStoredRowHashesTest, ASaveWhoseRecordsChangedSinceTheirHashesLeavesNoneBesideTheSnapshot)
