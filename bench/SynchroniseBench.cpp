@@ -6,11 +6,14 @@
 // process's peak resident memory (MB, the case's own: run one case per process, as
 // --benchmark_filter=SynchroniseChanged/distinct:1), the CPU seconds per iteration beside the
 // yardstick of SQLiteBaseline.h on the file the case reads, and for a synchronisation its CPU
-// time over the first load that set it up.
+// time over the first load that set it up; a synchronisation after the data source was closed
+// and opened again also its reopen's CPU time.
 
 #include "BenchSandbox.h"
+#include "ITBCommands.h"
 #include "ITBDataProvider.h"
 #include "ITBPreferenceManager.h"
+#include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
@@ -19,9 +22,11 @@
 #include "TBID.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "testing/HeadlessHost.h"
 
@@ -95,6 +100,7 @@ public:
     }
 
     bool IsRunning() const { return fHost && fHost->IsRunning(); }
+    const std::filesystem::path& Folder() const { return fSandbox.Path(); }
     ProductShape Shape() const { return fShape; }
     const std::filesystem::path& Original() const { return fOriginal; }
     const std::filesystem::path& Changed() const { return fChanged; }
@@ -195,6 +201,99 @@ BENCHMARK(BM_SynchroniseChanged)
     ->ArgName("distinct")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+// The same synchronisation of a data source saved in a workspace, as the user's door keeps it,
+// saving what it changed: right after its first load (reopened:0), and with the data source
+// closed after that load and opened again from its snapshot, as the next process finds it
+// (reopened:1; `reopen CPU s` the opening's own). `x first load` is over the first load.
+void BM_SynchroniseReopened(benchmark::State& state)
+{
+    SynchroniseFixture& fixture = Fixture(ShapeOf(state));
+    if (!fixture.IsRunning()) {
+        state.SkipWithError("the host did not start");
+        return;
+    }
+    const bool reopens = state.range(1) == 1;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    Utils<ITBCommands> commands;
+    if (!manager || !preferences || !commands) {
+        state.SkipWithError("the model plug-in is missing");
+        return;
+    }
+    // Saved in a workspace of the case's own, where the other cases keep theirs in memory.
+    const PMString home = preferences->GetProjectHome();
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fixture.Folder() / "Workspace")));
+    const auto close = [&manager](InterfacePtr<ITBProject>& project) {
+        if (!project) return;
+        const UIDRef ref = ::GetUIDRef(project.get());
+        project.reset();
+        manager->CloseProject(ref);
+    };
+    uint32 counts[4] = {};
+    double cpu = 0;
+    double loadCPU = 0;
+    double reopenCPU = 0;
+    int32 turn = 0;
+    std::string failed;
+    for (auto _ : state) {
+        state.PauseTiming();
+        int32 result = -1;
+        const double loadStart = ProcessCPUSeconds();
+        InterfacePtr<ITBProject> loaded = fixture.Load(result);
+        loadCPU += ProcessCPUSeconds() - loadStart;
+        const PMString name(("Reopened " + std::to_string(++turn)).c_str(), PMString::kDontTranslateDuringCall);
+        UIDRef ref = loaded ? ::GetUIDRef(loaded.get()) : UIDRef();
+        InterfacePtr<ICommand> save(loaded ? commands->QueryTBSaveProjectCmd(ref, name, kFalse) : nullptr);
+        PMString error;
+        if (result != kSuccess || !save || commands->ProcessCommand(save, kFalse, &error) != kSuccess)
+            failed = "the first load could not be saved: " + error.GetUTF8String();
+        InterfacePtr<ITBProject> project;
+        if (reopens) {
+            close(loaded);
+            const double reopenStart = ProcessCPUSeconds();
+            project.reset(failed.empty() ? manager->QueryProjectByName(name, 1) : nullptr);
+            reopenCPU += ProcessCPUSeconds() - reopenStart;
+        } else {
+            project = std::move(loaded);
+        }
+        if (project) fixture.PointAtChanged(project);
+        RestartPeakResident();
+        state.ResumeTiming();
+        const double start = ProcessCPUSeconds();
+        const bool synchronised =
+            project && SynchroniseFixture::Synchronise(project, ITBProject::eNormal, counts) == kSuccess;
+        cpu += ProcessCPUSeconds() - start;
+        if (!synchronised && failed.empty()) failed = "the synchronisation after the reopen failed";
+        state.PauseTiming();
+        close(project);
+        state.ResumeTiming();
+        if (!failed.empty()) break;
+    }
+    preferences->SetProjectHome(home);
+    if (!failed.empty()) {
+        state.SkipWithError(failed.c_str());
+        return;
+    }
+    const auto iterations = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["records/s"] = benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak MB"] = PeakResidentMegabytes();
+    state.counters["new"] = counts[1];
+    state.counters["updated"] = counts[2];
+    state.counters["deleted"] = counts[3];
+    if (reopens) state.counters["reopen CPU s"] = reopenCPU / iterations;
+    if (loadCPU > 0) state.counters["x first load"] = cpu / loadCPU;
+    ReportBesideSQLite(state, cpu / iterations, fixture.Changed());
+}
+BENCHMARK(BM_SynchroniseReopened)
+    ->ArgNames({"distinct", "reopened"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);

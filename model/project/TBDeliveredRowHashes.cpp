@@ -3,7 +3,9 @@
 #include "TBRecord.h"
 #include "TBValueStore.h"
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <utility>
 
@@ -16,15 +18,40 @@ struct RowHashKeys {
     uint64 fEnd;
 };
 
+bool operator==(const RowHashKeys& a, const RowHashKeys& b)
+{
+    return a.fStart == b.fStart && a.fCell == b.fCell && a.fLength == b.fLength && a.fEnd == b.fEnd;
+}
+
+// The keys are fixed at the first hash the process takes, or before it by a workspace's kept key
+// (UseStoredKey): hashes taken under one key never meet those of another.
+std::mutex gKeysMutex;
+std::atomic<bool> gKeysFixed{false};
+RowHashKeys gKeys{};
+
+bool FixKeys(const RowHashKeys* wanted)
+{
+    std::lock_guard<std::mutex> lock(gKeysMutex);
+    if (!gKeysFixed.load(std::memory_order_relaxed)) {
+        if (wanted) {
+            gKeys = *wanted;
+        } else {
+            std::random_device device;
+            const auto word = [&device] { return static_cast<uint64>(device()) << 32 ^ device(); };
+            // Odd, so that no key multiplies a length away.
+            gKeys = RowHashKeys{word(), word() | 1, word() | 1, word()};
+        }
+        gKeysFixed.store(true, std::memory_order_release);
+        return true;
+    }
+    return !wanted || gKeys == *wanted;
+}
+
 const RowHashKeys& Keys()
 {
-    static const RowHashKeys keys = [] {
-        std::random_device device;
-        const auto word = [&device] { return static_cast<uint64>(device()) << 32 ^ device(); };
-        // Odd, so that no key multiplies a length away.
-        return RowHashKeys{word(), word() | 1, word() | 1, word()};
-    }();
-    return keys;
+    if (!gKeysFixed.load(std::memory_order_acquire)) [[unlikely]]
+        FixKeys(nullptr);
+    return gKeys;
 }
 
 // The bytes of a `Word` at `at`, as a 64-bit word.
@@ -85,6 +112,35 @@ uint64 BelowSpace(uint64 word)
 }
 
 }  // namespace
+
+TBDeliveredRowHashes::StoredKey TBDeliveredRowHashes::KeyToStore()
+{
+    const RowHashKeys& keys = Keys();
+    return {keys.fStart, keys.fCell, keys.fLength, keys.fEnd};
+}
+
+bool TBDeliveredRowHashes::UseStoredKey(const StoredKey& key)
+{
+    // No key this process makes is even where it must be odd.
+    if (!(key[1] & 1) || !(key[2] & 1)) return false;
+    const RowHashKeys keys{key[0], key[1], key[2], key[3]};
+    return FixKeys(&keys);
+}
+
+void TBDeliveredRowHashes::Restore(const TBValueStore& store, const std::vector<size_t>& keyColumns,
+                                   TBSpillableWords words)
+{
+    Clear();
+    fSerial = store.Serial();
+    fChanges = store.CellChanges();
+    fKeyColumns = keyColumns;
+    // A list too short for a file of its own is held as a delivery's is.
+    if (words.Spilled())
+        fSpilled = std::move(words);
+    else
+        fByRow.assign(words.data(), words.data() + words.size());
+    fStamped = true;
+}
 
 TBDeliveredRowHashes::TBDeliveredRowHashes(TBDeliveredRowHashes&& other) noexcept
 {

@@ -10,7 +10,8 @@
 // of that store back to the comparison of its cells, which learns the hashes again. A record
 // found in another store, or another row, has no hash here.
 //
-// The hash is 64 bits, keyed by a secret chosen once per process and never stored, over every
+// The hash is 64 bits, keyed by a secret chosen once per process (or the one a workspace kept
+// with its hashes, in a file only its user may read: TBStoredRowHashes), never shown, over every
 // cell's bytes and length in their order, the cell count too: rows that differ in one byte, in
 // a letter's case or by two cells' texts swapped hash apart but with a chance of 2^-64, and no
 // source can choose contents that collide without the key. Rows a comparison of their cells
@@ -22,6 +23,7 @@
 #include "TBSpillableWords.h"
 #include "base/BaseTypes.h"
 
+#include <array>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +51,22 @@ public:
     // are known, of the cells otherwise, and 0 where the cells have none (Of). `ofBytes`, where
     // not 0, is OfRow of those bytes, taken already, as is the row's own fHash where it has one.
     static uint64 OfRead(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row, uint64 ofBytes = 0);
+
+    // Moves on with any change to the value a row or its cells hash to under the same key: hashes
+    // kept by a build that hashed otherwise are not this one's.
+    static constexpr uint32 kValuesForm = 1;
+    // The key, as a workspace keeps it beside its hashes (TBStoredRowHashes), for a later process
+    // to hash as this one does; never to be shown.
+    using StoredKey = std::array<uint64, 4>;
+    static StoredKey KeyToStore();
+    // Whether the process hashes under `key` from now on: it takes it only where it has taken no
+    // hash yet, or has that key.
+    static bool UseStoredKey(const StoredKey& key);
+    // Stamped, the hashes kept of `store`'s rows (`words`, a row's at its place), for a source of
+    // those key fields: they hold while the store stands as it does now.
+    void Restore(const TBValueStore& store, const std::vector<size_t>& keyColumns, TBSpillableWords words);
+    // Stamped, the key fields of the source the hashes are for.
+    const std::vector<size_t>& KeyColumns() const { return fKeyColumns; }
 
     // The hash of the cells `record` holds, 0 when none is known or it may no longer hold.
     uint64 Find(const TBRecord& record) const;

@@ -15,6 +15,7 @@
 #include "TBRefCountedList.h"
 #include "TBRowDigestMemo.h"
 #include "TBStoredChanges.h"
+#include "TBStoredRowHashes.h"
 #include "TBTabularDataCacheMap.h"
 #include "base/GlobalTime.h"
 #include "base/K2Vector.h"
@@ -431,6 +432,12 @@ public:
     // ---- Snapshot ("Snapshot.dat"): the records, counters and local updates, so that a
     // project opens without reading its data source. Both raise TBError.
     void _WriteSnapshot();
+    // After a save of the records: their row hashes kept beside the snapshot (TBStoredRowHashes).
+    void _KeepRowHashesBesideSnapshot() const;
+    // After a reopen, once the records' keys are built: what the row hashes kept beside the
+    // snapshot read are for; the next synchronisation takes them (TBStoredRowHashes::Restore).
+    void _NoteRowHashesKeptBesideSnapshot();
+    void _TakeRowHashesKeptBesideSnapshot();
     // The snapshot to `file` (`path` names it in messages), replaced whole.
     void _WriteSnapshotTo(const IDFile& file, const PMString& path);
     // `fieldCount` is the number of the project's field definitions; `version` receives the
@@ -945,6 +952,10 @@ private:
     mutable uint64 fIndexReorders = 0;
     // The hashes of the rows the last delivery or synchronisation found the records to hold.
     TBDeliveredRowHashes fRowHashes;
+    // What the snapshot file was when the records were last read from it, and the reopen's note
+    // for the row hashes kept beside it, till a synchronisation takes them.
+    TBStoredRowHashes::SnapshotStamp fSnapshotReadStamp;
+    TBStoredRowHashes::Reopened fRowHashesKept;
     // A combined project's source records by the identifier built over their sources, one
     // reference each, sorted by it.
     using IndexEntry = std::pair<PMString, ITBRecord*>;

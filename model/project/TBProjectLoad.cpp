@@ -330,6 +330,7 @@ void TBProject::_LoadAll(int32 flags)
     if (!(flags & eRecords)) FitRecordsToReloadedDefinitions(records, definitions);
     _ReplaceTBRecordFieldDefinitionsAndBuildKeys(records, definitions);
     if (flags & eRecords) BuildIndex();
+    if (flags & eRecords) _NoteRowHashesKeptBesideSnapshot();
     if (contentCurrent) {
         RecreateFormattedContentForErroneousFields();
         return;
@@ -409,7 +410,15 @@ void TBProject::_SaveThese(int32 mask, int16 force)
         }
         throw;
     }
-    if (touch) TouchSnapshotFile();
+    if (touch) {
+        // The row hashes kept for the snapshot hold for it touched as they did before.
+        IDFile snapshot;
+        manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, nullptr, &snapshot);
+        const TBStoredRowHashes::SnapshotStamp before = TBStoredRowHashes::StampOf(snapshot.GetPath());
+        TouchSnapshotFile();
+        TBStoredRowHashes::Touched(snapshot.GetPath(), before);
+    }
+    if (mask & eRecords) _KeepRowHashesBesideSnapshot();
 }
 
 void TBProject::_SaveTheseAfterFields(int32 mask, int16 force, bool fieldsStaged)

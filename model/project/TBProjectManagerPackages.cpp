@@ -23,6 +23,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
+#include "TBStoredRowHashes.h"
 #include "TBStringUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -156,6 +157,12 @@ bool PackageWorkspace(TBProjectManager& manager, const PMString& name, const PMS
             manager.GetPathToFile(each, fileSelector, &source, nullptr);
             const PMString copy = Joined(data, Untranslatable(manager.FileSelectorToFileName(fileSelector)));
             if (fileUtils->DoesFileExist(copy)) fileUtils->DeleteFile(copy);
+            // The row hashes kept beside the snapshot, copied with the folder, hold this user's key.
+            if (fileSelector == ITBProjectManager::eSnapshotFile) {
+                std::error_code ignored;
+                std::filesystem::remove(TBStoredRowHashes::FileBeside(FileUtils::PMStringToSysFile(copy).GetPath()),
+                                        ignored);
+            }
             if (source.IsEmpty() || !fileUtils->DoesFileExist(source)) continue;
             if (!fileUtils->CopyFile(source, copy, false)) return false;
         }

@@ -18,6 +18,7 @@
 #include "TBProxyRecord.h"
 #include "TBRecord.h"
 #include "TBStoredChangeBlocks.h"
+#include "TBStoredRowHashes.h"
 #include "TBStreamBlocks.h"
 #include "TBRefCountedPtr.h"
 #include "TBRowDigestMemo.h"
@@ -1245,6 +1246,40 @@ void TBProject::_WriteSnapshot()
     _WriteSnapshotTo(file, path);
 }
 
+void TBProject::_KeepRowHashesBesideSnapshot() const
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!manager || !records || IsCombined()) return;
+    IDFile file;
+    manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, nullptr, &file);
+    if (file.IsEmpty()) return;
+    TBStoredRowHashes::Save(file.GetPath(), records->begin(), static_cast<size_t>(records->Length()), fRowHashes);
+}
+
+void TBProject::_NoteRowHashesKeptBesideSnapshot()
+{
+    const TBStoredRowHashes::SnapshotStamp read = std::exchange(fSnapshotReadStamp, {});
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    fRowHashesKept = records && !IsCombined() ? TBStoredRowHashes::NoteReopened(
+                                                    read, records->begin(), static_cast<size_t>(records->Length()))
+                                              : TBStoredRowHashes::Reopened();
+}
+
+void TBProject::_TakeRowHashesKeptBesideSnapshot()
+{
+    const TBStoredRowHashes::Reopened reopened = std::exchange(fRowHashesKept, {});
+    if (!reopened.fRead.fKnown) return;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!manager || !records || IsCombined()) return;
+    IDFile file;
+    manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, nullptr, &file);
+    if (file.IsEmpty()) return;
+    fRowHashes = TBStoredRowHashes::Restore(file.GetPath(), reopened, records->begin(),
+                                            static_cast<size_t>(records->Length()));
+}
+
 bool TBProject::_AppendSnapshotChanges(const IDFile& file)
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
@@ -1338,6 +1373,8 @@ void TBProject::_ReadSnapshot(int32 fieldCount, int32& version)
     IDFile file;
     PMString path;
     manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, &path, &file);
+    // What the file is before it is read: the row hashes kept beside it are for that one.
+    const TBStoredRowHashes::SnapshotStamp read = TBStoredRowHashes::StampOf(file.GetPath());
     // Read a buffer at a time: held whole, the file would sit beside the records made from it.
     InterfacePtr<IPMStream> stream(FileStream::OpenForBufferedRead(file.GetPath()));
     if (!stream) {
@@ -1364,6 +1401,7 @@ void TBProject::_ReadSnapshot(int32 fieldCount, int32& version)
                                                                   [](bool* guessing) { *guessing = true; });
         _ReadSnapshot_Internal(again, fieldCount, path, version);
     }
+    fSnapshotReadStamp = read;
 }
 
 void TBProject::_ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version,

@@ -376,6 +376,7 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
     IDFile contentScript;
     // The rows are compared with the records where the index finds them in the list it reads.
     if (fRecordIndex.Borrows() && !IndexHoldsList(records)) BuildIndex();
+    _TakeRowHashesKeptBesideSnapshot();
     TBSynchroniseRows rows(fRecordIndex, definitions, fRowHashes);
     TBRowHashRecorder recorder;
     if ((type == eNormal || type == eSilent) && definitions->Length() > 0 &&

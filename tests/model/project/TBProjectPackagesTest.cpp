@@ -11,6 +11,7 @@
 #include "ITBRecordList.h"
 #include "TBID.h"
 #include "TBProject.h"
+#include "TBStoredRowHashes.h"
 #include "TBTestDataProvider.h"
 #include "TBTestViews.h"
 #include "base/FileUtils.h"
@@ -119,6 +120,19 @@ TEST_F(TBProjectPackagesTest, APackagedDataSourceImportsIntoAnotherWorkspaceWith
     EXPECT_NE(ReadBytes(Second() / "Shop/Data/Pagination.xml").find("Assets"), std::string::npos)
         << "the options were saved pointing at the copy";
     EXPECT_EQ(DescribeViews(imported), "Lamps/Desk: [SKU] Name | Name@1 down\n") << "one panel, the saved view";
+}
+
+// The row hashes a data source keeps beside its snapshot hold its user's key: a package, which
+// copies the data folder whole, leaves them behind.
+TEST_F(TBProjectPackagesTest, APackageLeavesTheRowHashesKeptBesideTheSnapshotBehind)
+{
+    StoreProject("Shop");
+    ASSERT_TRUE(fs::is_regular_file(First() / "Shop/Data/Snapshot.dat"));
+    WriteBytes(TBStoredRowHashes::FileBeside(First() / "Shop/Data/Snapshot.dat"), "kept");
+    fs::create_directories(Package());
+    ASSERT_EQ(fManager->Package(PMString("Shop"), HostPath(Package()), kFalse), 0);
+    EXPECT_TRUE(fs::is_regular_file(Package() / "Workspace/Shop/Data/Snapshot.dat"));
+    EXPECT_FALSE(fs::exists(TBStoredRowHashes::FileBeside(Package() / "Workspace/Shop/Data/Snapshot.dat")));
 }
 
 // Packaging again into a folder replaces what the earlier packaging left only once the user

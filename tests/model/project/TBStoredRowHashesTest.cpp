@@ -1,0 +1,214 @@
+#include "TBStoredRowHashes.h"
+
+#include "TBRecord.h"
+#include "TBSpillableWords.h"
+#include "TBValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A store's rows as a first load leaves them, their hashes noted, beside a snapshot file.
+class TBStoredRowHashesTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        fFolder = fs::temp_directory_path() / ("tz-stored-row-hashes-" + std::to_string(::getpid()));
+        fs::remove_all(fFolder);
+        fs::create_directories(fFolder);
+        fSnapshot = fFolder / "Snapshot.dat";
+        std::ofstream(fSnapshot) << "the records";
+        fStore = new TBValueStore(2);
+        fStore->AddRef();
+        for (int i = 0; i < 40; ++i) {
+            const std::string key = "TB-" + std::to_string(i);
+            // A row that holds a control character has no hash: kept as none.
+            const std::string name = i == 7 ? "Oak\t7" : "Oak " + std::to_string(i);
+            const uint32 row = fStore->AddRowFromUTF8({key, name});
+            fStore->SetKeyToContent(row, 0);
+            fRecords.push_back(new TBRecord(fStore, row));
+            fRecords.back()->AddRef();
+            fHashes.Note(*fRecords.back(), TBDeliveredRowHashes::Of({key, name}));
+        }
+        // Rows enough behind them for the list read back to lie in a file of its own.
+        if (fSpill) fStore->AddRows(TBSpillableWords::kLeastBytesSpilled / sizeof(uint64));
+        fHashes.Stamp({0});
+    }
+    void TearDown() override
+    {
+        for (TBRecord* record : fRecords) record->Release();
+        fRecords.clear();
+        fHashes.Clear();
+        fStore->Release();
+        fs::remove_all(fFolder);
+    }
+    std::vector<ITBRecord*> List() const { return {fRecords.begin(), fRecords.end()}; }
+    // As a reopen reads the snapshot and notes it, and a synchronisation then takes the hashes,
+    // `meanwhile` done between the two.
+    TBDeliveredRowHashes Restored(const std::vector<ITBRecord*>& records,
+                                  const std::function<void()>& meanwhile = nullptr) const
+    {
+        const TBStoredRowHashes::SnapshotStamp read = TBStoredRowHashes::StampOf(fSnapshot);
+        const TBStoredRowHashes::Reopened reopened =
+            TBStoredRowHashes::NoteReopened(read, records.data(), records.size());
+        if (meanwhile) meanwhile();
+        return TBStoredRowHashes::Restore(fSnapshot, reopened, records.data(), records.size());
+    }
+    fs::path Kept() const { return TBStoredRowHashes::FileBeside(fSnapshot); }
+    void Patch(std::streamoff at, char byte) const
+    {
+        std::fstream file(Kept(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(at);
+        file.put(byte);
+    }
+
+    fs::path fFolder;
+    fs::path fSnapshot;
+    TBValueStore* fStore = nullptr;
+    std::vector<TBRecord*> fRecords;
+    TBDeliveredRowHashes fHashes;
+    bool fSpill = false;
+};
+
+TEST_F(TBStoredRowHashesTest, HashesKeptBesideASnapshotAreTheRecordsOwnWhenReadBackInTheirUsersFileAlone)
+{
+    for (const bool spill : {false, true}) {
+        SCOPED_TRACE(spill ? "read back to a file" : "read back to memory");
+        TearDown();
+        fSpill = spill;
+        SetUp();
+        const std::vector<ITBRecord*> list = List();
+        TBStoredRowHashes::Save(fSnapshot, list.data(), list.size(), fHashes);
+        struct stat status {};
+        ASSERT_EQ(::stat(Kept().c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+        const TBDeliveredRowHashes restored = Restored(list);
+        ASSERT_TRUE(restored.Holds({0}));
+        EXPECT_FALSE(restored.Holds({1}));
+        for (const TBRecord* record : fRecords) EXPECT_EQ(restored.Find(*record), fHashes.Find(*record));
+        EXPECT_EQ(restored.Find(*fRecords[7]), 0u);
+
+        // Records that are not the store's rows in their order, as a snapshot with changes appended
+        // reads them, take the hashes at their own rows; a row of no record read has none.
+        const std::vector<ITBRecord*> reversed(list.rbegin() + 1, list.rend());
+        TBStoredRowHashes::Save(fSnapshot, reversed.data(), reversed.size(), fHashes);
+        const TBDeliveredRowHashes out = Restored(reversed);
+        ASSERT_TRUE(out.Holds({0}));
+        for (const TBRecord* record : fRecords)
+            EXPECT_EQ(out.Find(*record), record == fRecords.back() ? 0u : fHashes.Find(*record));
+
+        // They hold for the store as it stood when read, as a delivery's do: a cell changed
+        // before they are taken, or after, leaves none.
+        EXPECT_FALSE(Restored(list, [this] { fStore->SetContent(3, 1, u"Pine"); }).Holds({0}));
+        EXPECT_EQ(restored.Find(*fRecords[0]), 0u);
+    }
+}
+
+// Every way the file or the records may not be the ones the hashes were kept for: none is taken,
+// and the synchronisation compares the cells.
+TEST_F(TBStoredRowHashesTest, HashesOfAnotherSnapshotFormOrKeyCutShortOrReadableByOthersAreNotTaken)
+{
+    const struct {
+        const char* fWhat;
+        std::function<void(TBStoredRowHashesTest&)> fChange;
+        std::function<std::vector<ITBRecord*>(const TBStoredRowHashesTest&)> fRecords;
+    } cases[] = {
+        {"the snapshot written again",
+         [](TBStoredRowHashesTest& test) {
+             const fs::path again = test.fFolder / "again";
+             std::ofstream(again) << "the records";
+             fs::rename(again, test.fSnapshot);
+         },
+         nullptr},
+        {"the snapshot appended to",
+         [](TBStoredRowHashesTest& test) { std::ofstream(test.fSnapshot, std::ios::app) << "+"; }, nullptr},
+        {"the snapshot gone", [](TBStoredRowHashesTest& test) { fs::remove(test.fSnapshot); }, nullptr},
+        {"the file cut short",
+         [](TBStoredRowHashesTest& test) { fs::resize_file(test.Kept(), fs::file_size(test.Kept()) - 8); }, nullptr},
+        {"the file a word longer",
+         [](TBStoredRowHashesTest& test) { fs::resize_file(test.Kept(), fs::file_size(test.Kept()) + 8); }, nullptr},
+        {"another form of the file", [](TBStoredRowHashesTest& test) { test.Patch(8, 2); }, nullptr},
+        {"another hashing", [](TBStoredRowHashesTest& test) { test.Patch(12, 2); }, nullptr},
+        {"another key than the process hashes with", [](TBStoredRowHashesTest& test) { test.Patch(16, 'k'); }, nullptr},
+        {"readable by its group",
+         [](TBStoredRowHashesTest& test) {
+             fs::permissions(test.Kept(), fs::perms::group_read, fs::perm_options::add);
+         },
+         nullptr},
+        {"a link in its place",
+         [](TBStoredRowHashesTest& test) {
+             fs::rename(test.Kept(), test.fFolder / "elsewhere");
+             fs::create_symlink(test.fFolder / "elsewhere", test.Kept());
+         },
+         nullptr},
+        {"a record fewer", nullptr,
+         [](const TBStoredRowHashesTest& test) {
+             std::vector<ITBRecord*> list = test.List();
+             list.pop_back();
+             return list;
+         }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.fWhat);
+        TearDown();
+        SetUp();
+        const std::vector<ITBRecord*> list = List();
+        TBStoredRowHashes::Save(fSnapshot, list.data(), list.size(), fHashes);
+        ASSERT_TRUE(Restored(list).Holds({0}));
+        if (each.fChange) each.fChange(*this);
+        const TBDeliveredRowHashes restored = Restored(each.fRecords ? each.fRecords(*this) : list);
+        EXPECT_FALSE(restored.Holds({0}));
+        EXPECT_EQ(restored.Find(*fRecords[0]), 0u);
+    }
+}
+
+// A save of the settings alone moves the snapshot's time on, its bytes as they were: the hashes
+// still hold for it. Bytes changed meanwhile are another snapshot, whose time is not taken.
+TEST_F(TBStoredRowHashesTest, HashesHoldForTheirSnapshotTouchedButNotForOneChanged)
+{
+    const std::vector<ITBRecord*> list = List();
+    const auto touch = [this] {
+        fs::last_write_time(fSnapshot, fs::last_write_time(fSnapshot) + std::chrono::seconds(3));
+    };
+    TBStoredRowHashes::Save(fSnapshot, list.data(), list.size(), fHashes);
+    TBStoredRowHashes::SnapshotStamp before = TBStoredRowHashes::StampOf(fSnapshot);
+    touch();
+    EXPECT_FALSE(Restored(list).Holds({0}));
+    TBStoredRowHashes::Touched(fSnapshot, before);
+    EXPECT_TRUE(Restored(list).Holds({0}));
+
+    before = TBStoredRowHashes::StampOf(fSnapshot);
+    std::ofstream(fSnapshot, std::ios::app) << "+";
+    touch();
+    TBStoredRowHashes::Touched(fSnapshot, before);
+    EXPECT_FALSE(Restored(list).Holds({0}));
+}
+
+TEST_F(TBStoredRowHashesTest, ASaveWhoseRecordsChangedSinceTheirHashesLeavesNoneBesideTheSnapshot)
+{
+    const std::vector<ITBRecord*> list = List();
+    TBStoredRowHashes::Save(fSnapshot, list.data(), list.size(), fHashes);
+    ASSERT_TRUE(fs::exists(Kept()));
+    fStore->SetContent(0, 1, u"Pine");
+    std::ofstream(fSnapshot, std::ios::app) << "+";
+    TBStoredRowHashes::Save(fSnapshot, list.data(), list.size(), fHashes);
+    EXPECT_FALSE(fs::exists(Kept()));
+    EXPECT_FALSE(Restored(list).Holds({0}));
+    // Nothing left beside it either.
+    EXPECT_EQ(std::distance(fs::directory_iterator(fFolder), fs::directory_iterator()), 1);
+}
+
+}  // namespace
