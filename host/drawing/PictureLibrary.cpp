@@ -5,7 +5,7 @@
 
 #include "drawing/PictureCalls.h"
 
-#include <dlfcn.h>
+#include "base/LoadedLibrary.h"
 
 namespace {
 
@@ -21,13 +21,13 @@ Loaded Load()
 {
     Loaded loaded;
     // Kept loaded until the process ends: the font stack and its fonts live as long.
-    void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-    auto entry = library ? reinterpret_cast<decltype(&TZPictureCalls)>(dlsym(library, "TZPictureCalls")) : nullptr;
-    if (entry) loaded.fCalls = entry();
-    if (!loaded.fCalls) {
-        const char* why = dlerror();
-        loaded.fError = std::string("pictures cannot be made: ") + kLibraryName + ": " + (why ? why : "no calls");
-    }
+    LoadedLibrary library(kLibraryName);
+    decltype(&TZPictureCalls) entry = nullptr;
+    library.Take(entry, "TZPictureCalls");
+    if (library.Loaded()) loaded.fCalls = entry();
+    if (!loaded.fCalls)
+        loaded.fError = "pictures cannot be made: " + (library.Loaded() ? std::string(kLibraryName) + " made no calls"
+                                                                          : library.Why());
     return loaded;
 }
 

@@ -11,11 +11,11 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
-#include <dlfcn.h>
-
 #include <cstdarg>
 #include <string>
 #include <type_traits>
+
+#include "base/LoadedLibrary.h"
 
 namespace {
 
@@ -66,39 +66,27 @@ struct CurlLibrary {
     CurlLibrary()
     {
         // Kept loaded until the process ends: handles and callbacks may outlive any owner.
-        void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* why = dlerror();
-            fError = std::string(kLibraryName) + " could not be loaded: " + (why ? why : "unknown reason");
-            return;
-        }
-        bool all = true;
-        const auto take = [&](auto& call, const char* name) {
-            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
-            if (!call) {
-                if (all) fError = std::string(kLibraryName) + " lacks " + name;
-                all = false;
-            }
-        };
-        take(fGlobalInit, "curl_global_init");
-        take(fEasyInit, "curl_easy_init");
-        take(fEasyCleanup, "curl_easy_cleanup");
-        take(fEasySetopt, "curl_easy_setopt");
-        take(fEasyGetinfo, "curl_easy_getinfo");
-        take(fEasyPerform, "curl_easy_perform");
-        take(fEasyStrerror, "curl_easy_strerror");
-        take(fEasyEscape, "curl_easy_escape");
-        take(fFree, "curl_free");
-        take(fSlistAppend, "curl_slist_append");
-        take(fSlistFreeAll, "curl_slist_free_all");
-        take(fMultiInit, "curl_multi_init");
-        take(fMultiCleanup, "curl_multi_cleanup");
-        take(fMultiAddHandle, "curl_multi_add_handle");
-        take(fMultiRemoveHandle, "curl_multi_remove_handle");
-        take(fMultiPerform, "curl_multi_perform");
-        take(fMultiWait, "curl_multi_wait");
-        take(fMultiInfoRead, "curl_multi_info_read");
-        fLoaded = all;
+        LoadedLibrary library(kLibraryName);
+        library.Take(fGlobalInit, "curl_global_init");
+        library.Take(fEasyInit, "curl_easy_init");
+        library.Take(fEasyCleanup, "curl_easy_cleanup");
+        library.Take(fEasySetopt, "curl_easy_setopt");
+        library.Take(fEasyGetinfo, "curl_easy_getinfo");
+        library.Take(fEasyPerform, "curl_easy_perform");
+        library.Take(fEasyStrerror, "curl_easy_strerror");
+        library.Take(fEasyEscape, "curl_easy_escape");
+        library.Take(fFree, "curl_free");
+        library.Take(fSlistAppend, "curl_slist_append");
+        library.Take(fSlistFreeAll, "curl_slist_free_all");
+        library.Take(fMultiInit, "curl_multi_init");
+        library.Take(fMultiCleanup, "curl_multi_cleanup");
+        library.Take(fMultiAddHandle, "curl_multi_add_handle");
+        library.Take(fMultiRemoveHandle, "curl_multi_remove_handle");
+        library.Take(fMultiPerform, "curl_multi_perform");
+        library.Take(fMultiWait, "curl_multi_wait");
+        library.Take(fMultiInfoRead, "curl_multi_info_read");
+        fLoaded = library.Loaded();
+        if (!fLoaded) fError = library.Why();
     }
 };
 

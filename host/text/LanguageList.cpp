@@ -20,7 +20,7 @@
 #include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 
-#include <unicode/ulocdata.h>
+#include "LocaleDataLibrary.h"
 
 #include <algorithm>
 #include <array>
@@ -35,7 +35,7 @@ Quotes QuotesOf(const PMString& locale)
 {
     Quotes quotes{u'\u2018', u'\u2019', u'\u201C', u'\u201D'};
     UErrorCode status = U_ZERO_ERROR;
-    ULocaleData* data = ulocdata_open(locale.GetUTF8String().c_str(), &status);
+    ULocaleData* data = LocaleDataLibrary::Open(locale.GetUTF8String().c_str(), &status);
     if (U_FAILURE(status) || !data) return quotes;
     const ULocaleDataDelimiterType kinds[] = {ULOCDATA_ALT_QUOTATION_START, ULOCDATA_ALT_QUOTATION_END,
                                               ULOCDATA_QUOTATION_START, ULOCDATA_QUOTATION_END};
@@ -43,10 +43,10 @@ Quotes QuotesOf(const PMString& locale)
     bool ok = true;
     for (size_t i = 0; i < found.size() && ok; ++i) {
         UChar delimiter[4] = {};
-        ok = ulocdata_getDelimiter(data, kinds[i], delimiter, 4, &status) == 1 && U_SUCCESS(status);
+        ok = LocaleDataLibrary::Delimiter(data, kinds[i], delimiter, 4, &status) == 1 && U_SUCCESS(status);
         found[i] = delimiter[0];
     }
-    ulocdata_close(data);
+    LocaleDataLibrary::Close(data);
     return ok ? found : quotes;
 }
 

@@ -1,15 +1,15 @@
 // The locales' typographer's quotes come from ICU's i18n library, taken from it when the
 // languages' list is first made rather than linked at start: linked, the library was 1.1 MiB
 // of the process's resident memory (its symbol tables and relocations) before the program's
-// first line, and the plug-in needs it only to sort by a language.
+// first line, and otherwise a run needs it only to sort by a language.
 //
-// The three calls are defined here, under the versioned names ICU's headers give them, and each
-// forwards to the library's own (ICU's headers export them, so a caller that links the library
-// itself may reach these first: it gets the same answers). Where the library cannot be
-// loaded, opening a locale's data fails as for a locale ICU has no data for, so every language
-// takes the English quotes, and the first failure says on standard error which library and why.
+// The three calls forward to the library's own, taken by the versioned names ICU's headers give
+// them. Where the library cannot be loaded, opening a locale's data fails as for a locale ICU
+// has no data for, so every language takes the English quotes, and the first failure says on
+// standard error which library and why.
 
-#include <unicode/ulocdata.h>
+#include "LocaleDataLibrary.h"
+
 #include <unicode/uvernum.h>
 
 #include <cstdio>
@@ -23,13 +23,13 @@ namespace {
 
 constexpr const char* kLocaleDataLibraryName = "libicui18n.so." U_ICU_VERSION_SHORT;
 
-struct LocaleDataLibrary {
+struct LocaleDataCalls {
     decltype(&ulocdata_open) fOpen = nullptr;
     decltype(&ulocdata_close) fClose = nullptr;
     decltype(&ulocdata_getDelimiter) fDelimiter = nullptr;
     bool fLoaded = false;
 
-    LocaleDataLibrary()
+    LocaleDataCalls()
     {
         LoadedLibrary library(kLocaleDataLibraryName);
         library.Take(fOpen, TZ_LOCALE_DATA_NAME(ulocdata_open));
@@ -41,39 +41,35 @@ struct LocaleDataLibrary {
     }
 };
 
-const LocaleDataLibrary& LocaleData()
+const LocaleDataCalls& LocaleData()
 {
-    static const LocaleDataLibrary library;
+    static const LocaleDataCalls library;
     return library;
 }
 
 }  // namespace
 
-extern "C" {
-
-ULocaleData* ulocdata_open(const char* localeID, UErrorCode* status)
+ULocaleData* LocaleDataLibrary::Open(const char* localeID, UErrorCode* status)
 {
     if (U_FAILURE(*status)) return nullptr;
-    const LocaleDataLibrary& data = LocaleData();
+    const LocaleDataCalls& data = LocaleData();
     if (data.fLoaded) return data.fOpen(localeID, status);
     *status = U_MISSING_RESOURCE_ERROR;
     return nullptr;
 }
 
-void ulocdata_close(ULocaleData* uld)
+void LocaleDataLibrary::Close(ULocaleData* uld)
 {
-    const LocaleDataLibrary& data = LocaleData();
+    const LocaleDataCalls& data = LocaleData();
     if (data.fLoaded) data.fClose(uld);
 }
 
-int32_t ulocdata_getDelimiter(ULocaleData* uld, ULocaleDataDelimiterType type, UChar* result, int32_t resultLength,
-                              UErrorCode* status)
+int32_t LocaleDataLibrary::Delimiter(ULocaleData* uld, ULocaleDataDelimiterType type, UChar* result,
+                                     int32_t resultLength, UErrorCode* status)
 {
     if (U_FAILURE(*status)) return 0;
-    const LocaleDataLibrary& data = LocaleData();
+    const LocaleDataCalls& data = LocaleData();
     if (data.fLoaded) return data.fDelimiter(uld, type, result, resultLength, status);
     *status = U_MISSING_RESOURCE_ERROR;
     return 0;
 }
-
-}  // extern "C"

@@ -2,7 +2,7 @@
 
 #include "pdfpages/TBPDFPageCount.h"
 
-#include <dlfcn.h>
+#include "TBLoadedLibrary.h"
 
 #include <iostream>
 #include <string>
@@ -16,11 +16,12 @@ using PageCount = decltype(&TBPDFPageCountOf);
 
 PageCount LoadPageCount()
 {
-    void* library = dlopen(kPageCountLibrary, RTLD_NOW | RTLD_LOCAL);
-    PageCount count = library ? reinterpret_cast<PageCount>(dlsym(library, "TBPDFPageCountOf")) : nullptr;
-    if (!count) {
-        const char* why = dlerror();
-        std::cerr << "PDF files cannot be read: " << kPageCountLibrary << ": " << (why ? why : "not found") << '\n';
+    TBLoadedLibrary library(kPageCountLibrary);
+    PageCount count = nullptr;
+    library.Take(count, "TBPDFPageCountOf");
+    if (!library.Loaded()) {
+        std::cerr << library.Why() << ": PDF files cannot be read\n";
+        return nullptr;
     }
     return count;
 }

@@ -25,8 +25,12 @@ void TBLoadProjectBossCmd::Do()
         InterfacePtr<ITBProjectManager> manager = TBProjectCmdUtils::QueryManager();
         UIDRef project;
         PMString message;
-        TBProjectCmdUtils::ThrowIfFailed(
-            manager->DoCommandOpenProject(name->Get(), configurationOnly->Get(), project, message), message);
+        // A project not found yet is reported without an exception, as the manager tells it.
+        const ErrorCode opened = manager->DoCommandOpenProject(name->Get(), configurationOnly->Get(), project, message);
+        if (opened != kSuccess) {
+            TBProjectCmdUtils::Report(TBError(opened, message, kTrue));
+            return;
+        }
         SetItemList(UIDList(project));
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     } catch (const TBError& failure) {

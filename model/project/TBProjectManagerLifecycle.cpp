@@ -99,12 +99,17 @@ ErrorCode TBProjectManager::DoCommandOpenProject(const PMString& projectName, in
         const ErrorCode local = EnsureLocalCacheStorageExists(projectName, error);
         if (local != kSuccess) return local;
     }
+    // A name that names no project yet is every first run's case (the host program makes the
+    // project then): told without an exception, whose unwinding would read the unwinding tables
+    // of every frame up to the catch, a few hundred KiB of pages no other step of a run reads.
+    PMString provider;
+    bool16 isTemplate = kFalse;
+    if (projectName.IsEmpty() || TasteProject(projectName, kTrue, provider, isTemplate) != kSuccess) {
+        const TBError failure(projectName.IsEmpty() ? kTBBadProjectNameErr : kTBBadFileFormatErr, projectName);
+        error = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
     try {
-        if (projectName.IsEmpty()) throw TBError(kTBBadProjectNameErr, projectName);
-        PMString provider;
-        bool16 isTemplate = kFalse;
-        if (TasteProject(projectName, kTrue, provider, isTemplate) != kSuccess)
-            throw TBError(kTBBadFileFormatErr, projectName);
         PMString message;
         const ErrorCode made = DoCommandNewProject(provider, project, message);
         if (made != kSuccess) throw TBError(made, message, kTrue);

@@ -6,7 +6,8 @@
 #     names. Without ICU's i18n library a table sorted by a language is sorted by its
 #     characters' codes, every row kept, and standard error names the library once; the same
 #     script with the library sorts by the language. Without libxml2 the script's XPath fails
-#     with an error naming it, and the data source keeps its records.
+#     with an error naming it, without the regular expressions' library a look-up by expression
+#     fails, and standard error names each once; the data source keeps its records.
 set -u
 host=$1
 refusing=$2
@@ -59,4 +60,21 @@ grep -q "^failed: .*libxml2.so.2 could not be loaded: .*XPath and XSL are not av
 [ "$(sed -n 2p out.txt)" = "2" ] || { cat out.txt err.txt; fail "without libxml2, the data source lost its records"; }
 [ "$(grep -c "^libxml2.so.2 could not be loaded: .*: XPath and XSL are not available" err.txt)" = "1" ] ||
     { cat err.txt; fail "standard error does not say once that libxml2 is missing"; }
+cat >rx.lua <<'LUA'
+local t = TABLE.new({{'A1', 'Oak'}, {'B2', 'Elm'}})
+local ok, found = pcall(function() return t:vlookup(1, 'B.', 2, false) end)
+print(ok and found or 'failed: ' .. tostring(found))
+print(DATASOURCE.get('P'):size())
+LUA
+rm -rf ws
+"$host" script ws rx.lua --data P=products.csv >out.txt 2>err.txt || { cat err.txt; fail "the look-up ended with $?"; }
+[ "$(head -n 1 out.txt)" = "Elm" ] || { cat out.txt err.txt; fail "the look-up by expression found nothing"; }
+rm -rf ws
+LD_PRELOAD=$refusing TZ_REFUSED_LIBRARY=libtzmodel_regex.so "$host" script ws rx.lua --data P=products.csv \
+    >out.txt 2>err.txt || { cat err.txt; fail "the look-up without the expressions' library ended with $?"; }
+grep -q "^failed: .*invalid regular expression" out.txt ||
+    { cat out.txt err.txt; fail "without the expressions' library, the look-up did not fail"; }
+[ "$(sed -n 2p out.txt)" = "2" ] || { cat out.txt err.txt; fail "without the expressions' library, records were lost"; }
+[ "$(grep -c "^libtzmodel_regex.so could not be loaded: .*: regular expressions cannot be compiled" err.txt)" = "1" ] ||
+    { cat err.txt; fail "standard error does not say once that the expressions' library is missing"; }
 echo "missing library: passed"
