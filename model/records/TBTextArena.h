@@ -192,6 +192,9 @@ private:
     // narrow; and of `count` of them.
     Ref AddUTF8Unshared(std::string_view utf8, bool& control);
     void AddUnshared(const std::string_view* utf8, size_t count, Ref* refs, bool& control, bool& plain);
+    // The same while LooksForRepeats, each text looked for among those held: answers how many
+    // were added before the looking stopped (`count` where it did not).
+    size_t AddLooking(const std::string_view* utf8, size_t count, Ref* refs, bool& control, bool& plain);
     // Room for `bytes` more; answers where they go and their reference.
     uint8* Reserve(uint32 bytes, Ref& ref);
     Ref AddWide(std::u16string_view units);
