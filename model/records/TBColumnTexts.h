@@ -418,14 +418,29 @@ private:
         const uint8* from = nullptr;
         const uint8* to = nullptr;
         for (size_t i = 0; i < count; ++i) {
-            if (count - i > kTextsAhead) arena.Prefetch(placeOf(i + kTextsAhead));
-            const Cell cell = cellOf(i);
+            if (count - i > kPlanAhead) arena.Prefetch(placeOf(i + kPlanAhead));
             size_t size = 0;
-            const uint8* form = inPieces ? FormOf(cell.fStored, size) : nullptr;
+            const uint8* form = nullptr;
+            // A prefix of one byte, as nearly every text has, is the form's: the text's place and
+            // size are read from it alone (through the cell, a million cells of a column took
+            // their text's whole look and the form's check of the same byte each).
+            if constexpr (std::endian::native == std::endian::little) {
+                if (inPieces) {
+                    const uint8* at = arena.FormAt(placeOf(i));
+                    if (const uint8 lead = *at; lead < 0x80) {
+                        form = at;
+                        size = 1 + (size_t{lead} >> 1 << (lead & 1));
+                    }
+                }
+            }
             if (!form) {
-                inPieces = false;
-                bytes += SizeOfText(cell);
-                continue;
+                const Cell cell = cellOf(i);
+                form = inPieces ? FormOf(cell.fStored, size) : nullptr;
+                if (!form) {
+                    inPieces = false;
+                    bytes += SizeOfText(cell);
+                    continue;
+                }
             }
             bytes += size;
             if (form == to) {
@@ -448,6 +463,9 @@ private:
     // `ahead(i)`, where given, asks for the memory of cell i's text, `kTextsAhead` cells before
     // it is read: a column's texts lie apart from its references, each read after its own.
     static constexpr size_t kTextsAhead = 64;
+    // The sizing of texts in turn reads a byte of each and little else: its requests go further
+    // ahead, or it waited on the arena's memory at every text.
+    static constexpr size_t kPlanAhead = 256;
     template <typename CellOf, typename TextAhead = std::nullptr_t>
     static uint64 WriteInTurn(TBStreamBlockWriter& writer, size_t count, CellOf& cellOf, TextAhead ahead = nullptr)
     {

@@ -206,6 +206,12 @@ struct UTF8Bytes {
                 if constexpr (kCopy) std::memcpy(to + at, &w, 8);
                 Word(w);
             };
+            // Up to two words, as most cells are, without the loop's branches.
+            if (count <= 16) {
+                word(0);
+                word(count - 8);
+                return;
+            }
             size_t at = 0;
             for (; at + 8 <= count; at += 8) word(at);
             if (at < count) word(count - 8);

@@ -152,6 +152,12 @@ public:
         return Text(at, static_cast<uint32>(prefix >> 1), (prefix & 1) != 0);
     }
 
+    // Where the text of `ref` lies in the arena's own form, its length prefix first.
+    const uint8* FormAt(Ref ref) const
+    {
+        return fChunks[ref >> kRefOffsetBits].get() + (ref & ((1u << kRefOffsetBits) - 1));
+    }
+
     // Asks for the memory of the text of `ref`, without waiting for it.
     void Prefetch(Ref ref) const
     {
