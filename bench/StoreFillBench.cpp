@@ -1,13 +1,17 @@
 // A first load's texts going into a value store's columns, apart from the reading of the file:
 // the product file's cells, split beforehand, added in runs of 512 rows as a load adds them,
 // on the column workers (up to four threads beside the caller's) or on one thread. CPU time is
-// the texts' adding with the looking for repeated ones; "arena_MB" the room their chunks took.
+// the texts' adding with the looking for repeated ones; "arena_MB" the room their chunks took;
+// "user_ms" and "sys_ms" a fill's process CPU apart, the system's being mostly the chunks'
+// fresh pages zeroed as they are first written.
 
 #include "ProductFile.h"
 #include "TBColumnWorkers.h"
 #include "TBValueStore.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <memory>
 #include <string>
@@ -27,6 +31,11 @@ struct SplitFile {
     std::vector<std::vector<std::string_view>> fRuns;
     std::vector<uint32> fRunRows;
 };
+
+double Milliseconds(const timeval& from, const timeval& to)
+{
+    return static_cast<double>(to.tv_sec - from.tv_sec) * 1e3 + static_cast<double>(to.tv_usec - from.tv_usec) / 1e3;
+}
 
 SplitFile Split(const std::string& file)
 {
@@ -94,18 +103,28 @@ void BM_StoreFillProductTexts(benchmark::State& state)
     if (state.range(2))
         workers = std::make_unique<TBColumnWorkers>(TBColumnWorkers::Beside(TBColumnWorkers::kMostBeside));
     size_t arena = 0;
+    double user = 0;
+    double system = 0;
     for (auto _ : state) {
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
         auto* store = new TBValueStore(static_cast<int32>(kColumns));
         store->AddRef();
         for (size_t r = 0; r < file.fRuns.size(); ++r)
             store->AddRowsFromUTF8(file.fRuns[r].data(), kColumns, file.fRunRows[r], workers.get());
         store->ForgetRepeats();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        user += Milliseconds(before.ru_utime, after.ru_utime);
+        system += Milliseconds(before.ru_stime, after.ru_stime);
         state.PauseTiming();
         arena = 0;
         for (size_t c = 0; c < kColumns; ++c) arena += store->Texts(static_cast<int32>(c)).CapacityBytes();
         store->Release();
         state.ResumeTiming();
     }
+    state.counters["user_ms"] = user / static_cast<double>(state.iterations());
+    state.counters["sys_ms"] = system / static_cast<double>(state.iterations());
     state.counters["arena_MB"] = static_cast<double>(arena) / (1 << 20);
     state.SetLabel(ProductShapeName(shape));
 }

@@ -121,10 +121,15 @@ struct RepeatKey {
     return {word << 8 | count, tail};
 }
 
+// The key's two words in one product, each turned by a word of the seed: the short texts are
+// most of a fill's look-ups, and the request for a text's slot waited on two products in turn.
+// The tail goes to the high half of an odd word, so that every head and every tail gives
+// another product.
+const uint64 kRepeatTailSeed = RepeatMix(kRepeatSeed, kRepeatLast) | 1;
+
 [[gnu::always_inline]] inline uint32 RepeatShortHash(const RepeatKey& key)
 {
-    uint64 hash = RepeatMix(kRepeatSeed ^ key.fHead, kRepeatStep);
-    hash = RepeatMix(hash ^ key.fTail, kRepeatLast);
+    const uint64 hash = RepeatMix(kRepeatSeed ^ key.fHead, kRepeatTailSeed ^ (uint64{key.fTail} << 32));
     return static_cast<uint32>(hash ^ (hash >> 32));
 }
 
@@ -189,16 +194,24 @@ struct UTF8Bytes {
     bool Narrow() const { return (fHigh & 0x80 * kOnes) == 0; }
     // Every byte of `count` at `bytes`, a word at a time where they reach one (over bytes looked
     // at already for the last), and a text shorter than a word in two halves or three bytes:
-    // most cells of a file are a few bytes long. Copied to `to` as looked at, when given.
+    // most cells of a file are a few bytes long. Copied to `to` as looked at with kCopy (the
+    // copy's own test of `to` stayed in the loop of every word).
+    template <bool kCopy = false>
     [[gnu::always_inline]] void Text(const uint8* bytes, size_t count, uint8* to = nullptr)
     {
         if (count >= 8) {
             const auto word = [&](size_t at) {
                 uint64 w;
                 std::memcpy(&w, bytes + at, 8);
-                if (to) std::memcpy(to + at, &w, 8);
+                if constexpr (kCopy) std::memcpy(to + at, &w, 8);
                 Word(w);
             };
+            // Up to two words, as most cells are, without the loop's branches.
+            if (count <= 16) {
+                word(0);
+                word(count - 8);
+                return;
+            }
             size_t at = 0;
             for (; at + 8 <= count; at += 8) word(at);
             if (at < count) word(count - 8);
@@ -207,7 +220,7 @@ struct UTF8Bytes {
             uint32 high;
             std::memcpy(&low, bytes, 4);
             std::memcpy(&high, bytes + count - 4, 4);
-            if (to) {
+            if constexpr (kCopy) {
                 std::memcpy(to, &low, 4);
                 std::memcpy(to + count - 4, &high, 4);
             }
@@ -216,7 +229,7 @@ struct UTF8Bytes {
             const uint8 first = bytes[0];
             const uint8 middle = bytes[count / 2];
             const uint8 last = bytes[count - 1];
-            if (to) {
+            if constexpr (kCopy) {
                 to[0] = first;
                 to[count / 2] = middle;
                 to[count - 1] = last;
@@ -817,7 +830,7 @@ TBTextArena::Ref TBTextArena::AddUTF8Unshared(std::string_view utf8, bool& contr
     }
     uint8* const at = ArenaWritePrefix(fChunks.back().get() + fUsed, prefix);
     UTF8Bytes seen;
-    seen.Text(reinterpret_cast<const uint8*>(utf8.data()), count, at);
+    seen.Text<true>(reinterpret_cast<const uint8*>(utf8.data()), count, at);
     if (seen.Control()) control = true;
     if (!seen.Narrow()) return Add(UnicodeUtils::UTF8ToUTF16(utf8));
     const Ref ref = static_cast<Ref>(((fChunks.size() - 1) << kOffsetBits) | fUsed);
@@ -844,28 +857,100 @@ inline bool ArenaPlainAtEnds(std::string_view utf8)
 
 void TBTextArena::AddUTF8(const std::string_view* texts, size_t count, Ref* refs, bool& control, bool& plainAtEnds)
 {
-    // The look at a text a few rows ahead asks for its look-up's memory, so that the look-ups
-    // overlap rather than wait for each other.
-    constexpr size_t kAhead = 8;
-    UTF8Look looks[kAhead];
     bool controls = false;
     bool plain = true;
-    size_t i = 0;
-    if (!fRepeatsStopped) {
-        for (size_t k = 0; k < count && k < kAhead; ++k) looks[k] = Look(texts[k]);
-        for (; i < count && !fRepeatsStopped; ++i) {
-            UTF8Look& look = looks[i % kAhead];
-            refs[i] = AddLooked(texts[i], look);
-            controls = controls || look.fControl;
-            plain = plain && ArenaPlainAtEnds(texts[i]);
-            if (i + kAhead < count) look = Look(texts[i + kAhead]);
-        }
-    }
+    const size_t looked = fRepeatsStopped ? 0 : AddLooking(texts, count, refs, controls, plain);
     // A column that stopped looking for repeats (keys, names) has each text read once, as it
     // is copied: the looks ahead are dropped unused.
-    if (i < count) AddUnshared(texts + i, count - i, refs + i, controls, plain);
+    if (looked < count) AddUnshared(texts + looked, count - looked, refs + looked, controls, plain);
     if (controls) control = true;
     if (!plain) plainAtEnds = false;
+}
+
+namespace {
+
+// What a run's look-up takes of a text from its one read: the look at its bytes and, where it
+// is narrow and not empty, its key and hash (as FindRepeat makes them of the same bytes).
+struct RunLook {
+    RepeatKey fKey;
+    uint32 fHash = 0;
+    bool fNarrow = true;
+    bool fControl = false;
+};
+
+[[gnu::always_inline]] inline RunLook LookAtRunText(std::string_view utf8)
+{
+    const auto* bytes = reinterpret_cast<const uint8*>(utf8.data());
+    const size_t count = utf8.size();
+    UTF8Bytes seen;
+    seen.Text(bytes, count);
+    RunLook look;
+    look.fNarrow = seen.Narrow();
+    look.fControl = seen.Control();
+    if (look.fNarrow && count != 0) {
+        if (count <= kRepeatInlineBytes) {
+            look.fKey = RepeatShortKey(bytes, count);
+            look.fHash = RepeatShortHash(look.fKey);
+        } else {
+            look.fHash = RepeatHash(bytes, count, false);
+            look.fKey = RepeatKeyOf(look.fHash, bytes, count, false);
+        }
+    }
+    return look;
+}
+
+}  // namespace
+
+size_t TBTextArena::AddLooking(const std::string_view* texts, size_t count, Ref* refs, bool& controls, bool& plain)
+{
+    // The look at a text a few rows ahead asks for its look-up's memory, so that the look-ups
+    // overlap rather than wait for each other. A narrow text, as nearly every cell of a file
+    // is, is looked up here from what its look kept: through AddLooked it took two calls, its
+    // bytes read again for its key and the table reached anew.
+    constexpr size_t kAhead = 8;
+    if (!fRepeats) fRepeats = std::make_unique<Repeats>();
+    Repeats* const table = fRepeats.get();
+    RunLook looks[kAhead];
+    const auto lookAt = [&](size_t k, RunLook& look) __attribute__((always_inline)) {
+        look = LookAtRunText(texts[k]);
+        if (look.fNarrow && !texts[k].empty()) table->Prefetch(look.fHash);
+    };
+    for (size_t k = 0; k < count && k < kAhead; ++k) lookAt(k, looks[k]);
+    for (size_t i = 0; i < count; ++i) {
+        RunLook& look = looks[i % kAhead];
+        const std::string_view text = texts[i];
+        controls = controls || look.fControl;
+        plain = plain && ArenaPlainAtEnds(text);
+        bool stop = false;
+        if (text.empty()) {
+            refs[i] = kEmpty;
+        } else if (!look.fNarrow) {
+            refs[i] = Shared(Add(UnicodeUtils::UTF8ToUTF16(text)));
+            // Its look-up may have stopped the looking, the table gone with it.
+            if (fRepeatsStopped) return i + 1;
+        } else {
+            const auto* bytes = reinterpret_cast<const uint8*>(text.data());
+            const size_t units = text.size();
+            const Ref held = table->Find(look.fHash, look.fKey, [&](Ref ref) {
+                const Text stored = Get(ref);
+                return !stored.IsWide() && stored.Length() == units && RepeatSameBytes(stored.Bytes(), bytes, units);
+            });
+            if (held != kEmpty) {
+                refs[i] = held;
+                stop = table->Looked(false);
+            } else {
+                refs[i] = AddNarrow(text);
+                table->Put(refs[i]);
+                stop = table->Looked(true);
+            }
+        }
+        if (stop) {
+            StopLookingForRepeats();
+            return i + 1;
+        }
+        if (i + kAhead < count) lookAt(i + kAhead, look);
+    }
+    return count;
 }
 
 void TBTextArena::AddUnshared(const std::string_view* texts, size_t count, Ref* refs, bool& control, bool& plain)
@@ -903,7 +988,7 @@ void TBTextArena::AddUnshared(const std::string_view* texts, size_t count, Ref* 
             else
                 ArenaWritePrefix(at, prefix);
             UTF8Bytes seen;
-            seen.Text(reinterpret_cast<const uint8*>(text.data()), units, at + prefixBytes);
+            seen.Text<true>(reinterpret_cast<const uint8*>(text.data()), units, at + prefixBytes);
             // A wide text is added again below, over its copy.
             if (!seen.Narrow()) break;
             controls.fLow |= seen.fLow;

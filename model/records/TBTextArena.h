@@ -152,16 +152,14 @@ public:
         return Text(at, static_cast<uint32>(prefix >> 1), (prefix & 1) != 0);
     }
 
-    // Asks for the memory of the text of `ref`, without waiting for it.
-    void Prefetch(Ref ref) const
-    {
-        __builtin_prefetch(fChunks[ref >> kRefOffsetBits].get() + (ref & ((1u << kRefOffsetBits) - 1)));
-    }
-    // Where the text of `ref` lies in the arena's own form, its prefix first.
+    // Where the text of `ref` lies in the arena's own form, its length prefix first.
     const uint8* FormAt(Ref ref) const
     {
         return fChunks[ref >> kRefOffsetBits].get() + (ref & ((1u << kRefOffsetBits) - 1));
     }
+
+    // Asks for the memory of the text of `ref`, without waiting for it.
+    void Prefetch(Ref ref) const { __builtin_prefetch(FormAt(ref)); }
 
     // Bytes taken by the chunks, for the measurements of the store's layout.
     size_t CapacityBytes() const { return fCapacity; }
@@ -197,6 +195,9 @@ private:
     // narrow; and of `count` of them.
     Ref AddUTF8Unshared(std::string_view utf8, bool& control);
     void AddUnshared(const std::string_view* utf8, size_t count, Ref* refs, bool& control, bool& plain);
+    // The same while LooksForRepeats, each text looked for among those held: answers how many
+    // were added before the looking stopped (`count` where it did not).
+    size_t AddLooking(const std::string_view* utf8, size_t count, Ref* refs, bool& control, bool& plain);
     // Room for `bytes` more; answers where they go and their reference.
     uint8* Reserve(uint32 bytes, Ref& ref);
     Ref AddWide(std::u16string_view units);

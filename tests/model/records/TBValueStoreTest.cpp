@@ -694,6 +694,71 @@ TEST(TBTextArenaTest, ATextAddedAgainIsTheOneHeldAndOnlyAnEqualOneIs)
     EXPECT_TRUE(arena.LooksForRepeats());
 }
 
+// A fill's run of texts takes the references the same texts take added one by one, and tells the
+// same control units and ends: repeats found from the run itself and from the runs before, wide,
+// empty and long texts among them, and the looking stopping within a run (on a narrow text or on
+// a wide one's look-up), the rest of the run then stored as it comes.
+TEST(TBTextArenaTest, ARunOfTextsTakesTheReferencesTheTextsTakeOneByOne)
+{
+    const auto key = [](size_t i) { return "A" + std::to_string(i * 7919 % 100003); };
+    struct Case {
+        const char* fWhat;
+        std::vector<std::string> fTexts;
+        bool fStops;
+    };
+    std::vector<Case> cases;
+    {
+        Case mixed{"repeats among wide, empty, long and unplain texts", {}, false};
+        const std::vector<std::string> values{"red", "", "2024-06-30", "2024-06-30 oak and brass", "caf\xC3\xA9",
+                                              "\xE4\xB8\xAD", " oak", "tab\there", "stone grey", "r"};
+        for (size_t i = 0; i < 9000; ++i) mixed.fTexts.push_back(values[i * 7 % values.size()]);
+        cases.push_back(std::move(mixed));
+    }
+    {
+        Case narrow{"the looking stops on a narrow text", {}, true};
+        for (size_t i = 0; i < 9000; ++i) narrow.fTexts.push_back(i % 50 == 0 ? std::string("oak") : key(i));
+        cases.push_back(std::move(narrow));
+    }
+    {
+        // The window's last text is a wide one: its own look-up stops the looking.
+        Case wide{"the looking stops on a wide text", {}, true};
+        for (size_t i = 0; i < 4095; ++i) wide.fTexts.push_back(key(i));
+        wide.fTexts.push_back("\xE4\xB8\xAD 1");
+        for (size_t i = 0; i < 600; ++i) wide.fTexts.push_back(i % 3 ? key(i) : "\xE4\xB8\xAD 2");
+        cases.push_back(std::move(wide));
+    }
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.fWhat);
+        TBTextArena byRun;
+        TBTextArena oneByOne;
+        std::vector<std::string_view> views(test.fTexts.begin(), test.fTexts.end());
+        std::vector<TBTextArena::Ref> refs(views.size());
+        bool control = false;
+        bool plain = true;
+        // In runs of a batch's rows, the window's end within one, the last run short.
+        for (size_t from = 0; from < views.size(); from += 500) {
+            const size_t count = std::min<size_t>(500, views.size() - from);
+            byRun.AddUTF8(views.data() + from, count, refs.data() + from, control, plain);
+        }
+        bool controlOneByOne = false;
+        bool plainOneByOne = true;
+        for (size_t i = 0; i < views.size(); ++i) {
+            bool textControl = false;
+            ASSERT_EQ(refs[i], oneByOne.AddUTF8(views[i], &textControl)) << i << " " << test.fTexts[i];
+            controlOneByOne = controlOneByOne || textControl;
+            const std::string& text = test.fTexts[i];
+            const auto printable = [](char c) { return c > ' ' && c < 0x7F; };
+            plainOneByOne = plainOneByOne && (text.empty() || (printable(text.front()) && printable(text.back())));
+            ASSERT_TRUE(byRun.Get(refs[i]).EqualsUTF8(text)) << i;
+        }
+        EXPECT_EQ(control, controlOneByOne);
+        EXPECT_EQ(plain, plainOneByOne);
+        EXPECT_EQ(byRun.LooksForRepeats(), !test.fStops);
+        EXPECT_EQ(oneByOne.LooksForRepeats(), !test.fStops);
+        EXPECT_EQ(byRun.CapacityBytes(), oneByOne.CapacityBytes());
+    }
+}
+
 }  // namespace
 
 // The rows' stamps are one mark for all while no row made before the last mark changed (a
