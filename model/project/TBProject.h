@@ -936,10 +936,13 @@ private:
     // The lookups are const to their callers; the cache is theirs to change.
     mutable PMString fLastLookupKey;
     mutable ITBRecord* fLastLookupRecord = nullptr;  // one reference
-    // The indexed records by their keys with white space left out, the least key of each
-    // (borrowed from the index); made at the first such look-up after the index or a key
-    // changed, so that each look-up is one find rather than a walk over every key.
-    mutable std::unordered_map<std::u16string, ITBRecord*> fStrippedKeys;
+    // The indexed records by their keys with white space left out: the hash of each record's key
+    // so stripped beside its position in the index, in the order of the hashes (a look-up reads
+    // the keys of the records of its hash alone); made at the first such look-up after the index
+    // or a key changed, so that each look-up is one search rather than a walk over every key. A
+    // table of the stripped keys' strings took over a hundred bytes a record, and every stored
+    // record's key made a string of its own.
+    mutable std::vector<std::pair<uint32, uint32>> fStrippedKeys;
     mutable bool fStrippedKeysMade = false;
     mutable uint64 fStrippedKeysKeyChanges = 0;
     mutable uint64 fStrippedKeysReorders = 0;  // the list's TBRecordList::CountReorders then

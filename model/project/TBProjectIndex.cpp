@@ -21,6 +21,23 @@ PMString Stripped(const PMString& key)
     return copy;
 }
 
+// The record's key, read where its store holds it rather than made the record's string.
+PMString IndexedKeyOf(const ITBRecord* record)
+{
+    TBTextArena::Text stored;
+    if (const TBRecord* plain = TBRecord::PlainOf(record); plain && plain->GetStoredKey(stored)) {
+        PMString key;
+        stored.AssignTo(key);
+        return key;
+    }
+    return record->GetUniqueIdentifier();
+}
+
+uint32 StrippedKeyHash(const PMString& stripped)
+{
+    return static_cast<uint32>(TBTextArena::HashUnits(stripped.Units()));
+}
+
 }  // namespace
 
 void TBProject::AddRecord(ITBRecord* record)
@@ -49,7 +66,7 @@ void TBProject::ReleaseIndex()
 void TBProject::FlushProductCache() const
 {
     fFieldContentIndexes.clear();
-    fStrippedKeys.clear();
+    std::vector<std::pair<uint32, uint32>>().swap(fStrippedKeys);
     fStrippedKeysMade = false;
     ITBRecord* cached = fLastLookupRecord;
     fLastLookupRecord = nullptr;
@@ -231,20 +248,33 @@ ITBRecord* TBProject::FindRecordIgnoreWhiteSpace(const PMString& key) const
     const uint64 reorders = list ? list->CountReorders() : 0;
     if (!fStrippedKeysMade || fStrippedKeysKeyChanges != TBRecord::CountKeyChanges() ||
         (fRecordIndex.Borrows() && fStrippedKeysReorders != reorders)) {
-        fStrippedKeys.clear();
-        fStrippedKeys.reserve(fRecordIndex.Size());
-        // Of several that match, the one of the least key, as when the index was kept sorted.
-        for (ITBRecord* record : fRecordIndex.Records()) {
-            const PMString& candidate = record->GetUniqueIdentifier();
-            const auto [at, added] = fStrippedKeys.emplace(Stripped(candidate).Units(), record);
-            if (!added && candidate < at->second->GetUniqueIdentifier()) at->second = record;
-        }
+        const std::span<ITBRecord* const> indexed = fRecordIndex.Records();
+        std::vector<std::pair<uint32, uint32>>().swap(fStrippedKeys);
+        fStrippedKeys.reserve(indexed.size());
+        for (size_t i = 0; i < indexed.size(); ++i)
+            if (indexed[i]) fStrippedKeys.emplace_back(StrippedKeyHash(Stripped(IndexedKeyOf(indexed[i]))), static_cast<uint32>(i));
+        std::sort(fStrippedKeys.begin(), fStrippedKeys.end());
         fStrippedKeysMade = true;
         fStrippedKeysKeyChanges = TBRecord::CountKeyChanges();
         fStrippedKeysReorders = reorders;
     }
-    const auto match = fStrippedKeys.find(Stripped(key).Units());
-    ITBRecord* found = match == fStrippedKeys.end() ? nullptr : match->second;
+    const PMString stripped = Stripped(key);
+    const uint32 hash = StrippedKeyHash(stripped);
+    // Of several that match, the one of the least key, as when the index was kept sorted (of
+    // equal keys, the first indexed).
+    ITBRecord* found = nullptr;
+    PMString foundKey;
+    for (auto at = std::lower_bound(fStrippedKeys.begin(), fStrippedKeys.end(), std::pair<uint32, uint32>{hash, 0});
+         at != fStrippedKeys.end() && at->first == hash; ++at) {
+        ITBRecord* candidate = fRecordIndex.RecordAt(at->second);
+        if (!candidate) continue;
+        const PMString candidateKey = IndexedKeyOf(candidate);
+        if (Stripped(candidateKey).Units() != stripped.Units()) continue;
+        if (!found || candidateKey < foundKey) {
+            found = candidate;
+            foundKey = candidateKey;
+        }
+    }
     if (!found) return FindProxyRecordIgnoreWhiteSpace(key);
     CacheLookup(key, found);
     return found;

@@ -229,10 +229,32 @@ bool TBContentRefs::Coded(const Ref* refs, uint32 count, uint32 rows, uint16* ha
 {
     if (fCodeTable.empty() && !fCodeRefs.empty()) MakeCodeTable(std::bit_ceil(std::max<size_t>(1024, 4 * fCodeRefs.size() + 4)));
     uint32 missing = 0;
-    for (uint32 i = 0; i < count; ++i) {
-        const uint32 code = refs[i] == TBTextArena::kEmpty || fCodeTable.empty() ? kMostCodes : CodeOf(refs[i]);
-        if (code == kMostCodes && refs[i] != TBTextArena::kEmpty) ++missing;
-        halves[i] = static_cast<uint16>(code);
+    if (fCodeTable.empty()) {
+        for (uint32 i = 0; i < count; ++i) {
+            missing += refs[i] != TBTextArena::kEmpty ? 1 : 0;
+            halves[i] = kEmptyOffset;
+        }
+    } else {
+        // The table's slots lie anywhere in a few hundred kilobytes: each asked for some cells
+        // ahead, where the look-ups waited for them in turn. The table's shape in locals: the
+        // stores of the codes would reload it for every cell.
+        constexpr uint32 kAhead = 8;
+        const uint64* const table = fCodeTable.data();
+        const size_t mask = fCodeTable.size() - 1;
+        const uint32 shift = fCodeShift;
+        for (uint32 i = 0; i < count; ++i) {
+            if (i + kAhead < count) __builtin_prefetch(table + ((refs[i + kAhead] * 0x9E3779B1u) >> shift));
+            const Ref ref = refs[i];
+            size_t slot = (ref * 0x9E3779B1u) >> shift;
+            uint64 held = table[slot];
+            while (held != 0 && static_cast<Ref>(held >> 32) != ref) {
+                slot = (slot + 1) & mask;
+                held = table[slot];
+            }
+            // An empty cell finds no code (no reference 0 is coded) and is kEmptyOffset as it should.
+            halves[i] = held == 0 ? static_cast<uint16>(kEmptyOffset) : static_cast<uint16>(held - 1);
+            missing += held == 0 && ref != TBTextArena::kEmpty ? 1 : 0;
+        }
     }
     if (missing == 0) return true;
     // A list of a sixteenth of the rows' references costs a quarter of a byte a row at most
@@ -380,12 +402,19 @@ void TBContentRefs::AddEmpty(uint32 count)
     if (count > UINT32_MAX - fRows) throw std::length_error("too many rows for one column");
     if (const uint32 at = fRows & (kBlockRows - 1); at != 0 && count > 0) {
         const uint32 take = std::min(count, kBlockRows - at);
-        Add(kNone, take);
+        // A block in the shared one of empty cells holds more of them as it is.
+        if (fBlocks.back().fRoom == 0)
+            fRows += take;
+        else
+            Add(kNone, take);
         count -= take;
     }
-    // Fewer than a block's rows take a room of their own; more share one block of empty cells
-    // until they are written.
-    if (count < kBlockRows) {
+    // Fewer than a block's rows take a room of their own, unless many rows are to come (a
+    // large fill's batches, whose keys may never be written here); more share one block of
+    // empty cells until they are written. Written, they took the first page of the room reserved,
+    // a huge one.
+    if (count == 0) return;
+    if (count < kBlockRows && fReserved < kBlockRows) {
         Add(kNone, count);
         return;
     }

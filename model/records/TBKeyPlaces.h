@@ -4,7 +4,7 @@
 // the rows from the first on that all name one place are told by their count and that place
 // (a row past them names 0, as a row never given a key does); a byte a row is made only at the
 // first row that breaks the run, and then kept. A byte a row was a megabyte of a million
-// products' load.
+// products' load. The store tells those rows' key references from their column as well.
 
 #include "TBLargeBlockAllocator.h"
 #include "base/BaseTypes.h"
@@ -50,6 +50,14 @@ public:
         if (!fPlaces.empty()) __builtin_prefetch(fPlaces.data() + row);
     }
     size_t CapacityBytes() const { return fPlaces.capacity(); }
+    // The rows from the first on that name one place, none once there is a byte a row; the place.
+    uint32 Run() const { return fPlaces.empty() ? fRun : 0; }
+    uint8 RunPlace() const { return fRunPlace; }
+    // Whether Set(row, place) keeps the run (a byte a row is not made).
+    bool Keeps(uint32 row, uint8 place) const
+    {
+        return fPlaces.empty() && (Get(row) == place || (row == fRun && (fRun == 0 || place == fRunPlace)));
+    }
 
 private:
     [[gnu::noinline]] void SetApart(uint32 row, uint8 place)

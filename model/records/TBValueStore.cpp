@@ -264,6 +264,7 @@ void TBValueStore::SetColumnCells(int32 column, uint32 first, const ITBField::Fl
 {
     if (count == 0) return;
     Column& c = Col(column);
+    KeysLeaveCells(column, first);
     std::copy(flags, flags + count, FlagsFor(c).data() + first);
     c.fContent.Write(first, refs, count);
     ColumnCellsWritten(column, first, count);
@@ -272,6 +273,7 @@ void TBValueStore::SetColumnCells(int32 column, uint32 first, const ITBField::Fl
 TBValueStore::ColumnRoom TBValueStore::ColumnCellsRoom(int32 column, uint32 first)
 {
     Column& c = Col(column);
+    KeysLeaveCells(column, first);
     // A column that keeps one flag byte takes a byte a row again until the cells are written.
     return {FlagsFor(c).data() + first, c.fContent.Room(first)};
 }
@@ -298,6 +300,7 @@ bool TBValueStore::BytesAllAre(const uint8* bytes, size_t count, uint8 value)
 
 TBTextArena::Ref* TBValueStore::ColumnRefsRoom(int32 column, uint32 first)
 {
+    KeysLeaveCells(column, first);
     return Col(column).fContent.Room(first);
 }
 
@@ -471,8 +474,30 @@ void TBValueStore::SetKeyToContent(uint32 row, int32 column)
         return;
     }
     ++fCellChanges;
+    const auto place = static_cast<uint8>(column + 1);
+    if (fKeysTold && fKeyPlaces.Keeps(row, place)) {
+        // A row of the run holds its cell's reference already, as a key told from its column.
+        fKeyPlaces.Set(row, place);
+        return;
+    }
+    TellKeysApart();
     fKeyRefs.Set(row, c.fContent.Get(row));
-    fKeyPlaces.Set(row, static_cast<uint8>(column + 1));
+    fKeyPlaces.Set(row, place);
+}
+
+void TBValueStore::TellKeysApart()
+{
+    if (!fKeysTold) return;
+    fKeysTold = false;
+    const uint32 rows = fKeyPlaces.Run();
+    if (rows == 0) return;
+    const TBContentRefs& told = fColumns[fKeyPlaces.RunPlace() - 1u].fContent;
+    std::vector<TBTextArena::Ref> window(std::min<uint32>(rows, TBContentRefs::kBlockRows));
+    for (uint32 first = 0; first < rows; first += TBContentRefs::kBlockRows) {
+        const uint32 count = std::min<uint32>(rows - first, TBContentRefs::kBlockRows);
+        told.Copy(first, count, window.data());
+        fKeyRefs.Write(first, window.data(), count);
+    }
 }
 
 void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view units)
@@ -480,6 +505,7 @@ void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view unit
     Column& c = Col(column);
     ++fCellChanges;
     Edited(row);
+    KeysLeaveCells(column, row);
     c.fContent.Set(row, c.fTexts.Add(units));
     ClearCurrent(c, row);
     c.fMayHoldControlUnits = true;
@@ -492,6 +518,7 @@ void TBValueStore::SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref)
     Column& c = Col(column);
     ++fCellChanges;
     Edited(row);
+    KeysLeaveCells(column, row);
     c.fContent.Set(row, ref);
     ClearCurrent(c, row);
     c.fMayHoldControlUnits = true;

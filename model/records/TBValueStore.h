@@ -307,7 +307,7 @@ public:
     {
         if (row >= fRows) return;
         const uint8 place = fKeyPlaces.Get(row);
-        (place == 0 ? fKeys : fColumns[place - 1u].fTexts).Prefetch(fKeyRefs.Get(row));
+        (place == 0 ? fKeys : fColumns[place - 1u].fTexts).Prefetch(KeyRef(row));
         for (const Column& c : fColumns) c.fTexts.Prefetch(c.fContent.Get(row));
     }
 
@@ -388,15 +388,16 @@ public:
     // the column IsFormatCurrent does not hold for; the bits past the last row too.
     void KeepRowsFormatCurrent(int32 column, int32 revision, std::vector<uint64>& current) const;
 
-    TBTextArena::Text GetKey(uint32 row) const
+    [[gnu::always_inline]] TBTextArena::Text GetKey(uint32 row) const
     {
         const uint8 place = fKeyPlaces.Get(row);
-        const TBTextArena::Ref ref = fKeyRefs.Get(row);
+        const TBTextArena::Ref ref = KeyRef(row);
         return place == 0 ? fKeys.Get(ref) : fColumns[place - 1u].fTexts.Get(ref);
     }
     void SetKey(uint32 row, std::u16string_view units)
     {
         ++fCellChanges;
+        if (!fKeyPlaces.Keeps(row, 0)) TellKeysApart();
         fKeyRefs.Set(row, fKeys.Add(units));
         fKeyPlaces.Set(row, 0);
     }
@@ -407,9 +408,11 @@ public:
     // references alone; HasNoKey: the row was never given one.
     bool KeyIsContent(uint32 row, int32 column) const
     {
+        // A key told from its column is that column's content.
+        if (fKeysTold && row < fKeyPlaces.Run()) return fKeyPlaces.RunPlace() == static_cast<uint32>(column) + 1u;
         return fKeyPlaces.Get(row) == static_cast<uint32>(column) + 1u && fKeyRefs.Get(row) == Col(column).fContent.Get(row);
     }
-    bool HasNoKey(uint32 row) const { return fKeyPlaces.Get(row) == 0 && fKeyRefs.Get(row) == TBTextArena::kEmpty; }
+    bool HasNoKey(uint32 row) const { return fKeyPlaces.Get(row) == 0 && KeyRef(row) == TBTextArena::kEmpty; }
 
     // Bytes held, for the measurements of the layout.
     size_t CapacityBytes() const;
@@ -576,9 +579,25 @@ private:
     std::vector<Column> fColumns;
     TBTextArena fKeys;
     // Each row's key reference, in two bytes a row as a column's are where they lie close (a
-    // key of one field is that column's reference), and where it points.
+    // key of one field is that column's reference), and where it points. While fKeysTold, the
+    // rows of the places' run (TBKeyPlaces::Run) hold the reference their column's cell holds,
+    // which is not written here: a change of one of those cells, or of the run, writes them first
+    // (TellKeysApart), and from then on every row's is written.
     TBContentRefs fKeyRefs;
     TBKeyPlaces fKeyPlaces;
+    bool fKeysTold = true;
+    [[gnu::always_inline]] TBTextArena::Ref KeyRef(uint32 row) const
+    {
+        if (fKeysTold && row < fKeyPlaces.Run()) return fColumns[fKeyPlaces.RunPlace() - 1u].fContent.Get(row);
+        return fKeyRefs.Get(row);
+    }
+    void TellKeysApart();
+    // The cells of `column` from `first` on are about to change.
+    void KeysLeaveCells(int32 column, uint32 first)
+    {
+        if (fKeysTold && first < fKeyPlaces.Run() && fKeyPlaces.RunPlace() == static_cast<uint32>(column) + 1u)
+            TellKeysApart();
+    }
     // Room for the texts of the row AddRowFromUTF8 adds, and for what it looked at in them.
     std::vector<TBTextArena::Ref> fRowTexts;
     std::vector<TBTextArena::UTF8Look> fRowLooks;

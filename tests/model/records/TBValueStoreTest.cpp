@@ -414,8 +414,9 @@ TEST(TBValueStoreTest, AKeyOfOneCellIsTheCellsTextAndStaysUntilBuiltAgain)
 }
 
 // The keys of many rows, given in turn from one column as a load gives them or any other way:
-// each reads back where it was given, a row never given one has none, and keys from one column
-// in turn hold about two bytes a row.
+// each reads back where it was given and stays when its cell changes (an edit, a room written
+// over it), a row never given one has none, and keys from one column in turn take next to no
+// memory of their own.
 TEST(TBValueStoreTest, ManyRowsKeysReadBackHoweverTheyWereGiven)
 {
     constexpr uint32 kRows = 50000;
@@ -455,16 +456,19 @@ TEST(TBValueStoreTest, ManyRowsKeysReadBackHoweverTheyWereGiven)
             if (column == -1) store->SetKey(r, u"own");
         }
         if (way.fSmall) {
-            EXPECT_LT(store->CapacityBytes() - before, size_t{kRows} * 3);
+            EXPECT_LT(store->CapacityBytes() - before, size_t{kRows} / 2);
         }
         // A key stays what it was when its cell changes.
         store->SetContent(3, 0, u"changed");
+        TBTextArena::Ref* room = store->ColumnRefsRoom(0, 20);
+        room[0] = store->GetContentRef(3, 0);
+        store->ColumnRefsWritten(0, 1);
         for (uint32 r = 0; r < kRows; ++r) {
             const int32 column = way.fColumnOf(r);
             ASSERT_EQ(store->HasNoKey(r), column == -2) << "row " << r;
             const std::string expected = column == -1 ? "own" : column == -2 ? "" : texts[size_t{kRows} * column + r];
             ASSERT_TRUE(store->GetKey(r).EqualsUTF8(expected)) << "row " << r;
-            ASSERT_EQ(store->KeyIsContent(r, 0), column == 0 && r != 3) << "row " << r;
+            ASSERT_EQ(store->KeyIsContent(r, 0), column == 0 && r != 3 && r != 20) << "row " << r;
         }
         store->Release();
     }
