@@ -9,6 +9,7 @@
 #include "ITBField.h"
 #include "TBColumnTexts.h"
 #include "TBColumnWorkers.h"
+#include "TBLargeBlockAllocator.h"
 #include "TBRowDigestMemo.h"
 #include "TBRowHash.h"
 #include "TBSpillableWords.h"
@@ -166,9 +167,11 @@ private:
     std::vector<const TBValueStore*> fStores;
     uint32 fFirstRow = 0;
     // Empty while every record is the row of the first store after the one before it; else for
-    // each record 0, or 1 + its store among fStores, and its row.
-    std::vector<uint8> fPlaces;
-    std::vector<uint32> fRows;
+    // each record 0, or 1 + its store among fStores, and its row. In large blocks of their own:
+    // made afresh by every save after a synchronisation (its new records and purged rows break
+    // the order), a million records' were faulted in 4 KB at a time, some 1,300 faults a save.
+    std::vector<uint8, TBLargeBlockAllocator<uint8>> fPlaces;
+    std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;
 };
 
 constexpr uint8 kFormattedColumnInArrays = TBRecord::FormattedEntries::kColumnInArrays;
