@@ -380,7 +380,9 @@ private:
                        TBValueStore::eFormatted state, double real)
     {
         TBRowHash hash = TBRowHash::Resume(digest);
-        hash.Add(std::bit_cast<uint64>(real));
+        // Most cells hold no number: theirs is left out, so that a cell's digest takes one round
+        // (the digests are the process's own, every way of taking them alike).
+        if (const uint64 bits = std::bit_cast<uint64>(real)) hash.Add(bits);
         hash.Add(static_cast<uint64>(store.GetContentRef(row, c)) << 16 | static_cast<uint64>(state) << 8 | flags);
         if (FormattedColumnShowsAside(flags, state)) hash.Add(store.GetFormattedRef(row, c));
         digest = hash.State();
@@ -388,7 +390,6 @@ private:
     static void CellShownIn(uint64& digest, TBTextArena::Ref ref, uint64 tag)
     {
         TBRowHash hash = TBRowHash::Resume(digest);
-        hash.Add(std::bit_cast<uint64>(0.0));
         hash.Add(static_cast<uint64>(ref) << 16 | tag);
         digest = hash.State();
     }
