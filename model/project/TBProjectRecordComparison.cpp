@@ -1003,8 +1003,11 @@ bool TBProject::_TakeDeliveredRows(const TBSynchronisedRows& rows, TBDeliveredKe
     std::vector<ITBRecord*> removed;
     std::vector<PMString> repeated;
     for (size_t r = 0; r < rows.size(); ++r) {
+        // Almost every row: the project's record, first under its key, told by its place alone
+        // while no row was taken out.
+        uint32 position = 0;
+        if (all && rows.IsKnownAt(r, position) && delivered.AddFirstAt(position)) continue;
         const TBSynchronisedRow read = rows[r];
-        // Almost every row: the project's record, first under its key.
         if (delivered.AddFirstKnown(read)) {
             if (!all) taken.push_back(read);
             continue;
