@@ -374,7 +374,10 @@ public:
     // A project's record merged with a row read that held its cells (TBSynchronisedRow::fKnown).
     void _MergeUnchangedRecord(ITBRecordList* projectRecords, ITBRecord* known, TBSynchroniseCounts& counts);
     // The project's records no record read was merged into become deleted.
-    void _MarkUndeliveredAsDeleted(ITBRecordList* projectRecords, TBSynchroniseCounts& counts);
+    // `leaveSparseStores`: on the same pass, every record whose store has most of its rows gone
+    // leaves it (TBRecord::LeaveSparseStores).
+    void _MarkUndeliveredAsDeleted(ITBRecordList* projectRecords, TBSynchroniseCounts& counts,
+                                   bool leaveSparseStores = false);
     // _ConfirmDeletions where `delivered` tells whether a row was read under the key of the
     // project's record at that position of its list.
     void _ConfirmDeletionsOf(bool noneRead, eSynchronizeType type,

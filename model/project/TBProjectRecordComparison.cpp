@@ -702,18 +702,22 @@ void TBProject::_MergeUnchangedRecord(ITBRecordList* projectRecords, ITBRecord* 
     ++counts.fUnchanged;
 }
 
-void TBProject::_MarkUndeliveredAsDeleted(ITBRecordList* projectRecords, TBSynchroniseCounts& counts)
+void TBProject::_MarkUndeliveredAsDeleted(ITBRecordList* projectRecords, TBSynchroniseCounts& counts,
+                                          bool leaveSparseStores)
 {
     ITBRecord* const* last = projectRecords->end();
     for (ITBRecord* const* at = projectRecords->begin(); at != last; ++at) {
         if (last - at > kRecordsAhead) TBPrefetch(at[kRecordsAhead]);
         ITBRecord* record = *at;
         const ITBRecord::eSynchroniseStatus status = record->GetSynchroniseStatus();
-        if (status < ITBRecord::eSyncWasUnchanged) continue;
-        record->SetIndex(counts.fIndex++);
-        record->SetSynchroniseStatus(ITBRecord::kDeleted);
-        record->ResetAllFieldsUpdatedStatus();
-        if (status != ITBRecord::eSyncWasDeleted) ++counts.fDeleted;
+        if (status >= ITBRecord::eSyncWasUnchanged) {
+            record->SetIndex(counts.fIndex++);
+            record->SetSynchroniseStatus(ITBRecord::kDeleted);
+            record->ResetAllFieldsUpdatedStatus();
+            if (status != ITBRecord::eSyncWasDeleted) ++counts.fDeleted;
+        }
+        // A pass of its own over a million records read each one again.
+        if (leaveSparseStores) TBRecord::LeaveSparseStores(at, at + 1);
     }
 }
 
@@ -999,8 +1003,11 @@ bool TBProject::_TakeDeliveredRows(const TBSynchronisedRows& rows, TBDeliveredKe
     std::vector<ITBRecord*> removed;
     std::vector<PMString> repeated;
     for (size_t r = 0; r < rows.size(); ++r) {
+        // Almost every row: the project's record, first under its key, told by its place alone
+        // while no row was taken out.
+        uint32 position = 0;
+        if (all && rows.IsKnownAt(r, position) && delivered.AddFirstAt(position)) continue;
         const TBSynchronisedRow read = rows[r];
-        // Almost every row: the project's record, first under its key.
         if (delivered.AddFirstKnown(read)) {
             if (!all) taken.push_back(read);
             continue;

@@ -541,9 +541,10 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
         else
             _MergeDeliveredRecord(records, row.fRecord, counts, row.fAt);
     }
-    _MarkUndeliveredAsDeleted(records, counts);
+    // The source's records the project did not take go first: the stores they leave sparse are
+    // then told as the records are marked.
     newRecords->EmptyList();
-    TBRecord::LeaveSparseStores(records->begin(), records->end());
+    _MarkUndeliveredAsDeleted(records, counts, true);
 }
 
 void TBProject::_FinishSynchronize(bool keepCurrentCells, bool indexKept)

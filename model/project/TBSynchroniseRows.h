@@ -67,6 +67,13 @@ public:
         fRows.push_back(kOther | static_cast<uint32>(fOthers.size()));
         fOthers.push_back(row);
     }
+    // Row `r` stands for the project's record at `position` of its index: told from the row's
+    // entry alone, without the record.
+    bool IsKnownAt(size_t r, uint32& position) const
+    {
+        position = fRows[r];
+        return (position & kOther) == 0;
+    }
     TBSynchronisedRow operator[](size_t r) const
     {
         const uint32 entry = fRows[r];
@@ -114,8 +121,15 @@ public:
     // first under its key: true, noted; false, nothing done, for any other row.
     bool AddFirstKnown(const TBSynchronisedRow& row)
     {
-        if (!row.fKnown || !row.fRecord || fProject.RecordAt(row.fAt) != row.fRecord || Taken(row.fAt)) return false;
-        MarkTaken(row.fAt);
+        if (!row.fKnown || !row.fRecord || fProject.RecordAt(row.fAt) != row.fRecord) return false;
+        return AddFirstAt(row.fAt);
+    }
+    // The same for a row that stands for the record at `position` of the project's index, as
+    // TBSynchronisedRows::IsKnownAt tells: that record is the one found there.
+    bool AddFirstAt(size_t position)
+    {
+        if (!fProject.RecordAt(position) || Taken(position)) return false;
+        MarkTaken(position);
         return true;
     }
 

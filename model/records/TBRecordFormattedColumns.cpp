@@ -9,6 +9,7 @@
 #include "ITBField.h"
 #include "TBColumnTexts.h"
 #include "TBColumnWorkers.h"
+#include "TBLargeBlockAllocator.h"
 #include "TBRowDigestMemo.h"
 #include "TBRowHash.h"
 #include "TBSpillableWords.h"
@@ -166,9 +167,11 @@ private:
     std::vector<const TBValueStore*> fStores;
     uint32 fFirstRow = 0;
     // Empty while every record is the row of the first store after the one before it; else for
-    // each record 0, or 1 + its store among fStores, and its row.
-    std::vector<uint8> fPlaces;
-    std::vector<uint32> fRows;
+    // each record 0, or 1 + its store among fStores, and its row. In large blocks of their own:
+    // made afresh by every save after a synchronisation (its new records and purged rows break
+    // the order), a million records' were faulted in 4 KB at a time, some 1,300 faults a save.
+    std::vector<uint8, TBLargeBlockAllocator<uint8>> fPlaces;
+    std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;
 };
 
 constexpr uint8 kFormattedColumnInArrays = TBRecord::FormattedEntries::kColumnInArrays;
@@ -377,7 +380,9 @@ private:
                        TBValueStore::eFormatted state, double real)
     {
         TBRowHash hash = TBRowHash::Resume(digest);
-        hash.Add(std::bit_cast<uint64>(real));
+        // Most cells hold no number: theirs is left out, so that a cell's digest takes one round
+        // (the digests are the process's own, every way of taking them alike).
+        if (const uint64 bits = std::bit_cast<uint64>(real)) hash.Add(bits);
         hash.Add(static_cast<uint64>(store.GetContentRef(row, c)) << 16 | static_cast<uint64>(state) << 8 | flags);
         if (FormattedColumnShowsAside(flags, state)) hash.Add(store.GetFormattedRef(row, c));
         digest = hash.State();
@@ -385,7 +390,6 @@ private:
     static void CellShownIn(uint64& digest, TBTextArena::Ref ref, uint64 tag)
     {
         TBRowHash hash = TBRowHash::Resume(digest);
-        hash.Add(std::bit_cast<uint64>(0.0));
         hash.Add(static_cast<uint64>(ref) << 16 | tag);
         digest = hash.State();
     }
