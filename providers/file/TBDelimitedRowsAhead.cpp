@@ -49,7 +49,7 @@ public:
 
 private:
     static constexpr size_t kWord = 16;
-    void Grow(size_t count)
+    [[gnu::noinline]] void Grow(size_t count)
     {
         const size_t room = std::max(fRoom * 2, fSize + count + kWord + 4096);
         std::unique_ptr<char[]> data(new char[room]);
@@ -192,20 +192,23 @@ struct Batch {
         if (fByColumns) {
             // Through locals: the bytes copied could alias any member, which would be read again
             // after every cell.
+            // Walked by pointers, so that what the loop keeps stays in the registers a cell's call
+            // to copy its bytes leaves it.
             const size_t count = cells.size();
             if (fColumnBytes.size() < count) fColumnBytes.resize(count);
-            size_t* lengths = fRowLengths->Extend(count);
-            ColumnBytes* columns = fColumnBytes.data();
-            const std::string_view* in = cells.data();
+            size_t* length = fRowLengths->Extend(count);
+            ColumnBytes* column = fColumnBytes.data();
+            // A cell at less than this from the row's start lies in the row with 16 of its bytes
+            // after it: an address below the row's wraps round past it.
+            const uintptr_t readableBelow = row.size() >= 16 ? row.size() - 15 : 0;
             size_t held = 0;
-            for (size_t k = 0; k < count; ++k) {
-                const std::string_view cell = in[k];
-                const auto begin = reinterpret_cast<uintptr_t>(cell.data());
-                // Within the row, the 16 bytes from the cell on are the row's.
-                const bool readable = begin >= rowBegin && begin + 16 <= rowEnd;
-                columns[k].Append(cell.data(), cell.size(), readable);
-                lengths[k] = cell.size();
+            for (const std::string_view cell : cells) {
+                const bool readable = reinterpret_cast<uintptr_t>(cell.data()) - rowBegin < readableBelow;
+                column->Append(cell.data(), cell.size(), readable);
+                *length = cell.size();
                 held += cell.size();
+                ++column;
+                ++length;
             }
             fHeld += held;
             fCalls.push_back(call);
