@@ -97,7 +97,8 @@ private:
     size_t fRoom = 0;
 };
 using ViewList = UnzeroedList<std::string_view>;
-using LengthList = UnzeroedList<size_t>;
+// A cell's length: no text read is longer than INT32_MAX bytes.
+using LengthList = UnzeroedList<uint32_t>;
 
 // The calls the reading made of a sink, in order, with copies of what they gave it.
 struct Batch {
@@ -196,7 +197,7 @@ struct Batch {
             // to copy its bytes leaves it.
             const size_t count = cells.size();
             if (fColumnBytes.size() < count) fColumnBytes.resize(count);
-            size_t* length = fRowLengths->Extend(count);
+            uint32_t* length = fRowLengths->Extend(count);
             ColumnBytes* column = fColumnBytes.data();
             // A cell at less than this from the row's start lies in the row with 16 of its bytes
             // after it: an address below the row's wraps round past it.
@@ -205,7 +206,7 @@ struct Batch {
             for (const std::string_view cell : cells) {
                 const bool readable = reinterpret_cast<uintptr_t>(cell.data()) - rowBegin < readableBelow;
                 column->Append(cell.data(), cell.size(), readable);
-                *length = cell.size();
+                *length = static_cast<uint32_t>(cell.size());
                 held += cell.size();
                 ++column;
                 ++length;
@@ -281,7 +282,7 @@ private:
         if (rows == 0) return false;
         fColumnViews.clear();
         std::string_view* const out = fColumnViews.Extend(rows * width);
-        const size_t* const lengths = fRowLengths->data();
+        const uint32_t* const lengths = fRowLengths->data();
         // A column's views in turn, its cells lying one after the other in its bytes.
         for (size_t k = 0; k < width; ++k) {
             const char* at = fColumnBytes[k].Data();
@@ -298,7 +299,7 @@ private:
     // Each row's cells where they lie in their columns' bytes, in the order the rows came.
     void MakeRowViews()
     {
-        const size_t* const lengths = fRowLengths->data();
+        const uint32_t* const lengths = fRowLengths->data();
         std::string_view* const out = fViews.Extend(fRowLengths->size());
         std::vector<const char*> at(fColumnBytes.size());
         for (size_t k = 0; k < at.size(); ++k) at[k] = fColumnBytes[k].Data();
