@@ -430,53 +430,52 @@ private:
     template <typename CellOf, typename PlaceOf>
     static void PlanInPieces(Plan& plan, size_t count, CellOf& cellOf, PlaceOf& placeOf, const TBTextArena& arena)
     {
+        // The references a run at a time, where the caller holds them so (`Run`), else copied.
+        constexpr size_t kRun = 1024;
+        constexpr bool kRuns = requires(size_t held) { placeOf.Run(size_t{0}, held); };
+        TBTextArena::Ref copied[kRuns ? 1 : kRun];
         uint64 bytes = 1;
         const uint8* from = nullptr;
         const uint8* to = nullptr;
         // The cells from `sized` on are sized one by one, once the pieces are given up.
         size_t sized = count;
-        const auto step = [&](size_t i, TBTextArena::Ref ref) {
-            const uint8* form = arena.FormAt(ref);
-            size_t size = 0;
-            const unsigned first = form[0];
-            if (std::endian::native == std::endian::little && first < 0x80) {
-                size = 1 + (static_cast<size_t>(first >> 1) << (first & 1));
-            } else if (!(form = FormOf(arena.Get(ref), size))) {
-                sized = i;
-                return false;
+        for (size_t i = 0; i < count && sized == count;) {
+            size_t held = 0;
+            const TBTextArena::Ref* refs = nullptr;
+            if constexpr (kRuns) {
+                refs = placeOf.Run(i, held);
+            } else {
+                held = count - i < kRun ? count - i : kRun;
+                for (size_t k = 0; k < held; ++k) copied[k] = placeOf(i + k);
+                refs = copied;
             }
-            bytes += size;
-            if (form == to) {
-                to += size;
-                return true;
-            }
-            if (to != from) plan.fPieces.push_back({from, static_cast<size_t>(to - from)});
-            if (plan.fPieces.size() >= kMostPieces) {
-                sized = i + 1;
-                return false;
-            }
-            from = form;
-            to = form + size;
-            return true;
-        };
-        if constexpr (requires(size_t held) { placeOf.Run(size_t{0}, held); }) {
-            // The references a run at a time where the caller holds them so (`Run`).
-            for (size_t i = 0; i < count;) {
-                size_t held = 0;
-                const TBTextArena::Ref* refs = placeOf.Run(i, held);
-                size_t k = 0;
-                for (; k < held; ++k) {
-                    if (k + kTextsAhead < held) arena.Prefetch(refs[k + kTextsAhead]);
-                    if (!step(i + k, refs[k])) break;
+            for (size_t k = 0; k < held; ++k) {
+                if (k + kTextsAhead < held) arena.Prefetch(refs[k + kTextsAhead]);
+                const uint8* form = arena.FormAt(refs[k]);
+                size_t size = 0;
+                const unsigned first = form[0];
+                if (std::endian::native == std::endian::little && first < 0x80) {
+                    size = 1 + (static_cast<size_t>(first >> 1) << (first & 1));
+                } else if (!(form = FormOf(arena.Get(refs[k]), size))) {
+                    sized = i + k;
+                    break;
                 }
-                if (k < held) break;
-                i += held;
+                bytes += size;
+                if (form == to) {
+                    to += size;
+                    continue;
+                }
+                if (to != from) {
+                    plan.fPieces.push_back({from, static_cast<size_t>(to - from)});
+                    if (plan.fPieces.size() >= kMostPieces) {
+                        sized = i + k + 1;
+                        break;
+                    }
+                }
+                from = form;
+                to = form + size;
             }
-        } else {
-            for (size_t i = 0; i < count; ++i) {
-                if (count - i > kTextsAhead) arena.Prefetch(placeOf(i + kTextsAhead));
-                if (!step(i, placeOf(i))) break;
-            }
+            i += held;
         }
         const bool inPieces = sized == count;
         if (inPieces && to != from) plan.fPieces.push_back({from, static_cast<size_t>(to - from)});

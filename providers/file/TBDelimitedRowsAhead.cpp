@@ -49,7 +49,7 @@ public:
 
 private:
     static constexpr size_t kWord = 16;
-    void Grow(size_t count)
+    [[gnu::noinline]] void Grow(size_t count)
     {
         const size_t room = std::max(fRoom * 2, fSize + count + kWord + 4096);
         std::unique_ptr<char[]> data(new char[room]);
@@ -97,7 +97,8 @@ private:
     size_t fRoom = 0;
 };
 using ViewList = UnzeroedList<std::string_view>;
-using LengthList = UnzeroedList<size_t>;
+// A cell's length: no text read is longer than INT32_MAX bytes.
+using LengthList = UnzeroedList<uint32_t>;
 
 // The calls the reading made of a sink, in order, with copies of what they gave it.
 struct Batch {
@@ -192,20 +193,23 @@ struct Batch {
         if (fByColumns) {
             // Through locals: the bytes copied could alias any member, which would be read again
             // after every cell.
+            // Walked by pointers, so that what the loop keeps stays in the registers a cell's call
+            // to copy its bytes leaves it.
             const size_t count = cells.size();
             if (fColumnBytes.size() < count) fColumnBytes.resize(count);
-            size_t* lengths = fRowLengths->Extend(count);
-            ColumnBytes* columns = fColumnBytes.data();
-            const std::string_view* in = cells.data();
+            uint32_t* length = fRowLengths->Extend(count);
+            ColumnBytes* column = fColumnBytes.data();
+            // A cell at less than this from the row's start lies in the row with 16 of its bytes
+            // after it: an address below the row's wraps round past it.
+            const uintptr_t readableBelow = row.size() >= 16 ? row.size() - 15 : 0;
             size_t held = 0;
-            for (size_t k = 0; k < count; ++k) {
-                const std::string_view cell = in[k];
-                const auto begin = reinterpret_cast<uintptr_t>(cell.data());
-                // Within the row, the 16 bytes from the cell on are the row's.
-                const bool readable = begin >= rowBegin && begin + 16 <= rowEnd;
-                columns[k].Append(cell.data(), cell.size(), readable);
-                lengths[k] = cell.size();
+            for (const std::string_view cell : cells) {
+                const bool readable = reinterpret_cast<uintptr_t>(cell.data()) - rowBegin < readableBelow;
+                column->Append(cell.data(), cell.size(), readable);
+                *length = static_cast<uint32_t>(cell.size());
                 held += cell.size();
+                ++column;
+                ++length;
             }
             fHeld += held;
             fCalls.push_back(call);
@@ -278,7 +282,7 @@ private:
         if (rows == 0) return false;
         fColumnViews.clear();
         std::string_view* const out = fColumnViews.Extend(rows * width);
-        const size_t* const lengths = fRowLengths->data();
+        const uint32_t* const lengths = fRowLengths->data();
         // A column's views in turn, its cells lying one after the other in its bytes.
         for (size_t k = 0; k < width; ++k) {
             const char* at = fColumnBytes[k].Data();
@@ -295,7 +299,7 @@ private:
     // Each row's cells where they lie in their columns' bytes, in the order the rows came.
     void MakeRowViews()
     {
-        const size_t* const lengths = fRowLengths->data();
+        const uint32_t* const lengths = fRowLengths->data();
         std::string_view* const out = fViews.Extend(fRowLengths->size());
         std::vector<const char*> at(fColumnBytes.size());
         for (size_t k = 0; k < at.size(); ++k) at[k] = fColumnBytes[k].Data();
