@@ -1,24 +1,19 @@
-// libxml2's and libxslt's calls, taken from the libraries when the XML services first parse,
-// transform or escape: a run that does none of these (a file's load among them) neither maps
-// nor relocates them, nor what libxml2 brings (the compression libraries). Linked at start,
-// they were half a MiB of the process's resident memory before the program's first line.
+// libxml2 and libxslt, taken from the system when the host's XML services first parse,
+// transform or escape, or the XML module first works with XPath or XSL: a run that does none
+// of these (a file's load among them) neither maps nor relocates them, nor what libxml2 brings
+// (the compression libraries). Linked at start, they were half a MiB of the process's resident
+// memory before the program's first line.
 //
-// Defined here, hidden inside this module. Where a library cannot be loaded each call fails as
-// the libraries' own do (no parser, no document, no stylesheet, -1), so the service reports
-// the XML or the stylesheet as unreadable, and the first failure says on standard error which
-// library and why.
+// The table lives here alone, so that the libraries are looked up once and a missing one is
+// named once on standard error whichever side asked first. Where a library cannot be loaded,
+// each call fails as the libraries' own do (XMLLibraryCalls.cpp), and every caller's own
+// failure path is taken.
 
 #include "XMLLibrary.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/uri.h>
-#include <libxslt/security.h>
-#include <libxslt/transform.h>
-#include <libxslt/variables.h>
-#include <libxslt/xsltInternals.h>
-#include <libxslt/xsltutils.h>
+#include "XMLLibraryCalls.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "base/LoadedLibrary.h"
@@ -29,235 +24,99 @@ namespace {
 constexpr const char* kXMLLibraryName = "libxml2.so.2";
 constexpr const char* kXSLTLibraryName = "libxslt.so.1";
 
-struct XMLLibraries {
-    decltype(&xmlCtxtGetLastError) fCtxtGetLastError = nullptr;
-    decltype(&xmlCtxtReadMemory) fCtxtReadMemory = nullptr;
-    decltype(&xmlFreeDoc) fFreeDoc = nullptr;
-    decltype(&xmlFreeParserCtxt) fFreeParserCtxt = nullptr;
-    decltype(&xmlFreeURI) fFreeURI = nullptr;
-    decltype(&xmlNewParserCtxt) fNewParserCtxt = nullptr;
-    decltype(&xmlNodeGetContent) fNodeGetContent = nullptr;
-    decltype(&xmlParseURI) fParseURI = nullptr;
-    decltype(&xmlSetGenericErrorFunc) fSetGenericErrorFunc = nullptr;
-    decltype(&xmlURIEscapeStr) fURIEscapeStr = nullptr;
-    xmlFreeFunc* fFree = nullptr;
-
-    decltype(&xsltApplyStylesheetUser) fApplyStylesheetUser = nullptr;
-    decltype(&xsltFreeSecurityPrefs) fFreeSecurityPrefs = nullptr;
-    decltype(&xsltFreeStylesheet) fFreeStylesheet = nullptr;
-    decltype(&xsltFreeTransformContext) fFreeTransformContext = nullptr;
-    decltype(&xsltNewSecurityPrefs) fNewSecurityPrefs = nullptr;
-    decltype(&xsltNewTransformContext) fNewTransformContext = nullptr;
-    decltype(&xsltParseStylesheetDoc) fParseStylesheetDoc = nullptr;
-    decltype(&xsltQuoteUserParams) fQuoteUserParams = nullptr;
-    decltype(&xsltSecurityForbid) fSecurityForbid = nullptr;
-    decltype(&xsltSetCtxtSecurityPrefs) fSetCtxtSecurityPrefs = nullptr;
-    decltype(&xsltSetGenericErrorFunc) fSetXSLTGenericErrorFunc = nullptr;
-    decltype(&xsltSetLoaderFunc) fSetLoaderFunc = nullptr;
-    decltype(&xsltSetSecurityPrefs) fSetSecurityPrefs = nullptr;
-    xsltDocLoaderFunc* fDocDefaultLoader = nullptr;
-
-    bool fLoaded = false;
-
-    XMLLibraries()
-    {
-        LoadedLibrary xml(kXMLLibraryName);
-        xml.Take(fCtxtGetLastError, "xmlCtxtGetLastError");
-        xml.Take(fCtxtReadMemory, "xmlCtxtReadMemory");
-        xml.Take(fFreeDoc, "xmlFreeDoc");
-        xml.Take(fFreeParserCtxt, "xmlFreeParserCtxt");
-        xml.Take(fFreeURI, "xmlFreeURI");
-        xml.Take(fNewParserCtxt, "xmlNewParserCtxt");
-        xml.Take(fNodeGetContent, "xmlNodeGetContent");
-        xml.Take(fParseURI, "xmlParseURI");
-        xml.Take(fSetGenericErrorFunc, "xmlSetGenericErrorFunc");
-        xml.Take(fURIEscapeStr, "xmlURIEscapeStr");
-        xml.Take(fFree, "xmlFree");
-        LoadedLibrary xslt(kXSLTLibraryName);
-        xslt.Take(fApplyStylesheetUser, "xsltApplyStylesheetUser");
-        xslt.Take(fFreeSecurityPrefs, "xsltFreeSecurityPrefs");
-        xslt.Take(fFreeStylesheet, "xsltFreeStylesheet");
-        xslt.Take(fFreeTransformContext, "xsltFreeTransformContext");
-        xslt.Take(fNewSecurityPrefs, "xsltNewSecurityPrefs");
-        xslt.Take(fNewTransformContext, "xsltNewTransformContext");
-        xslt.Take(fParseStylesheetDoc, "xsltParseStylesheetDoc");
-        xslt.Take(fQuoteUserParams, "xsltQuoteUserParams");
-        xslt.Take(fSecurityForbid, "xsltSecurityForbid");
-        xslt.Take(fSetCtxtSecurityPrefs, "xsltSetCtxtSecurityPrefs");
-        xslt.Take(fSetXSLTGenericErrorFunc, "xsltSetGenericErrorFunc");
-        xslt.Take(fSetLoaderFunc, "xsltSetLoaderFunc");
-        xslt.Take(fSetSecurityPrefs, "xsltSetSecurityPrefs");
-        xslt.Take(fDocDefaultLoader, "xsltDocDefaultLoader");
-        fLoaded = xml.Loaded() && xslt.Loaded();
-        if (!fLoaded)
-            std::fprintf(stderr, "%s: XML cannot be read or transformed\n",
-                         (xml.Loaded() ? xslt.Why() : xml.Why()).c_str());
-    }
-};
-
-const XMLLibraries& XML()
+XMLLibraryCalls* LoadXMLLibraries()
 {
-    static const XMLLibraries libraries;
-    return libraries;
+    // Never destroyed: the module's clean-up at its unloading may come after this library's
+    // own static objects are gone.
+    auto* calls = new XMLLibraryCalls;
+    LoadedLibrary xml(kXMLLibraryName);
+    xml.Take(calls->fCleanupParser, "xmlCleanupParser");
+    xml.Take(calls->fCtxtGetLastError, "xmlCtxtGetLastError");
+    xml.Take(calls->fCtxtReadMemory, "xmlCtxtReadMemory");
+    xml.Take(calls->fFreeDoc, "xmlFreeDoc");
+    xml.Take(calls->fFreeParserCtxt, "xmlFreeParserCtxt");
+    xml.Take(calls->fFreeURI, "xmlFreeURI");
+    xml.Take(calls->fGcMemGet, "xmlGcMemGet");
+    xml.Take(calls->fGcMemSetup, "xmlGcMemSetup");
+    xml.Take(calls->fNewParserCtxt, "xmlNewParserCtxt");
+    xml.Take(calls->fNodeGetContent, "xmlNodeGetContent");
+    xml.Take(calls->fParseURI, "xmlParseURI");
+    xml.Take(calls->fSetGenericErrorFunc, "xmlSetGenericErrorFunc");
+    xml.Take(calls->fStopParser, "xmlStopParser");
+    xml.Take(calls->fURIEscapeStr, "xmlURIEscapeStr");
+    xml.Take(calls->fXPathCastNodeToString, "xmlXPathCastNodeToString");
+    xml.Take(calls->fXPathCastToString, "xmlXPathCastToString");
+    xml.Take(calls->fXPathEvalExpression, "xmlXPathEvalExpression");
+    xml.Take(calls->fXPathFreeContext, "xmlXPathFreeContext");
+    xml.Take(calls->fXPathFreeObject, "xmlXPathFreeObject");
+    xml.Take(calls->fXPathNewContext, "xmlXPathNewContext");
+    xml.Take(calls->fFree, "xmlFree");
+    LoadedLibrary xslt(kXSLTLibraryName);
+    xslt.Take(calls->fApplyStylesheetUser, "xsltApplyStylesheetUser");
+    xslt.Take(calls->fCleanupGlobals, "xsltCleanupGlobals");
+    xslt.Take(calls->fFreeSecurityPrefs, "xsltFreeSecurityPrefs");
+    xslt.Take(calls->fFreeStylesheet, "xsltFreeStylesheet");
+    xslt.Take(calls->fFreeTransformContext, "xsltFreeTransformContext");
+    xslt.Take(calls->fNewSecurityPrefs, "xsltNewSecurityPrefs");
+    xslt.Take(calls->fNewTransformContext, "xsltNewTransformContext");
+    xslt.Take(calls->fParseStylesheetDoc, "xsltParseStylesheetDoc");
+    xslt.Take(calls->fQuoteUserParams, "xsltQuoteUserParams");
+    xslt.Take(calls->fSaveResultToString, "xsltSaveResultToString");
+    xslt.Take(calls->fSecurityForbid, "xsltSecurityForbid");
+    xslt.Take(calls->fSetCtxtSecurityPrefs, "xsltSetCtxtSecurityPrefs");
+    xslt.Take(calls->fSetDefaultSecurityPrefs, "xsltSetDefaultSecurityPrefs");
+    xslt.Take(calls->fSetXSLTGenericErrorFunc, "xsltSetGenericErrorFunc");
+    xslt.Take(calls->fSetLoaderFunc, "xsltSetLoaderFunc");
+    xslt.Take(calls->fSetSecurityPrefs, "xsltSetSecurityPrefs");
+    xslt.Take(calls->fSetTransformErrorFunc, "xsltSetTransformErrorFunc");
+    xslt.Take(calls->fDocDefaultLoader, "xsltDocDefaultLoader");
+    xslt.Take(calls->fGenericError, "xsltGenericError");
+    xslt.Take(calls->fGenericErrorContext, "xsltGenericErrorContext");
+    calls->fLoaded = xml.Loaded() && xslt.Loaded();
+    if (!calls->fLoaded) {
+        calls->fMissing = (xml.Loaded() ? xslt.Why() : xml.Why()) +
+                          ": XML cannot be read, searched or transformed (XPath and XSL are not available)";
+        std::fprintf(stderr, "%s\n", calls->fMissing.c_str());
+    }
+    return calls;
 }
+
+// Set once the libraries were asked for, so that the clean-up at the end loads nothing.
+std::atomic<const XMLLibraryCalls*> gXMLLibraryCalls{nullptr};
 
 }  // namespace
 
+const XMLLibraryCalls& XMLLibrary::Calls()
+{
+    static const XMLLibraryCalls* const calls = LoadXMLLibraries();
+    gXMLLibraryCalls.store(calls, std::memory_order_release);
+    return *calls;
+}
+
+const XMLLibraryCalls* XMLLibrary::CallsIfAsked()
+{
+    return gXMLLibraryCalls.load(std::memory_order_acquire);
+}
+
+const std::string& XMLLibrary::Missing()
+{
+    return Calls().fMissing;
+}
+
 void XMLLibrary::Free(void* memory)
 {
-    const XMLLibraries& xml = XML();
-    if (xml.fLoaded && memory) (*xml.fFree)(memory);
+    const XMLLibraryCalls& calls = Calls();
+    if (calls.fLoaded && memory) (*calls.fFree)(memory);
 }
 
 xsltDocLoaderFunc XMLLibrary::DocumentLoader()
 {
-    const XMLLibraries& xml = XML();
-    return xml.fLoaded ? *xml.fDocDefaultLoader : nullptr;
+    const XMLLibraryCalls& calls = Calls();
+    return calls.fLoaded ? *calls.fDocDefaultLoader : nullptr;
 }
 
-#pragma GCC visibility push(hidden)
-extern "C" {
-
-xmlErrorPtr xmlCtxtGetLastError(void* ctx)
+void XMLLibrary::GenericError(const char* text)
 {
-    const XMLLibraries& xml = XML();
-    return xml.fLoaded ? xml.fCtxtGetLastError(ctx) : nullptr;
+    const XMLLibraryCalls& calls = Calls();
+    if (calls.fLoaded) (*calls.fGenericError)(*calls.fGenericErrorContext, "%s", text);
 }
-
-xmlDocPtr xmlCtxtReadMemory(xmlParserCtxtPtr ctxt, const char* buffer, int size, const char* URL,
-                            const char* encoding, int options)
-{
-    const XMLLibraries& xml = XML();
-    return xml.fLoaded ? xml.fCtxtReadMemory(ctxt, buffer, size, URL, encoding, options) : nullptr;
-}
-
-void xmlFreeDoc(xmlDocPtr cur)
-{
-    const XMLLibraries& xml = XML();
-    if (xml.fLoaded) xml.fFreeDoc(cur);
-}
-
-void xmlFreeParserCtxt(xmlParserCtxtPtr ctxt)
-{
-    const XMLLibraries& xml = XML();
-    if (xml.fLoaded) xml.fFreeParserCtxt(ctxt);
-}
-
-void xmlFreeURI(xmlURIPtr uri)
-{
-    const XMLLibraries& xml = XML();
-    if (xml.fLoaded) xml.fFreeURI(uri);
-}
-
-xmlParserCtxtPtr xmlNewParserCtxt(void)
-{
-    const XMLLibraries& xml = XML();
-    return xml.fLoaded ? xml.fNewParserCtxt() : nullptr;
-}
-
-xmlChar* xmlNodeGetContent(const xmlNode* cur)
-{
-    const XMLLibraries& xml = XML();
-    return xml.fLoaded ? xml.fNodeGetContent(cur) : nullptr;
-}
-
-xmlURIPtr xmlParseURI(const char* str)
-{
-    const XMLLibraries& xml = XML();
-    return xml.fLoaded ? xml.fParseURI(str) : nullptr;
-}
-
-void xmlSetGenericErrorFunc(void* ctx, xmlGenericErrorFunc handler)
-{
-    const XMLLibraries& xml = XML();
-    if (xml.fLoaded) xml.fSetGenericErrorFunc(ctx, handler);
-}
-
-xmlChar* xmlURIEscapeStr(const xmlChar* str, const xmlChar* list)
-{
-    const XMLLibraries& xml = XML();
-    return xml.fLoaded ? xml.fURIEscapeStr(str, list) : nullptr;
-}
-
-xmlDocPtr xsltApplyStylesheetUser(xsltStylesheetPtr style, xmlDocPtr doc, const char** params, const char* output,
-                                  FILE* profile, xsltTransformContextPtr userCtxt)
-{
-    const XMLLibraries& xml = XML();
-    return xml.fLoaded ? xml.fApplyStylesheetUser(style, doc, params, output, profile, userCtxt) : nullptr;
-}
-
-void xsltFreeSecurityPrefs(xsltSecurityPrefsPtr sec)
-{
-    const XMLLibraries& xml = XML();
-    if (xml.fLoaded) xml.fFreeSecurityPrefs(sec);
-}
-
-void xsltFreeStylesheet(xsltStylesheetPtr style)
-{
-    const XMLLibraries& xml = XML();
-    if (xml.fLoaded) xml.fFreeStylesheet(style);
-}
-
-void xsltFreeTransformContext(xsltTransformContextPtr ctxt)
-{
-    const XMLLibraries& xml = XML();
-    if (xml.fLoaded) xml.fFreeTransformContext(ctxt);
-}
-
-xsltSecurityPrefsPtr xsltNewSecurityPrefs(void)
-{
-    const XMLLibraries& xml = XML();
-    return xml.fLoaded ? xml.fNewSecurityPrefs() : nullptr;
-}
-
-xsltTransformContextPtr xsltNewTransformContext(xsltStylesheetPtr style, xmlDocPtr doc)
-{
-    const XMLLibraries& xml = XML();
-    return xml.fLoaded ? xml.fNewTransformContext(style, doc) : nullptr;
-}
-
-xsltStylesheetPtr xsltParseStylesheetDoc(xmlDocPtr doc)
-{
-    const XMLLibraries& xml = XML();
-    return xml.fLoaded ? xml.fParseStylesheetDoc(doc) : nullptr;
-}
-
-int xsltQuoteUserParams(xsltTransformContextPtr ctxt, const char** params)
-{
-    const XMLLibraries& xml = XML();
-    return xml.fLoaded ? xml.fQuoteUserParams(ctxt, params) : -1;
-}
-
-int xsltSecurityForbid(xsltSecurityPrefsPtr sec, xsltTransformContextPtr ctxt, const char* value)
-{
-    // Forbidden either way.
-    const XMLLibraries& xml = XML();
-    return xml.fLoaded ? xml.fSecurityForbid(sec, ctxt, value) : 0;
-}
-
-int xsltSetCtxtSecurityPrefs(xsltSecurityPrefsPtr sec, xsltTransformContextPtr ctxt)
-{
-    const XMLLibraries& xml = XML();
-    return xml.fLoaded ? xml.fSetCtxtSecurityPrefs(sec, ctxt) : -1;
-}
-
-void xsltSetGenericErrorFunc(void* ctx, xmlGenericErrorFunc handler)
-{
-    const XMLLibraries& xml = XML();
-    if (xml.fLoaded) xml.fSetXSLTGenericErrorFunc(ctx, handler);
-}
-
-void xsltSetLoaderFunc(xsltDocLoaderFunc f)
-{
-    const XMLLibraries& xml = XML();
-    if (xml.fLoaded) xml.fSetLoaderFunc(f);
-}
-
-int xsltSetSecurityPrefs(xsltSecurityPrefsPtr sec, xsltSecurityOption option, xsltSecurityCheck func)
-{
-    const XMLLibraries& xml = XML();
-    return xml.fLoaded ? xml.fSetSecurityPrefs(sec, option, func) : -1;
-}
-
-}  // extern "C"
-#pragma GCC visibility pop

@@ -108,8 +108,8 @@ xmlDocPtr ParseXMLModuleBytes(const char* utf8, int32 length, const char* name, 
     return document;
 }
 
-// The libraries are this module's alone: their global state goes when the module is
-// unloaded, so that nothing they allocated is left behind unreachable.
+// The libraries' global state goes when the module is unloaded, as the run ends, so that
+// nothing they allocated is left behind unreachable; where no call loaded them, nothing is done.
 struct XMLLibrariesRelease {
     ~XMLLibrariesRelease()
     {

@@ -58,7 +58,7 @@ LD_PRELOAD=$refusing TZ_REFUSED_LIBRARY=libxml2.so.2 "$host" script ws xml.lua -
 grep -q "^failed: .*libxml2.so.2 could not be loaded: .*XPath and XSL are not available" out.txt ||
     { cat out.txt err.txt; fail "without libxml2, the script's error does not name it"; }
 [ "$(sed -n 2p out.txt)" = "2" ] || { cat out.txt err.txt; fail "without libxml2, the data source lost its records"; }
-[ "$(grep -c "^libxml2.so.2 could not be loaded: .*: XPath and XSL are not available" err.txt)" = "1" ] ||
+[ "$(grep -c "^libxml2.so.2 could not be loaded: .*: XML cannot be read, searched or transformed (XPath and XSL are not available)$" err.txt)" = "1" ] ||
     { cat err.txt; fail "standard error does not say once that libxml2 is missing"; }
 cat >rx.lua <<'LUA'
 local t = TABLE.new({{'A1', 'Oak'}, {'B2', 'Elm'}})
