@@ -223,7 +223,8 @@ public:
         const size_t length = text.Length();
         if (text.IsWide() || length >= 64 || fUsed + 1 + length > kSize) return LongOrWideArenaText(text);
         fBuffer[fUsed] = static_cast<uint8>(length << 1);
-        std::memcpy(fBuffer + fUsed + 1, text.Bytes(), length);
+        // An empty text of no arena has no bytes to copy from.
+        if (length) std::memcpy(fBuffer + fUsed + 1, text.Bytes(), length);
         fUsed += 1 + length;
         return 1 + length;
     }
