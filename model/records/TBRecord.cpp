@@ -204,8 +204,12 @@ void TBRecord::DropPreparedRecords() noexcept
 
 const TBRefCountedList<ITBField> TBRecord::kNoFields;
 
-constinit TBNumberedSlots<TBRecord::StoreWord::StoreSlot> TBRecord::StoreWord::sStores;
+constinit TBValueStore* TBRecord::StoreWord::sStorePointers[kStoreNumbers] = {};
+constinit uint32 TBRecord::StoreWord::sStoreRecords[kStoreNumbers] = {};
+constinit uint32 TBRecord::StoreWord::sStoresNumbered = 0;
 constinit TBNumberedSlots<TBRecord::Extra*> TBRecord::StoreWord::sExtras;
+constinit TBValueStore* TBRecord::StoreWord::sLastStore = nullptr;
+constinit uint32 TBRecord::StoreWord::sLastNumber = 0;
 
 namespace {
 
@@ -213,66 +217,69 @@ namespace {
 // thread alone; a side block may be made by a thread that reads a record's fields.
 std::mutex gExtraNumbers;
 
-// The number of each store that has one.
-std::unordered_map<const TBValueStore*, uint32>& TheStoreNumbers()
+// The number of each store that has one, and the numbers given back.
+struct StoreNumbers {
+    std::unordered_map<const TBValueStore*, uint32> fNumbers;
+    std::vector<uint32> fFree;
+    uint32 fFresh = 1;
+};
+StoreNumbers& TheStoreNumbers()
 {
     // Never destroyed: records still held at the exit give their numbers back after the
     // statics went.
-    static auto* numbers = new std::unordered_map<const TBValueStore*, uint32>;
+    static auto* numbers = new StoreNumbers;
     return *numbers;
 }
 
 }  // namespace
 
-constinit TBValueStore* TBRecord::StoreWord::sLastStore = nullptr;
-constinit uint32 TBRecord::StoreWord::sLastNumber = 0;
-
-uint32 TBRecord::StoreWord::NumberStore(TBValueStore* store)
+void TBRecord::StoreWord::HoldAnother(TBValueStore* store)
 {
-    if (!store) return 0;
-    auto& numbers = TheStoreNumbers();
-    auto found = numbers.find(store);
-    if (found == numbers.end()) {
-        const uint32 number = sStores.Take();
-        try {
-            found = numbers.emplace(store, number).first;
-        } catch (...) {
-            sStores.Give(number);
-            throw;
+    StoreNumbers& numbers = TheStoreNumbers();
+    auto found = numbers.fNumbers.find(store);
+    if (found == numbers.fNumbers.end()) {
+        if (numbers.fFree.empty() && numbers.fFresh == kStoreNumbers) {
+            MakeExtra().fStore = store;
+            return;
         }
-        sStores.At(number) = {store, 0};
+        const uint32 number = numbers.fFree.empty() ? numbers.fFresh : numbers.fFree.back();
+        // StoreLeft gives every number issued back to this list without room to find.
+        if (numbers.fFree.empty()) numbers.fFree.reserve(numbers.fFresh);
+        found = numbers.fNumbers.emplace(store, number).first;
+        if (numbers.fFree.empty())
+            ++numbers.fFresh;
+        else
+            numbers.fFree.pop_back();
+        sStorePointers[number] = store;
+        ++sStoresNumbered;
     }
     sLastStore = store;
     sLastNumber = found->second;
-    ++sStores.At(sLastNumber).fRecords;
-    return sLastNumber;
+    ++sStoreRecords[sLastNumber];
+    fBits = sLastNumber << 1;
 }
 
 void TBRecord::StoreWord::StoreLeft(uint32 number) noexcept
 {
-    StoreSlot& slot = sStores.At(number);
-    TheStoreNumbers().erase(slot.fStore);
+    StoreNumbers& numbers = TheStoreNumbers();
+    numbers.fNumbers.erase(sStorePointers[number]);
+    numbers.fFree.push_back(number);
+    sStorePointers[number] = nullptr;
+    --sStoresNumbered;
     if (sLastNumber == number) {
         sLastStore = nullptr;
         sLastNumber = 0;
     }
-    sStores.Give(number);
-}
-
-TBValueStore* TBRecord::StoreWord::StoreOfExtra() const
-{
-    return sStores.At(GetExtra()->fStoreNumber).fStore;
 }
 
 TBRecord::StoreWord& TBRecord::StoreWord::operator=(TBValueStore* store)
 {
-    const uint32 number = TakeStoreNumber(store);
-    const uint32 before = StoreNumber();
-    if (Extra* extra = GetExtra())
-        extra->fStoreNumber = number;
-    else
-        fBits = number << 1;
-    GiveStoreNumber(before);
+    if (Extra* extra = GetExtra()) {
+        extra->fStore = store;
+        return *this;
+    }
+    Clear();
+    if (store) Hold(store);
     return *this;
 }
 
@@ -280,25 +287,28 @@ TBRecord::Extra& TBRecord::StoreWord::MakeExtra()
 {
     if (Extra* extra = GetExtra()) return *extra;
     auto extra = std::make_unique<Extra>();
-    extra->fStoreNumber = fBits >> 1;
     uint32 number = 0;
     {
         std::lock_guard<std::mutex> lock(gExtraNumbers);
         number = sExtras.Take();
         sExtras.At(number) = extra.get();
     }
+    // The store's number goes with the word: the block holds the store itself.
+    extra->fStore = Clear();
     fBits = (number << 1) | kExtraBit;
     return *extra.release();
 }
 
-void TBRecord::StoreWord::DropExtraBlock() noexcept
+TBValueStore* TBRecord::StoreWord::DropExtraBlock() noexcept
 {
     const uint32 number = fBits >> 1;
     Extra* extra = sExtras.At(number);
-    fBits = extra->fStoreNumber << 1;
+    TBValueStore* store = extra->fStore;
+    fBits = 0;
     delete extra;
     std::lock_guard<std::mutex> lock(gExtraNumbers);
     sExtras.Give(number);
+    return store;
 }
 
 uint32 TBRecord::StoreWord::CountExtras()

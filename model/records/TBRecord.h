@@ -401,7 +401,7 @@ public:
     bool HoldsOnlyCells() const
     {
         const Extra* extra = fStore.GetExtra();
-        return extra ? extra->fStoreNumber && extra->fFields.Length() == 0 : fStore.Bits() != 0;
+        return extra ? extra->fStore && extra->fFields.Length() == 0 : fStore.Bits() != 0;
     }
     // The object of field `index` when one was made (or the record holds objects only); nil
     // while the store holds the value.
@@ -553,22 +553,26 @@ private:
         // The key of a record of objects; for a stored record, the store's key made into a
         // string when someone asks for it.
         std::optional<PMString> fKey;
-        // The record's store (its number, see StoreWord) while the block is there.
-        uint32 fStoreNumber = 0;
+        // The record's store while the block is there.
+        TBValueStore* fStore = nullptr;
         // A synchronise status that does not fit the record's two bytes (none of the named ones).
         eSynchroniseStatus fStatus = kUnchanged;
     };
     // The record's store and its side block in half a word: the store's number while the
     // record has no side block, else the block's number (its low bit set), whose block then
-    // holds the store's. A million records of a store held 8 MB more as pointers, and the few
-    // stores and side blocks alive are found by number in a table of slots that never move
-    // (TBNumberedSlots.h), so that the threads that read records' cells read them while new
-    // records are made. Reads and assignments go to the store wherever it lies, so that the
-    // record's code reads it as a pointer to its store.
+    // holds the store. A million records of a store held 8 MB more as pointers. The few stores
+    // that records hold are found by number in a table of their own, a load from the record's
+    // word; the side blocks in a table of slots that never move (TBNumberedSlots.h), so that
+    // the threads that read records' cells read them while new records are made. A store
+    // beyond the table's room is held by its records' side blocks. Reads and assignments go
+    // to the store wherever it lies, so that the record's code reads it as a pointer to it.
     class StoreWord {
     public:
         StoreWord() = default;
-        explicit StoreWord(TBValueStore* store) : fBits(TakeStoreNumber(store) << 1) {}
+        explicit StoreWord(TBValueStore* store)
+        {
+            if (store) Hold(store);
+        }
         StoreWord(const StoreWord&) = delete;
         StoreWord& operator=(const StoreWord&) = delete;
         ~StoreWord() { Clear(); }
@@ -576,63 +580,58 @@ private:
         [[gnu::always_inline]] TBValueStore* Store() const
         {
             if (fBits & kExtraBit) [[unlikely]]
-                return StoreOfExtra();
-            return sStores.At(fBits >> 1).fStore;
+                return sExtras.At(fBits >> 1)->fStore;
+            return sStorePointers[fBits >> 1];
         }
-        operator TBValueStore*() const { return Store(); }
-        TBValueStore* operator->() const { return Store(); }
-        TBValueStore& operator*() const { return *Store(); }
+        [[gnu::always_inline]] operator TBValueStore*() const { return Store(); }
+        [[gnu::always_inline]] TBValueStore* operator->() const { return Store(); }
+        [[gnu::always_inline]] TBValueStore& operator*() const { return *Store(); }
         StoreWord& operator=(TBValueStore* store);
         // Neither a store nor a side block.
         uint32 Bits() const { return fBits; }
 
-        Extra* GetExtra() const { return (fBits & kExtraBit) ? sExtras.At(fBits >> 1) : nullptr; }
-        Extra& MakeExtra();
-        // The side block goes (the field objects with it); the store stays. Answers the store.
-        TBValueStore* DropExtra() noexcept
+        [[gnu::always_inline]] Extra* GetExtra() const
         {
-            if (fBits & kExtraBit) DropExtraBlock();
-            return Store();
+            return (fBits & kExtraBit) ? sExtras.At(fBits >> 1) : nullptr;
         }
+        Extra& MakeExtra();
         // The side block and the store's number go, the word is empty; answers the store, whose
         // reference the caller held and lets go.
         TBValueStore* Clear() noexcept
         {
-            if (fBits & kExtraBit) DropExtraBlock();
+            if (fBits & kExtraBit) return DropExtraBlock();
             const uint32 number = fBits >> 1;
             fBits = 0;
-            StoreSlot& slot = sStores.At(number);
-            TBValueStore* store = slot.fStore;
-            if (number != 0 && --slot.fRecords == 0) StoreLeft(number);
+            TBValueStore* store = sStorePointers[number];
+            if (number != 0 && --sStoreRecords[number] == 0) StoreLeft(number);
             return store;
         }
-        static uint32 CountStores() { return sStores.CountOut(); }
+        static uint32 CountStores() { return sStoresNumbered; }
         static uint32 CountExtras();
 
     private:
-        struct StoreSlot {
-            TBValueStore* fStore;
-            uint32 fRecords;  // the words (and side blocks) that hold the number
-        };
-        uint32 StoreNumber() const { return (fBits & kExtraBit) ? GetExtra()->fStoreNumber : fBits >> 1; }
-        void DropExtraBlock() noexcept;
-        TBValueStore* StoreOfExtra() const;
-        // A store's number, one more record counted on it; 0 for none.
-        static uint32 TakeStoreNumber(TBValueStore* store)
+        // `store`, the word empty, is held by its number, one more record counted on it, or,
+        // where the table has no room left, by a side block.
+        void Hold(TBValueStore* store)
         {
-            if (store != sLastStore || !store) return NumberStore(store);
-            ++sStores.At(sLastNumber).fRecords;
-            return sLastNumber;
+            if (store == sLastStore) {
+                ++sStoreRecords[sLastNumber];
+                fBits = sLastNumber << 1;
+            } else {
+                HoldAnother(store);
+            }
         }
-        static uint32 NumberStore(TBValueStore* store);
-        static void GiveStoreNumber(uint32 number) noexcept
-        {
-            if (number != 0 && --sStores.At(number).fRecords == 0) StoreLeft(number);
-        }
+        void HoldAnother(TBValueStore* store);
+        // The side block goes, the word is empty; answers the store.
+        TBValueStore* DropExtraBlock() noexcept;
         // The last record counted on store `number` went.
         static void StoreLeft(uint32 number) noexcept;
         static constexpr uint32 kExtraBit = 1;
-        static TBNumberedSlots<StoreSlot> sStores;
+        static constexpr uint32 kStoreNumbers = 1u << 16;
+        // Number 0 is none.
+        static TBValueStore* sStorePointers[kStoreNumbers];
+        static uint32 sStoreRecords[kStoreNumbers];
+        static uint32 sStoresNumbered;
         static TBNumberedSlots<Extra*> sExtras;
         // The store numbered last: a load makes its records of one store in turn.
         static TBValueStore* sLastStore;
