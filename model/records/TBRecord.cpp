@@ -35,7 +35,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <typeinfo>
 #include <unordered_map>
@@ -204,133 +203,41 @@ void TBRecord::DropPreparedRecords() noexcept
 
 const TBRefCountedList<ITBField> TBRecord::kNoFields;
 
-constinit TBValueStore* TBRecord::StoreWord::sStorePointers[kStoreNumbers] = {};
-constinit uint32 TBRecord::StoreWord::sStoreRecords[kStoreNumbers] = {};
-constinit uint32 TBRecord::StoreWord::sStoresNumbered = 0;
-constinit TBNumberedSlots<TBRecord::Extra*> TBRecord::StoreWord::sExtras;
-constinit TBValueStore* TBRecord::StoreWord::sLastStore = nullptr;
-constinit uint32 TBRecord::StoreWord::sLastNumber = 0;
-
 namespace {
 
-// The stores' numbers are taken and given where records are made and let go, on the main
-// thread alone; a side block may be made by a thread that reads a record's fields.
-std::mutex gExtraNumbers;
-
-// The number of each store that has one, and the numbers given back.
-struct StoreNumbers {
-    std::unordered_map<const TBValueStore*, uint32> fNumbers;
-    std::vector<uint32> fFree;
-    uint32 fFresh = 1;
-};
-StoreNumbers& TheStoreNumbers()
-{
-    // Never destroyed: records still held at the exit give their numbers back after the
-    // statics went.
-    static auto* numbers = new StoreNumbers;
-    return *numbers;
-}
+std::atomic<uint32> gSideBlocks{0};
 
 }  // namespace
-
-void TBRecord::StoreWord::HoldAnother(TBValueStore* store)
-{
-    StoreNumbers& numbers = TheStoreNumbers();
-    auto found = numbers.fNumbers.find(store);
-    if (found == numbers.fNumbers.end()) {
-        if (numbers.fFree.empty() && numbers.fFresh == kStoreNumbers) {
-            MakeExtra().fStore = store;
-            return;
-        }
-        const uint32 number = numbers.fFree.empty() ? numbers.fFresh : numbers.fFree.back();
-        // StoreLeft gives every number issued back to this list without room to find.
-        if (numbers.fFree.empty()) numbers.fFree.reserve(numbers.fFresh);
-        found = numbers.fNumbers.emplace(store, number).first;
-        if (numbers.fFree.empty())
-            ++numbers.fFresh;
-        else
-            numbers.fFree.pop_back();
-        sStorePointers[number] = store;
-        ++sStoresNumbered;
-    }
-    sLastStore = store;
-    sLastNumber = found->second;
-    ++sStoreRecords[sLastNumber];
-    fBits = sLastNumber << 1;
-}
-
-void TBRecord::StoreWord::StoreLeft(uint32 number) noexcept
-{
-    StoreNumbers& numbers = TheStoreNumbers();
-    numbers.fNumbers.erase(sStorePointers[number]);
-    numbers.fFree.push_back(number);
-    sStorePointers[number] = nullptr;
-    --sStoresNumbered;
-    if (sLastNumber == number) {
-        sLastStore = nullptr;
-        sLastNumber = 0;
-    }
-}
-
-TBRecord::StoreWord& TBRecord::StoreWord::operator=(TBValueStore* store)
-{
-    if (Extra* extra = GetExtra()) {
-        extra->fStore = store;
-        return *this;
-    }
-    Clear();
-    if (store) Hold(store);
-    return *this;
-}
 
 TBRecord::Extra& TBRecord::StoreWord::MakeExtra()
 {
     if (Extra* extra = GetExtra()) return *extra;
     auto extra = std::make_unique<Extra>();
-    uint32 number = 0;
-    {
-        std::lock_guard<std::mutex> lock(gExtraNumbers);
-        number = sExtras.Take();
-        sExtras.At(number) = extra.get();
-    }
-    // The store's number goes with the word: the block holds the store itself.
-    extra->fStore = Clear();
-    fBits = (number << 1) | kExtraBit;
+    const std::uint64_t address = AddressBits(extra.get());
+    extra->fStore = Store();
+    fBits = (fBits & ~kAddressBits) | address | kExtraBit;
+    gSideBlocks.fetch_add(1, std::memory_order_relaxed);
     return *extra.release();
 }
 
-TBValueStore* TBRecord::StoreWord::DropExtraBlock() noexcept
+void TBRecord::StoreWord::DropExtraBlock() noexcept
 {
-    const uint32 number = fBits >> 1;
-    Extra* extra = sExtras.At(number);
-    TBValueStore* store = extra->fStore;
-    fBits = 0;
+    Extra* extra = GetExtra();
+    fBits = (fBits & ~(kAddressBits | kExtraBit)) | reinterpret_cast<std::uintptr_t>(extra->fStore);
     delete extra;
-    std::lock_guard<std::mutex> lock(gExtraNumbers);
-    sExtras.Give(number);
-    return store;
-}
-
-uint32 TBRecord::StoreWord::CountExtras()
-{
-    std::lock_guard<std::mutex> lock(gExtraNumbers);
-    return sExtras.CountOut();
-}
-
-uint32 TBRecord::CountStoresHeld()
-{
-    return StoreWord::CountStores();
+    gSideBlocks.fetch_sub(1, std::memory_order_relaxed);
 }
 
 uint32 TBRecord::CountSideBlocks()
 {
-    return StoreWord::CountExtras();
+    return gSideBlocks.load(std::memory_order_relaxed);
 }
 
 void TBRecord::SetStatusAside(eSynchroniseStatus status)
 {
-    MakeExtra().fStatus = status;
-    fSynchroniseStatus = kStatusAside;
+    Extra& extra = MakeExtra();
+    extra.fStatus = status;
+    extra.fStatusAside = true;
 }
 
 PMString& TBRecord::MakeKeyString() const
@@ -873,9 +780,9 @@ void TBRecord::CreateRegularFieldsFormattedContent()
 void TBRecord::SetHasGeometry(int16 hasGeometry)
 {
     if (hasGeometry == 1)
-        fProductStateFlags = static_cast<int16>(fProductStateFlags | kHasGeometryFlag);
+        TBRecord::SetProductStateFlags(static_cast<int16>(TBRecord::GetProductStateFlags() | kHasGeometryFlag));
     else
-        fProductStateFlags = static_cast<int16>(fProductStateFlags & ~kHasGeometryFlag);
+        TBRecord::SetProductStateFlags(static_cast<int16>(TBRecord::GetProductStateFlags() & ~kHasGeometryFlag));
 }
 
 bool16 TBRecord::AllFieldsContainWhitespace() const
@@ -2246,7 +2153,7 @@ int32 TBRecord::ReadFieldCount(IPMStream* stream, int32 minimumEntryBytes)
 void TBRecord::ReadHeader(TBStreamBlockReader& reader)
 {
     SetSynchroniseStatus(static_cast<eSynchroniseStatus>(reader.Int32()));
-    fProductStateFlags = reader.Int16();
+    TBRecord::SetProductStateFlags(reader.Int16());
     fTimeStamp = static_cast<uint32>(reader.Int32());
     fIndex = reader.Int32();
 }
@@ -2254,7 +2161,7 @@ void TBRecord::ReadHeader(TBStreamBlockReader& reader)
 void TBRecord::WriteHeader(TBStreamBlockWriter& writer) const
 {
     writer.Int32(GetSynchroniseStatus());
-    writer.Int16(fProductStateFlags);
+    writer.Int16(TBRecord::GetProductStateFlags());
     writer.Int32(static_cast<int32>(fTimeStamp));
     writer.Int32(fIndex);
 }
@@ -2270,7 +2177,7 @@ void TBRecord::ReadHeader(IPMStream* stream)
     stream->XferInt32(stamp);
     stream->XferInt32(index);
     SetSynchroniseStatus(static_cast<eSynchroniseStatus>(status));
-    fProductStateFlags = flags;
+    TBRecord::SetProductStateFlags(flags);
     fTimeStamp = static_cast<uint32>(stamp);
     fIndex = index;
 }
@@ -2278,7 +2185,7 @@ void TBRecord::ReadHeader(IPMStream* stream)
 void TBRecord::WriteHeader(IPMStream* stream)
 {
     int32 status = GetSynchroniseStatus();
-    int16 flags = fProductStateFlags;
+    int16 flags = TBRecord::GetProductStateFlags();
     int32 stamp = static_cast<int32>(fTimeStamp);
     int32 index = fIndex;
     stream->XferInt32(status);
@@ -2352,14 +2259,14 @@ void TBRecord::ReadWrite(IPMStream* stream)
     }
     int16 version = fDataVersNo;
     int32 status = GetSynchroniseStatus();
-    int16 flags = fProductStateFlags;
+    int16 flags = TBRecord::GetProductStateFlags();
     stream->XferInt16(version);
     stream->XferInt32(status);
     stream->XferInt16(flags);
     const bool intoCells = HoldsOnlyCells();
     if (!intoCells) LeaveStore();
     SetSynchroniseStatus(static_cast<eSynchroniseStatus>(status));
-    fProductStateFlags = flags;
+    TBRecord::SetProductStateFlags(flags);
     const int32 count = ReadFieldCount(stream, kMinV2FieldBytes);
     if (intoCells && count == fStore->CountColumns()) {
         // TBField's own form: the formatted state is built again, as TBField::ReadWrite says.
@@ -2395,7 +2302,7 @@ void TBRecord::Read_V2(TBStreamBlockReader& reader)
     const bool intoCells = HoldsOnlyCells();
     if (!intoCells) LeaveStore();
     SetSynchroniseStatus(static_cast<eSynchroniseStatus>(status));
-    fProductStateFlags = flags;
+    TBRecord::SetProductStateFlags(flags);
     const int32 count = ReadFieldCount(reader, kMinV2FieldBytes);
     if (intoCells && count == fStore->CountColumns()) {
         // As ReadWrite reads TBField's own form: the formatted state is built again.
@@ -2439,7 +2346,7 @@ void TBRecord::WriteEntries_V2(TBStreamBlockWriter& writer, IPMStream* stream)
 {
     writer.Int16(fDataVersNo);
     writer.Int32(GetSynchroniseStatus());
-    writer.Int16(fProductStateFlags);
+    writer.Int16(TBRecord::GetProductStateFlags());
     const int32 count = GetNumberOfFields();
     writer.Int32(count);
     for (int32 i = 0; i < count; ++i) {

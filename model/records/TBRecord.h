@@ -10,7 +10,6 @@
 #include "ITBField.h"
 #include "ITBRecord.h"
 #include "TBField.h"
-#include "TBNumberedSlots.h"
 #include "TBRecordNumbers.h"
 #include "TBRefCountedList.h"
 #include "TBRowDigestMemo.h"
@@ -57,9 +56,7 @@ public:
     // made its records, no more are: what was made ready for them and not taken goes.
     static void PrepareRecords(size_t count);
     static void DropPreparedRecords() noexcept;
-    // The stores that records hold and the side blocks records made (see StoreWord), for tests
-    // to count.
-    static uint32 CountStoresHeld();
+    // The side blocks of the records alive (see StoreWord), for tests to count.
     static uint32 CountSideBlocks();
 
     void BuildUniqueIdentifier() override;
@@ -119,19 +116,12 @@ public:
 
     void SetSynchroniseStatus(eSynchroniseStatus status) override
     {
-        if (status > kStatusAside && status <= INT16_MAX)
-            fSynchroniseStatus = static_cast<int16>(status);
-        else
-            SetStatusAside(status);
+        if (!fStore.SetStatus(status)) SetStatusAside(status);
     }
-    eSynchroniseStatus GetSynchroniseStatus() const override
-    {
-        return fSynchroniseStatus != kStatusAside ? static_cast<eSynchroniseStatus>(fSynchroniseStatus)
-                                                  : fStore.GetExtra()->fStatus;
-    }
-    void SetProductStateFlags(int16 flags) override { fProductStateFlags = flags; }
-    int16 GetProductStateFlags() const override { return fProductStateFlags; }
-    bool16 HasGeometry() const override { return (fProductStateFlags & kHasGeometryFlag) ? kTrue : kFalse; }
+    eSynchroniseStatus GetSynchroniseStatus() const override { return fStore.Status(); }
+    void SetProductStateFlags(int16 flags) override { fStore.SetFlags(flags); }
+    int16 GetProductStateFlags() const override { return fStore.Flags(); }
+    bool16 HasGeometry() const override { return (fStore.Flags() & kHasGeometryFlag) ? kTrue : kFalse; }
     void SetHasGeometry(int16 hasGeometry) override;
 
     bool16 AllFieldsContainWhitespace() const override;
@@ -401,7 +391,7 @@ public:
     bool HoldsOnlyCells() const
     {
         const Extra* extra = fStore.GetExtra();
-        return extra ? extra->fStore && extra->fFields.Length() == 0 : fStore.Bits() != 0;
+        return extra ? extra->fStore && extra->fFields.Length() == 0 : !fStore.Empty();
     }
     // The object of field `index` when one was made (or the record holds objects only); nil
     // while the store holds the value.
@@ -555,88 +545,102 @@ private:
         std::optional<PMString> fKey;
         // The record's store while the block is there.
         TBValueStore* fStore = nullptr;
-        // A synchronise status that does not fit the record's two bytes (none of the named ones).
+        // A synchronise status that does not fit the record's word (none of the named ones),
+        // while fStatusAside.
         eSynchroniseStatus fStatus = kUnchanged;
+        bool fStatusAside = false;
     };
-    // The record's store and its side block in half a word: the store's number while the
-    // record has no side block, else the block's number (its low bit set), whose block then
-    // holds the store. A million records of a store held 8 MB more as pointers. The few stores
-    // that records hold are found by number in a table of their own, a load from the record's
-    // word; the side blocks in a table of slots that never move (TBNumberedSlots.h), so that
-    // the threads that read records' cells read them while new records are made. A store
-    // beyond the table's room is held by its records' side blocks. Reads and assignments go
-    // to the store wherever it lies, so that the record's code reads it as a pointer to it.
+    // The record's store, side block, synchronise status and product flags in one word: a
+    // million records of a store held 8 bytes more each with the last two beside it. The
+    // store, or the side block that then holds the store, lies in the bits of an address the
+    // system hands out (below 2^48, aligned to 16), the flags above them and the status, one
+    // of the named ones, below, beside the bit that tells a side block. Reads and assignments
+    // go to the store wherever it lies, so that the record's code reads it as a pointer to it.
     class StoreWord {
     public:
         StoreWord() = default;
-        explicit StoreWord(TBValueStore* store)
-        {
-            if (store) Hold(store);
-        }
+        explicit StoreWord(TBValueStore* store) : fBits(AddressBits(store)) {}
         StoreWord(const StoreWord&) = delete;
         StoreWord& operator=(const StoreWord&) = delete;
         ~StoreWord() { Clear(); }
 
         [[gnu::always_inline]] TBValueStore* Store() const
         {
+            const std::uint64_t address = fBits & kAddressBits;
             if (fBits & kExtraBit) [[unlikely]]
-                return sExtras.At(fBits >> 1)->fStore;
-            return sStorePointers[fBits >> 1];
+                return reinterpret_cast<const Extra*>(address)->fStore;
+            return reinterpret_cast<TBValueStore*>(address);
         }
         [[gnu::always_inline]] operator TBValueStore*() const { return Store(); }
         [[gnu::always_inline]] TBValueStore* operator->() const { return Store(); }
         [[gnu::always_inline]] TBValueStore& operator*() const { return *Store(); }
-        StoreWord& operator=(TBValueStore* store);
+        StoreWord& operator=(TBValueStore* store)
+        {
+            const std::uint64_t address = AddressBits(store);
+            if (Extra* extra = GetExtra())
+                extra->fStore = store;
+            else
+                fBits = (fBits & ~kAddressBits) | address;
+            return *this;
+        }
         // Neither a store nor a side block.
-        uint32 Bits() const { return fBits; }
+        bool Empty() const { return (fBits & kAddressBits) == 0; }
 
         [[gnu::always_inline]] Extra* GetExtra() const
         {
-            return (fBits & kExtraBit) ? sExtras.At(fBits >> 1) : nullptr;
+            return (fBits & kExtraBit) ? reinterpret_cast<Extra*>(fBits & kAddressBits) : nullptr;
         }
         Extra& MakeExtra();
-        // The side block and the store's number go, the word is empty; answers the store, whose
+        // The side block goes, the store stays out of the word; answers the store, whose
         // reference the caller held and lets go.
         TBValueStore* Clear() noexcept
         {
-            if (fBits & kExtraBit) return DropExtraBlock();
-            const uint32 number = fBits >> 1;
-            fBits = 0;
-            TBValueStore* store = sStorePointers[number];
-            if (number != 0 && --sStoreRecords[number] == 0) StoreLeft(number);
+            TBValueStore* store = Store();
+            if (fBits & kExtraBit) DropExtraBlock();
+            fBits &= ~(kAddressBits | kExtraBit);
             return store;
         }
-        static uint32 CountStores() { return sStoresNumbered; }
-        static uint32 CountExtras();
+
+        eSynchroniseStatus Status() const
+        {
+            const Extra* extra = GetExtra();
+            if (extra && extra->fStatusAside) [[unlikely]]
+                return extra->fStatus;
+            return static_cast<eSynchroniseStatus>((fBits & kStatusBits) >> kStatusShift);
+        }
+        // False, nothing done, for a status the word cannot hold.
+        bool SetStatus(eSynchroniseStatus status)
+        {
+            if (status < 0 || status > static_cast<int32>(kStatusBits >> kStatusShift)) return false;
+            fBits = (fBits & ~kStatusBits) | (static_cast<std::uint64_t>(status) << kStatusShift);
+            if (fBits & kExtraBit) [[unlikely]]
+                GetExtra()->fStatusAside = false;
+            return true;
+        }
+        int16 Flags() const { return static_cast<int16>(static_cast<uint16>(fBits >> kFlagsShift)); }
+        void SetFlags(int16 flags)
+        {
+            fBits = (fBits & ~kFlagsBits) | (static_cast<std::uint64_t>(static_cast<uint16>(flags)) << kFlagsShift);
+        }
 
     private:
-        // `store`, the word empty, is held by its number, one more record counted on it, or,
-        // where the table has no room left, by a side block.
-        void Hold(TBValueStore* store)
+        void DropExtraBlock() noexcept;
+        // The bits of `address` (a store's or a side block's), which must fit kAddressBits;
+        // std::bad_alloc, nothing done, for one that does not.
+        static std::uint64_t AddressBits(const void* address)
         {
-            if (store == sLastStore) {
-                ++sStoreRecords[sLastNumber];
-                fBits = sLastNumber << 1;
-            } else {
-                HoldAnother(store);
-            }
+            const auto bits = reinterpret_cast<std::uintptr_t>(address);
+            if (bits & ~kAddressBits) [[unlikely]]
+                throw std::bad_alloc();
+            return bits;
         }
-        void HoldAnother(TBValueStore* store);
-        // The side block goes, the word is empty; answers the store.
-        TBValueStore* DropExtraBlock() noexcept;
-        // The last record counted on store `number` went.
-        static void StoreLeft(uint32 number) noexcept;
-        static constexpr uint32 kExtraBit = 1;
-        static constexpr uint32 kStoreNumbers = 1u << 16;
-        // Number 0 is none.
-        static TBValueStore* sStorePointers[kStoreNumbers];
-        static uint32 sStoreRecords[kStoreNumbers];
-        static uint32 sStoresNumbered;
-        static TBNumberedSlots<Extra*> sExtras;
-        // The store numbered last: a load makes its records of one store in turn.
-        static TBValueStore* sLastStore;
-        static uint32 sLastNumber;
-        uint32 fBits = 0;
+        static constexpr std::uint64_t kExtraBit = 1;
+        static constexpr int kStatusShift = 1;
+        static constexpr std::uint64_t kStatusBits = std::uint64_t{7} << kStatusShift;
+        static constexpr std::uint64_t kAddressBits = 0x0000'FFFF'FFFF'FFF0;
+        static constexpr int kFlagsShift = 48;
+        static constexpr std::uint64_t kFlagsBits = std::uint64_t{0xFFFF} << kFlagsShift;
+        std::uint64_t fBits = 0;
     };
     Extra& MakeExtra() const { return fStore.MakeExtra(); }
     // The key's string when one was made; nil before.
@@ -647,8 +651,7 @@ private:
     }
     PMString& MakeKeyString() const;
     static const TBRefCountedList<ITBField> kNoFields;
-    // A synchronise status outside the two bytes the record keeps it in.
-    static constexpr int16 kStatusAside = INT16_MIN;
+    // A synchronise status outside those the record's word holds.
     void SetStatusAside(eSynchroniseStatus status);
 
     // A million records are a million of these: the members go in an order that leaves no
@@ -658,7 +661,4 @@ private:
     mutable StoreWord fStore;
     int32 fIndex = -1;
     uint32 fRow = 0;
-    // The synchronise status, kStatusAside when it lies in the side block.
-    int16 fSynchroniseStatus = kUnchanged;
-    int16 fProductStateFlags = 0;
 };
