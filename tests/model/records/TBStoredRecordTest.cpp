@@ -879,7 +879,7 @@ TEST_F(StoredRecordsTest, AFreshRowReadsEachPlainFormAsANewRecordOfObjectsDoes)
     ReleaseRecords();
 }
 
-// A record keeps its synchronise status in two bytes and any other value a stream holds in its
+// A record keeps its synchronise status in its word and any other value a stream holds in its
 // side block: every value reads back and is written as it was read, whether the side block was
 // made before or after, and whether the record is a row of a store or a record of objects.
 TEST_F(StoredRecordsTest, EveryStoredStatusReadsBackAndIsWrittenAsItWasRead)
