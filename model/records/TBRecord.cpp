@@ -215,7 +215,8 @@ TBRecord::Extra& TBRecord::StoreWord::MakeExtra()
     auto extra = std::make_unique<Extra>();
     const std::uint64_t address = AddressBits(extra.get());
     extra->fStore = Store();
-    fBits = (fBits & ~kAddressBits) | address | kExtraBit;
+    extra->fFlags = Flags();
+    fBits = (fBits & ~(kAddressBits | kFlagsBits)) | address | kExtraBit;
     gSideBlocks.fetch_add(1, std::memory_order_relaxed);
     return *extra.release();
 }
@@ -223,7 +224,8 @@ TBRecord::Extra& TBRecord::StoreWord::MakeExtra()
 void TBRecord::StoreWord::DropExtraBlock() noexcept
 {
     Extra* extra = GetExtra();
-    fBits = (fBits & ~(kAddressBits | kExtraBit)) | reinterpret_cast<std::uintptr_t>(extra->fStore);
+    fBits = (fBits & ~(kAddressBits | kExtraBit)) | reinterpret_cast<std::uintptr_t>(extra->fStore) |
+            FlagsBits(extra->fFlags);
     delete extra;
     gSideBlocks.fetch_sub(1, std::memory_order_relaxed);
 }

@@ -549,13 +549,17 @@ private:
         // while fStatusAside.
         eSynchroniseStatus fStatus = kUnchanged;
         bool fStatusAside = false;
+        // The product flags while the block is there (see StoreWord).
+        int16 fFlags = 0;
     };
     // The record's store, side block, synchronise status and product flags in one word: a
     // million records of a store held 8 bytes more each with the last two beside it. The
     // store, or the side block that then holds the store, lies in the bits of an address the
     // system hands out (below 2^48, aligned to 16), the flags above them and the status, one
-    // of the named ones, below, beside the bit that tells a side block. Reads and assignments
-    // go to the store wherever it lies, so that the record's code reads it as a pointer to it.
+    // of the named ones, below, beside the bit that tells a side block. A side block holds the
+    // flags itself, so that the word holding it is a plain address of it but for the low bits,
+    // as a leak checker looks for it. Reads and assignments go to the store wherever it lies,
+    // so that the record's code reads it as a pointer to it.
     class StoreWord {
     public:
         StoreWord() = default;
@@ -617,10 +621,18 @@ private:
                 GetExtra()->fStatusAside = false;
             return true;
         }
-        int16 Flags() const { return static_cast<int16>(static_cast<uint16>(fBits >> kFlagsShift)); }
+        int16 Flags() const
+        {
+            if (fBits & kExtraBit) [[unlikely]]
+                return GetExtra()->fFlags;
+            return static_cast<int16>(static_cast<uint16>(fBits >> kFlagsShift));
+        }
         void SetFlags(int16 flags)
         {
-            fBits = (fBits & ~kFlagsBits) | (static_cast<std::uint64_t>(static_cast<uint16>(flags)) << kFlagsShift);
+            if (fBits & kExtraBit) [[unlikely]]
+                GetExtra()->fFlags = flags;
+            else
+                fBits = (fBits & ~kFlagsBits) | FlagsBits(flags);
         }
 
     private:
@@ -633,6 +645,10 @@ private:
             if (bits & ~kAddressBits) [[unlikely]]
                 throw std::bad_alloc();
             return bits;
+        }
+        static std::uint64_t FlagsBits(int16 flags)
+        {
+            return static_cast<std::uint64_t>(static_cast<uint16>(flags)) << kFlagsShift;
         }
         static constexpr std::uint64_t kExtraBit = 1;
         static constexpr int kStatusShift = 1;
