@@ -35,7 +35,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <typeinfo>
 #include <unordered_map>
@@ -204,123 +203,43 @@ void TBRecord::DropPreparedRecords() noexcept
 
 const TBRefCountedList<ITBField> TBRecord::kNoFields;
 
-constinit TBNumberedSlots<TBRecord::StoreWord::StoreSlot> TBRecord::StoreWord::sStores;
-constinit TBNumberedSlots<TBRecord::Extra*> TBRecord::StoreWord::sExtras;
-
 namespace {
 
-// The stores' numbers are taken and given where records are made and let go, on the main
-// thread alone; a side block may be made by a thread that reads a record's fields.
-std::mutex gExtraNumbers;
-
-// The number of each store that has one.
-std::unordered_map<const TBValueStore*, uint32>& TheStoreNumbers()
-{
-    // Never destroyed: records still held at the exit give their numbers back after the
-    // statics went.
-    static auto* numbers = new std::unordered_map<const TBValueStore*, uint32>;
-    return *numbers;
-}
+std::atomic<uint32> gSideBlocks{0};
 
 }  // namespace
-
-constinit TBValueStore* TBRecord::StoreWord::sLastStore = nullptr;
-constinit uint32 TBRecord::StoreWord::sLastNumber = 0;
-
-uint32 TBRecord::StoreWord::NumberStore(TBValueStore* store)
-{
-    if (!store) return 0;
-    auto& numbers = TheStoreNumbers();
-    auto found = numbers.find(store);
-    if (found == numbers.end()) {
-        const uint32 number = sStores.Take();
-        try {
-            found = numbers.emplace(store, number).first;
-        } catch (...) {
-            sStores.Give(number);
-            throw;
-        }
-        sStores.At(number) = {store, 0};
-    }
-    sLastStore = store;
-    sLastNumber = found->second;
-    ++sStores.At(sLastNumber).fRecords;
-    return sLastNumber;
-}
-
-void TBRecord::StoreWord::StoreLeft(uint32 number) noexcept
-{
-    StoreSlot& slot = sStores.At(number);
-    TheStoreNumbers().erase(slot.fStore);
-    if (sLastNumber == number) {
-        sLastStore = nullptr;
-        sLastNumber = 0;
-    }
-    sStores.Give(number);
-}
-
-TBValueStore* TBRecord::StoreWord::StoreOfExtra() const
-{
-    return sStores.At(GetExtra()->fStoreNumber).fStore;
-}
-
-TBRecord::StoreWord& TBRecord::StoreWord::operator=(TBValueStore* store)
-{
-    const uint32 number = TakeStoreNumber(store);
-    const uint32 before = StoreNumber();
-    if (Extra* extra = GetExtra())
-        extra->fStoreNumber = number;
-    else
-        fBits = number << 1;
-    GiveStoreNumber(before);
-    return *this;
-}
 
 TBRecord::Extra& TBRecord::StoreWord::MakeExtra()
 {
     if (Extra* extra = GetExtra()) return *extra;
     auto extra = std::make_unique<Extra>();
-    extra->fStoreNumber = fBits >> 1;
-    uint32 number = 0;
-    {
-        std::lock_guard<std::mutex> lock(gExtraNumbers);
-        number = sExtras.Take();
-        sExtras.At(number) = extra.get();
-    }
-    fBits = (number << 1) | kExtraBit;
+    const std::uint64_t address = AddressBits(extra.get());
+    extra->fStore = Store();
+    extra->fFlags = Flags();
+    fBits = (fBits & ~(kAddressBits | kFlagsBits)) | address | kExtraBit;
+    gSideBlocks.fetch_add(1, std::memory_order_relaxed);
     return *extra.release();
 }
 
 void TBRecord::StoreWord::DropExtraBlock() noexcept
 {
-    const uint32 number = fBits >> 1;
-    Extra* extra = sExtras.At(number);
-    fBits = extra->fStoreNumber << 1;
+    Extra* extra = GetExtra();
+    fBits = (fBits & ~(kAddressBits | kExtraBit)) | reinterpret_cast<std::uintptr_t>(extra->fStore) |
+            FlagsBits(extra->fFlags);
     delete extra;
-    std::lock_guard<std::mutex> lock(gExtraNumbers);
-    sExtras.Give(number);
-}
-
-uint32 TBRecord::StoreWord::CountExtras()
-{
-    std::lock_guard<std::mutex> lock(gExtraNumbers);
-    return sExtras.CountOut();
-}
-
-uint32 TBRecord::CountStoresHeld()
-{
-    return StoreWord::CountStores();
+    gSideBlocks.fetch_sub(1, std::memory_order_relaxed);
 }
 
 uint32 TBRecord::CountSideBlocks()
 {
-    return StoreWord::CountExtras();
+    return gSideBlocks.load(std::memory_order_relaxed);
 }
 
 void TBRecord::SetStatusAside(eSynchroniseStatus status)
 {
-    MakeExtra().fStatus = status;
-    fSynchroniseStatus = kStatusAside;
+    Extra& extra = MakeExtra();
+    extra.fStatus = status;
+    extra.fStatusAside = true;
 }
 
 PMString& TBRecord::MakeKeyString() const
@@ -863,9 +782,9 @@ void TBRecord::CreateRegularFieldsFormattedContent()
 void TBRecord::SetHasGeometry(int16 hasGeometry)
 {
     if (hasGeometry == 1)
-        fProductStateFlags = static_cast<int16>(fProductStateFlags | kHasGeometryFlag);
+        TBRecord::SetProductStateFlags(static_cast<int16>(TBRecord::GetProductStateFlags() | kHasGeometryFlag));
     else
-        fProductStateFlags = static_cast<int16>(fProductStateFlags & ~kHasGeometryFlag);
+        TBRecord::SetProductStateFlags(static_cast<int16>(TBRecord::GetProductStateFlags() & ~kHasGeometryFlag));
 }
 
 bool16 TBRecord::AllFieldsContainWhitespace() const
@@ -2236,7 +2155,7 @@ int32 TBRecord::ReadFieldCount(IPMStream* stream, int32 minimumEntryBytes)
 void TBRecord::ReadHeader(TBStreamBlockReader& reader)
 {
     SetSynchroniseStatus(static_cast<eSynchroniseStatus>(reader.Int32()));
-    fProductStateFlags = reader.Int16();
+    TBRecord::SetProductStateFlags(reader.Int16());
     fTimeStamp = static_cast<uint32>(reader.Int32());
     fIndex = reader.Int32();
 }
@@ -2244,7 +2163,7 @@ void TBRecord::ReadHeader(TBStreamBlockReader& reader)
 void TBRecord::WriteHeader(TBStreamBlockWriter& writer) const
 {
     writer.Int32(GetSynchroniseStatus());
-    writer.Int16(fProductStateFlags);
+    writer.Int16(TBRecord::GetProductStateFlags());
     writer.Int32(static_cast<int32>(fTimeStamp));
     writer.Int32(fIndex);
 }
@@ -2260,7 +2179,7 @@ void TBRecord::ReadHeader(IPMStream* stream)
     stream->XferInt32(stamp);
     stream->XferInt32(index);
     SetSynchroniseStatus(static_cast<eSynchroniseStatus>(status));
-    fProductStateFlags = flags;
+    TBRecord::SetProductStateFlags(flags);
     fTimeStamp = static_cast<uint32>(stamp);
     fIndex = index;
 }
@@ -2268,7 +2187,7 @@ void TBRecord::ReadHeader(IPMStream* stream)
 void TBRecord::WriteHeader(IPMStream* stream)
 {
     int32 status = GetSynchroniseStatus();
-    int16 flags = fProductStateFlags;
+    int16 flags = TBRecord::GetProductStateFlags();
     int32 stamp = static_cast<int32>(fTimeStamp);
     int32 index = fIndex;
     stream->XferInt32(status);
@@ -2342,14 +2261,14 @@ void TBRecord::ReadWrite(IPMStream* stream)
     }
     int16 version = fDataVersNo;
     int32 status = GetSynchroniseStatus();
-    int16 flags = fProductStateFlags;
+    int16 flags = TBRecord::GetProductStateFlags();
     stream->XferInt16(version);
     stream->XferInt32(status);
     stream->XferInt16(flags);
     const bool intoCells = HoldsOnlyCells();
     if (!intoCells) LeaveStore();
     SetSynchroniseStatus(static_cast<eSynchroniseStatus>(status));
-    fProductStateFlags = flags;
+    TBRecord::SetProductStateFlags(flags);
     const int32 count = ReadFieldCount(stream, kMinV2FieldBytes);
     if (intoCells && count == fStore->CountColumns()) {
         // TBField's own form: the formatted state is built again, as TBField::ReadWrite says.
@@ -2385,7 +2304,7 @@ void TBRecord::Read_V2(TBStreamBlockReader& reader)
     const bool intoCells = HoldsOnlyCells();
     if (!intoCells) LeaveStore();
     SetSynchroniseStatus(static_cast<eSynchroniseStatus>(status));
-    fProductStateFlags = flags;
+    TBRecord::SetProductStateFlags(flags);
     const int32 count = ReadFieldCount(reader, kMinV2FieldBytes);
     if (intoCells && count == fStore->CountColumns()) {
         // As ReadWrite reads TBField's own form: the formatted state is built again.
@@ -2429,7 +2348,7 @@ void TBRecord::WriteEntries_V2(TBStreamBlockWriter& writer, IPMStream* stream)
 {
     writer.Int16(fDataVersNo);
     writer.Int32(GetSynchroniseStatus());
-    writer.Int16(fProductStateFlags);
+    writer.Int16(TBRecord::GetProductStateFlags());
     const int32 count = GetNumberOfFields();
     writer.Int32(count);
     for (int32 i = 0; i < count; ++i) {

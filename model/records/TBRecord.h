@@ -10,7 +10,6 @@
 #include "ITBField.h"
 #include "ITBRecord.h"
 #include "TBField.h"
-#include "TBNumberedSlots.h"
 #include "TBRecordNumbers.h"
 #include "TBRefCountedList.h"
 #include "TBRowDigestMemo.h"
@@ -57,9 +56,7 @@ public:
     // made its records, no more are: what was made ready for them and not taken goes.
     static void PrepareRecords(size_t count);
     static void DropPreparedRecords() noexcept;
-    // The stores that records hold and the side blocks records made (see StoreWord), for tests
-    // to count.
-    static uint32 CountStoresHeld();
+    // The side blocks of the records alive (see StoreWord), for tests to count.
     static uint32 CountSideBlocks();
 
     void BuildUniqueIdentifier() override;
@@ -119,19 +116,12 @@ public:
 
     void SetSynchroniseStatus(eSynchroniseStatus status) override
     {
-        if (status > kStatusAside && status <= INT16_MAX)
-            fSynchroniseStatus = static_cast<int16>(status);
-        else
-            SetStatusAside(status);
+        if (!fStore.SetStatus(status)) SetStatusAside(status);
     }
-    eSynchroniseStatus GetSynchroniseStatus() const override
-    {
-        return fSynchroniseStatus != kStatusAside ? static_cast<eSynchroniseStatus>(fSynchroniseStatus)
-                                                  : fStore.GetExtra()->fStatus;
-    }
-    void SetProductStateFlags(int16 flags) override { fProductStateFlags = flags; }
-    int16 GetProductStateFlags() const override { return fProductStateFlags; }
-    bool16 HasGeometry() const override { return (fProductStateFlags & kHasGeometryFlag) ? kTrue : kFalse; }
+    eSynchroniseStatus GetSynchroniseStatus() const override { return fStore.Status(); }
+    void SetProductStateFlags(int16 flags) override { fStore.SetFlags(flags); }
+    int16 GetProductStateFlags() const override { return fStore.Flags(); }
+    bool16 HasGeometry() const override { return (fStore.Flags() & kHasGeometryFlag) ? kTrue : kFalse; }
     void SetHasGeometry(int16 hasGeometry) override;
 
     bool16 AllFieldsContainWhitespace() const override;
@@ -401,7 +391,7 @@ public:
     bool HoldsOnlyCells() const
     {
         const Extra* extra = fStore.GetExtra();
-        return extra ? extra->fStoreNumber && extra->fFields.Length() == 0 : fStore.Bits() != 0;
+        return extra ? extra->fStore && extra->fFields.Length() == 0 : !fStore.Empty();
     }
     // The object of field `index` when one was made (or the record holds objects only); nil
     // while the store holds the value.
@@ -553,91 +543,120 @@ private:
         // The key of a record of objects; for a stored record, the store's key made into a
         // string when someone asks for it.
         std::optional<PMString> fKey;
-        // The record's store (its number, see StoreWord) while the block is there.
-        uint32 fStoreNumber = 0;
-        // A synchronise status that does not fit the record's two bytes (none of the named ones).
+        // The record's store while the block is there.
+        TBValueStore* fStore = nullptr;
+        // A synchronise status that does not fit the record's word (none of the named ones),
+        // while fStatusAside.
         eSynchroniseStatus fStatus = kUnchanged;
+        bool fStatusAside = false;
+        // The product flags while the block is there (see StoreWord).
+        int16 fFlags = 0;
     };
-    // The record's store and its side block in half a word: the store's number while the
-    // record has no side block, else the block's number (its low bit set), whose block then
-    // holds the store's. A million records of a store held 8 MB more as pointers, and the few
-    // stores and side blocks alive are found by number in a table of slots that never move
-    // (TBNumberedSlots.h), so that the threads that read records' cells read them while new
-    // records are made. Reads and assignments go to the store wherever it lies, so that the
-    // record's code reads it as a pointer to its store.
+    // The record's store, side block, synchronise status and product flags in one word: a
+    // million records of a store held 8 bytes more each with the last two beside it. The
+    // store, or the side block that then holds the store, lies in the bits of an address the
+    // system hands out (below 2^48, aligned to 16), the flags above them and the status, one
+    // of the named ones, below, beside the bit that tells a side block. A side block holds the
+    // flags itself, so that the word holding it is a plain address of it but for the low bits,
+    // as a leak checker looks for it. Reads and assignments go to the store wherever it lies,
+    // so that the record's code reads it as a pointer to it.
     class StoreWord {
     public:
         StoreWord() = default;
-        explicit StoreWord(TBValueStore* store) : fBits(TakeStoreNumber(store) << 1) {}
+        explicit StoreWord(TBValueStore* store) : fBits(AddressBits(store)) {}
         StoreWord(const StoreWord&) = delete;
         StoreWord& operator=(const StoreWord&) = delete;
         ~StoreWord() { Clear(); }
 
         [[gnu::always_inline]] TBValueStore* Store() const
         {
+            const std::uint64_t address = fBits & kAddressBits;
             if (fBits & kExtraBit) [[unlikely]]
-                return StoreOfExtra();
-            return sStores.At(fBits >> 1).fStore;
+                return reinterpret_cast<const Extra*>(address)->fStore;
+            return reinterpret_cast<TBValueStore*>(address);
         }
-        operator TBValueStore*() const { return Store(); }
-        TBValueStore* operator->() const { return Store(); }
-        TBValueStore& operator*() const { return *Store(); }
-        StoreWord& operator=(TBValueStore* store);
-        // Neither a store nor a side block.
-        uint32 Bits() const { return fBits; }
-
-        Extra* GetExtra() const { return (fBits & kExtraBit) ? sExtras.At(fBits >> 1) : nullptr; }
-        Extra& MakeExtra();
-        // The side block goes (the field objects with it); the store stays. Answers the store.
-        TBValueStore* DropExtra() noexcept
+        [[gnu::always_inline]] operator TBValueStore*() const { return Store(); }
+        [[gnu::always_inline]] TBValueStore* operator->() const { return Store(); }
+        [[gnu::always_inline]] TBValueStore& operator*() const { return *Store(); }
+        StoreWord& operator=(TBValueStore* store)
         {
-            if (fBits & kExtraBit) DropExtraBlock();
-            return Store();
+            const std::uint64_t address = AddressBits(store);
+            if (Extra* extra = GetExtra())
+                extra->fStore = store;
+            else
+                fBits = (fBits & ~kAddressBits) | address;
+            return *this;
         }
-        // The side block and the store's number go, the word is empty; answers the store, whose
+        // Neither a store nor a side block.
+        bool Empty() const { return (fBits & kAddressBits) == 0; }
+
+        [[gnu::always_inline]] Extra* GetExtra() const
+        {
+            return (fBits & kExtraBit) ? reinterpret_cast<Extra*>(fBits & kAddressBits) : nullptr;
+        }
+        Extra& MakeExtra();
+        // The side block goes, the store stays out of the word; answers the store, whose
         // reference the caller held and lets go.
         TBValueStore* Clear() noexcept
         {
+            TBValueStore* store = Store();
             if (fBits & kExtraBit) DropExtraBlock();
-            const uint32 number = fBits >> 1;
-            fBits = 0;
-            StoreSlot& slot = sStores.At(number);
-            TBValueStore* store = slot.fStore;
-            if (number != 0 && --slot.fRecords == 0) StoreLeft(number);
+            fBits &= ~(kAddressBits | kExtraBit);
             return store;
         }
-        static uint32 CountStores() { return sStores.CountOut(); }
-        static uint32 CountExtras();
+
+        eSynchroniseStatus Status() const
+        {
+            const Extra* extra = GetExtra();
+            if (extra && extra->fStatusAside) [[unlikely]]
+                return extra->fStatus;
+            return static_cast<eSynchroniseStatus>((fBits & kStatusBits) >> kStatusShift);
+        }
+        // False, nothing done, for a status the word cannot hold.
+        bool SetStatus(eSynchroniseStatus status)
+        {
+            if (status < 0 || status > static_cast<int32>(kStatusBits >> kStatusShift)) return false;
+            fBits = (fBits & ~kStatusBits) | (static_cast<std::uint64_t>(status) << kStatusShift);
+            if (fBits & kExtraBit) [[unlikely]]
+                GetExtra()->fStatusAside = false;
+            return true;
+        }
+        int16 Flags() const
+        {
+            if (fBits & kExtraBit) [[unlikely]]
+                return GetExtra()->fFlags;
+            return static_cast<int16>(static_cast<uint16>(fBits >> kFlagsShift));
+        }
+        void SetFlags(int16 flags)
+        {
+            if (fBits & kExtraBit) [[unlikely]]
+                GetExtra()->fFlags = flags;
+            else
+                fBits = (fBits & ~kFlagsBits) | FlagsBits(flags);
+        }
 
     private:
-        struct StoreSlot {
-            TBValueStore* fStore;
-            uint32 fRecords;  // the words (and side blocks) that hold the number
-        };
-        uint32 StoreNumber() const { return (fBits & kExtraBit) ? GetExtra()->fStoreNumber : fBits >> 1; }
         void DropExtraBlock() noexcept;
-        TBValueStore* StoreOfExtra() const;
-        // A store's number, one more record counted on it; 0 for none.
-        static uint32 TakeStoreNumber(TBValueStore* store)
+        // The bits of `address` (a store's or a side block's), which must fit kAddressBits;
+        // std::bad_alloc, nothing done, for one that does not.
+        static std::uint64_t AddressBits(const void* address)
         {
-            if (store != sLastStore || !store) return NumberStore(store);
-            ++sStores.At(sLastNumber).fRecords;
-            return sLastNumber;
+            const auto bits = reinterpret_cast<std::uintptr_t>(address);
+            if (bits & ~kAddressBits) [[unlikely]]
+                throw std::bad_alloc();
+            return bits;
         }
-        static uint32 NumberStore(TBValueStore* store);
-        static void GiveStoreNumber(uint32 number) noexcept
+        static std::uint64_t FlagsBits(int16 flags)
         {
-            if (number != 0 && --sStores.At(number).fRecords == 0) StoreLeft(number);
+            return static_cast<std::uint64_t>(static_cast<uint16>(flags)) << kFlagsShift;
         }
-        // The last record counted on store `number` went.
-        static void StoreLeft(uint32 number) noexcept;
-        static constexpr uint32 kExtraBit = 1;
-        static TBNumberedSlots<StoreSlot> sStores;
-        static TBNumberedSlots<Extra*> sExtras;
-        // The store numbered last: a load makes its records of one store in turn.
-        static TBValueStore* sLastStore;
-        static uint32 sLastNumber;
-        uint32 fBits = 0;
+        static constexpr std::uint64_t kExtraBit = 1;
+        static constexpr int kStatusShift = 1;
+        static constexpr std::uint64_t kStatusBits = std::uint64_t{7} << kStatusShift;
+        static constexpr std::uint64_t kAddressBits = 0x0000'FFFF'FFFF'FFF0;
+        static constexpr int kFlagsShift = 48;
+        static constexpr std::uint64_t kFlagsBits = std::uint64_t{0xFFFF} << kFlagsShift;
+        std::uint64_t fBits = 0;
     };
     Extra& MakeExtra() const { return fStore.MakeExtra(); }
     // The key's string when one was made; nil before.
@@ -648,8 +667,7 @@ private:
     }
     PMString& MakeKeyString() const;
     static const TBRefCountedList<ITBField> kNoFields;
-    // A synchronise status outside the two bytes the record keeps it in.
-    static constexpr int16 kStatusAside = INT16_MIN;
+    // A synchronise status outside those the record's word holds.
     void SetStatusAside(eSynchroniseStatus status);
 
     // A million records are a million of these: the members go in an order that leaves no
@@ -659,7 +677,4 @@ private:
     mutable StoreWord fStore;
     int32 fIndex = -1;
     uint32 fRow = 0;
-    // The synchronise status, kStatusAside when it lies in the side block.
-    int16 fSynchroniseStatus = kUnchanged;
-    int16 fProductStateFlags = 0;
 };

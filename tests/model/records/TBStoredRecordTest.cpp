@@ -879,7 +879,7 @@ TEST_F(StoredRecordsTest, AFreshRowReadsEachPlainFormAsANewRecordOfObjectsDoes)
     ReleaseRecords();
 }
 
-// A record keeps its synchronise status in two bytes and any other value a stream holds in its
+// A record keeps its synchronise status in its word and any other value a stream holds in its
 // side block: every value reads back and is written as it was read, whether the side block was
 // made before or after, and whether the record is a row of a store or a record of objects.
 TEST_F(StoredRecordsTest, EveryStoredStatusReadsBackAndIsWrittenAsItWasRead)
@@ -922,12 +922,13 @@ TEST_F(StoredRecordsTest, EveryStoredStatusReadsBackAndIsWrittenAsItWasRead)
     ReleaseRecords();
 }
 
-// A record finds its store and its side block by number: records of several stores made in
-// turn, side blocks made and let go by the thousand, a record leaving its store and a store made
-// after another went, each record answers its own, and the numbers go back with the records.
-TEST_F(StoredRecordsTest, RecordsOfStoresComingAndGoingEachFindTheirOwnStoreAndSideBlock)
+// A record keeps its store or side block, its synchronise status and its product flags in one
+// word: records of several stores and records alone, each given flags of every bit and every
+// named status, keep them all through a side block made, a status set aside and back, and
+// leaving the store; the store, row and key stay each record's own, and the side blocks go with
+// the records.
+TEST_F(StoredRecordsTest, AStoreStatusAndFlagsInOneWordEachStayTheirOwnThroughEveryChange)
 {
-    const uint32 storesBefore = TBRecord::CountStoresHeld();
     const uint32 blocksBefore = TBRecord::CountSideBlocks();
     {
         struct Made {
@@ -935,74 +936,69 @@ TEST_F(StoredRecordsTest, RecordsOfStoresComingAndGoingEachFindTheirOwnStoreAndS
             TBValueStore* fStore;
             uint32 fRow;
             std::string fKey;
+            int16 fFlags;
+            ITBRecord::eSynchroniseStatus fStatus;
         };
+        std::vector<TBValueStore*> stores{fStore};
+        fStore->AddRef();
+        NewStore();
+        stores.push_back(fStore);
+        const int16 flags[] = {0, 1, -1, INT16_MIN, INT16_MAX, 0x5A5A};
+        const int32 statuses[] = {ITBRecord::kUnchanged, ITBRecord::kDeleted, ITBRecord::eSyncWasDeleted, 8, -1};
         std::vector<Made> made;
-        std::vector<TBValueStore*> stores;
-        const auto addStores = [&](int count) {
-            for (int s = 0; s < count; ++s) {
-                NewStore();
-                fStore->AddRef();
-                stores.push_back(fStore);
+        for (size_t i = 0; i < 60; ++i) {
+            TBValueStore* store = i % 3 == 2 ? nullptr : stores[i % 2];
+            const std::string key = "K" + std::to_string(i);
+            uint32 row = 0;
+            TBRecord* record = nullptr;
+            if (store) {
+                const std::vector<std::string> cells{key, "Lamp", "1"};
+                row = store->AddRowFromUTF8({cells.begin(), cells.end()});
+                record = new TBRecord(store, row);
+                record->BuildUniqueIdentifier();
+            } else {
+                record = new TBRecord(PMString(key.c_str()));
             }
-        };
-        const auto addRecords = [&](size_t perStore) {
-            for (size_t i = 0; i < perStore; ++i)
-                for (TBValueStore* store : stores) {
-                    const std::string key = "K" + std::to_string(made.size());
-                    const std::vector<std::string> cells{key, "Lamp", "1"};
-                    const uint32 row = store->AddRowFromUTF8({cells.begin(), cells.end()});
-                    Made entry{new TBRecord(store, row), store, row, key};
-                    entry.fRecord->AddRef();
-                    entry.fRecord->BuildUniqueIdentifier();
-                    // Every third takes a side block (its key's string), every fifth is a record
-                    // of objects only.
-                    if (made.size() % 3 == 0) entry.fRecord->GetUniqueIdentifier();
-                    made.push_back(std::move(entry));
-                    if (made.size() % 5 == 0) {
-                        const std::string alone = "Alone" + std::to_string(made.size());
-                        made.push_back({new TBRecord(PMString(alone.c_str())), nullptr, 0, alone});
-                        made.back().fRecord->AddRef();
-                    }
-                }
-        };
-        const auto expectOwn = [&] {
+            record->AddRef();
+            const auto status = static_cast<ITBRecord::eSynchroniseStatus>(statuses[i % 5]);
+            record->SetProductStateFlags(flags[i % 6]);
+            record->SetSynchroniseStatus(status);
+            made.push_back({record, store, row, key, flags[i % 6], status});
+        }
+        const auto expectOwn = [&](const char* when) {
+            SCOPED_TRACE(when);
             for (const Made& entry : made) {
                 ASSERT_EQ(entry.fRecord->GetStore(), entry.fStore) << entry.fKey;
+                ASSERT_EQ(entry.fRecord->GetProductStateFlags(), entry.fFlags) << entry.fKey;
+                ASSERT_EQ(entry.fRecord->HasGeometry() != kFalse, (entry.fFlags & ITBRecord::kHasGeometryFlag) != 0);
+                ASSERT_EQ(entry.fRecord->GetSynchroniseStatus(), entry.fStatus) << entry.fKey;
                 if (entry.fStore) {
                     ASSERT_EQ(entry.fRecord->GetRow(), entry.fRow);
-                    TBTextArena::Text key;
-                    ASSERT_TRUE(entry.fRecord->GetStoredKey(key));
-                    ASSERT_TRUE(key.Equals(std::u16string(entry.fKey.begin(), entry.fKey.end())));
                 }
                 ASSERT_EQ(entry.fRecord->GetUniqueIdentifier().GetUTF8String(), entry.fKey);
             }
         };
-        addStores(3);
-        addRecords(1500);
-        expectOwn();
-        // The second store's records and the store go; a new one may lie where it lay.
-        TBValueStore* gone = stores[1];
-        std::erase_if(made, [gone](const Made& entry) {
-            if (entry.fStore == gone) entry.fRecord->Release();
-            return entry.fStore == gone;
-        });
-        std::erase(stores, gone);
-        gone->Release();
-        addStores(1);
-        addRecords(700);
-        expectOwn();
-        // A record that leaves its store keeps its fields and key, and no longer names the store.
-        Made& leaving = *std::find_if(made.begin(), made.end(), [](const Made& entry) { return entry.fStore; });
-        leaving.fRecord->LeaveStore();
-        leaving.fStore = nullptr;
-        EXPECT_FALSE(leaving.fRecord->HoldsOnlyCells());
-        EXPECT_EQ(leaving.fRecord->GetFieldByIndex(1)->GetContent(), PMString("Lamp"));
-        expectOwn();
-        EXPECT_GT(TBRecord::CountSideBlocks(), blocksBefore + 1000);
+        expectOwn("as made");
+        // Every record has its side block now (its key's string); half take another status,
+        // every fourth sets its geometry bit, and a stored record leaves its store.
+        for (size_t i = 0; i < made.size(); i += 2) {
+            Made& entry = made[i];
+            entry.fStatus = static_cast<ITBRecord::eSynchroniseStatus>(statuses[(i / 2) % 5]);
+            entry.fRecord->SetSynchroniseStatus(entry.fStatus);
+            if (i % 4 == 0) {
+                entry.fRecord->SetHasGeometry(1);
+                entry.fFlags = static_cast<int16>(entry.fFlags | ITBRecord::kHasGeometryFlag);
+            }
+        }
+        made[0].fRecord->LeaveStore();
+        made[0].fStore = nullptr;
+        EXPECT_FALSE(made[0].fRecord->HoldsOnlyCells());
+        EXPECT_EQ(made[0].fRecord->GetFieldByIndex(1)->GetContent(), PMString("Lamp"));
+        expectOwn("with side blocks");
+        EXPECT_EQ(TBRecord::CountSideBlocks(), blocksBefore + made.size());
         for (const Made& entry : made) entry.fRecord->Release();
-        for (TBValueStore* store : stores) store->Release();
+        stores.front()->Release();
     }
-    EXPECT_EQ(TBRecord::CountStoresHeld(), storesBefore);
     EXPECT_EQ(TBRecord::CountSideBlocks(), blocksBefore);
 }
 
