@@ -2229,6 +2229,79 @@ TEST_F(TBProjectLoadTest, ALargeFirstLoadsSavesKnowEachRowSoOneChangedRowAppends
     TestProviderScript().fAsCells = false;
 }
 
+std::string FirstDifferingLine(const std::string& found, const std::string& expected);
+
+// A reopened project's first synchronisation formats only the rows it changed: the cells the
+// formatted-content cache gave are current under the definitions saved with it. The result is the
+// synchronisation's in the first load's process; a formatted text only the cache holds stays on
+// a row left alone, and is formatted again once the definitions were saved after the cache.
+TEST_F(TBProjectLoadTest, AReopenedSynchronisationFormatsOnlyWhatChangedUnlessTheFieldsWereSavedAfterTheCache)
+{
+    const auto table = [](int32 changed) {
+        std::vector<std::vector<std::string>> made{{"SKU", "Name", "Price"}};
+        for (int32 i = 0; i < 300; ++i)
+            made.push_back({std::to_string(i), (i == changed ? "Lamp " : "Mug ") + std::to_string(i), std::to_string(i * 3)});
+        return made;
+    };
+    const auto dump = [this] {
+        InterfacePtr<ITBRecordList> now(fProject, IID_ITBRECORDLIST);
+        return StoredRecordsDump(now.get(), true);
+    };
+    // Read where the cell lies: an object made for it would hold its value, which a
+    // synchronisation then formats.
+    const auto name = [this](const char* key) {
+        const TBRecord* plain = TBRecord::PlainOf(fProject->FindRecord(key));
+        if (const ITBField* field = plain->GetFieldObject(1)) return field->GetFormattedContent().GetUTF8String();
+        return PMString(plain->GetStore()->GetFormattedText(plain->GetRow(), 1).Units()).GetUTF8String();
+    };
+    TestProviderScript().fAsCells = true;
+    TestProviderScript().fTable = table(-1);
+    // The same synchronisation in the first load's process.
+    ASSERT_EQ(Synchronise().first, 0);
+    TestProviderScript().fTable = table(3);
+    ASSERT_EQ(Synchronise(ITBProject::eNormal).first, 0);
+    const std::string expected = dump();
+
+    const auto firstLoadThenReopen = [&] {
+        TestProviderScript().fTable = table(-1);
+        ASSERT_EQ(Synchronise().first, 0);
+        ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+        TestProviderScript().fTable = table(3);
+    };
+    ASSERT_NO_FATAL_FAILURE(firstLoadThenReopen());
+    ASSERT_EQ(Synchronise(ITBProject::eNormal).first, 0);
+    EXPECT_EQ(FirstDifferingLine(dump(), expected), "");
+    EXPECT_EQ(name("3"), "Lamp 3");
+
+    // A formatted text only the cache holds marks which rows the synchronisation formatted.
+    const auto onlyInTheCache = [&] {
+        ASSERT_NO_FATAL_FAILURE(firstLoadThenReopen());
+        TestProviderScript().fTable = table(-1);
+        for (const char* key : {"3", "5"})
+            fProject->FindRecord(key)->GetFieldByName(PMString("Name"))->SetFormattedContent(PMString("cached"));
+        PMString error;
+        ASSERT_EQ(fProject->Save(TBProject::eFormattedContent, error, kFalse), kSuccess);
+        ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+        ASSERT_EQ(name("5"), "cached");
+        TestProviderScript().fTable = table(3);
+    };
+    ASSERT_NO_FATAL_FAILURE(onlyInTheCache());
+    ASSERT_EQ(Synchronise(ITBProject::eNormal).first, 0);
+    EXPECT_EQ(name("3"), "Lamp 3") << "a changed row is formatted";
+    EXPECT_EQ(name("5"), "cached") << "a row left alone keeps the cache's formatting";
+
+    // The definitions saved alone after the cache: every row is formatted under them.
+    ASSERT_NO_FATAL_FAILURE(onlyInTheCache());
+    PMString error;
+    ASSERT_EQ(fProject->Save(TBProject::eFieldDefinitions, error, kTrue), kSuccess);
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    ASSERT_EQ(name("5"), "cached");
+    ASSERT_EQ(Synchronise(ITBProject::eNormal).first, 0);
+    EXPECT_EQ(name("5"), "Mug 5");
+    EXPECT_EQ(FirstDifferingLine(dump(), expected), "");
+    TestProviderScript().fAsCells = false;
+}
+
 // The records as they stand, read without making a field object (which would change how the
 // next save sees them): key and status, then each field's content, formatted text and flag byte.
 std::string StoredRecordsDump(ITBRecordList* records, bool states)
