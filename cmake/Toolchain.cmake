@@ -114,7 +114,7 @@ if(TZ_UNITY_BUILD)
   # A batch includes its sources, and GCC takes an included file for a header: its warning
   # about header types that name a source's anonymous namespace would fire on every test
   # case whose fixture is local to its source.
-  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  add_compile_options($<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
 endif()
 
 option(TZ_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
