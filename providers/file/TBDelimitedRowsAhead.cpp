@@ -349,8 +349,17 @@ public:
     // the system when first written, a good part of a large file's load).
     void GiveBack(std::unique_ptr<Batch> batch)
     {
+        std::unique_lock<std::mutex> lock(fMutex);
+        if (fSpare.size() < fSpares) return fSpare.push_back(std::move(batch));
+        lock.unlock();
+        batch.reset();
+    }
+    // Every block is given out: the batches replayed from now on go back to the system at once,
+    // where they stayed held with the store grown whole at the reading's end, its peak.
+    void Draining()
+    {
         std::lock_guard<std::mutex> lock(fMutex);
-        if (fSpare.size() < fSpares) fSpare.push_back(std::move(batch));
+        fSpares = 0;
     }
     // An empty batch, one given back where there is one.
     std::unique_ptr<Batch> Fresh(bool byColumns, RowSink::RowHash rowHash)
@@ -949,6 +958,7 @@ bool ReadSplit(const ByteSource& source, char delimiter, const RowSink& recordin
             splitters.Give(job.get());
             window.push_back(std::move(job));
         }
+        if (next >= source.fSize) pipe.Draining();
         // Every block given and the text not ended by the last (it grew since): the rest on one thread.
         if (window.empty()) return readOnOneThread();
         Job& job = *window.front();
