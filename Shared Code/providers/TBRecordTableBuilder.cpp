@@ -234,6 +234,11 @@ void TBRecordTableBuilder::Offer(ITBRecord* made)
     fMade->fBatch->TakeBackLast();
 }
 
+void TBRecordTableBuilder::GiveBackRoomAhead()
+{
+    if (fMade) fMade->fBatch->GiveBackRoomAhead();
+}
+
 bool TBRecordTableBuilder::Deliver(ITBRecordList* records, ITBFieldDefinitionList* definitions, PMString& error)
 {
     if (!records || !definitions) {

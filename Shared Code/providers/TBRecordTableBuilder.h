@@ -51,6 +51,8 @@ public:
     // The source holds about `bytes` of rows: the first run tells how many rows that makes, and
     // room for them is taken at once.
     void ExpectBytes(uint64 bytes) { fExpectedBytes = bytes; }
+    // Few rows are still to come (ITBRecordBatch::GiveBackRoomAhead).
+    void GiveBackRoomAhead();
 
     // Whether Deliver can succeed: false, with `error`, when the model's class factory is
     // missing or a key field is not in the header.

@@ -29,6 +29,10 @@ public:
     // Room for `rows` records in all, asked for before they are made, so that the store's
     // arrays are not grown, and copied, as the rows come.
     virtual void ReserveRows(size_t rows) = 0;
+    // Few rows are still to come: the room the store took ahead for more and has not written
+    // (its texts' last chunks past their end, resident whole in huge pages) goes back to the
+    // system; rows made after it take only what they write.
+    virtual void GiveBackRoomAhead() = 0;
     // Takes back the record made last, once it is gone (its last reference released): its
     // values leave the store, so that a row compared and not kept takes no room. False,
     // nothing done, while it is held.

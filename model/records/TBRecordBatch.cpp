@@ -78,6 +78,11 @@ void TBRecordBatch::ReserveRows(size_t rows)
     fStore->ReserveRows(static_cast<uint32>(std::min<size_t>(rows, UINT32_MAX)));
 }
 
+void TBRecordBatch::GiveBackRoomAhead()
+{
+    fStore->GiveBackUnusedPages();
+}
+
 void TBRecordBatch::MarkLast()
 {
     fStore->MarkRow(fLast);

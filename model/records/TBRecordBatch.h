@@ -21,6 +21,7 @@ public:
     void NewRecordsFromUTF8(const std::string_view* cells, size_t width, size_t rows,
                             std::vector<ITBRecord*>& made) override;
     void ReserveRows(size_t rows) override;
+    void GiveBackRoomAhead() override;
     bool TakeBackLast() override;
 
 private:

@@ -187,6 +187,9 @@ public:
     // The rest of the fill names its repeated texts itself (TBColumnTexts.h): until
     // ForgetRepeats, the adds above store every text they are given.
     void SkipRepeats();
+    // The pages of the last chunk past its last text go back to the system; a later text there
+    // faults in fresh ones.
+    void GiveBackUnusedPages();
 
 private:
     UTF8Look Look(std::string_view utf8) const;
@@ -217,7 +220,6 @@ private:
     Ref AddArenaFormShared(const uint8* form, uint32 bytes, uint32 prefixBytes, bool wide);
     Ref AddArenaFormShared(uint32 hash, const uint8* form, uint32 bytes, uint32 prefixBytes, bool wide);
     void ForgetRepeatsSince(const Mark& mark);
-    void GiveBackUnusedPages();
 
     class Repeats;
     std::unique_ptr<Repeats> fRepeats;

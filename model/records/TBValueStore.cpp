@@ -466,6 +466,11 @@ void TBValueStore::ReleaseRow(uint32)
     if (fLiveRows > 0) --fLiveRows;
 }
 
+void TBValueStore::GiveBackUnusedPages()
+{
+    for (Column& column : fColumns) column.fTexts.GiveBackUnusedPages();
+}
+
 void TBValueStore::ForgetRepeats()
 {
     for (Column& column : fColumns) {

@@ -166,6 +166,8 @@ public:
     uint32 CountLiveRows() const { return fLiveRows; }
     // A fill of the store is over: its columns forget the texts it added (TBTextArena's repeats).
     void ForgetRepeats();
+    // The pages past the last text of each column's last chunk go back to the system.
+    void GiveBackUnusedPages();
 
     // Cells. Setting a content leaves the formatted text alone, as SetContent_Raw does; the
     // caller keeps a formatted text that was the content (see TBField::DetachFormattedFromContent).

@@ -324,10 +324,11 @@ class Pipe {
 public:
     explicit Pipe(size_t spares = 1) : fSpares(spares) {}
     // The next batch, or nil once the reading is over and every batch was taken.
-    std::unique_ptr<Batch> Take()
+    std::unique_ptr<Batch> Take(bool& draining)
     {
         std::unique_lock<std::mutex> lock(fMutex);
         fChanged.wait(lock, [this] { return !fBatches.empty() || fOver; });
+        draining = fDraining;
         if (fBatches.empty()) return nullptr;
         std::unique_ptr<Batch> batch = std::move(fBatches.front());
         fBatches.pop_front();
@@ -349,8 +350,18 @@ public:
     // the system when first written, a good part of a large file's load).
     void GiveBack(std::unique_ptr<Batch> batch)
     {
+        std::unique_lock<std::mutex> lock(fMutex);
+        if (fSpare.size() < fSpares) return fSpare.push_back(std::move(batch));
+        lock.unlock();
+        batch.reset();
+    }
+    // Every block is given out: the batches replayed from now on go back to the system at once,
+    // where they stayed held with the store grown whole at the reading's end, its peak.
+    void Draining()
+    {
         std::lock_guard<std::mutex> lock(fMutex);
-        if (fSpare.size() < fSpares) fSpare.push_back(std::move(batch));
+        fSpares = 0;
+        fDraining = true;
     }
     // An empty batch, one given back where there is one.
     std::unique_ptr<Batch> Fresh(bool byColumns, RowSink::RowHash rowHash)
@@ -396,6 +407,7 @@ private:
     std::vector<std::unique_ptr<Batch>> fSpare;
     bool fOver = false;
     bool fStopped = false;
+    bool fDraining = false;
 };
 
 // The calls of `batch` as runs of the sink's fRowRun, the header's call between them.
@@ -949,6 +961,7 @@ bool ReadSplit(const ByteSource& source, char delimiter, const RowSink& recordin
             splitters.Give(job.get());
             window.push_back(std::move(job));
         }
+        if (next >= source.fSize) pipe.Draining();
         // Every block given and the text not ended by the last (it grew since): the rest on one thread.
         if (window.empty()) return readOnOneThread();
         Job& job = *window.front();
@@ -1046,7 +1059,11 @@ bool ReadRowsAhead(const ByteSource& source, char delimiter, const RowSink& sink
         bool passing = false;
         std::vector<std::string_view> cells;
         std::vector<RowRun::Call> calls;
-        while (std::unique_ptr<Batch> taken = pipe.Take()) {
+        bool draining = false;
+        bool told = false;
+        while (std::unique_ptr<Batch> taken = pipe.Take(draining)) {
+            if (draining && !told && sink.fNearingEnd) sink.fNearingEnd();
+            told = told || draining;
             if (byColumns)
                 ReplayRuns(*taken, sink, calls);
             else

@@ -85,6 +85,9 @@ struct RowSink {
     // safe to call on any thread.
     using RowHash = uint64_t (*)(std::string_view row, char delimiter);
     RowHash fRowHash = nullptr;
+    // Where set beside fRowRun, a reading ahead calls it once, on the sink's thread, when the
+    // rows still to come are only those of the blocks already read.
+    std::function<void()> fNearingEnd;
 };
 
 // Calls of a sink's fSettleRow and fCellsOfRow, in the order the reading made them, valid

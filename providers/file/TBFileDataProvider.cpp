@@ -324,6 +324,9 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
                 }
                 builder->AddRun(calls.data(), calls.size(), run.fColumnCells && run.fRows == run.fCount ? run.fColumnCells : nullptr);
             };
+            sink.fNearingEnd = [&] {
+                if (builder) builder->GiveBackRoomAhead();
+            };
             TBDelimitedText::Error parse;
             // The file is read and split on a thread of its own while the records are made of the
             // rows read before, unless the delivery's filter passes over rows it knows by their

@@ -856,6 +856,12 @@ TEST(TBTextArenaTest, TextsBeforeAndAfterTheEndOfAFillReadBackAsAdded)
     // Past the chunks mapped on their own, the last one part filled.
     add(12000);
     ASSERT_GE(arena.CapacityBytes(), size_t{512} << 10);
+    // Given back while the fill goes on (its last rows to come): a text added again and the
+    // new ones land in the room given back.
+    arena.GiveBackUnusedPages();
+    const std::string again = added.back().second;
+    added.emplace_back(arena.AddUTF8(again), again);
+    add(2000);
     arena.ForgetRepeats();
     add(3000);
     arena.ForgetRepeats();
