@@ -775,10 +775,6 @@ public:
     bool16 _ReadFormattedChanges(ITBProject* project, IPMStream* stream, int64 start, int32 wholeCount,
                                  bool namedTexts, bool columnForms = false);
     void RecreateFormattedContentForErroneousFields();
-    // After a reopen took the formatted-content cache and bound the definitions, the cells the
-    // cache gave are current under them (TBValueStore::MarkTakenFormattingCurrent) when the
-    // definitions are the project's own and were not saved after the cache.
-    void _MarkCachedFormattingCurrent();
     // The field's table in the persisted cache, under every record that holds one.
     void RemovePersistentTabularData(const PMString& fieldKey);
     // Runs the project's "createformattedcontent.lua", which makes the content of tabular

@@ -15,7 +15,6 @@
 #include "ITBCommandLanguage.h"
 #include "ITBCommands.h"
 #include "ITBDSVUtils.h"
-#include "ITBProjectHighLevel.h"
 #include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
 #include "TBComboCustomField.h"
@@ -304,28 +303,6 @@ void RebuildWholeProject(ITBRecordList* records, ITBFieldDefinitionList* definit
 }
 
 }  // namespace
-
-void TBProject::_MarkCachedFormattingCurrent()
-{
-    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    InterfacePtr<ITBProjectHighLevel> highLevel(this, IID_ITBPROJECTHIGHLEVEL);
-    if (!records || !highLevel || records->Length() == 0) return;
-    // The cache was formatted under the definitions saved with it: definitions kept elsewhere,
-    // or saved after it (a change of a field's options saved alone), may format otherwise,
-    // and then every cell is formatted again as before.
-    if (!highLevel->HasOwnFieldDefinitions()) return;
-    const uint64 fields = ProjectFileTime(ITBProjectManager::eFieldsFile);
-    const uint64 cache = ProjectFileTime(ITBProjectManager::eSnapshotFormattingFile);
-    if (fields == 0 || cache == 0 || fields > cache) return;
-    const TBRecord* head = TBRecord::PlainOf(records->GetAt(0));
-    TBValueStore* store = head ? head->GetStore() : nullptr;
-    if (!store) return;
-    for (int32 c = 0; c < store->CountColumns(); ++c) {
-        const ITBFieldDefinition* definition = store->GetDefinition(c);
-        if (definition && TBField::FormatsFromContentAlone(definition))
-            store->MarkTakenFormattingCurrent(c, definition->GetRevisionNumber());
-    }
-}
 
 void TBProject::UpdateUserSuppliedTimeStamp(ITBRecordList* records, ITBFieldDefinitionList* definitions)
 {

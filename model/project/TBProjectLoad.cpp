@@ -332,7 +332,6 @@ void TBProject::_LoadAll(int32 flags)
     if (flags & eRecords) BuildIndex();
     if (flags & eRecords) _NoteRowHashesKeptBesideSnapshot();
     if (contentCurrent) {
-        _MarkCachedFormattingCurrent();
         RecreateFormattedContentForErroneousFields();
         return;
     }

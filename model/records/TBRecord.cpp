@@ -2922,10 +2922,6 @@ void TBRecord::FormattedEntries::Apply()
                                                           (fStore->GetFlags(row, index) & kKindBits)));
         }
     }
-    // Every cell now holds the cache's formatting, which the definitions bound next may make current.
-    if (inOrder)
-        for (int32 c = 0; c < static_cast<int32>(fColumns.size()) && c < fStore->CountColumns(); ++c)
-            fStore->NoteFormattingTaken(c);
 }
 
 TBRecord::FormattedEntries::~FormattedEntries()

@@ -391,46 +391,6 @@ void TBValueStore::KeepRowsFormatCurrent(int32 column, int32 revision, std::vect
     }
 }
 
-void TBValueStore::NoteFormattingTaken(int32 column)
-{
-    Column& c = Col(column);
-    // The cells are marked now, under no definition yet, so that any change of one before the
-    // definitions are bound takes its mark as it would take a current one's.
-    c.fCurrentDefinition = nullptr;
-    c.fFormattingTaken = fRows > 0;
-    c.fTakenAtRows = fRows;
-    if (fRows == 0) return;
-    // A cell the writing process never formatted is formatted by the next pass, as it would be there.
-    const auto built = [&c](uint32 row) { return (FlagsOf(c, row) & ITBField::kFormattedBuilt) != 0; };
-    if (c.fState.empty() && !(c.fEveryState & kHeldByObject)) {
-        bool all = true;
-        if (c.fFlags.empty())
-            all = built(0);
-        else
-            for (uint32 row = 0; all && row < fRows; ++row) all = built(row);
-        if (all) {
-            c.fEveryState |= kFormatCurrent;
-            return;
-        }
-    }
-    if (c.fState.empty()) c.fState.assign(fRows, c.fEveryState);
-    uint8* states = c.fState.data();
-    for (uint32 row = 0; row < fRows; ++row)
-        if (!(states[row] & kHeldByObject) && built(row)) states[row] |= kFormatCurrent;
-}
-
-bool TBValueStore::MarkTakenFormattingCurrent(int32 column, int32 revision)
-{
-    Column& c = Col(column);
-    // A pass since the note made the column current under a definition of its own, or took the marks.
-    const bool taken = c.fFormattingTaken && c.fTakenAtRows == fRows && !c.fCurrentDefinition && c.fDefinition;
-    c.fFormattingTaken = false;
-    if (!taken) return false;
-    c.fCurrentDefinition = c.fDefinition;
-    c.fCurrentRevision = revision;
-    return true;
-}
-
 bool TBValueStore::AnyCellFlagged(int32 column, ITBField::Flags flags) const
 {
     const Cells<ITBField::Flags>& cells = Col(column).fFlags;

@@ -389,17 +389,6 @@ public:
     // Clears in `current`, a bit a row from row 0 and 64 rows to a word, each row whose cell of
     // the column IsFormatCurrent does not hold for; the bits past the last row too.
     void KeepRowsFormatCurrent(int32 column, int32 revision, std::vector<uint64>& current) const;
-    // A formatted-content cache gave every row of `column` its formatting (a reopen's read of a
-    // whole cache): each cell holds what a pass of the process that wrote the cache left. The
-    // cells that pass built (kFormattedBuilt) and no object holds are marked, current under no
-    // definition until MarkTakenFormattingCurrent; any change of a cell before takes its mark.
-    void NoteFormattingTaken(int32 column);
-    // The cells marked by the last NoteFormattingTaken become current under the column's
-    // definition at `revision`; the caller answers for the cache having been written under that
-    // same definition. False, nothing current, where the column has no definition, a pass made
-    // it current under one since, or rows were added. Without it, a reopened
-    // catalogue's first synchronisation formatted every one of its million records again.
-    bool MarkTakenFormattingCurrent(int32 column, int32 revision);
 
     [[gnu::always_inline]] TBTextArena::Text GetKey(uint32 row) const
     {
@@ -495,9 +484,6 @@ private:
         // The definition and revision the cells marked current were formatted under.
         const ITBFieldDefinition* fCurrentDefinition = nullptr;
         int32 fCurrentRevision = 0;
-        // Set by NoteFormattingTaken, with the rows then; taken by the next MarkTakenFormattingCurrent.
-        bool fFormattingTaken = false;
-        uint32 fTakenAtRows = 0;
     };
     // FormatFreshCellsAsContent of a whole column of plain contents whose rows share one flag
     // byte and one state, all made since the last mark: the column's bytes set once, the states

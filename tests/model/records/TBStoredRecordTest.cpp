@@ -773,48 +773,6 @@ TEST_F(StoredRecordsTest, TheRowsFormatCurrentInAColumnAreTheRowsWhoseCellsAre)
     EXPECT_NE(expected(revision, all), std::vector<uint64>(all.size(), 0));
 }
 
-// The formatting a cache gave every row is current once its definition is bound, in the cells
-// the cache's pass built and no object holds and that did not change since; not after a pass
-// made the column current under another revision, nor twice.
-TEST_F(StoredRecordsTest, FormattingTakenFromACacheIsCurrentOnlyWhereBuiltAndWhileNothingChanged)
-{
-    constexpr uint32 kRows = 70;
-    const int32 revision = fColumns[1]->GetRevisionNumber();
-    const auto currentRows = [&] {
-        std::vector<uint32> rows;
-        for (uint32 r = 0; r < kRows; ++r)
-            if (fStore->IsFormatCurrent(r, 1, revision)) rows.push_back(r);
-        return rows;
-    };
-    for (uint32 r = 0; r < kRows; ++r) fStore->AddRow();
-    for (uint32 r = 0; r < kRows; ++r)
-        fStore->SetFlags(r, 1, r == 4 ? ITBField::Flags{0} : ITBField::kFormattedBuilt | ITBField::kFormattedValid);
-    fStore->SetHeldByObject(9, 1);
-    fStore->NoteFormattingTaken(1);
-    EXPECT_TRUE(fStore->MarkTakenFormattingCurrent(1, revision));
-    std::vector<uint32> expected;
-    for (uint32 r = 0; r < kRows; ++r)
-        if (r != 4 && r != 9) expected.push_back(r);
-    EXPECT_EQ(currentRows(), expected);
-    EXPECT_FALSE(fStore->MarkTakenFormattingCurrent(1, revision)) << "once";
-
-    // Every cell built alike (the column's one flag byte); a content changed before the mark, a
-    // pass between note and mark.
-    for (uint32 r = 0; r < kRows; ++r) fStore->SetFlags(r, 1, ITBField::kFormattedBuilt);
-    fStore->NoteFormattingTaken(1);
-    fStore->SetContent(20, 1, u"changed");
-    fStore->SetContent(21, 2, u"changed");
-    EXPECT_TRUE(fStore->MarkTakenFormattingCurrent(1, revision));
-    expected.clear();
-    for (uint32 r = 0; r < kRows; ++r)
-        if (r != 20 && r != 9) expected.push_back(r);
-    EXPECT_EQ(currentRows(), expected);
-    fStore->NoteFormattingTaken(1);
-    fStore->MarkFormatCurrent(0, 1, revision + 1);
-    EXPECT_FALSE(fStore->MarkTakenFormattingCurrent(1, revision));
-    EXPECT_EQ(currentRows(), std::vector<uint32>());
-}
-
 // The formatted-content entries of a whole list read aside in one pass: a cut stream leaves
 // the rows as they were, a whole one leaves what reading each record's entries leaves.
 TEST_F(StoredRecordsTest, FormattedEntriesReadAsideAreTakenWholeOrNotAtAll)
