@@ -82,6 +82,9 @@ public:
         if (keptEnd < end) munmap(static_cast<char*>(block) + keptEnd, end - keptEnd);
         if (IsLarge(bytes)) sHeld.fetch_sub(Rounded(bytes), std::memory_order_relaxed);
         if (IsLarge(kept)) sHeld.fetch_add(Rounded(kept), std::memory_order_relaxed);
+        // Free tells by the size kept: a block no longer large enough to tell stops telling here.
+        const auto tells = [](size_t size) { return IsLarge(size) && Rounded(size) >= kTellsLargeBytes; };
+        if (tells(bytes) && !tells(kept)) sTellersHeld.fetch_sub(1, std::memory_order_relaxed);
         return true;
     }
 

@@ -57,3 +57,19 @@ TEST(TBLargeBlocksTest, BlocksTakeHugePagesOnlyWhereTheCatalogueIsLarge)
     TBLargeBlocks::Free(after, kSmall);
     TBLargeBlocks::Free(first, kSmall);
 }
+
+// A large block given back down to a few huge pages (a column's texts at the reading's end) no
+// longer marks the process's catalogue as large once it is freed.
+TEST(TBLargeBlocksTest, AShrunkLargeBlockStopsTellingOnceFreed)
+{
+    constexpr size_t kSmall = TBLargeBlocks::kHugePage;
+    constexpr size_t kTelling = TBLargeBlocks::kTellsLargeBytes;
+
+    void* shrunk = TBLargeBlocks::Allocate(kTelling);
+    ASSERT_TRUE(TBLargeBlocks::Shrink(shrunk, kTelling, kSmall));
+    TBLargeBlocks::Free(shrunk, kSmall);
+
+    void* after = TBLargeBlocks::Allocate(kSmall);
+    EXPECT_FALSE(AskedForHugePages(after)) << "the shrunk block freed";
+    TBLargeBlocks::Free(after, kSmall);
+}
