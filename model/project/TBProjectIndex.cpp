@@ -190,9 +190,9 @@ void TBProject::DropFromIndex(const std::vector<uint32>& positions, const TBRefC
 {
     FlushProductCache();
     if (fRecordIndex.Borrows()) {
-        // The list has lost them already, so it is shorter than the index: the index reads each
-        // key where it stood before. Asked whether the index read the list as long as it holds
-        // its records, every purge built the index again.
+        // The list has lost them already, so it is shorter than the index: asked whether the
+        // index read the list as long as it holds its records, every purge built the index
+        // again.
         InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
         const auto* list = dynamic_cast<const TBRecordList*>(records.get());
         if (!list || !fRecordIndex.ReadsFrom(list->Records()) || !fRecordIndex.RemoveFromList(positions, gone))
