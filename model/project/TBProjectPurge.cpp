@@ -7,37 +7,64 @@
 #include "ITBRecordList.h"
 #include "TBError.h"
 #include "TBPrefetch.h"
+#include "TBRecordList.h"
 #include "objectmodel/InterfacePtr.h"
 #include "user/CAlert.h"
 
+#include <limits>
 #include <unordered_set>
 #include <vector>
 
 namespace {
 
-// Takes the records at `positions` (ascending) out of `list`, the others keeping their order and
-// the references the list holds on them: a list built anew took and dropped a reference on each
-// of a million survivors. `gone` takes a reference on each record that goes before the list
-// drops its own.
-void PurgeTakeOut(TBRefCountedList<ITBRecord>& list, const std::vector<uint32>& positions,
-                  TBRefCountedList<ITBRecord>& gone)
+// Every record's status is read and the records lie anywhere in memory: the one this far
+// ahead is asked for while the current one is read.
+constexpr uint32 kPurgeRecordsAhead = 16;
+
+// Takes the records marked deleted out of `records`, the others keeping their order and the
+// references the list holds on them (a list built anew took and dropped a reference on each of
+// a million survivors): `positions` gets where each stood, `gone` a reference on each, taken
+// before the list drops its own. One pass finds them and closes the list up, where a pass to
+// find them and another to take them out each read the whole list. Answers whether the records
+// kept stand in ascending index (records of one index in any order), read on the same pass.
+bool PurgeTakeOut(ITBRecordList& records, std::vector<uint32>& positions, TBRefCountedList<ITBRecord>& gone)
 {
-    for (uint32 at : positions) gone.Append(list.GetAt(at));
+    ITBRecord* const* first = records.begin();
+    const auto count = static_cast<uint32>(records.end() - first);
+    bool ordered = true;
+    int32 last = std::numeric_limits<int32>::min();
+    const auto keep = [&](const ITBRecord* record) {
+        const int32 index = record->GetIndex();
+        ordered = ordered && index >= last;
+        last = index;
+    };
+    // Read only up to the first record that goes: a list that loses none is not changed.
+    uint32 position = 0;
+    for (; position < count; ++position) {
+        if (position + kPurgeRecordsAhead < count) TBPrefetch(first[position + kPurgeRecordsAhead]);
+        if (first[position]->GetSynchroniseStatus() == ITBRecord::kDeleted) break;
+        keep(first[position]);
+    }
+    if (position == count) return ordered;
+    TBRefCountedList<ITBRecord>& list = records.GetList();
     ITBRecord** items = list.begin();
-    const auto count = static_cast<size_t>(list.Length());
-    size_t kept = 0;
-    size_t next = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (next < positions.size() && positions[next] == i) {
-            ++next;
+    size_t kept = position;
+    for (; position < count; ++position) {
+        // Ahead of the records kept so far: not yet written over.
+        if (position + kPurgeRecordsAhead < count) TBPrefetch(items[position + kPurgeRecordsAhead]);
+        ITBRecord* record = items[position];
+        if (record->GetSynchroniseStatus() == ITBRecord::kDeleted) {
+            positions.push_back(position);
+            gone.Append(record);
             continue;
         }
-        items[kept++] = items[i];
+        keep(record);
+        items[kept++] = record;
     }
     // The list's references on the records that go, moved behind the survivors, go last.
-    for (size_t g = 0; g < positions.size() && kept + g < count; ++g)
-        items[kept + g] = gone.GetAt(static_cast<uint32>(g));
+    for (size_t g = 0; g < positions.size(); ++g) items[kept + g] = gone.GetAt(static_cast<uint32>(g));
     for (size_t i = count; i > kept; --i) list.Remove(static_cast<uint32>(i - 1));
+    return ordered;
 }
 
 // Puts the records PurgeTakeOut took out back where they stood.
@@ -70,23 +97,12 @@ int32 TBProject::PurgeDeleted(PMString& error)
         // the key of every record again.
         const bool indexed = IndexHoldsList(records);
         std::vector<uint32> gone;
-        // Every record's status is read and the records lie anywhere in memory: the one this
-        // far ahead is asked for while the current one is read.
-        constexpr uint32 kRecordsAhead = 16;
-        ITBRecord* const* first = records->begin();
-        const auto count = static_cast<uint32>(records->end() - first);
-        for (uint32 position = 0; position < count; ++position) {
-            if (position + kRecordsAhead < count) TBPrefetch(first[position + kRecordsAhead]);
-            if (first[position]->GetSynchroniseStatus() == ITBRecord::kDeleted) gone.push_back(position);
-        }
         // Held until the save is through.
         TBRefCountedList<ITBRecord> purged;
+        const bool ordered = PurgeTakeOut(*records, gone, purged);
         if (!gone.empty()) {
             const bool synchronised = fSaveLeftToPurge;
             fSaveLeftToPurge = false;
-            // One pass that keeps the survivors in order, instead of removing entries one by
-            // one from the middle of the list.
-            PurgeTakeOut(records->GetList(), gone, purged);
             // Only the records change: the configuration in memory, saved or not, stays. After
             // a synchronise this is its save too, of everything.
             try {
@@ -105,6 +121,7 @@ int32 TBProject::PurgeDeleted(PMString& error)
             BuildIndex();
         // The records that went are let go before the event, as when the index was rebuilt.
         purged.EmptyList();
+        NoteListInIndexOrder(records, ordered);
         _ExecuteScriptEvent(PMString("PostPurgeDeleted", PMString::kDontTranslateDuringCall));
     } catch (const TBError& failure) {
         error = failure.GetErrorText();
@@ -147,6 +164,22 @@ void TBProject::PurgeDeletedRecords(TBRefCountedList<ITBRecord>& purged)
         ClearRelatedRecordsCache();
         BuildIndex();
     }
+}
+
+void TBProject::NoteListInIndexOrder(ITBRecordList* records, bool ordered)
+{
+    const auto* list = dynamic_cast<const TBRecordList*>(records);
+    fInIndexOrderLength = list && ordered ? list->Length() : -1;
+    fInIndexOrderReorders = list ? list->CountReorders() : 0;
+}
+
+bool TBProject::ListKnownInIndexOrder(ITBRecordList* records) const
+{
+    // Records appended since, or any other change of the list, may stand out of order. The
+    // records' indexes are the synchronisation's, which takes the note of its own purge alone.
+    const auto* list = dynamic_cast<const TBRecordList*>(records);
+    return list && fInIndexOrderLength >= 0 && list->Length() == fInIndexOrderLength &&
+           list->CountReorders() == fInIndexOrderReorders;
 }
 
 ITBRecordList* TBProject::QueryDisplayRecords() const
