@@ -183,10 +183,12 @@ public:
     // changes was `keyChanges`, becomes the project's index when it still holds them: no record
     // and no key changed since (else the index stays as it was).
     void TakeIndex(ITBRecordList* records, TBRecordKeyIndex& byKey, uint64 keyChanges);
-    // The same as BuildIndex for an index that held the list before the records at
-    // `positions` (ascending) left it, `gone` holding them in that order, the others keeping
-    // their order and keys.
-    void DropFromIndex(const std::vector<uint32>& positions, const TBRefCountedList<ITBRecord>& gone);
+    // The same as BuildIndex for an index that held the list (as the caller found) before the
+    // records at `positions` (ascending) left it, `gone` holding them in that order, the others keeping
+    // their order and keys; `fingerprint` the list's as the index sums it
+    // (TBRecordKeyIndex::Fingerprint), taken as they left.
+    void DropFromIndex(const std::vector<uint32>& positions, const TBRefCountedList<ITBRecord>& gone,
+                       uint64 fingerprint);
     // FindRecord among the project's own records only (a combined project's rows).
     ITBRecord* FindIndexedRecord(const PMString& key) const;
     ITBRecord* FindRecordIgnoreWhiteSpace(const PMString& key) const override;

@@ -7,11 +7,13 @@
 #include "ITBRecordList.h"
 #include "TBError.h"
 #include "TBPrefetch.h"
+#include "TBRecord.h"
 #include "TBRecordList.h"
 #include "objectmodel/InterfacePtr.h"
 #include "user/CAlert.h"
 
 #include <limits>
+#include <typeinfo>
 #include <unordered_set>
 #include <vector>
 
@@ -21,20 +23,37 @@ namespace {
 // ahead is asked for while the current one is read.
 constexpr uint32 kPurgeRecordsAhead = 16;
 
+// A record's status and index, read in place for the common record rather than by two calls
+// through its table.
+struct PurgeRead {
+    ITBRecord::eSynchroniseStatus fStatus;
+    int32 fIndex;
+};
+[[gnu::always_inline]] inline PurgeRead PurgeReadOf(const ITBRecord* record)
+{
+    if (typeid(*record) == typeid(TBRecord)) {
+        const auto* plain = static_cast<const TBRecord*>(record);
+        return {plain->TBRecord::GetSynchroniseStatus(), plain->TBRecord::GetIndex()};
+    }
+    return {record->GetSynchroniseStatus(), record->GetIndex()};
+}
+
 // Takes the records marked deleted out of `records`, the others keeping their order and the
 // references the list holds on them (a list built anew took and dropped a reference on each of
 // a million survivors): `positions` gets where each stood, `gone` a reference on each, taken
 // before the list drops its own. One pass finds them and closes the list up, where a pass to
 // find them and another to take them out each read the whole list. Answers whether the records
-// kept stand in ascending index (records of one index in any order), read on the same pass.
-bool PurgeTakeOut(ITBRecordList& records, std::vector<uint32>& positions, TBRefCountedList<ITBRecord>& gone)
+// kept stand in ascending index (records of one index in any order), read on the same pass;
+// `fingerprint` gets the key index's fingerprint of the list left (TBRecordKeyIndex::Fingerprint),
+// summed while its records are at hand, where the index read the whole list again for it.
+bool PurgeTakeOut(ITBRecordList& records, std::vector<uint32>& positions, TBRefCountedList<ITBRecord>& gone,
+                  uint64& fingerprint)
 {
     ITBRecord* const* first = records.begin();
     const auto count = static_cast<uint32>(records.end() - first);
     bool ordered = true;
     int32 last = std::numeric_limits<int32>::min();
-    const auto keep = [&](const ITBRecord* record) {
-        const int32 index = record->GetIndex();
+    const auto keep = [&](int32 index) {
         ordered = ordered && index >= last;
         last = index;
     };
@@ -42,10 +61,14 @@ bool PurgeTakeOut(ITBRecordList& records, std::vector<uint32>& positions, TBRefC
     uint32 position = 0;
     for (; position < count; ++position) {
         if (position + kPurgeRecordsAhead < count) TBPrefetch(first[position + kPurgeRecordsAhead]);
-        if (first[position]->GetSynchroniseStatus() == ITBRecord::kDeleted) break;
-        keep(first[position]);
+        const PurgeRead read = PurgeReadOf(first[position]);
+        if (read.fStatus == ITBRecord::kDeleted) break;
+        keep(read.fIndex);
     }
     if (position == count) return ordered;
+    // The records before the first that goes keep their places: a list that loses none (after
+    // a first load) is spared the sum.
+    fingerprint = TBRecordKeyIndex::Fingerprint(first, 0, position);
     TBRefCountedList<ITBRecord>& list = records.GetList();
     ITBRecord** items = list.begin();
     size_t kept = position;
@@ -53,12 +76,14 @@ bool PurgeTakeOut(ITBRecordList& records, std::vector<uint32>& positions, TBRefC
         // Ahead of the records kept so far: not yet written over.
         if (position + kPurgeRecordsAhead < count) TBPrefetch(items[position + kPurgeRecordsAhead]);
         ITBRecord* record = items[position];
-        if (record->GetSynchroniseStatus() == ITBRecord::kDeleted) {
+        const PurgeRead read = PurgeReadOf(record);
+        if (read.fStatus == ITBRecord::kDeleted) {
             positions.push_back(position);
             gone.Append(record);
             continue;
         }
-        keep(record);
+        keep(read.fIndex);
+        fingerprint += TBRecordKeyIndex::FingerprintTerm(record, kept);
         items[kept++] = record;
     }
     // The list's references on the records that go, moved behind the survivors, go last.
@@ -99,7 +124,8 @@ int32 TBProject::PurgeDeleted(PMString& error)
         std::vector<uint32> gone;
         // Held until the save is through.
         TBRefCountedList<ITBRecord> purged;
-        const bool ordered = PurgeTakeOut(*records, gone, purged);
+        uint64 fingerprint = 0;
+        const bool ordered = PurgeTakeOut(*records, gone, purged, fingerprint);
         if (!gone.empty()) {
             const bool synchronised = fSaveLeftToPurge;
             fSaveLeftToPurge = false;
@@ -116,7 +142,7 @@ int32 TBProject::PurgeDeleted(PMString& error)
         // Groups of related records may still hold the records that went.
         ClearRelatedRecordsCache();
         if (indexed)
-            DropFromIndex(gone, purged);
+            DropFromIndex(gone, purged, fingerprint);
         else
             BuildIndex();
         // The records that went are let go before the event, as when the index was rebuilt.

@@ -42,6 +42,48 @@ size_t CloseUp(Item* items, const std::vector<uint32>& positions, size_t count)
     return kept;
 }
 
+// Of a block of 64 positions of a key index, those dropped and the count of those dropped
+// before it.
+struct KeyIndexDropBlock {
+    uint64 fDropped = 0;
+    uint32 fBefore = 0;
+};
+
+// Each slot of `count` takes its record's new position from `blocks`, or `left` for a record
+// dropped; positions past `beyond` are taken as `beyond`. Without a branch a slot: the empty
+// slots and the records dropped lie at random among the others.
+template <bool kCountsBits>
+[[gnu::always_inline]] inline void RenumberKeyIndexSlotsIn(uint32* slots, size_t count, const KeyIndexDropBlock* blocks,
+                                                          uint32 mask, uint32 beyond, uint32 left)
+{
+    for (size_t s = 0; s < count; ++s) {
+        const uint32 slot = slots[s];
+        const uint32 at = std::min(slot & mask, beyond);
+        const KeyIndexDropBlock& block = blocks[at / 64];
+        const uint64 bit = uint64{1} << (at % 64);
+        const uint64 below = block.fDropped & (bit - 1);
+        // The count of bits is a call on a processor of the base instruction set: most records
+        // have none dropped before them in their block.
+        const uint32 within = kCountsBits || below ? static_cast<uint32>(std::popcount(below)) : 0;
+        // The position bits, at least that many above 0 for a record kept, take no borrow.
+        const uint32 renumbered = slot - block.fBefore - within;
+        slots[s] = (block.fDropped & bit) ? left : renumbered;
+    }
+}
+
+void RenumberKeyIndexSlots(uint32* slots, size_t count, const KeyIndexDropBlock* blocks, uint32 mask, uint32 beyond,
+                           uint32 left)
+{
+    RenumberKeyIndexSlotsIn<false>(slots, count, blocks, mask, beyond, left);
+}
+
+[[gnu::target("popcnt")]] void RenumberKeyIndexSlotsCounting(uint32* slots, size_t count,
+                                                            const KeyIndexDropBlock* blocks, uint32 mask,
+                                                            uint32 beyond, uint32 left)
+{
+    RenumberKeyIndexSlotsIn<true>(slots, count, blocks, mask, beyond, left);
+}
+
 // The positions are strictly ascending and below `count`.
 bool Dropping(const std::vector<uint32>& positions, size_t count)
 {
@@ -160,18 +202,8 @@ std::vector<uint32> TBRecordKeyIndex::HashesByPosition() const
 
 uint64 TBRecordKeyIndex::Fingerprint(ITBRecord* const* records, size_t first, size_t count)
 {
-    // Each term a bijection of the address at its position: a single record changed always
-    // changes the sum, any other change with the odds of a 64-bit hash's collision.
     uint64 sum = 0;
-    for (size_t i = 0; i < count; ++i) {
-        uint64 x = reinterpret_cast<uintptr_t>(records[i]) + 0x9E3779B97F4A7C15ull * (first + i + 1);
-        x ^= x >> 33;
-        x *= 0xFF51AFD7ED558CCDull;
-        x ^= x >> 33;
-        x *= 0xC4CEB9FE1A85EC53ull;
-        x ^= x >> 33;
-        sum += x;
-    }
+    for (size_t i = 0; i < count; ++i) sum += FingerprintTerm(records[i], first + i);
     return sum;
 }
 
@@ -402,6 +434,11 @@ std::vector<ITBRecord*> TBRecordKeyIndex::RemoveWhereTheyLie(const std::vector<u
 
 bool TBRecordKeyIndex::RemoveFromList(const std::vector<uint32>& positions, const RecordList& gone)
 {
+    return RemoveFromList(positions, gone, fList ? Fingerprint(fList->begin(), 0, static_cast<size_t>(fList->Length())) : 0);
+}
+
+bool TBRecordKeyIndex::RemoveFromList(const std::vector<uint32>& positions, const RecordList& gone, uint64 fingerprint)
+{
     if (!fList) return false;
     if (positions.empty()) return HoldsList(*fList);
     const RecordList& list = *fList;
@@ -419,7 +456,7 @@ bool TBRecordKeyIndex::RemoveFromList(const std::vector<uint32>& positions, cons
     fLastFound = 0;
     DropPositions(positions, fCount);
     fCount = left;
-    fFingerprint = Fingerprint(list.begin(), 0, fCount);
+    fFingerprint = fingerprint;
     return true;
 }
 
@@ -431,43 +468,26 @@ void TBRecordKeyIndex::DropPositions(const std::vector<uint32>& positions, size_
     // positions and the mask of those dropped in it (a quarter of a megabyte a million records,
     // read in the slots' order), where a new position a record was 4 MB of fresh pages read at
     // random, and each record dropped had its slot found and its run moved back by the keys.
-    struct Block {
-        uint64 fDropped = 0;
-        uint32 fBefore = 0;
-    };
     // Numbered as the slots hold them, from 1: an empty slot (0) lies below every record in the
-    // first block and stays empty.
-    std::vector<Block> blocks(held / 64 + 1);
+    // first block and stays empty; a slot left before is taken as the position past the last,
+    // dropped again.
+    const auto beyond = static_cast<uint32>(held + 1);
+    std::vector<KeyIndexDropBlock> blocks(beyond / 64 + 1);
     for (const uint32 position : positions) {
         const size_t at = position + size_t{1};
         blocks[at / 64].fDropped |= uint64{1} << (at % 64);
     }
+    blocks[beyond / 64].fDropped |= uint64{1} << (beyond % 64);
     uint32 before = 0;
-    for (Block& block : blocks) {
+    for (KeyIndexDropBlock& block : blocks) {
         block.fBefore = before;
         before += static_cast<uint32>(std::popcount(block.fDropped));
     }
-    const uint32 mask = fPositionMask;
-    const uint32 left = LeftSlot();
-    size_t leftSlots = 0;
-    for (uint32& slot : fSlots) {
-        const uint32 at = slot & mask;
-        // A slot left by an earlier drop.
-        if (at > held) continue;
-        const Block& block = blocks[at / 64];
-        const uint64 bit = uint64{1} << (at % 64);
-        if (block.fDropped & bit) {
-            slot = left;
-            ++leftSlots;
-            continue;
-        }
-        // The position bits, at least that many above 0 for a record kept, take no borrow. Most
-        // records have none dropped before them in their block (the count is a call on a
-        // processor of the base instruction set).
-        const uint64 below = block.fDropped & (bit - 1);
-        slot -= block.fBefore + (below ? static_cast<uint32>(std::popcount(below)) : 0);
-    }
-    fLeftSlots += leftSlots;
+    static const bool counts = __builtin_cpu_supports("popcnt");
+    (counts ? RenumberKeyIndexSlotsCounting : RenumberKeyIndexSlots)(fSlots.data(), fSlots.size(), blocks.data(),
+                                                                     fPositionMask, beyond, LeftSlot());
+    // Each record held has one slot.
+    fLeftSlots += positions.size();
     fTags.resize(CloseUp(fTags.data(), positions, held));
 }
 

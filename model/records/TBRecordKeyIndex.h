@@ -75,6 +75,26 @@ public:
     // `positions`, `gone` holding them in that order, the others in their order: false when
     // the list does not stand so (the index then as it was, or emptied).
     bool RemoveFromList(const std::vector<uint32>& positions, const RecordList& gone);
+    // The same, `fingerprint` the Fingerprint of the list as it stands, which a pass that took
+    // the records out of it summed on its way (FingerprintTerm), where the index read the whole
+    // list again for it.
+    bool RemoveFromList(const std::vector<uint32>& positions, const RecordList& gone, uint64 fingerprint);
+    // A sum over the records of what each one's address and position mix to: any record
+    // other than the one indexed at a position changes it.
+    static uint64 Fingerprint(ITBRecord* const* records, size_t first, size_t count);
+    // The term of the record at `position` in that sum. Each a bijection of the address at its
+    // position: a single record changed always changes the sum, any other change with the odds
+    // of a 64-bit hash's collision.
+    static uint64 FingerprintTerm(const ITBRecord* record, size_t position)
+    {
+        uint64 x = reinterpret_cast<uintptr_t>(record) + 0x9E3779B97F4A7C15ull * (position + 1);
+        x ^= x >> 33;
+        x *= 0xFF51AFD7ED558CCDull;
+        x ^= x >> 33;
+        x *= 0xC4CEB9FE1A85EC53ull;
+        x ^= x >> 33;
+        return x;
+    }
 
     size_t Size() const { return fList ? fCount : fRecords.size(); }
     // Some key was added more than once.
@@ -132,9 +152,6 @@ private:
     {
         return fList ? std::min(fCount, static_cast<size_t>(fList->Length())) : fRecords.size();
     }
-    // A sum over the records of what each one's address and position mix to: any record
-    // other than the one indexed at a position changes it.
-    static uint64 Fingerprint(ITBRecord* const* records, size_t first, size_t count);
 
     // `records` and the slots records dropped left would fill more than three quarters of the
     // slots (or there are none).

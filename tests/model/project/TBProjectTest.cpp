@@ -774,6 +774,9 @@ TEST_F(TBProjectCompareTest, PurgeAfterPurgeTheListKeepsTheSourcesOrderAndFindsE
         std::vector<std::string> expected;
         for (size_t r = 1; r < TestProviderScript().fTable.size(); ++r) expected.push_back(TestProviderScript().fTable[r][0]);
         EXPECT_EQ(order, expected);
+        // Handed out, the list is compared with what the index holds: it still holds it.
+        records->GetList();
+        EXPECT_TRUE(fProject->IndexHoldsList(records));
         for (const int32 k : keys) {
             ITBRecord* found = fProject->FindRecord(PMString(("K" + std::to_string(k)).c_str()));
             ASSERT_TRUE(found) << k;
