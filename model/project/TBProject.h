@@ -183,10 +183,12 @@ public:
     // changes was `keyChanges`, becomes the project's index when it still holds them: no record
     // and no key changed since (else the index stays as it was).
     void TakeIndex(ITBRecordList* records, TBRecordKeyIndex& byKey, uint64 keyChanges);
-    // The same as BuildIndex for an index that held the list before the records at
-    // `positions` (ascending) left it, `gone` holding them in that order, the others keeping
-    // their order and keys.
-    void DropFromIndex(const std::vector<uint32>& positions, const TBRefCountedList<ITBRecord>& gone);
+    // The same as BuildIndex for an index that held the list (as the caller found) before the
+    // records at `positions` (ascending) left it, `gone` holding them in that order, the others keeping
+    // their order and keys; `fingerprint` the list's as the index sums it
+    // (TBRecordKeyIndex::Fingerprint), taken as they left.
+    void DropFromIndex(const std::vector<uint32>& positions, const TBRefCountedList<ITBRecord>& gone,
+                       uint64 fingerprint);
     // FindRecord among the project's own records only (a combined project's rows).
     ITBRecord* FindIndexedRecord(const PMString& key) const;
     ITBRecord* FindRecordIgnoreWhiteSpace(const PMString& key) const override;
@@ -317,6 +319,10 @@ public:
     void AutoPurgeDeletedIfNeeded();
     bool16 ShouldAutoPurgeDeleted() const { return kTrue; }
     void SortRecordListByIndex();
+    // A pass over the whole list found its records in ascending index (`ordered`), or not: the
+    // sort by index takes that word while the list stays as it is.
+    void NoteListInIndexOrder(ITBRecordList* records, bool ordered);
+    bool ListKnownInIndexOrder(ITBRecordList* records) const;
     // Removes the records the last synchronisation marked deleted and saves the records; the
     // configuration in memory stays as it is. 0, or the failure's code and message.
     int32 PurgeDeleted(PMString& error) override;
@@ -956,6 +962,10 @@ private:
     // The list's count of changes (TBRecordList::CountReorders) when the index last knew it
     // to begin with its records.
     mutable uint64 fIndexReorders = 0;
+    // The list's count of changes and its length when a pass found its records in ascending
+    // index (NoteListInIndexOrder); a length of -1 when none did since.
+    uint64 fInIndexOrderReorders = 0;
+    int32 fInIndexOrderLength = -1;
     // The hashes of the rows the last delivery or synchronisation found the records to hold.
     TBDeliveredRowHashes fRowHashes;
     // What the snapshot file was when the records were last read from it, and the reopen's note

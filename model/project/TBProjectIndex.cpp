@@ -186,16 +186,19 @@ bool TBProject::IndexHoldsList(ITBRecordList* records) const
            std::equal(indexed.begin(), indexed.end(), records->begin());
 }
 
-void TBProject::DropFromIndex(const std::vector<uint32>& positions, const TBRefCountedList<ITBRecord>& gone)
+void TBProject::DropFromIndex(const std::vector<uint32>& positions, const TBRefCountedList<ITBRecord>& gone,
+                              uint64 fingerprint)
 {
     FlushProductCache();
-    if (fRecordIndex.Borrows()) {
-        // The list has lost them already, so it is shorter than the index: the index reads each
-        // key where it stood before. Asked whether the index read the list as long as it holds
-        // its records, every purge built the index again.
+    // With none gone the list is as the index read it, which the caller found: asked again, the
+    // index summed the whole list for its fingerprint after every first load.
+    if (fRecordIndex.Borrows() && !positions.empty()) {
+        // The list has lost them already, so it is shorter than the index: asked whether the
+        // index read the list as long as it holds its records, every purge built the index
+        // again.
         InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
         const auto* list = dynamic_cast<const TBRecordList*>(records.get());
-        if (!list || !fRecordIndex.ReadsFrom(list->Records()) || !fRecordIndex.RemoveFromList(positions, gone))
+        if (!list || !fRecordIndex.ReadsFrom(list->Records()) || !fRecordIndex.RemoveFromList(positions, gone, fingerprint))
             return BuildIndex();
         fIndexReorders = list->CountReorders();
     } else {

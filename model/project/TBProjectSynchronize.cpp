@@ -246,6 +246,8 @@ int32 TBProject::DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
 
 void TBProject::AutoPurgeDeletedIfNeeded()
 {
+    // The merge numbered the records anew: only this purge's pass may tell their order.
+    NoteListInIndexOrder(nullptr, false);
     if (!ShouldAutoPurgeDeleted()) return;
     PMString error;
     const int32 purged = PurgeDeleted(error);
@@ -257,6 +259,10 @@ void TBProject::SortRecordListByIndex()
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) return;
     const auto* list = dynamic_cast<const TBRecordList*>(records.get());
+    // The purge's pass over every record just found them in order, the list unchanged since.
+    const bool ordered = ListKnownInIndexOrder(records);
+    NoteListInIndexOrder(nullptr, false);
+    if (ordered) return;
     if (!list || !IndexHoldsList(records)) return records->SortByIndex();
     // The index reads the list where it holds the records: it follows the rearrangement rather
     // than placing every record again. The order is the list's own sort's (ascending index,
@@ -265,8 +271,13 @@ void TBProject::SortRecordListByIndex()
     ITBRecord* const* const first = held.begin();
     const auto count = static_cast<size_t>(held.Length());
     const auto before = [first](size_t a, size_t b) { return first[a]->GetIndex() < first[b]->GetIndex(); };
+    // The records lie anywhere in memory: the one a few places on is asked for meanwhile.
+    constexpr size_t kRecordsAhead = 16;
     bool sorted = true;
-    for (size_t i = 1; sorted && i < count; ++i) sorted = !before(i, i - 1);
+    for (size_t i = 1; sorted && i < count; ++i) {
+        if (i + kRecordsAhead < count) TBPrefetch(first[i + kRecordsAhead]);
+        sorted = !before(i, i - 1);
+    }
     if (sorted) return;
     std::vector<size_t> order(count);
     for (size_t i = 0; i < count; ++i) order[i] = i;

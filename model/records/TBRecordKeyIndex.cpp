@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -23,6 +24,72 @@ constexpr size_t kMostHashingThreads = 3;
 size_t SlotsFor(size_t records)
 {
     return std::max<size_t>(16, records + records / 2 + 2);
+}
+
+// The `count` items less those at `positions` (ascending, each below `count`) closed up in
+// their order, a run between two of them moved at a time; answers how many are left.
+template <typename Item>
+size_t CloseUp(Item* items, const std::vector<uint32>& positions, size_t count)
+{
+    if (positions.empty()) return count;
+    size_t kept = positions.front();
+    for (size_t d = 0; d < positions.size(); ++d) {
+        const size_t from = positions[d] + size_t{1};
+        const size_t to = d + 1 < positions.size() ? positions[d + 1] : count;
+        std::memmove(items + kept, items + from, (to - from) * sizeof(Item));
+        kept += to - from;
+    }
+    return kept;
+}
+
+// Of a block of 64 positions of a key index, those dropped and the count of those dropped
+// before it.
+struct KeyIndexDropBlock {
+    uint64 fDropped = 0;
+    uint32 fBefore = 0;
+};
+
+// Each slot of `count` takes its record's new position from `blocks`, or `left` for a record
+// dropped; positions past `beyond` are taken as `beyond`. Without a branch a slot: the empty
+// slots and the records dropped lie at random among the others.
+template <bool kCountsBits>
+[[gnu::always_inline]] inline void RenumberKeyIndexSlotsIn(uint32* slots, size_t count, const KeyIndexDropBlock* blocks,
+                                                          uint32 mask, uint32 beyond, uint32 left)
+{
+    for (size_t s = 0; s < count; ++s) {
+        const uint32 slot = slots[s];
+        const uint32 at = std::min(slot & mask, beyond);
+        const KeyIndexDropBlock& block = blocks[at / 64];
+        const uint64 bit = uint64{1} << (at % 64);
+        const uint64 below = block.fDropped & (bit - 1);
+        // The count of bits is a call on a processor of the base instruction set: most records
+        // have none dropped before them in their block.
+        const uint32 within = kCountsBits || below ? static_cast<uint32>(std::popcount(below)) : 0;
+        // The position bits, at least that many above 0 for a record kept, take no borrow.
+        const uint32 renumbered = slot - block.fBefore - within;
+        slots[s] = (block.fDropped & bit) ? left : renumbered;
+    }
+}
+
+void RenumberKeyIndexSlots(uint32* slots, size_t count, const KeyIndexDropBlock* blocks, uint32 mask, uint32 beyond,
+                           uint32 left)
+{
+    RenumberKeyIndexSlotsIn<false>(slots, count, blocks, mask, beyond, left);
+}
+
+[[gnu::target("popcnt")]] void RenumberKeyIndexSlotsCounting(uint32* slots, size_t count,
+                                                            const KeyIndexDropBlock* blocks, uint32 mask,
+                                                            uint32 beyond, uint32 left)
+{
+    RenumberKeyIndexSlotsIn<true>(slots, count, blocks, mask, beyond, left);
+}
+
+// The positions are strictly ascending and below `count`.
+bool Dropping(const std::vector<uint32>& positions, size_t count)
+{
+    return positions.empty() ||
+           (positions.back() < count &&
+            std::adjacent_find(positions.begin(), positions.end(), std::greater_equal<>()) == positions.end());
 }
 
 }  // namespace
@@ -61,6 +128,7 @@ void TBRecordKeyIndex::Clear()
     fFingerprint = 0;
     fPositionBits = 32;
     fPositionMask = 0xFFFFFFFFu;
+    fLeftSlots = 0;
     fRepeatedKeys = false;
 }
 
@@ -92,8 +160,12 @@ void TBRecordKeyIndex::Reserve(size_t records)
 
 void TBRecordKeyIndex::Grow(size_t records)
 {
-    // Growing by half again at least keeps records added one at a time cheap.
-    const size_t size = std::max(SlotsFor(std::max(records, Size())), fSlots.size() + fSlots.size() / 2);
+    // Growing by half again at least keeps records added one at a time cheap. A table full of
+    // the slots records dropped left is laid out again at its size while the records alone
+    // leave it the room of a table made for them.
+    const size_t needed = SlotsFor(std::max(records, Size()));
+    const size_t size = fLeftSlots && needed <= fSlots.size() ? fSlots.size()
+                                                              : std::max(needed, fSlots.size() + fSlots.size() / 2);
     const std::vector<uint32> hashes = HashesByPosition();
     MakeSlots(size);
     for (size_t i = 0; i < hashes.size(); ++i) {
@@ -113,20 +185,11 @@ void TBRecordKeyIndex::MakeSlots(size_t count)
     fPositionMask = fPositionBits >= 32 ? 0xFFFFFFFFu : (uint32{1} << fPositionBits) - 1;
     decltype(fSlots)().swap(fSlots);
     fSlots.assign(count, 0);
+    fLeftSlots = 0;
 }
 
 uint32 TBRecordKeyIndex::HashAt(size_t position) const
 {
-    if (fDroppedAt) {
-        // The list has lost the records dropped: the one at `position` stood `before` places
-        // further on, unless it is one of them.
-        const auto at = std::lower_bound(fDroppedAt->begin(), fDroppedAt->end(), position);
-        const auto before = static_cast<size_t>(at - fDroppedAt->begin());
-        const ITBRecord* record = at != fDroppedAt->end() && *at == position
-                                      ? fDropped->GetAt(static_cast<uint32>(before))
-                                      : fList->GetAt(static_cast<uint32>(position - before));
-        return static_cast<uint32>(KeyOf(record).Hash());
-    }
     return static_cast<uint32>(KeyOf(Base()[position]).Hash());
 }
 
@@ -139,18 +202,8 @@ std::vector<uint32> TBRecordKeyIndex::HashesByPosition() const
 
 uint64 TBRecordKeyIndex::Fingerprint(ITBRecord* const* records, size_t first, size_t count)
 {
-    // Each term a bijection of the address at its position: a single record changed always
-    // changes the sum, any other change with the odds of a 64-bit hash's collision.
     uint64 sum = 0;
-    for (size_t i = 0; i < count; ++i) {
-        uint64 x = reinterpret_cast<uintptr_t>(records[i]) + 0x9E3779B97F4A7C15ull * (first + i + 1);
-        x ^= x >> 33;
-        x *= 0xFF51AFD7ED558CCDull;
-        x ^= x >> 33;
-        x *= 0xC4CEB9FE1A85EC53ull;
-        x ^= x >> 33;
-        sum += x;
-    }
+    for (size_t i = 0; i < count; ++i) sum += FingerprintTerm(records[i], first + i);
     return sum;
 }
 
@@ -223,7 +276,8 @@ bool TBRecordKeyIndex::FollowReorder(const std::vector<size_t>& order)
     }
     fTags.swap(tags);
     for (uint32& slot : fSlots)
-        if (const uint32 at = slot & fPositionMask) slot = (slot & ~fPositionMask) | moved[at - 1];
+        if (const uint32 at = slot & fPositionMask; at && at <= fCount)
+            slot = (slot & ~fPositionMask) | moved[at - 1];
     fFingerprint = Fingerprint(fList->begin(), 0, fCount);
     fLastFound = 0;
     return true;
@@ -350,66 +404,40 @@ std::vector<ITBRecord*> TBRecordKeyIndex::Remove(const std::vector<uint32>& posi
     std::vector<ITBRecord*> removed;
     if (positions.empty()) return removed;
     if (fList) throw std::logic_error("records leave a key index that reads a list through the list");
-    // Emptied where it lies, each record dropped reads its key and those of the records after it
-    // in its run: past a quarter of the records, placing the others afresh reads fewer keys.
+    if (!Dropping(positions, fRecords.size())) throw std::logic_error("records leave a key index out of order");
+    // Past a quarter of the records, placing the others afresh leaves a table made for them.
     if (!fRepeatedKeys && 4 * positions.size() <= fRecords.size()) return RemoveWhereTheyLie(positions);
     removed.reserve(positions.size());
-    size_t kept = 0;
-    size_t next = 0;  // the next of `positions`
-    for (size_t i = 0; i < fRecords.size(); ++i) {
-        if (next < positions.size() && positions[next] == i) {
-            removed.push_back(fRecords[i]);
-            ++next;
-            continue;
-        }
-        fRecords[kept] = fRecords[i];
-        fTags[kept] = fTags[i];
-        ++kept;
-    }
-    fRecords.resize(kept);
-    fTags.resize(kept);
+    for (const uint32 position : positions) removed.push_back(fRecords[position]);
+    fRecords.resize(CloseUp(fRecords.data(), positions, fRecords.size()));
+    fTags.resize(CloseUp(fTags.data(), positions, fTags.size()));
     const std::vector<uint32> hashes = HashesByPosition();
     // Placed again in their order, each repeated key is met anew: only the records left decide.
     fRepeatedKeys = false;
     fLastFound = 0;
     std::fill(fSlots.begin(), fSlots.end(), 0u);
+    fLeftSlots = 0;
     PlaceAll(0, hashes);
     return removed;
 }
 
 std::vector<ITBRecord*> TBRecordKeyIndex::RemoveWhereTheyLie(const std::vector<uint32>& positions)
 {
-    // The slot of each record dropped is emptied as a deletion from an open-addressing table
-    // does, the ones after it in its run moved back where their probe allows; then the records
-    // kept move up in the list and each slot takes its record's new position. A key once each
-    // stays once each, and the records of a run keep their order along it: the table finds what
-    // adding the others afresh would find, without placing a million records again.
-    for (const uint32 position : positions)
-        if (position < fRecords.size()) EmptySlot(SlotOfPosition(position));
     std::vector<ITBRecord*> removed;
     removed.reserve(positions.size());
-    std::vector<uint32> moved(fRecords.size());  // new position + 1, 0 for one dropped
-    size_t kept = 0;
-    size_t next = 0;  // the next of `positions`
-    for (size_t i = 0; i < fRecords.size(); ++i) {
-        if (next < positions.size() && positions[next] == i) {
-            removed.push_back(fRecords[i]);
-            ++next;
-            continue;
-        }
-        fRecords[kept] = fRecords[i];
-        fTags[kept] = fTags[i];
-        moved[i] = static_cast<uint32>(++kept);
-    }
-    fRecords.resize(kept);
-    fTags.resize(kept);
+    for (const uint32 position : positions) removed.push_back(fRecords[position]);
+    DropPositions(positions, fRecords.size());
+    fRecords.resize(CloseUp(fRecords.data(), positions, fRecords.size()));
     fLastFound = 0;
-    for (uint32& slot : fSlots)
-        if (const uint32 at = slot & fPositionMask) slot = (slot & ~fPositionMask) | moved[at - 1];
     return removed;
 }
 
 bool TBRecordKeyIndex::RemoveFromList(const std::vector<uint32>& positions, const RecordList& gone)
+{
+    return RemoveFromList(positions, gone, fList ? Fingerprint(fList->begin(), 0, static_cast<size_t>(fList->Length())) : 0);
+}
+
+bool TBRecordKeyIndex::RemoveFromList(const std::vector<uint32>& positions, const RecordList& gone, uint64 fingerprint)
 {
     if (!fList) return false;
     if (positions.empty()) return HoldsList(*fList);
@@ -417,8 +445,7 @@ bool TBRecordKeyIndex::RemoveFromList(const std::vector<uint32>& positions, cons
     const size_t left = fCount - std::min(fCount, positions.size());
     // Anything but the records indexed less those named, in their order, is built afresh.
     const bool named = static_cast<size_t>(gone.Length()) == positions.size() &&
-                       static_cast<size_t>(list.Length()) == left && positions.back() < fCount &&
-                       std::adjacent_find(positions.begin(), positions.end(), std::greater_equal<>()) == positions.end();
+                       static_cast<size_t>(list.Length()) == left && Dropping(positions, fCount);
     if (!named) return false;
     if (fRepeatedKeys || 4 * positions.size() > fCount) {
         // Placed again in their order, each repeated key is met anew: only the records left decide.
@@ -427,61 +454,41 @@ bool TBRecordKeyIndex::RemoveFromList(const std::vector<uint32>& positions, cons
         return Borrows();
     }
     fLastFound = 0;
-    // As RemoveWhereTheyLie, each key read where it stood before the list lost the records.
-    fDroppedAt = &positions;
-    fDropped = &gone;
-    try {
-        for (const uint32 position : positions) EmptySlot(SlotOfPosition(position));
-    } catch (...) {
-        fDroppedAt = nullptr;
-        fDropped = nullptr;
-        throw;
-    }
-    fDroppedAt = nullptr;
-    fDropped = nullptr;
-    std::vector<uint32> moved(fCount);  // new position + 1, 0 for one dropped
-    size_t kept = 0;
-    size_t next = 0;
-    for (size_t i = 0; i < fCount; ++i) {
-        if (next < positions.size() && positions[next] == i) {
-            ++next;
-            continue;
-        }
-        fTags[kept] = fTags[i];
-        moved[i] = static_cast<uint32>(++kept);
-    }
-    fTags.resize(kept);
-    fCount = kept;
-    fFingerprint = Fingerprint(list.begin(), 0, kept);
-    for (uint32& slot : fSlots)
-        if (const uint32 at = slot & fPositionMask) slot = (slot & ~fPositionMask) | moved[at - 1];
+    DropPositions(positions, fCount);
+    fCount = left;
+    fFingerprint = fingerprint;
     return true;
 }
 
-size_t TBRecordKeyIndex::SlotOfPosition(size_t position) const
+void TBRecordKeyIndex::DropPositions(const std::vector<uint32>& positions, size_t held)
 {
-    const auto wanted = static_cast<uint32>(position + 1);
-    for (size_t slot = Home(HashAt(position)); PositionAt(slot); slot = Next(slot))
-        if (PositionAt(slot) == wanted) return slot;
-    // Not along the probe of its key as it is now (its key changed since it was added): every
-    // slot is looked at.
-    for (size_t slot = 0; slot < fSlots.size(); ++slot)
-        if (PositionAt(slot) == wanted) return slot;
-    throw std::logic_error("a record of the key index has no slot");
-}
-
-void TBRecordKeyIndex::EmptySlot(size_t slot)
-{
-    size_t hole = slot;
-    for (size_t at = Next(hole); PositionAt(at); at = Next(at)) {
-        const size_t home = Home(HashAt(PositionAt(at) - 1));
-        // The record at `at` may fill the hole unless its probe starts after the hole.
-        const bool after = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
-        if (after) continue;
-        fSlots[hole] = fSlots[at];
-        hole = at;
+    // With every key once, a record's slot may stay where it lies when the ones before it in its
+    // run go, so long as probes still pass the slots they leave: no key is read. Each record
+    // kept takes its new position from the count of those dropped before its block of 64
+    // positions and the mask of those dropped in it (a quarter of a megabyte a million records,
+    // read in the slots' order), where a new position a record was 4 MB of fresh pages read at
+    // random, and each record dropped had its slot found and its run moved back by the keys.
+    // Numbered as the slots hold them, from 1: an empty slot (0) lies below every record in the
+    // first block and stays empty; a slot left before is taken as the position past the last,
+    // dropped again.
+    const auto beyond = static_cast<uint32>(held + 1);
+    std::vector<KeyIndexDropBlock> blocks(beyond / 64 + 1);
+    for (const uint32 position : positions) {
+        const size_t at = position + size_t{1};
+        blocks[at / 64].fDropped |= uint64{1} << (at % 64);
     }
-    fSlots[hole] = 0;
+    blocks[beyond / 64].fDropped |= uint64{1} << (beyond % 64);
+    uint32 before = 0;
+    for (KeyIndexDropBlock& block : blocks) {
+        block.fBefore = before;
+        before += static_cast<uint32>(std::popcount(block.fDropped));
+    }
+    static const bool counts = __builtin_cpu_supports("popcnt");
+    (counts ? RenumberKeyIndexSlotsCounting : RenumberKeyIndexSlots)(fSlots.data(), fSlots.size(), blocks.data(),
+                                                                     fPositionMask, beyond, LeftSlot());
+    // Each record held has one slot.
+    fLeftSlots += positions.size();
+    fTags.resize(CloseUp(fTags.data(), positions, held));
 }
 
 void TBRecordKeyIndex::PlaceAll(size_t start, const uint32* hashes, size_t count)

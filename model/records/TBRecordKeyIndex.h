@@ -6,8 +6,9 @@
 //
 // A slot is four bytes: a record's position beside as many bits of its key's hash as the
 // positions leave (eight while the table has fewer than 16 million slots), so that a probe reads
-// another record's key only for an equal tag. Placing the records again (the table grown, or
-// records dropped) hashes their keys anew.
+// another record's key only for an equal tag. Placing the records again (the table grown) hashes
+// their keys anew; a record dropped leaves its slot to probes as a slot of no record, which the
+// next placing of every record clears.
 //
 // The index borrows its records: whoever fills it keeps them alive, and their keys unchanged,
 // while it is used. Made of a whole list (AddList), it reads them where that list holds them
@@ -67,14 +68,33 @@ public:
     // The same as Add for each record in turn (null ones left out), in one pass.
     void Add(ITBRecord* const* first, ITBRecord* const* last);
     // Drops the records at `positions` of Records() (ascending), the others keeping their
-    // order: the index is then what adding the others afresh would make, laid out again from
-    // the hashes it holds without a key read. Answers the records dropped. Not for an index
-    // that reads a list.
+    // order: the index then finds what adding the others afresh would find, without a key read
+    // where every key is once. Answers the records dropped. Not for an index that reads a list.
     std::vector<ITBRecord*> Remove(const std::vector<uint32>& positions);
     // The same for an index that reads a list which has already lost the records at
     // `positions`, `gone` holding them in that order, the others in their order: false when
     // the list does not stand so (the index then as it was, or emptied).
     bool RemoveFromList(const std::vector<uint32>& positions, const RecordList& gone);
+    // The same, `fingerprint` the Fingerprint of the list as it stands, which a pass that took
+    // the records out of it summed on its way (FingerprintTerm), where the index read the whole
+    // list again for it.
+    bool RemoveFromList(const std::vector<uint32>& positions, const RecordList& gone, uint64 fingerprint);
+    // A sum over the records of what each one's address and position mix to: any record
+    // other than the one indexed at a position changes it.
+    static uint64 Fingerprint(ITBRecord* const* records, size_t first, size_t count);
+    // The term of the record at `position` in that sum. Each a bijection of the address at its
+    // position: a single record changed always changes the sum, any other change with the odds
+    // of a 64-bit hash's collision.
+    static uint64 FingerprintTerm(const ITBRecord* record, size_t position)
+    {
+        uint64 x = reinterpret_cast<uintptr_t>(record) + 0x9E3779B97F4A7C15ull * (position + 1);
+        x ^= x >> 33;
+        x *= 0xFF51AFD7ED558CCDull;
+        x ^= x >> 33;
+        x *= 0xC4CEB9FE1A85EC53ull;
+        x ^= x >> 33;
+        return x;
+    }
 
     size_t Size() const { return fList ? fCount : fRecords.size(); }
     // Some key was added more than once.
@@ -124,8 +144,7 @@ private:
         return static_cast<uint32>((uint64{hash} << fPositionBits)) & ~fPositionMask;
     }
     uint32 SlotOf(size_t position, uint32 hash) const { return static_cast<uint32>(position + 1) | TagBitsOf(hash); }
-    // The hash of the key of the record at `position`, read from the record (while records
-    // are dropped from an index that reads a list, the one that stood there).
+    // The hash of the key of the record at `position`, read from the record.
     uint32 HashAt(size_t position) const;
     ITBRecord* const* Base() const { return fList ? fList->begin() : fRecords.data(); }
     // The records there are to read: an index reading a list that lost some reads no further.
@@ -133,23 +152,22 @@ private:
     {
         return fList ? std::min(fCount, static_cast<size_t>(fList->Length())) : fRecords.size();
     }
-    // A sum over the records of what each one's address and position mix to: any record
-    // other than the one indexed at a position changes it.
-    static uint64 Fingerprint(ITBRecord* const* records, size_t first, size_t count);
 
-    // `records` would fill more than three quarters of the slots (or there are none).
-    bool Full(size_t records) const { return 4 * (records + 1) > 3 * fSlots.size(); }
+    // `records` and the slots records dropped left would fill more than three quarters of the
+    // slots (or there are none).
+    bool Full(size_t records) const { return 4 * (records + fLeftSlots + 1) > 3 * fSlots.size(); }
+    // A slot a record dropped left: probes pass it as a slot of a record past every one held.
+    uint32 LeftSlot() const { return fPositionMask; }
     // The slot a probe for `hash` starts at: the hash scaled to the table's length, which need
     // not be a power of two.
     size_t Home(uint32 hash) const { return static_cast<size_t>((uint64{hash} * fSlots.size()) >> 32); }
     size_t Next(size_t slot) const { return slot + 1 == fSlots.size() ? 0 : slot + 1; }
-    // Remove for an index whose keys are each once: the slots of the records dropped are
-    // emptied where they lie and the others take their new positions.
+    // Remove for an index whose keys are each once: the slots of the records dropped are left
+    // where they lie and the others take their new positions.
     std::vector<ITBRecord*> RemoveWhereTheyLie(const std::vector<uint32>& positions);
-    // The slot of the record at `position`.
-    size_t SlotOfPosition(size_t position) const;
-    // Empties `slot`, moving back the records after it in its run that their probe allows.
-    void EmptySlot(size_t slot);
+    // Of the first `held` positions, those at `positions` (ascending) dropped from the slots
+    // and the tags, the others renumbered in their order.
+    void DropPositions(const std::vector<uint32>& positions, size_t held);
     // The record at `position`, of key hash `hash`, in the first free slot along its probe.
     void Place(size_t position, uint32 hash);
     // The records from `start` on, hashes[i] that of start + i, placed in turn.
@@ -176,9 +194,6 @@ private:
     const RecordList* fList = nullptr;
     size_t fCount = 0;
     uint64 fFingerprint = 0;
-    // While records leave an index that reads a list: the positions they had, and themselves.
-    const std::vector<uint32>* fDroppedAt = nullptr;
-    const RecordList* fDropped = nullptr;
     // The low byte of each record's key hash: a guessed position is checked against it before
     // its record's key is read. The slots hold the whole hash.
     std::vector<uint8> fTags;
@@ -189,6 +204,9 @@ private:
     std::vector<uint32, TBLargeBlockAllocator<uint32>> fSlots;
     uint32 fPositionBits = 32;
     uint32 fPositionMask = 0xFFFFFFFFu;
+    // Slots records dropped left (LeftSlot), counted as full ones until every record is placed
+    // again.
+    size_t fLeftSlots = 0;
     // Some key was added more than once: only the table knows which record came first.
     bool fRepeatedKeys = false;
     // Where Find last found a record (a guess only: checked before it is used).

@@ -732,6 +732,64 @@ TEST_F(TBProjectCompareTest, AfterAPurgeOfAFewRecordsEveryKeyLeftIsFoundAndNoneG
               std::vector<uint32>({39, 0, 0, 0}));
 }
 
+// Synchronisation after synchronisation, each purging a few records (one of them two fifths)
+// and adding some, the source's rows now in their order and now reversed: the list stands in
+// the source's order, every record left is found under its key, none purged is, and a last
+// synchronisation of the same rows finds each unchanged.
+TEST_F(TBProjectCompareTest, PurgeAfterPurgeTheListKeepsTheSourcesOrderAndFindsEveryKeyLeft)
+{
+    DefineShop();
+    std::vector<int32> keys;
+    int32 next = 0;
+    for (; next < 60; ++next) keys.push_back(next);
+    const auto table = [&keys](bool reversed) {
+        Table made{{"SKU", "Name", "Price"}};
+        for (const int32 k : keys) made.push_back({"K" + std::to_string(k), "Mug " + std::to_string(k), std::to_string(k)});
+        if (reversed) std::reverse(made.begin() + 1, made.end());
+        return made;
+    };
+    TestProviderScript().fTable = table(false);
+    ASSERT_EQ(Run().fCode, 0);
+    std::vector<int32> purged;
+    for (int32 round = 0; round < 9; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<size_t> going = {0, static_cast<size_t>(round * 7 + 5) % keys.size(), keys.size() - 1};
+        if (round == 4)
+            for (size_t i = 1; i + 1 < keys.size(); i += 5) going.insert(going.end(), {i, i + 1});
+        std::sort(going.begin(), going.end());
+        going.erase(std::unique(going.begin(), going.end()), going.end());
+        for (auto g = going.rbegin(); g != going.rend(); ++g) {
+            purged.push_back(keys[*g]);
+            keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(*g));
+        }
+        for (int32 a = 0; a < 4; ++a) keys.push_back(next++);
+        const bool reversed = round % 2 == 1;
+        TestProviderScript().fTable = table(reversed);
+        const Counts c = Run();
+        ASSERT_EQ(c.fCode, 0) << c.fError;
+        EXPECT_EQ(std::vector<uint32>({c.fNew, c.fDeleted}), std::vector<uint32>({4, static_cast<uint32>(going.size())}));
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        std::vector<std::string> order;
+        for (ITBRecord* record : *records) order.push_back(KeyOf(record));
+        std::vector<std::string> expected;
+        for (size_t r = 1; r < TestProviderScript().fTable.size(); ++r) expected.push_back(TestProviderScript().fTable[r][0]);
+        EXPECT_EQ(order, expected);
+        // Handed out, the list is compared with what the index holds: it still holds it.
+        records->GetList();
+        EXPECT_TRUE(fProject->IndexHoldsList(records));
+        for (const int32 k : keys) {
+            ITBRecord* found = fProject->FindRecord(PMString(("K" + std::to_string(k)).c_str()));
+            ASSERT_TRUE(found) << k;
+            EXPECT_EQ(found->GetFieldByName(PMString("Name"))->GetContent().GetUTF8String(), "Mug " + std::to_string(k));
+        }
+        for (const int32 k : purged) EXPECT_EQ(fProject->FindRecord(PMString(("K" + std::to_string(k)).c_str())), nullptr) << k;
+    }
+    const Counts last = Run();
+    ASSERT_EQ(last.fCode, 0) << last.fError;
+    EXPECT_EQ(std::vector<uint32>({last.fUnchanged, last.fNew, last.fUpdated, last.fDeleted}),
+              std::vector<uint32>({static_cast<uint32>(keys.size()), 0, 0, 0}));
+}
+
 TEST_F(TBProjectCompareTest, ExcludedFieldsKeepTheirContentOrDoNotFlagTheirRecord)
 {
     DefineShop();

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -1576,6 +1577,92 @@ TEST_F(StoredRecordsTest, RecordsOfKeysOnceDroppedFromTheIndexLeaveWhatAddingThe
         index.Add(fObjects[first]);
         EXPECT_EQ(index.Find(fObjects[first]->GetUniqueIdentifier().Units()), fObjects[first]);
         EXPECT_EQ(index.Find(added[4]->GetUniqueIdentifier().Units()), left[0]);
+    }
+    ReleaseRecords();
+}
+
+// Purge after purge from an index, each followed by records appended and, for an index that
+// reads its list, some rounds by the list rearranged: the slots the dropped records leave fill
+// the table until it is laid out again, and through every round each record held is found at
+// its place, each dropped one nowhere (until its key comes back), and a stranger nothing. Alike
+// for an index of its own records and for one that reads a list.
+TEST_F(StoredRecordsTest, AnIndexFindsItsRecordsPurgeAfterPurge)
+{
+    constexpr int32 kKeys = 600;
+    for (int32 r = 0; r < kKeys; ++r) {
+        const std::string sku = "TB-" + std::to_string(r);
+        AddRow({{sku.c_str(), nullptr, 0}, {"Name", nullptr, 0}, {"1", nullptr, 0}});
+    }
+    const auto number = [](const ITBRecord* record) {
+        return static_cast<size_t>(std::stoi(record->GetUniqueIdentifier().GetUTF8String().substr(3)));
+    };
+    for (const bool reads : {true, false}) {
+        SCOPED_TRACE(reads ? "read from a list" : "of its own records");
+        // The records in the index's order: the list read, or a copy kept beside.
+        TBRefCountedList<ITBRecord> list;
+        int32 next = 0;  // the next record to append
+        for (; next < 100; ++next) list.Append(fStored[static_cast<size_t>(next)]);
+        TBRecordKeyIndex index;
+        if (reads)
+            index.AddList(list);
+        else
+            index.Add(list.begin(), list.end());
+        ASSERT_EQ(index.Borrows(), reads);
+        std::mt19937 random(17);
+        for (int32 round = 0; round < 60; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            // A few records, now and then one from every end, and in some rounds a third of them.
+            std::vector<uint32> dropped;
+            const uint32 held = static_cast<uint32>(list.Length());
+            const uint32 count = round % 7 == 6 ? held / 3 : 1 + static_cast<uint32>(random() % 9);
+            for (uint32 d = 0; d < count; ++d) dropped.push_back(static_cast<uint32>(random() % held));
+            if (round % 5 == 0) dropped.insert(dropped.end(), {0, held - 1});
+            std::sort(dropped.begin(), dropped.end());
+            dropped.erase(std::unique(dropped.begin(), dropped.end()), dropped.end());
+            TBRefCountedList<ITBRecord> gone;
+            for (const uint32 d : dropped) gone.Append(list.GetAt(d));
+            for (auto d = dropped.rbegin(); d != dropped.rend(); ++d) list.Remove(*d);
+            if (reads) {
+                ASSERT_TRUE(index.RemoveFromList(dropped, gone));
+                ASSERT_TRUE(index.HoldsList(list));
+            } else {
+                ASSERT_EQ(index.Remove(dropped), std::vector<ITBRecord*>(gone.begin(), gone.end()));
+            }
+            // A record comes back under a key once dropped, the others are new.
+            const int32 appended = 1 + static_cast<int32>(random() % 12);
+            for (int32 a = 0; a < appended; ++a) {
+                if (a == 3)
+                    list.Append(fObjects[number(gone.GetAt(0))]);
+                else if (next < kKeys)
+                    list.Append(fStored[static_cast<size_t>(next++)]);
+            }
+            if (reads && round % 3 == 0) {
+                ASSERT_TRUE(index.AddListTail());
+            } else {
+                for (int32 r = static_cast<int32>(index.Size()); r < list.Length(); ++r)
+                    index.Add(list.GetAt(static_cast<uint32>(r)));
+            }
+            if (reads && round % 4 == 1) {
+                std::vector<size_t> order(static_cast<size_t>(list.Length()));
+                for (size_t i = 0; i < order.size(); ++i) order[i] = order.size() - 1 - i;
+                ASSERT_TRUE(list.Permute(0, order));
+                ASSERT_TRUE(index.FollowReorder(order));
+            }
+            ASSERT_EQ(index.Size(), static_cast<size_t>(list.Length()));
+            ASSERT_FALSE(index.HasRepeatedKeys());
+            std::vector<int64> at(kKeys, -1);
+            for (int32 i = 0; i < list.Length(); ++i) at[number(list.GetAt(static_cast<uint32>(i)))] = i;
+            size_t wrong = 0;
+            for (int32 r = 0; r < kKeys; ++r) {
+                const auto k = static_cast<size_t>(r);
+                const std::u16string key = fStored[k]->GetUniqueIdentifier().Units();
+                ITBRecord* found = index.Find(key);
+                wrong += index.PositionOf(fStored[k]) != at[k] ||
+                         (at[k] < 0 ? found != nullptr : found != list.GetAt(static_cast<uint32>(at[k])));
+            }
+            EXPECT_EQ(wrong, 0u);
+            EXPECT_EQ(index.Find(u"TB-none"), nullptr);
+        }
     }
     ReleaseRecords();
 }
