@@ -132,6 +132,10 @@ public:
         MarkTaken(position);
         return true;
     }
+    // The positions of the project's index a row was taken under, a bit each from position 0,
+    // 64 to a word, the bits past the last position clear: handed over, the keys no longer
+    // asked anything.
+    std::vector<uint64> TakeTaken() { return std::move(fTaken); }
 
 private:
     bool Taken(size_t at) const { return (fTaken[at >> 6] >> (at & 63) & 1) != 0; }
