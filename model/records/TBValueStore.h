@@ -86,6 +86,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class ITBFieldDefinition;
@@ -262,17 +263,13 @@ public:
             case kFormattedIsContent:
                 return c.fTexts.Get(c.fContent.Get(row));
             case kFormattedAside:
-                return c.fTexts.Get(c.fFormatted[row]);
+                return c.fTexts.Get(RefAside(c, row));
             default:
                 return c.fTexts.Get(TBTextArena::kEmpty);
         }
     }
     // The reference of the formatted text kept aside; read only for kFormattedAside.
-    TBTextArena::Ref GetFormattedRef(uint32 row, int32 column) const
-    {
-        const Column& c = Col(column);
-        return c.fFormatted.empty() ? TBTextArena::kEmpty : c.fFormatted[row];
-    }
+    TBTextArena::Ref GetFormattedRef(uint32 row, int32 column) const { return RefAside(Col(column), row); }
     // As TBField::StoreFormatted: empty keeps nothing, the content's own text is kept as "the
     // content", any other text aside.
     void SetFormattedText(uint32 row, int32 column, std::u16string_view units);
@@ -463,8 +460,13 @@ private:
         ITBFieldDefinition* fDefinition = nullptr;
         TBTextArena fTexts;
         TBContentRefs fContent;
-        // Made when the first formatted text of the column differs from its content.
+        // Made when the formatted texts of the column that differ from their contents are
+        // more than a few (kFewAsideShare); the few are held by row in fFewFormatted until
+        // then. A synchronisation sets a few thousand cells' texts aside (their formatted text
+        // keeps the old content) in a column of a million rows, which a reference a row made
+        // 4 MB to fill and fault in.
         Cells<TBTextArena::Ref> fFormatted;
+        std::unordered_map<uint32, TBTextArena::Ref> fFewFormatted;
         // Made when the first cell's flags are other than fEveryFlags, every row's while it is
         // empty (the rows a file gives hold none until they are formatted).
         Cells<ITBField::Flags> fFlags;
@@ -493,6 +495,19 @@ private:
     // The cells of `c` marked current under another definition or revision are so no longer.
     static void MarkColumnCurrentAt(Column& c, int32 revision);
     static uint8 StateOf(const Column& c, uint32 row) { return c.fState.empty() ? c.fEveryState : c.fState[row]; }
+    // The reference of the cell's formatted text kept aside, kEmpty for none; PutRefAside sets it.
+    static TBTextArena::Ref RefAside(const Column& c, uint32 row)
+    {
+        if (!c.fFormatted.empty()) return c.fFormatted[row];
+        if (c.fFewFormatted.empty()) return TBTextArena::kEmpty;
+        const auto found = c.fFewFormatted.find(row);
+        return found == c.fFewFormatted.end() ? TBTextArena::kEmpty : found->second;
+    }
+    void PutRefAside(Column& c, uint32 row, TBTextArena::Ref ref);
+    // No text aside for the rows from `row` on.
+    static void DropRefsAsideFrom(Column& c, uint32 row);
+    // Past one row in this many, a reference a row takes less than the few held by row.
+    static constexpr uint32 kFewAsideShare = 16;
     // The state to be written, the column's states made first.
     uint8& StateFor(Column& c, uint32 row)
     {
