@@ -184,9 +184,19 @@ void TBValueStore::StampsBeforeNewRows()
     if (fRows == 0)
         fEveryRowEdit = fEditMark;
     else
-        fRowEdits.assign(fRows, fEveryRowEdit);
+        MakeStamps();
 }
 
+void TBValueStore::MakeStamps()
+{
+    fRowEdits.assign(fRows, fEveryRowEdit);
+    for (size_t word = 0; word < fFewEdited.size(); ++word)
+        for (uint64 bits = fFewEdited[word]; bits; bits &= bits - 1) {
+            const size_t row = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+            if (row < fRows) fRowEdits[row] = fFewEditStamp;
+        }
+    std::vector<uint64>().swap(fFewEdited);
+}
 
 void TBValueStore::ShareEqualStates(Column& c)
 {
@@ -466,6 +476,11 @@ bool TBValueStore::TakeBackRow(const RowMark& mark)
     fKeyRefs.Truncate(mark.fRows);
     fKeyPlaces.Resize(mark.fRows);
     if (!fRowEdits.empty()) fRowEdits.resize(mark.fRows);
+    // The rows taken back are no longer changed: the next rows made bear their own stamps.
+    if (!fFewEdited.empty()) {
+        fFewEdited.resize((size_t{mark.fRows} + 63) / 64);
+        if (mark.fRows % 64 != 0) fFewEdited.back() &= (uint64{1} << (mark.fRows % 64)) - 1;
+    }
     fKeys.TakeBack(mark.fTexts.back());
     fRows = mark.fRows;
     ++fCellChanges;
@@ -783,7 +798,7 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
 size_t TBValueStore::CapacityBytes() const
 {
     size_t bytes = fKeys.CapacityBytes() + fKeyRefs.CapacityBytes() + fKeyPlaces.CapacityBytes() +
-                   fRowEdits.capacity() * sizeof(uint32);
+                   fRowEdits.capacity() * sizeof(uint32) + fFewEdited.capacity() * sizeof(uint64);
     for (const Column& c : fColumns)
         bytes += c.fTexts.CapacityBytes() + c.fContent.CapacityBytes() +
                  c.fFormatted.capacity() * sizeof(TBTextArena::Ref) +

@@ -185,10 +185,7 @@ public:
         fRowsAtLastMark = fRows;
         return fEditMark++;
     }
-    bool RowEditedSince(uint32 row, uint32 mark) const
-    {
-        return (fRowEdits.empty() ? fEveryRowEdit : fRowEdits[row]) > mark || fAllEditedAt > mark;
-    }
+    bool RowEditedSince(uint32 row, uint32 mark) const { return StampOf(row) > mark || fAllEditedAt > mark; }
     // Whether every row was made since the last mark was taken: a change of a cell then writes
     // nothing beside its column.
     bool RowsAllMadeSinceMark() const { return fRowsAtLastMark == 0; }
@@ -561,11 +558,18 @@ private:
     void DropRowsFrom(uint32 row);
     // The same for the rows' stamps: rows about to be added bear the present mark.
     void StampsBeforeNewRows();
-    // The stamps to be written, made first.
+    // The stamps to be written, made first (the rows of fFewEdited bearing theirs).
     Cells<uint32>& StampsFor()
     {
-        if (fRowEdits.empty()) fRowEdits.assign(fRows, fEveryRowEdit);
+        if (fRowEdits.empty()) MakeStamps();
         return fRowEdits;
+    }
+    void MakeStamps();
+    uint32 StampOf(uint32 row) const
+    {
+        if (!fRowEdits.empty()) return fRowEdits[row];
+        const size_t word = row / 64;
+        return word < fFewEdited.size() && (fFewEdited[word] >> (row % 64) & 1) ? fFewEditStamp : fEveryRowEdit;
     }
     // A row of cells without flags, their contents `contents` (one a column) or, for nil, empty.
     uint32 AppendRow(const TBTextArena::Ref* contents);
@@ -573,7 +577,22 @@ private:
     // so that the columns of such rows can be formatted on threads of their own.
     void Edited(uint32 row)
     {
-        if (row < fRowsAtLastMark) StampsFor()[row] = fEditMark;
+        if (row >= fRowsAtLastMark) return;
+        if (!fRowEdits.empty()) {
+            fRowEdits[row] = fEditMark;
+            return;
+        }
+        if (fFewEdited.empty()) {
+            fFewEdited.assign((size_t{fRows} + 63) / 64, 0);
+            fFewEditStamp = fEditMark;
+        }
+        if (fFewEditStamp != fEditMark) {
+            StampsFor()[row] = fEditMark;
+            return;
+        }
+        // Rows made since the bits were.
+        if (row / 64 >= fFewEdited.size()) fFewEdited.resize((size_t{fRows} + 63) / 64, 0);
+        fFewEdited[row / 64] |= uint64{1} << (row % 64);
     }
     Column& Col(int32 column) { return fColumns[static_cast<size_t>(column)]; }
     const Column& Col(int32 column) const { return fColumns[static_cast<size_t>(column)]; }
@@ -587,6 +606,11 @@ private:
     // change of whole columns, 0 for none.
     Cells<uint32> fRowEdits;
     uint32 fEveryRowEdit = 0;
+    // While fRowEdits is not made: the rows changed since, all at one mark (fFewEditStamp), a
+    // bit each. A synchronisation that changes a few thousand rows of a million after a save
+    // made a stamp for every row, 4 MB to fill and fault in; a change at a later mark makes them.
+    std::vector<uint64> fFewEdited;
+    uint32 fFewEditStamp = 0;
     mutable uint32 fEditMark = 1;
     // The rows there were when the last mark was taken: those made since bear the present mark.
     mutable uint32 fRowsAtLastMark = 0;

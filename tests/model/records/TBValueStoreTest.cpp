@@ -837,7 +837,9 @@ TEST(TBValueStoreTest, RowsTellTheirChangesSinceAMarkWhetherTheirStampsAreMadeOr
     for (uint32 row = 0; row < kRows; ++row) EXPECT_FALSE(store->RowEditedSince(row, loaded)) << row;
     const size_t bare = store->CapacityBytes();
     store->SetContent(7, 0, u"Lamp");
-    EXPECT_GE(store->CapacityBytes(), bare + 4 * kRows) << "an older row's change makes the stamps";
+    store->SetFlags(9, 0, ITBField::kFormattedValid);
+    EXPECT_LT(store->CapacityBytes(), bare + 4 * kRows) << "rows changed at one mark take a bit each, not stamps";
+    for (uint32 row = 0; row < kRows; ++row) EXPECT_EQ(store->RowEditedSince(row, loaded), row == 7 || row == 9) << row;
     // Rows made since bear the present mark; the rows before stay as they were.
     const uint32 added = store->AddRow();
     store->AddRows(3);
@@ -846,7 +848,22 @@ TEST(TBValueStoreTest, RowsTellTheirChangesSinceAMarkWhetherTheirStampsAreMadeOr
     for (uint32 row = 0; row < store->CountRows(); ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(store->RowEditedSince(row, second), row == added + 1);
-        EXPECT_EQ(store->RowEditedSince(row, loaded), row == 7 || row >= added);
+        EXPECT_EQ(store->RowEditedSince(row, loaded), row == 7 || row == 9 || row >= added);
+    }
+    store->Release();
+
+    // A change at a later mark than the rows' bits makes every row's stamp, theirs kept.
+    store = new TBValueStore(1);
+    store->AddRef();
+    store->AddRows(kRows);
+    const uint32 first = store->TakeEditMark();
+    store->SetContent(3, 0, u"Vase");
+    const uint32 next = store->TakeEditMark();
+    store->SetFormattedText(5, 0, u"Bowl");
+    for (uint32 row = 0; row < kRows; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(store->RowEditedSince(row, first), row == 3 || row == 5);
+        EXPECT_EQ(store->RowEditedSince(row, next), row == 5);
     }
     store->Release();
 }
