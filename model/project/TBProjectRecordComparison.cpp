@@ -89,9 +89,12 @@ void ComparisonClearMarksOfUnchangedCell(TBRecord* old, const TBRecord* source, 
 bool ComparisonMergedUnchangedCells(TBRecord* old, TBRecord* source, int32 index)
 {
     if (!ComparisonIsStoredCell(old, index) || !ComparisonIsStoredCell(source, index)) return false;
-    if ((old->FlagsOf(index) ^ source->FlagsOf(index)) & ITBField::kDataField) return false;
+    const ITBField::Flags flags = old->FlagsOf(index);
+    if ((flags ^ source->FlagsOf(index)) & ITBField::kDataField) return false;
     if (!old->StoredContentOf(index).Equals(source->StoredContentOf(index))) return false;
-    ComparisonClearMarksOfUnchangedCell(old, source, index);
+    // A cell without either mark has none to lose, whatever the definitions say: most have none.
+    if (flags & (ITBField::kUpdatedBySync | ITBField::kUpdatedByUser))
+        ComparisonClearMarksOfUnchangedCell(old, source, index);
     return true;
 }
 
