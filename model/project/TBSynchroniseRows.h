@@ -128,7 +128,9 @@ public:
     // TBSynchronisedRows::IsKnownAt tells: that record is the one found there.
     bool AddFirstAt(size_t position)
     {
-        if (!fProject.RecordAt(position) || Taken(position)) return false;
+        // The index holds no null: a place within it holds a record, which is not read here
+        // (a pass over a million rows read every one).
+        if (position >= fProject.Records().size() || Taken(position)) return false;
         MarkTaken(position);
         return true;
     }
