@@ -27,6 +27,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -372,6 +373,13 @@ public:
         // The marks of each store met so far, so that records that alternate between stores
         // look at each store's cells once.
         std::unordered_map<const TBValueStore*, std::vector<ITBField::Flags>> fMarksOf;
+        // The project's records still hold the statuses they had before the synchronisation:
+        // each one's form before it (statuses 0-3 as 4-7) is taken as the merge meets it.
+        bool fStatusesAsBefore = false;
+        // The stores of the project's records met by the merge and the marking, where noted.
+        bool fNoteStores = false;
+        const TBValueStore* fLastStore = nullptr;
+        std::unordered_set<const TBValueStore*> fStores;
     };
     // One record read, or the project's record a row read stood for, merged into the project;
     // `guess` is where its key most likely stands in the project's index.
@@ -388,6 +396,16 @@ public:
     // project's record at that position of its list.
     void _ConfirmDeletionsOf(bool noneRead, eSynchronizeType type,
                              const std::function<bool(const ITBRecord*, size_t)>& delivered);
+    // The same for a list whose records stand where the project's index has them, each key
+    // once: `taken` holds a bit for each position a row was read under (64 to a word).
+    void _ConfirmDeletionsOfUntaken(bool noneRead, eSynchronizeType type, const std::vector<uint64>& taken);
+    // Asks (or refuses) as _ConfirmDeletions does, for `gone` of the `held` records.
+    void _AskToConfirmDeletions(bool noneRead, eSynchronizeType type, int64 held, int64 gone);
+    // _MarkUndeliveredAsDeleted of such a list's first `indexed` records, those at the
+    // positions of `taken` left clear alone, whose statuses are still those of before the
+    // synchronisation; then the records of sparse stores leave them, as it does.
+    void _MarkUntakenAsDeleted(ITBRecordList* projectRecords, TBSynchroniseCounts& counts,
+                               const std::vector<uint64>& taken, size_t indexed);
     // The end of a synchronisation whose rows were compared as they were read (`rows`, see
     // TBSynchroniseRows), `newRecords` holding the rows kept, linked to the project's fields.
     void _SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* newRecords,

@@ -89,9 +89,12 @@ void ComparisonClearMarksOfUnchangedCell(TBRecord* old, const TBRecord* source, 
 bool ComparisonMergedUnchangedCells(TBRecord* old, TBRecord* source, int32 index)
 {
     if (!ComparisonIsStoredCell(old, index) || !ComparisonIsStoredCell(source, index)) return false;
-    if ((old->FlagsOf(index) ^ source->FlagsOf(index)) & ITBField::kDataField) return false;
+    const ITBField::Flags flags = old->FlagsOf(index);
+    if ((flags ^ source->FlagsOf(index)) & ITBField::kDataField) return false;
     if (!old->StoredContentOf(index).Equals(source->StoredContentOf(index))) return false;
-    ComparisonClearMarksOfUnchangedCell(old, source, index);
+    // A cell without either mark has none to lose, whatever the definitions say: most have none.
+    if (flags & (ITBField::kUpdatedBySync | ITBField::kUpdatedByUser))
+        ComparisonClearMarksOfUnchangedCell(old, source, index);
     return true;
 }
 
@@ -525,6 +528,24 @@ namespace {
 // this far ahead is asked for while the current one is worked on.
 constexpr ptrdiff_t kRecordsAhead = 16;
 
+// The synchronise status a record of the project is merged from: where the statuses were left
+// as they were before the synchronisation, their form before it.
+ITBRecord::eSynchroniseStatus StatusBeforeMerge(const ITBRecord* record, bool asBefore)
+{
+    const ITBRecord::eSynchroniseStatus status = record->GetSynchroniseStatus();
+    return asBefore ? PreSynchroniseStatus(status) : status;
+}
+
+// The store of a record met, noted once (TBSynchroniseCounts::fStores): most records of a
+// project share one, asked against the last alone.
+template <typename Counts>
+void NoteStore(Counts& counts, const TBValueStore* store)
+{
+    if (!store || store == counts.fLastStore) return;
+    counts.fLastStore = store;
+    counts.fStores.insert(store);
+}
+
 }  // namespace
 
 void TBProject::_SetPreSynchroniseStates(ITBRecordList* records)
@@ -561,7 +582,8 @@ void TBProject::UpdateRecordSynchronizeStatus(ITBRecordList* projectRecords, ITB
                                               uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted)
 {
     if (!projectRecords || !newRecords) throw TBError(__FILE__, __LINE__);
-    TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0, nullptr, {}, true, {}};
+    TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0,       nullptr, {},
+                               true,      {},       false,   false,   nullptr, {}};
     for (ITBRecord* fresh : *newRecords)
         if (fresh) _MergeDeliveredRecord(projectRecords, fresh, counts);
     _MarkUndeliveredAsDeleted(projectRecords, counts);
@@ -589,6 +611,7 @@ void TBProject::_MergeDeliveredRecord(ITBRecordList* projectRecords, ITBRecord* 
         bool changed = false;
         auto* knownPlain = dynamic_cast<TBRecord*>(known);
         auto* freshPlain = dynamic_cast<TBRecord*>(fresh);
+        if (counts.fNoteStores && knownPlain) NoteStore(counts, knownPlain->GetStore());
         const int32 fieldCount = known->GetNumberOfFields();
         for (int32 k = 0; k < fieldCount; ++k) {
             if (ComparisonMergedUnchangedCells(knownPlain, freshPlain, k)) continue;
@@ -639,7 +662,7 @@ void TBProject::_MergeDeliveredRecord(ITBRecordList* projectRecords, ITBRecord* 
             old->CopyContent(source);
             changed = true;
         }
-        if (known->GetSynchroniseStatus() == ITBRecord::eSyncWasDeleted) {
+        if (StatusBeforeMerge(known, counts.fStatusesAsBefore) == ITBRecord::eSyncWasDeleted) {
             known->SetSynchroniseStatus(ITBRecord::kInserted);
             known->SetTimeStamp(fresh->GetTimeStamp());
             ++newCount;
@@ -659,7 +682,7 @@ void TBProject::_MergeUnchangedRecord(ITBRecordList* projectRecords, ITBRecord* 
     // The merge of the record with a row of its own cells: each cell as unchanged, the record
     // too. Anything else the row's comparison did not look at takes the whole merge.
     TBRecord* plain = TBRecord::PlainOf(known);
-    const ITBRecord::eSynchroniseStatus status = known->GetSynchroniseStatus();
+    const ITBRecord::eSynchroniseStatus status = StatusBeforeMerge(known, counts.fStatusesAsBefore);
     bool cells = plain && (status == ITBRecord::eSyncWasUnchanged || status == ITBRecord::eSyncWasUpdated ||
                            status == ITBRecord::eSyncWasNew);
     const int32 count = known->GetNumberOfFields();
@@ -672,6 +695,7 @@ void TBProject::_MergeUnchangedRecord(ITBRecordList* projectRecords, ITBRecord* 
     // Every field is a cell: its definition is its column's, and over a large project asking
     // each cell's definition again took more than the rest of the merge.
     TBValueStore* store = plain->GetStore();
+    if (counts.fNoteStores) NoteStore(counts, store);
     if (counts.fMarksStore != store || counts.fClearedMarks.size() < static_cast<size_t>(count)) {
         std::vector<ITBField::Flags>& marks = counts.fMarksOf[store];
         if (marks.size() < static_cast<size_t>(count)) {
@@ -719,6 +743,37 @@ void TBProject::_MarkUndeliveredAsDeleted(ITBRecordList* projectRecords, TBSynch
         // A pass of its own over a million records read each one again.
         if (leaveSparseStores) TBRecord::LeaveSparseStores(at, at + 1);
     }
+}
+
+void TBProject::_MarkUntakenAsDeleted(ITBRecordList* projectRecords, TBSynchroniseCounts& counts,
+                                      const std::vector<uint64>& taken, size_t indexed)
+{
+    ITBRecord* const* const first = projectRecords->begin();
+    const size_t count = std::min(indexed, static_cast<size_t>(projectRecords->end() - first));
+    // Every other record of these was merged: its status is set, and its store noted. Reading
+    // each of a million records for the few not delivered took a pass of its own.
+    for (size_t word = 0; word * 64 < count && word < taken.size(); ++word) {
+        uint64 untaken = ~taken[word];
+        if (count - word * 64 < 64) untaken &= (uint64{1} << (count - word * 64)) - 1;
+        for (; untaken; untaken &= untaken - 1) {
+            ITBRecord* record = first[word * 64 + static_cast<size_t>(__builtin_ctzll(untaken))];
+            if (!record) continue;
+            const ITBRecord::eSynchroniseStatus before = PreSynchroniseStatus(record->GetSynchroniseStatus());
+            record->SetIndex(counts.fIndex++);
+            record->SetSynchroniseStatus(ITBRecord::kDeleted);
+            record->ResetAllFieldsUpdatedStatus();
+            if (before != ITBRecord::eSyncWasDeleted) ++counts.fDeleted;
+            if (const TBRecord* plain = TBRecord::PlainOf(record)) NoteStore(counts, plain->GetStore());
+        }
+    }
+    // A store of these goes sparse only where it was so before the synchronisation (nothing
+    // here lets a record of theirs go): the pass over them is taken only then. The stores are
+    // asked before any record leaves, while the records hold them.
+    const bool anySparse = std::any_of(counts.fStores.begin(), counts.fStores.end(), [](const TBValueStore* store) {
+        return store && TBRecord::StoreIsSparse(*store);
+    });
+    if (anySparse) TBRecord::LeaveSparseStores(first, first + count);
+    TBRecord::LeaveSparseStores(first + count, projectRecords->end());
 }
 
 void TBProject::_CompareRecordSets(ITBRecordList* newRecords, ITBFieldDefinitionList* newDefinitions, uint32& unchanged,
@@ -844,6 +899,40 @@ void TBProject::_ConfirmDeletionsOf(bool noneRead, eSynchronizeType type,
         ++held;
         if (!delivered(record, at)) ++gone;
     }
+    _AskToConfirmDeletions(noneRead, type, held, gone);
+}
+
+void TBProject::_ConfirmDeletionsOfUntaken(bool noneRead, eSynchronizeType type, const std::vector<uint64>& taken)
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records) throw TBError(__FILE__, __LINE__);
+    ITBRecord* const* const first = records->begin();
+    const auto count = static_cast<size_t>(records->end() - first);
+    auto held = [](const ITBRecord* record) { return record && record->GetSynchroniseStatus() != ITBRecord::kDeleted; };
+    // The records that would go are those at the positions no row was taken under.
+    int64 gone = 0;
+    for (size_t word = 0; word * 64 < count; ++word) {
+        uint64 untaken = word < taken.size() ? ~taken[word] : ~uint64{0};
+        if (count - word * 64 < 64) untaken &= (uint64{1} << (count - word * 64)) - 1;
+        for (; untaken; untaken &= untaken - 1)
+            if (held(first[word * 64 + static_cast<size_t>(__builtin_ctzll(untaken))])) ++gone;
+    }
+    if (gone == 0) return;
+    // The records held are counted only as far as the answer needs: the deletions are
+    // confirmed without a question once that many are held; the question names them all.
+    const int32 limit = DeletionLimitPercent();
+    int64 kept = 0;
+    for (ITBRecord* const* it = first; it != first + count; ++it) {
+        if (first + count - it > kRecordsAhead) TBPrefetch(it[kRecordsAhead]);
+        if (!held(*it)) continue;
+        ++kept;
+        if (!noneRead && gone * 100 <= kept * limit) return;
+    }
+    _AskToConfirmDeletions(noneRead, type, kept, gone);
+}
+
+void TBProject::_AskToConfirmDeletions(bool noneRead, eSynchronizeType type, int64 held, int64 gone)
+{
     const int32 limit = DeletionLimitPercent();
     if (gone == 0 || (!noneRead && gone * 100 <= held * limit)) return;
 

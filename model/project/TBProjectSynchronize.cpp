@@ -511,16 +511,31 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
     if (fRecordIndex.Borrows() && !IndexReadsList(records)) throw TBError(__FILE__, __LINE__);
     TBSynchronisedRows kept(fRecordIndex);
     bool all = true;
+    // Where the index's positions are the list's and each key is one record's, a row taken
+    // under a record's key is taken at that record's place: the positions taken tell the
+    // records delivered, and the passes over every record that asked each one go.
+    const size_t indexed = fRecordIndex.Size();
+    const bool byPlace = fRecordIndex.Borrows() && IndexHoldsList(records) && !fRecordIndex.HasRepeatedKeys();
+    std::vector<uint64> takenPlaces;
     {
         TBDeliveredKeys delivered(fRecordIndex);
         all = _TakeDeliveredRows(rows, delivered, kept);
-        _ConfirmDeletionsOf(all ? rows.empty() : kept.empty(), type,
-                            [&delivered](const ITBRecord* record, size_t at) { return delivered.Has(record, at); });
+        const bool noneRead = all ? rows.empty() : kept.empty();
+        if (byPlace) {
+            takenPlaces = delivered.TakeTaken();
+            _ConfirmDeletionsOfUntaken(noneRead, type, takenPlaces);
+        } else {
+            _ConfirmDeletionsOf(noneRead, type,
+                                [&delivered](const ITBRecord* record, size_t at) { return delivered.Has(record, at); });
+        }
     }
     const TBSynchronisedRows& taken = all ? rows : kept;
-    _SetPreSynchroniseStates(records);
+    // Taken by place, each record's status before the synchronisation is worked out as it is
+    // merged or marked, each record once.
+    if (!byPlace) _SetPreSynchroniseStates(records);
     _ResetUpdatedByUserFlag(newRecords);
-    TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0, nullptr, {}, true, {}};
+    TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0,       nullptr, {},
+                               true,      {},       byPlace, byPlace, nullptr, {}};
     // The records are read in the rows' order, anywhere in memory: asked for a few rows ahead.
     // A row kept is compared cell by cell with the project's record under its key, whose cells
     // lie anywhere in the project's columns: waiting for each in turn took most of the merge.
@@ -555,7 +570,10 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
     // The source's records the project did not take go first: the stores they leave sparse are
     // then told as the records are marked.
     newRecords->EmptyList();
-    _MarkUndeliveredAsDeleted(records, counts, true);
+    if (byPlace)
+        _MarkUntakenAsDeleted(records, counts, takenPlaces, indexed);
+    else
+        _MarkUndeliveredAsDeleted(records, counts, true);
 }
 
 void TBProject::_FinishSynchronize(bool keepCurrentCells, bool indexKept)

@@ -128,10 +128,16 @@ public:
     // TBSynchronisedRows::IsKnownAt tells: that record is the one found there.
     bool AddFirstAt(size_t position)
     {
-        if (!fProject.RecordAt(position) || Taken(position)) return false;
+        // The index holds no null: a place within it holds a record, which is not read here
+        // (a pass over a million rows read every one).
+        if (position >= fProject.Records().size() || Taken(position)) return false;
         MarkTaken(position);
         return true;
     }
+    // The positions of the project's index a row was taken under, a bit each from position 0,
+    // 64 to a word, the bits past the last position clear: handed over, the keys no longer
+    // asked anything.
+    std::vector<uint64> TakeTaken() { return std::move(fTaken); }
 
 private:
     bool Taken(size_t at) const { return (fTaken[at >> 6] >> (at & 63) & 1) != 0; }

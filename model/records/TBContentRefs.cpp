@@ -502,6 +502,13 @@ uint32 TBContentRefs::Take(size_t count, bool reserved)
 
 void TBContentRefs::Grow(size_t words)
 {
+    // A synchronisation that changes a few cells of each block of a large column makes those
+    // blocks wide at the end of the words: moved, the words held are not written again.
+    if (void* moved = TBLargeBlocks::Grow(fWords, fCapacity * sizeof(uint32), words * sizeof(uint32))) {
+        fWords = static_cast<uint32*>(moved);
+        fCapacity = words;
+        return;
+    }
     auto* grown = static_cast<uint32*>(TBLargeBlocks::Allocate(words * sizeof(uint32)));
     if (fSize) std::memcpy(grown, fWords, fSize * sizeof(uint32));
     Adopt(grown, fSize, words);

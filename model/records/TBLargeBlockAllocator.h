@@ -71,6 +71,38 @@ public:
         sHeld.fetch_sub(Rounded(bytes), std::memory_order_relaxed);
     }
 
+    // The large block of `bytes` grown to `grown` bytes, its pages moved rather than copied,
+    // wherever it now lies: the pages past the old ones are fresh. Nil, nothing done, for a block
+    // that is not large or a move the system refuses: it is then copied. A copy of a block of
+    // 2 MB or more faulted in every page of the new one, a huge page at a time, to write what
+    // the old held.
+    static void* Grow(void* block, size_t bytes, size_t grown)
+    {
+        if (!block || !IsLarge(bytes) || grown <= bytes) return nullptr;
+        const size_t size = Rounded(bytes);
+        const size_t newSize = Rounded(grown);
+        if (newSize == size) return block;
+        // The place it moves to is taken aligned first, as Allocate takes it, so that the huge
+        // pages it holds stay whole.
+        void* mapped = mmap(nullptr, newSize + kHugePage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) return nullptr;
+        const auto begin = reinterpret_cast<uintptr_t>(mapped);
+        const uintptr_t aligned = (begin + kHugePage - 1) & ~(kHugePage - 1);
+        void* moved = mremap(block, size, newSize, MREMAP_MAYMOVE | MREMAP_FIXED, reinterpret_cast<void*>(aligned));
+        if (moved == MAP_FAILED) {
+            munmap(mapped, newSize + kHugePage);
+            return nullptr;
+        }
+        if (aligned > begin) munmap(mapped, aligned - begin);
+        if (const size_t tail = begin + kHugePage - aligned) munmap(reinterpret_cast<void*>(aligned + newSize), tail);
+        const bool tells = size < kTellsLargeBytes && newSize >= kTellsLargeBytes;
+        const size_t tellers = tells ? sTellersHeld.fetch_add(1, std::memory_order_relaxed) + 1
+                                     : sTellersHeld.load(std::memory_order_relaxed);
+        // As Allocate asks: the pages moved keep what was asked for them.
+        if (sHeld.fetch_add(newSize - size, std::memory_order_relaxed) >= kSmallPagesBytes || tellers > 0)
+            madvise(moved, newSize, MADV_HUGEPAGE);
+        return moved;
+    }
     // The block of `bytes` keeps its first `kept` bytes where they lie and gives the rest back
     // to the system; Free then takes `kept`. False, nothing done, for a block of the heap or one
     // that would come to fewer bytes than are mapped apart: it is copied instead.

@@ -309,18 +309,22 @@ void TBRecord::LeaveStore()
     store->Release();
 }
 
-void TBRecord::LeaveSparseStores(ITBRecord* const* first, ITBRecord* const* last)
+bool TBRecord::StoreIsSparse(const TBValueStore& store)
 {
     // A row as field objects takes about eight times the memory of a row of a store: below
     // one row in eight still held, the objects cost less than the store they keep.
     constexpr uint32 kSparseRowShare = 8;
+    return uint64{store.CountLiveRows()} * kSparseRowShare < store.CountRows();
+}
+
+void TBRecord::LeaveSparseStores(ITBRecord* const* first, ITBRecord* const* last)
+{
     // Each record is read, and they lie anywhere in memory: asked for a few ahead.
     constexpr ptrdiff_t kRecordsAhead = 16;
     for (ITBRecord* const* at = first; at != last; ++at) {
         if (last - at > kRecordsAhead) TBPrefetch(at[kRecordsAhead]);
         TBRecord* plain = PlainRecordOf(*at);
-        if (plain && plain->fStore && plain->fStore->CountLiveRows() * kSparseRowShare < plain->fStore->CountRows())
-            plain->LeaveStore();
+        if (plain && plain->fStore && StoreIsSparse(*plain->fStore)) plain->LeaveStore();
     }
 }
 

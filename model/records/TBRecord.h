@@ -381,6 +381,8 @@ public:
     // The records of `records` whose store has most of its rows gone leave it, so that the
     // store's memory goes with the last of them: kept rows hold every value of their store.
     static void LeaveSparseStores(ITBRecord* const* first, ITBRecord* const* last);
+    // Whether the records of `store` would leave it there: few of its rows are still held.
+    static bool StoreIsSparse(const TBValueStore& store);
     // `record` as a TBRecord (or a class made from it); nil for any other record.
     static const TBRecord* PlainOf(const ITBRecord* record);
     static TBRecord* PlainOf(ITBRecord* record);

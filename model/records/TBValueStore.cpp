@@ -171,6 +171,7 @@ void TBValueStore::DropRowsFrom(uint32 row)
     for (Column& column : fColumns) {
         column.fContent.Truncate(row);
         drop(column.fFormatted);
+        DropRefsAsideFrom(column, row);
         drop(column.fFlags);
         drop(column.fState);
         drop(column.fReal);
@@ -183,9 +184,19 @@ void TBValueStore::StampsBeforeNewRows()
     if (fRows == 0)
         fEveryRowEdit = fEditMark;
     else
-        fRowEdits.assign(fRows, fEveryRowEdit);
+        MakeStamps();
 }
 
+void TBValueStore::MakeStamps()
+{
+    fRowEdits.assign(fRows, fEveryRowEdit);
+    for (size_t word = 0; word < fFewEdited.size(); ++word)
+        for (uint64 bits = fFewEdited[word]; bits; bits &= bits - 1) {
+            const size_t row = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+            if (row < fRows) fRowEdits[row] = fFewEditStamp;
+        }
+    std::vector<uint64>().swap(fFewEdited);
+}
 
 void TBValueStore::ShareEqualStates(Column& c)
 {
@@ -456,6 +467,7 @@ bool TBValueStore::TakeBackRow(const RowMark& mark)
         Column& column = fColumns[c];
         column.fContent.Truncate(mark.fRows);
         if (!column.fFormatted.empty()) column.fFormatted.resize(mark.fRows);
+        DropRefsAsideFrom(column, mark.fRows);
         if (!column.fFlags.empty()) column.fFlags.resize(mark.fRows);
         if (!column.fState.empty()) column.fState.resize(mark.fRows);
         if (!column.fReal.empty()) column.fReal.resize(mark.fRows);
@@ -464,6 +476,11 @@ bool TBValueStore::TakeBackRow(const RowMark& mark)
     fKeyRefs.Truncate(mark.fRows);
     fKeyPlaces.Resize(mark.fRows);
     if (!fRowEdits.empty()) fRowEdits.resize(mark.fRows);
+    // The rows taken back are no longer changed: the next rows made bear their own stamps.
+    if (!fFewEdited.empty()) {
+        fFewEdited.resize((size_t{mark.fRows} + 63) / 64);
+        if (mark.fRows % 64 != 0) fFewEdited.back() &= (uint64{1} << (mark.fRows % 64)) - 1;
+    }
     fKeys.TakeBack(mark.fTexts.back());
     fRows = mark.fRows;
     ++fCellChanges;
@@ -534,10 +551,10 @@ void TBValueStore::SetFormattedState(uint32 row, int32 column, eFormatted state,
 {
     Column& c = Col(column);
     Edited(row);
-    if (state == kFormattedAside) {
-        if (c.fFormatted.empty()) c.fFormatted.assign(fRows, TBTextArena::kEmpty);
-        c.fFormatted[row] = ref;
-    }
+    if (state == kFormattedAside)
+        PutRefAside(c, row, ref);
+    else if (!c.fFewFormatted.empty())
+        c.fFewFormatted.erase(row);
     const auto cell = static_cast<uint8>((StateOf(c, row) & ~(kFormattedMask | kFormatCurrent)) | state);
     PutState(c, row, cell);
 }
@@ -631,10 +648,10 @@ void TBValueStore::SetFormattedCell(uint32 row, int32 column, eFormatted state, 
 {
     Column& c = Col(column);
     Edited(row);
-    if (state == kFormattedAside) {
-        if (c.fFormatted.empty()) c.fFormatted.assign(fRows, TBTextArena::kEmpty);
-        c.fFormatted[row] = ref;
-    }
+    if (state == kFormattedAside)
+        PutRefAside(c, row, ref);
+    else if (!c.fFewFormatted.empty())
+        c.fFewFormatted.erase(row);
     if (!c.fFlags.empty() || flags != c.fEveryFlags) FlagsFor(c)[row] = flags;
     if (real && (!c.fReal.empty() || *real != 0.0)) {
         if (c.fReal.empty()) c.fReal.assign(fRows, 0.0);
@@ -687,9 +704,34 @@ bool TBValueStore::TakeAlikeFormatting(int32 column, uint8 state, ITBField::Flag
     return true;
 }
 
+void TBValueStore::PutRefAside(Column& c, uint32 row, TBTextArena::Ref ref)
+{
+    if (!c.fFormatted.empty()) {
+        c.fFormatted[row] = ref;
+        return;
+    }
+    if (ref == TBTextArena::kEmpty) {
+        c.fFewFormatted.erase(row);
+        return;
+    }
+    c.fFewFormatted.insert_or_assign(row, ref);
+    if (c.fFewFormatted.size() <= fRows / kFewAsideShare) return;
+    c.fFormatted.assign(fRows, TBTextArena::kEmpty);
+    for (const auto& [at, aside] : c.fFewFormatted) c.fFormatted[at] = aside;
+    std::unordered_map<uint32, TBTextArena::Ref>().swap(c.fFewFormatted);
+}
+
+void TBValueStore::DropRefsAsideFrom(Column& c, uint32 row)
+{
+    std::erase_if(c.fFewFormatted, [row](const auto& entry) { return entry.first >= row; });
+}
+
 void TBValueStore::TakeFormattedAndNumbers(Column& c, FormattingColumn& taken)
 {
-    if (!taken.fFormatted.empty()) c.fFormatted.swap(taken.fFormatted);
+    if (!taken.fFormatted.empty()) {
+        c.fFormatted.swap(taken.fFormatted);
+        std::unordered_map<uint32, TBTextArena::Ref>().swap(c.fFewFormatted);
+    }
     if (!taken.fReal.empty())
         c.fReal.swap(taken.fReal);
     else
@@ -756,10 +798,12 @@ bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBFiel
 size_t TBValueStore::CapacityBytes() const
 {
     size_t bytes = fKeys.CapacityBytes() + fKeyRefs.CapacityBytes() + fKeyPlaces.CapacityBytes() +
-                   fRowEdits.capacity() * sizeof(uint32);
+                   fRowEdits.capacity() * sizeof(uint32) + fFewEdited.capacity() * sizeof(uint64);
     for (const Column& c : fColumns)
         bytes += c.fTexts.CapacityBytes() + c.fContent.CapacityBytes() +
-                 c.fFormatted.capacity() * sizeof(TBTextArena::Ref) + c.fFlags.capacity() + c.fState.capacity() +
+                 c.fFormatted.capacity() * sizeof(TBTextArena::Ref) +
+                 c.fFewFormatted.size() * (sizeof(void*) + 2 * sizeof(uint32)) +
+                 c.fFewFormatted.bucket_count() * sizeof(void*) + c.fFlags.capacity() + c.fState.capacity() +
                  c.fReal.capacity() * sizeof(double);
     return bytes;
 }

@@ -86,6 +86,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class ITBFieldDefinition;
@@ -184,10 +185,7 @@ public:
         fRowsAtLastMark = fRows;
         return fEditMark++;
     }
-    bool RowEditedSince(uint32 row, uint32 mark) const
-    {
-        return (fRowEdits.empty() ? fEveryRowEdit : fRowEdits[row]) > mark || fAllEditedAt > mark;
-    }
+    bool RowEditedSince(uint32 row, uint32 mark) const { return StampOf(row) > mark || fAllEditedAt > mark; }
     // Whether every row was made since the last mark was taken: a change of a cell then writes
     // nothing beside its column.
     bool RowsAllMadeSinceMark() const { return fRowsAtLastMark == 0; }
@@ -262,17 +260,13 @@ public:
             case kFormattedIsContent:
                 return c.fTexts.Get(c.fContent.Get(row));
             case kFormattedAside:
-                return c.fTexts.Get(c.fFormatted[row]);
+                return c.fTexts.Get(RefAside(c, row));
             default:
                 return c.fTexts.Get(TBTextArena::kEmpty);
         }
     }
     // The reference of the formatted text kept aside; read only for kFormattedAside.
-    TBTextArena::Ref GetFormattedRef(uint32 row, int32 column) const
-    {
-        const Column& c = Col(column);
-        return c.fFormatted.empty() ? TBTextArena::kEmpty : c.fFormatted[row];
-    }
+    TBTextArena::Ref GetFormattedRef(uint32 row, int32 column) const { return RefAside(Col(column), row); }
     // As TBField::StoreFormatted: empty keeps nothing, the content's own text is kept as "the
     // content", any other text aside.
     void SetFormattedText(uint32 row, int32 column, std::u16string_view units);
@@ -463,8 +457,13 @@ private:
         ITBFieldDefinition* fDefinition = nullptr;
         TBTextArena fTexts;
         TBContentRefs fContent;
-        // Made when the first formatted text of the column differs from its content.
+        // Made when the formatted texts of the column that differ from their contents are
+        // more than a few (kFewAsideShare); the few are held by row in fFewFormatted until
+        // then. A synchronisation sets a few thousand cells' texts aside (their formatted text
+        // keeps the old content) in a column of a million rows, which a reference a row made
+        // 4 MB to fill and fault in.
         Cells<TBTextArena::Ref> fFormatted;
+        std::unordered_map<uint32, TBTextArena::Ref> fFewFormatted;
         // Made when the first cell's flags are other than fEveryFlags, every row's while it is
         // empty (the rows a file gives hold none until they are formatted).
         Cells<ITBField::Flags> fFlags;
@@ -493,6 +492,19 @@ private:
     // The cells of `c` marked current under another definition or revision are so no longer.
     static void MarkColumnCurrentAt(Column& c, int32 revision);
     static uint8 StateOf(const Column& c, uint32 row) { return c.fState.empty() ? c.fEveryState : c.fState[row]; }
+    // The reference of the cell's formatted text kept aside, kEmpty for none; PutRefAside sets it.
+    static TBTextArena::Ref RefAside(const Column& c, uint32 row)
+    {
+        if (!c.fFormatted.empty()) return c.fFormatted[row];
+        if (c.fFewFormatted.empty()) return TBTextArena::kEmpty;
+        const auto found = c.fFewFormatted.find(row);
+        return found == c.fFewFormatted.end() ? TBTextArena::kEmpty : found->second;
+    }
+    void PutRefAside(Column& c, uint32 row, TBTextArena::Ref ref);
+    // No text aside for the rows from `row` on.
+    static void DropRefsAsideFrom(Column& c, uint32 row);
+    // Past one row in this many, a reference a row takes less than the few held by row.
+    static constexpr uint32 kFewAsideShare = 16;
     // The state to be written, the column's states made first.
     uint8& StateFor(Column& c, uint32 row)
     {
@@ -546,11 +558,18 @@ private:
     void DropRowsFrom(uint32 row);
     // The same for the rows' stamps: rows about to be added bear the present mark.
     void StampsBeforeNewRows();
-    // The stamps to be written, made first.
+    // The stamps to be written, made first (the rows of fFewEdited bearing theirs).
     Cells<uint32>& StampsFor()
     {
-        if (fRowEdits.empty()) fRowEdits.assign(fRows, fEveryRowEdit);
+        if (fRowEdits.empty()) MakeStamps();
         return fRowEdits;
+    }
+    void MakeStamps();
+    uint32 StampOf(uint32 row) const
+    {
+        if (!fRowEdits.empty()) return fRowEdits[row];
+        const size_t word = row / 64;
+        return word < fFewEdited.size() && (fFewEdited[word] >> (row % 64) & 1) ? fFewEditStamp : fEveryRowEdit;
     }
     // A row of cells without flags, their contents `contents` (one a column) or, for nil, empty.
     uint32 AppendRow(const TBTextArena::Ref* contents);
@@ -558,7 +577,22 @@ private:
     // so that the columns of such rows can be formatted on threads of their own.
     void Edited(uint32 row)
     {
-        if (row < fRowsAtLastMark) StampsFor()[row] = fEditMark;
+        if (row >= fRowsAtLastMark) return;
+        if (!fRowEdits.empty()) {
+            fRowEdits[row] = fEditMark;
+            return;
+        }
+        if (fFewEdited.empty()) {
+            fFewEdited.assign((size_t{fRows} + 63) / 64, 0);
+            fFewEditStamp = fEditMark;
+        }
+        if (fFewEditStamp != fEditMark) {
+            StampsFor()[row] = fEditMark;
+            return;
+        }
+        // Rows made since the bits were.
+        if (row / 64 >= fFewEdited.size()) fFewEdited.resize((size_t{fRows} + 63) / 64, 0);
+        fFewEdited[row / 64] |= uint64{1} << (row % 64);
     }
     Column& Col(int32 column) { return fColumns[static_cast<size_t>(column)]; }
     const Column& Col(int32 column) const { return fColumns[static_cast<size_t>(column)]; }
@@ -572,6 +606,11 @@ private:
     // change of whole columns, 0 for none.
     Cells<uint32> fRowEdits;
     uint32 fEveryRowEdit = 0;
+    // While fRowEdits is not made: the rows changed since, all at one mark (fFewEditStamp), a
+    // bit each. A synchronisation that changes a few thousand rows of a million after a save
+    // made a stamp for every row, 4 MB to fill and fault in; a change at a later mark makes them.
+    std::vector<uint64> fFewEdited;
+    uint32 fFewEditStamp = 0;
     mutable uint32 fEditMark = 1;
     // The rows there were when the last mark was taken: those made since bear the present mark.
     mutable uint32 fRowsAtLastMark = 0;

@@ -3165,6 +3165,88 @@ TEST_F(TBProjectCompareTest, ASourceThatWouldDeleteTooManyRecordsIsAskedAboutBef
     }
 }
 
+// Records a user or a script marked deleted before a synchronisation are no longer held: they
+// count toward neither the share that goes nor the records asked about, and one delivered
+// again is new.
+TEST_F(TBProjectCompareTest, RecordsDeletedBeforeASynchronisationAreNeitherHeldNorDeletedAgain)
+{
+    const std::vector<std::string> header{"SKU", "Name", "Price"};
+    const Table all{header,           {"1", "Lamp", "9"}, {"2", "Mug", "4"}, {"3", "Vase", "3"}, {"4", "Bowl", "7"},
+                    {"5", "Cup", "2"}};
+    struct Case {
+        const char* fName;
+        Table fSource;
+        int16 fAnswer;  // 0: nothing scripted
+        int32 fCode;
+        std::vector<uint32> fCounts;  // unchanged, new, updated, deleted
+        std::string fAsked;
+        std::vector<std::string> fKept;
+    } cases[] = {
+        {"the deleted one delivered again is new", all, 0, kSuccess, {4, 1, 0, 0}, "", {"1", "2", "3", "4", "5"}},
+        {"two of the four held go: half of them", {header, all[1], all[2]}, 0, kSuccess, {2, 0, 0, 2}, "", {"1", "2"}},
+        {"three of the four held would go",
+         {header, all[1], all[5]},
+         2,
+         kCancel,
+         {0, 0, 0, 0},
+         "This synchronisation would delete 3 of the 4 records of \"Shop\", more than 50%. Delete them?",
+         {"1", "2", "3", "4", "5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        DefineShop();
+        TestProviderScript().fTable = all;
+        ASSERT_EQ(Run().fCode, 0);
+        fProject->FindRecord("5")->SetSynchroniseStatus(ITBRecord::kDeleted);
+        HeadlessUser::Get().ClearRecord();
+        if (c.fAnswer) HeadlessUser::Get().QueueAlertAnswer(c.fAnswer);
+        TestProviderScript().fTable = c.fSource;
+
+        const Counts run = Run();
+        EXPECT_EQ(run.fCode, c.fCode) << run.fError;
+        EXPECT_EQ(std::vector<uint32>({run.fUnchanged, run.fNew, run.fUpdated, run.fDeleted}), c.fCounts);
+        const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+        ASSERT_EQ(alerts.size(), c.fAsked.empty() ? 0u : 1u);
+        if (!alerts.empty()) {
+            EXPECT_EQ(alerts[0].fText.GetUTF8String(), c.fAsked);
+        }
+        EXPECT_EQ(Records(), c.fKept);
+        ITBRecord* five = fProject->FindRecord("5");
+        ASSERT_EQ(five != nullptr, c.fKept.size() == 5u);
+        if (five) {
+            EXPECT_EQ(five->GetSynchroniseStatus(), c.fCode == kSuccess ? ITBRecord::kInserted : ITBRecord::kDeleted);
+        }
+    }
+}
+
+// A store most of whose records were purged since the last synchronisation is let go by the
+// next one: the records left hold their values as fields of their own, the same values.
+TEST_F(TBProjectCompareTest, RecordsOfAStoreLeftSparseByAPurgeLeaveItAtTheNextSynchronisation)
+{
+    Table source{{"SKU", "Name", "Price"}};
+    for (int i = 1; i <= 16; ++i) source.push_back({std::to_string(i), "Item " + std::to_string(i), "9"});
+    DefineShop();
+    TestProviderScript().fTable = source;
+    ASSERT_EQ(Run().fCode, 0);
+    for (int i = 2; i <= 16; ++i)
+        fProject->FindRecord(PMString(std::to_string(i).c_str()))->SetSynchroniseStatus(ITBRecord::kDeleted);
+    PMString error;
+    ASSERT_EQ(fProject->PurgeDeleted(error), kSuccess) << error.GetUTF8String();
+    ASSERT_EQ(Records(), std::vector<std::string>{"1"});
+    const TBRecord* one = TBRecord::PlainOf(fProject->FindRecord("1"));
+    ASSERT_TRUE(one && one->GetStore()) << "still a row of the store the first load made";
+
+    TestProviderScript().fTable = {source[0], source[1], {"17", "Item 17", "5"}};
+    const Counts run = Run();
+    ASSERT_EQ(run.fCode, 0) << run.fError;
+    EXPECT_EQ(std::vector<uint32>({run.fUnchanged, run.fNew, run.fUpdated, run.fDeleted}),
+              std::vector<uint32>({1, 1, 0, 0}));
+    one = TBRecord::PlainOf(fProject->FindRecord("1"));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->GetStore(), nullptr) << "the record left the store of which it was the last row";
+    EXPECT_EQ(Dump(), "def SKU key\ndef Name\ndef Price\n1 [0] 1 Item 1 9\n17 [2] 17 Item 17 5\nsync 2 revision 3\n");
+}
+
 TEST_F(TBProjectCompareTest, AReplacingSynchronisationKeepsTheSourcesOrderAndNumbersTheRecords)
 {
     DefineShop();

@@ -73,3 +73,36 @@ TEST(TBLargeBlocksTest, AShrunkLargeBlockStopsTellingOnceFreed)
     EXPECT_FALSE(AskedForHugePages(after)) << "the shrunk block freed";
     TBLargeBlocks::Free(after, kSmall);
 }
+
+// A large block grown keeps what it held where its pages now lie, on a huge page's boundary,
+// its new pages empty; grown past the size no small catalogue makes, it counts as such a block
+// until it is freed. A block that is not large is left to be copied.
+TEST(TBLargeBlocksTest, ALargeBlockGrownKeepsItsBytesAndCountsAtItsNewSize)
+{
+    constexpr size_t kSmall = TBLargeBlocks::kHugePage;
+    constexpr size_t kTelling = TBLargeBlocks::kTellsLargeBytes;
+    void* heaps = TBLargeBlocks::Allocate(1024);
+    EXPECT_EQ(TBLargeBlocks::Grow(heaps, 1024, kSmall), nullptr) << "a block of the heap";
+    TBLargeBlocks::Free(heaps, 1024);
+
+    auto* block = static_cast<uint32_t*>(TBLargeBlocks::Allocate(kSmall));
+    for (size_t i = 0; i < kSmall / sizeof(uint32_t); ++i) block[i] = static_cast<uint32_t>(i * 2654435761u);
+    auto* grown = static_cast<uint32_t*>(TBLargeBlocks::Grow(block, kSmall, kTelling + 1));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(grown) % TBLargeBlocks::kHugePage, 0u);
+    size_t wrong = 0;
+    for (size_t i = 0; i < kSmall / sizeof(uint32_t); ++i) wrong += grown[i] != static_cast<uint32_t>(i * 2654435761u);
+    EXPECT_EQ(wrong, 0u) << "the bytes held come along";
+    size_t written = 0;
+    for (size_t i = kSmall / sizeof(uint32_t); i < (kTelling + 1) / sizeof(uint32_t); ++i) written += grown[i] != 0;
+    EXPECT_EQ(written, 0u) << "the new pages are empty";
+    grown[(kTelling + 1) / sizeof(uint32_t) - 1] = 7;
+
+    void* beside = TBLargeBlocks::Allocate(kSmall);
+    EXPECT_TRUE(AskedForHugePages(beside)) << "the grown block is no small catalogue's";
+    TBLargeBlocks::Free(grown, kTelling + 1);
+    TBLargeBlocks::Free(beside, kSmall);
+    void* after = TBLargeBlocks::Allocate(kSmall);
+    EXPECT_FALSE(AskedForHugePages(after)) << "the grown block gone";
+    TBLargeBlocks::Free(after, kSmall);
+}

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -284,6 +285,65 @@ TEST(TBValueStoreTest, AColumnsStatesAreMadeAtItsFirstFormattedCellAndEveryRowRe
     ASSERT_TRUE(store->TakeFormatting(0, taken, ITBField::kDataField));
     EXPECT_EQ(store->GetFormattedState(first + 2, 0), TBValueStore::kFormattedIsContent);
     EXPECT_EQ(store->GetFlags(first + 2, 0), ITBField::kFormattedValid);
+    store->Release();
+}
+
+// A column's formatted texts that differ from their contents are held by row while they are few
+// and in a reference a row once they are many: every cell reads back its own either way, and a
+// text aside that goes (the content itself again, a row taken back) goes for that row alone.
+TEST(TBValueStoreTest, TextsAsideAreHeldByRowWhileFewAndEveryCellReadsItsOwnEitherWay)
+{
+    auto* store = new TBValueStore(1);
+    store->AddRef();
+    constexpr uint32 kRows = 160;
+    const uint32 first = store->AddRows(kRows);
+    const auto text = [](const char* what, uint32 row) {
+        const std::string s = what + std::to_string(row);
+        return std::u16string(s.begin(), s.end());
+    };
+    for (uint32 r = 0; r < kRows; ++r) store->SetContent(first + r, 0, text("c", r));
+    const auto beside = [&] { return store->CapacityBytes() - store->Texts(0).CapacityBytes(); };
+    const size_t bare = beside();
+    std::map<uint32, std::u16string> aside;
+    const auto expectEveryRow = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (uint32 r = 0; r < kRows; ++r) {
+            const auto found = aside.find(r);
+            EXPECT_EQ(store->GetFormattedState(first + r, 0),
+                      found != aside.end() ? TBValueStore::kFormattedAside : TBValueStore::kFormattedNone);
+            EXPECT_EQ(store->GetFormattedText(first + r, 0).Units(), found != aside.end() ? found->second : u"");
+        }
+    };
+    for (const uint32 r : {3u, 77u, 159u}) {
+        aside[r] = text("f", r);
+        store->SetFormattedText(first + r, 0, aside[r]);
+    }
+    expectEveryRow("three set aside");
+    EXPECT_LT(beside() - bare, kRows * sizeof(TBTextArena::Ref)) << "no reference a row for three";
+
+    store->SetFormattedText(first + 77, 0, text("c", 77));
+    EXPECT_EQ(store->GetFormattedState(first + 77, 0), TBValueStore::kFormattedIsContent);
+    EXPECT_EQ(store->GetFormattedText(first + 77, 0).Units(), text("c", 77));
+    store->SetFormattedState(first + 77, 0, TBValueStore::kFormattedNone, TBTextArena::kEmpty);
+    aside.erase(77);
+    expectEveryRow("one the content again");
+
+    TBValueStore::RowMark mark;
+    store->MarkRow(mark);
+    const uint32 added = store->AddRow();
+    store->SetFormattedText(added, 0, u"gone");
+    store->ReleaseRow(added);
+    ASSERT_TRUE(store->TakeBackRow(mark));
+    const uint32 again = store->AddRow();
+    store->SetFormattedState(again, 0, TBValueStore::kFormattedAside, TBTextArena::kEmpty);
+    EXPECT_EQ(store->GetFormattedText(again, 0).Units(), u"") << "the text aside went with its row";
+    store->SetFormattedState(again, 0, TBValueStore::kFormattedNone, TBTextArena::kEmpty);
+
+    for (uint32 r = 10; r < 10 + kRows / 8; ++r) {
+        aside[r] = text("g", r);
+        store->SetFormattedText(first + r, 0, aside[r]);
+    }
+    expectEveryRow("many set aside");
     store->Release();
 }
 
@@ -777,7 +837,9 @@ TEST(TBValueStoreTest, RowsTellTheirChangesSinceAMarkWhetherTheirStampsAreMadeOr
     for (uint32 row = 0; row < kRows; ++row) EXPECT_FALSE(store->RowEditedSince(row, loaded)) << row;
     const size_t bare = store->CapacityBytes();
     store->SetContent(7, 0, u"Lamp");
-    EXPECT_GE(store->CapacityBytes(), bare + 4 * kRows) << "an older row's change makes the stamps";
+    store->SetFlags(9, 0, ITBField::kFormattedValid);
+    EXPECT_LT(store->CapacityBytes(), bare + 4 * kRows) << "rows changed at one mark take a bit each, not stamps";
+    for (uint32 row = 0; row < kRows; ++row) EXPECT_EQ(store->RowEditedSince(row, loaded), row == 7 || row == 9) << row;
     // Rows made since bear the present mark; the rows before stay as they were.
     const uint32 added = store->AddRow();
     store->AddRows(3);
@@ -786,7 +848,22 @@ TEST(TBValueStoreTest, RowsTellTheirChangesSinceAMarkWhetherTheirStampsAreMadeOr
     for (uint32 row = 0; row < store->CountRows(); ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(store->RowEditedSince(row, second), row == added + 1);
-        EXPECT_EQ(store->RowEditedSince(row, loaded), row == 7 || row >= added);
+        EXPECT_EQ(store->RowEditedSince(row, loaded), row == 7 || row == 9 || row >= added);
+    }
+    store->Release();
+
+    // A change at a later mark than the rows' bits makes every row's stamp, theirs kept.
+    store = new TBValueStore(1);
+    store->AddRef();
+    store->AddRows(kRows);
+    const uint32 first = store->TakeEditMark();
+    store->SetContent(3, 0, u"Vase");
+    const uint32 next = store->TakeEditMark();
+    store->SetFormattedText(5, 0, u"Bowl");
+    for (uint32 row = 0; row < kRows; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(store->RowEditedSince(row, first), row == 3 || row == 5);
+        EXPECT_EQ(store->RowEditedSince(row, next), row == 5);
     }
     store->Release();
 }
