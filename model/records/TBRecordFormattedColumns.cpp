@@ -255,18 +255,14 @@ void TBRecord::FormattedColumnEntryOf(const TBRecord& record, int32 c, Formatted
 // word.
 class TBRecord::FormattedColumnDigester {
 public:
-    // `seeded` false leaves each record's digest to Start, for a caller that finds most of them
-    // (FormattedColumnDigests): seeding a million records it then found cost more than the few
-    // it took.
     // `held` false keeps no digests here, for a caller that has them taken on threads and
     // written out a run at a time (CellsOnThreads).
-    FormattedColumnDigester(const FormattedColumnRecords& records, int32 columns, bool seeded = true, bool held = true)
+    FormattedColumnDigester(const FormattedColumnRecords& records, int32 columns, bool held = true)
         : fRecords(records), fColumns(columns), fDigests(held ? records.Count() : 0)
     {
-        if (seeded)
-            for (size_t p = 0; p < fDigests.size(); ++p) Start(p);
+        for (size_t p = 0; p < fDigests.size(); ++p) Start(p);
     }
-    void Start(size_t p) { StartIn(fDigests[p], p); }
+    void Start(size_t p) { fDigests[p] = StartOf(fRecords.StoreOf(p), fColumns); }
     // What decides a cell's entry: its flags, formatted state, number and content, and a text
     // of its own (FormattedColumnAsideText), named by its reference as the content is: reading
     // the texts aside of a million records took most of a synchronisation's digests.
@@ -277,33 +273,12 @@ public:
     }
     // Cell() of a cell whose number is 0 and whose state is not kFormattedAside.
     void CellShown(size_t p, TBTextArena::Ref ref, uint64 tag) { CellShownIn(fDigests[p], ref, tag); }
-    void Entry(size_t p, const FormattedColumnEntry& entry)
-    {
-        TBRowHash hash = TBRowHash::Resume(fDigests[p]);
-        hash.Add(std::bit_cast<uint64>(entry.fReal));
-        const uint64 tag = static_cast<uint64>(entry.fState) | static_cast<uint64>(entry.fFlags) << 8;
-        if (entry.fState != TBValueStore::kFormattedAside)
-            hash.Add(tag);
-        else if (entry.fObjectShown)
-            hash.AddUnits(std::u16string_view(entry.fObjectShown->Units()), tag);
-        else
-            hash.AddText(entry.fShown, tag);
-        fDigests[p] = hash.State();
-    }
+    void Entry(size_t p, const FormattedColumnEntry& entry) { EntryIn(fDigests[p], entry); }
     TBSpillableWords::LargeWords Digests()
     {
         for (uint64& digest : fDigests) digest = TBRowHash::Resume(digest).Value();
         return std::move(fDigests);
     }
-    // The digest of record `p` is `digest`, found rather than taken.
-    void Found(size_t p, uint64 digest) { fDigests[p] = digest; }
-    // Record `p`'s digest, all its cells taken.
-    uint64 Finish(size_t p)
-    {
-        fDigests[p] = TBRowHash::Resume(fDigests[p]).Value();
-        return fDigests[p];
-    }
-    TBSpillableWords::LargeWords Take() { return std::move(fDigests); }
     // Every column's cells of records that are the rows of `store` from `first` on, in order,
     // each record's digest begun and finished here, on the threads of `workers`, a run of
     // records a task and a block of them at a time through every column: the same digests as
@@ -339,7 +314,7 @@ public:
             uint64* const at = run.data() - from;
             for (size_t begin = from; begin < to; begin += kBlock) {
                 const size_t end = std::min(to, begin + kBlock);
-                for (size_t p = begin; p < end; ++p) StartIn(at[p], p);
+                for (size_t p = begin; p < end; ++p) at[p] = StartOf(&store, fColumns);
                 for (int32 c = 0; c < fColumns; ++c) {
                     size_t none = 0;
                     if (shown[c]) {
@@ -367,13 +342,25 @@ public:
         return counts;
     }
 
-private:
-    void StartIn(uint64& digest, size_t p) const
+    // A record's digest begun: of the cells of `store`, or of its entries where that is nil.
+    static uint64 StartOf(const TBValueStore* store, int32 columns)
     {
-        const TBValueStore* store = fRecords.StoreOf(p);
         TBRowHash hash;
-        hash.Add(static_cast<uint64>(fColumns) | (store ? uint64{1} << 40 : 0));
+        hash.Add(static_cast<uint64>(columns) | (store ? uint64{1} << 40 : 0));
         if (store) hash.Add(store->Serial());
+        return hash.State();
+    }
+    static void EntryIn(uint64& digest, const FormattedColumnEntry& entry)
+    {
+        TBRowHash hash = TBRowHash::Resume(digest);
+        hash.Add(std::bit_cast<uint64>(entry.fReal));
+        const uint64 tag = static_cast<uint64>(entry.fState) | static_cast<uint64>(entry.fFlags) << 8;
+        if (entry.fState != TBValueStore::kFormattedAside)
+            hash.Add(tag);
+        else if (entry.fObjectShown)
+            hash.AddUnits(std::u16string_view(entry.fObjectShown->Units()), tag);
+        else
+            hash.AddText(entry.fShown, tag);
         digest = hash.State();
     }
     static void CellIn(uint64& digest, const TBValueStore& store, uint32 row, int32 c, ITBField::Flags flags,
@@ -394,6 +381,7 @@ private:
         digest = hash.State();
     }
 
+private:
     const FormattedColumnRecords& fRecords;
     int32 fColumns;
     TBSpillableWords::LargeWords fDigests;
@@ -417,7 +405,7 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
     // column's empty contents; the columns then written without them.
     const bool digestedApart = workers && one;
     std::optional<FormattedColumnDigester> digester;
-    if (digests) digester.emplace(records, columns, !digestedApart, !digestedApart);
+    if (digests) digester.emplace(records, columns, !digestedApart);
     std::vector<size_t> empties;
     std::optional<TBSpillableWords::Filling> digestedRuns;
     if (digestedApart) {
@@ -543,62 +531,86 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
 }
 
 TBSpillableWords::LargeWords TBRecord::FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last,
-                                                              TBRowDigestMemo* memo)
+                                                              TBRowDigestMemo* memo, bool* fit)
 {
+    if (fit) *fit = false;
     if (first == last) return {};
     const int32 columns = (*first)->GetNumberOfFields();
-    const FormattedColumnRecords records(first, last, columns);
-    FormattedColumnDigester digester(records, columns, false);
-    FormattedColumnEntry entry;
+    const auto count = static_cast<size_t>(last - first);
+    // Filled a block at a time, each word written once: the list's pages are fresh at every save.
+    TBSpillableWords::LargeWords digests;
+    digests.reserve(count);
     if (memo) memo->Begin(columns);
+    // The stores of the records whose fields are all cells, in the order they are met, as
+    // FormattedColumnRecords tells them apart (a record of a store past the last it names is
+    // digested through its entries, as the write takes it).
+    std::vector<const TBValueStore*> stores;
+    const TBValueStore* lastStore = nullptr;
+    bool lastNamed = false;
     // A block of records at a time through every column: the block's digests stay in the
     // nearest cache, where a pass of all records for each column read and wrote every digest
-    // from memory again for each of them.
+    // from memory again for each of them. Each record is looked at once, in its block, for its
+    // store and row and for whether it fits the column form: a list of them made first, and a
+    // pass of its own for the fit, each fetched every record of a large project again.
     constexpr size_t kBlock = 2048;
+    const TBRecord* plains[kBlock];
+    const TBValueStore* blockStores[kBlock];
+    uint32 rows[kBlock];
+    uint64 block[kBlock];
     // The block's records whose digests are taken here, the others' found in `memo`.
     size_t taken[kBlock];
-    for (size_t begin = 0; begin < records.Count(); begin += kBlock) {
-        const size_t end = std::min(records.Count(), begin + kBlock);
-        size_t takenCount = 0;
-        for (size_t p = begin; p < end; ++p) {
-            uint64 digest = 0;
-            if (const TBValueStore* store = records.StoreOf(p); store && memo && memo->Find(*store, records.RowOf(p), digest))
-                digester.Found(p, digest);
-            else {
-                digester.Start(p);
-                taken[takenCount++] = p;
+    FormattedColumnEntry entry;
+    for (size_t begin = 0; begin < count; begin += kBlock) {
+        const size_t length = std::min(count - begin, kBlock);
+        for (size_t k = 0; k < length; ++k) {
+            const TBRecord* plain = PlainOf(first[begin + k]);
+            if (fit && (!plain || !FormattedEntries::ColumnFields(*plain, columns))) {
+                // What was noted here is not what a whole write of another form would find.
+                if (memo) memo->Forget();
+                return {};
             }
+            const TBValueStore* store = plain->GetStore();
+            const bool cells = plain->HoldsOnlyCells() && store->CountColumns() >= columns;
+            if (cells && store != lastStore) {
+                lastStore = store;
+                lastNamed = std::find(stores.begin(), stores.end(), store) != stores.end();
+                if (!lastNamed && stores.size() < 255) {
+                    stores.push_back(store);
+                    lastNamed = true;
+                }
+            }
+            plains[k] = plain;
+            blockStores[k] = cells && lastNamed ? store : nullptr;
+            rows[k] = plain->GetRow();
         }
-        // The cells of the store most records share are read from its columns, the store taken
-        // once for the block; the others as their records hold them.
-        const TBValueStore* shared = nullptr;
-        for (size_t p = begin; !shared && p < end; ++p) shared = records.StoreOf(p);
+        size_t takenCount = 0;
+        for (size_t k = 0; k < length; ++k) {
+            const TBValueStore* store = blockStores[k];
+            if (store && memo && memo->Find(*store, rows[k], block[k])) continue;
+            block[k] = FormattedColumnDigester::StartOf(store, columns);
+            taken[takenCount++] = k;
+        }
         for (int32 c = 0; c < columns; ++c) {
-            const auto cell = [&](const TBValueStore& store, size_t p) {
-                const uint32 row = records.RowOf(p);
-                digester.Cell(p, store, row, c, store.GetFlags(row, c), store.GetFormattedState(row, c),
-                              store.GetReal(row, c));
-            };
             for (size_t t = 0; t < takenCount; ++t) {
-                const size_t p = taken[t];
-                const TBValueStore* store = records.StoreOf(p);
-                if (store && store == shared) {
-                    cell(*shared, p);
-                } else if (store) {
-                    cell(*store, p);
+                const size_t k = taken[t];
+                if (const TBValueStore* store = blockStores[k]) {
+                    const uint32 row = rows[k];
+                    FormattedColumnDigester::CellIn(block[k], *store, row, c, store->GetFlags(row, c),
+                                                    store->GetFormattedState(row, c), store->GetReal(row, c));
                 } else {
-                    FormattedColumnEntryOf(records.RecordOf(p), c, entry);
-                    digester.Entry(p, entry);
+                    FormattedColumnEntryOf(*plains[k], c, entry);
+                    FormattedColumnDigester::EntryIn(block[k], entry);
                 }
             }
         }
         for (size_t t = 0; t < takenCount; ++t) {
-            const size_t p = taken[t];
-            const uint64 digest = digester.Finish(p);
-            if (const TBValueStore* store = records.StoreOf(p); store && memo)
-                memo->Note(*store, records.RowOf(p), digest);
+            const size_t k = taken[t];
+            block[k] = TBRowHash::Resume(block[k]).Value();
+            if (memo && blockStores[k]) memo->Note(*blockStores[k], rows[k], block[k]);
         }
+        digests.insert(digests.end(), block, block + length);
     }
     if (memo) memo->End();
-    return digester.Take();
+    if (fit) *fit = true;
+    return digests;
 }
