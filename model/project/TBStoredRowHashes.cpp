@@ -169,14 +169,19 @@ StoredInPlace StoredRewriteInPlace(const std::filesystem::path& target, StoredHe
     std::vector<uint64> were(std::min(count, kWordsAtATime));
     words.reserve(were.size());
     StoredWordsDigest digest;
+    // Once a run of words differs in every page, so do the rest, as they do where a record near the
+    // start went and every word after it moved: they are written without being read first.
+    bool comparing = true;
     for (size_t from = 0; from < count; from += kWordsAtATime) {
         wordsOf(from, std::min(count, from + kWordsAtATime), words);
         digest.Add(words.data(), words.size());
         const size_t length = words.size() * sizeof(uint64);
         const size_t at = sizeof header + from * sizeof(uint64);
-        const size_t have =
-            at < heldBytes ? StoredReadAt(file.fFd, were.data(), std::min(length, heldBytes - at), static_cast<off_t>(at))
-                           : 0;
+        const size_t have = comparing && at < heldBytes ? StoredReadAt(file.fFd, were.data(),
+                                                                       std::min(length, heldBytes - at),
+                                                                       static_cast<off_t>(at))
+                                                        : 0;
+        comparing = false;
         const char* now = reinterpret_cast<const char*>(words.data());
         const char* before = reinterpret_cast<const char*>(were.data());
         // The pages that differ from `run` to `page`, written once a page alike or the end is met.
@@ -185,6 +190,7 @@ StoredInPlace StoredRewriteInPlace(const std::filesystem::path& target, StoredHe
             const size_t end = std::min(length, page + kPageBytes);
             const bool alike = page == length || (end <= have && std::memcmp(now + page, before + page, end - page) == 0);
             if (!alike) continue;
+            comparing = comparing || page < length;
             if (run < page && !StoredWriteAllAt(file.fFd, now + run, page - run, static_cast<off_t>(at + run)))
                 return StoredInPlace::kFailed;
             run = end;

@@ -564,13 +564,15 @@ TBSpillableWords::LargeWords TBRecord::FormattedColumnDigests(ITBRecord* const* 
         const size_t length = std::min(count - begin, kBlock);
         for (size_t k = 0; k < length; ++k) {
             const TBRecord* plain = PlainOf(first[begin + k]);
-            if (fit && (!plain || !FormattedEntries::ColumnFields(*plain, columns))) {
+            const TBValueStore* store = plain ? plain->GetStore() : nullptr;
+            const bool cells = plain && plain->HoldsOnlyCells() && store->CountColumns() >= columns;
+            // The common record, all cells of a store of as many columns, fits without a call.
+            if (fit && !(cells && store->CountColumns() == columns) &&
+                (!plain || !FormattedEntries::ColumnFields(*plain, columns))) {
                 // What was noted here is not what a whole write of another form would find.
                 if (memo) memo->Forget();
                 return {};
             }
-            const TBValueStore* store = plain->GetStore();
-            const bool cells = plain->HoldsOnlyCells() && store->CountColumns() >= columns;
             if (cells && store != lastStore) {
                 lastStore = store;
                 lastNamed = std::find(stores.begin(), stores.end(), store) != stores.end();

@@ -265,8 +265,8 @@ TEST_F(TBStoredRowHashesTest, ASaveOverTheFileKeptBeforeReadsBackAsOneWrittenWho
     for (const Case& each : cases) {
         SCOPED_TRACE(each.fWhat);
         TearDown();
-        // Words over several pages.
-        fRows = 1500;
+        // Words over several pages, and more than a save writes at a time.
+        fRows = 70000;
         SetUp();
         const std::vector<ITBRecord*> first = List();
         TBStoredRowHashes::Save(fSnapshot, first.data(), first.size(), fHashes);
@@ -285,7 +285,7 @@ TEST_F(TBStoredRowHashesTest, ASaveOverTheFileKeptBeforeReadsBackAsOneWrittenWho
         if (each.fOtherHash) {
             for (int i = 0; i < fRows; ++i)
                 other.Note(*fRecords[static_cast<size_t>(i)],
-                           TBDeliveredRowHashes::Of({KeyOf(i), i == 900 ? "Pine" : NameOf(i)}));
+                           TBDeliveredRowHashes::Of({KeyOf(i), i == 40000 ? "Pine" : NameOf(i)}));
             other.Stamp({0});
             hashes = &other;
         }
@@ -301,7 +301,7 @@ TEST_F(TBStoredRowHashesTest, ASaveOverTheFileKeptBeforeReadsBackAsOneWrittenWho
         for (const ITBRecord* record : records)
             EXPECT_EQ(restored.Find(*TBRecord::PlainOf(record)), hashes->Find(*TBRecord::PlainOf(record)));
         if (each.fOtherHash) {
-            EXPECT_NE(restored.Find(*fRecords[900]), fHashes.Find(*fRecords[900]));
+            EXPECT_NE(restored.Find(*fRecords[40000]), fHashes.Find(*fRecords[40000]));
         }
         if (held >= 0) {
             if (!each.fOver) {
