@@ -96,12 +96,17 @@ public:
             if (fPlaces.empty() && cells && store == fStores.front() && record->GetRow() == fFirstRow + p) continue;
             if (fPlaces.empty()) Spread(p);
             fRows[p] = record->GetRow();
-            if (!cells) continue;
-            if (store != lastStore) {
+            if (cells && store != lastStore) {
                 lastStore = store;
                 lastPlace = PlaceOf(store);
             }
-            fPlaces[p] = lastPlace;
+            if (cells) fPlaces[p] = lastPlace;
+            // A record read through itself is told once: each column asked for it again, and a
+            // record of a class made from TBRecord is told only by a cast through the hierarchy.
+            if (fPlaces[p] == 0) {
+                fRows[p] = static_cast<uint32>(fObjects.size());
+                fObjects.push_back(record);
+            }
         }
     }
     size_t Count() const { return fCount; }
@@ -111,12 +116,16 @@ public:
         if (fPlaces.empty()) return fStores.front();
         return fPlaces[p] ? fStores[fPlaces[p] - 1u] : nullptr;
     }
+    // The row of record `p` when its fields are all cells (StoreOf).
     uint32 RowOf(size_t p) const { return fPlaces.empty() ? fFirstRow + static_cast<uint32>(p) : fRows[p]; }
     // Record p is row RowOf(0) + p of the one store, for every record.
     bool AreOneStoresRowsInOrder() const { return fCount > 0 && fPlaces.empty(); }
     // Record p is row p of the one store, for every record.
     bool AreTheStoresRows() const { return fCount > 0 && fPlaces.empty() && fFirstRow == 0; }
-    const TBRecord& RecordOf(size_t p) const { return *TBRecord::PlainOf(fFirst[p]); }
+    const TBRecord& RecordOf(size_t p) const
+    {
+        return !fPlaces.empty() && fPlaces[p] == 0 ? *fObjects[fRows[p]] : *TBRecord::PlainOf(fFirst[p]);
+    }
 
 private:
     // Whether every record holds only cells of the first record's store, of its rows in order
@@ -167,11 +176,13 @@ private:
     std::vector<const TBValueStore*> fStores;
     uint32 fFirstRow = 0;
     // Empty while every record is the row of the first store after the one before it; else for
-    // each record 0, or 1 + its store among fStores, and its row. In large blocks of their own:
+    // each record 0, or 1 + its store among fStores, and its row (for 0, its place in fObjects).
+    // In large blocks of their own:
     // made afresh by every save after a synchronisation (its new records and purged rows break
     // the order), a million records' were faulted in 4 KB at a time, some 1,300 faults a save.
     std::vector<uint8, TBLargeBlockAllocator<uint8>> fPlaces;
     std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;
+    std::vector<const TBRecord*> fObjects;
 };
 
 constexpr uint8 kFormattedColumnInArrays = TBRecord::FormattedEntries::kColumnInArrays;
