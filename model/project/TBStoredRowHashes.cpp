@@ -49,17 +49,27 @@ struct StoredHeader {
 };
 static_assert(std::is_trivially_copyable_v<StoredHeader> && sizeof(StoredHeader) % 8 == 0);
 
-// Four chains of a rotation and a product a word, the words dealt to them in turn by their place,
+// Four chains of a product and a rotation a word, the words dealt to them in turn by their place,
 // so that the list may be digested a run at a time: a change of any word changes its chain, and
 // words mixed from two lists of their own keyed hashes meet by chance alone.
 class StoredWordsDigest {
 public:
     void Add(const uint64* words, size_t count)
     {
-        for (size_t i = 0; i < count; ++i, ++fAt) {
-            uint64& chain = fChains[fAt & 3];
-            chain = std::rotl(chain ^ words[i], 29) * kOdd;
+        // The chains in locals: kept in the object, each step stored and loaded them again, as the
+        // words might lie there, and the digest took as long as the words' writing.
+        uint64 chains[4] = {fChains[0], fChains[1], fChains[2], fChains[3]};
+        size_t i = 0;
+        for (; i < count && (fAt + i) % 4 != 0; ++i) Step(chains[(fAt + i) % 4], words[i]);
+        for (; i + 4 <= count; i += 4) {
+            Step(chains[0], words[i]);
+            Step(chains[1], words[i + 1]);
+            Step(chains[2], words[i + 2]);
+            Step(chains[3], words[i + 3]);
         }
+        for (; i < count; ++i) Step(chains[(fAt + i) % 4], words[i]);
+        fAt += count;
+        for (size_t c = 0; c < 4; ++c) fChains[c] = chains[c];
     }
     uint64 Value() const
     {
@@ -70,6 +80,8 @@ public:
 
 private:
     static constexpr uint64 kOdd = 0x9E3779B97F4A7C15ull;
+    // The product is of the word alone, off the chain's own path.
+    static void Step(uint64& chain, uint64 word) { chain = std::rotl(chain + word * kOdd, 29); }
     uint64 fChains[4] = {1, 2, 3, 4};
     uint64 fAt = 0;
 };
