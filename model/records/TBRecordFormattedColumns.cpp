@@ -564,12 +564,13 @@ TBSpillableWords::LargeWords TBRecord::FormattedColumnDigests(ITBRecord* const* 
     // store and row and for whether it fits the column form: a list of them made first, and a
     // pass of its own for the fit, each fetched every record of a large project again.
     constexpr size_t kBlock = 2048;
-    const TBRecord* plains[kBlock];
-    const TBValueStore* blockStores[kBlock];
-    uint32 rows[kBlock];
-    uint64 block[kBlock];
+    // On the heap: some 70 KB, more than a thread's stack should be asked for.
+    std::vector<const TBRecord*> plains(kBlock);
+    std::vector<const TBValueStore*> blockStores(kBlock);
+    std::vector<uint32> rows(kBlock);
+    std::vector<uint64> block(kBlock);
     // The block's records whose digests are taken here, the others' found in `memo`.
-    size_t taken[kBlock];
+    std::vector<size_t> taken(kBlock);
     FormattedColumnEntry entry;
     for (size_t begin = 0; begin < count; begin += kBlock) {
         const size_t length = std::min(count - begin, kBlock);
@@ -621,7 +622,7 @@ TBSpillableWords::LargeWords TBRecord::FormattedColumnDigests(ITBRecord* const* 
             block[k] = TBRowHash::Resume(block[k]).Value();
             if (memo && blockStores[k]) memo->Note(*blockStores[k], rows[k], block[k]);
         }
-        digests.insert(digests.end(), block, block + length);
+        digests.insert(digests.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(length));
     }
     if (memo) memo->End();
     if (fit) *fit = true;
