@@ -131,15 +131,17 @@ std::vector<uint8> TBProject::_FormattedContentTail()
 bool TBProject::_AppendFormattedChanges(const IDFile& file)
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    if (!records || !fCacheChanges.MayAppend(file.GetPath()) ||
-        !TBRecord::FormattedEntries::ColumnsFit(records->begin(), records->end()))
-        return false;
+    if (!records || !fCacheChanges.MayAppend(file.GetPath())) return false;
     const std::vector<uint8> tail = _FormattedContentTail();
     TBRowHash tailHash;
     tailHash.AddBytes(tail.data(), tail.size());
     if (tailHash.Value() != fCacheTail) return false;
+    // Whether the records still take the column form is asked on the digests' own pass: a pass
+    // of its own over a million records cost a fifth of the append.
+    bool fit = false;
     TBSpillableWords::LargeWords digests =
-        TBRecord::FormattedColumnDigests(records->begin(), records->end(), &fCacheDigestMemo);
+        TBRecord::FormattedColumnDigests(records->begin(), records->end(), &fCacheDigestMemo, &fit);
+    if (!fit) return false;
     std::vector<TBStoredChanges::Run> runs;
     std::vector<int32> fresh;
     if (!fCacheChanges.Plan(file.GetPath(), digests, runs, fresh)) return false;

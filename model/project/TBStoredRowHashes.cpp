@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -21,7 +23,8 @@ namespace {
 
 constexpr char kMagic[8] = {'T', 'Z', 'R', 'H', 'A', 'S', 'H', 'S'};
 // Read in the byte order of the machine that wrote it: another order reads as another form.
-constexpr uint32 kFileForm = 1;
+// Form 2 added the words' digest.
+constexpr uint32 kFileForm = 2;
 constexpr size_t kMostKeyColumns = 16;
 // Words written or read at a time: the list itself never lies whole in the process.
 constexpr size_t kWordsAtATime = size_t{1} << 15;
@@ -39,8 +42,49 @@ struct StoredHeader {
     uint32 fKeyColumnCount;
     uint32 fKeyColumns[kMostKeyColumns];
     uint32 fUnused;
+    // Of the words in their order (StoredWordsDigest): a file whose words were written over in
+    // part, by a save cut short or meanwhile, in whatever order its pages reached the disk, is
+    // not taken.
+    uint64 fWordsDigest;
 };
 static_assert(std::is_trivially_copyable_v<StoredHeader> && sizeof(StoredHeader) % 8 == 0);
+
+// Four chains of a product and a rotation a word, the words dealt to them in turn by their place,
+// so that the list may be digested a run at a time: a change of any word changes its chain, and
+// words mixed from two lists of their own keyed hashes meet by chance alone.
+class StoredWordsDigest {
+public:
+    void Add(const uint64* words, size_t count)
+    {
+        // The chains in locals: kept in the object, each step stored and loaded them again, as the
+        // words might lie there, and the digest took as long as the words' writing.
+        uint64 chains[4] = {fChains[0], fChains[1], fChains[2], fChains[3]};
+        size_t i = 0;
+        for (; i < count && (fAt + i) % 4 != 0; ++i) Step(chains[(fAt + i) % 4], words[i]);
+        for (; i + 4 <= count; i += 4) {
+            Step(chains[0], words[i]);
+            Step(chains[1], words[i + 1]);
+            Step(chains[2], words[i + 2]);
+            Step(chains[3], words[i + 3]);
+        }
+        for (; i < count; ++i) Step(chains[(fAt + i) % 4], words[i]);
+        fAt += count;
+        for (size_t c = 0; c < 4; ++c) fChains[c] = chains[c];
+    }
+    uint64 Value() const
+    {
+        uint64 value = fAt;
+        for (const uint64 chain : fChains) value = std::rotl((value ^ chain) * kOdd, 31);
+        return value;
+    }
+
+private:
+    static constexpr uint64 kOdd = 0x9E3779B97F4A7C15ull;
+    // The product is of the word alone, off the chain's own path.
+    static void Step(uint64& chain, uint64 word) { chain = std::rotl(chain + word * kOdd, 29); }
+    uint64 fChains[4] = {1, 2, 3, 4};
+    uint64 fAt = 0;
+};
 
 bool StoredWriteAll(int fd, const void* data, size_t count)
 {
@@ -81,6 +125,93 @@ struct StoredFd {
         if (fFd >= 0) ::close(fFd);
     }
 };
+
+// The words of records `from` to `to`, in `words`.
+using StoredWordsOf = std::function<void(size_t from, size_t to, std::vector<uint64>& words)>;
+
+bool StoredWriteAllAt(int fd, const void* data, size_t count, off_t at)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (count > 0) {
+        const ssize_t written = ::pwrite(fd, bytes, count, at);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        at += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// The bytes the file holds from `at` on, up to `count`: fewer where it ends or cannot be read.
+size_t StoredReadAt(int fd, void* data, size_t count, off_t at)
+{
+    char* bytes = static_cast<char*>(data);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t read = ::pread(fd, bytes + done, count - done, at + static_cast<off_t>(done));
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) break;
+        done += static_cast<size_t>(read);
+    }
+    return done;
+}
+
+enum class StoredInPlace { kNotTried, kRewritten, kFailed };
+
+// The file at `target` made to hold `header` and the words `wordsOf` gives, written over the
+// bytes it holds where they differ, its header last with their digest: a save after a
+// synchronisation writes a million words again, and a new file each time cost its every page
+// fresh and the old one's freed. Tried only on a file of the user's own that no other may read,
+// of one link (written whole, the others keep what they hold).
+StoredInPlace StoredRewriteInPlace(const std::filesystem::path& target, StoredHeader header,
+                                   const StoredWordsOf& wordsOf)
+{
+    StoredFd file{::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW)};
+    struct stat status {};
+    if (file.fFd < 0 || ::fstat(file.fFd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid() ||
+        (status.st_mode & (S_IRWXG | S_IRWXO)) != 0 || status.st_nlink != 1)
+        return StoredInPlace::kNotTried;
+    const auto heldBytes = static_cast<size_t>(status.st_size);
+    const auto count = static_cast<size_t>(header.fRows);
+    const size_t bytes = sizeof header + count * sizeof(uint64);
+    // Compared and written a page of words at a time.
+    constexpr size_t kPageBytes = 4096;
+    std::vector<uint64> words;
+    std::vector<uint64> were(std::min(count, kWordsAtATime));
+    words.reserve(were.size());
+    StoredWordsDigest digest;
+    // Once a run of words differs in every page, so do the rest, as they do where a record near the
+    // start went and every word after it moved: they are written without being read first.
+    bool comparing = true;
+    for (size_t from = 0; from < count; from += kWordsAtATime) {
+        wordsOf(from, std::min(count, from + kWordsAtATime), words);
+        digest.Add(words.data(), words.size());
+        const size_t length = words.size() * sizeof(uint64);
+        const size_t at = sizeof header + from * sizeof(uint64);
+        const size_t have = comparing && at < heldBytes ? StoredReadAt(file.fFd, were.data(),
+                                                                       std::min(length, heldBytes - at),
+                                                                       static_cast<off_t>(at))
+                                                        : 0;
+        comparing = false;
+        const char* now = reinterpret_cast<const char*>(words.data());
+        const char* before = reinterpret_cast<const char*>(were.data());
+        // The pages that differ from `run` to `page`, written once a page alike or the end is met.
+        size_t run = 0;
+        for (size_t page = 0; run < length; page = std::min(length, page + kPageBytes)) {
+            const size_t end = std::min(length, page + kPageBytes);
+            const bool alike = page == length || (end <= have && std::memcmp(now + page, before + page, end - page) == 0);
+            if (!alike) continue;
+            comparing = comparing || page < length;
+            if (run < page && !StoredWriteAllAt(file.fFd, now + run, page - run, static_cast<off_t>(at + run)))
+                return StoredInPlace::kFailed;
+            run = end;
+        }
+    }
+    header.fWordsDigest = digest.Value();
+    if (heldBytes != bytes && ::ftruncate(file.fFd, static_cast<off_t>(bytes)) != 0) return StoredInPlace::kFailed;
+    return StoredWriteAllAt(file.fFd, &header, sizeof header, 0) ? StoredInPlace::kRewritten : StoredInPlace::kFailed;
+}
 
 }  // namespace
 
@@ -127,19 +258,8 @@ void TBStoredRowHashes::Save(const std::filesystem::path& snapshot, ITBRecord* c
     header.fKeyColumnCount = static_cast<uint32>(keyColumns.size());
     for (size_t k = 0; k < keyColumns.size(); ++k) header.fKeyColumns[k] = static_cast<uint32>(keyColumns[k]);
 
-    // Made readable by its user alone from the start: it holds the key.
-    std::string temporary = target.string() + ".XXXXXX";
-    StoredFd file{::mkostemp(temporary.data(), O_CLOEXEC)};
-    if (file.fFd < 0) {
-        StoredRemove(target);
-        return;
-    }
-    bool written = ::fchmod(file.fFd, S_IRUSR | S_IWUSR) == 0 && StoredWriteAll(file.fFd, &header, sizeof header);
     bool known = false;
-    std::vector<uint64> words;
-    words.reserve(std::min(count, kWordsAtATime));
-    for (size_t from = 0; written && from < count; from += kWordsAtATime) {
-        const size_t to = std::min(count, from + kWordsAtATime);
+    const StoredWordsOf wordsOf = [&](size_t from, size_t to, std::vector<uint64>& words) {
         words.clear();
         for (size_t at = from; at < to; ++at) {
             const TBRecord* plain = TBRecord::PlainOf(records[at]);
@@ -147,8 +267,38 @@ void TBStoredRowHashes::Save(const std::filesystem::path& snapshot, ITBRecord* c
             known = known || hash != 0;
             words.push_back(hash);
         }
+    };
+    switch (StoredRewriteInPlace(target, header, wordsOf)) {
+    case StoredInPlace::kRewritten:
+        if (!known) StoredRemove(target);
+        return;
+    case StoredInPlace::kFailed:
+        StoredRemove(target);
+        return;
+    case StoredInPlace::kNotTried:
+        break;
+    }
+
+    // Made readable by its user alone from the start: it holds the key.
+    std::string temporary = target.string() + ".XXXXXX";
+    StoredFd file{::mkostemp(temporary.data(), O_CLOEXEC)};
+    if (file.fFd < 0) {
+        StoredRemove(target);
+        return;
+    }
+    // The header goes last, once the words' digest is known.
+    bool written = ::fchmod(file.fFd, S_IRUSR | S_IWUSR) == 0 &&
+                   ::lseek(file.fFd, static_cast<off_t>(sizeof header), SEEK_SET) == static_cast<off_t>(sizeof header);
+    std::vector<uint64> words;
+    words.reserve(std::min(count, kWordsAtATime));
+    StoredWordsDigest digest;
+    for (size_t from = 0; written && from < count; from += kWordsAtATime) {
+        wordsOf(from, std::min(count, from + kWordsAtATime), words);
+        digest.Add(words.data(), words.size());
         written = StoredWriteAll(file.fFd, words.data(), words.size() * sizeof(uint64));
     }
+    header.fWordsDigest = digest.Value();
+    written = written && StoredWriteAllAt(file.fFd, &header, sizeof header, 0);
     written = ::close(std::exchange(file.fFd, -1)) == 0 && written;
     std::error_code error;
     if (written && known) std::filesystem::rename(temporary, target, error);
@@ -223,15 +373,16 @@ TBDeliveredRowHashes TBStoredRowHashes::Restore(const std::filesystem::path& sna
         const TBRecord* plain = TBRecord::PlainOf(records[at]);
         if (!plain || plain->GetStore() != store || plain->GetRow() >= store->CountRows()) return restored;
     }
-    if (!TBDeliveredRowHashes::UseStoredKey(header.fKey)) return restored;
     std::vector<size_t> keyColumns(header.fKeyColumns, header.fKeyColumns + header.fKeyColumnCount);
     const size_t rows = store->CountRows();
     TBSpillableWords::Filling filling(rows);
     std::vector<uint64> words(std::min(count, kWordsAtATime));
     bool lastRowTaken = false;
+    StoredWordsDigest digest;
     for (size_t from = 0; from < count; from += kWordsAtATime) {
         const size_t length = std::min(count - from, kWordsAtATime);
         if (!StoredReadAll(file.fFd, words.data(), length * sizeof(uint64))) return restored;
+        digest.Add(words.data(), length);
         for (size_t run = 0; run < length;) {
             const uint32 row = TBRecord::PlainOf(records[from + run])->GetRow();
             size_t end = run + 1;
@@ -241,6 +392,7 @@ TBDeliveredRowHashes TBStoredRowHashes::Restore(const std::filesystem::path& sna
             run = end;
         }
     }
+    if (digest.Value() != header.fWordsDigest || !TBDeliveredRowHashes::UseStoredKey(header.fKey)) return restored;
     // Every word of the list written, so that it reads from its file.
     const uint64 none = 0;
     if (!lastRowTaken) filling.Put(rows - 1, &none, 1);

@@ -9,8 +9,10 @@
 // it was written beside it (device, file, length, time of its last change): a snapshot written
 // again or appended to since, by any build, or copied, is another, and the hashes beside it are
 // not taken for its records; nor are they where the file is cut short, of another form, of
-// another hashing or key than the process's, or for records read that are not all rows of one
-// store. Without them the synchronisation compares the cells, as it would.
+// another hashing or key than the process's, where its words are not those its header was
+// written with (a save writes over the words of the file it finds, its header last), or for
+// records read that are not all rows of one store. Without them the synchronisation compares the
+// cells, as it would.
 
 #include "TBDeliveredRowHashes.h"
 #include "base/BaseTypes.h"

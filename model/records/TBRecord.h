@@ -241,6 +241,8 @@ public:
         // The same entries in the column form (WriteFormattedColumns), for any records that
         // ColumnsFit; those that do not Fit take them through their objects when applied.
         static bool ColumnsFit(ITBRecord* const* first, ITBRecord* const* last);
+        // `plain` has `fields` fields, each a cell or an object, as ColumnsFit asks of every record.
+        static bool ColumnFields(const TBRecord& plain, int32 fields);
         bool ReadColumns(TBStreamBlockReader& reader, ITBRecord* const* first, ITBRecord* const* last);
         // The column form with changes: the entries of every table a cache holds (its whole
         // write, then each change block's rows) read in turn for the records bound (false when
@@ -290,8 +292,6 @@ public:
         // alike while they and the entries before are; false for a form that cannot be.
         static bool ReadAsContents(TBStreamBlockReader& reader, Column& column, size_t base, size_t count);
         void ApplyThroughRecords();
-        // `plain` has `fields` fields, each a cell or an object, as ColumnsFit asks of every record.
-        static bool ColumnFields(const TBRecord& plain, int32 fields);
         TBValueStore* fStore = nullptr;
         std::vector<uint32> fRows;
         std::vector<TBRecord*> fRecords;  // for ApplyThroughRecords
@@ -312,9 +312,11 @@ public:
                                       TBSharedDigests* digests = nullptr, TBRowDigestMemo* memo = nullptr);
     // The digest (TBRowHash.h) of each record's entries as WriteFormattedColumns writes them;
     // `memo`, when given, gives those of rows unchanged since it noted them and notes the others
-    // (TBRowDigestMemo.h).
+    // (TBRowDigestMemo.h). `fit`, when given, tells whether the records FormattedEntries::
+    // ColumnsFit, asked on the same pass; where they do not, no digest is answered and the memo
+    // forgets what it knew. Without it the records must fit.
     static TBSpillableWords::LargeWords FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last,
-                                                               TBRowDigestMemo* memo = nullptr);
+                                                               TBRowDigestMemo* memo = nullptr, bool* fit = nullptr);
 
     // The field object a pass over many cells formats them with, one for the whole pass.
     class FormattingScratch {

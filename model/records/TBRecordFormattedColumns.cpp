@@ -96,12 +96,17 @@ public:
             if (fPlaces.empty() && cells && store == fStores.front() && record->GetRow() == fFirstRow + p) continue;
             if (fPlaces.empty()) Spread(p);
             fRows[p] = record->GetRow();
-            if (!cells) continue;
-            if (store != lastStore) {
+            if (cells && store != lastStore) {
                 lastStore = store;
                 lastPlace = PlaceOf(store);
             }
-            fPlaces[p] = lastPlace;
+            if (cells) fPlaces[p] = lastPlace;
+            // A record read through itself is told once: each column asked for it again, and a
+            // record of a class made from TBRecord is told only by a cast through the hierarchy.
+            if (fPlaces[p] == 0) {
+                fRows[p] = static_cast<uint32>(fObjects.size());
+                fObjects.push_back(record);
+            }
         }
     }
     size_t Count() const { return fCount; }
@@ -111,12 +116,16 @@ public:
         if (fPlaces.empty()) return fStores.front();
         return fPlaces[p] ? fStores[fPlaces[p] - 1u] : nullptr;
     }
+    // The row of record `p` when its fields are all cells (StoreOf).
     uint32 RowOf(size_t p) const { return fPlaces.empty() ? fFirstRow + static_cast<uint32>(p) : fRows[p]; }
     // Record p is row RowOf(0) + p of the one store, for every record.
     bool AreOneStoresRowsInOrder() const { return fCount > 0 && fPlaces.empty(); }
     // Record p is row p of the one store, for every record.
     bool AreTheStoresRows() const { return fCount > 0 && fPlaces.empty() && fFirstRow == 0; }
-    const TBRecord& RecordOf(size_t p) const { return *TBRecord::PlainOf(fFirst[p]); }
+    const TBRecord& RecordOf(size_t p) const
+    {
+        return !fPlaces.empty() && fPlaces[p] == 0 ? *fObjects[fRows[p]] : *TBRecord::PlainOf(fFirst[p]);
+    }
 
 private:
     // Whether every record holds only cells of the first record's store, of its rows in order
@@ -167,11 +176,13 @@ private:
     std::vector<const TBValueStore*> fStores;
     uint32 fFirstRow = 0;
     // Empty while every record is the row of the first store after the one before it; else for
-    // each record 0, or 1 + its store among fStores, and its row. In large blocks of their own:
+    // each record 0, or 1 + its store among fStores, and its row (for 0, its place in fObjects).
+    // In large blocks of their own:
     // made afresh by every save after a synchronisation (its new records and purged rows break
     // the order), a million records' were faulted in 4 KB at a time, some 1,300 faults a save.
     std::vector<uint8, TBLargeBlockAllocator<uint8>> fPlaces;
     std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;
+    std::vector<const TBRecord*> fObjects;
 };
 
 constexpr uint8 kFormattedColumnInArrays = TBRecord::FormattedEntries::kColumnInArrays;
@@ -255,18 +266,14 @@ void TBRecord::FormattedColumnEntryOf(const TBRecord& record, int32 c, Formatted
 // word.
 class TBRecord::FormattedColumnDigester {
 public:
-    // `seeded` false leaves each record's digest to Start, for a caller that finds most of them
-    // (FormattedColumnDigests): seeding a million records it then found cost more than the few
-    // it took.
     // `held` false keeps no digests here, for a caller that has them taken on threads and
     // written out a run at a time (CellsOnThreads).
-    FormattedColumnDigester(const FormattedColumnRecords& records, int32 columns, bool seeded = true, bool held = true)
+    FormattedColumnDigester(const FormattedColumnRecords& records, int32 columns, bool held = true)
         : fRecords(records), fColumns(columns), fDigests(held ? records.Count() : 0)
     {
-        if (seeded)
-            for (size_t p = 0; p < fDigests.size(); ++p) Start(p);
+        for (size_t p = 0; p < fDigests.size(); ++p) Start(p);
     }
-    void Start(size_t p) { StartIn(fDigests[p], p); }
+    void Start(size_t p) { fDigests[p] = StartOf(fRecords.StoreOf(p), fColumns); }
     // What decides a cell's entry: its flags, formatted state, number and content, and a text
     // of its own (FormattedColumnAsideText), named by its reference as the content is: reading
     // the texts aside of a million records took most of a synchronisation's digests.
@@ -277,33 +284,12 @@ public:
     }
     // Cell() of a cell whose number is 0 and whose state is not kFormattedAside.
     void CellShown(size_t p, TBTextArena::Ref ref, uint64 tag) { CellShownIn(fDigests[p], ref, tag); }
-    void Entry(size_t p, const FormattedColumnEntry& entry)
-    {
-        TBRowHash hash = TBRowHash::Resume(fDigests[p]);
-        hash.Add(std::bit_cast<uint64>(entry.fReal));
-        const uint64 tag = static_cast<uint64>(entry.fState) | static_cast<uint64>(entry.fFlags) << 8;
-        if (entry.fState != TBValueStore::kFormattedAside)
-            hash.Add(tag);
-        else if (entry.fObjectShown)
-            hash.AddUnits(std::u16string_view(entry.fObjectShown->Units()), tag);
-        else
-            hash.AddText(entry.fShown, tag);
-        fDigests[p] = hash.State();
-    }
+    void Entry(size_t p, const FormattedColumnEntry& entry) { EntryIn(fDigests[p], entry); }
     TBSpillableWords::LargeWords Digests()
     {
         for (uint64& digest : fDigests) digest = TBRowHash::Resume(digest).Value();
         return std::move(fDigests);
     }
-    // The digest of record `p` is `digest`, found rather than taken.
-    void Found(size_t p, uint64 digest) { fDigests[p] = digest; }
-    // Record `p`'s digest, all its cells taken.
-    uint64 Finish(size_t p)
-    {
-        fDigests[p] = TBRowHash::Resume(fDigests[p]).Value();
-        return fDigests[p];
-    }
-    TBSpillableWords::LargeWords Take() { return std::move(fDigests); }
     // Every column's cells of records that are the rows of `store` from `first` on, in order,
     // each record's digest begun and finished here, on the threads of `workers`, a run of
     // records a task and a block of them at a time through every column: the same digests as
@@ -339,7 +325,7 @@ public:
             uint64* const at = run.data() - from;
             for (size_t begin = from; begin < to; begin += kBlock) {
                 const size_t end = std::min(to, begin + kBlock);
-                for (size_t p = begin; p < end; ++p) StartIn(at[p], p);
+                for (size_t p = begin; p < end; ++p) at[p] = StartOf(&store, fColumns);
                 for (int32 c = 0; c < fColumns; ++c) {
                     size_t none = 0;
                     if (shown[c]) {
@@ -367,13 +353,25 @@ public:
         return counts;
     }
 
-private:
-    void StartIn(uint64& digest, size_t p) const
+    // A record's digest begun: of the cells of `store`, or of its entries where that is nil.
+    static uint64 StartOf(const TBValueStore* store, int32 columns)
     {
-        const TBValueStore* store = fRecords.StoreOf(p);
         TBRowHash hash;
-        hash.Add(static_cast<uint64>(fColumns) | (store ? uint64{1} << 40 : 0));
+        hash.Add(static_cast<uint64>(columns) | (store ? uint64{1} << 40 : 0));
         if (store) hash.Add(store->Serial());
+        return hash.State();
+    }
+    static void EntryIn(uint64& digest, const FormattedColumnEntry& entry)
+    {
+        TBRowHash hash = TBRowHash::Resume(digest);
+        hash.Add(std::bit_cast<uint64>(entry.fReal));
+        const uint64 tag = static_cast<uint64>(entry.fState) | static_cast<uint64>(entry.fFlags) << 8;
+        if (entry.fState != TBValueStore::kFormattedAside)
+            hash.Add(tag);
+        else if (entry.fObjectShown)
+            hash.AddUnits(std::u16string_view(entry.fObjectShown->Units()), tag);
+        else
+            hash.AddText(entry.fShown, tag);
         digest = hash.State();
     }
     static void CellIn(uint64& digest, const TBValueStore& store, uint32 row, int32 c, ITBField::Flags flags,
@@ -394,6 +392,7 @@ private:
         digest = hash.State();
     }
 
+private:
     const FormattedColumnRecords& fRecords;
     int32 fColumns;
     TBSpillableWords::LargeWords fDigests;
@@ -417,7 +416,7 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
     // column's empty contents; the columns then written without them.
     const bool digestedApart = workers && one;
     std::optional<FormattedColumnDigester> digester;
-    if (digests) digester.emplace(records, columns, !digestedApart, !digestedApart);
+    if (digests) digester.emplace(records, columns, !digestedApart);
     std::vector<size_t> empties;
     std::optional<TBSpillableWords::Filling> digestedRuns;
     if (digestedApart) {
@@ -543,62 +542,89 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
 }
 
 TBSpillableWords::LargeWords TBRecord::FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last,
-                                                              TBRowDigestMemo* memo)
+                                                              TBRowDigestMemo* memo, bool* fit)
 {
+    if (fit) *fit = false;
     if (first == last) return {};
     const int32 columns = (*first)->GetNumberOfFields();
-    const FormattedColumnRecords records(first, last, columns);
-    FormattedColumnDigester digester(records, columns, false);
-    FormattedColumnEntry entry;
+    const auto count = static_cast<size_t>(last - first);
+    // Filled a block at a time, each word written once: the list's pages are fresh at every save.
+    TBSpillableWords::LargeWords digests;
+    digests.reserve(count);
     if (memo) memo->Begin(columns);
+    // The stores of the records whose fields are all cells, in the order they are met, as
+    // FormattedColumnRecords tells them apart (a record of a store past the last it names is
+    // digested through its entries, as the write takes it).
+    std::vector<const TBValueStore*> stores;
+    const TBValueStore* lastStore = nullptr;
+    bool lastNamed = false;
     // A block of records at a time through every column: the block's digests stay in the
     // nearest cache, where a pass of all records for each column read and wrote every digest
-    // from memory again for each of them.
+    // from memory again for each of them. Each record is looked at once, in its block, for its
+    // store and row and for whether it fits the column form: a list of them made first, and a
+    // pass of its own for the fit, each fetched every record of a large project again.
     constexpr size_t kBlock = 2048;
+    // On the heap: some 70 KB, more than a thread's stack should be asked for.
+    std::vector<const TBRecord*> plains(kBlock);
+    std::vector<const TBValueStore*> blockStores(kBlock);
+    std::vector<uint32> rows(kBlock);
+    std::vector<uint64> block(kBlock);
     // The block's records whose digests are taken here, the others' found in `memo`.
-    size_t taken[kBlock];
-    for (size_t begin = 0; begin < records.Count(); begin += kBlock) {
-        const size_t end = std::min(records.Count(), begin + kBlock);
-        size_t takenCount = 0;
-        for (size_t p = begin; p < end; ++p) {
-            uint64 digest = 0;
-            if (const TBValueStore* store = records.StoreOf(p); store && memo && memo->Find(*store, records.RowOf(p), digest))
-                digester.Found(p, digest);
-            else {
-                digester.Start(p);
-                taken[takenCount++] = p;
+    std::vector<size_t> taken(kBlock);
+    FormattedColumnEntry entry;
+    for (size_t begin = 0; begin < count; begin += kBlock) {
+        const size_t length = std::min(count - begin, kBlock);
+        for (size_t k = 0; k < length; ++k) {
+            const TBRecord* plain = PlainOf(first[begin + k]);
+            const TBValueStore* store = plain ? plain->GetStore() : nullptr;
+            const bool cells = plain && plain->HoldsOnlyCells() && store->CountColumns() >= columns;
+            // The common record, all cells of a store of as many columns, fits without a call.
+            if (fit && !(cells && store->CountColumns() == columns) &&
+                (!plain || !FormattedEntries::ColumnFields(*plain, columns))) {
+                // What was noted here is not what a whole write of another form would find.
+                if (memo) memo->Forget();
+                return {};
             }
+            if (cells && store != lastStore) {
+                lastStore = store;
+                lastNamed = std::find(stores.begin(), stores.end(), store) != stores.end();
+                if (!lastNamed && stores.size() < 255) {
+                    stores.push_back(store);
+                    lastNamed = true;
+                }
+            }
+            plains[k] = plain;
+            blockStores[k] = cells && lastNamed ? store : nullptr;
+            rows[k] = plain->GetRow();
         }
-        // The cells of the store most records share are read from its columns, the store taken
-        // once for the block; the others as their records hold them.
-        const TBValueStore* shared = nullptr;
-        for (size_t p = begin; !shared && p < end; ++p) shared = records.StoreOf(p);
+        size_t takenCount = 0;
+        for (size_t k = 0; k < length; ++k) {
+            const TBValueStore* store = blockStores[k];
+            if (store && memo && memo->Find(*store, rows[k], block[k])) continue;
+            block[k] = FormattedColumnDigester::StartOf(store, columns);
+            taken[takenCount++] = k;
+        }
         for (int32 c = 0; c < columns; ++c) {
-            const auto cell = [&](const TBValueStore& store, size_t p) {
-                const uint32 row = records.RowOf(p);
-                digester.Cell(p, store, row, c, store.GetFlags(row, c), store.GetFormattedState(row, c),
-                              store.GetReal(row, c));
-            };
             for (size_t t = 0; t < takenCount; ++t) {
-                const size_t p = taken[t];
-                const TBValueStore* store = records.StoreOf(p);
-                if (store && store == shared) {
-                    cell(*shared, p);
-                } else if (store) {
-                    cell(*store, p);
+                const size_t k = taken[t];
+                if (const TBValueStore* store = blockStores[k]) {
+                    const uint32 row = rows[k];
+                    FormattedColumnDigester::CellIn(block[k], *store, row, c, store->GetFlags(row, c),
+                                                    store->GetFormattedState(row, c), store->GetReal(row, c));
                 } else {
-                    FormattedColumnEntryOf(records.RecordOf(p), c, entry);
-                    digester.Entry(p, entry);
+                    FormattedColumnEntryOf(*plains[k], c, entry);
+                    FormattedColumnDigester::EntryIn(block[k], entry);
                 }
             }
         }
         for (size_t t = 0; t < takenCount; ++t) {
-            const size_t p = taken[t];
-            const uint64 digest = digester.Finish(p);
-            if (const TBValueStore* store = records.StoreOf(p); store && memo)
-                memo->Note(*store, records.RowOf(p), digest);
+            const size_t k = taken[t];
+            block[k] = TBRowHash::Resume(block[k]).Value();
+            if (memo && blockStores[k]) memo->Note(*blockStores[k], rows[k], block[k]);
         }
+        digests.insert(digests.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(length));
     }
     if (memo) memo->End();
-    return digester.Take();
+    if (fit) *fit = true;
+    return digests;
 }

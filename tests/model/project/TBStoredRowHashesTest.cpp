@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,15 +34,12 @@ public:
         std::ofstream(fSnapshot) << "the records";
         fStore = new TBValueStore(2);
         fStore->AddRef();
-        for (int i = 0; i < 40; ++i) {
-            const std::string key = "TB-" + std::to_string(i);
-            // A row that holds a control character has no hash: kept as none.
-            const std::string name = i == 7 ? "Oak\t7" : "Oak " + std::to_string(i);
-            const uint32 row = fStore->AddRowFromUTF8({key, name});
+        for (int i = 0; i < fRows; ++i) {
+            const uint32 row = fStore->AddRowFromUTF8({KeyOf(i), NameOf(i)});
             fStore->SetKeyToContent(row, 0);
             fRecords.push_back(new TBRecord(fStore, row));
             fRecords.back()->AddRef();
-            fHashes.Note(*fRecords.back(), TBDeliveredRowHashes::Of({key, name}));
+            fHashes.Note(*fRecords.back(), TBDeliveredRowHashes::Of({KeyOf(i), NameOf(i)}));
         }
         // Rows enough behind them for the list read back to lie in a file of its own.
         if (fSpill) fStore->AddRows(TBSpillableWords::kLeastBytesSpilled / sizeof(uint64));
@@ -54,6 +53,9 @@ public:
         fStore->Release();
         fs::remove_all(fFolder);
     }
+    static std::string KeyOf(int i) { return "TB-" + std::to_string(i); }
+    // A row that holds a control character has no hash: kept as none.
+    static std::string NameOf(int i) { return i == 7 ? "Oak\t7" : "Oak " + std::to_string(i); }
     std::vector<ITBRecord*> List() const { return {fRecords.begin(), fRecords.end()}; }
     // As a reopen reads the snapshot and notes it, and a synchronisation then takes the hashes,
     // `meanwhile` done between the two.
@@ -80,6 +82,7 @@ public:
     std::vector<TBRecord*> fRecords;
     TBDeliveredRowHashes fHashes;
     bool fSpill = false;
+    int fRows = 40;
 };
 
 TEST_F(TBStoredRowHashesTest, HashesKeptBesideASnapshotAreTheRecordsOwnWhenReadBackInTheirUsersFileAlone)
@@ -140,7 +143,12 @@ TEST_F(TBStoredRowHashesTest, HashesOfAnotherSnapshotFormOrKeyCutShortOrReadable
          [](TBStoredRowHashesTest& test) { fs::resize_file(test.Kept(), fs::file_size(test.Kept()) - 8); }, nullptr},
         {"the file a word longer",
          [](TBStoredRowHashesTest& test) { fs::resize_file(test.Kept(), fs::file_size(test.Kept()) + 8); }, nullptr},
-        {"another form of the file", [](TBStoredRowHashesTest& test) { test.Patch(8, 2); }, nullptr},
+        {"another form of the file", [](TBStoredRowHashesTest& test) { test.Patch(8, 9); }, nullptr},
+        {"a word written over, as by a save cut short",
+         [](TBStoredRowHashesTest& test) {
+             test.Patch(static_cast<std::streamoff>(fs::file_size(test.Kept()) - 3), 'w');
+         },
+         nullptr},
         {"another hashing", [](TBStoredRowHashesTest& test) { test.Patch(12, 2); }, nullptr},
         {"another key than the process hashes with", [](TBStoredRowHashesTest& test) { test.Patch(16, 'k'); }, nullptr},
         {"readable by its group",
@@ -209,6 +217,102 @@ TEST_F(TBStoredRowHashesTest, ASaveWhoseRecordsChangedSinceTheirHashesLeavesNone
     EXPECT_FALSE(Restored(list).Holds({0}));
     // Nothing left beside it either.
     EXPECT_EQ(std::distance(fs::directory_iterator(fFolder), fs::directory_iterator()), 1);
+}
+
+// A later save writes its hashes over the file kept before, whatever of it still holds: the
+// file then reads back as one written whole would. A file linked elsewhere too is left as it was
+// to the other link, and the hashes go to a new one.
+TEST_F(TBStoredRowHashesTest, ASaveOverTheFileKeptBeforeReadsBackAsOneWrittenWhole)
+{
+    struct Case {
+        const char* fWhat;
+        std::function<std::vector<ITBRecord*>(const TBStoredRowHashesTest&)> fRecords;
+        // Done before the save; answers where the file's bytes as they were should stay, or -1.
+        std::function<int(TBStoredRowHashesTest&)> fBefore;
+        bool fOtherHash = false;
+        bool fOver = true;
+    };
+    const auto list = [](const TBStoredRowHashesTest& test) { return test.List(); };
+    const Case cases[] = {
+        {"the same records", list, nullptr},
+        {"a record fewer at the front, every word moved",
+         [](const TBStoredRowHashesTest& test) {
+             std::vector<ITBRecord*> records = test.List();
+             records.erase(records.begin());
+             return records;
+         },
+         nullptr},
+        {"a record more",
+         [](const TBStoredRowHashesTest& test) {
+             std::vector<ITBRecord*> records = test.List();
+             records.push_back(records[3]);
+             return records;
+         },
+         nullptr},
+        {"one record's hash another", list, nullptr, true},
+        {"a word of the file changed meanwhile", list,
+         [](TBStoredRowHashesTest& test) {
+             test.Patch(static_cast<std::streamoff>(fs::file_size(test.Kept()) - 3), 'w');
+             return -1;
+         }},
+        {"the file linked elsewhere too", list,
+         [](TBStoredRowHashesTest& test) {
+             fs::create_hard_link(test.Kept(), test.fFolder / "elsewhere");
+             return ::open((test.fFolder / "elsewhere").c_str(), O_RDONLY);
+         },
+         true, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.fWhat);
+        TearDown();
+        // Words over several pages, and more than a save writes at a time.
+        fRows = 70000;
+        SetUp();
+        const std::vector<ITBRecord*> first = List();
+        TBStoredRowHashes::Save(fSnapshot, first.data(), first.size(), fHashes);
+        const std::string bytes = [this] {
+            std::ifstream in(Kept(), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        const int held = each.fBefore ? each.fBefore(*this) : -1;
+        struct stat before {};
+        ASSERT_EQ(::stat(Kept().c_str(), &before), 0);
+
+        // The snapshot saved again, and the records as its changes left them.
+        std::ofstream(fSnapshot, std::ios::app) << "+";
+        TBDeliveredRowHashes other;
+        const TBDeliveredRowHashes* hashes = &fHashes;
+        if (each.fOtherHash) {
+            for (int i = 0; i < fRows; ++i)
+                other.Note(*fRecords[static_cast<size_t>(i)],
+                           TBDeliveredRowHashes::Of({KeyOf(i), i == 40000 ? "Pine" : NameOf(i)}));
+            other.Stamp({0});
+            hashes = &other;
+        }
+        const std::vector<ITBRecord*> records = each.fRecords(*this);
+        TBStoredRowHashes::Save(fSnapshot, records.data(), records.size(), *hashes);
+
+        struct stat after {};
+        ASSERT_EQ(::stat(Kept().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, each.fOver);
+        EXPECT_EQ(after.st_mode & 0777, 0600u);
+        const TBDeliveredRowHashes restored = Restored(records);
+        ASSERT_TRUE(restored.Holds({0}));
+        for (const ITBRecord* record : records)
+            EXPECT_EQ(restored.Find(*TBRecord::PlainOf(record)), hashes->Find(*TBRecord::PlainOf(record)));
+        if (each.fOtherHash) {
+            EXPECT_NE(restored.Find(*fRecords[40000]), fHashes.Find(*fRecords[40000]));
+        }
+        if (held >= 0) {
+            if (!each.fOver) {
+                std::string kept(bytes.size() + 1, '\0');
+                EXPECT_EQ(::pread(held, kept.data(), kept.size(), 0), static_cast<ssize_t>(bytes.size()));
+                kept.resize(bytes.size());
+                EXPECT_TRUE(kept == bytes);
+            }
+            ::close(held);
+        }
+    }
 }
 
 }  // namespace

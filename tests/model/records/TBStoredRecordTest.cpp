@@ -1830,3 +1830,61 @@ TEST_F(StoredRecordsTest, DigestsFoundAfterAPurgeAndChangesAreThoseTakenOfEveryC
     }
     ReleaseRecords();
 }
+
+// A save's digests over several blocks of records of two stores, out of their rows' order and
+// mixed with records of field objects, are those the cache's write takes of the same list,
+// whether found in the memo or taken anew; a record of another field count among them leaves
+// the list without the column form, and no digests.
+TEST_F(StoredRecordsTest, DigestsAskedWithTheirFitAreTheWritesOwnOrNoneForRecordsThatDoNotFit)
+{
+    const auto addRows = [this](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const std::string sku = "S" + std::to_string(i);
+            const std::string price = std::to_string(i % 17) + ".25";
+            const std::string shown = "$ " + price;
+            AddRow({{sku.c_str(), nullptr, 0},
+                    {i % 4 ? "Name" : "", nullptr, 0},
+                    {price.c_str(), i % 5 ? shown.c_str() : nullptr, i % 17 + 0.25}});
+        }
+    };
+    addRows(0, 3000);
+    NewStore();
+    addRows(3000, 4500);
+    std::vector<ITBRecord*> list;
+    for (size_t r = 0; r < fStored.size(); ++r) {
+        // Rows of the first store from its end, the second's in order, and every 97th an object's.
+        const size_t at = r < 3000 ? 2999 - r : r;
+        list.push_back(r % 97 == 5 ? static_cast<ITBRecord*>(fObjects[at]) : fStored[at]);
+    }
+    TBSharedDigests written;
+    WrittenBy([&](IPMStream* s) {
+        TBStreamBlockWriter writer(s);
+        TBRecord::WriteFormattedColumns(list.data(), list.data() + list.size(), writer, &written);
+    });
+    ASSERT_TRUE(written);
+    const TBSpillableWords::LargeWords expected(written->data(), written->data() + written->size());
+    TBRowDigestMemo memo;
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        bool fit = false;
+        EXPECT_TRUE(TBRecord::FormattedColumnDigests(list.data(), list.data() + list.size(), &memo, &fit) == expected);
+        EXPECT_TRUE(fit);
+    }
+    EXPECT_TRUE(TBRecord::FormattedColumnDigests(list.data(), list.data() + list.size()) == expected);
+
+    auto* shorter = new TBRecord;
+    shorter->AddRef();
+    for (int c = 0; c < 2; ++c) {
+        auto* field = new TBField;
+        field->SetFieldDefinition(fColumns[static_cast<size_t>(c)]);
+        field->SetContent_Raw(PMString("x"));
+        shorter->AddField(field);
+    }
+    list.insert(list.begin() + 4100, shorter);
+    bool fit = true;
+    EXPECT_TRUE(TBRecord::FormattedColumnDigests(list.data(), list.data() + list.size(), &memo, &fit).empty());
+    EXPECT_FALSE(fit);
+    EXPECT_FALSE(TBRecord::FormattedEntries::ColumnsFit(list.data(), list.data() + list.size()));
+    shorter->Release();
+    ReleaseRecords();
+}
