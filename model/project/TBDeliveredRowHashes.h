@@ -54,7 +54,7 @@ public:
 
     // Moves on with any change to the value a row or its cells hash to under the same key: hashes
     // kept by a build that hashed otherwise are not this one's.
-    static constexpr uint32 kValuesForm = 1;
+    static constexpr uint32 kValuesForm = 2;
     // The key, as a workspace keeps it beside its hashes (TBStoredRowHashes), for a later process
     // to hash as this one does; never to be shown.
     using StoredKey = std::array<uint64, 4>;
@@ -118,6 +118,7 @@ private:
     bool fOverlaid = false;
     std::vector<uint64> fSame;  // a bit a row
     std::unordered_map<uint32, uint64> fNoted;
+    uint32 fNotedHighest = 0;  // of the rows in fNoted
 };
 
 // The hash of the bytes a source offered last before it read them (SettleRow), for the cells it

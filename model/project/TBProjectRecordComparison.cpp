@@ -432,7 +432,7 @@ bool TBSynchroniseRows::SettledByHash(uint64 hash)
     if (status != ITBRecord::kUnchanged && status != ITBRecord::kUpdated && status != ITBRecord::kInserted)
         return false;
     if (fKnownHashes.Find(*old) != hash) return false;
-    fRows.push_back({known, static_cast<uint32>(fNext), true});
+    fRows.push_back_known(static_cast<uint32>(fNext));
     fSettledHashes.NoteFound(*old, hash);
     ++fNext;
     return true;

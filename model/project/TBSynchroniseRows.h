@@ -67,6 +67,15 @@ public:
         fRows.push_back(kOther | static_cast<uint32>(fOthers.size()));
         fOthers.push_back(row);
     }
+    // A row that stands for the record the caller found at `position` of the project's index.
+    void push_back_known(uint32 position)
+    {
+        if (position < kOther) {
+            fRows.push_back(position);
+            return;
+        }
+        push_back({fProject->RecordAt(position), position, true});
+    }
     // Row `r` stands for the project's record at `position` of its index: told from the row's
     // entry alone, without the record.
     bool IsKnownAt(size_t r, uint32& position) const

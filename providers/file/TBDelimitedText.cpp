@@ -233,6 +233,7 @@ public:
     }
     // Where reading goes on: after a kNeedMore, the start of the row not yet read.
     size_t Position() const { return fAt; }
+    bool HeaderRead() const { return fHeaderRead; }
     // The line breaks it passed over since it was made, those of rows it is to read again not
     // counted: known only where the rows' cells are handed on as they lie (nil otherwise).
     const int64_t* LineBreaksRead() const { return fViewing ? &fLineBreaks : nullptr; }
@@ -782,10 +783,11 @@ int64_t CountLineBreaks(std::string_view text)
     return TBDelimitedScan::LineBreaks(text.data(), text.size());
 }
 
-// `before` moved on past `dropped`, which does not end in a CR.
-void MoveOn(Before& before, std::string_view dropped)
+// `before` moved on past `dropped`, which does not end in a CR; `counted`, where given, is its
+// line breaks as the rows read from its start counted them.
+void MoveOn(Before& before, std::string_view dropped, const int64_t* counted = nullptr)
 {
-    const int64_t lines = CountLineBreaks(dropped);
+    const int64_t lines = counted ? *counted : CountLineBreaks(dropped);
     size_t lineStart = 0;
     if (lines > 0) {
         before.fLines += lines;
@@ -872,11 +874,13 @@ public:
         return true;
     }
     // The bytes before `at` (checked) are done with; answers where the bytes kept begin, which
-    // is `at` or the CR just before it.
-    size_t Drop(size_t at)
+    // is `at` or the CR just before it. `counted`, where given, is the line breaks of the bytes
+    // before `at`, which ends in an LF.
+    size_t Drop(size_t at, const int64_t* counted = nullptr)
     {
+        const bool afterLineFeed = at > 0 && fBuffer[at - 1] == '\n';
         if (at > 0 && fBuffer[at - 1] == '\r') --at;
-        MoveOn(fBefore, std::string_view(fBuffer.data(), at));
+        MoveOn(fBefore, std::string_view(fBuffer.data(), at), afterLineFeed ? counted : nullptr);
         std::memmove(fBuffer.data(), fBuffer.data() + at, fFilled - at);
         fFilled -= at;
         fChecked -= at;
@@ -940,7 +944,14 @@ bool ReadParts(Parts& parts, Reader& reader, char delimiter, Error& error)
         if (!parts.Check(error)) return false;
         const bool final = parts.Ended();
         size_t done = parts.Checked().size();
+        // The reader counts the line breaks it passes: read from the part's start, its header
+        // before, those are the part's up to where it stopped, which then need no count of their
+        // own (a pass over every byte of the file).
+        const int64_t* counted = nullptr;
+        int64_t countedBefore = 0;
         if (reading) {
+            counted = at == 0 && reader.HeaderRead() ? reader.LineBreaksRead() : nullptr;
+            if (counted) countedBefore = *counted;
             reader.Rebase(parts.Checked(), at, parts.BeforeBuffer(), final);
             const Reader::Step step = reader.Resume(delimiter, rowsFault);
             if (step == Reader::Step::kDone) return true;
@@ -951,7 +962,8 @@ bool ReadParts(Parts& parts, Reader& reader, char delimiter, Error& error)
             error = rowsFault;
             return false;
         }
-        const size_t dropped = parts.Drop(done);
+        const int64_t lines = reading && counted ? *counted - countedBefore : 0;
+        const size_t dropped = parts.Drop(done, reading && counted ? &lines : nullptr);
         at = reading ? reader.Position() - dropped : 0;
         parts.ReadMore();
     }

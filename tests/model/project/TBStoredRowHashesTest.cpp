@@ -141,7 +141,12 @@ TEST_F(TBStoredRowHashesTest, HashesOfAnotherSnapshotFormOrKeyCutShortOrReadable
         {"the file a word longer",
          [](TBStoredRowHashesTest& test) { fs::resize_file(test.Kept(), fs::file_size(test.Kept()) + 8); }, nullptr},
         {"another form of the file", [](TBStoredRowHashesTest& test) { test.Patch(8, 2); }, nullptr},
-        {"another hashing", [](TBStoredRowHashesTest& test) { test.Patch(12, 2); }, nullptr},
+        {"another hashing",
+         [](TBStoredRowHashesTest& test) { test.Patch(12, static_cast<char>(TBDeliveredRowHashes::kValuesForm + 1)); },
+         nullptr},
+        {"the hashing before this one",
+         [](TBStoredRowHashesTest& test) { test.Patch(12, static_cast<char>(TBDeliveredRowHashes::kValuesForm - 1)); },
+         nullptr},
         {"another key than the process hashes with", [](TBStoredRowHashesTest& test) { test.Patch(16, 'k'); }, nullptr},
         {"readable by its group",
          [](TBStoredRowHashesTest& test) {
