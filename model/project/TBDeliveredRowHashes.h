@@ -85,6 +85,16 @@ public:
     void TakeListOf(TBDeliveredRowHashes& base);
     // Note of a row that the base filled over finds `hash` for, as its caller has just seen.
     void NoteFound(const TBRecord& record, uint64 hash);
+    // The same for `record` at `row` of `store`, told by the caller: a bit set in place for each
+    // of a million rows, where a call apiece showed.
+    void NoteFound(const TBRecord& record, const TBValueStore* store, uint32 row, uint64 hash)
+    {
+        if (fOverlaid && store == fStore && row / 64 < fSame.size() && (fNoted.empty() || row > fNotedHighest)) {
+            fSame[row / 64] |= uint64{1} << (row % 64);
+            return;
+        }
+        NoteFound(record, hash);
+    }
     // The rows noted hold from here, for a source of those key fields, until the store changes.
     void Stamp(const std::vector<size_t>& keyColumns);
     // Stamped, the hashes moved out of memory till a synchronisation reads them

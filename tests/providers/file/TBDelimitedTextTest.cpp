@@ -366,6 +366,49 @@ TEST_P(TBDelimitedTextTest, RowsPassedOverByTheirBytesAreTheRowsTheyWereReadAs)
     }
 }
 
+// Rows of every length up to and past the spans the line breaks are looked for in, ended by LF,
+// CRLF and a lone CR, with blank lines among them: each is offered once, exactly its bytes up to
+// its line break, read whole and a part at a time.
+TEST(TBDelimitedTextSettle, EveryRowOfALongTextIsOfferedUpToItsLineBreak)
+{
+    std::string text = "SKU,Text\n";
+    std::vector<std::string> rows;
+    const char* const breaks[] = {"\n", "\r\n", "\r", "\n\n", "\r\n\r"};
+    for (size_t i = 0; i < 400; ++i) {
+        const size_t length = i == 200 ? 5000 : 1 + (i * 37) % 300;
+        std::string row = "TB-" + std::to_string(i) + ",";
+        while (row.size() < length) row += static_cast<char>('a' + row.size() % 26);
+        rows.push_back(row);
+        text += row + breaks[i % 5];
+    }
+    for (const size_t part : {size_t{0}, size_t{1000}}) {
+        SCOPED_TRACE(part ? "a part at a time" : "whole");
+        std::vector<std::string> offered;
+        size_t read = 0;
+        TBDelimitedText::RowSink sink;
+        sink.fHeader = [](const std::vector<std::string>&) {};
+        sink.fCellsOfRow = [&read](const std::vector<std::string_view>&, std::string_view, char) { ++read; };
+        sink.fSettleRow = [&offered](std::string_view row, char) {
+            offered.emplace_back(row);
+            return true;
+        };
+        TBDelimitedText::Error error;
+        size_t offset = 0;
+        TBDelimitedText::ByteSource source;
+        source.fRead = [&](char* into, size_t room) {
+            const size_t count = std::min({room, part, text.size() - offset});
+            std::copy_n(text.data() + offset, count, into);
+            offset += count;
+            return count;
+        };
+        ASSERT_TRUE(part ? TBDelimitedText::ReadRows(source, ',', sink, error, part)
+                         : TBDelimitedText::ReadRows(text, ',', sink, error))
+            << Where(error);
+        EXPECT_EQ(offered, rows);
+        EXPECT_EQ(read, 0u);
+    }
+}
+
 // Read ahead into a sink that takes runs of calls, it is given the calls a sink taking them one
 // by one is, in the same order, with the same bytes and cells, and the same answer and error.
 TEST_P(TBDelimitedTextTest, RunsOfRowsReadAheadHoldTheCallsOneByOne)
