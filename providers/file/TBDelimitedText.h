@@ -129,13 +129,10 @@ struct ByteSource {
 };
 // The same rows, or the same error at the same place, as ReadRows of all the bytes at once,
 // with only a part of them held at a time: about `partBytes`, more while a row is longer. The
-// cells are valid during the call, as there; a UTF-16 text is read whole and converted. The
-// part is passed over a few times (its check, its line breaks, the rows' bytes): in parts of
-// kRowsPartBytes, each pass after the read finds them in the core's own cache.
+// cells are valid during the call, as there; a UTF-16 text is read whole and converted.
 constexpr size_t kPartBytes = size_t{1} << 20;
-constexpr size_t kRowsPartBytes = size_t{256} << 10;
 bool ReadRows(const ByteSource& source, char delimiter, const RowSink& sink, Error& error,
-              size_t partBytes = kRowsPartBytes);
+              size_t partBytes = kPartBytes);
 
 // For a reading that splits one text's rows on several threads: what it knows at the start of
 // a row, the header read before.
