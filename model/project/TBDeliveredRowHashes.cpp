@@ -3,11 +3,16 @@
 #include "TBRecord.h"
 #include "TBValueStore.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
 #include <random>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -28,6 +33,11 @@ bool operator==(const RowHashKeys& a, const RowHashKeys& b)
 std::mutex gKeysMutex;
 std::atomic<bool> gKeysFixed{false};
 RowHashKeys gKeys{};
+// Where the hash of a row's bytes starts, by delimiter, fixed with the keys: taken for every
+// row, its multiply stood first in each row's chain.
+std::array<uint64, 256> gRowStarts{};
+
+uint64 Mix(uint64 a, uint64 b);
 
 bool FixKeys(const RowHashKeys* wanted)
 {
@@ -41,6 +51,9 @@ bool FixKeys(const RowHashKeys* wanted)
             // Odd, so that no key multiplies a length away.
             gKeys = RowHashKeys{word(), word() | 1, word() | 1, word()};
         }
+        // Started apart from every hash of cells, which starts from their count.
+        for (size_t delimiter = 0; delimiter < gRowStarts.size(); ++delimiter)
+            gRowStarts[delimiter] = Mix(gKeys.fStart ^ ~uint64{0xFF} ^ delimiter, gKeys.fEnd);
         gKeysFixed.store(true, std::memory_order_release);
         return true;
     }
@@ -111,6 +124,39 @@ uint64 BelowSpace(uint64 word)
     return Mix(first ^ keys.fCell, last ^ hash ^ (count + 1) * keys.fLength);
 }
 
+// Whether any byte of the blocks of 32 taken is below a space.
+#if defined(__SSE2__)
+class LeastByte {
+public:
+    void Take32(const char* at)
+    {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+        fLeast = _mm_min_epu8(fLeast, _mm_min_epu8(low, high));
+    }
+    bool BelowSpace() const
+    {
+        const __m128i belowSpace = _mm_set1_epi8(0x1F);
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(fLeast, belowSpace), fLeast)) != 0;
+    }
+
+private:
+    __m128i fLeast = _mm_set1_epi8(static_cast<char>(0xFF));
+};
+#else
+class LeastByte {
+public:
+    void Take32(const char* at)
+    {
+        for (size_t word = 0; word < 4; ++word) fBelow |= ::BelowSpace(LoadWord<uint64>(at + 8 * word));
+    }
+    bool BelowSpace() const { return fBelow != 0; }
+
+private:
+    uint64 fBelow = 0;
+};
+#endif
+
 }  // namespace
 
 TBDeliveredRowHashes::StoredKey TBDeliveredRowHashes::KeyToStore()
@@ -162,6 +208,7 @@ TBDeliveredRowHashes& TBDeliveredRowHashes::operator=(TBDeliveredRowHashes&& oth
     fOverlaid = std::exchange(other.fOverlaid, false);
     fSame = std::move(other.fSame);
     fNoted = std::move(other.fNoted);
+    fNotedHighest = std::exchange(other.fNotedHighest, 0);
     return *this;
 }
 
@@ -192,10 +239,31 @@ uint64 TBDeliveredRowHashes::OfRow(std::string_view row, char delimiter)
     const RowHashKeys& keys = Keys();
     const char* bytes = row.data();
     const size_t count = row.size();
-    // Started apart from every hash of cells, which starts from their count.
-    uint64 hash = Mix(keys.fStart ^ ~uint64{0xFF} ^ static_cast<uint8>(delimiter), keys.fEnd);
-    uint64 below = 0;
-    hash = MixBytes(keys, bytes, count, hash, below);
+    uint64 hash = gRowStarts[static_cast<uint8>(delimiter)];
+    bool below = false;
+    if (count <= 32) {
+        uint64 belowBits = 0;
+        hash = MixBytes(keys, bytes, count, hash, belowBits);
+        below = belowBits != 0;
+    } else {
+        // Two chains of multiplies, 16 bytes each a step, joined at the end, the bytes below a
+        // space told by the least of them: a row's bytes are most of a synchronisation's
+        // hashing, where one chain, its words tested one by one, took a third more. The last
+        // 32 bytes are mixed whole, over what the steps took already: the count, mixed in,
+        // tells the overlap.
+        uint64 first = hash;
+        uint64 second = hash ^ keys.fLength;
+        LeastByte least;
+        const auto step = [&](const char* at) {
+            least.Take32(at);
+            first = Mix(LoadWord<uint64>(at) ^ keys.fCell, LoadWord<uint64>(at + 8) ^ first);
+            second = Mix(LoadWord<uint64>(at + 16) ^ keys.fEnd, LoadWord<uint64>(at + 24) ^ second);
+        };
+        for (size_t at = 0; at + 32 < count; at += 32) step(bytes + at);
+        step(bytes + count - 32);
+        below = least.BelowSpace();
+        hash = Mix(first ^ keys.fStart, second ^ (count + 1) * keys.fLength);
+    }
     // A tab delimiter is below a space: the cells tell their control characters then.
     if (below && static_cast<uint8>(delimiter) >= 0x20) return 0;
     hash = Mix(hash ^ keys.fEnd, keys.fLength);
@@ -275,6 +343,7 @@ void TBDeliveredRowHashes::TakeListOf(TBDeliveredRowHashes& base)
             if (row / 64 >= fSame.size() || !(fSame[row / 64] >> (row % 64) & 1)) continue;
             fSame[row / 64] &= ~(uint64{1} << (row % 64));
             fNoted.emplace(row, hash);
+            fNotedHighest = std::max(fNotedHighest, row);
         }
         // Where the base's bit is not set, the base found no hash, and none was noted by it.
         for (size_t w = 0; w < fSame.size(); ++w) fSame[w] &= w < base.fSame.size() ? base.fSame[w] : 0;
@@ -326,11 +395,13 @@ void TBDeliveredRowHashes::Note(const TBRecord& record, uint64 hash, bool found)
         const uint64 bit = uint64{1} << (row % 64);
         if (same) {
             fSame[row / 64] |= bit;
-            if (!fNoted.empty()) fNoted.erase(row);
+            // Rows come in their order: one past those noted anew is none of them.
+            if (!fNoted.empty() && row <= fNotedHighest) fNoted.erase(row);
             return;
         }
         if (row / 64 < fSame.size()) fSame[row / 64] &= ~bit;
         fNoted[row] = hash;
+        fNotedHighest = std::max(fNotedHighest, row);
         if (fNoted.size() > fSame.size() * 2) Flatten();
         return;
     }
@@ -378,4 +449,5 @@ void TBDeliveredRowHashes::Clear()
     fSame.clear();
     fSame.shrink_to_fit();
     fNoted.clear();
+    fNotedHighest = 0;
 }

@@ -54,7 +54,7 @@ public:
 
     // Moves on with any change to the value a row or its cells hash to under the same key: hashes
     // kept by a build that hashed otherwise are not this one's.
-    static constexpr uint32 kValuesForm = 1;
+    static constexpr uint32 kValuesForm = 2;
     // The key, as a workspace keeps it beside its hashes (TBStoredRowHashes), for a later process
     // to hash as this one does; never to be shown.
     using StoredKey = std::array<uint64, 4>;
@@ -85,6 +85,16 @@ public:
     void TakeListOf(TBDeliveredRowHashes& base);
     // Note of a row that the base filled over finds `hash` for, as its caller has just seen.
     void NoteFound(const TBRecord& record, uint64 hash);
+    // The same for `record` at `row` of `store`, told by the caller: a bit set in place for each
+    // of a million rows, where a call apiece showed.
+    void NoteFound(const TBRecord& record, const TBValueStore* store, uint32 row, uint64 hash)
+    {
+        if (fOverlaid && store == fStore && row / 64 < fSame.size() && (fNoted.empty() || row > fNotedHighest)) {
+            fSame[row / 64] |= uint64{1} << (row % 64);
+            return;
+        }
+        NoteFound(record, hash);
+    }
     // The rows noted hold from here, for a source of those key fields, until the store changes.
     void Stamp(const std::vector<size_t>& keyColumns);
     // Stamped, the hashes moved out of memory till a synchronisation reads them
@@ -118,6 +128,7 @@ private:
     bool fOverlaid = false;
     std::vector<uint64> fSame;  // a bit a row
     std::unordered_map<uint32, uint64> fNoted;
+    uint32 fNotedHighest = 0;  // of the rows in fNoted
 };
 
 // The hash of the bytes a source offered last before it read them (SettleRow), for the cells it

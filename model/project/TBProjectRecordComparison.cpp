@@ -385,9 +385,16 @@ bool TBSynchroniseRows::SettleRow(const TBDeliveredRowBytes& row)
     // cells would, without being read.
     if (!fStarted || !fByHash || !row.Known()) return false;
     fOffered.Take(row);
-    if (!fOffered.Hash() || !SettledByHash(fOffered.Hash())) return false;
-    fOffered.Clear();
-    return true;
+    if (fOffered.Hash() && SettledByHash(fOffered.Hash())) {
+        fOffered.Clear();
+        return true;
+    }
+    // The row is split into cells next and then most likely compared with the project's next
+    // record, whose key and cells had not been asked for: a row in a hundred waited for each.
+    // Their references are asked for now, their texts once the row is split (Settle).
+    if (const TBRecord* plain = TBRecord::PlainOf(fProject.RecordAt(fNext)); plain && plain->GetStore())
+        plain->GetStore()->PrefetchRow(plain->GetRow());
+    return false;
 }
 
 bool TBSynchroniseRows::Settle(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes* row)
@@ -399,6 +406,8 @@ bool TBSynchroniseRows::Settle(const std::vector<std::string_view>& cells, const
     const uint64 hash =
         row ? TBDeliveredRowHashes::OfRead(cells, *row, fOffered.TakeFor(*row)) : TBDeliveredRowHashes::Of(cells);
     if (hash && fByHash && SettledByHash(hash)) return true;
+    if (const TBRecord* plain = TBRecord::PlainOf(fProject.RecordAt(fNext)); plain && plain->GetStore())
+        plain->GetStore()->PrefetchRowTexts(plain->GetRow());
     PrefetchAhead();
     // The key as the record made of the row would build it.
     fKey.clear();
@@ -435,8 +444,8 @@ bool TBSynchroniseRows::SettledByHash(uint64 hash)
     if (status != ITBRecord::kUnchanged && status != ITBRecord::kUpdated && status != ITBRecord::kInserted)
         return false;
     if (fKnownHashes.Find(*old) != hash) return false;
-    fRows.push_back({known, static_cast<uint32>(fNext), true});
-    fSettledHashes.NoteFound(*old, hash);
+    fRows.push_back_known(static_cast<uint32>(fNext));
+    fSettledHashes.NoteFound(*old, old->GetStore(), old->GetRow(), hash);
     ++fNext;
     return true;
 }

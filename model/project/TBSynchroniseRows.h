@@ -17,9 +17,9 @@
 
 #include "ITBDeliveredRowFilter.h"
 #include "TBDeliveredRowHashes.h"
-#include "TBLargeBlockAllocator.h"
 #include "TBRecordKeyIndex.h"
 
+#include <bit>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,9 +40,13 @@ struct TBSynchronisedRow {
 };
 
 // The rows read, in their order. A row that stands for the project's record at fAt of its index
-// is noted by fAt alone, four bytes, as that record is found there; the few others are held
-// whole beside. Sixteen bytes for each of a million rows were written, faulted in and read
-// again twice, where almost every row is one of the project's records.
+// is noted by fAt alone, as that record is found there; the few others are held whole beside.
+// Sixteen bytes for each of a million rows were written, faulted in and read again twice, where
+// almost every row is one of the project's records; then four, a place each, whose fresh pages
+// still cost more than the rows' look-ups. Nearly every row's place is the one after the place
+// of the row before it: for each 64 rows, the rows whose place is theirs moved by the block's
+// shift are a bit each, and only the others an entry (a place, or one of the rows held whole),
+// in their order.
 class TBSynchronisedRows {
 public:
     TBSynchronisedRows() = default;
@@ -50,33 +54,53 @@ public:
     // list may grow meanwhile, and move).
     explicit TBSynchronisedRows(const TBRecordKeyIndex& project) : fProject(&project) {}
 
-    size_t size() const { return fRows.size(); }
-    bool empty() const { return fRows.empty(); }
-    void reserve(size_t count) { fRows.reserve(count); }
+    size_t size() const { return fSize; }
+    bool empty() const { return fSize == 0; }
+    void reserve(size_t count) { fBlocks.reserve(count / kBlockRows + 1); }
     void clear()
     {
-        fRows.clear();
+        fBlocks.clear();
+        fEntries.clear();
         fOthers.clear();
+        fSize = 0;
     }
     void push_back(const TBSynchronisedRow& row)
     {
         if (row.fKnown && fProject && row.fAt < kOther && fProject->RecordAt(row.fAt) == row.fRecord) {
-            fRows.push_back(row.fAt);
+            push_back_known(row.fAt);
             return;
         }
-        fRows.push_back(kOther | static_cast<uint32>(fOthers.size()));
+        Open();
+        fEntries.push_back(kOther | static_cast<uint32>(fOthers.size()));
         fOthers.push_back(row);
+        ++fSize;
+    }
+    // A row that stands for the record the caller found at `position` of the project's index.
+    void push_back_known(uint32 position)
+    {
+        if (position >= kOther) {
+            push_back({fProject ? fProject->RecordAt(position) : nullptr, position, true});
+            return;
+        }
+        Block& block = Open();
+        const int64 shift = static_cast<int64>(position) - static_cast<int64>(fSize);
+        if (block.fSame == 0) block.fShift = shift;
+        if (block.fShift == shift)
+            block.fSame |= uint64{1} << (fSize % kBlockRows);
+        else
+            fEntries.push_back(position);
+        ++fSize;
     }
     // Row `r` stands for the project's record at `position` of its index: told from the row's
     // entry alone, without the record.
     bool IsKnownAt(size_t r, uint32& position) const
     {
-        position = fRows[r];
+        position = EntryAt(r);
         return (position & kOther) == 0;
     }
     TBSynchronisedRow operator[](size_t r) const
     {
-        const uint32 entry = fRows[r];
+        const uint32 entry = EntryAt(r);
         if (entry & kOther) return fOthers[entry & ~kOther];
         return {fProject->RecordAt(entry), entry, true};
     }
@@ -91,10 +115,32 @@ public:
 
 private:
     static constexpr uint32 kOther = uint32{1} << 31;
+    static constexpr size_t kBlockRows = 64;
+
+    struct Block {
+        int64 fShift = 0;     // a row's place less its number, for the rows of fSame
+        uint64 fSame = 0;     // a bit a row
+        size_t fEntries = 0;  // where the entries of the block's other rows begin
+    };
+    // The block of the row to come.
+    Block& Open()
+    {
+        if (fSize % kBlockRows == 0) fBlocks.push_back({0, 0, fEntries.size()});
+        return fBlocks.back();
+    }
+    uint32 EntryAt(size_t r) const
+    {
+        const Block& block = fBlocks[r / kBlockRows];
+        const uint64 bit = uint64{1} << (r % kBlockRows);
+        if (block.fSame & bit) return static_cast<uint32>(static_cast<int64>(r) + block.fShift);
+        return fEntries[block.fEntries + static_cast<size_t>(std::popcount(~block.fSame & (bit - 1)))];
+    }
 
     const TBRecordKeyIndex* fProject = nullptr;
-    std::vector<uint32, TBLargeBlockAllocator<uint32>> fRows;  // a place in fProject, or kOther and one of fOthers
+    std::vector<Block> fBlocks;
+    std::vector<uint32> fEntries;  // a place in fProject, or kOther and one of fOthers
     std::vector<TBSynchronisedRow> fOthers;
+    size_t fSize = 0;
 };
 
 // The keys of the rows a synchronisation takes, found through the project's index: a row under

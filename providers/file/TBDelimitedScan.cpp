@@ -121,9 +121,49 @@ __attribute__((target("avx2,popcnt"))) size_t AVX2LineBreaks(const char* data, s
     }
     return i;
 }
+
+__attribute__((target("avx2"))) void AVX2LineBreakMasks(const char* bytes, size_t windows, uint64_t* masks)
+{
+    const __m256i lineFeeds = _mm256_set1_epi8('\n');
+    const __m256i returns = _mm256_set1_epi8('\r');
+    for (size_t w = 0; w < windows; ++w) {
+        const char* const at = bytes + TBDelimitedScan::kWindow * w;
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+        const __m256i lowBreaks = _mm256_or_si256(_mm256_cmpeq_epi8(low, lineFeeds), _mm256_cmpeq_epi8(low, returns));
+        const __m256i highBreaks = _mm256_or_si256(_mm256_cmpeq_epi8(high, lineFeeds), _mm256_cmpeq_epi8(high, returns));
+        masks[w] = uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(lowBreaks))} |
+                   uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(highBreaks))} << 32;
+    }
+}
 #endif
 
 }  // namespace
+
+void TBDelimitedScan::LineBreakMasks(const char* bytes, size_t windows, uint64_t* masks)
+{
+#if defined(TZ_DELIMITED_SCAN_AVX2)
+    static const bool avx2 = AVX2Kernel() != nullptr;
+    if (avx2) return AVX2LineBreakMasks(bytes, windows, masks);
+#endif
+    for (size_t w = 0; w < windows; ++w) {
+        const char* const at = bytes + kWindow * w;
+        uint64_t mask = 0;
+#if defined(__SSE2__)
+        const __m128i lineFeeds = _mm_set1_epi8('\n');
+        const __m128i returns = _mm_set1_epi8('\r');
+        for (size_t k = 0; k < kWindow / 16; ++k) {
+            const __m128i part = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * k));
+            const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(part, lineFeeds), _mm_cmpeq_epi8(part, returns));
+            mask |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(breaks))} << (16 * k);
+        }
+#else
+        for (size_t i = 0; i < kWindow; ++i)
+            if (at[i] == '\n' || at[i] == '\r') mask |= uint64_t{1} << i;
+#endif
+        masks[w] = mask;
+    }
+}
 
 size_t TBDelimitedScan::PlainASCIIPrefix(const char* data, size_t size)
 {

@@ -32,6 +32,9 @@ public:
     static size_t PlainASCIIPrefix(const char* data, size_t size);
     // Line breaks (an LF, or a CR not followed by an LF) among the bytes; a CR at their end counts.
     static int64_t LineBreaks(const char* data, size_t size);
+    // The masks of the CRs and LFs of the `windows` * 64 bytes at `bytes`: bit i of masks[w] is
+    // set where byte 64 * w + i is one, with the widest vectors the processor has.
+    static void LineBreakMasks(const char* bytes, size_t windows, uint64_t* masks);
 
     // A text to look in; forgets the masks of the text before.
     void Reset(const char* data, size_t size, char delimiter, Kernel kernel = BestKernel())

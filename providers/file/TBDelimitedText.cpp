@@ -160,6 +160,65 @@ Error PlaceAfter(const Before& before, Error error)
 
 }  // namespace
 
+// Where a text's line breaks (CR, LF) stand, as bits of a 64-bit mask for each 64 bytes, made
+// 4 KiB at a time as they are asked for: a synchronisation offers each row's bytes to its
+// filter up to the first line break, and a look at 16 bytes at a time for it, ended at a
+// different count for each row, took most of the reading's own time.
+class LineBreakScan {
+public:
+    static constexpr size_t kWindow = 64;
+    static constexpr size_t kWindows = 64;
+
+    void Reset(const char* data, size_t size)
+    {
+        fData = data;
+        fSize = size;
+        fBase = kNone;
+    }
+    // The first CR or LF at or after `at`, or the text's size.
+    size_t Next(size_t at)
+    {
+        while (at < fSize) {
+            const size_t window = at & ~(kWindow - 1);
+            const uint64_t bits = MaskOf(window) & (~uint64_t{0} << (at % kWindow));
+            if (bits) return window + static_cast<size_t>(__builtin_ctzll(bits));
+            at = window + kWindow;
+        }
+        return fSize;
+    }
+
+private:
+    static constexpr size_t kNone = SIZE_MAX - kWindow * kWindows;
+
+    uint64_t MaskOf(size_t window)
+    {
+        const size_t index = (window - fBase) / kWindow;
+        if (__builtin_expect(index < kWindows, 1)) return fMasks[index];
+        Load(window);
+        return fMasks[0];
+    }
+    void Load(size_t window)
+    {
+        fBase = window;
+        const size_t whole = window < fSize ? std::min(kWindows, (fSize - window) / kWindow) : 0;
+        TBDelimitedScan::LineBreakMasks(fData + window, whole, fMasks);
+        for (size_t w = whole; w < kWindows; ++w) fMasks[w] = PartOfWindow(window + w * kWindow);
+    }
+    // The bytes of a window the text ends in, or past it: none read past the end.
+    uint64_t PartOfWindow(size_t start) const
+    {
+        uint64_t mask = 0;
+        for (size_t i = start; i < fSize && i < start + kWindow; ++i)
+            if (fData[i] == '\n' || fData[i] == '\r') mask |= uint64_t{1} << (i - start);
+        return mask;
+    }
+
+    const char* fData = nullptr;
+    size_t fSize = 0;
+    size_t fBase = kNone;
+    uint64_t fMasks[kWindows] = {};
+};
+
 // One pass over the text, row by row. The text may be a part that more text follows (not
 // `final`): then a row is read only once the text holds all of it and the byte after it, and
 // reading stops before the first row it does not, for Rebase to go on with more.
@@ -233,6 +292,7 @@ public:
     }
     // Where reading goes on: after a kNeedMore, the start of the row not yet read.
     size_t Position() const { return fAt; }
+    bool HeaderRead() const { return fHeaderRead; }
     // The line breaks it passed over since it was made, those of rows it is to read again not
     // counted: known only where the rows' cells are handed on as they lie (nil otherwise).
     const int64_t* LineBreaksRead() const { return fViewing ? &fLineBreaks : nullptr; }
@@ -253,12 +313,13 @@ public:
                 ReserveCells();
         }
         if (fViewing) fScan.Reset(fText.data(), fText.size(), fDelimiter);
+        if (fViewing && fSink->fSettleRow) fLineEnds.Reset(fText.data(), fText.size());
         while (true) {
             SkipBlankLines();
             if (fAt >= fText.size()) return fFinal ? Step::kDone : Step::kNeedMore;
             if (fAt >= fStop) return Step::kStopped;
             if (fViewing && fSink->fSettleRow) {
-                const size_t lineEnd = EndOfLine(fText.data(), fAt, fText.size());
+                const size_t lineEnd = fLineEnds.Next(fAt);
                 if (lineEnd < fText.size() && fSink->fSettleRow(fText.substr(fAt, lineEnd - fAt), fDelimiter)) {
                     fAt = lineEnd;
                     ConsumeLineEnd();
@@ -361,23 +422,6 @@ private:
             const char c = data[at];
             if (c == fDelimiter || c == '\n' || c == '\r') break;
         }
-        return at;
-    }
-
-    // Where the first line break from `at` stands, or the end of the text.
-    static size_t EndOfLine(const char* data, size_t at, size_t size)
-    {
-#if defined(__SSE2__)
-        const __m128i lineFeed = _mm_set1_epi8('\n');
-        const __m128i carriageReturn = _mm_set1_epi8('\r');
-        for (; at + 16 <= size; at += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn));
-            if (const int found = _mm_movemask_epi8(ends)) return at + static_cast<size_t>(__builtin_ctz(found));
-        }
-#endif
-        for (; at < size; ++at)
-            if (data[at] == '\n' || data[at] == '\r') break;
         return at;
     }
 
@@ -641,6 +685,7 @@ private:
     std::vector<std::string_view> fCells;
     std::vector<Rewritten> fRewritten;
     TBDelimitedScan fScan;  // of fText, for the viewed rows
+    LineBreakScan fLineEnds;  // of fText, for the rows offered to be settled
     size_t fAt = 0;
     size_t fStop = SIZE_MAX;
     size_t fRowEnd = 0;  // where the fields of the row read last ended
@@ -782,10 +827,11 @@ int64_t CountLineBreaks(std::string_view text)
     return TBDelimitedScan::LineBreaks(text.data(), text.size());
 }
 
-// `before` moved on past `dropped`, which does not end in a CR.
-void MoveOn(Before& before, std::string_view dropped)
+// `before` moved on past `dropped`, which does not end in a CR; `counted`, where given, is its
+// line breaks as the rows read from its start counted them.
+void MoveOn(Before& before, std::string_view dropped, const int64_t* counted = nullptr)
 {
-    const int64_t lines = CountLineBreaks(dropped);
+    const int64_t lines = counted ? *counted : CountLineBreaks(dropped);
     size_t lineStart = 0;
     if (lines > 0) {
         before.fLines += lines;
@@ -872,11 +918,13 @@ public:
         return true;
     }
     // The bytes before `at` (checked) are done with; answers where the bytes kept begin, which
-    // is `at` or the CR just before it.
-    size_t Drop(size_t at)
+    // is `at` or the CR just before it. `counted`, where given, is the line breaks of the bytes
+    // before `at`, which ends in an LF.
+    size_t Drop(size_t at, const int64_t* counted = nullptr)
     {
+        const bool afterLineFeed = at > 0 && fBuffer[at - 1] == '\n';
         if (at > 0 && fBuffer[at - 1] == '\r') --at;
-        MoveOn(fBefore, std::string_view(fBuffer.data(), at));
+        MoveOn(fBefore, std::string_view(fBuffer.data(), at), afterLineFeed ? counted : nullptr);
         std::memmove(fBuffer.data(), fBuffer.data() + at, fFilled - at);
         fFilled -= at;
         fChecked -= at;
@@ -940,7 +988,14 @@ bool ReadParts(Parts& parts, Reader& reader, char delimiter, Error& error)
         if (!parts.Check(error)) return false;
         const bool final = parts.Ended();
         size_t done = parts.Checked().size();
+        // The reader counts the line breaks it passes: read from the part's start, its header
+        // before, those are the part's up to where it stopped, which then need no count of their
+        // own (a pass over every byte of the file).
+        const int64_t* counted = nullptr;
+        int64_t countedBefore = 0;
         if (reading) {
+            counted = at == 0 && reader.HeaderRead() ? reader.LineBreaksRead() : nullptr;
+            if (counted) countedBefore = *counted;
             reader.Rebase(parts.Checked(), at, parts.BeforeBuffer(), final);
             const Reader::Step step = reader.Resume(delimiter, rowsFault);
             if (step == Reader::Step::kDone) return true;
@@ -951,7 +1006,8 @@ bool ReadParts(Parts& parts, Reader& reader, char delimiter, Error& error)
             error = rowsFault;
             return false;
         }
-        const size_t dropped = parts.Drop(done);
+        const int64_t lines = reading && counted ? *counted - countedBefore : 0;
+        const size_t dropped = parts.Drop(done, reading && counted ? &lines : nullptr);
         at = reading ? reader.Position() - dropped : 0;
         parts.ReadMore();
     }

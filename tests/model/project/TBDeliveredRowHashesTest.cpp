@@ -78,6 +78,32 @@ TEST(TBDeliveredRowHashesTest, ARowsBytesHashApartFromOtherBytesAnotherDelimiter
     EXPECT_NE(TBDeliveredRowHashes::OfRow("TB-7", ','), TBDeliveredRowHashes::Of(Cells{"TB-7"}));
 }
 
+// Rows of every length around the steps a row's bytes are taken in: each byte changed changes the
+// hash, the halves of a step swapped do too, and a control character anywhere leaves a row of a
+// comma none, but not one of a tab, whose cells tell it.
+TEST(TBDeliveredRowHashesTest, EveryByteOfARowOfAnyLengthCountsAndAControlCharacterAnywhereLeavesItNone)
+{
+    for (size_t length = 1; length <= 130; ++length) {
+        SCOPED_TRACE("a row of " + std::to_string(length) + " bytes");
+        std::string row(length, ' ');
+        for (size_t i = 0; i < length; ++i) row[i] = static_cast<char>('A' + (i * 7) % 26);
+        const uint64 hash = TBDeliveredRowHashes::OfRow(row, ',');
+        ASSERT_NE(hash, 0u);
+        for (size_t i = 0; i < length; ++i) {
+            std::string other = row;
+            other[i] = static_cast<char>(other[i] + 1);
+            EXPECT_NE(TBDeliveredRowHashes::OfRow(other, ','), hash) << "byte " << i;
+            other[i] = '\x01';
+            EXPECT_EQ(TBDeliveredRowHashes::OfRow(other, ','), 0u) << "byte " << i;
+            EXPECT_NE(TBDeliveredRowHashes::OfRow(other, '\t'), 0u) << "byte " << i;
+        }
+        if (length >= 32) {
+            std::string swapped = row.substr(16, 16) + row.substr(0, 16) + row.substr(32);
+            EXPECT_NE(TBDeliveredRowHashes::OfRow(swapped, ','), hash);
+        }
+    }
+}
+
 // A row read from known bytes has a hash exactly where its cells have one, whatever the
 // delimiter: none for a control character, in its bytes or between a tab's cells, or for a row
 // that may be blank.

@@ -149,7 +149,12 @@ TEST_F(TBStoredRowHashesTest, HashesOfAnotherSnapshotFormOrKeyCutShortOrReadable
              test.Patch(static_cast<std::streamoff>(fs::file_size(test.Kept()) - 3), 'w');
          },
          nullptr},
-        {"another hashing", [](TBStoredRowHashesTest& test) { test.Patch(12, 2); }, nullptr},
+        {"another hashing",
+         [](TBStoredRowHashesTest& test) { test.Patch(12, static_cast<char>(TBDeliveredRowHashes::kValuesForm + 1)); },
+         nullptr},
+        {"the hashing before this one",
+         [](TBStoredRowHashesTest& test) { test.Patch(12, static_cast<char>(TBDeliveredRowHashes::kValuesForm - 1)); },
+         nullptr},
         {"another key than the process hashes with", [](TBStoredRowHashesTest& test) { test.Patch(16, 'k'); }, nullptr},
         {"readable by its group",
          [](TBStoredRowHashesTest& test) {

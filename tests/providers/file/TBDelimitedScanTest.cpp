@@ -1,7 +1,7 @@
 // The field ends and quotes the scan finds, with each of the processor's ways of finding them,
 // against a look at every byte: over texts of every length around its spans, cut anywhere in
 // memory and ending where their allocation ends, looked at forwards, backwards and by jumps; and
-// its plain ASCII and line breaks against the same look.
+// its plain ASCII, line breaks and masks of line breaks against the same look.
 
 #include "TBDelimitedScan.h"
 
@@ -59,6 +59,11 @@ TEST(TBDelimitedScan, EveryKernelFindsWhatALookAtEachByteFinds)
                     breaks += data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'));
                 EXPECT_EQ(TBDelimitedScan::PlainASCIIPrefix(data, size), plain) << size;
                 EXPECT_EQ(TBDelimitedScan::LineBreaks(data, size), breaks) << size;
+                std::vector<uint64_t> masks(size / TBDelimitedScan::kWindow + 1, 0xA5);
+                TBDelimitedScan::LineBreakMasks(data, size / TBDelimitedScan::kWindow, masks.data());
+                for (size_t i = 0; i < size / TBDelimitedScan::kWindow * TBDelimitedScan::kWindow; ++i)
+                    EXPECT_EQ(masks[i / 64] >> (i % 64) & 1, data[i] == '\n' || data[i] == '\r' ? 1u : 0u) << i;
+                EXPECT_EQ(masks.back(), 0xA5u) << "past the windows asked for";
                 for (const auto& [name, kernel] : kernels) {
                     SCOPED_TRACE(std::string(name) + ", " + std::to_string(size) + " bytes, delimiter " +
                                  std::to_string(static_cast<int>(delimiter)) + ", density " + std::to_string(density));

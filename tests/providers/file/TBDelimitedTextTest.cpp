@@ -106,6 +106,12 @@ const std::vector<Case>& Cases()
         {"UTF16WithoutItsMark", std::string("S\0K\0U\0\n\0" "1\0\n\0", 12), ',', {}, "line 1, column 2: " + kNul},
         {"AFaultInTheEncodingOutranksAnEarlierRowFault", "a,b\n1,2,3\n" + LongRows(6) + "TB-99,long text \xE2\x82x\n", ',', {},
          "line 15, column 17: invalid UTF-8"},
+        {"AnEncodingFaultFarIntoTheTextCountsEveryKindOfLineBreakBeforeIt",
+         "SKU,Text\n" + LongRows(4) + "TB-a,plain\n\n\rTB-b,\"q\nq\"\r\nTB-c,x\r\n\rTB-\xC3\xA4\xC3\xA4,x\xC3\x28\n", ',', {},
+         "line 17, column 8: invalid UTF-8"},
+        {"ARowFaultAfterRowsEndedByEveryKindOfLineBreak",
+         "SKU,Text\r\nTB-1,a\r\nTB-2,b\nTB-3,c\rTB-4,d\r\n\r\nTB-5,e\n\rTB-6,\"q\"z\n", ',', {},
+         "line 9, column 9: text after the closing quote of a field"},
         {"PlacesFarIntoTheTextCountQuotedAndLoneLineBreaks",
          "SKU,Text\r\n" + LongRows(5) + "\r\r\"q\r\nq\"\rTB-\xC3\xA4\xC3\xA4,\"x\"y\n", ',', {},
          "line 16, column 10: text after the closing quote of a field"},
@@ -360,6 +366,49 @@ TEST_P(TBDelimitedTextTest, RowsPassedOverByTheirBytesAreTheRowsTheyWereReadAs)
         EXPECT_EQ(parted, c.fRows);
         ASSERT_TRUE(readAhead) << Where(aheadError);
         EXPECT_EQ(again, c.fRows);
+    }
+}
+
+// Rows of every length up to and past the spans the line breaks are looked for in, ended by LF,
+// CRLF and a lone CR, with blank lines among them: each is offered once, exactly its bytes up to
+// its line break, read whole and a part at a time.
+TEST(TBDelimitedTextSettle, EveryRowOfALongTextIsOfferedUpToItsLineBreak)
+{
+    std::string text = "SKU,Text\n";
+    std::vector<std::string> rows;
+    const char* const breaks[] = {"\n", "\r\n", "\r", "\n\n", "\r\n\r"};
+    for (size_t i = 0; i < 400; ++i) {
+        const size_t length = i == 200 ? 5000 : 1 + (i * 37) % 300;
+        std::string row = "TB-" + std::to_string(i) + ",";
+        while (row.size() < length) row += static_cast<char>('a' + row.size() % 26);
+        rows.push_back(row);
+        text += row + breaks[i % 5];
+    }
+    for (const size_t part : {size_t{0}, size_t{1000}}) {
+        SCOPED_TRACE(part ? "a part at a time" : "whole");
+        std::vector<std::string> offered;
+        size_t read = 0;
+        TBDelimitedText::RowSink sink;
+        sink.fHeader = [](const std::vector<std::string>&) {};
+        sink.fCellsOfRow = [&read](const std::vector<std::string_view>&, std::string_view, char) { ++read; };
+        sink.fSettleRow = [&offered](std::string_view row, char) {
+            offered.emplace_back(row);
+            return true;
+        };
+        TBDelimitedText::Error error;
+        size_t offset = 0;
+        TBDelimitedText::ByteSource source;
+        source.fRead = [&](char* into, size_t room) {
+            const size_t count = std::min({room, part, text.size() - offset});
+            std::copy_n(text.data() + offset, count, into);
+            offset += count;
+            return count;
+        };
+        ASSERT_TRUE(part ? TBDelimitedText::ReadRows(source, ',', sink, error, part)
+                         : TBDelimitedText::ReadRows(text, ',', sink, error))
+            << Where(error);
+        EXPECT_EQ(offered, rows);
+        EXPECT_EQ(read, 0u);
     }
 }
 
