@@ -48,8 +48,9 @@ protected:
 TEST_F(TBSynchronisedRowsTest, EveryRowReadsBackAsItWasGiven)
 {
     std::mt19937 random(168);
-    TBRecord other(fStore, 0);
-    other.AddRef();
+    // Its last Release deletes it: made as every record is.
+    auto* other = new TBRecord(fStore, 0);
+    other->AddRef();
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         TBSynchronisedRows rows(fIndex);
@@ -65,13 +66,13 @@ TEST_F(TBSynchronisedRowsTest, EveryRowReadsBackAsItWasGiven)
             TBSynchronisedRow row{nullptr, next, true};
             bool known = next < kRecords;
             if (kind == 3) {
-                row = {&other, TBSynchronisedRow::kNoPlace, false};
+                row = {other, TBSynchronisedRow::kNoPlace, false};
                 known = false;
             } else if (kind == 4) {
-                row = {&other, next % kRecords, false};
+                row = {other, next % kRecords, false};
                 known = false;
             } else if (kind == 5) {
-                row = {&other, next % kRecords, true};  // another record than the one there
+                row = {other, next % kRecords, true};  // another record than the one there
                 known = false;
             } else if (known) {
                 row.fRecord = fRecords[next];
@@ -106,7 +107,7 @@ TEST_F(TBSynchronisedRowsTest, EveryRowReadsBackAsItWasGiven)
         ASSERT_EQ(first.size(), count / 2);
         for (size_t r = 0; r < first.size(); ++r) same(first, r);
     }
-    other.Release();
+    other->Release();
 }
 
 }  // namespace
