@@ -676,6 +676,64 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
     return true;
 }
 
+// Fewer records than this have their columns written by WriteSnapshotColumnsGathered.
+constexpr size_t kSnapshotGatheredRecords = size_t{1} << 16;
+// Texts asked for ahead of the one read by a gathering pass.
+constexpr size_t kSnapshotGatheredAhead = 16;
+
+// The columns of a few records (a synchronisation's changed rows and the rows it added, which
+// hold their fields as objects once the delivery's store is let go), the rows of any stores in
+// any order: each column's flags and the references of the cells of stores are gathered first,
+// then its texts, each asked for a few records ahead, and the texts are written from what was
+// gathered. Read a cell at a time as the column was written, every cell waited on its row's
+// reference and then on its text, and the rows written anew took a fifth of a synchronisation's
+// save. The bytes are the ones the cells give read in turn.
+void WriteSnapshotColumnsGathered(TBStreamBlockWriter& writer, ITBRecord* const* first, ITBRecord* const* last,
+                                  int32 fields)
+{
+    const auto count = static_cast<size_t>(last - first);
+    // The store of a record whose fields are all its cells; nil for any other.
+    std::vector<const TBValueStore*> stores(count);
+    std::vector<uint32> rows(count);
+    for (size_t p = 0; p < count; ++p) {
+        const auto* plain = static_cast<const TBRecord*>(first[p]);
+        const bool cells = plain->HoldsOnlyCells() && plain->GetStore()->CountColumns() >= fields;
+        stores[p] = cells ? plain->GetStore() : nullptr;
+        rows[p] = plain->GetRow();
+    }
+    std::vector<TBTextArena::Ref> refs(count);
+    std::vector<uint8> flags(count);
+    std::vector<TBColumnTexts::Cell> cells(count);
+    for (int32 c = 0; c < fields; ++c) {
+        // Each cell's loads stand alone: the waits of many overlap.
+        for (size_t p = 0; p < count; ++p) {
+            if (const TBValueStore* store = stores[p]) {
+                refs[p] = store->GetContentRef(rows[p], c);
+                flags[p] = store->GetFlags(rows[p], c);
+                continue;
+            }
+            const auto* plain = static_cast<const TBRecord*>(first[p]);
+            if (const TBField* object = SnapshotColumnObject(plain, c)) {
+                flags[p] = object->GetFlags();
+                cells[p] = TBColumnTexts::Cell(std::u16string_view(object->TBField::GetContent().Units()));
+            } else {
+                flags[p] = plain->FlagsOf(c);
+                cells[p] = TBColumnTexts::Cell(plain->StoredContentOf(c));
+            }
+        }
+        writer.Bytes(flags.data(), count);
+        for (size_t p = 0; p < count; ++p) {
+            if (count - p > kSnapshotGatheredAhead)
+                if (const TBValueStore* ahead = stores[p + kSnapshotGatheredAhead])
+                    ahead->Texts(c).Prefetch(refs[p + kSnapshotGatheredAhead]);
+            if (stores[p]) cells[p] = TBColumnTexts::Cell(stores[p]->Texts(c).Get(refs[p]));
+        }
+        const uint64 bytes = TBColumnTexts::Write(writer, count, [&](size_t p) { return cells[p]; });
+        // The bytes the column's texts took: a reader checks that they ended there.
+        writer.Int64(static_cast<int64>(bytes));
+    }
+}
+
 // The records from `first` to `last` in the column form; `digests`, when given, receives each
 // record's digest (SnapshotRowDigests) where the writing can take it along, and `memo`, when
 // given, notes them.
@@ -702,6 +760,11 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
         taken->assign(rows.Count(), begun.State());
     }
     if (!placed) WriteSnapshotHeaders(writer, first, last);
+    // A few records, the rows an append writes anew: nothing else is taken of them.
+    if (!placed && !digests && first != last && static_cast<size_t>(last - first) < kSnapshotGatheredRecords) {
+        WriteSnapshotColumnsGathered(writer, first, last, fields);
+        return;
+    }
     for (int32 c = 0; c < fields && !placed; ++c) {
         uint64 bytes = 0;
         if (store) {
