@@ -468,10 +468,12 @@ constexpr size_t kSnapshotDigestRecordsAhead = 8;
 // question, asked on this pass instead of one of its own over a million records), the digests
 // then holding nothing to be read where it does not;
 // `memo`, when given, gives the digests of rows unchanged since it noted them and notes the
-// others (TBRowDigestMemo.h).
-TBSpillableWords::LargeWords SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const* last, int32 fields,
-                                                SnapshotHeaderRuns* headers = nullptr, TBRowDigestMemo* memo = nullptr,
-                                                bool* fits = nullptr)
+// others (TBRowDigestMemo.h). `take(digests, n)` is given the digests of each block of `n`
+// records in turn, and answers whether the pass goes on. False where it did not or a record
+// did not fit.
+template <typename Take>
+bool SnapshotRowDigestBlocks(ITBRecord* const* first, ITBRecord* const* last, int32 fields, SnapshotHeaderRuns* headers,
+                             TBRowDigestMemo* memo, bool* fits, Take take)
 {
     if (fits) *fits = true;
     const auto count = static_cast<size_t>(last - first);
@@ -484,7 +486,9 @@ TBSpillableWords::LargeWords SnapshotRowDigests(ITBRecord* const* first, ITBReco
     uint32 rows[kBlock];
     // The block's records whose digests are taken here, the others' found in `memo`.
     size_t taken[kBlock];
-    TBSpillableWords::LargeWords digests(count);
+    // A block's digests, taken on a column at a time: each save's list of a word a record was
+    // fresh memory the system zeroed.
+    uint64 digests[kBlock];
     if (memo) memo->Begin(fields);
     for (size_t begin = 0; begin < count; begin += kBlock) {
         const size_t end = std::min(count, begin + kBlock);
@@ -494,7 +498,7 @@ TBSpillableWords::LargeWords SnapshotRowDigests(ITBRecord* const* first, ITBReco
             if (fits && SnapshotColumnFieldsOf(first[p]) != fields) {
                 if (memo) memo->End();
                 *fits = false;
-                return {};
+                return false;
             }
             // SnapshotColumnsFit, or the question above, made sure of the type.
             const auto* plain = static_cast<const TBRecord*>(first[p]);
@@ -503,11 +507,11 @@ TBSpillableWords::LargeWords SnapshotRowDigests(ITBRecord* const* first, ITBReco
             for (int32 c = 0; all && !plain->HoldsOnlyCells() && c < fields; ++c) all = !plain->GetFieldObject(c);
             stores[p - begin] = all ? plain->GetStore() : nullptr;
             rows[p - begin] = plain->GetRow();
-            if (all && memo && memo->Find(*stores[p - begin], rows[p - begin], digests[p])) continue;
+            if (all && memo && memo->Find(*stores[p - begin], rows[p - begin], digests[p - begin])) continue;
             taken[takenCount++] = p;
             TBRowHash hash;
             SnapshotDigestBegin(hash, fields, stores[p - begin]);
-            digests[p] = hash.State();
+            digests[p - begin] = hash.State();
         }
         // The cells of the store most records share are read from its columns, the store taken
         // once for the block; the others as their records hold them.
@@ -516,7 +520,7 @@ TBSpillableWords::LargeWords SnapshotRowDigests(ITBRecord* const* first, ITBReco
         for (int32 c = 0; c < fields; ++c) {
             for (size_t t = 0; t < takenCount; ++t) {
                 const size_t p = taken[t];
-                TBRowHash hash = TBRowHash::Resume(digests[p]);
+                TBRowHash hash = TBRowHash::Resume(digests[p - begin]);
                 if (const TBValueStore* store = stores[p - begin]; store && store == shared) {
                     SnapshotDigestCell(hash, *shared, rows[p - begin], c);
                 } else if (store) {
@@ -528,17 +532,35 @@ TBSpillableWords::LargeWords SnapshotRowDigests(ITBRecord* const* first, ITBReco
                     else
                         hash.AddText(plain->StoredContentOf(c), plain->FlagsOf(c));
                 }
-                digests[p] = hash.State();
+                digests[p - begin] = hash.State();
             }
         }
         for (size_t t = 0; t < takenCount; ++t) {
             const size_t p = taken[t];
-            digests[p] = TBRowHash::Resume(digests[p]).Value();
-            if (memo && stores[p - begin]) memo->Note(*stores[p - begin], rows[p - begin], digests[p]);
+            digests[p - begin] = TBRowHash::Resume(digests[p - begin]).Value();
+            if (memo && stores[p - begin]) memo->Note(*stores[p - begin], rows[p - begin], digests[p - begin]);
+        }
+        if (!take(static_cast<const uint64*>(digests), end - begin)) {
+            if (memo) memo->End();
+            return false;
         }
     }
     if (memo) memo->End();
-    return digests;
+    return true;
+}
+
+// The same digests in a list of their own.
+TBSpillableWords::LargeWords SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const* last, int32 fields,
+                                                TBRowDigestMemo* memo)
+{
+    TBSpillableWords::LargeWords all(static_cast<size_t>(last - first));
+    size_t at = 0;
+    SnapshotRowDigestBlocks(first, last, fields, nullptr, memo, nullptr, [&](const uint64* digests, size_t count) {
+        std::copy(digests, digests + count, all.begin() + static_cast<ptrdiff_t>(at));
+        at += count;
+        return true;
+    });
+    return all;
 }
 
 // The records' headers as SnapshotHeaders writes them, each kind in a pass of its own over the
@@ -939,7 +961,7 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     }
     if (!digests) return;
     if (!store) {
-        *digests = std::make_shared<TBSpillableWords>(SnapshotRowDigests(first, last, fields, nullptr, memo));
+        *digests = std::make_shared<TBSpillableWords>(SnapshotRowDigests(first, last, fields, memo));
         return;
     }
     if (placed) {
@@ -1486,21 +1508,21 @@ void TBProject::_TakeRowHashesKeptBesideSnapshot()
 bool TBProject::_AppendSnapshotChanges(const IDFile& file)
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    if (!records || IsCombined() || !fLocalUpdates.empty() || records->Length() == 0 ||
-        !fSnapshotChanges.MayAppend(file.GetPath()))
-        return false;
+    if (!records || IsCombined() || !fLocalUpdates.empty() || records->Length() == 0) return false;
+    TBStoredChanges::Planner planned(fSnapshotChanges, file.GetPath());
+    if (!planned.Good()) return false;
     // The first record tells the field count that every record's is asked against, on the
     // digests' pass over them, which takes the headers of every record for the block too.
     const int32 fields = SnapshotColumnFieldsOf(records->GetAt(0));
     if (fields < 0) return false;
     SnapshotHeaderRuns headers(static_cast<size_t>(records->Length()));
     bool fits = false;
-    TBSpillableWords::LargeWords digests =
-        SnapshotRowDigests(records->begin(), records->end(), fields, &headers, &fSnapshotDigestMemo, &fits);
-    if (!fits) return false;
-    std::vector<TBStoredChanges::Run> runs;
-    std::vector<int32> fresh;
-    if (!fSnapshotChanges.Plan(file.GetPath(), digests, runs, fresh)) return false;
+    // Each block of digests is planned as it comes; the pass stops once too much changed.
+    if (!SnapshotRowDigestBlocks(records->begin(), records->end(), fields, &headers, &fSnapshotDigestMemo, &fits,
+                                 [&planned](const uint64* digests, size_t count) { return planned.Take(digests, count); }))
+        return false;
+    const std::vector<TBStoredChanges::Run>& runs = planned.Runs();
+    const std::vector<int32>& fresh = planned.Fresh();
     // The rows the file holds needed no larger version when it was written whole: only the
     // rows written anew can need one now.
     SnapshotLongTexts longTexts;
@@ -1522,7 +1544,7 @@ bool TBProject::_AppendSnapshotChanges(const IDFile& file)
         TBStreamBlockWriter writer(block);
         headers.Write(writer, block->GetSwapping() != kFalse);
     };
-    return fSnapshotChanges.Append(file.GetPath(), write, std::move(digests), fresh.size());
+    return fSnapshotChanges.Append(file.GetPath(), write, planned);
 }
 
 void TBProject::_WriteSnapshotTo(const IDFile& file, const PMString& path)
