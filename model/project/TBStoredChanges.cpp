@@ -18,6 +18,9 @@ namespace {
 constexpr size_t kStoredChangesLookAhead = 64;
 // Appended rows, against the rows of the whole write, up to which an append pays.
 constexpr size_t kStoredChangesFreshShare = 4;
+// Pieces of the file's rows, against its rows, up to which they are held as pieces: past it
+// (changes scattered over many saves) a list of a word a row takes less.
+constexpr size_t kStoredChangesPiecesShare = 4;
 
 int64 StoredChangesModified(const struct stat& status)
 {
@@ -312,6 +315,20 @@ bool TBStoredChanges::Append(const std::filesystem::path& file, const std::funct
         rows.fCount == rows.fBase->size()) {
         rows.fPieces.clear();
         rows.fStarts.clear();
+    } else if (rows.fPieces.size() > rows.fCount / kStoredChangesPiecesShare) {
+        TBSpillableWords::LargeWords list;
+        list.reserve(rows.fCount);
+        size_t piece = 0;
+        for (size_t k = 0; k < rows.fCount;) {
+            size_t held = 0;
+            const uint64* from = rows.From(k, piece, held);
+            list.insert(list.end(), from, from + held);
+            k += held;
+        }
+        rows.fBase = std::make_shared<TBSpillableWords>(std::move(list));
+        rows.fPieces.clear();
+        rows.fStarts.clear();
+        rows.fFresh.clear();
     }
     return AppendWith(file, write, std::move(rows), planned.fFresh.size());
 }

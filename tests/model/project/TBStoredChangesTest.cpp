@@ -89,8 +89,8 @@ TEST(TBStoredChangesTest, APlanTakesTheFilesRowsInRunsAndWritesTheOthersAnew)
 
 // Saves one after another, each planned a few rows at a time and appended: each plans against
 // the rows the one before left (pieces of the rows of the whole write and the rows it wrote
-// anew), as a plan of a list of those rows' digests does, and a row written anew by one save is
-// found as the file's by the next.
+// anew, or a list of them once the pieces are many), as a plan of a list of those rows'
+// digests does, and a row written anew by one save is found as the file's by the next.
 TEST(TBStoredChangesTest, AppendsOneAfterAnotherPlanAgainstTheRowsTheLastOneLeft)
 {
     const fs::path file = fs::temp_directory_path() / ("tz-stored-appends-" + std::to_string(::getpid()));
@@ -116,6 +116,11 @@ TEST(TBStoredChangesTest, AppendsOneAfterAnotherPlanAgainstTheRowsTheLastOneLeft
         [](auto& r) {
             std::swap(r[3], r[4]);
             std::swap(r[r.size() - 1], r[r.size() - 3]);
+        },
+        // More rows moved: held as pieces, the rows would take more than a list of them.
+        [](auto& r) {
+            std::swap(r[10], r[11]);
+            std::swap(r[25], r[26]);
         },
         // Nothing changed.
         [](auto&) {},
