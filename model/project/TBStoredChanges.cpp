@@ -330,6 +330,10 @@ bool TBStoredChanges::Append(const std::filesystem::path& file, const std::funct
         rows.fStarts.clear();
         rows.fFresh.clear();
     }
+    // Held until the next save: no room beyond the pieces.
+    rows.fPieces.shrink_to_fit();
+    rows.fStarts.shrink_to_fit();
+    rows.fFresh.shrink_to_fit();
     return AppendWith(file, write, std::move(rows), planned.fFresh.size());
 }
 
