@@ -159,6 +159,21 @@ bool SnapshotEveryRun(size_t count, Run run)
     return every;
 }
 
+// The fields of `record` where the column form can hold it, -1 where it cannot.
+[[gnu::always_inline]] inline int32 SnapshotColumnFieldsOf(const ITBRecord* record)
+{
+    if (!record || typeid(*record) != typeid(TBRecord)) return -1;
+    const auto* plain = static_cast<const TBRecord*>(record);
+    // Most records hold only cells: nothing to ask field by field.
+    if (plain->HoldsOnlyCells()) return plain->GetStore()->CountColumns();
+    const int32 count = plain->GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
+        const ITBField* object = plain->GetFieldObject(i);
+        if (object ? !dynamic_cast<const TBField*>(object) : !plain->GetStore()) return -1;
+    }
+    return count;
+}
+
 // Whether the column form can hold the records, and how many fields each has. No records
 // keep the smallest version: the form names the field count, which a list without records
 // cannot tell.
@@ -167,22 +182,9 @@ bool SnapshotColumnsFit(ITBRecordList* records, int32& fields)
     if (records->Length() == 0) return false;
     fields = -1;
     for (ITBRecord* record : *records) {
-        if (!record || typeid(*record) != typeid(TBRecord)) return false;
-        const auto* plain = static_cast<const TBRecord*>(record);
-        // Most records hold only cells: nothing to ask field by field.
-        if (plain->HoldsOnlyCells()) {
-            const int32 count = plain->GetStore()->CountColumns();
-            if (fields >= 0 && count != fields) return false;
-            fields = count;
-            continue;
-        }
-        const int32 count = plain->GetNumberOfFields();
-        if (fields >= 0 && count != fields) return false;
+        const int32 count = SnapshotColumnFieldsOf(record);
+        if (count < 0 || (fields >= 0 && count != fields)) return false;
         fields = count;
-        for (int32 i = 0; i < count; ++i) {
-            const ITBField* object = plain->GetFieldObject(i);
-            if (object ? !dynamic_cast<const TBField*>(object) : !plain->GetStore()) return false;
-        }
     }
     fields = std::max(fields, 0);
     return true;
@@ -210,10 +212,9 @@ void SnapshotDigestCell(TBRowHash& hash, const TBValueStore& store, uint32 row, 
 constexpr ptrdiff_t kSnapshotRecordsAhead = 8;
 
 // The records' headers of the column form (status, product state, time stamp and index), each
-// kind of every record after the other. An append gathers them on its digests' pass over the
-// records and then writes them (a whole write takes each kind in a pass of its own,
-// WriteSnapshotHeaders, rather than hold them all); a read takes them whole and then gives them
-// to each record as it is made. The records are of TBRecord itself
+// kind of every record after the other. A read takes them whole and then gives them to each
+// record as it is made (a whole write takes each kind in a pass of its own, WriteSnapshotHeaders,
+// and an append gathers them as SnapshotHeaderRuns). The records are of TBRecord itself
 // (SnapshotColumnsFit, and the readers below make no other): each is read without a call.
 struct SnapshotHeaders {
     std::vector<int32, TBLargeBlockAllocator<int32>> fStatuses;
@@ -246,47 +247,177 @@ struct SnapshotHeaders {
         record.TBRecord::SetTimeStamp(static_cast<uint32>(fStamps[p]));
         record.TBRecord::SetIndex(fIndices[p]);
     }
-    // After Resize to the records' count.
-    void Take(size_t p, const TBRecord& record)
+};
+
+// One kind of the headers of `count` records, taken in their order, as runs of values each a
+// step from the one before: a synchronisation leaves most records with the status, state and
+// time stamp of their neighbours and an index one past theirs. Gathered a value a record, the
+// four kinds of a million records were 14 MB of fresh memory every save, which the system
+// zeroes as it is first touched. Past a share of the records in runs of their own the values
+// are kept one by one, as they come.
+template <class T>
+class SnapshotHeaderRun {
+public:
+    using U = std::make_unsigned_t<T>;
+
+    explicit SnapshotHeaderRun(size_t count) : fCount(count) {}
+
+    // Most values are the next of their run: told with one comparison.
+    [[gnu::always_inline]] void Add(T value)
     {
-        fStatuses[p] = record.TBRecord::GetSynchroniseStatus();
-        fStates[p] = record.TBRecord::GetProductStateFlags();
-        fStamps[p] = static_cast<int32>(record.TBRecord::GetTimeStamp());
-        fIndices[p] = record.TBRecord::GetIndex();
+        const auto u = static_cast<U>(value);
+        if (u == fNext && fRun.fCount > 0) [[likely]] {
+            ++fRun.fCount;
+            fNext = static_cast<U>(fNext + fRun.fStep);
+            return;
+        }
+        AddApart(u);
     }
-    // As Int32 and Int16 write them one by one; `swapping` is the stream's. A run of values put in
-    // the stream's order at a time and passed on whole: written a value at a time, a million
-    // records' headers took a tenth of a synchronisation's save.
+    // As Int32 or Int16 write the values one by one; `swapping` is the stream's. A run of values
+    // put in the stream's order at a time and passed on whole: written a value at a time, a
+    // million records' headers took a tenth of a synchronisation's save.
     void Write(TBStreamBlockWriter& writer, bool swapping) const
     {
-        WriteInOrder(writer, fStatuses.data(), fStatuses.size(), swapping);
-        WriteInOrder(writer, fStates.data(), fStates.size(), swapping);
-        WriteInOrder(writer, fStamps.data(), fStamps.size(), swapping);
-        WriteInOrder(writer, fIndices.data(), fIndices.size(), swapping);
+        // The stream's order is big-endian, or little-endian when it swaps.
+        if (swapping != (std::endian::native == std::endian::little))
+            WriteOrdered<true>(writer);
+        else
+            WriteOrdered<false>(writer);
     }
 
 private:
-    template <class T>
-    static void WriteInOrder(TBStreamBlockWriter& writer, const T* values, size_t count, bool swapping)
+    // Runs of fewer records than this on average (and beyond kLeastRuns) hold more than the
+    // values one by one would.
+    static constexpr size_t kRecordsARun = 16;
+    static constexpr size_t kLeastRuns = 1024;
+
+    struct Run {
+        U fFirst = 0;
+        U fStep = 0;
+        uint32 fCount = 0;
+        // The unsigned values wrap as the stream's integers do.
+        U At(uint32 k) const { return static_cast<U>(fFirst + fStep * k); }
+    };
+
+    template <bool kSwapped>
+    static U Ordered(U value)
     {
-        using U = std::make_unsigned_t<T>;
-        // The stream's order is big-endian, or little-endian when it swaps.
-        const bool swapped = swapping != (std::endian::native == std::endian::little);
-        constexpr size_t kRun = 4096;
-        U run[kRun];
-        for (size_t from = 0; from < count; from += kRun) {
-            const size_t now = std::min(kRun, count - from);
-            std::memcpy(run, values + from, now * sizeof(U));
-            if (swapped)
-                for (size_t k = 0; k < now; ++k) {
-                    if constexpr (sizeof(U) == 2)
-                        run[k] = static_cast<U>(__builtin_bswap16(run[k]));
-                    else
-                        run[k] = static_cast<U>(__builtin_bswap32(run[k]));
-                }
-            writer.Bytes(reinterpret_cast<const uint8*>(run), now * sizeof(U));
-        }
+        if constexpr (!kSwapped)
+            return value;
+        else if constexpr (sizeof(U) == 2)
+            return static_cast<U>(__builtin_bswap16(value));
+        else
+            return static_cast<U>(__builtin_bswap32(value));
     }
+    // Each run's values put in a block in the stream's order, a run of alike values filled.
+    template <bool kSwapped>
+    void WriteOrdered(TBStreamBlockWriter& writer) const
+    {
+        constexpr uint32 kBlock = 4096;
+        U block[kBlock];
+        uint32 held = 0;
+        const auto pass = [&] {
+            writer.Bytes(reinterpret_cast<const uint8*>(block), held * sizeof(U));
+            held = 0;
+        };
+        const auto write = [&](const Run& run) {
+            for (uint32 k = 0; k < run.fCount;) {
+                const uint32 now = std::min(kBlock - held, run.fCount - k);
+                U* out = block + held;
+                const U base = run.At(k);
+                if (run.fStep == 0) {
+                    std::fill(out, out + now, Ordered<kSwapped>(base));
+                } else {
+                    for (uint32 j = 0; j < now; ++j) out[j] = Ordered<kSwapped>(static_cast<U>(base + run.fStep * j));
+                }
+                held += now;
+                k += now;
+                if (held == kBlock) pass();
+            }
+        };
+        for (const Run& run : fRuns) write(run);
+        if (fOneByOne) {
+            for (size_t k = 0; k < fValues.size();) {
+                const size_t now = std::min<size_t>(kBlock - held, fValues.size() - k);
+                U* out = block + held;
+                for (size_t j = 0; j < now; ++j) out[j] = Ordered<kSwapped>(fValues[k + j]);
+                held += static_cast<uint32>(now);
+                k += now;
+                if (held == kBlock) pass();
+            }
+        } else {
+            write(fRun);
+        }
+        if (held) pass();
+    }
+
+    // A value that is not the next of the run: the second of its run tells the step, any other
+    // starts a run.
+    [[gnu::noinline]] void AddApart(U u)
+    {
+        if (fOneByOne) {
+            fValues.push_back(u);
+            return;
+        }
+        if (fRun.fCount == 1) {
+            fRun.fStep = static_cast<U>(u - fRun.fFirst);
+            fRun.fCount = 2;
+            fNext = static_cast<U>(u + fRun.fStep);
+            return;
+        }
+        if (fRun.fCount > 0) fRuns.push_back(fRun);
+        fRun = {u, 0, 1};
+        fNext = u;
+        if (fRuns.size() > fCount / kRecordsARun + kLeastRuns) TakeOneByOne();
+    }
+    // The values so far one by one, and every one after.
+    void TakeOneByOne()
+    {
+        fOneByOne = true;
+        fValues.reserve(fCount);
+        fRuns.push_back(fRun);
+        for (const Run& run : fRuns)
+            for (uint32 k = 0; k < run.fCount; ++k) fValues.push_back(run.At(k));
+        std::vector<Run>().swap(fRuns);
+        // No value is the next of a run from here.
+        fRun = {};
+    }
+
+    size_t fCount;
+    // The run values are added to, and the value that goes on with it.
+    Run fRun;
+    U fNext = 0;
+    bool fOneByOne = false;
+    std::vector<Run> fRuns;
+    std::vector<U, TBLargeBlockAllocator<U>> fValues;
+};
+
+// The headers of an append's records, each kind in runs (SnapshotHeaderRun), taken on the
+// digests' pass over the records, in their order, and written after the rows written anew.
+class SnapshotHeaderRuns {
+public:
+    explicit SnapshotHeaderRuns(size_t count) : fStatuses(count), fStates(count), fStamps(count), fIndices(count) {}
+
+    [[gnu::always_inline]] void Take(const TBRecord& record)
+    {
+        fStatuses.Add(record.TBRecord::GetSynchroniseStatus());
+        fStates.Add(record.TBRecord::GetProductStateFlags());
+        fStamps.Add(static_cast<int32>(record.TBRecord::GetTimeStamp()));
+        fIndices.Add(record.TBRecord::GetIndex());
+    }
+    void Write(TBStreamBlockWriter& writer, bool swapping) const
+    {
+        fStatuses.Write(writer, swapping);
+        fStates.Write(writer, swapping);
+        fStamps.Write(writer, swapping);
+        fIndices.Write(writer, swapping);
+    }
+
+private:
+    SnapshotHeaderRun<int32> fStatuses;
+    SnapshotHeaderRun<int16> fStates;
+    SnapshotHeaderRun<int32> fStamps;
+    SnapshotHeaderRun<int32> fIndices;
 };
 
 // The headers of `count` records at `at` of `file` (SnapshotHeaders' four arrays one after
@@ -332,14 +463,20 @@ constexpr size_t kSnapshotDigestRecordsAhead = 8;
 
 // The digest of what the column form keeps of each record's fields (TBRowHash.h): the flag
 // byte and the content of every field, as WriteSnapshotColumns writes them.
-// `headers`, when given, gathers the records' headers on the same pass (SnapshotHeaders);
+// `headers`, when given, takes the records' headers on the same pass; `fits`, when given, tells
+// whether the column form holds every record with `fields` fields (SnapshotColumnsFit's
+// question, asked on this pass instead of one of its own over a million records), the digests
+// then holding nothing to be read where it does not;
 // `memo`, when given, gives the digests of rows unchanged since it noted them and notes the
-// others (TBRowDigestMemo.h).
-TBSpillableWords::LargeWords SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const* last, int32 fields,
-                                                SnapshotHeaders* headers = nullptr, TBRowDigestMemo* memo = nullptr)
+// others (TBRowDigestMemo.h). `take(digests, n)` is given the digests of each block of `n`
+// records in turn, and answers whether the pass goes on. False where it did not or a record
+// did not fit.
+template <typename Take>
+bool SnapshotRowDigestBlocks(ITBRecord* const* first, ITBRecord* const* last, int32 fields, SnapshotHeaderRuns* headers,
+                             TBRowDigestMemo* memo, bool* fits, Take take)
 {
+    if (fits) *fits = true;
     const auto count = static_cast<size_t>(last - first);
-    if (headers) headers->Resize(count);
     // Records whose fields are all cells are read a field of every record of a block after the
     // other, as the columns lie in their stores, their stores and rows taken once (the records
     // lie apart from the columns); the others field by field. Each digest is taken on in its own
@@ -349,25 +486,32 @@ TBSpillableWords::LargeWords SnapshotRowDigests(ITBRecord* const* first, ITBReco
     uint32 rows[kBlock];
     // The block's records whose digests are taken here, the others' found in `memo`.
     size_t taken[kBlock];
-    TBSpillableWords::LargeWords digests(count);
+    // A block's digests, taken on a column at a time: each save's list of a word a record was
+    // fresh memory the system zeroed.
+    uint64 digests[kBlock];
     if (memo) memo->Begin(fields);
     for (size_t begin = 0; begin < count; begin += kBlock) {
         const size_t end = std::min(count, begin + kBlock);
         size_t takenCount = 0;
         for (size_t p = begin; p < end; ++p) {
-            // SnapshotColumnsFit made sure of the type.
-            const auto* plain = static_cast<const TBRecord*>(first[p]);
             if (count - p > kSnapshotDigestRecordsAhead) TBPrefetch(first[p + kSnapshotDigestRecordsAhead]);
-            if (headers) headers->Take(p, *plain);
+            if (fits && SnapshotColumnFieldsOf(first[p]) != fields) {
+                if (memo) memo->End();
+                *fits = false;
+                return false;
+            }
+            // SnapshotColumnsFit, or the question above, made sure of the type.
+            const auto* plain = static_cast<const TBRecord*>(first[p]);
+            if (headers) headers->Take(*plain);
             bool all = plain->GetStore() && plain->GetStore()->CountColumns() >= fields;
             for (int32 c = 0; all && !plain->HoldsOnlyCells() && c < fields; ++c) all = !plain->GetFieldObject(c);
             stores[p - begin] = all ? plain->GetStore() : nullptr;
             rows[p - begin] = plain->GetRow();
-            if (all && memo && memo->Find(*stores[p - begin], rows[p - begin], digests[p])) continue;
+            if (all && memo && memo->Find(*stores[p - begin], rows[p - begin], digests[p - begin])) continue;
             taken[takenCount++] = p;
             TBRowHash hash;
             SnapshotDigestBegin(hash, fields, stores[p - begin]);
-            digests[p] = hash.State();
+            digests[p - begin] = hash.State();
         }
         // The cells of the store most records share are read from its columns, the store taken
         // once for the block; the others as their records hold them.
@@ -376,7 +520,7 @@ TBSpillableWords::LargeWords SnapshotRowDigests(ITBRecord* const* first, ITBReco
         for (int32 c = 0; c < fields; ++c) {
             for (size_t t = 0; t < takenCount; ++t) {
                 const size_t p = taken[t];
-                TBRowHash hash = TBRowHash::Resume(digests[p]);
+                TBRowHash hash = TBRowHash::Resume(digests[p - begin]);
                 if (const TBValueStore* store = stores[p - begin]; store && store == shared) {
                     SnapshotDigestCell(hash, *shared, rows[p - begin], c);
                 } else if (store) {
@@ -388,17 +532,35 @@ TBSpillableWords::LargeWords SnapshotRowDigests(ITBRecord* const* first, ITBReco
                     else
                         hash.AddText(plain->StoredContentOf(c), plain->FlagsOf(c));
                 }
-                digests[p] = hash.State();
+                digests[p - begin] = hash.State();
             }
         }
         for (size_t t = 0; t < takenCount; ++t) {
             const size_t p = taken[t];
-            digests[p] = TBRowHash::Resume(digests[p]).Value();
-            if (memo && stores[p - begin]) memo->Note(*stores[p - begin], rows[p - begin], digests[p]);
+            digests[p - begin] = TBRowHash::Resume(digests[p - begin]).Value();
+            if (memo && stores[p - begin]) memo->Note(*stores[p - begin], rows[p - begin], digests[p - begin]);
+        }
+        if (!take(static_cast<const uint64*>(digests), end - begin)) {
+            if (memo) memo->End();
+            return false;
         }
     }
     if (memo) memo->End();
-    return digests;
+    return true;
+}
+
+// The same digests in a list of their own.
+TBSpillableWords::LargeWords SnapshotRowDigests(ITBRecord* const* first, ITBRecord* const* last, int32 fields,
+                                                TBRowDigestMemo* memo)
+{
+    TBSpillableWords::LargeWords all(static_cast<size_t>(last - first));
+    size_t at = 0;
+    SnapshotRowDigestBlocks(first, last, fields, nullptr, memo, nullptr, [&](const uint64* digests, size_t count) {
+        std::copy(digests, digests + count, all.begin() + static_cast<ptrdiff_t>(at));
+        at += count;
+        return true;
+    });
+    return all;
 }
 
 // The records' headers as SnapshotHeaders writes them, each kind in a pass of its own over the
@@ -676,6 +838,64 @@ bool WriteSnapshotColumnsPlaced(TBStreamBlockWriter& writer, IPMStream* stream, 
     return true;
 }
 
+// Fewer records than this have their columns written by WriteSnapshotColumnsGathered.
+constexpr size_t kSnapshotGatheredRecords = size_t{1} << 16;
+// Texts asked for ahead of the one read by a gathering pass.
+constexpr size_t kSnapshotGatheredAhead = 16;
+
+// The columns of a few records (a synchronisation's changed rows and the rows it added, which
+// hold their fields as objects once the delivery's store is let go), the rows of any stores in
+// any order: each column's flags and the references of the cells of stores are gathered first,
+// then its texts, each asked for a few records ahead, and the texts are written from what was
+// gathered. Read a cell at a time as the column was written, every cell waited on its row's
+// reference and then on its text, and the rows written anew took a fifth of a synchronisation's
+// save. The bytes are the ones the cells give read in turn.
+void WriteSnapshotColumnsGathered(TBStreamBlockWriter& writer, ITBRecord* const* first, ITBRecord* const* last,
+                                  int32 fields)
+{
+    const auto count = static_cast<size_t>(last - first);
+    // The store of a record whose fields are all its cells; nil for any other.
+    std::vector<const TBValueStore*> stores(count);
+    std::vector<uint32> rows(count);
+    for (size_t p = 0; p < count; ++p) {
+        const auto* plain = static_cast<const TBRecord*>(first[p]);
+        const bool cells = plain->HoldsOnlyCells() && plain->GetStore()->CountColumns() >= fields;
+        stores[p] = cells ? plain->GetStore() : nullptr;
+        rows[p] = plain->GetRow();
+    }
+    std::vector<TBTextArena::Ref> refs(count);
+    std::vector<uint8> flags(count);
+    std::vector<TBColumnTexts::Cell> cells(count);
+    for (int32 c = 0; c < fields; ++c) {
+        // Each cell's loads stand alone: the waits of many overlap.
+        for (size_t p = 0; p < count; ++p) {
+            if (const TBValueStore* store = stores[p]) {
+                refs[p] = store->GetContentRef(rows[p], c);
+                flags[p] = store->GetFlags(rows[p], c);
+                continue;
+            }
+            const auto* plain = static_cast<const TBRecord*>(first[p]);
+            if (const TBField* object = SnapshotColumnObject(plain, c)) {
+                flags[p] = object->GetFlags();
+                cells[p] = TBColumnTexts::Cell(std::u16string_view(object->TBField::GetContent().Units()));
+            } else {
+                flags[p] = plain->FlagsOf(c);
+                cells[p] = TBColumnTexts::Cell(plain->StoredContentOf(c));
+            }
+        }
+        writer.Bytes(flags.data(), count);
+        for (size_t p = 0; p < count; ++p) {
+            if (count - p > kSnapshotGatheredAhead)
+                if (const TBValueStore* ahead = stores[p + kSnapshotGatheredAhead])
+                    ahead->Texts(c).Prefetch(refs[p + kSnapshotGatheredAhead]);
+            if (stores[p]) cells[p] = TBColumnTexts::Cell(stores[p]->Texts(c).Get(refs[p]));
+        }
+        const uint64 bytes = TBColumnTexts::Write(writer, count, [&](size_t p) { return cells[p]; });
+        // The bytes the column's texts took: a reader checks that they ended there.
+        writer.Int64(static_cast<int64>(bytes));
+    }
+}
+
 // The records from `first` to `last` in the column form; `digests`, when given, receives each
 // record's digest (SnapshotRowDigests) where the writing can take it along, and `memo`, when
 // given, notes them.
@@ -702,6 +922,11 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
         taken->assign(rows.Count(), begun.State());
     }
     if (!placed) WriteSnapshotHeaders(writer, first, last);
+    // A few records, the rows an append writes anew: nothing else is taken of them.
+    if (!placed && !digests && first != last && static_cast<size_t>(last - first) < kSnapshotGatheredRecords) {
+        WriteSnapshotColumnsGathered(writer, first, last, fields);
+        return;
+    }
     for (int32 c = 0; c < fields && !placed; ++c) {
         uint64 bytes = 0;
         if (store) {
@@ -736,7 +961,7 @@ void WriteSnapshotColumns(ITBRecord* const* first, ITBRecord* const* last, int32
     }
     if (!digests) return;
     if (!store) {
-        *digests = std::make_shared<TBSpillableWords>(SnapshotRowDigests(first, last, fields, nullptr, memo));
+        *digests = std::make_shared<TBSpillableWords>(SnapshotRowDigests(first, last, fields, memo));
         return;
     }
     if (placed) {
@@ -1283,17 +1508,21 @@ void TBProject::_TakeRowHashesKeptBesideSnapshot()
 bool TBProject::_AppendSnapshotChanges(const IDFile& file)
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    int32 fields = 0;
-    if (!records || IsCombined() || !fLocalUpdates.empty() || !fSnapshotChanges.MayAppend(file.GetPath()) ||
-        !SnapshotColumnsFit(records, fields))
+    if (!records || IsCombined() || !fLocalUpdates.empty() || records->Length() == 0) return false;
+    TBStoredChanges::Planner planned(fSnapshotChanges, file.GetPath());
+    if (!planned.Good()) return false;
+    // The first record tells the field count that every record's is asked against, on the
+    // digests' pass over them, which takes the headers of every record for the block too.
+    const int32 fields = SnapshotColumnFieldsOf(records->GetAt(0));
+    if (fields < 0) return false;
+    SnapshotHeaderRuns headers(static_cast<size_t>(records->Length()));
+    bool fits = false;
+    // Each block of digests is planned as it comes; the pass stops once too much changed.
+    if (!SnapshotRowDigestBlocks(records->begin(), records->end(), fields, &headers, &fSnapshotDigestMemo, &fits,
+                                 [&planned](const uint64* digests, size_t count) { return planned.Take(digests, count); }))
         return false;
-    // The headers of every record go into the block: taken on the digests' pass over them.
-    SnapshotHeaders headers;
-    TBSpillableWords::LargeWords digests =
-        SnapshotRowDigests(records->begin(), records->end(), fields, &headers, &fSnapshotDigestMemo);
-    std::vector<TBStoredChanges::Run> runs;
-    std::vector<int32> fresh;
-    if (!fSnapshotChanges.Plan(file.GetPath(), digests, runs, fresh)) return false;
+    const std::vector<TBStoredChanges::Run>& runs = planned.Runs();
+    const std::vector<int32>& fresh = planned.Fresh();
     // The rows the file holds needed no larger version when it was written whole: only the
     // rows written anew can need one now.
     SnapshotLongTexts longTexts;
@@ -1315,7 +1544,7 @@ bool TBProject::_AppendSnapshotChanges(const IDFile& file)
         TBStreamBlockWriter writer(block);
         headers.Write(writer, block->GetSwapping() != kFalse);
     };
-    return fSnapshotChanges.Append(file.GetPath(), write, std::move(digests), fresh.size());
+    return fSnapshotChanges.Append(file.GetPath(), write, planned);
 }
 
 void TBProject::_WriteSnapshotTo(const IDFile& file, const PMString& path)

@@ -18,6 +18,9 @@ namespace {
 constexpr size_t kStoredChangesLookAhead = 64;
 // Appended rows, against the rows of the whole write, up to which an append pays.
 constexpr size_t kStoredChangesFreshShare = 4;
+// Pieces of the file's rows, against its rows, up to which they are held as pieces: past it
+// (changes scattered over many saves) a list of a word a row takes less.
+constexpr size_t kStoredChangesPiecesShare = 4;
 
 int64 StoredChangesModified(const struct stat& status)
 {
@@ -91,7 +94,7 @@ private:
 void TBStoredChanges::Forget()
 {
     fKnown = false;
-    fRows.reset();
+    fRows = {};
     fWholeRows = fFreshRows = 0;
     fBlocks = 0;
 }
@@ -112,11 +115,11 @@ void TBStoredChanges::Written(const std::filesystem::path& file, int64 commitAt,
     fModified = StoredChangesModified(status);
     fCommitAt = commitAt;
     fCommitted = committed;
-    fRows = rows ? std::move(rows) : std::make_shared<TBSpillableWords>();
-    fWholeRows = fRows->size();
+    fRows.fBase = rows ? std::move(rows) : std::make_shared<TBSpillableWords>();
+    fRows.fCount = fWholeRows = fRows.fBase->size();
     // Read again only by the next save's plan: the list of a whole write (a load's, a
     // million rows' 8 MB) waits for it out of memory.
-    fRows->Spill();
+    fRows.fBase->Spill();
     fKnown = true;
 }
 
@@ -142,74 +145,204 @@ bool TBStoredChanges::MayAppend(const std::filesystem::path& file) const
     return asLeft;
 }
 
+size_t TBStoredChanges::Rows::PieceOf(size_t k) const
+{
+    return static_cast<size_t>(std::upper_bound(fStarts.begin(), fStarts.end(), k) - fStarts.begin()) - 1;
+}
+
+void TBStoredChanges::Rows::Add(const Piece& piece)
+{
+    if (piece.fLength == 0) return;
+    if (!fPieces.empty()) {
+        Piece& last = fPieces.back();
+        if (last.fFresh == piece.fFresh && last.fAt + last.fLength == piece.fAt) {
+            last.fLength += piece.fLength;
+            fCount += piece.fLength;
+            return;
+        }
+    }
+    fPieces.push_back(piece);
+    fStarts.push_back(fCount);
+    fCount += piece.fLength;
+}
+
+void TBStoredChanges::Rows::TakeFrom(const Rows& from, size_t at, size_t length)
+{
+    if (from.fPieces.empty()) return Add({at, length, false});
+    // The pieces of `from` the rows lie in, each cut to them; its fresh digests copied.
+    size_t piece = from.PieceOf(at);
+    while (length > 0) {
+        const Piece& in = from.fPieces[piece];
+        const size_t offset = at - from.fStarts[piece];
+        const size_t now = std::min(length, in.fLength - offset);
+        if (in.fFresh) {
+            TakeFresh(from.fFresh.data() + in.fAt + offset, now);
+        } else {
+            Add({in.fAt + offset, now, false});
+        }
+        at += now;
+        length -= now;
+        ++piece;
+    }
+}
+
+void TBStoredChanges::Rows::TakeFresh(const uint64* digests, size_t length)
+{
+    const size_t at = fFresh.size();
+    fFresh.insert(fFresh.end(), digests, digests + length);
+    Add({at, length, true});
+}
+
+TBStoredChanges::Planner::Planner(const TBStoredChanges& changes, const std::filesystem::path& file)
+    : fRows(&changes.fRows)
+{
+    if (!changes.fRows.fBase || !changes.MayAppend(file)) return;
+    const size_t allowed = changes.fWholeRows / kStoredChangesFreshShare;
+    fFreshAllowed = allowed > changes.fFreshRows ? allowed - changes.fFreshRows : 0;
+    fGood = true;
+}
+
+void TBStoredChanges::Planner::TakeStored(size_t at, size_t length)
+{
+    if (!fRuns.empty() && fRuns.back().fFrom != kFresh &&
+        static_cast<size_t>(fRuns.back().fFrom) + static_cast<size_t>(fRuns.back().fLength) == at)
+        fRuns.back().fLength += static_cast<int32>(length);
+    else
+        fRuns.push_back({static_cast<int32>(at), static_cast<int32>(length)});
+    fNext = at + length;
+}
+
+bool TBStoredChanges::Planner::Take(const uint64* digests, size_t count)
+{
+    if (!fGood) return false;
+    const Rows& rows = *fRows;
+    const size_t stored = rows.fCount;
+    for (size_t k = 0; k < count; ++k) {
+        const uint64 digest = digests[k];
+        // Most rows are the file's next ones: those are taken a run at a time, as far as the
+        // piece of the file's rows they lie in goes.
+        if (fNext < stored) {
+            size_t held = 0;
+            const uint64* next = rows.From(fNext, fPiece, held);
+            const size_t most = std::min(held, count - k);
+            size_t length = 0;
+            while (length < most && next[length] == digests[k + length]) ++length;
+            if (length > 0) [[likely]] {
+                TakeStored(fNext, length);
+                k += length - 1;
+                continue;
+            }
+        }
+        size_t at = stored;
+        fAheadPiece = fPiece;
+        for (size_t d = 1; d <= kStoredChangesLookAhead && fNext + d < stored; ++d)
+            if (rows.At(fNext + d, fAheadPiece) == digest) {
+                at = fNext + d;
+                break;
+            }
+        if (at < stored) {
+            TakeStored(at, 1);
+            continue;
+        }
+        if (fFresh.size() + 1 > fFreshAllowed) {
+            fGood = false;
+            return false;
+        }
+        fFresh.push_back(static_cast<int32>(fTaken + k));
+        fFreshDigests.push_back(digest);
+        if (!fRuns.empty() && fRuns.back().fFrom == kFresh)
+            ++fRuns.back().fLength;
+        else
+            fRuns.push_back({kFresh, 1});
+    }
+    fTaken += count;
+    return true;
+}
+
 bool TBStoredChanges::Plan(const std::filesystem::path& file, std::span<const uint64> present, std::vector<Run>& runs,
                            std::vector<int32>& fresh) const
 {
     runs.clear();
     fresh.clear();
-    if (present.empty() || !MayAppend(file) || !fRows) return false;
-    const TBSpillableWords& rows = *fRows;
-    const size_t stored = rows.size();
-    const size_t freshAllowed = fWholeRows / kStoredChangesFreshShare;
-    size_t next = 0;  // the file's row after the last one taken
-    // The file's `length` rows from `at` on, after the rows taken before.
-    const auto takeStored = [&runs](size_t at, size_t length) {
-        if (!runs.empty() && runs.back().fFrom != kFresh &&
-            static_cast<size_t>(runs.back().fFrom) + static_cast<size_t>(runs.back().fLength) == at)
-            runs.back().fLength += static_cast<int32>(length);
-        else
-            runs.push_back({static_cast<int32>(at), static_cast<int32>(length)});
-    };
-    for (size_t i = 0; i < present.size(); ++i) {
-        // Most rows are the file's next ones: those are taken a run at a time.
-        if (next < stored && rows[next] == present[i]) {
-            size_t length = 1;
-            while (i + length < present.size() && next + length < stored && rows[next + length] == present[i + length])
-                ++length;
-            takeStored(next, length);
-            next += length;
-            i += length - 1;
-            continue;
-        }
-        size_t at = stored;
-        for (size_t d = 0; d <= kStoredChangesLookAhead && next + d < stored; ++d)
-            if (rows[next + d] == present[i]) {
-                at = next + d;
-                break;
-            }
-        if (at < stored) {
-            takeStored(at, 1);
-            next = at + 1;
-            continue;
-        }
-        if (fFreshRows + fresh.size() + 1 > freshAllowed) return false;
-        fresh.push_back(static_cast<int32>(i));
-        if (!runs.empty() && runs.back().fFrom == kFresh)
-            ++runs.back().fLength;
-        else
-            runs.push_back({kFresh, 1});
-    }
+    if (present.empty()) return false;
+    Planner planner(*this, file);
+    if (!planner.Take(present.data(), present.size())) return false;
+    runs = std::move(planner.fRuns);
+    fresh = std::move(planner.fFresh);
     return true;
 }
 
 bool TBStoredChanges::Append(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
                              std::vector<uint64> present, size_t freshRows)
 {
-    return AppendWith(file, write, std::make_shared<TBSpillableWords>(std::move(present)), freshRows);
+    Rows rows;
+    rows.fBase = std::make_shared<TBSpillableWords>(std::move(present));
+    rows.fCount = rows.fBase->size();
+    return AppendWith(file, write, std::move(rows), freshRows);
 }
 
 bool TBStoredChanges::Append(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
                              TBSpillableWords::LargeWords present, size_t freshRows)
 {
-    return AppendWith(file, write, std::make_shared<TBSpillableWords>(std::move(present)), freshRows);
+    Rows rows;
+    rows.fBase = std::make_shared<TBSpillableWords>(std::move(present));
+    rows.fCount = rows.fBase->size();
+    return AppendWith(file, write, std::move(rows), freshRows);
+}
+
+bool TBStoredChanges::Append(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
+                             const Planner& planned)
+{
+    if (!planned.fGood || planned.fRows != &fRows) {
+        Forget();
+        return false;
+    }
+    // The rows the runs make, as pieces of those the file holds now.
+    Rows rows;
+    rows.fBase = fRows.fBase;
+    const uint64* fresh = planned.fFreshDigests.data();
+    for (const Run& run : planned.fRuns) {
+        const auto length = static_cast<size_t>(run.fLength);
+        if (run.fFrom == kFresh) {
+            rows.TakeFresh(fresh, length);
+            fresh += length;
+        } else {
+            rows.TakeFrom(fRows, static_cast<size_t>(run.fFrom), length);
+        }
+    }
+    // Each piece of the list's own once more: the list itself.
+    if (rows.fPieces.size() == 1 && !rows.fPieces[0].fFresh && rows.fPieces[0].fAt == 0 &&
+        rows.fCount == rows.fBase->size()) {
+        rows.fPieces.clear();
+        rows.fStarts.clear();
+    } else if (rows.fPieces.size() > rows.fCount / kStoredChangesPiecesShare) {
+        TBSpillableWords::LargeWords list;
+        list.reserve(rows.fCount);
+        size_t piece = 0;
+        for (size_t k = 0; k < rows.fCount;) {
+            size_t held = 0;
+            const uint64* from = rows.From(k, piece, held);
+            list.insert(list.end(), from, from + held);
+            k += held;
+        }
+        rows.fBase = std::make_shared<TBSpillableWords>(std::move(list));
+        rows.fPieces.clear();
+        rows.fStarts.clear();
+        rows.fFresh.clear();
+    }
+    // Held until the next save: no room beyond the pieces.
+    rows.fPieces.shrink_to_fit();
+    rows.fStarts.shrink_to_fit();
+    rows.fFresh.shrink_to_fit();
+    return AppendWith(file, write, std::move(rows), planned.fFresh.size());
 }
 
 bool TBStoredChanges::AppendWith(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
-                                 TBSharedDigests present, size_t freshRows)
+                                 Rows present, size_t freshRows)
 {
     // The rows the file held are `present` from now on, or nothing is known of it: they go
     // before the block is written, which would otherwise be written beside two lists of them.
-    fRows.reset();
+    fRows = {};
     const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         Forget();

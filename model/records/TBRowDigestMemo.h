@@ -29,7 +29,7 @@ public:
     // The digest noted for `row` of `store`, when there is one and the row is unchanged since.
     // Asked once for each of a million records by a save that finds nearly all of them: the
     // store asked before is answered here, without a call.
-    bool Find(const TBValueStore& store, uint32 row, uint64& digest)
+    [[gnu::always_inline]] bool Find(const TBValueStore& store, uint32 row, uint64& digest)
     {
         Entry& entry =
             fLast && fLast->fSerial == store.Serial() && fLast->fSaveMark != 0 ? *fLast : EntryOf(store);

@@ -1435,6 +1435,47 @@ TEST_F(TBProjectSnapshotTest, RecordsSavedWithoutAnIndexAreNumberedAsTheyAreRead
     readBack(numbered, "one without, appended");
 }
 
+// An append writes every record's header again, each kind kept as runs of values a step apart
+// while the records' values run so and one by one once they do not: headers alike, counting up
+// past the end of their type, counting down and scattered read back as they were saved.
+TEST_F(TBProjectSnapshotTest, AnAppendsHeadersOfEveryShapeReadBackAsSaved)
+{
+    constexpr int32 kRows = 5000;
+    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price"}};
+    for (int32 i = 0; i < kRows; ++i) table.push_back({std::to_string(i), "item " + std::to_string(i), "3"});
+    Fill(table);
+    fProject->_WriteSnapshot();
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    const auto headers = [&records] {
+        std::string all;
+        for (ITBRecord* record : *records)
+            all += std::to_string(record->GetSynchroniseStatus()) + "," +
+                   std::to_string(record->GetProductStateFlags()) + "," + std::to_string(record->GetTimeStamp()) +
+                   "," + std::to_string(record->GetIndex()) + " ";
+        return all;
+    };
+    uint32 scattered = 12345;
+    for (int32 i = 0; i < kRows; ++i) {
+        ITBRecord* record = records->GetAt(i);
+        scattered = scattered * 1103515245u + 12345u;
+        record->SetSynchroniseStatus(i % 700 == 3 ? ITBRecord::kUpdated : ITBRecord::kUnchanged);
+        record->SetProductStateFlags(static_cast<int16>(32000 + i));
+        record->SetTimeStamp(scattered);
+        record->SetIndex(3 * kRows - i);
+    }
+    records->GetAt(3)->GetFieldByIndex(2)->SetContent(PMString("typed"), ITBField::kContentSourceDefault,
+                                                       records->GetAt(3));
+    const std::string whole = ReadBytes(SnapshotFile());
+    fProject->_WriteSnapshot();
+    const std::string appended = ReadBytes(SnapshotFile());
+    ASSERT_GT(appended.size(), whole.size());
+    ASSERT_EQ(appended.substr(0, whole.size() - 8), whole.substr(0, whole.size() - 8)) << "appended";
+    const std::string saved = headers();
+    Fill({{"SKU", "Name", "Price"}, {"1", "a", "1"}});
+    ASSERT_EQ(ReadBack(), 9);
+    EXPECT_EQ(headers(), saved);
+}
+
 // A save after a few records changed appends them to the snapshot instead of writing it
 // whole: the rows still as the file holds them are named, not written (records whose fields
 // were all made objects meanwhile count as changed, so nothing here looks at them before). The file then reads
