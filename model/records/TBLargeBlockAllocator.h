@@ -17,10 +17,13 @@
 // texts): while one is held, every large block takes huge pages from the first, where the
 // first 16 MB of a large load were faulted in 4 KB at a time.
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -65,6 +68,7 @@ public:
     {
         if (!block) return;
         if (bytes < kMappedApart) return ::operator delete(block);
+        if (TookShrunkTeller(block)) sTellersHeld.fetch_sub(1, std::memory_order_relaxed);
         if (!IsLarge(bytes)) return static_cast<void>(munmap(block, bytes));
         munmap(block, Rounded(bytes));
         if (Rounded(bytes) >= kTellsLargeBytes) sTellersHeld.fetch_sub(1, std::memory_order_relaxed);
@@ -95,7 +99,10 @@ public:
         }
         if (aligned > begin) munmap(mapped, aligned - begin);
         if (const size_t tail = begin + kHugePage - aligned) munmap(reinterpret_cast<void*>(aligned + newSize), tail);
-        const bool tells = size < kTellsLargeBytes && newSize >= kTellsLargeBytes;
+        // A block shrunk below telling still tells: once, wherever it now lies.
+        const bool toldShrunk = TookShrunkTeller(block);
+        if (toldShrunk && newSize < kTellsLargeBytes) NoteShrunkTeller(moved);
+        const bool tells = !toldShrunk && size < kTellsLargeBytes && newSize >= kTellsLargeBytes;
         const size_t tellers = tells ? sTellersHeld.fetch_add(1, std::memory_order_relaxed) + 1
                                      : sTellersHeld.load(std::memory_order_relaxed);
         // As Allocate asks: the pages moved keep what was asked for them.
@@ -114,13 +121,31 @@ public:
         if (keptEnd < end) munmap(static_cast<char*>(block) + keptEnd, end - keptEnd);
         if (IsLarge(bytes)) sHeld.fetch_sub(Rounded(bytes), std::memory_order_relaxed);
         if (IsLarge(kept)) sHeld.fetch_add(Rounded(kept), std::memory_order_relaxed);
-        // Free tells by the size kept: a block no longer large enough to tell stops telling here.
-        const auto tells = [](size_t size) { return IsLarge(size) && Rounded(size) >= kTellsLargeBytes; };
-        if (tells(bytes) && !tells(kept)) sTellersHeld.fetch_sub(1, std::memory_order_relaxed);
+        // Held, it still tells, as the large block it was; Free, told only the size kept, learns
+        // it from the note.
+        if (Tells(bytes) && !Tells(kept)) NoteShrunkTeller(block);
         return true;
     }
 
 private:
+    static bool Tells(size_t bytes) { return IsLarge(bytes) && Rounded(bytes) >= kTellsLargeBytes; }
+    // The blocks that told and were shrunk below telling, held still: a few at most.
+    static void NoteShrunkTeller(void* block)
+    {
+        std::lock_guard<std::mutex> lock(sShrunkTellersMutex);
+        sShrunkTellers.push_back(block);
+        sShrunkTellersCount.fetch_add(1, std::memory_order_relaxed);
+    }
+    static bool TookShrunkTeller(void* block)
+    {
+        if (sShrunkTellersCount.load(std::memory_order_relaxed) == 0) return false;
+        std::lock_guard<std::mutex> lock(sShrunkTellersMutex);
+        const auto found = std::find(sShrunkTellers.begin(), sShrunkTellers.end(), block);
+        if (found == sShrunkTellers.end()) return false;
+        sShrunkTellers.erase(found);
+        sShrunkTellersCount.fetch_sub(1, std::memory_order_relaxed);
+        return true;
+    }
     static size_t PageRounded(size_t bytes)
     {
         static const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
@@ -132,6 +157,9 @@ private:
     static inline std::atomic<size_t> sHeld{0};
     // The blocks of kTellsLargeBytes or more held.
     static inline std::atomic<size_t> sTellersHeld{0};
+    static inline std::mutex sShrunkTellersMutex;
+    static inline std::vector<void*> sShrunkTellers;
+    static inline std::atomic<size_t> sShrunkTellersCount{0};
 };
 
 // The same for the cells of a column.

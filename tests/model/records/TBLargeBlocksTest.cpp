@@ -58,20 +58,34 @@ TEST(TBLargeBlocksTest, BlocksTakeHugePagesOnlyWhereTheCatalogueIsLarge)
     TBLargeBlocks::Free(first, kSmall);
 }
 
-// A large block given back down to a few huge pages (a column's texts at the reading's end) no
-// longer marks the process's catalogue as large once it is freed.
-TEST(TBLargeBlocksTest, AShrunkLargeBlockStopsTellingOnceFreed)
+// A large block given back down to a few huge pages (a column's texts at the reading's end)
+// marks the catalogue as large while it is held, as it did before, and no longer once freed,
+// grown on the way or not.
+TEST(TBLargeBlocksTest, AShrunkLargeBlockTellsWhileHeldAndNotOnceFreed)
 {
     constexpr size_t kSmall = TBLargeBlocks::kHugePage;
     constexpr size_t kTelling = TBLargeBlocks::kTellsLargeBytes;
 
-    void* shrunk = TBLargeBlocks::Allocate(kTelling);
-    ASSERT_TRUE(TBLargeBlocks::Shrink(shrunk, kTelling, kSmall));
-    TBLargeBlocks::Free(shrunk, kSmall);
+    for (const bool grown : {false, true}) {
+        SCOPED_TRACE(grown ? "grown after" : "as shrunk");
+        void* shrunk = TBLargeBlocks::Allocate(kTelling);
+        ASSERT_TRUE(TBLargeBlocks::Shrink(shrunk, kTelling, kSmall));
+        size_t held = kSmall;
+        if (grown) {
+            void* moved = TBLargeBlocks::Grow(shrunk, kSmall, 2 * kSmall - 1);
+            ASSERT_NE(moved, nullptr);
+            shrunk = moved;
+            held = 2 * kSmall - 1;
+        }
+        void* beside = TBLargeBlocks::Allocate(kSmall);
+        EXPECT_TRUE(AskedForHugePages(beside)) << "the shrunk block held";
+        TBLargeBlocks::Free(beside, kSmall);
+        TBLargeBlocks::Free(shrunk, held);
 
-    void* after = TBLargeBlocks::Allocate(kSmall);
-    EXPECT_FALSE(AskedForHugePages(after)) << "the shrunk block freed";
-    TBLargeBlocks::Free(after, kSmall);
+        void* after = TBLargeBlocks::Allocate(kSmall);
+        EXPECT_FALSE(AskedForHugePages(after)) << "the shrunk block freed";
+        TBLargeBlocks::Free(after, kSmall);
+    }
 }
 
 // A large block grown keeps what it held where its pages now lie, on a huge page's boundary,
