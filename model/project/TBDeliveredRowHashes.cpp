@@ -1,5 +1,6 @@
 #include "TBDeliveredRowHashes.h"
 
+#include "TBPrefetch.h"
 #include "TBRecord.h"
 #include "TBValueStore.h"
 
@@ -450,4 +451,39 @@ void TBDeliveredRowHashes::Clear()
     fSame.shrink_to_fit();
     fNoted.clear();
     fNotedHighest = 0;
+}
+
+void TBDeliveredRowHashes::FindEach(ITBRecord* const* records, size_t count, uint64* hashes) const
+{
+    // Records asked for ahead: waiting on each one's memory is most of the pass.
+    constexpr size_t kAhead = 8;
+    const uint64* words = fSpilled.Spilled() ? fSpilled.data() : fByRow.data();
+    const size_t held = fSpilled.Spilled() ? fSpilled.size() : fByRow.size();
+    // The stores met last, one the stamp holds for and one it does not: their serials and
+    // changes stand still over the pass.
+    const TBValueStore* stamped = nullptr;
+    const TBValueStore* other = nullptr;
+    for (size_t at = 0; at < count; ++at) {
+        if (at + kAhead < count) TBPrefetch(records[at + kAhead]);
+        const TBRecord* plain = TBRecord::PlainOf(records[at]);
+        const TBValueStore* store = plain ? plain->GetStore() : nullptr;
+        hashes[at] = 0;
+        if (!store || store == other) continue;
+        if (store != stamped) {
+            if (!fStamped || store->Serial() != fSerial || store->CellChanges() != fChanges) {
+                other = store;
+                continue;
+            }
+            stamped = store;
+        }
+        const uint32 row = plain->GetRow();
+        if (!fOverlaid) {
+            hashes[at] = row < held ? words[row] : 0;
+        } else if (row / 64 < fSame.size() && (fSame[row / 64] >> (row % 64) & 1)) {
+            hashes[at] = row < held ? words[row] : 0;
+        } else if (!fNoted.empty()) {
+            const auto noted = fNoted.find(row);
+            if (noted != fNoted.end()) hashes[at] = noted->second;
+        }
+    }
 }

@@ -28,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+class ITBRecord;
 class TBRecord;
 class TBValueStore;
 
@@ -70,6 +71,9 @@ public:
 
     // The hash of the cells `record` holds, 0 when none is known or it may no longer hold.
     uint64 Find(const TBRecord& record) const;
+    // Find of each of `count` records in turn, into `hashes`: a save asks it of every record,
+    // where the stamp told for each and the look-ups apart took longer than the records' reads.
+    void FindEach(ITBRecord* const* records, size_t count, uint64* hashes) const;
     // Stamped, for a source whose key fields are at `keyColumns` (their cells' order).
     bool Holds(const std::vector<size_t>& keyColumns) const;
 

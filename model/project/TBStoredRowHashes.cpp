@@ -260,13 +260,9 @@ void TBStoredRowHashes::Save(const std::filesystem::path& snapshot, ITBRecord* c
 
     bool known = false;
     const StoredWordsOf wordsOf = [&](size_t from, size_t to, std::vector<uint64>& words) {
-        words.clear();
-        for (size_t at = from; at < to; ++at) {
-            const TBRecord* plain = TBRecord::PlainOf(records[at]);
-            const uint64 hash = plain ? hashes.Find(*plain) : 0;
-            known = known || hash != 0;
-            words.push_back(hash);
-        }
+        words.resize(to - from);
+        hashes.FindEach(records + from, to - from, words.data());
+        known = known || std::any_of(words.begin(), words.end(), [](uint64 hash) { return hash != 0; });
     };
     switch (StoredRewriteInPlace(target, header, wordsOf)) {
     case StoredInPlace::kRewritten:

@@ -282,4 +282,64 @@ TEST_F(TBDeliveredRowHashesStoreTest, AListFilledOverTheOneBeforeFindsWhatWasNot
     }
 }
 
+// A save asks for every record's hash at once: each the one Find gives it, whether the list is
+// flat or filled over the one before, in memory or spilled, for a record of another store, none,
+// or one of a store changed since the stamp.
+TEST_F(TBDeliveredRowHashesStoreTest, EveryRecordsHashAskedAtOnceIsTheOneFindGivesIt)
+{
+    for (const bool spill : {false, true}) {
+        SCOPED_TRACE(spill ? "spilled" : "in memory");
+        TearDown();
+        fSpill = spill;
+        SetUp();
+        if (fStore->CountRows() < 302) fStore->AddRows(300);
+        auto* other = new TBValueStore(2);
+        other->AddRef();
+        auto* elsewhere = new TBRecord(other, other->AddRowFromUTF8({"TB-1", "Oak"}));
+        elsewhere->AddRef();
+        std::vector<TBRecord*> more;
+        for (uint32 row = 0; row < fStore->CountRows() && more.size() < 300; ++row) {
+            if (row == fRecords[0]->GetRow() || row == fRecords[1]->GetRow()) continue;
+            more.push_back(new TBRecord(fStore, row));
+            more.back()->AddRef();
+        }
+        // Records out of their rows' order, records of two stores and a gap among them.
+        std::vector<ITBRecord*> records{fRecords[1], elsewhere, nullptr, fRecords[0]};
+        for (auto at = more.rbegin(); at != more.rend(); ++at) records.push_back(*at);
+        records.push_back(fRecords[1]);
+        const auto expectAsFind = [&](const TBDeliveredRowHashes& hashes, const char* what) {
+            std::vector<uint64> found(records.size(), 99);
+            hashes.FindEach(records.data(), records.size(), found.data());
+            size_t known = 0;
+            for (size_t at = 0; at < records.size(); ++at) {
+                const TBRecord* plain = TBRecord::PlainOf(records[at]);
+                EXPECT_EQ(found[at], plain ? hashes.Find(*plain) : 0u) << what << " at " << at;
+                known += found[at] != 0;
+            }
+            return known;
+        };
+
+        TBDeliveredRowHashes flat;
+        for (TBRecord* record : more) flat.Note(*record, 7 + record->GetRow());
+        flat.Stamp({0});
+        if (spill) flat.Spill();
+        EXPECT_EQ(expectAsFind(flat, "flat"), more.size());
+        TBDeliveredRowHashes over;
+        over.Over(flat);
+        over.Note(*fRecords[1], TBDeliveredRowHashes::Of({"TB-2", "Oak"}));
+        for (size_t k = 0; k < more.size(); ++k)
+            if (k % 3 == 0) over.Note(*more[k], k % 2 ? 7 + more[k]->GetRow() : 500 + k);
+        over.Stamp({0});
+        over.TakeListOf(flat);
+        EXPECT_EQ(expectAsFind(over, "filled over"), 102u);
+        expectAsFind(flat, "taken from");
+        fStore->SetContent(more[0]->GetRow(), 1, u"Pine");
+        EXPECT_EQ(expectAsFind(over, "changed since"), 0u);
+
+        for (TBRecord* record : more) record->Release();
+        elsewhere->Release();
+        other->Release();
+    }
+}
+
 }  // namespace
