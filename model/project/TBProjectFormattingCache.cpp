@@ -131,20 +131,25 @@ std::vector<uint8> TBProject::_FormattedContentTail()
 bool TBProject::_AppendFormattedChanges(const IDFile& file)
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    if (!records || !fCacheChanges.MayAppend(file.GetPath())) return false;
+    if (!records || records->Length() == 0) return false;
+    TBStoredChanges::Planner planned(fCacheChanges, file.GetPath());
+    if (!planned.Good()) return false;
     const std::vector<uint8> tail = _FormattedContentTail();
     TBRowHash tailHash;
     tailHash.AddBytes(tail.data(), tail.size());
     if (tailHash.Value() != fCacheTail) return false;
     // Whether the records still take the column form is asked on the digests' own pass: a pass
-    // of its own over a million records cost a fifth of the append.
+    // of its own over a million records cost a fifth of the append. Each block of digests is
+    // planned as it comes, and the pass stops once too much changed: a list of every record's
+    // digest was 8 MB of fresh memory at each save.
     bool fit = false;
-    TBSpillableWords::LargeWords digests =
-        TBRecord::FormattedColumnDigests(records->begin(), records->end(), &fCacheDigestMemo, &fit);
-    if (!fit) return false;
-    std::vector<TBStoredChanges::Run> runs;
-    std::vector<int32> fresh;
-    if (!fCacheChanges.Plan(file.GetPath(), digests, runs, fresh)) return false;
+    if (!TBRecord::FormattedColumnDigestBlocks(
+            records->begin(), records->end(), &fCacheDigestMemo, &fit,
+            [&planned](const uint64* digests, size_t count) { return planned.Take(digests, count); }) ||
+        !fit)
+        return false;
+    const std::vector<TBStoredChanges::Run>& runs = planned.Runs();
+    const std::vector<int32>& fresh = planned.Fresh();
     std::vector<ITBRecord*> written;
     written.reserve(fresh.size());
     for (int32 at : fresh) written.push_back(records->GetAt(at));
@@ -155,7 +160,7 @@ bool TBProject::_AppendFormattedChanges(const IDFile& file)
         TBStoredChangeBlocks::Write(writer, runs, fresh.size());
         TBRecord::WriteFormattedColumns(written.data(), written.data() + written.size(), writer);
     };
-    return fCacheChanges.Append(file.GetPath(), write, std::move(digests), fresh.size());
+    return fCacheChanges.Append(file.GetPath(), write, planned);
 }
 
 int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path, TBSharedDigests* digests)

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -317,6 +318,12 @@ public:
     // forgets what it knew. Without it the records must fit.
     static TBSpillableWords::LargeWords FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last,
                                                                TBRowDigestMemo* memo = nullptr, bool* fit = nullptr);
+    // The same digests given a block of records at a time to `take(digests, n)`, which answers
+    // whether the pass goes on: a save that plans its append as they come keeps no list of them.
+    // False where the pass did not go on, a record did not fit (`fit` false) or there were none
+    // (`fit` false too).
+    static bool FormattedColumnDigestBlocks(ITBRecord* const* first, ITBRecord* const* last, TBRowDigestMemo* memo,
+                                            bool* fit, const std::function<bool(const uint64*, size_t)>& take);
 
     // The field object a pass over many cells formats them with, one for the whole pass.
     class FormattingScratch {

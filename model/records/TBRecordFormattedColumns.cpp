@@ -544,14 +544,27 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
 TBSpillableWords::LargeWords TBRecord::FormattedColumnDigests(ITBRecord* const* first, ITBRecord* const* last,
                                                               TBRowDigestMemo* memo, bool* fit)
 {
-    if (fit) *fit = false;
-    if (first == last) return {};
-    const int32 columns = (*first)->GetNumberOfFields();
-    const auto count = static_cast<size_t>(last - first);
     // Filled a block at a time, each word written once: the list's pages are fresh at every save.
     TBSpillableWords::LargeWords digests;
-    digests.reserve(count);
+    digests.reserve(static_cast<size_t>(last - first));
+    const bool done = FormattedColumnDigestBlocks(first, last, memo, fit, [&digests](const uint64* block, size_t n) {
+        digests.insert(digests.end(), block, block + n);
+        return true;
+    });
+    if (!done) return {};
+    return digests;
+}
+
+bool TBRecord::FormattedColumnDigestBlocks(ITBRecord* const* first, ITBRecord* const* last, TBRowDigestMemo* memo,
+                                           bool* fit, const std::function<bool(const uint64*, size_t)>& take)
+{
+    if (fit) *fit = false;
+    if (first == last) return false;
+    const int32 columns = (*first)->GetNumberOfFields();
+    const auto count = static_cast<size_t>(last - first);
     if (memo) memo->Begin(columns);
+    // Until a record does not: the records a stopped pass looked at fit.
+    if (fit) *fit = true;
     // The stores of the records whose fields are all cells, in the order they are met, as
     // FormattedColumnRecords tells them apart (a record of a store past the last it names is
     // digested through its entries, as the write takes it).
@@ -583,7 +596,8 @@ TBSpillableWords::LargeWords TBRecord::FormattedColumnDigests(ITBRecord* const* 
                 (!plain || !FormattedEntries::ColumnFields(*plain, columns))) {
                 // What was noted here is not what a whole write of another form would find.
                 if (memo) memo->Forget();
-                return {};
+                *fit = false;
+                return false;
             }
             if (cells && store != lastStore) {
                 lastStore = store;
@@ -622,9 +636,12 @@ TBSpillableWords::LargeWords TBRecord::FormattedColumnDigests(ITBRecord* const* 
             block[k] = TBRowHash::Resume(block[k]).Value();
             if (memo && blockStores[k]) memo->Note(*blockStores[k], rows[k], block[k]);
         }
-        digests.insert(digests.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(length));
+        // A pass stopped here keeps in `memo` what it found and noted so far, all of it true.
+        if (!take(block.data(), length)) {
+            if (memo) memo->End();
+            return false;
+        }
     }
     if (memo) memo->End();
-    if (fit) *fit = true;
-    return digests;
+    return true;
 }

@@ -2291,6 +2291,67 @@ TEST_F(TBProjectLoadTest, ASynchronisationAppendsItsChangesAndReopensAsAWholeSav
     EXPECT_EQ(shown(), before);
 }
 
+// Saves of the cache in turn: each that changed a few formatted texts appends them, planned
+// against the rows the appends before left; one that changed too many for an append stops
+// planning part way through and writes the file whole, and the next append plans against that.
+// Reopened, the project shows every text as it was last saved.
+TEST_F(TBProjectLoadTest, CacheSavesInTurnAppendOrWriteWholeAndReopenAsLastSaved)
+{
+    // More rows than the digests' blocks, so that a plan stops in a block with more after it.
+    constexpr int32 kRows = 5000;
+    std::vector<std::vector<std::string>> rows{{"SKU", "Name", "Price"}};
+    for (int32 i = 0; i < kRows; ++i) rows.push_back({std::to_string(i), "Mug " + std::to_string(i), std::to_string(i)});
+    TestProviderScript().fTable = rows;
+    ASSERT_EQ(Synchronise().first, 0);
+    const auto shown = [this] {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        std::string all;
+        for (ITBRecord* record : *records)
+            all += KeyOf(record) + "=" + record->GetFieldByName(PMString("Name"))->GetFormattedContent().GetUTF8String() + "\n";
+        return all;
+    };
+    const auto format = [this](int32 from, int32 to, const std::string& text) {
+        for (int32 i = from; i < to; ++i)
+            fProject->FindRecord(PMString(std::to_string(i).c_str()))
+                ->GetFieldByName(PMString("Name"))
+                ->SetFormattedContent(PMString((text + std::to_string(i)).c_str()));
+    };
+    // Written whole, its commit field its last bytes: an append changes only that.
+    fs::remove(DataFile("SnapshotFormatting.dat"));
+    PMString error;
+    ASSERT_EQ(fProject->Save(TBProject::eFormattedContent, error, kFalse), kSuccess);
+    std::string before = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    size_t commitAt = before.size() - 8;
+    struct Step {
+        int32 fFrom;
+        int32 fTo;
+        bool fAppended;
+    };
+    // Rows 2500 on change more than a quarter of the rows, past the first block of digests.
+    const Step steps[] = {{5, 6, true}, {3000, 3002, true}, {4990, 5000, true}, {2500, 4500, false}, {4100, 4101, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.fFrom);
+        format(step.fFrom, step.fTo, "set " + std::to_string(step.fFrom) + " ");
+        ASSERT_EQ(fProject->Save(TBProject::eFormattedContent, error, kFalse), kSuccess);
+        const std::string now = ReadBytes(DataFile("SnapshotFormatting.dat"));
+        const bool appended = now.size() > before.size() && now.compare(0, commitAt, before, 0, commitAt) == 0 &&
+                              now.compare(commitAt + 8, before.size() - commitAt - 8, before, commitAt + 8) == 0;
+        EXPECT_EQ(appended, step.fAppended);
+        if (appended) {
+            EXPECT_LT(now.size() - before.size(), 100u * static_cast<size_t>(step.fTo - step.fFrom + 1))
+                << "only the changed rows";
+        } else {
+            commitAt = now.size() - 8;
+        }
+        before = now;
+    }
+    const std::string saved = shown();
+    ASSERT_NE(saved.find("4100=set 4100 4100\n"), std::string::npos);
+    ASSERT_NE(saved.find("5=set 5 5\n"), std::string::npos);
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(shown(), saved);
+}
+
 std::string StoredRecordsDump(ITBRecordList* records, bool states);
 
 // A first load large enough that its snapshot takes its rows' digests on threads, a run at a

@@ -1871,6 +1871,25 @@ TEST_F(StoredRecordsTest, DigestsAskedWithTheirFitAreTheWritesOwnOrNoneForRecord
         EXPECT_TRUE(fit);
     }
     EXPECT_TRUE(TBRecord::FormattedColumnDigests(list.data(), list.data() + list.size()) == expected);
+    // Given a block at a time, the same digests in turn; a pass stopped after its first block
+    // leaves the memo giving the next pass the digests of every row.
+    for (const size_t blocks : {size_t{1}, SIZE_MAX}) {
+        SCOPED_TRACE(blocks);
+        TBSpillableWords::LargeWords given;
+        size_t taken = 0;
+        bool fit = false;
+        const bool done = TBRecord::FormattedColumnDigestBlocks(
+            list.data(), list.data() + list.size(), &memo, &fit, [&](const uint64* digests, size_t count) {
+                given.insert(given.end(), digests, digests + count);
+                return ++taken < blocks;
+            });
+        EXPECT_EQ(done, blocks == SIZE_MAX);
+        EXPECT_TRUE(fit);
+        ASSERT_LE(given.size(), expected.size());
+        EXPECT_TRUE(std::equal(given.begin(), given.end(), expected.begin()));
+        EXPECT_EQ(given.size() == expected.size(), done);
+        EXPECT_TRUE(TBRecord::FormattedColumnDigests(list.data(), list.data() + list.size(), &memo, &fit) == expected);
+    }
 
     auto* shorter = new TBRecord;
     shorter->AddRef();
