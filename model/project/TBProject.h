@@ -387,6 +387,9 @@ public:
                                size_t guess = ~size_t{0});
     // A project's record merged with a row read that held its cells (TBSynchronisedRow::fKnown).
     void _MergeUnchangedRecord(ITBRecordList* projectRecords, ITBRecord* known, TBSynchroniseCounts& counts);
+    // The rows taken (TBDeliveredKeys) merged in their order: each row that stands for its
+    // record merged as _MergeUnchangedRecord, each other as _MergeDeliveredRecord.
+    void _MergeTakenRows(ITBRecordList* projectRecords, const TBSynchronisedRows& taken, TBSynchroniseCounts& counts);
     // The project's records no record read was merged into become deleted.
     // `leaveSparseStores`: on the same pass, every record whose store has most of its rows gone
     // leaves it (TBRecord::LeaveSparseStores).

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -735,6 +736,90 @@ void TBProject::_MergeUnchangedRecord(ITBRecordList* projectRecords, ITBRecord* 
     ++counts.fUnchanged;
 }
 
+namespace {
+
+// _MergeUnchangedRecord of a common record of cells whose store's marks are worked out already,
+// in line: false, nothing done, for any other record, which takes the call. Nearly every row
+// of a synchronisation is such a record, and the calls through the record's interface for
+// each took as long as the stores' work.
+template <typename Counts>
+[[gnu::always_inline]] inline bool MergedUnchangedCells(ITBRecord* known, Counts& counts)
+{
+    if (!known || typeid(*known) != typeid(TBRecord)) return false;
+    auto* plain = static_cast<TBRecord*>(known);
+    TBValueStore* store = plain->GetStore();
+    if (!store || store != counts.fMarksStore || !plain->HoldsOnlyCells()) return false;
+    // Holding cells alone, the record has as many fields as its store has columns.
+    const int32 count = store->CountColumns();
+    if (counts.fClearedMarks.size() < static_cast<size_t>(count)) return false;
+    const ITBRecord::eSynchroniseStatus before = plain->TBRecord::GetSynchroniseStatus();
+    const ITBRecord::eSynchroniseStatus status = counts.fStatusesAsBefore ? PreSynchroniseStatus(before) : before;
+    if (status != ITBRecord::eSyncWasUnchanged && status != ITBRecord::eSyncWasUpdated &&
+        status != ITBRecord::eSyncWasNew)
+        return false;
+    plain->TBRecord::SetIndex(counts.fIndex++);
+    if (counts.fNoteStores) NoteStore(counts, store);
+    const uint32 row = plain->GetRow();
+    for (int32 k = 0; counts.fAnyMarks && k < count; ++k) {
+        const ITBField::Flags cleared = counts.fClearedMarks[static_cast<size_t>(k)];
+        const ITBField::Flags flags = store->GetFlags(row, k);
+        if (flags & cleared) store->SetFlags(row, k, static_cast<ITBField::Flags>(flags & ~cleared));
+    }
+    plain->TBRecord::SetSynchroniseStatus(ITBRecord::kUnchanged);
+    ++counts.fUnchanged;
+    return true;
+}
+
+}  // namespace
+
+void TBProject::_MergeTakenRows(ITBRecordList* projectRecords, const TBSynchronisedRows& taken,
+                                TBSynchroniseCounts& counts)
+{
+    // The records are read in the rows' order, anywhere in memory: asked for a few rows ahead.
+    // A row kept is compared cell by cell with the project's record under its key, whose cells
+    // lie anywhere in the project's columns: waiting for each in turn took most of the merge.
+    // That record (where its key stood when the row was read) is asked for with the row, and
+    // its cells are read some rows ahead, all at once, their loads finishing while the rows
+    // before it are merged. A row that stands for its record is told by its place alone, with
+    // neither the row nor the record made for it.
+    constexpr size_t kRecordsAhead = 16;
+    constexpr size_t kCellsAhead = 8;
+    const size_t rows = taken.size();
+    for (size_t r = 0; r < rows; ++r) {
+        // Asked again for each row: the merge appends to the list the index reads, which may move.
+        const std::span<ITBRecord* const> indexed = fRecordIndex.Records();
+        uint32 position = 0;
+        if (r + kRecordsAhead < rows) {
+            if (taken.IsKnownAt(r + kRecordsAhead, position)) {
+                if (position < indexed.size()) TBPrefetch(indexed[position]);
+            } else {
+                const TBSynchronisedRow ahead = taken[r + kRecordsAhead];
+                TBPrefetch(ahead.fRecord);
+                if (!ahead.fKnown && ahead.fAt < indexed.size()) TBPrefetch(indexed[ahead.fAt]);
+            }
+        }
+        if (r + kCellsAhead < rows && !taken.IsKnownAt(r + kCellsAhead, position)) {
+            const TBSynchronisedRow ahead = taken[r + kCellsAhead];
+            const TBRecord* stored =
+                ahead.fKnown || ahead.fAt >= indexed.size() ? nullptr : TBRecord::PlainOf(indexed[ahead.fAt]);
+            if (stored && stored->GetStore()) {
+                const int32 columns = stored->GetStore()->CountColumns();
+                for (int32 k = 0; k < columns; ++k) TBKeepRead(stored->StoredContentOf(k).Length());
+            }
+        }
+        if (taken.IsKnownAt(r, position) && position < indexed.size()) {
+            ITBRecord* known = indexed[position];
+            if (!MergedUnchangedCells(known, counts)) _MergeUnchangedRecord(projectRecords, known, counts);
+            continue;
+        }
+        const TBSynchronisedRow row = taken[r];
+        if (row.fKnown)
+            _MergeUnchangedRecord(projectRecords, row.fRecord, counts);
+        else
+            _MergeDeliveredRecord(projectRecords, row.fRecord, counts, row.fAt);
+    }
+}
+
 void TBProject::_MarkUndeliveredAsDeleted(ITBRecordList* projectRecords, TBSynchroniseCounts& counts,
                                           bool leaveSparseStores)
 {
@@ -1104,6 +1189,11 @@ bool TBProject::_TakeDeliveredRows(const TBSynchronisedRows& rows, TBDeliveredKe
         // Almost every row: the project's record, first under its key, told by its place alone
         // while no row was taken out.
         uint32 position = 0;
+        // Most blocks of 64 rows are records in their order, each first under its key.
+        if (all && rows.IsKnownBlockAt(r, position) && delivered.AddFirstBlockAt(position)) {
+            r += 63;
+            continue;
+        }
         if (all && rows.IsKnownAt(r, position) && delivered.AddFirstAt(position)) continue;
         const TBSynchronisedRow read = rows[r];
         if (delivered.AddFirstKnown(read)) {

@@ -536,37 +536,7 @@ void TBProject::_SynchroniseRowsAsRead(ITBRecordList* records, ITBRecordList* ne
     _ResetUpdatedByUserFlag(newRecords);
     TBSynchroniseCounts counts{unchanged, newCount, updated, deleted, 0,       nullptr, {},
                                true,      {},       byPlace, byPlace, nullptr, {}};
-    // The records are read in the rows' order, anywhere in memory: asked for a few rows ahead.
-    // A row kept is compared cell by cell with the project's record under its key, whose cells
-    // lie anywhere in the project's columns: waiting for each in turn took most of the merge.
-    // That record (where its key stood when the row was read) is asked for with the row, and
-    // its cells are read some rows ahead, all at once, their loads finishing while the rows
-    // before it are merged.
-    constexpr size_t kRecordsAhead = 16;
-    constexpr size_t kCellsAhead = 8;
-    for (size_t r = 0; r < taken.size(); ++r) {
-        // Asked again for each row: the merge appends to the list the index reads, which may move.
-        const std::span<ITBRecord* const> indexed = fRecordIndex.Records();
-        if (r + kRecordsAhead < taken.size()) {
-            const TBSynchronisedRow ahead = taken[r + kRecordsAhead];
-            TBPrefetch(ahead.fRecord);
-            if (!ahead.fKnown && ahead.fAt < indexed.size()) TBPrefetch(indexed[ahead.fAt]);
-        }
-        if (r + kCellsAhead < taken.size()) {
-            const TBSynchronisedRow ahead = taken[r + kCellsAhead];
-            const TBRecord* stored =
-                ahead.fKnown || ahead.fAt >= indexed.size() ? nullptr : TBRecord::PlainOf(indexed[ahead.fAt]);
-            if (stored && stored->GetStore()) {
-                const int32 columns = stored->GetStore()->CountColumns();
-                for (int32 k = 0; k < columns; ++k) TBKeepRead(stored->StoredContentOf(k).Length());
-            }
-        }
-        const TBSynchronisedRow row = taken[r];
-        if (row.fKnown)
-            _MergeUnchangedRecord(records, row.fRecord, counts);
-        else
-            _MergeDeliveredRecord(records, row.fRecord, counts, row.fAt);
-    }
+    _MergeTakenRows(records, taken, counts);
     // The source's records the project did not take go first: the stores they leave sparse are
     // then told as the records are marked.
     newRecords->EmptyList();

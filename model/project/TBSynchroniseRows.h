@@ -98,6 +98,16 @@ public:
         position = EntryAt(r);
         return (position & kOther) == 0;
     }
+    // Rows `r` to the end of their block of 64, `r` its first, all stand for the project's
+    // records at `position` on, one after another: told from the block alone.
+    bool IsKnownBlockAt(size_t r, uint32& position) const
+    {
+        if (r % kBlockRows != 0 || r + kBlockRows > fSize) return false;
+        const Block& block = fBlocks[r / kBlockRows];
+        if (block.fSame != ~uint64{0}) return false;
+        position = static_cast<uint32>(static_cast<int64>(r) + block.fShift);
+        return true;
+    }
     TBSynchronisedRow operator[](size_t r) const
     {
         const uint32 entry = EntryAt(r);
@@ -178,6 +188,26 @@ public:
         // (a pass over a million rows read every one).
         if (position >= fProject.Records().size() || Taken(position)) return false;
         MarkTaken(position);
+        return true;
+    }
+    // AddFirstAt for the 64 records at `position` on, at once (TBSynchronisedRows::IsKnownBlockAt):
+    // false, nothing done, where any lies past the index or was taken.
+    bool AddFirstBlockAt(size_t position)
+    {
+        constexpr uint64 kAll = ~uint64{0};
+        const size_t word = position >> 6;
+        const size_t bit = position & 63;
+        if (position + 64 > fProject.Records().size() || (position + 63) >> 6 >= fTaken.size()) return false;
+        if (bit == 0) {
+            if (fTaken[word] != 0) return false;
+            fTaken[word] = kAll;
+            return true;
+        }
+        const uint64 low = kAll << bit;
+        const uint64 high = kAll >> (64 - bit);
+        if ((fTaken[word] & low) != 0 || (fTaken[word + 1] & high) != 0) return false;
+        fTaken[word] |= low;
+        fTaken[word + 1] |= high;
         return true;
     }
     // The positions of the project's index a row was taken under, a bit each from position 0,

@@ -111,3 +111,55 @@ TEST_F(TBSynchronisedRowsTest, EveryRowReadsBackAsItWasGiven)
 }
 
 }  // namespace
+
+// Rows taken 64 at a time where a whole block stands for records one after another are the
+// rows a row at a time takes: the same first under their keys, the same places noted, whether
+// the block begins on a word of places or not, repeats places taken or runs past the index.
+TEST_F(TBSynchronisedRowsTest, RowsTakenByTheBlockAreTheRowsTakenOneAtATime)
+{
+    const auto run = [](uint32 from, uint32 count) {
+        std::vector<uint32> places(count);
+        for (uint32 i = 0; i < count; ++i) places[i] = from + i;
+        return places;
+    };
+    const auto join = [](std::vector<uint32> a, const std::vector<uint32>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<std::pair<const char*, std::vector<uint32>>> cases{
+        {"in order", run(0, 400)},
+        {"off a word", run(5, 200)},
+        {"a block again", join(run(0, 128), run(64, 128))},
+        {"a block over taken places", join(run(0, 64), run(10, 128))},
+        {"past the index", join(run(0, 320), run(340, 64))},
+        {"taken again off a word", join(run(3, 64), run(3, 64))},
+        {"taken in the second word of its places", join(run(64, 64), run(40, 64))},
+    };
+    for (const auto& [name, places] : cases) {
+        SCOPED_TRACE(name);
+        TBSynchronisedRows rows(fIndex);
+        for (uint32 place : places) rows.push_back_known(place);
+        TBDeliveredKeys byRow(fIndex);
+        TBDeliveredKeys byBlock(fIndex);
+        size_t blocks = 0;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            uint32 position = 0;
+            ASSERT_TRUE(rows.IsKnownAt(r, position));
+            const bool first = byRow.AddFirstAt(position);
+            uint32 start = 0;
+            if (rows.IsKnownBlockAt(r, start) && byBlock.AddFirstBlockAt(start)) {
+                EXPECT_EQ(start, position);
+                ++blocks;
+                for (size_t i = 0; i < 64; ++i) {
+                    ASSERT_TRUE(rows.IsKnownAt(r + i, position));
+                    EXPECT_TRUE(i == 0 ? first : byRow.AddFirstAt(position)) << "row " << r + i;
+                }
+                r += 63;
+                continue;
+            }
+            EXPECT_EQ(byBlock.AddFirstAt(position), first) << "row " << r;
+        }
+        EXPECT_GT(blocks, 0u);
+        EXPECT_EQ(byBlock.TakeTaken(), byRow.TakeTaken());
+    }
+}
