@@ -99,6 +99,13 @@ bool TBRecordTableBuilder::SettleRow(const TBDeliveredRowBytes& row)
     return fMade && fMade->fFilter && fMade->fFilter->SettleRow(row);
 }
 
+TBRecordTableBuilder::RowSettle TBRecordTableBuilder::RowSettler() const
+{
+    ITBDeliveredRowFilter* filter = fMade ? fMade->fFilter : nullptr;
+    const ITBDeliveredRowFilter::RowSettle call = filter ? filter->RowSettler() : nullptr;
+    return call ? RowSettle{call, static_cast<void*>(filter)} : RowSettle{};
+}
+
 void TBRecordTableBuilder::AddCells(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& bytes)
 {
     // A row as wide as the header is taken as it is given.

@@ -33,6 +33,13 @@ public:
     // to the filter before they are read, and true leaves the row to the filter, unread.
     void AddCells(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& bytes);
     bool SettleRow(const TBDeliveredRowBytes& bytes);
+    // The same as a plain function of a context, where the started filter has one
+    // (ITBDeliveredRowFilter::RowSettler): none otherwise, or before Begin.
+    struct RowSettle {
+        ITBDeliveredRowFilter::RowSettle fCall = nullptr;
+        void* fContext = nullptr;
+    };
+    RowSettle RowSettler() const;
     // Calls of SettleRow and AddCells as a delimited source read them, in order. A row whose
     // bytes the filter settles has its cells' call next, which is passed over.
     struct RunCall {

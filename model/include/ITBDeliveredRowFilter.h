@@ -63,6 +63,11 @@ public:
     // Whether SettleRow may answer true: only a source whose filter never does reads its rows
     // ahead of the filter (a row it settles would have been split for nothing).
     virtual bool SettlesRows() const { return true; }
+    // Where not none: SettleRow of the filter `filter` (this one, as an ITBDeliveredRowFilter*)
+    // as a plain function, for a source that offers every row of a large file and would
+    // otherwise pay a virtual call and its own wrapping calls for each.
+    using RowSettle = bool (*)(void* filter, std::string_view bytes, char delimiter);
+    virtual RowSettle RowSettler() const { return nullptr; }
     // Whether the filter settles no row and keeps every record, noting what it is offered: a
     // source may then make the records of a run of rows at once, and offer the run's rows and
     // records in their order after, and need not offer a row's bytes before it reads them

@@ -31,6 +31,7 @@
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -317,6 +318,7 @@ bool TBSynchroniseRows::Start(const std::vector<ITBFieldDefinition*>& columns)
     fSettledHashes.Clear();
     fRows.clear();
     fNext = 0;
+    fLooked = Looked{};
     fColumns = columns.size();
     fKeyColumns.clear();
     if (!fDefinitions || static_cast<size_t>(fDefinitions->Length()) != columns.size()) return false;
@@ -344,6 +346,7 @@ bool TBSynchroniseRows::Start(const std::vector<ITBFieldDefinition*>& columns)
 
 bool TBSynchroniseRows::Keep(ITBRecord* record)
 {
+    const Looked looked = std::exchange(fLooked, Looked{});
     auto* fresh = dynamic_cast<TBRecord*>(record);
     if (!fresh) {
         fRows.push_back({record, TBSynchronisedRow::kNoPlace, false});
@@ -359,8 +362,14 @@ bool TBSynchroniseRows::Keep(ITBRecord* record)
         fresh->BuildUniqueIdentifier();
     }
     if (fresh->AllFieldsContainWhitespace()) return false;
-    // A source mostly delivers its rows in the order the project read them last time.
-    const int64 at = fProject.PositionOf(fresh, fNext);
+    // A source mostly delivers its rows in the order the project read them last time. The
+    // cells this record was made of were looked up by the same key just before, unless their
+    // cleansing changed it.
+    TBTextArena::Text key;
+    const int64 at = !cleansed && looked.fValid && looked.fGuess == fNext && fresh->GetStoredKey(key) &&
+                             key.Equals(std::u16string_view(fKey))
+                         ? looked.fAt
+                         : fProject.PositionOf(fresh, fNext);
     if (at >= 0) fNext = static_cast<size_t>(at) + 1;
     if (at >= 0 && RowIsUnchanged(fProject.RecordAt(static_cast<size_t>(at)), fresh)) {
         fRows.push_back({fProject.RecordAt(static_cast<size_t>(at)), static_cast<uint32>(at), true});
@@ -378,6 +387,12 @@ bool TBSynchroniseRows::SettleCells(const std::vector<std::string_view>& cells)
 bool TBSynchroniseRows::SettleCellsOfRow(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row)
 {
     return Settle(cells, row.Known() ? &row : nullptr);
+}
+
+bool TBSynchroniseRows::SettleRowOf(void* filter, std::string_view bytes, char delimiter)
+{
+    return static_cast<TBSynchroniseRows*>(static_cast<ITBDeliveredRowFilter*>(filter))
+        ->TBSynchroniseRows::SettleRow(TBDeliveredRowBytes{bytes, delimiter});
 }
 
 bool TBSynchroniseRows::SettleRow(const TBDeliveredRowBytes& row)
@@ -402,6 +417,7 @@ bool TBSynchroniseRows::Settle(const std::vector<std::string_view>& cells, const
 {
     // Only what Keep would settle without changing the record: a row to cleanse goes there.
     // Every cell is compared below, and one that holds a control character is not settled.
+    fLooked.fValid = false;
     if (!fStarted || cells.size() != fColumns) return false;
     // The bytes offered before they were read may have ended at a line break inside a field.
     const uint64 hash =
@@ -418,9 +434,11 @@ bool TBSynchroniseRows::Settle(const std::vector<std::string_view>& cells, const
         ComparisonAppendUnitsOfUTF8(cell, !(ComparisonScanBytes(cell) & kHighBit), fKey);
     }
     const int64 at = fProject.PositionOf(std::u16string_view(fKey), fNext);
+    fLooked = Looked{true, fNext, at};
     if (at < 0) return false;
     ITBRecord* known = fProject.RecordAt(static_cast<size_t>(at));
     if (!ComparisonCellsAreUnchanged(known, cells)) return false;
+    fLooked.fValid = false;
     fNext = static_cast<size_t>(at) + 1;
     fRows.push_back({known, static_cast<uint32>(at), true});
     if (hash) fSettledHashes.Note(*TBRecord::PlainOf(known), hash);

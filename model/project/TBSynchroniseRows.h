@@ -244,6 +244,7 @@ public:
     bool SettleRow(const TBDeliveredRowBytes& row) override;
     // Bytes stand for a record only where the project has some.
     bool SettlesRows() const override { return fProject.Size() > 0; }
+    RowSettle RowSettler() const override { return &SettleRowOf; }
 
     // Started: every row delivered was offered, and Rows() stands for all of them.
     bool Started() const { return fStarted; }
@@ -258,6 +259,7 @@ public:
     TBDeliveredRowHashes TakeSettledHashes(TBDeliveredRowHashes& known);
 
 private:
+    static bool SettleRowOf(void* filter, std::string_view bytes, char delimiter);
     bool Settle(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes* row);
     // The project's record after the last one found holds the row of `hash`: settled.
     bool SettledByHash(uint64 hash);
@@ -278,4 +280,12 @@ private:
     size_t fColumns = 0;
     std::vector<size_t> fKeyColumns;  // in their order, as a record builds its key
     std::u16string fKey;              // the key of the cells settled last
+    // Where Settle last looked fKey up, from fNext as it stood (fGuess), and found no record
+    // or one whose cells differ: the record made of those cells next is then not looked up again.
+    struct Looked {
+        bool fValid = false;
+        size_t fGuess = 0;
+        int64 fAt = -1;
+    };
+    Looked fLooked;
 };

@@ -37,7 +37,12 @@ ITBRecord* TBRecordBatch::NewRecordFromUTF8(const std::vector<std::string_view>&
 {
     MarkLast();
     auto* record = new TBRecord(fStore, fStore->AddRowFromUTF8(cells));
-    TakeKeyColumns();
+    // A delivery's columns are keyed before its first record and stay so: asked once, not
+    // through two calls of every column for every record.
+    if (!fKeyColumnsTaken) {
+        TakeKeyColumns();
+        fKeyColumnsTaken = true;
+    }
     record->BuildNewStoredKey(fKeyColumns);
     return record;
 }

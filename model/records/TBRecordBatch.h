@@ -32,6 +32,7 @@ private:
     TBValueStore::RowMark fLast;  // the store before the last record made
     bool fMarked = false;
     std::vector<int32> fKeyColumns;
+    bool fKeyColumnsTaken = false;  // by NewRecordFromUTF8, for the records it makes after
     // Made by the first rows added at once, kept for the next.
     std::unique_ptr<TBColumnWorkers> fWorkers;
     bool fPrepared = false;  // the records' slabs were asked for ahead

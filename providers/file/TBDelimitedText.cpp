@@ -320,7 +320,7 @@ public:
             if (fAt >= fStop) return Step::kStopped;
             if (fViewing && fSink->fSettleRow) {
                 const size_t lineEnd = fLineEnds.Next(fAt);
-                if (lineEnd < fText.size() && fSink->fSettleRow(fText.substr(fAt, lineEnd - fAt), fDelimiter)) {
+                if (lineEnd < fText.size() && SettleRow(fText.substr(fAt, lineEnd - fAt))) {
                     fAt = lineEnd;
                     ConsumeLineEnd();
                     continue;
@@ -366,6 +366,14 @@ public:
     }
 
 private:
+    // The sink's offer of a row's bytes, through its plain function where it has one (set as
+    // late as its header's call).
+    bool SettleRow(std::string_view row) const
+    {
+        if (fSink->fSettleRowCall) return fSink->fSettleRowCall(fSink->fSettleRowContext, row, fDelimiter);
+        return fSink->fSettleRow(row, fDelimiter);
+    }
+
     // Growing the cell ends by doubling copies them again and again and touches fresh
     // pages each time: for a large file that costs more than the reading. A row takes at
     // least one line break, so their number bounds the rows; reserving what stays unused

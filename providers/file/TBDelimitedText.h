@@ -75,6 +75,11 @@ struct RowSink {
     // that break, before the row is read: true passes over them and the break unread. The bytes
     // end inside a quoted field where it holds a line break.
     std::function<bool(std::string_view row, char delimiter)> fSettleRow;
+    // Where set beside fSettleRow, the same offer as a plain function of `fSettleRowContext`,
+    // which the reading of rows one by one calls in its place: it is made for every row.
+    using SettleRowCall = bool (*)(void* context, std::string_view row, char delimiter);
+    SettleRowCall fSettleRowCall = nullptr;
+    void* fSettleRowContext = nullptr;
     // Where set beside fCellsOfRow, a reading ahead (ReadRowsAhead) gives it, in place of the
     // calls of fSettleRow and fCellsOfRow one by one, runs of those calls in their order; the
     // sink settles and passes over rows itself. ReadRows makes the calls one by one.

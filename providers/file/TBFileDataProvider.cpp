@@ -289,6 +289,10 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
                 if (!builder->Begin(refused, records)) builder.reset();
                 if (builder && parts.fSize != TBDelimitedText::ByteSource::kUnknownSize)
                     builder->ExpectBytes(parts.fSize);
+                const TBRecordTableBuilder::RowSettle settle =
+                    builder ? builder->RowSettler() : TBRecordTableBuilder::RowSettle{};
+                sink.fSettleRowCall = settle.fCall;
+                sink.fSettleRowContext = settle.fContext;
             };
             // The cells go from where they lie in the part of the file read into the store: the
             // file is never held whole beside the records made of it.

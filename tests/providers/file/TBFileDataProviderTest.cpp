@@ -397,6 +397,24 @@ TEST_F(TBFileDataProviderTest, ASynchronisationOfInterleavedChangesMarksEachRowA
     EXPECT_EQ(HeldRows(records), expected);
 }
 
+// A row read into a record is looked up by its key once where its cells were: a key that its
+// cleansing turns into a known one must find that record, not stand for a new one.
+TEST_F(TBFileDataProviderTest, ARowWhoseKeyIsCleansedIntoAKnownOneUpdatesThatRecord)
+{
+    InterfacePtr<ITBDataProvider> provider(QueryFileProvider());
+    InterfacePtr<ITBProject> project(provider, IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(provider, IID_ITBRECORDLIST);
+    ASSERT_TRUE(project && records);
+    uint32 counts[4] = {};
+    ASSERT_EQ(Synchronise(project, Write("first.csv", "SKU,Wood\nTB-1,Oak\nTB-2,Pine\nTB-3,Ash\nTB-4,Yew\n"), counts),
+              kSuccess);
+    ASSERT_EQ(Synchronise(project, Write("edited.csv", "SKU,Wood\nTB-1,Oak\nTB-\x01" "2,Elm\nTB-3,Birch\nTB-9,Fir\nTB-4,Yew\n"),
+                          counts),
+              kSuccess);
+    EXPECT_EQ((std::vector<uint32>{counts[0], counts[1], counts[2], counts[3]}), (std::vector<uint32>{2, 1, 2, 0}));
+    EXPECT_EQ(HeldRows(records), (std::vector<std::string>{"TB-1,Oak", "TB-2,Elm", "TB-3,Birch", "TB-4,Yew", "TB-9,Fir"}));
+}
+
 // The rows a synchronisation finds unchanged are told by a hash of their bytes or cells once a
 // load or a synchronisation has noted it: an edit a weak hash would not see, an edit of the project's
 // own records since and a file cut short must still be found, every time.
