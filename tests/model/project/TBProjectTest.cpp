@@ -1656,6 +1656,15 @@ protected:
         ASSERT_EQ(TestProviderScript().fLoadCalls, 1);
     }
     fs::path DataFile(const char* name) const { return fSandbox / "Workspace/Shop/Data" / name; }
+    // Each record's key and formatted Name, a line each, in the list's order.
+    std::string FormattedNames() const
+    {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        std::string all;
+        for (ITBRecord* record : *records)
+            all += KeyOf(record) + "=" + record->GetFieldByName(PMString("Name"))->GetFormattedContent().GetUTF8String() + "\n";
+        return all;
+    }
 
     // The stored project as a fresh object of its provider's class, as a new session has it.
     // `configurationOnly`: the configuration without the records, as a configuration-only
@@ -2303,13 +2312,7 @@ TEST_F(TBProjectLoadTest, CacheSavesInTurnAppendOrWriteWholeAndReopenAsLastSaved
     for (int32 i = 0; i < kRows; ++i) rows.push_back({std::to_string(i), "Mug " + std::to_string(i), std::to_string(i)});
     TestProviderScript().fTable = rows;
     ASSERT_EQ(Synchronise().first, 0);
-    const auto shown = [this] {
-        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-        std::string all;
-        for (ITBRecord* record : *records)
-            all += KeyOf(record) + "=" + record->GetFieldByName(PMString("Name"))->GetFormattedContent().GetUTF8String() + "\n";
-        return all;
-    };
+    const auto shown = [this] { return FormattedNames(); };
     const auto format = [this](int32 from, int32 to, const std::string& text) {
         for (int32 i = from; i < to; ++i)
             fProject->FindRecord(PMString(std::to_string(i).c_str()))
@@ -2541,13 +2544,7 @@ TEST_F(TBProjectLoadTest, FormattingAgainUnchangedLeavesTheCacheToAnAppend)
     InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
     definitions->GetByName(PMString("Name"))->GetTextOptionsPtr()->SetPrefix(PMString("Item: "));
     ASSERT_EQ(Synchronise().first, 0);
-    const auto shown = [this] {
-        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-        std::string all;
-        for (ITBRecord* record : *records)
-            all += KeyOf(record) + "=" + record->GetFieldByName(PMString("Name"))->GetFormattedContent().GetUTF8String() + "\n";
-        return all;
-    };
+    const auto shown = [this] { return FormattedNames(); };
     const std::string before = shown();
     ASSERT_NE(before.find("=Item: Mug"), std::string::npos);
     PMString error;
