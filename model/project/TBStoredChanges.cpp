@@ -273,24 +273,6 @@ bool TBStoredChanges::Plan(const std::filesystem::path& file, std::span<const ui
 }
 
 bool TBStoredChanges::Append(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
-                             std::vector<uint64> present, size_t freshRows)
-{
-    Rows rows;
-    rows.fBase = std::make_shared<TBSpillableWords>(std::move(present));
-    rows.fCount = rows.fBase->size();
-    return AppendWith(file, write, std::move(rows), freshRows);
-}
-
-bool TBStoredChanges::Append(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
-                             TBSpillableWords::LargeWords present, size_t freshRows)
-{
-    Rows rows;
-    rows.fBase = std::make_shared<TBSpillableWords>(std::move(present));
-    rows.fCount = rows.fBase->size();
-    return AppendWith(file, write, std::move(rows), freshRows);
-}
-
-bool TBStoredChanges::Append(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
                              const Planner& planned)
 {
     if (!planned.fGood || planned.fRows != &fRows) {

@@ -54,13 +54,6 @@ public:
     // much changed for one to pay.
     bool Plan(const std::filesystem::path& file, std::span<const uint64> present, std::vector<Run>& runs,
               std::vector<int32>& fresh) const;
-    // Appends the block `write` writes on the stream it is given (its runs made by Plan from
-    // `present`), passed to the file a buffer at a time, and commits it. False when anything
-    // failed: the file then reads as before, and nothing here is known of it any more.
-    bool Append(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
-                std::vector<uint64> present, size_t freshRows);
-    bool Append(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write,
-                TBSpillableWords::LargeWords present, size_t freshRows);
 
 private:
     // A run of the file's rows as they stand: `fLength` rows of the base list from `fAt`, or with
@@ -146,8 +139,10 @@ public:
         std::vector<int32> fFresh;
         std::vector<uint64> fFreshDigests;
     };
-    // Appends the block `write` writes, as the other Append does, its runs those `planned` made
-    // (Good()); the file's rows are then known as `planned` tells them.
+    // Appends the block `write` writes on the stream it is given (its runs those `planned` made,
+    // Good()), passed to the file a buffer at a time, and commits it; the file's rows are then
+    // known as `planned` tells them. False when anything failed: the file then reads as before,
+    // and nothing here is known of it any more.
     bool Append(const std::filesystem::path& file, const std::function<void(IPMStream*)>& write, const Planner& planned);
 
     int64 Committed() const { return fCommitted; }
