@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 
 TBRecordTableBuilder::TBRecordTableBuilder(std::vector<PMString> header, std::vector<PMString> keyFields)
     : fHeader(std::move(header)), fKeyFields(std::move(keyFields))
@@ -64,6 +66,10 @@ struct TBRecordTableBuilder::Made {
     std::vector<ITBRecord*> fRunRecords;
     // A row's bytes were settled: its cells, given next, are passed over.
     bool fPassing = false;
+    // The cells of the rows put off, back to back, and where each ends (a row's as wide as the
+    // header, one after another): the cells given lie in the reader's buffer, which moves on.
+    std::string fPutOffText;
+    std::vector<size_t> fPutOffEnds;
 };
 
 bool TBRecordTableBuilder::Begin(PMString& error, ITBRecordList* destination)
@@ -115,10 +121,63 @@ void TBRecordTableBuilder::AddCells(const std::vector<std::string_view>& cells, 
         fMade->fCells.resize(fHeader.size());
     }
     const std::vector<std::string_view>& row = asWide ? cells : fMade->fCells;
-    if (fMade->fFilter &&
-        (bytes.Known() ? fMade->fFilter->SettleCellsOfRow(row, bytes) : fMade->fFilter->SettleCells(row)))
-        return;
+    if (ITBDeliveredRowFilter* filter = fMade->fFilter) {
+        if (bytes.Known() ? filter->SettleCellsOfRow(row, bytes) : filter->SettleCells(row)) return;
+        // The few rows a synchronisation keeps come one in a hundred: made one at a time, each
+        // record's columns, repeats and references were out of the caches again.
+        if (filter->PutOffKeep(row)) {
+            PutOff(row);
+            return;
+        }
+    }
+    MakePutOff();
     Offer(fMade->fBatch->NewRecordFromUTF8(row));
+}
+
+void TBRecordTableBuilder::PutOff(const std::vector<std::string_view>& cells)
+{
+    // Rows enough that the columns' tables stay in the caches while their texts go in, few
+    // enough that their copy does.
+    constexpr size_t kMostRows = 2048;
+    Made& made = *fMade;
+    for (const std::string_view cell : cells) {
+        made.fPutOffText.append(cell);
+        made.fPutOffEnds.push_back(made.fPutOffText.size());
+    }
+    if (made.fPutOffEnds.size() >= kMostRows * fHeader.size()) MakePutOff();
+}
+
+void TBRecordTableBuilder::MakePutOff()
+{
+    Made& made = *fMade;
+    const size_t width = fHeader.size();
+    if (made.fPutOffEnds.empty() || width == 0) return;
+    const size_t rows = made.fPutOffEnds.size() / width;
+    made.fRunCells.resize(width * rows);
+    for (size_t r = 0, from = 0; r < rows; ++r)
+        for (size_t c = 0; c < width; ++c) {
+            const size_t end = made.fPutOffEnds[r * width + c];
+            made.fRunCells[c * rows + r] = std::string_view(made.fPutOffText).substr(from, end - from);
+            from = end;
+        }
+    made.fRunRecords.clear();
+    // Whatever stops the rows, the records made and not yet offered go, and so do the rows.
+    struct Release {
+        Made& fMade;
+        ~Release()
+        {
+            for (ITBRecord* record : fMade.fRunRecords)
+                if (record) TBRefCountedPtr<ITBRecord> let(record, kTrue);
+            fMade.fRunRecords.clear();
+            fMade.fPutOffText.clear();
+            fMade.fPutOffEnds.clear();
+        }
+    } release{made};
+    made.fBatch->NewRecordsFromUTF8HereAlone(made.fRunCells.data(), width, rows, made.fRunRecords);
+    for (ITBRecord*& slot : made.fRunRecords) {
+        TBRefCountedPtr<ITBRecord> record(std::exchange(slot, nullptr), kTrue);
+        if (made.fFilter->KeepPutOff(record.get())) made.fRecords.Append(record.get());
+    }
 }
 
 void TBRecordTableBuilder::AddRun(const RunCall* calls, size_t count, const std::string_view* columnCells)
@@ -253,6 +312,7 @@ bool TBRecordTableBuilder::Deliver(ITBRecordList* records, ITBFieldDefinitionLis
         return false;
     }
     if (!fMade && !Begin(error, records)) return false;
+    MakePutOff();
     Made& made = *fMade;
     made.fRecords.Reserve(made.fRecords.Length() + static_cast<int32>(fRows.size()));
     for (const std::vector<PMString>& row : fRows) Offer(made.fBatch->NewRecord(row));

@@ -73,6 +73,10 @@ private:
     std::vector<PMString> KeyNames() const;
     // Kept in the records delivered, unless the delivery's filter lets it go.
     void Offer(ITBRecord* record);
+    // A row the filter put off (ITBDeliveredRowFilter::PutOffKeep), its cells copied; then the
+    // records of the rows put off made at once and offered in their order.
+    void PutOff(const std::vector<std::string_view>& cells);
+    void MakePutOff();
 
     std::vector<PMString> fHeader;
     std::vector<PMString> fKeyFields;

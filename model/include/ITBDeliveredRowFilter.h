@@ -52,6 +52,18 @@ public:
         (void)row;
         return SettleCells(cells);
     }
+    // Whether the row of `cells`, which SettleCells or SettleCellsOfRow just left unsettled, may
+    // have its record made later, together with the records of other such rows: true where Keep
+    // would take that record as it stands (no cell to cleanse, not blank). The filter then goes on
+    // as if Keep had been offered it; the source makes the records of the rows put off in their
+    // order and offers each to KeepPutOff (which answers as Keep) before any record it offers
+    // to Keep after them, and before the delivery ends.
+    virtual bool PutOffKeep(const std::vector<std::string_view>& cells)
+    {
+        (void)cells;
+        return false;
+    }
+    virtual bool KeepPutOff(ITBRecord* record) { return Keep(record); }
     // Whether the row of these bytes, which lie before a line break, is settled before it is
     // read, as the cells read from them would be: no cells are then read. Bytes that end
     // inside a quoted field are no row's and settle none.

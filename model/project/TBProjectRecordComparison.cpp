@@ -286,7 +286,11 @@ bool ComparisonCellsAreUnchanged(const ITBRecord* known, const std::vector<std::
         if ((!onlyCells && old->GetFieldObject(i)) || (store->GetFlags(row, i) & ITBField::kDataField)) return false;
         const TBTextArena::Text content = store->GetContent(row, i);
         if (!ComparisonCellHolds(content, cells[static_cast<size_t>(i)])) return false;
-        if (blank && !content.IsAllWhiteSpace()) blank = false;
+        // A cell beginning with a visible character of the first 128 is no white space, without
+        // the character tables.
+        if (blank && ((content.Length() > 0 && static_cast<uint32>(content.At(0)) - 0x21u < 0x5Eu) ||
+                      !content.IsAllWhiteSpace()))
+            blank = false;
     }
     return !blank;
 }
@@ -319,6 +323,8 @@ bool TBSynchroniseRows::Start(const std::vector<ITBFieldDefinition*>& columns)
     fRows.clear();
     fNext = 0;
     fLooked = Looked{};
+    fPutOff.clear();
+    fPutOffTaken = 0;
     fColumns = columns.size();
     fKeyColumns.clear();
     if (!fDefinitions || static_cast<size_t>(fDefinitions->Length()) != columns.size()) return false;
@@ -491,6 +497,42 @@ void TBSynchroniseRows::PrefetchAhead() const
     };
     if (const TBRecord* plain = plainAt(fNext + kCellsAhead)) plain->GetStore()->PrefetchRow(plain->GetRow());
     if (const TBRecord* plain = plainAt(fNext + kTextsAhead)) plain->GetStore()->PrefetchRowTexts(plain->GetRow());
+}
+
+bool TBSynchroniseRows::PutOffKeep(const std::vector<std::string_view>& cells)
+{
+    // Keep, offered the record made of these cells now, would cleanse none of them (no byte
+    // below 0x20), find it not blank (a cell begins with a character no rule of white space
+    // takes) and take the place Settle found for its key, which is the key the record builds.
+    const Looked looked = fLooked;
+    if (!fStarted || !looked.fValid || looked.fGuess != fNext || cells.size() != fColumns) return false;
+    bool visible = false;
+    for (const std::string_view cell : cells) {
+        if (ComparisonScanBytes(cell) & kBelowSpace) return false;
+        if (!visible && !cell.empty()) visible = static_cast<unsigned char>(cell.front()) - 0x21u < 0x5Eu;
+    }
+    if (!visible) return false;
+    fLooked = Looked{};
+    if (looked.fAt >= 0) fNext = static_cast<size_t>(looked.fAt) + 1;
+    if (fPutOffTaken == fPutOff.size()) {
+        fPutOff.clear();
+        fPutOffTaken = 0;
+    }
+    fPutOff.push_back({fRows.push_back_later(), looked.fAt});
+    return true;
+}
+
+bool TBSynchroniseRows::KeepPutOff(ITBRecord* record)
+{
+    if (fPutOffTaken == fPutOff.size()) return Keep(record);
+    const PutOff putOff = fPutOff[fPutOffTaken++];
+    // As Keep's end, the record's cells being clean and not blank. Settle found them unlike the
+    // cells of the record at its key's place, by what Keep's own comparison would tell
+    // (ComparisonCellHolds is Text::Equals for a cell without a control character): that record's
+    // cells are not read again.
+    fRows.SetLater(putOff.fLater,
+                   {record, putOff.fAt >= 0 ? static_cast<uint32>(putOff.fAt) : TBSynchronisedRow::kNoPlace, false});
+    return true;
 }
 
 ITBRecord* TBDeliveredKeys::First(const TBSynchronisedRow& row, int64& at) const

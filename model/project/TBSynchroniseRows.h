@@ -91,6 +91,16 @@ public:
             fEntries.push_back(position);
         ++fSize;
     }
+    // A row whose record is made later: its entry held for it, set by SetLater(answer, row).
+    size_t push_back_later()
+    {
+        Open();
+        fEntries.push_back(kOther | static_cast<uint32>(fOthers.size()));
+        fOthers.push_back({nullptr, TBSynchronisedRow::kNoPlace, false});
+        ++fSize;
+        return fOthers.size() - 1;
+    }
+    void SetLater(size_t later, const TBSynchronisedRow& row) { fOthers[later] = row; }
     // Row `r` stands for the project's record at `position` of its index: told from the row's
     // entry alone, without the record.
     bool IsKnownAt(size_t r, uint32& position) const
@@ -242,6 +252,10 @@ public:
     bool SettleCellsOfRow(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes& row) override;
     // Bytes whose hash the project's next record holds stand for that record, unread.
     bool SettleRow(const TBDeliveredRowBytes& row) override;
+    // A row whose cells differ from its record's (or whose key the project does not have) is
+    // held in its place, its record taken later (KeepPutOff), where Keep would take it as made.
+    bool PutOffKeep(const std::vector<std::string_view>& cells) override;
+    bool KeepPutOff(ITBRecord* record) override;
     // Bytes stand for a record only where the project has some.
     bool SettlesRows() const override { return fProject.Size() > 0; }
     RowSettle RowSettler() const override { return &SettleRowOf; }
@@ -288,4 +302,12 @@ private:
         int64 fAt = -1;
     };
     Looked fLooked;
+    // The rows put off, in their order: the entry each holds in fRows and the place its key
+    // found (-1 for none). The first fPutOffTaken have their records.
+    struct PutOff {
+        size_t fLater;
+        int64 fAt;
+    };
+    std::vector<PutOff> fPutOff;
+    size_t fPutOffTaken = 0;
 };

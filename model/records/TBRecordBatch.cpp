@@ -59,17 +59,30 @@ void TBRecordBatch::TakeKeyColumns()
 void TBRecordBatch::NewRecordsFromUTF8(const std::string_view* cells, size_t width, size_t rows,
                                        std::vector<ITBRecord*>& made)
 {
+    // A column a thread: more threads than columns would wait.
+    if (rows > 0 && !fWorkers)
+        fWorkers = std::make_unique<TBColumnWorkers>(
+            TBColumnWorkers::Beside(static_cast<size_t>(std::max(fStore->CountColumns() - 1, 0))));
+    MakeRecordsFromUTF8(cells, width, rows, made, fWorkers.get());
+}
+
+void TBRecordBatch::NewRecordsFromUTF8HereAlone(const std::string_view* cells, size_t width, size_t rows,
+                                                std::vector<ITBRecord*>& made)
+{
+    MakeRecordsFromUTF8(cells, width, rows, made, nullptr);
+}
+
+void TBRecordBatch::MakeRecordsFromUTF8(const std::string_view* cells, size_t width, size_t rows,
+                                        std::vector<ITBRecord*>& made, TBColumnWorkers* workers)
+{
     fMarked = false;
     if (rows == 0) return;
     if (rows > UINT32_MAX - fStore->CountRows()) throw std::length_error("too many rows for one store");
-    // A column a thread: more threads than columns would wait.
-    if (!fWorkers) fWorkers = std::make_unique<TBColumnWorkers>(
-        TBColumnWorkers::Beside(static_cast<size_t>(std::max(fStore->CountColumns() - 1, 0))));
     made.reserve(made.size() + rows);
     // The records' memory is made ready while the columns take their texts.
     TBRecord::PrepareRecords(rows);
     fPrepared = true;
-    const uint32 first = fStore->AddRowsFromUTF8(cells, width, static_cast<uint32>(rows), fWorkers.get());
+    const uint32 first = fStore->AddRowsFromUTF8(cells, width, static_cast<uint32>(rows), workers);
     TakeKeyColumns();
     for (uint32 row = first; row < first + rows; ++row) {
         auto* record = new TBRecord(fStore, row);

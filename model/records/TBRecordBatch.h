@@ -20,6 +20,8 @@ public:
     ITBRecord* NewRecordFromUTF8(const std::vector<std::string_view>& cells) override;
     void NewRecordsFromUTF8(const std::string_view* cells, size_t width, size_t rows,
                             std::vector<ITBRecord*>& made) override;
+    void NewRecordsFromUTF8HereAlone(const std::string_view* cells, size_t width, size_t rows,
+                                     std::vector<ITBRecord*>& made) override;
     void ReserveRows(size_t rows) override;
     void GiveBackRoomAhead() override;
     bool TakeBackLast() override;
@@ -27,6 +29,8 @@ public:
 private:
     void MarkLast();
     void TakeKeyColumns();
+    void MakeRecordsFromUTF8(const std::string_view* cells, size_t width, size_t rows, std::vector<ITBRecord*>& made,
+                             TBColumnWorkers* workers);
 
     TBValueStore* fStore;
     TBValueStore::RowMark fLast;  // the store before the last record made

@@ -397,6 +397,69 @@ TEST_F(TBFileDataProviderTest, ASynchronisationOfInterleavedChangesMarksEachRowA
     EXPECT_EQ(HeldRows(records), expected);
 }
 
+// The changed rows' records are made a run at a time, after the rows read between them: more
+// of them in a stretch than one run holds, and rows that are made at once among them (a cell to
+// cleanse, a blank row) must each update, add or drop what they would one by one.
+TEST_F(TBFileDataProviderTest, ManyChangedRowsAmongRowsToCleanseOrBlankEachUpdateTheirOwnRecord)
+{
+    const Source source = NewSource();
+    ITBProject* project = source.fProject.get();
+    ITBRecordList* records = source.fRecords.get();
+    ASSERT_TRUE(project && records);
+    constexpr int32 kRows = 6000;
+    enum Kind { kSame, kChanged, kCleansed, kGone };
+    const auto kind = [](int32 n) {
+        if (n < 3000) return n % 4 ? kChanged : kSame;
+        if (n % 600 == 13) return kGone;
+        if (n % 250 == 7) return kCleansed;
+        return n % 3 ? kSame : kChanged;
+    };
+    const auto line = [](int32 n, const char* wood) { return "TB-" + std::to_string(n) + "," + wood + "," + std::to_string(n % 7); };
+    std::string original = "SKU,Wood,Size\n";
+    std::string edited = original;
+    std::vector<std::string> expected;
+    uint32 counts[4] = {};
+    uint32 want[4] = {};
+    for (int32 n = 0; n < kRows; ++n) {
+        original += line(n, n % 2 ? "Oak" : "Pine") + "\n";
+        switch (kind(n)) {
+        case kSame:
+            edited += line(n, n % 2 ? "Oak" : "Pine") + "\n";
+            expected.push_back(line(n, n % 2 ? "Oak" : "Pine"));
+            ++want[0];
+            break;
+        case kChanged:
+            edited += line(n, n % 2 ? "Elm" : "Ash") + "\n";
+            expected.push_back(line(n, n % 2 ? "Elm" : "Ash"));
+            ++want[2];
+            break;
+        case kCleansed:
+            edited += line(n, "Bir\x01" "ch") + "\n";
+            expected.push_back(line(n, "Birch"));
+            ++want[2];
+            break;
+        case kGone:
+            ++want[3];
+            break;
+        }
+        if (n >= 3000 && n % 400 == 9) edited += ",,\n";
+        if (n % 500 == 11) {
+            edited += line(kRows + n, "Fir") + "\n";
+            expected.push_back(line(kRows + n, "Fir"));
+            ++want[1];
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(Synchronise(project, Write("first.csv", original), counts), kSuccess);
+    ASSERT_EQ(Synchronise(project, Write("edited.csv", edited), counts), kSuccess);
+    EXPECT_EQ((std::vector<uint32>(counts, counts + 4)), (std::vector<uint32>(want, want + 4)));
+    EXPECT_EQ(HeldRows(records), expected);
+    // What the synchronisation noted of the rows it read tells them all unchanged the next time.
+    ASSERT_EQ(Synchronise(project, Write("again.csv", edited), counts), kSuccess);
+    EXPECT_EQ((std::vector<uint32>(counts, counts + 4)), (std::vector<uint32>{static_cast<uint32>(expected.size()), 0, 0, 0}));
+    EXPECT_EQ(HeldRows(records), expected);
+}
+
 // A row read into a record is looked up by its key once where its cells were: a key that its
 // cleansing turns into a known one must find that record, not stand for a new one.
 TEST_F(TBFileDataProviderTest, ARowWhoseKeyIsCleansedIntoAKnownOneUpdatesThatRecord)
