@@ -69,6 +69,9 @@ void TBRecordBatch::NewRecordsFromUTF8(const std::string_view* cells, size_t wid
 void TBRecordBatch::NewRecordsFromUTF8HereAlone(const std::string_view* cells, size_t width, size_t rows,
                                                 std::vector<ITBRecord*>& made)
 {
+    // A dictionary of the texts held grew for rows that mostly differ from each other, as the
+    // few a synchronisation keeps do, and was of no use once they left the store.
+    fStore->SkipRepeats();
     MakeRecordsFromUTF8(cells, width, rows, made, nullptr);
 }
 

@@ -450,6 +450,11 @@ void TBValueStore::ForgetRepeats()
     }
 }
 
+void TBValueStore::SkipRepeats()
+{
+    for (Column& column : fColumns) column.fTexts.SkipRepeats();
+}
+
 void TBValueStore::MarkRow(RowMark& mark) const
 {
     mark.fRows = fRows;

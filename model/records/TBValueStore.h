@@ -167,6 +167,9 @@ public:
     uint32 CountLiveRows() const { return fLiveRows; }
     // A fill of the store is over: its columns forget the texts it added (TBTextArena's repeats).
     void ForgetRepeats();
+    // Until ForgetRepeats, the texts the rest of the fill adds are each stored apart, none looked
+    // for among those held (TBTextArena::SkipRepeats).
+    void SkipRepeats();
     // The pages past the last text of each column's last chunk go back to the system.
     void GiveBackUnusedPages();
 
