@@ -844,39 +844,68 @@ void TBProject::_MergeTakenRows(ITBRecordList* projectRecords, const TBSynchroni
     // neither the row nor the record made for it.
     constexpr size_t kRecordsAhead = 16;
     constexpr size_t kCellsAhead = 8;
+    constexpr size_t kBlockRows = TBSynchronisedRows::kBlockRows;
     const size_t rows = taken.size();
-    for (size_t r = 0; r < rows; ++r) {
-        // Asked again for each row: the merge appends to the list the index reads, which may move.
-        const std::span<ITBRecord* const> indexed = fRecordIndex.Records();
+    // The merge appends to the list the index reads, which may then move: asked again after
+    // every merge that may append.
+    std::span<ITBRecord* const> indexed = fRecordIndex.Records();
+    const auto recordAhead = [&](size_t r) {
         uint32 position = 0;
-        if (r + kRecordsAhead < rows) {
-            if (taken.IsKnownAt(r + kRecordsAhead, position)) {
+        if (r + kRecordsAhead >= rows) return;
+        if (taken.IsKnownAt(r + kRecordsAhead, position)) {
+            if (position < indexed.size()) TBPrefetch(indexed[position]);
+            return;
+        }
+        const TBSynchronisedRow ahead = taken[r + kRecordsAhead];
+        TBPrefetch(ahead.fRecord);
+        if (!ahead.fKnown && ahead.fAt < indexed.size()) TBPrefetch(indexed[ahead.fAt]);
+    };
+    const auto cellsAhead = [&](size_t r) {
+        uint32 position = 0;
+        if (r + kCellsAhead >= rows || taken.IsKnownAt(r + kCellsAhead, position)) return;
+        const TBSynchronisedRow ahead = taken[r + kCellsAhead];
+        const TBRecord* stored =
+            ahead.fKnown || ahead.fAt >= indexed.size() ? nullptr : TBRecord::PlainOf(indexed[ahead.fAt]);
+        if (stored && stored->GetStore()) {
+            const int32 columns = stored->GetStore()->CountColumns();
+            for (int32 k = 0; k < columns; ++k) TBKeepRead(stored->StoredContentOf(k).Length());
+        }
+    };
+    for (size_t block = 0; block < rows; block += kBlockRows) {
+        // Nearly every row of a block stands for the record at its number moved by the block's
+        // shift: those rows' places are counted on from the block's bits, not read a row at a
+        // time, which took as long as their records' merge.
+        int64 shift = 0;
+        const uint64 same = taken.KnownBitsOfBlockAt(block, shift);
+        const size_t end = std::min(rows, block + kBlockRows);
+        for (size_t r = block; r < end; ++r) {
+            const size_t i = r - block;
+            if (i + kRecordsAhead < kBlockRows && (same >> (i + kRecordsAhead) & 1)) {
+                const auto position = static_cast<size_t>(static_cast<int64>(r + kRecordsAhead) + shift);
                 if (position < indexed.size()) TBPrefetch(indexed[position]);
             } else {
-                const TBSynchronisedRow ahead = taken[r + kRecordsAhead];
-                TBPrefetch(ahead.fRecord);
-                if (!ahead.fKnown && ahead.fAt < indexed.size()) TBPrefetch(indexed[ahead.fAt]);
+                recordAhead(r);
             }
-        }
-        if (r + kCellsAhead < rows && !taken.IsKnownAt(r + kCellsAhead, position)) {
-            const TBSynchronisedRow ahead = taken[r + kCellsAhead];
-            const TBRecord* stored =
-                ahead.fKnown || ahead.fAt >= indexed.size() ? nullptr : TBRecord::PlainOf(indexed[ahead.fAt]);
-            if (stored && stored->GetStore()) {
-                const int32 columns = stored->GetStore()->CountColumns();
-                for (int32 k = 0; k < columns; ++k) TBKeepRead(stored->StoredContentOf(k).Length());
+            if (!(i + kCellsAhead < kBlockRows && (same >> (i + kCellsAhead) & 1))) cellsAhead(r);
+            const auto place = static_cast<size_t>(static_cast<int64>(r) + shift);
+            uint32 position = 0;
+            if ((same >> i & 1) && place < indexed.size()) {
+                position = static_cast<uint32>(place);
+            } else if (!taken.IsKnownAt(r, position) || position >= indexed.size()) {
+                const TBSynchronisedRow row = taken[r];
+                if (row.fKnown)
+                    _MergeUnchangedRecord(projectRecords, row.fRecord, counts);
+                else
+                    _MergeDeliveredRecord(projectRecords, row.fRecord, counts, row.fAt);
+                indexed = fRecordIndex.Records();
+                continue;
             }
-        }
-        if (taken.IsKnownAt(r, position) && position < indexed.size()) {
             ITBRecord* known = indexed[position];
-            if (!MergedUnchangedCells(known, counts)) _MergeUnchangedRecord(projectRecords, known, counts);
-            continue;
+            if (!MergedUnchangedCells(known, counts)) {
+                _MergeUnchangedRecord(projectRecords, known, counts);
+                indexed = fRecordIndex.Records();
+            }
         }
-        const TBSynchronisedRow row = taken[r];
-        if (row.fKnown)
-            _MergeUnchangedRecord(projectRecords, row.fRecord, counts);
-        else
-            _MergeDeliveredRecord(projectRecords, row.fRecord, counts, row.fAt);
     }
 }
 

@@ -49,6 +49,8 @@ struct TBSynchronisedRow {
 // in their order.
 class TBSynchronisedRows {
 public:
+    static constexpr size_t kBlockRows = 64;
+
     TBSynchronisedRows() = default;
     // `project` is the project's index, whose records stay as they are while the rows are (its
     // list may grow meanwhile, and move).
@@ -118,6 +120,15 @@ public:
         position = static_cast<uint32>(static_cast<int64>(r) + block.fShift);
         return true;
     }
+    // The rows of the block that row `r` (a multiple of kBlockRows) begins whose places IsKnownAt
+    // tells as their numbers moved by `shift`, a bit each from the block's first row: told
+    // without reading an entry.
+    uint64 KnownBitsOfBlockAt(size_t r, int64& shift) const
+    {
+        const Block& block = fBlocks[r / kBlockRows];
+        shift = block.fShift;
+        return block.fSame;
+    }
     TBSynchronisedRow operator[](size_t r) const
     {
         const uint32 entry = EntryAt(r);
@@ -135,7 +146,6 @@ public:
 
 private:
     static constexpr uint32 kOther = uint32{1} << 31;
-    static constexpr size_t kBlockRows = 64;
 
     struct Block {
         int64 fShift = 0;     // a row's place less its number, for the rows of fSame

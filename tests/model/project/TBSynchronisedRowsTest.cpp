@@ -51,6 +51,7 @@ TEST_F(TBSynchronisedRowsTest, EveryRowReadsBackAsItWasGiven)
     // Its last Release deletes it: made as every record is.
     auto* other = new TBRecord(fStore, 0);
     other->AddRef();
+    size_t byBits = 0;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         TBSynchronisedRows rows(fIndex);
@@ -98,6 +99,13 @@ TEST_F(TBSynchronisedRowsTest, EveryRowReadsBackAsItWasGiven)
             EXPECT_EQ(row.fRecord, given[r].fRecord) << r;
             EXPECT_EQ(row.fAt, given[r].fAt) << r;
             EXPECT_EQ(row.fKnown, given[r].fKnown) << r;
+            // A row its block's bits tell is the record at its number moved by the block's shift.
+            int64 shift = 0;
+            if (read.KnownBitsOfBlockAt(r - r % 64, shift) >> (r % 64) & 1) {
+                ++byBits;
+                EXPECT_TRUE(atPlace[r]) << r;
+                EXPECT_EQ(static_cast<int64>(r) + shift, int64{given[r].fAt}) << r;
+            }
         };
         for (size_t r = 0; r < count; ++r) same(rows, r);
         // Read out of order, as a merge reads ahead.
@@ -107,6 +115,7 @@ TEST_F(TBSynchronisedRowsTest, EveryRowReadsBackAsItWasGiven)
         ASSERT_EQ(first.size(), count / 2);
         for (size_t r = 0; r < first.size(); ++r) same(first, r);
     }
+    EXPECT_GT(byBits, 0u);
     other->Release();
 }
 
