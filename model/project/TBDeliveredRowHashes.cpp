@@ -297,6 +297,22 @@ uint64 TBDeliveredRowHashes::Find(const TBRecord& record) const
     return fOverlaid ? WordOf(record.GetRow()) : AtRow(record.GetRow());
 }
 
+TBDeliveredRowHashes::RowsOf TBDeliveredRowHashes::RowsOfStore(const TBValueStore& store) const
+{
+    RowsOf rows;
+    if (!fStamped || store.Serial() != fSerial || store.CellChanges() != fChanges) return rows;
+    rows.fWords = fSpilled.Spilled() ? fSpilled.data() : fByRow.data();
+    rows.fHeld = fSpilled.Spilled() ? fSpilled.size() : fByRow.size();
+    if (rows.fHeld == 0) rows.fWords = nullptr;
+    if (fOverlaid) {
+        rows.fOverlaid = true;
+        rows.fSame = fSame.data();
+        rows.fSameWords = fSame.size();
+        if (!fNoted.empty()) rows.fNoted = this;
+    }
+    return rows;
+}
+
 uint64 TBDeliveredRowHashes::AtRow(uint32 row) const
 {
     if (fSpilled.Spilled()) return row < fSpilled.size() ? fSpilled[row] : 0;

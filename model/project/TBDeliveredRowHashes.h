@@ -71,6 +71,32 @@ public:
 
     // The hash of the cells `record` holds, 0 when none is known or it may no longer hold.
     uint64 Find(const TBRecord& record) const;
+    // What Find reads for the records of one store, told once for the store: the comparison of
+    // a million rows as they are read asks for each row's word in turn, where the stamp told
+    // again for every row and the calls apiece took as long as the words. Valid while the store
+    // and these hashes stand as they are.
+    class RowsOf {
+    public:
+        // Some row may have a hash.
+        bool Any() const { return fWords || fNoted; }
+        // Find of the store's record at `row`.
+        [[gnu::always_inline]] uint64 At(uint32 row) const
+        {
+            if (fOverlaid && (row / 64 >= fSameWords || !(fSame[row / 64] >> (row % 64) & 1)))
+                return fNoted ? fNoted->NotedAt(row) : 0;
+            return row < fHeld ? fWords[row] : 0;
+        }
+
+    private:
+        friend class TBDeliveredRowHashes;
+        const uint64* fWords = nullptr;
+        size_t fHeld = 0;
+        bool fOverlaid = false;
+        const uint64* fSame = nullptr;  // filled over a base: a bit a row whose word holds
+        size_t fSameWords = 0;
+        const TBDeliveredRowHashes* fNoted = nullptr;  // the same: where the rows noted anew lie
+    };
+    RowsOf RowsOfStore(const TBValueStore& store) const;
     // Find of each of `count` records in turn, into `hashes`: a save asks it of every record,
     // where the stamp told for each and the look-ups apart took longer than the records' reads.
     void FindEach(ITBRecord* const* records, size_t count, uint64* hashes) const;
@@ -91,7 +117,7 @@ public:
     void NoteFound(const TBRecord& record, uint64 hash);
     // The same for `record` at `row` of `store`, told by the caller: a bit set in place for each
     // of a million rows, where a call apiece showed.
-    void NoteFound(const TBRecord& record, const TBValueStore* store, uint32 row, uint64 hash)
+    [[gnu::always_inline]] void NoteFound(const TBRecord& record, const TBValueStore* store, uint32 row, uint64 hash)
     {
         if (fOverlaid && store == fStore && row / 64 < fSame.size() && (fNoted.empty() || row > fNotedHighest)) {
             fSame[row / 64] |= uint64{1} << (row % 64);
@@ -126,6 +152,13 @@ private:
     // Filled over a base: the hash of a row is the list's word where its bit in fSame is set,
     // else the one in fNoted, else none.
     uint64 WordOf(uint32 row) const;
+    // Filled over a base: the hash of `row` noted anew, 0 where none was.
+    uint64 NotedAt(uint32 row) const
+    {
+        if (fNoted.empty()) return 0;
+        const auto noted = fNoted.find(row);
+        return noted != fNoted.end() ? noted->second : 0;
+    }
     // The rows noted anew made a list of their own: so many rows would not be few beside it.
     void Flatten();
     const TBDeliveredRowHashes* fBase = nullptr;
@@ -144,6 +177,13 @@ public:
         fBytes = row.fBytes;
         fDelimiter = row.fDelimiter;
         fHash = TBDeliveredRowHashes::OfRow(row.fBytes, row.fDelimiter);
+    }
+    // The same for bytes whose hash the caller took already.
+    void Take(std::string_view bytes, char delimiter, uint64 hash)
+    {
+        fBytes = bytes;
+        fDelimiter = delimiter;
+        fHash = hash;
     }
     uint64 Hash() const { return fHash; }
     // The hash taken of `row`'s very bytes, 0 where it was of others; taken once. A part of a

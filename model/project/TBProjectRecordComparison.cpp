@@ -167,6 +167,16 @@ const TBRecord* ComparisonKnownRecordOfCells(const ITBRecord* known, int32 count
     return store && store->CountColumns() >= count ? old : nullptr;
 }
 
+// TBRecord::PlainOf, the common record told in line by the very type information of its exact
+// type (one a type wherever the libraries found it; any other is asked through the hierarchy):
+// the rows settled by their hashes ask it of a million records in turn, where the comparison of
+// the types' names was a call of its own.
+[[gnu::always_inline]] inline const TBRecord* ComparisonPlainOf(const ITBRecord* record)
+{
+    if (record && &typeid(*record) == &typeid(TBRecord)) return static_cast<const TBRecord*>(record);
+    return TBRecord::PlainOf(record);
+}
+
 // `fresh`, a row just read, holds the cells of `known` where both are still cells, and the
 // comparison would leave `known` as it is but for its marks: it need not be kept.
 bool RowIsUnchanged(const ITBRecord* known, const TBRecord* fresh)
@@ -325,6 +335,7 @@ bool TBSynchroniseRows::Start(const std::vector<ITBFieldDefinition*>& columns)
     fLooked = Looked{};
     fPutOff.clear();
     fPutOffTaken = 0;
+    fHashedStore = fUnhashedStore = nullptr;
     fColumns = columns.size();
     fKeyColumns.clear();
     if (!fDefinitions || static_cast<size_t>(fDefinitions->Length()) != columns.size()) return false;
@@ -395,28 +406,35 @@ bool TBSynchroniseRows::SettleCellsOfRow(const std::vector<std::string_view>& ce
     return Settle(cells, row.Known() ? &row : nullptr);
 }
 
-bool TBSynchroniseRows::SettleRowOf(void* filter, std::string_view bytes, char delimiter)
-{
-    return static_cast<TBSynchroniseRows*>(static_cast<ITBDeliveredRowFilter*>(filter))
-        ->TBSynchroniseRows::SettleRow(TBDeliveredRowBytes{bytes, delimiter});
-}
-
-bool TBSynchroniseRows::SettleRow(const TBDeliveredRowBytes& row)
+inline bool TBSynchroniseRows::SettleBytes(std::string_view bytes, char delimiter)
 {
     // A hash of bytes is noted only for bytes whose cells would have one: those settle as the
-    // cells would, without being read.
-    if (!fStarted || !fByHash || !row.Known()) return false;
-    fOffered.Take(row);
-    if (fOffered.Hash() && SettledByHash(fOffered.Hash())) {
+    // cells would, without being read. The bytes stay as they were handed over: a row made of
+    // them on the stack and read back whole waited on its own stores, every row.
+    if (!fStarted || !fByHash || delimiter == 0) return false;
+    const uint64 hash = TBDeliveredRowHashes::OfRow(bytes, delimiter);
+    if (hash && SettledByHash(hash)) {
         fOffered.Clear();
         return true;
     }
+    fOffered.Take(bytes, delimiter, hash);
     // The row is split into cells next and then most likely compared with the project's next
     // record, whose key and cells had not been asked for: a row in a hundred waited for each.
     // Their references are asked for now, their texts once the row is split (Settle).
     if (const TBRecord* plain = TBRecord::PlainOf(fProject.RecordAt(fNext)); plain && plain->GetStore())
         plain->GetStore()->PrefetchRow(plain->GetRow());
     return false;
+}
+
+bool TBSynchroniseRows::SettleRowOf(void* filter, std::string_view bytes, char delimiter)
+{
+    return static_cast<TBSynchroniseRows*>(static_cast<ITBDeliveredRowFilter*>(filter))
+        ->SettleBytes(bytes, delimiter);
+}
+
+bool TBSynchroniseRows::SettleRow(const TBDeliveredRowBytes& row)
+{
+    return SettleBytes(row.fBytes, row.fDelimiter);
 }
 
 bool TBSynchroniseRows::Settle(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes* row)
@@ -459,18 +477,30 @@ bool TBSynchroniseRows::SettledByHash(uint64 hash)
     const std::span<ITBRecord* const> records = fProject.Records();
     if (fNext >= records.size()) return false;
     if (fNext + kRecordsAhead < records.size()) TBPrefetch(records[fNext + kRecordsAhead]);
-    ITBRecord* known = records[fNext];
     // The record must still be one the comparison of its cells would read
     // (ComparisonKnownRecordOfCells), all its fields cells: then it has as many as its store
     // has columns, which tells its count without a call.
-    const TBRecord* old = TBRecord::PlainOf(known);
-    if (!old || !old->HoldsOnlyCells() || old->GetStore()->CountColumns() != static_cast<int32>(fColumns)) return false;
+    const TBRecord* old = ComparisonPlainOf(records[fNext]);
+    if (!old || !old->HoldsOnlyCells()) return false;
+    const TBValueStore* store = old->GetStore();
+    if (store != fHashedStore) {
+        if (store == fUnhashedStore) return false;
+        TBDeliveredRowHashes::RowsOf rows;
+        if (store->CountColumns() == static_cast<int32>(fColumns)) rows = fKnownHashes.RowsOfStore(*store);
+        if (!rows.Any()) {
+            fUnhashedStore = store;
+            return false;
+        }
+        fHashedStore = store;
+        fHashedRows = rows;
+    }
     const ITBRecord::eSynchroniseStatus status = old->TBRecord::GetSynchroniseStatus();
     if (status != ITBRecord::kUnchanged && status != ITBRecord::kUpdated && status != ITBRecord::kInserted)
         return false;
-    if (fKnownHashes.Find(*old) != hash) return false;
+    const uint32 row = old->GetRow();
+    if (fHashedRows.At(row) != hash) return false;
     fRows.push_back_known(static_cast<uint32>(fNext));
-    fSettledHashes.NoteFound(*old, old->GetStore(), old->GetRow(), hash);
+    fSettledHashes.NoteFound(*old, store, row, hash);
     ++fNext;
     return true;
 }

@@ -78,20 +78,18 @@ public:
         ++fSize;
     }
     // A row that stands for the record the caller found at `position` of the project's index.
-    void push_back_known(uint32 position)
+    [[gnu::always_inline]] void push_back_known(uint32 position)
     {
-        if (position >= kOther) {
-            push_back({fProject ? fProject->RecordAt(position) : nullptr, position, true});
+        // Most rows: one more of a block begun whose rows' places move by the same shift (a
+        // block with none such yet has the shift 0, which Known would then set as well).
+        const size_t bit = fSize % kBlockRows;
+        if (bit != 0 && position < kOther &&
+            fBlocks.back().fShift == static_cast<int64>(position) - static_cast<int64>(fSize)) {
+            fBlocks.back().fSame |= uint64{1} << bit;
+            ++fSize;
             return;
         }
-        Block& block = Open();
-        const int64 shift = static_cast<int64>(position) - static_cast<int64>(fSize);
-        if (block.fSame == 0) block.fShift = shift;
-        if (block.fShift == shift)
-            block.fSame |= uint64{1} << (fSize % kBlockRows);
-        else
-            fEntries.push_back(position);
-        ++fSize;
+        Known(position);
     }
     // A row whose record is made later: its entry held for it, set by SetLater(answer, row).
     size_t push_back_later()
@@ -152,6 +150,22 @@ private:
         uint64 fSame = 0;     // a bit a row
         size_t fEntries = 0;  // where the entries of the block's other rows begin
     };
+    // push_back_known of any row.
+    void Known(uint32 position)
+    {
+        if (position >= kOther) {
+            push_back({fProject ? fProject->RecordAt(position) : nullptr, position, true});
+            return;
+        }
+        Block& block = Open();
+        const int64 shift = static_cast<int64>(position) - static_cast<int64>(fSize);
+        if (block.fSame == 0) block.fShift = shift;
+        if (block.fShift == shift)
+            block.fSame |= uint64{1} << (fSize % kBlockRows);
+        else
+            fEntries.push_back(position);
+        ++fSize;
+    }
     // The block of the row to come.
     Block& Open()
     {
@@ -284,9 +298,12 @@ public:
 
 private:
     static bool SettleRowOf(void* filter, std::string_view bytes, char delimiter);
+    // SettleRow of the bytes, as the plain function gives them.
+    [[gnu::always_inline]] inline bool SettleBytes(std::string_view bytes, char delimiter);
     bool Settle(const std::vector<std::string_view>& cells, const TBDeliveredRowBytes* row);
-    // The project's record after the last one found holds the row of `hash`: settled.
-    bool SettledByHash(uint64 hash);
+    // The project's record after the last one found holds the row of `hash`: settled. In its
+    // callers: a call apiece showed over a million rows.
+    [[gnu::always_inline]] inline bool SettledByHash(uint64 hash);
     // Asks for the memory of the project's records the next rows will most likely be compared
     // with, in stages: the records a way ahead, then the cells of nearer ones, then their texts.
     void PrefetchAhead() const;
@@ -296,6 +313,12 @@ private:
     const TBDeliveredRowHashes& fKnownHashes;
     TBDeliveredRowHashes fSettledHashes;
     TBOfferedRowHash fOffered;
+    // The project's store whose rows SettledByHash found last to have known hashes, and those;
+    // the one it found last to have none. Neither the store nor the hashes change while the
+    // rows are read.
+    const TBValueStore* fHashedStore = nullptr;
+    TBDeliveredRowHashes::RowsOf fHashedRows;
+    const TBValueStore* fUnhashedStore = nullptr;
     bool fByHash = false;  // the known hashes are of this source's rows
     bool fStarted = false;
     bool fCleansed = false;

@@ -282,9 +282,10 @@ TEST_F(TBDeliveredRowHashesStoreTest, AListFilledOverTheOneBeforeFindsWhatWasNot
     }
 }
 
-// A save asks for every record's hash at once: each the one Find gives it, whether the list is
-// flat or filled over the one before, in memory or spilled, for a record of another store, none,
-// or one of a store changed since the stamp.
+// A save asks for every record's hash at once, and the rows read ask for each of a store's rows
+// in turn: each the one Find gives it, whether the list is flat or filled over the one before, in
+// memory or spilled, for a record of another store, none, or one of a store changed since the
+// stamp.
 TEST_F(TBDeliveredRowHashesStoreTest, EveryRecordsHashAskedAtOnceIsTheOneFindGivesIt)
 {
     for (const bool spill : {false, true}) {
@@ -314,8 +315,14 @@ TEST_F(TBDeliveredRowHashesStoreTest, EveryRecordsHashAskedAtOnceIsTheOneFindGiv
             for (size_t at = 0; at < records.size(); ++at) {
                 const TBRecord* plain = TBRecord::PlainOf(records[at]);
                 EXPECT_EQ(found[at], plain ? hashes.Find(*plain) : 0u) << what << " at " << at;
+                if (plain) {
+                    EXPECT_EQ(hashes.RowsOfStore(*plain->GetStore()).At(plain->GetRow()), found[at])
+                        << what << " by its store's row at " << at;
+                }
                 known += found[at] != 0;
             }
+            // Rows past those the store held when noted have none.
+            EXPECT_EQ(hashes.RowsOfStore(*fStore).At(fStore->CountRows() + 64), 0u) << what;
             return known;
         };
 
