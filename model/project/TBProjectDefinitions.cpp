@@ -244,7 +244,7 @@ constexpr ptrdiff_t kFormattingRecordsAhead = 32;
 // type (any other asked through the hierarchy): one load less to wait on after the record's.
 const TBRecord* FormattingPlainOf(const ITBRecord* record)
 {
-    if (&typeid(*record) == &typeid(TBRecord)) return static_cast<const TBRecord*>(record);
+    if (record && &typeid(*record) == &typeid(TBRecord)) return static_cast<const TBRecord*>(record);
     return TBRecord::PlainOf(record);
 }
 
