@@ -49,6 +49,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -235,8 +236,17 @@ int32 TBProject::GetCustomFieldsData(CustomFieldTexts& ordinary, CustomFieldText
 
 namespace {
 
-// Records looked ahead of the one read by the pass over the records themselves.
-constexpr ptrdiff_t kFormattingRecordsAhead = 8;
+// Records looked ahead of the one read by the pass over the records themselves: a record takes
+// the pass a few nanoseconds once its memory is there, which lies apart from the one before.
+constexpr ptrdiff_t kFormattingRecordsAhead = 32;
+
+// TBRecord::PlainOf, the common record told in line by the very type information of its exact
+// type (any other asked through the hierarchy): one load less to wait on after the record's.
+const TBRecord* FormattingPlainOf(const ITBRecord* record)
+{
+    if (record && &typeid(*record) == &typeid(TBRecord)) return static_cast<const TBRecord*>(record);
+    return TBRecord::PlainOf(record);
+}
 
 // Whether a formatting that keeps current cells would leave every record but `stale` as it is,
 // which it then holds in their order: so when every field formats from its content alone (no
@@ -263,7 +273,7 @@ bool RecordsWithFormattingNotCurrent(ITBRecord* const* first, ITBRecord* const* 
     for (ITBRecord* const* at = first; at != last; ++at) {
         if (last - at > kFormattingRecordsAhead) TBPrefetch(at[kFormattingRecordsAhead]);
         if (!*at) continue;
-        const TBRecord* plain = TBRecord::PlainOf(*at);
+        const TBRecord* plain = FormattingPlainOf(*at);
         if (plain && plain->GetStore() == store && plain->HoldsOnlyCells() &&
             (current[plain->GetRow() / 64] >> (plain->GetRow() % 64) & 1))
             continue;

@@ -69,11 +69,15 @@ public:
         return TBStoredRowHashes::Restore(fSnapshot, reopened, records.data(), records.size());
     }
     fs::path Kept() const { return TBStoredRowHashes::FileBeside(fSnapshot); }
+    // The byte at `at` made `byte`, or another where it was that already: the words and the key
+    // are the process's random own, and one byte in 256 held what was written over it.
     void Patch(std::streamoff at, char byte) const
     {
         std::fstream file(Kept(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekg(at);
+        const int held = file.get();
         file.seekp(at);
-        file.put(byte);
+        file.put(held == static_cast<unsigned char>(byte) ? static_cast<char>(byte ^ 1) : byte);
     }
 
     fs::path fFolder;
