@@ -142,10 +142,15 @@ bool TBProject::_AppendFormattedChanges(const IDFile& file)
     // of its own over a million records cost a fifth of the append. Each block of digests is
     // planned as it comes, and the pass stops once too much changed: a list of every record's
     // digest was 8 MB of fresh memory at each save.
+    // Where the records lie was told by the snapshot's append of this save, where it made one:
+    // a million records are then not read again.
     bool fit = false;
+    const TBRecordStoreRuns* places =
+        fRecordPlacesOfSave.Knows(records->begin(), static_cast<size_t>(records->Length())) ? &fRecordPlacesOfSave
+                                                                                            : nullptr;
     if (!TBRecord::FormattedColumnDigestBlocks(
             records->begin(), records->end(), &fCacheDigestMemo, &fit,
-            [&planned](const uint64* digests, size_t count) { return planned.Take(digests, count); }) ||
+            [&planned](const uint64* digests, size_t count) { return planned.Take(digests, count); }, places) ||
         !fit)
         return false;
     const std::vector<TBStoredChanges::Run>& runs = planned.Runs();

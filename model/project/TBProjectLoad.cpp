@@ -423,6 +423,8 @@ void TBProject::_SaveThese(int32 mask, int16 force)
 
 void TBProject::_SaveTheseAfterFields(int32 mask, int16 force, bool fieldsStaged)
 {
+    // What the snapshot's save tells of the records holds until this save ends, however it does.
+    const TBRecordStoreRuns::ForgottenAtEnd places(fRecordPlacesOfSave);
     if (mask & eUserDataSourceData) {
         InterfacePtr<ITBUserDataProviderData> settings(this, IID_ITBUSERDATAPROVIDERDATA);
         if (settings)

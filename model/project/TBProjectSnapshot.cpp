@@ -468,15 +468,19 @@ constexpr size_t kSnapshotDigestRecordsAhead = 8;
 // question, asked on this pass instead of one of its own over a million records), the digests
 // then holding nothing to be read where it does not;
 // `memo`, when given, gives the digests of rows unchanged since it noted them and notes the
-// others (TBRowDigestMemo.h). `take(digests, n)` is given the digests of each block of `n`
-// records in turn, and answers whether the pass goes on. False where it did not or a record
-// did not fit.
+// others (TBRowDigestMemo.h). `places`, when given with `fits`, is told where each record
+// lies, for a pass over the same records after this one (TBRecordStoreRuns.h).
+// `take(digests, n)` is given the digests of each block of `n` records in turn, and answers
+// whether the pass goes on. False where it did not or a record did not fit.
 template <typename Take>
 bool SnapshotRowDigestBlocks(ITBRecord* const* first, ITBRecord* const* last, int32 fields, SnapshotHeaderRuns* headers,
-                             TBRowDigestMemo* memo, bool* fits, Take take)
+                             TBRowDigestMemo* memo, bool* fits, Take take, TBRecordStoreRuns* places = nullptr)
 {
     if (fits) *fits = true;
     const auto count = static_cast<size_t>(last - first);
+    // Told only where each record's exact type is asked (`fits`).
+    if (!fits) places = nullptr;
+    if (places) places->Begin(first, count);
     // Records whose fields are all cells are read a field of every record of a block after the
     // other, as the columns lie in their stores, their stores and rows taken once (the records
     // lie apart from the columns); the others field by field. Each digest is taken on in its own
@@ -503,15 +507,31 @@ bool SnapshotRowDigestBlocks(ITBRecord* const* first, ITBRecord* const* last, in
             // SnapshotColumnsFit, or the question above, made sure of the type.
             const auto* plain = static_cast<const TBRecord*>(first[p]);
             if (headers) headers->Take(*plain);
+            if (places) places->Add(plain->HoldsOnlyCells() ? plain->GetStore() : nullptr, plain->GetRow());
             bool all = plain->GetStore() && plain->GetStore()->CountColumns() >= fields;
             for (int32 c = 0; all && !plain->HoldsOnlyCells() && c < fields; ++c) all = !plain->GetFieldObject(c);
             stores[p - begin] = all ? plain->GetStore() : nullptr;
             rows[p - begin] = plain->GetRow();
-            if (all && memo && memo->Find(*stores[p - begin], rows[p - begin], digests[p - begin])) continue;
+        }
+        // The memo is asked a run of a store's rows one after another at a time.
+        const auto takeAnew = [&](size_t p) {
             taken[takenCount++] = p;
             TBRowHash hash;
             SnapshotDigestBegin(hash, fields, stores[p - begin]);
             digests[p - begin] = hash.State();
+        };
+        for (size_t p = begin; p < end;) {
+            const TBValueStore* store = stores[p - begin];
+            if (!store || !memo) {
+                takeAnew(p++);
+                continue;
+            }
+            const uint32 row = rows[p - begin];
+            size_t n = 1;
+            while (p + n < end && stores[p + n - begin] == store && rows[p + n - begin] == row + n) ++n;
+            memo->FindRun(*store, row, static_cast<uint32>(n), &digests[p - begin],
+                          [&](uint32 missed) { takeAnew(p + missed); });
+            p += n;
         }
         // The cells of the store most records share are read from its columns, the store taken
         // once for the block; the others as their records hold them.
@@ -546,6 +566,7 @@ bool SnapshotRowDigestBlocks(ITBRecord* const* first, ITBRecord* const* last, in
         }
     }
     if (memo) memo->End();
+    if (places) places->End();
     return true;
 }
 
@@ -1518,8 +1539,12 @@ bool TBProject::_AppendSnapshotChanges(const IDFile& file)
     SnapshotHeaderRuns headers(static_cast<size_t>(records->Length()));
     bool fits = false;
     // Each block of digests is planned as it comes; the pass stops once too much changed.
-    if (!SnapshotRowDigestBlocks(records->begin(), records->end(), fields, &headers, &fSnapshotDigestMemo, &fits,
-                                 [&planned](const uint64* digests, size_t count) { return planned.Take(digests, count); }))
+    // Where the records lie is told on the same pass for the cache's digests after it in this
+    // save, which then need not read the records again.
+    if (!SnapshotRowDigestBlocks(
+            records->begin(), records->end(), fields, &headers, &fSnapshotDigestMemo, &fits,
+            [&planned](const uint64* digests, size_t count) { return planned.Take(digests, count); },
+            &fRecordPlacesOfSave))
         return false;
     const std::vector<TBStoredChanges::Run>& runs = planned.Runs();
     const std::vector<int32>& fresh = planned.Fresh();

@@ -11,6 +11,7 @@
 #include "ITBRecord.h"
 #include "TBField.h"
 #include "TBRecordNumbers.h"
+#include "TBRecordStoreRuns.h"
 #include "TBRefCountedList.h"
 #include "TBRowDigestMemo.h"
 #include "TBTextArena.h"
@@ -321,9 +322,11 @@ public:
     // The same digests given a block of records at a time to `take(digests, n)`, which answers
     // whether the pass goes on: a save that plans its append as they come keeps no list of them.
     // False where the pass did not go on, a record did not fit (`fit` false) or there were none
-    // (`fit` false too).
+    // (`fit` false too). `places`, when given, tells where the records lie (TBRecordStoreRuns.h),
+    // and those it names are not read.
     static bool FormattedColumnDigestBlocks(ITBRecord* const* first, ITBRecord* const* last, TBRowDigestMemo* memo,
-                                            bool* fit, const std::function<bool(const uint64*, size_t)>& take);
+                                            bool* fit, const std::function<bool(const uint64*, size_t)>& take,
+                                            const TBRecordStoreRuns* places = nullptr);
 
     // The field object a pass over many cells formats them with, one for the whole pass.
     class FormattingScratch {

@@ -556,7 +556,8 @@ TBSpillableWords::LargeWords TBRecord::FormattedColumnDigests(ITBRecord* const* 
 }
 
 bool TBRecord::FormattedColumnDigestBlocks(ITBRecord* const* first, ITBRecord* const* last, TBRowDigestMemo* memo,
-                                           bool* fit, const std::function<bool(const uint64*, size_t)>& take)
+                                           bool* fit, const std::function<bool(const uint64*, size_t)>& take,
+                                           const TBRecordStoreRuns* places)
 {
     if (fit) *fit = false;
     if (first == last) return false;
@@ -585,10 +586,41 @@ bool TBRecord::FormattedColumnDigestBlocks(ITBRecord* const* first, ITBRecord* c
     // The block's records whose digests are taken here, the others' found in `memo`.
     std::vector<size_t> taken(kBlock);
     FormattedColumnEntry entry;
+    const auto name = [&](const TBValueStore* store) {
+        if (store == lastStore) return;
+        lastStore = store;
+        lastNamed = std::find(stores.begin(), stores.end(), store) != stores.end();
+        if (!lastNamed && stores.size() < 255) {
+            stores.push_back(store);
+            lastNamed = true;
+        }
+    };
+    // The run of `places` that holds or follows the record looked at.
+    const std::vector<TBRecordStoreRuns::Run>* runs = places ? &places->Runs() : nullptr;
+    size_t run = 0;
     for (size_t begin = 0; begin < count; begin += kBlock) {
         const size_t length = std::min(count - begin, kBlock);
-        for (size_t k = 0; k < length; ++k) {
-            const TBRecord* plain = PlainOf(first[begin + k]);
+        for (size_t k = 0; k < length;) {
+            const size_t at = begin + k;
+            while (runs && run < runs->size() && (*runs)[run].fAt + (*runs)[run].fCount <= at) ++run;
+            // Records of cells only where `places` tells their store and rows: those of as many
+            // columns fit as they would read; any other is read to be asked.
+            if (runs && run < runs->size() && (*runs)[run].fAt <= at &&
+                (*runs)[run].fStore->CountColumns() == columns) {
+                const TBRecordStoreRuns::Run& told = (*runs)[run];
+                name(told.fStore);
+                const size_t n = std::min(length - k, told.fAt + told.fCount - at);
+                const uint32 row = told.fRow + static_cast<uint32>(at - told.fAt);
+                for (size_t i = 0; i < n; ++i) {
+                    blockStores[k + i] = lastNamed ? told.fStore : nullptr;
+                    // A record digested through its entries is read.
+                    plains[k + i] = lastNamed ? nullptr : PlainOf(first[at + i]);
+                    rows[k + i] = row + static_cast<uint32>(i);
+                }
+                k += n;
+                continue;
+            }
+            const TBRecord* plain = PlainOf(first[at]);
             const TBValueStore* store = plain ? plain->GetStore() : nullptr;
             const bool cells = plain && plain->HoldsOnlyCells() && store->CountColumns() >= columns;
             // The common record, all cells of a store of as many columns, fits without a call.
@@ -599,24 +631,28 @@ bool TBRecord::FormattedColumnDigestBlocks(ITBRecord* const* first, ITBRecord* c
                 *fit = false;
                 return false;
             }
-            if (cells && store != lastStore) {
-                lastStore = store;
-                lastNamed = std::find(stores.begin(), stores.end(), store) != stores.end();
-                if (!lastNamed && stores.size() < 255) {
-                    stores.push_back(store);
-                    lastNamed = true;
-                }
-            }
+            if (cells) name(store);
             plains[k] = plain;
             blockStores[k] = cells && lastNamed ? store : nullptr;
             rows[k] = plain->GetRow();
+            ++k;
         }
+        // The memo is asked a run of a store's rows one after another at a time.
         size_t takenCount = 0;
-        for (size_t k = 0; k < length; ++k) {
+        for (size_t k = 0; k < length;) {
             const TBValueStore* store = blockStores[k];
-            if (store && memo && memo->Find(*store, rows[k], block[k])) continue;
-            block[k] = FormattedColumnDigester::StartOf(store, columns);
-            taken[takenCount++] = k;
+            if (!store || !memo) {
+                block[k] = FormattedColumnDigester::StartOf(store, columns);
+                taken[takenCount++] = k++;
+                continue;
+            }
+            size_t n = 1;
+            while (k + n < length && blockStores[k + n] == store && rows[k + n] == rows[k] + n) ++n;
+            memo->FindRun(*store, rows[k], static_cast<uint32>(n), &block[k], [&](uint32 missed) {
+                block[k + missed] = FormattedColumnDigester::StartOf(store, columns);
+                taken[takenCount++] = k + missed;
+            });
+            k += n;
         }
         for (int32 c = 0; c < columns; ++c) {
             for (size_t t = 0; t < takenCount; ++t) {

@@ -14,6 +14,7 @@
 #include "TBValueStore.h"
 #include "base/BaseTypes.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -27,18 +28,47 @@ public:
     void Forget();
     void Begin(int32 fields);
     // The digest noted for `row` of `store`, when there is one and the row is unchanged since.
-    // Asked once for each of a million records by a save that finds nearly all of them: the
-    // store asked before is answered here, without a call.
-    [[gnu::always_inline]] bool Find(const TBValueStore& store, uint32 row, uint64& digest)
+    bool Find(const TBValueStore& store, uint32 row, uint64& digest)
     {
-        Entry& entry =
-            fLast && fLast->fSerial == store.Serial() && fLast->fSaveMark != 0 ? *fLast : EntryOf(store);
-        if (!Bit(entry.fKnown, row) || store.RowEditedSince(row, entry.fMark)) return false;
-        digest = Bit(entry.fNotedRows, row) ? entry.fNoted.find(row)->second
-                 : entry.fOwn.empty()        ? (*entry.fDigests)[row]
-                                             : entry.fOwn[row];
-        entry.fSeen[row / 64] |= uint64{1} << (row % 64);
-        return true;
+        bool found = true;
+        FindRun(store, row, 1, &digest, [&found](uint32) { found = false; });
+        return found;
+    }
+    // Find for the `count` rows from `row` on of `store` at once, into digests[k] for row + k;
+    // `missed(k)` is called, in order, for each row without one. Asked once for each of a
+    // million records by a save that finds nearly all of them: the store asked before is
+    // answered without a call, and the rows are looked at 64 at a time.
+    template <typename Missed>
+    void FindRun(const TBValueStore& store, uint32 row, uint32 count, uint64* digests, Missed missed)
+    {
+        Entry& entry = fLast && fLast->fSerial == store.Serial() && fLast->fSaveMark != 0 ? *fLast : EntryOf(store);
+        const uint64* list = !entry.fOwn.empty() ? entry.fOwn.data()
+                             : entry.fDigests    ? entry.fDigests->data()
+                                                 : nullptr;
+        const uint64 last = uint64{row} + count;
+        for (uint64 at = row; at < last;) {
+            const size_t word = at / 64;
+            const uint64 end = std::min(last, uint64{word} * 64 + 64);
+            // The run's rows in this word, then those of them found.
+            const uint64 asked = (end - at == 64 ? ~uint64{0} : ((uint64{1} << (end - at)) - 1)) << (at % 64);
+            const uint64 found = asked & (word < entry.fKnown.size() ? entry.fKnown[word] : 0) &
+                                 ~store.RowsEditedSince(word, entry.fMark);
+            const uint64 noted = word < entry.fNotedRows.size() ? entry.fNotedRows[word] & found : 0;
+            uint64* const into = digests + (at - row);
+            if (found == asked && noted == 0) {
+                std::copy(list + at, list + end, into);
+            } else {
+                for (uint64 r = at; r < end; ++r) {
+                    const uint64 bit = uint64{1} << (r % 64);
+                    if (!(found & bit))
+                        missed(static_cast<uint32>(r - row));
+                    else
+                        into[r - at] = noted & bit ? entry.fNoted.find(static_cast<uint32>(r))->second : list[r];
+                }
+            }
+            entry.fSeen[word] |= found;
+            at = end;
+        }
     }
     void Note(const TBValueStore& store, uint32 row, uint64 digest);
     // Row r of `store` has (*digests)[r], for every row the digests reach: the memo holds them

@@ -189,6 +189,21 @@ public:
         return fEditMark++;
     }
     bool RowEditedSince(uint32 row, uint32 mark) const { return StampOf(row) > mark || fAllEditedAt > mark; }
+    // RowEditedSince for the 64 rows from 64 * `word` on, a bit each (row 64 * word + b at bit
+    // b; rows past the store's none): a pass over a million rows asks a word at a time.
+    uint64 RowsEditedSince(size_t word, uint32 mark) const
+    {
+        if (fAllEditedAt > mark) return ~uint64{0};
+        if (fRowEdits.empty()) {
+            const uint64 few = word < fFewEdited.size() ? fFewEdited[word] : 0;
+            return (fFewEditStamp > mark ? few : 0) | (fEveryRowEdit > mark ? ~few : 0);
+        }
+        const size_t from = word * 64;
+        const size_t to = std::min(from + 64, fRowEdits.size());
+        uint64 edited = 0;
+        for (size_t r = from; r < to; ++r) edited |= static_cast<uint64>(fRowEdits[r] > mark) << (r - from);
+        return edited;
+    }
     // Whether every row was made since the last mark was taken: a change of a cell then writes
     // nothing beside its column.
     bool RowsAllMadeSinceMark() const { return fRowsAtLastMark == 0; }

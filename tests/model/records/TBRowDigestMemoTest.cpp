@@ -182,3 +182,45 @@ TEST(TBRowDigestMemoTest, RowsNotedOverASharedListAreFoundAsNotedWhateverTheirSh
         EXPECT_EQ((*written)[0], 100u) << "the shared list as written";
     }
 }
+
+// A save asks the memo a run of rows at a time, 64 rows to a word: runs that start and end
+// inside words or cross them miss exactly the rows changed since, whether the store marks its
+// changed rows a bit each (the first changes after a save) or stamps every row (changes at a
+// later mark), and give the others' digests.
+TEST(TBRowDigestMemoTest, RowsAskedARunAtATimeMissExactlyTheRowsChangedSince)
+{
+    StoreHeld held(1);
+    TBValueStore& store = *held.fStore;
+    for (uint32 row = 0; row < 200; ++row) store.SetContent(store.AddRow(), 0, u"x");
+    TBRowDigestMemo memo;
+    NoteAll(memo, store, 1);
+    // Each save asks every row, in runs, and notes anew the rows it missed.
+    const auto save = [&] {
+        memo.Begin(1);
+        std::string missed;
+        for (const auto& [from, count] :
+             {std::pair<uint32, uint32>{0, 5}, {5, 58}, {63, 2}, {65, 63}, {128, 1}, {129, 71}}) {
+            std::vector<uint64> digests(count, 0);
+            std::vector<bool> found(count, true);
+            memo.FindRun(store, from, count, digests.data(), [&](uint32 k) {
+                missed += std::to_string(from + k) + " ";
+                found[k] = false;
+            });
+            for (uint32 k = 0; k < count; ++k) {
+                if (found[k]) {
+                    EXPECT_EQ(digests[k], 100u + from + k) << "row " << from + k;
+                } else {
+                    memo.Note(store, from + k, 100 + from + k);
+                }
+            }
+        }
+        memo.End();
+        return missed;
+    };
+    EXPECT_EQ(save(), "");
+    for (const uint32 row : {0u, 63u, 64u, 130u}) store.SetContent(row, 0, u"y");
+    EXPECT_EQ(save(), "0 63 64 130 ");
+    for (const uint32 row : {1u, 127u, 128u, 199u}) store.SetContent(row, 0, u"z");
+    EXPECT_EQ(save(), "1 127 128 199 ");
+    EXPECT_EQ(save(), "");
+}

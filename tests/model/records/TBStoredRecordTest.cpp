@@ -1907,3 +1907,83 @@ TEST_F(StoredRecordsTest, DigestsAskedWithTheirFitAreTheWritesOwnOrNoneForRecord
     shorter->Release();
     ReleaseRecords();
 }
+
+// Where each record lies, told by a pass before (as the snapshot's save tells it), spares the
+// cache's digests reading the records it names: over two stores, with rows left out as a purge
+// leaves them, records of field objects among them and one that does not fit, the digests are
+// those of the records read, with the memo and without; records too scattered for runs are read.
+TEST_F(StoredRecordsTest, DigestsOfRecordsWhosePlacesAreToldAreThoseOfTheRecordsRead)
+{
+    for (int i = 0; i < 4500; ++i) {
+        if (i == 3000) NewStore();
+        const std::string sku = "S" + std::to_string(i);
+        const std::string price = std::to_string(i % 11) + ".75";
+        const std::string shown = "$ " + price;
+        AddRow({{sku.c_str(), nullptr, 0},
+                {i % 3 ? "Name" : "", nullptr, 0},
+                {price.c_str(), i % 4 ? shown.c_str() : nullptr, i % 11 + 0.75}});
+    }
+    const auto digestsOf = [](const std::vector<ITBRecord*>& list, TBRowDigestMemo* memo,
+                              const TBRecordStoreRuns* places, bool& fit) {
+        TBSpillableWords::LargeWords given;
+        TBRecord::FormattedColumnDigestBlocks(
+            list.data(), list.data() + list.size(), memo, &fit,
+            [&](const uint64* digests, size_t count) {
+                given.insert(given.end(), digests, digests + count);
+                return true;
+            },
+            places);
+        return given;
+    };
+    struct Layout {
+        const char* fName;
+        // Record r of the list is row at(r) of the rows added, of field objects where objects(r).
+        std::function<int(int)> fAt;
+        std::function<bool(int)> fObjects;
+        bool fRuns;
+        bool fFits = true;
+    };
+    const std::vector<Layout> layouts{
+        {"in order", [](int r) { return r; }, [](int r) { return r % 97 == 5; }, true},
+        {"purged", [](int r) { return r + r / 60; }, [](int r) { return r % 97 == 5; }, true},
+        {"one that does not fit", [](int r) { return r; }, [](int) { return false; }, true, false},
+        {"scattered", [](int r) { return r < 3000 ? 2999 - r : r; }, [](int) { return false; }, false},
+    };
+    auto* shorter = new TBRecord;
+    shorter->AddRef();
+    for (int c = 0; c < 2; ++c) {
+        auto* field = new TBField;
+        field->SetFieldDefinition(fColumns[static_cast<size_t>(c)]);
+        field->SetContent_Raw(PMString("x"));
+        shorter->AddField(field);
+    }
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.fName);
+        std::vector<ITBRecord*> list;
+        for (int r = 0; layout.fAt(r) < 4500; ++r) {
+            const auto at = static_cast<size_t>(layout.fAt(r));
+            list.push_back(layout.fObjects(r) ? static_cast<ITBRecord*>(fObjects[at]) : fStored[at]);
+        }
+        if (!layout.fFits) list.insert(list.begin() + 3100, shorter);
+        TBRecordStoreRuns places;
+        places.Begin(list.data(), list.size());
+        for (ITBRecord* record : list) {
+            const TBRecord* plain = TBRecord::PlainOf(record);
+            places.Add(plain->HoldsOnlyCells() ? plain->GetStore() : nullptr, plain->GetRow());
+        }
+        places.End();
+        EXPECT_EQ(places.Knows(list.data(), list.size()), layout.fRuns);
+        bool fit = false;
+        const TBSpillableWords::LargeWords read = digestsOf(list, nullptr, nullptr, fit);
+        EXPECT_EQ(fit, layout.fFits);
+        TBRowDigestMemo memo;
+        for (TBRowDigestMemo* given : {static_cast<TBRowDigestMemo*>(nullptr), &memo, &memo}) {
+            bool told = !layout.fFits;
+            EXPECT_TRUE(digestsOf(list, given, places.Knows(list.data(), list.size()) ? &places : nullptr, told) ==
+                        read);
+            EXPECT_EQ(told, layout.fFits);
+        }
+    }
+    shorter->Release();
+    ReleaseRecords();
+}
