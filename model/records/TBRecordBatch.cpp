@@ -73,7 +73,7 @@ void TBRecordBatch::NewRecordsFromUTF8HereAlone(const std::string_view* cells, s
     // few a synchronisation keeps do, and was of no use once they left the store. A store that
     // comes to hold many such rows (a source changed throughout) shares its repeats again from
     // there on: held apart, they would take its memory.
-    constexpr uint32 kMostRowsApart = 1u << 16;
+    constexpr uint32 kMostRowsApart = 1u << 14;
     const bool apart = fStore->CountRows() < kMostRowsApart;
     if (apart != fTextsApart) {
         if (apart)

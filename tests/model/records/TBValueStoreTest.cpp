@@ -616,7 +616,7 @@ TEST(TBValueStoreTest, RowsMadeHereAloneShareTheirRepeatsOnlyOnceTheBatchHoldsMa
     key->SetKeyField(kTrue);
     TBRecordBatch batch({key.get(), wood.get()});
     constexpr size_t kRun = 2048;
-    constexpr size_t kRuns = 48;
+    constexpr size_t kRuns = 16;
     std::vector<std::string> keys(kRun);
     std::vector<std::string_view> cells(2 * kRun, "Oak");
     std::vector<ITBRecord*> records;
@@ -647,9 +647,9 @@ TEST(TBValueStoreTest, RowsMadeHereAloneShareTheirRepeatsOnlyOnceTheBatchHoldsMa
         ASSERT_EQ(record->GetStore(), store);
         EXPECT_TRUE(store->GetContent(record->GetRow(), 1).EqualsUTF8("Oak"));
         EXPECT_TRUE(store->GetKey(record->GetRow()).EqualsUTF8("TB-" + std::to_string(r)));
-        (r < (size_t{1} << 16) ? before : after).insert(store->GetContentRef(record->GetRow(), 1));
+        (r < (size_t{1} << 14) ? before : after).insert(store->GetContentRef(record->GetRow(), 1));
     }
-    EXPECT_EQ(before.size(), size_t{1} << 16) << "each row's text apart";
+    EXPECT_EQ(before.size(), size_t{1} << 14) << "each row's text apart";
     EXPECT_EQ(after.size(), 1u) << "the repeat shared";
 }
 
