@@ -26,8 +26,10 @@ public:
     // threads where the machine has them. TakeBackLast takes none of them back.
     virtual void NewRecordsFromUTF8(const std::string_view* cells, size_t width, size_t rows,
                                     std::vector<ITBRecord*>& made) = 0;
-    // The same on the caller's thread alone: rows few and far between, which would wake the
-    // threads for less than their waking costs.
+    // The same on the caller's thread alone, and, while the batch holds few rows, each text
+    // stored apart rather than looked for among the repeats (the values are the same): for rows
+    // few and far between, which would wake the threads for less than their waking costs and
+    // repeat little.
     virtual void NewRecordsFromUTF8HereAlone(const std::string_view* cells, size_t width, size_t rows,
                                              std::vector<ITBRecord*>& made) = 0;
     // Room for `rows` records in all, asked for before they are made, so that the store's

@@ -70,8 +70,18 @@ void TBRecordBatch::NewRecordsFromUTF8HereAlone(const std::string_view* cells, s
                                                 std::vector<ITBRecord*>& made)
 {
     // A dictionary of the texts held grew for rows that mostly differ from each other, as the
-    // few a synchronisation keeps do, and was of no use once they left the store.
-    fStore->SkipRepeats();
+    // few a synchronisation keeps do, and was of no use once they left the store. A store that
+    // comes to hold many such rows (a source changed throughout) shares its repeats again from
+    // there on: held apart, they would take its memory.
+    constexpr uint32 kMostRowsApart = 1u << 14;
+    const bool apart = fStore->CountRows() < kMostRowsApart;
+    if (apart != fTextsApart) {
+        if (apart)
+            fStore->SkipRepeats();
+        else
+            fStore->LookForRepeatsAgain();
+        fTextsApart = apart;
+    }
     MakeRecordsFromUTF8(cells, width, rows, made, nullptr);
 }
 

@@ -40,4 +40,5 @@ private:
     // Made by the first rows added at once, kept for the next.
     std::unique_ptr<TBColumnWorkers> fWorkers;
     bool fPrepared = false;  // the records' slabs were asked for ahead
+    bool fTextsApart = false;  // the store's repeats skipped (NewRecordsFromUTF8HereAlone)
 };

@@ -455,6 +455,11 @@ void TBValueStore::SkipRepeats()
     for (Column& column : fColumns) column.fTexts.SkipRepeats();
 }
 
+void TBValueStore::LookForRepeatsAgain()
+{
+    for (Column& column : fColumns) column.fTexts.ForgetRepeats();
+}
+
 void TBValueStore::MarkRow(RowMark& mark) const
 {
     mark.fRows = fRows;

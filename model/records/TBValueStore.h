@@ -170,6 +170,9 @@ public:
     // Until ForgetRepeats, the texts the rest of the fill adds are each stored apart, none looked
     // for among those held (TBTextArena::SkipRepeats).
     void SkipRepeats();
+    // After SkipRepeats: the texts added from now on are looked for among those added from now
+    // on, as at a fill's start.
+    void LookForRepeatsAgain();
     // The pages past the last text of each column's last chunk go back to the system.
     void GiveBackUnusedPages();
 

@@ -3,6 +3,10 @@
 // where it is while the store grows.
 
 #include "TBColumnWorkers.h"
+#include "TBFieldDefinition.h"
+#include "TBRecord.h"
+#include "TBRecordBatch.h"
+#include "TBRefCountedPtr.h"
 #include "TBTextArena.h"
 #include "TBValueStore.h"
 
@@ -600,6 +604,53 @@ TEST(TBValueStoreTest, AColumnsRepeatedTextsAreStoredOnceAndEveryCellReadsBackAs
     EXPECT_EQ(store->GetContent(changed, 0).Units(), u"red");
     EXPECT_EQ(store->GetContent(kept[2].first, 0).Units(), u"red");
     store->Release();
+}
+
+// Rows made a few at a time on the caller's thread (a synchronisation's changed rows) store
+// their texts apart while the batch holds few, and share a repeated text again once it holds
+// many: a source changed throughout would otherwise hold each repeat once a row.
+TEST(TBValueStoreTest, RowsMadeHereAloneShareTheirRepeatsOnlyOnceTheBatchHoldsMany)
+{
+    TBRefCountedPtr<TBFieldDefinition> key(new TBFieldDefinition, kTrue);
+    TBRefCountedPtr<TBFieldDefinition> wood(new TBFieldDefinition, kTrue);
+    key->SetKeyField(kTrue);
+    TBRecordBatch batch({key.get(), wood.get()});
+    constexpr size_t kRun = 2048;
+    constexpr size_t kRuns = 16;
+    std::vector<std::string> keys(kRun);
+    std::vector<std::string_view> cells(2 * kRun, "Oak");
+    std::vector<ITBRecord*> records;
+    struct Release {
+        std::vector<ITBRecord*>& fRecords;
+        ~Release()
+        {
+            for (ITBRecord* record : fRecords) record->Release();
+        }
+    } release{records};
+    for (size_t run = 0; run < kRuns; ++run) {
+        for (size_t r = 0; r < kRun; ++r) {
+            keys[r] = "TB-" + std::to_string(run * kRun + r);
+            cells[r] = keys[r];
+        }
+        std::vector<ITBRecord*> made;
+        batch.NewRecordsFromUTF8HereAlone(cells.data(), 2, kRun, made);
+        ASSERT_EQ(made.size(), kRun);
+        for (ITBRecord* record : made) {
+            record->AddRef();
+            records.push_back(record);
+        }
+    }
+    const TBValueStore* store = static_cast<const TBRecord*>(records.front())->GetStore();
+    std::set<TBTextArena::Ref> before, after;
+    for (size_t r = 0; r < records.size(); ++r) {
+        const auto* record = static_cast<const TBRecord*>(records[r]);
+        ASSERT_EQ(record->GetStore(), store);
+        EXPECT_TRUE(store->GetContent(record->GetRow(), 1).EqualsUTF8("Oak"));
+        EXPECT_TRUE(store->GetKey(record->GetRow()).EqualsUTF8("TB-" + std::to_string(r)));
+        (r < (size_t{1} << 14) ? before : after).insert(store->GetContentRef(record->GetRow(), 1));
+    }
+    EXPECT_EQ(before.size(), size_t{1} << 14) << "each row's text apart";
+    EXPECT_EQ(after.size(), 1u) << "the repeat shared";
 }
 
 // A column knows its contents have no white space at either end (nor anything beyond ASCII
