@@ -853,8 +853,16 @@ void TBProject::_MergeTakenRows(ITBRecordList* projectRecords, const TBSynchroni
         const TBRecord* stored =
             ahead.fKnown || ahead.fAt >= indexed.size() ? nullptr : TBRecord::PlainOf(indexed[ahead.fAt]);
         if (stored && stored->GetStore()) {
-            const int32 columns = stored->GetStore()->CountColumns();
-            for (int32 k = 0; k < columns; ++k) TBKeepRead(stored->StoredContentOf(k).Length());
+            // Read from the store straight where every field is a cell: asked of the record, each
+            // cell's checks and calls left too few of the cells' loads under way at once.
+            const TBValueStore* store = stored->GetStore();
+            const int32 columns = store->CountColumns();
+            if (stored->HoldsOnlyCells()) {
+                const uint32 row = stored->GetRow();
+                for (int32 k = 0; k < columns; ++k) TBKeepRead(store->GetContent(row, k).Length());
+            } else {
+                for (int32 k = 0; k < columns; ++k) TBKeepRead(stored->StoredContentOf(k).Length());
+            }
         }
     };
     for (size_t block = 0; block < rows; block += kBlockRows) {
