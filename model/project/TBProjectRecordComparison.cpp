@@ -124,6 +124,34 @@ bool ComparisonMergedChangedCells(TBRecord* old, TBRecord* source, int32 index)
     return true;
 }
 
+// ComparisonMergedUnchangedCells, else ComparisonMergedChangedCells, of fields 0, 1, ... of
+// two records that both hold cells alone, their flags and contents read from their stores
+// straight: up to the first field either leaves to the merge through the objects, whose number
+// it answers (`count` when there is none). Asked of the records, each cell of a changed record
+// took a dozen checks and calls, more than the reads of its cells.
+int32 ComparisonMergedCellsOfRecords(TBRecord* old, TBRecord* source, int32 count, bool& changed)
+{
+    if (!old || !source || !old->HoldsOnlyCells() || !source->HoldsOnlyCells()) return 0;
+    const TBValueStore* oldStore = old->GetStore();
+    const TBValueStore* sourceStore = source->GetStore();
+    if (!oldStore || !sourceStore) return 0;
+    const int32 cells = std::min({count, oldStore->CountColumns(), sourceStore->CountColumns()});
+    const uint32 oldRow = old->GetRow();
+    const uint32 sourceRow = source->GetRow();
+    for (int32 k = 0; k < cells; ++k) {
+        const ITBField::Flags flags = oldStore->GetFlags(oldRow, k);
+        if ((flags ^ sourceStore->GetFlags(sourceRow, k)) & ITBField::kDataField) return k;
+        if (oldStore->GetContent(oldRow, k).Equals(sourceStore->GetContent(sourceRow, k))) {
+            if (flags & (ITBField::kUpdatedBySync | ITBField::kUpdatedByUser))
+                ComparisonClearMarksOfUnchangedCell(old, source, k);
+            continue;
+        }
+        if (!ComparisonMergedChangedCells(old, source, k)) return k;
+        changed = true;
+    }
+    return cells;
+}
+
 // The user chose one of several images of the field: the choice survives the new content.
 bool KeepsSelectedImage(ITBField* old)
 {
@@ -713,7 +741,7 @@ void TBProject::_MergeDeliveredRecord(ITBRecordList* projectRecords, ITBRecord* 
         auto* freshPlain = dynamic_cast<TBRecord*>(fresh);
         if (counts.fNoteStores && knownPlain) NoteStore(counts, knownPlain->GetStore());
         const int32 fieldCount = known->GetNumberOfFields();
-        for (int32 k = 0; k < fieldCount; ++k) {
+        for (int32 k = ComparisonMergedCellsOfRecords(knownPlain, freshPlain, fieldCount, changed); k < fieldCount; ++k) {
             if (ComparisonMergedUnchangedCells(knownPlain, freshPlain, k)) continue;
             if (ComparisonMergedChangedCells(knownPlain, freshPlain, k)) {
                 changed = true;
@@ -897,8 +925,16 @@ void TBProject::_MergeTakenRows(ITBRecordList* projectRecords, const TBSynchroni
         const TBRecord* stored =
             ahead.fKnown || ahead.fAt >= indexed.size() ? nullptr : TBRecord::PlainOf(indexed[ahead.fAt]);
         if (stored && stored->GetStore()) {
-            const int32 columns = stored->GetStore()->CountColumns();
-            for (int32 k = 0; k < columns; ++k) TBKeepRead(stored->StoredContentOf(k).Length());
+            // Read from the store straight where every field is a cell: asked of the record, each
+            // cell's checks and calls left too few of the cells' loads under way at once.
+            const TBValueStore* store = stored->GetStore();
+            const int32 columns = store->CountColumns();
+            if (stored->HoldsOnlyCells()) {
+                const uint32 row = stored->GetRow();
+                for (int32 k = 0; k < columns; ++k) TBKeepRead(store->GetContent(row, k).Length());
+            } else {
+                for (int32 k = 0; k < columns; ++k) TBKeepRead(stored->StoredContentOf(k).Length());
+            }
         }
     };
     for (size_t block = 0; block < rows; block += kBlockRows) {

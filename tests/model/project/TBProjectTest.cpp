@@ -1054,6 +1054,45 @@ TEST_F(TBProjectCompareTest, CellsComparedByTheirBytesEndAsRowsComparedAsRecords
     EXPECT_EQ(asCells[3].substr(0, asCells[3].find('\n')), "step 3: 0  0 2 2 1 0");
 }
 
+// A field's mark of a synchronisation's change goes with the next one that finds it as it is,
+// whether another field of its record changed then or none did; read from the cells, so that
+// no field object is made between the synchronisations.
+TEST_F(TBProjectCompareTest, AFieldsMarkOfAChangeGoesWithTheNextSynchronisationThatFindsItAsItIs)
+{
+    const std::vector<std::string> header{"SKU", "Name", "Price", "Note"};
+    const std::vector<Table> sources{
+        {{"1", "Lamp", "9", "a"}, {"2", "Mug", "4", "b"}},
+        {{"1", "Lamp", "10", "a"}, {"2", "Mug", "4", "b"}},
+        {{"1", "Lantern", "10", "a2"}, {"2", "Mug", "4", "b"}},
+        {{"1", "Lantern", "10", "a2"}, {"2", "Mug", "4", "b"}},
+    };
+    const auto marked = [&] {
+        std::string marks;
+        for (const char* key : {"1", "2"}) {
+            const auto* record = dynamic_cast<const TBRecord*>(fProject->FindRecord(PMString(key)));
+            if (!record) return std::string("no record ") + key;
+            for (int32 i = 0; i < record->GetNumberOfFields(); ++i)
+                if (record->FlagsOf(i) & ITBField::kUpdatedBySync)
+                    marks += std::string(key) + "." + header[static_cast<size_t>(i)] + " ";
+        }
+        return marks;
+    };
+    const auto each = [&](const char* twin, bool cells) {
+        OpenTwin(twin);
+        TestProviderScript().fAsCells = cells;
+        std::vector<std::string> marks;
+        SynchroniseEach(header, sources, [&](size_t s) {
+            if (s > 1) marks.push_back(marked());
+        });
+        marks.push_back(marked());
+        TestProviderScript().fAsCells = false;
+        return marks;
+    };
+    const std::vector<std::string> expected{"1.Price ", "1.Name 1.Note ", ""};
+    EXPECT_EQ(each("Records", false), expected);
+    EXPECT_EQ(each("Cells", true), expected);
+}
+
 // A synchronisation of rows mostly as the project holds them formats again only the cells no
 // longer current; what every record shows after it is what formatting every record again shows,
 // whatever changed between two synchronisations: nothing, the definitions' formats, a cell's
