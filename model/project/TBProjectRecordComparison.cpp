@@ -741,7 +741,8 @@ void TBProject::_MergeDeliveredRecord(ITBRecordList* projectRecords, ITBRecord* 
         auto* freshPlain = dynamic_cast<TBRecord*>(fresh);
         if (counts.fNoteStores && knownPlain) NoteStore(counts, knownPlain->GetStore());
         const int32 fieldCount = known->GetNumberOfFields();
-        for (int32 k = ComparisonMergedCellsOfRecords(knownPlain, freshPlain, fieldCount, changed); k < fieldCount; ++k) {
+        const int32 firstOfObjects = ComparisonMergedCellsOfRecords(knownPlain, freshPlain, fieldCount, changed);
+        for (int32 k = firstOfObjects; k < fieldCount; ++k) {
             if (ComparisonMergedUnchangedCells(knownPlain, freshPlain, k)) continue;
             if (ComparisonMergedChangedCells(knownPlain, freshPlain, k)) {
                 changed = true;
