@@ -45,6 +45,19 @@ protected:
         NewStore();
     }
     void TearDown() override { fStore->Release(); }
+    // A record of field objects with fewer fields than the columns: one that does not fit them.
+    TBRecord* NewShorterRecord() const
+    {
+        auto* shorter = new TBRecord;
+        shorter->AddRef();
+        for (int c = 0; c < 2; ++c) {
+            auto* field = new TBField;
+            field->SetFieldDefinition(fColumns[static_cast<size_t>(c)]);
+            field->SetContent_Raw(PMString("x"));
+            shorter->AddField(field);
+        }
+        return shorter;
+    }
     // The rows added next go to a store of their own, with the columns' definitions.
     void NewStore()
     {
@@ -1891,14 +1904,7 @@ TEST_F(StoredRecordsTest, DigestsAskedWithTheirFitAreTheWritesOwnOrNoneForRecord
         EXPECT_TRUE(TBRecord::FormattedColumnDigests(list.data(), list.data() + list.size(), &memo, &fit) == expected);
     }
 
-    auto* shorter = new TBRecord;
-    shorter->AddRef();
-    for (int c = 0; c < 2; ++c) {
-        auto* field = new TBField;
-        field->SetFieldDefinition(fColumns[static_cast<size_t>(c)]);
-        field->SetContent_Raw(PMString("x"));
-        shorter->AddField(field);
-    }
+    TBRecord* shorter = NewShorterRecord();
     list.insert(list.begin() + 4100, shorter);
     bool fit = true;
     EXPECT_TRUE(TBRecord::FormattedColumnDigests(list.data(), list.data() + list.size(), &memo, &fit).empty());
@@ -1949,14 +1955,7 @@ TEST_F(StoredRecordsTest, DigestsOfRecordsWhosePlacesAreToldAreThoseOfTheRecords
         {"one that does not fit", [](int r) { return r; }, [](int) { return false; }, true, false},
         {"scattered", [](int r) { return r < 3000 ? 2999 - r : r; }, [](int) { return false; }, false},
     };
-    auto* shorter = new TBRecord;
-    shorter->AddRef();
-    for (int c = 0; c < 2; ++c) {
-        auto* field = new TBField;
-        field->SetFieldDefinition(fColumns[static_cast<size_t>(c)]);
-        field->SetContent_Raw(PMString("x"));
-        shorter->AddField(field);
-    }
+    TBRecord* shorter = NewShorterRecord();
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.fName);
         std::vector<ITBRecord*> list;
