@@ -961,8 +961,9 @@ private:
     // next saves to take again where the rows did not change.
     TBRowDigestMemo fSnapshotDigestMemo;
     TBRowDigestMemo fCacheDigestMemo;
-    // Where the records lie, told by the snapshot's append for the cache's after it; known only
-    // within the save that told it (_SaveTheseAfterFields), where nothing changes the records.
+    // Where the records lie, told by the snapshot's append for the cache's and the row hashes'
+    // saves after it; known only within the save that told it (_SaveThese), where nothing
+    // changes the records.
     TBRecordStoreRuns fRecordPlacesOfSave;
     // Emptied by a full build of the formatted content, filled by the builds that follow.
     K2Vector<PMString> fExternalDataSourcesUsed;

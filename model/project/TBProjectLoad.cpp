@@ -399,6 +399,9 @@ void TBProject::_SaveThese(int32 mask, int16 force)
         if (!fieldsStaged) list->SetDirty(kFalse, kTrue);
     }
     if (mask & eFieldDefinitions) touch = touch || !(mask & eRecords);
+    // What the snapshot's save tells of the records holds until this save ends, however it does:
+    // the row hashes kept after it take it too.
+    const TBRecordStoreRuns::ForgottenAtEnd places(fRecordPlacesOfSave);
     try {
         _SaveTheseAfterFields(mask, force, fieldsStaged);
     } catch (...) {
@@ -423,8 +426,6 @@ void TBProject::_SaveThese(int32 mask, int16 force)
 
 void TBProject::_SaveTheseAfterFields(int32 mask, int16 force, bool fieldsStaged)
 {
-    // What the snapshot's save tells of the records holds until this save ends, however it does.
-    const TBRecordStoreRuns::ForgottenAtEnd places(fRecordPlacesOfSave);
     if (mask & eUserDataSourceData) {
         InterfacePtr<ITBUserDataProviderData> settings(this, IID_ITBUSERDATAPROVIDERDATA);
         if (settings)

@@ -1500,7 +1500,10 @@ void TBProject::_KeepRowHashesBesideSnapshot() const
     IDFile file;
     manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, nullptr, &file);
     if (file.IsEmpty()) return;
-    TBStoredRowHashes::Save(file.GetPath(), records->begin(), static_cast<size_t>(records->Length()), fRowHashes);
+    // Where the records lie, where this save's snapshot append told it: the list is then not read
+    // again record by record.
+    TBStoredRowHashes::Save(file.GetPath(), records->begin(), static_cast<size_t>(records->Length()), fRowHashes,
+                            &fRecordPlacesOfSave);
 }
 
 void TBProject::_NoteRowHashesKeptBesideSnapshot()

@@ -1,6 +1,7 @@
 #include "TBStoredRowHashes.h"
 
 #include "TBRecord.h"
+#include "TBRecordStoreRuns.h"
 #include "TBSpillableWords.h"
 #include "TBValueStore.h"
 
@@ -213,6 +214,38 @@ StoredInPlace StoredRewriteInPlace(const std::filesystem::path& target, StoredHe
     return StoredWriteAllAt(file.fFd, &header, sizeof header, 0) ? StoredInPlace::kRewritten : StoredInPlace::kFailed;
 }
 
+// The hashes of records `from` to `to` into `words`, the records of `runs` taken by their
+// store's rows: a million records lie apart in memory, and reading each for its store and row
+// cost more than the words.
+void StoredHashesByRuns(ITBRecord* const* records, size_t from, size_t to,
+                        const std::vector<TBRecordStoreRuns::Run>& runs, const TBDeliveredRowHashes& hashes,
+                        uint64* words)
+{
+    auto run = std::upper_bound(runs.begin(), runs.end(), from,
+                                [](size_t at, const TBRecordStoreRuns::Run& each) { return at < each.fAt; });
+    if (run != runs.begin() && std::prev(run)->fAt + std::prev(run)->fCount > from) --run;
+    // The stamp is asked once for each store met in a row of runs, not once a run.
+    const TBValueStore* asked = nullptr;
+    TBDeliveredRowHashes::RowsOf rows;
+    for (size_t at = from; at < to;) {
+        const size_t begins = run == runs.end() ? to : std::min(to, std::max(at, run->fAt));
+        if (at < begins) {
+            hashes.FindEach(records + at, begins - at, words + (at - from));
+            at = begins;
+            continue;
+        }
+        if (run->fStore != asked) {
+            rows = hashes.RowsOfStore(*run->fStore);
+            asked = run->fStore;
+        }
+        const size_t ends = std::min(to, run->fAt + run->fCount);
+        const uint32 row = run->fRow + static_cast<uint32>(at - run->fAt);
+        for (size_t k = 0; k < ends - at; ++k) words[at - from + k] = rows.At(row + static_cast<uint32>(k));
+        at = ends;
+        ++run;
+    }
+}
+
 }  // namespace
 
 TBStoredRowHashes::SnapshotStamp TBStoredRowHashes::StampOf(const std::filesystem::path& snapshot)
@@ -236,7 +269,7 @@ std::filesystem::path TBStoredRowHashes::FileBeside(const std::filesystem::path&
 }
 
 void TBStoredRowHashes::Save(const std::filesystem::path& snapshot, ITBRecord* const* records, size_t count,
-                             const TBDeliveredRowHashes& hashes)
+                             const TBDeliveredRowHashes& hashes, const TBRecordStoreRuns* places)
 {
     const std::filesystem::path target = FileBeside(snapshot);
     const std::vector<size_t>& keyColumns = hashes.KeyColumns();
@@ -259,9 +292,14 @@ void TBStoredRowHashes::Save(const std::filesystem::path& snapshot, ITBRecord* c
     for (size_t k = 0; k < keyColumns.size(); ++k) header.fKeyColumns[k] = static_cast<uint32>(keyColumns[k]);
 
     bool known = false;
+    const std::vector<TBRecordStoreRuns::Run>* runs =
+        places && places->Knows(records, count) ? &places->Runs() : nullptr;
     const StoredWordsOf wordsOf = [&](size_t from, size_t to, std::vector<uint64>& words) {
         words.resize(to - from);
-        hashes.FindEach(records + from, to - from, words.data());
+        if (runs)
+            StoredHashesByRuns(records, from, to, *runs, hashes, words.data());
+        else
+            hashes.FindEach(records + from, to - from, words.data());
         known = known || std::any_of(words.begin(), words.end(), [](uint64 hash) { return hash != 0; });
     };
     switch (StoredRewriteInPlace(target, header, wordsOf)) {

@@ -21,6 +21,7 @@
 #include <filesystem>
 
 class ITBRecord;
+class TBRecordStoreRuns;
 
 class TBStoredRowHashes {
 public:
@@ -38,8 +39,10 @@ public:
 
     // After the snapshot at `snapshot` was saved from `records` (in its order): the hashes that
     // `hashes` knows of them are kept beside it; where it knows none, what was kept goes.
+    // `places`, where it knows these records (told by the same save, nothing changed since),
+    // gives the store and row of the records of its runs, which are then not read.
     static void Save(const std::filesystem::path& snapshot, ITBRecord* const* records, size_t count,
-                     const TBDeliveredRowHashes& hashes);
+                     const TBDeliveredRowHashes& hashes, const TBRecordStoreRuns* places = nullptr);
     // After the snapshot's time of last change alone was moved on (its bytes left as they were),
     // from `before`: the hashes kept for it are stamped with its new time.
     static void Touched(const std::filesystem::path& snapshot, const SnapshotStamp& before);

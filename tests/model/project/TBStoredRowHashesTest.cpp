@@ -1,6 +1,7 @@
 #include "TBStoredRowHashes.h"
 
 #include "TBRecord.h"
+#include "TBRecordStoreRuns.h"
 #include "TBSpillableWords.h"
 #include "TBValueStore.h"
 
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -322,6 +324,82 @@ TEST_F(TBStoredRowHashesTest, ASaveOverTheFileKeptBeforeReadsBackAsOneWrittenWho
             ::close(held);
         }
     }
+}
+
+// A save after a snapshot's that told where the records lie takes their stores' rows from it
+// instead of reading each record: the file holds the bytes a save reading every record writes,
+// whether written whole or over the file before, for runs cut by the words written at a time,
+// records between runs (one with a field made an object, of another store), records out of
+// order, hashes filled over the list before, and places told of another list.
+TEST_F(TBStoredRowHashesTest, ASaveTakingWhereTheRecordsLieWritesTheBytesOfOneReadingEveryRecord)
+{
+    TearDown();
+    fRows = 70000;
+    SetUp();
+    auto* other = new TBValueStore(2);
+    other->AddRef();
+    auto* elsewhere = new TBRecord(other, other->AddRowFromUTF8({"TB-1", "Oak 1"}));
+    elsewhere->AddRef();
+    std::vector<ITBRecord*> list = List();
+    std::reverse(list.begin() + 100, list.begin() + 140);
+    list.insert(list.begin() + 33000, elsewhere);
+    list.push_back(fRecords[5]);
+    for (const size_t at : {size_t{0}, size_t{12}, size_t{32767}, size_t{50001}}) {
+        ASSERT_NE(TBRecord::PlainOf(list[at])->GetFieldByIndex(1), nullptr);
+        ASSERT_FALSE(TBRecord::PlainOf(list[at])->HoldsOnlyCells());
+    }
+    // Noted again once those fields were made objects, which the stamp before does not hold for.
+    TBDeliveredRowHashes flat;
+    for (int i = 0; i < fRows; ++i)
+        flat.Note(*fRecords[static_cast<size_t>(i)], TBDeliveredRowHashes::Of({KeyOf(i), NameOf(i)}));
+    flat.Stamp({0});
+    // As the snapshot's save tells them.
+    TBRecordStoreRuns places;
+    places.Begin(list.data(), list.size());
+    for (ITBRecord* record : list) {
+        const TBRecord* plain = TBRecord::PlainOf(record);
+        places.Add(plain->HoldsOnlyCells() ? plain->GetStore() : nullptr, plain->GetRow());
+    }
+    places.End();
+    ASSERT_TRUE(places.Knows(list.data(), list.size()));
+    // The same records in another order, the same count: what the places tell is not theirs.
+    std::vector<ITBRecord*> shuffled = list;
+    std::reverse(shuffled.begin(), shuffled.end());
+    const auto bytesKept = [this] {
+        std::ifstream in(Kept(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    const auto expectTheBytesOfEveryRecordRead = [&](const TBDeliveredRowHashes& hashes) {
+        for (const std::vector<ITBRecord*>* records : {&list, &shuffled}) {
+            SCOPED_TRACE(records == &list ? "the records told" : "other records");
+            fs::remove(Kept());
+            TBStoredRowHashes::Save(fSnapshot, records->data(), records->size(), hashes);
+            ASSERT_TRUE(fs::exists(Kept()));
+            const std::string read = bytesKept();
+            TBStoredRowHashes::Save(fSnapshot, records->data(), records->size(), hashes, &places);
+            EXPECT_TRUE(bytesKept() == read) << "over the file before";
+            fs::remove(Kept());
+            TBStoredRowHashes::Save(fSnapshot, records->data(), records->size(), hashes, &places);
+            EXPECT_TRUE(bytesKept() == read) << "written whole";
+        }
+    };
+    {
+        SCOPED_TRACE("flat");
+        expectTheBytesOfEveryRecordRead(flat);
+    }
+    TBDeliveredRowHashes over;
+    over.Over(flat);
+    for (int i = 0; i < fRows; i += 97)
+        over.Note(*fRecords[static_cast<size_t>(i)], TBDeliveredRowHashes::Of({KeyOf(i), i % 2 ? NameOf(i) : "Pine"}));
+    over.Stamp({0});
+    over.TakeListOf(flat);
+    {
+        SCOPED_TRACE("filled over");
+        expectTheBytesOfEveryRecordRead(over);
+    }
+    elsewhere->Release();
+    other->Release();
 }
 
 }  // namespace
