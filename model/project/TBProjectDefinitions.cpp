@@ -49,7 +49,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -240,14 +239,6 @@ namespace {
 // the pass a few nanoseconds once its memory is there, which lies apart from the one before.
 constexpr ptrdiff_t kFormattingRecordsAhead = 32;
 
-// TBRecord::PlainOf, the common record told in line by the very type information of its exact
-// type (any other asked through the hierarchy): one load less to wait on after the record's.
-const TBRecord* FormattingPlainOf(const ITBRecord* record)
-{
-    if (record && &typeid(*record) == &typeid(TBRecord)) return static_cast<const TBRecord*>(record);
-    return TBRecord::PlainOf(record);
-}
-
 // Whether a formatting that keeps current cells would leave every record but `stale` as it is,
 // which it then holds in their order: so when every field formats from its content alone (no
 // program reads other records) and the store most records share is told a column at a time,
@@ -273,7 +264,7 @@ bool RecordsWithFormattingNotCurrent(ITBRecord* const* first, ITBRecord* const* 
     for (ITBRecord* const* at = first; at != last; ++at) {
         if (last - at > kFormattingRecordsAhead) TBPrefetch(at[kFormattingRecordsAhead]);
         if (!*at) continue;
-        const TBRecord* plain = FormattingPlainOf(*at);
+        const TBRecord* plain = TBRecord::PlainOf(*at);
         if (plain && plain->GetStore() == store && plain->HoldsOnlyCells() &&
             (current[plain->GetRow() / 64] >> (plain->GetRow() % 64) & 1))
             continue;

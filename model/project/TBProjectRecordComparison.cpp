@@ -195,16 +195,6 @@ const TBRecord* ComparisonKnownRecordOfCells(const ITBRecord* known, int32 count
     return store && store->CountColumns() >= count ? old : nullptr;
 }
 
-// TBRecord::PlainOf, the common record told in line by the very type information of its exact
-// type (one a type wherever the libraries found it; any other is asked through the hierarchy):
-// the rows settled by their hashes ask it of a million records in turn, where the comparison of
-// the types' names was a call of its own.
-[[gnu::always_inline]] inline const TBRecord* ComparisonPlainOf(const ITBRecord* record)
-{
-    if (record && &typeid(*record) == &typeid(TBRecord)) return static_cast<const TBRecord*>(record);
-    return TBRecord::PlainOf(record);
-}
-
 // `fresh`, a row just read, holds the cells of `known` where both are still cells, and the
 // comparison would leave `known` as it is but for its marks: it need not be kept.
 bool RowIsUnchanged(const ITBRecord* known, const TBRecord* fresh)
@@ -508,7 +498,7 @@ bool TBSynchroniseRows::SettledByHash(uint64 hash)
     // The record must still be one the comparison of its cells would read
     // (ComparisonKnownRecordOfCells), all its fields cells: then it has as many as its store
     // has columns, which tells its count without a call.
-    const TBRecord* old = ComparisonPlainOf(records[fNext]);
+    const TBRecord* old = TBRecord::PlainOf(records[fNext]);
     if (!old || !old->HoldsOnlyCells()) return false;
     const TBValueStore* store = old->GetStore();
     if (store != fHashedStore) {

@@ -520,19 +520,8 @@ bool SnapshotRowDigestBlocks(ITBRecord* const* first, ITBRecord* const* last, in
             SnapshotDigestBegin(hash, fields, stores[p - begin]);
             digests[p - begin] = hash.State();
         };
-        for (size_t p = begin; p < end;) {
-            const TBValueStore* store = stores[p - begin];
-            if (!store || !memo) {
-                takeAnew(p++);
-                continue;
-            }
-            const uint32 row = rows[p - begin];
-            size_t n = 1;
-            while (p + n < end && stores[p + n - begin] == store && rows[p + n - begin] == row + n) ++n;
-            memo->FindRun(*store, row, static_cast<uint32>(n), &digests[p - begin],
-                          [&](uint32 missed) { takeAnew(p + missed); });
-            p += n;
-        }
+        TBRowDigestMemo::FindEachRun(memo, stores, rows, end - begin, digests,
+                                     [&](size_t missed) { takeAnew(begin + missed); });
         // The cells of the store most records share are read from its columns, the store taken
         // once for the block; the others as their records hold them.
         const TBValueStore* shared = nullptr;

@@ -249,12 +249,7 @@ PMString& TBRecord::MakeKeyString() const
     return *extra.fKey;
 }
 
-const TBRecord* TBRecord::PlainOf(const ITBRecord* record)
-{
-    return PlainRecordOf(record);
-}
-
-TBRecord* TBRecord::PlainOf(ITBRecord* record)
+const TBRecord* TBRecord::PlainOfAny(const ITBRecord* record)
 {
     return PlainRecordOf(record);
 }

@@ -26,6 +26,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class ITBFieldDefinition;
@@ -395,9 +396,19 @@ public:
     static void LeaveSparseStores(ITBRecord* const* first, ITBRecord* const* last);
     // Whether the records of `store` would leave it there: few of its rows are still held.
     static bool StoreIsSparse(const TBValueStore& store);
-    // `record` as a TBRecord (or a class made from it); nil for any other record.
-    static const TBRecord* PlainOf(const ITBRecord* record);
-    static TBRecord* PlainOf(ITBRecord* record);
+    // `record` as a TBRecord (or a class made from it); nil for any other record. Passes over a
+    // million records ask it of each: the common record is told in line by the very type
+    // information of its exact type (one a type wherever the libraries found it; any other is
+    // asked through the hierarchy, PlainOfAny).
+    static const TBRecord* PlainOf(const ITBRecord* record)
+    {
+        if (record && &typeid(*record) == &typeid(TBRecord)) return static_cast<const TBRecord*>(record);
+        return PlainOfAny(record);
+    }
+    static TBRecord* PlainOf(ITBRecord* record)
+    {
+        return const_cast<TBRecord*>(PlainOf(static_cast<const ITBRecord*>(record)));
+    }
     // The store and row of a stored record; nil for one that holds all its fields as objects.
     TBValueStore* GetStore() const { return fStore; }
     uint32 GetRow() const { return fRow; }
@@ -461,6 +472,7 @@ protected:
     static void WriteFieldEntry(TBStreamBlockWriter& writer, const ITBField* field);
 
 private:
+    static const TBRecord* PlainOfAny(const ITBRecord* record);
     void ReadFieldsPlain(TBStreamBlockReader& reader, bool16 keepValidBits);
     void CheckDefinitionCount(const K2Vector<ITBFieldDefinition*>& definitions) const;
     // The object of field `index` of a stored record, made now when there is none yet.

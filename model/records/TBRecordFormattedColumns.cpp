@@ -639,21 +639,10 @@ bool TBRecord::FormattedColumnDigestBlocks(ITBRecord* const* first, ITBRecord* c
         }
         // The memo is asked a run of a store's rows one after another at a time.
         size_t takenCount = 0;
-        for (size_t k = 0; k < length;) {
-            const TBValueStore* store = blockStores[k];
-            if (!store || !memo) {
-                block[k] = FormattedColumnDigester::StartOf(store, columns);
-                taken[takenCount++] = k++;
-                continue;
-            }
-            size_t n = 1;
-            while (k + n < length && blockStores[k + n] == store && rows[k + n] == rows[k] + n) ++n;
-            memo->FindRun(*store, rows[k], static_cast<uint32>(n), &block[k], [&](uint32 missed) {
-                block[k + missed] = FormattedColumnDigester::StartOf(store, columns);
-                taken[takenCount++] = k + missed;
-            });
-            k += n;
-        }
+        TBRowDigestMemo::FindEachRun(memo, blockStores.data(), rows.data(), length, block.data(), [&](size_t k) {
+            block[k] = FormattedColumnDigester::StartOf(blockStores[k], columns);
+            taken[takenCount++] = k;
+        });
         for (int32 c = 0; c < columns; ++c) {
             for (size_t t = 0; t < takenCount; ++t) {
                 const size_t k = taken[t];

@@ -70,6 +70,25 @@ public:
             at = end;
         }
     }
+    // FindRun of `memo` (where there is one) for each run of rows one after another of one store
+    // among the `length` records of stores[k] and rows[k] (a nil store has no digest): digests[k]
+    // for each found, `missed(k)`, in order, for each other.
+    template <typename Missed>
+    static void FindEachRun(TBRowDigestMemo* memo, const TBValueStore* const* stores, const uint32* rows, size_t length,
+                            uint64* digests, Missed missed)
+    {
+        for (size_t k = 0; k < length;) {
+            const TBValueStore* store = stores[k];
+            if (!store || !memo) {
+                missed(k++);
+                continue;
+            }
+            size_t n = 1;
+            while (k + n < length && stores[k + n] == store && rows[k + n] == rows[k] + n) ++n;
+            memo->FindRun(*store, rows[k], static_cast<uint32>(n), digests + k, [&](uint32 at) { missed(k + at); });
+            k += n;
+        }
+    }
     void Note(const TBValueStore& store, uint32 row, uint64 digest);
     // Row r of `store` has (*digests)[r], for every row the digests reach: the memo holds them
     // with whoever else does (a save's written rows, where they are the store's rows in order)
