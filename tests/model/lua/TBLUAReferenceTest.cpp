@@ -125,7 +125,7 @@ TEST_F(TBLUAReferenceTest, TheReferenceNamesEveryGlobalAndMethodAndIsValidHTML)
     ASSERT_NE(host, std::string::npos);
     for (const char* member : {"id=\"host-TextFrame\"", "<td class=\"name\">pointSize</td><td>property: a number</td>",
                                "<td class=\"name\">geometricBounds</td><td>property: a list, each a number</td>",
-                               "<td class=\"name\">exportFile()</td><td>method of format: one of ExportFormat.PDF_TYPE",
+                               "<td class=\"name\">exportFile()</td><td>method of format: one of the texts &quot;ExportFormat.PDF_TYPE&quot;",
                                "<td class=\"name\">textFrames()</td><td>collection</td>"})
         EXPECT_NE(html.find(member, host), std::string::npos) << member;
     EXPECT_EQ(CommandOutput("xmllint --html --noout '" + page.string() + "' 2>&1"), "");
