@@ -109,6 +109,9 @@ TEST_F(TBLUAReferenceTest, TheReferenceNamesEveryGlobalAndMethodAndIsValidHTML)
     const std::string html = Bytes(page);
     EXPECT_NE(html.find("<title>Lua Documentation</title>"), std::string::npos);
     EXPECT_NE(html.find("href=\"ldoc.css\""), std::string::npos);
+    // A host object's members are methods in Lua: getdom():documents(), never getdom().documents.
+    EXPECT_EQ(html.find("getdom()."), std::string::npos);
+    EXPECT_NE(html.find("getdom():documents()"), std::string::npos);
     for (const char* section : {"Overview", "Debugging Lua", "Summary of classes and methods exposed to the Lua language",
                                 "Class RECORDSET", "Class DOCUMENT", "Class LINK"})
         EXPECT_NE(html.find(section), std::string::npos) << section;
