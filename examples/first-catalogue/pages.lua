@@ -1,8 +1,8 @@
 -- The catalogue's cards flowed over as many pages as they need: while a product's card finds
 -- no page, a page is added through the pagination module with a frame threaded after the last
 -- one, and pages left empty at the end (products gone) are taken out. Then "Page N of M" at the
--- foot of every page; the catalogue is saved and exported as Catalogue.pdf, and the page of each
--- product's card is printed.
+-- foot of every page; the catalogue is saved and exported as a PDF of its name (Catalogue.pdf for
+-- Catalogue.tzdoc), and the page of each product's card is printed.
 --
 --   tabrova-host script workspace pages.lua --document Catalogue.tzdoc
 local app = getdom()
@@ -76,10 +76,11 @@ for page = 1, count do
   end
 end
 
+local name = document:name():gsub("%.tzdoc$", "")
 document:save()
-document:exportFile("Catalogue.pdf")
+document:exportFile(name .. ".pdf")
 local keys = {}
 for key in pairs(pages) do keys[#keys + 1] = key end
 table.sort(keys)
-print(#keys .. " products on " .. count .. " pages: Catalogue.tzdoc, Catalogue.pdf")
+print(#keys .. " products on " .. count .. " pages: " .. name .. ".tzdoc, " .. name .. ".pdf")
 for _, key in ipairs(keys) do print(key .. "\t" .. pages[key]) end

@@ -1021,12 +1021,13 @@ std::string TBLUADOMWrapper::TakesText(const TypeInfo& type) const
         element.fListForm = 1;
         return "a list, each " + TakesText(element);
     }
+    // Lua has no globals of the host's enumerations: a value is its name as a text.
     if (const auto found = fEnums.find(type.fType); found != fEnums.end()) {
         std::string names;
         for (const EnumValue& entry : found->second->fValues)
-            names += (names.empty() ? "" : ", ") + DOMUTF8(found->second->fName) + "." +
-                     DOMUTF8(entry.GetFormattedName(fContext, kEnumValueElementType));
-        return "one of " + names;
+            names += (names.empty() ? "\"" : ", \"") + DOMUTF8(found->second->fName) + "." +
+                     DOMUTF8(entry.GetFormattedName(fContext, kEnumValueElementType)) + "\"";
+        return "one of the texts " + names;
     }
     switch (type.fType) {
         case kInt16Type:

@@ -11,10 +11,13 @@ folder of this run's own, removed when it ends.
     Prints each block, what it printed and, for one that failed, "The command ended with
     status N."; exits 1 when any failed. Before the commands, every folder or file of tests/
     and examples/ the page names must be there, and, with the build tree, every test it names
-    in backquotes (`HostProgram.X`, a "*" standing for any characters) one that CTest has.
+    in backquotes (`HostProgram.X`, a "*" standing for any characters) one that CTest has. The
+    user's pages point to examples, not tests: a page other than docs/building.md that names a
+    test (a name starting "HostProgram.", or in backquotes one that CTest has) fails, each named.
 """
 import os
 import fnmatch
+import functools
 import re
 import shutil
 import subprocess
@@ -47,18 +50,35 @@ def missing_citations(text):
         if not os.path.exists(os.path.join(repository, cited)):
             missing.append(f'{cited} is not in the repository')
     if build:
-        listed = subprocess.run(['ctest', '--test-dir', build, '-N'], capture_output=True, text=True).stdout
-        tests = re.findall(r'Test +#\d+: (\S+)', listed)
+        tests = ctest_names()
         for cited in sorted(set(re.findall(r'`(HostProgram\.[\w.*]+)`', text))):
             if not fnmatch.filter(tests, cited):
                 missing.append(f'{cited} is no test of the build')
     return missing
+
+def named_tests(text, tests):
+    """The tests a page names: a name starting "HostProgram.", and any name in backquotes that is
+    one of the build's tests."""
+    named = set(re.findall(r'(?<![\w.])(HostProgram\.[\w.*<>]*[\w*>])', text))
+    named.update(word for word in re.findall(r'`([^`\s]+)`', text) if word in tests)
+    return sorted(named)
+
+@functools.lru_cache(maxsize=None)
+def ctest_names():
+    """The tests of the build tree, when one was given."""
+    if not build:
+        return []
+    listed = subprocess.run(['ctest', '--test-dir', build, '-N'], capture_output=True, text=True).stdout
+    return tuple(re.findall(r'Test +#\d+: (\S+)', listed))
 
 with open(page, encoding='utf-8') as markdown:
     text = markdown.read()
 commands = blocks(text)
 name = os.path.relpath(page, repository)
 missing = missing_citations(text)
+if name != os.path.join('docs', 'building.md'):
+    missing += [f'the test {test}: a user is pointed to an example, the tests are listed in docs/building.md'
+                for test in named_tests(text, set(ctest_names()))]
 for what in missing:
     print(f'{name} names {what}')
 with tempfile.TemporaryDirectory(prefix='tz-docs-') as folder:

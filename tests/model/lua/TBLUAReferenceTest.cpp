@@ -109,6 +109,9 @@ TEST_F(TBLUAReferenceTest, TheReferenceNamesEveryGlobalAndMethodAndIsValidHTML)
     const std::string html = Bytes(page);
     EXPECT_NE(html.find("<title>Lua Documentation</title>"), std::string::npos);
     EXPECT_NE(html.find("href=\"ldoc.css\""), std::string::npos);
+    // A host object's members are methods in Lua: getdom():documents(), never getdom().documents.
+    EXPECT_EQ(html.find("getdom()."), std::string::npos);
+    EXPECT_NE(html.find("getdom():documents()"), std::string::npos);
     for (const char* section : {"Overview", "Debugging Lua", "Summary of classes and methods exposed to the Lua language",
                                 "Class RECORDSET", "Class DOCUMENT", "Class LINK"})
         EXPECT_NE(html.find(section), std::string::npos) << section;
@@ -125,7 +128,7 @@ TEST_F(TBLUAReferenceTest, TheReferenceNamesEveryGlobalAndMethodAndIsValidHTML)
     ASSERT_NE(host, std::string::npos);
     for (const char* member : {"id=\"host-TextFrame\"", "<td class=\"name\">pointSize</td><td>property: a number</td>",
                                "<td class=\"name\">geometricBounds</td><td>property: a list, each a number</td>",
-                               "<td class=\"name\">exportFile()</td><td>method of format: one of ExportFormat.PDF_TYPE",
+                               "<td class=\"name\">exportFile()</td><td>method of format: one of the texts &quot;ExportFormat.PDF_TYPE&quot;",
                                "<td class=\"name\">textFrames()</td><td>collection</td>"})
         EXPECT_NE(html.find(member, host), std::string::npos) << member;
     EXPECT_EQ(CommandOutput("xmllint --html --noout '" + page.string() + "' 2>&1"), "");
