@@ -11,6 +11,10 @@
 #     A sheet whose name holds "#" is chosen by --data 'book.xlsx#Prices #2'; a key on two rows of
 #     a workbook names the file, the sheet and the rows; an empty sheet names the file; a path
 #     that is not there says "no such file"; each ends with status 1.
+#   RunWorkbookData.sh bombs <host> <sanitized>
+#     Workbooks of kilobytes that would swell or hang (30 million empty relationships, 30 million
+#     empty shared strings, one attribute of 40 MB), each read by --data under 2 GB of address
+#     space (unless the build is sanitized): refused with the file and the bound, status 1.
 set -u
 folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-workbook-data-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
@@ -118,6 +122,48 @@ $folder/twice.xlsx, sheet \"Stock\": the key \"W-2\" is on rows 3 and 6" \
         grep -qxf expected.txt said.txt && [ "$(grep -cxf expected.txt said.txt)" = "$(wc -l <expected.txt)" ] ||
             { cat err.txt; fail "$data: not told \"$expected\""; }
         [ -e workspace/Wines ] && fail "$data: a data source was kept"
+    done
+    ;;
+bombs)
+    "$python" - <<'PY' || fail "no workbooks made"
+import zipfile
+def book(name, part, text):
+    parts = {
+        '_rels/.rels': '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                       '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/'
+                       'relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>',
+        'xl/workbook.xml': '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+                           'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+                           '<sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>',
+        'xl/_rels/workbook.xml.rels': '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/'
+                                      'relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats'
+                                      '.org/officeDocument/2006/relationships/worksheet" Target="sheet.xml"/>'
+                                      '<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/'
+                                      'officeDocument/2006/relationships/sharedStrings" Target="strings.xml"/>'
+                                      '</Relationships>',
+        'xl/sheet.xml': '<worksheet><sheetData/></worksheet>',
+    }
+    parts[part] = text
+    with zipfile.ZipFile(name, 'w', zipfile.ZIP_DEFLATED) as z:
+        for key, value in parts.items():
+            z.writestr(key, value)
+book('relationships.xlsx', 'xl/_rels/workbook.xml.rels', '<Relationships>' + '<Relationship/>' * 30000000 + '</Relationships>')
+book('strings.xlsx', 'xl/strings.xml', '<sst>' + '<si/>' * 30000000 + '</sst>')
+book('attribute.xlsx', 'xl/sheet.xml', '<worksheet note="' + 'a' * (40 << 20) + '"/>')
+PY
+    for case in "relationships.xlsx|is too large to be read: by relationship [0-9]* of its part xl/_rels/workbook.xml.rels what it holds once read passes 256 MB[.]" \
+        "strings.xlsx|is too large to be read: by shared string [0-9]* of its part xl/strings.xml what it holds once read passes 256 MB[.]" \
+        "attribute.xlsx|The part xl/sheet.xml of the workbook $folder/attribute.xlsx holds a token longer than 8 MB"; do
+        data=${case%%|*} expected=${case#*|}
+        [ "$(wc -c <"$data")" -lt 1000000 ] || fail "$data is no small file"
+        (
+            [ "${3:-OFF}" = ON ] || ulimit -v 2000000
+            exec "$host" script workspace show.lua --data "Wines=$data"
+        ) >out.txt 2>err.txt
+        status=$?
+        [ $status = 1 ] || { cat err.txt; fail "$data: status $status"; }
+        grep -q "^tabrova-host: no data source could be made from $data: .*$expected" err.txt ||
+            { cat err.txt; fail "$data: not refused with its bound"; }
     done
     ;;
 esac
