@@ -1,22 +1,27 @@
 #!/bin/sh
 # A user's data read as it was written, and what cannot be read named with its file and reason.
-#   RunWorkbookData.sh prices <host>
+#   RunDataAsWritten.sh prices <host>
 #     A workbook's prices (number cells) under --separators , . read as the numbers they are: the
 #     advanced mask prints 173.44 as "173,44 €", when the data source is made and after a
 #     synchronise that changed one price and added a product.
-#   RunWorkbookData.sh dates <host>
+#   RunDataAsWritten.sh delimited <host>
+#     A delimited file's prices written with a decimal point, read under --separators , . by a
+#     currency field: the run warns once, naming the field, the first value that does not fit and
+#     what it was read as; prices that fit ("1.299,50"), and prices written with a decimal point
+#     read under the system's ". ,", warn of nothing.
+#   RunDataAsWritten.sh dates <host>
 #     Date, time and date-time cells read as their dates in ISO form, through --data and
 #     TABLE.newexcel alike; a number cell without a date format stays its number.
-#   RunWorkbookData.sh messages <host>
+#   RunDataAsWritten.sh messages <host>
 #     A sheet whose name holds "#" is chosen by --data 'book.xlsx#Prices #2'; a key on two rows of
 #     a workbook names the file, the sheet and the rows; an empty sheet names the file; a path
 #     that is not there says "no such file"; each ends with status 1.
-#   RunWorkbookData.sh bombs <host> <sanitized>
+#   RunDataAsWritten.sh bombs <host> <sanitized>
 #     Workbooks of kilobytes that would swell or hang (30 million empty relationships, 30 million
 #     empty shared strings, one attribute of 40 MB), each read by --data under 2 GB of address
 #     space (unless the build is sanitized): refused with the file and the bound, status 1.
 set -u
-folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-workbook-data-XXXXXX") || exit 1
+folder=$(mktemp -d "${TMPDIR:-/tmp}/tz-data-as-written-XXXXXX") || exit 1
 trap 'rm -rf "$folder"' EXIT
 mode=$1 host=$2
 python=/usr/bin/python3
@@ -73,6 +78,26 @@ for i = 1, records:size() do print(records:getrecord(i):field('Price'):content()
 LUA
     "$host" --separators , . script workspace sync.lua >out.txt 2>err.txt || { cat out.txt err.txt; fail "sync.lua failed"; }
     printf '180,50 €\n1.299,50 €\n12,25 €\n' | diff - out.txt || { cat err.txt; fail "the synchronised prices were read through the separators"; }
+    ;;
+delimited)
+    printf 'SKU,Price\nW-1,173.44\nW-2,1299.5\nW-3,"1.299,50"\nW-4,12\n' >wines.csv
+    mask='Price: type=numeric category=currency mask="[THOUSANDS=.][DECIMAL=,][PRECISION=2][SUFFIX= €]"'
+    "$host" --separators , . script workspace show.lua --data Wines=wines.csv --field "$mask" >out.txt 2>err.txt ||
+        { cat out.txt err.txt; fail "show.lua failed"; }
+    told='The field "Price" of the data source "Wines" read "173.44" as 17344: its thousands separator "." is not followed by three digits there'
+    [ "$(grep -cF "$told" err.txt)" = 1 ] && [ "$(grep -c 'read ".*" as ' err.txt)" = 1 ] ||
+        { cat err.txt; fail "not warned once of the prices that do not fit the separators"; }
+    grep -qF 'do not fit the separators in force (decimal ",")' err.txt || { cat err.txt; fail "the separators are not named"; }
+    rm -rf workspace
+    printf 'SKU,Price\nW-3,"1.299,50"\nW-4,12\n' >fits.csv
+    "$host" --separators , . script workspace show.lua --data Wines=fits.csv --field "$mask" >out.txt 2>err.txt ||
+        { cat out.txt err.txt; fail "show.lua failed on prices that fit"; }
+    grep -q ' as ' err.txt && { cat err.txt; fail "prices that fit were warned of"; }
+    rm -rf workspace
+    printf 'SKU,Price\nW-1,173.44\nW-2,1299.5\nW-3,"1,299.50"\n' >points.csv
+    "$host" script workspace show.lua --data Wines=points.csv --field "Price: type=numeric" >out.txt 2>err.txt ||
+        { cat out.txt err.txt; fail "show.lua failed under the data's separators"; }
+    grep -q ' as ' err.txt && { cat err.txt; fail "prices under the data's separators were warned of"; }
     ;;
 dates)
     "$host" script workspace show.lua --data Wines=wines.xlsx >out.txt 2>err.txt ||
@@ -167,4 +192,4 @@ PY
     done
     ;;
 esac
-echo "workbook data: $mode passed"
+echo "data as written: $mode passed"
