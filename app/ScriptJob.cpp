@@ -73,27 +73,55 @@ void TellWhatSynchronisationsDid(std::ostream& err)
 }
 
 // The file a --data names, and the sheet a workbook's "#Sheet" names: a path that is a file as
-// it stands is the whole path, so a file whose name holds a "#" is still found.
+// it stands is the whole path, so a file whose name holds a "#" is still found; else the first
+// "#" after which the path is a file ends it, so a sheet's name may hold a "#" too.
 struct DataFile {
     std::filesystem::path fPath;
     std::string fSheet;
     bool fWorkbook = false;
 };
 
+bool IsWorkbookPath(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".xlsx" || extension == ".xlsm";
+}
+
 DataFile DataFileOf(const std::filesystem::path& named)
 {
     DataFile file{std::filesystem::absolute(named), {}, false};
     const std::string text = named.string();
-    const size_t mark = text.rfind('#');
     std::error_code missing;
-    if (mark != std::string::npos && !std::filesystem::is_regular_file(file.fPath, missing)) {
-        file.fPath = std::filesystem::absolute(text.substr(0, mark));
-        file.fSheet = text.substr(mark + 1);
+    if (!std::filesystem::is_regular_file(file.fPath, missing)) {
+        // None is a file: the first "#" after a workbook's name ends it, to name what is missing.
+        size_t chosen = std::string::npos;
+        for (size_t mark = text.find('#'); mark != std::string::npos; mark = text.find('#', mark + 1)) {
+            const std::filesystem::path before = std::filesystem::absolute(text.substr(0, mark));
+            if (std::filesystem::is_regular_file(before, missing)) {
+                chosen = mark;
+                break;
+            }
+            if (chosen == std::string::npos && IsWorkbookPath(before)) chosen = mark;
+        }
+        if (chosen != std::string::npos) {
+            file.fPath = std::filesystem::absolute(text.substr(0, chosen));
+            file.fSheet = text.substr(chosen + 1);
+        }
     }
-    std::string extension = file.fPath.extension().string();
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    file.fWorkbook = extension == ".xlsx" || extension == ".xlsm";
+    file.fWorkbook = IsWorkbookPath(file.fPath);
     return file;
+}
+
+// Why a data file cannot be read, as the system says it.
+std::string WhyUnreadable(const std::filesystem::path& path)
+{
+    std::error_code failure;
+    const std::filesystem::file_status status = std::filesystem::status(path, failure);
+    if (status.type() == std::filesystem::file_type::not_found) return "no such file";
+    if (failure) return failure.message();
+    if (std::filesystem::is_directory(status)) return "it is a folder";
+    return "it is no file";
 }
 
 }  // namespace
@@ -129,7 +157,9 @@ bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
 
     std::error_code missing;
     if (!std::filesystem::is_regular_file(csv, missing)) {
-        err << "tabrova-host: the data file " << data.fCSV.string() << " cannot be read\n";
+        err << "tabrova-host: the data file " << data.fCSV.string() << " cannot be read: ";
+        if (!file.fSheet.empty()) err << csv.string() << ": ";
+        err << WhyUnreadable(csv) << "\n";
         return false;
     }
     if (!file.fSheet.empty() && !file.fWorkbook) {

@@ -83,6 +83,11 @@ bool TBRecordTableBuilder::Begin(PMString& error, ITBRecordList* destination)
         definition->SetName(name);
         definition->SetType(ITBFieldDefinition::kAlpha);
         definition->SetKeyField(std::find(keys.begin(), keys.end(), name) != keys.end() ? kTrue : kFalse);
+        const size_t column = static_cast<size_t>(made->fDefinitions.Length());
+        if (column < fPlainNumbers.size() && fPlainNumbers[column]) {
+            definition->SetImportDecimalSeparator(Untranslatable("."));
+            definition->SetImportThousandsSeparator(PMString());
+        }
         made->fDefinitions.Append(definition.get());
     }
     std::vector<ITBFieldDefinition*> columns;

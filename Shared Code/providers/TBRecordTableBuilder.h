@@ -19,6 +19,9 @@ public:
     // `keyFields` names the key fields; with none given the first column is the key.
     TBRecordTableBuilder(std::vector<PMString> header, std::vector<PMString> keyFields);
 
+    // The columns (true at their index) whose texts are numbers written "1234.5" whatever the
+    // system's separators: their fields read them with "." and no thousands separator.
+    void ReadAsPlainNumbers(std::vector<bool> columns) { fPlainNumbers = std::move(columns); }
     // One record; a short row gets empty fields, a long one is cut to the header.
     void AddRow(std::vector<PMString> row);
     // Records made as a source reads them, so that it need not hold its rows until Deliver:
@@ -81,6 +84,7 @@ private:
     std::vector<PMString> fHeader;
     std::vector<PMString> fKeyFields;
     std::vector<std::vector<PMString>> fRows;
+    std::vector<bool> fPlainNumbers;
     uint64 fExpectedBytes = 0;
     // Made by Begin.
     struct Made;

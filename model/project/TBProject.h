@@ -808,6 +808,8 @@ public:
     // Runs the project's "createformattedcontent.lua", which makes the content of tabular
     // custom fields, when it has one; its failure is shown to the user.
     void ExecuteLUAContentBuilderScript();
+    // The numbers the pass read that do not fit their field's separators, each field told once.
+    void TellNumbersThatMisfitTheirSeparators();
     // RecreateFormattedContent(1) leaving out the stored cells whose formatting is current.
     void RecreateFormattedContentKeepingCurrentCells();
     // Every record's time stamp becomes the whole part of its first field whose definition is

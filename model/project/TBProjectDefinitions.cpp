@@ -29,7 +29,9 @@
 #include "ITBLuaCache.h"
 #include "ITBLUARuns.h"
 #include "TBField.h"
+#include "TBNumberSeparatorMisfits.h"
 #include "TBPrefetch.h"
+#include "TBRunMessages.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "TBValueStore.h"
@@ -49,6 +51,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -601,6 +605,7 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
         if (std::find(fExternalDataSourcesUsed.begin(), fExternalDataSourcesUsed.end(), name) ==
             fExternalDataSourcesUsed.end())
             fExternalDataSourcesUsed.push_back(name);
+    TellNumbersThatMisfitTheirSeparators();
     // Tables made from the content as it was are stale now, whether anything was built or not.
     FlushTabularDataCache();
     ExecuteLUAContentBuilderScript();
@@ -616,6 +621,26 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
     if (saveAfterwards != 0) {
         PMString ignored;
         Save(saveAfterwards, ignored, kFalse);
+    }
+}
+
+void TBProject::TellNumbersThatMisfitTheirSeparators()
+{
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+    if (!list) return;
+    const auto ours = [&list](const ITBFieldDefinition* definition) {
+        for (int32 i = 0; i < list->Length(); ++i)
+            if (list->GetByIndex(static_cast<uint32>(i)) == definition) return true;
+        return false;
+    };
+    // Each field of each data source is told once a run, however often its numbers are read.
+    static std::set<std::u16string> told;
+    for (const TBNumberSeparatorMisfits::Misfit& misfit : TBNumberSeparatorMisfits::Take(ours)) {
+        std::u16string key = GetProjectName().Units() + u'\n' + misfit.fField.Units() + u'\n' +
+                             misfit.fThousands.Units() + u'\n' + misfit.fDecimal.Units();
+        if (!told.insert(std::move(key)).second) continue;
+        const PMString text = TBNumberSeparatorMisfits::Warning(GetProjectName(), misfit);
+        if (!TBRunMessages::Note(text)) CAlert::WarningAlert(text);
     }
 }
 

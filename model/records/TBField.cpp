@@ -16,6 +16,7 @@
 #include "TBCommandTable.h"
 #include "TBDataField.h"
 #include "TBError.h"
+#include "TBNumberSeparatorMisfits.h"
 #include "TBNumericOptions.h"
 #include "TBScratchText.h"
 #include "TBStringUtils.h"
@@ -720,6 +721,8 @@ bool16 TBField::FormatNumber(Formatting& value, PMString& formatted)
     const TBNumericOptions& options = value.fDefinition.GetNumericOptions();
     PMReal real = 0.0;
     const bool16 converted = ConvertToReal(&value.fDefinition, formatted, real);
+    if (converted && TBNumberSeparatorMisfits::Misfits(formatted, value.fDefinition.GetImportThousandsSeparator()))
+        TBNumberSeparatorMisfits::Keep(&value.fDefinition, formatted, ::ToDouble(real));
     value.fReal = real;
     value.SetFlag(kRealValid, converted);
     if (options.GetCategory() == TBNumericOptions::kFormatCategoryCustom && options.IsCustomSet()) {

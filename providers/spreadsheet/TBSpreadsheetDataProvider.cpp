@@ -22,6 +22,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <algorithm>
 #include <map>
 #include <system_error>
 
@@ -174,8 +175,8 @@ bool TBSpreadsheetDataProvider::DeliverFields(ITBRecordList* records, ITBFieldDe
 
 bool TBSpreadsheetDataProvider::CheckReadable(PMString& error) const
 {
-    TBWorkbookReader::Rows rows;
-    if (ReadWorkbook(rows, error)) return true;
+    TBWorkbookReader::Sheet sheet;
+    if (ReadWorkbook(sheet, error)) return true;
     error.SetTranslatable(kFalse);
     return false;
 }
@@ -183,20 +184,25 @@ bool TBSpreadsheetDataProvider::CheckReadable(PMString& error) const
 bool TBSpreadsheetDataProvider::Deliver(ITBRecordList* records, ITBFieldDefinitionList* definitions,
                                         bool withRecords, PMString& failure) const
 {
-    TBWorkbookReader::Rows rows;
-    if (ReadWorkbook(rows, failure)) {
+    TBWorkbookReader::Sheet sheet;
+    const TBWorkbookReader::Rows& rows = sheet.fRows;
+    if (ReadWorkbook(sheet, failure)) {
         if (rows.empty() || rows.front().empty()) {
-            failure = ProviderText("The workbook's " + SheetDescription() + " has no row naming its fields.");
+            failure = ProviderText("The " + SheetDescription() + " of the workbook " + WorkbookPath() +
+                                   " has no row naming its fields.");
         } else {
             std::vector<PMString> header;
             for (size_t c = 0; c < rows.front().size() && failure.IsEmpty(); ++c) {
                 if (rows.front()[c].empty())
-                    failure = ProviderText("The workbook's first row names no field for column " +
-                                           std::to_string(c + 1) + ".");
+                    failure = ProviderText("The first row of the " + SheetDescription() + " of the workbook " +
+                                           WorkbookPath() + " names no field for column " + std::to_string(c + 1) +
+                                           ".");
                 header.push_back(ProviderText(rows.front()[c]));
             }
             if (failure.IsEmpty()) {
                 TBRecordTableBuilder builder(std::move(header), KeyFieldNames(fKeyFields));
+                // A number cell is a number, not a text to read through the system's separators.
+                builder.ReadAsPlainNumbers(sheet.fNumberColumns);
                 for (size_t r = 1; withRecords && r < rows.size(); ++r) {
                     std::vector<PMString> cells;
                     for (const std::string& cell : rows[r]) cells.push_back(ProviderText(cell));
@@ -210,10 +216,45 @@ bool TBSpreadsheetDataProvider::Deliver(ITBRecordList* records, ITBFieldDefiniti
     return false;
 }
 
+PMString TBSpreadsheetDataProvider::DescribeRecordsOfKeys(const K2Vector<PMString>& keys)
+{
+    // Asked once a load found a key repeated: the sheet is read again for the rows.
+    TBWorkbookReader::Sheet sheet;
+    PMString unread;
+    if (keys.empty() || !ReadWorkbook(sheet, unread) || sheet.fRows.empty()) return PMString();
+    std::map<std::string, std::vector<size_t>> rowsOf;
+    for (const PMString& key : keys) rowsOf[key.GetUTF8String()];
+    const std::vector<std::string>& header = sheet.fRows.front();
+    const std::vector<PMString> named = KeyFieldNames(fKeyFields);
+    std::vector<size_t> columns;
+    for (size_t c = 0; c < header.size(); ++c)
+        if (named.empty() ? c == 0 : std::find(named.begin(), named.end(), ProviderText(header[c])) != named.end())
+            columns.push_back(c);
+    for (size_t r = 1; r < sheet.fRows.size(); ++r) {
+        std::string key;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (c) key += "||";
+            if (columns[c] < sheet.fRows[r].size()) key += sheet.fRows[r][columns[c]];
+        }
+        const auto found = rowsOf.find(key);
+        if (found != rowsOf.end()) found->second.push_back(r + 1);
+    }
+    std::string text;
+    for (const auto& [key, at] : rowsOf) {
+        if (at.size() < 2) continue;
+        if (!text.empty()) text += "\n";
+        text += WorkbookPath() + ", " + SheetDescription() + ": the key \"" + key + "\" is on rows ";
+        for (size_t i = 0; i < at.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == at.size() ? " and " : ", ") + std::to_string(at[i]);
+    }
+    return ProviderText(text);
+}
+
 ITBTabularData* TBSpreadsheetDataProvider::QueryTabularData(PMString& error)
 {
-    TBWorkbookReader::Rows rows;
-    if (!ReadWorkbook(rows, error)) return nullptr;
+    TBWorkbookReader::Sheet sheet;
+    if (!ReadWorkbook(sheet, error)) return nullptr;
+    const TBWorkbookReader::Rows& rows = sheet.fRows;
     Utils<ITBClassFactory> factory;
     TBRefCountedPtr<ITBHTMLTable> table(factory ? factory->NewHTMLTable() : nullptr, kTrue);
     ITBTabularData* data = factory ? factory->NewTabularData() : nullptr;
@@ -345,7 +386,15 @@ std::string TBSpreadsheetDataProvider::SheetDescription() const
 }
 
 
-bool TBSpreadsheetDataProvider::ReadWorkbook(TBWorkbookReader::Rows& rows, PMString& error) const
+std::string TBSpreadsheetDataProvider::WorkbookPath() const
+{
+    IDFile file;
+    if (fSpecifier.IsEmpty() || !FileUtils::PMStringToIDFile(fSpecifier, file) || file.IsEmpty())
+        return fSpecifier.GetUTF8String();
+    return file.GetPath().string();
+}
+
+bool TBSpreadsheetDataProvider::ReadWorkbook(TBWorkbookReader::Sheet& sheet, PMString& error) const
 {
     IDFile file;
     if (fSpecifier.IsEmpty() || !FileUtils::PMStringToIDFile(fSpecifier, file) || file.IsEmpty()) {
@@ -353,7 +402,7 @@ bool TBSpreadsheetDataProvider::ReadWorkbook(TBWorkbookReader::Rows& rows, PMStr
         return false;
     }
     std::string why;
-    if (TBWorkbookReader::ReadNamedSheet(file.GetPath(), PMString(fSheet).GetUTF8String(), rows, why)) return true;
+    if (TBWorkbookReader::ReadSheet(file.GetPath(), PMString(fSheet).GetUTF8String(), sheet, why)) return true;
     error = ProviderText(why);
     return false;
 }

@@ -47,14 +47,18 @@ public:
     bool DeliverFields(ITBRecordList* records, ITBFieldDefinitionList* definitions, PMString& error) const;
     // Whether the workbook's sheet can be read; false with the reason.
     bool CheckReadable(PMString& error) const;
+    // Each repeated key with the sheet's rows that hold it.
+    PMString DescribeRecordsOfKeys(const K2Vector<PMString>& keys) override;
 
 private:
     // The field names and records of the sheet, through `builder`; false with the reason.
     bool Deliver(ITBRecordList* records, ITBFieldDefinitionList* definitions, bool withRecords,
                  PMString& error) const;
     std::string SheetDescription() const;
+    // The workbook's path as the file system names it.
+    std::string WorkbookPath() const;
     // The workbook the specifier names, a host path or a POSIX one: its sheet of the options.
-    bool ReadWorkbook(TBWorkbookReader::Rows& rows, PMString& error) const;
+    bool ReadWorkbook(TBWorkbookReader::Sheet& sheet, PMString& error) const;
 
     PMString fSpecifier;
     WideString fSheet;

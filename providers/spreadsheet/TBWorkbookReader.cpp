@@ -59,17 +59,48 @@ std::string NumberAsShown(const std::string& value)
     return shown;
 }
 
-// The element handlers of one part, and how far into the part's text the parser is.
+// What the reader holds of the workbook, counted as it is built: every entry of every part
+// costs its bytes and what holding it takes, so that a small file of many empty entries is
+// refused as a large one is.
+class Budget {
+public:
+    explicit Budget(std::uint64_t limit) : fLimit(limit) {}
+    // False once what is held passes the bound.
+    bool Take(std::uint64_t bytes)
+    {
+        fHeld += bytes;
+        return fHeld <= fLimit;
+    }
+    bool TakeString(size_t bytes) { return Take(sizeof(std::string) + bytes); }
+    std::uint64_t Held() const { return fHeld; }
+    std::uint64_t Limit() const { return fLimit; }
+
+private:
+    std::uint64_t fLimit;
+    std::uint64_t fHeld = 0;
+};
+
+// The element handlers of one part, and how far into the part's text the parser is. A handler
+// that refuses the part says why in `fRefusal`, and the parser stops there.
 struct PartHandler {
     std::function<void(std::string_view, const XML_Char**)> fStart;
     std::function<void(std::string_view)> fEnd;
     std::function<void(std::string_view)> fText;
     std::uint64_t fOffset = 0;
+    std::string fRefusal;
+    // A handler threw: memory ran out, or something else went wrong.
+    enum class Fault { kNone, kMemory, kOther } fFault = Fault::kNone;
+    bool Stopped() const { return !fRefusal.empty() || fFault != Fault::kNone; }
 };
+
+std::string Megabytes(std::uint64_t bytes)
+{
+    return std::to_string(bytes / (1024 * 1024)) + " MB";
+}
 
 class Package {
 public:
-    explicit Package(const std::filesystem::path& file) : fZip(unzOpen64(file.c_str())) {}
+    explicit Package(const std::filesystem::path& file) : fFile(file.string()), fZip(unzOpen64(file.c_str())) {}
     ~Package()
     {
         if (fZip) unzClose(fZip);
@@ -79,21 +110,30 @@ public:
 
     bool IsOpen() const { return fZip != nullptr; }
     bool Has(const std::string& part) const { return fZip && Locate(part); }
+    const std::string& File() const { return fFile; }
+    // "The part P of the workbook F", to begin a sentence about the part.
+    std::string ThePart(const std::string& part) const { return "The part " + part + " of the workbook " + fFile; }
 
     // Streams the part through expat to `handler`; false with `error` when it is missing,
-    // damaged, larger than `limit` unpacked, or not well-formed.
+    // damaged, larger than `limit` unpacked, holds a token longer than the longest, is not
+    // well-formed, or a handler refused it.
     bool Parse(const std::string& part, PartHandler& handler, std::uint64_t limit, std::string& error) const
     {
         if (!fZip || !Locate(part)) {
-            error = "The workbook has no part " + part + ".";
+            error = "The workbook " + fFile + " has no part " + part + ".";
             return false;
         }
         if (unzOpenCurrentFile(fZip) != UNZ_OK) {
-            error = "The workbook's part " + part + " cannot be opened.";
+            error = ThePart(part) + " cannot be opened.";
             return false;
         }
         std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
             XML_ParserCreateNS(nullptr, '\x01'), &XML_ParserFree);
+        if (!parser) {
+            unzCloseCurrentFile(fZip);
+            error = "The workbook " + fFile + " cannot be read: there is not memory enough for its part " + part + ".";
+            return false;
+        }
         struct Context {
             PartHandler* fHandler;
             XML_Parser fParser;
@@ -104,16 +144,19 @@ public:
             parser.get(),
             [](void* data, const XML_Char* name, const XML_Char** attributes) {
                 auto* c = static_cast<Context*>(data);
-                if (c->fHandler->fStart) c->fHandler->fStart(LocalName(name), attributes);
+                if (!c->fHandler->fStart || c->fHandler->Stopped()) return;
+                Guard(c->fHandler, c->fParser, [&] { c->fHandler->fStart(LocalName(name), attributes); });
             },
             [](void* data, const XML_Char* name) {
                 auto* c = static_cast<Context*>(data);
                 c->fHandler->fOffset = static_cast<std::uint64_t>(XML_GetCurrentByteIndex(c->fParser));
-                if (c->fHandler->fEnd) c->fHandler->fEnd(LocalName(name));
+                if (!c->fHandler->fEnd || c->fHandler->Stopped()) return;
+                Guard(c->fHandler, c->fParser, [&] { c->fHandler->fEnd(LocalName(name)); });
             });
         XML_SetCharacterDataHandler(parser.get(), [](void* data, const XML_Char* text, int length) {
             auto* c = static_cast<Context*>(data);
-            if (c->fHandler->fText) c->fHandler->fText(std::string_view(text, static_cast<size_t>(length)));
+            if (!c->fHandler->fText || c->fHandler->Stopped()) return;
+            Guard(c->fHandler, c->fParser, [&] { c->fHandler->fText(std::string_view(text, static_cast<size_t>(length))); });
         });
         // A workbook declares no entities: one that does is refused before it can expand.
         XML_SetEntityDeclHandler(parser.get(), [](void* data, const XML_Char*, int, const XML_Char*, int,
@@ -124,46 +167,91 @@ public:
             XML_StopParser(c->fParser, XML_FALSE);
         });
         std::uint64_t total = 0;
+        std::uint64_t fed = 0;
+        std::string input;
         char buffer[65536];
         bool ok = true;
         for (;;) {
             const int read = unzReadCurrentFile(fZip, buffer, sizeof buffer);
             if (read < 0) {
-                error = "The workbook's part " + part + " is damaged.";
+                error = ThePart(part) + " is damaged.";
                 ok = false;
                 break;
             }
             total += static_cast<std::uint64_t>(read);
             if (total > limit) {
-                error = "The workbook's part " + part + " is larger than " + std::to_string(limit / (1024 * 1024)) +
-                        " MB unpacked.";
+                error = ThePart(part) + " is larger than " + Megabytes(limit) + " unpacked.";
                 ok = false;
                 break;
             }
-            if (XML_Parse(parser.get(), buffer, read, read == 0) != XML_STATUS_OK) {
-                error = context.fEntities ? "The workbook's part " + part + " declares entities."
-                                          : "The workbook's part " + part + " is not well-formed XML (line " +
-                                                std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
-                                                XML_ErrorString(XML_GetErrorCode(parser.get())) + ").";
+            // The parser reads a token cut by the end of its input again from its start at each
+            // call: the bytes after a long one are handed over in steps as long as it is, so
+            // that reading stays linear, and a token no workbook needs is refused.
+            const XML_Index at = XML_GetCurrentByteIndex(parser.get());
+            const std::uint64_t pending = at < 0 ? fed : fed - std::min<std::uint64_t>(fed, static_cast<std::uint64_t>(at));
+            if (pending > TBWorkbookReader::kLongestToken) {
+                error = ThePart(part) + " holds a token longer than " + Megabytes(TBWorkbookReader::kLongestToken) +
+                        " (a name, an attribute, a comment), from line " +
+                        std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": no workbook needs one.";
                 ok = false;
                 break;
             }
+            input.append(buffer, static_cast<size_t>(read));
+            // The steps stop short of the longest token, so that one longer is seen pending.
+            const std::uint64_t room = TBWorkbookReader::kLongestToken + sizeof buffer - pending;
+            if (read > 0 && input.size() < std::max<std::uint64_t>(sizeof buffer, std::min(pending, room))) continue;
+            if (XML_Parse(parser.get(), input.data(), static_cast<int>(input.size()), read == 0) != XML_STATUS_OK) {
+                if (handler.fFault == PartHandler::Fault::kMemory)
+                    error = "The workbook " + fFile + " cannot be read: there is not memory enough for its part " +
+                            part + ".";
+                else if (handler.fFault == PartHandler::Fault::kOther)
+                    error = ThePart(part) + " cannot be read.";
+                else if (!handler.fRefusal.empty())
+                    error = handler.fRefusal;
+                else if (context.fEntities)
+                    error = ThePart(part) + " declares entities.";
+                else
+                    error = ThePart(part) + " is not well-formed XML (line " +
+                            std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
+                            XML_ErrorString(XML_GetErrorCode(parser.get())) + ").";
+                ok = false;
+                break;
+            }
+            fed += input.size();
+            input.clear();
             if (read == 0) break;
         }
         // A part cut short fails its check sum here.
         if (unzCloseCurrentFile(fZip) != UNZ_OK && ok) {
-            error = "The workbook's part " + part + " is damaged.";
+            error = ThePart(part) + " is damaged.";
             ok = false;
         }
         return ok;
     }
 
 private:
+    // Runs a handler: no exception may unwind through the parser's C frames, so one a handler
+    // throws (memory running out among them) refuses the part, and the parser stops. Nothing is
+    // made here: memory may still be short.
+    template <typename Call>
+    static void Guard(PartHandler* handler, XML_Parser parser, const Call& call)
+    {
+        try {
+            call();
+        } catch (const std::bad_alloc&) {
+            handler->fFault = PartHandler::Fault::kMemory;
+        } catch (...) {
+            handler->fFault = PartHandler::Fault::kOther;
+        }
+        if (handler->Stopped()) XML_StopParser(parser, XML_FALSE);
+    }
+
     bool Locate(const std::string& part) const
     {
         return unzLocateFile(fZip, part.c_str(), 1) == UNZ_OK || unzLocateFile(fZip, part.c_str(), 2) == UNZ_OK;
     }
 
+    std::string fFile;
     unzFile fZip;
 };
 
@@ -210,10 +298,17 @@ struct Relationships {
     }
 };
 
+// The refusal of a part whose entries pass the budget, at the entry counted.
+std::string TooLarge(const Package& package, const Budget& budget, const std::string& where)
+{
+    return "The workbook " + package.File() + " is too large to be read: by " + where + " what it holds once read passes " +
+           Megabytes(budget.Limit()) + ".";
+}
+
 // The relationships part of `part` ("xl/workbook.xml" -> "xl/_rels/workbook.xml.rels"); empty
 // when the package has none.
-bool ReadRelationships(const Package& package, const std::string& part, Relationships& out, std::uint64_t limit,
-                       std::string& error)
+bool ReadRelationships(const Package& package, const std::string& part, Relationships& out, Budget& budget,
+                       std::uint64_t limit, std::string& error)
 {
     const std::string folder = FolderOf(part);
     const std::string rels = folder + "_rels/" + part.substr(folder.size()) + ".rels";
@@ -222,14 +317,21 @@ bool ReadRelationships(const Package& package, const std::string& part, Relation
     handler.fStart = [&](std::string_view name, const XML_Char** attributes) {
         if (name != "Relationship") return;
         const std::string target = ResolveTarget(folder, Attribute(attributes, "Target"));
-        out.fById.emplace_back(Attribute(attributes, "Id"), target);
-        out.fByType.emplace_back(Attribute(attributes, "Type"), target);
+        std::string id = Attribute(attributes, "Id");
+        std::string type = Attribute(attributes, "Type");
+        if (!budget.Take(4 * sizeof(std::string) + 2 * target.size() + id.size() + type.size())) {
+            handler.fRefusal =
+                TooLarge(package, budget, "relationship " + std::to_string(out.fById.size() + 1) + " of its part " + rels);
+            return;
+        }
+        out.fById.emplace_back(std::move(id), target);
+        out.fByType.emplace_back(std::move(type), target);
     };
     return package.Parse(rels, handler, limit, error);
 }
 
 bool ReadSharedStrings(const Package& package, const std::string& part, std::vector<std::string>& strings,
-                       std::uint64_t limit, std::string& error)
+                       Budget& budget, std::uint64_t limit, std::string& error)
 {
     std::string current;
     int phonetic = 0;
@@ -243,12 +345,77 @@ bool ReadSharedStrings(const Package& package, const std::string& part, std::vec
     handler.fEnd = [&](std::string_view name) {
         if (name == "t") inText = false;
         if (name == "rPh") --phonetic;
-        if (name == "si") strings.push_back(TBWorkbookReader::DecodeEscapes(current));
+        if (name != "si") return;
+        if (!budget.TakeString(current.size())) {
+            handler.fRefusal =
+                TooLarge(package, budget, "shared string " + std::to_string(strings.size() + 1) + " of its part " + part);
+            return;
+        }
+        strings.push_back(TBWorkbookReader::DecodeEscapes(current));
     };
     handler.fText = [&](std::string_view text) {
         if (inText) current.append(text);
     };
     return package.Parse(part, handler, limit, error);
+}
+
+// What each cell style (the sheet's "s" attribute) shows its number as.
+struct Styles {
+    std::vector<TBWorkbookReader::DateKind> fKinds;
+    bool f1904 = false;
+
+    TBWorkbookReader::DateKind KindOf(const std::string& style) const
+    {
+        if (style.empty()) return TBWorkbookReader::DateKind::kNone;
+        char* end = nullptr;
+        const unsigned long index = std::strtoul(style.c_str(), &end, 10);
+        if (*end || index >= fKinds.size()) return TBWorkbookReader::DateKind::kNone;
+        return fKinds[index];
+    }
+};
+
+// The cell styles of the styles part: the number format of each, and the codes of the formats
+// the workbook defines.
+bool ReadStyles(const Package& package, const std::string& part, Styles& styles, Budget& budget, std::uint64_t limit,
+                std::string& error)
+{
+    std::vector<std::pair<int, std::string>> codes;
+    std::vector<int> formats;
+    bool inCellStyles = false;
+    PartHandler handler;
+    handler.fStart = [&](std::string_view name, const XML_Char** attributes) {
+        if (name == "cellXfs") inCellStyles = true;
+        if (name == "numFmt") {
+            std::string code = Attribute(attributes, "formatCode");
+            if (!budget.TakeString(code.size() + sizeof(int))) {
+                handler.fRefusal = TooLarge(package, budget, "number format " + std::to_string(codes.size() + 1) +
+                                                                 " of its part " + part);
+                return;
+            }
+            codes.emplace_back(std::atoi(Attribute(attributes, "numFmtId").c_str()), std::move(code));
+        }
+        if (name == "xf" && inCellStyles) {
+            if (!budget.Take(sizeof(int) + sizeof(TBWorkbookReader::DateKind))) {
+                handler.fRefusal = TooLarge(package, budget, "cell style " + std::to_string(formats.size() + 1) +
+                                                                 " of its part " + part);
+                return;
+            }
+            formats.push_back(std::atoi(Attribute(attributes, "numFmtId").c_str()));
+        }
+    };
+    handler.fEnd = [&](std::string_view name) {
+        if (name == "cellXfs") inCellStyles = false;
+    };
+    if (!package.Parse(part, handler, limit, error)) return false;
+    std::sort(codes.begin(), codes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    styles.fKinds.reserve(formats.size());
+    for (const int format : formats) {
+        const auto found = std::lower_bound(codes.begin(), codes.end(), format,
+                                            [](const auto& entry, int id) { return entry.first < id; });
+        const bool own = found != codes.end() && found->first == format;
+        styles.fKinds.push_back(TBWorkbookReader::DateKindOfFormat(format, own ? found->second : std::string()));
+    }
+    return true;
 }
 
 // A column index from 0 as its letters ("A", "AA", "XFD").
@@ -260,12 +427,15 @@ std::string ColumnName(int column)
     return letters;
 }
 
-bool ReadSheet(const Package& package, const std::string& part, const std::vector<std::string>& strings,
-               TBWorkbookReader::Rows& rows, std::uint64_t limit, std::string& error)
+bool ReadSheetPart(const Package& package, const std::string& part, const std::vector<std::string>& strings,
+               const Styles& styles, TBWorkbookReader::Sheet& sheet, Budget& budget, std::uint64_t limit,
+               std::string& error)
 {
+    TBWorkbookReader::Rows& rows = sheet.fRows;
     long row = 0;
     int column = -1;
     std::string type;
+    std::string style;
     std::string value;
     std::string inlineText;
     bool inValue = false;
@@ -275,8 +445,8 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
     std::string sparse;
     std::uint64_t places = 0;
     std::uint64_t sparseBytes = 0;
-    std::string tooLarge;
-    std::uint64_t held = 0;
+    // For each column below the first row: its number cells, and its other cells that hold a digit.
+    std::vector<std::pair<size_t, size_t>> kinds;
     PartHandler handler;
     handler.fStart = [&](std::string_view name, const XML_Char** attributes) {
         if (name == "row") {
@@ -290,6 +460,7 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
             if ((row < 1 || column < 0 || column >= kMaxColumns) && damage.empty())
                 damage = "cell " + (reference.empty() ? std::string("outside a row") : reference);
             type = Attribute(attributes, "t");
+            style = Attribute(attributes, "s");
             value.clear();
             inlineText.clear();
         } else if (name == "v") {
@@ -306,6 +477,7 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
         if (name == "rPh") --phonetic;
         if (name != "c" || !damage.empty()) return;
         std::string text;
+        bool number = false;
         // A shared string is copied into its cell only once the cell is known to fit.
         const std::string* shared = nullptr;
         if (type == "s") {
@@ -323,7 +495,14 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
         } else if (type == "str") {
             text = TBWorkbookReader::DecodeEscapes(value);
         } else if (type.empty() || type == "n") {
-            text = NumberAsShown(value);
+            const TBWorkbookReader::DateKind kind = styles.KindOf(style);
+            if (kind != TBWorkbookReader::DateKind::kNone && !value.empty()) {
+                char* end = nullptr;
+                const double serial = std::strtod(value.c_str(), &end);
+                if (!*end) text = TBWorkbookReader::DateOfSerial(serial, kind, styles.f1904);
+            }
+            number = text.empty();
+            if (number) text = NumberAsShown(value);
         } else {
             text = value;
         }
@@ -348,16 +527,25 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
             return;
         }
         // One shared string of megabytes that thousands of cells use packs into a few
-        // kilobytes: what the cells hold once read is bounded as a whole.
-        held += textBytes + newPlaces * sizeof(std::string) + newRows * sizeof(std::vector<std::string>);
-        if (held > TBWorkbookReader::kSheetLimit) {
-            tooLarge = ColumnName(column) + std::to_string(row);
-            damage = "cell " + tooLarge;
+        // kilobytes: what the cells hold once read is bounded with the rest.
+        const size_t newKinds = row > 1 && width > kinds.size() ? width - kinds.size() : 0;
+        if (!budget.Take(textBytes + newPlaces * sizeof(std::string) + newRows * sizeof(std::vector<std::string>) +
+                         newKinds * sizeof(kinds.front()))) {
+            handler.fRefusal = TooLarge(package, budget, "cell " + ColumnName(column) + std::to_string(row) +
+                                                             " of its sheet " + part);
             return;
         }
         if (rows.size() < rowCount) rows.resize(rowCount);
         std::vector<std::string>& cells = rows[static_cast<size_t>(row - 1)];
         if (cells.size() < width) cells.resize(width);
+        if (row > 1) {
+            if (kinds.size() < width) kinds.resize(width);
+            const std::string& held = shared ? *shared : text;
+            if (number)
+                ++kinds[static_cast<size_t>(column)].first;
+            else if (held.find_first_of("0123456789") != std::string::npos)
+                ++kinds[static_cast<size_t>(column)].second;
+        }
         cells[static_cast<size_t>(column)] = shared ? *shared : std::move(text);
     };
     handler.fText = [&](std::string_view text) {
@@ -366,21 +554,17 @@ bool ReadSheet(const Package& package, const std::string& part, const std::vecto
     };
     if (!package.Parse(part, handler, limit, error)) return false;
     if (!sparse.empty()) {
-        error = "The workbook's sheet " + part + " spreads its cells too thinly to be read: by cell " + sparse +
-                " its rows would hold " + std::to_string(places) + " places for " + std::to_string(sparseBytes) +
-                " bytes of sheet.";
-        return false;
-    }
-    if (!tooLarge.empty()) {
-        error = "The workbook's sheet " + part + " is too large to be read: by cell " + tooLarge + " its cells hold " +
-                std::to_string(held) + " bytes, more than " +
-                std::to_string(TBWorkbookReader::kSheetLimit / (1024 * 1024)) + " MB.";
+        error = "The sheet " + part + " of the workbook " + package.File() +
+                " spreads its cells too thinly to be read: by cell " + sparse + " its rows would hold " +
+                std::to_string(places) + " places for " + std::to_string(sparseBytes) + " bytes of sheet.";
         return false;
     }
     if (!damage.empty()) {
-        error = "The workbook's sheet " + part + " has a " + damage + " that cannot be.";
+        error = "The sheet " + part + " of the workbook " + package.File() + " has a " + damage + " that cannot be.";
         return false;
     }
+    sheet.fNumberColumns.assign(kinds.size(), false);
+    for (size_t c = 0; c < kinds.size(); ++c) sheet.fNumberColumns[c] = kinds[c].first > 0 && kinds[c].second == 0;
     return true;
 }
 
@@ -450,6 +634,96 @@ std::string TBWorkbookReader::DecodeEscapes(const std::string& text)
     return out;
 }
 
+TBWorkbookReader::DateKind TBWorkbookReader::DateKindOfFormat(int builtIn, const std::string& code)
+{
+    if (code.empty()) {
+        // The formats every workbook has without writing them down: dates (with the ones of
+        // East Asian locales), times, and one of both; 46 is an elapsed time.
+        if ((builtIn >= 14 && builtIn <= 17) || (builtIn >= 27 && builtIn <= 31) || (builtIn >= 34 && builtIn <= 36) ||
+            (builtIn >= 50 && builtIn <= 58))
+            return DateKind::kDate;
+        if ((builtIn >= 18 && builtIn <= 21) || builtIn == 45 || builtIn == 47 || builtIn == 32 || builtIn == 33)
+            return DateKind::kTime;
+        return builtIn == 22 ? DateKind::kDateTime : DateKind::kNone;
+    }
+    // The first section decides, its date and time parts read in order, what it writes out as
+    // it stands left out (quoted, escaped, padding and fill characters, colours and conditions in
+    // brackets). "m" is the minutes after an hour or before seconds, else the month.
+    std::string parts;
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
+        if (c == ';') break;
+        if (c == '"') {
+            const size_t close = code.find('"', i + 1);
+            if (close == std::string::npos) break;
+            i = close;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == '[') {
+            const size_t close = code.find(']', i + 1);
+            if (close == std::string::npos) break;
+            const std::string inside = code.substr(i + 1, close - i - 1);
+            // "[h]", "[mm]", "[ss]": a duration, not a time of day.
+            if (!inside.empty() && inside.find_first_not_of("hHmMsS") == std::string::npos) return DateKind::kNone;
+            i = close;
+        } else if (c == 'a' && (code.compare(i, 5, "AM/PM") == 0 || code.compare(i, 5, "am/pm") == 0 ||
+                                code.compare(i, 3, "A/P") == 0 || code.compare(i, 3, "a/p") == 0)) {
+            parts.push_back('h');
+            i += code.compare(i, 3, "A/P") == 0 || code.compare(i, 3, "a/p") == 0 ? 2 : 4;
+        } else if ((c == 'y' || c == 'm' || c == 'd' || c == 'h' || c == 's') && (parts.empty() || parts.back() != c ||
+                                                                                   std::tolower(code[i - 1]) != c)) {
+            parts.push_back(c);
+        }
+    }
+    bool date = false;
+    bool time = false;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const char c = parts[i];
+        if (c == 'y' || c == 'd') date = true;
+        if (c == 'h' || c == 's') time = true;
+        if (c != 'm') continue;
+        const bool minutes = (i > 0 && parts[i - 1] == 'h') || (i + 1 < parts.size() && parts[i + 1] == 's');
+        (minutes ? time : date) = true;
+    }
+    if (date && time) return DateKind::kDateTime;
+    if (date) return DateKind::kDate;
+    return time ? DateKind::kTime : DateKind::kNone;
+}
+
+std::string TBWorkbookReader::DateOfSerial(double serial, DateKind kind, bool date1904)
+{
+    // The last day either date system has, 9999-12-31.
+    constexpr double kLastDay = 2958466.0;
+    if (kind == DateKind::kNone || !std::isfinite(serial) || serial < 0 || serial >= kLastDay) return std::string();
+    const long long seconds = std::llround(serial * 86400.0);
+    long long days = seconds / 86400;
+    const long long ofDay = seconds % 86400;
+    char clock[64];
+    std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", ofDay / 3600, ofDay / 60 % 60, ofDay % 60);
+    if (kind == DateKind::kTime) return clock;
+    // Days from 1970-01-01. The 1900 system counts a 29 February 1900 that never was: its day
+    // 60 is no day, and the days before it stand one later.
+    if (date1904) {
+        days -= 24107;
+    } else {
+        if (days == 60 || days == 0) return std::string();
+        days -= days < 60 ? 25568 : 25569;
+    }
+    // Howard Hinnant's days-to-civil.
+    const long long z = days + 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const long long day = doy - (153 * mp + 2) / 5 + 1;
+    const long long month = mp < 10 ? mp + 3 : mp - 9;
+    const long long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    char date[64];
+    std::snprintf(date, sizeof date, "%04lld-%02lld-%02lld", year, month, day);
+    return kind == DateKind::kDate ? std::string(date) : std::string(date) + "T" + clock;
+}
+
 bool TBWorkbookReader::ReadFirstSheet(const std::filesystem::path& file, Rows& rows, std::string& error,
                                       std::uint64_t partLimit)
 {
@@ -459,7 +733,20 @@ bool TBWorkbookReader::ReadFirstSheet(const std::filesystem::path& file, Rows& r
 bool TBWorkbookReader::ReadNamedSheet(const std::filesystem::path& file, const std::string& sheetName, Rows& rows,
                                       std::string& error, std::uint64_t partLimit)
 {
-    rows.clear();
+    Sheet sheet;
+    Bounds bounds;
+    bounds.fPart = partLimit;
+    const bool read = ReadSheet(file, sheetName, sheet, error, bounds);
+    rows = std::move(sheet.fRows);
+    return read;
+}
+
+bool TBWorkbookReader::ReadSheet(const std::filesystem::path& file, const std::string& sheetName, Sheet& read,
+                                 std::string& error, const Bounds& bounds)
+{
+    read = Sheet();
+    const std::uint64_t partLimit = bounds.fPart;
+    Budget budget(bounds.fBuilt);
     Package package(file);
     if (!package.IsOpen()) {
         error = "The file " + file.string() + " is no workbook (.xlsx): it is not a zip package.";
@@ -470,9 +757,16 @@ bool TBWorkbookReader::ReadNamedSheet(const std::filesystem::path& file, const s
     if (package.Has("_rels/.rels")) {
         PartHandler handler;
         handler.fStart = [&](std::string_view name, const XML_Char** attributes) {
-            if (name == "Relationship")
-                packageRels.fByType.emplace_back(Attribute(attributes, "Type"),
-                                                 ResolveTarget(std::string(), Attribute(attributes, "Target")));
+            if (name != "Relationship") return;
+            std::string type = Attribute(attributes, "Type");
+            std::string target = ResolveTarget(std::string(), Attribute(attributes, "Target"));
+            if (!budget.Take(2 * sizeof(std::string) + type.size() + target.size())) {
+                handler.fRefusal = TooLarge(package, budget,
+                                            "relationship " + std::to_string(packageRels.fByType.size() + 1) +
+                                                " of its part _rels/.rels");
+                return;
+            }
+            packageRels.fByType.emplace_back(std::move(type), std::move(target));
         };
         if (!package.Parse("_rels/.rels", handler, partLimit, error)) return false;
         const std::string office = packageRels.TargetOfType("/officeDocument");
@@ -485,12 +779,21 @@ bool TBWorkbookReader::ReadNamedSheet(const std::filesystem::path& file, const s
     std::string chosenSheet;
     std::vector<std::string> names;
     bool seen = false;
+    Styles styles;
     PartHandler sheets;
     sheets.fStart = [&](std::string_view name, const XML_Char** attributes) {
+        if (name == "workbookPr") {
+            const std::string system = Attribute(attributes, "date1904");
+            styles.f1904 = system == "1" || system == "true";
+        }
         if (name != "sheet" || seen) return;
-        const std::string named = Attribute(attributes, "name");
+        std::string named = Attribute(attributes, "name");
         if (!sheetName.empty() && named != sheetName) {
-            names.push_back(named);
+            if (!budget.TakeString(named.size())) {
+                sheets.fRefusal = TooLarge(package, budget, "sheet " + std::to_string(names.size() + 1) + " of its part " + workbook);
+                return;
+            }
+            names.push_back(std::move(named));
             return;
         }
         seen = true;
@@ -508,17 +811,23 @@ bool TBWorkbookReader::ReadNamedSheet(const std::filesystem::path& file, const s
                 (listed.empty() ? std::string(": it has no sheet.") : ": its sheets are " + listed + ".");
         return false;
     }
+    names = std::vector<std::string>();
     Relationships relationships;
-    if (!ReadRelationships(package, workbook, relationships, partLimit, error)) return false;
+    if (!ReadRelationships(package, workbook, relationships, budget, partLimit, error)) return false;
     const std::string sheet = relationships.Target(chosenSheet);
     if (sheet.empty()) {
         error = "The workbook " + file.string() + " does not say where its " +
                 (sheetName.empty() ? std::string("first sheet") : "sheet \"" + sheetName + "\"") + " is.";
         return false;
     }
+    const std::string stylesPart = relationships.TargetOfType("/styles");
+    if (!stylesPart.empty() && package.Has(stylesPart) &&
+        !ReadStyles(package, stylesPart, styles, budget, partLimit, error))
+        return false;
     std::vector<std::string> strings;
     const std::string shared = relationships.TargetOfType("/sharedStrings");
-    if (!shared.empty() && package.Has(shared) && !ReadSharedStrings(package, shared, strings, partLimit, error))
+    if (!shared.empty() && package.Has(shared) &&
+        !ReadSharedStrings(package, shared, strings, budget, partLimit, error))
         return false;
-    return ReadSheet(package, sheet, strings, rows, partLimit, error);
+    return ReadSheetPart(package, sheet, strings, styles, read, budget, partLimit, error);
 }
