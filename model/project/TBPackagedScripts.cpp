@@ -115,8 +115,9 @@ std::vector<TBPackagedScripts::Entry> TBPackagedScripts::Read(const fs::path& da
     // A record that cannot be read allows nothing: every script it might name stays confined.
     const Entry unreadable{"", "", false};
     if (!parser || !parser->ParseFile(IDFile(file), 0, nullptr, kFalse, nullptr)) return {unreadable};
-    ITBXMLNode* record = parser->GetRootNode() ? parser->GetRootNode()->GetUniqueChildNode(RecordText(kPackagedScriptsRootName), kFalse)
-                                               : nullptr;
+    ITBXMLNode* record = parser->GetRootNode()
+                             ? parser->GetRootNode()->GetUniqueChildNode(RecordText(kPackagedScriptsRootName), kFalse)
+                             : nullptr;
     if (!record) return {unreadable};
     for (int32 i = 0; i < record->NoOfChildren(RecordText(kPackagedScriptName)); ++i) {
         const ITBXMLNode* script = record->GetNthChild(i, RecordText(kPackagedScriptName));

@@ -12,8 +12,8 @@
 #include "ITBTabularData.h"
 #include "ITBUtils.h"
 #include "TBError.h"
-#include "TBScriptArg.h"
 #include "TBPackagedScripts.h"
+#include "TBScriptArg.h"
 #include "TBScriptEventResult.h"
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
@@ -340,11 +340,13 @@ TBError TBProject::ExecuteScriptEvent(const PMString& eventName, ITBRecord* reco
     if (document) variables.push_back(TBLUARunValues::Variable(Untranslatable("document"), ::GetUIDRef(document)));
     PMString message;
     try {
-        const int16 ran = IsConfinedPackagedScript(script)
-                              ? RunConfinedEventScript(script, variables, record, field, wrapper, message)
-                          : wrapper ? utils->RunLUACommand(script, variables, wrapper, &message, TBLUARunValues::kAllCommands)
-                                    : utils->RunLUACommand(script, variables, this, record, field, &message,
-                                                           TBLUARunValues::kAllCommands);
+        int16 ran = kFalse;
+        if (IsConfinedPackagedScript(script))
+            ran = RunConfinedEventScript(script, variables, record, field, wrapper, message);
+        else if (wrapper)
+            ran = utils->RunLUACommand(script, variables, wrapper, &message, TBLUARunValues::kAllCommands);
+        else
+            ran = utils->RunLUACommand(script, variables, this, record, field, &message, TBLUARunValues::kAllCommands);
         // Whatever the run reported, a failed Lua event has status 1.
         return ran ? none : TBError(1, Untranslatable(message), kTrue);
     } catch (const TBError& error) {

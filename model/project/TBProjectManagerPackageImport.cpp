@@ -18,8 +18,8 @@
 #include "ITBXMLParser.h"
 #include "TBError.h"
 #include "TBID.h"
-#include "TBProject.h"
 #include "TBPackagedScripts.h"
+#include "TBProject.h"
 #include "TBStagedFolderSwap.h"
 #include "base/CoreFileUtils.h"
 #include "base/FileUtils.h"
@@ -369,8 +369,7 @@ void CopyPackagedDataSourceWithThrow(TBProjectManager& manager, const fs::path& 
         PMString subShown(shown);
         subShown.Append(Untranslatable(":" + entry.path().filename().string()));
         CopyPackagedDataSourceWithThrow(
-            manager, entry.path(),
-            manager.GetFullPathToProject(name, Untranslatable(entry.path().filename().string())),
+            manager, entry.path(), manager.GetFullPathToProject(name, Untranslatable(entry.path().filename().string())),
             Untranslatable(subShown), scripts);
     }
 }
@@ -463,8 +462,8 @@ private:
             for (const std::string& script : staged.fScripts.Names()) listed.Append(Untranslatable(" " + script));
         }
         const PMString question = TBProjectManager::TextNaming("0x53500kTBPackageScriptsAccessKey", listed);
-        const bool allowed = CAlert::ModalAlert(question, PMString("Yes"), PMString("No"), PMString(), 2,
-                                                CAlert::kWarningIcon) == 1;
+        const bool allowed =
+            CAlert::ModalAlert(question, PMString("Yes"), PMString("No"), PMString(), 2, CAlert::kWarningIcon) == 1;
         for (const StagedScripts& staged : fScripts)
             if (!staged.fScripts.Write(staged.fDataFolder, allowed))
                 throw TBError(kTBErrorCopyingStorageErr, HostPath(TBPackagedScripts::RecordFile(staged.fDataFolder)),

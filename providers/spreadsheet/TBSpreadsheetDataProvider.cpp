@@ -22,13 +22,13 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <vector>
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <vector>
 
 #include <stdlib.h>
 
@@ -48,8 +48,10 @@ public:
         std::error_code error;
         const std::filesystem::path base = std::filesystem::temp_directory_path(error);
         std::string pattern = ((error ? std::filesystem::path("/tmp") : base) / "tz-workbook-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) fPath = pattern;
-        else fFailure = std::strerror(errno);
+        if (::mkdtemp(pattern.data()))
+            fPath = pattern;
+        else
+            fFailure = std::strerror(errno);
     }
     ~ScratchFolder()
     {

@@ -531,8 +531,9 @@ TEST_F(TBProjectPackagesTest, APackageCannotLetItsOwnScriptsReachTheSystem)
     WriteBytes(packaged / "Scripts/PostLoadDataSource.lua",
                "local f = io.open('" + reached.string() + "', 'w'); f:write('x'); f:close()");
     WriteBytes(packaged / "Scripts/Menus/Tools.lua", "print('tools')");
-    WriteBytes(packaged / "Data/PackagedScripts.xml",
-               "<packagedscripts><script name=\"PostLoadDataSource.lua\" digest=\"\" access=\"system\"/></packagedscripts>");
+    WriteBytes(
+        packaged / "Data/PackagedScripts.xml",
+        "<packagedscripts><script name=\"PostLoadDataSource.lua\" digest=\"\" access=\"system\"/></packagedscripts>");
     fs::copy(packaged, fSandbox / "Outlet", fs::copy_options::recursive);
     fs::create_directories(packaged / "Data/Data Sources");
     fs::rename(fSandbox / "Outlet", packaged / "Data/Data Sources/Outlet");
