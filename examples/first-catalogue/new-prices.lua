@@ -1,6 +1,6 @@
 -- New prices: the Kitchen products a tenth dearer, written into the data source's own file
--- (products.csv, or the workbook the products came from). The catalogue shows them once it is
--- brought up to date (update.txt, pages.lua).
+-- (products.csv), or beside the workbook the products came from into a workbook of their own.
+-- The catalogue shows them once it is brought up to date (update.txt, pages.lua).
 --
 --   tabrova-host script workspace new-prices.lua
 local products = DATASOURCE.get("Products")
@@ -35,10 +35,16 @@ for n = 1, records:size() do
   end
   rows[#rows + 1] = row
 end
--- The new file is written whole beside the old one before it takes its place: a workbook (the
--- products kept in one, --data Products=products.xlsx) as its first sheet, numbers as numbers.
+-- The new file is written whole beside the old one before it takes its place. A workbook (the
+-- products kept in one, --data Products=products.xlsx) is left as it is: exportexcel writes a
+-- whole workbook of one sheet, which would take the place of every sheet the user keeps there.
+-- The new prices go into a workbook of their own beside it, numbers as numbers.
 if file:lower():match("%.xlsx$") then
-  TABLE.new(rows):exportexcel(file)
+  local priced = file:gsub("%.[xX][lL][sS][xX]$", "-new-prices.xlsx")
+  TABLE.new(rows):exportexcel(priced)
+  print(changed .. " prices changed in " .. priced:match("[^/]*$") .. " (" .. file:match("[^/]*$") ..
+        " left as it was: take the new prices into it)")
+  return
 else
   local lines = {}
   for n, row in ipairs(rows) do

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <string>
 #include <system_error>
@@ -55,8 +56,10 @@ std::filesystem::path ReplacedTarget(const std::filesystem::path& file)
 // `permissions` when they are given, else the process's default for new files, before any
 // byte goes in: nobody can open it with more rights than the file will have. `lock` gets the
 // file open and locked: as long as it stays so, RemoveStaleTemporaries leaves the file alone.
+// Where no file can be made, `failure` gets the system's error number.
 std::filesystem::path FileReplacerTemporaryBeside(const std::filesystem::path& target,
-                                                  std::optional<std::filesystem::perms> permissions, int* lock)
+                                                  std::optional<std::filesystem::perms> permissions, int* lock,
+                                                  int* failure)
 {
     static thread_local std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<size_t> pick(0, sizeof kTemporaryCharacters - 2);
@@ -67,7 +70,10 @@ std::filesystem::path FileReplacerTemporaryBeside(const std::filesystem::path& t
         for (size_t i = 0; i < kTemporaryRandomLength; ++i) candidate += kTemporaryCharacters[pick(generator)];
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return {};
+        if (fd < 0) {
+            *failure = errno;
+            return {};
+        }
         // Another save's clean-up may have taken the new file for a stale one between its
         // creation and the lock: then it is gone, and another name is tried.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !StillNamedBy(fd, candidate)) {
@@ -79,11 +85,13 @@ std::filesystem::path FileReplacerTemporaryBeside(const std::filesystem::path& t
             *lock = fd;
             return candidate;
         }
+        *failure = errno;
         std::error_code ignored;
         std::filesystem::remove(candidate, ignored);
         ::close(fd);
         return {};
     }
+    *failure = EEXIST;
     return {};
 }
 
@@ -94,7 +102,9 @@ bool Sync(const std::filesystem::path& path, bool folder)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
     if (fd < 0) return false;
     const bool synced = ::fsync(fd) == 0 || (folder && (errno == EINVAL || errno == ENOTSUP));
+    const int failure = errno;
     ::close(fd);
+    errno = failure;
     return synced;
 }
 
@@ -113,17 +123,28 @@ void TakeOwnership(const std::filesystem::path& temporary, const std::filesystem
 FileReplacer::FileReplacer(const IDFile& file, std::optional<std::filesystem::perms> newFilePermissions)
     : fTarget(ReplacedTarget(file.GetPath())), fNewFilePermissions(newFilePermissions)
 {
-    if (fTarget.empty()) return;
+    if (fTarget.empty()) {
+        fFailure = std::strerror(ENOENT);
+        return;
+    }
     std::error_code error;
-    if (std::filesystem::is_directory(fTarget, error)) return;
+    if (std::filesystem::is_directory(fTarget, error)) {
+        fFailure = std::strerror(EISDIR);
+        return;
+    }
     std::optional<std::filesystem::perms> permissions = newFilePermissions;
     const auto status = std::filesystem::status(fTarget, error);
     if (!error && std::filesystem::is_regular_file(status)) permissions = status.permissions();
     // Commit gives the file its exact permissions; until then the owner must be able to write.
     if (permissions) *permissions |= std::filesystem::perms::owner_write;
-    fTemporary = FileReplacerTemporaryBeside(fTarget, permissions, &fLock);
-    if (fTemporary.empty()) return;
+    int failure = 0;
+    fTemporary = FileReplacerTemporaryBeside(fTarget, permissions, &fLock, &failure);
+    if (fTemporary.empty()) {
+        fFailure = std::strerror(failure);
+        return;
+    }
     fStream = StreamUtil::CreateFileStreamWrite(fTemporary);
+    if (!fStream) fFailure = std::strerror(errno);
     // Commit syncs the file: its bytes may go to the disk while the rest is written.
     if (auto* file = dynamic_cast<FileStream*>(fStream)) file->WriteBackAhead();
     if (fStream) return;
@@ -180,6 +201,13 @@ int32 FileReplacer::RemoveStaleTemporaries(const IDFile& file)
     return removed;
 }
 
+std::string FileReplacer::GetFailure() const
+{
+    if (!fFailure.empty() || !fStream || fStream->GetStreamState() == IPMStream::kStreamStateGood) return fFailure;
+    const auto* file = dynamic_cast<const FileStream*>(fStream);
+    return std::strerror(file && file->GetErrorNumber() != 0 ? file->GetErrorNumber() : EIO);
+}
+
 ErrorCode FileReplacer::Commit()
 {
     if (fDone) return fResult;
@@ -189,6 +217,7 @@ ErrorCode FileReplacer::Commit()
     }
     fStream->Close();
     if (fStream->GetStreamState() != IPMStream::kStreamStateGood) {
+        fFailure = GetFailure();
         Discard();
         return fResult;
     }
@@ -205,6 +234,7 @@ ErrorCode FileReplacer::Commit()
     // The new bytes are on the disk before they take the file's name, and the new name is on
     // the disk before the replacement is reported: a crash leaves the old file or the new one.
     if (!Sync(fTemporary, false)) {
+        fFailure = std::strerror(errno);
         std::filesystem::remove(fTemporary, error);
         Unlock();
         return fResult;
@@ -212,11 +242,15 @@ ErrorCode FileReplacer::Commit()
     std::filesystem::rename(fTemporary, fTarget, error);
     Unlock();
     if (error) {
+        fFailure = error.message();
         std::filesystem::remove(fTemporary, error);
         return fResult;
     }
     const std::filesystem::path folder = fTarget.parent_path();
-    if (!Sync(folder.empty() ? std::filesystem::path(".") : folder, true)) return fResult;
+    if (!Sync(folder.empty() ? std::filesystem::path(".") : folder, true)) {
+        fFailure = std::strerror(errno);
+        return fResult;
+    }
     fResult = kSuccess;
     return fResult;
 }

@@ -95,15 +95,22 @@ FileStream* FileStream::OpenForWrite(const std::filesystem::path& file, bool app
 void FileStream::Flush()
 {
     if (!fFile || !IsWriting() || GetStreamState() == kStreamStateFailure) return;
-    if (!WritePending() || std::fflush(fFile) != 0) SetStreamState(kStreamStateFailure);
+    if (WritePending() && std::fflush(fFile) == 0) return;
+    Failed(errno);
 }
 
 void FileStream::Close()
 {
     if (!fFile) return;
     Flush();
-    if (std::fclose(fFile) != 0) SetStreamState(kStreamStateFailure);
+    if (std::fclose(fFile) != 0) Failed(errno);
     fFile = nullptr;
+}
+
+void FileStream::Failed(int number)
+{
+    if (fErrorNumber == 0) fErrorNumber = number;
+    SetStreamState(kStreamStateFailure);
 }
 
 bool FileStream::WritePending()
@@ -120,6 +127,7 @@ bool FileStream::WriteAt(const uint8* bytes, size_t count)
     const int64 at = fBase + fPendingAt;
     const bool placed = fFilePosition == at || std::fseek(fFile, static_cast<long>(at), SEEK_SET) == 0;
     const bool written = placed && std::fwrite(bytes, 1, count, fFile) == count;
+    if (!written && fErrorNumber == 0) fErrorNumber = errno;
     fPendingAt += static_cast<int64>(count);
     fFilePosition = written ? fBase + fPendingAt : -1;
     if (written && fWriteBack && fFilePosition - fWrittenBack >= kWriteBackRun && std::fflush(fFile) == 0) {

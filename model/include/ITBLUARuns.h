@@ -87,9 +87,10 @@ public:
 
     // Runs `command` for the first record of `wrapper` (nil accepted): its project, record
     // and first field, with that record's wrapper as the run's context wrapper. Without one
-    // the run has no context. As RunCommand otherwise.
+    // the run has no context. As RunCommand otherwise, with the `access` given.
     virtual int16 RunCommandForWrapper(const PMString& command, Variables& variables, ITBProductGroupWrapper* wrapper,
-                                       PMString* result, Availability availability) const = 0;
+                                       PMString* result, Availability availability,
+                                       Access access = kSystemAccess) const = 0;
     // Runs `command`, which must return a RECORDSET: its records are copied into `records`
     // and its field definitions into `definitions` (each nil accepted). 0 with "Unexpected
     // return from Script was NULL" for nil, "Unexpected return from Script, expected new

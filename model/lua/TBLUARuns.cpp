@@ -96,9 +96,10 @@ ITBLUARuns::ScriptCompare TBLUARuns::GetScriptCompare() const
 }
 
 int16 TBLUARuns::RunCommandForWrapper(const PMString& command, Variables& variables, ITBProductGroupWrapper* wrapper,
-                                      PMString* result, Availability availability) const
+                                      PMString* result, Availability availability, Access access) const
 {
     TBLUACommandProcessor processor(availability);
+    LimitTo(processor, access);
     if (ITBProductGroupWrapper* first = wrapper ? wrapper->GetFirstRecordWrapper() : nullptr) {
         processor.SetProject(first->GetProjectForFieldByIndex(0));
         processor.SetRecord(first->GetRecordForFieldByIndex(0));

@@ -23,7 +23,7 @@ public:
                      const PMString& script, PMString& error, Variables& variables) const override;
     ScriptCompare GetScriptCompare() const override;
     int16 RunCommandForWrapper(const PMString& command, Variables& variables, ITBProductGroupWrapper* wrapper,
-                               PMString* result, Availability availability) const override;
+                               PMString* result, Availability availability, Access access) const override;
     int16 RunCommandForRecords(const PMString& command, Variables& variables, ITBRecordList* records,
                                ITBFieldDefinitionList* definitions, PMString* result,
                                Availability availability) const override;

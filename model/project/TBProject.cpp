@@ -4,6 +4,7 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFileUtils.h"
+#include "ITBLUARuns.h"
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
@@ -11,8 +12,10 @@
 #include "ITBTabularData.h"
 #include "ITBUtils.h"
 #include "TBError.h"
+#include "TBPackagedScripts.h"
 #include "TBScriptArg.h"
 #include "TBScriptEventResult.h"
+#include "TBStringUtils.h"
 #include "TBUntranslatable.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
@@ -23,6 +26,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "user/CAlert.h"
 #include "user/ModifierKeys.h"
 
 REGISTER_PERSISTENT_IMPLEMENTATION(TBProject, kTBProjectImpl)
@@ -282,6 +286,36 @@ bool16 TBProject::FindEventScript(const PMString& eventName, const char* extensi
     return FindScript(workspaceScripts, eventName, extension, file);
 }
 
+bool TBProject::IsConfinedPackagedScript(const IDFile& script) const
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) return false;
+    IDFile data, scripts;
+    manager->GetPathToFolder(fName, ITBProjectManager::eDataFolder, nullptr, &data);
+    manager->GetPathToFolder(fName, ITBProjectManager::eScriptsFolder, nullptr, &scripts);
+    if (data.IsEmpty() || scripts.IsEmpty()) return false;
+    if (TBPackagedScripts::AccessOf(data.GetPath(), scripts.GetPath(), script.GetPath()) !=
+        TBPackagedScripts::kConfined)
+        return false;
+    if (!TBPackagedScripts::FirstToldOf(data.GetPath())) return true;
+    PMString listed;
+    for (const std::string& name : TBPackagedScripts::Confined(data.GetPath(), scripts.GetPath()))
+        listed.Append(Untranslatable(" " + name));
+    PMString told("0x53500kTBPackagedScriptsConfinedKey");
+    told.Translate();
+    TBStringUtils::Replace(told, Untranslatable("~1"), fName);
+    TBStringUtils::Replace(told, Untranslatable("~2"), listed);
+    TBStringUtils::Replace(told, Untranslatable("~3"),
+                           Untranslatable(TBPackagedScripts::RecordFile(data.GetPath()).string()));
+    // Told even where the data source is loaded silently (a script's lookup): it is the one
+    // time in the run the user learns why these scripts cannot do what they were written for.
+    const bool16 shown = CAlert::GetShowAlerts();
+    CAlert::SetShowAlerts(kTrue);
+    CAlert::WarningAlert(Untranslatable(told));
+    CAlert::SetShowAlerts(shown);
+    return true;
+}
+
 TBError TBProject::ExecuteScriptEvent(const PMString& eventName, ITBRecord* record, ITBField* field, UIDRef* item,
                                       IDocument* document, ITBProductGroupWrapper* wrapper, PMString* path)
 {
@@ -290,6 +324,8 @@ TBError TBProject::ExecuteScriptEvent(const PMString& eventName, ITBRecord* reco
     IDFile script;
     if (GetScriptFile(eventName, script)) {
         if (!utils) return none;
+        // A host script has no confined form: one a package brought and nobody let is not run.
+        if (IsConfinedPackagedScript(script)) return none;
         const ScriptArgs arguments = MakeArguments(fName, record, field, item, document, path);
         const int16 debug = IsShiftKeyPressed() && IsOptionAltKeyPressed() ? kTrue : kFalse;
         try {
@@ -304,15 +340,34 @@ TBError TBProject::ExecuteScriptEvent(const PMString& eventName, ITBRecord* reco
     if (document) variables.push_back(TBLUARunValues::Variable(Untranslatable("document"), ::GetUIDRef(document)));
     PMString message;
     try {
-        const int16 ran =
-            wrapper ? utils->RunLUACommand(script, variables, wrapper, &message, TBLUARunValues::kAllCommands)
-                    : utils->RunLUACommand(script, variables, this, record, field, &message,
-                                           TBLUARunValues::kAllCommands);
+        int16 ran = kFalse;
+        if (IsConfinedPackagedScript(script))
+            ran = RunConfinedEventScript(script, variables, record, field, wrapper, message);
+        else if (wrapper)
+            ran = utils->RunLUACommand(script, variables, wrapper, &message, TBLUARunValues::kAllCommands);
+        else
+            ran = utils->RunLUACommand(script, variables, this, record, field, &message, TBLUARunValues::kAllCommands);
         // Whatever the run reported, a failed Lua event has status 1.
         return ran ? none : TBError(1, Untranslatable(message), kTrue);
     } catch (const TBError& error) {
         return TBError(1, error.GetErrorText(), kTrue);
     }
+}
+
+int16 TBProject::RunConfinedEventScript(const IDFile& script, ITBUtils::Variables& variables, ITBRecord* record,
+                                        ITBField* field, ITBProductGroupWrapper* wrapper, PMString& message)
+{
+    Utils<ITBUtils> utils;
+    Utils<ITBLUARuns> runs;
+    PMString text;
+    if (!utils || !runs || !utils->LoadLuaFile(script, text)) {
+        message = Untranslatable("The script file could not be read: " + script.GetPathString());
+        return kFalse;
+    }
+    return wrapper ? runs->RunCommandForWrapper(text, variables, wrapper, &message, TBLUARunValues::kAllCommands,
+                                                ITBLUARuns::kWithoutSystemAccess)
+                   : runs->RunCommand(text, variables, this, record, field, nullptr, &message,
+                                      TBLUARunValues::kAllCommands, ITBLUARuns::kWithoutSystemAccess);
 }
 
 TBError TBProject::ExecutePaginationScriptEvent(const PMString& eventName, int32 stepIndex, int32 stepCount,

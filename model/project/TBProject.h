@@ -9,6 +9,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
+#include "ITBUtils.h"
 #include "TBDeliveredRowHashes.h"
 #include "TBLocalUpdateIndex.h"
 #include "TBRecordKeyIndex.h"
@@ -903,6 +904,12 @@ private:
 
     // The project's "Scripts" folder first, then the workspace's.
     bool16 FindEventScript(const PMString& eventName, const char* extension, IDFile& file) const;
+    // Whether `script` came with a package and may not reach the system; the first time in a
+    // run, the user is told which scripts of the data source run so and how to let them.
+    bool IsConfinedPackagedScript(const IDFile& script) const;
+    // The event's Lua `script` run without access to the system; as the utility service's runs.
+    int16 RunConfinedEventScript(const IDFile& script, ITBUtils::Variables& variables, ITBRecord* record,
+                                 ITBField* field, ITBProductGroupWrapper* wrapper, PMString& message);
     // The record of exactly `like`'s key in the index as it stands, current or not.
     ITBRecord* FindInIndex(const ITBRecord* like) const;
     // The last lookup is now `record` under `key`.

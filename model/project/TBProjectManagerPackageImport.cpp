@@ -18,6 +18,7 @@
 #include "ITBXMLParser.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBPackagedScripts.h"
 #include "TBProject.h"
 #include "TBStagedFolderSwap.h"
 #include "base/CoreFileUtils.h"
@@ -312,9 +313,18 @@ bool IsPackagedFolderWithThrow(const fs::path& path)
     return true;
 }
 
+// The scripts one data source of an import brought, and where their record goes.
+struct StagedScripts {
+    PMString fDataSource;  // as the user will know it
+    fs::path fDataFolder;
+    TBPackagedScripts fScripts;
+};
+
 // The data source folder `source` of a package copied into new storage under `name`: the
 // files of its "Data" folder, its other folders, then its sub-projects, each the same way.
-void CopyPackagedDataSourceWithThrow(TBProjectManager& manager, const fs::path& source, const PMString& name)
+// The scripts each brought go into `scripts`, under the name `shown` the user knows it by.
+void CopyPackagedDataSourceWithThrow(TBProjectManager& manager, const fs::path& source, const PMString& name,
+                                     const PMString& shown, std::vector<StagedScripts>& scripts)
 {
     if (!IsPackagedFolderWithThrow(source)) throw TBError(kTBErrorCopyingStorageErr, HostPath(source), name);
     PMString message;
@@ -345,15 +355,22 @@ void CopyPackagedDataSourceWithThrow(TBProjectManager& manager, const fs::path& 
         manager.GetPathToFolder(name, folderSelector, &target, &targetFolder);
         if (target.IsEmpty()) throw TBError(kTBErrorCopyingStorageErr, HostPath(folder), target);
         CopyPackagedTreeWithThrow(folder, targetFolder.GetPath());
+        if (folderSelector != ITBProjectManager::eScriptsFolder) continue;
+        IDFile dataFolder;
+        manager.GetPathToFolder(name, ITBProjectManager::eDataFolder, nullptr, &dataFolder);
+        TBPackagedScripts brought = TBPackagedScripts::Found(targetFolder.GetPath());
+        if (!brought.IsEmpty()) scripts.push_back({shown, dataFolder.GetPath(), std::move(brought)});
     }
     // Sub-projects follow their parent, each before its own.
     const fs::path subProjects = data / "Data Sources";
     if (!hasData || !IsPackagedFolderWithThrow(subProjects)) return;
     for (const auto& entry : Entries(subProjects)) {
         if (PackagedType(entry.path()) == fs::file_type::regular) continue;
+        PMString subShown(shown);
+        subShown.Append(Untranslatable(":" + entry.path().filename().string()));
         CopyPackagedDataSourceWithThrow(
-            manager, entry.path(),
-            manager.GetFullPathToProject(name, Untranslatable(entry.path().filename().string())));
+            manager, entry.path(), manager.GetFullPathToProject(name, Untranslatable(entry.path().filename().string())),
+            Untranslatable(subShown), scripts);
     }
 }
 
@@ -372,6 +389,7 @@ public:
     void InstallWithThrow()
     {
         for (Part& part : fParts) Stage(part);
+        RecordScriptsWithThrow();
         for (const Part& part : fParts) {
             const std::vector<fs::path> targets = fManager.StorageRoots(part.fName);
             for (size_t i = 0; i < part.fStaged.size() && i < targets.size(); ++i) {
@@ -386,6 +404,7 @@ public:
     {
         fSwap.Commit();
         fParts.clear();
+        fScripts.clear();
     }
     void Rollback()
     {
@@ -402,6 +421,7 @@ public:
         for (const Part& part : fParts)
             for (const fs::path& made : part.fMade) fs::remove_all(made, ignored);
         fParts.clear();
+        fScripts.clear();
     }
 
 private:
@@ -425,11 +445,34 @@ private:
                 root = root.parent_path();
             part.fMade.push_back(root);
         }
-        CopyPackagedDataSourceWithThrow(fManager, part.fSource, part.fStaging);
+        CopyPackagedDataSourceWithThrow(fManager, part.fSource, part.fStaging, part.fName, fScripts);
+    }
+
+    // The scripts the package brought are recorded as its own, and may reach the system only
+    // when the user says so: they are code from someone else, and the events of a data source
+    // run them unasked (the first as the import loads it).
+    void RecordScriptsWithThrow()
+    {
+        if (fScripts.empty()) return;
+        PMString listed;
+        for (const StagedScripts& staged : fScripts) {
+            listed.Append(Untranslatable("\r\""));
+            listed.Append(staged.fDataSource);
+            listed.Append(Untranslatable("\":"));
+            for (const std::string& script : staged.fScripts.Names()) listed.Append(Untranslatable(" " + script));
+        }
+        const PMString question = TBProjectManager::TextNaming("0x53500kTBPackageScriptsAccessKey", listed);
+        const bool allowed =
+            CAlert::ModalAlert(question, PMString("Yes"), PMString("No"), PMString(), 2, CAlert::kWarningIcon) == 1;
+        for (const StagedScripts& staged : fScripts)
+            if (!staged.fScripts.Write(staged.fDataFolder, allowed))
+                throw TBError(kTBErrorCopyingStorageErr, HostPath(TBPackagedScripts::RecordFile(staged.fDataFolder)),
+                              staged.fDataSource);
     }
 
     TBProjectManager& fManager;
     std::vector<Part> fParts;
+    std::vector<StagedScripts> fScripts;
     TBStagedFolderSwap fSwap;
 };
 

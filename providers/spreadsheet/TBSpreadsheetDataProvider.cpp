@@ -11,6 +11,7 @@
 #include "ITBXMLClassMapper.h"
 #include "TBRefCountedPtr.h"
 
+#include "base/FileReplacer.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
@@ -19,18 +20,73 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <algorithm>
 #include <map>
 #include <system_error>
+#include <vector>
+
+#include <stdlib.h>
 
 namespace {
 
 PMString ProviderText(const std::string& text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+// A folder of this process's own (only its owner may enter it) for what the workbook library
+// writes, removed with what it holds.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        std::string pattern = ((error ? std::filesystem::path("/tmp") : base) / "tz-workbook-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            fPath = pattern;
+        else
+            fFailure = std::strerror(errno);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        if (!fPath.empty()) std::filesystem::remove_all(fPath, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return fPath; }
+    const std::string& Failure() const { return fFailure; }
+
+private:
+    std::filesystem::path fPath;
+    std::string fFailure;
+};
+
+// The bytes of `file` written to `out`; false with the reason in `why` when it cannot be read
+// or the stream fails.
+bool CopyInto(const std::filesystem::path& file, IPMStream& out, std::string& why)
+{
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) {
+        why = std::strerror(errno);
+        return false;
+    }
+    std::vector<char> buffer(size_t{1} << 16);
+    size_t count = 0;
+    while ((count = std::fread(buffer.data(), 1, buffer.size(), in)) > 0 &&
+           out.GetStreamState() == IPMStream::kStreamStateGood)
+        out.XferBytes(buffer.data(), static_cast<int32>(count));
+    const bool read = std::ferror(in) == 0;
+    if (!read) why = std::strerror(errno);
+    std::fclose(in);
+    return read;
 }
 
 bool IsHexDigit(char16_t unit)
@@ -336,8 +392,24 @@ bool16 TBSpreadsheetDataProvider::ExportTabularData(const IDFile& file, ITBTabul
         return kFalse;
     }
     const fs::path target = file.GetPath();
-    const fs::path partial = target.string() + ".partial";
-    lxw_workbook* workbook = workbook_new(partial.c_str());
+    const auto refuse = [&](std::string why) {
+        std::error_code unknown;
+        if (!fs::is_directory(target.parent_path().empty() ? fs::path(".") : target.parent_path(), unknown))
+            why = "the folder " + target.parent_path().string() + " does not exist";
+        error = ProviderText("The workbook could not be written to " + target.string() +
+                             (why.empty() ? std::string(".") : ": " + why + "."));
+        return kFalse;
+    };
+    // The file is replaced as every file is; the library writes its workbook in a folder of
+    // this process's own, by a name it opens itself: nothing anybody else placed there can take
+    // its bytes, and the library never meets the user's folder, so none of its own failure
+    // messages reach the user (only this one does).
+    FileReplacer replacer(file);
+    if (!replacer.GetStream()) return refuse(replacer.GetFailure());
+    const ScratchFolder scratch;
+    if (scratch.Path().empty()) return refuse(scratch.Failure());
+    const fs::path built = scratch.Path() / "workbook.xlsx";
+    lxw_workbook* workbook = workbook_new(built.c_str());
     lxw_worksheet* sheet = workbook ? workbook_add_worksheet(workbook, nullptr) : nullptr;
     bool written = sheet != nullptr;
     CellFormats formats(workbook);
@@ -365,18 +437,9 @@ bool16 TBSpreadsheetDataProvider::ExportTabularData(const IDFile& file, ITBTabul
         if (closed != LXW_NO_ERROR) why = lxw_strerror(closed);
         written = closed == LXW_NO_ERROR && written;
     }
-    std::error_code failed;
-    if (written) fs::rename(partial, target, failed);
-    if (failed) why = failed.message();
-    if (!written || failed) {
-        fs::remove(partial, failed);
-        std::error_code unknown;
-        if (!fs::is_directory(target.parent_path(), unknown))
-            why = "the folder " + target.parent_path().string() + " does not exist";
-        error = ProviderText("The workbook could not be written to " + target.string() +
-                             (why.empty() ? std::string(".") : ": " + why + "."));
-        return kFalse;
-    }
+    if (!written) return refuse(why);
+    if (!CopyInto(built, *replacer.GetStream(), why)) return refuse(why);
+    if (replacer.Commit() != kSuccess) return refuse(replacer.GetFailure());
     return kTrue;
 }
 

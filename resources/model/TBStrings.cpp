@@ -121,6 +121,12 @@ const StringTable& TBEnglishStrings()
              "The folder \"~1\" holds no package manifest and no data source folder."},
             {"0x53500kTBPackageImportLinkedDataSourceAlreadyExistsStringKey",
              "The linked data source \"~1\" exists in this workspace. Replace it with the package's?"},
+            {"0x53500kTBPackageScriptsAccessKey",
+             "The package brings scripts its data sources run by themselves:~1\r\rLet them reach files, programs "
+             "and the network? Without, they run confined."},
+            {"0x53500kTBPackagedScriptsConfinedKey",
+             "The scripts of the data source \"~1\" that came with its package run confined, without files, "
+             "programs or the network:~2\rTo let them, set access=\"system\" for them in \"~3\"."},
             {"0x53500kTBErrorPackagingStringKey", "The data source could not be packaged completely:\r\r~1"},
             {"0x53500kTBErrorPackagingWorkspaceStringKey",
              "The data source's folders and files could not all be copied into the package."},

@@ -12,9 +12,11 @@
 #     holds the new prices with everything else as it was.
 #   RunFirstCatalogue.sh workbook <host> <example>
 #     The same with the products kept in a workbook (products.xlsx, made here from products.csv
-#     with the prices as numbers), given as --data Products=products.xlsx: the same catalogue,
-#     and the workbook written back with its header row and the new prices as numbers. A sheet
-#     named after "#" is the one read; a sheet the workbook lacks is named with those it has.
+#     with the prices as numbers, and a second sheet), given as --data Products=products.xlsx:
+#     the same catalogue; new-prices.lua leaves the workbook as it was, every sheet of it, and
+#     writes products-new-prices.xlsx beside it with its header row and the new prices as
+#     numbers, which the user takes into the workbook before the update. A sheet named after
+#     "#" is the one read; a sheet the workbook lacks is named with those it has.
 #   RunFirstCatalogue.sh update <host> <example>
 #     The saved catalogue brought up to date by update.txt and pages.lua after a price changed,
 #     two products were deleted and three added in products.csv: the synchronisation's counts,
@@ -125,8 +127,28 @@ PY
     run_catalogue
     [ $status -eq 0 ] || { cat made.txt out.txt err.txt; fail "the catalogue's commands ended with $status"; }
     cp Catalogue.pdf first.pdf
+    [ "$mode" != workbook ] || before=$(cksum <products.xlsx)
     "$host" --sandbox "$folder/sandbox" script "$folder/workspace" new-prices.lua >prices.txt 2>&1 ||
         { cat prices.txt; fail "new-prices.lua failed"; }
+    if [ "$mode" = workbook ]; then
+        [ "$(cksum <products.xlsx)" = "$before" ] || fail "new-prices.lua wrote over the user's workbook"
+        # The user takes the new prices into the workbook, as a spreadsheet program would.
+        "$python" - <<'PY' || fail "the new prices were not taken into the workbook"
+import openpyxl
+rows = list(openpyxl.load_workbook('products-new-prices.xlsx').worksheets[0].iter_rows(values_only=True))
+prices = [row[rows[0].index('Price')] for row in rows[1:]]
+if not all(isinstance(price, (int, float)) and not isinstance(price, bool) for price in prices):
+    raise SystemExit('FAILED: products-new-prices.xlsx holds prices that are not numbers: %s' % prices)
+book = openpyxl.load_workbook('products.xlsx')
+if book.sheetnames != ['Products', 'Notes']:
+    raise SystemExit('FAILED: the workbook has the sheets %s' % book.sheetnames)
+sheet = book['Products']
+column = [cell.value for cell in sheet[1]].index('Price') + 1
+for n, price in enumerate(prices, start=2):
+    sheet.cell(row=n, column=column).value = price
+book.save('products.xlsx')
+PY
+    fi
     update_catalogue again.txt
     "$host" dump Catalogue.tzdoc --pdf reopened.pdf >dump.txt 2>&1 || { cat dump.txt; fail "Catalogue.tzdoc does not open"; }
     # The names in the template's paragraph style, which came with its rule.
@@ -185,7 +207,10 @@ for n, product in enumerate(products):
     if placed.get(product['SKU']) != str(n // 8 + 1):
         fail('%s is on page %s, not %d' % (product['SKU'], placed.get(product['SKU']), n // 8 + 1))
 changed = open(prices, encoding='utf-8').read().splitlines()
-if changed[-1] != '13 prices changed in ' + current:
+told = '13 prices changed in ' + current
+if current.endswith('.xlsx'):
+    told = '13 prices changed in products-new-prices.xlsx (products.xlsx left as it was: take the new prices into it)'
+if changed[-1] != told:
     fail('new-prices.lua ends with "%s"' % changed[-1])
 if open(again, encoding='utf-8').read().splitlines()[1:] != lines[1:]:
     fail('the update moved cards: %s' % open(again, encoding='utf-8').read())

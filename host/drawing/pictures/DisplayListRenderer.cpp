@@ -2,6 +2,9 @@
 
 #include "TextSetter.h"
 
+#include "base/FileReplacer.h"
+#include "base/IDFile.h"
+#include "base/IPMStream.h"
 #include "base/UnicodeUtils.h"
 #include "compose/TextMetric.h"
 #include "drawing/FontStack.h"
@@ -18,9 +21,6 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -180,33 +180,14 @@ void DrawPaint(cairo_t* cr, const IDisplayList::Paint& paint)
     cairo_restore(cr);
 }
 
-// Pictures are written beside their file and put in its place once complete, so that a
-// failed write leaves what was there.
-std::filesystem::path PartialFile(const std::filesystem::path& file)
-{
-    std::string name = ".";
-    name += file.filename().string();
-    name += ".partial";
-    return file.parent_path() / name;
-}
-
-// The partial file of a picture, every write and the close checked: cairo's own file output
-// neither sees a failing close nor says why a write failed, and a cut file must never be
-// taken for a whole one.
+// The new picture's bytes, every write checked and put in the file's place only when all were
+// written, as every file is replaced: cairo's own file output neither sees a failing close nor
+// says why a write failed, and a cut file must never be taken for a whole one.
 class CheckedFile {
 public:
-    CheckedFile(const std::filesystem::path& partial, const std::filesystem::path& file) : fPartial(partial), fFile(file)
+    explicit CheckedFile(const std::filesystem::path& file) : fReplacer(IDFile(file))
     {
-        fDescriptor = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fDescriptor < 0) Fail(errno);
-    }
-    ~CheckedFile()
-    {
-        if (fDescriptor >= 0) ::close(fDescriptor);
-        if (!fPlaced) {
-            std::error_code ignored;
-            std::filesystem::remove(fPartial, ignored);
-        }
+        if (!fReplacer.GetStream()) fError = fReplacer.GetFailure();
     }
     CheckedFile(const CheckedFile&) = delete;
     CheckedFile& operator=(const CheckedFile&) = delete;
@@ -219,41 +200,27 @@ public:
 
     bool Write(const unsigned char* data, size_t length)
     {
-        if (fDescriptor < 0 || !fError.empty()) return false;
-        while (length > 0) {
-            size_t chunk = length;
-            if (gBytesBeforeFailure >= 0) {
-                if (gBytesBeforeFailure == 0) return Fail(ENOSPC);
-                chunk = std::min(chunk, static_cast<size_t>(gBytesBeforeFailure));
-            }
-            const ssize_t written = ::write(fDescriptor, data, chunk);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) return Fail(written < 0 ? errno : ENOSPC);
-            if (gBytesBeforeFailure >= 0) gBytesBeforeFailure -= written;
-            data += written;
-            length -= static_cast<size_t>(written);
-        }
-        return true;
+        IPMStream* stream = fReplacer.GetStream();
+        if (!stream || !fError.empty()) return false;
+        size_t chunk = length;
+        if (gBytesBeforeFailure >= 0) chunk = std::min(chunk, static_cast<size_t>(gBytesBeforeFailure));
+        if (chunk > 0) stream->XferBytes(const_cast<unsigned char*>(data), static_cast<int32>(chunk));
+        if (gBytesBeforeFailure >= 0) gBytesBeforeFailure -= static_cast<int64>(chunk);
+        if (chunk < length) return Fail(ENOSPC);
+        if (stream->GetStreamState() == IPMStream::kStreamStateGood) return true;
+        fError = fReplacer.GetFailure();
+        return false;
     }
 
-    // Flushes and closes the partial file and puts it in the file's place: false, the system's
-    // reason in `error`, when anything of it failed; what was there then stays.
+    // Puts the new picture in the file's place: false, the system's reason in `error`, when
+    // anything of it failed; what was there then stays.
     bool Place(cairo_status_t drawn, std::string& error)
     {
         if (fError.empty() && drawn != CAIRO_STATUS_SUCCESS) fError = cairo_status_to_string(drawn);
-        if (fError.empty() && ::fsync(fDescriptor) != 0) Fail(errno);
-        const int descriptor = fDescriptor;
-        fDescriptor = -1;
-        if (descriptor >= 0 && ::close(descriptor) != 0) Fail(errno);
-        std::error_code failed;
-        if (fError.empty()) std::filesystem::rename(fPartial, fFile, failed);
-        if (failed) fError = failed.message();
-        if (!fError.empty()) {
-            error = fError;
-            return false;
-        }
-        fPlaced = true;
-        return true;
+        if (fError.empty() && fReplacer.Commit() != kSuccess) fError = fReplacer.GetFailure();
+        if (fError.empty()) return true;
+        error = fError;
+        return false;
     }
 
 private:
@@ -263,11 +230,8 @@ private:
         return false;
     }
 
-    std::filesystem::path fPartial;
-    std::filesystem::path fFile;
-    int fDescriptor = -1;
+    FileReplacer fReplacer;
     std::string fError;
-    bool fPlaced = false;
 };
 
 // The list's paints onto `cr`, whose user space is already the page's.
@@ -306,7 +270,7 @@ bool DisplayListRenderer::WritePNG(const IDisplayList* list, const PMRect& area,
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
     DrawArea(surface, list, area, pixelsPerPoint);
-    CheckedFile out(PartialFile(file), file);
+    CheckedFile out(file);
     const cairo_status_t status = cairo_surface_write_to_png_stream(surface, &CheckedFile::WriteTo, &out);
     cairo_surface_destroy(surface);
     if (out.Place(status, error)) return true;
@@ -365,7 +329,7 @@ bool DisplayListRenderer::WritePortPNG(IGraphicsPort* port, const PMRect& area, 
 }
 
 struct DisplayListPDFWriter::Surface {
-    explicit Surface(const std::filesystem::path& file) : fOut(PartialFile(file), file) {}
+    explicit Surface(const std::filesystem::path& file) : fOut(file) {}
     CheckedFile fOut;
     cairo_surface_t* fSurface = nullptr;
     cairo_t* fContext = nullptr;

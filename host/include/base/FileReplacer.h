@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 class IDFile;
 class IPMStream;
@@ -31,6 +32,9 @@ public:
     // group, as far as this process may give them); through a link, the linked file is
     // replaced. Later calls answer the first result.
     ErrorCode Commit();
+    // Why the file could not be written, in the system's words, once GetStream answered null,
+    // the stream failed or Commit failed; empty otherwise.
+    std::string GetFailure() const;
 
     // Removes what earlier replacements of `file` left beside it when their process ended
     // while writing: regular files named as this class names its temporaries, that no
@@ -49,4 +53,5 @@ private:
     int fLock = -1;  // the temporary, open and locked while it is being written
     bool fDone = false;
     ErrorCode fResult = kFailure;
+    std::string fFailure;
 };

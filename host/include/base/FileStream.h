@@ -26,6 +26,9 @@ public:
     void Flush() override;
     void Close() override;
     const std::filesystem::path& GetPath() const { return fPath; }
+    // The system's error number of the first write, flush or close that failed; 0 when none
+    // did or the system gave none.
+    int GetErrorNumber() const { return fErrorNumber; }
     // A writing stream whose file will be synced to the disk when done (FileReplacer) starts
     // the disk's writes of what it wrote as it goes, a few megabytes at a time, so that the
     // sync waits only for the last of them.
@@ -74,7 +77,10 @@ private:
     bool fBuffered = false;  // reading in place
     bool fWriteBack = false;
     int64 fWrittenBack = 0;  // the file's bytes before this were given to the disk's writes
+    int fErrorNumber = 0;
     bool WritePending();
+    // Puts the stream in the failure state, keeping the first failure's error number.
+    void Failed(int number);
     // `count` bytes at stream position fPendingAt, which moves on past them.
     bool WriteAt(const uint8* bytes, size_t count);
 };

@@ -379,7 +379,10 @@ TEST_F(PDFExportTest, AWriteThatFailsKeepsThePDFThatWasThere)
             << budget << ": " << why;
         EXPECT_EQ(std::filesystem::file_size(file), whole) << budget;
         EXPECT_EQ(PDFPages(file), 3) << budget;
-        EXPECT_FALSE(std::filesystem::exists(fSandbox / ".kept.pdf.partial")) << budget;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(fSandbox))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"kept.pdf"}) << budget;
     }
 }
 

@@ -515,3 +515,47 @@ TEST_F(TBProjectPackagesTest, HostileOrBrokenManifestsAreRefusedBeforeAnythingIs
 }
 
 }  // namespace
+
+// Scripts a package brings are recorded by the import, for the data source and the sub-project
+// alike; a record the package carries itself is not taken, so a package cannot let its own
+// scripts reach the system. Left confined, the loaded data source's event script reaches no file.
+TEST_F(TBProjectPackagesTest, APackageCannotLetItsOwnScriptsReachTheSystem)
+{
+    StoreProject("Shop");
+    fManager->CloseAllOpenProjects();
+    const fs::path packaged = Package() / "Workspace/Prices";
+    fs::create_directories(Package() / "Workspace");
+    fs::copy(First() / "Shop", packaged, fs::copy_options::recursive);
+    fs::remove_all(First() / "Shop");
+    const fs::path reached = fSandbox / "reached.txt";
+    WriteBytes(packaged / "Scripts/PostLoadDataSource.lua",
+               "local f = io.open('" + reached.string() + "', 'w'); f:write('x'); f:close()");
+    WriteBytes(packaged / "Scripts/Menus/Tools.lua", "print('tools')");
+    WriteBytes(
+        packaged / "Data/PackagedScripts.xml",
+        "<packagedscripts><script name=\"PostLoadDataSource.lua\" digest=\"\" access=\"system\"/></packagedscripts>");
+    fs::copy(packaged, fSandbox / "Outlet", fs::copy_options::recursive);
+    fs::create_directories(packaged / "Data/Data Sources");
+    fs::rename(fSandbox / "Outlet", packaged / "Data/Data Sources/Outlet");
+
+    std::string error;
+    const int32 imported = Import(Package(), error);
+    EXPECT_FALSE(fs::exists(reached)) << "the packaged script reached the system";
+    EXPECT_NE(imported, kSuccess) << "the confined event script fails where it reaches for a file";
+    HeadlessUser::Get().ClearRecord();
+    fs::remove(packaged / "Scripts/PostLoadDataSource.lua");
+    fs::remove(packaged / "Data/Data Sources/Outlet/Scripts/PostLoadDataSource.lua");
+    ASSERT_EQ(Import(Package(), error), kSuccess) << error;
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fAnswer, 2) << "No, the default";
+    EXPECT_NE(alerts[0].fText.GetUTF8String().find("\"Prices\": Menus/Tools.lua\r\"Prices:Outlet\": Menus/Tools.lua"),
+              std::string::npos)
+        << alerts[0].fText.GetUTF8String();
+    for (const fs::path& data : {First() / "Prices/Data", First() / "Prices/Data/Data Sources/Outlet/Data"}) {
+        const std::string record = ReadBytes(data / "PackagedScripts.xml");
+        EXPECT_NE(record.find("name = \"Menus/Tools.lua\""), std::string::npos) << record;
+        EXPECT_NE(record.find("access = \"confined\""), std::string::npos) << record;
+        EXPECT_EQ(record.find("system"), std::string::npos) << record;
+    }
+}
