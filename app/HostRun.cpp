@@ -1,5 +1,6 @@
 #include "HostRun.h"
 
+#include "FailedSteps.h"
 #include "Workspace.h"
 
 #include "actions/IMenuManager.h"
@@ -84,6 +85,7 @@ std::unique_ptr<HeadlessHost> StartHostForJob(const JobOptions& options, std::os
         out << "The host did not start cleanly:\n";
         for (const auto& e : run->GetErrors()) out << "  " << e << "\n";
     }
+    FailedSteps::Forget();
     InterfacePtr<ISessionEnvironment> environment(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT);
     if (environment && !options.fDecimalSeparator.empty())
         environment->SetSeparators(PMString(options.fDecimalSeparator, PMString::kDontTranslateDuringCall),

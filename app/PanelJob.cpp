@@ -1,5 +1,6 @@
 #include "PanelJob.h"
 
+#include "FailedSteps.h"
 #include "Workspace.h"
 #include "DataSourcesPrint.h"
 #include "DialogShownPrint.h"
@@ -428,7 +429,8 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     std::vector<IControlView*> panels{table};
     FollowShownPanels(panels);
     // After each panel, menu and undo line of the script: the rows and overlays drawn.
-    HeadlessUser::Get().SetLineListener(
+    FailedSteps::EndStep("opening the panel");
+    HeadlessUser::Get().SetLineListener(FailedSteps::Following(
         [table, &panels, &out, print = panelOptions.fPrint, source, menus = panelOptions.fPrintMenus, recordPanel,
          bookPanel = panelOptions.fBookPanel, libraryPanel,
          rulesPanel = panelOptions.fRulesPanel](const HeadlessUser::LineRun& run) {
@@ -450,7 +452,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
             if (bookPanel && run.fRefusal.empty() && (run.fVerb == "panel" || run.fVerb == "menu"))
                 PrintBookPanel(out);
             if (menus) PrintMenuTree(run, out);
-        });
+        }));
     // And what each dialog the lines bring up shows.
     ScriptedDialogUser::SetDialogListener(
         [&out, rulesPanel = panelOptions.fRulesPanel](IDialog* dialog, ScriptedDialogUser::DialogMoment moment,
@@ -553,6 +555,7 @@ int RunPanelJob(const std::filesystem::path& folder, std::int32_t first, const J
     if (!UseWorkspace(std::filesystem::absolute(folder), out)) return 1;
     for (const DataSourceOption& data : panelOptions.fOwnData)
         if (!ProvideDataSource(data, out)) return 1;
+    FailedSteps::EndStep("opening the data sources");
     PanelJobOptions kept = panelOptions;
     kept.fKeep = true;
     kept.fDataSource = PMString(panelOptions.fOwnData.front().fName.c_str(), PMString::kDontTranslateDuringCall);

@@ -99,8 +99,9 @@ bool RunDocuments::Keep(const KeepOptions& options, std::ostream& out) const
 {
     // The front document first: saving the run's documents must not change which is in front
     // or what it holds.
-    const bool front = KeepFront(options, out);
-    const bool made = KeepMade(out);
+    std::pair<IDataBase*, std::filesystem::path> copy{nullptr, {}};
+    const bool front = KeepFront(options, out, copy);
+    const bool made = KeepMade(out, copy);
     TellOverset(out);
     return made && front;
 }
@@ -115,7 +116,8 @@ void RunDocuments::TellOverset(std::ostream& out) const
     }
 }
 
-bool RunDocuments::KeepFront(const KeepOptions& options, std::ostream& out) const
+bool RunDocuments::KeepFront(const KeepOptions& options, std::ostream& out,
+                             std::pair<IDataBase*, std::filesystem::path>& copy) const
 {
     if (options.fSave.empty() && options.fPDF.empty()) return true;
     DocumentManager& documents = DocumentManager::Get();
@@ -143,6 +145,7 @@ bool RunDocuments::KeepFront(const KeepOptions& options, std::ostream& out) cons
             MissingFonts::Tell(front);
             out << "The front document " << NameOf(front) << " (" << PagesOf(front) << ") saved as "
                 << options.fSave.string() << "\n";
+            copy = {db, options.fSave};
         }
     }
     if (!options.fPDF.empty()) {
@@ -157,7 +160,7 @@ bool RunDocuments::KeepFront(const KeepOptions& options, std::ostream& out) cons
     return kept;
 }
 
-bool RunDocuments::KeepMade(std::ostream& out) const
+bool RunDocuments::KeepMade(std::ostream& out, const std::pair<IDataBase*, std::filesystem::path>& copy) const
 {
     DocumentManager& documents = DocumentManager::Get();
     std::vector<UIDRef> made;
@@ -191,6 +194,10 @@ bool RunDocuments::KeepMade(std::ostream& out) const
             file = copied.GetPath();
             if (WasThereBefore(file)) file = FreeFileIn(file.parent_path(), NameOf(document));
             saved = documents.SaveDocumentAs(document, IDFile(file));
+        } else if (IsSandboxRemovedAfterTheRun() && copy.first == db) {
+            // --save kept what the document holds; only its place in the sandbox goes.
+            out << "kept as " << copy.second.string() << " (--save)\n";
+            continue;
         } else if (IsSandboxRemovedAfterTheRun()) {
             // The documents folder is the temporary sandbox's, which goes with the run.
             out << "not kept: the host's folders are temporary (--save FILE, --sandbox DIR or --keep-sandbox "

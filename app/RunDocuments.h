@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <utility>
 #include <vector>
 
 class IDataBase;
@@ -30,8 +31,10 @@ public:
     bool Keep(const KeepOptions& options, std::ostream& out) const;
 
 private:
-    bool KeepFront(const KeepOptions& options, std::ostream& out) const;
-    bool KeepMade(std::ostream& out) const;
+    // `copy`: the front document's database and the file --save wrote it to, when it did.
+    bool KeepFront(const KeepOptions& options, std::ostream& out,
+                   std::pair<IDataBase*, std::filesystem::path>& copy) const;
+    bool KeepMade(std::ostream& out, const std::pair<IDataBase*, std::filesystem::path>& copy) const;
     // Each open document's frames hiding overset text, with the placed fields they hide.
     void TellOverset(std::ostream& out) const;
     bool WasThereBefore(const std::filesystem::path& file) const;

@@ -1,3 +1,4 @@
+#include "FailedSteps.h"
 #include "Workspace.h"
 #include "DataSourceFields.h"
 #include "HostRun.h"
@@ -229,6 +230,7 @@ int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::
         host->RunIdle();
     }
 
+    FailedSteps::EndStep(document.empty() ? "opening the data sources" : "opening the data sources and the document");
     // What the script opens or makes from here on is the run's.
     const RunDocuments made;
     RunScriptParams params;

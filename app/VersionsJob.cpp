@@ -1,5 +1,6 @@
 #include "VersionsJob.h"
 
+#include "FailedSteps.h"
 #include "Workspace.h"
 #include "DialogShownPrint.h"
 #include "TablePaint.h"
@@ -341,7 +342,8 @@ int RunVersionsJob(const std::filesystem::path& folder, const JobOptions& option
     // After each line: what its pointer events, drags and menus did, as the user's record has
     // them, then the panel.
     size_t recordSeen = HeadlessUser::Get().GetRecord().size();
-    HeadlessUser::Get().SetLineListener([&out, &recordSeen](const HeadlessUser::LineRun& run) {
+    FailedSteps::EndStep("opening the versions panel");
+    HeadlessUser::Get().SetLineListener(FailedSteps::Following([&out, &recordSeen](const HeadlessUser::LineRun& run) {
         const std::vector<UserEvent>& record = HeadlessUser::Get().GetRecord();
         const size_t from = std::min(recordSeen, record.size());
         recordSeen = record.size();
@@ -352,7 +354,7 @@ int RunVersionsJob(const std::filesystem::path& folder, const JobOptions& option
                 record[i].fKind == UserEventKind::kMenu)
                 out << "  did: " << record[i].ToString() << "\n";
         PrintVersionsPanel(out);
-    });
+    }));
     ScriptedDialogUser::SetDialogListener(
         [&out](IDialog* dialog, ScriptedDialogUser::DialogMoment moment, const std::string& shown) {
             PrintDialogShown(dialog, moment, shown, out);

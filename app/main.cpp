@@ -2,6 +2,7 @@
 // GetPlugIn, starts the host, runs one job and quits, printing what happened.
 
 #include "ExampleRuns.h"
+#include "FailedSteps.h"
 #include "HostRun.h"
 #include "JobHelp.h"
 #include "Jobs.h"
@@ -161,7 +162,9 @@ int RunScript(JobOptions& options, const std::string& userFile, int argc, char**
         std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
         return 1;
     }
-    const int status = RunScriptJob(workspace, script, data, options, std::cout, std::cerr, document, keep);
+    const int status = FailedSteps::Finish(
+        RunScriptJob(workspace, script, data, options, std::cout, std::cerr, document, keep),
+        "the script " + script.filename().string(), std::cerr);
     if (!userFile.empty()) PrintUserRecord(std::cout);
     return status;
 }
@@ -227,7 +230,11 @@ int RunDialog(JobOptions& options, const std::string& userFile, int argc, char**
         std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
         return 1;
     }
-    const int status = RunDialogJob(example, operation, arguments, !userFile.empty(), options, std::cout, targets);
+    const int status =
+        FailedSteps::Finish(RunDialogJob(example, operation, arguments, !userFile.empty(), options, std::cout, targets),
+                            operation.empty() ? "the dialog " + std::to_string(targets.fResource)
+                                                              : "the operation " + operation,
+                            std::cerr);
     if (!userFile.empty()) PrintUserRecord(std::cout);
     return status;
 }
@@ -259,7 +266,8 @@ int RunVersions(JobOptions& options, const std::string& userFile, int argc, char
         std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
         return 1;
     }
-    const int status = RunVersionsJob(example, options, pictures, versions, std::cout);
+    const int status =
+        FailedSteps::Finish(RunVersionsJob(example, options, pictures, versions, std::cout), "the versions panel", std::cerr);
     if (!userFile.empty()) PrintUserRecord(std::cout);
     return status;
 }
@@ -453,8 +461,9 @@ int main(int argc, char** argv)
     // Pictures are written where the user named them, not in the sandbox.
     if (!pictures.fPNG.empty()) pictures.fPNG = std::filesystem::absolute(pictures.fPNG);
     if (!pictures.fPDF.empty()) pictures.fPDF = std::filesystem::absolute(pictures.fPDF);
-    const int status = job == "panel" ? RunPanelJob(target, row, options, pictures, panel, std::cout)
-                                      : RunDumpJob(target, options, pictures, std::cout);
+    const int status = FailedSteps::Finish(job == "panel" ? RunPanelJob(target, row, options, pictures, panel, std::cout)
+                                                          : RunDumpJob(target, options, pictures, std::cout),
+                                           job == "panel" ? "the panel" : "the dump of " + target.string(), std::cerr);
     if (!userFile.empty()) PrintUserRecord(std::cout);
     return status;
 }

@@ -64,14 +64,20 @@ struct ScriptError {
 // of this file.
 [[noreturn]] void Throw(duk_context* ctx, duk_errcode_t type, const char* message)
 {
+    // The nearest caller that is script: a setter runs under the proxy's trap, a function of
+    // ours, whose entry has no line.
     int32 line = 0;
-    duk_inspect_callstack_entry(ctx, -2);
-    if (duk_is_object(ctx, -1)) {
-        duk_get_prop_string(ctx, -1, "lineNumber");
-        line = static_cast<int32>(duk_get_int(ctx, -1));
+    for (duk_int_t level = -2; line == 0; --level) {
+        duk_inspect_callstack_entry(ctx, level);
+        const bool entry = duk_is_object(ctx, -1) != 0;
+        if (entry) {
+            duk_get_prop_string(ctx, -1, "lineNumber");
+            line = static_cast<int32>(duk_get_int(ctx, -1));
+            duk_pop(ctx);
+        }
         duk_pop(ctx);
+        if (!entry) break;
     }
-    duk_pop(ctx);
     duk_push_error_object(ctx, type, "%s", message);
     duk_push_string(ctx, "lineNumber");
     duk_push_int(ctx, line);
@@ -187,6 +193,44 @@ const ObjectScriptElement* TypeOf(IScript* object)
     return description ? description->GetObjectType(object, EngineContext()) : nullptr;
 }
 
+// The set trap of a host object's proxy (target, key, value, receiver): a name its type has is
+// set as ever; any other (a misspelt "pointsize") is refused naming the object and the name,
+// where plain JavaScript would keep it as a property of the script's own and the script would
+// go on as if it had set the size.
+duk_ret_t SetMember(duk_context* ctx)
+{
+    duk_dup(ctx, 1);
+    const bool known = duk_is_symbol(ctx, 1) || duk_has_prop(ctx, 0);
+    if (!known) {
+        const std::string key = duk_safe_to_string(ctx, 1);
+        InterfacePtr<IScript> script = ScriptAt(ctx, 0);
+        Fail(TypeName(script ? TypeOf(script.get()) : nullptr) + " has no property " + key);
+    }
+    duk_dup(ctx, 1);
+    duk_dup(ctx, 2);
+    duk_put_prop(ctx, 0);
+    duk_push_true(ctx);
+    return 1;
+}
+
+// Replaces the host object on top of the stack by a proxy of it that refuses names its type
+// lacks (SetMember). What the object's functions find on `this` is put on the proxy too.
+void GuardMembers(duk_context* ctx)
+{
+    duk_get_prop_string(ctx, -1, kScriptKey);
+    duk_get_prop_string(ctx, -2, kApplicationKey);
+    duk_dup(ctx, -3);
+    duk_push_object(ctx);
+    duk_push_c_function(ctx, &Guarded<SetMember>, 4);
+    duk_put_prop_string(ctx, -2, "set");
+    duk_push_proxy(ctx, 0);
+    duk_swap_top(ctx, -2);
+    duk_put_prop_string(ctx, -2, kApplicationKey);
+    duk_swap_top(ctx, -2);
+    duk_put_prop_string(ctx, -2, kScriptKey);
+    duk_remove(ctx, -2);
+}
+
 // Pushes the JavaScript object of `object`: `app` for the application, an object with the
 // prototype of its type for a stored object, undefined for one JavaScript cannot hold.
 void PushObject(duk_context* ctx, IScript* object)
@@ -215,6 +259,7 @@ void PushObject(duk_context* ctx, IScript* object)
     duk_get_prop_string(ctx, -1, TypeName(TypeOf(object)).c_str());
     duk_set_prototype(ctx, -3);
     duk_pop(ctx);
+    GuardMembers(ctx);
 }
 
 // ---- Values from JavaScript, by the type the description declares
@@ -994,7 +1039,9 @@ void Install(duk_context* ctx)
     duk_push_true(ctx);
     duk_put_prop_string(ctx, -2, kApplicationKey);
     DefineMembers(ctx, *description, *application);
-    duk_pop_2(ctx);
+    GuardMembers(ctx);
+    duk_put_prop_string(ctx, -2, "app");
+    duk_pop(ctx);
 }
 
 }  // namespace JavaScriptObjects

@@ -67,6 +67,10 @@ public:
     const std::set<PMString>& GetOtherDataSources() const { return fOtherDataSources; }
     const std::set<WideString>& GetInvalidOrMissingTableRules() const { return fInvalidOrMissingTableRules; }
 
+    // The summary's clause naming `fields` (GetFieldsWithoutRecord's names), placed fields
+    // whose records their data sources no longer have.
+    static PMString FieldsWithoutRecordClause(const std::set<PMString>& fields);
+
     // The summary of a document's update, and of a book's.
     PMString GetDocumentMessage() const;
     PMString GetBookMessage() const;

@@ -262,6 +262,19 @@ int DOMObjectToString(lua_State* L)
     return 1;
 }
 
+// An assignment to a field of a host object (frame.pointsize = 30) sets nothing: its properties
+// are read and set by calling them. Refused naming the object and the name, so that a misspelt
+// name is not taken for a size that was set.
+int DOMObjectNewIndex(lua_State* L)
+{
+    TBLUADOMWrapper::DOMObject* object = DOMObjectUpvalue(L);
+    const std::string key = luaL_tolstring(L, 2, nullptr);
+    for (const TBLUADOMWrapper::DOMProperty* property : object->fProperties)
+        if (property->fName == key)
+            Fail(object->fName + "." + key + " is set by calling it: object:" + key + "(value)");
+    Fail(object->fName + " has no property " + key);
+}
+
 // ---- The plug-ins' properties, named by their four-character codes ("TBpi")
 
 ScriptID DOMPropertyCode(lua_State* L)
@@ -389,6 +402,7 @@ void DOMSetClosure(lua_State* L, int base, const std::string& type, const std::s
 
 int TBLUADOMWrapper::l_generic_object_destructor(lua_State* L) { return Guarded<DOMObjectDestructor>(L); }
 int TBLUADOMWrapper::l_generic_object_tostring(lua_State* L) { return Guarded<DOMObjectToString>(L); }
+int TBLUADOMWrapper::l_generic_object_newindex(lua_State* L) { return Guarded<DOMObjectNewIndex>(L); }
 int TBLUADOMWrapper::l_plugin_property_get(lua_State* L)
 {
     return Guarded<DOMGetPlugInProperty>(L);
@@ -441,6 +455,7 @@ void TBLUADOMWrapper::RegisterDOM(lua_State* L)
         lua_setglobal(L, object->fName.c_str());
         DOMSetClosure(L, base, object->fName, "__gc", object, l_generic_object_destructor);
         DOMSetClosure(L, base, object->fName, "__tostring", object, l_generic_object_tostring);
+        DOMSetClosure(L, base, object->fName, "__newindex", object, l_generic_object_newindex);
         DOMSetClosure(L, base, object->fName, "getProperty", object, l_plugin_property_get);
         DOMSetClosure(L, base, object->fName, "setProperty", object, l_plugin_property_set);
         lua_settop(L, base);

@@ -154,6 +154,8 @@ public:
     // Lua functions of the metatables.
     static int l_generic_object_destructor(lua_State* L);
     static int l_generic_object_tostring(lua_State* L);
+    // An assignment to a field of the object, refused by its name.
+    static int l_generic_object_newindex(lua_State* L);
     // getProperty(code) and setProperty(code, value): the plug-ins' own properties of the
     // object, by their four-character codes; a set is one undo step.
     static int l_plugin_property_get(lua_State* L);

@@ -25,6 +25,9 @@
 #include "TBGraphicUtils.h"
 #include "TBLUACommandProcessor.h"
 #include "TBLUAGuarded.h"
+#include "TBLUAToldNotes.h"
+#include "TBRunMessages.h"
+#include "TBUpdateDocumentStats.h"
 
 #include "base/IDFile.h"
 #include "commands/ErrorUtils.h"
@@ -43,6 +46,7 @@
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
 #include "session/ISession.h"
+#include "user/CAlert.h"
 
 #include <lua.hpp>
 
@@ -768,8 +772,15 @@ void UpdateFromData(const UIDRef& item)
     Utils<ITBUtils> utils;
     if (!utils) Fail("command called out of context");
     const std::vector<InterfacePtr<ITBProject>> sources = OpenDataSourcesOf(item);
-    TBUpdateDocumentTagProcessor update(static_cast<TBUpdateDocumentStats*>(nullptr));
+    // Counted so that a field whose record is gone is named, as the document update names it.
+    TBUpdateDocumentStats stats;
+    TBUpdateDocumentTagProcessor update(&stats);
     utils->DoTagProcessor(UIDList(item), &update, kFalse);
+    TBLUAToldNotes::FieldsWithoutRecord(stats.GetFieldsWithoutRecord());
+    // What a counted update keeps for its summary (a picture missing) is told as an uncounted
+    // one tells it.
+    for (const PMString& note : stats.GetNotes())
+        if (!TBRunMessages::Note(note)) CAlert::WarningAlert(note);
 }
 
 int SetImageIndex(lua_State* state)

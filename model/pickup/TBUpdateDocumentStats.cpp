@@ -109,6 +109,13 @@ std::set<PMString> TBUpdateDocumentStats::GetFieldsWithoutRecord() const
     return staying;
 }
 
+PMString TBUpdateDocumentStats::FieldsWithoutRecordClause(const std::set<PMString>& fields)
+{
+    PMString clause = Translated("0x53500kTBFieldsWithoutRecordTextKey");
+    clause.Append(CreateCommaSeparatedList(fields.begin(), fields.end()));
+    return clause;
+}
+
 PMString TBUpdateDocumentStats::GetDocumentMessage() const
 {
     return GetUpdateMessage("0x53500kTBDTextKey");
@@ -178,11 +185,7 @@ PMString TBUpdateDocumentStats::GetUpdateMessage(const char* location) const
     if (GetFieldsNeedingRemoval() != 0)
         AppendSeparated(message, Translated("0x53500kTBSomeFieldsNeedRemovingTextKey"));
     const std::set<PMString> staying = GetFieldsWithoutRecord();
-    if (!staying.empty()) {
-        PMString clause = Translated("0x53500kTBFieldsWithoutRecordTextKey");
-        clause.Append(CreateCommaSeparatedList(staying.begin(), staying.end()));
-        AppendSeparated(message, clause);
-    }
+    if (!staying.empty()) AppendSeparated(message, FieldsWithoutRecordClause(staying));
     if (fFieldsSkipped != 0)
         AppendSeparated(message, CountedClause(fFieldsSkipped, "0x53500kTBOneFieldSkippedTextKey",
                                                "0x53500kTBFieldsSkippedTextKey"));

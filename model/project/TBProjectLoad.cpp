@@ -18,6 +18,7 @@
 #include "ITBUserDataProviderData.h"
 #include "TBComboCustomField.h"
 #include "TBError.h"
+#include "TBRunMessages.h"
 #include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
@@ -234,8 +235,12 @@ void TBProject::_LoadDataFromSourceKeepingUnusableSnapshot(const TBError& failur
         if (!fs::exists(snapshot, error)) fs::rename(kept, snapshot, error);
         throw;
     }
-    CAlert::WarningAlert(
-        UnusableSnapshotMessage(fName, path, failure, FileUtils::SysFileToPMString(IDFile(kept)), lost));
+    // Named as the file system names them: the user finds the files with these paths. A look-up
+    // that loads with its alerts off tells the note once it returns (TBProjectManager).
+    const PMString message =
+        UnusableSnapshotMessage(fName, Untranslatable(snapshot.string().c_str()), failure,
+                                Untranslatable(kept.string().c_str()), lost);
+    if (!TBRunMessages::Note(message)) CAlert::WarningAlert(message);
 }
 
 void TBProject::_LoadAll(int32 flags)

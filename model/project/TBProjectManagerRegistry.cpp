@@ -13,6 +13,7 @@
 #include "TBID.h"
 #include "TBError.h"
 #include "TBProject.h"
+#include "TBRunMessages.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
@@ -28,6 +29,7 @@
 #include "user/CAlert.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -39,16 +41,26 @@ PMString LowerCase(const PMString& name)
 }
 
 // Processes the command without showing the user anything and without leaving an error
-// for the user's next command: lookups fail silently.
+// for the user's next command: lookups fail silently. What the load noted though it went on
+// (a damaged snapshot kept aside, values lost with it) is no failure and is told once the
+// command is done: to a caller collecting notes, or else in an alert of its own.
 ErrorCode ProcessSilently(ICommand* command)
 {
     Utils<ITBCommands> commands;
     if (!commands || !command) return kFailure;
-    const bool16 showing = CAlert::GetShowAlerts();
-    CAlert::SetShowAlerts(kFalse);
-    const ErrorCode result = commands->ProcessCommand(command, kFalse, nullptr);
-    CAlert::SetShowAlerts(showing);
+    std::vector<PMString> notes;
+    ErrorCode result = kFailure;
+    {
+        TBRunMessages loaded;
+        const bool16 showing = CAlert::GetShowAlerts();
+        CAlert::SetShowAlerts(kFalse);
+        result = commands->ProcessCommand(command, kFalse, nullptr);
+        CAlert::SetShowAlerts(showing);
+        notes = loaded.TakeEach();
+    }
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    for (const PMString& note : notes)
+        if (!TBRunMessages::Note(note)) CAlert::WarningAlert(note);
     return result;
 }
 

@@ -29,6 +29,8 @@ std::vector<ClassDeclaration> TBUIDataSourceDialogClasses()
     };
     // The overview's button opens the chosen data source's information.
     classes[3].fInterfaces.push_back({IID_IOBSERVER, kTBUIWorkspaceOverviewDialogObserverImpl});
+    // Never downloading disables always downloading the latest, as the images submenu does.
+    classes[1].fInterfaces.push_back({IID_IOBSERVER, kTBUIDataSourceSettingsDialogObserverImpl});
     return classes;
 }
 

@@ -23,10 +23,12 @@ fail() {
     exit 1
 }
 
-# run NAME: the panel job with --sources on the sandbox, the lines in NAME.txt; output in NAME.out.
+# run NAME [STATUS]: the panel job with --sources on the sandbox, the lines in NAME.txt; output in
+# NAME.out; it ends with STATUS (0 unless given).
 run() {
-    "$host" --sandbox "$folder/sandbox" --user "$folder/$1.txt" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --sources >"$folder/$1.out" 2>&1 ||
-        fail "$1: the panel job ended with $? ($(tail -3 "$folder/$1.out"))"
+    "$host" --sandbox "$folder/sandbox" --user "$folder/$1.txt" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --sources >"$folder/$1.out" 2>&1
+    status=$?
+    [ $status -eq "${2:-0}" ] || fail "$1: the panel job ended with $status ($(tail -3 "$folder/$1.out"))"
 }
 sources() { sed -n '/^The data sources:/,/panel, from/p' "$folder/$1.out"; }
 # The members --sources printed for the data source $2 after run $1.
@@ -96,7 +98,9 @@ dialog 278: click 0x8cc72; ok
 menu "Main:File:New:New Data Source:CatalogueDetails"
 panel CatalogueDetails: click 0x8cc77
 EOF
-run deleted
+run deleted 1
+grep -A2 '^Failed: line 7 (panel "CatalogueDetails": click 0x8cc77): ' "$folder/deleted.out" | grep -q 'The data source "Details" was not found' ||
+    fail "the synchronisation's line is not named as failed: $(grep -A1 '^Failed' "$folder/deleted.out")"
 grep -q 'alert modal [^"]*"Delete the data source [\]"Details[\]" with its files' "$folder/deleted.out" ||
     fail "the question does not name the data source: $(grep ' alert modal' "$folder/deleted.out")"
 grep -q 'alert [a-z]* [^"]*"[^"]*The data source [\]"Details[\]" was not found[.]' "$folder/deleted.out" ||

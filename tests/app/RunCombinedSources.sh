@@ -18,8 +18,9 @@ fail() {
 
 # run NAME USER-FILE: the panel job with --sources in a sandbox of its own; its output in NAME.out.
 run() {
-    "$host" --sandbox "$folder/$1" --user "$2" panel "$folder/$1/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --sources >"$folder/$1.out" 2>&1 ||
-        fail "$1: the panel job ended with $? ($(tail -3 "$folder/$1.out"))"
+    "$host" --sandbox "$folder/$1" --user "$2" panel "$folder/$1/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --sources >"$folder/$1.out" 2>&1
+    status=$?
+    [ $status -eq "${3:-0}" ] || fail "$1: the panel job ended with $status ($(tail -3 "$folder/$1.out"))"
 }
 
 # rows NAME SOURCE: the rows --sources printed for SOURCE, as "datasource|Catalogue.SKU|Details.SKU|Details.Detail".
@@ -131,7 +132,9 @@ grep -q 'chooser open-file .* -> cancel' "$folder/cancel.out" || fail "cancelled
 grep -q ' alert error' "$folder/cancel.out" && fail "cancelled chooser: an alert: $(grep ' alert error' "$folder/cancel.out")"
 printf 'Code,Name\nA-1,One\n' >"$folder/NoKey.csv"
 printf 'chooser "%s"\nmenu "Main:File:New:New Data Source:New Delimited text file Data Source..."\n' "$folder/NoKey.csv" >"$folder/nokey.txt"
-run nokey "$folder/nokey.txt"
+run nokey "$folder/nokey.txt" 1
+grep -q '^Failed: line 2 (menu "Main:File:New:New Data Source:New Delimited text file Data Source..."): [^\n]*SKU' "$folder/nokey.out" ||
+    fail "no key field: the line is not named as failed: $(grep -A1 '^Failed' "$folder/nokey.out")"
 grep -q ' alert error .*SKU' "$folder/nokey.out" || fail "no key field: no alert naming it: $(grep ' alert' "$folder/nokey.out")"
 grep -q '^  "NoKey"' "$folder/nokey.out" && fail "no key field: the data source was made"
 [ -e "$folder/nokey/Workspace/NoKey" ] && fail "no key field: its folder was made"

@@ -5,7 +5,7 @@
 #     Each named file (a group inside itself, a member listed twice on each level, an element
 #     or a column inside itself) is dumped with --png and --pdf and exported by a script's
 #     exportFile, and a script measures each item of its first page: each job ends in time
-#     with status 0, its PDF reads as one and its pictures are written. Then groups nested 200,000 deep (the last group of group-inside-itself made
+#     with status 0 (a dump told the document is damaged with status 1, naming it), its PDF reads as one and its pictures are written. Then groups nested 200,000 deep (the last group of group-inside-itself made
 #     the top of a chain of them) are exported by exportFile likewise.
 set -u
 
@@ -21,6 +21,17 @@ run() {
     status=$?
 }
 
+# ended_well WHAT: the run ended with status 0; one told the document is damaged (drawn as it
+# was repaired) with status 1, naming the damage as its failed step.
+ended_well() {
+    if grep -q 'is damaged' err.txt; then
+        [ "$status" -eq 1 ] && grep -q '^Failed: [^:]*: The document "[^"]*" is damaged' err.txt ||
+            fail "$1 ended with status $status: $(tail -5 err.txt)"
+    else
+        [ "$status" -eq 0 ] || fail "$1 ended with status $status: $(tail -5 err.txt)"
+    fi
+}
+
 host=$1
 seeds=$2
 shift 2
@@ -31,13 +42,13 @@ cd "$folder" || exit 1
 for name in "$@"; do
     cp "$seeds/$name" "$name.tzdoc" || fail "no damaged document $name"
     run dump "$name.tzdoc" --png "$name-spreads" --pdf "$name.pdf"
-    [ "$status" -eq 0 ] || fail "dump --png --pdf of $name ended with status $status: $(tail -5 err.txt)"
+    ended_well "dump --png --pdf of $name"
     pdftotext "$name.pdf" - >/dev/null 2>&1 || fail "the PDF of $name does not read"
     ls "$name-spreads"/*.png >/dev/null 2>&1 || fail "no picture of $name's spreads"
     printf "local doc = getdom():open('%s/%s.tzdoc')\ndoc:exportFile('%s/%s-script.pdf')\n" \
         "$folder" "$name" "$folder" "$name" >export.lua
     run script ws export.lua
-    [ "$status" -eq 0 ] || fail "exportFile of $name ended with status $status: $(tail -5 err.txt)"
+    ended_well "exportFile of $name"
     pdftotext "$name-script.pdf" - >/dev/null 2>&1 || fail "the exported PDF of $name does not read"
     cat >bounds.lua <<LUA
 local items = getdom():open('$folder/$name.tzdoc'):pages(1):pageItems()
@@ -48,7 +59,7 @@ end
 print('items measured', items:count())
 LUA
     run script ws bounds.lua
-    [ "$status" -eq 0 ] || fail "a script measuring $name's items ended with status $status: $(tail -5 err.txt)"
+    ended_well "a script measuring $name's items"
     grep -q "^items measured" out.txt || fail "a script measuring $name's items did not end: $(tail -5 out.txt)"
 done
 # The chain of groups goes under group uid 11, which holds nothing: each group a stored object
@@ -103,6 +114,6 @@ open(target, "wb").write(bytes(head) + b"".join(body) + data[at:])
 PY
 printf "local doc = getdom():open('%s/deep.tzdoc')\ndoc:exportFile('%s/deep.pdf')\n" "$folder" "$folder" >export.lua
 run script ws export.lua
-[ "$status" -eq 0 ] || fail "exportFile of groups 200,000 deep ended with status $status: $(tail -5 err.txt)"
+ended_well "exportFile of groups 200,000 deep"
 pdftotext deep.pdf - >/dev/null 2>&1 || fail "the exported PDF of groups 200,000 deep does not read"
 echo "damaged documents: passed"

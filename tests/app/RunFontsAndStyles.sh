@@ -44,6 +44,7 @@ for _, wrong in ipairs({
   function() doc:paragraphStyles():add({name = "Heading", pointSize = 10}) end,
   function() doc:characterStyles():add({name = "Sale"}):name("Price") end,
   function() doc:paragraphStyles():add({name = "Caption", appliedFont = "Noto Sans CJK JP", fontStyle = "Italic"}) end,
+  function() title.pointsize = 30 end,
 }) do
   local ok, message = pcall(wrong)
   print(ok and "no error" or message)
@@ -77,7 +78,8 @@ var wrongs = [
   function () { line.appliedParagraphStyle = "Body"; },
   function () { doc.paragraphStyles.add({name: "Heading", pointSize: 10}); },
   function () { doc.characterStyles.add({name: "Sale"}).name = "Price"; },
-  function () { doc.paragraphStyles.add({name: "Caption", appliedFont: "Noto Sans CJK JP", fontStyle: "Italic"}); }
+  function () { doc.paragraphStyles.add({name: "Caption", appliedFont: "Noto Sans CJK JP", fontStyle: "Italic"}); },
+  function () { title.pointsize = 30; }
 ];
 for (var i = 0; i < wrongs.length; i++) {
   try { wrongs[i](); print("no error"); } catch (e) { print(e.message); }
@@ -100,7 +102,8 @@ for expected in 'appliedFont takes the name of an installed font family (as fc-l
     'appliedParagraphStyle takes the name of a paragraph style of the document, not "Body"; its paragraph styles are "Heading"' \
     'the document has a paragraph style "Heading" already' \
     'CharacterStyle "Sale" of "Untitled-1": the document has a character style "Price" already' \
-    'fontStyle takes a style of its font "Noto Sans CJK JP"'; do
+    'fontStyle takes a style of its font "Noto Sans CJK JP"' \
+    'TextFrame has no property pointsize'; do
     grep -qF -- "$expected" out.txt || fail "no error naming: $expected"
 done
 grep -q 'no error' out.txt && fail "a wrong value was taken"

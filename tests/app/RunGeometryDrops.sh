@@ -21,8 +21,9 @@ fail() {
 # drop NAME Y1 Y2 [option]...: the page's frame dropped onto the rows at Y1, then at Y2, with
 # the data in NAME.csv; what the asset folder holds afterwards in NAME.assets.
 drop() {
-    name=$1 first=$2 second=$3
+    name=$1 first=$2 second=$3 wanted=0
     shift 3
+    [ "$name" = blocked ] && wanted=1
     printf 'alert 1\nclick page 1 100 100\ndrag page 1 100 100 to 0x8cc02 40 %s\nclick page 1 100 100\ndrag page 1 100 100 to 0x8cc02 40 %s\n' \
         "$first" "$second" >"$folder/$name.txt"
     mkdir -p "$folder/$name.ws"
@@ -32,7 +33,9 @@ drop() {
         fail "$name: the price list was not made ($(tail -3 "$folder/$name.made"))"
     "$host" --sandbox "$folder/$name" --user "$folder/$name.txt" panel "$folder/$name.ws" \
         --data "Catalogue=$folder/$name.csv" --document "$folder/$name.ws/Prices.tzdoc" "$@" \
-        >"$folder/$name.out" 2>&1 || fail "$name: the panel job ended with $? ($(tail -3 "$folder/$name.out"))"
+        >"$folder/$name.out" 2>&1
+    status=$?
+    [ $status -eq $wanted ] || fail "$name: the panel job ended with $status ($(tail -3 "$folder/$name.out"))"
     [ -d "$folder/$name.ws/Catalogue/Assets" ] || return 0
     [ "$(sed -n '/^The drag record/,/after the drags/p' "$folder/$name.out" | grep -c 'drag end dropped')" -eq 2 ] ||
         fail "$name: not both drops were made"
@@ -61,4 +64,6 @@ echo "not a folder" >"$folder/blocked.ws/Catalogue/Assets"
 drop blocked 30 30
 grep -q 'alert error [^"]*"The page items could not be stored for [\]"K1[\]": their library file could not be written[.]"' \
     "$folder/blocked.out" || fail "a drop that could not be stored was not told: $(grep ' alert' "$folder/blocked.out")"
+grep -q '^Failed: line 3 (drag page 1 [^)]*): The page items could not be stored for "K1"' "$folder/blocked.out" ||
+    fail "the failed drop's line is not named: $(grep -A1 '^Failed' "$folder/blocked.out")"
 echo "geometry drops: a file per record key and a folder per group value"

@@ -187,11 +187,16 @@ script)
     "$host" dump "$folder/sandbox/Documents/Untitled-1.tzdoc" >dump.txt 2>&1 || fail "the first new document does not reopen"
 
     # Without --sandbox the host's folders are temporary and go with the run: the new document is
-    # not kept there, and the run says so and how to keep it; --keep-sandbox keeps both.
+    # not kept there, and the run says so and how to keep it, or where --save kept it;
+    # --keep-sandbox keeps both.
     TMPDIR="$folder/tmp" && mkdir -p "$TMPDIR" && export TMPDIR
     "$host" script ws new.lua >out.txt 2>err.txt || { cat err.txt; fail "new.lua in a temporary sandbox failed"; }
     grep -qF "  Untitled-1, 1 page: not kept: the host's folders are temporary (--save FILE, --sandbox DIR or --keep-sandbox keeps it)" err.txt ||
         fail "the new document's loss was not told: $(cat err.txt)"
+    # --save kept it: the list says where, not that it was lost.
+    "$host" script ws new.lua --save "$folder/saved.tzdoc" >out.txt 2>err.txt || { cat err.txt; fail "new.lua --save failed"; }
+    grep -qxF "  Untitled-1, 1 page: kept as $folder/saved.tzdoc (--save)" err.txt && [ -f "$folder/saved.tzdoc" ] ||
+        fail "the saved new document is not listed as kept: $(cat err.txt)"
     "$host" script ws ran.lua >out.txt 2>err.txt || fail "ran.lua in a temporary sandbox failed"
     [ -z "$(ls "$TMPDIR")" ] || fail "a temporary sandbox stayed: $(ls "$TMPDIR")"
     "$host" --keep-sandbox script ws new.lua >out.txt 2>err.txt || { cat err.txt; fail "new.lua with --keep-sandbox failed"; }

@@ -1280,6 +1280,7 @@ constexpr ImplementationID kTBUIWorkspaceOverviewDialogControllerImpl{0x147a13};
 constexpr ImplementationID kTBUIWorkspaceOverviewDialogObserverImpl{0x147a14};
 constexpr ImplementationID kTBUINewDataSourcePanelDialogControllerImpl{0x147a15};
 constexpr ImplementationID kTBUIPanelOptionsDialogControllerImpl{0x147a16};
+constexpr ImplementationID kTBUIDataSourceSettingsDialogObserverImpl{0x147a17};
 constexpr WidgetID kTBUIDataSourceInfoNameWidgetID{0x147a20};
 constexpr WidgetID kTBUIDataSourceInfoKindWidgetID{0x147a21};
 constexpr WidgetID kTBUIDataSourceInfoSpecifierWidgetID{0x147a22};

@@ -240,6 +240,8 @@ TEST_F(ScriptDOMDocumentsTest, ErrorsNameTheObjectAndTheReasonAndChangeNothing)
          "geometricBounds: TextFrame " + frame + ": geometricBounds are four numbers (top, left, bottom, right), not 2"},
         {"doc.textFrames[0].geometricBounds = 'wide'", "geometricBounds: a list (an array) is expected"},
         {"doc.textFrames[0].id = 3", "TextFrame.id is read only"},
+        {"doc.textFrames[0].pointsize = 30", "TextFrame has no property pointsize"},
+        {"app.activeDocumnet = doc", "Application has no property activeDocumnet"},
         {"doc.rectangles[0].place('missing.png')",
          "place: Rectangle " + box + ": the picture file " + Path("missing.png") + " does not exist"},
         {"doc.rectangles[0].place('notes.txt')",

@@ -2086,9 +2086,10 @@ TEST_F(TBProjectLoadTest, AnUnusableSnapshotIsKeptAsideAndTheUserToldWhatTheReco
         ASSERT_EQ(alerts.size(), 1u) << row.fWhat;
         const std::string text = alerts[0].fText.GetUTF8String();
         for (const std::string& part :
-             {std::string("\"Shop\""), std::string(":Shop:Data:Snapshot.dat\": ") + row.fReason,
-              std::string(":Shop:Data:") + row.fKeptAs + "\".", std::string("not in the records now: Note.")})
+             {std::string("\"Shop\""), DataFile("Snapshot.dat").string() + "\": " + row.fReason,
+              DataFile(row.fKeptAs).string() + "\".", std::string("not in the records now: Note.")})
             EXPECT_NE(text.find(part), std::string::npos) << row.fWhat << ": " << part << " in\n" << text;
+        EXPECT_EQ(text.find("Volume:"), std::string::npos) << row.fWhat << ": the file system's paths in\n" << text;
         EXPECT_EQ(ReadBack("Snapshot.dat"), "7") << row.fWhat << ": written anew from the source";
     }
 

@@ -55,6 +55,9 @@ void TBUIDataSourceSettingsDialogController::InitializeDialogFields(IActiveConte
         // A data source without user settings has nothing the boxes could change.
         utils->EnableWidget(setting.fBox, settings != nullptr);
     }
+    // Nothing is downloaded while downloads are prevented (the observer follows the box).
+    if (settings && settings->GetPreventDownload())
+        utils->EnableWidget(kTBUIDataSourceSettingsLatestImagesWidgetID, kFalse);
 }
 
 void TBUIDataSourceSettingsDialogController::ApplyDialogFields(IActiveContext*, const WidgetID&)

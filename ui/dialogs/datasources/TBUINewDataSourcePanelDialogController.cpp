@@ -71,11 +71,22 @@ WidgetID TBUINewDataSourcePanelDialogController::ValidateDialogFields(IActiveCon
         return kTBUINewDataSourcePanelSourceWidgetID;
     }
     const PMString name = utils->GetText(kTBUINewDataSourcePanelNameWidgetID);
+    // A name of blanks would show as no name in the panel's tab and the Window menu.
+    PMString trimmed = name;
+    trimmed.StripWhiteSpace();
+    if (trimmed.IsEmpty()) {
+        CAlert::WarningAlert(NewPanelMessage("Give the new panel a name."));
+        return kTBUINewDataSourcePanelNameWidgetID;
+    }
+    // The panel's name is an item of the Window menu, where ":" divides a path.
+    if (name.Contains(PMString(":"))) {
+        CAlert::WarningAlert(NewPanelMessage("A panel's name cannot hold a colon (\":\")."));
+        return kTBUINewDataSourcePanelNameWidgetID;
+    }
     if (Utils<ITBDSVUtilities> views; views && views->DoesNamedDSVExist(name)) {
         CAlert::WarningAlert(PMString("0x53500kTBPanelAlreadyExiststTextKey"));
         return kTBUINewDataSourcePanelNameWidgetID;
     }
-    if (name.IsEmpty() || name.Contains(PMString(":"))) return kTBUINewDataSourcePanelNameWidgetID;
     return kInvalidWidgetID;
 }
 
