@@ -45,6 +45,7 @@
 #include "objectmodel/Utils.h"
 #include "text/ILanguage.h"
 #include "text/ILanguageList.h"
+#include "user/CAlert.h"
 
 #include <lua.hpp>
 
@@ -1569,6 +1570,17 @@ int ExportExcel(lua_State* state)
     const PMString path = CheckString(state, 2);
     if (path.IsEmpty()) return 0;
     const IDFile file = TBLUAScriptPaths::FileOf(path);
+    // The workbook written is new and whole: a workbook already there loses every sheet, so its
+    // user is asked first, as a script's exportFile asks.
+    std::error_code missing;
+    if (std::filesystem::is_regular_file(file.GetPath(), missing)) {
+        const std::string name = file.GetPath().string();
+        const int16 answer = CAlert::ModalAlert(
+            PMString("The file " + name + " exists. Replace it? Every sheet of it is replaced by this table's.",
+                     PMString::kDontTranslateDuringCall),
+            PMString("Replace"), PMString("Cancel"), PMString(), 1, CAlert::kWarningIcon);
+        if (answer != 1) Fail("export failed : the file " + name + " was kept: replacing it was cancelled");
+    }
     PMString error;
     if (!table->ExportToExcel(FileUtils::SysFileToPMString(file), error)) Fail("export failed : " + error.GetUTF8String());
     return 0;

@@ -8,7 +8,8 @@
 #     (".NAME.partial", "NAME.partial"), pointing at a file of the user's: written again, each
 #     file is whole and a file of its own, with its mode, and the user's file is as it was. A
 #     workbook that cannot be written is named with the reason in one line of ours, none of the
-#     workbook library's.
+#     workbook library's. A workbook there is replaced only when the user answers the question
+#     naming it; kept, the run fails naming it.
 set -u
 
 fail() {
@@ -56,6 +57,7 @@ ln -s "$folder/notes.txt" book.xlsx.partial
 ln -s "$folder/notes.txt" "spreads/.$picture.partial"
 run script ws again.lua
 [ "$status" -eq 0 ] || fail "the files were not written again: $(cat err.txt out.txt)"
+cp err.txt again-err.txt
 run dump Lamp.tzdoc --png spreads
 [ "$status" -eq 0 ] || fail "no spread picture again: $(cat err.txt out.txt)"
 
@@ -72,6 +74,21 @@ import openpyxl
 rows = list(openpyxl.load_workbook('book.xlsx').worksheets[0].iter_rows(values_only=True))
 assert rows == [('SKU', 'Price'), ('TB-200', 24.5)], rows
 PY
+
+# A workbook there loses every sheet to the new one: the run asks first, naming it.
+grep -qF "Alert: The file $folder/book.xlsx exists. Replace it? Every sheet of it is replaced by this table's." again-err.txt ||
+    fail "the workbook was replaced without asking: $(cat again-err.txt)"
+cp book.xlsx kept.xlsx
+echo "alert 2" >keep.txt
+cat >book.lua <<'LUA'
+TABLE.new({{'SKU', 'Price'}, {'TB-300', '12.00'}}):exportexcel('book.xlsx')
+LUA
+"$host" --sandbox "$folder/sandbox" --user keep.txt script ws book.lua >out.txt 2>err.txt
+status=$?
+[ "$status" -eq 1 ] || fail "the kept workbook ended the run with status $status"
+cmp -s book.xlsx kept.xlsx || fail "the workbook was replaced though the user kept it"
+grep -qF "the file $folder/book.xlsx was kept: replacing it was cancelled" err.txt ||
+    fail "the kept workbook is not named: $(cat err.txt)"
 
 cat >nowhere.lua <<'LUA'
 TABLE.new({{'SKU'}, {'TB-100'}}):exportexcel('no folder/book.xlsx')
