@@ -140,8 +140,7 @@ void BM_SourceRecordIgnoringWhiteSpace(benchmark::State& state)
     }
     rows.fProject->BuildIndex();
     std::vector<PMString> asked;
-    for (ITBRecord* source : *sources)
-        asked.push_back(Text(" " + source->GetUniqueIdentifier().GetUTF8String() + " "));
+    for (ITBRecord* source : *sources) asked.push_back(Text(" " + source->GetUniqueIdentifier().GetUTF8String() + " "));
     int64_t found = 0;
     for (auto _ : state) {
         for (const PMString& key : asked) {

@@ -272,11 +272,14 @@ ITBRecord* TBProject::FindRecordIgnoreWhiteSpace(const PMString& key) const
     if (!fStrippedKeysMade || fStrippedKeysKeyChanges != TBRecord::CountKeyChanges() ||
         (fRecordIndex.Borrows() && fStrippedKeysReorders != reorders)) {
         const std::span<ITBRecord* const> indexed = fRecordIndex.Records();
-        IndexStrippedKeys(indexed.size(), [&indexed](size_t i, PMString& indexedKey) {
-            if (!indexed[i]) return false;
-            indexedKey = IndexedKeyOf(indexed[i]);
-            return true;
-        }, fStrippedKeys);
+        IndexStrippedKeys(
+            indexed.size(),
+            [&indexed](size_t i, PMString& indexedKey) {
+                if (!indexed[i]) return false;
+                indexedKey = IndexedKeyOf(indexed[i]);
+                return true;
+            },
+            fStrippedKeys);
         fStrippedKeysMade = true;
         fStrippedKeysKeyChanges = TBRecord::CountKeyChanges();
         fStrippedKeysReorders = reorders;
@@ -308,10 +311,13 @@ ITBRecord* TBProject::FindProxyRecordIgnoreWhiteSpace(const PMString& key) const
     // A look-up of the source records on every miss of the rows: walking them all, each
     // stripped afresh, made a combined source's Adopt Fields and frame tags quadratic.
     if (!fStrippedExternalKeysMade) {
-        IndexStrippedKeys(fExternalDataIndex.size(), [this](size_t i, PMString& identifier) {
-            identifier = fExternalDataIndex[i].first;
-            return true;
-        }, fStrippedExternalKeys);
+        IndexStrippedKeys(
+            fExternalDataIndex.size(),
+            [this](size_t i, PMString& identifier) {
+                identifier = fExternalDataIndex[i].first;
+                return true;
+            },
+            fStrippedExternalKeys);
         fStrippedExternalKeysMade = true;
     }
     const PMString stripped = Stripped(key);

@@ -332,7 +332,8 @@ TEST_F(TBLUADOMWrapperTest, ATextFramesCharactersAreFoundByPosition)
         {"return f:characters(1):contents() .. f:characters(1):index()", "O0"},
         {"return f:characters(5):contents() .. f:characters(8):index()", "L7"},
         {"return f:characters(-1):contents() .. f:characters(-8):contents()", "pO"},
-        {"return tostring((f:characters(9))) .. tostring((f:characters(-9))) .. tostring((f:characters(0)))", "nilnilnil"},
+        {"return tostring((f:characters(9))) .. tostring((f:characters(-9))) .. tostring((f:characters(0)))",
+         "nilnilnil"},
         {"return f:characters():count() .. #f:characters()", "88"},
         {"local c = f:characters() return c:firstItem():contents() .. c:lastItem():contents() .. "
          "c:middleItem():contents()",
