@@ -63,7 +63,8 @@ void BM_ThreadedFrameRules(benchmark::State& state)
     for (int32 line = 0; line < frames * kLinesPerPage; ++line) text += "Line " + std::to_string(line) + "\r";
     DocumentBuilder builder;
     builder.Pages(frames).TextFrame(0, PMRect(36, 36, 576, 36 + 14.4 * kLinesPerPage), text.c_str());
-    for (int32 page = 1; page < frames; ++page) builder.ThreadedFrame(page, PMRect(36, 36, 576, 36 + 14.4 * kLinesPerPage));
+    for (int32 page = 1; page < frames; ++page)
+        builder.ThreadedFrame(page, PMRect(36, 36, 576, 36 + 14.4 * kLinesPerPage));
     if (builder.Build() == UIDRef::gNull) return state.SkipWithError("no document");
     UIDList items(builder.GetFrame(0).GetDataBase());
     for (int32 page = 0; page < frames; ++page) {
@@ -85,8 +86,8 @@ void BM_ThreadedFrameRules(benchmark::State& state)
         if (pagination->ApplyTemplatePaginationRules(style.get(), items, product.get(), error) != kSuccess)
             return state.SkipWithError(error.GetUTF8String().c_str());
     }
-    state.counters["us/frame"] = benchmark::Counter(
-        frames / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["us/frame"] =
+        benchmark::Counter(frames / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ThreadedFrameRules)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(1);
 
