@@ -6,6 +6,9 @@
 //   N rows) through the Lua processor into a data source's lists, beside BareTable/N, a bare
 //   lua_pcall of the same script building the same rows table: within 5x at 100,000, and
 //   the time per record flat (within 1.3x) from 10,000 to 100,000.
+// - StyleCharacters/N: every other character of a frame's story of N characters given a point
+//   size from a Lua loop, `frame:characters(i):pointSize(s)`, as a script that styles text
+//   does: the time per call flat from 1,000 to 8,000.
 
 #include "BenchHost.h"
 #include "ITBClassFactory.h"
@@ -170,6 +173,36 @@ void BM_BareTable(benchmark::State& state)
     PerUnit(state, state.range(0), "ns/record");
 }
 BENCHMARK(BM_BareTable)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// A document of its own whose one frame holds a story of `length` characters.
+void StoryOfLength(int64 length)
+{
+    ProgramHost("tz-bench-luadom");
+    DocumentBuilder builder;
+    builder.Name(PMString(("Characters " + std::to_string(length)).c_str()))
+        .TextFrame(0, PMRect(36, 36, 536, 736), std::string(static_cast<size_t>(length), 'x').c_str())
+        .Build();
+}
+
+void BM_StyleCharacters(benchmark::State& state)
+{
+    const int64 length = state.range(0);
+    StoryOfLength(length);
+    TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+    lua_State* L = processor.New_lua_State(kFalse);
+    const std::string name = "Characters " + std::to_string(length);
+    const std::string loop = "local f = getdom():documents('" + name + "'):textFrames(1) local size = 9 for i = 1, " +
+                             std::to_string(length) + ", 2 do f:characters(i):pointSize(size) end " +
+                             "return f:characters(-1):pointSize()";
+    for (auto _ : state) {
+        if (luaL_dostring(L, loop.c_str()) != LUA_OK) return state.SkipWithError(lua_tostring(L, -1));
+        benchmark::DoNotOptimize(lua_tonumber(L, -1));
+        lua_settop(L, 0);
+    }
+    TBLUACommandProcessor::luaClose(L);
+    PerUnit(state, length / 2, "ns/call");
+}
+BENCHMARK(BM_StyleCharacters)->Arg(1'000)->Arg(8'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace LuaDOMBench
 }  // namespace

@@ -3,6 +3,9 @@
 // - SiblingField: a combined project of N rows, each a proxy of its own source record and of
 //   one of 100 shared records; every own record's sibling field from the shared record is
 //   found (the row using the record, then the record behind the field).
+// - SourceRecordIgnoringWhiteSpace: the same project with N source records of keys of their
+//   own, each asked by its identifier with a space around it, as a frame tag or Adopt Fields asks when the exact key
+//   finds no row: the rows miss, and the source records are searched without white space.
 // - LocalUpdates: N edited cells of a tabular field, ten per record, registered and then
 //   each read back.
 
@@ -119,6 +122,37 @@ void BM_SiblingField(benchmark::State& state)
         static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SiblingField)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SourceRecordIgnoringWhiteSpace(benchmark::State& state)
+{
+    const int32 count = static_cast<int32>(state.range(0));
+    CombinedRows rows(count);
+    if (!rows.fProject || !rows.fProject->IsCombined()) return state.SkipWithError("no combined project");
+    InterfacePtr<ITBRecordList> sources(rows.fProject, IID_ITBPRIMARYSOURCERECORDLIST);
+    if (!sources) return state.SkipWithError("no source records");
+    InterfacePtr<ITBFieldDefinitionList> definitions(rows.fProject, IID_ITBFIELDDEFINITIONLIST);
+    // The source records' identifiers are made of their key fields.
+    definitions->GetByIndex(0)->SetKeyField(kTrue);
+    for (int32 i = 0; i < count; ++i) {
+        TBRefCountedPtr<ITBRecord> source(new TBRecord(Text("S" + std::to_string(i))), kTrue);
+        source->AddField(NewField(definitions->GetByIndex(0), "S" + std::to_string(i)));
+        sources->Append(source.get());
+    }
+    rows.fProject->BuildIndex();
+    std::vector<PMString> asked;
+    for (ITBRecord* source : *sources) asked.push_back(Text(" " + source->GetUniqueIdentifier().GetUTF8String() + " "));
+    int64_t found = 0;
+    for (auto _ : state) {
+        for (const PMString& key : asked) {
+            TBRefCountedPtr<ITBRecord> record(rows.fProject->QueryRecordIgnoreWhiteSpace(key), kFalse);
+            found += record ? 1 : 0;
+        }
+    }
+    if (found != static_cast<int64_t>(count) * state.iterations()) state.SkipWithError("a source record was not found");
+    state.counters["ns/lookup"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SourceRecordIgnoringWhiteSpace)->Arg(1'000)->Arg(8'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LocalUpdates(benchmark::State& state)
 {

@@ -38,24 +38,48 @@ local function unplaced(pages)
   return false
 end
 
--- A card is 170 points high: a page that shows none of the cards left over would add pages
--- without end.
-local pages = pagesofcards()
-while unplaced(pages) do
+-- A frame of each product's card, in the order the cards flow.
+local function cardframes()
+  local frames, seen = {}, {}
+  for _, link in ipairs(catalogue:getlinks()) do
+    local frame = link:getframe()
+    local key = link:getkey()
+    if frame and not seen[key] then
+      seen[key] = true
+      frames[#frames + 1] = frame
+    end
+  end
+  return frames
+end
+
+local function onpage(frame)
+  return frame:getdom():parentPage() ~= nil
+end
+
+-- The cards flow in order, so a page added can only take cards after those already on a
+-- page: each card is asked until it has one, not every card after every page (which grew
+-- with the square of the cards). A card is 170 points high: a page that shows none of the
+-- cards left over would add pages without end.
+local cards = cardframes()
+local shown = 0
+local function showncards()
+  while shown < #cards and onpage(cards[shown + 1]) do shown = shown + 1 end
+end
+showncards()
+while shown < #cards do
   local count = catalogue:pagecount()
-  local shownbefore = 0
-  for _, page in pairs(pages) do if page then shownbefore = shownbefore + 1 end end
+  local shownbefore = shown
   catalogue:insertpage()
   local frame = document:pages(count + 1):textFrames():add({
     geometricBounds = {margin, margin, pageheight - margin - 30, pagewidth - margin},
     label = "cards",
   })
   labelled(count, "cards"):nextTextFrame(frame)
-  pages = pagesofcards()
-  local shown = 0
-  for _, page in pairs(pages) do if page then shown = shown + 1 end end
+  showncards()
   if shown == shownbefore then error("a card does not fit on a page of its own") end
 end
+local pages = pagesofcards()
+if unplaced(pages) then error("a card is on no page") end
 
 local last = 1
 for _, page in pairs(pages) do last = math.max(last, page) end

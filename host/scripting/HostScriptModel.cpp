@@ -202,6 +202,8 @@ void DescribeHostObjects(ScriptInfoManager& d)
     TextScriptMembers::DescribeCharacter(d, character, enums);
     auto characters = std::make_shared<ScriptCollectionProvider>();
     characters->fItems = &TextScriptMembers::CharactersOf;
+    characters->fCount = &TextScriptMembers::CountCharactersOf;
+    characters->fItemAt = &TextScriptMembers::CharacterOf;
     textFrame->fChildren.push_back({character->GetElementID(), characters});
     AddCollectionMethods(d, character);
 

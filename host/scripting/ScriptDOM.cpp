@@ -222,10 +222,46 @@ int32 ScriptItemPosition(const ScriptCollectionProvider& collection, const Scrip
     return -1;
 }
 
+// The position (from 0) a single look-up names that needs no item made to find it, of a
+// collection of `count`: -1 for none there; -2 for a form that compares items.
+int32 DirectPosition(const ScriptDOMRequest& request, int32 count)
+{
+    const auto within = [count](int32 position) { return position >= 0 && position < count ? position : -1; };
+    switch (request.GetTargetForm()) {
+        case kFormIndex: {
+            int32 index = 0;
+            if (request.GetTargetData().GetInt32(index) != kSuccess) return -2;
+            return within(index > 0 ? index - 1 : count + index);
+        }
+        case kFormFirst:
+            return within(0);
+        case kFormLast:
+            return within(count - 1);
+        case kFormMiddle:
+            return within((count - 1) / 2);
+        default:
+            return -2;
+    }
+}
+
 }  // namespace
 
 ErrorCode ScriptCollectionProvider::GetObject(ScriptDOMRequest& request, IScript* parent)
 {
+    if (fCount && fItemAt) {
+        const int32 direct = DirectPosition(request, fCount(parent));
+        if (direct != -2) {
+            InterfacePtr<IScript> item = direct >= 0 ? fItemAt(parent, direct) : InterfacePtr<IScript>();
+            if (!item) {
+                request.AppendReturnData(parent, {ScriptData(), kFailure, PMString("no such object")});
+                return kSuccess;
+            }
+            ScriptData answer;
+            answer.SetObject(item.get());
+            request.AppendReturnData(parent, {answer});
+            return kSuccess;
+        }
+    }
     const ScriptObjects items = fItems ? fItems(parent) : ScriptObjects();
     const int32 count = static_cast<int32>(items.size());
     const ScriptData& data = request.GetTargetData();
@@ -302,7 +338,7 @@ ErrorCode ScriptCollectionProvider::GetObject(ScriptDOMRequest& request, IScript
 ErrorCode ScriptCollectionProvider::DoCollectionMethod(IScript* parent, ScriptID method, ScriptDOMRequest& request)
 {
     if (method == kCountCollectionMethod) {
-        const int32 count = fItems ? static_cast<int32>(fItems(parent).size()) : 0;
+        const int32 count = fCount ? fCount(parent) : fItems ? static_cast<int32>(fItems(parent).size()) : 0;
         request.AppendReturnData(parent, {ScriptData::Int32(count)});
         return kSuccess;
     }

@@ -9,6 +9,8 @@
 #include "scripting/ScriptingIDs.h"
 #include "text/ITextModel.h"
 
+#include <algorithm>
+
 namespace TextScriptMembers {
 
 using namespace ScriptInfo;
@@ -36,15 +38,26 @@ PMString TextAt(IScript* object)
 
 }  // namespace
 
+int32 CountCharactersOf(IScript* textFrame)
+{
+    InterfacePtr<ITextModel> text(textFrame ? LayoutScriptMembers::StoryOf(RefOf(textFrame)) : UIDRef::gNull,
+                                  IID_ITEXTMODEL);
+    // The story's final paragraph end is not one of its characters.
+    return text ? std::max(text->TotalLength() - 1, 0) : 0;
+}
+
+InterfacePtr<IScript> CharacterOf(IScript* textFrame, int32 position)
+{
+    if (position < 0 || position >= CountCharactersOf(textFrame)) return InterfacePtr<IScript>();
+    return TextObject(LayoutScriptMembers::StoryOf(RefOf(textFrame)), position, 1);
+}
+
 ScriptObjects CharactersOf(IScript* textFrame)
 {
     ScriptObjects characters;
-    if (!textFrame) return characters;
-    const UIDRef story = LayoutScriptMembers::StoryOf(RefOf(textFrame));
-    InterfacePtr<ITextModel> text(story, IID_ITEXTMODEL);
-    if (!text) return characters;
-    for (int32 position = 0; position < text->TotalLength() - 1; ++position)
-        if (InterfacePtr<IScript> character = TextObject(story, position, 1)) characters.push_back(character);
+    const int32 count = CountCharactersOf(textFrame);
+    for (int32 position = 0; position < count; ++position)
+        if (InterfacePtr<IScript> character = CharacterOf(textFrame, position)) characters.push_back(character);
     return characters;
 }
 

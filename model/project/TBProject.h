@@ -196,8 +196,9 @@ public:
     ITBRecord* FindIndexedRecord(const PMString& key) const;
     ITBRecord* FindRecordIgnoreWhiteSpace(const PMString& key) const override;
     // The source record of a combined project whose identifier equals `key`, exactly or with
-    // white space left out of both; borrowed, or nil.
+    // white space left out of both, the first by identifier of several; borrowed, or nil.
     ITBRecord* FindProxyRecordIgnoreWhiteSpace(const PMString& key) const;
+    void ForgetStrippedExternalKeys() const;
     // Numbers the records of `list` 0, 1, 2, ... in list order.
     void IndexRecords(ITBRecordList* list);
     void ReleaseIndex();
@@ -1011,6 +1012,11 @@ private:
     // reference each, sorted by it.
     using IndexEntry = std::pair<PMString, ITBRecord*>;
     std::vector<IndexEntry> fExternalDataIndex;
+    // The positions in fExternalDataIndex by the hash of the identifier stripped of white
+    // space, (hash, position) sorted; made at the first look-up that needs it, dropped with
+    // every change of that index.
+    mutable std::vector<std::pair<uint32, uint32>> fStrippedExternalKeys;
+    mutable bool fStrippedExternalKeysMade = false;
     // Group path and values to their related records; one reference per list.
     std::unordered_map<std::u16string, ITBRecordList*> fRelatedRecords;
     std::vector<std::pair<PMString, ITBXMLParser*>> fViewCache;  // one reference per parser

@@ -38,6 +38,26 @@ uint32 StrippedKeyHash(const PMString& stripped)
     return static_cast<uint32>(TBTextArena::HashUnits(stripped.Units()));
 }
 
+using StrippedKeys = std::vector<std::pair<uint32, uint32>>;
+
+// (hash of the key stripped of white space, position) for each of `count` positions whose
+// key `keyAt(position, key)` gives, sorted: equal hashes in the order of their positions.
+template <class KeyAt>
+void IndexStrippedKeys(size_t count, KeyAt keyAt, StrippedKeys& out)
+{
+    StrippedKeys().swap(out);
+    out.reserve(count);
+    PMString key;
+    for (size_t i = 0; i < count; ++i)
+        if (keyAt(i, key)) out.emplace_back(StrippedKeyHash(Stripped(key)), static_cast<uint32>(i));
+    std::sort(out.begin(), out.end());
+}
+
+StrippedKeys::const_iterator FirstOfHash(const StrippedKeys& keys, uint32 hash)
+{
+    return std::lower_bound(keys.begin(), keys.end(), std::pair<uint32, uint32>{hash, 0});
+}
+
 }  // namespace
 
 void TBProject::AddRecord(ITBRecord* record)
@@ -252,11 +272,14 @@ ITBRecord* TBProject::FindRecordIgnoreWhiteSpace(const PMString& key) const
     if (!fStrippedKeysMade || fStrippedKeysKeyChanges != TBRecord::CountKeyChanges() ||
         (fRecordIndex.Borrows() && fStrippedKeysReorders != reorders)) {
         const std::span<ITBRecord* const> indexed = fRecordIndex.Records();
-        std::vector<std::pair<uint32, uint32>>().swap(fStrippedKeys);
-        fStrippedKeys.reserve(indexed.size());
-        for (size_t i = 0; i < indexed.size(); ++i)
-            if (indexed[i]) fStrippedKeys.emplace_back(StrippedKeyHash(Stripped(IndexedKeyOf(indexed[i]))), static_cast<uint32>(i));
-        std::sort(fStrippedKeys.begin(), fStrippedKeys.end());
+        IndexStrippedKeys(
+            indexed.size(),
+            [&indexed](size_t i, PMString& indexedKey) {
+                if (!indexed[i]) return false;
+                indexedKey = IndexedKeyOf(indexed[i]);
+                return true;
+            },
+            fStrippedKeys);
         fStrippedKeysMade = true;
         fStrippedKeysKeyChanges = TBRecord::CountKeyChanges();
         fStrippedKeysReorders = reorders;
@@ -267,8 +290,7 @@ ITBRecord* TBProject::FindRecordIgnoreWhiteSpace(const PMString& key) const
     // equal keys, the first indexed).
     ITBRecord* found = nullptr;
     PMString foundKey;
-    for (auto at = std::lower_bound(fStrippedKeys.begin(), fStrippedKeys.end(), std::pair<uint32, uint32>{hash, 0});
-         at != fStrippedKeys.end() && at->first == hash; ++at) {
+    for (auto at = FirstOfHash(fStrippedKeys, hash); at != fStrippedKeys.end() && at->first == hash; ++at) {
         ITBRecord* candidate = fRecordIndex.RecordAt(at->second);
         if (!candidate) continue;
         const PMString candidateKey = IndexedKeyOf(candidate);
@@ -286,10 +308,34 @@ ITBRecord* TBProject::FindRecordIgnoreWhiteSpace(const PMString& key) const
 ITBRecord* TBProject::FindProxyRecordIgnoreWhiteSpace(const PMString& key) const
 {
     if (fExternalDataIndex.empty()) return nullptr;
+    // A look-up of the source records on every miss of the rows: walking them all, each
+    // stripped afresh, made a combined source's Adopt Fields and frame tags quadratic.
+    if (!fStrippedExternalKeysMade) {
+        IndexStrippedKeys(
+            fExternalDataIndex.size(),
+            [this](size_t i, PMString& identifier) {
+                identifier = fExternalDataIndex[i].first;
+                return true;
+            },
+            fStrippedExternalKeys);
+        fStrippedExternalKeysMade = true;
+    }
     const PMString stripped = Stripped(key);
-    for (const IndexEntry& entry : fExternalDataIndex)
-        if (entry.first == key || Stripped(entry.first) == stripped) return entry.second;
+    const uint32 hash = StrippedKeyHash(stripped);
+    // The index is sorted by identifier, so the least position that matches is the first by
+    // identifier, as the walk in order found it.
+    for (auto at = FirstOfHash(fStrippedExternalKeys, hash); at != fStrippedExternalKeys.end() && at->first == hash;
+         ++at) {
+        const IndexEntry& entry = fExternalDataIndex[at->second];
+        if (Stripped(entry.first) == stripped) return entry.second;
+    }
     return nullptr;
+}
+
+void TBProject::ForgetStrippedExternalKeys() const
+{
+    std::vector<std::pair<uint32, uint32>>().swap(fStrippedExternalKeys);
+    fStrippedExternalKeysMade = false;
 }
 
 ITBRecord* TBProject::QueryRecordIgnoreWhiteSpace(const PMString& key) const

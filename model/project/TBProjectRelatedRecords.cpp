@@ -127,6 +127,7 @@ void TBProject::BuildExternalDataIndex(ITBRecordList* sourceRecords)
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(),
                      [&added](uint32 a, uint32 b) { return added[a].first < added[b].first; });
+    ForgetStrippedExternalKeys();
     const size_t before = fExternalDataIndex.size();
     fExternalDataIndex.reserve(before + added.size());
     for (uint32 at : order) fExternalDataIndex.push_back(std::move(added[at]));
@@ -138,6 +139,7 @@ void TBProject::BuildExternalDataIndex(ITBRecordList* sourceRecords)
 
 void TBProject::ReleaseExternalDataIndex()
 {
+    ForgetStrippedExternalKeys();
     std::vector<IndexEntry> index;
     index.swap(fExternalDataIndex);
     for (IndexEntry& entry : index) entry.second->Release();

@@ -372,6 +372,12 @@ private:
 class ScriptCollectionProvider : public ScriptDOMProvider {
 public:
     std::function<ScriptObjects(IScript* parent)> fItems;
+    // For a collection whose items are cheap to make one at a time but many (a story's
+    // characters): its count and its item at a position (from 0, within the count), so that
+    // "count" and a look-up by position, first, last or middle make no other item. Both set,
+    // or neither.
+    std::function<int32(IScript* parent)> fCount;
+    std::function<InterfacePtr<IScript>(IScript* parent, int32 position)> fItemAt;
     std::function<PMString(IScript*)> fName;
     std::function<int32(IScript*)> fID;
     std::function<IScript*(IScript* parent, const ScriptDOMRequest&, PMString& error)> fAdd;

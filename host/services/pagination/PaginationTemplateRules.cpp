@@ -24,8 +24,11 @@
 #include "layout/PageItemUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "text/IAttributeStrand.h"
 #include "text/ITextModel.h"
+#include "text/TextIDs.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,8 +86,35 @@ bool HasFrameRules(const Attributes* attributes)
     return attributes->GetAttribute(RulesText(Attributes::kFittingKey), fitting) != kFalse && !IsGrowAndFlow(attributes);
 }
 
-// The key of the record a filled item shows: its own tag's, else the first field marker of its
-// text, else the first one of an item it holds; empty for an item that shows no record.
+// The key of the first placed field in the text the frame shows: its part of a threaded story
+// (the last frame's taking the text left over too), not the text of the frames before it;
+// empty for none.
+PMString FirstKeyShownIn(const IMultiColumnTextFrame& text, ITBTextMarkers& markers)
+{
+    InterfacePtr<ITextModel> story(text.GetTextModelRef(), IID_ITEXTMODEL);
+    if (!story) return PMString();
+    int32 start = text.GetTextStart();
+    int32 end = start + text.GetTextSpan();
+    if (start < 0 || text.IsLastFrame()) {
+        start = std::max(start, 0);
+        end = story->TotalLength();
+    }
+    InterfacePtr<IAttributeStrand> strand(
+        static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    // Every character of a run carries the same attributes, so the run's first answers for
+    // all of it: a story of many fields is not asked character by character.
+    for (int32 at = start; at < end;) {
+        InterfacePtr<ITBTagBoundsAttrData> marker(markers.QueryMarkerDataAt(story, at));
+        if (marker && marker->IsFieldMarker() && !marker->GetUniqueIdentifier().IsEmpty())
+            return marker->GetUniqueIdentifier();
+        const int32 run = strand ? strand->GetRunLength(at) : 0;
+        at += std::max(run, 1);
+    }
+    return PMString();
+}
+
+// The key of the record a filled item shows: its own tag's, else the first field marker of the
+// text it shows, else the first one of an item it holds; empty for an item that shows no record.
 PMString KeyShownBy(const UIDRef& top)
 {
     PMString key;
@@ -97,15 +127,8 @@ PMString KeyShownBy(const UIDRef& top)
             return false;
         }
         InterfacePtr<IMultiColumnTextFrame> text = QueryTextFrame(item);
-        InterfacePtr<ITextModel> story(text ? text->GetTextModelRef() : UIDRef(), IID_ITEXTMODEL);
-        for (int32 at = 0; story && markers && at < story->TotalLength(); ++at) {
-            InterfacePtr<ITBTagBoundsAttrData> marker(markers->QueryMarkerDataAt(story, at));
-            if (marker && marker->IsFieldMarker() && !marker->GetUniqueIdentifier().IsEmpty()) {
-                key = marker->GetUniqueIdentifier();
-                return false;
-            }
-        }
-        return true;
+        if (text && markers) key = FirstKeyShownIn(*text, *markers.get());
+        return key.IsEmpty();
     });
     return key;
 }

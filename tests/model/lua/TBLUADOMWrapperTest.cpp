@@ -320,6 +320,34 @@ TEST_F(TBLUADOMWrapperTest, CollectionsReachTheirItemsEveryWay)
     EXPECT_EQ(Run("local d = getdom():documents():add() return getdom():documents():count()"), "3");
 }
 
+// A text frame's characters are reached one at a time without the others being made: each
+// form of look-up names the character it should, its index and text those of the story, and
+// one beyond either end is none.
+TEST_F(TBLUADOMWrapperTest, ATextFramesCharactersAreFoundByPosition)
+{
+    const struct {
+        const char* fScript;
+        std::string fResult;
+    } cases[] = {
+        {"return f:characters(1):contents() .. f:characters(1):index()", "O0"},
+        {"return f:characters(5):contents() .. f:characters(8):index()", "L7"},
+        {"return f:characters(-1):contents() .. f:characters(-8):contents()", "pO"},
+        {"return tostring((f:characters(9))) .. tostring((f:characters(-9))) .. tostring((f:characters(0)))",
+         "nilnilnil"},
+        {"return f:characters():count() .. #f:characters()", "88"},
+        {"local c = f:characters() return c:firstItem():contents() .. c:lastItem():contents() .. "
+         "c:middleItem():contents()",
+         "Op "},
+        {"return table.concat(f:characters():itemByRange(2, 4):contents())", "ak "},
+        {"f:contents('') return f:characters():count() .. tostring((f:characters(1)))", "0nil"},
+    };
+    for (const auto& row : cases) {
+        const std::string script =
+            std::string("f = getdom():documents(1):textFrames(1) f:contents('Oak Lamp') ") + row.fScript;
+        EXPECT_EQ(Run(script), row.fResult) << row.fScript;
+    }
+}
+
 // What a script needs to build a document and keep it: the documents' add with the page
 // size and count, frames added on a page with their properties, save, export, close and
 // open, each with the Lua forms of records, enumerations and a value offered to the next

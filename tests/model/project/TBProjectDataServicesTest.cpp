@@ -567,14 +567,25 @@ TEST_F(TBProjectDataServicesTest, ACombinedProjectsSourceRecordsAreFoundAndTakeI
         return made;
     };
     rows->Append(record("R1"));
-    sources->Append(record("S1"));
-    sources->Append(record("S2"));
+    for (const char* key : {"S1", "S2", "S3 ", " S3", "S 4"}) sources->Append(record(key));
     combined->BuildIndex();
 
     ITBRecord* row = rows->GetAt(0);
     EXPECT_EQ(combined->FindRecord(PMString("R1")), row);
     EXPECT_EQ(combined->FindRecord(PMString("S1")), sources->GetAt(0)) << "a source record by its own key";
-    EXPECT_EQ(combined->FindRecordIgnoreWhiteSpace(PMString(" S2 ")), sources->GetAt(1));
+    // White space left out of both; of two that match, the first by identifier.
+    const struct {
+        const char* fKey;
+        int32 fSource;
+    } tolerant[] = {{" S2 ", 1}, {"S2", 1}, {"S3", 3}, {"S3 ", 3}, {" S 4", 4}, {"S4", -1}, {"S5", -1}, {" ", -1}};
+    for (const auto& look : tolerant)
+        EXPECT_EQ(combined->FindRecordIgnoreWhiteSpace(PMString(look.fKey)),
+                  look.fSource < 0 ? nullptr : sources->GetAt(look.fSource))
+            << "'" << look.fKey << "'";
+    // The look-up follows the sources as they change.
+    sources->Append(record("S5"));
+    combined->BuildIndex();
+    EXPECT_EQ(combined->FindRecordIgnoreWhiteSpace(PMString(" S5")), sources->GetAt(5));
     EXPECT_EQ(combined->FindRecord(PMString("X")), nullptr);
     auto* own = dynamic_cast<TBProject*>(combined.get());
     ASSERT_TRUE(own);
