@@ -11,7 +11,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -464,11 +464,18 @@ TEST_F(WorkbookReaderTest, MemoryRunningOutRefusesTheWorkbook)
 TEST_F(WorkbookReaderTest, LongTokensAreRefusedAndReadingStaysLinear)
 {
     const auto timed = [](const fs::path& book, std::string& out) {
+        // The reading thread's own CPU time: a machine busy with other work stretches the wall
+        // time of one case and not of another, but not the work the reader does.
+        const auto cpu = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+        };
         double best = 1e9;
         for (int i = 0; i < 3; ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = cpu();
             out = Read(book);
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            best = std::min(best, cpu() - start);
         }
         return best;
     };
