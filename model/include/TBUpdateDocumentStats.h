@@ -32,6 +32,9 @@ public:
     // fields of that record were counted without their record, they went with the card: the
     // summary tells the card gone instead of naming them as still placed.
     void CardTakenOut(const PMString& key) { fCardsTakenOut.insert(key); }
+    // The card of the record `key` of `dataSource` placed again from its rule by a rule set
+    // applied again: what the user changed in it in the document is gone, which the summary says.
+    void CardPlacedAgain(const PMString& dataSource, const PMString& key) { fCardsPlacedAgain[dataSource].insert(key); }
     // A field of a kind this build cannot update yet (formatting-rule and imported-text
     // fields), left as it is.
     void FieldSkipped() { ++fFieldsSkipped; }
@@ -62,6 +65,8 @@ public:
     uint32 GetFieldsSkipped() const { return fFieldsSkipped; }
     bool16 GetFieldOnLockedLayer() const { return fFieldOnLockedLayer; }
     const std::set<PMString>& GetCardsTakenOut() const { return fCardsTakenOut; }
+    // The keys of the cards placed again, by data source.
+    const std::map<PMString, std::set<PMString>>& GetCardsPlacedAgain() const { return fCardsPlacedAgain; }
     const std::set<PMString>& GetNotes() const { return fNotes; }
     const std::set<WideString>& GetMissingProjects() const { return fMissingProjects; }
     const std::set<PMString>& GetOtherDataSources() const { return fOtherDataSources; }
@@ -99,6 +104,7 @@ private:
     bool16 WentWithCard(const FieldWithoutItsRecord& field) const;
     std::map<PMString, FieldWithoutItsRecord> fFieldsWithoutRecord;
     std::set<PMString> fCardsTakenOut;
+    std::map<PMString, std::set<PMString>> fCardsPlacedAgain;
     uint32 fFieldsSkipped = 0;
     std::set<WideString> fMissingRuleSets;
     std::set<WideString> fRuleSetsNotReapplied;

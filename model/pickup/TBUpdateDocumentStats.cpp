@@ -44,6 +44,30 @@ PMString JoinNames(Iterator first, Iterator last)
     return list;
 }
 
+// "A, B (Products); S1 (Stock)": each data source's keys together.
+PMString CardsByDataSource(const std::map<PMString, std::set<PMString>>& cards)
+{
+    PMString list;
+    list.SetTranslatable(kFalse);
+    for (const auto& [dataSource, keys] : cards) {
+        if (list.CharCount() > 0) list.Append(PMString("; ", PMString::kDontTranslateDuringCall));
+        list.Append(JoinNames(keys.begin(), keys.end()));
+        if (dataSource.IsEmpty()) continue;
+        list.Append(PMString(" (", PMString::kDontTranslateDuringCall));
+        list.Append(dataSource);
+        list.Append(PMString(")", PMString::kDontTranslateDuringCall));
+    }
+    return list;
+}
+
+// The text of `key` with the list in place of its "~1".
+PMString ListClause(const char* key, const PMString& list)
+{
+    PMString clause = Translated(key);
+    TBStringUtils::Replace(clause, PMString("~1", PMString::kDontTranslateDuringCall), list);
+    return clause;
+}
+
 }  // namespace
 
 TBUpdateDocumentStats::TBUpdateDocumentStats()
@@ -59,6 +83,7 @@ void TBUpdateDocumentStats::Reset()
     fFieldsNeedingRemoval = 0;
     fFieldsWithoutRecord.clear();
     fCardsTakenOut.clear();
+    fCardsPlacedAgain.clear();
     fFieldsSkipped = 0;
     fMissingRuleSets.clear();
     fRuleSetsNotReapplied.clear();
@@ -151,30 +176,17 @@ PMString TBUpdateDocumentStats::GetUpdateMessage(const char* location) const
     }
     if (fFieldOnLockedLayer) message.Append(Translated("0x53500kTBSomeFieldsOnLockedLayersTextKey"));
 
-    if (!fOtherDataSources.empty()) {
-        PMString clause = Translated("0x53500kTBOtherDataSourcesUsedInDocumentStringKey");
-        TBStringUtils::Replace(clause, PMString("~1", PMString::kDontTranslateDuringCall),
-                               CreateCommaSeparatedList(fOtherDataSources.begin(), fOtherDataSources.end()));
-        AppendSeparated(message, clause);
-    }
+    if (!fOtherDataSources.empty())
+        AppendSeparated(message, ListClause("0x53500kTBOtherDataSourcesUsedInDocumentStringKey",
+                                            CreateCommaSeparatedList(fOtherDataSources.begin(), fOtherDataSources.end())));
     // The records whose cards went, each data source's keys together: "A, B (Products)".
     std::map<PMString, std::set<PMString>> cardsGone;
     for (const auto& [name, field] : fFieldsWithoutRecord)
         if (WentWithCard(field)) cardsGone[field.fDataSource].insert(field.fKey);
-    if (!cardsGone.empty()) {
-        PMString cards;
-        cards.SetTranslatable(kFalse);
-        for (const auto& [dataSource, keys] : cardsGone) {
-            if (cards.CharCount() > 0) cards.Append(PMString("; ", PMString::kDontTranslateDuringCall));
-            cards.Append(CreateCommaSeparatedList(keys.begin(), keys.end()));
-            cards.Append(PMString(" (", PMString::kDontTranslateDuringCall));
-            cards.Append(dataSource);
-            cards.Append(PMString(")", PMString::kDontTranslateDuringCall));
-        }
-        PMString clause = Translated("0x53500kTBCardsOfGoneRecordsTakenOutTextKey");
-        TBStringUtils::Replace(clause, PMString("~1", PMString::kDontTranslateDuringCall), cards);
-        AppendSeparated(message, clause);
-    }
+    if (!cardsGone.empty())
+        AppendSeparated(message, ListClause("0x53500kTBCardsOfGoneRecordsTakenOutTextKey", CardsByDataSource(cardsGone)));
+    if (!fCardsPlacedAgain.empty())
+        AppendSeparated(message, ListClause("0x53500kTBCardsPlacedAgainTextKey", CardsByDataSource(fCardsPlacedAgain)));
     if (GetFieldsNeedingRemoval() != 0)
         AppendSeparated(message, Translated("0x53500kTBSomeFieldsNeedRemovingTextKey"));
     const std::set<PMString> staying = GetFieldsWithoutRecord();

@@ -18,7 +18,8 @@
 #   RunFirstCatalogue.sh update <host> <example>
 #     The saved catalogue brought up to date by update.txt and pages.lua after a price changed,
 #     two products were deleted and three added in products.csv: the synchronisation's counts,
-#     the summary telling the deleted products' cards taken out (no field of theirs as placed),
+#     the summary telling the deleted products' cards taken out (no field of theirs as placed)
+#     and the changed product's card placed again, its changes in the document replaced,
 #     every current product in the PDF with its price and none deleted, the new ones after the
 #     others in the data's order, no gap left; three more products later take a page added,
 #     and with thirty products left the pages emptied at the end are taken out.
@@ -80,9 +81,9 @@ run_catalogue() {
 }
 
 # The README's update after the data changed: what pages.lua printed in $1, the panel job's
-# record in updated.txt.
+# record in updated.txt; with $later set, the update runs at that time of the host's clock.
 update_catalogue() {
-    "$host" --sandbox "$folder/sandbox" --user update.txt panel "$folder/workspace" --data "Products=$data" \
+    "$host" --sandbox "$folder/sandbox" ${later:+--now "$later"} --user update.txt panel "$folder/workspace" --data "Products=$data" \
         --document Catalogue.tzdoc --save Catalogue.tzdoc >updated.txt 2>&1 ||
         { tail -30 updated.txt; fail "the update of the document failed"; }
     "$host" --sandbox "$folder/sandbox" script "$folder/workspace" pages.lua --document Catalogue.tzdoc >"$1" 2>pages-err.txt ||
@@ -324,13 +325,22 @@ if int(re.search(r'^Pages:\s+(\d+)$', info, re.M).group(1)) != pages:
 PY
     }
     change first
+    # A day later, as a user updates: a record changed since its card was placed reads as
+    # changed whatever second the card was placed in.
+    later=$(date -u -d '+1 day' +%Y-%m-%dT%H:%M:%SZ)
     update_catalogue again.txt
+    later=
     grep -q 'Synchronization complete[.]\\r\\r3 new records\\r1 updated record\\r2 deleted records' updated.txt ||
         { grep alert updated.txt; fail "no counts shown"; }
     # The rule set applied again took the cards of the deleted products out, and their fields
     # with them: the summary says the cards went, and names no field as still placed.
     grep -q 'The cards of FC-004, FC-010 (Products) were taken out by the rule set applied again: their records are gone[.]' updated.txt ||
         { grep alert updated.txt; fail "the cards taken out are not told"; }
+    # The card whose record changed was placed again from its rule, which replaced whatever the
+    # user had changed in it: the summary names it, and it alone.
+    grep -o 'The cards of [^:]* were placed again from their rules: changes made to them in the document were replaced[.]' updated.txt >again-told.txt
+    [ "$(cat again-told.txt)" = 'The cards of FC-001 (Products) were placed again from their rules: changes made to them in the document were replaced.' ] ||
+        { grep alert updated.txt; fail "the cards placed again are not named"; }
     if grep -q 'These placed fields show records\|need removing' updated.txt; then
         grep alert updated.txt; fail "fields that went with their cards are named as still placed"
     fi
