@@ -1,5 +1,6 @@
 #include "TBUpdateDocumentStats.h"
 
+#include "TBRunMessages.h"
 #include "TBStringUtils.h"
 
 namespace {
@@ -94,6 +95,45 @@ void TBUpdateDocumentStats::Reset()
     fRulesOnLockedLayers = 0;
     fRulesNotUpdated.clear();
     fNotes.clear();
+    fCountedNotes.clear();
+}
+
+bool16 TBUpdateDocumentStats::AddNote(const PMString& note, const PMString& subject)
+{
+    if (note.IsEmpty()) return kFalse;
+    auto [known, added] = fNotes.try_emplace(subject, note);
+    if (!added) known->second = note;
+    return added ? kTrue : kFalse;
+}
+
+void TBUpdateDocumentStats::AddCountedNote(const PMString& one, const PMString& several, const PMString& member)
+{
+    CountedNote& counted = fCountedNotes[several];
+    counted.fOne = one;
+    counted.fMembers.insert(member);
+}
+
+void TBUpdateDocumentStats::AddNotesOf(const TBUpdateDocumentStats& other)
+{
+    for (const auto& [subject, note] : other.fNotes) AddNote(note, subject);
+    for (const auto& [several, counted] : other.fCountedNotes)
+        for (const PMString& member : counted.fMembers) AddCountedNote(counted.fOne, several, member);
+}
+
+std::vector<PMString> TBUpdateDocumentStats::GetNotes() const
+{
+    // Sorted by what they say, as a set of texts would have them, the counted ones after.
+    const std::set<PMString> texts = [this] {
+        std::set<PMString> sorted;
+        for (const auto& [subject, note] : fNotes) sorted.insert(note);
+        return sorted;
+    }();
+    std::vector<PMString> notes(texts.begin(), texts.end());
+    for (const auto& [several, counted] : fCountedNotes)
+        notes.push_back(
+            TBRunMessages::Entry{several, several, counted.fOne, {counted.fMembers.begin(), counted.fMembers.end()}}
+                .Text());
+    return notes;
 }
 
 void TBUpdateDocumentStats::FieldWithoutRecord(const PMString& dataSource, const PMString& key, const PMString& field)
@@ -233,7 +273,7 @@ PMString TBUpdateDocumentStats::GetUpdateMessage(const char* location) const
         clause.Append(CreateCommaSeparatedList(fInvalidOrMissingTableRules.begin(), fInvalidOrMissingTableRules.end()));
         AppendSeparated(message, clause);
     }
-    for (const PMString& note : fNotes) AppendSeparated(message, note);
+    for (const PMString& note : GetNotes()) AppendSeparated(message, note);
     message.SetTranslatable(kFalse);
     return message;
 }

@@ -209,7 +209,7 @@ ErrorCode TBRuleSetFacade::_ReApplyRuleSet(bool16 force, bool16* changed, RangeD
         if (!unplaced.fRules.empty()) throw TBError(kFailure, UnplacedRulesText(unplaced.fRules), kTrue);
         if (!unplaced.fProducts.empty()) TBRunMessages::Note(UnplacedText(unplaced));
         if (stats && !notes.IsEmpty())
-            stats->AddNote(notes.Take());
+            stats->AddNotes(notes.TakeEntries());
         else if (!collectedOutside && !notes.IsEmpty())
             CAlert::WarningAlert(notes.Take());
         return kSuccess;

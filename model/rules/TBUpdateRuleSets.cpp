@@ -67,8 +67,8 @@ void ReApplyWholeStory(ITBRuleSetFacade* facade, TBUpdateDocumentStats* stats)
     for (const PMString& key : story.GetCardsTakenOut()) stats->CardTakenOut(key);
     for (const auto& [dataSource, keys] : story.GetCardsPlacedAgain())
         for (const PMString& key : keys) stats->CardPlacedAgain(dataSource, key);
-    for (const PMString& note : story.GetNotes()) stats->AddNote(note);
-    if (!notes->IsEmpty()) stats->AddNote(notes->Take());
+    stats->AddNotesOf(story);
+    stats->AddNotes(notes->TakeEntries());
     if (result != kSuccess)
         stats->AddRuleSetNotReapplied(facade->GetAppliedRuleSet());
     else if (changed)

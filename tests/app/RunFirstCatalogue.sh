@@ -31,6 +31,11 @@
 #     other pictures placed;
 #     the panel's Update Document names both in its summary; with a substitute picture set for
 #     the field, the substitute stands in for both and the warnings say so.
+#   RunFirstCatalogue.sh damaged <host> <example>
+#     Three products without a picture in their cell and one whose JPEG is cut short: the placing
+#     tells the damaged file, and the three once as a count, not as files not found; after a
+#     product's picture went and its record changed, the update tells its picture once, as the
+#     card placed again shows it.
 #   RunFirstCatalogue.sh notes <host> <example>
 #     DOCUMENT:placerule for the first eight products of data without the template's
 #     "Description" field, the first and fifth products' pictures missing: each call's notes
@@ -423,6 +428,58 @@ PY
     listed=$(pdfimages -list Catalogue.pdf | tail -n +3 | wc -l)
     [ "$listed" = 45 ] || fail "Catalogue.pdf holds $listed pictures with the substitute, not 45"
     echo "first catalogue: pictures passed"
+    ;;
+damaged)
+    # Three products name no picture, one names a JPEG cut short (a download broken off).
+    fresh_copy
+    head -c 1500 "$example/../placing/vase.jpg" >pictures/FC-009.jpg
+    python3 - <<'PY' || fail "no data made"
+import csv
+rows = list(csv.DictReader(open('products.csv', encoding='utf-8', newline='')))
+for row in rows:
+    if row['SKU'] in ('FC-010', 'FC-011', 'FC-012'):
+        row['Picture'] = ''
+    if row['SKU'] == 'FC-009':
+        row['Picture'] = 'FC-009.jpg'
+with open('products.csv', 'w', encoding='utf-8', newline='') as out:
+    writer = csv.DictWriter(out, fieldnames=list(rows[0].keys()), lineterminator='\n')
+    writer.writeheader()
+    writer.writerows(rows)
+PY
+    run_catalogue
+    [ $status -eq 0 ] || { cat made.txt out.txt err.txt; fail "the catalogue's commands ended with $status"; }
+    none='3 products of Products name no picture in "Picture"; their frames were left empty.'
+    damaged="The picture file $PWD/pictures/FC-009.jpg of \"Picture\" of FC-009 (Products) is damaged and could not be placed; its frame was left empty."
+    # What the placing told: the damaged file, and the products naming no picture once as a
+    # count, none of them as a file not found.
+    python3 - err.txt placed.txt "$none" "$damaged" <<'PY' || exit 1
+import re, sys
+err, placed, none, damaged = sys.argv[1:5]
+def fail(message):
+    print('FAILED: ' + message)
+    sys.exit(1)
+told = [re.sub(r' \[answered [^]]*\]$', '', line[len('Warning: '):]) for line in open(err, encoding='utf-8').read().splitlines()
+        if line.startswith('Warning: ')]
+for line in open(placed, encoding='utf-8').read().splitlines():
+    alert = re.fullmatch(r'  alert warning icon warning "(.*)" buttons .*', line)
+    if alert:
+        told += alert.group(1).replace('\\"', '"').split('\\n')
+if told.count(none) != 1 or told.count(damaged) != 1 or any('The picture ""' in line for line in told):
+    fail('the pictures told are %s' % told)
+PY
+    # After FC-003's picture went and its price changed, the update places its card again:
+    # its picture is told once, as the frame now is.
+    rm pictures/FC-003.png
+    sed 's/^\(FC-003,[^,]*,[^,]*,\)[0-9.]*/\177.77/' products.csv >changed.csv && mv changed.csv products.csv
+    later=$(date -u -d '+1 day' +%Y-%m-%dT%H:%M:%SZ)
+    update_catalogue again.txt
+    summary=$(grep 'alert information .*updated in the document' updated.txt)
+    [ "$(printf '%s' "$summary" | grep -o 'FC-003 (Products) was not found[^\\]*')" = "FC-003 (Products) was not found (looked for $PWD/pictures/FC-003.png, $folder/workspace/Products/Images/FC-003.png); its frame was left empty." ] ||
+        { cat updated.txt; fail "the update does not tell FC-003's picture once as its frame is"; }
+    printf '%s' "$summary" | grep -qF '3 products of Products name no picture in \"Picture\"; their frames were left empty.' ||
+        { printf '%s\n' "$summary"; fail "the update does not count the products naming no picture"; }
+    printf '%s' "$summary" | grep -qF 'The picture \"\"' && { printf '%s\n' "$summary"; fail "an empty picture cell is told as a file"; }
+    echo "first catalogue: damaged passed"
     ;;
 notes)
     fresh_copy
