@@ -36,6 +36,10 @@
 #     tells the damaged file, and the three once as a count, not as files not found; after a
 #     product's picture went and its record changed, the update tells its picture once, as the
 #     card placed again shows it.
+#   RunFirstCatalogue.sh overset <host> <example>
+#     One product's description longer than its card's frame: the end of the placing names the
+#     products whose cards the rule-set frame hides and the product of the card whose frame
+#     hides text, by key and data source, as the end of pages.lua names the latter again.
 #   RunFirstCatalogue.sh notes <host> <example>
 #     DOCUMENT:placerule for the first eight products of data without the template's
 #     "Description" field, the first and fifth products' pictures missing: each call's notes
@@ -480,6 +484,32 @@ PY
         { printf '%s\n' "$summary"; fail "the update does not count the products naming no picture"; }
     printf '%s' "$summary" | grep -qF 'The picture \"\"' && { printf '%s\n' "$summary"; fail "an empty picture cell is told as a file"; }
     echo "first catalogue: damaged passed"
+    ;;
+overset)
+    # FC-002's description is longer than its card's frame holds; placed, the cards fill page
+    # 1's frame and the rest wait for pages.lua to flow them.
+    fresh_copy
+    python3 - <<'PY' || fail "no data made"
+import csv
+rows = list(csv.DictReader(open('products.csv', encoding='utf-8', newline='')))
+rows[1]['Description'] = ' '.join(['A description far longer than its frame on the card.'] * 20)
+with open('products.csv', 'w', encoding='utf-8', newline='') as out:
+    writer = csv.DictWriter(out, fieldnames=list(rows[0].keys()), lineterminator='\n')
+    writer.writeheader()
+    writer.writerows(rows)
+PY
+    run_catalogue
+    [ $status -eq 0 ] || { cat made.txt out.txt err.txt; fail "the catalogue's commands ended with $status"; }
+    # The rule-set frame names the products whose cards it hides, the card's frame the product
+    # whose card it is, by key and data source.
+    hidden=$(seq -f 'FC-%03g' 9 45 | paste -sd, - | sed 's/,/, /g')
+    grep -qx "Overset text in Catalogue.tzdoc: page 1, text frame \"cards\" (uid [0-9]*) hides 111 characters, with the cards of $hidden (Products)" placed.txt ||
+        { grep Overset placed.txt; fail "the frame hiding cards does not name their products"; }
+    for told in placed.txt err.txt; do
+        grep -q '^Overset text in Catalogue.tzdoc: page 1, text frame "Description" (uid [0-9]*) hides [0-9]* characters: "[^"]*", in the card of FC-002 (Products)$' $told ||
+            { grep Overset $told; fail "$told does not name the card whose frame hides text"; }
+    done
+    echo "first catalogue: overset passed"
     ;;
 notes)
     fresh_copy
