@@ -205,8 +205,8 @@ bool StartsAsAPicture(const IDFile& file)
     const auto is = [&](std::initializer_list<unsigned char> signature) {
         return std::equal(signature.begin(), signature.end(), start);
     };
-    return is({0x89, 'P', 'N', 'G'}) || is({0xFF, 0xD8, 0xFF}) || is({'G', 'I', 'F', '8'}) || is({'%', '!', 'P', 'S'}) ||
-           is({0xC5, 0xD0, 0xD3, 0xC6});
+    return is({0x89, 'P', 'N', 'G'}) || is({0xFF, 0xD8, 0xFF}) || is({'G', 'I', 'F', '8'}) ||
+           is({'%', '!', 'P', 'S'}) || is({0xC5, 0xD0, 0xD3, 0xC6});
 }
 
 // The user hears of a picture the data names that the frame does not show: not found, or

@@ -217,18 +217,19 @@ PMString TBUpdateDocumentStats::GetUpdateMessage(const char* location) const
     if (fFieldOnLockedLayer) message.Append(Translated("0x53500kTBSomeFieldsOnLockedLayersTextKey"));
 
     if (!fOtherDataSources.empty())
-        AppendSeparated(message, ListClause("0x53500kTBOtherDataSourcesUsedInDocumentStringKey",
-                                            CreateCommaSeparatedList(fOtherDataSources.begin(), fOtherDataSources.end())));
+        AppendSeparated(message,
+                        ListClause("0x53500kTBOtherDataSourcesUsedInDocumentStringKey",
+                                   CreateCommaSeparatedList(fOtherDataSources.begin(), fOtherDataSources.end())));
     // The records whose cards went, each data source's keys together: "A, B (Products)".
     std::map<PMString, std::set<PMString>> cardsGone;
     for (const auto& [name, field] : fFieldsWithoutRecord)
         if (WentWithCard(field)) cardsGone[field.fDataSource].insert(field.fKey);
     if (!cardsGone.empty())
-        AppendSeparated(message, ListClause("0x53500kTBCardsOfGoneRecordsTakenOutTextKey", CardsByDataSource(cardsGone)));
+        AppendSeparated(message,
+                        ListClause("0x53500kTBCardsOfGoneRecordsTakenOutTextKey", CardsByDataSource(cardsGone)));
     if (!fCardsPlacedAgain.empty())
         AppendSeparated(message, ListClause("0x53500kTBCardsPlacedAgainTextKey", CardsByDataSource(fCardsPlacedAgain)));
-    if (GetFieldsNeedingRemoval() != 0)
-        AppendSeparated(message, Translated("0x53500kTBSomeFieldsNeedRemovingTextKey"));
+    if (GetFieldsNeedingRemoval() != 0) AppendSeparated(message, Translated("0x53500kTBSomeFieldsNeedRemovingTextKey"));
     const std::set<PMString> staying = GetFieldsWithoutRecord();
     if (!staying.empty()) {
         PMString clause = Translated("0x53500kTBFieldsWithoutRecordTextKey");

@@ -24,8 +24,8 @@ public:
     // (host path strings or file paths, as the search made them), each shown once.
     static PMString NotFound(ITBProject* project, ITBRecord* record, ITBField* field,
                              const K2Vector<PMString>& tried, eFrame frame, const IDFile& substitute = IDFile());
-    // `file` is there but could not be placed as a picture; `damaged` when it starts as a
-    // picture of a known format does, so that what is wrong is its data.
+    // `file` is there but could not be placed as a picture; `damaged` when it begins as a
+    // picture of a known format does: then what is wrong is its data.
     static PMString NotAPicture(ITBProject* project, ITBRecord* record, ITBField* field, const IDFile& file,
                                 eFrame frame, const IDFile& substitute = IDFile(), bool damaged = false);
     // What the texts above are about: the field of the product. A later text about it tells

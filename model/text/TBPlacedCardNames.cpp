@@ -69,7 +69,8 @@ PMString TBPlacedCardNames::InRange(ITextModel* story, int32 start, int32 end)
         if (reaches && std::find(keys.begin(), keys.end(), card.fKey) == keys.end()) keys.push_back(card.fKey);
     }
     if (keys.empty()) return PMString();
-    return Untranslatable(PMString(((keys.size() == 1 ? "the card of " : "the cards of ") + Named(keys, story)).c_str()));
+    return Untranslatable(
+        PMString(((keys.size() == 1 ? "the card of " : "the cards of ") + Named(keys, story)).c_str()));
 }
 
 PMString TBPlacedCardNames::Holding(ITextModel* story)
