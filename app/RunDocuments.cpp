@@ -56,20 +56,27 @@ std::filesystem::path FreeFileIn(const std::filesystem::path& folder, std::strin
     return file;
 }
 
-// The frames of the document hiding overset text, each with the placed fields it hides.
+// The frames of the document hiding overset text, each with the placed fields and the
+// rule-set cards it hides, and the card it is a frame of.
 std::vector<std::string> OversetOf(const UIDRef& document)
 {
     std::vector<std::string> lines;
     Utils<ITBTextUtils> text;
     for (const OversetFrames::Frame& frame : OversetFrames::Find(document)) {
         K2Vector<PMString> fields;
+        PMString cards, card;
         InterfacePtr<ITextModel> story(frame.fStory, IID_ITEXTMODEL);
-        if (text && story)
-            text->GetPlacedFieldNames(story.get(), frame.fHiddenStart, frame.fHiddenStart + frame.fHiddenLength - 1,
-                                      fields);
+        const int32 hiddenEnd = frame.fHiddenStart + frame.fHiddenLength - 1;
+        if (text && story) {
+            text->GetPlacedFieldNames(story.get(), frame.fHiddenStart, hiddenEnd, fields);
+            text->GetPlacedCardNames(story.get(), frame.fHiddenStart, hiddenEnd, cards, card);
+        }
         std::vector<std::string> names;
         for (const PMString& field : fields) names.push_back(field.GetUTF8String());
-        lines.push_back(OversetFrames::Describe(frame, names));
+        if (!cards.IsEmpty()) names.push_back(cards.GetUTF8String());
+        std::string line = OversetFrames::Describe(frame, names);
+        if (!card.IsEmpty()) line += ", in " + card.GetUTF8String();
+        lines.push_back(line);
     }
     return lines;
 }

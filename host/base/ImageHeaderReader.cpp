@@ -207,6 +207,24 @@ bool ReadEPS(IPMStream* stream, Bytes start, ImageHeaderReader::Header* header)
     return true;
 }
 
+// Whether the stream, from where its header ended, ends as a whole JPEG does: with the
+// end-of-image marker, which the compressed data never holds (each 0xFF in it is followed by
+// 0 or a restart marker). A file cut short, a download broken off, has none near its end;
+// only its last bytes are read, however large the file. The position is kept.
+bool EndsAsAWholeJPEG(IPMStream* stream)
+{
+    constexpr int64 kTail = 4096;
+    const int64 at = stream->GetPosition();
+    const int64 end = stream->Seek(0, IPMStream::kSeekFromEnd);
+    const int64 from = std::max(at, end - kTail);
+    stream->Seek(from, IPMStream::kSeekFromStart);
+    const Bytes tail = ReadBytes(stream, static_cast<size_t>(std::max<int64>(end - from, 0)));
+    stream->Seek(at, IPMStream::kSeekFromStart);
+    for (size_t i = 1; i < tail.size(); ++i)
+        if (tail[i - 1] == 0xFF && tail[i] == 0xD9) return true;
+    return false;
+}
+
 }  // namespace
 
 namespace ImageHeaderReader {
@@ -224,7 +242,7 @@ bool ReadHeader(IPMStream* stream, Header* header)
         const Bytes more = ReadBytes(stream, 2);
         start.insert(start.end(), more.begin(), more.end());
         if (start.size() < 10) return false;
-        if (start[0] == 0xFF) found = ReadJPEG(stream, start, &read);
+        if (start[0] == 0xFF) found = ReadJPEG(stream, start, &read) && EndsAsAWholeJPEG(stream);
         if (start[0] == 'G') found = ReadGIF(start, &read);
         if (start[0] == 'B') found = ReadBMP(stream, start, &read);
         if (start[0] == '%') found = ReadEPS(stream, start, &read);

@@ -52,7 +52,18 @@ struct JPEGErrors {
     jpeg_error_mgr fManager;
     std::jmp_buf fJump;
     char fMessage[JMSG_LENGTH_MAX] = {0};
+    bool fWarned = false;
 };
+
+// Data cut short or corrupt is only warned of: the decoder fills in grey and goes on. The
+// first warning is kept, so that such a picture is told as damaged, not drawn grey.
+void OnJPEGMessage(j_common_ptr info, int level)
+{
+    auto* errors = reinterpret_cast<JPEGErrors*>(info->err);
+    if (level >= 0 || errors->fWarned) return;
+    (*info->err->format_message)(info, errors->fMessage);
+    errors->fWarned = true;
+}
 
 void OnJPEGError(j_common_ptr info)
 {
@@ -68,6 +79,7 @@ bool DecodeJPEG(const std::vector<uint8>& bytes, Image& image, std::string& erro
     info.err = jpeg_std_error(&errors.fManager);
     errors.fManager.error_exit = OnJPEGError;
     errors.fManager.output_message = [](j_common_ptr) {};
+    errors.fManager.emit_message = OnJPEGMessage;
     if (setjmp(errors.fJump)) {
         error = std::string("the JPEG is damaged (") + errors.fMessage + ")";
         jpeg_destroy_decompress(&info);
@@ -102,6 +114,10 @@ bool DecodeJPEG(const std::vector<uint8>& bytes, Image& image, std::string& erro
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    if (errors.fWarned) {
+        error = std::string("the JPEG is damaged (") + errors.fMessage + ")";
+        return false;
+    }
     return true;
 }
 

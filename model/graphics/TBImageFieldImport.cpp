@@ -60,7 +60,10 @@
 #include "text/TextIDs.h"
 #include "user/CAlert.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -192,8 +195,23 @@ void LogPictureNotFound(ITBProject* project, ITBRecord* record, ITBField* field)
     project->LogEvent(ITBProject::ePictureNotFound, text, wrapper.get());
 }
 
+// Whether the file begins as a picture of a format the host places does: one it could not
+// place all the same is damaged, not some other kind of file.
+bool StartsAsAPicture(const IDFile& file)
+{
+    std::ifstream in(file.GetPath(), std::ios::binary);
+    unsigned char start[4] = {0, 0, 0, 0};
+    if (!in.read(reinterpret_cast<char*>(start), sizeof start)) return false;
+    const auto is = [&](std::initializer_list<unsigned char> signature) {
+        return std::equal(signature.begin(), signature.end(), start);
+    };
+    return is({0x89, 'P', 'N', 'G'}) || is({0xFF, 0xD8, 0xFF}) || is({'G', 'I', 'F', '8'}) ||
+           is({'%', '!', 'P', 'S'}) || is({0xC5, 0xD0, 0xD3, 0xC6});
+}
+
 // The user hears of a picture the data names that the frame does not show: not found, or
-// there but no picture. A field that names none, as it may, is no news; nor is a custom
+// there but no picture. A field that names none, as it may, is no news unless its definition
+// makes that an error, and then it is counted, not told as a file missing; nor is a custom
 // import, nor a picture at an address that could not be fetched: those tell of their own
 // failures.
 void TellUnshownPicture(const UIDRef& frame, ITBProject* project, ITBRecord* record, ITBField* field,
@@ -204,22 +222,31 @@ void TellUnshownPicture(const UIDRef& frame, ITBProject* project, ITBRecord* rec
     if (placed && !substituted) return;
     if (!tried && !given) return;
     const bool emptyIsError = definition ? definition->GetMissingImageContentIsError() : kTrue;
-    if (field->GetFormattedContent().IsEmpty() && !emptyIsError) return;
+    const bool named = !field->GetFormattedContent().IsEmpty();
+    if (!named && !emptyIsError) return;
     UIDRef content;
     const TBPictureWarning::eFrame now = placed ? TBPictureWarning::kFrameShowsTheSubstitute
                                          : TBGraphicUtils::GetContentUIDRef(frame, content)
                                              ? TBPictureWarning::kFrameKeepsItsPicture
                                              : TBPictureWarning::kFrameLeftEmpty;
     const IDFile substitute = placed ? shown : IDFile();
+    const PMString subject = TBPictureWarning::Subject(project, record, field);
     if (!unplaceable.IsEmpty()) {
-        TBPictureWarning::Tell(TBPictureWarning::NotAPicture(project, record, field, unplaceable, now, substitute));
+        TBPictureWarning::Tell(TBPictureWarning::NotAPicture(project, record, field, unplaceable, now, substitute,
+                                                             StartsAsAPicture(unplaceable)),
+                               subject);
         return;
     }
     if (!given && definition && definition->GetPictureOptions().GetLocationType() != TBPictureOptions::kLocationFolder)
         return;
+    // A field that names no picture misses no file: how many products do so is told once.
+    if (!named && !given) {
+        TBPictureWarning::TellNoneNamed(project, record, field, now, substitute);
+        return;
+    }
     K2Vector<PMString> looked = tried ? *tried : K2Vector<PMString>();
     if (!tried) looked.push_back(FileUtils::SysFileToPMString(*given));
-    TBPictureWarning::Tell(TBPictureWarning::NotFound(project, record, field, looked, now, substitute));
+    TBPictureWarning::Tell(TBPictureWarning::NotFound(project, record, field, looked, now, substitute), subject);
 }
 
 IDocument* DocumentOf(const UIDRef& frame)

@@ -192,8 +192,16 @@ public:
     // first item that carries no rule data. Always 0.
     virtual ErrorCode ProcessMarkForUpdateCmd(const UIDList& items) = 0;
     // Places again the rules of those names that stand in text and as frames (locked ones
-    // left), behind a progress bar. 1 without a story list.
-    virtual ErrorCode UpdateNamedRules(const K2Vector<WideString>& names) = 0;
+    // left), behind a progress bar. 1 without a story list. A rule in text that cannot be
+    // placed again is told by its story's re-apply; `untold` names the others that could not
+    // be (a rule standing as frames, one the document no longer has) with why, for the caller
+    // to tell, and is empty when there are none.
+    virtual ErrorCode UpdateNamedRules(const K2Vector<WideString>& names, PMString& untold) = 0;
+    ErrorCode UpdateNamedRules(const K2Vector<WideString>& names)
+    {
+        PMString untold;
+        return UpdateNamedRules(names, untold);
+    }
     // Places one instance of the named rule for the record at `position`; `inserted` gets the
     // number of characters placed. 0, or an error code with its text in `error`.
     virtual ErrorCode InsertRule(ITBFieldDefinition* definition, ITBProject* project, ITBRecord* record,

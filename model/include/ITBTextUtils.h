@@ -197,4 +197,9 @@ public:
     // The placed fields of [start, end] of the story, each once in text order, named "data
     // source key field" (what a frame hiding overset text hides).
     virtual void GetPlacedFieldNames(ITextModel* story, int32 start, int32 end, K2Vector<PMString>& names) = 0;
+    // The products of the rule-set cards of [start, end] of the story ("the cards of FC-041,
+    // FC-042 (Products)") in `inRange`, and the card whose frames hold the story ("the card of
+    // FC-001 (Products)") in `holding`; each empty when there is none.
+    virtual void GetPlacedCardNames(ITextModel* story, int32 start, int32 end, PMString& inRange,
+                                    PMString& holding) = 0;
 };

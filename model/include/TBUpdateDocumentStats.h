@@ -12,6 +12,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 class TBUpdateDocumentStats {
 public:
@@ -32,6 +33,9 @@ public:
     // fields of that record were counted without their record, they went with the card: the
     // summary tells the card gone instead of naming them as still placed.
     void CardTakenOut(const PMString& key) { fCardsTakenOut.insert(key); }
+    // The card of the record `key` of `dataSource` placed again from its rule by a rule set
+    // applied again: what the user changed in it in the document is gone, which the summary says.
+    void CardPlacedAgain(const PMString& dataSource, const PMString& key) { fCardsPlacedAgain[dataSource].insert(key); }
     // A field of a kind this build cannot update yet (formatting-rule and imported-text
     // fields), left as it is.
     void FieldSkipped() { ++fFieldsSkipped; }
@@ -47,7 +51,24 @@ public:
     void RuleUpdated() { ++fRulesUpdated; }
     // What the run had to say though it went on (a template field the data lacks, left
     // empty), each text once, at the end of the summary.
-    bool16 AddNote(const PMString& note) { return note.IsEmpty() ? kFalse : Insert(fNotes, note); }
+    bool16 AddNote(const PMString& note) { return AddNote(note, note); }
+    // A note about `subject` (a product's picture): it stands in place of an earlier one about
+    // it, which the run has since made untrue.
+    bool16 AddNote(const PMString& note, const PMString& subject);
+    // `member` (a product) counted by what `several` tells, the count in place of its "~1",
+    // each member once; `one` is the text for exactly one. Told once, with the run's count.
+    void AddCountedNote(const PMString& one, const PMString& several, const PMString& member);
+    // The notes a run collected as it was told them (TBRunMessages' entries).
+    template <class Entries>
+    void AddNotes(const Entries& entries)
+    {
+        for (const auto& entry : entries) {
+            for (const PMString& member : entry.fMembers) AddCountedNote(entry.fOne, entry.fText, member);
+            if (!entry.IsCounted()) AddNote(entry.fText, entry.fSubject);
+        }
+    }
+    // The notes of another run's statistics, as though told to this one.
+    void AddNotesOf(const TBUpdateDocumentStats& other);
     void RuleNotUpdatedAsLocked() { ++fRulesLocked; }
     void RuleNotUpdatedLockedLayer() { ++fRulesOnLockedLayers; }
     // A placed rule whose update failed (it keeps what it showed).
@@ -62,7 +83,10 @@ public:
     uint32 GetFieldsSkipped() const { return fFieldsSkipped; }
     bool16 GetFieldOnLockedLayer() const { return fFieldOnLockedLayer; }
     const std::set<PMString>& GetCardsTakenOut() const { return fCardsTakenOut; }
-    const std::set<PMString>& GetNotes() const { return fNotes; }
+    // The keys of the cards placed again, by data source.
+    const std::map<PMString, std::set<PMString>>& GetCardsPlacedAgain() const { return fCardsPlacedAgain; }
+    // The notes as the summary tells them, in its order.
+    std::vector<PMString> GetNotes() const;
     const std::set<WideString>& GetMissingProjects() const { return fMissingProjects; }
     const std::set<PMString>& GetOtherDataSources() const { return fOtherDataSources; }
     const std::set<WideString>& GetInvalidOrMissingTableRules() const { return fInvalidOrMissingTableRules; }
@@ -103,6 +127,7 @@ private:
     bool16 WentWithCard(const FieldWithoutItsRecord& field) const;
     std::map<PMString, FieldWithoutItsRecord> fFieldsWithoutRecord;
     std::set<PMString> fCardsTakenOut;
+    std::map<PMString, std::set<PMString>> fCardsPlacedAgain;
     uint32 fFieldsSkipped = 0;
     std::set<WideString> fMissingRuleSets;
     std::set<WideString> fRuleSetsNotReapplied;
@@ -114,5 +139,11 @@ private:
     int32 fRulesOnLockedLayers = 0;
     std::set<WideString> fRulesNotUpdated;
     std::set<PMString> fOtherDataSources;
-    std::set<PMString> fNotes;
+    // The notes by their subject, and the counted ones by their text for several.
+    std::map<PMString, PMString> fNotes;
+    struct CountedNote {
+        PMString fOne;
+        std::set<PMString> fMembers;
+    };
+    std::map<PMString, CountedNote> fCountedNotes;
 };

@@ -1,5 +1,6 @@
 #include "TBUpdateDocumentStats.h"
 
+#include "TBRunMessages.h"
 #include "TBStringUtils.h"
 
 namespace {
@@ -44,6 +45,30 @@ PMString JoinNames(Iterator first, Iterator last)
     return list;
 }
 
+// "A, B (Products); S1 (Stock)": each data source's keys together.
+PMString CardsByDataSource(const std::map<PMString, std::set<PMString>>& cards)
+{
+    PMString list;
+    list.SetTranslatable(kFalse);
+    for (const auto& [dataSource, keys] : cards) {
+        if (list.CharCount() > 0) list.Append(PMString("; ", PMString::kDontTranslateDuringCall));
+        list.Append(JoinNames(keys.begin(), keys.end()));
+        if (dataSource.IsEmpty()) continue;
+        list.Append(PMString(" (", PMString::kDontTranslateDuringCall));
+        list.Append(dataSource);
+        list.Append(PMString(")", PMString::kDontTranslateDuringCall));
+    }
+    return list;
+}
+
+// The text of `key` with the list in place of its "~1".
+PMString ListClause(const char* key, const PMString& list)
+{
+    PMString clause = Translated(key);
+    TBStringUtils::Replace(clause, PMString("~1", PMString::kDontTranslateDuringCall), list);
+    return clause;
+}
+
 }  // namespace
 
 TBUpdateDocumentStats::TBUpdateDocumentStats()
@@ -59,6 +84,7 @@ void TBUpdateDocumentStats::Reset()
     fFieldsNeedingRemoval = 0;
     fFieldsWithoutRecord.clear();
     fCardsTakenOut.clear();
+    fCardsPlacedAgain.clear();
     fFieldsSkipped = 0;
     fMissingRuleSets.clear();
     fRuleSetsNotReapplied.clear();
@@ -69,6 +95,45 @@ void TBUpdateDocumentStats::Reset()
     fRulesOnLockedLayers = 0;
     fRulesNotUpdated.clear();
     fNotes.clear();
+    fCountedNotes.clear();
+}
+
+bool16 TBUpdateDocumentStats::AddNote(const PMString& note, const PMString& subject)
+{
+    if (note.IsEmpty()) return kFalse;
+    auto [known, added] = fNotes.try_emplace(subject, note);
+    if (!added) known->second = note;
+    return added ? kTrue : kFalse;
+}
+
+void TBUpdateDocumentStats::AddCountedNote(const PMString& one, const PMString& several, const PMString& member)
+{
+    CountedNote& counted = fCountedNotes[several];
+    counted.fOne = one;
+    counted.fMembers.insert(member);
+}
+
+void TBUpdateDocumentStats::AddNotesOf(const TBUpdateDocumentStats& other)
+{
+    for (const auto& [subject, note] : other.fNotes) AddNote(note, subject);
+    for (const auto& [several, counted] : other.fCountedNotes)
+        for (const PMString& member : counted.fMembers) AddCountedNote(counted.fOne, several, member);
+}
+
+std::vector<PMString> TBUpdateDocumentStats::GetNotes() const
+{
+    // Sorted by what they say, as a set of texts would have them, the counted ones after.
+    const std::set<PMString> texts = [this] {
+        std::set<PMString> sorted;
+        for (const auto& [subject, note] : fNotes) sorted.insert(note);
+        return sorted;
+    }();
+    std::vector<PMString> notes(texts.begin(), texts.end());
+    for (const auto& [several, counted] : fCountedNotes)
+        notes.push_back(
+            TBRunMessages::Entry{several, several, counted.fOne, {counted.fMembers.begin(), counted.fMembers.end()}}
+                .Text());
+    return notes;
 }
 
 void TBUpdateDocumentStats::FieldWithoutRecord(const PMString& dataSource, const PMString& key, const PMString& field)
@@ -158,32 +223,20 @@ PMString TBUpdateDocumentStats::GetUpdateMessage(const char* location) const
     }
     if (fFieldOnLockedLayer) message.Append(Translated("0x53500kTBSomeFieldsOnLockedLayersTextKey"));
 
-    if (!fOtherDataSources.empty()) {
-        PMString clause = Translated("0x53500kTBOtherDataSourcesUsedInDocumentStringKey");
-        TBStringUtils::Replace(clause, PMString("~1", PMString::kDontTranslateDuringCall),
-                               CreateCommaSeparatedList(fOtherDataSources.begin(), fOtherDataSources.end()));
-        AppendSeparated(message, clause);
-    }
+    if (!fOtherDataSources.empty())
+        AppendSeparated(message,
+                        ListClause("0x53500kTBOtherDataSourcesUsedInDocumentStringKey",
+                                   CreateCommaSeparatedList(fOtherDataSources.begin(), fOtherDataSources.end())));
     // The records whose cards went, each data source's keys together: "A, B (Products)".
     std::map<PMString, std::set<PMString>> cardsGone;
     for (const auto& [name, field] : fFieldsWithoutRecord)
         if (WentWithCard(field)) cardsGone[field.fDataSource].insert(field.fKey);
-    if (!cardsGone.empty()) {
-        PMString cards;
-        cards.SetTranslatable(kFalse);
-        for (const auto& [dataSource, keys] : cardsGone) {
-            if (cards.CharCount() > 0) cards.Append(PMString("; ", PMString::kDontTranslateDuringCall));
-            cards.Append(CreateCommaSeparatedList(keys.begin(), keys.end()));
-            cards.Append(PMString(" (", PMString::kDontTranslateDuringCall));
-            cards.Append(dataSource);
-            cards.Append(PMString(")", PMString::kDontTranslateDuringCall));
-        }
-        PMString clause = Translated("0x53500kTBCardsOfGoneRecordsTakenOutTextKey");
-        TBStringUtils::Replace(clause, PMString("~1", PMString::kDontTranslateDuringCall), cards);
-        AppendSeparated(message, clause);
-    }
-    if (GetFieldsNeedingRemoval() != 0)
-        AppendSeparated(message, Translated("0x53500kTBSomeFieldsNeedRemovingTextKey"));
+    if (!cardsGone.empty())
+        AppendSeparated(message,
+                        ListClause("0x53500kTBCardsOfGoneRecordsTakenOutTextKey", CardsByDataSource(cardsGone)));
+    if (!fCardsPlacedAgain.empty())
+        AppendSeparated(message, ListClause("0x53500kTBCardsPlacedAgainTextKey", CardsByDataSource(fCardsPlacedAgain)));
+    if (GetFieldsNeedingRemoval() != 0) AppendSeparated(message, Translated("0x53500kTBSomeFieldsNeedRemovingTextKey"));
     const std::set<PMString> staying = GetFieldsWithoutRecord();
     if (!staying.empty()) AppendSeparated(message, FieldsWithoutRecordClause(staying));
     if (fFieldsSkipped != 0)
@@ -224,7 +277,7 @@ PMString TBUpdateDocumentStats::GetUpdateMessage(const char* location) const
         clause.Append(CreateCommaSeparatedList(fInvalidOrMissingTableRules.begin(), fInvalidOrMissingTableRules.end()));
         AppendSeparated(message, clause);
     }
-    for (const PMString& note : fNotes) AppendSeparated(message, note);
+    for (const PMString& note : GetNotes()) AppendSeparated(message, note);
     message.SetTranslatable(kFalse);
     return message;
 }

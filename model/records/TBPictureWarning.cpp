@@ -48,7 +48,8 @@ PMString FieldOfProduct(ITBProject* project, ITBRecord* record, ITBField* field)
     return Untranslatable(PMString(name.c_str()));
 }
 
-PMString FrameNow(TBPictureWarning::eFrame frame, const IDFile& substitute)
+// What the frame shows now; `several` for the frames of more than one product.
+PMString FrameNow(TBPictureWarning::eFrame frame, const IDFile& substitute, bool several = false)
 {
     switch (frame) {
         case TBPictureWarning::kFrameShowsTheSubstitute: {
@@ -57,10 +58,10 @@ PMString FrameNow(TBPictureWarning::eFrame frame, const IDFile& substitute)
             return text;
         }
         case TBPictureWarning::kFrameKeepsItsPicture:
-            return Translated("0x53500kTBPictureFrameKeptKey");
+            return Translated(several ? "0x53500kTBPictureFramesKeptKey" : "0x53500kTBPictureFrameKeptKey");
         case TBPictureWarning::kFrameLeftEmpty:
         default:
-            return Translated("0x53500kTBPictureFrameLeftEmptyKey");
+            return Translated(several ? "0x53500kTBPictureFramesLeftEmptyKey" : "0x53500kTBPictureFrameLeftEmptyKey");
     }
 }
 
@@ -98,17 +99,41 @@ PMString TBPictureWarning::NotFound(ITBProject* project, ITBRecord* record, ITBF
 }
 
 PMString TBPictureWarning::NotAPicture(ITBProject* project, ITBRecord* record, ITBField* field, const IDFile& file,
-                                       eFrame frame, const IDFile& substitute)
+                                       eFrame frame, const IDFile& substitute, bool damaged)
 {
-    PMString text = Translated("0x53500kTBNotAPictureKey");
+    PMString text = Translated(damaged ? "0x53500kTBDamagedPictureKey" : "0x53500kTBNotAPictureKey");
     Fill(text, "~1", Untranslatable(PMString(file.GetPath().string().c_str())));
     Fill(text, "~2", FieldOfProduct(project, record, field));
     Fill(text, "~3", FrameNow(frame, substitute));
     return Untranslatable(text);
 }
 
-void TBPictureWarning::Tell(const PMString& text)
+PMString TBPictureWarning::Subject(ITBProject* project, ITBRecord* record, ITBField* field)
 {
-    if (text.IsEmpty() || TBRunMessages::Note(text)) return;
+    return FieldOfProduct(project, record, field);
+}
+
+void TBPictureWarning::Tell(const PMString& text, const PMString& subject)
+{
+    if (text.IsEmpty() || TBRunMessages::Note(text, subject)) return;
     CAlert::WarningAlert(text);
+}
+
+void TBPictureWarning::TellNoneNamed(ITBProject* project, ITBRecord* record, ITBField* field, eFrame frame,
+                                     const IDFile& substitute)
+{
+    const PMString fieldName = Untranslatable(field ? field->GetName() : PMString());
+    const PMString dataSource = Untranslatable(project ? project->GetProjectName() : PMString());
+    PMString one = Translated("0x53500kTBOneProductNamesNoPictureKey");
+    Fill(one, "~1", dataSource);
+    Fill(one, "~2", fieldName);
+    Fill(one, "~3", FrameNow(frame, substitute));
+    // The count goes in place of "~1" when the run tells it.
+    PMString several = Translated("0x53500kTBProductsNameNoPictureKey");
+    Fill(several, "~2", dataSource);
+    Fill(several, "~3", fieldName);
+    Fill(several, "~4", FrameNow(frame, substitute, true));
+    const PMString product = Untranslatable(record ? record->GetUniqueIdentifier() : PMString());
+    if (TBRunMessages::Count(Untranslatable(one), Untranslatable(several), product)) return;
+    CAlert::WarningAlert(Untranslatable(one));
 }

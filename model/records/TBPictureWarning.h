@@ -24,10 +24,19 @@ public:
     // (host path strings or file paths, as the search made them), each shown once.
     static PMString NotFound(ITBProject* project, ITBRecord* record, ITBField* field,
                              const K2Vector<PMString>& tried, eFrame frame, const IDFile& substitute = IDFile());
-    // `file` is there but could not be placed as a picture.
+    // `file` is there but could not be placed as a picture; `damaged` when it begins as a
+    // picture of a known format does: then what is wrong is its data.
     static PMString NotAPicture(ITBProject* project, ITBRecord* record, ITBField* field, const IDFile& file,
-                                eFrame frame, const IDFile& substitute = IDFile());
+                                eFrame frame, const IDFile& substitute = IDFile(), bool damaged = false);
+    // What the texts above are about: the field of the product. A later text about it tells
+    // what the frame shows now, in place of an earlier one.
+    static PMString Subject(ITBProject* project, ITBRecord* record, ITBField* field);
 
-    // Into the summary of the run that collects, or else as a warning alert.
-    static void Tell(const PMString& text);
+    // Into the summary of the run that collects, in place of what it was told of `subject`
+    // before, or else as a warning alert.
+    static void Tell(const PMString& text, const PMString& subject);
+    // A product whose field names no picture, where an empty field is an error: no file is
+    // missing, so the run tells how many products of the field named none, once.
+    static void TellNoneNamed(ITBProject* project, ITBRecord* record, ITBField* field, eFrame frame,
+                              const IDFile& substitute = IDFile());
 };

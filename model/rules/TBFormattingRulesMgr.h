@@ -19,6 +19,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class IDFile;
 class IPMStream;
@@ -100,7 +101,8 @@ public:
     ErrorCode UpdatePlacedRule(const UIDRef& item, UIDList& items, PMString& error, TBUpdateDocumentStats* stats,
                                bool16 populate, bool16 replace) override;
     ErrorCode ProcessMarkForUpdateCmd(const UIDList& items) override;
-    ErrorCode UpdateNamedRules(const K2Vector<WideString>& names) override;
+    ErrorCode UpdateNamedRules(const K2Vector<WideString>& names, PMString& untold) override;
+    using ITBFormattingRulesMgr::UpdateNamedRules;
     ErrorCode InsertRule(ITBFieldDefinition* definition, ITBProject* project, ITBRecord* record,
                          const PMString& ruleName, ITextModel* story, int32 position, int32& inserted, int16 first,
                          int16 second, PMString& error, int16 retype) override;
@@ -178,10 +180,19 @@ public:
 
     // Updating the rules of given names (exactly as given), in text and as frames.
     using RuleNameSet = std::unordered_set<std::u16string>;
+    // The rules that could not be placed again and that nothing told of yet, each once, with
+    // why.
+    struct UntoldFailures {
+        std::vector<WideString> fRules;
+        std::vector<PMString> fReasons;
+        void Add(const WideString& rule, const PMString& reason);
+        PMString Text() const;
+    };
     ErrorCode UpdateNamedRulesInRange(const RuleNameSet& names, ITextModel* story, int32 start, int32 length,
-                                      int32& count, RangeProgressBar* bar);
-    ErrorCode UpdateRule(const WideString& name, ITextModel* story, const RangeData& range);
-    ErrorCode UpdateNamedRulesAssignedToFrames(const RuleNameSet& names, int32& count, RangeProgressBar* bar) const;
+                                      int32& count, RangeProgressBar* bar, UntoldFailures* untold = nullptr);
+    ErrorCode UpdateRule(const WideString& name, ITextModel* story, const RangeData& range, UntoldFailures* untold);
+    ErrorCode UpdateNamedRulesAssignedToFrames(const RuleNameSet& names, int32& count, RangeProgressBar* bar,
+                                               UntoldFailures* untold = nullptr) const;
     // The placed rule takes the rule its field now names: placed again and filled, labelled
     // with its pagination data and sized as that data says.
     ErrorCode RepointPlacedRule(ITBRuleFacade* facade, UIDList& items, PMString& error, TBUpdateDocumentStats* stats);

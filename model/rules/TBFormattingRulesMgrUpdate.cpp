@@ -21,6 +21,7 @@
 #include "TBError.h"
 #include "TBRefCountedPtr.h"
 #include "TBRulePaginationData.h"
+#include "TBRuleSetFacade.h"
 #include "TBScratchSpreadProvider.h"
 #include "TBUpdateDocumentStats.h"
 #include "TBUpdateRuleSets.h"
@@ -70,8 +71,9 @@ ErrorCode UpdateCleared(ErrorCode result)
 
 class UpdateRulesItemManipulator : public ITBLayoutUtils::ITBLayoutManipulator {
 public:
-    UpdateRulesItemManipulator(const TBFormattingRulesMgr::RuleNameSet& names, int32* counter, RangeProgressBar* bar)
-        : fNames(names), fCounter(counter), fBar(bar)
+    UpdateRulesItemManipulator(const TBFormattingRulesMgr::RuleNameSet& names, int32* counter, RangeProgressBar* bar,
+                               TBFormattingRulesMgr::UntoldFailures* untold)
+        : fNames(names), fCounter(counter), fBar(bar), fUntold(untold)
     {
     }
     // The first placed rule's code that could not be placed again; 0 while every one was.
@@ -94,6 +96,8 @@ public:
         PMString message;
         const ErrorCode result = rules->UpdatePlacedRule(ref, list, message, nullptr, kTrue, kTrue);
         if (result != kSuccess && fFailure == kSuccess) fFailure = result;
+        // Nothing has told of a placed rule's failure yet.
+        if (result != kSuccess && fUntold) fUntold->Add(data->GetRuleName(), message);
         return kTrue;
     }
 
@@ -101,6 +105,7 @@ private:
     const TBFormattingRulesMgr::RuleNameSet& fNames;
     int32* fCounter;
     RangeProgressBar* fBar;
+    TBFormattingRulesMgr::UntoldFailures* fUntold;
     ErrorCode fFailure = kSuccess;
 };
 
@@ -381,23 +386,45 @@ ErrorCode TBFormattingRulesMgr::ProcessMarkForUpdateCmd(const UIDList& items)
     return kSuccess;
 }
 
-ErrorCode TBFormattingRulesMgr::UpdateNamedRules(const K2Vector<WideString>& names)
+void TBFormattingRulesMgr::UntoldFailures::Add(const WideString& rule, const PMString& reason)
 {
+    if (std::find(fRules.begin(), fRules.end(), rule) == fRules.end()) fRules.push_back(rule);
+    if (!reason.IsEmpty() && std::find(fReasons.begin(), fReasons.end(), reason) == fReasons.end())
+        fReasons.push_back(reason);
+}
+
+PMString TBFormattingRulesMgr::UntoldFailures::Text() const
+{
+    if (fRules.empty()) return PMString();
+    PMString text = TBRuleSetFacade::UnplacedRulesText(fRules);
+    for (const PMString& reason : fReasons) {
+        text.Append(PMString("\n", PMString::kDontTranslateDuringCall));
+        text.Append(reason);
+    }
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
+ErrorCode TBFormattingRulesMgr::UpdateNamedRules(const K2Vector<WideString>& names, PMString& untold)
+{
+    untold.clear();
     TBAbortableCmdSequenceContext sequence(0);
     sequence.SetName(PMString("0x53500kTBUpatingFormattingRules"));
     InterfacePtr<IStoryList> stories(this, IID_ISTORYLIST);
     if (!stories) return 1;
     RuleNameSet named;
     for (const WideString& name : names) named.insert(name.Units());
+    UntoldFailures failures;
     auto pass = [&](int32& count, RangeProgressBar* bar) -> ErrorCode {
         ErrorCode failure = kSuccess;
         for (int32 i = 0; i < stories->GetAllTextModelCount(); ++i) {
             InterfacePtr<ITextModel> story(stories->GetNthTextModelUID(i), IID_ITEXTMODEL);
             if (!story) continue;
-            const ErrorCode result = UpdateNamedRulesInRange(named, story, 0, story->TotalLength() - 1, count, bar);
+            const ErrorCode result =
+                UpdateNamedRulesInRange(named, story, 0, story->TotalLength() - 1, count, bar, &failures);
             if (failure == kSuccess) failure = result;
         }
-        const ErrorCode framed = UpdateNamedRulesAssignedToFrames(named, count, bar);
+        const ErrorCode framed = UpdateNamedRulesAssignedToFrames(named, count, bar, &failures);
         return failure != kSuccess ? failure : framed;
     };
     int32 count = 0;
@@ -407,11 +434,14 @@ ErrorCode TBFormattingRulesMgr::UpdateNamedRules(const K2Vector<WideString>& nam
     count = 0;
     // A rule that stays as it was is no success: the others are still placed again, and the
     // answer is the first one's code (for a rule in a story, that of its failed re-apply).
-    return pass(count, &bar);
+    const ErrorCode result = pass(count, &bar);
+    untold = failures.Text();
+    return result;
 }
 
 ErrorCode TBFormattingRulesMgr::UpdateNamedRulesInRange(const RuleNameSet& names, ITextModel* story, int32 start,
-                                                        int32 length, int32& count, RangeProgressBar* bar)
+                                                        int32 length, int32& count, RangeProgressBar* bar,
+                                                        UntoldFailures* untold)
 {
     Utils<ITBRecordMarkerFacade> markers;
     K2Vector<RangeData> ranges;
@@ -433,7 +463,7 @@ ErrorCode TBFormattingRulesMgr::UpdateNamedRulesInRange(const RuleNameSet& names
         if (!bar) continue;
         bar->SetPosition(count);
         const int32 before = story->TotalLength();
-        const ErrorCode result = UpdateRule(data->GetRuleName(), story, range);
+        const ErrorCode result = UpdateRule(data->GetRuleName(), story, range, untold);
         if (result != kSuccess && failure == kSuccess) failure = result;
         shift += story->TotalLength() - before;
         if (result == kSuccess) placedEnd = found.End();
@@ -441,12 +471,15 @@ ErrorCode TBFormattingRulesMgr::UpdateNamedRulesInRange(const RuleNameSet& names
     return failure;
 }
 
-ErrorCode TBFormattingRulesMgr::UpdateRule(const WideString& name, ITextModel* story, const RangeData& range)
+ErrorCode TBFormattingRulesMgr::UpdateRule(const WideString& name, ITextModel* story, const RangeData& range,
+                                           UntoldFailures* untold)
 {
     InterfacePtr<ITBRuleData> rule(QueryRuleByName(PMString(name), nullptr, nullptr));
-    if (!rule || !story) return 1;
     InterfacePtr<ITBRuleSetFacade> facade(story, IID_ITBRULESETFACADE);
-    if (!facade) return 1;
+    if (!rule || !facade) {
+        if (untold) untold->Add(name, rule ? PMString() : TBError(kTBRuleNotFoundErr, PMString(name)).GetErrorText());
+        return 1;
+    }
     // The re-apply reads the range's records itself and says why when it cannot: a range whose
     // record its data source no longer has is taken out there, not left as it was.
     RangeData placed(range);
@@ -454,12 +487,12 @@ ErrorCode TBFormattingRulesMgr::UpdateRule(const WideString& name, ITextModel* s
 }
 
 ErrorCode TBFormattingRulesMgr::UpdateNamedRulesAssignedToFrames(const RuleNameSet& names, int32& count,
-                                                                 RangeProgressBar* bar) const
+                                                                 RangeProgressBar* bar, UntoldFailures* untold) const
 {
     Utils<ITBLayoutUtils> layout;
     InterfacePtr<IDocument> document(this, IID_IDOCUMENT);
     if (!layout || !document) return kSuccess;
-    UpdateRulesItemManipulator manipulator(names, &count, bar);
+    UpdateRulesItemManipulator manipulator(names, &count, bar, untold);
     layout->ForEachItemIncGroupsAndAnchoredItems(document, manipulator, nullptr);
     return manipulator.GetFailure();
 }

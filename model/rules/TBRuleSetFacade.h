@@ -65,6 +65,9 @@ private:
         // And the keys of the records whose cards were taken out because the data no longer
         // holds them under their parent.
         std::vector<PMString> fCardsTakenOut;
+        // And those of the cards whose content was placed again from their rules: whatever
+        // the user changed in them went with the old content.
+        std::vector<PMString> fCardsPlacedAgain;
         void AddRule(const WideString& name);
         void AddProduct(const PMString& key);
     };

@@ -7,6 +7,7 @@
 
 #include "ITBAppliedRuleSet.h"
 #include "ITBDSV.h"
+#include "ITBDSVData.h"
 #include "ITBFormattingRuleSetMgr.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBProductGroupWrapper.h"
@@ -136,6 +137,13 @@ void UpdateMarker(ITextModel* text, int32 at, ITBProductGroupWrapper* node, ITBR
     ThrowOnFailure(markers->UpdateMarkerData(text, at, node, rule));
 }
 
+// The records a range's level names by key: the products whose card it is.
+void AppendKeys(const TBRecordSet& level, std::vector<PMString>& keys)
+{
+    for (const TBRecordTrait& trait : level)
+        if (trait.GetMatchType() == TBRecordTrait::eKeyMatch) keys.push_back(PMString(trait.GetMatchValue()));
+}
+
 }  // namespace
 
 ErrorCode TBRuleSetFacade::ReApplyRuleSet(bool16* changed, RangeData* range, TBUpdateDocumentStats* stats)
@@ -160,6 +168,7 @@ ErrorCode TBRuleSetFacade::_ReApplyRuleSet(bool16 force, bool16* changed, RangeD
     try {
         bool16 textChanged = kFalse;
         Unplaced unplaced;
+        PMString dataSource;
         {
             InterfacePtr<ITextModel> text(this, IID_ITEXTMODEL);
             InterfacePtr<ITextModelCmds> edits(this, IID_ITEXTMODELCMDS);
@@ -175,6 +184,7 @@ ErrorCode TBRuleSetFacade::_ReApplyRuleSet(bool16 force, bool16* changed, RangeD
             TBError failure(0);
             InterfacePtr<ITBDSV> view(utils->QueryNonPersistentDSV(::GetUIDRef(this), failure, nullptr));
             if (!view) throw failure.GetErrorCode() != kSuccess ? failure : TBError(__FILE__, __LINE__);
+            if (InterfacePtr<ITBDSVData> shown(view, IID_ITBDSVDATA); shown) dataSource = shown->GetProjectName();
 
             // Ending the step after an error would keep half an update, and a range parked in
             // the scratch story would die with it: the whole step goes back instead.
@@ -188,15 +198,18 @@ ErrorCode TBRuleSetFacade::_ReApplyRuleSet(bool16 force, bool16* changed, RangeD
             }
             sequence.SetState(0);
         }
-        // The step stands: the cards it took out are gone for good.
-        if (stats)
+        // The step stands: the cards it took out are gone for good, and those it placed again
+        // lost what the user changed in them.
+        if (stats) {
             for (const PMString& key : unplaced.fCardsTakenOut) stats->CardTakenOut(key);
+            for (const PMString& key : unplaced.fCardsPlacedAgain) stats->CardPlacedAgain(dataSource, key);
+        }
         if (changed && textChanged) *changed = kTrue;
         // What could be brought up to date stays so; the rules that could not are named.
         if (!unplaced.fRules.empty()) throw TBError(kFailure, UnplacedRulesText(unplaced.fRules), kTrue);
         if (!unplaced.fProducts.empty()) TBRunMessages::Note(UnplacedText(unplaced));
         if (stats && !notes.IsEmpty())
-            stats->AddNote(notes.Take());
+            stats->AddNotes(notes.TakeEntries());
         else if (!collectedOutside && !notes.IsEmpty())
             CAlert::WarningAlert(notes.Take());
         return kSuccess;
@@ -313,9 +326,7 @@ int32 TBRuleSetFacade::UpdateForMarker_ProcessRange(bool16 force, const RangeDat
         for (int32 p = pending.Length() - 1; p >= 0; --p) {
             const StoredMarker gone = ReadMarker(text, pending[p].Start());
             if (const TBRecordSet* goneLevel = gone.fSets->GetPaginationLevel())
-                for (const TBRecordTrait& trait : *goneLevel)
-                    if (trait.GetMatchType() == TBRecordTrait::eKeyMatch)
-                        unplaced.fCardsTakenOut.push_back(PMString(trait.GetMatchValue()));
+                AppendKeys(*goneLevel, unplaced.fCardsTakenOut);
             ProcessDelete(text, pending[p].Start(), pending[p].Length());
         }
     }
@@ -339,6 +350,7 @@ int32 TBRuleSetFacade::UpdateForMarker_ProcessRange(bool16 force, const RangeDat
         if (rule) {
             int32 position = S + 1;
             int32 length = contentEnd - (S + 1);
+            const bool hadContent = length > 0;
             PMString scratch;
             // A rule that cannot be placed leaves the old content.
             // The old content is exactly what goes: the record around it stays whole.
@@ -348,6 +360,8 @@ int32 TBRuleSetFacade::UpdateForMarker_ProcessRange(bool16 force, const RangeDat
                 placed = InsertRuleIntoText(rule, node.get(), position, length, scratch);
             }
             if (placed) {
+                // A card that had content lost it to the rule's: a product's card is named.
+                if (hadContent) AppendKeys(*level, unplaced.fCardsPlacedAgain);
                 UpdateMarker(text, S, node.get(), rule);
                 if (stats) stats->RuleUpdated();
                 textChanged = kTrue;

@@ -59,13 +59,16 @@ void ReApplyWholeStory(ITBRuleSetFacade* facade, TBUpdateDocumentStats* stats)
     std::optional<TBRunMessages> notes;
     if (stats) notes.emplace();
     // The story's own counts stay out of the run's summary; only the cards it took out reach it,
-    // so that the fields that went with them are not named as still placed.
+    // so that the fields that went with them are not named as still placed, and the cards it
+    // placed again, whose changes in the document went.
     TBUpdateDocumentStats story;
     const ErrorCode result = facade->ReApplyRuleSet(&changed, nullptr, stats ? &story : nullptr);
     if (!stats) return;
     for (const PMString& key : story.GetCardsTakenOut()) stats->CardTakenOut(key);
-    for (const PMString& note : story.GetNotes()) stats->AddNote(note);
-    if (!notes->IsEmpty()) stats->AddNote(notes->Take());
+    for (const auto& [dataSource, keys] : story.GetCardsPlacedAgain())
+        for (const PMString& key : keys) stats->CardPlacedAgain(dataSource, key);
+    stats->AddNotesOf(story);
+    stats->AddNotes(notes->TakeEntries());
     if (result != kSuccess)
         stats->AddRuleSetNotReapplied(facade->GetAppliedRuleSet());
     else if (changed)

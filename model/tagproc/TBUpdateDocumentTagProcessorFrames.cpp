@@ -131,7 +131,7 @@ bool16 TBUpdateDocumentTagProcessor::_ProcessAdornedFrame(const UIDRef& frame, I
             std::optional<TBRunMessages> notes;
             if (fStats) notes.emplace();
             ok = ImportCorrectPicture(frame, data, reference, context, changed);
-            if (notes && !notes->IsEmpty()) fStats->AddNote(notes->Take());
+            if (notes) fStats->AddNotes(notes->TakeEntries());
         }
         if (!GetForceApplyPaginationRules() && GetWantToApplyPaginationRules() && changed)
             ApplyPostPaginationRules(frame);
@@ -293,10 +293,15 @@ bool16 TBUpdateDocumentTagProcessor::ImportCorrectPicture(const UIDRef& frame, I
         if ((named || (definition && definition->GetMissingImageContentIsError())) &&
             location == TBPictureOptions::kLocationFolder) {
             UIDRef kept;
-            TBPictureWarning::Tell(TBPictureWarning::NotFound(
-                project, record, field, tried,
-                graphics->GetContentUIDRef(frame, kept) ? TBPictureWarning::kFrameKeepsItsPicture
-                                                        : TBPictureWarning::kFrameLeftEmpty));
+            const TBPictureWarning::eFrame now = graphics->GetContentUIDRef(frame, kept)
+                                                     ? TBPictureWarning::kFrameKeepsItsPicture
+                                                     : TBPictureWarning::kFrameLeftEmpty;
+            // A field that names no picture misses no file: it is counted.
+            if (named)
+                TBPictureWarning::Tell(TBPictureWarning::NotFound(project, record, field, tried, now),
+                                       TBPictureWarning::Subject(project, record, field));
+            else
+                TBPictureWarning::TellNoneNamed(project, record, field, now);
         }
         if (anyChanged) {
             ImageBoxUpdated(frame);
@@ -343,9 +348,15 @@ bool16 TBUpdateDocumentTagProcessor::ImportCorrectPicture(const UIDRef& frame, I
         changed = kTrue;
     }
     // The frame kept the substitute it shows: the picture the data names is missing still.
-    if (missing && location == TBPictureOptions::kLocationFolder)
-        TBPictureWarning::Tell(TBPictureWarning::NotFound(project, record, field, tried,
-                                                          TBPictureWarning::kFrameShowsTheSubstitute, file));
+    if (missing && location == TBPictureOptions::kLocationFolder) {
+        if (field->GetFormattedContent().IsEmpty())
+            TBPictureWarning::TellNoneNamed(project, record, field, TBPictureWarning::kFrameShowsTheSubstitute, file);
+        else
+            TBPictureWarning::Tell(
+                TBPictureWarning::NotFound(project, record, field, tried, TBPictureWarning::kFrameShowsTheSubstitute,
+                                           file),
+                TBPictureWarning::Subject(project, record, field));
+    }
     return ok && !missing ? kTrue : kFalse;
 }
 

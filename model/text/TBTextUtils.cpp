@@ -152,14 +152,13 @@ ITBTagBoundsAttrData* CopyMarker(const ITBTagBoundsAttrData* marker)
     return copy;
 }
 
-namespace {
-
-// A story whose applied rule set has a name.
-bool IsRuleSetStory(ITextModel* story)
+bool TBTextUtils::IsRuleSetStory(ITextModel* story)
 {
     InterfacePtr<ITBRuleSetFacade> rules(story, IID_ITBRULESETFACADE);
     return rules && !rules->GetAppliedRuleSet().empty();
 }
+
+namespace {
 
 // The stories of the story list from the last down, each once, and their summed weights.
 // A story without its text cannot be walked, but the stories before it can: it is left
@@ -189,7 +188,7 @@ void ProcessRuleSetStories(IStoryList* stories, ITBTagProcessor* processor)
         InterfacePtr<ITextModel> story(stories->GetNthUserAccessibleStoryUID(i), IID_ITEXTMODEL);
         if (!story || !processor->RequiresRuleSetProcessing()) continue;
         InterfacePtr<ITextModel> outermost(TBTextUtils::QueryTopmostRuleSetStory(story));
-        if (!outermost || !IsRuleSetStory(outermost)) continue;
+        if (!outermost || !TBTextUtils::IsRuleSetStory(outermost)) continue;
         const UIDRef ref = outermost->GetUIDRef();
         if (std::find(collected.begin(), collected.end(), ref) != collected.end()) continue;
         collected.push_back(ref);

@@ -91,6 +91,8 @@ public:
     // outermost story around it, else the story itself; nil (also for the outermost story)
     // when it has no rule set. One reference for the caller.
     static ITextModel* QueryTopmostRuleSetStory(ITextModel* story);
+    // A story whose applied rule set has a name.
+    static bool IsRuleSetStory(ITextModel* story);
     // The primary thread of the story, between PreProcessStory and PostProcessStory.
     static void ProcessTextModel(ITextModel* story, ITBTagProcessor* processor, int32 flags);
     // A rule-set story goes whole to the rule-set callback first, when the processor asks.

@@ -12,6 +12,7 @@
 #include "ITBTagBoundsAttrData.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBPlacedCardNames.h"
 #include "TBPlacedFieldNames.h"
 #include "TBProjectProductField.h"
 #include "TBStoryRuns.h"
@@ -624,6 +625,11 @@ public:
     void GetPlacedFieldNames(ITextModel* story, int32 start, int32 end, K2Vector<PMString>& names) override
     {
         names = TBPlacedFieldNames::Of(story, start, end);
+    }
+    void GetPlacedCardNames(ITextModel* story, int32 start, int32 end, PMString& inRange, PMString& holding) override
+    {
+        inRange = TBPlacedCardNames::InRange(story, start, end);
+        holding = TBPlacedCardNames::Holding(story);
     }
 
 private:

@@ -41,6 +41,9 @@ void AddDocumentUpdateResources(PlugInResources& r)
                          "These placed fields show records their data sources no longer have: "},
                         {"0x53500kTBCardsOfGoneRecordsTakenOutTextKey",
                          "The cards of ~1 were taken out by the rule set applied again: their records are gone."},
+                        {"0x53500kTBCardsPlacedAgainTextKey",
+                         "The cards of ~1 were placed again from their rules: changes made to them in the document "
+                         "were replaced."},
                         {"0x53500kTBOneFieldSkippedTextKey",
                          "~1 formatting-rule or imported-text field was left as it is: fields of these kinds "
                          "cannot be updated yet."},

@@ -176,6 +176,11 @@ const StringTable& TBEnglishStrings()
             {"0x53500kTBPictureLookedForKey", " (looked for ~1)"},
             {"0x53500kTBPictureFrameLeftEmptyKey", "its frame was left empty."},
             {"0x53500kTBPictureFrameKeptKey", "its frame keeps the picture it showed."},
+            {"0x53500kTBPictureFramesLeftEmptyKey", "their frames were left empty."},
+            {"0x53500kTBPictureFramesKeptKey", "their frames keep the pictures they showed."},
+            {"0x53500kTBDamagedPictureKey", "The picture file ~1 of ~2 is damaged and could not be placed; ~3"},
+            {"0x53500kTBOneProductNamesNoPictureKey", "1 product of ~1 names no picture in \"~2\"; ~3"},
+            {"0x53500kTBProductsNameNoPictureKey", "~1 products of ~2 name no picture in \"~3\"; ~4"},
             {"0x53500kTBPictureSubstituteShownKey", "the substitute picture ~1 is shown instead."},
         },
     };

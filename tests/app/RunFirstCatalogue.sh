@@ -20,7 +20,8 @@
 #   RunFirstCatalogue.sh update <host> <example>
 #     The saved catalogue brought up to date by update.txt and pages.lua after a price changed,
 #     two products were deleted and three added in products.csv: the synchronisation's counts,
-#     the summary telling the deleted products' cards taken out (no field of theirs as placed),
+#     the summary telling the deleted products' cards taken out (no field of theirs as placed)
+#     and the changed product's card placed again, its changes in the document replaced,
 #     every current product in the PDF with its price and none deleted, the new ones after the
 #     others in the data's order, no gap left; three more products later take a page added,
 #     and with thirty products left the pages emptied at the end are taken out.
@@ -32,11 +33,23 @@
 #     other pictures placed;
 #     the panel's Update Document names both in its summary; with a substitute picture set for
 #     the field, the substitute stands in for both and the warnings say so.
+#   RunFirstCatalogue.sh damaged <host> <example>
+#     Three products without a picture in their cell and one whose JPEG is cut short: the placing
+#     tells the damaged file, and the three once as a count, not as files not found; after a
+#     product's picture went and its record changed, the update tells its picture once, as the
+#     card placed again shows it.
+#   RunFirstCatalogue.sh overset <host> <example>
+#     One product's description longer than its card's frame: the end of the placing names the
+#     products whose cards the rule-set frame hides and the product of the card whose frame
+#     hides text, by key and data source, as the end of pages.lua names the latter again.
 #   RunFirstCatalogue.sh notes <host> <example>
 #     DOCUMENT:placerule for the first eight products of data without the template's
 #     "Description" field, the first and fifth products' pictures missing: each call's notes
 #     come as one warning on standard error, the template field the data lacks told once for
 #     the run though every card leaves it empty, and each missing picture once.
+#   RunFirstCatalogue.sh rules <host> <example>
+#     The template's rule placed as frames by a script, then its stored snippet damaged: the
+#     rules panel's Update Rules on it tells which rule could not be placed.
 #   RunFirstCatalogue.sh bad <host> <example>
 #     A data file with a comma unquoted in a value, and a missing template: each named with its
 #     file, its line and what is wrong, and the data file as it was.
@@ -66,6 +79,49 @@ python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 data=products.csv
 
+# What the commands warned of on standard error (err.txt) and in the panel job's warning
+# alerts (placed.txt), one message a line, into told.txt.
+collect_told() {
+    python3 - err.txt placed.txt >told.txt <<'PY'
+import re, sys
+err, placed = sys.argv[1:3]
+told = [re.sub(r' \[answered [^]]*\]$', '', line[len('Warning: '):]) for line in open(err, encoding='utf-8').read().splitlines()
+        if line.startswith('Warning: ')]
+for line in open(placed, encoding='utf-8').read().splitlines():
+    alert = re.fullmatch(r'  alert warning icon warning "(.*)" buttons .*', line)
+    if alert:
+        told += alert.group(1).replace('\\"', '"').split('\\n')
+print('\n'.join(told))
+PY
+}
+
+# products.csv written again after the Python statements $1 changed its rows (`rows`, each a
+# dict by column).
+edit_products() {
+    python3 - "$1" <<'PY' || fail "products.csv was not changed"
+import csv, sys
+rows = list(csv.DictReader(open('products.csv', encoding='utf-8', newline='')))
+exec(sys.argv[1].strip())
+with open('products.csv', 'w', encoding='utf-8', newline='') as out:
+    writer = csv.DictWriter(out, fieldnames=list(rows[0].keys()), lineterminator='\n')
+    writer.writeheader()
+    writer.writerows(rows)
+PY
+}
+
+# The start of a script placing the template's rule: a new A4 document holding the
+# template's rules, as `document`.
+template_document_lua() {
+    cat <<'LUA'
+local app = getdom()
+local template = app:open("Product Card.tzdoc")
+local rules = template:getProperty("TBtp")
+template:close()
+local document = app:documents():add({pageWidth = 595, pageHeight = 842, pagesPerDocument = 1})
+document:setProperty("TBtp", rules)
+LUA
+}
+
 # The README's commands: the catalogue made, its products placed through the rule set and
 # flowed over its pages, the Picture field's settings $1 added to the README's. What pages.lua
 # printed in out.txt, what the commands told on standard error in err.txt, the panel job's
@@ -82,9 +138,9 @@ run_catalogue() {
 }
 
 # The README's update after the data changed: what pages.lua printed in $1, the panel job's
-# record in updated.txt.
+# record in updated.txt; with $later set, the update runs at that time of the host's clock.
 update_catalogue() {
-    "$host" --sandbox "$folder/sandbox" --user update.txt panel "$folder/workspace" --data "Products=$data" \
+    "$host" --sandbox "$folder/sandbox" ${later:+--now "$later"} --user update.txt panel "$folder/workspace" --data "Products=$data" \
         --document Catalogue.tzdoc --save Catalogue.tzdoc >updated.txt 2>&1 ||
         { tail -30 updated.txt; fail "the update of the document failed"; }
     "$host" --sandbox "$folder/sandbox" script "$folder/workspace" pages.lua --document Catalogue.tzdoc >"$1" 2>pages-err.txt ||
@@ -349,13 +405,22 @@ if int(re.search(r'^Pages:\s+(\d+)$', info, re.M).group(1)) != pages:
 PY
     }
     change first
+    # A day later, as a user updates: a record changed since its card was placed reads as
+    # changed whatever second the card was placed in.
+    later=$(date -u -d '+1 day' +%Y-%m-%dT%H:%M:%SZ)
     update_catalogue again.txt
+    later=
     grep -q 'Synchronization complete[.]\\r\\r3 new records\\r1 updated record\\r2 deleted records' updated.txt ||
         { grep alert updated.txt; fail "no counts shown"; }
     # The rule set applied again took the cards of the deleted products out, and their fields
     # with them: the summary says the cards went, and names no field as still placed.
     grep -q 'The cards of FC-004, FC-010 (Products) were taken out by the rule set applied again: their records are gone[.]' updated.txt ||
         { grep alert updated.txt; fail "the cards taken out are not told"; }
+    # The card whose record changed was placed again from its rule, which replaced whatever the
+    # user had changed in it: the summary names it, and it alone.
+    grep -o 'The cards of [^:]* were placed again from their rules: changes made to them in the document were replaced[.]' updated.txt >again-told.txt
+    [ "$(cat again-told.txt)" = 'The cards of FC-001 (Products) were placed again from their rules: changes made to them in the document were replaced.' ] ||
+        { grep alert updated.txt; fail "the cards placed again are not named"; }
     if grep -q 'These placed fields show records\|need removing' updated.txt; then
         grep alert updated.txt; fail "fields that went with their cards are named as still placed"
     fi
@@ -383,23 +448,9 @@ pictures)
     garbled="The file $PWD/pictures/FC-007.jpg of \"Picture\" of FC-007 (Products) is not a picture that can be placed; its frame was left empty."
     # The placing's alert names each once, and nothing of the run names either again, though
     # pages.lua flows the cards over the pages it adds.
-    python3 - err.txt placed.txt "$missing" "$garbled" <<'PY' || exit 1
-import re, sys
-err, placed, missing, garbled = sys.argv[1:5]
-def fail(message):
-    print('FAILED: ' + message)
-    sys.exit(1)
-told = [re.sub(r' \[answered [^]]*\]$', '', line[len('Warning: '):]) for line in open(err, encoding='utf-8').read().splitlines()
-        if line.startswith('Warning: ')]
-alerts = [re.fullmatch(r'  alert warning icon warning "(.*)" buttons .*', line)
-          for line in open(placed, encoding='utf-8').read().splitlines() if line.startswith('  alert ')]
-for alert in alerts:
-    if alert:
-        told += alert.group(1).replace('\\"', '"').split('\\n')
-pictures = [message for message in told if message.startswith(('The picture ', 'The file '))]
-if sorted(pictures) != sorted([missing, garbled]):
-    fail('the pictures told are %s' % pictures)
-PY
+    collect_told
+    [ "$(grep -e '^The picture ' -e '^The file ' told.txt | sort)" = "$(printf '%s\n' "$missing" "$garbled" | sort)" ] ||
+        fail "the pictures told are: $(cat told.txt)"
     # The other 43 pictures placed, none in the frames of the fifth and seventh card.
     "$host" dump Catalogue.tzdoc >dump.txt 2>&1 || { cat dump.txt; fail "Catalogue.tzdoc does not open"; }
     python3 - dump.txt Catalogue.pdf <<'PY' || exit 1
@@ -439,6 +490,57 @@ PY
     [ "$listed" = 45 ] || fail "Catalogue.pdf holds $listed pictures with the substitute, not 45"
     echo "first catalogue: pictures passed"
     ;;
+damaged)
+    # Three products name no picture, one names a JPEG cut short (a download broken off).
+    fresh_copy
+    head -c 1500 "$example/../placing/vase.jpg" >pictures/FC-009.jpg
+    edit_products '
+for row in rows:
+    if row["SKU"] in ("FC-010", "FC-011", "FC-012"):
+        row["Picture"] = ""
+    if row["SKU"] == "FC-009":
+        row["Picture"] = "FC-009.jpg"'
+    run_catalogue
+    [ $status -eq 0 ] || { cat made.txt out.txt err.txt; fail "the catalogue's commands ended with $status"; }
+    none='3 products of Products name no picture in "Picture"; their frames were left empty.'
+    damaged="The picture file $PWD/pictures/FC-009.jpg of \"Picture\" of FC-009 (Products) is damaged and could not be placed; its frame was left empty."
+    # What the placing told: the damaged file, and the products naming no picture once as a
+    # count, none of them as a file not found.
+    collect_told
+    [ "$(grep -cxF "$none" told.txt)" = 1 ] && [ "$(grep -cxF "$damaged" told.txt)" = 1 ] &&
+        ! grep -qF 'The picture ""' told.txt || fail "the pictures told are: $(cat told.txt)"
+    # After FC-003's picture went and its price changed, the update places its card again:
+    # its picture is told once, as the frame now is.
+    rm pictures/FC-003.png
+    sed 's/^\(FC-003,[^,]*,[^,]*,\)[0-9.]*/\177.77/' products.csv >changed.csv && mv changed.csv products.csv
+    later=$(date -u -d '+1 day' +%Y-%m-%dT%H:%M:%SZ)
+    update_catalogue again.txt
+    summary=$(grep 'alert information .*updated in the document' updated.txt)
+    [ "$(printf '%s' "$summary" | grep -o 'FC-003 (Products) was not found[^\\]*')" = "FC-003 (Products) was not found (looked for $PWD/pictures/FC-003.png, $folder/workspace/Products/Images/FC-003.png); its frame was left empty." ] ||
+        { cat updated.txt; fail "the update does not tell FC-003's picture once as its frame is"; }
+    printf '%s' "$summary" | grep -qF '3 products of Products name no picture in \"Picture\"; their frames were left empty.' ||
+        { printf '%s\n' "$summary"; fail "the update does not count the products naming no picture"; }
+    printf '%s' "$summary" | grep -qF 'The picture \"\"' && { printf '%s\n' "$summary"; fail "an empty picture cell is told as a file"; }
+    echo "first catalogue: damaged passed"
+    ;;
+overset)
+    # FC-002's description is longer than its card's frame holds; placed, the cards fill page
+    # 1's frame and the rest wait for pages.lua to flow them.
+    fresh_copy
+    edit_products 'rows[1]["Description"] = " ".join(["A description far longer than its frame on the card."] * 20)'
+    run_catalogue
+    [ $status -eq 0 ] || { cat made.txt out.txt err.txt; fail "the catalogue's commands ended with $status"; }
+    # The rule-set frame names the products whose cards it hides, the card's frame the product
+    # whose card it is, by key and data source.
+    hidden=$(seq -f 'FC-%03g' 9 45 | paste -sd, - | sed 's/,/, /g')
+    grep -qx "Overset text in Catalogue.tzdoc: page 1, text frame \"cards\" (uid [0-9]*) hides 111 characters, with the cards of $hidden (Products)" placed.txt ||
+        { grep Overset placed.txt; fail "the frame hiding cards does not name their products"; }
+    for told in placed.txt err.txt; do
+        grep -q '^Overset text in Catalogue.tzdoc: page 1, text frame "Description" (uid [0-9]*) hides [0-9]* characters: "[^"]*", in the card of FC-002 (Products)$' $told ||
+            { grep Overset $told; fail "$told does not name the card whose frame hides text"; }
+    done
+    echo "first catalogue: overset passed"
+    ;;
 notes)
     fresh_copy
     rm pictures/FC-001.png pictures/FC-005.png
@@ -451,13 +553,9 @@ with open('cards.csv', 'w', encoding='utf-8', newline='') as out:
     writer.writeheader()
     writer.writerows(rows)
 PY
-    cat >cards.lua <<'LUA'
-local app = getdom()
-local template = app:open("Product Card.tzdoc")
-local rules = template:getProperty("TBtp")
-template:close()
-local document = app:documents():add({pageWidth = 595, pageHeight = 842, pagesPerDocument = 1})
-document:setProperty("TBtp", rules)
+    {
+        template_document_lua
+        cat <<'LUA'
 local cards = DOCUMENT.getactive()
 local all = SELECTION.new(DATASOURCE.get("Cards"):getrecordset())
 for n = 1, all:size() do
@@ -466,6 +564,7 @@ end
 document:save("Cards.tzdoc")
 print(all:size() .. " cards placed")
 LUA
+    } >cards.lua
     "$host" --sandbox "$folder/sandbox" script "$folder/workspace" cards.lua --data Cards=cards.csv --key SKU \
         --field "Picture: locationtype=folder imagepath=\"$PWD/pictures\"" >out.txt 2>err.txt ||
         { cat out.txt err.txt; fail "cards.lua failed"; }
@@ -482,6 +581,33 @@ LUA
     "$host" dump Cards.tzdoc >dump.txt 2>&1 || { cat dump.txt; fail "Cards.tzdoc does not open"; }
     [ "$(grep -c '^    group uid' dump.txt)" = 8 ] || { cat dump.txt; fail "not eight cards saved"; }
     echo "first catalogue: notes passed"
+    ;;
+rules)
+    # "Product Card" placed as frames for one product, then its stored snippet damaged in the
+    # document's rules: the rules panel's Update Rules on it tells which rule could not be
+    # placed.
+    fresh_copy
+    {
+        template_document_lua
+        cat <<'LUA'
+local all = SELECTION.new(DATASOURCE.get("Products"):getrecordset())
+DOCUMENT.getactive():placerule(1, "Product Card", 36, 36, all:get(1))
+local damaged, n = document:getProperty("TBtp"):gsub("<snippet><!%[CDATA%[.-%]%]></snippet>", "<snippet><![CDATA[AAAA]]></snippet>", 1)
+document:setProperty("TBtp", damaged)
+document:save("Broken.tzdoc")
+print(n .. " snippet damaged")
+LUA
+    } >broken.lua
+    "$host" --sandbox "$folder/sandbox" script "$folder/workspace" broken.lua --data Products=products.csv --key SKU >made.txt 2>&1 ||
+        { cat made.txt; fail "broken.lua failed"; }
+    grep -qx '1 snippet damaged' made.txt || { cat made.txt; fail "the rule was not damaged"; }
+    printf 'click 0xe54c1 50 10\npanel 0x146f18: flyout\nmenu "Update Rules"\n' >lines.txt
+    "$host" --sandbox "$folder/sandbox" --user lines.txt panel "$folder/workspace" --data Products=products.csv \
+        --document Broken.tzdoc --rules >updated.txt 2>&1
+    grep -q 'menu choose "Update Rules"' updated.txt || { tail -20 updated.txt; fail "Update Rules was not chosen"; }
+    grep -q '^  alert error icon error "These formatting rules could not be placed: Product Card\\n' updated.txt ||
+        { grep ' alert ' updated.txt; fail "the rule that could not be placed is not told"; }
+    echo "first catalogue: rules passed"
     ;;
 bad)
     # A value with a comma left unquoted on line 5: the data source is not made, the file stays

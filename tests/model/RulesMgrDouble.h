@@ -84,7 +84,7 @@ public:
         return kFailure;
     }
     ErrorCode ProcessMarkForUpdateCmd(const UIDList&) override { return 0; }
-    ErrorCode UpdateNamedRules(const K2Vector<WideString>&) override { return kFailure; }
+    ErrorCode UpdateNamedRules(const K2Vector<WideString>&, PMString&) override { return kFailure; }
     ITBRuleData* QueryFunctionRuleToSnippetRule(ITBRuleData*, ITBProductGroupWrapper*, InDesign::TextRange&,
                                                 PMString&, PMString&) override
     {

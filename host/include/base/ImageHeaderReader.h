@@ -24,7 +24,8 @@ struct Header {
     std::vector<uint8> fPhotoshopResources;
 };
 // Reads from the stream's current position. False when it is none of these formats or its
-// header is cut short or names an empty image.
+// header is cut short or names an empty image, or when it is a JPEG whose data is cut short
+// (no end-of-image marker at its end).
 bool ReadHeader(IPMStream* stream, Header* header);
 // The same, from the start of a file; false also when the file cannot be read.
 bool Read(const IDFile& file, Header* header);

@@ -25,6 +25,10 @@ TEST(ImageHeaderReaderTest, HeadersGiveFormatSizeAndResolution)
     cut.resize(20);
     ImageFiles::Bytes noFrame = ImageFiles::JPEG(10, 10);
     noFrame.resize(8);
+    // Its header whole, its data broken off before the end-of-image marker.
+    ImageFiles::Bytes cutData = ImageFiles::JPEG(300, 200);
+    cutData.resize(cutData.size() - 2);
+    cutData.insert(cutData.end(), {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x12, 0xFF, 0x00, 0x34});
     const std::string text = "just some text, long enough";
     const auto bytes = [](const std::string& t) { return ImageFiles::Bytes(t.begin(), t.end()); };
     const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\r\n%%Creator: x\r\n%%BoundingBox: 10 5 105 25\r\n";
@@ -48,6 +52,7 @@ TEST(ImageHeaderReaderTest, HeadersGiveFormatSizeAndResolution)
         {"EPS with corners further apart than any number", bytes(farCorners), false, "", 0, 0, 0},
         {"PNG cut short", cut, false, "", 0, 0, 0},
         {"JPEG without a frame", noFrame, false, "", 0, 0, 0},
+        {"JPEG cut short", cutData, false, "", 0, 0, 0},
         {"PNG of no pixels", ImageFiles::PNG(0, 10), false, "", 0, 0, 0},
         {"text", ImageFiles::Bytes(text.begin(), text.end()), false, "", 0, 0, 0},
         {"nothing", {}, false, "", 0, 0, 0},

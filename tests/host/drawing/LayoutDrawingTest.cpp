@@ -227,8 +227,8 @@ TEST_F(LayoutDrawingTest, HiddenLayersAndItemsAreLeftOut)
     EXPECT_EQ(drawnStrokes(), (std::vector<std::string>{"M 0 0"}));
 }
 
-// A damaged PNG, a damaged EPS and a missing file each become a crossed box and a problem
-// naming the item, while a sound EPS is drawn by Ghostscript.
+// A damaged PNG, a JPEG cut short, a damaged EPS and a missing file each become a crossed box
+// and a problem naming the item, while a sound EPS is drawn by Ghostscript.
 TEST_F(LayoutDrawingTest, ContentThatCannotBeDrawnBecomesANamedPlaceholder)
 {
     fDocument = DocumentBuilder().Pages(1).Build();
@@ -236,13 +236,17 @@ TEST_F(LayoutDrawingTest, ContentThatCannotBeDrawnBecomesANamedPlaceholder)
     WriteText(fSandbox / "bar.eps", kEPS);
     WriteText(fSandbox / "broken.eps", kEPS);
     WritePNG(fSandbox / "gone.png", 10, 10, 0, 0, 0);
+    WriteJPEG(fSandbox / "cut.jpg", 64, 64, 0, 0, 255);
     const UIDRef broken = PlaceInFrame(PMRect(0, 0, 50, 50), fSandbox / "broken.png");
+    const UIDRef cut = PlaceInFrame(PMRect(400, 0, 450, 50), fSandbox / "cut.jpg");
     const UIDRef bar = PlaceInFrame(PMRect(100, 0, 140, 20), fSandbox / "bar.eps");
     const UIDRef brokenEPS = PlaceInFrame(PMRect(200, 0, 250, 50), fSandbox / "broken.eps");
     const UIDRef gone = PlaceInFrame(PMRect(300, 0, 350, 50), fSandbox / "gone.png");
-    ASSERT_TRUE(broken.GetDataBase() && bar.GetDataBase() && brokenEPS.GetDataBase() && gone.GetDataBase());
+    ASSERT_TRUE(broken.GetDataBase() && bar.GetDataBase() && brokenEPS.GetDataBase() && gone.GetDataBase() &&
+                cut.GetDataBase());
     // Damaged after placing, as a file on a server goes bad.
     std::filesystem::resize_file(fSandbox / "broken.png", 40);
+    std::filesystem::resize_file(fSandbox / "cut.jpg", std::filesystem::file_size(fSandbox / "cut.jpg") - 8);
     WriteText(fSandbox / "broken.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 20\n0 0 20 20 rectfil {{\n");
     std::filesystem::remove(fSandbox / "gone.png");
 
@@ -251,13 +255,15 @@ TEST_F(LayoutDrawingTest, ContentThatCannotBeDrawnBecomesANamedPlaceholder)
 
     std::vector<std::string> problems;
     for (const LayoutDrawing::Problem& problem : session.GetProblems()) problems.push_back(problem.fText);
-    ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
+    ASSERT_EQ(problems.size(), 4u) << ::testing::PrintToString(problems);
     const struct {
         UIDRef fItem;
         const char* fWhy;
-    } expected[] = {
-        {broken, "the PNG cannot be read"}, {brokenEPS, "Ghostscript cannot draw the EPS"}, {gone, "cannot be read"}};
-    for (size_t i = 0; i < 3; ++i) {
+    } expected[] = {{broken, "the PNG cannot be read"},
+                    {cut, "the JPEG is damaged (Premature end of JPEG file)"},
+                    {brokenEPS, "Ghostscript cannot draw the EPS"},
+                    {gone, "cannot be read"}};
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(session.GetProblems()[i].fItem, expected[i].fItem.GetUID());
         EXPECT_NE(problems[i].find("image uid " + std::to_string(expected[i].fItem.GetUID().Get())), std::string::npos)
             << problems[i];
@@ -265,9 +271,9 @@ TEST_F(LayoutDrawingTest, ContentThatCannotBeDrawnBecomesANamedPlaceholder)
     }
     // A placeholder is a grey box with a red outline and cross.
     const auto boxes = Paints("fillrect");
-    ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(boxes[0].fPath[0], "M 0 0");
-    EXPECT_EQ(Paints("stroke").size(), 3u);
+    EXPECT_EQ(Paints("stroke").size(), 4u);
     const auto images = Paints("image");
     ASSERT_EQ(images.size(), 1u) << "only the sound EPS";
     ASSERT_TRUE(images[0].fPixels);

@@ -630,7 +630,11 @@ void TBUIFormattingRulesActionComponent::DoAction(IActiveContext*, ActionID acti
     } else if (action == kRulesActPutBack) {
         if (suite && suite->CanPutRulesBack()) suite->PutRulesBack();
     } else if (action == kRulesActUpdate || action == kRulesActUpdateToo) {
-        if (rules) rules->UpdateNamedRules(selection.fRulesIncluded);
+        // A rule in text that could not be placed again was told of by its story; the others
+        // are told here.
+        PMString untold;
+        if (rules && rules->UpdateNamedRules(selection.fRulesIncluded, untold) != kSuccess && !untold.IsEmpty())
+            CAlert::ErrorAlert(untold);
     } else if (action == kRulesActLock) {
         if (suite && suite->CanUnlockRules()) suite->UnlockRules();
         else if (suite && suite->CanLockRules()) suite->LockRules();
