@@ -69,7 +69,8 @@ public:
     bool IsRightToLeft(const ITextModel* story, int32 at)
     {
         auto known = fParagraphs.upper_bound(at);
-        if (known != fParagraphs.begin() && at < std::prev(known)->second.fEnd) return std::prev(known)->second.fRightToLeft;
+        if (known != fParagraphs.begin() && at < std::prev(known)->second.fEnd)
+            return std::prev(known)->second.fRightToLeft;
         const int32 length = story->GetPrimaryStoryThreadSpan();
         if (at < 0 || at >= length) return false;
         // Back to the paragraph's start: past the end of the one before, where that is known.
@@ -125,10 +126,7 @@ private:
 
     // The separators that end a paragraph for the bidirectional algorithm, but the line feed,
     // which is a forced line break inside one.
-    static bool EndsParagraph(char16_t unit)
-    {
-        return unit != u'\n' && u_charDirection(unit) == U_BLOCK_SEPARATOR;
-    }
+    static bool EndsParagraph(char16_t unit) { return unit != u'\n' && u_charDirection(unit) == U_BLOCK_SEPARATOR; }
 
     struct Paragraph {
         int32 fEnd = 0;  // past its separator

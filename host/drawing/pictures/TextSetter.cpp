@@ -155,13 +155,15 @@ void CarryText(cairo_t* cr, const std::string& text, const PangoGlyphItem* run, 
     cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(carrier));
     cairo_glyph_t* space = nullptr;
     int count = 0;
-    if (scaled && cairo_scaled_font_text_to_glyphs(scaled, 0, 0, " ", 1, &space, &count, nullptr, nullptr, nullptr) ==
-                      CAIRO_STATUS_SUCCESS &&
+    if (scaled &&
+        cairo_scaled_font_text_to_glyphs(scaled, 0, 0, " ", 1, &space, &count, nullptr, nullptr, nullptr) ==
+            CAIRO_STATUS_SUCCESS &&
         count == 1) {
         cairo_text_extents_t extents;
         cairo_scaled_font_glyph_extents(scaled, space, 1, &extents);
         const double advance = pango_glyph_string_get_width(run->glyphs) / static_cast<double>(PANGO_SCALE);
-        cairo_glyph_t glyphs[2] = {{space->index, at, 0}, {space->index, at + std::max(advance - extents.x_advance, 0.0), 0}};
+        cairo_glyph_t glyphs[2] = {{space->index, at, 0},
+                                   {space->index, at + std::max(advance - extents.x_advance, 0.0), 0}};
         cairo_text_cluster_t cluster{run->item->length, 2};
         cairo_save(cr);
         cairo_set_scaled_font(cr, scaled);
@@ -181,7 +183,8 @@ void ShowColourRun(cairo_t* cr, const std::string& text, PangoGlyphItem* run, do
     PangoRectangle ink;
     pango_glyph_string_extents(run->glyphs, run->item->analysis.font, &ink, nullptr);
     const double left = ink.x / static_cast<double>(PANGO_SCALE), top = ink.y / static_cast<double>(PANGO_SCALE);
-    const double width = ink.width / static_cast<double>(PANGO_SCALE), height = ink.height / static_cast<double>(PANGO_SCALE);
+    const double width = ink.width / static_cast<double>(PANGO_SCALE),
+                 height = ink.height / static_cast<double>(PANGO_SCALE);
     double ux = 1, uy = 0, vx = 0, vy = 1;
     cairo_user_to_device_distance(cr, &ux, &uy);
     cairo_user_to_device_distance(cr, &vx, &vy);
@@ -249,7 +252,9 @@ std::vector<std::string_view> Pieces(std::string_view utf8)
         }
         cut(i, true);
         size_t j = i + 1;
-        if (u_hasBinaryProperty(at(i), UCHAR_REGIONAL_INDICATOR) && u_hasBinaryProperty(at(j), UCHAR_REGIONAL_INDICATOR)) ++j;
+        if (u_hasBinaryProperty(at(i), UCHAR_REGIONAL_INDICATOR) &&
+            u_hasBinaryProperty(at(j), UCHAR_REGIONAL_INDICATOR))
+            ++j;
         while (j < count) {
             if (ModifiesEmoji(at(j)))
                 ++j;
@@ -294,7 +299,7 @@ void Show(cairo_t* cr, std::string_view utf8, double x, double y, double size, s
         colourOnly = colourOnly && IsColourRun(static_cast<PangoGlyphItem*>(run->data));
     if (natural > 0) {
         // Emoji keep their shape: made smaller where the metric gives them less room, never wider.
-        const double scale = colourOnly ? (width > 0 ? std::min(width / natural, 1.0) : 1.0)
+        const double scale = colourOnly  ? (width > 0 ? std::min(width / natural, 1.0) : 1.0)
                              : width > 0 ? std::min(width / natural, kMostStretch)
                                          : 1.0;
         // What the stretch cannot fill stays empty at the run's end: the left for right to left.

@@ -14,10 +14,11 @@
 // fonts' own advances and then scaled across the width the metric gives it, so that it starts
 // and ends where the composer put it and no word opens gaps between its letters.
 
-#include <cairo.h>
-
 #include <string_view>
 #include <vector>
+
+struct _cairo;
+typedef struct _cairo cairo_t;
 
 namespace TextSetter {
 
