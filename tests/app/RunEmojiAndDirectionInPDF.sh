@@ -3,8 +3,8 @@
 # as a PDF, in a folder of this run's own, removed when it ends. Read back with poppler: each
 # line of the Hebrew paragraph, its alignment left as it is, ends at the frame's right edge while
 # the Latin paragraph after it starts at the left; an emoji is in the PDF's text, on a Hebrew
-# line at its left end; it is painted from a picture finer than 300 pixels an inch, so that at
-# 300 ppi its edges are sharp; the words beside it are as wide as the same words without it, in
+# line at its left end; it is painted from a picture finer than 300 pixels an inch, one however
+# often it shows, so that at 300 ppi its edges are sharp; the words beside it are as wide as the same words without it, in
 # the same font.
 #   RunEmojiAndDirectionInPDF.sh <host>
 set -u
@@ -90,8 +90,10 @@ for row in open(sys.argv[2]).read().splitlines()[2:]:
     fields = row.split()
     if int(fields[12]) < 300 or int(fields[13]) < 300:
         failures.append('a picture on the page has %s x %s pixels an inch' % (fields[12], fields[13]))
-if not open(sys.argv[2]).read().splitlines()[2:]:
-    failures.append('no emoji is painted from a picture')
+# One picture of each emoji, however often it shows (the cup twice).
+objects = {row.split()[10] for row in open(sys.argv[2]).read().splitlines()[2:] if row.split()[2] == 'image'}
+if len(objects) != 2:
+    failures.append('the two emoji are painted from %d pictures' % len(objects))
 
 # At 300 ppi the cup's edges go from light to dark between neighbouring pixels, not across a blur.
 data = open(sys.argv[3], 'rb').read()

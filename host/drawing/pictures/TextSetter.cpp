@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ constexpr double kMostStretch = 1.25;
 constexpr double kColourPixelsPerPoint = 600.0 / 72.0;
 // And at most this many pixels across, however large the emoji.
 constexpr double kMostColourPixels = 4096.0;
+// Pictures of emoji kept for the next time they show.
+constexpr size_t kMostColourPictures = 256;
 
 // What pango is given: broken UTF-8 repaired, controls left out (pango would break the line
 // at some and show others as boxes), a tab as the em space the composer makes of it.
@@ -175,6 +178,38 @@ void CarryText(cairo_t* cr, const std::string& text, const PangoGlyphItem* run, 
     g_object_unref(carrier);
 }
 
+// The picture of a run of colour glyphs, `columns` x `rows` pixels, `density` pixels a unit,
+// its top left at (`left`, `top`) of the run's origin. The same emoji at the same size is one
+// picture, which a PDF then holds once however often it shows; the pictures kept are bounded.
+cairo_surface_t* ColourPicture(const std::string& text, const PangoGlyphItem* run, double left, double top,
+                               double density, int columns, int rows)
+{
+    static std::map<std::string, cairo_surface_t*> kept;
+    PangoFontDescription* description = pango_font_describe_with_absolute_size(run->item->analysis.font);
+    char* name = pango_font_description_to_string(description);
+    std::string key = std::string(name) + "|" + std::to_string(std::lround(density * 100));
+    g_free(name);
+    pango_font_description_free(description);
+    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+        const PangoGlyphInfo& glyph = run->glyphs->glyphs[i];
+        key += "|" + std::to_string(glyph.glyph) + "," + std::to_string(glyph.geometry.width) + "," +
+               std::to_string(glyph.geometry.x_offset) + "," + std::to_string(glyph.geometry.y_offset);
+    }
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    if (kept.size() >= kMostColourPictures) {
+        for (auto& [unused, picture] : kept) cairo_surface_destroy(picture);
+        kept.clear();
+    }
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows);
+    cairo_t* painter = cairo_create(picture);
+    cairo_scale(painter, density, density);
+    cairo_translate(painter, -left, -top);
+    cairo_move_to(painter, 0, 0);
+    pango_cairo_show_glyph_item(painter, text.c_str(), const_cast<PangoGlyphItem*>(run));
+    cairo_destroy(painter);
+    return kept.emplace(std::move(key), picture).first->second;
+}
+
 // The run's colour glyphs painted from (`at`, baseline 0) as a picture of them at print
 // resolution, or the surface's own where that is finer.
 void ShowColourRun(cairo_t* cr, const std::string& text, PangoGlyphItem* run, double at, double size,
@@ -193,13 +228,7 @@ void ShowColourRun(cairo_t* cr, const std::string& text, PangoGlyphItem* run, do
     const int columns = static_cast<int>(std::ceil(width * density));
     const int rows = static_cast<int>(std::ceil(height * density));
     if (columns > 0 && rows > 0 && std::isfinite(density)) {
-        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows);
-        cairo_t* painter = cairo_create(picture);
-        cairo_scale(painter, density, density);
-        cairo_translate(painter, -left, -top);
-        cairo_move_to(painter, 0, 0);
-        pango_cairo_show_glyph_item(painter, text.c_str(), run);
-        cairo_destroy(painter);
+        cairo_surface_t* picture = ColourPicture(text, run, left, top, density, columns, rows);
         cairo_save(cr);
         cairo_translate(cr, at + left, top);
         cairo_scale(cr, 1 / density, 1 / density);
@@ -208,7 +237,6 @@ void ShowColourRun(cairo_t* cr, const std::string& text, PangoGlyphItem* run, do
         cairo_rectangle(cr, 0, 0, columns, rows);
         cairo_fill(cr);
         cairo_restore(cr);
-        cairo_surface_destroy(picture);
     }
     CarryText(cr, text, run, at, size, font);
 }
