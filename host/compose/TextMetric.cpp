@@ -1,5 +1,7 @@
 #include "compose/TextMetric.h"
 
+#include <unicode/uchar.h>
+
 namespace TextMetric {
 
 namespace {
@@ -40,6 +42,11 @@ double Factor(textchar c)
     if (c >= 'A' && c <= 'Z') return 0.65;
     if (c >= '0' && c <= '9') return 0.5;
     if (c >= 0x3000 && c <= 0x9FFF) return 1.0;  // CJK: full width
+    // Emoji are full width as CJK is: those beyond the first plane (U+1F000 to U+1FBFF, by the
+    // first half of their pair) and the first plane's own that show as emoji by default.
+    if (c >= 0xD83C && c <= 0xD83E) return 1.0;
+    if (c >= 0x2300 && c < 0x2C00 && u_hasBinaryProperty(c, UCHAR_EMOJI_PRESENTATION)) return 1.0;
+    if (c >= 0xFE00 && c <= 0xFE0F) return 0.0;  // a variation selector: the character before it has the room
     if (c >= 0xDC00 && c <= 0xDFFF) return 0.0;  // the second half of a pair was measured with the first
     return 0.5;
 }

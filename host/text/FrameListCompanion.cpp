@@ -28,14 +28,18 @@
 #include "compose/LineComposer.h"
 #include "compose/UnitBuffer.h"
 
+#include "base/UnicodeUtils.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -57,6 +61,80 @@ bool SameSlots(const std::vector<ColumnSlot>& a, const std::vector<ColumnSlot>& 
     });
 }
 
+// Which paragraphs of a story go right to left, as the drawing resolves them: by the first
+// strong letter outside an isolate (left to right without one); a forced line break stays
+// inside its paragraph. Each paragraph is read once, when a line of it is first asked about.
+class ParagraphDirections {
+public:
+    bool IsRightToLeft(const ITextModel* story, int32 at)
+    {
+        auto known = fParagraphs.upper_bound(at);
+        if (known != fParagraphs.begin() && at < std::prev(known)->second.fEnd)
+            return std::prev(known)->second.fRightToLeft;
+        const int32 length = story->GetPrimaryStoryThreadSpan();
+        if (at < 0 || at >= length) return false;
+        // Back to the paragraph's start: past the end of the one before, where that is known.
+        const int32 floor = known == fParagraphs.begin() ? 0 : std::prev(known)->second.fEnd;
+        int32 start = at;
+        while (start > floor) {
+            const int32 from = std::max(floor, start - kChunk);
+            const std::u16string units = story->GetText(from, start - from).Units();
+            size_t i = units.size();
+            while (i > 0 && !EndsParagraph(units[i - 1])) --i;
+            if (i > 0) {
+                start = from + static_cast<int32>(i);
+                break;
+            }
+            start = from;
+        }
+        Paragraph paragraph{length, false};
+        bool strongSeen = false;
+        int32 isolates = 0;
+        for (int32 from = start; from < length; from += kChunk) {
+            const std::u16string units = story->GetText(from, std::min(kChunk, length - from)).Units();
+            size_t i = 0;
+            for (; i < units.size(); ++i) {
+                if (EndsParagraph(units[i])) break;
+                if (strongSeen) continue;
+                size_t count = 1;
+                const auto c = static_cast<UChar32>(UnicodeUtils::CodePointAt(units, i, &count));
+                const UCharDirection direction = u_charDirection(c);
+                if (direction == U_LEFT_TO_RIGHT_ISOLATE || direction == U_RIGHT_TO_LEFT_ISOLATE ||
+                    direction == U_FIRST_STRONG_ISOLATE)
+                    ++isolates;
+                else if (direction == U_POP_DIRECTIONAL_ISOLATE && isolates > 0)
+                    --isolates;
+                else if (isolates == 0 && (direction == U_LEFT_TO_RIGHT || direction == U_RIGHT_TO_LEFT ||
+                                           direction == U_RIGHT_TO_LEFT_ARABIC)) {
+                    strongSeen = true;
+                    paragraph.fRightToLeft = direction != U_LEFT_TO_RIGHT;
+                }
+            }
+            if (i < units.size()) {
+                paragraph.fEnd = from + static_cast<int32>(i) + 1;
+                break;
+            }
+        }
+        fParagraphs[start] = paragraph;
+        return paragraph.fRightToLeft;
+    }
+
+    void Forget() { fParagraphs.clear(); }
+
+private:
+    static constexpr int32 kChunk = 512;
+
+    // The separators that end a paragraph for the bidirectional algorithm, but the line feed,
+    // which is a forced line break inside one.
+    static bool EndsParagraph(char16_t unit) { return unit != u'\n' && u_charDirection(unit) == U_BLOCK_SEPARATOR; }
+
+    struct Paragraph {
+        int32 fEnd = 0;  // past its separator
+        bool fRightToLeft = false;
+    };
+    std::map<int32, Paragraph> fParagraphs;  // by where each starts
+};
+
 struct Layout {
     std::vector<ColumnSlot> fSlots;
     std::vector<LineComposer::Column> fColumns;
@@ -68,6 +146,8 @@ struct Layout {
     // frame lists' change count then.
     std::unordered_set<UID> fFrameObjects;
     uint64 fFrameListChanges = 0;
+    // Filled as lines are placed across the columns; the text it was read from is this layout's.
+    mutable ParagraphDirections fDirections;
 };
 
 class FrameListCompanion : public CPMUnknown<IFrameListCompanion> {
@@ -122,15 +202,17 @@ public:
     }
 
     // How far a line of its paragraph's alignment starts from the column's left edge: centred
-    // and right-aligned lines take the room their text leaves, spaces hanging at their end.
-    static double AlignmentShift(const ITextModel* story, const UnitBuffer& units, const LineComposer::Line& line,
+    // and right-aligned lines take the room their text leaves, spaces hanging at their end, and
+    // so do the lines of a right-to-left paragraph set at its start.
+    static double AlignmentShift(const ITextModel* story, const Layout& layout, const LineComposer::Line& line,
                                  const ColumnSlot& slot)
     {
+        const UnitBuffer& units = layout.fUnits;
         if (!story || line.fSpan <= 0 || !units[static_cast<size_t>(line.fStart)].fRows.empty()) return 0.0;
         InterfacePtr<ITextAttrInt16> alignment(static_cast<ITextAttrInt16*>(
             StyleUtils::QueryEffectiveAttribute(story, line.fStart, kTextAttrAlignmentBoss, IID_ITEXTATTRALIGNMENT)));
         const int16 kind = alignment ? alignment->Get() : 0;
-        if (kind != 1 && kind != 2) return 0.0;
+        if (kind != 1 && kind != 2 && !layout.fDirections.IsRightToLeft(story, line.fStart)) return 0.0;
         int32 last = line.fStart + line.fSpan - 1;
         while (last >= line.fStart && (units[static_cast<size_t>(last)].fBreakAfter ||
                                        units[static_cast<size_t>(last)].fBreak != LineComposer::kNoBreak))
@@ -159,7 +241,7 @@ public:
         InterfacePtr<ITextModel> story(this, IID_ITEXTMODEL);
         for (; line != composed.fLines.end() && line->fStart < end; ++line) {
             const ColumnSlot& slot = layout.fSlots[static_cast<size_t>(line->fColumn)];
-            double x = ToDouble(slot.fBounds.Left()) + AlignmentShift(story, units, *line, slot);
+            double x = ToDouble(slot.fBounds.Left()) + AlignmentShift(story, layout, *line, slot);
             const double top = ToDouble(slot.fBounds.Top()) + line->fTop;
             for (int32 at = line->fStart; at < line->fStart + line->fSpan && at < end; ++at) {
                 const double width = units[static_cast<size_t>(at)].fWidth;
@@ -382,6 +464,7 @@ private:
             layout->fFrameObjects = std::move(columns.fFrameObjects);
             layout->fFrameListChanges = columns.fFrameListChanges;
         }
+        layout->fDirections.Forget();
         UnitBuffer& units = layout->fUnits;
         const int32 oldCount = static_cast<int32>(units.size());
         from = std::clamp(from, 0, std::min(oldCount, span));

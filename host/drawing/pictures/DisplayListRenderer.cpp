@@ -33,7 +33,7 @@ bool IsBold(const std::string& fontName)
 }
 
 // The advance the host's metric gives the text, unit by unit as the composer measures it.
-double MetricWidth(const std::string& utf8, double size, bool bold)
+double MetricWidth(std::string_view utf8, double size, bool bold)
 {
     double width = 0;
     for (char16_t unit : UnicodeUtils::UTF8ToUTF16(utf8)) width += TextMetric::CharWidth(unit, size, 100.0, bold);
@@ -117,8 +117,15 @@ void DrawText(cairo_t* cr, const IDisplayList::Paint& paint)
     cairo_save(cr);
     cairo_matrix_t matrix = ToCairo(paint.fMatrix);
     cairo_transform(cr, &matrix);
-    TextSetter::Show(cr, paint.fText, paint.fX, paint.fY, paint.fFontSize, paint.fFontName,
-                     MetricWidth(paint.fText, paint.fFontSize, bold), paint.fRightToLeft);
+    // Each piece across the room the metric gives it, in the run's direction.
+    const double whole = MetricWidth(paint.fText, paint.fFontSize, bold);
+    double done = 0;
+    for (std::string_view piece : TextSetter::Pieces(paint.fText)) {
+        const double width = MetricWidth(piece, paint.fFontSize, bold);
+        const double x = paint.fRightToLeft ? paint.fX + whole - done - width : paint.fX + done;
+        TextSetter::Show(cr, piece, x, paint.fY, paint.fFontSize, paint.fFontName, width, paint.fRightToLeft);
+        done += width;
+    }
     cairo_restore(cr);
 }
 

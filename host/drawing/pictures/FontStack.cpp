@@ -274,6 +274,25 @@ std::string FontStack::GetFamilyFor(std::u32string_view characters, std::string_
     return std::string();
 }
 
+bool FontStack::IsColourFamily(std::string_view family)
+{
+    if (const auto known = fColourFamilies.find(family); known != fColourFamilies.end()) return known->second;
+    const std::string name(family);
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_COLOR, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    bool colour = false;
+    for (int i = 0; fonts && i < fonts->nfont && !colour; ++i) {
+        FcBool has = FcFalse;
+        colour = FcPatternGetBool(fonts->fonts[i], FC_COLOR, 0, &has) == FcResultMatch && has;
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return fColourFamilies.emplace(name, colour).first->second;
+}
+
 std::string FontStack::Describe(std::u32string_view characters)
 {
     std::string text;

@@ -4,9 +4,13 @@
 #include "drawing/FontStack.h"
 
 #include <pango/pangocairo.h>
+#include <unicode/uchar.h>
 #include <unicode/uscript.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,14 @@ namespace {
 // A run much narrower in its fonts than the metric says (a lone capital J, Thai with its
 // marks) is widened only this far; the rest of its width stays empty after it.
 constexpr double kMostStretch = 1.25;
+
+// Colour glyphs are painted from a picture of them made at this many pixels per point at
+// least, 600 per inch: a PDF's units are points, at which an emoji would be a dozen pixels.
+constexpr double kColourPixelsPerPoint = 600.0 / 72.0;
+// And at most this many pixels across, however large the emoji.
+constexpr double kMostColourPixels = 4096.0;
+// Pictures of emoji kept for the next time they show.
+constexpr size_t kMostColourPictures = 256;
 
 // What pango is given: broken UTF-8 repaired, controls left out (pango would break the line
 // at some and show others as boxes), a tab as the em space the composer makes of it.
@@ -106,9 +118,184 @@ PangoAttrList* FamiliesOfScripts(const std::string& text, double size, std::stri
     return attributes;
 }
 
+// An emoji starts with a character shown as one by default, one that a variation selector
+// asks to be, or a regional indicator (half a flag).
+bool StartsEmoji(UChar32 c, UChar32 next)
+{
+    return u_hasBinaryProperty(c, UCHAR_EMOJI_PRESENTATION) || u_hasBinaryProperty(c, UCHAR_REGIONAL_INDICATOR) ||
+           (next == 0xFE0F && u_hasBinaryProperty(c, UCHAR_EMOJI));
+}
+
+// What belongs to the emoji before it: its variation selector, keycap, skin tone or tags.
+bool ModifiesEmoji(UChar32 c)
+{
+    return c == 0xFE0F || c == 0x20E3 || u_hasBinaryProperty(c, UCHAR_EMOJI_MODIFIER) || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+// Whether pango set the run in a font whose glyphs are colour pictures.
+bool IsColourRun(const PangoGlyphItem* run)
+{
+    PangoFont* font = run->item->analysis.font;
+    if (!font) return false;
+    PangoFontDescription* description = pango_font_describe(font);
+    const char* family = pango_font_description_get_family(description);
+    const bool colour = family && FontStack::Get().IsColourFamily(family);
+    pango_font_description_free(description);
+    return colour;
+}
+
+// Carries the run's text under two glyphs that show nothing (spaces of the face `font`
+// names, at the run's ends): a colour glyph painted as a picture is no text, and one
+// cluster of two glyphs makes cairo hand its characters to the reader as the text shown.
+void CarryText(cairo_t* cr, const std::string& text, const PangoGlyphItem* run, double at, double size,
+               std::string_view font)
+{
+    FontStack& fonts = FontStack::Get();
+    PangoFontDescription* description = fonts.NewDescription(size, font);
+    PangoFont* carrier = pango_context_load_font(fonts.GetContext(), description);
+    pango_font_description_free(description);
+    if (!carrier) return;
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(carrier));
+    cairo_glyph_t* space = nullptr;
+    int count = 0;
+    if (scaled &&
+        cairo_scaled_font_text_to_glyphs(scaled, 0, 0, " ", 1, &space, &count, nullptr, nullptr, nullptr) ==
+            CAIRO_STATUS_SUCCESS &&
+        count == 1) {
+        cairo_text_extents_t extents;
+        cairo_scaled_font_glyph_extents(scaled, space, 1, &extents);
+        const double advance = pango_glyph_string_get_width(run->glyphs) / static_cast<double>(PANGO_SCALE);
+        cairo_glyph_t glyphs[2] = {{space->index, at, 0},
+                                   {space->index, at + std::max(advance - extents.x_advance, 0.0), 0}};
+        cairo_text_cluster_t cluster{run->item->length, 2};
+        cairo_save(cr);
+        cairo_set_scaled_font(cr, scaled);
+        cairo_show_text_glyphs(cr, text.c_str() + run->item->offset, run->item->length, glyphs, 2, &cluster, 1,
+                               static_cast<cairo_text_cluster_flags_t>(0));
+        cairo_restore(cr);
+    }
+    if (space) cairo_glyph_free(space);
+    g_object_unref(carrier);
+}
+
+// The picture of a run of colour glyphs, `columns` x `rows` pixels, `density` pixels a unit,
+// its top left at (`left`, `top`) of the run's origin. The same emoji at the same size is one
+// picture, which a PDF then holds once however often it shows; the pictures kept are bounded.
+cairo_surface_t* ColourPicture(const std::string& text, const PangoGlyphItem* run, double left, double top,
+                               double density, int columns, int rows)
+{
+    static std::map<std::string, cairo_surface_t*> kept;
+    PangoFontDescription* description = pango_font_describe_with_absolute_size(run->item->analysis.font);
+    char* name = pango_font_description_to_string(description);
+    std::string key = std::string(name) + "|" + std::to_string(std::lround(density * 100));
+    g_free(name);
+    pango_font_description_free(description);
+    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+        const PangoGlyphInfo& glyph = run->glyphs->glyphs[i];
+        key += "|" + std::to_string(glyph.glyph) + "," + std::to_string(glyph.geometry.width) + "," +
+               std::to_string(glyph.geometry.x_offset) + "," + std::to_string(glyph.geometry.y_offset);
+    }
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    if (kept.size() >= kMostColourPictures) {
+        for (auto& [unused, picture] : kept) cairo_surface_destroy(picture);
+        kept.clear();
+    }
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows);
+    cairo_t* painter = cairo_create(picture);
+    cairo_scale(painter, density, density);
+    cairo_translate(painter, -left, -top);
+    cairo_move_to(painter, 0, 0);
+    pango_cairo_show_glyph_item(painter, text.c_str(), const_cast<PangoGlyphItem*>(run));
+    cairo_destroy(painter);
+    return kept.emplace(std::move(key), picture).first->second;
+}
+
+// The run's colour glyphs painted from (`at`, baseline 0) as a picture of them at print
+// resolution, or the surface's own where that is finer.
+void ShowColourRun(cairo_t* cr, const std::string& text, PangoGlyphItem* run, double at, double size,
+                   std::string_view font)
+{
+    PangoRectangle ink;
+    pango_glyph_string_extents(run->glyphs, run->item->analysis.font, &ink, nullptr);
+    const double left = ink.x / static_cast<double>(PANGO_SCALE), top = ink.y / static_cast<double>(PANGO_SCALE);
+    const double width = ink.width / static_cast<double>(PANGO_SCALE),
+                 height = ink.height / static_cast<double>(PANGO_SCALE);
+    double ux = 1, uy = 0, vx = 0, vy = 1;
+    cairo_user_to_device_distance(cr, &ux, &uy);
+    cairo_user_to_device_distance(cr, &vx, &vy);
+    double density = std::max({std::hypot(ux, uy), std::hypot(vx, vy), kColourPixelsPerPoint});
+    if (width > 0 && height > 0) density = std::min(density, kMostColourPixels / std::max(width, height));
+    const int columns = static_cast<int>(std::ceil(width * density));
+    const int rows = static_cast<int>(std::ceil(height * density));
+    if (columns > 0 && rows > 0 && std::isfinite(density)) {
+        cairo_surface_t* picture = ColourPicture(text, run, left, top, density, columns, rows);
+        cairo_save(cr);
+        cairo_translate(cr, at + left, top);
+        cairo_scale(cr, 1 / density, 1 / density);
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_rectangle(cr, 0, 0, columns, rows);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    CarryText(cr, text, run, at, size, font);
+}
+
 }  // namespace
 
 namespace TextSetter {
+
+std::vector<std::string_view> Pieces(std::string_view utf8)
+{
+    struct Character {
+        UChar32 fC;
+        size_t fAt;
+    };
+    std::vector<Character> characters;
+    const auto length = static_cast<int32_t>(std::min<size_t>(utf8.size(), INT32_MAX));
+    for (int32_t at = 0; at < length;) {
+        const int32_t start = at;
+        UChar32 c = 0;
+        U8_NEXT(utf8.data(), at, length, c);
+        characters.push_back(Character{c, static_cast<size_t>(start)});
+    }
+    const size_t count = characters.size();
+    const auto at = [&](size_t i) { return i < count ? characters[i].fC : UChar32(-1); };
+    const auto byte = [&](size_t i) { return i < count ? characters[i].fAt : utf8.size(); };
+    std::vector<std::string_view> pieces;
+    size_t pieceStart = 0;
+    bool pieceIsEmoji = false;
+    const auto cut = [&](size_t i, bool emoji) {
+        if (i > pieceStart && emoji != pieceIsEmoji) {
+            pieces.push_back(utf8.substr(byte(pieceStart), byte(i) - byte(pieceStart)));
+            pieceStart = i;
+        }
+        pieceIsEmoji = emoji;
+    };
+    for (size_t i = 0; i < count;) {
+        if (!StartsEmoji(at(i), at(i + 1))) {
+            cut(i, false);
+            ++i;
+            continue;
+        }
+        cut(i, true);
+        size_t j = i + 1;
+        if (u_hasBinaryProperty(at(i), UCHAR_REGIONAL_INDICATOR) &&
+            u_hasBinaryProperty(at(j), UCHAR_REGIONAL_INDICATOR))
+            ++j;
+        while (j < count) {
+            if (ModifiesEmoji(at(j)))
+                ++j;
+            else if (at(j) == 0x200D && u_hasBinaryProperty(at(j + 1), UCHAR_EMOJI))
+                j += 2;
+            else
+                break;
+        }
+        i = j;
+    }
+    if (count > pieceStart) pieces.push_back(utf8.substr(byte(pieceStart)));
+    return pieces;
+}
 
 void Show(cairo_t* cr, std::string_view utf8, double x, double y, double size, std::string_view font,
           double width, bool rightToLeft)
@@ -135,19 +322,29 @@ void Show(cairo_t* cr, std::string_view utf8, double x, double y, double size, s
         MissingGlyphsAsBoxes(glyphs);
         natural += pango_glyph_string_get_width(glyphs->glyphs) / static_cast<double>(PANGO_SCALE);
     }
+    bool colourOnly = line && line->runs;
+    for (GSList* run = line ? line->runs : nullptr; run; run = run->next)
+        colourOnly = colourOnly && IsColourRun(static_cast<PangoGlyphItem*>(run->data));
     if (natural > 0) {
-        const double scale = width > 0 ? std::min(width / natural, kMostStretch) : 1.0;
+        // Emoji keep their shape: made smaller where the metric gives them less room, never wider.
+        const double scale = colourOnly  ? (width > 0 ? std::min(width / natural, 1.0) : 1.0)
+                             : width > 0 ? std::min(width / natural, kMostStretch)
+                                         : 1.0;
         // What the stretch cannot fill stays empty at the run's end: the left for right to left.
         const double empty = rightToLeft && width > natural * scale ? width - natural * scale : 0;
         cairo_save(cr);
         cairo_translate(cr, x + empty, y);
-        cairo_scale(cr, scale, 1);
+        cairo_scale(cr, scale, colourOnly ? scale : 1);
         double at = 0;
         // Runs come in visual order: a right-to-left one is already turned round.
         for (GSList* run = line->runs; run; run = run->next) {
             auto* glyphs = static_cast<PangoGlyphItem*>(run->data);
-            cairo_move_to(cr, at, 0);
-            pango_cairo_show_glyph_item(cr, text.c_str(), glyphs);
+            if (IsColourRun(glyphs)) {
+                ShowColourRun(cr, text, glyphs, at, size, font);
+            } else {
+                cairo_move_to(cr, at, 0);
+                pango_cairo_show_glyph_item(cr, text.c_str(), glyphs);
+            }
             at += pango_glyph_string_get_width(glyphs->glyphs) / static_cast<double>(PANGO_SCALE);
         }
         cairo_restore(cr);

@@ -7,15 +7,24 @@
 // font's missing-glyph box. The text keeps its characters, so a PDF reader finds and copies
 // what was shown.
 //
+// A colour glyph (an emoji) is painted as a picture made at print resolution, not at the
+// resolution of the surface's units, and keeps its characters in the text the reader finds.
+//
 // The composer places text by the host's fixed metric, not by these fonts: a run is set at the
 // fonts' own advances and then scaled across the width the metric gives it, so that it starts
 // and ends where the composer put it and no word opens gaps between its letters.
 
-#include <cairo.h>
-
 #include <string_view>
+#include <vector>
+
+struct _cairo;
+typedef struct _cairo cairo_t;
 
 namespace TextSetter {
+
+// `utf8` cut where emoji start and end, each piece to be set on its own, so that an emoji's
+// advance in its font, which is no letter's, does not widen or narrow the words beside it.
+std::vector<std::string_view> Pieces(std::string_view utf8);
 
 // `utf8` at `size` points in the face `font` names (FontStack), its baseline starting at (`x`, `y`) of the
 // context's user space, across `width` points; in the context's source colour. Controls take

@@ -11,6 +11,7 @@
 
 #include "base/BaseTypes.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,8 @@ public:
     static std::string Describe(std::u32string_view characters);
     // Whether `c` is drawn as nothing whatever the font: it has no glyph to miss.
     static bool ShowsNothing(char32_t c);
+    // Whether the installed family `family` draws its glyphs as colour pictures (emoji), not outlines.
+    bool IsColourFamily(std::string_view family);
 
     // For the text setter: the context every picture's text is laid out in (unhinted
     // metrics, unrounded positions, so a PNG and a PDF place glyphs alike), and a new
@@ -70,4 +73,5 @@ private:
     _PangoContext* fContext = nullptr;
     struct Coverage;
     Coverage* fCoverage = nullptr;
+    std::map<std::string, bool, std::less<>> fColourFamilies;
 };
