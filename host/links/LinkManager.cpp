@@ -11,6 +11,8 @@
 #include "base/StreamUtil.h"
 #include "database/IDataBase.h"
 #include "layout/PageItemContentHooks.h"
+#include "links/LinksIDs.h"
+#include "text/StoryMeasure.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -309,6 +311,9 @@ void ReleaseLinks(const UIDRef& object)
 bool Install()
 {
     PageItemContentHooks::AddReleaser(&ReleaseLinks);
+    // A picture placed in an anchored frame makes both: the story it is anchored in composes on.
+    AddClassMeasuringNoText(kLinkBoss);
+    AddClassMeasuringNoText(kLinkResourceBoss);
     return true;
 }
 

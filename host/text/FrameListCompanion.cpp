@@ -439,13 +439,15 @@ private:
     static constexpr int32 kUnrelated = -2;
 
     // The index of the anchor in story `self` that `uid` is, or lies inside; kUnrelated for
-    // a page item anchored elsewhere or nowhere, and for another story and its strands (an
-    // anchored frame's text does not size it); -1 for anything else (a style, a swatch: it
+    // a page item anchored elsewhere or nowhere, for another story and its strands (an
+    // anchored frame's text does not size it) and for an object no measure reads; -1 for anything else (a style, a swatch: it
     // may change how the text measures).
     static int32 AnchorIndex(IDataBase* db, UID uid, UID self)
     {
         InterfacePtr<IHierarchy> item(db, uid, IID_IHIERARCHY);
         if (!item) {
+            // Placing a picture in every card makes its link and link resource.
+            if (MeasuresNoText(db->GetClass(uid))) return kUnrelated;
             InterfacePtr<ITextModel> story(db, uid, IID_ITEXTMODEL);
             InterfacePtr<IAttributeStrand> strand(db, uid, IID_IATTRIBUTESTRAND);
             return story || strand ? kUnrelated : -1;
