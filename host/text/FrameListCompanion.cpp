@@ -365,6 +365,11 @@ private:
         if (fDamage.ChangedBeyond() && fKept->fTables) return nullptr;
         const int32 span = story->GetPrimaryStoryThreadSpan();
         if (span != fDamage.Span()) return nullptr;
+        // Placing each object changed since costs a walk up its tree: when more changed than
+        // the story has characters and columns (a card's story after pages were added),
+        // measuring it anew is the cheaper of the two, and the answer is the same.
+        const uint64 changes = DataBaseChanges::Count() - fKeptAt;
+        if (changes > static_cast<uint64>(span) + fKept->fSlots.size() + kFewChanges) return nullptr;
         int32 from = fDamage.From();
         int32 unchanged = fDamage.Unchanged();
         // The columns are listed again only when what they were worked out from changed: a
@@ -437,6 +442,7 @@ private:
     }
 
     static constexpr int32 kUnrelated = -2;
+    static constexpr uint64 kFewChanges = 64;
 
     // The index of the anchor in story `self` that `uid` is, or lies inside; kUnrelated for
     // a page item anchored elsewhere or nowhere, for another story and its strands (an
