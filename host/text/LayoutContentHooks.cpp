@@ -6,10 +6,13 @@
 #include "PageItemCopier.h"
 
 #include "layout/IFrameList.h"
+#include "layout/IHierarchy.h"
+#include "layout/LayoutIDs.h"
 #include "layout/IMultiColumnTextFrame.h"
 #include "layout/ITextFrameColumn.h"
 #include "layout/PageItemContentHooks.h"
 #include "tables/TablesIDs.h"
+#include "text/IOwnedItem.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
 #include "text/TextIDs.h"
@@ -26,6 +29,8 @@
 #include <unordered_set>
 
 namespace {
+
+constexpr int32 kDeepest = 64;
 
 void DeleteStory(const UIDRef& story)
 {
@@ -155,9 +160,28 @@ bool AnchorsItems(const UIDRef& story)
     return owned->HoldsItemsOtherThan(kTableFrameBoss);
 }
 
+// Whether a frame lies inside an anchored item: read up to the first anchor or spread layer,
+// never asking an anchor for its parent (that composes its story). Only such a frame can
+// close a loop when text moves; one on a spread's layer stays where it is.
+bool InsideAnAnchoredItem(IDataBase* db, UID frame)
+{
+    UID at = frame;
+    for (int32 depth = 0; depth < kDeepest; ++depth) {
+        if (InterfacePtr<IOwnedItem>(db, at, IID_IOWNEDITEM)) return true;
+        const ClassID cls = db->GetClass(at);
+        if (cls == kSpreadLayerBoss || cls == kSpreadBoss) return false;
+        InterfacePtr<IHierarchy> item(db, at, IID_IHIERARCHY);
+        const UID parent = item ? item->GetParentUID() : kInvalidUID;
+        if (!parent.IsValid() || !db->IsValidUID(parent)) return false;
+        at = parent;
+    }
+    return true;  // deeper than any tree: a loop the walk up tells
+}
+
 // An anchored item hangs in whichever frame of its story shows its anchor character, so a
 // change to the story's text or thread, or to a frame's columns, can move it to any of them.
-// Each of those walks up through the anchored items it shows.
+// A loop can then close only through a frame inside an anchored item, and each of those walks
+// up through the anchored items it shows; a catalogue's thousand frames on their pages do not.
 void AddFramesOfTheStory(const UIDRef& changed, UIDList* items)
 {
     const UIDRef story = StoryLaidOutBy(changed);
@@ -165,7 +189,9 @@ void AddFramesOfTheStory(const UIDRef& changed, UIDList* items)
     // (holding no items, or tables only) moves no parent, whatever changed in it.
     if (!AnchorsItems(story)) return;
     InterfacePtr<IFrameList> frames(story, IID_IFRAMELIST);
-    for (int32 i = 0; frames && i < frames->GetFrameCount(); ++i) items->Append(frames->GetNthFrameUID(i));
+    IDataBase* db = story.GetDataBase();
+    for (int32 i = 0; frames && i < frames->GetFrameCount(); ++i)
+        if (InsideAnAnchoredItem(db, frames->GetNthFrameUID(i))) items->Append(frames->GetNthFrameUID(i));
 }
 
 bool Install()
