@@ -11,7 +11,8 @@
 // placing, paging and updating. Each case runs once:
 //   build/bin/FirstCatalogueBench --benchmark_filter='FirstCatalogue/8000/0'
 // Every step must end with status 0 and pages.lua must print the products it paged: a case
-// that fails says which step and how.
+// that fails says which step and how. TZ_FIRST_CATALOGUE_EXAMPLE names another folder holding
+// the example's files (a changed pages.lua measured beside the example's own).
 
 #include "BenchSandbox.h"
 
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -139,6 +141,12 @@ StepResult RunHost(const fs::path& folder, const std::vector<std::string>& argum
     return result;
 }
 
+fs::path ExampleFolder()
+{
+    const char* given = std::getenv("TZ_FIRST_CATALOGUE_EXAMPLE");
+    return given && *given ? fs::path(given) : fs::path(TZ_FIRST_CATALOGUE);
+}
+
 std::string FirstLine(const fs::path& file)
 {
     std::ifstream in(file);
@@ -162,7 +170,7 @@ void BM_FirstCatalogue(benchmark::State& state)
     for (auto _ : state) {
         BenchSandbox sandbox("tz-first-catalogue-bench");
         const fs::path& folder = sandbox.Path();
-        for (const char* file : kExampleFiles) fs::copy_file(fs::path(TZ_FIRST_CATALOGUE) / file, folder / file);
+        for (const char* file : kExampleFiles) fs::copy_file(ExampleFolder() / file, folder / file);
         const fs::path pictures = folder / "pictures";
         fs::create_directories(pictures);
         std::vector<Product> products;
