@@ -63,6 +63,12 @@ uint64& ResourceURIChanges()
     return changes;
 }
 
+uint64& LinkResourceChanges()
+{
+    static uint64 changes = 0;
+    return changes;
+}
+
 InterfacePtr<ILinkManager> QueryManager(IDataBase* db)
 {
     return InterfacePtr<ILinkManager>(db, db ? db->GetRootUID() : kInvalidUID, IID_ILINKMANAGER);

@@ -27,6 +27,10 @@ InterfacePtr<ILinkManager> QueryManager(IDataBase* db);
 // redo or reading; a first URI given to a new resource aside): what the link manager's index
 // of resources by URI is checked against.
 uint64& ResourceURIChanges();
+// Counts the links of the process pointed at another resource (relinked, or put back by undo
+// or redo; a new link's first resource aside): what the index of links by resource is
+// checked against.
+uint64& LinkResourceChanges();
 
 // The resource of `uri` (found, else made and listed), stamped with its file as it is now;
 // `format` becomes its format name when not empty.

@@ -11,6 +11,8 @@
 #include "base/StreamUtil.h"
 #include "database/IDataBase.h"
 #include "layout/PageItemContentHooks.h"
+#include "links/LinksIDs.h"
+#include "text/StoryMeasure.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -65,19 +67,22 @@ public:
     }
     void GetLinksOfResource(UID resource, UIDList* links) const override
     {
-        Collect(links, [resource](const ILink* link) { return link->GetResource() == resource; });
+        IDataBase* db = ::GetDataBase(this);
+        if (!links || !db) return;
+        // Every card of a catalogue whose products share a picture asks for its links: they
+        // are found without asking every link of the document.
+        SyncLinkIndexes();
+        const auto found = fLinksByResource.find(resource.Get());
+        if (found == fLinksByResource.end()) return;
+        for (const auto& [link, object] : found->second)
+            if (fLinkSet.count(link) && db->IsValidUID(UID(link)) && db->IsValidUID(UID(object)))
+                links->Append(UID(link));
     }
     void GetLinksOfObject(UID object, UIDList* links) const override
     {
         IDataBase* db = ::GetDataBase(this);
         if (!links || !db) return;
-        // A link's object is set before the link is listed and never changes after, so the
-        // links can be found by object without asking every one of them.
-        if (fObjectIndexStale) {
-            fLinksByObject.clear();
-            for (UID uid : fLinks) Index(uid);
-            fObjectIndexStale = false;
-        }
+        SyncLinkIndexes();
         const auto found = fLinksByObject.find(object.Get());
         if (found == fLinksByObject.end()) return;
         // In the order listed: both are kept in the order the links were added.
@@ -114,13 +119,13 @@ public:
     {
         if (!Add(fLinks, link)) return;
         fLinkSet.insert(link.Get());
-        if (!fObjectIndexStale) Index(link);
+        if (!fIndexStale) Index(link);
     }
     void RemoveLink(UID link) override
     {
+        if (!fIndexStale) Unindex(link);
         if (!Remove(fLinks, link)) return;
         fLinkSet.erase(link.Get());
-        fObjectIndexStale = true;
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID)
@@ -138,21 +143,11 @@ public:
         fLinkSet.clear();
         for (UID uid : fResources) fResourceSet.insert(uid.Get());
         for (UID uid : fLinks) fLinkSet.insert(uid.Get());
-        fObjectIndexStale = true;
+        fIndexStale = true;
         fURIIndexStale = true;
     }
 
 private:
-    template <class Match>
-    void Collect(UIDList* links, Match match) const
-    {
-        IDataBase* db = ::GetDataBase(this);
-        if (!links || !db) return;
-        for (UID uid : fLinks) {
-            InterfacePtr<ILink> link(QueryLink(uid));
-            if (link && match(link) && db->IsValidUID(link->GetObject())) links->Append(uid);
-        }
-    }
     // One entry added to or removed from a list, taken back by removing or adding it again.
     // The lists change by these edits alone, so that a step's journal holds what it changed
     // instead of an image of both lists: placing the n-th picture costs no copy of n entries.
@@ -183,14 +178,14 @@ private:
         if (at < 0 || at >= list.Length()) return;
         (links ? fLinkSet : fResourceSet).erase(list[at].Get());
         list.Remove(at);
-        (links ? fObjectIndexStale : fURIIndexStale) = true;
+        (links ? fIndexStale : fURIIndexStale) = true;
     }
     void PutIn(bool links, int32 at, UID uid)
     {
         K2Vector<UID>& list = links ? fLinks : fResources;
         list.Insert(list.begin() + std::clamp(at, 0, list.Length()), uid);
         (links ? fLinkSet : fResourceSet).insert(uid.Get());
-        (links ? fObjectIndexStale : fURIIndexStale) = true;
+        (links ? fIndexStale : fURIIndexStale) = true;
     }
 
     bool Add(K2Vector<UID>& list, UID uid)
@@ -263,10 +258,40 @@ private:
         return first;
     }
 
+    // A link's object is set before the link is listed and never changes after; its resource
+    // changes by a relink, counted: the links are found by object and by resource without
+    // asking every one of them.
+    void SyncLinkIndexes() const
+    {
+        if (!fIndexStale && fIndexedResourceChanges == LinkEdits::LinkResourceChanges()) return;
+        fLinksByObject.clear();
+        fLinksByResource.clear();
+        fIndexedResourceChanges = LinkEdits::LinkResourceChanges();
+        for (UID uid : fLinks) Index(uid);
+        fIndexStale = false;
+    }
+
     void Index(UID uid) const
     {
         InterfacePtr<ILink> link(QueryLink(uid));
-        if (link) fLinksByObject[link->GetObject().Get()].push_back(uid.Get());
+        if (!link) return;
+        fLinksByObject[link->GetObject().Get()].push_back(uid.Get());
+        fLinksByResource[link->GetResource().Get()].emplace_back(uid.Get(), link->GetObject().Get());
+    }
+
+    // A link taken off the list, from both indexes (it is still there to be asked).
+    void Unindex(UID uid)
+    {
+        InterfacePtr<ILink> link(QueryLink(uid));
+        if (!link) {
+            fIndexStale = true;
+            return;
+        }
+        const auto object = fLinksByObject.find(link->GetObject().Get());
+        if (object != fLinksByObject.end()) std::erase(object->second, uid.Get());
+        const auto resource = fLinksByResource.find(link->GetResource().Get());
+        if (resource != fLinksByResource.end())
+            std::erase_if(resource->second, [uid](const auto& entry) { return entry.first == uid.Get(); });
     }
 
     K2Vector<UID> fResources;
@@ -275,7 +300,10 @@ private:
     std::unordered_set<uint32> fResourceSet;
     std::unordered_set<uint32> fLinkSet;
     mutable std::unordered_map<uint32, std::vector<uint32>> fLinksByObject;
-    mutable bool fObjectIndexStale = true;
+    // Per resource, its links and their objects in the order listed.
+    mutable std::unordered_map<uint32, std::vector<std::pair<uint32, uint32>>> fLinksByResource;
+    mutable uint64 fIndexedResourceChanges = ~uint64(0);
+    mutable bool fIndexStale = true;
     mutable URIIndex fResourcesByURI;
     mutable URIIndex fResourcesByDecoded;  // under their URIs with escapes undone
     mutable std::vector<UID> fWaiting;  // listed, not yet found under a URI
@@ -309,6 +337,9 @@ void ReleaseLinks(const UIDRef& object)
 bool Install()
 {
     PageItemContentHooks::AddReleaser(&ReleaseLinks);
+    // A picture placed in an anchored frame makes both: the story it is anchored in composes on.
+    AddClassMeasuringNoText(kLinkBoss);
+    AddClassMeasuringNoText(kLinkResourceBoss);
     return true;
 }
 

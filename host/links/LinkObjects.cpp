@@ -39,13 +39,16 @@ public:
     void SetResource(UID resource) override
     {
         PreDirty();
+        if (fResource.IsValid() && fResource != resource) ++LinkEdits::LinkResourceChanges();
         fResource = resource;
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID)
     {
+        const UID before = fResource;
         stream->XferReference(fObject);
         stream->XferReference(fResource);
+        if (stream->IsReading() && before.IsValid() && before != fResource) ++LinkEdits::LinkResourceChanges();
     }
 
 private:

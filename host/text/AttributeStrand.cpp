@@ -220,15 +220,31 @@ void AttributeStrand::Clear(int32 start, int32 length, const std::function<bool(
     int32 first = 0;
     int32 end = 0;
     if (!SplitRange(start, length, &first, &end)) return;
+    // Only the stretch where an override went is told as changed: clearing a character's
+    // attribute from the paragraphs widened to take it in, one paragraph of a whole catalogue,
+    // would otherwise have every composer measure that paragraph again.
+    int32 changedFrom = -1;
+    int32 changedTo = -1;
+    int32 at = start;
     for (int32 i = first; i < end; ++i) {
         AttributeBossList& list = fRuns.Attributes(i);
+        bool cleared = false;
         for (int32 n = list.CountBosses() - 1; n >= 0; --n) {
             InterfacePtr<IPMUnknown> attribute(list.QueryBossN(n, IID_IBOSS));
-            if (remove(attribute)) list.ClearOverride(list.GetClassN(n));
+            if (!remove(attribute)) continue;
+            list.ClearOverride(list.GetClassN(n));
+            cleared = true;
         }
+        if (cleared) {
+            if (changedFrom < 0) changedFrom = at;
+            changedTo = at + fRuns[i].fLength;
+        }
+        at += fRuns[i].fLength;
     }
     MergeEqualNeighbours(first, end);
-    StoryEditListeners::AttributesChanged(::GetDataBase(GetBoss()), ::GetUID(GetBoss()), start, length);
+    if (changedFrom >= 0)
+        StoryEditListeners::AttributesChanged(::GetDataBase(GetBoss()), ::GetUID(GetBoss()), changedFrom,
+                                              changedTo - changedFrom);
 }
 
 void AttributeStrand::AlignToParagraphs(const std::vector<int32>& paragraphStarts, int32 from, int32 to)

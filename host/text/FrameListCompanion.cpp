@@ -447,6 +447,11 @@ private:
         if (fDamage.ChangedBeyond() && fKept->fTables) return nullptr;
         const int32 span = story->GetPrimaryStoryThreadSpan();
         if (span != fDamage.Span()) return nullptr;
+        // Placing each object changed since costs a walk up its tree: when more changed than
+        // the story has characters and columns (a card's story after pages were added),
+        // measuring it anew is the cheaper of the two, and the answer is the same.
+        const uint64 changes = DataBaseChanges::Count() - fKeptAt;
+        if (changes > static_cast<uint64>(span) + fKept->fSlots.size() + kFewChanges) return nullptr;
         int32 from = fDamage.From();
         int32 unchanged = fDamage.Unchanged();
         // The columns are listed again only when what they were worked out from changed: a
@@ -520,15 +525,18 @@ private:
     }
 
     static constexpr int32 kUnrelated = -2;
+    static constexpr uint64 kFewChanges = 64;
 
     // The index of the anchor in story `self` that `uid` is, or lies inside; kUnrelated for
-    // a page item anchored elsewhere or nowhere, and for another story and its strands (an
-    // anchored frame's text does not size it); -1 for anything else (a style, a swatch: it
+    // a page item anchored elsewhere or nowhere, for another story and its strands (an
+    // anchored frame's text does not size it) and for an object no measure reads; -1 for anything else (a style, a swatch: it
     // may change how the text measures).
     static int32 AnchorIndex(IDataBase* db, UID uid, UID self)
     {
         InterfacePtr<IHierarchy> item(db, uid, IID_IHIERARCHY);
         if (!item) {
+            // Placing a picture in every card makes its link and link resource.
+            if (MeasuresNoText(db->GetClass(uid))) return kUnrelated;
             InterfacePtr<ITextModel> story(db, uid, IID_ITEXTMODEL);
             InterfacePtr<IAttributeStrand> strand(db, uid, IID_IATTRIBUTESTRAND);
             return story || strand ? kUnrelated : -1;

@@ -75,6 +75,51 @@ private:
     std::vector<OwnedItemData> fTail;
 };
 
+// Takes back a change that took `taken` out at fFirst, put fPut items in there, and moved
+// the items after them by fDelta characters: what an edit of the text or one item does. It
+// keeps those items alone, not every item after the change, so that a sequence moving the
+// cards of a long catalogue one by one journals each card once rather than each card's tail.
+class ItemStrand::ShiftEdit final : public JournalEdit {
+public:
+    ShiftEdit(size_t first, std::vector<OwnedItemData> taken, size_t put, int32 delta)
+        : fFirst(first), fTaken(std::move(taken)), fPut(put), fDelta(delta)
+    {
+    }
+
+    void Revert(IPMUnknown* implementation) override
+    {
+        auto* strand = static_cast<ItemStrand*>(implementation);
+        std::vector<OwnedItemData>& items = strand->fItems;
+        const size_t first = std::min(fFirst, items.size());
+        const size_t put = std::min(fPut, items.size() - first);
+        // As the tail's edit tells: every item from the first on came, went or moved.
+        int32 low = -1, high = -1;
+        const auto take = [&](const OwnedItemData& item) {
+            low = low < 0 ? item.fAt : std::min(low, item.fAt);
+            high = std::max(high, item.fAt);
+        };
+        for (size_t i = first; i < items.size(); ++i) take(items[i]);
+        std::vector<OwnedItemData> putBack(items.begin() + static_cast<std::ptrdiff_t>(first),
+                                           items.begin() + static_cast<std::ptrdiff_t>(first + put));
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(first),
+                    items.begin() + static_cast<std::ptrdiff_t>(first + put));
+        for (size_t i = first; i < items.size(); ++i) items[i].fAt -= fDelta;
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(first), fTaken.begin(), fTaken.end());
+        for (size_t i = first; i < items.size(); ++i) take(items[i]);
+        // The edit now takes back the taking back.
+        fPut = fTaken.size();
+        fTaken = std::move(putBack);
+        fDelta = -fDelta;
+        if (low >= 0) strand->ItemsChanged(low, high - low + 1);
+    }
+
+private:
+    size_t fFirst;
+    std::vector<OwnedItemData> fTaken;
+    size_t fPut;
+    int32 fDelta;
+};
+
 ItemStrand::ItemStrand(IPMUnknown* boss) : CPMUnknown<IItemStrand>(boss) {}
 
 size_t ItemStrand::FirstAtOrAfter(int32 at) const
@@ -128,7 +173,7 @@ bool16 ItemStrand::AddOwnedItem(int32 at, UID item, ClassID cls)
     if (GetOwnedUID(at, kInvalidClass).IsValid() || GetTextIndex(item) >= 0) return kFalse;
     const auto place = std::find_if(fItems.begin(), fItems.end(), [at](const OwnedItemData& d) { return d.fAt > at; });
     const auto index = static_cast<size_t>(place - fItems.begin());
-    PreDirty(std::make_unique<Edit>(*this, index));
+    PreDirty(std::make_unique<ShiftEdit>(index, std::vector<OwnedItemData>(), 1, 0));
     fItems.insert(fItems.begin() + static_cast<std::ptrdiff_t>(index), OwnedItemData{at, item, cls});
     ItemsChanged(at, 1);
     return kTrue;
@@ -139,7 +184,8 @@ void ItemStrand::RemoveOwnedItem(UID item)
     const auto found =
         std::find_if(fItems.begin(), fItems.end(), [item](const OwnedItemData& d) { return d.fUID == item; });
     if (found == fItems.end()) return;
-    PreDirty(std::make_unique<Edit>(*this, static_cast<size_t>(found - fItems.begin())));
+    PreDirty(std::make_unique<ShiftEdit>(static_cast<size_t>(found - fItems.begin()),
+                                         std::vector<OwnedItemData>{*found}, 0, 0));
     const int32 at = found->fAt;
     fItems.erase(found);
     ItemsChanged(at, 1);
@@ -149,7 +195,7 @@ void ItemStrand::Inserted(int32 at, int32 count)
 {
     const size_t first = FirstAtOrAfter(at);
     if (count <= 0 || first == fItems.size()) return;
-    PreDirty(std::make_unique<Edit>(*this, first));
+    PreDirty(std::make_unique<ShiftEdit>(first, std::vector<OwnedItemData>(), 0, count));
     for (size_t i = first; i < fItems.size(); ++i) fItems[i].fAt += count;
 }
 
@@ -157,7 +203,13 @@ void ItemStrand::Deleted(int32 at, int32 count)
 {
     const size_t first = FirstAtOrAfter(at);
     if (count <= 0 || first == fItems.size()) return;
-    PreDirty(std::make_unique<Edit>(*this, first));
+    // The items anchored in the range come first from `first` on: the list is in text order.
+    const size_t last = FirstAtOrAfter(at + count);
+    PreDirty(std::make_unique<ShiftEdit>(
+        first,
+        std::vector<OwnedItemData>(fItems.begin() + static_cast<std::ptrdiff_t>(first),
+                                   fItems.begin() + static_cast<std::ptrdiff_t>(last)),
+        0, -count));
     std::vector<UID> gone;
     size_t kept = first;
     for (size_t i = first; i < fItems.size(); ++i) {

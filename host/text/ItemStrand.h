@@ -45,6 +45,7 @@ public:
 
 private:
     class Edit;
+    class ShiftEdit;
     // Every change is journaled as an edit: one left out could not be taken back.
     void PreDirty() const = delete;
     void PreDirty(std::unique_ptr<JournalEdit> edit) const { CPMUnknown::PreDirty(std::move(edit)); }

@@ -6,10 +6,14 @@
 #include "PageItemCopier.h"
 
 #include "layout/IFrameList.h"
+#include "layout/IHierarchy.h"
+#include "layout/LayoutIDs.h"
+#include "layout/MultiStateIDs.h"
 #include "layout/IMultiColumnTextFrame.h"
 #include "layout/ITextFrameColumn.h"
 #include "layout/PageItemContentHooks.h"
 #include "tables/TablesIDs.h"
+#include "text/IOwnedItem.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
 #include "text/TextIDs.h"
@@ -22,10 +26,13 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 
+#include <array>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace {
+
+constexpr int32 kDeepest = 64;
 
 void DeleteStory(const UIDRef& story)
 {
@@ -155,17 +162,84 @@ bool AnchorsItems(const UIDRef& story)
     return owned->HoldsItemsOtherThan(kTableFrameBoss);
 }
 
+// Whether a frame lies inside an anchored item: read up to the first anchor or spread layer,
+// never asking an anchor for its parent (that composes its story). Only such a frame can
+// close a loop when text moves; one on a spread's layer stays where it is.
+bool InsideAnAnchoredItem(IDataBase* db, UID frame)
+{
+    UID at = frame;
+    for (int32 depth = 0; depth < kDeepest; ++depth) {
+        if (InterfacePtr<IOwnedItem>(db, at, IID_IOWNEDITEM)) return true;
+        const ClassID cls = db->GetClass(at);
+        if (cls == kSpreadLayerBoss || cls == kSpreadBoss) return false;
+        InterfacePtr<IHierarchy> item(db, at, IID_IHIERARCHY);
+        const UID parent = item ? item->GetParentUID() : kInvalidUID;
+        if (!parent.IsValid() || !db->IsValidUID(parent)) return false;
+        at = parent;
+    }
+    return true;  // deeper than any tree: a loop the walk up tells
+}
+
 // An anchored item hangs in whichever frame of its story shows its anchor character, so a
 // change to the story's text or thread, or to a frame's columns, can move it to any of them.
-// Each of those walks up through the anchored items it shows.
+// A loop can then close only through a frame inside an anchored item, and each of those walks
+// up through the anchored items it shows; a catalogue's thousand frames on their pages do not.
+//
+// Which frames those are is kept per story while no frame list and no item's place in a tree
+// changed since (a command moving text moves no frame into or out of an item): the cards of a
+// long catalogue are moved one command each.
+class NestedFrames {
+public:
+    const std::vector<UID>& Of(const UIDRef& story)
+    {
+        const std::array<uint64, 5> counts = Counts();
+        Kept& kept = fKept[{story.GetDataBase(), story.GetUID()}];
+        if (kept.fValid && kept.fCounts == counts) return kept.fFrames;
+        if (fKept.size() > kStoriesKept) {
+            fKept.clear();
+            return Of(story);
+        }
+        kept.fFrames.clear();
+        InterfacePtr<IFrameList> frames(story, IID_IFRAMELIST);
+        IDataBase* db = story.GetDataBase();
+        for (int32 i = 0; frames && i < frames->GetFrameCount(); ++i)
+            if (InsideAnAnchoredItem(db, frames->GetNthFrameUID(i))) kept.fFrames.push_back(frames->GetNthFrameUID(i));
+        kept.fCounts = counts;
+        kept.fValid = true;
+        return kept.fFrames;
+    }
+
+private:
+    static std::array<uint64, 5> Counts()
+    {
+        return {DataBaseChanges::Count(kFrameListImpl), DataBaseChanges::Count(kHierarchyImpl),
+                DataBaseChanges::Count(kInlineHierarchyImpl), DataBaseChanges::Count(kMultiStateHierarchyImpl),
+                DataBaseChanges::Count(kGraphicCellHierarchyImpl)};
+    }
+
+    struct Kept {
+        bool fValid = false;
+        std::array<uint64, 5> fCounts{};
+        std::vector<UID> fFrames;
+    };
+    struct KeyHash {
+        size_t operator()(const std::pair<IDataBase*, UID>& key) const
+        {
+            return std::hash<const void*>()(key.first) ^ std::hash<uint32>()(key.second.Get());
+        }
+    };
+    static constexpr size_t kStoriesKept = 64;
+    std::unordered_map<std::pair<IDataBase*, UID>, Kept, KeyHash> fKept;
+};
+
 void AddFramesOfTheStory(const UIDRef& changed, UIDList* items)
 {
     const UIDRef story = StoryLaidOutBy(changed);
     // Only an item anchored in the story hangs where its text falls: a story anchoring none
     // (holding no items, or tables only) moves no parent, whatever changed in it.
     if (!AnchorsItems(story)) return;
-    InterfacePtr<IFrameList> frames(story, IID_IFRAMELIST);
-    for (int32 i = 0; frames && i < frames->GetFrameCount(); ++i) items->Append(frames->GetNthFrameUID(i));
+    static NestedFrames nested;
+    for (UID frame : nested.Of(story)) items->Append(frame);
 }
 
 bool Install()

@@ -71,7 +71,9 @@ UIDList Copy(const UIDList& items, IDataBase* target)
     std::vector<int32> topIndex;  // per item: its place in `objects`, -1 when not copied
     for (int32 i = 0; i < items.Length(); ++i) {
         InterfacePtr<IHierarchy> item(items.GetRef(i), IID_IHIERARCHY);
-        if (!item || objects.Location(items[i]) >= 0 || AncestorWalk(item).Find(items)) {
+        // An item inside another of the items goes with it; one item alone is inside no
+        // other, and its walk up would ask an inline for the column it shows in.
+        if (!item || objects.Location(items[i]) >= 0 || (items.Length() > 1 && AncestorWalk(item).Find(items))) {
             topIndex.push_back(-1);
             continue;
         }

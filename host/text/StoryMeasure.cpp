@@ -27,6 +27,7 @@
 #include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -81,7 +82,23 @@ bool InlineTable(IDataBase* db, const IItemStrand* items, int32 at, LineComposer
     return !unit->fRows.empty();
 }
 
+std::unordered_set<ClassID>& ClassesMeasuringNoText()
+{
+    static std::unordered_set<ClassID> classes;
+    return classes;
+}
+
 }  // namespace
+
+void AddClassMeasuringNoText(ClassID cls)
+{
+    ClassesMeasuringNoText().insert(cls);
+}
+
+bool MeasuresNoText(ClassID cls)
+{
+    return ClassesMeasuringNoText().count(cls) != 0;
+}
 
 // Attributes are looked up once per stretch where neither the character nor the paragraph
 // runs change.

@@ -217,6 +217,16 @@ TEST_F(FrameCompositionTest, ComposingAgainAfterEachChangeGivesTheWholeCompositi
         list->ApplyAttribute(TestAttributes::PointSize(points));
         return RunCommand(commands->ApplyCmd(at, length, list, kCharAttrStrandBoss));
     };
+    const auto lead = [&](int32 at, int32 length, PMReal points) {
+        auto list = boost::make_shared<AttributeBossList>();
+        list->ApplyAttribute(TestAttributes::Leading(points));
+        return RunCommand(commands->ApplyCmd(at, length, list, kParaAttrStrandBoss));
+    };
+    const auto clear = [&](int32 at, int32 length, const InterfacePtr<IPMUnknown>& attribute) {
+        auto classes = boost::make_shared<AttributeBossList>();
+        classes->ApplyAttribute(attribute);
+        return RunCommand(commands->ClearOverridesCmd(at, length, classes));
+    };
     const auto resize = [&](size_t n, PMReal width, PMReal height) {
         return Utils<IGeometryFacade>()->ResizeItems(UIDList(anchored[n]), Transform::InnerCoordinates(),
                                                      Geometry::kPathBounds, Transform::TransformOrigin(),
@@ -239,6 +249,12 @@ TEST_F(FrameCompositionTest, ComposingAgainAfterEachChangeGivesTheWholeCompositi
         {"a long word", [&] { return insert(7, u"abcdefghijklmnopqrstuvwxyzabcdefghij"); }},
         {"larger text in a range", [&] { return size(60, 40, 20.0); }},
         {"smaller text at the end", [&] { return size(end() - 30, 30, 6.0); }},
+        {"a paragraph's own leading", [&] { return lead(100, 5, 30.0); }},
+        // Clearing reaches the paragraphs its range touches: only the stretches that lose an
+        // attribute compose again.
+        {"the leading cleared from a word of that paragraph", [&] { return clear(104, 3, TestAttributes::Leading(30.0)); }},
+        {"the size cleared from part of the larger text", [&] { return clear(70, 10, TestAttributes::PointSize(20.0)); }},
+        {"a size cleared where the text has none", [&] { return clear(5, 10, TestAttributes::PointSize(20.0)); }},
         {"an anchored frame grows", [&] { return resize(3, 40, 60); }},
         {"an anchored frame shrinks", [&] { return resize(10, 5, 5); }},
         {"an anchored frame freed", [&] { return release(7); }},

@@ -9,6 +9,7 @@
 #include "text/ItemCopyUtils.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 class LinkStateTest : public LinksTest {
@@ -152,6 +153,49 @@ TEST_F(LinkStateTest, DeletingTheImageTakesItsLinkAndResourceAlong)
     ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
     EXPECT_EQ(LinkUtils::GetLinkOf(fImage), link);
     EXPECT_EQ(Manager()->FindResource(LinkUtils::FileToURI(fFile)), resource);
+}
+
+// The links of a resource, in the order made, after each change that moves a link to another
+// resource or takes it away, and after each undo and redo of it.
+TEST_F(LinkStateTest, TheLinksOfAResourceFollowRelinksDeletionsAndUndo)
+{
+    const UIDRef second = Frame(PMRect(0, 400, 300, 700));
+    const UIDRef third = Frame(PMRect(400, 0, 700, 300));
+    InterfacePtr<ILink> middle = LinkOf(Place(second, fFile));
+    InterfacePtr<ILink> last = LinkOf(Place(third, fFile));
+    ASSERT_TRUE(middle && last);
+    const UID shared = fLink->GetResource();
+    ASSERT_EQ(middle->GetResource(), shared);
+    const URI otherURI = LinkUtils::FileToURI(WriteFile("other.png", ImageFiles::PNG(10, 10)));
+    const std::string a = std::to_string(::GetUID(fLink).Get()), b = std::to_string(::GetUID(middle).Get()),
+                      c = std::to_string(::GetUID(last).Get());
+    const auto linksOf = [&](const URI& uri) {
+        UIDList links(DB());
+        Manager()->GetLinksOfResource(Manager()->FindResource(uri), &links);
+        std::string out;
+        for (int32 i = 0; i < links.Length(); ++i) out += (i ? " " : "") + std::to_string(links[i].Get());
+        return out;
+    };
+    const URI sharedURI = LinkUtils::FileToURI(fFile);
+    const struct Step {
+        const char* name;
+        std::function<ErrorCode()> run;
+        std::string shared, other;
+    } steps[] = {
+        {"the middle one relinked", [&] { return Utils<ILinkFacade>()->RelinkLink(middle, otherURI); }, a + " " + c, b},
+        {"undo", [&] { return CmdUtils::Undo(DB()); }, a + " " + b + " " + c, ""},
+        {"redo", [&] { return CmdUtils::Redo(DB()); }, a + " " + c, b},
+        {"undo again", [&] { return CmdUtils::Undo(DB()); }, a + " " + b + " " + c, ""},
+        {"the first image deleted", [&] { return Run(PageItemCommandUtils::CreateDeleteCmd(UIDList(fFrame))); },
+         b + " " + c, ""},
+        {"undo of the deletion", [&] { return CmdUtils::Undo(DB()); }, a + " " + b + " " + c, ""},
+    };
+    EXPECT_EQ(linksOf(sharedURI), a + " " + b + " " + c);
+    for (const Step& step : steps) {
+        ASSERT_EQ(step.run(), kSuccess) << step.name;
+        EXPECT_EQ(linksOf(sharedURI), step.shared) << step.name;
+        EXPECT_EQ(linksOf(otherURI), step.other) << step.name;
+    }
 }
 
 TEST_F(LinkStateTest, CopiedImagesKeepTheirLinks)
