@@ -4,14 +4,12 @@
 #include "ITBFieldDefinitionList.h"
 #include "TBNumericOptions.h"
 #include "ITBProject.h"
-#include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/ErrorUtils.h"
 #include "objectmodel/InterfacePtr.h"
-#include "session/ISession.h"
 #include "user/HeadlessUser.h"
 #include "user/UserEvent.h"
 
@@ -51,8 +49,8 @@ std::string Trimmed(const std::string& text)
 
 // Loads one field definitions file into the project; what the model told the user (a file it
 // cannot read, a setting it refuses) is printed with the file's name.
-bool LoadFieldFile(ITBProject* project, const std::filesystem::path& file, const std::string& shownAs,
-                   std::ostream& err, bool tellTaken = true)
+bool LoadFieldFile(ITBProject* project, const std::string& sourceName, const std::filesystem::path& file,
+                   const std::string& shownAs, std::ostream& err, bool tellTaken = true)
 {
     InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
     if (!utils) {
@@ -79,7 +77,7 @@ bool LoadFieldFile(ITBProject* project, const std::filesystem::path& file, const
     }
     if (!tellTaken) return true;
     err << "tabrova-host: the field settings of " << shownAs << " taken by " << count << " field"
-        << (count == 1 ? "" : "s") << " of \"" << project->GetProjectName().GetUTF8String() << "\"\n";
+        << (count == 1 ? "" : "s") << " of \"" << sourceName << "\"\n";
     return true;
 }
 
@@ -181,12 +179,9 @@ bool FieldSettings(const std::string& option, std::string& name, FieldAttributes
     return true;
 }
 
-bool ApplyFieldSettings(const DataSourceOption& data, std::ostream& err)
+bool ApplyFieldSettings(ITBProject* project, const DataSourceOption& data, std::ostream& err)
 {
     if (data.fFieldFiles.empty() && data.fFields.empty()) return true;
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    const PMString sourceName(data.fName.c_str(), PMString::kDontTranslateDuringCall);
-    InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(sourceName, 1) : nullptr);
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
     if (!project || !definitions) {
         err << "tabrova-host: the data source \"" << data.fName << "\" is not open to take its field settings\n";
@@ -198,7 +193,7 @@ bool ApplyFieldSettings(const DataSourceOption& data, std::ostream& err)
             err << "tabrova-host: the field settings file " << file.string() << " cannot be read\n";
             return false;
         }
-        if (!LoadFieldFile(project, std::filesystem::absolute(file), file.string(), err)) return false;
+        if (!LoadFieldFile(project, data.fName, std::filesystem::absolute(file), file.string(), err)) return false;
     }
     if (data.fFields.empty()) return true;
 
@@ -272,7 +267,7 @@ bool ApplyFieldSettings(const DataSourceOption& data, std::ostream& err)
             return false;
         }
     }
-    if (!LoadFieldFile(project, file, "the --field settings", err, false)) return false;
+    if (!LoadFieldFile(project, data.fName, file, "the --field settings", err, false)) return false;
     // Each setting is taken by its field or refused by name: none is dropped unseen.
     const std::map<std::string, FieldAttributes> taken = CurrentFieldSettings(project, data.fName);
     for (const std::string& name : order) {

@@ -10,10 +10,12 @@
 #include <utility>
 #include <vector>
 
+class ITBProject;
+
 // Every --fields file of `data`, then its --field settings written as one more such file,
-// loaded into the data source `data.fName`. False, with the file or option and the reason on
-// `err`, when one cannot be taken.
-bool ApplyFieldSettings(const DataSourceOption& data, std::ostream& err);
+// loaded into `project`, the data source `data.fName` being made. False, with the file or
+// option and the reason on `err`, when one cannot be taken.
+bool ApplyFieldSettings(ITBProject* project, const DataSourceOption& data, std::ostream& err);
 
 // The settings of a field, as SETTING and VALUE (escaped for XML), in their order.
 using FieldAttributes = std::vector<std::pair<std::string, std::string>>;

@@ -184,6 +184,16 @@ bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
             << (why.IsEmpty() ? std::string() : ": " + why.GetUTF8String()) << "\n";
         return false;
     }
+    // The settings are taken before the first load, which formats every record once with them.
+    {
+        InterfacePtr<ITBProject> made(project, IID_ITBPROJECT);
+        if (!ApplyFieldSettings(made.get(), data, err)) {
+            manager->CloseProject(project);
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            err << "tabrova-host: no data source \"" << data.fName << "\" was made from " << data.fCSV.string() << "\n";
+            return false;
+        }
+    }
     InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(project, name, kFalse));
     PMString error;
     if (!save || commands->ProcessCommand(save, kFalse, &error) != kSuccess) {
@@ -195,15 +205,7 @@ bool ProvideDataSource(const DataSourceOption& data, std::ostream& err)
             << (error.IsEmpty() ? std::string("its provider gave no reason") : error.GetUTF8String()) << "\n";
         return false;
     }
-    if (ApplyFieldSettings(data, err)) return true;
-    // A data source without the settings asked for is not left for a later run to open as it is.
-    manager->CloseProject(project);
-    PMString removed;
-    manager->DeleteStorage(name, removed);
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    err << "tabrova-host: the data source \"" << data.fName << "\" made from " << data.fCSV.string()
-        << " is not kept\n";
-    return false;
+    return true;
 }
 
 int RunScriptJob(const std::filesystem::path& workspace, const std::filesystem::path& script,

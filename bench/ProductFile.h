@@ -8,6 +8,11 @@
 //   every article number, most names, notes and descriptions, prices and weights among some
 //   hundred thousand values; colours and materials are a few thousand words, dates a few
 //   thousand days; about 120 MB for 1,000,000 records.
+// - numeric: a technical or wholesale catalogue's, its own ten columns: an article number, six
+//   numbers (integers and two-decimal values: weight, sizes, price, stock, an EAN-like code)
+//   nearly all distinct, a name and a description of four to six words of forty, nearly all
+//   distinct as combinations, and a group of five values; about 118 MB for 1,000,000 records.
+//   Its six numbers are the fields a catalogue maker declares numeric (kNumericProductFields).
 
 #include <malloc.h>
 #include <unistd.h>
@@ -19,15 +24,29 @@
 #include <iterator>
 #include <string>
 
-enum class ProductShape { kRepeating, kDistinct };
+enum class ProductShape { kRepeating, kDistinct, kNumeric };
 
 inline const char* ProductShapeName(ProductShape shape)
 {
-    return shape == ProductShape::kDistinct ? "distinct" : "repeating";
+    return shape == ProductShape::kNumeric ? "numeric" : shape == ProductShape::kDistinct ? "distinct" : "repeating";
+}
+
+// A benchmark's argument as a shape: 0 repeating, 1 distinct, 2 numeric.
+inline ProductShape ProductShapeOf(int64_t argument)
+{
+    return argument == 2 ? ProductShape::kNumeric : argument == 1 ? ProductShape::kDistinct : ProductShape::kRepeating;
 }
 
 inline constexpr char kProductFileHeader[] =
     "SKU,Name,Colour,Material,Price,Weight,Created,Changed,Note,Description\r\n";
+inline constexpr char kNumericProductFileHeader[] =
+    "SKU,Weight,Width,Height,Price,Stock,EAN,Name,Description,Group\r\n";
+inline constexpr const char* kNumericProductFields[] = {"Weight", "Width", "Height", "Price", "Stock", "EAN"};
+
+inline const char* ProductFileHeader(ProductShape shape)
+{
+    return shape == ProductShape::kNumeric ? kNumericProductFileHeader : kProductFileHeader;
+}
 
 // Product `r` of the repeating shape; `changed` renames it, as an edit of the catalogue would.
 inline void AppendRepeatingProductRow(std::string& text, int64_t r, bool changed = false)
@@ -47,9 +66,35 @@ inline void AppendRepeatingProductRow(std::string& text, int64_t r, bool changed
     text.append(line, static_cast<size_t>(n));
 }
 
-// Product `r` of the distinct shape, every value drawn from the row's own random numbers, so
-// that a row reads the same whatever rows come before it; `changed` renames it.
-class DistinctProductRow {
+// The random numbers of product `r`'s row, its own: a row reads the same whatever rows come
+// before it.
+class ProductRowDraws {
+protected:
+    explicit ProductRowDraws(uint64_t r) : fState(r * 0xD1B54A32D192ED03ull) {}
+
+    // SplitMix64.
+    uint64_t Next()
+    {
+        uint64_t z = (fState += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    uint64_t Below(uint64_t n) { return Next() % n; }
+    void Format(std::string& text, const char* format, uint64_t value)
+    {
+        char number[32];
+        const int n = std::snprintf(number, sizeof number, format, static_cast<unsigned long long>(value));
+        text.append(number, static_cast<size_t>(n));
+    }
+
+private:
+    uint64_t fState;
+};
+
+// Product `r` of the distinct shape, every value drawn from the row's own random numbers;
+// `changed` renames it.
+class DistinctProductRow : ProductRowDraws {
 public:
     static void Append(std::string& text, int64_t r, bool changed = false)
     {
@@ -79,23 +124,8 @@ public:
     }
 
 private:
-    explicit DistinctProductRow(uint64_t r) : fState(r * 0xD1B54A32D192ED03ull) {}
+    explicit DistinctProductRow(uint64_t r) : ProductRowDraws(r) {}
 
-    // SplitMix64.
-    uint64_t Next()
-    {
-        uint64_t z = (fState += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    uint64_t Below(uint64_t n) { return Next() % n; }
-    void Format(std::string& text, const char* format, uint64_t value)
-    {
-        char number[32];
-        const int n = std::snprintf(number, sizeof number, format, static_cast<unsigned long long>(value));
-        text.append(number, static_cast<size_t>(n));
-    }
     // Word `n` of made-up words of two or three syllables: numbers below 8,000 give different words.
     static void Word(std::string& text, uint64_t n)
     {
@@ -120,13 +150,58 @@ private:
         Format(text, "%02llu-", day / 28 % 12 + 1);
         Format(text, "%02llu", day % 28 + 1);
     }
+};
 
-    uint64_t fState;
+// Product `r` of the numeric shape; `changed` renames it.
+class NumericProductRow : ProductRowDraws {
+public:
+    static void Append(std::string& text, int64_t r, bool changed = false)
+    {
+        NumericProductRow row(static_cast<uint64_t>(r));
+        // Eight digits, the row's number scrambled one to one: they never repeat nor follow.
+        row.Format(text, "%08llu,", 10000000 + static_cast<uint64_t>(r) * 7919 % 90000000);
+        row.Format(text, "%llu.", row.Below(5000));
+        row.Format(text, "%02llu,", row.Below(100));
+        row.Format(text, "%llu,", 1 + row.Below(2000));
+        row.Format(text, "%llu,", 1 + row.Below(2000));
+        row.Format(text, "%llu.", row.Below(20000));
+        row.Format(text, "%02llu,", row.Below(100));
+        row.Format(text, "%llu,", row.Below(100000));
+        row.Format(text, "40%011llu,", row.Below(100000000000ull));
+        if (changed) text += "New ";
+        row.Words(text);
+        text += ',';
+        row.Words(text);
+        static const char* const kGroups[] = {"Fasteners", "Tools", "Hydraulics", "Electrical", "Safety"};
+        text += ',';
+        text += kGroups[row.Below(5)];
+        text += "\r\n";
+    }
+
+private:
+    explicit NumericProductRow(uint64_t r) : ProductRowDraws(r) {}
+
+    // Four to six words of forty.
+    void Words(std::string& text)
+    {
+        static const char* const kWords[] = {
+            "steel", "bolt",  "hex",   "zinc",  "nut",    "washer", "flat",  "round", "head",  "screw",
+            "pan",   "torx",  "brass", "long",  "short",  "heavy",  "light", "fine",  "coarse", "thread",
+            "plate", "seal",  "ring",  "clip",  "pin",    "cap",    "socket", "set",  "wood",  "metal",
+            "plastic", "black", "white", "grey", "blue",  "red",    "small", "large", "wide",  "narrow"};
+        const uint64_t words = 4 + Below(3);
+        for (uint64_t w = 0; w < words; ++w) {
+            if (w > 0) text += ' ';
+            text += kWords[Below(40)];
+        }
+    }
 };
 
 inline void AppendProductRow(std::string& text, ProductShape shape, int64_t r, bool changed = false)
 {
-    if (shape == ProductShape::kDistinct)
+    if (shape == ProductShape::kNumeric)
+        NumericProductRow::Append(text, r, changed);
+    else if (shape == ProductShape::kDistinct)
         DistinctProductRow::Append(text, r, changed);
     else
         AppendRepeatingProductRow(text, r, changed);
@@ -135,7 +210,7 @@ inline void AppendProductRow(std::string& text, ProductShape shape, int64_t r, b
 // Deterministic content, so every run reads the same bytes.
 inline std::string GenerateProductFile(int64_t records, ProductShape shape = ProductShape::kRepeating)
 {
-    std::string text = kProductFileHeader;
+    std::string text = ProductFileHeader(shape);
     text.reserve(static_cast<size_t>(records) * 118);
     for (int64_t r = 0; r < records; ++r) AppendProductRow(text, shape, r);
     return text;
@@ -145,7 +220,7 @@ inline std::string GenerateProductFile(int64_t records, ProductShape shape = Pro
 // product renamed, every 1,000th gone and records / 1,000 new ones at the end.
 inline std::string GenerateChangedProductFile(int64_t records, ProductShape shape)
 {
-    std::string text = kProductFileHeader;
+    std::string text = ProductFileHeader(shape);
     text.reserve(static_cast<size_t>(records) * 118);
     for (int64_t r = 0; r < records; ++r)
         if (r % 1000 != 500) AppendProductRow(text, shape, r, r % 100 == 7);
@@ -168,7 +243,9 @@ std::filesystem::path GeneratedFileOnce(const std::string& name, Generate genera
 
 inline std::string GeneratedProductFileStem(ProductShape shape)
 {
-    return shape == ProductShape::kDistinct ? "tz-distinct-products-" : "tz-products-";
+    return shape == ProductShape::kNumeric    ? "tz-numeric-products-"
+           : shape == ProductShape::kDistinct ? "tz-distinct-products-"
+                                              : "tz-products-";
 }
 
 inline std::filesystem::path GeneratedProductFile(int64_t records, ProductShape shape = ProductShape::kRepeating)

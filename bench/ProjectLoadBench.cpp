@@ -1,5 +1,5 @@
 // Loading a data source of N product records (ProductFile.h, each case's second argument its
-// shape: 0 repeating, 1 distinct) through the File provider, as the host program does: the plug-ins loaded from their
+// shape: 0 repeating, 1 distinct, 2 numeric) through the File provider, as the host program does: the plug-ins loaded from their
 // libraries, a workspace in a temporary folder, the data source "Catalogue" keyed by SKU with masked numbers and dates
 // and cleansed texts.
 //
@@ -69,6 +69,9 @@ void SetOptions(ITBFieldDefinitionList* definitions)
                                               : TBNumericOptions::kFormatCategoryNumber);
             mask->SetMask(PMString(name == "Price" ? "$###,###.##;-$###,###.##" : "###,###.###"));
             definition->SetNumericOptions(*mask);
+        } else if (std::find(std::begin(kNumericProductFields), std::end(kNumericProductFields), name) !=
+                   std::end(kNumericProductFields)) {
+            definition->SetType(ITBFieldDefinition::kNumeric);
         } else if (name == "Created" || name == "Changed") {
             definition->SetType(ITBFieldDefinition::kDateTime);
             definition->SetDateTimeInputFormat(PMString("%Y-%m-%d"));
@@ -84,7 +87,7 @@ void SetOptions(ITBFieldDefinitionList* definitions)
 
 ProductShape ShapeOf(const benchmark::State& state)
 {
-    return state.range(1) == 1 ? ProductShape::kDistinct : ProductShape::kRepeating;
+    return ProductShapeOf(state.range(1));
 }
 
 // One host with the catalogue made from N records of a shape; another N or shape starts a new host.
@@ -335,11 +338,11 @@ void BM_CreateProject(benchmark::State& state)
     state.counters["CPU s"] = cpu / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
-// Both shapes at both sizes.
+// Every shape at both sizes.
 void Sizes(benchmark::internal::Benchmark* bench)
 {
     bench->ArgNames({"records", "distinct"});
-    for (int64_t shape : {0, 1})
+    for (int64_t shape : {0, 1, 2})
         for (int64_t records : {100000, 1000000}) bench->Args({records, shape});
 }
 

@@ -1,5 +1,5 @@
 // Synchronising a data source of 1,000,000 products (ProductFile.h, the case's argument its
-// shape: 0 repeating, 1 distinct), read through the File provider, with its delimited file
+// shape: 0 repeating, 1 distinct, 2 numeric with its numbers declared numeric), read through the File provider, with its delimited file
 // changed: 1% of the records changed, 0.1% removed and 0.1% added. Measured beside the
 // project's own first load of the same file, which is the yardstick. The plug-ins are loaded
 // from their libraries, as the host program loads them. Counters: records per second, the
@@ -12,6 +12,8 @@
 #include "BenchSandbox.h"
 #include "ITBCommands.h"
 #include "ITBDataProvider.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
@@ -48,7 +50,7 @@ const int32 kRecords = [] {
 
 ProductShape ShapeOf(const benchmark::State& state)
 {
-    return state.range(0) == 1 ? ProductShape::kDistinct : ProductShape::kRepeating;
+    return ProductShapeOf(state.range(0));
 }
 
 class SynchroniseFixture {
@@ -75,6 +77,12 @@ public:
             manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(fOriginal)));
         InterfacePtr<ITBProject> project(ref, IID_ITBPROJECT);
         if (!project) return {};
+        // The numbers declared as a catalogue maker does before the first load.
+        InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+        if (fShape == ProductShape::kNumeric && definitions)
+            for (const char* name : kNumericProductFields)
+                if (ITBFieldDefinition* field = definitions->GetByName(PMString(name)))
+                    field->SetType(ITBFieldDefinition::kNumeric);
         result = Synchronise(project, ITBProject::eForceRefresh);
         return project;
     }
@@ -156,6 +164,7 @@ BENCHMARK(BM_FirstLoad)
     ->ArgName("distinct")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
@@ -201,6 +210,7 @@ BENCHMARK(BM_SynchroniseChanged)
     ->ArgName("distinct")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);

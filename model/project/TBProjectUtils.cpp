@@ -143,6 +143,8 @@ bool16 RebuildAndSaveLoadedFieldDefinitions(ITBProject* project, ITBFieldDefinit
     if (!list->GetDirty()) return kTrue;
     project->RecreateFormattedContent(kFalse);
     project->AdoptFieldDefinitionsToAllDSVs();
+    // One being made has no storage yet: its first save writes the definitions with its records.
+    if (project->GetProjectName().IsEmpty()) return kTrue;
     PMString message;
     const int32 parts = TBProject::eRecords | TBProject::eFieldDefinitions | TBProject::eFormattedContent;
     if (project->Save(parts, message, kFalse) == kSuccess) return kTrue;

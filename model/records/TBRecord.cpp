@@ -1731,6 +1731,28 @@ void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, Formatti
     field->SetErroneous(kFalse);
 }
 
+std::vector<size_t> TBRecord::ColumnsFormattedApart(const TBValueStore& store, uint32 rows,
+                                                    const std::vector<int32>& columns)
+{
+    std::vector<size_t> apart;
+    // Too few rows are done sooner than threads are started; a row stamped on a change, a
+    // record's time stamp on a text that changed or a cell read through its object would be
+    // written from every thread: only cells never formatted, of rows all made since the mark.
+    constexpr uint32 kFewestRows = 1u << 14;
+    if (rows < kFewestRows || columns.size() < 2 || !store.RowsAllMadeSinceMark()) return apart;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const int32 index = columns[k];
+        const ITBFieldDefinition* definition = store.GetDefinition(index);
+        if (!definition || std::count(columns.begin(), columns.end(), index) != 1) continue;
+        FormattingScratch::Way way;
+        FormattingScratch::Decide(definition, way);
+        if (!way.fFromContentAlone || !way.fWithoutObject) continue;
+        if (store.AnyCellFlagged(index, ITBField::kFormattedBuilt) || store.AnyCellHeldByObject(index)) continue;
+        apart.push_back(k);
+    }
+    return apart;
+}
+
 void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecord* const* last,
                                                const std::vector<int32>& columns, FormattingScratch& scratch)
 {
@@ -1746,13 +1768,17 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
     // A few records are formatted sooner than a memo is made.
     constexpr std::ptrdiff_t kMemoizedFrom = 256;
     const bool memoize = last - first >= kMemoizedFrom;
-    // Formatting from the content alone formats no other cell on the way: one room serves all.
-    PMString content;
-    PMString formatted;
-    const auto format = [&](ITBRecord* record, TBRecord* plain, size_t k) {
+    // Formatting from the content alone formats no other cell on the way: one room serves a
+    // thread's cells.
+    struct Rooms {
+        PMString fContent;
+        PMString fFormatted;
+    };
+    Rooms rooms;
+    const auto format = [&](ITBRecord* record, TBRecord* plain, size_t k, Column& column, FormattingScratch& cells,
+                            Rooms& room) {
         const int32 index = columns[k];
-        if (!plain || !plain->IsStoredCell(index)) return CreateFormattedContentAt(record, index, scratch);
-        Column& column = decided[k];
+        if (!plain || !plain->IsStoredCell(index)) return CreateFormattedContentAt(record, index, cells);
         const ITBFieldDefinition* definition = plain->fStore->GetDefinition(index);
         if (definition != column.fDefinition || !definition) {
             column.fDefinition = definition;
@@ -1763,15 +1789,15 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
                 column.fMemo = std::make_unique<FormattingMemo>(definition);
         }
         // A synchronise leaves most cells current: told here, without a call.
-        if (scratch.fKeepCurrent && column.fWay.fFromContentAlone &&
+        if (cells.fKeepCurrent && column.fWay.fFromContentAlone &&
             plain->fStore->IsFormatCurrent(plain->fRow, index, column.fRevision))
             return;
         // A memo that finds too little goes for the rest of the pass.
         if (column.fMemo && !column.fMemo->Useful()) column.fMemo.reset();
         if (!column.fWay.fFromContentAlone ||
-            !plain->FormatCellWithoutObject(record, index, column.fWay, column.fRevision, scratch.fKeepCurrent,
-                                            &content, &formatted, column.fMemo.get()))
-            CreateFormattedContentAt(record, index, scratch);
+            !plain->FormatCellWithoutObject(record, index, column.fWay, column.fRevision, cells.fKeepCurrent,
+                                            &room.fContent, &room.fFormatted, column.fMemo.get()))
+            CreateFormattedContentAt(record, index, cells);
     };
     // The rows of one store in order, as a first load leaves them: a column at a time over all
     // of them, from the store's arrays, the records read only for the cells that need them. The
@@ -1782,7 +1808,7 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
         // pass below would make of them, which it then passes over.
         std::vector<std::vector<uint64>> done;
         if (!FormatColumnsAsTheirContent(*store, rows, columns, scratch.fKeepCurrent, done)) done.clear();
-        for (size_t k = 0; k < columns.size(); ++k) {
+        const auto formatColumn = [&](size_t k, Column& decidedColumn, FormattingScratch& cells, Rooms& room) {
             const int32 index = columns[k];
             ContentsSeen seen(FormattingMemo::SetsNumber(store->GetDefinition(index)));
             const uint64* doneBits = k < done.size() && !done[k].empty() ? done[k].data() : nullptr;
@@ -1793,11 +1819,11 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
                     continue;
                 }
                 // The column's way is decided by its first cell, formatted through its record.
-                const Column& column = decided[k];
+                const Column& column = decidedColumn;
                 const bool alone = column.fDefinition && column.fDefinition == store->GetDefinition(index) &&
                                    column.fWay.fFromContentAlone;
                 if (alone) {
-                    if (scratch.fKeepCurrent && store->IsFormatCurrent(row, index, column.fRevision)) continue;
+                    if (cells.fKeepCurrent && store->IsFormatCurrent(row, index, column.fRevision)) continue;
                     if (FormatFreshCellFromStore(*store, row, index, column.fWay, column.fRevision, seen)) continue;
                     if (FormatBuiltCellFromStore(*store, row, index, column.fWay, column.fRevision, seen, first[row]))
                         continue;
@@ -1809,13 +1835,29 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
                                    (built || (!(before & ITBField::kFormattedBuilt) &&
                                               store->GetFormattedState(row, index) == TBValueStore::kFormattedNone));
                 ITBRecord* record = first[row];
-                format(record, PlainRecordOf(record), k);
+                format(record, PlainRecordOf(record), k, decidedColumn, cells, room);
                 if (fresh) KeepFreshCellOutcome(*store, row, index, before, column.fRevision, seen);
             }
             // The column is done: what its memo holds is needed no more.
-            decided[k].fMemo.reset();
+            decidedColumn.fMemo.reset();
             store->ShareEqualCells(index);
+        };
+        // The columns whose every cell is formatted within the column, each on a thread of its
+        // own, before the others in turn.
+        std::vector<size_t> apart = ColumnsFormattedApart(*store, rows, columns);
+        if (apart.size() >= 2) {
+            TBColumnWorkers workers(TBColumnWorkers::Beside(apart.size() - 1));
+            workers.Run(apart.size(), [&](size_t t) {
+                FormattingScratch cells;
+                if (scratch.fKeepCurrent) cells.KeepCurrentCells();
+                Rooms room;
+                formatColumn(apart[t], decided[apart[t]], cells, room);
+            });
+        } else {
+            apart.clear();
         }
+        for (size_t k = 0; k < columns.size(); ++k)
+            if (std::find(apart.begin(), apart.end(), k) == apart.end()) formatColumn(k, decided[k], scratch, rooms);
         return;
     }
     // A block of records at a time, a column at a time in it: the block's records stay in the
@@ -1828,7 +1870,7 @@ void TBRecord::CreateFormattedContentOfRecords(ITBRecord* const* first, ITBRecor
         for (std::ptrdiff_t i = 0; i < count; ++i) plains[i] = block[i] ? PlainRecordOf(block[i]) : nullptr;
         for (size_t k = 0; k < columns.size(); ++k)
             for (std::ptrdiff_t i = 0; i < count; ++i)
-                if (block[i]) format(block[i], plains[i], k);
+                if (block[i]) format(block[i], plains[i], k, decided[k], scratch, rooms);
         block += count;
     }
 }

@@ -539,6 +539,12 @@ private:
     // does not allow it.
     static bool FormatColumnsAsTheirContent(TBValueStore& store, uint32 rows, const std::vector<int32>& columns,
                                             bool keepCurrent, std::vector<std::vector<uint64>>& done);
+    // The positions in `columns` of those whose cells, `rows` of them, may be formatted on a
+    // thread of the column's own: a cell formatted from its content alone and without an object
+    // writes nothing outside its column when it was never formatted and its row was made since
+    // the store's mark. Empty where the pass does not allow it.
+    static std::vector<size_t> ColumnsFormattedApart(const TBValueStore& store, uint32 rows,
+                                                     const std::vector<int32>& columns);
     // The same for a cell built before, of a definition that never formats as the content,
     // formatted again (another mask): it takes what `seen` keeps of a cell of the same content,
     // its formatted text shared with that cell's, and `record`'s time stamp moves where

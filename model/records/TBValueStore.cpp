@@ -402,22 +402,38 @@ void TBValueStore::KeepRowsFormatCurrent(int32 column, int32 revision, std::vect
     }
 }
 
+namespace {
+
+// Whether one of the `count` bytes has one of `bits`, a word of bytes at a time.
+bool AnyByteHas(const uint8* bytes, size_t count, uint8 bits)
+{
+    uint64 pattern = 0;
+    for (int i = 0; i < 8; ++i) pattern |= uint64{bits} << (8 * i);
+    size_t at = 0;
+    for (; at + 8 <= count; at += 8) {
+        uint64 word;
+        std::memcpy(&word, bytes + at, 8);
+        if (word & pattern) return true;
+    }
+    for (; at < count; ++at)
+        if (bytes[at] & bits) return true;
+    return false;
+}
+
+}  // namespace
+
 bool TBValueStore::AnyCellFlagged(int32 column, ITBField::Flags flags) const
 {
     const Cells<ITBField::Flags>& cells = Col(column).fFlags;
     if (cells.empty()) return fRows > 0 && (Col(column).fEveryFlags & flags) != 0;
-    // A word of flag bytes at a time.
-    uint64 pattern = 0;
-    for (int i = 0; i < 8; ++i) pattern |= uint64{flags} << (8 * i);
-    size_t at = 0;
-    for (; at + 8 <= cells.size(); at += 8) {
-        uint64 word;
-        std::memcpy(&word, cells.data() + at, 8);
-        if (word & pattern) return true;
-    }
-    for (; at < cells.size(); ++at)
-        if (cells[at] & flags) return true;
-    return false;
+    return AnyByteHas(cells.data(), cells.size(), flags);
+}
+
+bool TBValueStore::AnyCellHeldByObject(int32 column) const
+{
+    const Cells<uint8>& states = Col(column).fState;
+    if (states.empty()) return fRows > 0 && (Col(column).fEveryState & kHeldByObject) != 0;
+    return AnyByteHas(states.data(), states.size(), kHeldByObject);
 }
 
 void TBValueStore::ReserveRows(uint32 rows)

@@ -258,6 +258,8 @@ public:
     ITBField::Flags GetFlags(uint32 row, int32 column) const { return FlagsOf(Col(column), row); }
     // Whether a cell of the column, of any row (rows released included), has one of `flags`.
     bool AnyCellFlagged(int32 column, ITBField::Flags flags) const;
+    // Whether a cell of the column, of any row, is held by a field object.
+    bool AnyCellHeldByObject(int32 column) const;
     void SetFlags(uint32 row, int32 column, ITBField::Flags flags)
     {
         Column& c = Col(column);

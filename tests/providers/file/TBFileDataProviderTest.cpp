@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -891,49 +892,63 @@ std::vector<std::string> FileProviderFirstLoad(const fs::path& sandbox, const st
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     Utils<ITBCommands> commands;
     Utils<ITBClassFactory> factory;
-    const auto bytes = [&manager, &name](ITBProjectManager::eFileSelector selector) {
+    const auto bytes = [&manager](const std::string& source, ITBProjectManager::eFileSelector selector) {
         IDFile stored;
-        manager->GetPathToFile(PMString(name.c_str()), selector, nullptr, &stored);
+        manager->GetPathToFile(PMString(source.c_str()), selector, nullptr, &stored);
         std::ifstream in(stored.GetPath(), std::ios::binary);
         std::ostringstream all;
         all << in.rdbuf();
         return all.str();
     };
     std::vector<std::string> saved;
-    const auto keep = [&] {
-        saved.push_back(bytes(ITBProjectManager::eSnapshotFile));
-        saved.push_back(bytes(ITBProjectManager::eSnapshotFormattingFile));
+    const auto keep = [&](const std::string& source) {
+        saved.push_back(bytes(source, ITBProjectManager::eSnapshotFile));
+        saved.push_back(bytes(source, ITBProjectManager::eSnapshotFormattingFile));
     };
-    UIDRef made = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(file)));
-    InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(made, PMString(name.c_str()), kFalse));
-    PMString error;
-    EXPECT_EQ(commands->ProcessCommand(save, kFalse, &error), kSuccess) << error.GetUTF8String();
-    keep();
+    const auto setOptions = [&factory](ITBFieldDefinitionList* definitions) {
+        for (int32 i = 0; i < definitions->Length(); ++i) {
+            ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+            const std::string field = definition->GetName().GetUTF8String();
+            if (field == "Price") {
+                definition->SetType(ITBFieldDefinition::kNumeric);
+                std::unique_ptr<TBNumericOptions> mask(factory->NewNumericOptions());
+                mask->SetCategory(TBNumericOptions::kFormatCategoryCurrency);
+                mask->SetMask(PMString("$###,###.##;-$###,###.##"));
+                definition->SetNumericOptions(*mask);
+            } else if (field == "Weight") {
+                definition->SetType(ITBFieldDefinition::kNumeric);
+            } else if (field == "Colour" || field == "Description") {
+                definition->GetTextOptionsPtr()->SetCleansingOptions(PMString("grey=gray;cm= centimetres;"));
+            }
+        }
+        definitions->SetDirty(kTrue, kTrue);
+    };
+    const auto load = [&](const std::string& source, const std::function<void(ITBFieldDefinitionList*)>& before) {
+        UIDRef made = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(file)));
+        InterfacePtr<ITBFieldDefinitionList> definitions(made, IID_ITBFIELDDEFINITIONLIST);
+        if (definitions && before) before(definitions);
+        InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(made, PMString(source.c_str()), kFalse));
+        PMString error;
+        EXPECT_EQ(commands->ProcessCommand(save, kFalse, &error), kSuccess) << error.GetUTF8String();
+        keep(source);
+        return made;
+    };
+    UIDRef made = load(name, nullptr);
     InterfacePtr<ITBProject> project(made, IID_ITBPROJECT);
     InterfacePtr<ITBFieldDefinitionList> definitions(made, IID_ITBFIELDDEFINITIONLIST);
     if (!project || !definitions) return {};
-    for (int32 i = 0; i < definitions->Length(); ++i) {
-        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
-        const std::string field = definition->GetName().GetUTF8String();
-        if (field == "Price") {
-            definition->SetType(ITBFieldDefinition::kNumeric);
-            std::unique_ptr<TBNumericOptions> mask(factory->NewNumericOptions());
-            mask->SetCategory(TBNumericOptions::kFormatCategoryCurrency);
-            mask->SetMask(PMString("$###,###.##;-$###,###.##"));
-            definition->SetNumericOptions(*mask);
-        } else if (field == "Colour" || field == "Description") {
-            definition->GetTextOptionsPtr()->SetCleansingOptions(PMString("grey=gray;cm= centimetres;"));
-        }
-    }
-    definitions->SetDirty(kTrue, kTrue);
+    setOptions(definitions);
     project->RecreateFormattedContent(kFalse);
     for (const auto selector : {ITBProjectManager::eSnapshotFile, ITBProjectManager::eSnapshotFormattingFile}) {
         IDFile stored;
         manager->GetPathToFile(PMString(name.c_str()), selector, nullptr, &stored);
         fs::remove(stored.GetPath());
     }
+    PMString error;
     EXPECT_EQ(project->Save(0x01 | 0x100, error, kFalse), kSuccess) << error.GetUTF8String();
-    keep();
+    keep(name);
+    // The same settings given before the first load, which formats every cell once with them.
+    load(name + " declared", setOptions);
     return saved;
 }
 
@@ -941,7 +956,8 @@ std::vector<std::string> FileProviderFirstLoad(const fs::path& sandbox, const st
 // first load saves is the same, byte for byte, as on one core. The file is several of the
 // reader's batches long, its rows mostly distinct with some that repeat, and among them rows of
 // texts beyond Latin-1 and outside the BMP, control characters, empty and missing cells, and
-// quoted line breaks and quotes.
+// quoted line breaks and quotes. Its numbers' columns, masked before a first load, are formatted
+// each on a thread of its own: that load saves what masks given after a load save.
 TEST_F(TBFileDataProviderTest, AFirstLoadOnEveryCoreSavesTheBytesItSavesOnOne)
 {
     InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
@@ -991,11 +1007,15 @@ TEST_F(TBFileDataProviderTest, AFirstLoadOnEveryCoreSavesTheBytesItSavesOnOne)
     ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
     const std::vector<std::string> spread = FileProviderFirstLoad(fSandbox, "Spread", csv);
     HostClock::UseSystemClock();
-    ASSERT_EQ(alone.size(), 4u);
-    ASSERT_EQ(spread.size(), 4u);
+    ASSERT_EQ(alone.size(), 6u);
+    ASSERT_EQ(spread.size(), 6u);
     const char* const names[] = {"the first load's Snapshot.dat", "the first load's SnapshotFormatting.dat",
-                                 "Snapshot.dat with masks", "SnapshotFormatting.dat with masks"};
-    for (size_t i = 0; i < 4; ++i) {
+                                 "Snapshot.dat with masks", "SnapshotFormatting.dat with masks",
+                                 "Snapshot.dat of a first load with masks", "SnapshotFormatting.dat of a first load with masks"};
+    // Masks given before the first load come to what they come to when given after it.
+    EXPECT_TRUE(alone[4] == alone[2]);
+    EXPECT_TRUE(alone[5] == alone[3]);
+    for (size_t i = 0; i < 6; ++i) {
         EXPECT_GT(alone[i].size(), 1000u) << names[i];
         const auto differ = std::mismatch(alone[i].begin(), alone[i].end(), spread[i].begin(), spread[i].end());
         EXPECT_TRUE(alone[i] == spread[i]) << names[i] << " differs from byte "
