@@ -103,6 +103,8 @@ const std::vector<JobHelp::Option>& JobHelp::ProgramOptions()
         {"--separators DEC THOUSANDS", "the system's decimal and thousands separators (\", .\")"},
         {"--user FILE", "the user's answers and steps, one a line (\"alert 2\", \"png FILE\"); what "
                         "was asked, and each line the run did not get to, print at the end"},
+        {"--trace", "print every step in full: the panels, rows and dialogs' widgets after each line, and "
+                    "the user's whole record (menus rebuilt, events, progress)"},
         {"--help", "this text"},
     };
     return options;
