@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <set>
 #include <string>
 
 namespace {
@@ -27,7 +28,14 @@ bool StartsLine(const UserEvent& event, const HeadlessUser::LineRun& line)
 {
     if (IsPointerVerb(line.fVerb)) return PointerLine(event) == line.fLine;
     if (line.fVerb == "menu") return event.fKind == UserEventKind::kMenu && event.fAction == "choose";
-    if (line.fVerb == "panel") return event.fKind == UserEventKind::kWidgetStep;
+    // A panel line's first step ("panel Catalogue: flyout"), not a step of a dialog still open.
+    if (line.fVerb == "panel") {
+        const size_t colon = line.fText.find(": ");
+        const std::string step = colon == std::string::npos ? std::string() : line.fText.substr(colon + 2);
+        return event.fKind == UserEventKind::kWidgetStep && !event.fAction.empty() &&
+               step.compare(0, event.fAction.size(), event.fAction) == 0 &&
+               (step.size() == event.fAction.size() || step[event.fAction.size()] == ' ');
+    }
     return event.fKind == UserEventKind::kLine && event.fNumber == line.fLine;
 }
 
@@ -42,9 +50,15 @@ std::string AskLine(const UserEvent& event)
         case UserEventKind::kExternal:
             return event.ToString();
         case UserEventKind::kDialog:
-            return event.fAction == "wait" ? std::string() : event.ToString();
+            // One line a dialog, as it closes, with the button; and what was refused in it.
+            if (event.fAction == "close")
+                return "Dialog " + std::to_string(event.fNumber) + " " + QuoteForRecord(event.fText) + ": " +
+                       event.fDetail;
+            return event.fAction == "made" || event.fAction == "open" || event.fAction == "wait" ? std::string()
+                                                                                                 : event.ToString();
         case UserEventKind::kWidgetStep:
         case UserEventKind::kMenu:
+        case UserEventKind::kDrag:
             return event.fAction.rfind("refused", 0) == 0 ? event.ToString() : std::string();
         default:
             return std::string();
@@ -61,32 +75,39 @@ void PrintUserSteps(const std::vector<UserEvent>& record, const std::vector<Head
         if (!titled) out << (told.empty() ? "\nWhat the run asked the user:\n" : "\nThe user's steps:\n");
         titled = true;
     };
-    // The lines up to `end` not printed yet, each as the user wrote it.
+    // The lines up to `end` not printed yet, each as the user wrote it; `shown` the numbers
+    // printed, a pointer line's by its event when it was not told (all but the last of a run
+    // of pointer lines on one widget are told as that last).
     size_t printed = 0;
+    std::set<int32> shown;
+    auto printLine = [&](int32 number, const std::string& text, const std::string& refusal) {
+        if (!shown.insert(number).second) return;
+        title();
+        out << "  line " << number << ": " << text;
+        if (!refusal.empty()) out << " (refused: " << refusal << ")";
+        out << "\n";
+    };
     auto printLinesTo = [&](size_t end) {
-        for (; printed < end; ++printed) {
-            const HeadlessUser::LineRun& line = told[printed];
-            title();
-            out << "  line " << line.fLine << ": " << line.fText;
-            if (!line.fRefusal.empty()) out << " (refused: " << line.fRefusal << ")";
-            out << "\n";
-        }
+        for (; printed < end; ++printed) printLine(told[printed].fLine, told[printed].fText, told[printed].fRefusal);
     };
     // What the record holds goes under the last line that started before it. Only the next
-    // line can start but a pointer line, which its event names: a dialog's step or a menu
+    // told line can start but a pointer line, which its event names: a dialog's step or a menu
     // choice within a line is the line's own.
     for (const UserEvent& event : record) {
-        for (size_t next = printed; next < told.size(); ++next) {
-            if (StartsLine(event, told[next])) {
+        if (const int32 pointer = PointerLine(event); pointer != 0) {
+            size_t next = printed;
+            while (next < told.size() && !StartsLine(event, told[next])) ++next;
+            if (next < told.size())
                 printLinesTo(next + 1);
-                break;
-            }
-            if (PointerLine(event) == 0) break;
+            else
+                printLine(pointer, event.fText.GetUTF8String(), std::string());
+        } else if (printed < told.size() && StartsLine(event, told[printed])) {
+            printLinesTo(printed + 1);
         }
         const std::string ask = AskLine(event);
         if (ask.empty()) continue;
         title();
-        out << (printed > 0 ? "    " : "  ") << ask << "\n";
+        out << (shown.empty() ? "  " : "    ") << ask << "\n";
     }
     printLinesTo(told.size());
 }
