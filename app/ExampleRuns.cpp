@@ -54,7 +54,7 @@ std::string ExampleQuoted(const std::string& word)
 }
 
 // The program the examples' commands call "tabrova-host": this program, with the options the
-// demo was given that every run takes (plug-ins, clock, separators).
+// demo was given that every run takes (plug-ins, clock, separators, trace).
 bool WriteExampleProgram(const fs::path& file, const JobOptions& options, std::string& error)
 {
     std::error_code failed;
@@ -66,6 +66,7 @@ bool WriteExampleProgram(const fs::path& file, const JobOptions& options, std::s
     std::string line = "exec " + ExampleQuoted(self.string());
     for (const fs::path& library : options.fPlugInLibraries) line += " --plugin " + ExampleQuoted(fs::absolute(library).string());
     if (!options.fNow.empty()) line += " --now " + ExampleQuoted(options.fNow);
+    if (options.fTrace) line += " --trace";
     if (!options.fDecimalSeparator.empty())
         line += " --separators " + ExampleQuoted(options.fDecimalSeparator) + " " + ExampleQuoted(options.fThousandsSeparator);
     {

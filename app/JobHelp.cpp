@@ -101,8 +101,10 @@ const std::vector<JobHelp::Option>& JobHelp::ProgramOptions()
         {"--plugin LIBRARY", "load LIBRARY, not the bundled plug-ins (repeatable)"},
         {"--now TIME", "the host clock's time, UTC (2024-05-06T07:08:09Z)"},
         {"--separators DEC THOUSANDS", "the system's decimal and thousands separators (\", .\")"},
-        {"--user FILE", "the user's answers and steps, one a line (\"alert 2\", \"png FILE\"); what "
-                        "was asked, and each line the run did not get to, print at the end"},
+        {"--user FILE", "the user's answers and steps, one a line (\"alert 2\"); each line run, with "
+                        "what it asked, and each not run print at the end"},
+        {"--trace", "print each step in full: rows and dialogs after each line, the user's whole "
+                    "record"},
         {"--help", "this text"},
     };
     return options;
@@ -171,9 +173,11 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
          "X Y to X Y\" (or \"to panel N X Y\", \"to page N X Y\") and menu \"ITEM\"; \"click page N X Y "
          "[shift]\" selects the page item there and \"drag page N X Y to W X Y\" drags the selection onto a "
          "panel's widget W. The panels the --user lines open (menu \"Main:File:New:New Data Source:NAME\") are "
-         "those \"to panel N\" names after the job's own, each printed after the lines. A wrong line is refused "
-         "by its number and nothing runs. Each dialog's shown widgets print after its dialog line while it stays "
-         "open, and as it closes. " +
+         "those \"to panel N\" names after the job's own, each printed after the lines with --trace. A wrong "
+         "line is refused by its number and nothing runs. The lines run print at the end, each with the alerts, "
+         "choosers and dialogs it brought; with --trace also the panel's rows after each panel, menu and undo "
+         "line and at the end, and each dialog's shown widgets after its dialog line while it stays open, and "
+         "as it closes. " +
              kKeptDocuments},
         {"versions",
          "WORKSPACE",
@@ -184,8 +188,8 @@ const std::vector<JobHelp::Job>& JobHelp::Jobs()
                                          "set up from the panel"},
                      {"--png FILE", "write the panel's picture"},
                  }}),
-         "The panel's rows and the versions' state print after each panel, menu, hold and undo line of "
-         "--user."},
+         "The panel prints before and after the --user lines; with --trace also its rows and the versions' "
+         "state after each panel, menu, hold and undo line, and each dialog's shown widgets."},
         {"script",
          "WORKSPACE FILE",
          "run a .lua or .js script on a workspace, printing what it prints",
@@ -237,6 +241,7 @@ void JobHelp::PrintUsage(std::ostream& out)
     for (const Job& job : Jobs()) PrintWrapped(out, std::string("  ") + job.fName, job.fSummary, kJobColumn);
     out << "options:\n";
     for (const Option& option : ProgramOptions()) PrintWrapped(out, std::string("  ") + option.fOption, option.fText);
+    out << "A job ends with status 1 when a step failed, naming it; 2 on wrong arguments.\n";
 }
 
 bool JobHelp::PrintJob(std::ostream& out, const std::string& name)

@@ -17,6 +17,7 @@ struct JobOptions {
     std::string fNow;                                     // --now: the host clock's fixed time (ISO 8601, UTC)
     std::string fDecimalSeparator;                        // --separators: the system's number separators,
     std::string fThousandsSeparator;                      // empty for the process locale's
+    bool fTrace = false;                                  // --trace: every step in full, the user's record
 };
 
 // Pictures a job writes on request; empty paths for none.

@@ -340,17 +340,24 @@ void PrintDrawnPanel(const DrawnPanel& drawn, std::int32_t rows, std::ostream& o
     out << "\n";
 }
 
-// What a panel, menu or undo line of the script left in the panel; a refused line is told
+// What a panel, menu or undo line of the script left in the panel (with `rows` its rows as
+// drawn; without, only when `others` prints more under the line); a refused line is told
 // where the script stops.
 void PrintLineRun(const HeadlessUser::LineRun& run, IControlView* table, const std::string& print,
-                  const PMString& dataSource, std::ostream& out)
+                  const PMString& dataSource, bool rows, bool others, std::ostream& out)
 {
     if (!run.fRefusal.empty() || (run.fVerb != "panel" && run.fVerb != "menu" && run.fVerb != "undo")) return;
+    // Drawn whether printed or not, as the user's screen would be: a run does the same with
+    // and without its trace.
     table->ForceRedraw(nullptr, kTrue);
-    out << "After line " << run.fLine << " (" << run.fText << "):\n";
     const DrawnPanel drawn = ReadDrawnPanel(UIDumper::DumpWindows(), table);
-    PrintDrawnPanel(drawn, static_cast<std::int32_t>(drawn.fRows.size()), out);
-    if (drawn.fOverlays.empty()) out << "  overlays: none\n";
+    const bool printed = run.fVerb != "panel" && !print.empty();
+    if (!rows && !printed && !others) return;
+    out << "After line " << run.fLine << " (" << run.fText << "):\n";
+    if (rows) {
+        PrintDrawnPanel(drawn, static_cast<std::int32_t>(drawn.fRows.size()), out);
+        if (drawn.fOverlays.empty()) out << "  overlays: none\n";
+    }
     if (run.fVerb != "panel") PrintAfterPanelLine(print, dataSource, out);
 }
 
@@ -372,6 +379,17 @@ int32 CountPointerSteps(size_t from)
     for (size_t i = from; i < record.size(); ++i)
         if (record[i].fKind == UserEventKind::kEvent && record[i].fAction == "pointer") ++steps;
     return steps;
+}
+
+// Whether the --user file's lines ran from the record's entry `from` on.
+bool RanUserLines(size_t from)
+{
+    const std::vector<UserEvent>& record = HeadlessUser::Get().GetRecord();
+    for (size_t i = from; i < record.size(); ++i)
+        if (record[i].fKind == UserEventKind::kLine ||
+            (record[i].fKind == UserEventKind::kEvent && record[i].fAction == "pointer"))
+            return true;
+    return false;
 }
 
 // The view of that name in the workspace's view list, or the null reference.
@@ -399,7 +417,7 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     }
     dsv->Initialise(kFalse);
     if (!panelOptions.fGroup.empty() && !GroupView(view->Ref(), dsv.get(), panelOptions.fGroup, out)) return false;
-    if (panelOptions.fKeep) {
+    if (panelOptions.fKeep && panelOptions.fTrace) {
         out << "The registered panels:\n";
         std::istringstream lines(UIDumper::DumpPanels());
         for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
@@ -432,12 +450,13 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     FailedSteps::EndStep("opening the panel");
     HeadlessUser::Get().SetLineListener(FailedSteps::Following(
         [table, &panels, &out, print = panelOptions.fPrint, source, menus = panelOptions.fPrintMenus, recordPanel,
-         bookPanel = panelOptions.fBookPanel, libraryPanel,
+         bookPanel = panelOptions.fBookPanel, libraryPanel, trace = panelOptions.fTrace,
          rulesPanel = panelOptions.fRulesPanel](const HeadlessUser::LineRun& run) {
             // A panel the line opened or closed is one more or one less to drag onto.
             if (run.fRefusal.empty() && (run.fVerb == "panel" || run.fVerb == "menu" || run.fVerb == "undo"))
                 FollowShownPanels(panels);
-            PrintLineRun(run, table, print, source, out);
+            const bool others = recordPanel || ((bookPanel || libraryPanel) && run.fVerb != "undo");
+            PrintLineRun(run, table, print, source, trace, others, out);
             // A hold line after pointer lines shows what their drags did.
             if (rulesPanel && run.fRefusal.empty() &&
                 (run.fVerb == "panel" || run.fVerb == "menu" || run.fVerb == "hold" || run.fVerb == "undo"))
@@ -455,11 +474,13 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
         }));
     // And what each dialog the lines bring up shows.
     ScriptedDialogUser::SetDialogListener(
-        [&out, rulesPanel = panelOptions.fRulesPanel](IDialog* dialog, ScriptedDialogUser::DialogMoment moment,
-                                                      const std::string& shown) {
+        [&out, rulesPanel = panelOptions.fRulesPanel, trace = panelOptions.fTrace](
+            IDialog* dialog, ScriptedDialogUser::DialogMoment moment, const std::string& shown) {
+            const bool rules = rulesPanel && dialog->GetResource().fID == kTBUIFormattingRulesDialogRsrcID;
+            // Without the trace the user's steps name each dialog as it opens and closes.
+            if (!trace && !rules) return;
             PrintDialogShown(dialog, moment, shown, out);
-            if (rulesPanel && dialog->GetResource().fID == kTBUIFormattingRulesDialogRsrcID)
-                PrintRuleInformationTables(dialog, out);
+            if (rules) PrintRuleInformationTables(dialog, out);
         });
     // Every line of the script in its order: the pointer lines on the table, the panel, hold
     // and undo lines when the run gets to them.
@@ -476,7 +497,8 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     }
     if (panelOptions.fRulesPanel) PrintRulesPanel(out);
     if (panelOptions.fSources) PrintDataSources(out);
-    if (HasFrontDocument(panelOptions.fFront)) PrintPageItemAdornments(out);
+    if (HasFrontDocument(panelOptions.fFront) && (panelOptions.fTrace || panelOptions.fBookPanel))
+        PrintPageItemAdornments(out);
     const std::string afterPointer = pointerSteps > 0 ? DescribePanelState(table, view->Ref()) : std::string();
     // With more than one panel shown, where the rows went.
     std::string otherRows;
@@ -487,11 +509,16 @@ bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& ou
     }
     if (!recordPanel && !ShowDocumentSelectionInPanel(panelOptions.fFront, front, source, table, out)) return false;
     const std::string drawn = UIDumper::DumpWindows();
-    out << (source == kCatalogue ? std::string("The catalogue's panel") : "The panel of " + source.GetUTF8String())
-        << ", from row " << first << ":\n";
-    PrintDrawnPanel(ReadDrawnPanel(drawn, table), rows, out);
-    out << afterPointer << otherRows;
-    if (pointerSteps > 0 || panels.size() > 1) PrintDragRecord(recordBefore, out);
+    // After the user's lines the rows are the trace's: the lines' account tells what they did.
+    if (panelOptions.fTrace || !RanUserLines(recordBefore)) {
+        out << (source == kCatalogue ? std::string("The catalogue's panel") : "The panel of " + source.GetUTF8String())
+            << ", from row " << first << ":\n";
+        PrintDrawnPanel(ReadDrawnPanel(drawn, table), rows, out);
+    }
+    if (panelOptions.fTrace) {
+        out << afterPointer << otherRows;
+        if (pointerSteps > 0 || panels.size() > 1) PrintDragRecord(recordBefore, out);
+    }
     if (panelOptions.fDump) {
         out << "The table's draw:\n";
         for (const std::string& line : TableDrawLines(drawn)) out << "  " << line << "\n";
@@ -558,6 +585,7 @@ int RunPanelJob(const std::filesystem::path& folder, std::int32_t first, const J
     FailedSteps::EndStep("opening the data sources");
     PanelJobOptions kept = panelOptions;
     kept.fKeep = true;
+    kept.fTrace = options.fTrace;
     kept.fDataSource = PMString(panelOptions.fOwnData.front().fName.c_str(), PMString::kDontTranslateDuringCall);
     if (ListedViewNamed(kept.fDataSource).GetDataBase())
         out << "The workspace kept the panel's view from the last run: its panel is restored.\n";

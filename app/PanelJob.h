@@ -45,6 +45,9 @@ struct PanelJobOptions {
     std::filesystem::path fLibrary;
     // --sources: the workspace's data sources printed after the --user script.
     bool fSources = false;
+    // --trace: the registered panels, the rows after each line, each dialog's widgets, the
+    // pointer lines' selection and drags, and the rows at the end also after --user lines.
+    bool fTrace = false;
     // --data NAME=CSV (with its --key, --fields and --field): the data sources opened or made
     // in the job's workspace folder, the panel the first one's.
     std::vector<DataSourceOption> fOwnData;

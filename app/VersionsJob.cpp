@@ -343,21 +343,28 @@ int RunVersionsJob(const std::filesystem::path& folder, const JobOptions& option
     // them, then the panel.
     size_t recordSeen = HeadlessUser::Get().GetRecord().size();
     FailedSteps::EndStep("opening the versions panel");
-    HeadlessUser::Get().SetLineListener(FailedSteps::Following([&out, &recordSeen](const HeadlessUser::LineRun& run) {
-        const std::vector<UserEvent>& record = HeadlessUser::Get().GetRecord();
-        const size_t from = std::min(recordSeen, record.size());
-        recordSeen = record.size();
-        if (!run.fRefusal.empty()) return;
-        out << "After line " << run.fLine << " (" << run.fText << "):\n";
-        for (size_t i = from; i < record.size(); ++i)
-            if (record[i].fKind == UserEventKind::kEvent || record[i].fKind == UserEventKind::kDrag ||
-                record[i].fKind == UserEventKind::kMenu)
-                out << "  did: " << record[i].ToString() << "\n";
-        PrintVersionsPanel(out);
-    }));
+    // Without the trace the user's steps at the end tell what the lines did.
+    const bool trace = options.fTrace;
+    HeadlessUser::Get().SetLineListener(
+        FailedSteps::Following([&out, &recordSeen, trace](const HeadlessUser::LineRun& run) {
+            const std::vector<UserEvent>& record = HeadlessUser::Get().GetRecord();
+            const size_t from = std::min(recordSeen, record.size());
+            recordSeen = record.size();
+            if (!run.fRefusal.empty()) return;
+            // Drawn whether printed or not: a run does the same with and without its trace.
+            std::ostringstream drawn;
+            PrintVersionsPanel(drawn);
+            if (!trace) return;
+            out << "After line " << run.fLine << " (" << run.fText << "):\n";
+            for (size_t i = from; i < record.size(); ++i)
+                if (record[i].fKind == UserEventKind::kEvent || record[i].fKind == UserEventKind::kDrag ||
+                    record[i].fKind == UserEventKind::kMenu)
+                    out << "  did: " << record[i].ToString() << "\n";
+            out << drawn.str();
+        }));
     ScriptedDialogUser::SetDialogListener(
-        [&out](IDialog* dialog, ScriptedDialogUser::DialogMoment moment, const std::string& shown) {
-            PrintDialogShown(dialog, moment, shown, out);
+        [&out, trace](IDialog* dialog, ScriptedDialogUser::DialogMoment moment, const std::string& shown) {
+            if (trace) PrintDialogShown(dialog, moment, shown, out);
         });
     std::string refused;
     const bool ran = ScriptedPanelUser::RunQueued(refused, VersionsPanelWidget(kTBUIVersionsTableWidgetID)) != kFalse;

@@ -8,6 +8,7 @@
 #include "Jobs.h"
 #include "LibraryPanelPrint.h"
 #include "PanelJob.h"
+#include "UserStepsPrint.h"
 #include "VersionsJob.h"
 
 #include "user/HeadlessUser.h"
@@ -75,15 +76,21 @@ bool LoadUserAnswers(const std::string& file)
     return true;
 }
 
-void PrintUserRecord(std::ostream& out)
+// The user's record whole with --trace; else each line the run took with what it asked.
+void PrintUserRecord(const JobOptions& options, std::ostream& out)
 {
-    out << "\nThe user's record:\n";
-    std::istringstream lines(HeadlessUser::Get().Dump());
-    for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
+    if (options.fTrace) {
+        out << "\nThe user's record:\n";
+        std::istringstream lines(HeadlessUser::Get().Dump());
+        for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
+    } else {
+        PrintUserSteps(HeadlessUser::Get().GetRecord(), HeadlessUser::Get().GetToldLines(), out);
+    }
     // A line refused while the job ran that no panel run reported yet.
     const std::string stop = HeadlessUser::Get().TakeScriptStop();
     if (!stop.empty()) out << "The script stopped at " << stop << "\n";
-    out << "Scripted answers not taken: " << HeadlessUser::Get().CountPendingAnswers() << "\n";
+    const size_t pending = HeadlessUser::Get().CountPendingAnswers();
+    if (options.fTrace || pending != 0) out << "Scripted answers not taken: " << pending << "\n";
     // Each line the run never got to, by its number, so that a misspelt or misplaced line
     // does not pass unseen.
     for (const int32_t line : HeadlessUser::Get().GetPendingScriptLines()) {
@@ -165,7 +172,7 @@ int RunScript(JobOptions& options, const std::string& userFile, int argc, char**
     const int status = FailedSteps::Finish(
         RunScriptJob(workspace, script, data, options, std::cout, std::cerr, document, keep),
         "the script " + script.filename().string(), std::cerr);
-    if (!userFile.empty()) PrintUserRecord(std::cout);
+    if (!userFile.empty()) PrintUserRecord(options, std::cout);
     return status;
 }
 
@@ -235,7 +242,7 @@ int RunDialog(JobOptions& options, const std::string& userFile, int argc, char**
                             operation.empty() ? "the dialog " + std::to_string(targets.fResource)
                                                               : "the operation " + operation,
                             std::cerr);
-    if (!userFile.empty()) PrintUserRecord(std::cout);
+    if (!userFile.empty()) PrintUserRecord(options, std::cout);
     return status;
 }
 
@@ -268,7 +275,7 @@ int RunVersions(JobOptions& options, const std::string& userFile, int argc, char
     }
     const int status =
         FailedSteps::Finish(RunVersionsJob(example, options, pictures, versions, std::cout), "the versions panel", std::cerr);
-    if (!userFile.empty()) PrintUserRecord(std::cout);
+    if (!userFile.empty()) PrintUserRecord(options, std::cout);
     return status;
 }
 
@@ -306,7 +313,7 @@ int RunLuaDoc(JobOptions& options, const std::string& userFile, int argc, int fi
         return 1;
     }
     const int status = RunLuaDocJob(folder, options, std::cout, std::cerr);
-    if (!userFile.empty()) PrintUserRecord(std::cout);
+    if (!userFile.empty()) PrintUserRecord(options, std::cout);
     return status;
 }
 
@@ -322,6 +329,10 @@ int main(int argc, char** argv)
         if (arg == "--help" || arg == "-h") {
             JobHelp::PrintUsage(std::cout);
             return 0;
+        }
+        if (arg == "--trace") {
+            options.fTrace = true;
+            continue;
         }
         if (arg == "--keep-sandbox") {
             options.fKeepSandbox = true;
@@ -464,6 +475,6 @@ int main(int argc, char** argv)
     const int status = FailedSteps::Finish(job == "panel" ? RunPanelJob(target, row, options, pictures, panel, std::cout)
                                                           : RunDumpJob(target, options, pictures, std::cout),
                                            job == "panel" ? "the panel" : "the dump of " + target.string(), std::cerr);
-    if (!userFile.empty()) PrintUserRecord(std::cout);
+    if (!userFile.empty()) PrintUserRecord(options, std::cout);
     return status;
 }

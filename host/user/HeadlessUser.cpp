@@ -23,6 +23,7 @@ void HeadlessUser::Reset()
     fLineListener = nullptr;
     fLineTellHolds = 0;
     fHeldLineTells.clear();
+    fToldLines.clear();
     fModifierKeys = 0;
     fClipboardText.clear();
     fShowAlerts = true;
@@ -186,6 +187,7 @@ void HeadlessUser::TellLineRun(const LineRun& run)
         fHeldLineTells.push_back(run);
         return;
     }
+    fToldLines.push_back(run);
     // A copy: the listener may replace itself.
     if (auto listener = fLineListener) listener(run);
 }

@@ -51,15 +51,23 @@ void UserScreen::ShowAlert(const UserEvent& alert)
     if (alert.fSource == UserAnswerSource::kSuppressed || alert.fSource == UserAnswerSource::kNotShown) return;
     const std::string bar = fLine;
     ClearLine();
-    std::string answer;
-    const size_t at = static_cast<size_t>(alert.fAnswer - 1);
-    if (alert.fAnswer >= 1 && at < alert.fChoices.size()) answer = alert.fChoices[at].GetUTF8String();
-    fOut << Kind(alert.fAction) << ": " << OneLine(alert.fText.GetUTF8String()) << " [answered \"" << answer << "\""
-         << (alert.fSource == UserAnswerSource::kQueued ? "" : ", the default") << "]\n";
+    fOut << AlertLine(alert) << "\n";
     if (!bar.empty()) {
         fLine = bar;
         fOut << "\r" << fLine << std::flush;
     }
+}
+
+std::string UserScreen::AlertLine(const UserEvent& alert)
+{
+    std::string line = std::string(Kind(alert.fAction)) + ": " + OneLine(alert.fText.GetUTF8String());
+    if (alert.fSource == UserAnswerSource::kSuppressed) return line + " [not shown: the host's alerts were off]";
+    if (alert.fSource == UserAnswerSource::kNotShown) return line + " [not shown: \"don't show again\" was ticked]";
+    std::string answer;
+    const size_t at = static_cast<size_t>(alert.fAnswer - 1);
+    if (alert.fAnswer >= 1 && at < alert.fChoices.size()) answer = alert.fChoices[at].GetUTF8String();
+    return line + " [answered \"" + answer + "\"" +
+           (alert.fSource == UserAnswerSource::kQueued ? "" : ", the default") + "]";
 }
 
 void UserScreen::ShowProgress(const BaseProgressBar& bar)

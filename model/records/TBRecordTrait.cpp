@@ -51,7 +51,7 @@ void TBRecordTrait::ReadWrite(IPMStream* stream, ImplementationID)
 
 PMString TBRecordTrait::ToString() const
 {
-    PMString text = Text("Tait type ");
+    PMString text = Text("Trait type ");
     if (fMatchType == eKeyMatch) {
         text.Append(Text("eKeyMatch value='"));
     } else {
@@ -70,7 +70,7 @@ void TBRecordTrait::Trace() const
     Utils<ITBDebugUtils> log;
     if (!log || !log->IsLogging()) return;
     const bool key = fMatchType == eKeyMatch;
-    log->SuperLog(ITBDebugUtils::kLogNormal, "Tait type %s: ", key ? "eKeyMatch" : "eFieldMatch");
+    log->SuperLog(ITBDebugUtils::kLogNormal, "Trait type %s: ", key ? "eKeyMatch" : "eFieldMatch");
     const std::string value = fMatchValue.GetUTF8String();
     if (key) {
         log->SuperLog(ITBDebugUtils::kLogNormal, "value='%s'\n", value.c_str());

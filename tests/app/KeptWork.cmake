@@ -59,7 +59,7 @@ set_tests_properties(HostProgram.GeometryDropsKeepAFilePerKeyAndAFolderPerGroup 
 function(tz_undo_test name lines expression)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/undo-${name}.txt "${lines}")
   add_test(NAME HostProgram.${name}
-    COMMAND ${TZ_IN_WORKSPACE} $<TARGET_FILE:tabrova-host> - --user ${CMAKE_CURRENT_BINARY_DIR}/undo-${name}.txt panel WORKSPACE ${TZ_CATALOGUE} ${ARGN})
+    COMMAND ${TZ_IN_WORKSPACE} $<TARGET_FILE:tabrova-host> - --trace --user ${CMAKE_CURRENT_BINARY_DIR}/undo-${name}.txt panel WORKSPACE ${TZ_CATALOGUE} ${ARGN})
   set_tests_properties(HostProgram.${name} PROPERTIES ENVIRONMENT "TMPDIR=${TZ_TEST_TMPDIR}"
     FAIL_REGULAR_EXPRESSION "${TZ_SANITIZER_REPORT};The script stopped" PASS_REGULAR_EXPRESSION "${expression}")
 endfunction()

@@ -42,14 +42,14 @@ LUA
 
 # The edit box takes the first widget ID: the static text takes none.
 printf 'dialog 497: type 0xE544B "Mira Holt"; ok\n' >typed.txt
-"$host" --sandbox "$folder/sandbox" --user typed.txt script ws Ask.lua >out.txt 2>err.txt ||
+"$host" --sandbox "$folder/sandbox" --trace --user typed.txt script ws Ask.lua >out.txt 2>err.txt ||
     { cat out.txt err.txt; fail "the script ended with $?"; }
 [ "$(head -n 1 out.txt)" = "200" ] || { cat out.txt err.txt; fail "the page's status was not printed first"; }
 [ "$(sed -n 2p out.txt)" = "Mira Holt" ] || { cat out.txt err.txt; fail "the typed name was not printed next"; }
 grep -q 'Scripted answers not taken: 0' out.txt || { cat out.txt; fail "the dialog did not take its answer"; }
 
 printf 'dialog 497: type 0xE544B "Mira"; cancel\n' >cancel.txt
-"$host" --sandbox "$folder/sandbox" --user cancel.txt script ws Ask.lua >out.txt 2>err.txt ||
+"$host" --sandbox "$folder/sandbox" --trace --user cancel.txt script ws Ask.lua >out.txt 2>err.txt ||
     { cat out.txt err.txt; fail "the cancelled script ended with $?"; }
 [ "$(sed -n 2p out.txt)" = "cancelled" ] || { cat out.txt err.txt; fail "a cancelled dialog answered true"; }
 echo "ask script: passed"

@@ -26,7 +26,7 @@ fail() {
 # run NAME [STATUS]: the panel job with --sources on the sandbox, the lines in NAME.txt; output in
 # NAME.out; it ends with STATUS (0 unless given).
 run() {
-    "$host" --sandbox "$folder/sandbox" --user "$folder/$1.txt" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --sources >"$folder/$1.out" 2>&1
+    "$host" --sandbox "$folder/sandbox" --trace --user "$folder/$1.txt" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --sources >"$folder/$1.out" 2>&1
     status=$?
     [ $status -eq "${2:-0}" ] || fail "$1: the panel job ended with $status ($(tail -3 "$folder/$1.out"))"
 }

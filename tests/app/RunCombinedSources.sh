@@ -18,7 +18,7 @@ fail() {
 
 # run NAME USER-FILE: the panel job with --sources in a sandbox of its own; its output in NAME.out.
 run() {
-    "$host" --sandbox "$folder/$1" --user "$2" panel "$folder/$1/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --sources >"$folder/$1.out" 2>&1
+    "$host" --sandbox "$folder/$1" --trace --user "$2" panel "$folder/$1/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" --sources >"$folder/$1.out" 2>&1
     status=$?
     [ $status -eq "${3:-0}" ] || fail "$1: the panel job ended with $status ($(tail -3 "$folder/$1.out"))"
 }

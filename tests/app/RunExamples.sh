@@ -4,7 +4,8 @@
 # when it ends. After the demo's output, the text of each PDF file the commands wrote
 # (pdftotext) and the pictures it holds (pdfimages), and the text of each PNG picture
 # (tesseract), each after a line "== FILE" naming it from the copy's folder.
-#   RunExamples.sh <host> <examples> <folder>...
+#   RunExamples.sh <host> <examples> [--trace] <folder>...
+# With --trace the commands print their trace.
 set -u
 # One thread: tesseract's OpenMP threads of pictures read side by side spin against each other
 # for minutes.
@@ -14,7 +15,12 @@ trap 'rm -rf "$folder"' EXIT
 host=$1
 examples=$(cd "$2" && pwd) || exit 1
 shift 2
-"$host" --sandbox "$folder/sandbox" demo "$examples" "$@"
+trace=
+if [ "${1:-}" = --trace ]; then
+    trace=--trace
+    shift
+fi
+"$host" $trace --sandbox "$folder/sandbox" demo "$examples" "$@"
 status=$?
 copy="$folder/sandbox/Examples"
 [ -d "$copy" ] || exit 1

@@ -19,7 +19,7 @@ printf 'SKU,Name,Price\nW-1,Rioja,10\nW-2,Soave,12\n' >"$folder/wines.csv"
     >"$folder/first.txt" 2>&1 || fail "the first run ended with $?: $(tail -3 "$folder/first.txt")"
 printf 'SKU,Name,Price\nW-1,Rioja,10\nW-1,Soave,12\n' >"$folder/wines.csv"
 printf 'panel Wines: flyout\nmenu "Synchronize Data Source"\n' >"$folder/sync.txt"
-"$host" --sandbox "$folder/sandbox" --user "$folder/sync.txt" panel "$folder/sandbox/Workspace" \
+"$host" --sandbox "$folder/sandbox" --trace --user "$folder/sync.txt" panel "$folder/sandbox/Workspace" \
     --data "Wines=$folder/wines.csv" >"$folder/second.txt" 2>&1
 status=$?
 [ $status -eq 1 ] || fail "the failed synchronisation ended with $status: $(tail -3 "$folder/second.txt")"

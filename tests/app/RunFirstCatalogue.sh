@@ -125,22 +125,23 @@ LUA
 # The README's commands: the catalogue made, its products placed through the rule set and
 # flowed over its pages, the Picture field's settings $1 added to the README's. What pages.lua
 # printed in out.txt, what the commands told on standard error in err.txt, the panel job's
-# record in placed.txt, the status in $status.
+# record in placed.txt (--trace), the status in $status.
 run_catalogue() {
     "$host" --sandbox "$folder/sandbox" script "$folder/workspace" catalogue.lua --data "Products=$data" --key SKU \
         --field 'Price: type=numeric category=currency mask="$###,###.##"' \
         --field "Picture: locationtype=folder imagepath=\"$PWD/pictures\" imagescale=proportionally${1:+ $1}" >made.txt 2>err.txt &&
-        "$host" --sandbox "$folder/sandbox" --user place.txt panel "$folder/workspace" --data "Products=$data" \
+        "$host" --sandbox "$folder/sandbox" --trace --user place.txt panel "$folder/workspace" --data "Products=$data" \
             --document Catalogue.tzdoc --save Catalogue.tzdoc >placed.txt 2>>err.txt &&
         "$host" --sandbox "$folder/sandbox" script "$folder/workspace" pages.lua --document Catalogue.tzdoc >out.txt 2>>err.txt
     status=$?
     [ $status -eq 0 ] || cat placed.txt 2>/dev/null | tail -20
 }
 
-# The README's update after the data changed: what pages.lua printed in $1, the panel job's
-# record in updated.txt; with $later set, the update runs at that time of the host's clock.
+# The README's update after the data changed: what pages.lua printed in $1, what the panel job
+# printed in updated.txt (the program's options $2, such as --trace, before its own); with $later
+# set, the update runs at that time of the host's clock.
 update_catalogue() {
-    "$host" --sandbox "$folder/sandbox" ${later:+--now "$later"} --user update.txt panel "$folder/workspace" --data "Products=$data" \
+    "$host" --sandbox "$folder/sandbox" ${later:+--now "$later"} ${2:-} --user update.txt panel "$folder/workspace" --data "Products=$data" \
         --document Catalogue.tzdoc --save Catalogue.tzdoc >updated.txt 2>&1 ||
         { tail -30 updated.txt; fail "the update of the document failed"; }
     "$host" --sandbox "$folder/sandbox" script "$folder/workspace" pages.lua --document Catalogue.tzdoc >"$1" 2>pages-err.txt ||
@@ -410,25 +411,52 @@ PY
     later=$(date -u -d '+1 day' +%Y-%m-%dT%H:%M:%SZ)
     update_catalogue again.txt
     later=
-    grep -q 'Synchronization complete[.]\\r\\r3 new records\\r1 updated record\\r2 deleted records' updated.txt ||
-        { grep alert updated.txt; fail "no counts shown"; }
-    # The rule set applied again took the cards of the deleted products out, and their fields
-    # with them: the summary says the cards went, and names no field as still placed.
-    grep -q 'The cards of FC-004, FC-010 (Products) were taken out by the rule set applied again: their records are gone[.]' updated.txt ||
-        { grep alert updated.txt; fail "the cards taken out are not told"; }
-    # The card whose record changed was placed again from its rule, which replaced whatever the
-    # user had changed in it: the summary names it, and it alone.
-    grep -o 'The cards of [^:]* were placed again from their rules: changes made to them in the document were replaced[.]' updated.txt >again-told.txt
-    [ "$(cat again-told.txt)" = 'The cards of FC-001 (Products) were placed again from their rules: changes made to them in the document were replaced.' ] ||
-        { grep alert updated.txt; fail "the cards placed again are not named"; }
-    if grep -q 'These placed fields show records\|need removing' updated.txt; then
-        grep alert updated.txt; fail "fields that went with their cards are named as still placed"
-    fi
-    grep -q 'saved as .*/Catalogue.tzdoc$' updated.txt || { tail updated.txt; fail "the catalogue was not saved in place"; }
+    # What the README's step prints by default: each line of update.txt with the alerts it
+    # brought, the counts and the summary among them, and the document saved; none of the
+    # harness's trace.
+    python3 - updated.txt <<'PY' || exit 1
+import re, sys
+text = open(sys.argv[1], encoding='utf-8').read()
+def fail(message):
+    print('FAILED: %s:\n%s' % (message, text))
+    sys.exit(1)
+steps = re.search(r'\nThe user\'s steps:\n'
+                  r'  line 4: panel "Products": flyout\n'
+                  r'  line 5: menu "Synchronize Data Source"\n'
+                  r'    Information: Synchronization complete[.] 3 new records; 1 updated record; 2 deleted records '
+                  r'\[answered "OK", the default\]\n'
+                  r'  line 6: menu "Main:Tabrova Zodi:Update Document from All Data Sources"\n'
+                  r'    Information: ([^\n]*) \[not shown: the host\'s alerts were off\]\n', text)
+if not steps:
+    fail('the steps are not told with their alerts')
+# The rule set applied again took the cards of the deleted products out, and their fields
+# with them: the summary says the cards went, and names no field as still placed.
+if 'The cards of FC-004, FC-010 (Products) were taken out by the rule set applied again: their records are gone.' not in steps.group(1):
+    fail('the cards taken out are not told')
+# The card whose record changed was placed again from its rule, which replaced whatever the
+# user had changed in it: the summary names it, and it alone.
+again = re.findall(r'The cards of [^:]* were placed again from their rules: changes made to them in the document were replaced[.]', text)
+if again != ['The cards of FC-001 (Products) were placed again from their rules: changes made to them in the document were replaced.']:
+    fail('the cards placed again are not named: %s' % again)
+if 'These placed fields show records' in text or 'need removing' in text:
+    fail('fields that went with their cards are named as still placed')
+if not re.search(r'saved as .*/Catalogue[.]tzdoc$', text, re.M):
+    fail('the catalogue was not saved in place')
+for trace in ('The registered panels', 'After line', 'rebuild ', 'progress #', '0x53500k', 'The user\'s record',
+              'Scripted answers not taken', 'columns: '):
+    if trace in text:
+        fail('the default output holds the trace\'s "%s"' % trace)
+if len(text.splitlines()) > 12:
+    fail('%d lines for three steps' % len(text.splitlines()))
+PY
     verify again.txt 6
-    # Three more products: they take a page added at the end.
+    # Three more products: they take a page added at the end. The trace asked for is the
+    # user's whole record, its menus rebuilt and progress among it.
     change more
-    update_catalogue more.txt
+    update_catalogue more.txt --trace
+    grep -q '^  menu choose "Update Document from All Data Sources" action 0x8ccf3$' updated.txt &&
+        grep -q '^  progress #[0-9]* open ' updated.txt && grep -q '^The registered panels:$' updated.txt ||
+        { cat updated.txt; fail "--trace does not print the user's record"; }
     verify more.txt 7
     # Thirty products left: the pages they leave empty at the end are taken out.
     change fewer
@@ -472,7 +500,7 @@ if len(listed.splitlines()[2:]) != 43:
 PY
     # The panel's update counts into its summary, which names both.
     printf 'menu "Main:Tabrova Zodi:Update Document from All Data Sources"\n' >update-menu.txt
-    "$host" --sandbox "$folder/sandbox" --user update-menu.txt panel "$folder/workspace" --data Products=products.csv \
+    "$host" --sandbox "$folder/sandbox" --trace --user update-menu.txt panel "$folder/workspace" --data Products=products.csv \
         --document Catalogue.tzdoc --print document >updated.txt 2>&1 || { cat updated.txt; fail "the panel's update failed"; }
     grep 'alert information ' updated.txt | grep -F 'The picture \"FC-005.png\" of \"Picture\" of FC-005 (Products) was not found' |
         grep -qF 'The file '"$PWD"'/pictures/FC-007.jpg of \"Picture\" of FC-007 (Products) is not a picture that can be placed' ||
@@ -514,7 +542,7 @@ for row in rows:
     rm pictures/FC-003.png
     sed 's/^\(FC-003,[^,]*,[^,]*,\)[0-9.]*/\177.77/' products.csv >changed.csv && mv changed.csv products.csv
     later=$(date -u -d '+1 day' +%Y-%m-%dT%H:%M:%SZ)
-    update_catalogue again.txt
+    update_catalogue again.txt --trace
     summary=$(grep 'alert information .*updated in the document' updated.txt)
     [ "$(printf '%s' "$summary" | grep -o 'FC-003 (Products) was not found[^\\]*')" = "FC-003 (Products) was not found (looked for $PWD/pictures/FC-003.png, $folder/workspace/Products/Images/FC-003.png); its frame was left empty." ] ||
         { cat updated.txt; fail "the update does not tell FC-003's picture once as its frame is"; }
@@ -602,7 +630,7 @@ LUA
         { cat made.txt; fail "broken.lua failed"; }
     grep -qx '1 snippet damaged' made.txt || { cat made.txt; fail "the rule was not damaged"; }
     printf 'click 0xe54c1 50 10\npanel 0x146f18: flyout\nmenu "Update Rules"\n' >lines.txt
-    "$host" --sandbox "$folder/sandbox" --user lines.txt panel "$folder/workspace" --data Products=products.csv \
+    "$host" --sandbox "$folder/sandbox" --trace --user lines.txt panel "$folder/workspace" --data Products=products.csv \
         --document Broken.tzdoc --rules >updated.txt 2>&1
     grep -q 'menu choose "Update Rules"' updated.txt || { tail -20 updated.txt; fail "Update Rules was not chosen"; }
     grep -q '^  alert error icon error "These formatting rules could not be placed: Product Card\\n' updated.txt ||

@@ -31,7 +31,7 @@ drop() {
     "$host" --sandbox "$folder/$name" script "$folder/$name.ws" "$prices" --data "Catalogue=$folder/$name.csv" \
         --save "$folder/$name.ws/Prices.tzdoc" >"$folder/$name.made" 2>&1 ||
         fail "$name: the price list was not made ($(tail -3 "$folder/$name.made"))"
-    "$host" --sandbox "$folder/$name" --user "$folder/$name.txt" panel "$folder/$name.ws" \
+    "$host" --sandbox "$folder/$name" --trace --user "$folder/$name.txt" panel "$folder/$name.ws" \
         --data "Catalogue=$folder/$name.csv" --document "$folder/$name.ws/Prices.tzdoc" "$@" \
         >"$folder/$name.out" 2>&1
     status=$?
@@ -57,7 +57,7 @@ done <"$folder/groups.assets"
 # The sandbox made by a first run, its asset folder then taken by a file.
 printf 'SKU,Name,Price\nK1,One,1\n' >"$folder/blocked.csv"
 mkdir -p "$folder/blocked.ws"
-"$host" --sandbox "$folder/blocked" --user "$folder/keys.txt" panel "$folder/blocked.ws" --data "Catalogue=$folder/blocked.csv" \
+"$host" --sandbox "$folder/blocked" --trace --user "$folder/keys.txt" panel "$folder/blocked.ws" --data "Catalogue=$folder/blocked.csv" \
     >/dev/null 2>&1
 rm -rf "$folder/blocked.ws/Catalogue/Assets"
 echo "not a folder" >"$folder/blocked.ws/Catalogue/Assets"

@@ -42,7 +42,7 @@ print('result ' .. tostring(result))
 LUA
 
 printf 'dialog 497: type 0xE544B "Ada"; choose 0xE544D "L"; check 0xE5450; png "%s"; ok\n' "$folder/d.png" >user.txt
-"$host" --sandbox "$folder/sandbox" --user user.txt script ws Order.lua >out.txt 2>err.txt ||
+"$host" --sandbox "$folder/sandbox" --trace --user user.txt script ws Order.lua >out.txt 2>err.txt ||
     { cat out.txt err.txt; fail "the script ended with $?"; }
 [ "$(head -n 5 out.txt | tr '\n' ' ')" = "Ada L 3 true result true " ] ||
     { cat out.txt err.txt; fail "the values were not printed"; }
@@ -53,7 +53,7 @@ if command -v tesseract >/dev/null 2>&1; then
 fi
 
 printf 'dialog 497: type 0xE544B "Ada"; cancel\n' >cancel.txt
-"$host" --sandbox "$folder/sandbox" --user cancel.txt script ws Order.lua >out.txt 2>err.txt ||
+"$host" --sandbox "$folder/sandbox" --trace --user cancel.txt script ws Order.lua >out.txt 2>err.txt ||
     { cat out.txt err.txt; fail "the cancelled script ended with $?"; }
 [ "$(head -n 1 out.txt)" = "Ada" ] || { cat out.txt err.txt; fail "the typed name was not kept on Cancel"; }
 grep -q 'result false' out.txt || { cat out.txt err.txt; fail "a cancelled dialog answered true"; }

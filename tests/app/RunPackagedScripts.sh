@@ -44,7 +44,7 @@ told() {
     grep -c 'of the data source \\\?"Catalogue\\\?" that came with its package run confined' out.txt
 }
 
-run --user package.txt panel workspace --data Catalogue=products.csv
+run --trace --user package.txt panel workspace --data Catalogue=products.csv
 [ "$status" -eq 0 ] || fail "the catalogue was not packaged: $(tail -20 out.txt)"
 scripts="$folder/package/Documents/Catalogue Package/Workspace/Catalogue/Scripts"
 [ -d "$scripts" ] || fail "the package has no Scripts folder"
@@ -59,7 +59,7 @@ echo "DATASOURCE.get('Catalogue'):synchronizewithsource()" >sync.lua
 # The host folders as the packaging left them, for the import answered Yes.
 cp -R package allowing
 
-run --user import-package.txt panel second-workspace --data Stock=stock.csv --key SKU --sources
+run --trace --user import-package.txt panel second-workspace --data Stock=stock.csv --key SKU --sources
 [ "$status" -eq 0 ] || fail "the import failed: $(tail -20 out.txt)"
 grep -q '"Catalogue" (File)' out.txt || fail "the import brought no Catalogue: $(tail -20 out.txt)"
 grep -q 'alert modal .*brings scripts.*"Catalogue\\": PostLoadDataSource.lua PreSynchronizeWithDataSource.lua.* -> 2 (default)' out.txt ||
@@ -82,7 +82,7 @@ grep -q 'run confined, without files, programs or the network: PreSynchronizeWit
 
 { echo "alert 1"; cat import-package.txt; } >allow.txt
 sandbox=$folder/allowing
-run --user allow.txt panel third-workspace --data Stock=stock.csv --key SKU
+run --trace --user allow.txt panel third-workspace --data Stock=stock.csv --key SKU
 grep -q 'alert modal .*brings scripts.* -> 1 (queued)' out.txt || fail "the import did not take the answer Yes: $(grep alert out.txt)"
 [ "$status" -eq 0 ] || fail "the import answered Yes failed: $(tail -20 out.txt)"
 [ "$(reached)" = "PostLoadDataSource-io PostLoadDataSource-os " ] || fail "the allowed script did not reach the system"

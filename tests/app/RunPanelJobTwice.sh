@@ -16,7 +16,7 @@ fail() {
     exit 1
 }
 
-"$host" --sandbox "$folder/sandbox" --user "$first" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" >"$folder/first.txt" 2>&1 ||
+"$host" --sandbox "$folder/sandbox" --trace --user "$first" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" >"$folder/first.txt" 2>&1 ||
     fail "the first run failed: $(tail -3 "$folder/first.txt")"
 cat "$folder/first.txt"
 export SQLALCHEMY_SILENCE_UBER_WARNING=1
@@ -25,7 +25,7 @@ total=$(csvsql --query "select count(*) from products" "$example/products.csv" 2
 grep -qF "overlays: \"$shown/$total\"" "$folder/first.txt" || fail "csvsql counts $shown of $total records over 20"
 echo "csvsql agrees: $shown/$total"
 
-"$host" --sandbox "$folder/sandbox" --user "$second" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" >"$folder/second.txt" 2>&1 ||
+"$host" --sandbox "$folder/sandbox" --trace --user "$second" panel "$folder/sandbox/Workspace" --data "$catalogue" --key SKU --fields "$catalogue_fields" --field "$catalogue_pictures" >"$folder/second.txt" 2>&1 ||
     fail "the second run failed: $(tail -3 "$folder/second.txt")"
 echo "Second run:"
 cat "$folder/second.txt"

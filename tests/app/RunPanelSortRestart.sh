@@ -16,7 +16,7 @@ fail() {
 printf 'click 150 10\n' >"$folder/sort.txt"
 printf 'hover 5 5\n' >"$folder/hover.txt"
 panel() {
-    (cd "$folder" && "$host" --sandbox "$folder/sandbox" --user "$1" panel workspace \
+    (cd "$folder" && "$host" --sandbox "$folder/sandbox" --trace --user "$1" panel workspace \
         --data Catalogue="$catalogue/products.csv" --key SKU 2>&1)
 }
 panel "$folder/sort.txt" | grep -q '^  sort: Name ascending$' || fail "the header click did not sort the panel"

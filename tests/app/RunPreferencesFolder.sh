@@ -28,7 +28,7 @@ dialog 0xf11001: set 0x146c2e "$hostform:Other"; ok
 menu "Main:Tabrova Zodi:Preferences..."
 dialog 0xf11001: cancel
 USER
-"$host" --sandbox "$folder/sandbox" --user "$folder/preferences.txt" panel "$folder/workspace" \
+"$host" --sandbox "$folder/sandbox" --trace --user "$folder/preferences.txt" panel "$folder/workspace" \
     --data "Shop=$folder/shop.csv" >"$folder/out.txt" 2>&1 || { cat "$folder/out.txt"; fail "the panel job failed"; }
 # The field as each opening closes: the workspace, the folder typed, the one typed in the
 # host's form as typed, and that one at the next opening as the file system names it.

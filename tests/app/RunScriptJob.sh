@@ -219,7 +219,7 @@ sources)
     grep -q '^  line 2 not run: alert 2$' out.txt || { cat out.txt; fail "line 2 is not named"; }
     grep -q '^  line 4 not run: chooser cancel$' out.txt || { cat out.txt; fail "line 4 is not named"; }
     : >empty.txt
-    "$host" --sandbox "$folder/sandbox" --user empty.txt script ws ran.lua >out.txt 2>err.txt
+    "$host" --sandbox "$folder/sandbox" --trace --user empty.txt script ws ran.lua >out.txt 2>err.txt
     [ $? -eq 0 ] || { cat err.txt; fail "an empty --user file was refused"; }
     grep -q '^Scripted answers not taken: 0$' out.txt || { cat out.txt; fail "no user's record"; }
     ;;

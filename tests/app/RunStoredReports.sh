@@ -16,4 +16,4 @@ reports="$folder/workspace/Catalogue/Scripts/Custom Reports"
 mkdir -p "$reports" || exit 1
 echo "if selection == nil then error('no selection') end" >"$reports/Count.lua"
 echo "error('the report failed here')" >"$reports/Fails.lua"
-"$host" --sandbox "$folder/sandbox" --user "$user" panel "$folder/workspace" --data "$catalogue"
+"$host" --sandbox "$folder/sandbox" --trace --user "$user" panel "$folder/workspace" --data "$catalogue"

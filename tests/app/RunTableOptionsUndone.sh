@@ -17,7 +17,7 @@ fail() {
     --fields sizes-fields.xml >"$folder/place.out" 2>&1 || fail "the table was not placed: $(tail -3 "$folder/place.out")"
 # Every line of the example but its update, then the three option steps undone.
 grep -v 'Update Document' sizes-update.txt | sed '$d' >"$folder/undone.txt" && echo "undo 3" >>"$folder/undone.txt"
-"$host" --sandbox "$folder/sandbox" --user "$folder/undone.txt" panel workspace --data Cushions=cushions.csv \
+"$host" --sandbox "$folder/sandbox" --trace --user "$folder/undone.txt" panel workspace --data Cushions=cushions.csv \
     --document Sizes.tzdoc --save Undone.tzdoc
 table() {
     "$host" --sandbox "$folder/sandbox" dump "$1" | sed -n '/^table uid/,/^Versions/p'

@@ -31,8 +31,8 @@ run() {
     }
 }
 run script workspace install-preset.lua --data "$data" --key SKU
-run --user load-preset.txt panel workspace --data "$data"
+run --trace --user load-preset.txt panel workspace --data "$data"
 run script workspace make-document.lua
 cat $setup "$more" >"$folder/user.txt" || exit 1
-"$host" --sandbox "$folder/sandbox" --user "$folder/user.txt" versions workspace --data "$data" \
+"$host" --sandbox "$folder/sandbox" --trace --user "$folder/user.txt" versions workspace --data "$data" \
     --document "Market Versions.tzdoc" ${picture:+--png "$picture"}

@@ -128,6 +128,8 @@ public:
     // While a line runs, the lines it brings about (a menu choice its right-click opened)
     // are told after it, once what they did is drawn: held, then released in line order.
     void HoldLineTells() { ++fLineTellHolds; }
+    // Every line told so far, in the order told; Reset() clears them.
+    const std::vector<LineRun>& GetToldLines() const { return fToldLines; }
     void ReleaseLineTells();
 
     // Scripted answers not yet taken, of every kind.
@@ -231,6 +233,7 @@ private:
     PMString fClipboardText;
     bool fShowAlerts = true;
     std::set<int32> fDontShowAgain;
+    std::vector<LineRun> fToldLines;
     std::vector<UserEvent> fRecord;
     UserScreen* fScreen = nullptr;
     bool fRecordsProgress = true;

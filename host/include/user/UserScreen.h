@@ -25,6 +25,9 @@ public:
     // An alert as the record has it; one the user never saw (suppressed, don't show again) is
     // not shown.
     void ShowAlert(const UserEvent& alert);
+    // The alert's line as the screen shows it, without its end: its kind, its text on one line
+    // and the answer; one the user never saw says so in place of the answer.
+    static std::string AlertLine(const UserEvent& alert);
     // The bar's line, drawn again when what it shows changed; hidden bars are not shown.
     void ShowProgress(const BaseProgressBar& bar);
     // The bar went: its parent's line again, or none.

@@ -312,7 +312,7 @@ TEST_F(TBRecordSetsPIDataTest, TraceWritesEveryTraitToTheDebugLog)
     std::ostringstream text;
     text << std::ifstream(fSandbox / "Tabrova Zodi Log.txt").rdbuf();
     for (const char* line : {"This record sets object contains 2 sets:", "This record set contains 1 traits:",
-                             "Tait type eKeyMatch: value='k1'", "Tait type eFieldMatch: field='Group' value='Shoes'"})
+                             "Trait type eKeyMatch: value='k1'", "Trait type eFieldMatch: field='Group' value='Shoes'"})
         EXPECT_NE(text.str().find(line), std::string::npos) << line << " in:\n" << text.str();
 }
 

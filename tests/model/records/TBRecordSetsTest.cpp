@@ -214,9 +214,9 @@ TEST(TBRecordSetTest, TextFormsNameEveryTrait)
     sets.AddRecordSet(Set({Key("k1"), Field("Group", "Shoes"), TBRecordTrait(TBRecordTrait::eUndefined, W("u"), W("v"))}));
     EXPECT_EQ(sets.ToString(), PMString("This record sets object contains 1 sets:\n"
                                         "This record set contains 3 traits:\n"
-                                        "Tait type eKeyMatch value='k1'\n"
-                                        "Tait type eFieldMatch field='Group' value='Shoes'\n"
-                                        "Tait type eFieldMatch field='u' value='v'\n"));
+                                        "Trait type eKeyMatch value='k1'\n"
+                                        "Trait type eFieldMatch field='Group' value='Shoes'\n"
+                                        "Trait type eFieldMatch field='u' value='v'\n"));
 }
 
 }  // namespace
