@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -48,11 +49,16 @@ std::vector<Card> CardsOf(ITextModel* story)
     return cards;
 }
 
-// "FC-041, FC-042 (Products)", each key once in text order.
+// A frame that holds back most of a catalogue's cards names the first few: a line the user can
+// read, not thousands of keys.
+constexpr size_t kCardsNamed = 10;
+
+// "FC-041, FC-042 (Products)", each key once in text order; past the first few, how many more.
 std::string Named(const std::vector<std::string>& keys, ITextModel* story)
 {
     std::string text;
-    for (const std::string& key : keys) text += (text.empty() ? "" : ", ") + key;
+    for (size_t k = 0; k < keys.size() && k < kCardsNamed; ++k) text += (text.empty() ? "" : ", ") + keys[k];
+    if (keys.size() > kCardsNamed) text += " and " + std::to_string(keys.size() - kCardsNamed) + " more";
     Utils<ITBUtils> utils;
     const std::string dataSource = utils ? utils->GetBlackBoxDataSource(story->GetUIDRef()).GetUTF8String() : "";
     return dataSource.empty() ? text : text + " (" + dataSource + ")";
@@ -64,9 +70,10 @@ PMString TBPlacedCardNames::InRange(ITextModel* story, int32 start, int32 end)
 {
     if (!story || end < start || !TBTextUtils::IsRuleSetStory(story)) return PMString();
     std::vector<std::string> keys;
+    std::unordered_set<std::string> named;
     for (const Card& card : CardsOf(story)) {
         const bool reaches = card.fRange.Start() <= end && card.fRange.End() > start;
-        if (reaches && std::find(keys.begin(), keys.end(), card.fKey) == keys.end()) keys.push_back(card.fKey);
+        if (reaches && named.insert(card.fKey).second) keys.push_back(card.fKey);
     }
     if (keys.empty()) return PMString();
     return Untranslatable(

@@ -558,9 +558,9 @@ overset)
     edit_products 'rows[1]["Description"] = " ".join(["A description far longer than its frame on the card."] * 20)'
     run_catalogue
     [ $status -eq 0 ] || { cat made.txt out.txt err.txt; fail "the catalogue's commands ended with $status"; }
-    # The rule-set frame names the products whose cards it hides, the card's frame the product
-    # whose card it is, by key and data source.
-    hidden=$(seq -f 'FC-%03g' 9 45 | paste -sd, - | sed 's/,/, /g')
+    # The rule-set frame names the products whose cards it hides (the first ten, then how many
+    # more), the card's frame the product whose card it is, by key and data source.
+    hidden="$(seq -f 'FC-%03g' 9 18 | paste -sd, - | sed 's/,/, /g') and 27 more"
     grep -qx "Overset text in Catalogue.tzdoc: page 1, text frame \"cards\" (uid [0-9]*) hides 111 characters, with the cards of $hidden (Products)" placed.txt ||
         { grep Overset placed.txt; fail "the frame hiding cards does not name their products"; }
     for told in placed.txt err.txt; do
