@@ -218,6 +218,45 @@ TEST_F(VersionLayersTest, TwoTextFramesAreThreadedAsOneUndoStepTheSecondsTextAft
     EXPECT_EQ(DocumentDumper::Dump(document), withGraphic);
 }
 
+// Frames of one thread are refused as they are: no text of theirs moved, no step to undo, and
+// the result that tells a script why.
+TEST_F(VersionLayersTest, FramesAlreadyOfOneThreadAreRefusedBeforeAnyTextMoves)
+{
+    DocumentBuilder builder;
+    builder.Pages(1)
+        .TextFrame(0, PMRect(36, 36, 300, 100), "one two")
+        .ThreadedFrame(0, PMRect(36, 200, 300, 260))
+        .ThreadedFrame(0, PMRect(36, 300, 300, 360));
+    const UIDRef document = builder.Build();
+    ASSERT_TRUE(document.GetDataBase());
+    InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+    IDataBase* db = document.GetDataBase();
+    const UID head = builder.GetFrame(0).GetUID();
+    const UID next = builder.GetFrame(1).GetUID();
+    const UID last = builder.GetFrame(2).GetUID();
+    const std::string before = DocumentDumper::Dump(document);
+    const int32 steps = History()->CountUndoSteps(document);
+    const struct {
+        const char* fWhat;
+        UID fFirst;
+        UID fSecond;
+    } cases[] = {
+        {"a frame and the next of its thread", head, next},
+        {"a frame and the one before it", next, head},
+        {"the last frame and the first", last, head},
+        {"one frame twice", next, next},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fWhat);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        EXPECT_EQ(versions->ThreadTextFrames(db, c.fFirst, c.fSecond), 1);
+        EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), 1);
+        EXPECT_EQ(DocumentDumper::Dump(document), before) << "the story's text is as it was";
+        EXPECT_EQ(History()->CountUndoSteps(document), steps);
+    }
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
 TEST_F(VersionLayersTest, IgnoringAVersionIsAnUndoStepEachTime)
 {
     const int32 steps = Steps();
