@@ -9,7 +9,7 @@
 
 namespace {
 
-// Beside the host's libraries, where this module's run path finds it.
+// Beside the host's libraries, in this module's own folder.
 constexpr const char* kLibraryName = "libtzhost_pictures.so";
 
 struct Loaded {

@@ -9,7 +9,7 @@
 
 namespace {
 
-// Beside the host's libraries, where the plug-in's and the tests' run path finds it.
+// Beside the host's libraries, where the plug-in and the tests find what they link.
 constexpr const char* kPageCountLibrary = "libtzmodel_pdfpages.so";
 
 using PageCount = decltype(&TBPDFPageCountOf);

@@ -6,7 +6,7 @@
 
 namespace {
 
-// Beside the host's libraries, where the plug-in's and the tests' run path finds it.
+// Beside the host's libraries, where the plug-in and the tests find what they link.
 constexpr const char* kRegexLibraryName = "libtzmodel_regex.so";
 
 struct TBRegexEngineLibrary;
