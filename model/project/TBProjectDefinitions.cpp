@@ -541,9 +541,11 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
         alone.clear();
     };
     // Every rebuild of fields shows how far it is, whichever way it was asked for. The build is
-    // not given up half way: a field left unformatted would show its stale content as current.
+    // not given up half way (a field left unformatted would show its stale content as current),
+    // so the bar offers no cancel: one that nothing reads would take the cancel meant for the
+    // next bar that can stop its work.
     std::optional<RangeProgressBar> bar;
-    if (doNow) bar.emplace(PMString("0x53500kTBUpdatingFieldsStringKey"), 0, ordered.Length(), kFalse, kTrue);
+    if (doNow) bar.emplace(PMString("0x53500kTBUpdatingFieldsStringKey"), 0, ordered.Length(), kFalse, kFalse);
     for (int32 k = 0; doNow && k < ordered.Length(); ++k) {
         bar->SetPosition(k);
         ITBFieldDefinition* definition = ordered.GetAt(static_cast<uint32>(k));

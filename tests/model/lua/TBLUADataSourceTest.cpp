@@ -180,7 +180,7 @@ TEST_F(LuaDataSourceTest, UpdatingTheCustomFieldsShowsTheFieldsDoneOnABar)
         bars += line.substr(line.find(' ', line.find('#'))) + "\n";
     }
     EXPECT_EQ(bars,
-              " open range 0..3 cancellable \"Updating fields\"\n"
+              " open range 0..3 \"Updating fields\"\n"
               " position 1\n"
               " position 2\n"
               " close\n")
