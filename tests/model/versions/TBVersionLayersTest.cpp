@@ -33,6 +33,15 @@ protected:
         return label ? Text(label->GetTag(PMString("TBVersionData"))) : "?";
     }
     int32 LayerCount() const { return InterfacePtr<ILayerList>(fDocument, IID_ILAYERLIST)->GetLayerCount(); }
+    // A document of one page whose story `text` runs through three frames.
+    static UIDRef ThreeFramesOfOneStory(DocumentBuilder& builder, const char* text)
+    {
+        builder.Pages(1)
+            .TextFrame(0, PMRect(36, 36, 300, 100), text)
+            .ThreadedFrame(0, PMRect(36, 200, 300, 260))
+            .ThreadedFrame(0, PMRect(36, 300, 300, 360));
+        return builder.Build();
+    }
     void ActiveVersions(std::initializer_list<const char*> names)
     {
         for (const char* name : names) fVersions->AppendVersion(VersionLayersVersion(PMString(name), kTrue, kTrue, kFalse));
@@ -113,11 +122,7 @@ TEST_F(VersionLayersTest, LabelsHoldWholeNames)
 TEST_F(VersionLayersTest, FramesAndThreadsAreCopiedOntoAVersionsLayer)
 {
     DocumentBuilder builder;
-    builder.Pages(1)
-        .TextFrame(0, PMRect(36, 36, 300, 100), "one two three")
-        .ThreadedFrame(0, PMRect(36, 200, 300, 260))
-        .ThreadedFrame(0, PMRect(36, 300, 300, 360));
-    const UIDRef document = builder.Build();
+    const UIDRef document = ThreeFramesOfOneStory(builder, "one two three");
     ASSERT_TRUE(document.GetDataBase());
     InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
     Utils<ITBLayoutUtils> layout;
@@ -223,11 +228,7 @@ TEST_F(VersionLayersTest, TwoTextFramesAreThreadedAsOneUndoStepTheSecondsTextAft
 TEST_F(VersionLayersTest, FramesAlreadyOfOneThreadAreRefusedBeforeAnyTextMoves)
 {
     DocumentBuilder builder;
-    builder.Pages(1)
-        .TextFrame(0, PMRect(36, 36, 300, 100), "one two")
-        .ThreadedFrame(0, PMRect(36, 200, 300, 260))
-        .ThreadedFrame(0, PMRect(36, 300, 300, 360));
-    const UIDRef document = builder.Build();
+    const UIDRef document = ThreeFramesOfOneStory(builder, "one two");
     ASSERT_TRUE(document.GetDataBase());
     InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
     IDataBase* db = document.GetDataBase();
