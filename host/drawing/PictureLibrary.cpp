@@ -9,7 +9,7 @@
 
 namespace {
 
-// Beside the host's libraries, where this module's search path finds it.
+// Beside the host's libraries, in this module's own folder.
 constexpr const char* kLibraryName = "libtzhost_pictures.so";
 
 struct Loaded {
@@ -21,7 +21,7 @@ Loaded Load()
 {
     Loaded loaded;
     // Kept loaded until the process ends: the font stack and its fonts live as long.
-    LoadedLibrary library(kLibraryName);
+    LoadedLibrary library(kLibraryName, reinterpret_cast<const void*>(&Load));
     decltype(&TZPictureCalls) entry = nullptr;
     library.Take(entry, "TZPictureCalls");
     if (library.Loaded()) loaded.fCalls = entry();

@@ -360,6 +360,13 @@ bool16 ConvertPSResourcesToPMTags(const std::vector<uint8>& block, std::map<int3
     return kTrue;
 }
 
+void TakeFileTags(std::map<int32, std::vector<uint8>>& tags, const std::vector<uint8>& block)
+{
+    // A path kept from the file before would clip the image to an outline its file lacks.
+    for (const int32 tag : {117, 118, 119, 128}) tags.erase(tag);
+    if (!block.empty()) tags[128] = block;
+}
+
 ICommand* CreateSetClipSettingsCmd(const UIDRef& image, const ClipSettings& settings)
 {
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetClipSettingsCmdBoss, UIDList(image)));

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace {
@@ -70,9 +71,9 @@ public:
         if (!Process(FrameUtils::CreateNewImageItemCmd(db, header.fWidth, header.fHeight, header.fResolution), &image))
             return kFailure;
         // The file's embedded paths go with the image, for whoever clips it to one of them.
-        if (!header.fPhotoshopResources.empty() &&
-            !Process(ImageClippingUtils::CreateSetImageAttributesCmd(image, {{128, header.fPhotoshopResources}}),
-                     nullptr))
+        std::map<int32, std::vector<uint8>> tags;
+        ImageClippingUtils::TakeFileTags(tags, header.fPhotoshopResources);
+        if (!tags.empty() && !Process(ImageClippingUtils::CreateSetImageAttributesCmd(image, tags), nullptr))
             return kFailure;
         if (imported) *imported = image;
         if (linkable) *linkable = kTrue;

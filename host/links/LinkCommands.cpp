@@ -109,7 +109,7 @@ protected:
             IDFile file;
             if (resource->GetState() == ILinkResource::kMissing || !resource->GetURI().ToFile(file)) return Fail();
             PMString format;
-            if (LinkEdits::TakeImageSize(UIDRef(db, link->GetObject()), file, &format)) resource->SetFormatName(format);
+            if (LinkEdits::TakeImageOfFile(UIDRef(db, link->GetObject()), file, &format)) resource->SetFormatName(format);
             resource->StampFromFile();
         }
     }
@@ -174,7 +174,7 @@ protected:
             restored->StampFromFile();
             for (int32 i = 0; i < links.Length(); ++i) {
                 InterfacePtr<ILink> link(manager->QueryLink(links[i]));
-                if (link) LinkEdits::TakeImageSize(UIDRef(db, link->GetObject()), data->GetNameInfo()->GetFile());
+                if (link) LinkEdits::TakeImageOfFile(UIDRef(db, link->GetObject()), data->GetNameInfo()->GetFile());
             }
         } else {
             if (!LinkEdits::Relink(db, data->GetLink(), uri)) return Fail();

@@ -10,10 +10,14 @@
 #include "base/StreamUtil.h"
 #include "database/IDataBase.h"
 #include "layout/IGeometry.h"
+#include "layout/IImageClipping.h"
 #include "layout/IImagePixelBounds.h"
 #include "layout/ITransform.h"
 #include "objectmodel/IK2ServiceProvider.h"
 #include "objectmodel/ServiceRegistry.h"
+
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -118,7 +122,7 @@ void DropIfUnused(IDataBase* db, UID resource)
     if (db->IsValidUID(resource)) db->DeleteUID(resource);
 }
 
-bool TakeImageSize(const UIDRef& object, const IDFile& file, PMString* format)
+bool TakeImageOfFile(const UIDRef& object, const IDFile& file, PMString* format)
 {
     InterfacePtr<IImagePixelBounds> pixels(object, IID_IIMAGEPIXELBOUNDS);
     InterfacePtr<IGeometry> geometry(object, IID_IGEOMETRY);
@@ -139,6 +143,11 @@ bool TakeImageSize(const UIDRef& object, const IDFile& file, PMString* format)
     matrix.Set(PMMatrix::kTX, matrix[PMMatrix::kTX] + shift.X());
     matrix.Set(PMMatrix::kTY, matrix[PMMatrix::kTY] + shift.Y());
     transform->SetInnerToParentMatrix(matrix);
+    if (InterfacePtr<IImageAttributes> attributes(object, IID_IIMAGEATTRIBUTES); attributes) {
+        std::map<int32, std::vector<uint8>> tags = attributes->GetTags();
+        ImageClippingUtils::TakeFileTags(tags, header.fPhotoshopResources);
+        attributes->SetTags(tags);
+    }
     return true;
 }
 
@@ -151,7 +160,7 @@ bool Relink(IDataBase* db, UID linkUID, const URI& uri)
     // An image takes only an image.
     PMString format;
     const UIDRef object(db, link->GetObject());
-    if (!TakeImageSize(object, file, &format) && InterfacePtr<IImagePixelBounds>(object, IID_IIMAGEPIXELBOUNDS))
+    if (!TakeImageOfFile(object, file, &format) && InterfacePtr<IImagePixelBounds>(object, IID_IIMAGEPIXELBOUNDS))
         return false;
     const UID old = link->GetResource();
     const UID resource = ResourceFor(db, uri, format);

@@ -40,10 +40,10 @@ UID MakeLink(IDataBase* db, UID object, UID resource);
 // `resource` goes when no link uses it any more.
 void DropIfUnused(IDataBase* db, UID resource);
 // An image item takes the size of the image in `file` (its top-left corner stays where it
-// is); through `format` the image's format. False when `object` is no image item or the
-// file no image (nothing changed then).
-bool TakeImageSize(const UIDRef& object, const IDFile& file, PMString* format = nullptr);
-// `link` points at `uri`, its object takes the file's image size. False (nothing changed)
-// when the file is not there or not importable.
+// is) and the file's embedded paths; through `format` the image's format. False when
+// `object` is no image item or the file no image (nothing changed then).
+bool TakeImageOfFile(const UIDRef& object, const IDFile& file, PMString* format = nullptr);
+// `link` points at `uri`, its object takes the file's image (size and paths). False
+// (nothing changed) when the file is not there or not importable.
 bool Relink(IDataBase* db, UID link, const URI& uri);
 }  // namespace LinkEdits

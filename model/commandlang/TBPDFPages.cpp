@@ -9,14 +9,14 @@
 
 namespace {
 
-// Beside the plug-in's own libraries, where the plug-in's and the tests' search path finds it.
+// Beside the host's libraries, where the plug-in and the tests find what they link.
 constexpr const char* kPageCountLibrary = "libtzmodel_pdfpages.so";
 
 using PageCount = decltype(&TBPDFPageCountOf);
 
 PageCount LoadPageCount()
 {
-    TBLoadedLibrary library(kPageCountLibrary);
+    TBLoadedLibrary library(kPageCountLibrary, reinterpret_cast<const void*>(&LoadPageCount));
     PageCount count = nullptr;
     library.Take(count, "TBPDFPageCountOf");
     if (!library.Loaded()) {

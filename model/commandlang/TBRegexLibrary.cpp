@@ -6,8 +6,11 @@
 
 namespace {
 
-// Beside the plug-in's own libraries, where the plug-in's and the tests' search path finds it.
+// Beside the host's libraries, where the plug-in and the tests find what they link.
 constexpr const char* kRegexLibraryName = "libtzmodel_regex.so";
+
+struct TBRegexEngineLibrary;
+const TBRegexEngineLibrary& RegexEngine();
 
 struct TBRegexEngineLibrary {
     const TBRegexCalls* fCalls = nullptr;
@@ -16,7 +19,7 @@ struct TBRegexEngineLibrary {
     TBRegexEngineLibrary()
     {
         // Kept loaded until the process ends, as the expressions it made may be.
-        TBLoadedLibrary library(kRegexLibraryName);
+        TBLoadedLibrary library(kRegexLibraryName, reinterpret_cast<const void*>(&RegexEngine));
         decltype(&TBRegexCallsOf) entry = nullptr;
         library.Take(entry, "TBRegexCallsOf");
         if (library.Loaded()) fCalls = entry();

@@ -39,6 +39,7 @@
 #include "TBUpdateFormattedContentIdler.h"
 #include "session/IApplication.h"
 #include "ITBDebugUtils.h"
+#include "user/RangeProgressBar.h"
 #include "user/SuppressProgressBarDisplay.h"
 #include "user/TaskProgressBar.h"
 #include "objectmodel/InterfacePtr.h"
@@ -543,7 +544,14 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
         TBRecord::CreateFormattedContentOfRecords(first, last, alone, scratch);
         alone.clear();
     };
+    // Every rebuild of fields shows how far it is, whichever way it was asked for. The build is
+    // not given up half way (a field left unformatted would show its stale content as current),
+    // so the bar offers no cancel: one that nothing reads would take the cancel meant for the
+    // next bar that can stop its work.
+    std::optional<RangeProgressBar> bar;
+    if (doNow) bar.emplace(PMString("0x53500kTBUpdatingFieldsStringKey"), 0, ordered.Length(), kFalse, kFalse);
     for (int32 k = 0; doNow && k < ordered.Length(); ++k) {
+        bar->SetPosition(k);
         ITBFieldDefinition* definition = ordered.GetAt(static_cast<uint32>(k));
         const int32 index = list->IndexOf(definition);
         if (index < 0) continue;
@@ -601,6 +609,7 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
         }
     }
     formatAlone();
+    bar.reset();
     for (const PMString& name : parser->GetExternalSources())
         if (std::find(fExternalDataSourcesUsed.begin(), fExternalDataSourcesUsed.end(), name) ==
             fExternalDataSourcesUsed.end())

@@ -1123,7 +1123,9 @@ ErrorCode TBVersionData::ThreadTextFrames(IDataBase* db, UID first, UID second)
     UID firstContent, secondContent;
     const UIDRef firstStory = storyOf(first, firstContent);
     const UIDRef secondStory = storyOf(second, secondContent);
-    ErrorCode result = firstStory.GetDataBase() && secondStory.GetDataBase() ? kSuccess : ErrorCode(1);
+    // Frames of one story are threaded already: refused before their text is moved about.
+    ErrorCode result =
+        firstStory.GetDataBase() && secondStory.GetDataBase() && firstStory != secondStory ? kSuccess : ErrorCode(1);
     if (result == kSuccess) {
         // The move and the link are one step: a link that fails takes the moved text back.
         TBAbortableCmdSequenceContext sequence(1);

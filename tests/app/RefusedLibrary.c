@@ -1,6 +1,7 @@
 /* Preloaded into the host program by RunMissingLibrary.sh: opening the library that
- * TZ_REFUSED_LIBRARY names fails as on a system without it, so the program's path for a library
- * it cannot load runs on a machine that has every library. */
+ * TZ_REFUSED_LIBRARY names (by that name or by a path to a file of that name) fails as on a
+ * system without it, so the program's path for a library it cannot load runs on a machine that
+ * has every library. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -15,7 +16,9 @@ void* dlopen(const char* name, int flags)
     static void* (*open)(const char*, int);
     if (!open) open = (void* (*)(const char*, int))dlsym(RTLD_NEXT, "dlopen");
     const char* refused = getenv("TZ_REFUSED_LIBRARY");
-    if (name && refused && *refused && strcmp(name, refused) == 0) {
+    const char* file = name ? strrchr(name, '/') : NULL;
+    file = file ? file + 1 : name;
+    if (file && refused && *refused && strcmp(file, refused) == 0) {
         snprintf(refusedWhy, sizeof refusedWhy, "%s: cannot open shared object file: No such file or directory", name);
         refusedLast = 1;
         return NULL;

@@ -2,12 +2,13 @@
 # A library loaded at its first call that the system cannot load, through the host program, in
 # a folder of this run's own, removed when it ends.
 #   RunMissingLibrary.sh <host> <refusing library> <ICU's i18n library>
-#     The refusing library, preloaded, fails the opening of the one library TZ_REFUSED_LIBRARY
-#     names. Without ICU's i18n library a table sorted by a language is sorted by its
-#     characters' codes, every row kept, and standard error names the library once; the same
-#     script with the library sorts by the language. Without libxml2 the script's XPath fails
-#     with an error naming it, without the regular expressions' library a look-up by expression
-#     fails, and standard error names each once; the data source keeps its records.
+#     The refusing library (after what must come before it, as LD_PRELOAD lists them), preloaded,
+#     fails the opening of the one library TZ_REFUSED_LIBRARY names. Without ICU's i18n library
+#     a table sorted by a language is sorted by its characters' codes, every row kept, and
+#     standard error names the library once; the same script with the library sorts by the
+#     language. Without libxml2 the script's XPath fails with an error naming it, without the
+#     regular expressions' library a look-up by expression fails, and standard error names each
+#     once; the data source keeps its records.
 set -u
 host=$1
 refusing=$2

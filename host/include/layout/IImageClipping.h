@@ -115,4 +115,8 @@ bool16 GetPSEmbeddedPathName(const std::vector<uint8>& block, int32 index, PMStr
 // and 119; false, the tags unchanged, when the block holds no path.
 bool16 ConvertPSResourcesToPMTags(const std::vector<uint8>& block, std::map<int32, std::vector<uint8>>& tags,
                                   const PMString& pathName, int32 flags);
+// The tags an image holds of its file (its resource block as tag 128, a path with its extents
+// as tags 117 to 119) become those of the file whose resource block is `block` (none when
+// empty); the image's other tags stay.
+void TakeFileTags(std::map<int32, std::vector<uint8>>& tags, const std::vector<uint8>& block);
 }  // namespace ImageClippingUtils

@@ -19,6 +19,7 @@
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "base/URI.h"
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
 #include "commands/CmdUtils.h"
@@ -396,7 +397,7 @@ TEST_F(TBImageFieldImportTest, APictureFilesEmbeddedPathClipsThePlacedPicture)
 
 // The path is read from the picture's file as its link has it now: a file changed and updated
 // after placing, the bytes an embedded link keeps; a file gone falls back on the copy of the
-// block the image took when it was placed.
+// block the image took from the file it was last placed or updated from.
 TEST_F(TBImageFieldImportTest, TheClippingPathComesFromThePicturesFileAsItsLinkHasItNow)
 {
     std::vector<uint8> triangle;
@@ -414,7 +415,7 @@ TEST_F(TBImageFieldImportTest, TheClippingPathComesFromThePicturesFileAsItsLinkH
     EXPECT_EQ(outline->GetOutline()[2].Y() - outline->GetOutline()[0].Y(), 50.0);
 
     // The file is given a square path and the user updates its link: the image's own copy of
-    // the block still holds the triangle.
+    // the block is the file's new one.
     std::vector<uint8> square;
     AppendResource(square, 2000, "Square", PathThrough({{0, 0}, {1u << 24, 0}, {1u << 24, 1u << 24}, {0, 1u << 24}}));
     ImageFiles::Write(fImages / "shape.jpg", ImageFiles::JPEG(400, 100, 144, square));
@@ -428,7 +429,7 @@ TEST_F(TBImageFieldImportTest, TheClippingPathComesFromThePicturesFileAsItsLinkH
     InterfacePtr<IImageAttributes> attributes(image, IID_IIMAGEATTRIBUTES);
     std::vector<uint8> kept;
     ASSERT_TRUE(attributes->GetTag(128, kept));
-    EXPECT_EQ(kept, triangle);
+    EXPECT_EQ(kept, square);
     ASSERT_EQ(Utils<ITBImageFieldImport>()->ApplyClippingOptions_Photoshop(fFrame), kSuccess);
     EXPECT_EQ(outline->GetOutline().Length(), 4) << "the file's path as it is now";
 
@@ -448,6 +449,19 @@ TEST_F(TBImageFieldImportTest, TheClippingPathComesFromThePicturesFileAsItsLinkH
     ASSERT_EQ(Utils<ITBImageFieldImport>()->ApplyClippingOptions_Photoshop(other), kSuccess);
     ASSERT_EQ(otherOutline->GetOutline().Length(), 3);
     EXPECT_EQ(otherOutline->GetOutline()[1].X() - otherOutline->GetOutline()[0].X(), 400.0);
+
+    // Relinked to a file without paths, which then goes too: no path of the first file is left
+    // to clip it to.
+    ImageFiles::Write(fImages / "plain.jpg", ImageFiles::JPEG(400, 100, 0, {}));
+    InterfacePtr<ILinkObject> otherObject(Content(other), IID_ILINKOBJECT);
+    InterfacePtr<ILink> otherLink(links->QueryLink(otherObject->GetLinkUID()));
+    ASSERT_TRUE(otherLink);
+    ASSERT_EQ(facade->RelinkLink(otherLink.get(), URI::FromFile(IDFile(fImages / "plain.jpg"))), kSuccess);
+    std::filesystem::remove(fImages / "plain.jpg");
+    InterfacePtr<IImageAttributes> otherAttributes(Content(other), IID_IIMAGEATTRIBUTES);
+    EXPECT_FALSE(otherAttributes->GetTag(128, kept));
+    ASSERT_EQ(Utils<ITBImageFieldImport>()->ApplyClippingOptions_Photoshop(other), kSuccess);
+    EXPECT_EQ(otherOutline->GetOutline().Length(), 0);
 }
 
 TEST_F(TBImageFieldImportTest, ClippingNoneClearsAndThePhotoshopPathClipsTheImage)

@@ -3,6 +3,9 @@
 // three stores and the encryption of its scripts.
 
 #include "../project/TBTestProjects.h"
+#include "ITBClassFactory.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBHTMLTable.h"
 #include "ITBPreferences.h"
@@ -16,6 +19,7 @@
 #include "TBLUAData.h"
 #include "TBLUAExecutionContext.h"
 #include "TBRecordTableBuilder.h"
+#include "TBRefCountedPtr.h"
 #include "TBTabrovaSettings.h"
 #include "TBTestDataProvider.h"
 #include "base/FileUtils.h"
@@ -23,6 +27,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -148,6 +153,38 @@ TEST_F(LuaDataSourceTest, RecordsTablesAndFieldsOfTheDataSource)
     const std::string synchronised = Run("ds:synchronizewithsource() return 'synchronised'");
     EXPECT_EQ(synchronised.rfind("error: 1: ", 0), 0u) << synchronised;
     EXPECT_NE(synchronised.find("TBProjectSynchronize"), std::string::npos) << synchronised;
+}
+
+// A rebuild of the custom fields alone, not a whole one, shows the fields done on its bar.
+TEST_F(LuaDataSourceTest, UpdatingTheCustomFieldsShowsTheFieldsDoneOnABar)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    for (const char* name : {"Loud", "Quiet"}) {
+        TBRefCountedPtr<ITBFieldDefinition> custom(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+        custom->Clone(definitions->GetByName(PMString("Name")));
+        custom->SetName(PMString(name));
+        custom->SetIsCustomField(kTrue);
+        custom->SetCustomFieldContent(PMString(name[0] == 'L' ? "UPPER(Name)" : "LOWER(Loud)"));
+        custom->SetCustomFieldUpdateType(ITBFieldDefinition::kCustomFieldAutoUpdate);
+        ASSERT_EQ(fProject->AddCustomField(custom.get()), 0) << name;
+    }
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    ITBRecord* lamp = *records->begin();
+    lamp->GetFieldByName(PMString("Name"))->SetContent(PMString("Desk Lamp"), ITBField::kContentSourceDefault, lamp);
+    HeadlessUser::Get().ClearRecord();
+    ASSERT_EQ(Run("ds:updatecustomfield('Quiet', false, false) return 'done'"), "done");
+    EXPECT_EQ(lamp->GetFieldByName(PMString("Quiet"))->GetFormattedContent().GetUTF8String(), "desk lamp");
+    std::string bars;
+    for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kProgress)) {
+        const std::string line = event.ToString();
+        bars += line.substr(line.find(' ', line.find('#'))) + "\n";
+    }
+    EXPECT_EQ(bars,
+              " open range 0..3 \"Updating fields\"\n"
+              " position 1\n"
+              " position 2\n"
+              " close\n")
+        << "a step at each field the rebuild runs";
 }
 
 TEST_F(LuaDataSourceTest, ARunWithAContextOpensANamedDataSourceOnce)

@@ -204,7 +204,9 @@ TEST_F(LuaTextProcessorTest, TheCodeGetsNoMoreMemoryThanItsCap)
 TEST_F(LuaTextProcessorTest, BytesKeptByObjectMethodsCountAgainstTheCap)
 {
     const char* kMemory = "error: 1: not enough memory (the code may use 32 MB)";
-    const std::string pastes = "[[ for i = 1, 100000 do ]]" + std::string(10000, 'a') + "[[ end ]]";
+    // Few large pastes: many small ones reach the cap, under the sanitizers, only after most of
+    // the time the run may take.
+    const std::string pastes = "[[ for i = 1, 1000 do ]]" + std::string(100000, 'a') + "[[ end ]]";
     const Case cases[] = {
         {"[[ local s = ('x'):rep(8 * 1024 * 1024) local t = TABLE.new() "
          "for i = 1, 400 do t:cell(i, 1):setcontent(s) end ]]",

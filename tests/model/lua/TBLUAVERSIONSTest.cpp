@@ -201,6 +201,8 @@ TEST_F(LuaVersionsTest, TwoTextFramesAreThreadedOrTheScriptIsToldWhyNot)
         {"VERSIONS.threadframes(VERSIONS.getframes('DE', '1::::2')[1], VERSIONS.getframes('FR', '1::::1')[1]) "
          "return 'threaded'",
          "threaded"},
+        {"VERSIONS.threadframes(VERSIONS.getframes('DE', '1::::2')[1], VERSIONS.getframes('FR', '1::::1')[1])",
+         "error: 1: threadframes failed, the frames must be text frames of two stories"},
     };
     for (const auto& c : cases) EXPECT_THAT(Run(c.script), StartsWith(c.seen)) << c.script;
     UIDList thread(fDocument.GetDataBase());

@@ -33,6 +33,15 @@ protected:
         return label ? Text(label->GetTag(PMString("TBVersionData"))) : "?";
     }
     int32 LayerCount() const { return InterfacePtr<ILayerList>(fDocument, IID_ILAYERLIST)->GetLayerCount(); }
+    // A document of one page whose story `text` runs through three frames.
+    static UIDRef ThreeFramesOfOneStory(DocumentBuilder& builder, const char* text)
+    {
+        builder.Pages(1)
+            .TextFrame(0, PMRect(36, 36, 300, 100), text)
+            .ThreadedFrame(0, PMRect(36, 200, 300, 260))
+            .ThreadedFrame(0, PMRect(36, 300, 300, 360));
+        return builder.Build();
+    }
     void ActiveVersions(std::initializer_list<const char*> names)
     {
         for (const char* name : names) fVersions->AppendVersion(VersionLayersVersion(PMString(name), kTrue, kTrue, kFalse));
@@ -113,11 +122,7 @@ TEST_F(VersionLayersTest, LabelsHoldWholeNames)
 TEST_F(VersionLayersTest, FramesAndThreadsAreCopiedOntoAVersionsLayer)
 {
     DocumentBuilder builder;
-    builder.Pages(1)
-        .TextFrame(0, PMRect(36, 36, 300, 100), "one two three")
-        .ThreadedFrame(0, PMRect(36, 200, 300, 260))
-        .ThreadedFrame(0, PMRect(36, 300, 300, 360));
-    const UIDRef document = builder.Build();
+    const UIDRef document = ThreeFramesOfOneStory(builder, "one two three");
     ASSERT_TRUE(document.GetDataBase());
     InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
     Utils<ITBLayoutUtils> layout;
@@ -216,6 +221,41 @@ TEST_F(VersionLayersTest, TwoTextFramesAreThreadedAsOneUndoStepTheSecondsTextAft
     EXPECT_NE(versions->ThreadTextFrames(db, first.GetUID(), empty.GetUID()), kSuccess);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(document), withGraphic);
+}
+
+// Frames of one thread are refused as they are: no text of theirs moved, no step to undo, and
+// the result that tells a script why.
+TEST_F(VersionLayersTest, FramesAlreadyOfOneThreadAreRefusedBeforeAnyTextMoves)
+{
+    DocumentBuilder builder;
+    const UIDRef document = ThreeFramesOfOneStory(builder, "one two");
+    ASSERT_TRUE(document.GetDataBase());
+    InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+    IDataBase* db = document.GetDataBase();
+    const UID head = builder.GetFrame(0).GetUID();
+    const UID next = builder.GetFrame(1).GetUID();
+    const UID last = builder.GetFrame(2).GetUID();
+    const std::string before = DocumentDumper::Dump(document);
+    const int32 steps = History()->CountUndoSteps(document);
+    const struct {
+        const char* fWhat;
+        UID fFirst;
+        UID fSecond;
+    } cases[] = {
+        {"a frame and the next of its thread", head, next},
+        {"a frame and the one before it", next, head},
+        {"the last frame and the first", last, head},
+        {"one frame twice", next, next},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fWhat);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        EXPECT_EQ(versions->ThreadTextFrames(db, c.fFirst, c.fSecond), 1);
+        EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), 1);
+        EXPECT_EQ(DocumentDumper::Dump(document), before) << "the story's text is as it was";
+        EXPECT_EQ(History()->CountUndoSteps(document), steps);
+    }
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
 TEST_F(VersionLayersTest, IgnoringAVersionIsAnUndoStepEachTime)

@@ -613,7 +613,6 @@ TEST(TBDelimitedRowsAhead, SplitOnManyThreadsTheRowsAreThoseOfOneThread)
     struct Text {
         std::string fName;
         std::string fBytes;
-        bool fSplits;  // some rows are split on other threads than the reading one
         std::vector<size_t> fBlocks{16, 61, 700, 40000};
     };
     // Blank lines whose CRLFs a block's end cuts, counted once in the place of a fault after.
@@ -622,25 +621,24 @@ TEST(TBDelimitedRowsAhead, SplitOnManyThreadsTheRowsAreThoseOfOneThread)
     std::vector<size_t> everySize;
     for (size_t size = 16; size <= 64; ++size) everySize.push_back(size);
     std::vector<Text> texts{
-        {"LF", TrickyRows(400, "\n"), true},
+        {"LF", TrickyRows(400, "\n")},
         // Blocks of a column's texts longer than the room a batch starts with.
-        {"Long", TrickyRows(4000, "\r\n"), true},
-        {"CRLF", TrickyRows(400, "\r\n"), true},
-        {"CR", "\xEF\xBB\xBF" + TrickyRows(400, "\r"), true},
-        {"AQuoteInsideAPlainField", TrickyRows(100, "\n") + "TB-x,12\" screen,b\n" + TrickyRows(300, "\n").substr(14), true},
+        {"Long", TrickyRows(4000, "\r\n")},
+        {"CRLF", TrickyRows(400, "\r\n")},
+        {"CR", "\xEF\xBB\xBF" + TrickyRows(400, "\r")},
+        {"AQuoteInsideAPlainField", TrickyRows(100, "\n") + "TB-x,12\" screen,b\n" + TrickyRows(300, "\n").substr(14)},
         {"ARowLongerThanABlock",
-         TrickyRows(100, "\r\n") + "TB-long,\"" + std::string(3000, 'w') + "\r\n\",x\r\n" + TrickyRows(300, "\r\n").substr(15),
-         true},
-        {"AFieldTooManyLate", TrickyRows(350, "\n") + "a,b,c,d\n" + TrickyRows(20, "\n").substr(14), true},
-        {"BadUTF8Late", TrickyRows(350, "\n") + "a,\xC3\x28,c\n" + TrickyRows(20, "\n").substr(14), true},
-        {"ALateRowFaultBeforeBadUTF8", TrickyRows(200, "\n") + "a,\"q\"z,c\n" + TrickyRows(100, "\n").substr(14) + "\xFF\n", true},
-        {"ACutLastRow", TrickyRows(400, "\n") + "TB-end,x", true},
-        {"NoLineBreakAtTheEnd", TrickyRows(400, "\r\n") + "TB-end,x,y", true},
-        {"BlankLinesCutBeforeBadUTF8", blanks + "a,\xC5,c\r\n", false, everySize},
+         TrickyRows(100, "\r\n") + "TB-long,\"" + std::string(3000, 'w') + "\r\n\",x\r\n" + TrickyRows(300, "\r\n").substr(15)},
+        {"AFieldTooManyLate", TrickyRows(350, "\n") + "a,b,c,d\n" + TrickyRows(20, "\n").substr(14)},
+        {"BadUTF8Late", TrickyRows(350, "\n") + "a,\xC3\x28,c\n" + TrickyRows(20, "\n").substr(14)},
+        {"ALateRowFaultBeforeBadUTF8", TrickyRows(200, "\n") + "a,\"q\"z,c\n" + TrickyRows(100, "\n").substr(14) + "\xFF\n"},
+        {"ACutLastRow", TrickyRows(400, "\n") + "TB-end,x"},
+        {"NoLineBreakAtTheEnd", TrickyRows(400, "\r\n") + "TB-end,x,y"},
+        {"BlankLinesCutBeforeBadUTF8", blanks + "a,\xC5,c\r\n", everySize},
         // Plain ASCII but for one byte late: a NUL, or a character of two bytes cut short.
-        {"ANulLateInPlainASCII", TrickyRows(350, "\r\n", true) + std::string("a,b\0,c\r\n", 9) + TrickyRows(20, "\r\n", true).substr(15), true},
-        {"BadUTF8LateInPlainASCII", TrickyRows(350, "\n", true) + "a,b,\xC3\n" + TrickyRows(20, "\n", true).substr(14), true},
-        {"ARowFaultLateInPlainASCII", TrickyRows(350, "\r", true) + "a,\"q\"z,c\r" + TrickyRows(20, "\r", true).substr(14), true},
+        {"ANulLateInPlainASCII", TrickyRows(350, "\r\n", true) + std::string("a,b\0,c\r\n", 9) + TrickyRows(20, "\r\n", true).substr(15)},
+        {"BadUTF8LateInPlainASCII", TrickyRows(350, "\n", true) + "a,b,\xC3\n" + TrickyRows(20, "\n", true).substr(14)},
+        {"ARowFaultLateInPlainASCII", TrickyRows(350, "\r", true) + "a,\"q\"z,c\r" + TrickyRows(20, "\r", true).substr(14)},
         // A quoted field of doubled quotes and line breaks longer than the masks of field ends
         // made at once (4 KiB).
         {"ALongFieldOfDoubledQuotes",
@@ -648,11 +646,10 @@ TEST(TBDelimitedRowsAhead, SplitOnManyThreadsTheRowsAreThoseOfOneThread)
              std::string field;
              for (int i = 0; i < 700; ++i) field += "ab\"\"c\r\n\r" + std::string(i % 5, ',');
              return field;
-         }() + "\",x\r\n" + TrickyRows(300, "\r\n", true).substr(15) + "a,\"q\"z,c\r\n",
-         true},
-        {"BlankLinesCutBeforeARowFault", blanks + "a,b,c,d\r\n", false, everySize},
+         }() + "\",x\r\n" + TrickyRows(300, "\r\n", true).substr(15) + "a,\"q\"z,c\r\n"},
+        {"BlankLinesCutBeforeARowFault", blanks + "a,b,c,d\r\n", everySize},
     };
-    for (const Case& c : Cases()) texts.push_back({c.fName, c.fBytes, false});
+    for (const Case& c : Cases()) texts.push_back({c.fName, c.fBytes});
     for (const Text& text : texts) {
         for (const size_t blockBytes : text.fBlocks) {
             SCOPED_TRACE(text.fName + " in blocks of " + std::to_string(blockBytes));
@@ -681,6 +678,8 @@ TEST(TBDelimitedRowsAhead, SplitOnManyThreadsTheRowsAreThoseOfOneThread)
                     log.push_back(line);
                 }
             };
+            // Each thread waits a little at its first row, so that the others take blocks
+            // meanwhile; which of them did is the machine's affair, not the reader's result.
             TBDelimitedText::RowSink noting = sink;
             noting.fRowHash = &HashOfRowNotingTheThread;
             size_t offset = 0;
@@ -719,9 +718,6 @@ TEST(TBDelimitedRowsAhead, SplitOnManyThreadsTheRowsAreThoseOfOneThread)
             const bool encoding = oneError.fWhat.find("UTF-8") != std::string::npos || oneError.fWhat.find("NUL") != std::string::npos;
             if (readOne || !encoding) {
                 EXPECT_EQ(log, one);
-            }
-            if (text.fSplits && blockBytes == 700 && text.fBytes.size() < 40000) {
-                EXPECT_GT(HashedOn().size(), 1u);
             }
         }
     }
