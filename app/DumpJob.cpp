@@ -9,6 +9,7 @@
 #include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
 #include "testing/DocumentDumper.h"
+#include "user/CAlert.h"
 
 #include <ostream>
 
@@ -59,7 +60,22 @@ int RunDumpJob(const std::filesystem::path& document, const JobOptions& options,
     DumpVersions(opened, out);
     bool drawn = true;
     if (!pictures.fPNG.empty()) drawn = WriteSpreadPictures(opened, pictures.fPNG, out, pictures.fScale) && drawn;
-    if (!pictures.fPDF.empty()) drawn = ExportDocumentPDF(opened, pictures.fPDF, out) && drawn;
+    if (!pictures.fPDF.empty()) {
+        // A file that is there is the user's: replaced only once the user says so, as a script's
+        // exportFile asks (a plain run takes the default, Replace, and the terminal shows both).
+        std::error_code error;
+        const std::filesystem::path pdf = std::filesystem::absolute(pictures.fPDF);
+        const bool there = std::filesystem::exists(std::filesystem::symlink_status(pdf, error));
+        if (there && CAlert::ModalAlert(PMString("The file " + pdf.string() + " exists. Replace it?",
+                                                 PMString::kDontTranslateDuringCall),
+                                        PMString("Replace"), PMString("Cancel"), PMString(), 1,
+                                        CAlert::kWarningIcon) != 1) {
+            out << "The PDF was not written: " << pdf.string() << " was kept, replacing it was cancelled.\n";
+            drawn = false;
+        } else {
+            drawn = ExportDocumentPDF(opened, pictures.fPDF, out) && drawn;
+        }
+    }
     host->Quit();
     return drawn ? 0 : 1;
 }

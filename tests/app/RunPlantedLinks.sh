@@ -8,8 +8,8 @@
 #     (".NAME.partial", "NAME.partial"), pointing at a file of the user's: written again, each
 #     file is whole and a file of its own, with its mode, and the user's file is as it was. A
 #     workbook that cannot be written is named with the reason in one line of ours, none of the
-#     workbook library's. A workbook there is replaced only when the user answers the question
-#     naming it; kept, the run fails naming it.
+#     workbook library's. A workbook there, or a PDF there that dump --pdf writes, is replaced
+#     only when the user answers the question naming it; kept, the run fails naming it.
 set -u
 
 fail() {
@@ -89,6 +89,17 @@ status=$?
 cmp -s book.xlsx kept.xlsx || fail "the workbook was replaced though the user kept it"
 grep -qF "the file $folder/book.xlsx was kept: replacing it was cancelled" err.txt ||
     fail "the kept workbook is not named: $(cat err.txt)"
+
+# So does dump --pdf over a PDF that is there.
+cp Lamp.pdf kept.pdf
+"$host" --sandbox "$folder/sandbox" --user keep.txt dump Lamp.tzdoc --pdf Lamp.pdf >out.txt 2>err.txt
+status=$?
+[ "$status" -eq 1 ] && cmp -s Lamp.pdf kept.pdf || fail "dump --pdf wrote over the PDF the user kept (status $status)"
+grep -qF "The PDF was not written: $folder/Lamp.pdf was kept, replacing it was cancelled." out.txt ||
+    fail "the kept PDF is not named: $(cat out.txt err.txt | tail -5)"
+run dump Lamp.tzdoc --pdf Lamp.pdf
+[ "$status" -eq 0 ] && grep -qF "Alert: The file $folder/Lamp.pdf exists. Replace it? [answered \"Replace\", the default]" err.txt ||
+    fail "dump --pdf replaced the PDF without asking (status $status): $(cat err.txt)"
 
 cat >nowhere.lua <<'LUA'
 TABLE.new({{'SKU'}, {'TB-100'}}):exportexcel('no folder/book.xlsx')
