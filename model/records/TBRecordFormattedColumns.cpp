@@ -486,7 +486,10 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
                 const uint32 row = records.RowOf(p);
                 const ITBField::Flags flags = store->GetFlags(row, c);
                 const TBValueStore::eFormatted stored = store->GetFormattedState(row, c);
-                const double real = store->GetReal(row, c);
+                // Past the first number, the writing below reads the numbers: a number may be
+                // its content read again (TBColumnNumbers.h).
+                const double real =
+                    digesting || (!numbers && (flags & ITBField::kRealValid)) ? store->GetReal(row, c) : 0.0;
                 const TBTextArena::Text aside = FormattedColumnAsideText(*store, row, c, flags, stored);
                 if (digesting) digesting->Cell(p, *store, row, c, flags, stored, real);
                 states[p] = FormattedColumnCellState(*store, row, c, flags, stored, aside);
