@@ -970,6 +970,11 @@ bool16 TBField::StripIllegalCharsForRealConversion(PMString& text)
     return kTrue;
 }
 
+bool TBField::ReadPlainDecimal(std::u16string_view units, double& value)
+{
+    return ::ReadPlainDecimal(units, value);
+}
+
 bool16 TBField::ConvertToReal(const PMString& text, PMReal& real) const
 {
     return ConvertToReal(fFieldDefinition, text, real);

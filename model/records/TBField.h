@@ -181,6 +181,9 @@ public:
     // (leaving `real` alone) and for empty text (real 0).
     bool16 ConvertToReal(const PMString& text, PMReal& real) const;
     static bool16 ConvertToReal(const ITBFieldDefinition* definition, const PMString& text, PMReal& real);
+    // A number written as ASCII digits with at most a leading minus and one point, as
+    // ConvertToReal reads it where the separators leave such a text as it is.
+    static bool ReadPlainDecimal(std::u16string_view units, double& value);
     bool16 ConvertToReal(PMReal& real) const { return ConvertToReal(GetFormattedContent(), real); }
     // Rewrites what data writes around a number into the form the number reader takes:
     // currency signs and blanks go, and so do the codes USD and GBP before or after the

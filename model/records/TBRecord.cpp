@@ -1474,6 +1474,8 @@ struct TBRecord::ContentsSeen {
                                          ~ITBField::kErroneous),
             fSetsNumber ? &outcome.fReal : nullptr, revision);
     }
+    // Whether Keep keeps another outcome.
+    bool KeepsMore() const { return !fStopped && fKept < kMostOutcomes; }
     void Keep(const Outcome& outcome, TBTextArena::Ref ref, bool erroneous)
     {
         if (fStopped || fKept == kMostOutcomes) return;
@@ -1666,7 +1668,7 @@ void TBRecord::KeepFreshCellOutcome(const TBValueStore& store, uint32 row, int32
                                     int32 revision, ContentsSeen& seen)
 {
     // A cell left current was formatted from its content alone, without an object.
-    if (!store.IsFormatCurrent(row, index, revision)) return;
+    if (!seen.KeepsMore() || !store.IsFormatCurrent(row, index, revision)) return;
     ContentsSeen::Outcome outcome;
     outcome.fState = store.GetFormattedState(row, index);
     outcome.fAside = outcome.fState == TBValueStore::kFormattedAside ? store.GetFormattedRef(row, index)

@@ -423,7 +423,11 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
         digestedRuns.emplace(count);
         empties = digester->CellsOnThreads(*one, records.RowOf(0), *workers, *digestedRuns);
     }
-    workers.reset();
+    // The workers stay for the numbers of one store's columns (below), read on their threads: a
+    // number may be its content read again (TBColumnNumbers.h), which on the loading thread
+    // held the end of a first load.
+    if (!one) workers.reset();
+    std::vector<double> reals;
     FormattedColumnDigester* const digesting = digestedApart || !digester ? nullptr : &*digester;
     // The states and flag bytes of a column, written after all its states; the texts aside are
     // told by their states.
@@ -486,7 +490,10 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
                 const uint32 row = records.RowOf(p);
                 const ITBField::Flags flags = store->GetFlags(row, c);
                 const TBValueStore::eFormatted stored = store->GetFormattedState(row, c);
-                const double real = store->GetReal(row, c);
+                // Past the first number, the writing below reads the numbers: a number may be
+                // its content read again (TBColumnNumbers.h).
+                const double real =
+                    digesting || (!numbers && (flags & ITBField::kRealValid)) ? store->GetReal(row, c) : 0.0;
                 const TBTextArena::Text aside = FormattedColumnAsideText(*store, row, c, flags, stored);
                 if (digesting) digesting->Cell(p, *store, row, c, flags, stored, real);
                 states[p] = FormattedColumnCellState(*store, row, c, flags, stored, aside);
@@ -499,7 +506,25 @@ void TBRecord::WriteFormattedColumns(ITBRecord* const* first, ITBRecord* const* 
         writer.Bytes(states.data(), count);
         writer.Bytes(flagBytes.data(), count);
         writer.Byte(numbers ? 1 : 0);
-        if (numbers) {
+        if (numbers && workers) {
+            // A run of rows a thread, a few runs at a time, then written in turn.
+            constexpr size_t kRun = size_t{1} << 15;
+            const size_t runs = beside + 1;
+            reals.resize(std::min(count, kRun * runs));
+            const uint32 firstRow = records.RowOf(0);
+            for (size_t from = 0; from < count; from += reals.size()) {
+                const size_t now = std::min(reals.size(), count - from);
+                workers->Run((now + kRun - 1) / kRun, [&](size_t run) {
+                    const size_t begin = run * kRun;
+                    const size_t end = std::min(now, begin + kRun);
+                    for (size_t k = begin; k < end; ++k) {
+                        const uint32 row = firstRow + static_cast<uint32>(from + k);
+                        reals[k] = (flagBytes[from + k] & ITBField::kRealValid) ? one->GetReal(row, c) : 0.0;
+                    }
+                });
+                for (size_t k = 0; k < now; ++k) writer.Real(reals[k]);
+            }
+        } else if (numbers) {
             for (size_t p = 0; p < count; ++p) {
                 if (const TBValueStore* store = records.StoreOf(p)) {
                     writer.Real((flagBytes[p] & ITBField::kRealValid) ? store->GetReal(records.RowOf(p), c) : 0.0);

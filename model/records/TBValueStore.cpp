@@ -132,7 +132,7 @@ uint32 TBValueStore::AddRowsFromUTF8(const std::string_view* cells, size_t width
         if (!column.fFlags.empty()) column.fFlags.resize(column.fFlags.size() + rows, 0);
         StatesBeforeNewRows(column);
         if (!column.fState.empty()) column.fState.resize(column.fState.size() + rows, kFormattedNone);
-        if (!column.fReal.empty()) column.fReal.resize(column.fReal.size() + rows, 0.0);
+        column.fNumbers.Resize(static_cast<uint32>(total));
     };
     try {
         if (workers)
@@ -174,7 +174,7 @@ void TBValueStore::DropRowsFrom(uint32 row)
         DropRefsAsideFrom(column, row);
         drop(column.fFlags);
         drop(column.fState);
-        drop(column.fReal);
+        column.fNumbers.Resize(row);
     }
 }
 
@@ -223,7 +223,7 @@ uint32 TBValueStore::AppendRow(const TBTextArena::Ref* contents)
         if (!column.fFlags.empty()) column.fFlags.push_back(0);
         StatesBeforeNewRows(column);
         if (!column.fState.empty()) column.fState.push_back(kFormattedNone);
-        if (!column.fReal.empty()) column.fReal.push_back(0.0);
+        column.fNumbers.Resize(fRows + 1);
     }
     fKeyRefs.Add(TBTextArena::kEmpty);
     fKeyPlaces.Resize(fRows + 1);
@@ -252,7 +252,7 @@ uint32 TBValueStore::AddRows(uint32 count, TBColumnWorkers* workers)
             if (!column.fFormatted.empty()) column.fFormatted.resize(rows, TBTextArena::kEmpty);
             if (!column.fFlags.empty()) column.fFlags.resize(rows, 0);
             if (!column.fState.empty()) column.fState.resize(rows, kFormattedNone);
-            if (!column.fReal.empty()) column.fReal.resize(rows, 0.0);
+            column.fNumbers.Resize(static_cast<uint32>(rows));
         } else if (task == columns) {
             fKeyRefs.AddEmpty(static_cast<uint32>(rows) - fKeyRefs.Count());
         } else if (task == columns + 1) {
@@ -276,6 +276,7 @@ void TBValueStore::SetColumnCells(int32 column, uint32 first, const ITBField::Fl
     if (count == 0) return;
     Column& c = Col(column);
     KeysLeaveCells(column, first);
+    c.fNumbers.ContentsChanging(first, std::min(first + count, fRows), fRows, ContentsOf(c));
     std::copy(flags, flags + count, FlagsFor(c).data() + first);
     c.fContent.Write(first, refs, count);
     ColumnCellsWritten(column, first, count);
@@ -285,6 +286,7 @@ TBValueStore::ColumnRoom TBValueStore::ColumnCellsRoom(int32 column, uint32 firs
 {
     Column& c = Col(column);
     KeysLeaveCells(column, first);
+    c.fNumbers.ContentsChanging(first, fRows, fRows, ContentsOf(c));
     // A column that keeps one flag byte takes a byte a row again until the cells are written.
     return {FlagsFor(c).data() + first, c.fContent.Room(first)};
 }
@@ -312,7 +314,9 @@ bool TBValueStore::BytesAllAre(const uint8* bytes, size_t count, uint8 value)
 TBTextArena::Ref* TBValueStore::ColumnRefsRoom(int32 column, uint32 first)
 {
     KeysLeaveCells(column, first);
-    return Col(column).fContent.Room(first);
+    Column& c = Col(column);
+    c.fNumbers.ContentsChanging(first, fRows, fRows, ContentsOf(c));
+    return c.fContent.Room(first);
 }
 
 void TBValueStore::ColumnRefsWritten(int32 column, uint32 count)
@@ -496,7 +500,7 @@ bool TBValueStore::TakeBackRow(const RowMark& mark)
         DropRefsAsideFrom(column, mark.fRows);
         if (!column.fFlags.empty()) column.fFlags.resize(mark.fRows);
         if (!column.fState.empty()) column.fState.resize(mark.fRows);
-        if (!column.fReal.empty()) column.fReal.resize(mark.fRows);
+        column.fNumbers.Resize(mark.fRows);
         column.fTexts.TakeBack(mark.fTexts[c]);
     }
     fKeyRefs.Truncate(mark.fRows);
@@ -554,6 +558,7 @@ void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view unit
     ++fCellChanges;
     Edited(row);
     KeysLeaveCells(column, row);
+    c.fNumbers.ContentsChanging(row, row + 1, fRows, ContentsOf(c));
     c.fContent.Set(row, c.fTexts.Add(units));
     ClearCurrent(c, row);
     c.fMayHoldControlUnits = true;
@@ -567,6 +572,7 @@ void TBValueStore::SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref)
     ++fCellChanges;
     Edited(row);
     KeysLeaveCells(column, row);
+    c.fNumbers.ContentsChanging(row, row + 1, fRows, ContentsOf(c));
     c.fContent.Set(row, ref);
     ClearCurrent(c, row);
     c.fMayHoldControlUnits = true;
@@ -600,11 +606,7 @@ void TBValueStore::SetReal(uint32 row, int32 column, double value)
     Column& c = Col(column);
     Edited(row);
     ClearCurrent(c, row);
-    if (c.fReal.empty()) {
-        if (value == 0.0) return;
-        c.fReal.assign(fRows, 0.0);
-    }
-    c.fReal[row] = value;
+    c.fNumbers.Set(row, value, fRows, ContentsOf(c));
 }
 
 void TBValueStore::SetHeldByObject(uint32 row, int32 column)
@@ -679,10 +681,7 @@ void TBValueStore::SetFormattedCell(uint32 row, int32 column, eFormatted state, 
     else if (!c.fFewFormatted.empty())
         c.fFewFormatted.erase(row);
     if (!c.fFlags.empty() || flags != c.fEveryFlags) FlagsFor(c)[row] = flags;
-    if (real && (!c.fReal.empty() || *real != 0.0)) {
-        if (c.fReal.empty()) c.fReal.assign(fRows, 0.0);
-        c.fReal[row] = *real;
-    }
+    if (real) c.fNumbers.Set(row, *real, fRows, ContentsOf(c));
     // The mark of a current formatting goes with the changes above and comes back with the last.
     auto cell = static_cast<uint8>((StateOf(c, row) & ~(kFormattedMask | kFormatCurrent)) | state);
     if (c.fDefinition) {
@@ -759,9 +758,9 @@ void TBValueStore::TakeFormattedAndNumbers(Column& c, FormattingColumn& taken)
         std::unordered_map<uint32, TBTextArena::Ref>().swap(c.fFewFormatted);
     }
     if (!taken.fReal.empty())
-        c.fReal.swap(taken.fReal);
+        c.fNumbers.Take(taken.fReal);
     else
-        std::fill(c.fReal.begin(), c.fReal.end(), 0.0);
+        c.fNumbers.Zero();
 }
 
 bool TBValueStore::TakeFormatting(int32 column, FormattingColumn& taken, ITBField::Flags kept)
@@ -830,6 +829,6 @@ size_t TBValueStore::CapacityBytes() const
                  c.fFormatted.capacity() * sizeof(TBTextArena::Ref) +
                  c.fFewFormatted.size() * (sizeof(void*) + 2 * sizeof(uint32)) +
                  c.fFewFormatted.bucket_count() * sizeof(void*) + c.fFlags.capacity() + c.fState.capacity() +
-                 c.fReal.capacity() * sizeof(double);
+                 c.fNumbers.CapacityBytes();
     return bytes;
 }

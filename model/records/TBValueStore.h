@@ -7,8 +7,8 @@
 // 2 to 6 bytes a cell (a reference to the content, in two bytes where the texts of its block of
 // rows lie close together (TBContentRefs.h) and four otherwise, and a flag byte and a state byte
 // where the column's cells differ in them), 4 more in
-// the columns where some formatted text differs from its content and 8 more in the columns
-// that hold numbers, plus the texts themselves at one byte a character where the character
+// the columns where some formatted text differs from its content and, in the columns that hold
+// numbers, a bit where each is its content read (TBColumnNumbers.h) or 8 bytes, plus the texts themselves at one byte a character where the character
 // allows, a text a column repeats once (below). Columns, not rows, because every bulk pass (formatting, sorting, comparing, the
 // formatted-content cache) walks one field of every record, and a column's texts and numbers
 // then lie together.
@@ -79,6 +79,7 @@
 //   field objects are formatted again.
 
 #include "ITBField.h"
+#include "TBColumnNumbers.h"
 #include "TBContentRefs.h"
 #include "TBKeyPlaces.h"
 #include "TBLargeBlockAllocator.h"
@@ -238,7 +239,7 @@ public:
     bool ColumnSharesItsCells(int32 column, ITBField::Flags& flags, eFormatted& state) const
     {
         const Column& c = Col(column);
-        if (!c.fFlags.empty() || !c.fState.empty() || !c.fReal.empty()) return false;
+        if (!c.fFlags.empty() || !c.fState.empty() || !c.fNumbers.None()) return false;
         flags = c.fEveryFlags;
         state = static_cast<eFormatted>(c.fEveryState & kFormattedMask);
         return true;
@@ -299,14 +300,14 @@ public:
     double GetReal(uint32 row, int32 column) const
     {
         const Column& c = Col(column);
-        return c.fReal.empty() ? 0.0 : c.fReal[row];
+        return c.fNumbers.Get(row, [&c](uint32 at) { return c.fTexts.Get(c.fContent.Get(at)); });
     }
     // Asks for the memory GetFlags and GetReal of the cell read, without waiting for it.
     void PrefetchNumber(uint32 row, int32 column) const
     {
         const Column& c = Col(column);
         if (!c.fFlags.empty()) __builtin_prefetch(c.fFlags.data() + row);
-        if (!c.fReal.empty()) __builtin_prefetch(c.fReal.data() + row);
+        c.fNumbers.Prefetch(row);
     }
     void SetReal(uint32 row, int32 column, double value);
     // Asks for the memory of the row's key and of its flags and content references in every
@@ -499,7 +500,7 @@ private:
         // (a text field's, each "the content itself") keeps one byte, not a byte a row.
         uint8 fEveryState = kFormattedNone;
         // Made when the first number of the column is set.
-        Cells<double> fReal;
+        TBColumnNumbers fNumbers;
         bool fMayHoldControlUnits = false;
         // See ContentsArePlainAtEnds.
         bool fPlainAtEnds = true;
@@ -514,6 +515,11 @@ private:
                                     int32 revision, bool keepCurrent, uint64* done);
     // The cells of `c` marked current under another definition or revision are so no longer.
     static void MarkColumnCurrentAt(Column& c, int32 revision);
+    // Each row's content text, for the column's numbers that are their contents read.
+    static auto ContentsOf(const Column& c)
+    {
+        return [&c](uint32 row) { return c.fTexts.Get(c.fContent.Get(row)); };
+    }
     static uint8 StateOf(const Column& c, uint32 row) { return c.fState.empty() ? c.fEveryState : c.fState[row]; }
     // The reference of the cell's formatted text kept aside, kEmpty for none; PutRefAside sets it.
     static TBTextArena::Ref RefAside(const Column& c, uint32 row)

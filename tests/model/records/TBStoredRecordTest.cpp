@@ -699,7 +699,7 @@ TEST_F(StoredRecordsTest, ALargeCacheWrittenOnThreadsIsWhatItsFieldObjectsWrite)
     constexpr size_t kRows = 33000;  // enough rows for the threads, and for the digests to go to a file
     for (size_t r = 0; r < kRows; ++r)
         AddFileRow({"TB-" + std::to_string(r), r % 9 == 4 ? "" : "oak " + std::to_string(r % 50),
-                    r % 11 == 3 ? "" : "2.5"});
+                    r % 11 == 3 ? "" : r % 7 == 2 ? "2.5" : std::to_string(r) + ".75"});
     for (const bool swapped : {false, true}) {
         SCOPED_TRACE(swapped ? "out of order" : "in order");
         std::vector<ITBRecord*> stored(fStored.begin(), fStored.end());

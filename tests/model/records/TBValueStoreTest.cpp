@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <functional>
 
 #include <map>
@@ -348,6 +349,74 @@ TEST(TBValueStoreTest, TextsAsideAreHeldByRowWhileFewAndEveryCellReadsItsOwnEith
         store->SetFormattedText(first + r, 0, aside[r]);
     }
     expectEveryRow("many set aside");
+    store->Release();
+}
+
+// A column's numbers: each reads back bit for bit as it was set, whether it is its content read
+// as a plain decimal (then not held beside it) or not, and stays when the content changes.
+TEST(TBValueStoreTest, NumbersReadBackAsSetAndThoseThatAreTheirContentsTakeNoArray)
+{
+    struct NumberCase {
+        const char16_t* fContent;
+        double fNumber;
+    };
+    // Numbers their contents read, then others: a percentage, a number of another text, a
+    // negative zero, a content no decimal, a number of an empty content, a wide text.
+    const std::vector<NumberCase> cases = {
+        {u"12.50", 12.5},   {u"4006381333931", 4006381333931.0}, {u"-7", -7.0}, {u"0.1", 0.1},
+        {u"12345678901234567", 12345678901234567.0},           {u"12.5", 1250.0}, {u"3", 3.5},
+        {u"-0", -0.0},      {u"0", -0.0},                        {u"n/a", 9.0}, {u"", 4.0},
+        {u"\u0661\u0662", 12.0}, {u"7", 0.0},
+    };
+    constexpr uint32 kRows = 4096;
+    auto* store = new TBValueStore(1);
+    store->AddRef();
+    store->AddRows(kRows);
+    const auto plain = [](uint32 r) { return std::u16string(u"1") + std::u16string(r % 7, u'0') + u".25"; };
+    const auto plainNumber = [](uint32 r) { return std::stod("1" + std::string(r % 7, '0') + ".25"); };
+    for (uint32 r = 0; r < kRows; ++r) store->SetContent(r, 0, r < cases.size() ? cases[r].fContent : plain(r).c_str());
+    const size_t before = store->CapacityBytes();
+    for (uint32 r = 0; r < kRows; ++r) store->SetReal(r, 0, r < cases.size() ? cases[r].fNumber : plainNumber(r));
+    const auto expectEveryRow = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (uint32 r = 0; r < kRows; ++r) {
+            const double expected = r < cases.size() ? cases[r].fNumber : plainNumber(r);
+            EXPECT_EQ(std::bit_cast<uint64>(store->GetReal(r, 0)), std::bit_cast<uint64>(expected)) << "row " << r;
+        }
+    };
+    expectEveryRow("set");
+    EXPECT_LT(store->CapacityBytes() - before, size_t{kRows}) << "less than a byte a number";
+
+    // A content changed keeps its cell's number, and a number set again is read again.
+    store->SetContent(0, 0, u"99");
+    store->SetContent(200, 0, u"abc");
+    expectEveryRow("contents changed");
+    store->SetReal(0, 0, 99.0);
+    EXPECT_EQ(store->GetReal(0, 0), 99.0);
+    store->SetReal(0, 0, 12.5);
+
+    // Rows taken back and added again hold no number.
+    TBValueStore::RowMark mark;
+    store->MarkRow(mark);
+    const uint32 added = store->AddRow();
+    store->SetContent(added, 0, u"5");
+    store->SetReal(added, 0, 5.0);
+    store->ReleaseRow(added);
+    ASSERT_TRUE(store->TakeBackRow(mark));
+    const uint32 again = store->AddRow();
+    store->SetContent(again, 0, u"6");
+    EXPECT_EQ(store->GetReal(again, 0), 0.0);
+    store->ReleaseRow(again);
+    ASSERT_TRUE(store->TakeBackRow(mark));
+
+    // Numbers that are mostly not their contents: the column holds them all in an array.
+    for (uint32 r = cases.size(); r < kRows; r += 2) store->SetReal(r, 0, -plainNumber(r));
+    for (uint32 r = cases.size(); r < kRows; ++r) {
+        const double expected = r % 2 == cases.size() % 2 ? -plainNumber(r) : plainNumber(r);
+        ASSERT_EQ(std::bit_cast<uint64>(store->GetReal(r, 0)), std::bit_cast<uint64>(expected)) << "row " << r;
+    }
+    for (uint32 r = 0; r < cases.size(); ++r)
+        EXPECT_EQ(std::bit_cast<uint64>(store->GetReal(r, 0)), std::bit_cast<uint64>(cases[r].fNumber)) << "row " << r;
     store->Release();
 }
 
