@@ -260,6 +260,8 @@ bool16 TBFileUtils::DoesFileExist(const PMString& path, IDFile* file, bool16 try
     // The second reading takes what the host conversion does not: a "file:" URL.
     IDFile alternative;
     URI(path.GetUTF8String()).ToFile(alternative);
+    // A plain path reads the same both ways: the file just looked for is not looked for again.
+    if (alternative == converted) return kFalse;
     Log("Attempting APath/IDFile\r\n");
     LogFileAttributes(alternative);
     if (!IsExistingFile(alternative)) return kFalse;
