@@ -534,8 +534,14 @@ int32 DataBase::WriteFile(const std::filesystem::path& file, std::vector<PluginI
 {
     DataBaseContents contents{fName, fRoot, fNextUID, {}, {}};
     if (LoadedPlugInsProvider()) contents.fPlugIns = LoadedPlugInsProvider()();
-    ForEachEntry([&](UID uid, const Entry&) { contents.fObjects.emplace(uid, CaptureObject(uid)); });
-    const ErrorCode error = DataBaseFile::Write(file, contents);
+    // Each object's image is made as it is written: made all before, they were a second copy
+    // of the whole document in memory.
+    std::vector<UID> uids;
+    ForEachEntry([&uids](UID uid, const Entry&) { uids.push_back(uid); });
+    std::sort(uids.begin(), uids.end());
+    uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
+    const ErrorCode error =
+        DataBaseFile::Write(file, contents, uids, [this](UID uid) { return CaptureObject(uid); });
     if (error == kSuccess && savedBy) *savedBy = std::move(contents.fPlugIns);
     return error;
 }

@@ -26,7 +26,7 @@ void WriteCount(IPMStream& out, size_t count)
     out.XferInt32(value);
 }
 
-void WriteContents(IPMStream& out, const DataBaseContents& contents)
+void WriteHead(IPMStream& out, const DataBaseContents& contents, size_t objects)
 {
     uchar magic[4] = {kMagic[0], kMagic[1], kMagic[2], kMagic[3]};
     out.XferBytes(magic, 4);
@@ -38,17 +38,25 @@ void WriteContents(IPMStream& out, const DataBaseContents& contents)
     WriteUInt32(out, contents.fNextUID);
     WriteCount(out, contents.fPlugIns.size());
     for (PluginID plugin : contents.fPlugIns) WriteUInt32(out, plugin.Get());
-    WriteCount(out, contents.fObjects.size());
-    for (const auto& [uid, image] : contents.fObjects) {
-        WriteUInt32(out, uid.Get());
-        WriteUInt32(out, image.fClass.Get());
-        WriteCount(out, image.fSlots.size());
-        for (const auto& [impl, bytes] : image.fSlots) {
-            WriteUInt32(out, impl.Get());
-            WriteCount(out, bytes.size());
-            out.XferBytes(const_cast<uint8*>(bytes.data()), static_cast<int32>(bytes.size()));
-        }
+    WriteCount(out, objects);
+}
+
+void WriteObject(IPMStream& out, UID uid, const ObjectImage& image)
+{
+    WriteUInt32(out, uid.Get());
+    WriteUInt32(out, image.fClass.Get());
+    WriteCount(out, image.fSlots.size());
+    for (const auto& [impl, bytes] : image.fSlots) {
+        WriteUInt32(out, impl.Get());
+        WriteCount(out, bytes.size());
+        out.XferBytes(const_cast<uint8*>(bytes.data()), static_cast<int32>(bytes.size()));
     }
+}
+
+void WriteContents(IPMStream& out, const DataBaseContents& contents)
+{
+    WriteHead(out, contents, contents.fObjects.size());
+    for (const auto& [uid, image] : contents.fObjects) WriteObject(out, uid, image);
 }
 
 // Reads what the file holds, checking every count against the bytes left, so a damaged
@@ -157,6 +165,18 @@ ErrorCode Write(const std::filesystem::path& file, const DataBaseContents& conte
     IPMStream* out = replacer.GetStream();
     if (!out) return kDataBaseWriteError;
     WriteContents(*out, contents);
+    return replacer.Commit() == kSuccess ? kSuccess : kDataBaseWriteError;
+}
+
+ErrorCode Write(const std::filesystem::path& file, const DataBaseContents& contents, const std::vector<UID>& uids,
+                const std::function<ObjectImage(UID)>& objectOf)
+{
+    FileReplacer::RemoveStaleTemporaries(IDFile(file));
+    FileReplacer replacer{IDFile(file)};
+    IPMStream* out = replacer.GetStream();
+    if (!out) return kDataBaseWriteError;
+    WriteHead(*out, contents, uids.size());
+    for (const UID uid : uids) WriteObject(*out, uid, objectOf(uid));
     return replacer.Commit() == kSuccess ? kSuccess : kDataBaseWriteError;
 }
 

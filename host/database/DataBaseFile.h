@@ -11,6 +11,7 @@
 class IPMStream;
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -27,6 +28,11 @@ namespace DataBaseFile {
 // renamed over it, keeping its attributes; on any failure `file` stays as it was. Writing
 // and reading a file both remove the temporaries that saves of it killed part-way left.
 ErrorCode Write(const std::filesystem::path& file, const DataBaseContents& contents);
+// The same file, its objects not held all at once: `contents` gives all but its objects
+// (left empty), `uids` the objects' UIDs in ascending order, and `objectOf` each one's image
+// as it is written.
+ErrorCode Write(const std::filesystem::path& file, const DataBaseContents& contents, const std::vector<UID>& uids,
+                const std::function<ObjectImage(UID)>& objectOf);
 ErrorCode Read(const std::filesystem::path& file, DataBaseContents& contents);
 // The same form inside another stream (a snippet), from and at the stream's position.
 void WriteTo(IPMStream& out, const DataBaseContents& contents);

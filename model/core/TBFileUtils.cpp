@@ -64,15 +64,19 @@ void Log(const char* format, Args... args)
 
 void LogFileAttributes(const IDFile& file)
 {
+    // Asked of every picture of every card: without a log to write to, the file is not
+    // looked at twice more for nothing.
+    Utils<ITBDebugUtils> log;
+    if (!log || !log->IsLogging()) return;
     AFile afile(file);
     Log("idFile.Exists() == '%s'\r\n", TrueOrFalse(afile.Exists()));
     Log("idFile.GetAttribute(AFile::kFile) == '%s'\r\n", TrueOrFalse(afile.GetAttribute(AFile::kFile)));
 }
 
+// A regular file is one that exists: one look at it answers both.
 bool IsExistingFile(const IDFile& file)
 {
-    AFile afile(file);
-    return afile.Exists() && afile.GetAttribute(AFile::kFile);
+    return AFile(file).GetAttribute(AFile::kFile);
 }
 
 // A folder in its own right, not a link to one: listings never follow links into folders,
@@ -256,6 +260,8 @@ bool16 TBFileUtils::DoesFileExist(const PMString& path, IDFile* file, bool16 try
     // The second reading takes what the host conversion does not: a "file:" URL.
     IDFile alternative;
     URI(path.GetUTF8String()).ToFile(alternative);
+    // A plain path reads the same both ways: the file just looked for is not looked for again.
+    if (alternative == converted) return kFalse;
     Log("Attempting APath/IDFile\r\n");
     LogFileAttributes(alternative);
     if (!IsExistingFile(alternative)) return kFalse;

@@ -358,9 +358,15 @@ bool16 TBProject::FindRecordPositionsByKey(const PMString& key, K2Vector<int32>&
     positions.clear();
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     // Only an index of exactly the list's records, no key changed since and none twice, puts
-    // every record of a key where the table finds it.
-    if (fRecordIndex.HasRepeatedKeys() || fIndexKeyChanges != TBRecord::CountKeyChanges() || !IndexHoldsList(records))
-        return kFalse;
+    // every record of a key where the table finds it. The count of key changes is of every
+    // record anywhere (a synchronisation's delivered rows are keyed too): an index it left
+    // behind is built again once, rather than every placed rule walking all the records.
+    if (!IndexHoldsList(records)) return kFalse;
+    if (fIndexKeyChanges != TBRecord::CountKeyChanges()) {
+        const_cast<TBProject*>(this)->BuildIndex();
+        if (!IndexHoldsList(records)) return kFalse;
+    }
+    if (fRecordIndex.HasRepeatedKeys()) return kFalse;
     const int64 at = fRecordIndex.PositionOf(key.Units(), 0);
     if (at >= 0) positions.push_back(static_cast<int32>(at));
     return kTrue;

@@ -280,11 +280,44 @@ int32 TBRuleSetFacade::UpdateForMarker_ProcessRange(bool16 force, const RangeDat
                 if (levels[i] && *levels[i] == wanted) return i;
             return -1;
         };
-        int32 insertAt = E - 1;
+        std::vector<std::unique_ptr<TBRecordSet>> childSets;
+        childSets.reserve(static_cast<size_t>(node->Length()));
+        for (int32 c = 0; c < node->Length(); ++c) {
+            ITBProductGroupWrapper* child = node->GetByIndex(static_cast<uint32>(c));
+            childSets.emplace_back(child ? child->GetRecordSet() : nullptr);
+            if (!childSets.back()) throw TBError(__FILE__, __LINE__);
+        }
+        // Which range each child takes depends on the levels alone, so the ranges no child
+        // takes are known before anything moves. Taken out first, they leave the cards around
+        // them adjacent and in place; left standing, every card before one would go out and
+        // back in behind it, to the same text.
+        {
+            std::vector<int32> untaken(pending.size());
+            for (size_t i = 0; i < untaken.size(); ++i) untaken[i] = static_cast<int32>(i);
+            for (int32 c = node->Length() - 1; c >= 0 && !untaken.empty(); --c) {
+                for (int32 u = static_cast<int32>(untaken.size()) - 1; u >= 0; --u) {
+                    const std::unique_ptr<TBRecordSet>& candidate = levels[static_cast<size_t>(untaken[u])];
+                    if (candidate && *candidate == *childSets[static_cast<size_t>(c)]) {
+                        untaken.erase(untaken.begin() + u);
+                        break;
+                    }
+                }
+            }
+            for (auto gone = untaken.rbegin(); gone != untaken.rend(); ++gone) {
+                const RangeData range = pending[*gone];
+                const StoredMarker marker = ReadMarker(text, range.Start());
+                if (const TBRecordSet* goneLevel = marker.fSets->GetPaginationLevel())
+                    AppendKeys(*goneLevel, unplaced.fCardsTakenOut);
+                ProcessDelete(text, range.Start(), range.Length());
+                RemoveRange(pending, range);
+                levels.erase(levels.begin() + *gone);
+                textChanged = kTrue;
+            }
+        }
+        int32 insertAt = endMarker();
         for (int32 c = node->Length() - 1; c >= 0; --c) {
             ITBProductGroupWrapper* child = node->GetByIndex(static_cast<uint32>(c));
-            const std::unique_ptr<TBRecordSet> childSet(child ? child->GetRecordSet() : nullptr);
-            if (!childSet) throw TBError(__FILE__, __LINE__);
+            const std::unique_ptr<TBRecordSet>& childSet = childSets[static_cast<size_t>(c)];
             const int32 index = findLevel(*childSet);
             RangeData* found = index >= 0 ? &pending[index] : nullptr;
             if (found && found->End() == insertAt) {

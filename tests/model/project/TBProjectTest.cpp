@@ -334,9 +334,8 @@ TEST_F(TBProjectTest, AKeysRecordPositionsComeFromTheIndexOnlyWhileItTellsThemAl
     EXPECT_EQ(positions("Z"), "");
 
     records->GetAt(0)->SetUniqueIdentifier(PMString("Q"));
-    EXPECT_EQ(positions("Q"), "walk") << "a key changed since the index was built";
-    fProject->RefreshIndex();
-    EXPECT_EQ(positions("Q"), "0 ");
+    EXPECT_EQ(positions("Q"), "0 ") << "a key changed since the index was built: it is built again";
+    EXPECT_EQ(positions("B"), "") << "the old key went with it";
 
     ASSERT_TRUE(records->GetList().Permute(0, {2, 0, 1}));
     EXPECT_EQ(positions("F"), "walk") << "records traded places";

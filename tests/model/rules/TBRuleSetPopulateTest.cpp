@@ -377,6 +377,28 @@ TEST_F(RuleSetReApplyTest, DeletedRecordsGoAndAGroupTheyEmptiedGoesWithThem)
     EXPECT_EQ(Dump(), dump);
 }
 
+// The sofa stands before the lamp that was deleted: it keeps its place, and placed again with
+// its new name it counts in the summary as every card placed again does.
+TEST_F(RuleSetReApplyTest, ACardBeforeADeletedOneIsPlacedAgainWhereItStandsAndCounted)
+{
+    const std::string dump = Dump();
+    Record(1)->SetSynchroniseStatus(ITBRecord::kDeleted);
+    Record(1)->SetTimeStamp(Record(1)->GetTimeStamp() + 100);
+    PMString error;
+    ASSERT_EQ(fProject->PurgeDeleted(error), kSuccess) << error.GetUTF8String();
+    Edit(0, "Name", "Armchair");
+    bool16 changed = kFalse;
+    TBUpdateDocumentStats stats;
+    ASSERT_EQ(Facade()->ReApplyRuleSet(&changed, nullptr, &stats), kSuccess);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(Outline(), "[ [Kitchen: TB-300 (Kitchen Card)] [Living: TB-100 (Living Card)]]");
+    EXPECT_NE(Text().find("Armchair"), std::string::npos) << Text();
+    EXPECT_EQ(Text().find("Lamp"), std::string::npos) << Text();
+    EXPECT_NE(Message(stats).find("1 formatting rule was updated."), std::string::npos) << Message(stats);
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Dump(), dump);
+}
+
 // A record placed again through a card that names a field the data no longer has: the
 // update's summary names the field; without a summary to carry it, one warning does.
 TEST_F(RuleSetReApplyTest, ATemplateFieldTheDataLacksIsNamedInTheUpdatesSummary)
