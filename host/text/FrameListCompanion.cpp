@@ -150,6 +150,17 @@ struct Layout {
     mutable ParagraphDirections fDirections;
 };
 
+// Whether `longer` holds the columns of `shorter` and then those of frames after its last.
+bool Extends(const Layout& longer, const Layout& shorter)
+{
+    const std::vector<ColumnSlot>& slots = shorter.fSlots;
+    if (slots.empty() || longer.fSlots.size() <= slots.size() ||
+        !SameSlots({longer.fSlots.begin(), longer.fSlots.begin() + static_cast<std::ptrdiff_t>(slots.size())}, slots) ||
+        !std::equal(shorter.fColumns.begin(), shorter.fColumns.end(), longer.fColumns.begin()))
+        return false;
+    return longer.fColumns[shorter.fColumns.size()].fFrame > shorter.fColumns.back().fFrame;
+}
+
 class FrameListCompanion : public CPMUnknown<IFrameListCompanion> {
 public:
     explicit FrameListCompanion(IPMUnknown* boss) : CPMUnknown<IFrameListCompanion>(boss) {}
@@ -459,18 +470,28 @@ private:
         bool relist = DataBaseChanges::Count(kFrameListImpl) != fKept->fFrameListChanges;
         if (!PlaceOtherChanges(story, span, &from, &unchanged, &relist)) return nullptr;
         Layout columns;
-        if (relist && (ListColumns(columns) || !SameSlots(columns.fSlots, fKept->fSlots) ||
-                       columns.fColumns != fKept->fColumns))
+        if (relist && ListColumns(columns)) return nullptr;
+        // Frames threaded after the last one (a page added for the text that did not fit) take
+        // what the last column could not: the lines before stand.
+        const bool added = relist && !SameSlots(columns.fSlots, fKept->fSlots) && !fKept->fTables &&
+                           Extends(columns, *fKept);
+        if (relist && !added && (!SameSlots(columns.fSlots, fKept->fSlots) || columns.fColumns != fKept->fColumns))
             return nullptr;
 
         std::shared_ptr<Layout> layout =
             fKept.use_count() == 1 ? std::move(fKept) : std::make_shared<Layout>(*fKept);
+        UnitBuffer& units = layout->fUnits;
+        if (added) {
+            const auto oldColumns = static_cast<int32>(layout->fColumns.size());
+            layout->fSlots = std::move(columns.fSlots);
+            layout->fColumns = std::move(columns.fColumns);
+            LineComposer::AddColumns(layout->fComposed, oldColumns, units, layout->fColumns);
+        }
         if (relist) {
             layout->fFrameObjects = std::move(columns.fFrameObjects);
             layout->fFrameListChanges = columns.fFrameListChanges;
         }
         layout->fDirections.Forget();
-        UnitBuffer& units = layout->fUnits;
         const int32 oldCount = static_cast<int32>(units.size());
         from = std::clamp(from, 0, std::min(oldCount, span));
         unchanged = std::clamp(unchanged, 0, std::min(oldCount, span) - from);
