@@ -9,7 +9,7 @@
 // Counters per step: its wall seconds, milliseconds per product, the step's peak resident
 // memory (MB, the child's own) and KB of it per product. The time reported is the sum of
 // placing, paging and updating. Each case runs once:
-//   build/bin/FirstCatalogueBench --benchmark_filter='FirstCatalogue/8000/0'
+//   build/bin/FirstCatalogueBench --benchmark_filter='FirstCatalogue/products:8000/own_pictures:0'
 // Every step must end with status 0 and pages.lua must print the products it paged: a case
 // that fails says which step and how. TZ_FIRST_CATALOGUE_EXAMPLE names another folder holding
 // the example's files (a changed pages.lua measured beside the example's own).

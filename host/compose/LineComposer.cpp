@@ -193,6 +193,33 @@ void LineComposer::Recompose(Result& result, int32 oldCount, const UnitBuffer& u
         result = Compose(units, columns);
         return;
     }
+    RestartFrom(result, oldCount, units, columns, from, kept);
+}
+
+void LineComposer::AddColumns(Result& result, int32 oldColumns, const UnitBuffer& units,
+                              const std::vector<Column>& columns)
+{
+    if (!result.fRows.empty() || oldColumns <= 0) {
+        result = Compose(units, columns);
+        return;
+    }
+    // A line goes on to the next column only once it did not fit in the one before: the lines
+    // of every old column but the last stand, and those of the last are tried again, so the
+    // text it could not take flows on into the new ones.
+    const std::vector<Line>& lines = result.fLines;
+    const auto last = std::lower_bound(lines.begin(), lines.end(), oldColumns - 1,
+                                       [](const Line& line, int32 column) { return line.fColumn < column; });
+    const int32 count = static_cast<int32>(units.size());
+    int32 from = result.fPending.fActive ? result.fPending.fAt : result.fOversetFrom;
+    if (last != lines.end()) from = last->fStart;
+    RestartFrom(result, count, units, columns, std::clamp(from, 0, count), 0);
+}
+
+void LineComposer::RestartFrom(Result& result, int32 oldCount, const UnitBuffer& units,
+                               const std::vector<Column>& columns, int32 from, int32 kept)
+{
+    const int32 count = static_cast<int32>(units.size());
+    Pending& pending = result.fPending;
 
     // The lines before the first one that looked at a changed unit stand; the others are
     // tried again from the cursor after them.

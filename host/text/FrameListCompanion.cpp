@@ -145,10 +145,22 @@ struct Layout {
     // What the columns were worked out from: the frames, their columns and splines, and the
     // frame lists' change count then.
     std::unordered_set<UID> fFrameObjects;
+    std::vector<UID> fFrames;  // the thread's, in order
     uint64 fFrameListChanges = 0;
     // Filled as lines are placed across the columns; the text it was read from is this layout's.
     mutable ParagraphDirections fDirections;
 };
+
+// Whether `longer` holds the columns of `shorter` and then those of frames after its last.
+bool Extends(const Layout& longer, const Layout& shorter)
+{
+    const std::vector<ColumnSlot>& slots = shorter.fSlots;
+    if (slots.empty() || longer.fSlots.size() <= slots.size() ||
+        !SameSlots({longer.fSlots.begin(), longer.fSlots.begin() + static_cast<std::ptrdiff_t>(slots.size())}, slots) ||
+        !std::equal(shorter.fColumns.begin(), shorter.fColumns.end(), longer.fColumns.begin()))
+        return false;
+    return longer.fColumns[shorter.fColumns.size()].fFrame > shorter.fColumns.back().fFrame;
+}
 
 class FrameListCompanion : public CPMUnknown<IFrameListCompanion> {
 public:
@@ -387,16 +399,17 @@ private:
         return layout;
     }
 
-    // The columns of the thread's frames in order (a frame without columns is one column
-    // of no size); whether any frame justifies its text vertically.
-    bool ListColumns(Layout& layout) const
+    // The columns of the thread's frames in order from frame `first` on (a frame without
+    // columns is one column of no size); whether any of them justifies its text vertically.
+    bool ListColumns(Layout& layout, int32 first = 0) const
     {
         IDataBase* db = ::GetDataBase(this);
         InterfacePtr<IFrameList> frames(this, IID_IFRAMELIST);
         bool justified = false;
         layout.fFrameListChanges = DataBaseChanges::Count(kFrameListImpl);
-        for (int32 f = 0; frames && f < frames->GetFrameCount(); ++f) {
+        for (int32 f = first; frames && f < frames->GetFrameCount(); ++f) {
             const UID frame = frames->GetNthFrameUID(f);
+            layout.fFrames.push_back(frame);
             InterfacePtr<IHierarchy> hierarchy(db, frame, IID_IHIERARCHY);
             const int32 count = hierarchy ? hierarchy->GetChildCount() : 0;
             layout.fFrameObjects.insert(frame);
@@ -456,21 +469,52 @@ private:
         int32 unchanged = fDamage.Unchanged();
         // The columns are listed again only when what they were worked out from changed: a
         // thread runs through thousands of frames.
-        bool relist = DataBaseChanges::Count(kFrameListImpl) != fKept->fFrameListChanges;
-        if (!PlaceOtherChanges(story, span, &from, &unchanged, &relist)) return nullptr;
+        const bool listChanged = DataBaseChanges::Count(kFrameListImpl) != fKept->fFrameListChanges;
+        bool framesChanged = false;
+        if (!PlaceOtherChanges(story, span, &from, &unchanged, &framesChanged)) return nullptr;
+        const bool relist = listChanged || framesChanged;
+        // Frames threaded after the last one (a page added for the text that did not fit) take
+        // what the last column could not: the lines before stand. When the frames before are
+        // the same ones, unchanged, only the new ones are listed: a thread of thousands of
+        // frames grows by one a page.
+        const int32 kept = relist && !framesChanged && !fKept->fTables ? FramesKept() : 0;
         Layout columns;
-        if (relist && (ListColumns(columns) || !SameSlots(columns.fSlots, fKept->fSlots) ||
-                       columns.fColumns != fKept->fColumns))
-            return nullptr;
+        if (relist && ListColumns(columns, kept)) return nullptr;
+        bool added = false;
+        if (kept > 0) {
+            added = !columns.fColumns.empty() && columns.fColumns.front().fFrame > fKept->fColumns.back().fFrame;
+            if (!added) return nullptr;
+        } else {
+            added = relist && !SameSlots(columns.fSlots, fKept->fSlots) && !fKept->fTables && Extends(columns, *fKept);
+            if (relist && !added && (!SameSlots(columns.fSlots, fKept->fSlots) || columns.fColumns != fKept->fColumns))
+                return nullptr;
+        }
 
         std::shared_ptr<Layout> layout =
             fKept.use_count() == 1 ? std::move(fKept) : std::make_shared<Layout>(*fKept);
+        UnitBuffer& units = layout->fUnits;
+        if (added) {
+            const auto oldColumns = static_cast<int32>(layout->fColumns.size());
+            if (kept > 0) {
+                layout->fSlots.insert(layout->fSlots.end(), columns.fSlots.begin(), columns.fSlots.end());
+                layout->fColumns.insert(layout->fColumns.end(), columns.fColumns.begin(), columns.fColumns.end());
+            } else {
+                layout->fSlots = std::move(columns.fSlots);
+                layout->fColumns = std::move(columns.fColumns);
+            }
+            LineComposer::AddColumns(layout->fComposed, oldColumns, units, layout->fColumns);
+        }
         if (relist) {
-            layout->fFrameObjects = std::move(columns.fFrameObjects);
+            if (kept > 0) {
+                layout->fFrameObjects.insert(columns.fFrameObjects.begin(), columns.fFrameObjects.end());
+                layout->fFrames.insert(layout->fFrames.end(), columns.fFrames.begin(), columns.fFrames.end());
+            } else {
+                layout->fFrameObjects = std::move(columns.fFrameObjects);
+                layout->fFrames = std::move(columns.fFrames);
+            }
             layout->fFrameListChanges = columns.fFrameListChanges;
         }
         layout->fDirections.Forget();
-        UnitBuffer& units = layout->fUnits;
         const int32 oldCount = static_cast<int32>(units.size());
         from = std::clamp(from, 0, std::min(oldCount, span));
         unchanged = std::clamp(unchanged, 0, std::min(oldCount, span) - from);
@@ -481,6 +525,19 @@ private:
         units.Replace(static_cast<size_t>(from), static_cast<size_t>(oldCount - unchanged - from), std::move(measured));
         LineComposer::Recompose(layout->fComposed, oldCount, units, layout->fColumns, from, unchanged);
         return layout;
+    }
+
+    // How many frames the thread starts with that the kept layout listed, when it has more
+    // frames than those; else 0.
+    int32 FramesKept() const
+    {
+        InterfacePtr<IFrameList> frames(this, IID_IFRAMELIST);
+        const std::vector<UID>& listed = fKept->fFrames;
+        const auto count = static_cast<int32>(listed.size());
+        if (!frames || count == 0 || frames->GetFrameCount() <= count) return 0;
+        for (int32 f = 0; f < count; ++f)
+            if (frames->GetNthFrameUID(f) != listed[static_cast<size_t>(f)]) return 0;
+        return count;
     }
 
     // Narrows [from, span - unchanged) to take in the characters whose anchored items

@@ -20,6 +20,8 @@ public:
     bool16 ContainsTrait(const TBRecordTrait& trait) const;
     // The same traits in the same order.
     bool16 operator==(const TBRecordSet& other) const;
+    // Equal for equal sets.
+    std::size_t Hash() const;
 
     const_iterator begin() const { return fTraits.begin(); }
     const_iterator end() const { return fTraits.end(); }

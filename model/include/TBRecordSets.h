@@ -4,6 +4,9 @@
 
 #include "TBRecordSet.h"
 
+#include <cstddef>
+#include <unordered_map>
+
 class TBRecordSets {
 public:
     using const_iterator = K2Vector<TBRecordSet>::const_iterator;
@@ -32,7 +35,12 @@ public:
     void Trace() const;
 
 private:
+    bool Find(const TBRecordSet& set, std::size_t hash) const;
+
     K2Vector<TBRecordSet> fRecordSets;
+    // Where in fRecordSets each set stands, by its hash: a selection of thousands of products
+    // is thousands of sets, and each added is checked against those held.
+    std::unordered_multimap<std::size_t, int32> fIndex;
     int32 fNumberOfRecords = 0;
     uint64 fLatestModificationTime = 0;
 };

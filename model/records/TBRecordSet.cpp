@@ -43,6 +43,14 @@ bool16 TBRecordSet::operator==(const TBRecordSet& other) const
     return std::equal(fTraits.begin(), fTraits.end(), other.fTraits.begin(), other.fTraits.end()) ? kTrue : kFalse;
 }
 
+std::size_t TBRecordSet::Hash() const
+{
+    const TraitKeyHash hash;
+    std::size_t value = 0;
+    for (const TBRecordTrait& trait : fTraits) value = value * 1000003 + hash(KeyOf(trait));
+    return value;
+}
+
 void TBRecordSet::ReadWrite(IPMStream* stream, ImplementationID implementation)
 {
     int32 version = kStreamVersion;

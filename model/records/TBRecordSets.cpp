@@ -22,21 +22,29 @@ TBRecordSets& TBRecordSets::operator=(const TBRecordSets& other)
     if (&other == this) return *this;
     fNumberOfRecords = other.fNumberOfRecords;
     fLatestModificationTime = other.fLatestModificationTime;
-    fRecordSets.clear();
-    for (const TBRecordSet& set : other) AddRecordSet(set);
+    // Its sets are distinct already.
+    fRecordSets = other.fRecordSets;
+    fIndex = other.fIndex;
     return *this;
 }
 
 void TBRecordSets::AddRecordSet(const TBRecordSet& set)
 {
-    if (!ContainsRecordSet(set)) fRecordSets.push_back(set);
+    const std::size_t hash = set.Hash();
+    if (Find(set, hash)) return;
+    fIndex.emplace(hash, fRecordSets.Length());
+    fRecordSets.push_back(set);
 }
 
 bool16 TBRecordSets::ContainsRecordSet(const TBRecordSet& set) const
 {
-    return std::any_of(fRecordSets.begin(), fRecordSets.end(), [&set](const TBRecordSet& held) { return held == set; })
-               ? kTrue
-               : kFalse;
+    return Find(set, set.Hash()) ? kTrue : kFalse;
+}
+
+bool TBRecordSets::Find(const TBRecordSet& set, std::size_t hash) const
+{
+    const auto [first, last] = fIndex.equal_range(hash);
+    return std::any_of(first, last, [&](const auto& held) { return fRecordSets[held.second] == set; });
 }
 
 void TBRecordSets::ReadWrite(IPMStream* stream, ImplementationID implementation)
@@ -47,6 +55,7 @@ void TBRecordSets::ReadWrite(IPMStream* stream, ImplementationID implementation)
     stream->XferInt32(count);
     if (stream->IsReading()) {
         fRecordSets.clear();
+        fIndex.clear();
         // The count is not trusted: a damaged stream ends the loop when it runs dry.
         for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
             TBRecordSet set;

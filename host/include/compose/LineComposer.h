@@ -108,9 +108,19 @@ public:
     // so the result is the one Compose gives. Text with tables is composed anew at once.
     static void Recompose(Result& result, int32 oldCount, const UnitBuffer& units,
                           const std::vector<Column>& columns, int32 changedFrom, int32 unchanged);
+    // Brings `result`, composed with the first `oldColumns` of `columns`, in step with them all:
+    // the columns after those are new ones, of frames after the old ones, the units the same.
+    // What is to change is left pending as Recompose leaves it.
+    static void AddColumns(Result& result, int32 oldColumns, const UnitBuffer& units,
+                           const std::vector<Column>& columns);
     // Composes what is pending until the lines reach past unit `through` (to the end when it
     // is past the text), with the units and columns Recompose was last given.
     static void ComposeThrough(Result& result, const UnitBuffer& units, const std::vector<Column>& columns,
                                int32 through);
     static bool IsComplete(const Result& result) { return !result.fPending.fActive; }
+
+private:
+    // Keeps the lines that looked at no unit from `from` on and leaves the rest pending.
+    static void RestartFrom(Result& result, int32 oldCount, const UnitBuffer& units, const std::vector<Column>& columns,
+                            int32 from, int32 kept);
 };

@@ -9,6 +9,7 @@
 #include "layout/FrameUtils.h"
 #include "layout/IFrameList.h"
 #include "layout/IFrameListCompanion.h"
+#include "layout/IGraphicFrameData.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IHierarchy.h"
 #include "layout/ITextFrameColumn.h"
@@ -185,7 +186,10 @@ TEST_F(FrameCompositionTest, ComposingAgainAfterEachChangeGivesTheWholeCompositi
     std::u16string text;
     for (int32 i = 0; i < 60; ++i) text += i % 4 == 3 ? u"word \uFFFC " : u"word ";
     DocumentBuilder builder;
-    builder.Pages(3).TextFrame(0, PMRect(0, 0, 150, 120), WideString(text)).ThreadedFrame(1, PMRect(0, 0, 90, 200));
+    builder.Pages(3)
+        .TextFrame(0, PMRect(0, 0, 150, 120), WideString(text))
+        .ThreadedFrame(1, PMRect(0, 0, 90, 200))
+        .TextFrame(2, PMRect(0, 0, 70, 60), "");
     ASSERT_NE(builder.Build(), UIDRef::gNull);
     const UIDRef storyRef = builder.GetStory(0);
     IDataBase* db = storyRef.GetDataBase();
@@ -274,6 +278,20 @@ TEST_F(FrameCompositionTest, ComposingAgainAfterEachChangeGivesTheWholeCompositi
         {"redo", [&] { return CmdUtils::Redo(db); }},
         {"all but the last paragraph mark taken out", [&] { return RunCommand(commands->DeleteCmd(0, end())); }},
         {"undo of that", [&] { return CmdUtils::Undo(db); }},
+        // A frame threaded after the last takes what the last could not; and gives it back.
+        {"more words than the frames take", [&] {
+             std::u16string more;
+             for (int32 i = 0; i < 80; ++i) more += u"and on ";
+             return insert(end(), more.c_str());
+         }},
+        {"a frame threaded after the last", [&] {
+             UIDList linked(db);
+             for (int32 f : {1, 2}) linked.Append(InterfacePtr<IGraphicFrameData>(builder.GetFrame(f), IID_IGRAPHICFRAMEDATA)->GetTextContentUID());
+             return RunCommand(CmdUtils::CreateCommand(kTextLinkCmdBoss, linked));
+         }},
+        {"words in the frame threaded", [&] { return insert(end(), u"still more "); }},
+        {"undo of the words", [&] { return CmdUtils::Undo(db); }},
+        {"undo of the threading", [&] { return CmdUtils::Undo(db); }},
     };
     for (const Step& step : steps) {
         ASSERT_EQ(step.run(), kSuccess) << step.name;

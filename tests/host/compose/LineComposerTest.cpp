@@ -176,3 +176,53 @@ TEST(LineComposerTest, RecomposingFromAChangeGivesTheWholeComposition)
         }
     }
 }
+
+// Frames threaded after the last one take the text that did not fit, and the lines before
+// stand: whether the composition was complete or pending, whatever changed in the text in
+// between, it comes out as composing with every column at once.
+TEST(LineComposerTest, ColumnsOfFramesAddedAfterTheLastGiveTheWholeComposition)
+{
+    const std::string alphabet = "aaaaa   WT||#%bcd";
+    std::mt19937 random(179);
+    for (int32 round = 0; round < 20; ++round) {
+        std::string text;
+        for (int32 i = 0; i < 400; ++i) text += alphabet[random() % alphabet.size()];
+        UnitBuffer buffer(MixedUnits(text));
+        std::vector<LineComposer::Column> columns{{0, 6.0, 40.0}};
+        LineComposer::Result result = LineComposer::Compose(buffer, columns);
+        for (int32 step = 0; step < 60; ++step) {
+            if (random() % 3 != 0) {
+                // One frame more, of one or two columns.
+                const int32 frame = columns.back().fFrame + 1;
+                const auto old = static_cast<int32>(columns.size());
+                for (uint32 c = random() % 2; c < 2; ++c)
+                    columns.push_back({frame, 4.0 + random() % 8, 20.0 + random() % 50});
+                LineComposer::AddColumns(result, old, buffer, columns);
+            } else {
+                const size_t at = random() % (text.size() + 1);
+                const size_t removed = std::min<size_t>(random() % 6, text.size() - at);
+                const std::string inserted(random() % 6, alphabet[random() % alphabet.size()]);
+                const int32 oldCount = static_cast<int32>(text.size());
+                const int32 unchanged = static_cast<int32>(text.size() - at - removed);
+                text.replace(at, removed, inserted);
+                buffer.Replace(at, removed, MixedUnits(inserted));
+                LineComposer::Recompose(result, oldCount, buffer, columns, static_cast<int32>(at), unchanged);
+            }
+            if (random() % 2 == 0) continue;
+            const int32 through = random() % 2 == 0 ? static_cast<int32>(random() % (text.size() + 1)) : INT32_MAX;
+            LineComposer::ComposeThrough(result, buffer, columns, through);
+            const LineComposer::Result whole = LineComposer::Compose(MixedUnits(text), columns);
+            ASSERT_LE(result.fLines.size(), whole.fLines.size()) << "round " << round << ", step " << step;
+            for (size_t n = 0; n < result.fLines.size(); ++n) {
+                const LineComposer::Line& a = result.fLines[n];
+                const LineComposer::Line& b = whole.fLines[n];
+                ASSERT_TRUE(a.fStart == b.fStart && a.fSpan == b.fSpan && a.fColumn == b.fColumn && a.fTop == b.fTop &&
+                            a.fLookedTo >= b.fLookedTo)
+                    << "round " << round << ", step " << step << ", line " << n;
+            }
+            if (LineComposer::IsComplete(result)) {
+                ASSERT_EQ(Described(result), Described(whole)) << "round " << round << ", step " << step;
+            }
+        }
+    }
+}

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 namespace {
@@ -126,6 +128,38 @@ TEST(TBRecordSetTest, EveryWayOfFillingASetKnowsWhatItHolds)
 
     // A key match given a field name is told apart by it.
     EXPECT_EQ(Set({TBRecordTrait(TBRecordTrait::eKeyMatch, W("f"), W("v")), Key("v")}).Length(), 2);
+}
+
+// A collection of many sets, however it got them (added, copied, assigned, read from a stream
+// over what it held), refuses a set equal to one it holds, whichever it is, and takes others.
+TEST(TBRecordSetTest, EveryWayOfFillingTheSetsKnowsWhatTheyHold)
+{
+    TBRecordSets original;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 300; ++i) keys.push_back("SK-" + std::to_string(i));
+    for (const std::string& key : keys) original.AddRecordSet(Set({Key(key.c_str()), Field("Group", "g")}));
+    ASSERT_EQ(original.Length(), 300);
+
+    TBRecordSets copied(original);
+    TBRecordSets assigned;
+    assigned.AddRecordSet(Set({Key("other")}));
+    assigned = original;
+    TBRecordSets read;
+    read.AddRecordSet(Set({Key("held before")}));
+    MemoryStream in(Bytes(original));
+    read.ReadWrite(&in, kNoImpl);
+    for (TBRecordSets* sets : {&original, &copied, &assigned, &read}) {
+        for (const std::string& key : keys) {
+            std::string upper = key;
+            for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            sets->AddRecordSet(Set({Key(("s" + upper.substr(1)).c_str()), Field("GROUP", "G")}));
+        }
+        EXPECT_EQ(sets->Length(), 300);
+        EXPECT_FALSE(sets->ContainsRecordSet(Set({Field("Group", "g"), Key("SK-7")}))) << "another order";
+        for (const char* other : {"other", "held before", "SK-300"}) sets->AddRecordSet(Set({Key(other)}));
+        EXPECT_EQ(sets->Length(), 303);
+        EXPECT_TRUE(sets->ContainsRecordSet(Set({Key("held BEFORE")})));
+    }
 }
 
 TEST(TBRecordSetTest, AssigningCopiesCountsAndTimeEvenWithoutSets)
